@@ -1,0 +1,82 @@
+# One way to declare every library, test and benchmark of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # BASEDIR makes cache entries independent of the checkout's path, so a fresh clone reuses them.
+  set(CMAKE_CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Charts Test)
+find_package(SQLite3 REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(PROJ REQUIRED IMPORTED_TARGET proj)
+pkg_check_modules(EXPAT REQUIRED IMPORTED_TARGET expat)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(MUPARSER REQUIRED IMPORTED_TARGET muparser)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
+
+set(VEK_PCH_HEADER "${CMAKE_SOURCE_DIR}/cmake/vek_pch.h")
+
+function(_vek_common_options target)
+  target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VEK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+  # All our targets share one set of flags, so they can share one precompiled header.
+  if(TARGET vek_pch AND NOT target STREQUAL "vek_pch")
+    target_precompile_headers(${target} REUSE_FROM vek_pch)
+  endif()
+endfunction()
+
+# The shared precompiled header: Qt and the standard library, built once.
+if(NOT TARGET vek_pch)
+  add_library(vek_pch STATIC "${CMAKE_SOURCE_DIR}/cmake/vek_pch.cpp")
+  target_link_libraries(vek_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  _vek_common_options(vek_pch)
+  target_precompile_headers(vek_pch PRIVATE "${VEK_PCH_HEADER}")
+endif()
+
+# vek_add_library(name SOURCES ... [DEPENDS ...])
+function(vek_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPENDS})
+  _vek_common_options(${name})
+endfunction()
+
+# vek_add_test(name SOURCES ... [DEPENDS ...])
+function(vek_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vek_testmain GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
+  _vek_common_options(${name})
+  target_compile_definitions(${name} PRIVATE VEK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             VEK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# vek_add_benchmark(name SOURCES ... [DEPENDS ...])
+function(vek_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark ${ARG_DEPENDS})
+  _vek_common_options(${name})
+endfunction()
