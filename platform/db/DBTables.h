@@ -1,0 +1,372 @@
+#pragma once
+
+// Tables, queries, stored procedures, databases and sessions over the process's SQLite engine.
+
+#include "platform/db/DB.h"
+
+#include <QHash>
+#include <QMap>
+
+#include <memory>
+#include <vector>
+
+class TDatabase;
+class TSession;
+struct TTranslation;
+
+enum TTransIsolation { tiDirtyRead, tiReadCommitted, tiRepeatableRead };
+enum TConfigMode { cmPersistent, cmSession, cmAll };
+
+// A dataset reading through a database of a session.
+class TDBDataSet : public TDataSet {
+ public:
+  TDBDataSet();
+  ~TDBDataSet() override;
+
+  const QString& DatabaseName() const { return FDatabaseName; }
+  void SetDatabaseName(const QString& v);
+  const QString& SessionName() const { return FSessionName; }
+  void SetSessionName(const QString& v) { FSessionName = v; }
+  // The database object the dataset works through (found or made by its session); nullptr when none yet.
+  TDatabase* Database() const { return FDatabase; }
+  // Finds (or has the session make) the database of DatabaseName and connects it.
+  TDatabase* OpenDatabase();
+  TSession* DBSession() const;
+
+  bool CanModify() const override;
+
+ protected:
+  friend class TDatabase;
+  // Reads a SQLite statement's rows into the buffer, describing the columns.
+  // `liveTables` are the tables whose hidden rowid columns the statement carries (their names end the list).
+  void ReadStatement(const QString& sql, const std::function<void(struct sqlite3_stmt*)>& bind);
+  void InternalPost(TRow& values, const TRow* old) override;
+  void InternalDelete(const TRow& row) override;
+  void DoBeforePost() override;
+  void InternalClose() override;
+
+  // Tables that can be edited: one per base table of the result that carries its rowid.
+  struct TEditTarget {
+    QString Schema;
+    QString Table;
+    int RowIdSlot = -1;
+    QList<int> Slots;      // slots of the columns of this table
+    QStringList Columns;   // their column names in the table
+  };
+  std::vector<TEditTarget> FTargets;
+  bool FLive = false;
+  TDatabase* FDatabase = nullptr;
+
+ private:
+  QString FDatabaseName;
+  QString FSessionName;
+};
+
+class TQuery : public TDBDataSet {
+ public:
+  TQuery();
+  ~TQuery() override;
+
+  // The statement text. Changing it closes the query and drops the prepared translation.
+  TStringList& SQL();
+  void SetSQL(const QString& text);
+  QString SQLText() const;
+  TParams& Params() { return FParams; }
+  TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }
+  int ParamCount() const { return FParams.Count(); }
+  // Parameters are filled from same-named fields of this source's dataset; the query re-opens when it moves.
+  TDataSource* DataSource() const { return FDataSource; }
+  void SetDataSource(TDataSource* v);
+
+  void ExecSQL();
+  int RowsAffected() const { return FRowsAffected; }
+  void Prepare();
+  void UnPrepare();
+  bool Prepared() const { return FPrepared; }
+  void SetPrepared(bool v) { v ? Prepare() : UnPrepare(); }
+  bool RequestLive() const { return FRequestLive; }
+  void SetRequestLive(bool v) { FRequestLive = v; }
+  bool UniDirectional() const { return FUniDirectional; }
+  void SetUniDirectional(bool v) { FUniDirectional = v; }
+  bool CanModify() const override;
+
+ protected:
+  void InternalOpen() override;
+  void MasterChanged() override;
+
+ private:
+  void SyncParams();
+  const TTranslation& Translation();
+  void FillParamsFromMaster();
+
+  std::unique_ptr<TStringList> FSQL;
+  QString FParsedText;  // the text FParams were made for
+  TParams FParams;
+  TDataSource* FDataSource = nullptr;
+  std::unique_ptr<class TMasterLink> FMasterLink;
+  int FRowsAffected = -1;
+  bool FPrepared = false;
+  bool FRequestLive = false;
+  bool FUniDirectional = false;
+  std::shared_ptr<const TTranslation> FTranslation;
+  QString FTranslatedText;
+};
+
+class TTable : public TDBDataSet {
+ public:
+  TTable();
+  ~TTable() override;
+
+  const QString& TableName() const { return FTableName; }
+  void SetTableName(const QString& v);
+  // Ordering: a named index of the table, or fields joined by ";". Setting one clears the other.
+  const QString& IndexName() const { return FIndexName; }
+  void SetIndexName(const QString& v);
+  const QString& IndexFieldNames() const { return FIndexFieldNames; }
+  void SetIndexFieldNames(const QString& v);
+  // The detail follows its master: rows whose first index fields equal the master's MasterFields.
+  TDataSource* MasterSource() const { return FMasterSource; }
+  void SetMasterSource(TDataSource* v);
+  const QString& MasterFields() const { return FMasterFields; }
+  void SetMasterFields(const QString& v);
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool Exclusive() const { return FExclusive; }
+  void SetExclusive(bool v) { FExclusive = v; }
+  TIndexDefs& IndexDefs() { return FIndexDefs; }
+
+  // Creates the table from FieldDefs and IndexDefs, replacing a table of the same name.
+  void CreateTable();
+  void DeleteTable();
+  void EmptyTable();
+  void RenameTable(const QString& newName);
+  bool Exists();
+  void AddIndex(const QString& name, const QString& fields, TIndexOptions options);
+  void DeleteIndex(const QString& name);
+  void GetIndexNames(TStringList& list);
+  bool CanModify() const override;
+
+  // The fields the rows are ordered by (from IndexFieldNames or the named index).
+  QStringList OrderFields();
+
+ protected:
+  void InternalOpen() override;
+  void MasterChanged() override;
+  virtual std::unique_ptr<TField> MakeField(TFieldType type, const QString& name, int size);
+  friend class TFieldDefs;
+  friend class TIndexDefs;
+
+ private:
+  QString Schema();
+  QString QualifiedName();
+
+  QString FTableName;
+  QString FIndexName;
+  QString FIndexFieldNames;
+  TDataSource* FMasterSource = nullptr;
+  QString FMasterFields;
+  std::unique_ptr<class TMasterLink> FMasterLink;
+  bool FReadOnly = false;
+  bool FExclusive = false;
+  TIndexDefs FIndexDefs;
+};
+
+// SQLite has no stored procedures; the class exists so forms and code that name it keep working until used.
+class TStoredProc : public TDBDataSet {
+ public:
+  const QString& StoredProcName() const { return FStoredProcName; }
+  void SetStoredProcName(const QString& v) { FStoredProcName = v; }
+  TParams& Params() { return FParams; }
+  TParam& ParamByName(const QString& name) { return FParams.ParamByName(name); }
+  void ExecProc();  // raises: not available
+  void Prepare();   // raises: not available
+  void UnPrepare() { FPrepared = false; }
+  bool Prepared() const { return FPrepared; }
+
+ protected:
+  void InternalOpen() override;  // raises: not available
+
+ private:
+  QString FStoredProcName;
+  TParams FParams;
+  bool FPrepared = false;
+};
+
+class TDatabase {
+ public:
+  explicit TDatabase(TSession* session = nullptr);
+  virtual ~TDatabase();
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+  const QString& Name() const { return FName; }
+  void SetName(const QString& v) { FName = v; }
+  const QString& DatabaseName() const { return FDatabaseName; }
+  void SetDatabaseName(const QString& v);
+  const QString& AliasName() const { return FAliasName; }
+  virtual void SetAliasName(const QString& v);
+  const QString& DriverName() const { return FDriverName; }
+  void SetDriverName(const QString& v) { FDriverName = v; }
+  // "PATH=" names the file directly; otherwise the alias's path is used.
+  TStringList& Params() { return *FParams; }
+  TSession* Session() const { return FSession; }
+  const QString& SessionName() const;
+
+  bool Connected() const { return FConnected; }
+  void SetConnected(bool v) { v ? Open() : Close(); }
+  void Open();
+  void Close();
+  bool KeepConnection() const { return FKeepConnection; }
+  void SetKeepConnection(bool v) { FKeepConnection = v; }
+  bool LoginPrompt() const { return FLoginPrompt; }
+  void SetLoginPrompt(bool v) { FLoginPrompt = v; }
+  bool ReadOnly() const { return FReadOnly; }
+  void SetReadOnly(bool v) { FReadOnly = v; }
+  bool Exclusive() const { return FExclusive; }
+  void SetExclusive(bool v) { FExclusive = v; }
+  bool Temporary() const { return FTemporary; }
+  void SetTemporary(bool v) { FTemporary = v; }
+  TTransIsolation TransIsolation() const { return FTransIsolation; }
+  void SetTransIsolation(TTransIsolation v) { FTransIsolation = v; }
+
+  // The file and schema behind the database (after Open).
+  QString FilePath() const;
+  const QString& Schema() const { return FSchema; }
+
+  // One real transaction for the process: the first database to start opens it, the others nest savepoints.
+  // Starting while this database is already in a transaction raises.
+  void StartTransaction();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
+  // Runs a statement of the desktop dialect; returns the rows affected.
+  int Execute(const QString& sql, TParams* params = nullptr);
+  void GetTableNames(TStringList& list, bool systemTables = false);
+  // Saved queries (views and stored texts).
+  void GetQueryNames(TStringList& list);
+  void GetFieldNames(const QString& tableName, TStringList& list);
+
+  // Datasets attached to this database.
+  int DataSetCount() const { return int(FDataSets.size()); }
+  TDBDataSet* DataSets(int i) const { return FDataSets.at(i); }
+  void CloseDataSets();
+
+ protected:
+  friend class TDBDataSet;
+  friend class TSession;
+  void AddDataSet(TDBDataSet* ds);
+  void RemoveDataSet(TDBDataSet* ds);
+
+ private:
+  QString FName;
+  QString FDatabaseName;
+  QString FAliasName;
+  QString FDriverName;
+  std::unique_ptr<TStringList> FParams;
+  TSession* FSession;
+  bool FConnected = false;
+  bool FKeepConnection = true;
+  bool FLoginPrompt = false;
+  bool FReadOnly = false;
+  bool FExclusive = false;
+  bool FTemporary = false;
+  TTransIsolation FTransIsolation = tiReadCommitted;
+  QString FSchema;
+  QString FSavepoint;  // empty for the outer transaction
+  int FTransactionLevel = -1;  // index in the engine's stack; -1 when none
+  std::vector<TDBDataSet*> FDataSets;
+};
+
+// The alias registry and the databases of a session.
+class TSession {
+ public:
+  explicit TSession(const QString& name = QString());
+  virtual ~TSession();
+  TSession(const TSession&) = delete;
+  TSession& operator=(const TSession&) = delete;
+
+  const QString& SessionName() const { return FSessionName; }
+  void SetSessionName(const QString& v) { FSessionName = v; }
+  bool Active() const { return FActive; }
+  void SetActive(bool v) { FActive = v; }
+  bool KeepConnections() const { return FKeepConnections; }
+  void SetKeepConnections(bool v) { FKeepConnections = v; }
+  TConfigMode ConfigMode() const { return FConfigMode; }
+  void SetConfigMode(TConfigMode v) { FConfigMode = v; }
+
+  // Aliases: the session's own, then the driver's registry keys (current user before machine).
+  void AddAlias(const QString& name, const QString& driver, TStringList& params);
+  void AddStandardAlias(const QString& name, const QString& path, const QString& defaultDriver = QString());
+  void ModifyAlias(const QString& name, TStringList& params);
+  void DeleteAlias(const QString& name);
+  void GetAliasNames(TStringList& list);
+  void GetAliasParams(const QString& alias, TStringList& list);
+  QString GetAliasDriverName(const QString& alias);
+  bool IsAlias(const QString& name);
+  // The file of an alias; empty when unknown.
+  QString AliasPath(const QString& alias);
+  void SaveConfigFile() {}
+
+  // Databases.
+  int DatabaseCount() const { return int(FDatabases.size()); }
+  TDatabase* Databases(int i) const { return FDatabases.at(i); }
+  TDatabase* FindDatabase(const QString& databaseName) const;
+  // Finds the database, or makes a temporary one for an alias name; connects it.
+  TDatabase* OpenDatabase(const QString& databaseName);
+  void CloseDatabase(TDatabase* db);
+  void DropConnections();
+  void Close();
+
+  void GetDatabaseNames(TStringList& list);
+  void GetTableNames(const QString& databaseName, const QString& pattern, bool extensions, bool systemTables,
+                     TStringList& list);
+  void GetQueryNames(const QString& databaseName, TStringList& list);
+  void GetFieldNames(const QString& databaseName, const QString& tableName, TStringList& list);
+  void GetDriverNames(TStringList& list);
+
+ protected:
+  friend class TDatabase;
+  void AddDatabase(TDatabase* db);
+  void RemoveDatabase(TDatabase* db);
+
+ private:
+  QString FSessionName;
+  bool FActive = true;
+  bool FKeepConnections = true;
+  TConfigMode FConfigMode = cmAll;
+  QMap<QString, std::pair<QString, QStringList>> FAliases;  // lower-case name -> (name, params)
+  std::vector<TDatabase*> FDatabases;
+  std::vector<std::unique_ptr<TDatabase>> FTemporary;
+};
+
+class TSessionList {
+ public:
+  TSessionList();
+  virtual ~TSessionList();
+  TSessionList(const TSessionList&) = delete;
+  TSessionList& operator=(const TSessionList&) = delete;
+
+  int Count() const { return int(FSessions.size()); }
+  TSession* Sessions(int i) const { return FSessions.at(i); }
+  TSession* operator[](int i) const { return Sessions(i); }
+  TSession* FindSession(const QString& name) const;
+  TSession* OpenSession(const QString& name);
+  TSession* CurrentSession() const { return FCurrent; }
+  void SetCurrentSession(TSession* s) { FCurrent = s; }
+  void GetSessionNames(TStringList& list);
+  // Takes ownership of a session made elsewhere (a subclass) and adds it.
+  TSession* Adopt(std::unique_ptr<TSession> session);
+  // The default session: the one named "Default" (made when missing).
+  TSession* DefaultSession();
+
+ private:
+  std::vector<TSession*> FSessions;
+  std::vector<std::unique_ptr<TSession>> FOwned;
+  TSession* FCurrent = nullptr;
+};
+
+// The process's session list and default session. Replaceable (the data-access library installs its own).
+TSessionList& Sessions();
+TSession& Session();
+void SetSessions(std::unique_ptr<TSessionList> list);
