@@ -1,0 +1,138 @@
+#include "lib/ovglob/AppHooks.h"
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+TAppHooks g_plainHooks;
+TAppHooks *g_hooks = nullptr;
+std::function<QWidget *()> g_calculatorFactory;
+QPointer<QWidget> g_calculator;
+
+QWidget *ActiveParent()
+{
+    return QApplication::activeWindow();
+}
+}  // namespace
+
+void TAppHooks::ShowMessage(const QString &text)
+{
+    QMessageBox::information(ActiveParent(), QApplication::applicationName(), text);
+}
+
+void TAppHooks::HandleException(std::exception_ptr e)
+{
+    if (!e || AppHooks::IsAbort(e))
+        return;
+    QMessageBox::critical(ActiveParent(), QApplication::applicationName(), AppHooks::ExceptionMessage(e));
+}
+
+void TAppHooks::ShowErrorTrap(std::exception_ptr e, const QString &routine)
+{
+    if (!e || AppHooks::IsAbort(e))
+        return;
+    QMessageBox::critical(ActiveParent(), QApplication::applicationName(),
+                          routine + QStringLiteral("\n\n") + AppHooks::ExceptionMessage(e));
+}
+
+void TAppHooks::Beep()
+{
+    QApplication::beep();
+}
+
+void TAppHooks::ShowHelp(QWidget *, int)
+{
+    // The help viewer belongs to the shell.
+}
+
+void TAppHooks::ShowCalculator()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->windowTitle() == QLatin1String("Calculator") && (w->isVisible() || w == g_calculator)) {
+            w->showNormal();
+            w->raise();
+            w->activateWindow();
+            return;
+        }
+    }
+    if (!g_calculatorFactory) {
+        Beep();
+        return;
+    }
+    g_calculator = g_calculatorFactory();
+    if (g_calculator) {
+        g_calculator->setWindowTitle(QStringLiteral("Calculator"));
+        g_calculator->show();
+        g_calculator->raise();
+    }
+}
+
+namespace AppHooks {
+
+TAppHooks &Hooks()
+{
+    return g_hooks ? *g_hooks : g_plainHooks;
+}
+
+void SetHooks(TAppHooks *hooks)
+{
+    g_hooks = hooks;
+}
+
+void SetCalculatorFactory(std::function<QWidget *()> factory)
+{
+    g_calculatorFactory = std::move(factory);
+}
+
+QString ExceptionMessage(std::exception_ptr e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const Exception &x) {
+        return x.Message();
+    } catch (const std::exception &x) {
+        return QString::fromLocal8Bit(x.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+    return QString();
+}
+
+bool IsAbort(std::exception_ptr e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const EAbort &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+void ShowMessage(const QString &text)
+{
+    Hooks().ShowMessage(text);
+}
+
+void HandleException(std::exception_ptr e)
+{
+    Hooks().HandleException(e);
+}
+
+void ShowErrorTrap(std::exception_ptr e, const QString &routine)
+{
+    Hooks().ShowErrorTrap(e, routine);
+}
+
+void Beep()
+{
+    Hooks().Beep();
+}
+
+}  // namespace AppHooks

@@ -1,0 +1,47 @@
+#pragma once
+// The few services of the application shell that the control libraries call: its message box, the
+// application's exception handler, the error trap, help and the calculator. The shell installs its own
+// implementation at start-up; until then (and in tools) a plain Qt one answers.
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+class TAppHooks {
+public:
+    virtual ~TAppHooks() = default;
+    // A plain modal message with an OK button.
+    virtual void ShowMessage(const QString &text);
+    // The application's exception handler: shows the error and returns; silent for EAbort.
+    virtual void HandleException(std::exception_ptr e);
+    // The error trap naming the routine ("Unit.Routine()"); silent for EAbort.
+    virtual void ShowErrorTrap(std::exception_ptr e, const QString &routine);
+    virtual void Beep();
+    virtual void ShowHelp(QWidget *window, int helpContext);
+    // Brings the top-level window titled "Calculator" forward, or opens one.
+    virtual void ShowCalculator();
+};
+
+namespace AppHooks {
+
+// The installed hooks; never null. SetHooks(nullptr) restores the plain Qt hooks. Not owned.
+TAppHooks &Hooks();
+void SetHooks(TAppHooks *hooks);
+
+// The calculator window that ShowCalculator opens when none is showing (the controls library registers
+// its own; the shell may replace it with an outside program).
+void SetCalculatorFactory(std::function<QWidget *()> factory);
+
+// The message of any exception: the runtime's Message() for our exception tree, what() otherwise.
+QString ExceptionMessage(std::exception_ptr e);
+bool IsAbort(std::exception_ptr e);
+
+void ShowMessage(const QString &text);
+void HandleException(std::exception_ptr e);
+void ShowErrorTrap(std::exception_ptr e, const QString &routine);
+void Beep();
+
+}  // namespace AppHooks
