@@ -1,0 +1,205 @@
+#include "lib/ovxml/BasePrsr.h"
+
+#include "lib/ovxml/XMLSAXI.h"
+#include "platform/rtl/Win1252.h"
+
+#include <cstring>
+
+TCustomParser::TCustomParser(const QByteArray &stream)
+    : FStream(stream), FData(FStream.constData()), FSize(FStream.size())
+{
+    NextToken();
+}
+
+TCustomParser::~TCustomParser() = default;
+
+QString TCustomParser::Decode(const char *data, qsizetype size)
+{
+    return Win1252::Decode(data, size);
+}
+
+void TCustomParser::Error(const QString &message)
+{
+    throw Exception(QStringLiteral("%1 - line %2, column %3").arg(message).arg(Line).arg(Column));
+}
+
+void TCustomParser::Advance(qsizetype count)
+{
+    const char *p = FData + FPos;
+    const char *end = p + count;
+    const char *lastLF = nullptr;
+    int lines = 0;
+    for (const char *q = p; (q = static_cast<const char *>(std::memchr(q, '\n', end - q))) != nullptr; ++q) {
+        ++lines;
+        lastLF = q;
+    }
+    if (lastLF) {
+        Line += lines;
+        Column = int(end - lastLF - 1);
+    } else {
+        Column += int(count);
+    }
+    FPos += count;
+    CurrentChar = end[-1];
+}
+
+TCustomParser::TSpan TCustomParser::ScanTo(const TCharSet &delimiters)
+{
+    qsizetype i = FPos;
+    while (i < FSize && FData[i] != '\0' && !delimiters.Contains(FData[i]))
+        ++i;
+    TSpan span{FPos, i - FPos};
+    if (span.Length > 0)
+        Advance(span.Length);
+    return span;
+}
+
+TCustomParser::TSpan TCustomParser::ScanPast(const char *pattern, bool &found)
+{
+    const qsizetype n = qsizetype(std::strlen(pattern));
+    const void *hit = memmem(FData + FPos, size_t(FSize - FPos), pattern, size_t(n));
+    if (!hit) {
+        found = false;
+        TSpan span{FPos, FSize - FPos};
+        if (span.Length > 0)
+            Advance(span.Length);
+        NextChar();
+        return span;
+    }
+    found = true;
+    TSpan span{FPos, static_cast<const char *>(hit) - (FData + FPos)};
+    Advance(span.Length + n);
+    return span;
+}
+
+void TCustomParser::Rewind()
+{
+    FPos = 0;
+    Line = 1;
+    Column = 0;
+    CurrentChar = 0;
+}
+
+QString TCustomParser::ExtractTo(const TCharSet &delimiters, const QString &endMessage)
+{
+    const QString result = Text(ScanTo(delimiters));
+    if (!endMessage.isEmpty() && PeekChar() == '\0')
+        Error(endMessage);
+    return result;
+}
+
+char TCustomParser::NextChar()
+{
+    if (FPos >= FSize) {
+        CurrentChar = '\0';
+        return CurrentChar;
+    }
+    CurrentChar = FData[FPos++];
+    if (CurrentChar == '\n') {
+        ++Line;
+        Column = 0;
+    } else {
+        ++Column;
+    }
+    return CurrentChar;
+}
+
+char TCustomParser::PeekChar()
+{
+    return FPos < FSize ? FData[FPos] : '\0';
+}
+
+bool TCustomParser::PeekString(const char *s)
+{
+    const qsizetype pos = FPos;
+    const int line = Line, column = Column;
+    const char current = CurrentChar;
+    for (; *s; ++s) {
+        if (NextChar() != *s) {
+            FPos = pos;
+            Line = line;
+            Column = column;
+            CurrentChar = current;
+            return false;
+        }
+    }
+    return true;
+}
+
+void TCustomParser::SkipBlanks()
+{
+    do
+        NextChar();
+    while (CurrentChar >= 1 && CurrentChar <= 32);
+}
+
+bool TCustomParser::NextToken()
+{
+    TokenText.clear();
+    NextChar();
+    TokenFound = CurrentChar != '\0';
+    if (TokenFound)
+        TokenText = Decode(&CurrentChar, 1);
+    return TokenFound;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace {
+
+// Word splitting over any character type; `at` gives the character code at an index, 0 past the end.
+template <class At, class Emit>
+void SplitWords(qsizetype n, At at, Emit emit, bool unfinishedRunsToEnd = false)
+{
+    qsizetype i = 0;
+    auto blank = [](unsigned c) { return c >= 1 && c <= 32; };
+    for (;;) {
+        while (i < n && blank(at(i)))
+            ++i;
+        const unsigned c = i < n ? at(i) : 0;
+        if (c == 0)
+            return;
+        if (c == '"' || c == '\'') {
+            const qsizetype start = ++i;
+            while (i < n && at(i) != c && at(i) != 0)
+                ++i;
+            if ((i >= n || at(i) == 0) && !unfinishedRunsToEnd)
+                throw EParserUnfinished();
+            emit(start, i - start);
+            ++i;
+        } else if (c == '=') {
+            emit(i, 1);
+            ++i;
+        } else {
+            const qsizetype start = i;
+            while (i < n && at(i) > 32 && at(i) != '=')
+                ++i;
+            emit(start, i - start);
+            if (i < n && at(i) != 0)
+                ++i;
+        }
+    }
+}
+
+}  // namespace
+
+namespace BasePrsr {
+
+void ExtractParameters(const QString &text, QStringList &list, bool unfinishedRunsToEnd)
+{
+    list.clear();
+    const QChar *d = text.constData();
+    SplitWords(
+        text.size(), [d](qsizetype i) { return unsigned(d[i].unicode()); },
+        [&](qsizetype start, qsizetype len) { list.append(text.mid(start, len)); }, unfinishedRunsToEnd);
+}
+
+void ExtractParameters(const char *data, qsizetype size, QStringList &list)
+{
+    list.clear();
+    SplitWords(
+        size, [data](qsizetype i) { return unsigned(static_cast<unsigned char>(data[i])); },
+        [&](qsizetype start, qsizetype len) { list.append(TCustomParser::Decode(data + start, len)); });
+}
+
+}  // namespace BasePrsr

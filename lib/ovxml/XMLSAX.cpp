@@ -1,0 +1,503 @@
+#include "lib/ovxml/XMLSAX.h"
+
+#include "lib/ovxml/ovXML.h"
+
+#include <cstring>
+
+namespace {
+
+qsizetype IndexOfName(const QStringList &lines, const QString &name)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq == name.size() && QStringView(line).left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void SetValue(QStringList &lines, const QString &name, const QString &value)
+{
+    const qsizetype i = IndexOfName(lines, name);
+    if (value.isEmpty()) {
+        if (i >= 0)
+            lines.removeAt(i);
+    } else if (i >= 0) {
+        lines[i] = name + QLatin1Char('=') + value;
+    } else {
+        lines.append(name + QLatin1Char('=') + value);
+    }
+}
+
+}  // namespace
+
+namespace XMLSAX {
+
+QString ValueOf(const QStringList &lines, const QString &name)
+{
+    const qsizetype i = IndexOfName(lines, name);
+    return i < 0 ? QString() : lines.at(i).mid(name.size() + 1);
+}
+
+QString ClosingTagError(const QStringList &openElements, const QString &name)
+{
+    static const QString mismatch = QStringLiteral("Mismatched closing tag - %1 - should be %2");
+    if (openElements.isEmpty())
+        return mismatch.arg(name, QStringLiteral("absent"));
+    if (openElements.last() != name)
+        return mismatch.arg(name, openElements.last());
+    return QString();
+}
+
+QString MissingTagsError(const QStringList &openElements)
+{
+    if (openElements.isEmpty())
+        return QString();
+    QStringList names;
+    for (qsizetype i = openElements.size() - 1; i >= 0; --i)
+        names.append(openElements.at(i));
+    return QStringLiteral("Missing closing tag(s) - %1").arg(names.join(QStringLiteral(", ")));
+}
+
+}  // namespace XMLSAX
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TXMLParser::TXMLParser(const QByteArray &stream) : TCustomParser(stream)
+{
+    InDTD = false;
+    Rewind();
+    NextToken();
+}
+
+void TXMLParser::Error(const QString &message)
+{
+    throw ESAXParseException(message, QString(), QString(), Line, Column);
+}
+
+void TXMLParser::EndOfFile(const char *what)
+{
+    TXMLParser::Error(QStringLiteral("End of file encountered in %1").arg(QLatin1String(what)));
+}
+
+QString TXMLParser::ExtractTo(const TCharSet &delimiters, const QString &what)
+{
+    const QString result = Text(ScanTo(delimiters));
+    if (!what.isEmpty() && PeekChar() == '\0')
+        Error(QStringLiteral("End of file encountered in %1").arg(what));
+    return result;
+}
+
+QString TXMLParser::Param(const QString &name) const
+{
+    return XMLSAX::ValueOf(TokenParams, name);
+}
+
+void TXMLParser::SetParam(const QString &name, const QString &value)
+{
+    SetValue(TokenParams, name, value);
+}
+
+void TXMLParser::SplitWords(TSpan span, const char *what)
+{
+    try {
+        BasePrsr::ExtractParameters(FData + span.Start, span.Length, FWords);
+    } catch (const EParserUnfinished &) {
+        EndOfFile(what);
+    }
+}
+
+TXMLToken TXMLParser::NextToken()
+{
+    TokenText.clear();
+    TokenParams.clear();
+    NextChar();
+    if (InDTD && ReadSubset())
+        return TokenKind;
+
+    if (CurrentChar == '\0') {
+        TokenKind = toEOF;
+        return TokenKind;
+    }
+    if (CurrentChar == '<') {
+        TagType = ttOpening;
+        TokenKind = toElement;
+        if (PeekString("!--"))
+            TokenKind = toComment;
+        else if (PeekString("![CDATA["))
+            TokenKind = toCData;
+        else if (PeekString("!DOCTYPE"))
+            TokenKind = toDTD;
+        else if (PeekString("?"))
+            TokenKind = toInstruction;
+    } else {
+        TokenKind = toText;
+    }
+
+    switch (TokenKind) {
+    case toComment:
+        ReadComment("-->", "comment");
+        break;
+    case toCData:
+        ReadComment("]]>", "character data");
+        break;
+    case toDTD:
+        ReadDocType();
+        break;
+    case toInstruction:
+        ReadInstruction();
+        break;
+    case toElement:
+        ReadTag();
+        break;
+    default:
+        ReadText();
+        break;
+    }
+    return TokenKind;
+}
+
+void TXMLParser::ReadComment(const char *terminator, const char *what)
+{
+    bool found = false;
+    const TSpan span = ScanPast(terminator, found);
+    if (!found)
+        EndOfFile(what);
+    TokenText = Text(span);
+}
+
+void TXMLParser::ReadDocType()
+{
+    static constexpr TCharSet delimiters(">[");
+    const TSpan span = ScanTo(delimiters);
+    if (PeekChar() == '\0')
+        EndOfFile("DTD");
+    SplitWords(span, "DTD");
+    TokenText = FWords.value(0);
+    const QString kind = FWords.value(1);
+    if (kind == QLatin1String("PUBLIC")) {
+        if (FWords.size() > 2)
+            SetParam(QStringLiteral("PUBLIC"), FWords.at(2));
+        if (FWords.size() > 3)
+            SetParam(QStringLiteral("SYSTEM"), FWords.at(3));
+    } else if (kind == QLatin1String("SYSTEM")) {
+        if (FWords.size() > 2)
+            SetParam(QStringLiteral("SYSTEM"), FWords.at(2));
+    }
+    InDTD = NextChar() == '[';
+}
+
+void TXMLParser::ReadInstruction()
+{
+    static constexpr TCharSet targetEnd = TCharSet::BlanksAnd("?");
+    TokenText = Text(ScanTo(targetEnd));
+    if (PeekChar() == '\0')
+        EndOfFile("processing instruction");
+    SkipBlanks();
+    if (CurrentChar == '\0')
+        EndOfFile("processing instruction");
+    // The data starts with the character SkipBlanks stopped on and ends at the first "?>".
+    const qsizetype start = FPos - 1;
+    const void *hit = memmem(FData + start, size_t(FSize - start), "?>", 2);
+    if (!hit) {
+        ScanTo(TCharSet());
+        NextChar();
+        EndOfFile("processing instruction");
+    }
+    const qsizetype length = static_cast<const char *>(hit) - (FData + start);
+    TokenParams.append(Decode(FData + start, length));
+    const qsizetype rest = start + length + 2 - FPos;
+    for (qsizetype i = 0; i < rest; ++i)
+        NextChar();
+}
+
+void TXMLParser::ReadTag()
+{
+    static constexpr TCharSet delimiters(">");
+    const TSpan span = ScanTo(delimiters);
+    if (PeekChar() == '\0')
+        EndOfFile("tag");
+    SplitWords(span, "tag");
+    if (FWords.isEmpty())
+        EndOfFile("tag");
+    NextChar();
+
+    QString name = FWords.at(0);
+    if (name.startsWith(QLatin1Char('/'))) {
+        TagType = ttClosing;
+        name.remove(0, 1);
+    }
+    if (name.endsWith(QLatin1Char('/'))) {
+        TagType = ttEmpty;
+        name.chop(1);
+    }
+    qsizetype count = FWords.size();
+    if (count > 1 && FWords.at(count - 1) == QLatin1String("/")) {
+        TagType = ttEmpty;
+        --count;
+    }
+    if ((count - 1) % 2 != 0)
+        EndOfFile("tag");
+    for (qsizetype i = 1; i < count; i += 2)
+        SetParam(FWords.at(i), ovXML::XMLUnEscape(FWords.at(i + 1)));
+    TokenText = name;
+}
+
+void TXMLParser::ReadText()
+{
+    static constexpr TCharSet delimiters("<");
+    const qsizetype start = FPos - 1;
+    ScanTo(delimiters);
+    TokenText = ovXML::XMLUnEscape(Decode(FData + start, FPos - start));
+}
+
+bool TXMLParser::ReadSubset()
+{
+    static constexpr TCharSet markupEnd(">");
+    for (;;) {
+        if (CurrentChar >= 1 && CurrentChar <= 32)
+            SkipBlanks();
+        if (CurrentChar == '\0')
+            EndOfFile("DTD");
+        if (CurrentChar == '<') {
+            if (PeekString("!ENTITY")) {
+                ReadDeclaration(toEntity, "entity");
+                return true;
+            }
+            if (PeekString("!NOTATION")) {
+                ReadDeclaration(toNotation, "notation");
+                return true;
+            }
+            ScanTo(markupEnd);
+            if (PeekChar() == '\0')
+                EndOfFile("DTD");
+            NextChar();
+            NextChar();
+            continue;
+        }
+        if (CurrentChar == ']') {
+            SkipBlanks();
+            if (CurrentChar != '>')
+                EndOfFile("DTD");
+            InDTD = false;
+            NextChar();
+            return false;
+        }
+        Error(QStringLiteral("Invalid token found - %1").arg(Decode(&CurrentChar, 1)));
+    }
+}
+
+void TXMLParser::ReadDeclaration(TXMLToken kind, const char *what)
+{
+    static constexpr TCharSet delimiters(">");
+    TokenKind = kind;
+    const TSpan span = ScanTo(delimiters);
+    if (PeekChar() == '\0')
+        EndOfFile(what);
+    SplitWords(span, what);
+    NextChar();
+    if (FWords.size() > 1 && FWords.at(0) == QLatin1String("%")) {
+        FWords.removeFirst();
+        FWords[0].prepend(QLatin1Char('%'));
+    }
+    TokenText = FWords.value(0);
+    const qsizetype n = FWords.size();
+    qsizetype i = 1;
+    if (i + 2 < n && FWords.at(i) == QLatin1String("PUBLIC")) {
+        SetParam(QStringLiteral("PUBLIC"), FWords.at(i + 1));
+        SetParam(QStringLiteral("SYSTEM"), FWords.at(i + 2));
+        i += 3;
+    }
+    if (i + 1 < n && FWords.at(i) == QLatin1String("SYSTEM")) {
+        SetParam(QStringLiteral("SYSTEM"), FWords.at(i + 1));
+        i += 2;
+    }
+    if (i + 1 < n && FWords.at(i) == QLatin1String("NDATA")) {
+        SetParam(QStringLiteral("NDATA"), FWords.at(i + 1));
+        i += 2;
+    }
+    if (i < n)
+        SetParam(QStringLiteral("Value"), FWords.at(i));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TSAXDelphiParser::TSAXDelphiParser(ISAXDocumentHandlerPtr documentHandler, ISAXDTDHandlerPtr dtdHandler,
+                                   ISAXEntityResolverPtr entityResolver, ISAXErrorHandlerPtr errorHandler)
+{
+    SetDocumentHandler(std::move(documentHandler));
+    SetDTDHandler(std::move(dtdHandler));
+    SetEntityResolver(std::move(entityResolver));
+    SetErrorHandler(std::move(errorHandler));
+}
+
+TSAXDelphiParser::~TSAXDelphiParser() = default;
+
+int TSAXDelphiParser::LineNumber() const
+{
+    return Tokenizer ? Tokenizer->Line : -1;
+}
+
+int TSAXDelphiParser::ColumnNumber() const
+{
+    return Tokenizer ? Tokenizer->Column : -1;
+}
+
+void TSAXDelphiParser::Error(const QString &message)
+{
+    throw ESAXParseException(message, *this);
+}
+
+void TSAXDelphiParser::ParseInput(TSAXInputSource &source)
+{
+    struct TokenizerScope {
+        std::unique_ptr<TXMLParser> &tokenizer;
+        ~TokenizerScope() { tokenizer.reset(); }
+    } scope{Tokenizer};
+
+    FDocumentHandler->SetDocumentLocator(this);
+    Tokenizer = std::make_unique<TXMLParser>(source.Data());
+    DoStartDocument();
+    TXMLParser &t = *Tokenizer;
+    while (t.TokenKind != toEOF) {
+        switch (t.TokenKind) {
+        case toElement:
+            DoElement(t.TokenText, t.TagType, t.TokenParams);
+            break;
+        case toComment:
+            DoComment(t.TokenText);
+            break;
+        case toInstruction:
+            DoInstruction(t.TokenText, t.TokenParams.value(0));
+            break;
+        case toText:
+        case toCData:
+            DoText(t.TokenText);
+            break;
+        case toEntityRef:
+            DoEntityRef(t.TokenText);
+            break;
+        case toDTD:
+            DoDTD(t.TokenText, t.TokenParams);
+            break;
+        case toEntity:
+            DoEntity(t.TokenText, t.TokenParams);
+            break;
+        case toNotation:
+            DoNotation(t.TokenText, t.TokenParams);
+            break;
+        case toEOF:
+            break;
+        }
+        t.NextToken();
+    }
+    DoEndDocument();
+}
+
+void TSAXDelphiParser::DoStartDocument()
+{
+    OpenElements.clear();
+    Entities = {{QStringLiteral("amp"), QStringLiteral("&")},
+                {QStringLiteral("lt"), QStringLiteral("<")},
+                {QStringLiteral("gt"), QStringLiteral(">")},
+                {QStringLiteral("quot"), QStringLiteral("\"")},
+                {QStringLiteral("apos"), QStringLiteral("'")}};
+    FDocumentHandler->StartDocument();
+}
+
+void TSAXDelphiParser::DoEndDocument()
+{
+    const QString missing = XMLSAX::MissingTagsError(OpenElements);
+    if (!missing.isEmpty())
+        Error(missing);
+    FDocumentHandler->EndDocument();
+}
+
+void TSAXDelphiParser::DoElement(const QString &name, TXMLTagType tagType, const QStringList &attributes)
+{
+    if (tagType == ttOpening || tagType == ttEmpty) {
+        OpenElements.append(name);
+        FAttributes.Clear();
+        for (const QString &line : attributes) {
+            const qsizetype eq = line.indexOf(QLatin1Char('='));
+            FAttributes.Add(TSAXAttribute(line.left(eq), line.mid(eq + 1), atCData));
+        }
+        FDocumentHandler->StartElement(name, FAttributes);
+    }
+    if (tagType == ttClosing || tagType == ttEmpty) {
+        const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
+        if (!mismatch.isEmpty())
+            Error(mismatch);
+        OpenElements.removeLast();
+        FDocumentHandler->EndElement(name);
+    }
+}
+
+void TSAXDelphiParser::DoComment(const QString &text)
+{
+    FDocumentHandler->Comment(text);
+}
+
+void TSAXDelphiParser::DoText(const QString &text)
+{
+    FDocumentHandler->Characters(text);
+}
+
+void TSAXDelphiParser::DoInstruction(const QString &target, const QString &data)
+{
+    FDocumentHandler->ProcessingInstruction(target, data);
+}
+
+void TSAXDelphiParser::DoDTD(const QString &name, const QStringList &params)
+{
+    FDTDHandler->DocumentType(name, XMLSAX::ValueOf(params, QStringLiteral("PUBLIC")),
+                              XMLSAX::ValueOf(params, QStringLiteral("SYSTEM")));
+}
+
+void TSAXDelphiParser::DoEntity(const QString &name, const QStringList &params)
+{
+    const QString publicId = XMLSAX::ValueOf(params, QStringLiteral("PUBLIC"));
+    const QString systemId = XMLSAX::ValueOf(params, QStringLiteral("SYSTEM"));
+    if (IndexOfName(params, QStringLiteral("Value")) >= 0) {
+        Entities.append({name, XMLSAX::ValueOf(params, QStringLiteral("Value"))});
+    } else if (IndexOfName(params, QStringLiteral("NDATA")) >= 0) {
+        FDTDHandler->UnparsedEntityDeclaration(name, publicId, systemId,
+                                               XMLSAX::ValueOf(params, QStringLiteral("NDATA")));
+    } else {
+        // Documents come from outside (restores, web answers): an outside file is read only when the
+        // caller's resolver supplies it.
+        std::unique_ptr<TSAXInputSource> source = FEntityResolver->ResolveEntity(publicId, systemId);
+        if (!source)
+            Error(QStringLiteral("Cannot load URI - ") + systemId);
+        Entities.append({name, TCustomParser::Decode(source->Data().constData(), source->Data().size())});
+    }
+}
+
+void TSAXDelphiParser::DoNotation(const QString &name, const QStringList &params)
+{
+    FDTDHandler->NotationDeclaration(name, XMLSAX::ValueOf(params, QStringLiteral("PUBLIC")),
+                                     XMLSAX::ValueOf(params, QStringLiteral("SYSTEM")));
+}
+
+QString TSAXDelphiParser::EntityValue(const QString &name) const
+{
+    for (const auto &entity : Entities)
+        if (entity.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entity.second;
+    return QString();
+}
+
+void TSAXDelphiParser::DoEntityRef(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('#'))) {
+        int code = 0;
+        if (!SysUtils::TryStrToInt(name.mid(1), code))
+            return;
+        const char byte = char(code);
+        FDocumentHandler->Characters(code >= 0 && code < 256 ? TCustomParser::Decode(&byte, 1)
+                                                             : QString(QChar(char16_t(code))));
+        return;
+    }
+    FDocumentHandler->Characters(EntityValue(name));
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Attribute lists handed to StartElement.
+
+#include "lib/ovxml/XMLSAXI.h"
+
+#include <QList>
+#include <QString>
+
+class TSAXAttribute {
+public:
+    TSAXAttribute(const QString &name, const QString &value, TSAXAttributeType attrType = atCData)
+        : Name(name), Value(value), AttrType(attrType)
+    {
+    }
+    QString Name;
+    QString Value;
+    TSAXAttributeType AttrType;
+};
+
+// Attributes in the order added. A lookup by a name the list does not hold raises the list's index error;
+// there is no empty default.
+class TSAXAttributeList : public ISAXAttributeList {
+public:
+    void Add(const TSAXAttribute &attribute) { FItems.append(attribute); }
+    void Clear() { FItems.clear(); }
+
+    int Length() const override { return int(FItems.size()); }
+    QString Name(int index) const override { return Item(index).Name; }
+    QString Value(int index) const override { return Item(index).Value; }
+    TSAXAttributeType AttrType(int index) const override { return Item(index).AttrType; }
+    QString ValueByName(const QString &name) const override { return FindAttribute(name).Value; }
+    TSAXAttributeType AttrTypeByName(const QString &name) const override { return FindAttribute(name).AttrType; }
+    QString Value(const QString &name) const { return ValueByName(name); }
+    TSAXAttributeType AttrType(const QString &name) const { return AttrTypeByName(name); }
+
+    // Names compare without regard to case.
+    const TSAXAttribute &FindAttribute(const QString &name) const;
+
+private:
+    const TSAXAttribute &Item(int index) const;
+    QList<TSAXAttribute> FItems;
+};
