@@ -1,0 +1,73 @@
+#include "platform/dbcontrols/DBCtrls.h"
+
+void TFieldDataLink::SetFieldName(const QString &name)
+{
+    if (name == FFieldName)
+        return;
+    FFieldName = name;
+    UpdateField();
+}
+
+void TFieldDataLink::UpdateField()
+{
+    TField *f = nullptr;
+    if (Active() && !FFieldName.isEmpty())
+        f = DataSet()->FindField(FFieldName);
+    FField = f;
+    FModified = false;
+    if (OnDataChange)
+        OnDataChange();
+}
+
+bool TFieldDataLink::CanModify() const
+{
+    return !ReadOnly() && FField && FField->CanModify();
+}
+
+bool TFieldDataLink::Edit()
+{
+    if (CanModify())
+        TDataLink::Edit();
+    return Editing();
+}
+
+void TFieldDataLink::Reset()
+{
+    RecordChanged(nullptr);
+}
+
+void TFieldDataLink::ActiveChanged()
+{
+    UpdateField();
+    if (OnActiveChange)
+        OnActiveChange();
+}
+
+void TFieldDataLink::LayoutChanged()
+{
+    UpdateField();
+}
+
+void TFieldDataLink::RecordChanged(TField *field)
+{
+    if (!field || field == FField) {
+        FModified = false;
+        if (OnDataChange)
+            OnDataChange();
+    }
+}
+
+void TFieldDataLink::EditingChanged()
+{
+    if (OnEditingChange)
+        OnEditingChange();
+}
+
+void TFieldDataLink::UpdateData()
+{
+    if (FModified) {
+        if (FField && OnUpdateData)
+            OnUpdateData();
+        FModified = false;
+    }
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The link through which a control shows and edits one field of a dataset reached by a data source.
+
+#include "platform/db/DB.h"
+
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+class TFieldDataLink : public TDataLink {
+public:
+    TFieldDataLink() = default;
+
+    void SetDataSource(TDataSource *ds)
+    {
+        TDataLink::SetDataSource(ds);
+        UpdateField();
+    }
+    QString FieldName() const { return FFieldName; }
+    void SetFieldName(const QString &name);
+    // The bound field: found by name in the open dataset; nullptr while unbound or closed.
+    TField *Field() const { return FField; }
+    bool CanModify() const;
+    // Puts the dataset into edit mode when it can; true when it is editing.
+    bool Edit();
+    // The control changed the text: the record will be written on UpdateRecord.
+    void Modified() { FModified = true; }
+    bool IsModified() const { return FModified; }
+    // Throws away the control's changes by showing the field again.
+    void Reset();
+
+    QObject *Control = nullptr;
+    std::function<void()> OnDataChange;
+    std::function<void()> OnUpdateData;
+    std::function<void()> OnEditingChange;
+    std::function<void()> OnActiveChange;
+
+protected:
+    void ActiveChanged() override;
+    void LayoutChanged() override;
+    void RecordChanged(TField *field) override;
+    void EditingChanged() override;
+    void UpdateData() override;
+
+private:
+    void UpdateField();
+
+    QString FFieldName;
+    TField *FField = nullptr;
+    bool FModified = false;
+};

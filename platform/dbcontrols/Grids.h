@@ -1,0 +1,146 @@
+#pragma once
+// A small string grid: cells addressed as Cells(col, row), fixed (title) rows and columns that stay in view,
+// a current cell that moves only when SelectCell agrees, per-cell drawing and a one-line in-place editor.
+// Painted by hand so that the selection rules stay entirely ours.
+
+#include <QAbstractScrollArea>
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
+using TGridDrawState = int;
+
+enum TGridOption {
+    goEditing = 1,           // cells may be typed into
+    goTabs = 2,              // Tab moves between cells
+    goAlwaysShowEditor = 4,  // the editor opens on every cell move
+    goVertLine = 8,
+    goHorzLine = 16,
+};
+using TGridOptions = int;
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TStringGrid;
+
+// The in-place editor; hands typed characters to the grid's KeyPress first, like the platform's.
+class TInplaceEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TInplaceEdit(TStringGrid *grid);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    TStringGrid *m_grid;
+};
+
+class TStringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget *parent = nullptr);
+    ~TStringGrid() override;
+
+    QString Cells(int col, int row) const;
+    void SetCells(int col, int row, const QString &text);
+
+    int ColCount() const { return m_colCount; }
+    void SetColCount(int n);
+    int RowCount() const { return m_rowCount; }
+    void SetRowCount(int n);
+    int FixedCols() const { return m_fixedCols; }
+    void SetFixedCols(int n);
+    int FixedRows() const { return m_fixedRows; }
+    void SetFixedRows(int n);
+
+    int Col() const { return m_col; }
+    int Row() const { return m_row; }
+    // Moving the current cell asks SelectCell first, like a click or a key would.
+    void SetCol(int col) { MoveCurrent(col, m_row, true); }
+    void SetRow(int row) { MoveCurrent(m_col, row, true); }
+    bool MoveCurrent(int col, int row, bool ask);
+
+    int DefaultColWidth() const { return m_defaultColWidth; }
+    void SetDefaultColWidth(int w);
+    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    void SetDefaultRowHeight(int h);
+    int ColWidths(int col) const;
+    void SetColWidths(int col, int w);
+    int RowHeights(int row) const;
+    void SetRowHeights(int row, int h);
+    int GridLineWidth() const { return m_gridLineWidth; }
+    void SetGridLineWidth(int w);
+
+    TGridOptions Options() const { return m_options; }
+    void SetOptions(TGridOptions o) { m_options = o; }
+    void SetScrollBars(TScrollStyle s);
+    bool DefaultDrawing() const { return m_defaultDrawing; }
+    void SetDefaultDrawing(bool b) { m_defaultDrawing = b; }
+
+    int TopRow() const { return m_topRow; }
+    int LeftCol() const { return m_leftCol; }
+
+    QRect CellRect(int col, int row) const;  // empty when the cell is out of view
+    bool MouseToCell(const QPoint &pt, int &col, int &row) const;
+    void InvalidateCell(int col, int row);
+    void InvalidateGrid() { viewport()->update(); }
+
+    bool EditorMode() const { return m_editor && m_editor->isVisible(); }
+    void SetEditorMode(bool on);
+    void ShowEditor();
+    void HideEditor();
+    TInplaceEdit *InplaceEditor() const { return m_editor; }
+
+    // Events.
+    std::function<void(int col, int row, QPainter &p, const QRect &rect, TGridDrawState state)> OnDrawCell;
+    std::function<void(int col, int row, bool &canSelect)> OnSelectCell;
+    std::function<void()> OnClick;
+
+    // Called by the in-place editor for each typed character; a null key is dropped.
+    virtual void KeyPress(QChar &key);
+
+protected:
+    virtual bool SelectCell(int col, int row);
+    virtual void DrawCell(int col, int row, QPainter &p, const QRect &rect, TGridDrawState state);
+    virtual QString GetEditText(int col, int row);
+    virtual void SetEditText(int col, int row, const QString &text);
+    virtual void Click();
+    virtual void GridMouseDown(QMouseEvent *e);
+    virtual void GridMouseUp(QMouseEvent *e);
+    virtual void GridDblClick(QMouseEvent *e);
+    // Draws the text of a cell the standard way (filled background, text 2 pixels in).
+    void DefaultDrawCell(int col, int row, QPainter &p, const QRect &rect, TGridDrawState state);
+
+    void paintEvent(QPaintEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    friend class TInplaceEdit;
+    void EditorKey(QKeyEvent *e);
+    void EditorTextChanged(const QString &text);
+    void ResizeCells();
+    void UpdateScrollBars();
+    void MakeVisible(int col, int row);
+    bool MoveBy(int dc, int dr);
+
+    int m_colCount = 5, m_rowCount = 5, m_fixedCols = 1, m_fixedRows = 1;
+    int m_col = 1, m_row = 1, m_topRow = 1, m_leftCol = 1;
+    int m_defaultColWidth = 64, m_defaultRowHeight = 24, m_gridLineWidth = 1;
+    TGridOptions m_options = goVertLine | goHorzLine;
+    TScrollStyle m_scrollBars = ssBoth;
+    bool m_defaultDrawing = true;
+    bool m_settingEditor = false;
+    QVector<QVector<QString>> m_cells;  // [row][col]
+    QVector<int> m_colWidths, m_rowHeights;
+    TInplaceEdit *m_editor = nullptr;
+};
