@@ -175,8 +175,11 @@ private:
     void ReleaseObject(Item &item);
     QString DelimitedTextWith(QChar delimiter, QChar quote, bool strict) const;
     void SetDelimitedTextWith(const QString &text, QChar delimiter, QChar quote, bool strict);
+    void ParseDelimited(const QString &text, QChar delimiter, QChar quote, bool strict);
     void Changing();
     void Changed();
+    // Runs f between BeginUpdate and EndUpdate; an exception from f leaves the list out of update mode.
+    void InUpdate(const std::function<void()> &f);
 
     std::vector<Item> m_items;
     bool m_sorted = false;

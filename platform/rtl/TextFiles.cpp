@@ -1,0 +1,229 @@
+#include "platform/rtl/TextFiles.h"
+
+#include "platform/rtl/Win1252.h"
+
+#include <QFileInfo>
+
+namespace TextFiles {
+
+namespace {
+
+constexpr qint64 kReadChunk = 64 * 1024;
+
+QString Reason(const QFile &file)
+{
+    const QString s = file.errorString();
+    return s.isEmpty() ? QStringLiteral("Unknown error") : s;
+}
+
+[[noreturn]] void ThrowOpen(const QString &fileName, const QFile &file)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, Reason(file)), int(file.error()));
+}
+
+[[noreturn]] void ThrowCreate(const QString &fileName, const QFile &file)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, Reason(file)),
+                        int(file.error()));
+}
+
+[[noreturn]] void ThrowWrite(const QString &fileName, const QFile &file)
+{
+    throw EInOutError(QStringLiteral("Cannot write to file \"%1\". %2").arg(fileName, Reason(file)),
+                      int(file.error()));
+}
+
+QByteArray ReadAllBytes(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        ThrowOpen(fileName, f);
+    QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, Reason(f)), int(f.error()));
+    return bytes;
+}
+
+void WriteBytes(const QString &fileName, const QByteArray &bytes)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ThrowCreate(fileName, f);
+    if (f.write(bytes) != bytes.size() || !f.flush())
+        ThrowWrite(fileName, f);
+    f.close();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+TTextWriter::TTextWriter(const QString &fileName, TMode mode) : m_fileName(fileName), m_file(new QFile(fileName))
+{
+    const QIODevice::OpenMode flags =
+        mode == Append ? (QIODevice::WriteOnly | QIODevice::Append) : (QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!m_file->open(flags))
+        ThrowCreate(fileName, *m_file);
+}
+
+TTextWriter::~TTextWriter()
+{
+    if (m_file && m_file->isOpen())
+        m_file->close();
+}
+
+void TTextWriter::Write(const QString &text)
+{
+    if (!IsOpen())
+        throw EInOutError(QStringLiteral("File \"%1\" is not open").arg(m_fileName));
+    const QByteArray bytes = Win1252::Encode(text);
+    if (m_file->write(bytes) != bytes.size())
+        ThrowWrite(m_fileName, *m_file);
+}
+
+void TTextWriter::WriteLine(const QString &text)
+{
+    Write(text + QLatin1String("\r\n"));
+}
+
+void TTextWriter::Flush()
+{
+    if (IsOpen() && !m_file->flush())
+        ThrowWrite(m_fileName, *m_file);
+}
+
+void TTextWriter::Close()
+{
+    if (!IsOpen())
+        return;
+    const bool flushed = m_file->flush();
+    m_file->close();
+    if (!flushed)
+        ThrowWrite(m_fileName, *m_file);
+}
+
+bool TTextWriter::IsOpen() const
+{
+    return m_file && m_file->isOpen();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TTextReader::TTextReader(const QString &fileName) : m_fileName(fileName), m_file(new QFile(fileName))
+{
+    if (!m_file->open(QIODevice::ReadOnly))
+        ThrowOpen(fileName, *m_file);
+}
+
+TTextReader::~TTextReader() = default;
+
+bool TTextReader::Fill()
+{
+    if (m_atEnd || !m_file->isOpen())
+        return false;
+    const QByteArray chunk = m_file->read(kReadChunk);
+    if (chunk.isEmpty()) {
+        m_atEnd = true;
+        return false;
+    }
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    m_buffer += chunk;
+    return true;
+}
+
+bool TTextReader::Eof()
+{
+    while (m_pos >= m_buffer.size()) {
+        if (!Fill())
+            return true;
+    }
+    return false;
+}
+
+QString TTextReader::ReadLine()
+{
+    qsizetype scan = m_pos;
+    for (;;) {
+        while (scan < m_buffer.size() && m_buffer[scan] != '\r' && m_buffer[scan] != '\n')
+            ++scan;
+        if (scan < m_buffer.size()) {
+            // A CR at the end of the buffer may be the first half of CR LF.
+            if (m_buffer[scan] == '\r' && scan + 1 >= m_buffer.size()) {
+                const qsizetype offset = scan - m_pos;
+                if (Fill()) {
+                    scan = m_pos + offset;
+                    continue;
+                }
+            }
+            break;
+        }
+        const qsizetype offset = scan - m_pos;
+        if (!Fill())
+            break;
+        scan = m_pos + offset;
+    }
+    const QString line = Win1252::Decode(m_buffer.constData() + m_pos, scan - m_pos);
+    if (scan < m_buffer.size()) {
+        if (m_buffer[scan] == '\r' && scan + 1 < m_buffer.size() && m_buffer[scan + 1] == '\n')
+            ++scan;
+        ++scan;
+    }
+    m_pos = scan;
+    return line;
+}
+
+void TTextReader::Close()
+{
+    if (m_file)
+        m_file->close();
+    m_buffer.clear();
+    m_pos = 0;
+    m_atEnd = true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QStringList ReadAllLines(const QString &fileName)
+{
+    return SplitLines(ReadAllText(fileName));
+}
+
+QString ReadAllText(const QString &fileName)
+{
+    return Win1252::Decode(ReadAllBytes(fileName));
+}
+
+void WriteAllText(const QString &fileName, const QString &text)
+{
+    WriteBytes(fileName, Win1252::Encode(text));
+}
+
+void WriteAllLines(const QString &fileName, const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1String("\r\n");
+    WriteAllText(fileName, text);
+}
+
+}  // namespace TextFiles
