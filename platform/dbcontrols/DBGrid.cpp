@@ -1,0 +1,199 @@
+#include "platform/dbcontrols/DBGrid.h"
+
+#include "platform/db/DB.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+QPalette::ColorGroup Group(const QWidget *w)
+{
+    return w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+}
+}  // namespace
+
+class TDBGrid::TDelegate : public QStyledItemDelegate {
+public:
+    explicit TDelegate(TDBGrid *grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const TCellAttributes a = FGrid->CellAttributes(index);
+        option->font = a.Font;
+        option->palette.setColor(QPalette::Text, a.FontColor);
+        option->palette.setColor(QPalette::HighlightedText, a.FontColor);
+        option->palette.setColor(QPalette::Highlight, a.Brush);
+        option->backgroundBrush = a.Brush;
+    }
+
+private:
+    TDBGrid *FGrid;
+};
+
+class TDBGrid::TTitles : public QHeaderView {
+public:
+    explicit TTitles(TDBGrid *grid) : QHeaderView(Qt::Horizontal, grid), FGrid(grid) {}
+
+protected:
+    void paintSection(QPainter *p, const QRect &rect, int logicalIndex) const override
+    {
+        const TCellAttributes a = FGrid->TitleAttributesFor(logicalIndex);
+        p->save();
+        p->fillRect(rect, a.Brush);
+        p->setPen(palette().color(QPalette::Mid));
+        p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+        p->setFont(a.Font);
+        p->setPen(a.FontColor);
+        TField *f = FGrid->ColumnField(logicalIndex);
+        p->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                    f ? TDBGrid::TitleText(f->DisplayLabel()) : QString());
+        p->restore();
+    }
+
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const TCellAttributes a = FGrid->TitleAttributesFor(logicalIndex);
+        const QFontMetrics fm(a.Font);
+        TField *f = FGrid->ColumnField(logicalIndex);
+        const QString text = f ? TDBGrid::TitleText(f->DisplayLabel()) : QString();
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        return QSize(fm.horizontalAdvance(text) + 6, lines * fm.height() + 6);
+    }
+
+private:
+    TDBGrid *FGrid;
+};
+
+TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTableModel(this)), FTitles(new TTitles(this))
+{
+    FColor = palette().color(QPalette::Base);
+    TitleAttributes = TCellAttributes{font(), palette().color(QPalette::ButtonText), palette().color(QPalette::Button)};
+    setHorizontalHeader(FTitles);
+    setModel(FModel);
+    setItemDelegate(new TDelegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setMinimumWidth(12);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != FModel->CurrentRow())
+                    FModel->SetCurrentRow(current.row());
+            });
+    connect(FModel, &TDataSetTableModel::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != currentIndex().row())
+            setCurrentIndex(FModel->index(row, std::max(0, currentIndex().column())));
+    });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
+        // Start from the fields' display widths; styling may stretch them afterwards.
+        const int charWidth = fontMetrics().averageCharWidth();
+        for (int c = 0; c < ColumnCount(); ++c)
+            if (TField *f = ColumnField(c))
+                setColumnWidth(c, std::max<int>(f->DisplayWidth(), int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size())) * charWidth + 8);
+    });
+    ApplyOptions();
+}
+
+TDBGrid::~TDBGrid() = default;
+
+TDataSource *TDBGrid::DataSource() const
+{
+    return FModel->DataSource();
+}
+
+void TDBGrid::SetDataSource(TDataSource *source)
+{
+    FModel->SetDataSource(source);
+}
+
+void TDBGrid::SetOptions(TDBGridOptions options)
+{
+    FOptions = options;
+    ApplyOptions();
+}
+
+void TDBGrid::ApplyOptions()
+{
+    horizontalHeader()->setVisible(FOptions & dgTitles);
+    verticalHeader()->setVisible(FOptions & dgIndicator);
+    setShowGrid(FOptions & (dgColLines | dgRowLines));
+    setSelectionBehavior(FOptions & dgRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    if (!(FOptions & dgEditing))
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int TDBGrid::ColumnCount() const
+{
+    return FModel->columnCount();
+}
+
+TField *TDBGrid::ColumnField(int column) const
+{
+    return column >= 0 && column < ColumnCount() ? FModel->FieldAt(column) : nullptr;
+}
+
+int TDBGrid::IndicatorWidth() const
+{
+    return (FOptions & dgIndicator) ? verticalHeader()->width() : 0;
+}
+
+QString TDBGrid::TitleText(const QString &label)
+{
+    return QString(label).replace(QLatin1Char('~'), QLatin1Char('\n'));
+}
+
+void TDBGrid::SetColor(const QColor &color)
+{
+    FColor = color;
+    viewport()->update();
+}
+
+TCellAttributes TDBGrid::CellAttributes(const QModelIndex &index) const
+{
+    const bool selected = selectionModel() && selectionModel()->isSelected(index);
+    const bool current = index == currentIndex() || ((FOptions & dgRowSelect) && index.row() == currentIndex().row());
+    const bool focused = hasFocus();
+    int state = 0;
+    if (selected || current)
+        state |= gsSelected;
+    if (focused && current)
+        state |= gsFocused;
+    const bool highlight = (focused || (FOptions & dgAlwaysShowSelection)) && (current || selected);
+    const QPalette pal = palette();
+    TCellAttributes a{font(), pal.color(Group(this), QPalette::Text), FColor};
+    if (highlight)
+        a = TCellAttributes{font(), pal.color(Group(this), QPalette::HighlightedText),
+                            pal.color(Group(this), QPalette::Highlight)};
+    if (OnCalcCellColors)
+        OnCalcCellColors(const_cast<TDBGrid *>(this), ColumnField(index.column()), state, highlight, a);
+    return a;
+}
+
+TCellAttributes TDBGrid::TitleAttributesFor(int column) const
+{
+    TCellAttributes a = TitleAttributes;
+    if (OnCalcTitleAttributes)
+        OnCalcTitleAttributes(const_cast<TDBGrid *>(this), ColumnField(column), a);
+    return a;
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *event)
+{
+    // With Enter-to-Tab the grid keeps Enter and moves to the next column, as Tab does.
+    if ((FOptions & dgEnterToTab) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        state() != QAbstractItemView::EditingState) {
+        const QModelIndex cur = currentIndex();
+        if (cur.isValid() && cur.column() + 1 < ColumnCount())
+            setCurrentIndex(FModel->index(cur.row(), cur.column() + 1));
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

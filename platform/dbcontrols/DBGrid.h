@@ -1,0 +1,86 @@
+#pragma once
+// The data grid: a table view over a dataset through its data source. Columns come from the dataset's
+// visible fields, titles from their display labels ("~" breaks a title into two lines); cell and title
+// colours pass through hooks so forms and the scheme styling can colour them; typed changes go through the
+// dataset's Edit and Post.
+
+#include "platform/db/DataSetModel.h"
+
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <functional>
+
+class TDataSource;
+class TField;
+
+enum TDBGridOption {
+    dgEditing = 1,
+    dgTitles = 2,
+    dgIndicator = 4,
+    dgColLines = 16,
+    dgRowLines = 32,
+    dgRowSelect = 128,
+    dgAlwaysShowSelection = 256,
+    dgEnterToTab = 1024,
+};
+using TDBGridOptions = int;
+
+enum TDBGridCellState { gsSelected = 1, gsFocused = 2, gsFixed = 4 };
+
+// What a cell or title is painted with; hooks may change any of it.
+struct TCellAttributes {
+    QFont Font;
+    QColor FontColor;
+    QColor Brush;
+};
+
+class TDBGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *parent = nullptr);
+    ~TDBGrid() override;
+
+    TDataSource *DataSource() const;
+    void SetDataSource(TDataSource *source);
+    TDataSetTableModel *Model() const { return FModel; }
+
+    TDBGridOptions Options() const { return FOptions; }
+    void SetOptions(TDBGridOptions options);
+
+    int ColumnCount() const;
+    TField *ColumnField(int column) const;
+    // Width of the indicator column, 0 when the grid shows none.
+    int IndicatorWidth() const;
+    // The column title as shown: the field's display label with "~" as a line break.
+    static QString TitleText(const QString &label);
+
+    // Base colours and the title's look, set by the form or its styling.
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor &color);
+    TCellAttributes TitleAttributes;
+
+    // Colours of one data cell: state is a set of TDBGridCellState; highlight tells whether the platform
+    // would draw the cell selected.
+    std::function<void(TDBGrid *grid, TField *field, int state, bool highlight, TCellAttributes &attributes)>
+        OnCalcCellColors;
+    std::function<void(TDBGrid *grid, TField *field, TCellAttributes &attributes)> OnCalcTitleAttributes;
+
+    // The attributes a cell or title would be painted with (the hooks applied).
+    TCellAttributes CellAttributes(const QModelIndex &index) const;
+    TCellAttributes TitleAttributesFor(int column) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    class TDelegate;
+    class TTitles;
+    TDataSetTableModel *FModel;
+    TTitles *FTitles;
+    TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
+    QColor FColor;
+
+    void ApplyOptions();
+};
