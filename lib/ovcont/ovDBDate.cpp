@@ -2,6 +2,7 @@
 
 #include "lib/ovcont/ovDateDlg.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/Datefuncs.h"
 
 TovDBDateEdit::TovDBDateEdit(QWidget *parent) : TwwDBSpinEdit(parent)
 {
@@ -12,8 +13,7 @@ TovDBDateEdit::TovDBDateEdit(QWidget *parent) : TwwDBSpinEdit(parent)
 bool TovDBDateEdit::HoldsDate() const
 {
     const QString t = SysUtils::Trim(text());
-    TDateTime d;
-    return !t.isEmpty() && SysUtils::TryStrToDate(t, d);
+    return !t.isEmpty() && Datefuncs::IsDate(t);
 }
 
 void TovDBDateEdit::KeyPress(QChar &key)
