@@ -1,0 +1,132 @@
+#include "lib/ovxml/BasePrsr.h"
+#include "lib/ovxml/XMLSAXAtt.h"
+#include "lib/ovxml/XMLSAXI.h"
+#include "platform/rtl/Classes.h"
+
+#include <gtest/gtest.h>
+
+TEST(ExtractParameters, SplitsWordsQuotesAndStandaloneEquals)
+{
+    struct Case {
+        const char *text;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"name=\"a b\" c", {"name", "a b", "c"}},
+        {"a=\"1\" b='2'", {"a", "1", "b", "2"}},
+        {"a = \"1\"", {"a", "=", "1"}},
+        {"a=1 b", {"a", "1", "b"}},
+        {"x=\"it's\" y='say \"hi\"'", {"x", "it's", "y", "say \"hi\""}},
+        {"\t a \r\n b ", {"a", "b"}},
+        {"e=\"\"", {"e", ""}},
+        {"", {}},
+    };
+    QStringList words{"stale"};
+    for (const Case &c : cases) {
+        BasePrsr::ExtractParameters(QString::fromLatin1(c.text), words);
+        EXPECT_EQ(words, c.words) << c.text;
+    }
+}
+
+TEST(ExtractParameters, UnterminatedQuoteIsUnfinishedUnlessAskedToRunToTheEnd)
+{
+    QStringList words;
+    try {
+        BasePrsr::ExtractParameters(QStringLiteral("a=\"open b"), words);
+        FAIL() << "no exception";
+    } catch (const EParserUnfinished &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unfinished"));
+    }
+    BasePrsr::ExtractParameters(QStringLiteral("a=\"open b"), words, true);
+    EXPECT_EQ(words, (QStringList{"a", "open b"}));
+}
+
+TEST(CustomParser, CountsLinesAndColumnsByByte)
+{
+    TCustomParser p(QByteArray("ab\ncd"));
+    EXPECT_EQ(p.CurrentChar, 'a');
+    EXPECT_TRUE(p.TokenFound);
+    EXPECT_EQ(p.TokenText, QStringLiteral("a"));
+    EXPECT_EQ(p.Column, 1);
+    EXPECT_EQ(p.NextChar(), 'b');
+    EXPECT_EQ(p.NextChar(), '\n');
+    EXPECT_EQ(p.Line, 2);
+    EXPECT_EQ(p.Column, 0);
+    EXPECT_EQ(p.NextChar(), 'c');
+    EXPECT_EQ(p.Column, 1);
+    EXPECT_EQ(p.NextChar(), 'd');
+    EXPECT_EQ(p.NextChar(), '\0');
+    EXPECT_EQ(p.Line, 2);
+    EXPECT_EQ(p.Column, 2);
+    EXPECT_FALSE(p.NextToken());
+}
+
+TEST(CustomParser, PeekStringTakesEverythingBackOnMismatch)
+{
+    TCustomParser p(QByteArray("x\n<!-x"));
+    p.NextChar();
+    ASSERT_EQ(p.Line, 2);
+    EXPECT_FALSE(p.PeekString("<!--"));
+    EXPECT_EQ(p.CurrentChar, '\n');
+    EXPECT_EQ(p.Line, 2);
+    EXPECT_EQ(p.Column, 0);
+    EXPECT_EQ(p.PeekChar(), '<');
+    EXPECT_TRUE(p.PeekString("<!-"));
+    EXPECT_EQ(p.CurrentChar, '-');
+    EXPECT_EQ(p.Column, 3);
+}
+
+TEST(CustomParser, SkipBlanksAndExtractTo)
+{
+    TCustomParser p(QByteArray("a \r\n\tbc;d"));
+    p.SkipBlanks();
+    EXPECT_EQ(p.CurrentChar, 'b');
+    EXPECT_EQ(p.ExtractTo(TCharSet(";"), QString()), QStringLiteral("c"));
+    EXPECT_EQ(p.PeekChar(), ';');
+    p.NextChar();
+    try {
+        p.ExtractTo(TCharSet(";"), QStringLiteral("Ran out"));
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ran out - line 2, column 5"));
+    }
+    p.SkipBlanks();
+    EXPECT_EQ(p.CurrentChar, '\0');
+}
+
+TEST(SAXExceptions, MessageFallsBackToInnerAndParseErrorKeepsPosition)
+{
+    const Exception inner(QStringLiteral("inner text"));
+    EXPECT_EQ(ESAXException(QString(), inner).Message(), QStringLiteral("inner text"));
+    EXPECT_EQ(ESAXException(QStringLiteral("own"), inner).Message(), QStringLiteral("own"));
+    EXPECT_EQ(ESAXException::CreateExc(inner).Message(), QStringLiteral("inner text"));
+
+    const ESAXParseException e(QStringLiteral("bad"), QStringLiteral("pub"), QStringLiteral("sys"), 3, 7);
+    EXPECT_EQ(e.Message(), QStringLiteral("bad"));
+    EXPECT_EQ(e.LineNumber, 3);
+    EXPECT_EQ(e.ColumnNumber, 7);
+    EXPECT_EQ(e.SystemId, QStringLiteral("sys"));
+}
+
+TEST(SAXInputSource, MissingFileCannotBeLoaded)
+{
+    try {
+        TSAXInputSource source(QStringLiteral("/no/such/file.xml"));
+        FAIL() << "no exception";
+    } catch (const ESAXException &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot load URI - /no/such/file.xml"));
+    }
+}
+
+TEST(SAXAttributeList, LooksUpByNameIgnoringCaseAndRaisesForAbsentNames)
+{
+    TSAXAttributeList list;
+    list.Add(TSAXAttribute(QStringLiteral("Name"), QStringLiteral("v1")));
+    list.Add(TSAXAttribute(QStringLiteral("kind"), QStringLiteral("v2"), atId));
+    EXPECT_EQ(list.Length(), 2);
+    EXPECT_EQ(list.ValueByName(QStringLiteral("NAME")), QStringLiteral("v1"));
+    EXPECT_EQ(list.AttrTypeByName(QStringLiteral("Kind")), atId);
+    EXPECT_EQ(list.Name(1), QStringLiteral("kind"));
+    EXPECT_THROW(list.ValueByName(QStringLiteral("absent")), EStringListError);
+    EXPECT_THROW(list.Value(2), EStringListError);
+}
