@@ -1,0 +1,74 @@
+#pragma once
+// The one modal progress window. OpenProgress runs the operation from inside the window's own modal loop;
+// the operation reports through UpdateProgress, which also turns the user's Abort into EAbort.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+#include <exception>
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+
+enum TovProgressMode { pmGuage, pmTicker };
+using TCallback = std::function<void()>;
+
+class EUserAbort : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TovProgressForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TovProgressForm(QWidget *parent = nullptr);
+
+    QLabel *laTask;
+    QLabel *laInfo;
+    QProgressBar *ProgressBar;
+    QPushButton *btAbort;
+    QTimer *Timer1;
+
+    TovProgressMode Mode = pmGuage;
+    bool Aborted = false;
+    bool Started = false;
+    TCallback Operation;
+    int OnePercent = 0;
+    int LastPosition = 0;
+    qint64 TickInterval = 0;  // milliseconds
+    int TickCount = 0;
+    int TickSteps = 10;
+    QElapsedTimer LastTick;
+
+    void btAbortClick();
+    void Timer1Timer();
+    void reject() override;
+
+private:
+    friend void OpenProgressImpl(const QString &, const QString &, int, TCallback);
+    friend void CheckAbort();
+    friend void CloseProgressImpl();
+    bool FRunning = false;
+    int FPendingResult = -1;
+    std::exception_ptr FError;
+};
+
+namespace ovProgress {
+
+void OpenProgress(const QString &task, const QString &info, int max, TCallback operation);
+void UpdateProgress(int position);
+void UpdateProgress(const QString &info);
+void UpdateProgress(TovProgressMode mode, int milliseconds);
+void ResetProgress(const QString &info, int max);
+void CloseProgress();
+bool IsProgressVisible();
+QProgressBar *GetProgressBarControl();
+// The window, null before the first OpenProgress.
+TovProgressForm *ProgressForm();
+
+}  // namespace ovProgress
