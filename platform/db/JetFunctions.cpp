@@ -970,7 +970,8 @@ void Check(sqlite3* db, int rc, const char* name)
 double RoundHalfEven(double value, int decimals)
 {
   const double scale = std::pow(10.0, decimals);
-  const double x = value * scale;
+  // Scaled through 15 significant digits, so 2.345 is seen as the half it is written as.
+  const double x = QString::number(value * scale, 'g', 15).toDouble();
   double r = std::round(x);
   // std::round goes away from zero on exact halves; the engine goes to the even neighbour.
   if (std::fabs(x - std::trunc(x)) == 0.5) r = 2.0 * std::round(x / 2.0);

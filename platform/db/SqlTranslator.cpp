@@ -511,7 +511,7 @@ class TParser {
       case K::Param:
         Next();
         e->K = TExpr::Param;
-        e->Text = t.Value;
+        e->Text = t.Value.isEmpty() ? QStringLiteral("?%1").arg(++FAnonymous) : t.Value;
         return e;
       case K::LParen:
         Next();
@@ -618,6 +618,7 @@ class TParser {
  private:
   QList<TSqlToken> FToks;
   int FPos = 0;
+  int FAnonymous = 0;
   QString FSql;
   QSet<QString> FDeclared;
 };
@@ -911,16 +912,13 @@ class TTranslator {
 
 // ---- parameters and names ----
 
+// Anonymous parameters carry the names "?1", "?2", ... in the order written; their ParamNames entries are empty.
 QString TTranslator::ParamText(const QString& name)
 {
-  if (name.isEmpty()) {
-    FOut.ParamNames << QString();
-    return QStringLiteral("?%1").arg(FOut.ParamNames.size());
-  }
   const QString key = name.toLower();
   auto it = FParamIndex.find(key);
   if (it == FParamIndex.end()) {
-    FOut.ParamNames << name;
+    FOut.ParamNames << (name.startsWith(u'?') ? QString() : name);
     it = FParamIndex.insert(key, int(FOut.ParamNames.size()));
   }
   return QStringLiteral("?%1").arg(it.value());
@@ -1492,6 +1490,16 @@ void TTranslator::TranslateTransform(TParser& p)
     p.Expect(K::RParen, "')'");
   }
   if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
+  // "PIVOT p IN (list)" reads as an IN predicate; the list fixes the columns.
+  if (!hasFixed && pivot->K == TExpr::InList && !pivot->Not && !pivot->Sub) {
+    hasFixed = true;
+    for (int i = 1; i < pivot->Args.size(); ++i) {
+      const PExpr& v = pivot->Args[i];
+      if (v->K != TExpr::String && v->K != TExpr::Number) Refuse(QStringLiteral("PIVOT ... IN with a value that is not a constant"), FSql);
+      fixed << v->Text;
+    }
+    pivot = pivot->Args[0];
+  }
   if (s->DistinctRow || s->Distinct || !s->Top.isEmpty() || !s->IntoName.isEmpty() || s->Next)
     Refuse(QStringLiteral("TRANSFORM with DISTINCT, TOP, INTO or UNION"), FSql);
 
@@ -1533,7 +1541,7 @@ void TTranslator::TranslateTransform(TParser& p)
   plan.KeysSql = keysSql;
   plan.FixedKeys = fixed;
   const QString fromTail = tail;
-  plan.BuildSql = [rowItems, aggTemplate, key, fromTail, groupTail](const QStringList& keys) {
+  plan.BuildSql = [rowItems, aggTemplate, key, fromTail, groupTail](const QStringList& keys) -> QString {
     QStringList cols = rowItems;
     for (const QString& k : keys) {
       // A NULL key (a null QString) is the column the engine calls "<>".
@@ -2103,6 +2111,17 @@ TTranslation TTranslator::Run()
   while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon)) toks.removeAt(toks.size() - 2);
   for (int i = start; i < toks.size(); ++i)
     if (toks[i].Is(K::Semicolon)) Refuse(QStringLiteral("several statements in one text"), FSql);
+  // Parameters are numbered in the order they are written, whatever order the printer visits them in.
+  int anonymous = 0;
+  for (int i = start; i < toks.size(); ++i) {
+    const TSqlToken& t = toks[i];
+    if (t.Is(K::Param)) {
+      ParamText(t.Value.isEmpty() ? QStringLiteral("?%1").arg(++anonymous) : t.Value);
+    } else if ((t.Is(K::Name) || t.Is(K::QuotedName)) && FDeclared.contains(t.Value.toLower()) && !toks[i - 1].Is(K::Dot) &&
+               !toks[i + 1].Is(K::Dot) && !toks[i + 1].Is(K::LParen)) {
+      ParamText(t.Value);
+    }
+  }
   TParser p(toks.mid(start), FSql, FDeclared);
   const TSqlToken& first = p.Peek();
   if (first.IsWord("SELECT") || first.Is(K::LParen)) TranslateSelect(p);
