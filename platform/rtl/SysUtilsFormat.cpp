@@ -202,7 +202,7 @@ QString FloatText(double value, TFloatFormat format, int precision, int digits, 
     precision = std::clamp(precision, 1, 18);
     digits = std::max(digits, 0);
 
-    const auto exponentForm = [&](bool trimZeros, bool alwaysSign, int minExpDigits) {
+    const auto exponentForm = [&](bool trimZeros, bool alwaysSign, int minExpDigits) -> QString {
         RoundToDigits(d, precision);
         QString mantissa = QString(DigitAt(d, 0));
         QString frac = d.IsZero() ? QString() : QString::fromLatin1(d.digits.mid(1));

@@ -1,0 +1,95 @@
+#include "platform/rtl/TextFiles.h"
+#include "tests/platform/rtl/RtlTestPrint.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+using namespace TextFiles;
+
+namespace {
+
+QByteArray Bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void PutBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(TextFiles, WriterUsesCrLfAndTheCodePage)
+{
+    const QString path = TestSupport::SandboxDir() + "/writer.txt";
+    {
+        TTextWriter w(path);
+        w.Write(QString::fromUtf8("Prix: "));
+        w.WriteLine(QString::fromUtf8("5 € – café"));
+        w.WriteLine();
+    }
+    EXPECT_EQ(Bytes(path), QByteArray("Prix: 5 \x80 \x96 caf\xE9\r\n\r\n"));
+    {
+        TTextWriter w(path, TTextWriter::Append);
+        w.WriteLine("more");
+        w.Close();
+        EXPECT_FALSE(w.IsOpen());
+        EXPECT_THROW(w.Write("late"), EInOutError);
+    }
+    EXPECT_EQ(Bytes(path), QByteArray("Prix: 5 \x80 \x96 caf\xE9\r\n\r\nmore\r\n"));
+    TTextWriter{path};
+    EXPECT_EQ(Bytes(path), QByteArray());
+}
+
+TEST(TextFiles, ReadersAcceptEveryLineEnd)
+{
+    const QString path = TestSupport::SandboxDir() + "/mixed.txt";
+    PutBytes(path, QByteArray("a\r\nb\nc\rd\r\n\r\ncaf\xE9"));
+    const QStringList expected{"a", "b", "c", "d", "", QString::fromUtf8("café")};
+    EXPECT_EQ(ReadAllLines(path), expected);
+
+    TTextReader reader(path);
+    QStringList streamed;
+    while (!reader.Eof())
+        streamed << reader.ReadLine();
+    EXPECT_EQ(streamed, expected);
+    EXPECT_EQ(reader.ReadLine(), "");
+}
+
+TEST(TextFiles, ReaderKeepsCrLfTogetherAcrossItsBuffer)
+{
+    // CR as the last byte of the first 64 KiB block, LF as the first of the next.
+    const QString path = TestSupport::SandboxDir() + "/boundary.txt";
+    const QByteArray first(64 * 1024 - 1, 'x');
+    PutBytes(path, first + "\r\nsecond\r\n");
+    TTextReader reader(path);
+    EXPECT_EQ(reader.ReadLine().size(), first.size());
+    EXPECT_EQ(reader.ReadLine(), "second");
+    EXPECT_TRUE(reader.Eof());
+}
+
+TEST(TextFiles, FailuresNameTheFile)
+{
+    const QString missing = TestSupport::SandboxDir() + "/no/such/dir/file.txt";
+    try {
+        TTextWriter w(missing);
+        FAIL() << "no error";
+    } catch (const EFCreateError &e) {
+        EXPECT_TRUE(e.Message().startsWith("Cannot create file \"" + missing + "\"")) << e.what();
+    }
+    EXPECT_THROW(ReadAllText(missing), EFOpenError);
+    EXPECT_THROW(TTextReader{missing}, EFOpenError);
+    EXPECT_THROW(WriteAllText(missing, "x"), EInOutError);
+
+    const QString path = TestSupport::SandboxDir() + "/lines.txt";
+    WriteAllLines(path, {"x", "y"});
+    EXPECT_EQ(Bytes(path), QByteArray("x\r\ny\r\n"));
+    WriteAllText(path, "no line end");
+    EXPECT_EQ(ReadAllText(path), "no line end");
+}
