@@ -54,12 +54,21 @@ bool ParseDateLiteral(const QString& inside, double& dayNumber)
 {
   const QString text = inside.trimmed();
   static const QRegularExpression dateRe(QStringLiteral("^(\\d{1,2})[/-](\\d{1,2})[/-](\\d{2,4})(?:\\s+(.*))?$"));
-  const auto m = dateRe.match(text);
-  if (!m.hasMatch()) return ParseTime(text, dayNumber);
-  const int month = m.captured(1).toInt();
-  const int day = m.captured(2).toInt();
-  int year = m.captured(3).toInt();
-  if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;
+  static const QRegularExpression isoRe(QStringLiteral("^(\\d{4})[/-](\\d{1,2})[/-](\\d{1,2})(?:\\s+(.*))?$"));
+  auto m = dateRe.match(text);
+  int month = 0, day = 0, year = 0;
+  if (m.hasMatch()) {
+    month = m.captured(1).toInt();
+    day = m.captured(2).toInt();
+    year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) year += year < 30 ? 2000 : 1900;
+  } else {
+    m = isoRe.match(text);
+    if (!m.hasMatch()) return ParseTime(text, dayNumber);
+    year = m.captured(1).toInt();
+    month = m.captured(2).toInt();
+    day = m.captured(3).toInt();
+  }
   if (month < 1 || month > 12 || day < 1 || day > SysUtils::DaysInMonth(year, month)) return false;
   double time = 0;
   if (!m.captured(4).isEmpty() && !ParseTime(m.captured(4), time)) return false;

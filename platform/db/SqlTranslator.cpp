@@ -835,6 +835,8 @@ struct TColumnDef {
   bool Required = false;
   bool PrimaryKey = false;
   bool TimeOnly = false;
+  bool UniqueIndex = false;
+  QString IndexName;  // of a column-level key
   QString DefaultSql;
 };
 
@@ -907,7 +909,6 @@ class TTranslator {
   QHash<QString, int> FParamIndex;
   QList<QList<TScopeTable>> FScopes;
   QString FAggFilter;  // added to aggregates while printing a crosstab column
-  int FExprCounter = 0;
 };
 
 // ---- parameters and names ----
@@ -1266,11 +1267,13 @@ QString TTranslator::LimitText(const PSelect& s)
 
 QString TTranslator::SelectCore(const PSelect& s, const QString& distinct)
 {
+  // Unnamed computed columns are called Expr1000, Expr1001, ... per query, as the engine names them.
   QStringList items;
+  int exprNo = 1000;
   for (const TSelectItem& it : s->Items) {
     QString text = Text(it.E);
     if (!it.Alias.isEmpty()) text += QStringLiteral(" AS ") + Ident(it.Alias);
-    else if (it.E->K != TExpr::Column && it.E->K != TExpr::Star) text += QStringLiteral(" AS Expr%1").arg(1000 + FExprCounter++);
+    else if (it.E->K != TExpr::Column && it.E->K != TExpr::Star) text += QStringLiteral(" AS Expr%1").arg(exprNo++);
     items << text;
   }
   QString out = QStringLiteral("SELECT ") + distinct + items.join(QStringLiteral(", "));
@@ -1511,7 +1514,7 @@ void TTranslator::TranslateTransform(TParser& p)
   if (!s->From.isEmpty()) tail += QStringLiteral(" FROM ") + FromText(s->From);
   const QString where = s->Where ? QStringLiteral(" WHERE ") + Text(s->Where) : QString();
   tail += where;
-  QString keysSql = QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS k") + tail + QStringLiteral(" ORDER BY k");
+  QString keysSql = QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS k") + tail + QStringLiteral(" ORDER BY k COLLATE NOCASE");
   QStringList rowItems;
   for (const TSelectItem& it : s->Items) {
     QString text = Text(it.E);
@@ -1796,7 +1799,20 @@ TColumnDef TTranslator::ColumnDefinition(TParser& p)
       c.PrimaryKey = true;
     } else if (p.AcceptWord("DEFAULT")) {
       c.DefaultSql = Text(p.UnaryLevel());
-    } else if (p.Peek().IsWord("CONSTRAINT") || p.Peek().IsWord("UNIQUE") || p.Peek().IsWord("REFERENCES")) {
+    } else if (p.AcceptWord("UNIQUE")) {
+      c.UniqueIndex = true;
+    } else if (p.AcceptWord("CONSTRAINT")) {
+      // A named key on the one column: the engine keeps it as an index of that name.
+      c.IndexName = p.Name();
+      if (p.AcceptWord("PRIMARY")) {
+        p.ExpectWord("KEY");
+        c.PrimaryKey = true;
+      } else if (p.AcceptWord("UNIQUE")) {
+        c.UniqueIndex = true;
+      } else {
+        Refuse(QStringLiteral("column constraint %1 %2").arg(c.IndexName, p.Peek().Text), FSql);
+      }
+    } else if (p.Peek().IsWord("REFERENCES")) {
       Refuse(QStringLiteral("column constraint %1").arg(p.Peek().Text), FSql);
     } else {
       break;
@@ -1927,9 +1943,10 @@ void TTranslator::EmitCreateTable(const QString& schema, const QString& table, Q
     } else {
       if (!c.EngineType.isEmpty()) def += u' ' + DeclaredFor(c.EngineType, c.Size);
       if (c.PrimaryKey) {
-        indexes << TIndexDef{QStringLiteral("PrimaryKey"), {c.Name}, true, true, false, false};
+        indexes << TIndexDef{c.IndexName.isEmpty() ? QStringLiteral("PrimaryKey") : c.IndexName, {c.Name}, true, true, false, false};
         c.PrimaryKey = false;
       }
+      if (c.UniqueIndex) indexes << TIndexDef{c.IndexName.isEmpty() ? c.Name : c.IndexName, {c.Name}, false, true, false, false};
       if (c.Required) def += QStringLiteral(" NOT NULL");
     }
     if (!c.DefaultSql.isEmpty()) def += QStringLiteral(" DEFAULT ") + c.DefaultSql;
@@ -1950,6 +1967,19 @@ void TTranslator::TranslateCreate(TParser& p)
   p.ExpectWord("CREATE");
   FOut.Kind = TStatementKind::DDL;
   FOut.Cacheable = false;
+  if (p.AcceptWord("VIEW")) {
+    // A saved query kept by SQLite; its tables are named in the view's own schema.
+    const QStringList name = p.DottedName();
+    const QString schema = name.size() > 1 ? name.first() : FCat.DefaultSchema();
+    p.ExpectWord("AS");
+    PSelect s = p.Query();
+    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
+    if (!s->IntoName.isEmpty()) Refuse(QStringLiteral("CREATE VIEW ... SELECT ... INTO"), FSql);
+    const QString select = QueryText(s);
+    if (!FOut.ParamNames.isEmpty()) Refuse(QStringLiteral("CREATE VIEW with parameters"), FSql);
+    FOut.Statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(Qualified(schema, name.last()), select);
+    return;
+  }
   if (p.AcceptWord("TABLE")) {
     const QStringList name = p.DottedName();
     const QString schema = name.size() > 1 ? name.first() : FCat.DefaultSchema();
@@ -2016,6 +2046,12 @@ void TTranslator::TranslateDrop(TParser& p)
     FOut.Statements << QStringLiteral("DROP TABLE ") + Qualified(schema, name.last());
     for (const QString& t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
       FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2").arg(Qualified(schema, t), SqlString(name.last()));
+    return;
+  }
+  if (p.AcceptWord("VIEW")) {
+    const QStringList name = p.DottedName();
+    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
+    FOut.Statements << QStringLiteral("DROP VIEW ") + Qualified(TableSchema(name.size() > 1 ? name.first() : QString(), name.last()), name.last());
     return;
   }
   if (!p.AcceptWord("INDEX")) Refuse(QStringLiteral("DROP %1").arg(p.Peek().Text), FSql);

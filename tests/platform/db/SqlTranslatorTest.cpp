@@ -239,6 +239,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
       {"blank before closing #", "SELECT * FROM Jobs WHERE TheDate = #3/5/2004 #", {"thedate = 38051.0"}, {}},
       {"date and time with dots", "SELECT * FROM Jobs WHERE TheDate = #3/5/2004 14.07.09#", {"thedate = 38051.588298611"}, {}},
       {"pm time", "SELECT * FROM Jobs WHERE TheDate = #7/9/2012 02.30.00 pm#", {"thedate = 41099.604166666"}, {}},
+      {"iso date", "SELECT * FROM Jobs WHERE TheDate < #2004-03-05#", {"thedate < 38051.0"}, {}},
       {"time only", "SELECT * FROM Jobs WHERE TheDate = #14.05.30#", {"thedate = 0.58715277"}, {}},
       {"hash inside strings is text", "SELECT * FROM Jobs WHERE (CropCode <> \"#\") And (CropCode <> \"@\")",
        {"where (cropcode <> '#') and (cropcode <> '@')"}, {}},
@@ -287,6 +288,8 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
       {"yes and off literals", "SELECT * FROM CropVarieties WHERE IsCurrent = Yes OR IsCurrent = Off", {"iscurrent = -1 or iscurrent = 0"}, {}},
       {"union with a top part", "SELECT TOP 1 JobNo FROM Jobs ORDER BY JobNo UNION SELECT FarmID FROM Farms ORDER BY JobNo",
        {"select * from(select jobno from vek.jobs order by jobno limit 1) union select farmid from vek.farms order by jobno"}, {}},
+      {"unnamed columns are numbered per query", "SELECT Count(*), (SELECT Max(JobNo) FROM Jobs), Sum(JobNo) FROM Jobs",
+       {"count(*) as expr1000,(select max(jobno) as expr1000 from vek.jobs) as expr1001,sum(jobno) as expr1002"}, {}},
       {"switch and nz", "SELECT Switch(JobNo = 1, 'a', JobNo = 2, 'b'), Nz(Farm) FROM Jobs", {"case when jobno = 1 then 'a' when jobno = 2 then 'b' end", "ifnull(farm,'')"}, {}},
   };
   for (const TFormCase& c : cases) {
@@ -536,6 +539,18 @@ TEST_F(SqlTranslatorTest, DdlUsesTheLayerTypesAndKeepsTheCatalog)
   EXPECT_EQ(Rows(QStringLiteral("SELECT name FROM vek.sqlite_master WHERE type = 'index' ORDER BY name")), "Jobs$PrimaryKey,PerennialCrops$pk_PerennialCrops");
   EXPECT_EQ(Essential(Translate(QStringLiteral("ALTER TABLE PerennialCrops DROP CONSTRAINT CPCVID")).Statements.first()),
             "drop index vek.perennialcrops$cpcvid");
+
+  Run(QStringLiteral("CREATE TABLE Keyed (ID LONG CONSTRAINT pkKeyed PRIMARY KEY, Code TEXT(5) UNIQUE)"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT IndexName, IsPrimary, IsUnique FROM MSysIndexes WHERE TableName = 'Keyed' ORDER BY IndexName")),
+            "Code|0|-1,pkKeyed|-1|-1");
+  FCat->Exec(QStringLiteral("INSERT INTO vek.Keyed VALUES (1, 'a')"));
+  EXPECT_THROW(FCat->Exec(QStringLiteral("INSERT INTO vek.Keyed VALUES (2, 'A')")), EDatabaseError);
+
+  // A view in an attached schema names its tables in that schema only.
+  Run(QStringLiteral("CREATE VIEW FarmJobs AS SELECT Farms.Farm, Jobs.JobNo FROM Farms INNER JOIN Jobs ON Farms.Farm = Jobs.Farm"));
+  FCat->Exec(QStringLiteral("INSERT INTO vek.Farms VALUES (1, 'Home'); INSERT INTO vek.Jobs (JobNo, Farm) VALUES (9, 'home')"));
+  EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM vek.FarmJobs")), "Home|9");
+  Run(QStringLiteral("DROP VIEW FarmJobs"));
 }
 
 TEST_F(SqlTranslatorTest, CountersAreNumberedAndNeverReused)
