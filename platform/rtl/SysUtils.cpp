@@ -135,12 +135,20 @@ bool TryStrToInt(const QString &s, int &value)
     return true;
 }
 
-int StrToInt(const QString &s)
+namespace {
+template <typename T>
+T IntegerOrThrow(const QString &s, bool (*tryParse)(const QString &, T &))
 {
-    int v = 0;
-    if (!TryStrToInt(s, v))
+    T v = 0;
+    if (!tryParse(s, v))
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
     return v;
+}
+}  // namespace
+
+int StrToInt(const QString &s)
+{
+    return IntegerOrThrow<int>(s, TryStrToInt);
 }
 
 int StrToIntDef(const QString &s, int def)
@@ -151,10 +159,7 @@ int StrToIntDef(const QString &s, int def)
 
 qint64 StrToInt64(const QString &s)
 {
-    qint64 v = 0;
-    if (!TryStrToInt64(s, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
-    return v;
+    return IntegerOrThrow<qint64>(s, TryStrToInt64);
 }
 
 qint64 StrToInt64Def(const QString &s, qint64 def)

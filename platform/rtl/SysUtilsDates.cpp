@@ -609,19 +609,55 @@ bool ScanTime(TScanner &sc, const TFormatSettings &fs, TDateTime &time)
     return TryEncodeTime(h, mi, s, ms, time);
 }
 
-}  // namespace
-
-bool TryStrToDate(const QString &s, TDateTime &date, const TFormatSettings &fs)
+// A date, then blanks and a time or nothing.
+bool ScanDateTime(TScanner &sc, const TFormatSettings &fs, TDateTime &dateTime)
 {
-    TScanner sc(s);
     TDateTime d = 0;
     if (!ScanDate(sc, fs, d))
         return false;
     sc.SkipBlanks();
+    if (sc.AtEnd()) {
+        dateTime = d;
+        return true;
+    }
+    TDateTime t = 0;
+    if (!ScanTime(sc, fs, t))
+        return false;
+    dateTime = Combine(d, t);
+    return true;
+}
+
+using TScan = bool (*)(TScanner &, const TFormatSettings &, TDateTime &);
+
+// The scan must take the whole text, trailing blanks aside; `out` changes only on success.
+bool ScanWhole(const QString &s, const TFormatSettings &fs, TScan scan, TDateTime &out)
+{
+    TScanner sc(s);
+    TDateTime v = 0;
+    if (!scan(sc, fs, v))
+        return false;
+    sc.SkipBlanks();
     if (!sc.AtEnd())
         return false;
-    date = d;
+    out = v;
     return true;
+}
+
+using TTryParse = bool (*)(const QString &, TDateTime &, const TFormatSettings &);
+
+TDateTime ValidOrThrow(TTryParse tryParse, const QString &s, const TFormatSettings &fs, const char *what)
+{
+    TDateTime value = 0;
+    if (!tryParse(s, value, fs))
+        throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(s, QLatin1String(what)));
+    return value;
+}
+
+}  // namespace
+
+bool TryStrToDate(const QString &s, TDateTime &date, const TFormatSettings &fs)
+{
+    return ScanWhole(s, fs, ScanDate, date);
 }
 
 bool TryStrToDate(const QString &s, TDateTime &date)
@@ -631,10 +667,7 @@ bool TryStrToDate(const QString &s, TDateTime &date)
 
 TDateTime StrToDate(const QString &s, const TFormatSettings &fs)
 {
-    TDateTime d = 0;
-    if (!TryStrToDate(s, d, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(s));
-    return d;
+    return ValidOrThrow(TryStrToDate, s, fs, "date");
 }
 
 TDateTime StrToDate(const QString &s)
@@ -650,15 +683,7 @@ TDateTime StrToDateDef(const QString &s, TDateTime def)
 
 bool TryStrToTime(const QString &s, TDateTime &time, const TFormatSettings &fs)
 {
-    TScanner sc(s);
-    TDateTime t = 0;
-    if (!ScanTime(sc, fs, t))
-        return false;
-    sc.SkipBlanks();
-    if (!sc.AtEnd())
-        return false;
-    time = t;
-    return true;
+    return ScanWhole(s, fs, ScanTime, time);
 }
 
 bool TryStrToTime(const QString &s, TDateTime &time)
@@ -668,10 +693,7 @@ bool TryStrToTime(const QString &s, TDateTime &time)
 
 TDateTime StrToTime(const QString &s, const TFormatSettings &fs)
 {
-    TDateTime t = 0;
-    if (!TryStrToTime(s, t, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(s));
-    return t;
+    return ValidOrThrow(TryStrToTime, s, fs, "time");
 }
 
 TDateTime StrToTime(const QString &s)
@@ -681,24 +703,7 @@ TDateTime StrToTime(const QString &s)
 
 bool TryStrToDateTime(const QString &s, TDateTime &dateTime, const TFormatSettings &fs)
 {
-    TScanner sc(s);
-    TDateTime d = 0;
-    if (ScanDate(sc, fs, d)) {
-        sc.SkipBlanks();
-        if (sc.AtEnd()) {
-            dateTime = d;
-            return true;
-        }
-        TDateTime t = 0;
-        if (!ScanTime(sc, fs, t))
-            return false;
-        sc.SkipBlanks();
-        if (!sc.AtEnd())
-            return false;
-        dateTime = Combine(d, t);
-        return true;
-    }
-    return TryStrToTime(s, dateTime, fs);
+    return ScanWhole(s, fs, ScanDateTime, dateTime) || ScanWhole(s, fs, ScanTime, dateTime);
 }
 
 bool TryStrToDateTime(const QString &s, TDateTime &dateTime)
@@ -708,10 +713,7 @@ bool TryStrToDateTime(const QString &s, TDateTime &dateTime)
 
 TDateTime StrToDateTime(const QString &s, const TFormatSettings &fs)
 {
-    TDateTime dt = 0;
-    if (!TryStrToDateTime(s, dt, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(s));
-    return dt;
+    return ValidOrThrow(TryStrToDateTime, s, fs, "date and time");
 }
 
 TDateTime StrToDateTime(const QString &s)

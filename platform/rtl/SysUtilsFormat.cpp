@@ -257,7 +257,6 @@ struct TPicture {
     bool scientific = false;
     bool expAlwaysSign = false;
     int expDigits = 0;
-    bool hasPlaceholders = false;
 };
 
 QStringList SplitSections(const QString &format)
@@ -305,7 +304,6 @@ TPicture ParsePicture(const QString &section)
             else
                 inExponent = false;
         } else if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-            p.hasPlaceholders = true;
             if (afterPoint) {
                 ++p.maxDec;
                 if (c == QLatin1Char('0'))
@@ -780,22 +778,23 @@ QString FormatArgs(const QString &fmt, const TVarRec *args, int count, const TFo
             break;
         }
         case 'e':
-            text = FloatText(FloatArg(nextArg(), fmt), ffExponent, precision < 0 ? 15 : precision, 3, fs);
+        case 'g': {
+            // Precision counts significant digits; the exponent has at least three.
+            const double v = FloatArg(nextArg(), fmt);
+            text = FloatText(v, type == QLatin1Char('e') ? ffExponent : ffGeneral, precision < 0 ? 15 : precision, 3, fs);
             break;
+        }
         case 'f':
-            text = FloatText(FloatArg(nextArg(), fmt), ffFixed, 18, precision < 0 ? 2 : precision, fs);
-            break;
-        case 'g':
-            text = FloatText(FloatArg(nextArg(), fmt), ffGeneral, precision < 0 ? 15 : precision, 3, fs);
-            break;
         case 'n':
-            text = FloatText(FloatArg(nextArg(), fmt), ffNumber, 18, precision < 0 ? 2 : precision, fs);
+        case 'm': {
+            // Precision counts decimals.
+            const double v = FloatArg(nextArg(), fmt);
+            const TFloatFormat ff = type == QLatin1Char('f') ? ffFixed : type == QLatin1Char('n') ? ffNumber : ffCurrency;
+            const int defaultDecimals = ff == ffCurrency ? fs.CurrencyDecimals : 2;
+            numeric = ff != ffCurrency;
+            text = FloatText(v, ff, 18, precision < 0 ? defaultDecimals : precision, fs);
             break;
-        case 'm':
-            numeric = false;
-            text = FloatText(FloatArg(nextArg(), fmt), ffCurrency, 18, precision < 0 ? fs.CurrencyDecimals : precision,
-                             fs);
-            break;
+        }
         case 's': {
             numeric = false;
             const TVarRec &a = nextArg();
