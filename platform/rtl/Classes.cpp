@@ -142,7 +142,7 @@ int TStringList::AddObjectImpl(const QString &s, void *object, Deleter deleter)
 
 void TStringList::AddStrings(const TStringList &other)
 {
-    const std::vector<Item> items = other.m_items;  // other may be this list
+    const std::vector<Item> items = other.m_items; // other may be this list
     InUpdate([&] {
         for (const Item &item : items)
             AddObjectImpl(item.s, item.object, nullptr);

@@ -46,8 +46,7 @@ public:
     // Returns the index of the new string (on a sorted list, where it went; with dupIgnore, the existing one).
     int Add(const QString &s);
     int AddObject(const QString &s, void *object) { return AddObjectImpl(s, object, nullptr); }
-    template <typename T>
-    int AddObject(const QString &s, T *object)
+    template <typename T> int AddObject(const QString &s, T *object)
     {
         return AddObjectImpl(s, const_cast<std::remove_cv_t<T> *>(object), DeleterFor<T>());
     }
@@ -56,8 +55,7 @@ public:
     // Not allowed on a sorted list.
     void Insert(int index, const QString &s);
     void InsertObject(int index, const QString &s, void *object) { InsertImpl(index, s, object, nullptr); }
-    template <typename T>
-    void InsertObject(int index, const QString &s, T *object)
+    template <typename T> void InsertObject(int index, const QString &s, T *object)
     {
         InsertImpl(index, s, const_cast<std::remove_cv_t<T> *>(object), DeleterFor<T>());
     }
@@ -73,14 +71,9 @@ public:
     void SetStrings(int index, const QString &s);
     const QString &operator[](int index) const;
     void *Objects(int index) const;
-    template <typename T>
-    T *ObjectAs(int index) const
-    {
-        return static_cast<T *>(Objects(index));
-    }
+    template <typename T> T *ObjectAs(int index) const { return static_cast<T *>(Objects(index)); }
     void SetObjects(int index, void *object) { SetObjectImpl(index, object, nullptr); }
-    template <typename T>
-    void SetObjects(int index, T *object)
+    template <typename T> void SetObjects(int index, T *object)
     {
         SetObjectImpl(index, const_cast<std::remove_cv_t<T> *>(object), DeleterFor<T>());
     }
@@ -158,8 +151,7 @@ private:
         Deleter deleter = nullptr;
     };
 
-    template <typename T>
-    static Deleter DeleterFor()
+    template <typename T> static Deleter DeleterFor()
     {
         if constexpr (std::is_void_v<std::remove_cv_t<T>> || !std::is_destructible_v<T> ||
                       (std::is_abstract_v<T> && !std::has_virtual_destructor_v<T>))

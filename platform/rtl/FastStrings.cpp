@@ -22,7 +22,7 @@ int Backward(const QString &source, const QString &find, int startPos, Qt::CaseS
     return int(source.lastIndexOf(find, from, cs)) + 1;
 }
 
-}  // namespace
+} // namespace
 
 int FastPos(const QString &source, const QString &find, int startPos)
 {
@@ -75,4 +75,4 @@ QString FastReplace(const QString &source, const QString &find, const QString &r
     return out;
 }
 
-}  // namespace FastStrings
+} // namespace FastStrings

@@ -17,4 +17,4 @@ int FastPosBackNoCase(const QString &source, const QString &find);
 // Replaces every occurrence, left to right, resuming after each replacement; an empty find changes nothing.
 QString FastReplace(const QString &source, const QString &find, const QString &replace, bool caseSensitive = true);
 
-}  // namespace FastStrings
+} // namespace FastStrings

@@ -46,13 +46,13 @@ TFormatSettings TFormatSettings::Australian()
     fs.ShortMonthNames = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"), QStringLiteral("Apr"),
                           QStringLiteral("May"), QStringLiteral("Jun"), QStringLiteral("Jul"), QStringLiteral("Aug"),
                           QStringLiteral("Sep"), QStringLiteral("Oct"), QStringLiteral("Nov"), QStringLiteral("Dec")};
-    fs.LongMonthNames = {QStringLiteral("January"),   QStringLiteral("February"), QStringLiteral("March"),
-                         QStringLiteral("April"),     QStringLiteral("May"),      QStringLiteral("June"),
-                         QStringLiteral("July"),      QStringLiteral("August"),   QStringLiteral("September"),
-                         QStringLiteral("October"),   QStringLiteral("November"), QStringLiteral("December")};
+    fs.LongMonthNames = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+                         QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+                         QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+                         QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
     fs.ShortDayNames = {QStringLiteral("Sun"), QStringLiteral("Mon"), QStringLiteral("Tue"), QStringLiteral("Wed"),
                         QStringLiteral("Thu"), QStringLiteral("Fri"), QStringLiteral("Sat")};
-    fs.LongDayNames = {QStringLiteral("Sunday"),   QStringLiteral("Monday"), QStringLiteral("Tuesday"),
+    fs.LongDayNames = {QStringLiteral("Sunday"),    QStringLiteral("Monday"),   QStringLiteral("Tuesday"),
                        QStringLiteral("Wednesday"), QStringLiteral("Thursday"), QStringLiteral("Friday"),
                        QStringLiteral("Saturday")};
     fs.TwoDigitYearCenturyWindow = 50;
@@ -87,16 +87,17 @@ bool ParseInt64(const QString &text, qint64 &value)
     if (i < n && s[i] == QLatin1Char('$')) {
         base = 16;
         ++i;
-    } else if (i + 1 < n && s[i] == QLatin1Char('0') && (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
+    } else if (i + 1 < n && s[i] == QLatin1Char('0') &&
+               (s[i + 1] == QLatin1Char('x') || s[i + 1] == QLatin1Char('X'))) {
         base = 16;
         i += 2;
     }
     if (i >= n)
         return false;
     quint64 acc = 0;
-    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
-                                   : (base == 16 ? std::numeric_limits<quint64>::max()
-                                                 : quint64(std::numeric_limits<qint64>::max()));
+    const quint64 limit =
+        negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                 : (base == 16 ? std::numeric_limits<quint64>::max() : quint64(std::numeric_limits<qint64>::max()));
     for (; i < n; ++i) {
         const int d = s[i].isDigit() && s[i].unicode() < 128 ? s[i].unicode() - '0'
                       : base == 16 && s[i].toLower().unicode() >= 'a' && s[i].toLower().unicode() <= 'f'
@@ -113,7 +114,7 @@ bool ParseInt64(const QString &text, qint64 &value)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool TryStrToInt64(const QString &s, qint64 &value)
 {
@@ -128,7 +129,7 @@ bool TryStrToInt(const QString &s, int &value)
     const QString t = Trim(s);
     const bool hex = t.contains(QLatin1Char('$')) || t.contains(QLatin1Char('x')) || t.contains(QLatin1Char('X'));
     if (hex && v >= 0 && v <= qint64(std::numeric_limits<quint32>::max()))
-        v = qint32(quint32(v));  // $FFFFFFFF is -1, as a 32-bit pattern
+        v = qint32(quint32(v)); // $FFFFFFFF is -1, as a 32-bit pattern
     if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
         return false;
     value = int(v);
@@ -136,15 +137,14 @@ bool TryStrToInt(const QString &s, int &value)
 }
 
 namespace {
-template <typename T>
-T IntegerOrThrow(const QString &s, bool (*tryParse)(const QString &, T &))
+template <typename T> T IntegerOrThrow(const QString &s, bool (*tryParse)(const QString &, T &))
 {
     T v = 0;
     if (!tryParse(s, v))
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
     return v;
 }
-}  // namespace
+} // namespace
 
 int StrToInt(const QString &s)
 {
@@ -503,4 +503,4 @@ qint64 FileSize(const QString &fileName)
     return fi.exists() ? fi.size() : -1;
 }
 
-}  // namespace SysUtils
+} // namespace SysUtils

@@ -153,10 +153,7 @@ public:
     TVarRec(char v) : m_value(QString(QChar::fromLatin1(v))) {}
     TVarRec(QLatin1String v) : m_value(QString(v)) {}
     TVarRec(QStringView v) : m_value(v.toString()) {}
-    template <typename A, typename B>
-    TVarRec(const QStringBuilder<A, B> &v) : m_value(QString(v))
-    {
-    }
+    template <typename A, typename B> TVarRec(const QStringBuilder<A, B> &v) : m_value(QString(v)) {}
     TVarRec(const void *v) : m_value(v) {}
     TVarRec(std::nullptr_t) : m_value(static_cast<const void *>(nullptr)) {}
 
@@ -200,8 +197,7 @@ inline QString Format(const QString &fmt, const std::vector<TVarRec> &args)
 {
     return FormatArgs(fmt, args.data(), static_cast<int>(args.size()), FormatSettings());
 }
-template <typename... Args>
-QString Format(const QString &fmt, const Args &...args)
+template <typename... Args> QString Format(const QString &fmt, const Args &...args)
 {
     if constexpr (sizeof...(Args) == 0) {
         return FormatArgs(fmt, nullptr, 0, FormatSettings());
@@ -210,8 +206,7 @@ QString Format(const QString &fmt, const Args &...args)
         return FormatArgs(fmt, recs, static_cast<int>(sizeof...(Args)), FormatSettings());
     }
 }
-template <typename... Args>
-QString Format(const TFormatSettings &fs, const QString &fmt, const Args &...args)
+template <typename... Args> QString Format(const TFormatSettings &fs, const QString &fmt, const Args &...args)
 {
     if constexpr (sizeof...(Args) == 0) {
         return FormatArgs(fmt, nullptr, 0, fs);
@@ -261,11 +256,11 @@ bool TryStrToBool(const QString &s, bool &value);
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
 int DaysInMonth(TDateTime date);
-TDateTime EncodeDate(int year, int month, int day);  // EConvertError on an invalid date
+TDateTime EncodeDate(int year, int month, int day); // EConvertError on an invalid date
 bool TryEncodeDate(int year, int month, int day, TDateTime &date);
 void DecodeDate(TDateTime date, int &year, int &month, int &day);
 void DecodeDate(TDateTime date, quint16 &year, quint16 &month, quint16 &day);
-TDateTime EncodeTime(int hour, int min, int sec, int msec);  // EConvertError on an invalid time
+TDateTime EncodeTime(int hour, int min, int sec, int msec); // EConvertError on an invalid time
 bool TryEncodeTime(int hour, int min, int sec, int msec, TDateTime &time);
 void DecodeTime(TDateTime time, int &hour, int &min, int &sec, int &msec);
 void DecodeTime(TDateTime time, quint16 &hour, quint16 &min, quint16 &sec, quint16 &msec);
@@ -371,4 +366,4 @@ QString GetCurrentDir();
 TDateTime FileDateTime(const QString &fileName);
 qint64 FileSize(const QString &fileName);
 
-}  // namespace SysUtils
+} // namespace SysUtils

@@ -62,7 +62,7 @@ TParts Split(TDateTime dt)
     p.year = d.year();
     p.month = d.month();
     p.day = d.day();
-    p.dayOfWeek = d.dayOfWeek() % 7;  // 0 = Sunday
+    p.dayOfWeek = d.dayOfWeek() % 7; // 0 = Sunday
     p.hour = int(st.msec / 3600000);
     p.minute = int(st.msec / 60000 % 60);
     p.second = int(st.msec / 1000 % 60);
@@ -70,7 +70,7 @@ TParts Split(TDateTime dt)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 bool IsLeapYear(int year)
 {
@@ -286,7 +286,7 @@ void AppendFormatted(QString &out, const QString &fmt, const TParts &p, const TF
 {
     if (depth > 2)
         return;
-    QChar lastLetter;  // minutes follow an hour: "h:mm"
+    QChar lastLetter; // minutes follow an hour: "h:mm"
     qsizetype i = 0;
     const qsizetype n = fmt.size();
     while (i < n) {
@@ -346,21 +346,41 @@ void AppendFormatted(QString &out, const QString &fmt, const TParts &p, const TF
             break;
         case 'd':
             switch (count) {
-            case 1: out += QString::number(p.day); break;
-            case 2: out += Two(p.day); break;
-            case 3: out += fs.ShortDayNames[p.dayOfWeek]; break;
-            case 4: out += fs.LongDayNames[p.dayOfWeek]; break;
-            case 5: AppendFormatted(out, fs.ShortDateFormat, p, fs, depth + 1); break;
-            default: AppendFormatted(out, fs.LongDateFormat, p, fs, depth + 1); break;
+            case 1:
+                out += QString::number(p.day);
+                break;
+            case 2:
+                out += Two(p.day);
+                break;
+            case 3:
+                out += fs.ShortDayNames[p.dayOfWeek];
+                break;
+            case 4:
+                out += fs.LongDayNames[p.dayOfWeek];
+                break;
+            case 5:
+                AppendFormatted(out, fs.ShortDateFormat, p, fs, depth + 1);
+                break;
+            default:
+                AppendFormatted(out, fs.LongDateFormat, p, fs, depth + 1);
+                break;
             }
             i += std::min<qsizetype>(count, 6);
             break;
         case 'm':
             switch (count) {
-            case 1: out += QString::number(p.month); break;
-            case 2: out += Two(p.month); break;
-            case 3: out += fs.ShortMonthNames[p.month - 1]; break;
-            default: out += fs.LongMonthNames[p.month - 1]; break;
+            case 1:
+                out += QString::number(p.month);
+                break;
+            case 2:
+                out += Two(p.month);
+                break;
+            case 3:
+                out += fs.ShortMonthNames[p.month - 1];
+                break;
+            default:
+                out += fs.LongMonthNames[p.month - 1];
+                break;
             }
             i += std::min<qsizetype>(count, 4);
             break;
@@ -404,7 +424,7 @@ void AppendFormatted(QString &out, const QString &fmt, const TParts &p, const TF
     }
 }
 
-}  // namespace
+} // namespace
 
 QString FormatDateTime(const QString &format, TDateTime dateTime, const TFormatSettings &fs)
 {
@@ -459,10 +479,14 @@ TDateOrder DateOrder(const QString &shortDateFormat)
 {
     for (QChar c : shortDateFormat) {
         switch (c.toLower().unicode()) {
-        case 'd': return doDMY;
-        case 'm': return doMDY;
-        case 'y': return doYMD;
-        default: break;
+        case 'd':
+            return doDMY;
+        case 'm':
+            return doMDY;
+        case 'y':
+            return doYMD;
+        default:
+            break;
         }
     }
     return doDMY;
@@ -557,9 +581,24 @@ bool ScanDate(TScanner &sc, const TFormatSettings &fs, TDateTime &date)
         }
     } else {
         switch (order) {
-        case doMDY: m = n1; d = n2; y = n3; yearDigits = l3; break;
-        case doYMD: y = n1; yearDigits = l1; m = n2; d = n3; break;
-        default: d = n1; m = n2; y = n3; yearDigits = l3; break;
+        case doMDY:
+            m = n1;
+            d = n2;
+            y = n3;
+            yearDigits = l3;
+            break;
+        case doYMD:
+            y = n1;
+            yearDigits = l1;
+            m = n2;
+            d = n3;
+            break;
+        default:
+            d = n1;
+            m = n2;
+            y = n3;
+            yearDigits = l3;
+            break;
         }
     }
     if (yearDigits <= 2)
@@ -653,7 +692,7 @@ TDateTime ValidOrThrow(TTryParse tryParse, const QString &s, const TFormatSettin
     return value;
 }
 
-}  // namespace
+} // namespace
 
 bool TryStrToDate(const QString &s, TDateTime &date, const TFormatSettings &fs)
 {
@@ -727,4 +766,4 @@ TDateTime StrToDateTimeDef(const QString &s, TDateTime def)
     return TryStrToDateTime(s, dt) ? dt : def;
 }
 
-}  // namespace SysUtils
+} // namespace SysUtils

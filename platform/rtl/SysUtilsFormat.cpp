@@ -20,7 +20,7 @@ struct TDecimal {
     bool negative = false;
     QByteArray digits;
     int exponent = 0;
-    bool special = false;  // infinity or NaN, text in `digits`
+    bool special = false; // infinity or NaN, text in `digits`
 
     bool IsZero() const { return !special && digits.isEmpty(); }
 };
@@ -168,29 +168,49 @@ QString CurrencyText(const QString &amount, bool negative, const TFormatSettings
     const QString a = amount;
     if (!negative) {
         switch (fs.CurrencyFormat) {
-        case 1: return a + c;
-        case 2: return c + QLatin1Char(' ') + a;
-        case 3: return a + QLatin1Char(' ') + c;
-        default: return c + a;
+        case 1:
+            return a + c;
+        case 2:
+            return c + QLatin1Char(' ') + a;
+        case 3:
+            return a + QLatin1Char(' ') + c;
+        default:
+            return c + a;
         }
     }
     switch (fs.NegCurrFormat) {
-    case 0: return QLatin1Char('(') + c + a + QLatin1Char(')');
-    case 2: return c + QLatin1Char('-') + a;
-    case 3: return c + a + QLatin1Char('-');
-    case 4: return QLatin1Char('(') + a + c + QLatin1Char(')');
-    case 5: return QLatin1Char('-') + a + c;
-    case 6: return a + QLatin1Char('-') + c;
-    case 7: return a + c + QLatin1Char('-');
-    case 8: return QLatin1Char('-') + a + QLatin1Char(' ') + c;
-    case 9: return QLatin1Char('-') + c + QLatin1Char(' ') + a;
-    case 10: return a + QLatin1Char(' ') + c + QLatin1Char('-');
-    case 11: return c + QLatin1Char(' ') + a + QLatin1Char('-');
-    case 12: return c + QLatin1Char(' ') + QLatin1Char('-') + a;
-    case 13: return a + QLatin1Char('-') + QLatin1Char(' ') + c;
-    case 14: return QLatin1Char('(') + c + QLatin1Char(' ') + a + QLatin1Char(')');
-    case 15: return QLatin1Char('(') + a + QLatin1Char(' ') + c + QLatin1Char(')');
-    default: return QLatin1Char('-') + c + a;
+    case 0:
+        return QLatin1Char('(') + c + a + QLatin1Char(')');
+    case 2:
+        return c + QLatin1Char('-') + a;
+    case 3:
+        return c + a + QLatin1Char('-');
+    case 4:
+        return QLatin1Char('(') + a + c + QLatin1Char(')');
+    case 5:
+        return QLatin1Char('-') + a + c;
+    case 6:
+        return a + QLatin1Char('-') + c;
+    case 7:
+        return a + c + QLatin1Char('-');
+    case 8:
+        return QLatin1Char('-') + a + QLatin1Char(' ') + c;
+    case 9:
+        return QLatin1Char('-') + c + QLatin1Char(' ') + a;
+    case 10:
+        return a + QLatin1Char(' ') + c + QLatin1Char('-');
+    case 11:
+        return c + QLatin1Char(' ') + a + QLatin1Char('-');
+    case 12:
+        return c + QLatin1Char(' ') + QLatin1Char('-') + a;
+    case 13:
+        return a + QLatin1Char('-') + QLatin1Char(' ') + c;
+    case 14:
+        return QLatin1Char('(') + c + QLatin1Char(' ') + a + QLatin1Char(')');
+    case 15:
+        return QLatin1Char('(') + a + QLatin1Char(' ') + c + QLatin1Char(')');
+    default:
+        return QLatin1Char('-') + c + a;
     }
 }
 
@@ -248,11 +268,11 @@ QString FloatText(double value, TFloatFormat format, int precision, int digits, 
 // FormatFloat pictures
 
 struct TPicture {
-    QString text;          // the section
-    int intPlaces = 0;     // 0/# before the point
-    int minInt = 0;        // from the first 0 before the point
-    int maxDec = 0;        // 0/# after the point
-    int minDec = 0;        // up to the last 0 after the point
+    QString text;      // the section
+    int intPlaces = 0; // 0/# before the point
+    int minInt = 0;    // from the first 0 before the point
+    int maxDec = 0;    // 0/# after the point
+    int minDec = 0;    // up to the last 0 after the point
     bool thousands = false;
     bool scientific = false;
     bool expAlwaysSign = false;
@@ -429,7 +449,7 @@ QString ApplyPicture(const TPicture &p, TDecimal d, int exp10, const TFormatSett
     return out;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -465,7 +485,7 @@ double RoundToCurrency(double value)
                       QByteArray::number(d.exponent);
     return text.toDouble();
 }
-}  // namespace
+} // namespace
 
 QString CurrToStr(double value)
 {
@@ -630,7 +650,8 @@ QString ZeroPad(const QString &text, int width)
         return text;
     const bool signed_ = text.startsWith(QLatin1Char('-'));
     const QString body = signed_ ? text.mid(1) : text;
-    return (signed_ ? QStringLiteral("-") : QString()) + body.rightJustified(width - (signed_ ? 1 : 0), QLatin1Char('0'));
+    return (signed_ ? QStringLiteral("-") : QString()) +
+           body.rightJustified(width - (signed_ ? 1 : 0), QLatin1Char('0'));
 }
 
 bool IsIntegerArg(const TVarRec &a)
@@ -641,14 +662,18 @@ bool IsIntegerArg(const TVarRec &a)
 double FloatArg(const TVarRec &a, const QString &fmt)
 {
     switch (a.kind()) {
-    case TVarRec::vtFloat: return a.asFloat();
-    case TVarRec::vtInteger: return double(a.asInt64());
-    case TVarRec::vtUInteger: return double(a.asUInt64());
-    default: InvalidFormat(fmt);
+    case TVarRec::vtFloat:
+        return a.asFloat();
+    case TVarRec::vtInteger:
+        return double(a.asInt64());
+    case TVarRec::vtUInteger:
+        return double(a.asUInt64());
+    default:
+        InvalidFormat(fmt);
     }
 }
 
-}  // namespace
+} // namespace
 
 QString FormatArgs(const QString &fmt, const TVarRec *args, int count, const TFormatSettings &fs)
 {
@@ -781,7 +806,8 @@ QString FormatArgs(const QString &fmt, const TVarRec *args, int count, const TFo
         case 'g': {
             // Precision counts significant digits; the exponent has at least three.
             const double v = FloatArg(nextArg(), fmt);
-            text = FloatText(v, type == QLatin1Char('e') ? ffExponent : ffGeneral, precision < 0 ? 15 : precision, 3, fs);
+            text =
+                FloatText(v, type == QLatin1Char('e') ? ffExponent : ffGeneral, precision < 0 ? 15 : precision, 3, fs);
             break;
         }
         case 'f':
@@ -789,7 +815,9 @@ QString FormatArgs(const QString &fmt, const TVarRec *args, int count, const TFo
         case 'm': {
             // Precision counts decimals.
             const double v = FloatArg(nextArg(), fmt);
-            const TFloatFormat ff = type == QLatin1Char('f') ? ffFixed : type == QLatin1Char('n') ? ffNumber : ffCurrency;
+            const TFloatFormat ff = type == QLatin1Char('f')   ? ffFixed
+                                    : type == QLatin1Char('n') ? ffNumber
+                                                               : ffCurrency;
             const int defaultDecimals = ff == ffCurrency ? fs.CurrencyDecimals : 2;
             numeric = ff != ffCurrency;
             text = FloatText(v, ff, 18, precision < 0 ? defaultDecimals : precision, fs);
@@ -809,8 +837,9 @@ QString FormatArgs(const QString &fmt, const TVarRec *args, int count, const TFo
             const TVarRec &a = nextArg();
             if (a.kind() != TVarRec::vtPointer)
                 InvalidFormat(fmt);
-            text = QString::number(quintptr(a.asPointer()), 16).toUpper().rightJustified(int(sizeof(void *) * 2),
-                                                                                            QLatin1Char('0'));
+            text = QString::number(quintptr(a.asPointer()), 16)
+                       .toUpper()
+                       .rightJustified(int(sizeof(void *) * 2), QLatin1Char('0'));
             break;
         }
         default:
@@ -825,4 +854,4 @@ QString FormatArgs(const QString &fmt, const TVarRec *args, int count, const TFo
     return out;
 }
 
-}  // namespace SysUtils
+} // namespace SysUtils

@@ -23,14 +23,12 @@ QString Reason(const QFile &file)
 
 [[noreturn]] void ThrowCreate(const QString &fileName, const QFile &file)
 {
-    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, Reason(file)),
-                        int(file.error()));
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, Reason(file)), int(file.error()));
 }
 
 [[noreturn]] void ThrowWrite(const QString &fileName, const QFile &file)
 {
-    throw EInOutError(QStringLiteral("Cannot write to file \"%1\". %2").arg(fileName, Reason(file)),
-                      int(file.error()));
+    throw EInOutError(QStringLiteral("Cannot write to file \"%1\". %2").arg(fileName, Reason(file)), int(file.error()));
 }
 
 QByteArray ReadAllBytes(const QString &fileName)
@@ -54,7 +52,7 @@ void WriteBytes(const QString &fileName, const QByteArray &bytes)
     f.close();
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -226,4 +224,4 @@ void WriteAllLines(const QString &fileName, const QStringList &lines)
     WriteAllText(fileName, text);
 }
 
-}  // namespace TextFiles
+} // namespace TextFiles

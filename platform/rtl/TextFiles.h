@@ -66,4 +66,4 @@ void WriteAllText(const QString &fileName, const QString &text);
 // Every line followed by CR LF.
 void WriteAllLines(const QString &fileName, const QStringList &lines);
 
-}  // namespace TextFiles
+} // namespace TextFiles

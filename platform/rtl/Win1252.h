@@ -16,4 +16,4 @@ QChar ToUnicode(unsigned char byte);
 // True when the character has a byte in the code page.
 bool IsEncodable(QChar c);
 
-}  // namespace Win1252
+} // namespace Win1252

@@ -19,7 +19,7 @@ struct Tracked {
     int *destroyed;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TStringList, NameValueLines)
 {
@@ -178,12 +178,8 @@ TEST(TStringList, CommaText)
         const char *items;
         int count;
     } cases[] = {
-        {"a, b ,\"c d\",,e,", "a|b|c d||e|", 6},
-        {"a b", "a|b", 2},
-        {"  \"x\"\"y\"  ", "x\"y", 1},
-        {"\"unclosed", "unclosed", 1},
-        {"\"\"", "", 1},
-        {"", "", 0},
+        {"a, b ,\"c d\",,e,", "a|b|c d||e|", 6}, {"a b", "a|b", 2}, {"  \"x\"\"y\"  ", "x\"y", 1},
+        {"\"unclosed", "unclosed", 1},           {"\"\"", "", 1},   {"", "", 0},
     };
     for (const Case &c : cases) {
         back.SetCommaText(c.text);

@@ -12,9 +12,9 @@ TEST(FastStrings, ForwardSearch)
         int start;
         int exact, noCase;
     } cases[] = {
-        {"abcABCabc", "bc", 1, 2, 2},   {"abcABCabc", "bc", 3, 8, 5},  {"abcABCabc", "BC", 1, 5, 2},
-        {"abcABCabc", "bc", 9, 0, 0},   {"abcABCabc", "bc", 0, 2, 2},  {"abcABCabc", "bc", 50, 0, 0},
-        {"abc", "", 1, 0, 0},           {"", "a", 1, 0, 0},            {"abc", "abcd", 1, 0, 0},
+        {"abcABCabc", "bc", 1, 2, 2}, {"abcABCabc", "bc", 3, 8, 5}, {"abcABCabc", "BC", 1, 5, 2},
+        {"abcABCabc", "bc", 9, 0, 0}, {"abcABCabc", "bc", 0, 2, 2}, {"abcABCabc", "bc", 50, 0, 0},
+        {"abc", "", 1, 0, 0},         {"", "a", 1, 0, 0},           {"abc", "abcd", 1, 0, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FastPos(c.source, c.find, c.start), c.exact) << c.source << " " << c.find << " " << c.start;
@@ -29,9 +29,9 @@ TEST(FastStrings, BackwardSearchFindsMatchesStartingAtOrBeforeTheStart)
         int start;
         int exact, noCase;
     } cases[] = {
-        {"abcABCabc", "bc", 9, 8, 8},   {"abcABCabc", "bc", 8, 8, 8},  {"abcABCabc", "bc", 7, 2, 5},
-        {"abcABCabc", "BC", 9, 5, 8},   {"abcABCabc", "bc", 1, 0, 0},  {"abcABCabc", "bc", 100, 8, 8},
-        {"abcABCabc", "bc", 0, 0, 0},   {"abc", "", 3, 0, 0},          {"ab", "abc", 2, 0, 0},
+        {"abcABCabc", "bc", 9, 8, 8}, {"abcABCabc", "bc", 8, 8, 8}, {"abcABCabc", "bc", 7, 2, 5},
+        {"abcABCabc", "BC", 9, 5, 8}, {"abcABCabc", "bc", 1, 0, 0}, {"abcABCabc", "bc", 100, 8, 8},
+        {"abcABCabc", "bc", 0, 0, 0}, {"abc", "", 3, 0, 0},         {"ab", "abc", 2, 0, 0},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FastPosBack(c.source, c.find, c.start), c.exact) << c.source << " " << c.find << " " << c.start;

@@ -22,7 +22,7 @@ QString Message(const std::function<void()> &call)
     return QStringLiteral("no error");
 }
 
-}  // namespace
+} // namespace
 
 TEST(DateEncoding, DayNumbersAndCalendarRules)
 {
@@ -30,7 +30,7 @@ TEST(DateEncoding, DayNumbersAndCalendarRules)
         int y, m, d;
         double serial;
     } cases[] = {
-        {1899, 12, 30, 0}, {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1900, 3, 1, 61},
+        {1899, 12, 30, 0},   {1899, 12, 31, 1},    {1900, 1, 1, 2},    {1900, 3, 1, 61},
         {2000, 1, 1, 36526}, {2024, 2, 29, 45351}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const Case &c : cases) {
@@ -54,9 +54,9 @@ TEST(DateEncoding, DayNumbersAndCalendarRules)
     EXPECT_EQ(DaysInMonth(2023, 2), 28);
     EXPECT_EQ(DaysInMonth(2024, 2), 29);
     EXPECT_EQ(DaysInMonth(At(2024, 4, 10)), 30);
-    EXPECT_EQ(DayOfWeek(At(2024, 1, 1)), 2);   // a Monday
-    EXPECT_EQ(DayOfWeek(At(2024, 1, 7, 23)), 1);  // a Sunday
-    EXPECT_EQ(DayOfWeek(0), 7);                // 30/12/1899 was a Saturday
+    EXPECT_EQ(DayOfWeek(At(2024, 1, 1)), 2);     // a Monday
+    EXPECT_EQ(DayOfWeek(At(2024, 1, 7, 23)), 1); // a Sunday
+    EXPECT_EQ(DayOfWeek(0), 7);                  // 30/12/1899 was a Saturday
 }
 
 TEST(DateEncoding, TimeOfDayAndDatesBefore1899)
@@ -86,12 +86,9 @@ TEST(DateEncoding, IncMonthClipsTheDay)
         int months;
         TDateTime expected;
     } cases[] = {
-        {At(2024, 1, 31), 1, At(2024, 2, 29)},
-        {At(2023, 1, 31), 1, At(2023, 2, 28)},
-        {At(2024, 3, 31), -1, At(2024, 2, 29)},
-        {At(2023, 12, 15, 6), 1, At(2024, 1, 15, 6)},
-        {At(2024, 1, 15), -13, At(2022, 12, 15)},
-        {At(2024, 5, 31), 12, At(2025, 5, 31)},
+        {At(2024, 1, 31), 1, At(2024, 2, 29)},    {At(2023, 1, 31), 1, At(2023, 2, 28)},
+        {At(2024, 3, 31), -1, At(2024, 2, 29)},   {At(2023, 12, 15, 6), 1, At(2024, 1, 15, 6)},
+        {At(2024, 1, 15), -13, At(2022, 12, 15)}, {At(2024, 5, 31), 12, At(2025, 5, 31)},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(IncMonth(c.from, c.months), c.expected) << DateToStr(c.from) << " " << c.months;
@@ -113,7 +110,7 @@ TEST(DateEncoding, QtConversions)
 
 TEST(FormatDateTime, Letters)
 {
-    const TDateTime dt = At(2024, 3, 5, 14, 7, 9, 45);  // a Tuesday
+    const TDateTime dt = At(2024, 3, 5, 14, 7, 9, 45); // a Tuesday
     struct Case {
         const char *format;
         QString expected;

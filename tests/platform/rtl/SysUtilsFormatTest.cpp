@@ -20,7 +20,7 @@ TFormatSettings Continental()
     return fs;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Format, FollowsTheRuntimeRules)
 {
@@ -204,10 +204,10 @@ TEST(StrToFloat, AcceptsAndRejects)
         bool ok;
         double value;
     } cases[] = {
-        {"1.5", true, 1.5},    {" 1.5 ", true, 1.5}, {"-.5", true, -0.5}, {"+2", true, 2},
-        {"1.", true, 1},       {"1e3", true, 1000},  {"2.5E-2", true, 0.025}, {"abc", false, 0},
-        {"", false, 0},        {"1,5", false, 0},    {"1e", false, 0},     {"1.5x", false, 0},
-        {"1 000", false, 0},   {".", false, 0},      {"INF", false, 0},    {"1e999", false, 0},
+        {"1.5", true, 1.5},  {" 1.5 ", true, 1.5}, {"-.5", true, -0.5},     {"+2", true, 2},
+        {"1.", true, 1},     {"1e3", true, 1000},  {"2.5E-2", true, 0.025}, {"abc", false, 0},
+        {"", false, 0},      {"1,5", false, 0},    {"1e", false, 0},        {"1.5x", false, 0},
+        {"1 000", false, 0}, {".", false, 0},      {"INF", false, 0},       {"1e999", false, 0},
     };
     for (const Case &c : cases) {
         double v = -99;

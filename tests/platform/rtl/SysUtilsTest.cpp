@@ -30,11 +30,20 @@ TEST(StrToInt, DecimalAndHexadecimal)
         bool ok;
         int value;
     } cases[] = {
-        {"42", true, 42},           {" -7 ", true, -7},         {"+3", true, 3},
-        {"$FF", true, 255},         {"0x10", true, 16},         {"$FFFFFFFF", true, -1},
-        {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483647 - 1},
-        {"2147483648", false, 0},   {"1.0", false, 0},          {"", false, 0},
-        {"$", false, 0},            {"12a", false, 0},          {"1 2", false, 0},
+        {"42", true, 42},
+        {" -7 ", true, -7},
+        {"+3", true, 3},
+        {"$FF", true, 255},
+        {"0x10", true, 16},
+        {"$FFFFFFFF", true, -1},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},
+        {"1.0", false, 0},
+        {"", false, 0},
+        {"$", false, 0},
+        {"12a", false, 0},
+        {"1 2", false, 0},
     };
     for (const Case &c : cases) {
         int v = -99;

@@ -23,7 +23,7 @@ void PutBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-}  // namespace
+} // namespace
 
 TEST(TextFiles, WriterUsesCrLfAndTheCodePage)
 {
