@@ -8,49 +8,49 @@ namespace {
 constexpr double MinDate = -693593.0;
 constexpr double MaxDate = 2958466.0;
 
-bool Decode(TDateTime date, int &year, int &month, int &day)
+struct TDateParts {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    bool Valid = false;
+};
+
+TDateParts Decode(TDateTime date)
 {
-    year = month = day = 0;
+    TDateParts parts;
     if (!std::isfinite(date) || date < MinDate || date >= MaxDate)
-        return false;
+        return parts;
     try {
-        SysUtils::DecodeDate(date, year, month, day);
+        SysUtils::DecodeDate(date, parts.Year, parts.Month, parts.Day);
+        parts.Valid = true;
     } catch (const Exception &) {
-        year = month = day = 0;
-        return false;
+        parts = TDateParts();
     }
-    return true;
+    return parts;
 }
 
-}  // namespace
+} // namespace
 
 namespace Datefuncs {
 
 int Month(TDateTime date)
 {
-    int y, m, d;
-    Decode(date, y, m, d);
-    return m;
+    return Decode(date).Month;
 }
 
 int DayOfMonth(TDateTime date)
 {
-    int y, m, d;
-    Decode(date, y, m, d);
-    return d;
+    return Decode(date).Day;
 }
 
 int Year(TDateTime date)
 {
-    int y, m, d;
-    Decode(date, y, m, d);
-    return y;
+    return Decode(date).Year;
 }
 
 bool IsDateValid(TDateTime date)
 {
-    int y, m, d;
-    return Decode(date, y, m, d);
+    return Decode(date).Valid;
 }
 
 bool IsDate(const QString &text)
@@ -137,4 +137,4 @@ QString GetFinYearText(TDateTime date)
     return QString::number(first) + QLatin1Char('/') + QString::number(first + 1);
 }
 
-}  // namespace Datefuncs
+} // namespace Datefuncs

@@ -29,4 +29,4 @@ TDateTime GetFinYearStart(TDateTime date);
 // "2003/2004" for any date from July 2003 to June 2004.
 QString GetFinYearText(TDateTime date);
 
-}  // namespace Datefuncs
+} // namespace Datefuncs

@@ -1,7 +1,6 @@
 #include "lib/ovutil/NTReg.h"
 
-#include <QtEndian>
-
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -98,7 +97,7 @@ struct THandle {
     }
 };
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -539,8 +538,7 @@ TRegIniFile::TRegIniFile(const QString &fileName) : m_fileName(fileName)
     OpenKey(fileName, true);
 }
 
-template <typename F>
-bool TRegIniFile::InSection(const QString &section, bool create, F &&work)
+template <typename F> bool TRegIniFile::InSection(const QString &section, bool create, F &&work)
 {
     if (section.isEmpty()) {
         work();

@@ -19,7 +19,7 @@ struct TRegKeyInfo {
     int NumValues = 0;
     int MaxValueLen = 0;
     int MaxDataLen = 0;
-    TDateTime FileTime = 0;  // last write, local time
+    TDateTime FileTime = 0; // last write, local time
 };
 
 struct TRegDataInfo {
@@ -160,8 +160,7 @@ public:
     void DeleteKey(const QString &section, const QString &ident);
 
 private:
-    template <typename F>
-    bool InSection(const QString &section, bool create, F &&work);
+    template <typename F> bool InSection(const QString &section, bool create, F &&work);
 
     QString m_fileName;
 };

@@ -15,8 +15,7 @@ bool IsWordChar(QChar c)
 }
 
 // Whether text[pos - 1] (1-based) exists and passes the test.
-template <typename Test>
-bool CharAt(const QString &text, int pos, Test test)
+template <typename Test> bool CharAt(const QString &text, int pos, Test test)
 {
     return pos >= 1 && pos <= text.size() && test(text[pos - 1]);
 }
@@ -34,7 +33,7 @@ void ReplaceRun(QString &format, QChar letter, bool (*shouldReplace)(int), const
         format.replace(start, end - start, replacement);
 }
 
-}  // namespace
+} // namespace
 
 namespace ovStrings {
 
@@ -238,9 +237,11 @@ void MakeValidDate()
     settings.DateSeparator = QLatin1Char('/');
     format.replace(QLatin1Char('-'), QLatin1Char('/'));
     settings.CurrencyString = SysUtils::Trim(settings.CurrencyString);
-    ReplaceRun(format, QLatin1Char('Y'), [](int run) { return run < 4; }, QStringLiteral("YYYY"));
-    ReplaceRun(format, QLatin1Char('M'), [](int run) { return run > 2; }, QStringLiteral("M"));
+    ReplaceRun(
+        format, QLatin1Char('Y'), [](int run) { return run < 4; }, QStringLiteral("YYYY"));
+    ReplaceRun(
+        format, QLatin1Char('M'), [](int run) { return run > 2; }, QStringLiteral("M"));
     settings.ShortDateFormat = format;
 }
 
-}  // namespace ovStrings
+} // namespace ovStrings

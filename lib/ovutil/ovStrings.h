@@ -52,4 +52,4 @@ void ParseStringAttributes(const QString &text, TStringList &list);
 // Makes the process's short date format day, month and year digits separated by "/" (d-MMM-yy gives D/M/YYYY).
 void MakeValidDate();
 
-}  // namespace ovStrings
+} // namespace ovStrings

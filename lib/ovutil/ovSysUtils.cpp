@@ -18,4 +18,4 @@ QString GetWindowsUserName()
     return name.left(MaxLength);
 }
 
-}  // namespace ovSysUtils
+} // namespace ovSysUtils

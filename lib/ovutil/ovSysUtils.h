@@ -8,4 +8,4 @@ namespace ovSysUtils {
 // The login name of the effective user, else $USER, else "(unknown)"; at most 150 characters.
 QString GetWindowsUserName();
 
-}  // namespace ovSysUtils
+} // namespace ovSysUtils

@@ -81,7 +81,17 @@ bool Open(HKEY base, const QString &subKey, quint32 access, HKEY &result, bool c
     return true;
 }
 
-}  // namespace
+bool ListNames(HKEY key, quint32 needed, std::optional<QStringList> (TRegistryStore::*list)(const QString &),
+               QStringList &names)
+{
+    QString path;
+    TRegistryStore *store = Resolve(key, needed, path);
+    const std::optional<QStringList> found = store ? (store->*list)(path) : std::nullopt;
+    names = found.value_or(QStringList());
+    return found.has_value();
+}
+
+} // namespace
 
 namespace Registry {
 
@@ -134,20 +144,12 @@ bool DeleteValue(HKEY key, const QString &name)
 
 bool EnumKeys(HKEY key, QStringList &names)
 {
-    QString path;
-    TRegistryStore *store = Resolve(key, KEY_ENUMERATE_SUB_KEYS, path);
-    const std::optional<QStringList> found = store ? store->EnumKeys(path) : std::nullopt;
-    names = found.value_or(QStringList());
-    return found.has_value();
+    return ListNames(key, KEY_ENUMERATE_SUB_KEYS, &TRegistryStore::EnumKeys, names);
 }
 
 bool EnumValues(HKEY key, QStringList &names)
 {
-    QString path;
-    TRegistryStore *store = Resolve(key, KEY_QUERY_VALUE, path);
-    const std::optional<QStringList> found = store ? store->EnumValues(path) : std::nullopt;
-    names = found.value_or(QStringList());
-    return found.has_value();
+    return ListNames(key, KEY_QUERY_VALUE, &TRegistryStore::EnumValues, names);
 }
 
 bool QueryInfoKey(HKEY key, TRegKeyFacts &facts)
@@ -184,4 +186,4 @@ bool KeyLocation(HKEY key, HKEY &root, QString &path)
     return true;
 }
 
-}  // namespace Registry
+} // namespace Registry

@@ -39,4 +39,4 @@ bool RestoreKey(HKEY key, const QString &fileName);
 // The root and the path from it of an open key.
 bool KeyLocation(HKEY key, HKEY &root, QString &path);
 
-}  // namespace Registry
+} // namespace Registry

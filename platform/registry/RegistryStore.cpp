@@ -37,7 +37,7 @@ CREATE UNIQUE INDEX IF NOT EXISTS RegValuesByName ON RegValues(KeyId, Fold);
 )";
 
 // Every key of a branch, the branch's own key first.
-#define BRANCH_CTE \
+#define BRANCH_CTE                                                                                                     \
     "WITH RECURSIVE Branch(Id) AS (SELECT ?1 UNION ALL SELECT k.Id FROM RegKeys k JOIN Branch b ON k.Parent = b.Id) "
 
 QString Fold(const QString &name)
@@ -127,7 +127,7 @@ bool Exec(sqlite3 *db, const char *sql)
 std::mutex g_rootsMutex;
 std::map<HKEY, std::unique_ptr<TRegistryStore>> g_roots;
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -193,8 +193,7 @@ public:
         return m_done;
     }
     // Ends a read: nothing to keep.
-    template <typename T>
-    T Done(T result)
+    template <typename T> T Done(T result)
     {
         Commit();
         return result;
@@ -266,7 +265,8 @@ bool TRegistryStore::CreateSchema(bool seedShellFolders)
     if (!root.Bind(1, RootKeyId).Bind(2, NowMs()).Exec())
         return false;
     if (seedShellFolders) {
-        const qint64 key = MakeKey(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
+        const qint64 key =
+            MakeKey(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"));
         const std::pair<const char *, QStandardPaths::StandardLocation> folders[] = {
             {"Personal", QStandardPaths::DocumentsLocation},
             {"AppData", QStandardPaths::GenericDataLocation},
@@ -275,7 +275,10 @@ bool TRegistryStore::CreateSchema(bool seedShellFolders)
             const TRegValue value = TRegValue::FromString(QStandardPaths::writableLocation(location));
             Stmt insert(m_db, "INSERT INTO RegValues(KeyId, Name, Fold, Type, Data) VALUES(?1, ?2, ?3, ?4, ?5)");
             const QString valueName = QString::fromLatin1(name);
-            if (!key || !insert.Bind(1, key).Bind(2, valueName).Bind(3, Fold(valueName)).Bind(4, value.Type)
+            if (!key || !insert.Bind(1, key)
+                             .Bind(2, valueName)
+                             .Bind(3, Fold(valueName))
+                             .Bind(4, value.Type)
                              .Bind(5, value.Data)
                              .Exec())
                 return false;
@@ -298,8 +301,7 @@ QString TRegistryStore::RootFileName(HKEY root)
         QString dir = relocated;
         if (dir.isEmpty()) {
             const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-            dir = (config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config) +
-                  QStringLiteral("/vek");
+            dir = (config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config) + QStringLiteral("/vek");
         }
         return dir + QStringLiteral("/registry-user.db");
     }
@@ -316,8 +318,8 @@ TRegistryStore *TRegistryStore::Root(HKEY root)
     std::lock_guard<std::mutex> lock(g_rootsMutex);
     auto &store = g_roots[root];
     if (!store)
-        store = std::make_unique<TRegistryStore>(RootFileName(root),
-                                                 root == HKEY_CURRENT_USER ? soSeedShellFolders : 0);
+        store =
+            std::make_unique<TRegistryStore>(RootFileName(root), root == HKEY_CURRENT_USER ? soSeedShellFolders : 0);
     return store.get();
 }
 
@@ -410,32 +412,28 @@ bool TRegistryStore::DeleteKey(const QString &path, bool onlyWithoutSubKeys)
     return tx.Commit();
 }
 
-std::optional<QStringList> TRegistryStore::EnumKeys(const QString &path)
+std::optional<QStringList> TRegistryStore::ListNames(const QString &path, const char *sql)
 {
     Transaction tx(*this, false);
     const qint64 key = tx.Ok() ? FindKey(path) : 0;
     if (!key)
         return std::nullopt;
     QStringList names;
-    Stmt list(m_db, "SELECT Name FROM RegKeys WHERE Parent = ?1 ORDER BY Fold");
+    Stmt list(m_db, sql);
     list.Bind(1, key);
     while (list.Row())
         names << list.Text(0);
     return tx.Done(names);
 }
 
+std::optional<QStringList> TRegistryStore::EnumKeys(const QString &path)
+{
+    return ListNames(path, "SELECT Name FROM RegKeys WHERE Parent = ?1 ORDER BY Fold");
+}
+
 std::optional<QStringList> TRegistryStore::EnumValues(const QString &path)
 {
-    Transaction tx(*this, false);
-    const qint64 key = tx.Ok() ? FindKey(path) : 0;
-    if (!key)
-        return std::nullopt;
-    QStringList names;
-    Stmt list(m_db, "SELECT Name FROM RegValues WHERE KeyId = ?1 ORDER BY Seq");
-    list.Bind(1, key);
-    while (list.Row())
-        names << list.Text(0);
-    return tx.Done(names);
+    return ListNames(path, "SELECT Name FROM RegValues WHERE KeyId = ?1 ORDER BY Seq");
 }
 
 std::optional<TRegValue> TRegistryStore::ReadValue(const QString &path, const QString &name)
@@ -459,9 +457,8 @@ bool TRegistryStore::WriteValue(const QString &path, const QString &name, const 
     const qint64 key = tx.Ok() ? FindKey(path) : 0;
     if (!key)
         return false;
-    Stmt write(m_db,
-               "INSERT INTO RegValues(KeyId, Name, Fold, Type, Data) VALUES(?1, ?2, ?3, ?4, ?5) "
-               "ON CONFLICT(KeyId, Fold) DO UPDATE SET Type = excluded.Type, Data = excluded.Data");
+    Stmt write(m_db, "INSERT INTO RegValues(KeyId, Name, Fold, Type, Data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                     "ON CONFLICT(KeyId, Fold) DO UPDATE SET Type = excluded.Type, Data = excluded.Data");
     if (!write.Bind(1, key).Bind(2, name).Bind(3, Fold(name)).Bind(4, value.Type).Bind(5, value.Data).Exec())
         return false;
     Touch(key);

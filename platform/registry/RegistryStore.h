@@ -58,10 +58,10 @@ struct TRegValue {
 
 struct TRegKeyFacts {
     int SubKeys = 0;
-    int MaxSubKeyLen = 0;  // characters
+    int MaxSubKeyLen = 0; // characters
     int Values = 0;
-    int MaxValueNameLen = 0;  // characters
-    int MaxValueDataLen = 0;  // bytes
+    int MaxValueNameLen = 0; // characters
+    int MaxValueDataLen = 0; // bytes
     QDateTime LastWriteTime;
 };
 
@@ -77,8 +77,8 @@ struct sqlite3;
 class TRegistryStore {
 public:
     enum TOption {
-        soSeedShellFolders = 1,  // a newly created file gets the shell-folder values the program reads
-        soReadOnly = 2,          // never write, even when the file could be written
+        soSeedShellFolders = 1, // a newly created file gets the shell-folder values the program reads
+        soReadOnly = 2,         // never write, even when the file could be written
     };
 
     // Opens the store file, creating it when it is missing and its folder can be written.
@@ -137,6 +137,7 @@ private:
     bool ReadTree(qint64 key, TRegTree &tree);
     bool WriteTree(qint64 key, const TRegTree &tree);
     bool ClearKey(qint64 key, bool withKey);
+    std::optional<QStringList> ListNames(const QString &path, const char *sql);
 
     QString m_fileName;
     sqlite3 *m_db = nullptr;

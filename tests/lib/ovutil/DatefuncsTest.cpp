@@ -17,10 +17,10 @@ TEST(DatefuncsTest, PartsOfADateAndValuesThatAreNoDate)
     EXPECT_EQ(Month(date), 3);
     EXPECT_EQ(DayOfMonth(date), 15);
     EXPECT_TRUE(IsDateValid(date));
-    EXPECT_EQ(Year(EncodeDate(1899, 12, 29) - 0.25), 1899);  // before the epoch, with a time
+    EXPECT_EQ(Year(EncodeDate(1899, 12, 29) - 0.25), 1899); // before the epoch, with a time
 
-    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                             3.0e6, -7.0e5, 1.0e300}) {
+    for (const double bad :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 3.0e6, -7.0e5, 1.0e300}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(IsDateValid(bad));
         EXPECT_EQ(Year(bad), 0);
@@ -42,8 +42,14 @@ TEST(DatefuncsTest, LeapYearsAndMonthLengths)
     struct Case {
         int year, month, days;
     };
-    for (const Case &c : std::vector<Case>{{2000, 2, 29}, {1900, 2, 28}, {2004, 2, 29}, {2003, 2, 28},
-                                           {2003, 1, 31}, {2003, 4, 30}, {2003, 9, 30}, {2003, 12, 31}}) {
+    for (const Case &c : std::vector<Case>{{2000, 2, 29},
+                                           {1900, 2, 28},
+                                           {2004, 2, 29},
+                                           {2003, 2, 28},
+                                           {2003, 1, 31},
+                                           {2003, 4, 30},
+                                           {2003, 9, 30},
+                                           {2003, 12, 31}}) {
         SCOPED_TRACE(c.year * 100 + c.month);
         EXPECT_EQ(LastDayInMonth(c.year, c.month), c.days);
         EXPECT_EQ(IsLeapYear(c.year), c.year % 4 == 0 && c.year != 1900);
@@ -108,11 +114,21 @@ TEST(DatefuncsTest, DayExtensions)
         int day;
         const char *text;
     };
-    for (const Case &c : std::vector<Case>{{1, "st."}, {2, "nd."}, {3, "rd."}, {4, "th."}, {11, "th."}, {12, "th."},
-                                           {13, "th."}, {21, "st."}, {22, "nd."}, {23, "rd."}, {30, "th."}, {31, "st."}}) {
+    for (const Case &c : std::vector<Case>{{1, "st."},
+                                           {2, "nd."},
+                                           {3, "rd."},
+                                           {4, "th."},
+                                           {11, "th."},
+                                           {12, "th."},
+                                           {13, "th."},
+                                           {21, "st."},
+                                           {22, "nd."},
+                                           {23, "rd."},
+                                           {30, "th."},
+                                           {31, "st."}}) {
         SCOPED_TRACE(c.day);
         EXPECT_EQ(GetDayExtention(c.day), QString::fromLatin1(c.text));
     }
 }
 
-}  // namespace
+} // namespace

@@ -104,14 +104,22 @@ TEST_F(NTRegTest, ReadingTheWrongTypeOrAMissingValueRaises)
         QString message;
     };
     const std::vector<Case> cases = {
-        {"string of a dword", [&] { reg.ReadString(QStringLiteral("Dword")); }, QStringLiteral("Invalid data type for 'Dword'")},
-        {"integer of a string", [&] { reg.ReadInteger(QStringLiteral("Str")); }, QStringLiteral("Invalid data type for 'Str'")},
-        {"missing integer", [&] { reg.ReadInteger(QStringLiteral("None")); }, QStringLiteral("TNTRegistry.GetData failed.. None")},
-        {"float of 4 bytes", [&] { reg.ReadFloat(QStringLiteral("Four")); }, QStringLiteral("Invalid data type for 'Four'")},
-        {"missing date", [&] { reg.ReadDate(QStringLiteral("None")); }, QStringLiteral("TNTRegistry.GetData failed.. None")},
-        {"binary of a string", [&] { reg.ReadBinaryData(QStringLiteral("Str"), small, 2); }, QStringLiteral("Invalid data type for 'Str'")},
-        {"binary too large", [&] { reg.ReadBinaryData(QStringLiteral("Four"), small, 2); }, QStringLiteral("Invalid data type for 'Four'")},
-        {"data too large", [&] { reg.GetData(QStringLiteral("Four"), small, 2, type); }, QStringLiteral("TNTRegistry.GetData failed.. Four")},
+        {"string of a dword", [&] { reg.ReadString(QStringLiteral("Dword")); },
+         QStringLiteral("Invalid data type for 'Dword'")},
+        {"integer of a string", [&] { reg.ReadInteger(QStringLiteral("Str")); },
+         QStringLiteral("Invalid data type for 'Str'")},
+        {"missing integer", [&] { reg.ReadInteger(QStringLiteral("None")); },
+         QStringLiteral("TNTRegistry.GetData failed.. None")},
+        {"float of 4 bytes", [&] { reg.ReadFloat(QStringLiteral("Four")); },
+         QStringLiteral("Invalid data type for 'Four'")},
+        {"missing date", [&] { reg.ReadDate(QStringLiteral("None")); },
+         QStringLiteral("TNTRegistry.GetData failed.. None")},
+        {"binary of a string", [&] { reg.ReadBinaryData(QStringLiteral("Str"), small, 2); },
+         QStringLiteral("Invalid data type for 'Str'")},
+        {"binary too large", [&] { reg.ReadBinaryData(QStringLiteral("Four"), small, 2); },
+         QStringLiteral("Invalid data type for 'Four'")},
+        {"data too large", [&] { reg.GetData(QStringLiteral("Four"), small, 2, type); },
+         QStringLiteral("TNTRegistry.GetData failed.. Four")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,7 +138,7 @@ TEST_F(NTRegTest, KeyPathsAreRelativeToTheCurrentKeyUnlessTheyStartAtTheRoot)
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("B"), true));
     EXPECT_EQ(reg.CurrentPath(), QStringLiteral("A\\B"));
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\A\\B")));
-    EXPECT_FALSE(reg.KeyExists(QStringLiteral("B")));  // A\B\B
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("B"))); // A\B\B
     ASSERT_TRUE(reg.OpenKey(QStringLiteral("\\C"), true));
     EXPECT_EQ(reg.CurrentPath(), QStringLiteral("C"));
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\A\\B")));
@@ -162,7 +170,7 @@ TEST_F(NTRegTest, DeleteKeyRemovesEverySubKeyBelowIt)
 
     EXPECT_TRUE(reg.DeleteKey(QStringLiteral("S1")));
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Top\\S1")));
-    EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Top"));  // the current key survives the detour
+    EXPECT_EQ(reg.CurrentPath(), QStringLiteral("Top")); // the current key survives the detour
     EXPECT_TRUE(reg.DeleteKey(QStringLiteral("\\Top")));
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Top")));
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\Keep")));
@@ -181,8 +189,8 @@ TEST_F(NTRegTest, MoveKeyCopiesTheBranchOnlyToANewPlace)
     reg.CreateKey(QStringLiteral("\\Taken"));
     reg.CloseKey();
 
-    reg.MoveKey(QStringLiteral("\\Src"), QStringLiteral("\\Taken"), true);  // destination exists
-    reg.MoveKey(QStringLiteral("\\Src"), QStringLiteral("\\src\\Sub\\Inside"), true);  // into itself
+    reg.MoveKey(QStringLiteral("\\Src"), QStringLiteral("\\Taken"), true);            // destination exists
+    reg.MoveKey(QStringLiteral("\\Src"), QStringLiteral("\\src\\Sub\\Inside"), true); // into itself
     EXPECT_TRUE(reg.KeyExists(QStringLiteral("\\Src")));
     EXPECT_FALSE(reg.KeyExists(QStringLiteral("\\Src\\Sub\\Inside")));
 
@@ -281,7 +289,8 @@ TEST_F(NTRegTest, IniFileReadsDefaultsAndConvertsNumbers)
 {
     TRegIniFile ini(QStringLiteral("Software\\Olvenmar\\Ini"));
     EXPECT_EQ(ini.FileName(), QStringLiteral("Software\\Olvenmar\\Ini"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("None"), QStringLiteral("x"), QStringLiteral("def")), QStringLiteral("def"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("None"), QStringLiteral("x"), QStringLiteral("def")),
+              QStringLiteral("def"));
     ini.WriteString(QStringLiteral("Sec"), QStringLiteral("Name"), QStringLiteral("value"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("sec"), QStringLiteral("name"), QString()), QStringLiteral("value"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Sec"), QStringLiteral("Other"), QStringLiteral("d")), QStringLiteral("d"));
@@ -290,7 +299,8 @@ TEST_F(NTRegTest, IniFileReadsDefaultsAndConvertsNumbers)
         const char *text;
         int expected;
     };
-    for (const Case &c : std::vector<Case>{{"0x1F", 31}, {"0X10", 16}, {"42", 42}, {"-7", -7}, {"abc", -1}, {"0x", -1}, {"", -1}}) {
+    for (const Case &c :
+         std::vector<Case>{{"0x1F", 31}, {"0X10", 16}, {"42", 42}, {"-7", -7}, {"abc", -1}, {"0x", -1}, {"", -1}}) {
         SCOPED_TRACE(c.text);
         ini.WriteString(QStringLiteral("Num"), QStringLiteral("v"), QString::fromLatin1(c.text));
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Num"), QStringLiteral("v"), -1), c.expected);
@@ -326,10 +336,11 @@ TEST_F(NTRegTest, IniFileListsErasesAndDeletesSections)
     EXPECT_EQ(Names(values), (QStringList{QStringLiteral("a=1"), QStringLiteral("b=")}));
 
     ini.DeleteKey(QStringLiteral("S1"), QStringLiteral("a"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("S1"), QStringLiteral("a"), QStringLiteral("gone")), QStringLiteral("gone"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("S1"), QStringLiteral("a"), QStringLiteral("gone")),
+              QStringLiteral("gone"));
     ini.EraseSection(QStringLiteral("S2"));
     ini.ReadSections(list);
     EXPECT_EQ(Names(list), QStringList{QStringLiteral("S1")});
 }
 
-}  // namespace
+} // namespace

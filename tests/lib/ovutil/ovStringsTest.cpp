@@ -40,12 +40,12 @@ TEST(ovStringsTest, HexAndBinaryTexts)
 TEST(ovStringsTest, CharacterClassesAreAsciiAndCaseFlipsBitFive)
 {
     EXPECT_TRUE(isDigit(QLatin1Char('0')) && isDigit(QLatin1Char('9')));
-    EXPECT_FALSE(isDigit(QLatin1Char('a')) || isDigit(QChar(0x0663)));  // Arabic-Indic three
+    EXPECT_FALSE(isDigit(QLatin1Char('a')) || isDigit(QChar(0x0663))); // Arabic-Indic three
     EXPECT_TRUE(isUpper(QLatin1Char('Z')) && !isUpper(QLatin1Char('z')) && !isUpper(QChar(0xC4)));
     EXPECT_TRUE(isLower(QLatin1Char('a')) && !isLower(QLatin1Char('A')) && !isLower(QChar(0xE4)));
     EXPECT_EQ(toUpper(QLatin1Char('q')), QLatin1Char('Q'));
     EXPECT_EQ(toLower(QLatin1Char('Q')), QLatin1Char('q'));
-    EXPECT_EQ(toUpper(QLatin1Char('1')), QChar(0x11));  // no check that it is a letter
+    EXPECT_EQ(toUpper(QLatin1Char('1')), QChar(0x11)); // no check that it is a letter
     EXPECT_EQ(toLower(QLatin1Char('@')), QLatin1Char('`'));
 }
 
@@ -59,10 +59,9 @@ TEST(ovStringsTest, PadStr)
         const char *expected;
     };
     const std::vector<Case> cases = {
-        {"7", 3, '0', 0, "007"},       {"7", 3, '0', 1, "700"},    {"ab", 5, '*', 2, "*ab**"},
-        {"ab", 6, '*', 2, "**ab**"},   {"abc", 3, '*', 0, "abc"},  {"abcd", 2, '*', 0, "abcd"},
-        {"ab", 0, '*', 0, "ab"},       {"ab", -3, '*', 1, "ab"},   {"ab", 5, '\t', 0, "ab"},
-        {"ab", 5, '*', 3, "ab"},       {"ab", 5, '*', -1, "ab"},   {"", 2, ' ', 0, "  "},
+        {"7", 3, '0', 0, "007"},   {"7", 3, '0', 1, "700"},     {"ab", 5, '*', 2, "*ab**"}, {"ab", 6, '*', 2, "**ab**"},
+        {"abc", 3, '*', 0, "abc"}, {"abcd", 2, '*', 0, "abcd"}, {"ab", 0, '*', 0, "ab"},    {"ab", -3, '*', 1, "ab"},
+        {"ab", 5, '\t', 0, "ab"},  {"ab", 5, '*', 3, "ab"},     {"ab", 5, '*', -1, "ab"},   {"", 2, ' ', 0, "  "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
@@ -133,7 +132,7 @@ TEST(ovStringsTest, SearchAndReplace)
     const std::vector<Case> cases = {
         {"cats and cat", "cat", "dog", true, "cats and dog"},
         {"cats and cat", "cat", "dog", false, "dogs and dog"},
-        {"a_cat_b cat1 (cat)", "cat", "dog", true, "a_dog_b cat1 (dog)"},  // "_" is no word character here
+        {"a_cat_b cat1 (cat)", "cat", "dog", true, "a_dog_b cat1 (dog)"}, // "_" is no word character here
         {"a.a", "a", "aa", false, "aa.aa"},
         {"Cat cat", "cat", "x", false, "Cat x"},
         {"abc", "", "x", false, "abc"},
@@ -181,7 +180,7 @@ TEST(ovStringsTest, WordAt)
         {"SELECT [Paddock Name], Crop_ID FROM", 24, true, "Crop_ID"},
         {"WHERE [Area] > 5", 9, true, "[Area]"},
         {"WHERE [Area] > 5", 9, false, "Area"},
-        {"a+b", 2, false, "a"},  // only the characters before pos
+        {"a+b", 2, false, "a"}, // only the characters before pos
         {"a+b", 0, false, ""},
         {"abc", 4, false, "abc"},
         {"abc", 1, false, "abc"},
@@ -202,7 +201,7 @@ TEST(ovStringsTest, ParseStringAttributes)
         {"", {}},
         {R"(name="x" id="7")", {QStringLiteral("name=x"), QStringLiteral("id=7")}},
         {R"(a=" spaced out " b="")", {QStringLiteral("a=spaced out"), QStringLiteral("b=")}},
-        {R"(a="x=y" junk b="2)", {QStringLiteral("a=x=y")}},  // unterminated value is dropped
+        {R"(a="x=y" junk b="2)", {QStringLiteral("a=x=y")}}, // unterminated value is dropped
         {R"(="lonely")", {}},
     };
     TStringList list{QStringLiteral("stale")};
@@ -229,7 +228,7 @@ TEST(ovStringsTest, MakeValidDateNormalisesTheProcessDateFormat)
         const char *format, *expected;
     };
     const std::vector<Case> cases = {
-        {"d-MMM-yy", "D/M/YYYY"},  {"d/MM/yyyy", "D/MM/YYYY"}, {"MM-dd-yy", "MM/DD/YYYY"},
+        {"d-MMM-yy", "D/M/YYYY"},     {"d/MM/yyyy", "D/MM/YYYY"}, {"MM-dd-yy", "MM/DD/YYYY"},
         {"yyyy-MM-dd", "YYYY/MM/DD"}, {"dd.MMMM.y", "DD.M.YYYY"},
     };
     for (const Case &c : cases) {
@@ -243,6 +242,12 @@ TEST(ovStringsTest, MakeValidDateNormalisesTheProcessDateFormat)
         EXPECT_EQ(fs.DateSeparator, QLatin1Char('/'));
         EXPECT_EQ(fs.CurrencyString, QStringLiteral("$"));
     }
+    // The upper-case format still reads and writes dates.
+    SysUtils::FormatSettings().ShortDateFormat = QStringLiteral("d-MMM-yy");
+    MakeValidDate();
+    const TDateTime date = SysUtils::EncodeDate(2004, 3, 5);
+    EXPECT_EQ(SysUtils::DateToStr(date), QStringLiteral("5/3/2004"));
+    EXPECT_EQ(SysUtils::StrToDate(QStringLiteral("5/3/2004")), date);
     TestSupport::PinFormatSettings();
 }
 
@@ -257,4 +262,4 @@ TEST(ovSysUtilsTest, UserNameComesFromTheAccountNotTheEnvironment)
     EXPECT_EQ(name, QString::fromLocal8Bit(entry->pw_name).left(150));
 }
 
-}  // namespace
+} // namespace

@@ -51,7 +51,8 @@ TEST_F(RegistryStoreTest, TypedValuesKeepTypeBytesAndSizeAcrossReopening)
         EXPECT_EQ(read->Data, c.bytes);
     }
     EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Test"), QStringLiteral("Number"))->ToDWord(), 0x12345678u);
-    EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Test"), QStringLiteral("Text"))->ToString(), QStringLiteral("abc"));
+    EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Test"), QStringLiteral("Text"))->ToString(),
+              QStringLiteral("abc"));
     EXPECT_FALSE(store.ReadValue(QStringLiteral("Software\\Test"), QStringLiteral("Missing")));
     EXPECT_FALSE(store.WriteValue(QStringLiteral("Software\\Missing"), QStringLiteral("x"), TRegValue::FromDWord(1)));
 }
@@ -81,7 +82,7 @@ TEST_F(RegistryStoreTest, DeleteKeyRemovesTheWholeBranchAndItsValues)
         ASSERT_TRUE(store.CreateKey(QString::fromLatin1(path)));
     ASSERT_TRUE(store.WriteValue(QStringLiteral("A\\B\\C"), QStringLiteral("v"), TRegValue::FromDWord(1)));
 
-    EXPECT_FALSE(store.DeleteKey(QStringLiteral("A"), true));  // has sub-keys
+    EXPECT_FALSE(store.DeleteKey(QStringLiteral("A"), true)); // has sub-keys
     EXPECT_FALSE(store.DeleteKey(QString()));                 // the root key stays
     EXPECT_TRUE(store.DeleteKey(QStringLiteral("a")));
     EXPECT_FALSE(store.KeyExists(QStringLiteral("A\\B\\C")));
@@ -194,8 +195,7 @@ protected:
 TEST_F(RegistryRootTest, RootsLiveInTheRelocatedFolderAndTheUserRootIsSeeded)
 {
     EXPECT_EQ(TRegistryStore::RootFileName(HKEY_CURRENT_USER), m_dir.filePath(QStringLiteral("registry-user.db")));
-    EXPECT_EQ(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE),
-              m_dir.filePath(QStringLiteral("registry-machine.db")));
+    EXPECT_EQ(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE), m_dir.filePath(QStringLiteral("registry-machine.db")));
     EXPECT_EQ(TRegistryStore::Root(HKEY_CLASSES_ROOT), nullptr);
 
     TRegistryStore *user = TRegistryStore::Root(HKEY_CURRENT_USER);
@@ -209,8 +209,8 @@ TEST_F(RegistryRootTest, RootsLiveInTheRelocatedFolderAndTheUserRootIsSeeded)
     // Seeding happens on creation only: a value the user removed stays removed.
     ASSERT_TRUE(user->DeleteValue(QString::fromLatin1(ShellFolders), QStringLiteral("AppData")));
     TRegistryStore::CloseRoots();
-    EXPECT_FALSE(TRegistryStore::Root(HKEY_CURRENT_USER)->ReadValue(QString::fromLatin1(ShellFolders),
-                                                                    QStringLiteral("AppData")));
+    EXPECT_FALSE(TRegistryStore::Root(HKEY_CURRENT_USER)
+                     ->ReadValue(QString::fromLatin1(ShellFolders), QStringLiteral("AppData")));
 }
 
 TEST_F(RegistryRootTest, HandlesOfAReadOnlyRootGrantReadingOnly)
@@ -265,9 +265,8 @@ TEST_F(RegistryStoreTest, TwoProcessesWriteOneStoreWithoutLosingWrites)
         env.insert(QStringLiteral("VEK_REGTEST_WRITER"), QString::fromLatin1(writer));
         child->setProcessEnvironment(env);
         child->setProcessChannelMode(QProcess::ForwardedChannels);
-        child->start(QCoreApplication::applicationFilePath(),
-                     {QStringLiteral("--gtest_filter=RegistryStoreChild.*"),
-                      QStringLiteral("--gtest_also_run_disabled_tests")});
+        child->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=RegistryStoreChild.*"),
+                                                               QStringLiteral("--gtest_also_run_disabled_tests")});
         children.push_back(std::move(child));
     }
     // This process writes at the same time.
@@ -289,4 +288,4 @@ TEST_F(RegistryStoreTest, TwoProcessesWriteOneStoreWithoutLosingWrites)
     EXPECT_EQ(store.EnumValues(QString())->size(), ValuesPerWriter);
 }
 
-}  // namespace
+} // namespace
