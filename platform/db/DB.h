@@ -387,6 +387,8 @@ class TFieldDef {
   bool Required = false;
   int Precision = 0;
   int FieldNo = 0;
+  // SQL text of the column's default value (0, 'x', -1); empty for none.
+  QString DefaultValue;
   // Makes a field object of the definition's type.
   std::unique_ptr<TField> CreateField() const;
 };
@@ -403,6 +405,7 @@ class TFieldDefs {
   TFieldDef* Find(const QString& name) const;  // nullptr when missing
   int IndexOf(const QString& name) const;
   void Clear() { FItems.clear(); }
+  // Copies the definitions (as plain definitions, default values kept).
   void Assign(const TFieldDefs& other);
   // Reads the definitions of the owning dataset's table or result without opening it.
   void Update();
@@ -647,6 +650,13 @@ class TDataSet {
   virtual void CheckCanModify() const;
   // Called when a master this dataset follows moves.
   virtual void MasterChanged() {}
+  // Fills FieldDefs from the open result, or from the source's structure when closed.
+  virtual void InternalInitFieldDefs();
+  virtual void InternalUpdateIndexDefs() {}
+  // The field object made for a result column (a subclass may choose other field classes).
+  virtual std::unique_ptr<TField> MakeField(TFieldType type, const QString& name, int size);
+  // Reads the rows again: fields stay the same objects when the columns are the same.
+  void RereadRows();
 
   void SetState(TDataSetState s);
   void DataEvent(TDataEvent event, TField* field = nullptr);
@@ -708,6 +718,9 @@ class TDataSet {
   std::vector<TDataSource*> FDataSources;
   int FTag = 0;
   bool FCalculating = false;
+  const TRow* FTempRow = nullptr;  // a row read without scrolling (grids, filters, calculation)
+  TRow* FCalcRow = nullptr;
+  bool FHasCalcFields = false;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

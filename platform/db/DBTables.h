@@ -37,6 +37,7 @@ class TDBDataSet : public TDataSet {
 
  protected:
   friend class TDatabase;
+  friend class TSession;
   // Reads a SQLite statement's rows into the buffer, describing the columns.
   // `liveTables` are the tables whose hidden rowid columns the statement carries (their names end the list).
   void ReadStatement(const QString& sql, const std::function<void(struct sqlite3_stmt*)>& bind);
@@ -152,7 +153,9 @@ class TTable : public TDBDataSet {
  protected:
   void InternalOpen() override;
   void MasterChanged() override;
-  virtual std::unique_ptr<TField> MakeField(TFieldType type, const QString& name, int size);
+  void InternalInitFieldDefs() override;
+  void InternalUpdateIndexDefs() override;
+  void DoOnNewRecord() override;
   friend class TFieldDefs;
   friend class TIndexDefs;
 

@@ -26,7 +26,7 @@ class TMemTable : public TDataSet {
   void InternalOpen() override;
   void InternalPost(TRow& values, const TRow* old) override;
   void InternalDelete(const TRow& row) override;
-  void InternalRefresh() override {}
+  void InternalClose() override;
 
  private:
   bool FReadOnly = false;

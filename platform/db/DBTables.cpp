@@ -1,0 +1,1438 @@
+#include "platform/db/DBTables.h"
+
+#include "platform/db/Engine.h"
+#include "platform/db/LiveSelect.h"
+#include "platform/registry/RegistryStore.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+using namespace SysUtils;
+
+namespace {
+
+const QString AliasKey = QStringLiteral("Software\\Vazi\\DirectAccess\\Configuration\\Aliases\\");
+const QString RowIdPrefix = QStringLiteral("__vek_rowid");
+
+QStringList SplitNames(const QString& names) {
+  QStringList out;
+  for (const QString& n : names.split(';', Qt::SkipEmptyParts))
+    if (!n.trimmed().isEmpty()) out << n.trimmed();
+  return out;
+}
+
+TFieldType FieldTypeOfClass(TColumnClass c) {
+  switch (c) {
+    case TColumnClass::Text: case TColumnClass::Guid: return ftString;
+    case TColumnClass::Memo: return ftMemo;
+    case TColumnClass::Integer: return ftInteger;
+    case TColumnClass::SmallInt: case TColumnClass::Byte: return ftSmallint;
+    case TColumnClass::Counter: return ftAutoInc;
+    case TColumnClass::Boolean: return ftBoolean;
+    case TColumnClass::Float: case TColumnClass::Single: return ftFloat;
+    case TColumnClass::Currency: return ftCurrency;
+    case TColumnClass::DateTime: return ftDateTime;
+    case TColumnClass::Time: return ftTime;
+    case TColumnClass::Binary: return ftBlob;
+    case TColumnClass::LargeInt: return ftLargeint;
+    default: return ftUnknown;
+  }
+}
+
+QString Utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// Reads one column of the current row into the field type's stored form.
+QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
+  const int storage = sqlite3_column_type(s, c);
+  if (storage == SQLITE_NULL) return QVariant();
+  switch (type) {
+    case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftGuid: case ftFmtMemo:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+    case ftInteger: case ftSmallint: case ftWord: case ftAutoInc:
+      if (storage == SQLITE_INTEGER) {
+        const qint64 v = sqlite3_column_int64(s, c);
+        if (v >= INT_MIN && v <= INT_MAX) return int(v);
+        return v;
+      }
+      if (storage == SQLITE_FLOAT) return int(std::llround(sqlite3_column_double(s, c)));
+      break;
+    case ftLargeint:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return qint64(sqlite3_column_int64(s, c));
+      break;
+    case ftBoolean:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return sqlite3_column_double(s, c) != 0;
+      break;
+    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftFMTBcd:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return sqlite3_column_double(s, c);
+      break;
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    default:
+      break;
+  }
+  // A value of another storage class than the column's type (SQLite does not enforce types): keep it as read.
+  switch (storage) {
+    case SQLITE_INTEGER: return qint64(sqlite3_column_int64(s, c));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, c);
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, c)), sqlite3_column_bytes(s, c));
+    default:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+  }
+}
+
+// The value as SQLite stores it.
+QVariant StorageValue(const QVariant& v) {
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+  return v;
+}
+
+TRegistryStore* RegistryRoot(HKEY root) {
+  try {
+    return TRegistryStore::Root(root);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// Follows a master data source on behalf of a detail dataset.
+class TMasterLink : public TDataLink {
+ public:
+  explicit TMasterLink(std::function<void()> changed) : FChanged(std::move(changed)) {}
+  QVariantList LastValues;
+  bool HasValues = false;
+
+ protected:
+  void ActiveChanged() override { FChanged(); }
+  void DataSetChanged() override { FChanged(); }
+  void DataSetScrolled(int) override { FChanged(); }
+  void RecordChanged(TField* field) override {
+    if (!field) FChanged();
+  }
+
+ private:
+  std::function<void()> FChanged;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// TDBDataSet
+
+TDBDataSet::TDBDataSet() = default;
+
+TDBDataSet::~TDBDataSet() {
+  if (FDatabase) FDatabase->RemoveDataSet(this);
+}
+
+void TDBDataSet::SetDatabaseName(const QString& v) {
+  if (v == FDatabaseName) return;
+  if (Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+  if (FDatabase) FDatabase->RemoveDataSet(this);
+  FDatabase = nullptr;
+  FDatabaseName = v;
+}
+
+TSession* TDBDataSet::DBSession() const {
+  if (!FSessionName.isEmpty())
+    if (TSession* s = Sessions().FindSession(FSessionName)) return s;
+  return &Session();
+}
+
+TDatabase* TDBDataSet::OpenDatabase() {
+  if (!FDatabase) {
+    if (FDatabaseName.isEmpty())
+      throw EDatabaseError(QStringLiteral("%1Missing DatabaseName property").arg(FName.isEmpty() ? QString() : FName + QStringLiteral(": ")));
+    FDatabase = DBSession()->OpenDatabase(FDatabaseName);
+    FDatabase->AddDataSet(this);
+  } else if (!FDatabase->Connected()) {
+    FDatabase->Open();
+  }
+  return FDatabase;
+}
+
+bool TDBDataSet::CanModify() const {
+  return FLive && !FTargets.empty() && !(FDatabase && FDatabase->ReadOnly());
+}
+
+void TDBDataSet::InternalClose() {
+  FTargets.clear();
+  FLive = false;
+}
+
+void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind) {
+  TEngine& engine = TEngine::Instance();
+  TStatement st(engine.Handle(), sql);
+  sqlite3_stmt* s = st.Handle();
+  if (bind) bind(s);
+  const int n = sqlite3_column_count(s);
+  FColumns.clear();
+  FColumns.resize(size_t(n));
+  std::vector<TFieldType> types(size_t(n), ftUnknown);
+  std::vector<bool> inferred(size_t(n), false);
+  QStringList tables;
+  for (int c = 0; c < n; ++c) {
+    TColumnDesc& d = FColumns[size_t(c)];
+    d.Name = Utf8(sqlite3_column_name(s, c));
+    tables << Utf8(sqlite3_column_table_name(s, c));
+    const QString origin = Utf8(sqlite3_column_origin_name(s, c));
+    if (!origin.isEmpty())
+      d.Origin = Utf8(sqlite3_column_database_name(s, c)) + QLatin1Char('.') + tables.last() + QLatin1Char('.') + origin;
+    else
+      d.ReadOnly = true;
+    if (d.Name.startsWith(RowIdPrefix)) d.Hidden = true;
+    const char* decl = sqlite3_column_decltype(s, c);
+    if (decl) {
+      int size = 0;
+      const TColumnClass cls = TEngine::ClassOfDeclType(Utf8(decl), size);
+      d.Type = FieldTypeOfClass(cls);
+      d.Size = d.Type == ftString ? size : 0;
+      if (cls == TColumnClass::Counter) d.ReadOnly = true;
+    }
+    if (d.Type == ftUnknown) inferred[size_t(c)] = true;
+    types[size_t(c)] = d.Type;
+  }
+  // Joined duplicates are named Table.Column, so a by-name lookup of the bare name finds neither.
+  for (int c = 0; c < n; ++c) {
+    if (FColumns[size_t(c)].Hidden) continue;
+    bool dup = false;
+    for (int k = 0; k < n && !dup; ++k)
+      dup = k != c && !FColumns[size_t(k)].Hidden &&
+            FColumns[size_t(k)].Name.compare(FColumns[size_t(c)].Name, Qt::CaseInsensitive) == 0;
+    if (!dup) continue;
+    const QString base = FColumns[size_t(c)].Name;
+    if (!tables[c].isEmpty()) FColumns[size_t(c)].Name = tables[c] + QLatin1Char('.') + base;
+  }
+  for (int c = 0; c < n; ++c) {
+    int serial = 1;
+    for (int k = 0; k < c; ++k)
+      if (FColumns[size_t(k)].Name.compare(FColumns[size_t(c)].Name, Qt::CaseInsensitive) == 0) {
+        FColumns[size_t(c)].Name = FColumns[size_t(c)].Name + QLatin1Char('_') + QString::number(serial++);
+        k = -1;
+      }
+  }
+
+  const int slots = n;
+  while (st.Step()) {
+    TRow r;
+    r.Id = NewRowId();
+    r.V.resize(slots);
+    for (int c = 0; c < n; ++c) r.V[c] = ReadValue(s, c, types[size_t(c)]);
+    FRows.push_back(std::move(r));
+  }
+  st.Reset();  // the rows are buffered: no read lock is kept
+
+  // Expression columns take their type from the values read.
+  for (int c = 0; c < n; ++c) {
+    if (!inferred[size_t(c)]) continue;
+    TColumnDesc& d = FColumns[size_t(c)];
+    TFieldType t = ftUnknown;
+    int maxLen = 0;
+    bool large = false;
+    for (const TRow& r : FRows) {
+      const QVariant& v = r.V[c];
+      if (v.isNull()) continue;
+      TFieldType vt = ftString;
+      switch (v.typeId()) {
+        case QMetaType::LongLong: {
+          vt = ftInteger;
+          const qint64 x = v.toLongLong();
+          if (x < INT_MIN || x > INT_MAX) large = true;
+          break;
+        }
+        case QMetaType::Double: vt = ftFloat; break;
+        case QMetaType::QByteArray: vt = ftBlob; break;
+        default: maxLen = std::max(maxLen, int(v.toString().size())); break;
+      }
+      if (t == ftUnknown) t = vt;
+      else if (t != vt) t = (t == ftInteger && vt == ftFloat) || (t == ftFloat && vt == ftInteger) ? ftFloat : ftString;
+    }
+    if (t == ftUnknown) t = ftString;
+    if (t == ftInteger && large) t = ftLargeint;
+    if (t == ftString) {
+      maxLen = 0;
+      for (const TRow& r : FRows)
+        if (!r.V[c].isNull()) maxLen = std::max(maxLen, int(r.V[c].toString().size()));
+      if (maxLen > 255) t = ftMemo;
+    }
+    d.Type = t;
+    d.Size = t == ftString ? std::max(maxLen, 255) : 0;
+    for (TRow& r : FRows) {
+      QVariant& v = r.V[c];
+      if (v.isNull()) continue;
+      if (t == ftInteger) v = int(v.toLongLong());
+      else if (t == ftFloat) v = v.toDouble();
+      else if (t == ftString || t == ftMemo) { if (v.typeId() != QMetaType::QString) v = v.toString(); }
+    }
+  }
+
+  // Live editing: one target per base table whose rowid the result carries.
+  FTargets.clear();
+  for (int c = 0; c < n; ++c) {
+    if (!FColumns[size_t(c)].Hidden) continue;
+    const QStringList parts = FColumns[size_t(c)].Origin.split('.');
+    TEditTarget t;
+    t.Schema = Utf8(sqlite3_column_database_name(s, c));
+    t.Table = tables[c];
+    t.RowIdSlot = c;
+    if (t.Table.isEmpty()) continue;
+    bool twice = false;
+    for (const TEditTarget& o : FTargets)
+      if (o.Schema == t.Schema && o.Table.compare(t.Table, Qt::CaseInsensitive) == 0) twice = true;
+    if (twice) continue;  // a table joined to itself: its columns cannot be told apart
+    FTargets.push_back(t);
+  }
+  for (int c = 0; c < n; ++c) {
+    TColumnDesc& d = FColumns[size_t(c)];
+    if (d.Hidden || d.Origin.isEmpty()) continue;
+    const int lastDot = d.Origin.lastIndexOf('.');
+    const int firstDot = d.Origin.indexOf('.');
+    const QString schema = d.Origin.left(firstDot);
+    const QString table = d.Origin.mid(firstDot + 1, lastDot - firstDot - 1);
+    const QString column = d.Origin.mid(lastDot + 1);
+    bool found = false;
+    for (TEditTarget& t : FTargets)
+      if (t.Schema == schema && t.Table.compare(table, Qt::CaseInsensitive) == 0) {
+        t.Slots << c;
+        t.Columns << column;
+        found = true;
+      }
+    if (!found) d.ReadOnly = true;
+  }
+}
+
+void TDBDataSet::DoBeforePost() { TDataSet::DoBeforePost(); }
+
+void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
+  TEngine& engine = TEngine::Instance();
+  if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  std::vector<TEditTarget*> touched;
+  if (old) {
+    for (TEditTarget& t : FTargets) {
+      QStringList sets;
+      QVariantList binds;
+      for (int k = 0; k < t.Slots.size(); ++k) {
+        const int slot = t.Slots[k];
+        const QVariant& nv = values.V[slot];
+        const QVariant& ov = old->V[slot];
+        if (nv.isNull() == ov.isNull() && (nv.isNull() || nv == ov)) continue;
+        sets << SqlName(t.Columns[k]) + QStringLiteral(" = ?");
+        binds << StorageValue(nv);
+      }
+      if (sets.isEmpty()) continue;
+      binds << old->V[t.RowIdSlot];
+      const QString sql = QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
+                              .arg(SqlName(t.Schema), SqlName(t.Table), sets.join(QStringLiteral(", ")));
+      engine.Exec(sql, binds);
+      touched.push_back(&t);
+    }
+  } else {
+    // An insert writes the assigned columns of one table; the others take their defaults.
+    TEditTarget* target = nullptr;
+    for (TEditTarget& t : FTargets)
+      for (int slot : t.Slots)
+        if (!values.V[slot].isNull()) {
+          if (target && target != &t)
+            throw EDatabaseError(QStringLiteral("Cannot insert a row into more than one table (%1, %2)")
+                                     .arg(target->Table, t.Table));
+          target = &t;
+        }
+    if (!target) target = &FTargets.front();
+    QStringList cols, marks;
+    QVariantList binds;
+    for (int k = 0; k < target->Slots.size(); ++k) {
+      const QVariant& v = values.V[target->Slots[k]];
+      if (v.isNull()) continue;
+      cols << SqlName(target->Columns[k]);
+      marks << QStringLiteral("?");
+      binds << StorageValue(v);
+    }
+    const QString sql =
+        cols.isEmpty()
+            ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
+            : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                  .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", ")));
+    engine.Exec(sql, binds);
+    values.V[target->RowIdSlot] = qint64(sqlite3_last_insert_rowid(engine.Handle()));
+    touched.push_back(target);
+  }
+  // Re-read what was written: counters, defaults and normalised values become visible.
+  for (TEditTarget* t : touched) {
+    if (t->Columns.isEmpty()) continue;
+    QStringList cols;
+    for (const QString& c : t->Columns) cols << SqlName(c);
+    TStatement st(engine.Handle(), QStringLiteral("SELECT %1 FROM %2.%3 WHERE rowid = ?")
+                                       .arg(cols.join(QStringLiteral(", ")), SqlName(t->Schema), SqlName(t->Table)));
+    st.Bind(1, values.V[t->RowIdSlot]);
+    if (st.Step())
+      for (int k = 0; k < t->Slots.size(); ++k)
+        values.V[t->Slots[k]] = ReadValue(st.Handle(), k, FColumns[size_t(t->Slots[k])].Type);
+  }
+}
+
+void TDBDataSet::InternalDelete(const TRow& row) {
+  if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  const TEditTarget& t = FTargets.front();
+  TEngine::Instance().Exec(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(SqlName(t.Schema), SqlName(t.Table)),
+                           {row.V[t.RowIdSlot]});
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TQuery
+
+namespace {
+
+// Parameter names of a statement in order of first appearance (":name"), skipping strings, names and dates.
+QStringList ScanParamNames(const QString& sql) {
+  QStringList out;
+  const int n = sql.size();
+  int i = 0;
+  while (i < n) {
+    const QChar c = sql[i];
+    if (c == '\'' || c == '"') {
+      ++i;
+      while (i < n && !(sql[i] == c && (i + 1 >= n || sql[i + 1] != c))) i += sql[i] == c ? 2 : 1;
+      ++i;
+    } else if (c == '[') {
+      while (i < n && sql[i] != ']') ++i;
+      ++i;
+    } else if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+      while (i < n && sql[i] != '\n') ++i;
+    } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+      const int e = sql.indexOf(QLatin1String("*/"), i + 2);
+      i = e < 0 ? n : e + 2;
+    } else if (c == '#') {
+      // A date literal may hold ':' (#14:05:30#); anything else starting with '#' is a name.
+      int e = i + 1;
+      while (e < n && (sql[e].isDigit() || QStringLiteral("/:. -apmAPM").contains(sql[e]))) ++e;
+      i = (e < n && sql[e] == '#') ? e + 1 : i + 1;
+    } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
+      i += 2;
+    } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+      int e = i + 1;
+      while (e < n && (sql[e].isLetterOrNumber() || sql[e] == '_')) ++e;
+      const QString name = sql.mid(i + 1, e - i - 1);
+      if (!out.contains(name, Qt::CaseInsensitive)) out << name;
+      i = e;
+    } else {
+      ++i;
+    }
+  }
+  return out;
+}
+
+// Binds a statement's parameters from a parameter list: by ':name', by '?N' through the translation's names, or
+// by position.
+void BindParams(sqlite3_stmt* s, TParams& params, const QStringList& names) {
+  const int count = sqlite3_bind_parameter_count(s);
+  for (int i = 1; i <= count; ++i) {
+    const QString raw = Utf8(sqlite3_bind_parameter_name(s, i));
+    QString name;
+    TParam* p = nullptr;
+    if (raw.startsWith(':') || raw.startsWith('@') || raw.startsWith('$')) {
+      name = raw.mid(1);
+    } else if (raw.startsWith('?') && raw.size() > 1) {
+      name = names.value(raw.mid(1).toInt() - 1);
+    } else {
+      name = names.value(i - 1);
+      if (name.isEmpty() && i <= params.Count()) p = &params[i - 1];
+    }
+    if (!p && !name.isEmpty()) p = params.FindParam(name);
+    if (!p) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name.isEmpty() ? raw : name));
+    const QVariant v = p->StorageValue();
+    int rc = SQLITE_OK;
+    if (v.isNull()) {
+      rc = sqlite3_bind_null(s, i);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(s, i, v.toLongLong());
+          break;
+        case QMetaType::Double:
+          rc = sqlite3_bind_double(s, i, v.toDouble());
+          break;
+        case QMetaType::QByteArray: {
+          const QByteArray b = v.toByteArray();
+          rc = sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QByteArray t = v.toString().toUtf8();
+          rc = sqlite3_bind_text64(s, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+          break;
+        }
+      }
+    }
+    if (rc != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
+  }
+}
+
+}  // namespace
+
+TQuery::TQuery() : FSQL(std::make_unique<TStringList>()) {
+  FSQL->OnChange = [this](TStringList&) {
+    if (Active()) Close();
+    FTranslation.reset();
+    FPrepared = false;
+    SyncParams();
+  };
+}
+
+TQuery::~TQuery() {
+  FMasterLink.reset();
+  if (Active()) {
+    try {
+      Close();
+    } catch (...) {
+    }
+  }
+}
+
+TStringList& TQuery::SQL() { return *FSQL; }
+
+void TQuery::SetSQL(const QString& text) { FSQL->SetText(text); SyncParams(); }
+
+QString TQuery::SQLText() const { return FSQL->Text(); }
+
+void TQuery::SyncParams() {
+  const QString text = FSQL->Text();
+  if (text == FParsedText && (FParams.Count() > 0 || text.isEmpty())) return;
+  FParsedText = text;
+  TParams fresh;
+  for (const QString& name : ScanParamNames(text)) fresh.CreateParam(ftUnknown, name);
+  fresh.AssignValues(FParams);
+  FParams.Assign(fresh);
+}
+
+const TTranslation& TQuery::Translation() {
+  const QString text = FSQL->Text();
+  if (!FTranslation || FTranslatedText != text) {
+    const QString schema = OpenDatabase()->Schema();
+    FTranslation = TEngine::Instance().Translate(text, schema);
+    FTranslatedText = text;
+  }
+  return *FTranslation;
+}
+
+void TQuery::Prepare() {
+  SyncParams();
+  Translation();
+  FPrepared = true;
+}
+
+void TQuery::UnPrepare() {
+  FTranslation.reset();
+  FPrepared = false;
+}
+
+void TQuery::SetDataSource(TDataSource* v) {
+  if (v && v->DataSet() == this)
+    throw EDatabaseError(QStringLiteral("Circular datalinks are not allowed"));
+  FDataSource = v;
+  if (!v) {
+    FMasterLink.reset();
+    return;
+  }
+  FMasterLink = std::make_unique<TMasterLink>([this] { MasterChanged(); });
+  FMasterLink->SetDataSource(v);
+}
+
+void TQuery::FillParamsFromMaster() {
+  if (!FDataSource || !FDataSource->DataSet() || !FDataSource->DataSet()->Active()) return;
+  TDataSet* master = FDataSource->DataSet();
+  for (int i = 0; i < FParams.Count(); ++i) {
+    TParam& p = FParams[i];
+    if (TField* f = master->FindField(p.Name())) p.AssignField(f);
+  }
+}
+
+void TQuery::MasterChanged() {
+  if (!Active() || State() == dsEdit || State() == dsInsert) return;
+  QVariantList now;
+  if (FDataSource && FDataSource->DataSet() && FDataSource->DataSet()->Active())
+    for (int i = 0; i < FParams.Count(); ++i)
+      if (TField* f = FDataSource->DataSet()->FindField(FParams[i].Name())) now << f->Value();
+  if (FMasterLink->HasValues && now == FMasterLink->LastValues) return;
+  RereadRows();
+  First();
+}
+
+void TQuery::InternalOpen() {
+  TDatabase* db = OpenDatabase();
+  SyncParams();
+  FillParamsFromMaster();
+  if (FMasterLink) {
+    FMasterLink->LastValues.clear();
+    if (FDataSource && FDataSource->DataSet() && FDataSource->DataSet()->Active())
+      for (int i = 0; i < FParams.Count(); ++i)
+        if (TField* f = FDataSource->DataSet()->FindField(FParams[i].Name())) FMasterLink->LastValues << f->Value();
+    FMasterLink->HasValues = true;
+  }
+  const TTranslation t = Translation();
+  TEngine& engine = TEngine::Instance();
+  engine.SetDefaultSchema(db->Schema());
+  auto bind = [&](sqlite3_stmt* s) { BindParams(s, FParams, t.ParamNames); };
+  if (t.Kind != TStatementKind::Select && t.Kind != TStatementKind::CrossTab)
+    throw EDatabaseError(QStringLiteral("Error creating cursor handle: the statement returns no rows\n%1").arg(SQLText()));
+  if (t.Statements.isEmpty() && !t.Pivot) throw EDatabaseError(QStringLiteral("No SQL statement available"));
+  for (int i = 0; i + 1 < t.Statements.size(); ++i) {
+    TStatement st(engine.Handle(), t.Statements[i]);
+    bind(st.Handle());
+    while (st.Step()) {
+    }
+  }
+  FLive = false;
+  if (t.Kind == TStatementKind::CrossTab && t.Pivot) {
+    QStringList keys = t.Pivot->FixedKeys;
+    if (keys.isEmpty()) {
+      TStatement st(engine.Handle(), t.Pivot->KeysSql);
+      bind(st.Handle());
+      while (st.Step()) {
+        const QVariant v = ReadValue(st.Handle(), 0, ftString);
+        keys << (v.isNull() ? QStringLiteral("<>") : v.toString());
+      }
+    }
+    ReadStatement(t.Pivot->BuildSql(keys), bind);
+    FTargets.clear();
+    return;
+  }
+  const QString last = t.Statements.last();
+  if (FRequestLive) {
+    const QString live = LiveSelect::AddRowIds(last, RowIdPrefix);
+    if (!live.isEmpty()) {
+      try {
+        ReadStatement(live, bind);
+        FLive = true;
+        return;
+      } catch (const EDBEngineError&) {
+        FRows.clear();  // the table has no rowid (a view): read-only result
+      }
+    }
+  }
+  ReadStatement(last, bind);
+  FTargets.clear();
+}
+
+bool TQuery::CanModify() const { return FRequestLive && TDBDataSet::CanModify(); }
+
+void TQuery::ExecSQL() {
+  TDatabase* db = OpenDatabase();
+  SyncParams();
+  FillParamsFromMaster();
+  const TTranslation t = Translation();
+  TEngine& engine = TEngine::Instance();
+  engine.SetDefaultSchema(db->Schema());
+  QStringList statements = t.Statements;
+  if (t.Kind == TStatementKind::CrossTab && t.Pivot) statements = QStringList{t.Pivot->KeysSql};
+  FRowsAffected = 0;
+  for (const QString& sql : statements) {
+    TStatement st(engine.Handle(), sql);
+    BindParams(st.Handle(), FParams, t.ParamNames);
+    while (st.Step()) {
+    }
+    FRowsAffected = sqlite3_changes(engine.Handle());
+  }
+  if (t.Kind == TStatementKind::DDL || t.Kind == TStatementKind::SelectInto) {
+    engine.ClearTranslationCache();
+    FTranslation.reset();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TTable
+
+TTable::TTable() { FIndexDefs.FDataSet = this; }
+
+TTable::~TTable() {
+  FMasterLink.reset();
+  if (Active()) {
+    try {
+      Close();
+    } catch (...) {
+    }
+  }
+}
+
+void TTable::SetTableName(const QString& v) {
+  if (Active()) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+  FTableName = v;
+}
+
+void TTable::SetIndexName(const QString& v) {
+  FIndexName = v;
+  FIndexFieldNames.clear();
+  if (Active()) {
+    CheckBrowseMode();
+    RereadRows();
+    First();
+  }
+}
+
+void TTable::SetIndexFieldNames(const QString& v) {
+  FIndexFieldNames = v;
+  FIndexName.clear();
+  if (Active()) {
+    CheckBrowseMode();
+    RereadRows();
+    First();
+  }
+}
+
+void TTable::SetMasterSource(TDataSource* v) {
+  if (v && v->DataSet() == this) throw EDatabaseError(QStringLiteral("Circular datalinks are not allowed"));
+  FMasterSource = v;
+  if (!v) {
+    FMasterLink.reset();
+  } else {
+    FMasterLink = std::make_unique<TMasterLink>([this] { MasterChanged(); });
+    FMasterLink->SetDataSource(v);
+  }
+  if (Active()) MasterChanged();
+}
+
+void TTable::SetMasterFields(const QString& v) {
+  FMasterFields = v;
+  if (Active() && FMasterLink) {
+    FMasterLink->HasValues = false;
+    MasterChanged();
+  }
+}
+
+QString TTable::Schema() { return OpenDatabase()->Schema(); }
+
+QString TTable::QualifiedName() { return SqlName(Schema()) + QLatin1Char('.') + SqlName(FTableName); }
+
+QStringList TTable::OrderFields() {
+  if (!FIndexFieldNames.isEmpty()) return SplitNames(FIndexFieldNames);
+  if (!FIndexName.isEmpty()) {
+    const auto idx = TEngine::Instance().Index(Schema(), FTableName, FIndexName);
+    if (!idx) throw EDatabaseError(QStringLiteral("Index '%1' not found in table '%2'").arg(FIndexName, FTableName));
+    return idx->Fields;
+  }
+  return QStringList();
+}
+
+void TTable::MasterChanged() {
+  if (!Active() || !FMasterLink || State() == dsEdit || State() == dsInsert) return;
+  QVariantList now;
+  TDataSet* master = FMasterSource ? FMasterSource->DataSet() : nullptr;
+  if (master && master->Active() && !master->IsEmpty())
+    for (const QString& f : SplitNames(FMasterFields)) now << master->FieldByName(f)->Value();
+  if (FMasterLink->HasValues && now == FMasterLink->LastValues) return;
+  RereadRows();
+  First();
+}
+
+void TTable::InternalOpen() {
+  if (FTableName.isEmpty()) throw EDatabaseError(QStringLiteral("%1: Missing TableName property").arg(FName));
+  TDatabase* db = OpenDatabase();
+  TEngine& engine = TEngine::Instance();
+  const QString schema = db->Schema();
+  if (!engine.TableExists(schema, FTableName))
+    throw EDatabaseError(QStringLiteral("Table '%1' does not exist").arg(FTableName));
+  QString sql = QStringLiteral("SELECT rowid AS %1, * FROM %2").arg(SqlName(RowIdPrefix + QLatin1Char('0')), QualifiedName());
+  QVariantList binds;
+  bool noRows = false;
+  if (FMasterLink) {
+    const QStringList masterFields = SplitNames(FMasterFields);
+    QStringList detailFields = OrderFields();
+    if (detailFields.size() < masterFields.size()) detailFields = masterFields;
+    TDataSet* master = FMasterSource ? FMasterSource->DataSet() : nullptr;
+    FMasterLink->LastValues.clear();
+    if (!masterFields.isEmpty()) {
+      if (!master || !master->Active() || master->IsEmpty()) {
+        noRows = true;
+      } else {
+        QStringList conds;
+        for (int i = 0; i < masterFields.size(); ++i) {
+          const QVariant v = master->FieldByName(masterFields[i])->Value();
+          FMasterLink->LastValues << v;
+          if (v.isNull()) {
+            noRows = true;
+          }
+          conds << SqlName(detailFields[i]) + QStringLiteral(" = ?");
+          binds << StorageValue(v);
+        }
+        sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+      }
+    }
+    FMasterLink->HasValues = true;
+  }
+  QStringList order;
+  bool descending = false;
+  if (FIndexFieldNames.isEmpty() && !FIndexName.isEmpty()) {
+    const auto idx = engine.Index(schema, FTableName, FIndexName);
+    if (!idx) throw EDatabaseError(QStringLiteral("Index '%1' not found in table '%2'").arg(FIndexName, FTableName));
+    order = idx->Fields;
+    descending = idx->Descending;
+  } else if (!FIndexFieldNames.isEmpty()) {
+    order = SplitNames(FIndexFieldNames);
+  } else {
+    for (const TIndexInfo& i : engine.Indexes(schema, FTableName))
+      if (i.Primary) order = i.Fields;
+  }
+  QStringList orderSql;
+  for (const QString& f : order) orderSql << SqlName(f) + (descending ? QStringLiteral(" DESC") : QString());
+  orderSql << QStringLiteral("rowid");
+  sql += QStringLiteral(" ORDER BY ") + orderSql.join(QStringLiteral(", "));
+  if (noRows) sql += QStringLiteral(" LIMIT 0");
+  ReadStatement(sql, [&](sqlite3_stmt* s) {
+    for (int i = 0; i < binds.size(); ++i) {
+      const QVariant& v = binds[i];
+      if (v.isNull()) sqlite3_bind_null(s, i + 1);
+      else if (v.typeId() == QMetaType::QString) {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text64(s, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+      } else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(s, i + 1, v.toDouble());
+      else sqlite3_bind_int64(s, i + 1, v.toLongLong());
+    }
+  });
+  FLive = true;
+  // The catalog adds what declared types cannot say.
+  const std::vector<TColumnInfo> info = engine.Columns(schema, FTableName);
+  for (TColumnDesc& d : FColumns)
+    for (const TColumnInfo& c : info)
+      if (c.Name.compare(d.Name, Qt::CaseInsensitive) == 0) {
+        if (c.Class == TColumnClass::Time) d.Type = ftTime;
+        d.Required = c.Required && c.Class != TColumnClass::Counter;
+      }
+}
+
+bool TTable::CanModify() const { return !FReadOnly && TDBDataSet::CanModify(); }
+
+void TTable::DoOnNewRecord() {
+  // A detail's new rows carry the master's key.
+  if (FMasterLink && FMasterSource && FMasterSource->DataSet() && FMasterSource->DataSet()->Active()) {
+    const QStringList masterFields = SplitNames(FMasterFields);
+    QStringList detailFields = OrderFields();
+    if (detailFields.size() < masterFields.size()) detailFields = masterFields;
+    for (int i = 0; i < masterFields.size(); ++i)
+      FieldByName(detailFields[i])->SetValue(FMasterSource->DataSet()->FieldByName(masterFields[i])->Value());
+  }
+  TDataSet::DoOnNewRecord();
+}
+
+void TTable::InternalInitFieldDefs() {
+  if (Active()) {
+    TDataSet::InternalInitFieldDefs();
+    return;
+  }
+  TEngine& engine = TEngine::Instance();
+  const QString schema = Schema();
+  FieldDefs().Clear();
+  for (const TColumnInfo& c : engine.Columns(schema, FTableName)) {
+    TFieldDef& d = FieldDefs().Add(c.Name, FieldTypeOfClass(c.Class), c.Class == TColumnClass::Text || c.Class == TColumnClass::Guid ? c.Size : 0,
+                                   c.Required && c.Class != TColumnClass::Counter);
+    d.DefaultValue = c.DefaultValue;
+  }
+}
+
+void TTable::InternalUpdateIndexDefs() {
+  FIndexDefs.FItems.clear();
+  for (const TIndexInfo& i : TEngine::Instance().Indexes(Schema(), FTableName)) {
+    TIndexOptions o;
+    if (i.Primary) o.Include(ixPrimary);
+    if (i.Unique) o.Include(ixUnique);
+    if (i.Descending) o.Include(ixDescending);
+    FIndexDefs.FItems.push_back(TIndexDef{i.Name, i.Fields.join(';'), o});
+  }
+}
+
+namespace {
+
+QString DeclaredTypeOf(const TFieldDef& d, bool soleKeyCounter) {
+  switch (d.DataType) {
+    case ftString: case ftFixedChar: case ftWideString:
+      return QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(d.Size > 0 ? d.Size : 255);
+    case ftGuid: return QStringLiteral("TEXT(40) COLLATE NOCASE");
+    case ftMemo: case ftFmtMemo: return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    case ftInteger: case ftWord: return QStringLiteral("LONG");
+    case ftLargeint: return QStringLiteral("BIGINT");
+    case ftSmallint: return QStringLiteral("SHORT");
+    case ftAutoInc: return soleKeyCounter ? QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT") : QStringLiteral("COUNTER");
+    case ftBoolean: return QStringLiteral("YESNO");
+    case ftFloat: case ftBCD: case ftFMTBcd: return QStringLiteral("DOUBLE");
+    case ftCurrency: return QStringLiteral("CURRENCY");
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return QStringLiteral("DATETIME");
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: return QStringLiteral("LONGBINARY");
+    default: throw EDatabaseError(QStringLiteral("Field '%1' has a type that cannot be stored").arg(d.Name));
+  }
+}
+
+QString EngineTypeOf(TFieldType t) {
+  switch (t) {
+    case ftString: case ftFixedChar: case ftWideString: return QStringLiteral("text");
+    case ftGuid: return QStringLiteral("guid");
+    case ftMemo: case ftFmtMemo: return QStringLiteral("memo");
+    case ftSmallint: return QStringLiteral("short");
+    case ftAutoInc: return QStringLiteral("counter");
+    case ftBoolean: return QStringLiteral("yesno");
+    case ftFloat: case ftBCD: case ftFMTBcd: return QStringLiteral("double");
+    case ftCurrency: return QStringLiteral("currency");
+    case ftDate: case ftTime: case ftDateTime: case ftTimeStamp: return QStringLiteral("datetime");
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: return QStringLiteral("longbinary");
+    default: return QStringLiteral("long");
+  }
+}
+
+}  // namespace
+
+void TTable::CreateTable() {
+  if (Active()) Close();
+  if (FieldDefs().Count() == 0) throw EDatabaseError(QStringLiteral("Table '%1': no field definitions").arg(FTableName));
+  TEngine& engine = TEngine::Instance();
+  const QString schema = Schema();
+  if (engine.TableExists(schema, FTableName)) DeleteTable();
+
+  const TIndexDef* primary = nullptr;
+  for (int i = 0; i < FIndexDefs.Count(); ++i)
+    if (FIndexDefs[i].Options.Contains(ixPrimary)) primary = &FIndexDefs[i];
+  const QStringList primaryFields = primary ? SplitNames(primary->Fields) : QStringList();
+
+  QStringList cols;
+  QList<const TFieldDef*> booleans, counters;
+  bool soleKeyUsed = false;
+  for (int i = 0; i < FieldDefs().Count(); ++i) {
+    const TFieldDef& d = FieldDefs()[i];
+    bool soleKey = false;
+    if (d.DataType == ftAutoInc) {
+      soleKey = !soleKeyUsed && (primaryFields.isEmpty() || (primaryFields.size() == 1 &&
+                                                             primaryFields[0].compare(d.Name, Qt::CaseInsensitive) == 0));
+      soleKeyUsed = soleKeyUsed || soleKey;
+      if (!soleKey) counters << &d;
+    }
+    QString col = SqlName(d.Name) + QLatin1Char(' ') + DeclaredTypeOf(d, soleKey);
+    if (d.Required && d.DataType != ftAutoInc) col += QStringLiteral(" NOT NULL");
+    if (!d.DefaultValue.isEmpty()) col += QStringLiteral(" DEFAULT (%1)").arg(d.DefaultValue);
+    cols << col;
+    if (d.DataType == ftBoolean) booleans << &d;
+  }
+  engine.ForgetTable(schema, FTableName);
+
+  const QString s = SqlName(schema);
+  const QString t = SqlName(FTableName);
+  engine.Exec(QStringLiteral("CREATE TABLE %1.%2 (%3)").arg(s, t, cols.join(QStringLiteral(", "))));
+  // Yes/No columns hold -1 and 0 whatever non-zero value is written.
+  for (const TFieldDef* d : booleans) {
+    const QString c = SqlName(d->Name);
+    for (const char* when : {"INSERT", "UPDATE OF"}) {
+      const bool insert = QLatin1String(when) == QLatin1String("INSERT");
+      engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER %3 %4 ON %5 WHEN NEW.%4 IS NOT NULL AND NEW.%4 NOT IN (0, -1) "
+                                 "BEGIN UPDATE %5 SET %4 = CASE WHEN NEW.%4 <> 0 THEN -1 ELSE 0 END WHERE rowid = NEW.rowid; END")
+                      .arg(s, SqlName(FTableName + QStringLiteral("$yn") + (insert ? QStringLiteral("i$") : QStringLiteral("u$")) + d->Name),
+                           QLatin1String(when), insert ? QString() : c, t)
+                      .replace(QStringLiteral("INSERT  ON"), QStringLiteral("INSERT ON")));
+    }
+  }
+  // Counters that are not the sole key number themselves through the catalog, never reusing a value.
+  for (const TFieldDef* d : counters) {
+    const QString c = SqlName(d->Name);
+    engine.EnsureCatalog(schema);
+    engine.Exec(QStringLiteral("INSERT OR REPLACE INTO %1.MSysCounters (TableName, ColumnName, NextValue) VALUES (?, ?, 1)").arg(s),
+                {FTableName, d->Name});
+    const QString key = QStringLiteral("TableName = '%1' AND ColumnName = '%2'")
+                            .arg(QString(FTableName).replace('\'', QLatin1String("''")), QString(d->Name).replace('\'', QLatin1String("''")));
+    engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 WHEN NEW.%4 IS NULL BEGIN "
+                               "UPDATE %3 SET %4 = (SELECT NextValue FROM MSysCounters WHERE %5) WHERE rowid = NEW.rowid; "
+                               "UPDATE MSysCounters SET NextValue = NextValue + 1 WHERE %5; END")
+                    .arg(s, SqlName(FTableName + QStringLiteral("$cn$") + d->Name), t, c, key));
+    engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 WHEN NEW.%4 IS NOT NULL BEGIN "
+                               "UPDATE MSysCounters SET NextValue = max(NextValue, NEW.%4 + 1) WHERE %5; END")
+                    .arg(s, SqlName(FTableName + QStringLiteral("$cx$") + d->Name), t, c, key));
+  }
+  for (int i = 0; i < FieldDefs().Count(); ++i) {
+    const TFieldDef& d = FieldDefs()[i];
+    TColumnInfo info;
+    info.Schema = schema;
+    info.Table = FTableName;
+    info.Name = d.Name;
+    info.Size = d.DataType == ftString ? (d.Size > 0 ? d.Size : 255) : (d.DataType == ftGuid ? 40 : 0);
+    info.Required = d.Required;
+    info.DefaultValue = d.DefaultValue;
+    info.Class = d.DataType == ftTime ? TColumnClass::Time : TColumnClass::Unknown;
+    engine.RecordColumn(schema, info, EngineTypeOf(d.DataType));
+  }
+  for (int i = 0; i < FIndexDefs.Count(); ++i) AddIndex(FIndexDefs[i].Name, FIndexDefs[i].Fields, FIndexDefs[i].Options);
+  engine.ClearTranslationCache();
+}
+
+void TTable::DeleteTable() {
+  if (Active()) Close();
+  TEngine& engine = TEngine::Instance();
+  const QString schema = Schema();
+  engine.Exec(QStringLiteral("DROP TABLE %1").arg(QualifiedName()));
+  engine.ForgetTable(schema, FTableName);
+}
+
+void TTable::EmptyTable() {
+  TEngine::Instance().Exec(QStringLiteral("DELETE FROM %1").arg(QualifiedName()));
+  if (Active()) {
+    RereadRows();
+    First();
+  }
+}
+
+void TTable::RenameTable(const QString& newName) {
+  if (Active()) Close();
+  TEngine& engine = TEngine::Instance();
+  const QString schema = Schema();
+  const std::vector<TIndexInfo> indexes = engine.Indexes(schema, FTableName);
+  for (const TIndexInfo& i : indexes)
+    engine.Exec(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(SqlName(schema), SqlName(i.PhysicalName)));
+  engine.Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QualifiedName(), SqlName(newName)));
+  for (const QString& t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
+    engine.Exec(QStringLiteral("UPDATE %1.%2 SET TableName = ? WHERE TableName = ?").arg(SqlName(schema), t),
+                {newName, FTableName});
+  FTableName = newName;
+  for (const TIndexInfo& i : indexes) {
+    TIndexOptions o;
+    if (i.Primary) o.Include(ixPrimary);
+    if (i.Unique) o.Include(ixUnique);
+    if (i.Descending) o.Include(ixDescending);
+    AddIndex(i.Name, i.Fields.join(';'), o);
+  }
+  engine.ClearTranslationCache();
+}
+
+bool TTable::Exists() { return TEngine::Instance().TableExists(Schema(), FTableName); }
+
+void TTable::AddIndex(const QString& name, const QString& fields, TIndexOptions options) {
+  TEngine& engine = TEngine::Instance();
+  const QString schema = Schema();
+  TIndexInfo i;
+  i.Schema = schema;
+  i.Table = FTableName;
+  i.Name = name;
+  i.PhysicalName = CatalogNames::PhysicalIndexName(FTableName, name);
+  i.Fields = SplitNames(fields);
+  i.Primary = options.Contains(ixPrimary);
+  i.Unique = i.Primary || options.Contains(ixUnique);
+  i.Descending = options.Contains(ixDescending);
+  QStringList cols;
+  for (const QString& f : i.Fields) cols << SqlName(f) + (i.Descending ? QStringLiteral(" DESC") : QString());
+  engine.Exec(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
+                  .arg(i.Unique ? QStringLiteral("UNIQUE ") : QString(), SqlName(schema), SqlName(i.PhysicalName),
+                       SqlName(FTableName), cols.join(QStringLiteral(", "))));
+  engine.RecordIndex(i);
+}
+
+void TTable::DeleteIndex(const QString& name) {
+  TEngine& engine = TEngine::Instance();
+  const QString schema = Schema();
+  engine.Exec(QStringLiteral("DROP INDEX %1.%2").arg(SqlName(schema), SqlName(CatalogNames::PhysicalIndexName(FTableName, name))));
+  engine.Exec(QStringLiteral("DELETE FROM %1.MSysIndexes WHERE TableName = ? AND IndexName = ?").arg(SqlName(schema)),
+              {FTableName, name});
+}
+
+void TTable::GetIndexNames(TStringList& list) {
+  list.Clear();
+  for (const TIndexInfo& i : TEngine::Instance().Indexes(Schema(), FTableName)) list.Add(i.Name);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TStoredProc
+
+namespace {
+[[noreturn]] void NoStoredProcs(const QString& name) {
+  throw EDatabaseError(
+      QStringLiteral("Stored procedure '%1' is not available: the SQLite engine has no stored procedures").arg(name));
+}
+}  // namespace
+
+void TStoredProc::ExecProc() { NoStoredProcs(FStoredProcName); }
+void TStoredProc::Prepare() { NoStoredProcs(FStoredProcName); }
+void TStoredProc::InternalOpen() { NoStoredProcs(FStoredProcName); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// TDatabase
+
+TDatabase::TDatabase(TSession* session) : FParams(std::make_unique<TStringList>()), FSession(session ? session : &::Session()) {
+  FSession->AddDatabase(this);
+}
+
+TDatabase::~TDatabase() {
+  try {
+    Close();
+  } catch (...) {
+  }
+  for (TDBDataSet* ds : FDataSets) ds->FDatabase = nullptr;
+  if (FSession) FSession->RemoveDatabase(this);
+}
+
+const QString& TDatabase::SessionName() const {
+  static const QString none;
+  return FSession ? FSession->SessionName() : none;
+}
+
+void TDatabase::SetDatabaseName(const QString& v) {
+  if (FConnected && v != FDatabaseName)
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open database"));
+  FDatabaseName = v;
+}
+
+void TDatabase::SetAliasName(const QString& v) {
+  if (FConnected && v != FAliasName)
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open database"));
+  FAliasName = v;
+}
+
+QString TDatabase::FilePath() const {
+  const int i = FParams->IndexOfName(QStringLiteral("PATH"));
+  if (i >= 0 && !FParams->ValueFromIndex(i).trimmed().isEmpty()) return FParams->ValueFromIndex(i).trimmed();
+  TSession* s = FSession ? FSession : &::Session();
+  return s->AliasPath(FAliasName.isEmpty() ? FDatabaseName : FAliasName);
+}
+
+void TDatabase::Open() {
+  if (FConnected) return;
+  const QString path = FilePath();
+  if (path.isEmpty())
+    throw EDatabaseError(QStringLiteral("Unknown database: alias '%1' not found")
+                             .arg(FAliasName.isEmpty() ? FDatabaseName : FAliasName));
+  if (QFileInfo(path).isDir())
+    throw EDatabaseError(QStringLiteral("Cannot open database '%1': \"%2\" is a folder, not a database file")
+                             .arg(FDatabaseName, path));
+  TEngine& engine = TEngine::Instance();
+  FSchema = engine.Attach(path, FAliasName.isEmpty() ? FDatabaseName : FAliasName);
+  engine.EnsureCatalog(FSchema);
+  FConnected = true;
+}
+
+void TDatabase::Close() {
+  if (!FConnected) return;
+  CloseDataSets();
+  TEngine& engine = TEngine::Instance();
+  if (engine.InTransaction(this)) engine.RollbackTransaction(this);
+  FConnected = false;
+  // Free the attachment when no other connected database uses the file.
+  bool used = false;
+  for (int si = 0; si < Sessions().Count() && !used; ++si) {
+    TSession* s = Sessions()[si];
+    for (int d = 0; d < s->DatabaseCount() && !used; ++d)
+      used = s->Databases(d) != this && s->Databases(d)->Connected() && s->Databases(d)->Schema() == FSchema;
+  }
+  if (!used && !engine.AnyTransaction()) engine.Detach(FSchema);
+}
+
+void TDatabase::CloseDataSets() {
+  const auto sets = FDataSets;
+  for (TDBDataSet* ds : sets) ds->Close();
+}
+
+void TDatabase::StartTransaction() {
+  Open();
+  TEngine& engine = TEngine::Instance();
+  if (engine.InTransaction(this))
+    throw EDatabaseError(QStringLiteral("%1: a transaction is already active").arg(FDatabaseName));
+  FTransactionLevel = engine.BeginTransaction(this);
+}
+
+void TDatabase::Commit() {
+  TEngine::Instance().CommitTransaction(this);
+  FTransactionLevel = -1;
+}
+
+void TDatabase::Rollback() {
+  TEngine::Instance().RollbackTransaction(this);
+  FTransactionLevel = -1;
+}
+
+bool TDatabase::InTransaction() const { return TEngine::Instance().InTransaction(this); }
+
+int TDatabase::Execute(const QString& sql, TParams* params) {
+  Open();
+  TEngine& engine = TEngine::Instance();
+  const auto t = engine.Translate(sql, FSchema);
+  engine.SetDefaultSchema(FSchema);
+  TParams none;
+  TParams& p = params ? *params : none;
+  QStringList statements = t->Statements;
+  if (t->Kind == TStatementKind::CrossTab && t->Pivot) statements = QStringList{t->Pivot->KeysSql};
+  int changes = 0;
+  for (const QString& s : statements) {
+    TStatement st(engine.Handle(), s);
+    BindParams(st.Handle(), p, t->ParamNames);
+    while (st.Step()) {
+    }
+    changes = sqlite3_changes(engine.Handle());
+  }
+  if (t->Kind == TStatementKind::DDL || t->Kind == TStatementKind::SelectInto) engine.ClearTranslationCache();
+  return changes;
+}
+
+void TDatabase::GetTableNames(TStringList& list, bool systemTables) {
+  Open();
+  list.Clear();
+  for (const QString& n : TEngine::Instance().TableNames(FSchema, systemTables, false)) list.Add(n);
+}
+
+void TDatabase::GetQueryNames(TStringList& list) {
+  Open();
+  list.Clear();
+  TEngine& engine = TEngine::Instance();
+  QStringList names = engine.TableNames(FSchema, false, true);
+  TStatement st(engine.Handle(), QStringLiteral("SELECT Name FROM %1.MSysQueries").arg(SqlName(FSchema)));
+  while (st.Step()) names << Utf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
+  names.sort(Qt::CaseInsensitive);
+  for (const QString& n : names) list.Add(n);
+}
+
+void TDatabase::GetFieldNames(const QString& tableName, TStringList& list) {
+  Open();
+  list.Clear();
+  for (const TColumnInfo& c : TEngine::Instance().Columns(FSchema, tableName)) list.Add(c.Name);
+}
+
+void TDatabase::AddDataSet(TDBDataSet* ds) {
+  if (std::find(FDataSets.begin(), FDataSets.end(), ds) == FDataSets.end()) FDataSets.push_back(ds);
+}
+
+void TDatabase::RemoveDataSet(TDBDataSet* ds) {
+  FDataSets.erase(std::remove(FDataSets.begin(), FDataSets.end(), ds), FDataSets.end());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// TSession
+
+TSession::TSession(const QString& name) : FSessionName(name) {}
+
+TSession::~TSession() {
+  FTemporary.clear();
+  for (TDatabase* db : FDatabases) db->FSession = nullptr;
+}
+
+void TSession::AddDatabase(TDatabase* db) { FDatabases.push_back(db); }
+
+void TSession::RemoveDatabase(TDatabase* db) {
+  FDatabases.erase(std::remove(FDatabases.begin(), FDatabases.end(), db), FDatabases.end());
+}
+
+void TSession::AddAlias(const QString& name, const QString& driver, TStringList& params) {
+  if (IsAlias(name) && FAliases.contains(name.toLower()))
+    throw EDatabaseError(QStringLiteral("Alias '%1' already exists").arg(name));
+  QStringList p = params.ToStringList();
+  if (!driver.isEmpty()) p << QStringLiteral("DRIVER=") + driver;
+  FAliases.insert(name.toLower(), {name, p});
+}
+
+void TSession::AddStandardAlias(const QString& name, const QString& path, const QString& defaultDriver) {
+  TStringList p;
+  p.Add(QStringLiteral("PATH=") + path);
+  AddAlias(name, defaultDriver, p);
+}
+
+void TSession::ModifyAlias(const QString& name, TStringList& params) {
+  auto it = FAliases.find(name.toLower());
+  if (it == FAliases.end()) throw EDatabaseError(QStringLiteral("Alias '%1' not found").arg(name));
+  TStringList current(it->second);
+  for (int i = 0; i < params.Count(); ++i) current.SetValues(params.Names(i), params.ValueFromIndex(i));
+  it->second = current.ToStringList();
+}
+
+void TSession::DeleteAlias(const QString& name) { FAliases.remove(name.toLower()); }
+
+void TSession::GetAliasNames(TStringList& list) {
+  list.Clear();
+  QStringList names;
+  for (const auto& a : FAliases) names << a.first;
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    if (TRegistryStore* r = RegistryRoot(root))
+      if (const auto keys = r->EnumKeys(AliasKey))
+        for (const QString& k : *keys)
+          if (!names.contains(k, Qt::CaseInsensitive)) names << k;
+  names.sort(Qt::CaseInsensitive);
+  for (const QString& n : names) list.Add(n);
+}
+
+void TSession::GetAliasParams(const QString& alias, TStringList& list) {
+  list.Clear();
+  auto it = FAliases.find(alias.toLower());
+  if (it != FAliases.end()) {
+    for (const QString& p : it->second) list.Add(p);
+    return;
+  }
+  const QString path = AliasPath(alias);
+  if (path.isEmpty()) throw EDatabaseError(QStringLiteral("Alias '%1' not found").arg(alias));
+  list.Add(QStringLiteral("PATH=") + path);
+}
+
+QString TSession::GetAliasDriverName(const QString& alias) {
+  auto it = FAliases.find(alias.toLower());
+  if (it != FAliases.end()) {
+    TStringList p(it->second);
+    if (!p.Values(QStringLiteral("DRIVER")).isEmpty()) return p.Values(QStringLiteral("DRIVER"));
+  }
+  return QStringLiteral("SQLITE");
+}
+
+bool TSession::IsAlias(const QString& name) {
+  if (name.isEmpty()) return false;
+  if (FAliases.contains(name.toLower())) return true;
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    if (TRegistryStore* r = RegistryRoot(root))
+      if (r->KeyExists(AliasKey + name)) return true;
+  return false;
+}
+
+QString TSession::AliasPath(const QString& alias) {
+  if (alias.isEmpty()) return QString();
+  auto it = FAliases.find(alias.toLower());
+  if (it != FAliases.end()) {
+    TStringList p(it->second);
+    return p.Values(QStringLiteral("PATH"));
+  }
+  // The driver's aliases: the current user's before the machine's.
+  for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE})
+    if (TRegistryStore* r = RegistryRoot(root))
+      if (const auto v = r->ReadValue(AliasKey + alias, QStringLiteral("Path"))) return v->ToString();
+  return QString();
+}
+
+TDatabase* TSession::FindDatabase(const QString& databaseName) const {
+  for (TDatabase* db : FDatabases)
+    if (db->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0) return db;
+  return nullptr;
+}
+
+TDatabase* TSession::OpenDatabase(const QString& databaseName) {
+  TDatabase* db = FindDatabase(databaseName);
+  if (!db) {
+    auto temp = std::make_unique<TDatabase>(this);
+    temp->SetDatabaseName(databaseName);
+    temp->SetTemporary(true);
+    if (IsAlias(databaseName)) {
+      temp->SetAliasName(databaseName);
+    } else if (databaseName.contains('/') || databaseName.contains('\\')) {
+      temp->Params().Add(QStringLiteral("PATH=") + databaseName);
+    } else {
+      throw EDatabaseError(QStringLiteral("Unknown database: alias '%1' not found").arg(databaseName));
+    }
+    db = temp.get();
+    FTemporary.push_back(std::move(temp));
+  }
+  db->Open();
+  return db;
+}
+
+void TSession::CloseDatabase(TDatabase* db) {
+  if (!db) return;
+  db->Close();
+  if (db->Temporary()) {
+    for (TDBDataSet* ds : std::vector<TDBDataSet*>(db->FDataSets)) {
+      ds->FDatabase = nullptr;
+    }
+    db->FDataSets.clear();
+    FTemporary.erase(std::remove_if(FTemporary.begin(), FTemporary.end(), [&](const auto& p) { return p.get() == db; }),
+                     FTemporary.end());
+  }
+}
+
+void TSession::DropConnections() {
+  std::vector<TDatabase*> idle;
+  for (const auto& d : FTemporary) {
+    bool active = false;
+    for (TDBDataSet* ds : d->FDataSets) active = active || ds->Active();
+    if (!active) idle.push_back(d.get());
+  }
+  for (TDatabase* d : idle) CloseDatabase(d);
+}
+
+void TSession::Close() {
+  for (TDatabase* db : std::vector<TDatabase*>(FDatabases)) db->Close();
+  DropConnections();
+}
+
+void TSession::GetDatabaseNames(TStringList& list) {
+  TStringList aliases;
+  GetAliasNames(aliases);
+  list.Clear();
+  QStringList names = aliases.ToStringList();
+  for (TDatabase* db : FDatabases)
+    if (!names.contains(db->DatabaseName(), Qt::CaseInsensitive)) names << db->DatabaseName();
+  names.sort(Qt::CaseInsensitive);
+  for (const QString& n : names) list.Add(n);
+}
+
+void TSession::GetTableNames(const QString& databaseName, const QString& pattern, bool, bool systemTables,
+                             TStringList& list) {
+  TDatabase* db = OpenDatabase(databaseName);
+  TStringList all;
+  db->GetTableNames(all, systemTables);
+  list.Clear();
+  const QString p = pattern.isEmpty() ? QStringLiteral("*") : pattern;
+  const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p, QRegularExpression::UnanchoredWildcardConversion),
+                              QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpression anchored(QRegularExpression::anchoredPattern(re.pattern()), QRegularExpression::CaseInsensitiveOption);
+  for (int i = 0; i < all.Count(); ++i)
+    if (anchored.match(all[i]).hasMatch()) list.Add(all[i]);
+}
+
+void TSession::GetQueryNames(const QString& databaseName, TStringList& list) { OpenDatabase(databaseName)->GetQueryNames(list); }
+
+void TSession::GetFieldNames(const QString& databaseName, const QString& tableName, TStringList& list) {
+  OpenDatabase(databaseName)->GetFieldNames(tableName, list);
+}
+
+void TSession::GetDriverNames(TStringList& list) {
+  list.Clear();
+  list.Add(QStringLiteral("SQLITE"));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Session list
+
+TSessionList::TSessionList() = default;
+
+TSessionList::~TSessionList() {
+  FSessions.clear();
+  FOwned.clear();
+}
+
+TSession* TSessionList::FindSession(const QString& name) const {
+  for (TSession* s : FSessions)
+    if (s->SessionName().compare(name, Qt::CaseInsensitive) == 0) return s;
+  return nullptr;
+}
+
+TSession* TSessionList::OpenSession(const QString& name) {
+  if (TSession* s = FindSession(name)) return s;
+  return Adopt(std::make_unique<TSession>(name));
+}
+
+TSession* TSessionList::Adopt(std::unique_ptr<TSession> session) {
+  TSession* s = session.get();
+  FOwned.push_back(std::move(session));
+  FSessions.push_back(s);
+  if (!FCurrent) FCurrent = s;
+  return s;
+}
+
+void TSessionList::GetSessionNames(TStringList& list) {
+  list.Clear();
+  for (TSession* s : FSessions) list.Add(s->SessionName());
+}
+
+TSession* TSessionList::DefaultSession() {
+  if (TSession* s = FindSession(QStringLiteral("Default"))) return s;
+  return Adopt(std::make_unique<TSession>(QStringLiteral("Default")));
+}
+
+namespace {
+std::unique_ptr<TSessionList>& SessionListInstance() {
+  static std::unique_ptr<TSessionList> list;
+  return list;
+}
+}  // namespace
+
+TSessionList& Sessions() {
+  auto& l = SessionListInstance();
+  if (!l) l = std::make_unique<TSessionList>();
+  return *l;
+}
+
+TSession& Session() { return *Sessions().DefaultSession(); }
+
+void SetSessions(std::unique_ptr<TSessionList> list) { SessionListInstance() = std::move(list); }

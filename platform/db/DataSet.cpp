@@ -1,0 +1,976 @@
+#include "platform/db/DB.h"
+#include "platform/db/FilterExpr.h"
+
+using namespace SysUtils;
+
+namespace {
+
+const QVariant& NullVariant() {
+  static const QVariant v;
+  return v;
+}
+
+QStringList SplitFieldNames(const QString& names) {
+  QStringList out;
+  for (const QString& n : names.split(';', Qt::SkipEmptyParts)) {
+    const QString t = n.trimmed();
+    if (!t.isEmpty()) out << t;
+  }
+  return out;
+}
+
+}  // namespace
+
+TDataSet::TDataSet() {
+  FFields.FDataSet = this;
+  FFieldDefs.FDataSet = this;
+}
+
+TDataSet::~TDataSet() {
+  for (TDataSource* s : FDataSources) s->FDataSet = nullptr;
+  FFields.FList.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Opening and closing
+
+void TDataSet::SetActive(bool value) {
+  if (value == Active()) return;
+  if (value) {
+    if (BeforeOpen) BeforeOpen(this);
+    FState = dsOpening;
+    try {
+      ClearBuffers();
+      InternalOpen();
+      BindFields();
+      for (TRow& r : FRows) CalculateRow(r);
+      FState = dsBrowse;
+      RebuildView();
+    } catch (...) {
+      FState = dsInactive;
+      ClearBuffers();
+      FFields.FList.clear();
+      FDefaultFields.clear();
+      throw;
+    }
+    FCur = FView.isEmpty() ? -1 : 0;
+    FBof = true;
+    FEof = FView.isEmpty();
+    DataEvent(deUpdateState);
+    if (AfterOpen) AfterOpen(this);
+    if (AfterScroll) AfterScroll(this);
+  } else {
+    if (BeforeClose) BeforeClose(this);
+    FState = dsInactive;
+    InternalClose();
+    ClearBuffers();
+    FFields.FList.clear();
+    FDefaultFields.clear();
+    FBof = FEof = true;
+    DataEvent(deUpdateState);
+    if (AfterClose) AfterClose(this);
+  }
+}
+
+void TDataSet::Open() { SetActive(true); }
+void TDataSet::Close() { SetActive(false); }
+
+void TDataSet::ClearBuffers() {
+  FRows.clear();
+  FView.clear();
+  FColumns.clear();
+  FCur = -1;
+  FEditRow = TRow();
+  FModified = false;
+}
+
+void TDataSet::BindFields() {
+  FFields.FList.clear();
+  FDefaultFields.clear();
+  bool persistentData = false;
+  for (const auto& f : FOwnedFields)
+    if (f->FieldKind() == fkData) persistentData = true;
+
+  int slot = 0;
+  std::vector<int> columnSlots;
+  for (size_t i = 0; i < FColumns.size(); ++i) columnSlots.push_back(slot++);
+
+  auto findColumn = [&](const QString& name) -> int {
+    for (size_t i = 0; i < FColumns.size(); ++i)
+      if (!FColumns[i].Hidden && FColumns[i].Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+  };
+
+  if (persistentData) {
+    for (const auto& f : FOwnedFields) {
+      if (f->FieldKind() != fkData) continue;
+      const int c = findColumn(f->FieldName());
+      if (c < 0) throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(FName, f->FieldName()));
+      f->FSlot = columnSlots[size_t(c)];
+      f->FFieldNo = c + 1;
+      f->SetOrigin(FColumns[size_t(c)].Origin);
+    }
+  } else {
+    for (size_t i = 0; i < FColumns.size(); ++i) {
+      const TColumnDesc& c = FColumns[i];
+      if (c.Hidden) continue;
+      auto f = MakeField(c.Type, c.Name, c.Size);
+      f->FDataSet = this;
+      f->FSlot = columnSlots[i];
+      f->FFieldNo = int(i) + 1;
+      f->SetOrigin(c.Origin);
+      if (c.ReadOnly) f->SetReadOnly(true);
+      if (c.Required) f->SetRequired(true);
+      FDefaultFields.push_back(std::move(f));
+    }
+  }
+  FHasCalcFields = false;
+  for (const auto& f : FOwnedFields) {
+    if (f->FieldKind() == fkData) continue;
+    f->FSlot = slot++;
+    f->FFieldNo = 0;
+    FHasCalcFields = true;
+  }
+  FSlotCount = slot;
+  // Field order: result columns first (or the persistent order), then calculated and lookup fields.
+  if (persistentData) {
+    for (const auto& f : FOwnedFields) FFields.FList.push_back(f.get());
+  } else {
+    for (const auto& f : FDefaultFields) FFields.FList.push_back(f.get());
+    for (const auto& f : FOwnedFields) FFields.FList.push_back(f.get());
+  }
+  for (TRow& r : FRows) r.V.resize(FSlotCount);
+}
+
+std::unique_ptr<TField> TDataSet::MakeField(TFieldType type, const QString& name, int size) {
+  return CreateFieldOfType(type, name, size);
+}
+
+void TDataSet::RereadRows() {
+  const std::vector<TColumnDesc> before = FColumns;
+  const int slots = FSlotCount;
+  InternalClose();
+  FRows.clear();
+  FView.clear();
+  FCur = -1;
+  FColumns.clear();
+  InternalOpen();
+  bool same = before.size() == FColumns.size();
+  for (size_t i = 0; same && i < before.size(); ++i)
+    same = before[i].Name == FColumns[i].Name && before[i].Type == FColumns[i].Type && before[i].Hidden == FColumns[i].Hidden;
+  if (same) {
+    for (TRow& r : FRows) r.V.resize(slots);
+  } else {
+    BindFields();
+  }
+  for (TRow& r : FRows) CalculateRow(r);
+  RebuildView();
+  FBof = true;
+  FEof = FView.isEmpty();
+  DataEvent(deDataSetChange);
+}
+
+void TDataSet::InternalInitFieldDefs() {
+  FFieldDefs.Clear();
+  for (const TColumnDesc& c : FColumns)
+    if (!c.Hidden) FFieldDefs.Add(c.Name, c.Type, c.Type == ftString ? c.Size : 0, c.Required);
+}
+
+void TFieldDefs::Update() {
+  if (FDataSet) FDataSet->InternalInitFieldDefs();
+  FUpdated = true;
+}
+
+void TIndexDefs::Update() {
+  if (FDataSet) FDataSet->InternalUpdateIndexDefs();
+  FUpdated = true;
+}
+
+void TDataSet::CalculateRow(TRow& row) {
+  if (!FHasCalcFields) return;
+  for (const auto& f : FOwnedFields)
+    if (f->FieldKind() != fkData && f->FSlot >= 0 && f->FSlot < row.V.size()) row.V[f->FSlot] = QVariant();
+  const TDataSetState saved = FState;
+  TRow* savedCalc = FCalcRow;
+  FCalcRow = &row;
+  FState = dsCalcFields;
+  try {
+    for (const auto& f : FOwnedFields) {
+      if (f->FieldKind() != fkLookup) continue;
+      QVariant v;
+      if (LookupValue(f.get(), row, v)) row.V[f->FSlot] = v;
+    }
+    if (OnCalcFields) OnCalcFields(this);
+  } catch (...) {
+    FState = saved;
+    FCalcRow = savedCalc;
+    throw;
+  }
+  FState = saved;
+  FCalcRow = savedCalc;
+}
+
+bool TDataSet::LookupValue(TField* f, const TRow& row, QVariant& out) {
+  TDataSet* src = f->LookupDataSet();
+  if (!src || !src->Active()) return false;
+  QVariantList keys;
+  for (const QString& k : SplitFieldNames(f->KeyFields())) {
+    TField* kf = FindField(k);
+    if (!kf || kf->FSlot < 0) return false;
+    keys << row.V.value(kf->FSlot);
+  }
+  QList<TField*> srcFields;
+  for (const QString& k : SplitFieldNames(f->LookupKeyFields())) srcFields << src->FieldByName(k);
+  if (srcFields.size() != keys.size() || keys.isEmpty()) return false;
+  const int at = src->FindRow(srcFields, keys, {});
+  if (at < 0) return false;
+  TField* result = src->FieldByName(f->LookupResultField());
+  out = src->FRows[src->FView[at]].V.value(result->FSlot);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The view: rows passing the filter
+
+bool TDataSet::RecordVisible(const TRow& row) {
+  if (!FFiltered) return true;
+  if (!FFilterProgram && !FFilterText.trimmed().isEmpty()) FFilterProgram = FilterExpr::Compile(FFilterText);
+  const TRow* saved = FTempRow;
+  FTempRow = &row;
+  bool accept = true;
+  try {
+    if (FFilterProgram) {
+      accept = FilterExpr::Evaluate(
+          *FFilterProgram,
+          [&](const QString& name, TFieldType& type) -> QVariant {
+            TField* f = FieldByName(name);
+            type = f->DataType();
+            return row.V.value(f->FSlot);
+          },
+          FFilterOptions);
+    }
+    if (accept && OnFilterRecord) {
+      const TDataSetState s = FState;
+      FState = dsFilter;
+      try {
+        OnFilterRecord(this, accept);
+      } catch (...) {
+        FState = s;
+        throw;
+      }
+      FState = s;
+    }
+  } catch (...) {
+    FTempRow = saved;
+    throw;
+  }
+  FTempRow = saved;
+  return accept;
+}
+
+void TDataSet::RebuildView(qint64 keepId) {
+  FView.clear();
+  FView.reserve(FRows.size());
+  int keepAt = -1;
+  for (int i = 0; i < FRows.size(); ++i) {
+    if (!RecordVisible(FRows[i])) continue;
+    if (keepId && FRows[i].Id == keepId) keepAt = FView.size();
+    FView.push_back(i);
+  }
+  if (keepAt >= 0)
+    FCur = keepAt;
+  else if (FCur >= FView.size())
+    FCur = FView.size() - 1;
+  else if (FCur < 0 && !FView.isEmpty())
+    FCur = 0;
+  if (FView.isEmpty()) FCur = -1;
+}
+
+void TDataSet::SetFilter(const QString& v) {
+  FFilterText = v;
+  FFilterProgram = FilterExpr::Compile(v);  // raises for text it cannot read, before anything changes
+  if (Active() && FFiltered) {
+    CheckBrowseMode();
+    RebuildView();
+    First();
+  }
+}
+
+void TDataSet::SetFiltered(bool v) {
+  if (v == FFiltered) return;
+  FFiltered = v;
+  if (Active()) {
+    CheckBrowseMode();
+    RebuildView();
+    First();
+  }
+}
+
+void TDataSet::SetFilterOptions(TFilterOptions v) {
+  FFilterOptions = v;
+  if (Active() && FFiltered) {
+    CheckBrowseMode();
+    RebuildView();
+    First();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Values
+
+const QVariant& TDataSet::FieldRaw(const TField* f) const {
+  if (f->FSlot < 0) return NullVariant();
+  const TRow* row = nullptr;
+  if (FTempRow)
+    row = FTempRow;
+  else if (FState == dsCalcFields && FCalcRow)
+    row = FCalcRow;
+  else if (FState == dsEdit || FState == dsInsert)
+    row = &FEditRow;
+  else
+    row = CurrentRow();
+  if (!row || f->FSlot >= row->V.size()) return NullVariant();
+  return row->V[f->FSlot];
+}
+
+const TDataSet::TRow* TDataSet::CurrentRow() const {
+  if (FCur < 0 || FCur >= FView.size()) return nullptr;
+  return &FRows[FView[FCur]];
+}
+
+TDataSet::TRow* TDataSet::CurrentRowMutable() {
+  if (FCur < 0 || FCur >= FView.size()) return nullptr;
+  return &FRows[FView[FCur]];
+}
+
+void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
+  if (FState == dsCalcFields && FCalcRow) {
+    if (f->FieldKind() == fkData) throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
+    FCalcRow->V[f->FSlot] = v;
+    return;
+  }
+  if (FState == dsFilter)
+    throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
+  if (FState != dsEdit && FState != dsInsert)
+    throw EDatabaseError(QStringLiteral("%1Dataset not in edit or insert mode")
+                             .arg(FName.isEmpty() ? QString() : FName + QStringLiteral(": ")));
+  if (f->ReadOnly() && !FCalculating)
+    throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
+  if (f->FSlot < 0 || f->FSlot >= FEditRow.V.size()) return;
+  if (f->OnValidate) {
+    const QVariant old = FEditRow.V[f->FSlot];
+    FEditRow.V[f->FSlot] = v;
+    try {
+      f->OnValidate(f);
+    } catch (...) {
+      FEditRow.V[f->FSlot] = old;
+      throw;
+    }
+  } else {
+    FEditRow.V[f->FSlot] = v;
+  }
+  FModified = true;
+  if (f->FieldKind() == fkData && FHasCalcFields) CalculateRow(FEditRow);
+  if (f->OnChange) f->OnChange(f);
+  DataEvent(deFieldChange, f);
+}
+
+QVariant TDataSet::ValueAt(int row, const TField* field) const {
+  if (row < 0 || row >= FView.size() || !field || field->FSlot < 0) return QVariant();
+  if (row == FCur && (FState == dsEdit || FState == dsInsert)) return FEditRow.V.value(field->FSlot);
+  return FRows[FView[row]].V.value(field->FSlot);
+}
+
+QString TDataSet::DisplayTextAt(int row, const TField* field) {
+  if (row < 0 || row >= FView.size() || !field) return QString();
+  if (row == FCur) return field->DisplayText();
+  const TRow* saved = FTempRow;
+  FTempRow = &FRows[FView[row]];
+  QString text;
+  try {
+    text = field->DisplayText();
+  } catch (...) {
+    FTempRow = saved;
+    throw;
+  }
+  FTempRow = saved;
+  return text;
+}
+
+QStringList TDataSet::FieldNames() const {
+  QStringList out;
+  for (TField* f : FFields) out << f->FieldName();
+  return out;
+}
+
+QVariant TDataSet::FieldValues(const QString& fieldNames) const {
+  const QStringList names = SplitFieldNames(fieldNames);
+  if (names.size() == 1) return FieldByName(names[0])->Value();
+  QVariantList out;
+  for (const QString& n : names) out << FieldByName(n)->Value();
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Navigation
+
+void TDataSet::CheckActive() const {
+  if (!Active())
+    throw EDatabaseError(QStringLiteral("%1Cannot perform this operation on a closed dataset")
+                             .arg(FName.isEmpty() ? QString() : FName + QStringLiteral(": ")));
+}
+
+void TDataSet::CheckCurrentRecord() const {
+  if (!CurrentRow()) throw EDatabaseError(QStringLiteral("No current record"));
+}
+
+void TDataSet::CheckBrowseMode() {
+  CheckActive();
+  if (FState == dsEdit || FState == dsInsert) {
+    DataEvent(deCheckBrowseMode);
+    if (FModified || FState == dsEdit)
+      Post();
+    else
+      Cancel();
+  }
+}
+
+void TDataSet::DoScroll(int newPos, bool notify) {
+  if (notify && BeforeScroll) BeforeScroll(this);
+  const int distance = newPos - FCur;
+  FCur = newPos;
+  if (notify) {
+    DataEvent(deDataSetScroll, reinterpret_cast<TField*>(qintptr(distance)));
+    if (AfterScroll) AfterScroll(this);
+  }
+}
+
+void TDataSet::First() {
+  CheckBrowseMode();
+  const int target = FView.isEmpty() ? -1 : 0;
+  if (target != FCur) DoScroll(target);
+  else DataEvent(deDataSetScroll, nullptr);
+  FBof = true;
+  FEof = FView.isEmpty();
+}
+
+void TDataSet::Last() {
+  CheckBrowseMode();
+  const int target = FView.size() - 1;
+  if (target != FCur) DoScroll(target);
+  FEof = true;
+  FBof = FView.isEmpty();
+}
+
+int TDataSet::MoveBy(int distance) {
+  CheckBrowseMode();
+  FBof = FEof = false;
+  const int n = FView.size();
+  if (n == 0) {
+    FBof = FEof = true;
+    return 0;
+  }
+  int target = FCur + distance;
+  if (target >= n) {
+    target = n - 1;
+    FEof = true;
+  }
+  if (target < 0) {
+    target = 0;
+    FBof = true;
+  }
+  const int moved = target - FCur;
+  if (moved != 0) DoScroll(target);
+  return moved;
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::RecordCount() const { return Active() ? FView.size() : 0; }
+
+int TDataSet::RecNo() const {
+  if (!Active() || FCur < 0) return 0;
+  if (FState == dsInsert) return FInsertPos + 1;
+  return FCur + 1;
+}
+
+void TDataSet::SetRecNo(int v) {
+  CheckBrowseMode();
+  if (v < 1 || v > FView.size()) return;
+  MoveBy(v - 1 - FCur);
+}
+
+void TDataSet::InternalRefresh() {
+  const TRow* row = CurrentRow();
+  const int pos = FCur;
+  const QList<QVariant> key = row ? row->V : QList<QVariant>();
+  const int width = int(FColumns.size());
+  RereadRows();
+  // Back to the same row when it is still there (compared on the stored columns), else the same position.
+  int found = -1;
+  if (!key.isEmpty()) {
+    for (int i = 0; i < FView.size() && found < 0; ++i) {
+      const TRow& r = FRows[FView[i]];
+      bool same = true;
+      for (int c = 0; c < width && same; ++c) same = r.V.value(c) == key.value(c);
+      if (same) found = i;
+    }
+  }
+  FCur = found >= 0 ? found : std::min(pos, int(FView.size()) - 1);
+  if (FCur < 0 && !FView.isEmpty()) FCur = 0;
+}
+
+void TDataSet::Refresh() {
+  CheckBrowseMode();
+  if (BeforeRefresh) BeforeRefresh(this);
+  InternalRefresh();
+  FBof = FCur <= 0;
+  FEof = FView.isEmpty();
+  DataEvent(deDataSetChange);
+  if (AfterRefresh) AfterRefresh(this);
+}
+
+void TDataSet::ReopenKeepingRow() { InternalRefresh(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing
+
+bool TDataSet::CanModify() const { return true; }
+
+void TDataSet::CheckCanModify() const {
+  if (!CanModify()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+void TDataSet::RunError(TDataSetErrorEvent& handler, const std::function<void()>& action) {
+  for (;;) {
+    try {
+      action();
+      return;
+    } catch (EDatabaseError& e) {
+      if (!handler) throw;
+      TDataAction a = daFail;
+      handler(this, e, a);
+      if (a == daFail) throw;
+      if (a == daAbort) throw EAbort();
+    }
+  }
+}
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (FState == dsEdit || FState == dsInsert) return;
+  RunError(OnEditError, [&] {
+    CheckCurrentRecord();
+    CheckCanModify();
+  });
+  if (BeforeEdit) BeforeEdit(this);
+  FEditRow = *CurrentRow();
+  FModified = false;
+  SetState(dsEdit);
+  if (AfterEdit) AfterEdit(this);
+}
+
+void TDataSet::Insert() {
+  CheckBrowseMode();
+  CheckCanModify();
+  if (BeforeInsert) BeforeInsert(this);
+  if (BeforeScroll) BeforeScroll(this);
+  FEditRow = TRow();
+  FEditRow.Id = NewRowId();
+  FEditRow.V.resize(FSlotCount);
+  FInsertPos = FCur < 0 ? 0 : FCur;
+  FModified = false;
+  SetState(dsInsert);
+  DoOnNewRecord();
+  if (FHasCalcFields) CalculateRow(FEditRow);
+  DataEvent(deDataSetChange);
+  if (AfterInsert) AfterInsert(this);
+  if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::Append() {
+  Insert();
+  FInsertPos = FView.size();
+}
+
+void TDataSet::DoOnNewRecord() {
+  if (OnNewRecord) OnNewRecord(this);
+}
+
+void TDataSet::DoBeforePost() {
+  if (BeforePost) BeforePost(this);
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  DataEvent(deUpdateRecord);
+  if (FState != dsEdit && FState != dsInsert)
+    throw EDatabaseError(QStringLiteral("%1Dataset not in edit or insert mode")
+                             .arg(FName.isEmpty() ? QString() : FName + QStringLiteral(": ")));
+  DataEvent(deCheckBrowseMode);
+  DoBeforePost();
+  const bool inserting = FState == dsInsert;
+  RunError(OnPostError, [&] {
+    for (TField* f : FFields)
+      if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && FEditRow.V.value(f->FSlot).isNull())
+        throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+    TRow row = FEditRow;
+    InternalPost(row, inserting ? nullptr : CurrentRow());
+    FEditRow = row;
+  });
+  if (FHasCalcFields) CalculateRow(FEditRow);
+  const qint64 id = FEditRow.Id;
+  if (inserting) {
+    // The new row goes before the row it was inserted at (or last for Append).
+    int at = FRows.size();
+    if (FInsertPos < FView.size()) at = FView[FInsertPos];
+    FRows.insert(at, FEditRow);
+  } else if (TRow* cur = CurrentRowMutable()) {
+    *cur = FEditRow;
+  }
+  FState = dsBrowse;
+  FEditRow = TRow();
+  FModified = false;
+  RebuildView(id);
+  FBof = FEof = false;
+  DataEvent(deUpdateState);
+  DataEvent(deDataSetChange);
+  if (AfterPost) AfterPost(this);
+}
+
+void TDataSet::Cancel() {
+  if (FState != dsEdit && FState != dsInsert) return;
+  if (BeforeCancel) BeforeCancel(this);
+  const bool inserting = FState == dsInsert;
+  FEditRow = TRow();
+  FModified = false;
+  FState = dsBrowse;
+  DataEvent(deUpdateState);
+  DataEvent(deDataSetChange);
+  if (AfterCancel) AfterCancel(this);
+  if (inserting && AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (FState == dsInsert) {
+    Cancel();
+    return;
+  }
+  if (FState == dsEdit) Cancel();
+  RunError(OnDeleteError, [&] {
+    CheckCurrentRecord();
+    CheckCanModify();
+  });
+  if (BeforeDelete) BeforeDelete(this);
+  RunError(OnDeleteError, [&] { InternalDelete(*CurrentRow()); });
+  const int pos = FCur;
+  FRows.removeAt(FView[FCur]);
+  RebuildView();
+  FCur = FView.isEmpty() ? -1 : std::min(pos, int(FView.size()) - 1);
+  FBof = FCur <= 0;
+  FEof = FView.isEmpty();
+  DataEvent(deDataSetChange);
+  if (AfterDelete) AfterDelete(this);
+  if (AfterScroll) AfterScroll(this);
+}
+
+void TDataSet::AppendRecord(const QVariantList& values) {
+  Append();
+  int i = 0;
+  for (TField* f : FFields) {
+    if (i >= values.size()) break;
+    if (f->FieldKind() == fkData && !values[i].isNull() && !f->ReadOnly()) f->SetValue(values[i]);
+    ++i;
+  }
+  Post();
+}
+
+void TDataSet::InsertRecord(const QVariantList& values) {
+  Insert();
+  int i = 0;
+  for (TField* f : FFields) {
+    if (i >= values.size()) break;
+    if (f->FieldKind() == fkData && !values[i].isNull() && !f->ReadOnly()) f->SetValue(values[i]);
+    ++i;
+  }
+  Post();
+}
+
+bool TDataSet::IsLinkedTo(TDataSource* source) const {
+  return source && std::find(FDataSources.begin(), FDataSources.end(), source) != FDataSources.end();
+}
+
+void TDataSet::SetState(TDataSetState s) {
+  if (s == FState) return;
+  FState = s;
+  DataEvent(deUpdateState);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Searching
+
+int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values, TLocateOptions options) const {
+  const bool ci = options.Contains(loCaseInsensitive);
+  const bool partial = options.Contains(loPartialKey);
+  // Search values in the fields' stored forms; a value a field cannot hold matches nothing.
+  QVariantList wanted;
+  for (int k = 0; k < fields.size(); ++k) {
+    try {
+      wanted << fields[k]->Coerce(values.value(k));
+    } catch (const Exception&) {
+      if (fields[k]->DataType() == ftString || fields[k]->DataType() == ftMemo)
+        wanted << values.value(k).toString();  // too long for the field: still compared, cannot match
+      else
+        return -1;
+    }
+  }
+  for (int i = 0; i < FView.size(); ++i) {
+    const TRow& r = FRows[FView[i]];
+    bool match = true;
+    for (int k = 0; k < fields.size() && match; ++k) {
+      const QVariant& have = r.V.value(fields[k]->FSlot);
+      const QVariant& want = wanted[k];
+      if (want.isNull() || have.isNull()) {
+        match = want.isNull() && have.isNull();
+      } else if (want.typeId() == QMetaType::QString) {
+        const QString h = have.toString();
+        const QString w = want.toString();
+        const Qt::CaseSensitivity cs = ci ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        match = partial ? h.startsWith(w, cs) : h.compare(w, cs) == 0;
+      } else if (want.typeId() == QMetaType::Double || have.typeId() == QMetaType::Double) {
+        match = have.toDouble() == want.toDouble();
+      } else {
+        match = have == want;
+      }
+    }
+    if (match) return i;
+  }
+  return -1;
+}
+
+bool TDataSet::Locate(const QString& keyFields, const QVariantList& keyValues, TLocateOptions options) {
+  CheckBrowseMode();
+  QList<TField*> fields;
+  for (const QString& n : SplitFieldNames(keyFields)) fields << FieldByName(n);
+  const int at = FindRow(fields, keyValues, options);
+  if (at < 0) return false;
+  if (at != FCur) DoScroll(at);
+  FBof = FEof = false;
+  return true;
+}
+
+bool TDataSet::Locate(const QString& keyFields, const QVariant& keyValues, TLocateOptions options) {
+  if (keyValues.typeId() == QMetaType::QVariantList) return Locate(keyFields, keyValues.toList(), options);
+  return Locate(keyFields, QVariantList{keyValues}, options);
+}
+
+QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, const QString& resultFields) {
+  CheckBrowseMode();
+  QList<TField*> fields;
+  for (const QString& n : SplitFieldNames(keyFields)) fields << FieldByName(n);
+  const QVariantList values =
+      keyValues.typeId() == QMetaType::QVariantList ? keyValues.toList() : QVariantList{keyValues};
+  const int at = FindRow(fields, values, {});
+  if (at < 0) return QVariant();
+  const QStringList names = SplitFieldNames(resultFields);
+  const TRow& r = FRows[FView[at]];
+  if (names.size() == 1) return r.V.value(FieldByName(names[0])->FSlot);
+  QVariantList out;
+  for (const QString& n : names) out << r.V.value(FieldByName(n)->FSlot);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bookmarks
+
+TBookmark TDataSet::GetBookmark() const {
+  const TRow* r = CurrentRow();
+  return r ? r->Id : 0;
+}
+
+bool TDataSet::BookmarkValid(TBookmark b) const {
+  if (!b || !Active()) return false;
+  for (int i : FView)
+    if (FRows[i].Id == b) return true;
+  return false;
+}
+
+void TDataSet::GotoBookmark(TBookmark b) {
+  CheckBrowseMode();
+  for (int i = 0; i < FView.size(); ++i)
+    if (FRows[FView[i]].Id == b) {
+      if (i != FCur) DoScroll(i);
+      FBof = FEof = false;
+      return;
+    }
+  throw EDatabaseError(QStringLiteral("Record not found"));
+}
+
+int TDataSet::CompareBookmarks(TBookmark a, TBookmark b) const {
+  if (a == b) return 0;
+  int pa = -1, pb = -1;
+  for (int i = 0; i < FView.size(); ++i) {
+    if (FRows[FView[i]].Id == a) pa = i;
+    if (FRows[FView[i]].Id == b) pb = i;
+  }
+  return pa < pb ? -1 : 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Notifications
+
+void TDataSet::DisableControls() { ++FDisableCount; }
+
+void TDataSet::EnableControls() {
+  if (FDisableCount == 0) return;
+  if (--FDisableCount == 0) {
+    FPendingNotify = false;
+    DataEvent(deUpdateState);
+    DataEvent(deDataSetChange);
+  }
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field) {
+  if (FDisableCount > 0 && event != deUpdateRecord && event != deCheckBrowseMode) {
+    FPendingNotify = true;
+    return;
+  }
+  const auto sources = FDataSources;  // a handler may detach a source
+  for (TDataSource* s : sources) s->NotifyDataLinks(event, field);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Data sources and links
+
+TDataSource::~TDataSource() {
+  SetDataSet(nullptr);
+  for (TDataLink* l : FLinks) l->FDataSource = nullptr;
+}
+
+void TDataSource::SetDataSet(TDataSet* v) {
+  if (v == FDataSet) return;
+  if (FDataSet) {
+    auto& list = FDataSet->FDataSources;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  }
+  FDataSet = v;
+  if (FDataSet) FDataSet->FDataSources.push_back(this);
+  NotifyDataLinks(deUpdateState, nullptr);
+  const auto links = FLinks;
+  for (TDataLink* l : links) l->ActiveChanged();
+}
+
+void TDataSource::SetEnabled(bool v) {
+  if (v == FEnabled) return;
+  FEnabled = v;
+  const auto links = FLinks;
+  for (TDataLink* l : links) l->ActiveChanged();
+}
+
+TDataSetState TDataSource::State() const { return FDataSet && FEnabled ? FDataSet->State() : dsInactive; }
+
+void TDataSource::Edit() {
+  if (FAutoEdit && FDataSet && FDataSet->State() == dsBrowse) FDataSet->Edit();
+}
+
+void TDataSource::AddLink(TDataLink* l) { FLinks.push_back(l); }
+
+void TDataSource::RemoveLink(TDataLink* l) { FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), l), FLinks.end()); }
+
+void TDataSource::NotifyDataLinks(TDataEvent event, TField* field) {
+  if (!FEnabled) return;
+  const auto links = FLinks;
+  switch (event) {
+    case deUpdateState: {
+      const TDataSetState now = State();
+      const TDataSetState was = FLastState;
+      if (now == was) return;
+      FLastState = now;
+      if (OnStateChange) OnStateChange(this);
+      const bool activeChanged = (was == dsInactive) != (now == dsInactive);
+      const bool editChanged = (was == dsEdit || was == dsInsert) != (now == dsEdit || now == dsInsert);
+      for (TDataLink* l : links) {
+        if (activeChanged) l->ActiveChanged();
+        if (editChanged) l->EditingChanged();
+      }
+      return;
+    }
+    case deUpdateRecord:
+      if (OnUpdateData) OnUpdateData(this);
+      for (TDataLink* l : links) l->UpdateData();
+      return;
+    case deCheckBrowseMode:
+      for (TDataLink* l : links) l->CheckBrowseMode();
+      return;
+    case deFieldChange:
+    case deRecordChange:
+      if (OnDataChange) OnDataChange(this, field);
+      for (TDataLink* l : links) l->RecordChanged(field);
+      return;
+    case deDataSetScroll:
+      if (OnDataChange) OnDataChange(this, nullptr);
+      for (TDataLink* l : links) l->DataSetScrolled(int(reinterpret_cast<qintptr>(field)));
+      return;
+    case deLayoutChange:
+      if (OnDataChange) OnDataChange(this, nullptr);
+      for (TDataLink* l : links) l->LayoutChanged();
+      return;
+    default:
+      if (OnDataChange) OnDataChange(this, nullptr);
+      for (TDataLink* l : links) l->DataSetChanged();
+      return;
+  }
+}
+
+TDataLink::~TDataLink() {
+  if (FDataSource) FDataSource->RemoveLink(this);
+}
+
+void TDataLink::SetDataSource(TDataSource* v) {
+  if (v == FDataSource) return;
+  if (FDataSource) FDataSource->RemoveLink(this);
+  FDataSource = v;
+  if (FDataSource) FDataSource->AddLink(this);
+  ActiveChanged();
+}
+
+TDataSet* TDataLink::DataSet() const { return FDataSource ? FDataSource->DataSet() : nullptr; }
+
+bool TDataLink::Active() const {
+  return FDataSource && FDataSource->Enabled() && FDataSource->DataSet() && FDataSource->DataSet()->Active();
+}
+
+bool TDataLink::Editing() const {
+  const TDataSetState s = FDataSource ? FDataSource->State() : dsInactive;
+  return s == dsEdit || s == dsInsert;
+}
+
+bool TDataLink::Edit() {
+  if (!FReadOnly && FDataSource) FDataSource->Edit();
+  return Editing();
+}
+
+void TDataLink::UpdateRecord() { UpdateData(); }
+
+void TDataLink::DataEvent(TDataEvent event, TField* field) {
+  if (FDataSource) FDataSource->NotifyDataLinks(event, field);
+}
+
+void TFuncDataLink::ActiveChanged() {
+  if (OnActiveChanged) OnActiveChanged();
+}
+void TFuncDataLink::DataSetChanged() {
+  if (OnDataSetChanged) OnDataSetChanged();
+}
+void TFuncDataLink::DataSetScrolled(int distance) {
+  if (OnScrolled) OnScrolled(distance);
+  else DataSetChanged();
+}
+void TFuncDataLink::RecordChanged(TField* field) {
+  if (OnRecordChanged) OnRecordChanged(field);
+}
+void TFuncDataLink::EditingChanged() {
+  if (OnEditingChanged) OnEditingChanged();
+}

@@ -1,0 +1,555 @@
+#include "platform/db/Engine.h"
+
+#include "platform/db/DB.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#ifdef VEK_HAVE_SQL_TRANSLATOR
+#include "platform/db/SqlTranslator.h"
+#endif
+#ifdef VEK_HAVE_JET_FUNCTIONS
+#include "platform/db/JetFunctions.h"
+#endif
+
+namespace {
+
+// Debian's SQLite allows 10 attachments.
+constexpr int MaxAttached = 10;
+constexpr int BusyTimeoutMs = 10000;
+
+std::unique_ptr<TEngine>& EngineInstance() {
+  static std::unique_ptr<TEngine> e;
+  return e;
+}
+
+QString Lower(const QString& s) { return s.toLower(); }
+
+QString SchemaNameFor(const QString& preferred) {
+  QString s;
+  for (QChar c : preferred)
+    if (c.isLetterOrNumber() || c == '_') s += c.toLower();
+  if (s.isEmpty() || s[0].isDigit()) s.prepend(QStringLiteral("db"));
+  if (s == QLatin1String("main") || s == QLatin1String("temp")) s += QStringLiteral("_db");
+  return s;
+}
+
+}  // namespace
+
+QString SqlName(const QString& name) {
+  QString n = name;
+  n.replace(QLatin1Char(']'), QLatin1String("]]"));
+  return QLatin1Char('[') + n + QLatin1Char(']');
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TStatement::TStatement(sqlite3* db, const QString& sql) : FDb(db), FSql(sql) {
+  const QByteArray utf8 = sql.toUtf8();
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &FStmt, &tail) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db);
+    sqlite3_finalize(FStmt);
+    FStmt = nullptr;
+    throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
+  }
+  if (!FStmt) throw EDBEngineError(QStringLiteral("Empty statement"), SQLITE_MISUSE, sql);
+}
+
+TStatement::~TStatement() { sqlite3_finalize(FStmt); }
+
+void TStatement::Bind(int index, const QVariant& v) {
+  int rc = SQLITE_OK;
+  if (v.isNull()) {
+    rc = sqlite3_bind_null(FStmt, index);
+  } else {
+    switch (v.typeId()) {
+      case QMetaType::Bool:
+        rc = sqlite3_bind_int(FStmt, index, v.toBool() ? -1 : 0);
+        break;
+      case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+      case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        rc = sqlite3_bind_int64(FStmt, index, v.toLongLong());
+        break;
+      case QMetaType::Double: case QMetaType::Float:
+        rc = sqlite3_bind_double(FStmt, index, v.toDouble());
+        break;
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob64(FStmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      case QMetaType::QDate:
+        rc = sqlite3_bind_double(FStmt, index, SysUtils::QDateToDateTime(v.toDate()));
+        break;
+      case QMetaType::QDateTime:
+        rc = sqlite3_bind_double(FStmt, index, SysUtils::QDateTimeToDateTime(v.toDateTime()));
+        break;
+      default: {
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text64(FStmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      }
+    }
+  }
+  if (rc != SQLITE_OK) TEngine::Instance().Fail(FSql);
+}
+
+bool TStatement::Step() {
+  const int rc = sqlite3_step(FStmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(FDb));
+  const int code = sqlite3_extended_errcode(FDb);
+  sqlite3_reset(FStmt);
+  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + FSql, code, FSql);
+}
+
+void TStatement::Reset() { sqlite3_reset(FStmt); }
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TEngine& TEngine::Instance() {
+  auto& e = EngineInstance();
+  if (!e) {
+    e.reset(new TEngine());
+    e->Open();
+  }
+  return *e;
+}
+
+void TEngine::Shutdown() { EngineInstance().reset(); }
+
+TEngine::TEngine() = default;
+
+TEngine::~TEngine() {
+  if (FDb) sqlite3_close_v2(FDb);
+}
+
+void TEngine::Open() {
+  if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
+      SQLITE_OK)
+    throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
+  sqlite3_busy_timeout(FDb, BusyTimeoutMs);
+  sqlite3_extended_result_codes(FDb, 1);
+#ifdef VEK_HAVE_JET_FUNCTIONS
+  JetFunctions::Register(FDb);
+#endif
+}
+
+void TEngine::Fail(const QString& sql) const {
+  throw EDBEngineError(QString::fromUtf8(sqlite3_errmsg(FDb)) + QStringLiteral("\nStatement: ") + sql,
+                       sqlite3_extended_errcode(FDb), sql);
+}
+
+QString TEngine::NormalPath(const QString& path) {
+  QString p = QDir::cleanPath(QFileInfo(QString(path).replace('\\', '/')).absoluteFilePath());
+  return p;
+}
+
+QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
+  const QString norm = NormalPath(path);
+  for (const TAttachment& a : FAttached)
+    if (a.Path.compare(norm, Qt::CaseInsensitive) == 0) {
+      if (!preferredSchema.isEmpty()) {
+        for (TAttachment& b : FAttached)
+          if (&b == &a) b.Temporary = false;
+      }
+      return a.Schema;
+    }
+  if (FAttached.size() >= MaxAttached) DetachIdle();
+  if (FAttached.size() >= MaxAttached)
+    throw EDatabaseError(QStringLiteral("Cannot open database \"%1\": too many databases open").arg(path));
+  QString schema;
+  if (preferredSchema.isEmpty()) {
+    do schema = QStringLiteral("ext%1").arg(FNextExt++);
+    while (IsAttached(schema));
+  } else {
+    schema = SchemaNameFor(preferredSchema);
+    const QString base = schema;
+    for (int n = 2; IsAttached(schema); ++n) schema = base + QString::number(n);
+  }
+  if (!QFileInfo(norm).dir().exists())
+    throw EDatabaseError(QStringLiteral("Cannot open database \"%1\": the folder does not exist").arg(path));
+  Exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlName(schema)), {norm});
+  FAttached.push_back({schema, norm, preferredSchema.isEmpty()});
+  // Whole-file copies and network folders rule out WAL.
+  Exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(SqlName(schema)));
+  Exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(SqlName(schema)));
+  FCatalogReady.remove(schema);
+  return schema;
+}
+
+void TEngine::Detach(const QString& schema) {
+  if (AnyTransaction())
+    throw EDatabaseError(QStringLiteral("Cannot close database \"%1\" while a transaction is open").arg(schema));
+  for (int i = 0; i < FAttached.size(); ++i)
+    if (FAttached[i].Schema.compare(schema, Qt::CaseInsensitive) == 0) {
+      Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlName(FAttached[i].Schema)));
+      FAttached.removeAt(i);
+      FCatalogReady.remove(schema);
+      ClearTranslationCache();
+      return;
+    }
+}
+
+void TEngine::DetachIdle() {
+  if (AnyTransaction()) return;
+  for (int i = FAttached.size() - 1; i >= 0; --i)
+    if (FAttached[i].Temporary) Detach(FAttached[i].Schema);
+}
+
+QString TEngine::PathOfSchema(const QString& schema) const {
+  for (const TAttachment& a : FAttached)
+    if (a.Schema.compare(schema, Qt::CaseInsensitive) == 0) return a.Path;
+  return QString();
+}
+
+bool TEngine::IsAttached(const QString& schema) const {
+  for (const TAttachment& a : FAttached)
+    if (a.Schema.compare(schema, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QString TEngine::AttachFile(const QString& path) {
+  const QString schema = Attach(path);
+  EnsureCatalog(schema);
+  return schema;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const QString& schema) {
+  const QString key = schema + QChar(0x1f) + sql;
+  auto it = FCache.constFind(key);
+  if (it != FCache.constEnd()) return it.value();
+  FDefaultSchema = schema;
+  if (!schema.isEmpty()) EnsureCatalog(schema);
+  auto t = std::make_shared<TTranslation>();
+#ifdef VEK_HAVE_SQL_TRANSLATOR
+  *t = SqlTranslator::Translate(sql, *this);
+#else
+  // Without the translator the text goes to SQLite as written.
+  static const QRegularExpression selectStart(QStringLiteral("^\\s*(\\(\\s*)*(select|with)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  QString text = sql.trimmed();
+  while (text.endsWith(';')) text.chop(1);
+  t->Kind = selectStart.match(text).hasMatch() ? TStatementKind::Select : TStatementKind::Exec;
+  t->Statements = QStringList{text};
+#endif
+  if (t->Cacheable) FCache.insert(key, t);
+  return t;
+}
+
+void TEngine::ClearTranslationCache() { FCache.clear(); }
+
+int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }
+
+int TEngine::Exec(const QString& sql, const QVariantList& binds) {
+  TStatement st(FDb, sql);
+  for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
+  while (st.Step()) {
+  }
+  return sqlite3_changes(FDb);
+}
+
+QVariant TEngine::Scalar(const QString& sql, const QVariantList& binds) {
+  TStatement st(FDb, sql);
+  for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
+  if (!st.Step()) return QVariant();
+  sqlite3_stmt* s = st.Handle();
+  switch (sqlite3_column_type(s, 0)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(s, 0)));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, 0);
+    case SQLITE_TEXT:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, 0)), sqlite3_column_bytes(s, 0));
+    default: return QVariant();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Transactions
+
+int TEngine::BeginTransaction(const void* owner) {
+  if (InTransaction(owner)) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+  TTransaction t{owner, QString()};
+  if (FTransactions.isEmpty()) {
+    Exec(QStringLiteral("BEGIN"));
+  } else {
+    t.Savepoint = QStringLiteral("vek_sp%1").arg(FTransactions.size());
+    Exec(QStringLiteral("SAVEPOINT ") + t.Savepoint);
+  }
+  FTransactions.push_back(t);
+  return FTransactions.size() - 1;
+}
+
+void TEngine::CommitTransaction(const void* owner) {
+  for (int i = 0; i < FTransactions.size(); ++i) {
+    if (FTransactions[i].Owner != owner) continue;
+    if (i == 0) {
+      if (sqlite3_get_autocommit(FDb) == 0) Exec(QStringLiteral("COMMIT"));
+      FTransactions.clear();  // the inner savepoints end with it
+    } else {
+      Exec(QStringLiteral("RELEASE ") + FTransactions[i].Savepoint);
+      FTransactions.erase(FTransactions.begin() + i, FTransactions.end());
+    }
+    return;
+  }
+  throw EDatabaseError(QStringLiteral("No transaction is active"));
+}
+
+void TEngine::RollbackTransaction(const void* owner) {
+  for (int i = 0; i < FTransactions.size(); ++i) {
+    if (FTransactions[i].Owner != owner) continue;
+    if (i == 0) {
+      if (sqlite3_get_autocommit(FDb) == 0) Exec(QStringLiteral("ROLLBACK"));
+      FTransactions.clear();
+    } else {
+      Exec(QStringLiteral("ROLLBACK TO ") + FTransactions[i].Savepoint);
+      Exec(QStringLiteral("RELEASE ") + FTransactions[i].Savepoint);
+      FTransactions.erase(FTransactions.begin() + i, FTransactions.end());
+    }
+    return;
+  }
+  throw EDatabaseError(QStringLiteral("No transaction is active"));
+}
+
+bool TEngine::InTransaction(const void* owner) const {
+  for (const TTransaction& t : FTransactions)
+    if (t.Owner == owner) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Catalog
+
+void TEngine::EnsureCatalog(const QString& schema) {
+  if (schema.isEmpty() || FCatalogReady.value(Lower(schema))) return;
+  const QString s = SqlName(schema) + QLatin1Char('.');
+  const QStringList ddl = {
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1MSysColumns (TableName TEXT COLLATE NOCASE, ColumnName TEXT "
+                     "COLLATE NOCASE, EngineType TEXT COLLATE NOCASE, Size INTEGER, Required INTEGER, DefaultValue "
+                     "TEXT, TimeOnly INTEGER, PRIMARY KEY (TableName, ColumnName))"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1MSysIndexes (TableName TEXT COLLATE NOCASE, IndexName TEXT "
+                     "COLLATE NOCASE, PhysicalName TEXT COLLATE NOCASE, Fields TEXT COLLATE NOCASE, IsPrimary "
+                     "INTEGER, IsUnique INTEGER, IsDescending INTEGER, IgnoreNulls INTEGER, PRIMARY KEY (TableName, "
+                     "IndexName))"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1MSysQueries (Name TEXT COLLATE NOCASE PRIMARY KEY, SqlText TEXT, "
+                     "Kind TEXT COLLATE NOCASE)"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1MSysCounters (TableName TEXT COLLATE NOCASE, ColumnName TEXT "
+                     "COLLATE NOCASE, NextValue INTEGER, PRIMARY KEY (TableName, ColumnName))"),
+      QStringLiteral("CREATE TABLE IF NOT EXISTS %1MSysLinks (Name TEXT COLLATE NOCASE PRIMARY KEY, SourcePath TEXT, "
+                     "SourceTable TEXT, Connect TEXT)")};
+  // A file opened read-only keeps working without the tables.
+  for (const QString& q : ddl) {
+    const QByteArray utf8 = q.arg(s).toUtf8();
+    sqlite3_exec(FDb, utf8.constData(), nullptr, nullptr, nullptr);
+  }
+  FCatalogReady.insert(Lower(schema), true);
+}
+
+void TEngine::RecordColumn(const QString& schema, const TColumnInfo& c, const QString& engineType) {
+  EnsureCatalog(schema);
+  Exec(QStringLiteral("INSERT OR REPLACE INTO %1.MSysColumns (TableName, ColumnName, EngineType, Size, Required, "
+                      "DefaultValue, TimeOnly) VALUES (?, ?, ?, ?, ?, ?, ?)")
+           .arg(SqlName(schema)),
+       {c.Table, c.Name, engineType, c.Size, c.Required ? 1 : 0,
+        c.DefaultValue.isEmpty() ? QVariant() : QVariant(c.DefaultValue), c.Class == TColumnClass::Time ? 1 : 0});
+}
+
+void TEngine::RecordIndex(const TIndexInfo& i) {
+  EnsureCatalog(i.Schema);
+  Exec(QStringLiteral("INSERT OR REPLACE INTO %1.MSysIndexes (TableName, IndexName, PhysicalName, Fields, IsPrimary, "
+                      "IsUnique, IsDescending, IgnoreNulls) VALUES (?, ?, ?, ?, ?, ?, ?, 0)")
+           .arg(SqlName(i.Schema)),
+       {i.Table, i.Name, i.PhysicalName, i.Fields.join(';'), i.Primary ? 1 : 0, i.Unique ? 1 : 0,
+        i.Descending ? 1 : 0});
+}
+
+void TEngine::ForgetTable(const QString& schema, const QString& table) {
+  EnsureCatalog(schema);
+  for (const QString& t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
+    Exec(QStringLiteral("DELETE FROM %1.%2 WHERE TableName = ?").arg(SqlName(schema), t), {table});
+  ClearTranslationCache();
+}
+
+QStringList TEngine::TableNames(const QString& schema, bool systemTables, bool views) {
+  QStringList out;
+  const QString types = views ? QStringLiteral("'view'") : QStringLiteral("'table'");
+  TStatement st(FDb, QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN (%2) ORDER BY name COLLATE NOCASE")
+                         .arg(SqlName(schema), types));
+  while (st.Step()) {
+    const QString n = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
+    if (!systemTables && CatalogNames::IsSystemTable(n)) continue;
+    out << n;
+  }
+  return out;
+}
+
+bool TEngine::TableExists(const QString& schema, const QString& table) {
+  return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? "
+                               "COLLATE NOCASE")
+                    .arg(SqlName(schema)),
+                {table})
+             .toInt() > 0;
+}
+
+std::optional<QString> TEngine::SchemaOfTable(const QString& table) {
+  if (!FDefaultSchema.isEmpty() && TableExists(FDefaultSchema, table)) return FDefaultSchema;
+  if (Scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = ? COLLATE NOCASE"), {table}).toInt())
+    return QStringLiteral("temp");
+  return std::nullopt;
+}
+
+TColumnClass TEngine::ClassOfDeclType(const QString& declType, int& size) {
+  size = 0;
+  const QString d = declType.trimmed().toUpper();
+  static const QRegularExpression sized(QStringLiteral("^(\\w+)\\s*\\(\\s*(\\d+)"));
+  const auto m = sized.match(d);
+  const QString word = m.hasMatch() ? m.captured(1) : d.section(' ', 0, 0);
+  if (m.hasMatch()) size = m.captured(2).toInt();
+  if (word == QLatin1String("TEXT") || word == QLatin1String("VARCHAR") || word == QLatin1String("CHAR") ||
+      word == QLatin1String("NVARCHAR")) {
+    if (size == 0 && !m.hasMatch()) size = 255;
+    return TColumnClass::Text;
+  }
+  if (word == QLatin1String("LONGTEXT") || word == QLatin1String("MEMO") || word == QLatin1String("NOTE")) return TColumnClass::Memo;
+  if (word == QLatin1String("LONG") || word == QLatin1String("INT") || word == QLatin1String("INTEGER")) {
+    return d.contains(QLatin1String("AUTOINCREMENT")) ? TColumnClass::Counter : TColumnClass::Integer;
+  }
+  if (word == QLatin1String("SHORT") || word == QLatin1String("SMALLINT")) return TColumnClass::SmallInt;
+  if (word == QLatin1String("BYTE") || word == QLatin1String("TINYINT")) return TColumnClass::Byte;
+  if (word == QLatin1String("COUNTER") || word == QLatin1String("AUTOINCREMENT")) return TColumnClass::Counter;
+  if (word == QLatin1String("YESNO") || word == QLatin1String("BIT") || word == QLatin1String("LOGICAL") ||
+      word == QLatin1String("BOOLEAN"))
+    return TColumnClass::Boolean;
+  if (word == QLatin1String("DOUBLE") || word == QLatin1String("FLOAT") || word == QLatin1String("NUMBER") ||
+      word == QLatin1String("REAL") || word == QLatin1String("NUMERIC") || word == QLatin1String("DECIMAL"))
+    return TColumnClass::Float;
+  if (word == QLatin1String("SINGLE")) return TColumnClass::Single;
+  if (word == QLatin1String("CURRENCY") || word == QLatin1String("MONEY")) return TColumnClass::Currency;
+  if (word == QLatin1String("DATETIME") || word == QLatin1String("DATE") || word == QLatin1String("TIMESTAMP"))
+    return TColumnClass::DateTime;
+  if (word == QLatin1String("TIME")) return TColumnClass::Time;
+  if (word == QLatin1String("LONGBINARY") || word == QLatin1String("BLOB") || word == QLatin1String("OLEOBJECT") ||
+      word == QLatin1String("BINARY") || word == QLatin1String("IMAGE"))
+    return TColumnClass::Binary;
+  if (word == QLatin1String("GUID")) return TColumnClass::Guid;
+  if (word == QLatin1String("BIGINT")) return TColumnClass::LargeInt;
+  return TColumnClass::Unknown;
+}
+
+std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& table) {
+  std::vector<TColumnInfo> out;
+  EnsureCatalog(schema);
+  TStatement st(FDb, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM %1.pragma_table_info(?)")
+                         .arg(SqlName(schema)));
+  st.Bind(1, table);
+  while (st.Step()) {
+    sqlite3_stmt* s = st.Handle();
+    TColumnInfo c;
+    c.Schema = schema;
+    c.Table = table;
+    c.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    c.DeclaredType = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+    c.Class = ClassOfDeclType(c.DeclaredType, c.Size);
+    c.Required = sqlite3_column_int(s, 2) != 0;
+    if (sqlite3_column_type(s, 3) != SQLITE_NULL)
+      c.DefaultValue = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+    c.PrimaryKey = sqlite3_column_int(s, 4) != 0;
+    out.push_back(c);
+  }
+  // The catalog knows what SQLite's declared types cannot say: time-only columns, required flags added later.
+  if (!out.empty()) {
+    TStatement meta(FDb, QStringLiteral("SELECT ColumnName, Required, TimeOnly FROM %1.MSysColumns WHERE TableName = ?")
+                             .arg(SqlName(schema)));
+    meta.Bind(1, table);
+    try {
+      while (meta.Step()) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(meta.Handle(), 0)));
+        for (TColumnInfo& c : out)
+          if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
+            if (sqlite3_column_int(meta.Handle(), 1)) c.Required = true;
+            if (sqlite3_column_int(meta.Handle(), 2) && c.Class == TColumnClass::DateTime) c.Class = TColumnClass::Time;
+          }
+      }
+    } catch (const EDatabaseError&) {
+      // no catalog table in a read-only file
+    }
+  }
+  return out;
+}
+
+std::optional<TColumnInfo> TEngine::Column(const QString& schema, const QString& table, const QString& column) {
+  for (const TColumnInfo& c : Columns(schema, table))
+    if (c.Name.compare(column, Qt::CaseInsensitive) == 0) return c;
+  return std::nullopt;
+}
+
+std::vector<TIndexInfo> TEngine::Indexes(const QString& schema, const QString& table) {
+  std::vector<TIndexInfo> out;
+  EnsureCatalog(schema);
+  try {
+    TStatement st(FDb, QStringLiteral("SELECT IndexName, PhysicalName, Fields, IsPrimary, IsUnique, IsDescending FROM "
+                                      "%1.MSysIndexes WHERE TableName = ? ORDER BY IsPrimary DESC, IndexName")
+                           .arg(SqlName(schema)));
+    st.Bind(1, table);
+    while (st.Step()) {
+      sqlite3_stmt* s = st.Handle();
+      TIndexInfo i;
+      i.Schema = schema;
+      i.Table = table;
+      i.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+      i.PhysicalName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+      i.Fields = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2))).split(';', Qt::SkipEmptyParts);
+      i.Primary = sqlite3_column_int(s, 3) != 0;
+      i.Unique = sqlite3_column_int(s, 4) != 0;
+      i.Descending = sqlite3_column_int(s, 5) != 0;
+      out.push_back(i);
+    }
+  } catch (const EDatabaseError&) {
+    // no catalog table in a read-only file
+  }
+  return out;
+}
+
+std::optional<TIndexInfo> TEngine::Index(const QString& schema, const QString& table, const QString& index) {
+  for (const TIndexInfo& i : Indexes(schema, table))
+    if (i.Name.compare(index, Qt::CaseInsensitive) == 0) return i;
+  return std::nullopt;
+}
+
+std::optional<TSavedQuery> TEngine::SavedQuery(const QString& schema, const QString& name) {
+  EnsureCatalog(schema);
+  try {
+    TStatement st(FDb, QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(SqlName(schema)));
+    st.Bind(1, name);
+    if (st.Step()) {
+      sqlite3_stmt* s = st.Handle();
+      TSavedQuery q;
+      q.Schema = schema;
+      q.Name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+      q.SqlText = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+      q.Kind = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+      return q;
+    }
+  } catch (const EDatabaseError&) {
+  }
+  if (Scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE")
+                 .arg(SqlName(schema)),
+             {name})
+          .isValid()) {
+    TSavedQuery q;
+    q.Schema = schema;
+    q.Name = name;
+    q.Kind = QStringLiteral("view");
+    return q;
+  }
+  return std::nullopt;
+}

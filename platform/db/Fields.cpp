@@ -1,0 +1,561 @@
+#include "platform/db/DB.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+
+#include <cmath>
+
+using namespace SysUtils;
+
+namespace {
+
+bool IsTextVariant(const QVariant& v) {
+  const int t = v.typeId();
+  return t == QMetaType::QString || t == QMetaType::QChar || t == QMetaType::QByteArray;
+}
+
+bool IsNumberVariant(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TDateTime VariantToDateTime(const QVariant& v, bool& ok) {
+  ok = true;
+  switch (v.typeId()) {
+    case QMetaType::QDate:
+      return QDateToDateTime(v.toDate());
+    case QMetaType::QDateTime:
+      return QDateTimeToDateTime(v.toDateTime());
+    case QMetaType::QTime: {
+      const QTime t = v.toTime();
+      return t.msecsSinceStartOfDay() / 86400000.0;
+    }
+    default:
+      break;
+  }
+  if (IsNumberVariant(v) || v.typeId() == QMetaType::Bool) return v.toDouble();
+  ok = false;
+  return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TField::TField(TFieldType type, const QString& name, int size) : FFieldName(name), FDataType(type), FSize(size) {}
+
+TField::~TField() = default;
+
+TField* TField::Attach(std::unique_ptr<TField> field, TDataSet* dataSet) {
+  if (!dataSet) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(field->FieldName()));
+  if (dataSet->Active())
+    throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+  if (dataSet->FFields.FindField(field->FieldName()) ||
+      std::any_of(dataSet->FOwnedFields.begin(), dataSet->FOwnedFields.end(),
+                  [&](const auto& f) { return SameText(f->FieldName(), field->FieldName()); }))
+    throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(field->FieldName()));
+  TField* raw = field.get();
+  raw->FDataSet = dataSet;
+  raw->FPersistent = true;
+  dataSet->FOwnedFields.push_back(std::move(field));
+  return raw;
+}
+
+int TField::Index() const { return FDataSet ? FDataSet->FFields.IndexOf(this) : -1; }
+
+int TField::DisplayWidth() const {
+  if (FDisplayWidth > 0) return FDisplayWidth;
+  switch (FDataType) {
+    case ftString: case ftFixedChar: case ftWideString: case ftGuid:
+      return FSize > 0 ? FSize : 20;
+    case ftBoolean:
+      return 5;
+    case ftDate: case ftTime:
+      return 10;
+    case ftDateTime:
+      return 18;
+    default:
+      return 10;
+  }
+}
+
+bool TField::CanModify() const {
+  if (FReadOnly || !FDataSet) return false;
+  if (FFieldKind != fkData) return FDataSet->State() == dsCalcFields;
+  return FDataSet->CanModify();
+}
+
+QVariant TField::RawValue() const {
+  if (!FDataSet) return QVariant();
+  return FDataSet->FieldRaw(this);
+}
+
+QVariant TField::Value() const { return RawValue(); }
+
+void TField::SetValue(const QVariant& v) {
+  if (!FDataSet) throw EDatabaseError(QStringLiteral("Field '%1' has no dataset").arg(FFieldName));
+  FDataSet->SetFieldValue(this, Coerce(v));
+}
+
+bool TField::IsNull() const { return RawValue().isNull(); }
+
+void TField::Clear() { SetValue(QVariant()); }
+
+QVariant TField::OldValue() const {
+  if (!FDataSet || FSlot < 0) return QVariant();
+  const TDataSet::TRow* row = FDataSet->CurrentRow();
+  if (!row || FDataSet->State() == dsInsert) return QVariant();
+  return row->V.value(FSlot);
+}
+
+QString TField::AsString() const {
+  const QVariant v = RawValue();
+  return v.isNull() ? QString() : FormatValue(v, false);
+}
+
+void TField::SetAsString(const QString& v) { SetValue(v); }
+
+int TField::AsInteger() const {
+  const qint64 v = AsLargeInt();
+  if (v < INT_MIN || v > INT_MAX) RangeError(v);
+  return int(v);
+}
+
+void TField::SetAsInteger(int v) { SetValue(v); }
+
+qint64 TField::AsLargeInt() const {
+  const QVariant v = RawValue();
+  if (v.isNull()) return 0;
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+  if (IsTextVariant(v)) {
+    qint64 r = 0;
+    if (!TryStrToInt64(v.toString().trimmed(), r))
+      throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(v.toString()));
+    return r;
+  }
+  if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
+  return v.toLongLong();
+}
+
+void TField::SetAsLargeInt(qint64 v) { SetValue(v); }
+
+double TField::AsFloat() const {
+  const QVariant v = RawValue();
+  if (v.isNull()) return 0;
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+  if (IsTextVariant(v)) {
+    double r = 0;
+    if (!TryStrToFloat(v.toString().trimmed(), r))
+      throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(v.toString()));
+    return r;
+  }
+  return v.toDouble();
+}
+
+void TField::SetAsFloat(double v) { SetValue(v); }
+
+bool TField::AsBoolean() const {
+  const QVariant v = RawValue();
+  if (v.isNull()) return false;
+  if (IsTextVariant(v)) {
+    bool r = false;
+    if (!TryStrToBool(v.toString().trimmed(), r))
+      throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(v.toString()));
+    return r;
+  }
+  if (v.typeId() == QMetaType::Double) return v.toDouble() != 0;
+  return v.toLongLong() != 0;
+}
+
+void TField::SetAsBoolean(bool v) { SetValue(v); }
+
+TDateTime TField::AsDateTime() const {
+  const QVariant v = RawValue();
+  if (v.isNull()) return 0;
+  if (IsTextVariant(v)) return StrToDateTime(v.toString());
+  bool ok = false;
+  const TDateTime d = VariantToDateTime(v, ok);
+  if (!ok) ConvertError(QStringLiteral("DateTime"));
+  return d;
+}
+
+void TField::SetAsDateTime(TDateTime v) { SetValue(v); }
+
+QByteArray TField::AsBytes() const {
+  const QVariant v = RawValue();
+  if (v.isNull()) return QByteArray();
+  if (v.typeId() == QMetaType::QByteArray) return v.toByteArray();
+  return AsString().toUtf8();
+}
+
+void TField::SetAsBytes(const QByteArray& v) { SetValue(v); }
+
+QString TField::DisplayText() const {
+  QString text;
+  if (OnGetText) {
+    OnGetText(const_cast<TField*>(this), text, true);
+    return text;
+  }
+  const QVariant v = RawValue();
+  return v.isNull() && FDataType != ftMemo && FDataType != ftBlob && FDataType != ftGraphic
+             ? QString()
+             : FormatValue(v, true);
+}
+
+QString TField::Text() const {
+  QString text;
+  if (OnGetText) {
+    OnGetText(const_cast<TField*>(this), text, false);
+    return text;
+  }
+  return AsString();
+}
+
+void TField::SetText(const QString& v) {
+  if (OnSetText)
+    OnSetText(this, v);
+  else
+    SetAsString(v);
+}
+
+QVariant TField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  return v;
+}
+
+QString TField::FormatValue(const QVariant& v, bool) const { return v.toString(); }
+
+void TField::ConvertError(const QString& typeName) const {
+  throw EDatabaseError(QStringLiteral("Field '%1' cannot be converted to type %2").arg(FFieldName, typeName));
+}
+
+void TField::RangeError(const QVariant& v) const {
+  throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'").arg(v.toString(), FFieldName));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+QVariant TStringField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  QString s;
+  if (v.typeId() == QMetaType::Double)
+    s = FloatToStr(v.toDouble());
+  else if (v.typeId() == QMetaType::Bool)
+    s = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+  else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+    bool ok = false;
+    s = DateTimeToStr(VariantToDateTime(v, ok));
+  } else
+    s = v.toString();
+  if (Size() > 0 && s.size() > Size())
+    throw EDatabaseError(QStringLiteral("Value '%1' is too long for field '%2' (at most %3 characters)")
+                             .arg(s.left(40), FieldName())
+                             .arg(Size()));
+  return s;
+}
+
+QVariant TIntegerField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  qint64 r = 0;
+  if (IsTextVariant(v)) {
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return QVariant();
+    if (!TryStrToInt64(s, r))
+      throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), FieldName()));
+  } else if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || d < double(MinValue()) - 0.5 || d > double(MaxValue()) + 0.5) RangeError(v);
+    r = qint64(std::llround(d));
+  } else if (v.typeId() == QMetaType::Bool) {
+    r = v.toBool() ? -1 : 0;
+  } else if (IsNumberVariant(v)) {
+    r = v.toLongLong();
+  } else {
+    ConvertError(QStringLiteral("Integer"));
+  }
+  if (r < MinValue() || r > MaxValue())
+    throw EDatabaseError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+                             .arg(r)
+                             .arg(FieldName())
+                             .arg(MinValue())
+                             .arg(MaxValue()));
+  return DataType() == ftLargeint ? QVariant(r) : QVariant(int(r));
+}
+
+QString TIntegerField::FormatValue(const QVariant& v, bool display) const {
+  if (display && !DisplayFormat().isEmpty()) return FormatFloat(DisplayFormat(), v.toDouble());
+  return QString::number(v.toLongLong());
+}
+
+QVariant TLargeintField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  if (IsTextVariant(v)) {
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return QVariant();
+    qint64 r = 0;
+    if (!TryStrToInt64(s, r))
+      throw EConvertError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), FieldName()));
+    return r;
+  }
+  if (v.typeId() == QMetaType::Double) return qint64(std::llround(v.toDouble()));
+  if (v.typeId() == QMetaType::Bool) return qint64(v.toBool() ? -1 : 0);
+  if (!IsNumberVariant(v)) ConvertError(QStringLiteral("Largeint"));
+  return v.toLongLong();
+}
+
+QString TLargeintField::FormatValue(const QVariant& v, bool) const { return QString::number(v.toLongLong()); }
+
+QVariant TFloatField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  if (IsTextVariant(v)) {
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return QVariant();
+    double r = 0;
+    if (!TryStrToFloat(s, r))
+      throw EConvertError(
+          QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), FieldName()));
+    return r;
+  }
+  if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
+  bool ok = false;
+  const double d = VariantToDateTime(v, ok);
+  if (!ok) ConvertError(QStringLiteral("Float"));
+  return d;
+}
+
+QString TFloatField::FormatValue(const QVariant& v, bool display) const {
+  const QString& fmt = display ? DisplayFormat() : EditFormat();
+  if (!fmt.isEmpty()) return FormatFloat(fmt, v.toDouble());
+  return FloatToStrF(v.toDouble(), ffGeneral, FPrecision, 0);
+}
+
+QString TCurrencyField::FormatValue(const QVariant& v, bool display) const {
+  const QString& fmt = display ? DisplayFormat() : EditFormat();
+  if (!fmt.isEmpty()) return FormatFloat(fmt, v.toDouble());
+  if (display) return FloatToStrF(v.toDouble(), ffCurrency, 15, FormatSettings().CurrencyDecimals);
+  return FloatToStrF(v.toDouble(), ffGeneral, 15, 0);
+}
+
+QVariant TBooleanField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  if (IsTextVariant(v)) {
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return QVariant();
+    const QStringList parts = (FDisplayValues.isEmpty() ? QStringLiteral("True;False") : FDisplayValues).split(';');
+    if (SameText(s, parts.value(0))) return true;
+    if (parts.size() > 1 && SameText(s, parts.value(1))) return false;
+    bool r = false;
+    if (TryStrToBool(s, r)) return r;
+    if (SameText(s, QStringLiteral("T")) || SameText(s, QStringLiteral("Y")) || SameText(s, QStringLiteral("Yes")))
+      return true;
+    if (SameText(s, QStringLiteral("F")) || SameText(s, QStringLiteral("N")) || SameText(s, QStringLiteral("No")))
+      return false;
+    throw EConvertError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(v.toString(), FieldName()));
+  }
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  if (!IsNumberVariant(v)) ConvertError(QStringLiteral("Boolean"));
+  return v.toDouble() != 0;
+}
+
+QString TBooleanField::FormatValue(const QVariant& v, bool) const {
+  const QStringList parts = (FDisplayValues.isEmpty() ? QStringLiteral("True;False") : FDisplayValues).split(';');
+  return v.toBool() ? parts.value(0) : parts.value(1);
+}
+
+QVariant TDateTimeField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  if (IsTextVariant(v)) {
+    const QString s = v.toString().trimmed();
+    if (s.isEmpty()) return QVariant();
+    TDateTime d = 0;
+    if (DataType() == ftTime ? TryStrToTime(s, d) : TryStrToDateTime(s, d)) return d;
+    throw EConvertError(QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(s, FieldName()));
+  }
+  bool ok = false;
+  const TDateTime d = VariantToDateTime(v, ok);
+  if (!ok || !std::isfinite(d)) ConvertError(QStringLiteral("DateTime"));
+  return d;
+}
+
+QString TDateTimeField::FormatValue(const QVariant& v, bool display) const {
+  const TDateTime d = v.toDouble();
+  if (display && !DisplayFormat().isEmpty()) return FormatDateTime(DisplayFormat(), d);
+  switch (DataType()) {
+    case ftDate:
+      return DateToStr(d);
+    case ftTime:
+      return TimeToStr(d);
+    default:
+      return DateTimeToStr(d);
+  }
+}
+
+QVariant TBlobField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  if (v.typeId() == QMetaType::QByteArray) return v;
+  return v.toString().toUtf8();
+}
+
+QString TBlobField::FormatValue(const QVariant& v, bool display) const {
+  if (display) {
+    const QString name = DataType() == ftGraphic ? QStringLiteral("Graphic") : QStringLiteral("Blob");
+    return QStringLiteral("(%1)").arg(v.isNull() ? name : name.toUpper());
+  }
+  return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+}
+
+void TBlobField::LoadFromFile(const QString& fileName) {
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) throw EFOpenError(QStringLiteral("Cannot open file \"%1\"").arg(fileName));
+  SetAsBytes(f.readAll());
+}
+
+void TBlobField::SaveToFile(const QString& fileName) const {
+  QFile f(fileName);
+  if (!f.open(QIODevice::WriteOnly)) throw EFCreateError(QStringLiteral("Cannot create file \"%1\"").arg(fileName));
+  f.write(AsBytes());
+}
+
+QVariant TMemoField::Coerce(const QVariant& v) const {
+  if (v.isNull()) return QVariant();
+  if (v.typeId() == QMetaType::QByteArray) return QString::fromUtf8(v.toByteArray());
+  if (v.typeId() == QMetaType::Double) return FloatToStr(v.toDouble());
+  return v.toString();
+}
+
+QString TMemoField::FormatValue(const QVariant& v, bool display) const {
+  if (display) return v.isNull() ? QStringLiteral("(Memo)") : QStringLiteral("(MEMO)");
+  return v.toString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+std::unique_ptr<TField> CreateFieldOfType(TFieldType type, const QString& name, int size) {
+  switch (type) {
+    case ftString: case ftFixedChar: case ftWideString: case ftGuid:
+      return std::make_unique<TStringField>(name, size > 0 ? size : 20, type);
+    case ftSmallint:
+      return std::make_unique<TSmallintField>(name);
+    case ftInteger:
+      return std::make_unique<TIntegerField>(name);
+    case ftWord:
+      return std::make_unique<TWordField>(name);
+    case ftAutoInc:
+      return std::make_unique<TAutoIncField>(name);
+    case ftLargeint:
+      return std::make_unique<TLargeintField>(name);
+    case ftBoolean:
+      return std::make_unique<TBooleanField>(name);
+    case ftFloat: case ftBCD: case ftFMTBcd:
+      return std::make_unique<TFloatField>(name);
+    case ftCurrency:
+      return std::make_unique<TCurrencyField>(name);
+    case ftDate:
+      return std::make_unique<TDateField>(name);
+    case ftTime:
+      return std::make_unique<TTimeField>(name);
+    case ftDateTime: case ftTimeStamp:
+      return std::make_unique<TDateTimeField>(name);
+    case ftMemo: case ftFmtMemo: case ftOraClob:
+      return std::make_unique<TMemoField>(name);
+    case ftGraphic:
+      return std::make_unique<TGraphicField>(name);
+    case ftBlob: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftOraBlob: case ftParadoxOle: case ftDBaseOle:
+      return std::make_unique<TBlobField>(name, type);
+    default:
+      throw EDatabaseError(QStringLiteral("Field '%1' is of an unknown type").arg(name));
+  }
+}
+
+QString FieldTypeName(TFieldType type) {
+  static const char* const names[] = {
+      "Unknown", "String", "SmallInt", "Integer", "Word", "Boolean", "Float", "Currency", "BCD", "Date", "Time",
+      "DateTime", "Bytes", "VarBytes", "AutoInc", "Blob", "Memo", "Graphic", "FmtMemo", "ParadoxOle", "DBaseOle",
+      "TypedBinary", "Cursor", "FixedChar", "WideString", "Largeint", "ADT", "Array", "Reference", "DataSet",
+      "OraBlob", "OraClob", "Variant", "Interface", "IDispatch", "Guid", "TimeStamp", "FMTBcd"};
+  const int i = int(type);
+  return i >= 0 && i < int(std::size(names)) ? QString::fromLatin1(names[i]) : QStringLiteral("Unknown");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TField* TFields::Field(int i) const {
+  if (i < 0 || i >= Count()) throw EDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(i));
+  return FList[size_t(i)];
+}
+
+TField* TFields::FindField(const QString& name) const {
+  for (TField* f : FList)
+    if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+  return nullptr;
+}
+
+TField* TFields::FieldByName(const QString& name) const {
+  if (TField* f = FindField(name)) return f;
+  const QString owner = FDataSet && !FDataSet->Name().isEmpty() ? FDataSet->Name() + QStringLiteral(": ") : QString();
+  throw EDatabaseError(owner + QStringLiteral("Field '%1' not found").arg(name));
+}
+
+int TFields::IndexOf(const TField* f) const {
+  for (size_t i = 0; i < FList.size(); ++i)
+    if (FList[i] == f) return int(i);
+  return -1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+std::unique_ptr<TField> TFieldDef::CreateField() const {
+  auto f = CreateFieldOfType(DataType, Name, Size);
+  f->SetRequired(Required);
+  return f;
+}
+
+TFieldDef& TFieldDefs::Add(const QString& name, TFieldType type, int size, bool required) {
+  return AddDef(std::make_unique<TFieldDef>(name, type, size, required));
+}
+
+TFieldDef& TFieldDefs::AddDef(std::unique_ptr<TFieldDef> def) {
+  if (Find(def->Name)) throw EDatabaseError(QStringLiteral("Duplicate field name '%1'").arg(def->Name));
+  def->FieldNo = Count() + 1;
+  FItems.push_back(std::move(def));
+  return *FItems.back();
+}
+
+TFieldDef* TFieldDefs::Find(const QString& name) const {
+  const int i = IndexOf(name);
+  return i < 0 ? nullptr : FItems[size_t(i)].get();
+}
+
+int TFieldDefs::IndexOf(const QString& name) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->Name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+  return -1;
+}
+
+void TFieldDefs::Assign(const TFieldDefs& other) {
+  if (&other == this) return;
+  FItems.clear();
+  for (const auto& d : other.FItems) {
+    auto copy = std::make_unique<TFieldDef>(*d);
+    FItems.push_back(std::move(copy));
+  }
+  FUpdated = other.FUpdated;
+}
+
+TIndexDef& TIndexDefs::Add(const QString& name, const QString& fields, TIndexOptions options) {
+  FItems.push_back(TIndexDef{name, fields, options});
+  return FItems.back();
+}
+
+TIndexDef* TIndexDefs::Find(const QString& name) {
+  for (auto& d : FItems)
+    if (d.Name.compare(name, Qt::CaseInsensitive) == 0) return &d;
+  return nullptr;
+}
