@@ -1547,9 +1547,10 @@ void TTranslator::TranslateTransform(TParser& p)
   plan.BuildSql = [rowItems, aggTemplate, key, fromTail, groupTail](const QStringList& keys) -> QString {
     QStringList cols = rowItems;
     for (const QString& k : keys) {
-      // A NULL key (a null QString) is the column the engine calls "<>".
-      const QString cond = k.isNull() ? QString(key + QStringLiteral(" IS NULL")) : QString(key + QStringLiteral(" = ") + SqlString(k));
-      QString name = k.isNull() ? QStringLiteral("<>") : k;
+      // The NULL key (given as a null text or as its column name "<>") is the column the engine calls "<>".
+      const bool nullKey = k.isNull() || k == u"<>";
+      const QString cond = nullKey ? QString(key + QStringLiteral(" IS NULL")) : QString(key + QStringLiteral(" = ") + SqlString(k));
+      QString name = nullKey ? QStringLiteral("<>") : k;
       cols << QString(aggTemplate).replace(QChar(1), cond) + QStringLiteral(" AS \"") + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
     }
     return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromTail + groupTail;

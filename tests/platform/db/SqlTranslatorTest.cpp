@@ -475,7 +475,7 @@ TEST_F(SqlTranslatorTest, CrosstabRunsAsTwoSteps)
   FCat->Exec(QStringLiteral("INSERT INTO vek.LeafRecsDet VALUES ('F3', 'P9', 99, 7)"));
   const TTranslation first = Translate(QStringLiteral(
       "TRANSFORM First(Result) SELECT Farm FROM LeafRecsDet LEFT JOIN LeafTest ON LeafRecsDet.TestID = LeafTest.Id GROUP BY Farm PIVOT LeafTest.Id"));
-  QStringList withNull{QString(), QStringLiteral("12"), QStringLiteral("3")};
+  QStringList withNull{QStringLiteral("<>"), QStringLiteral("12"), QStringLiteral("3")};
   sqlite3_stmt* st = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(FDb, first.Pivot->BuildSql(withNull).toUtf8().constData(), -1, &st, nullptr), SQLITE_OK);
   EXPECT_STREQ(sqlite3_column_name(st, 1), "<>");
