@@ -272,20 +272,25 @@ TEST_F(RegistryStoreTest, TwoProcessesWriteOneStoreWithoutLosingWrites)
     // This process writes at the same time.
     TRegistryStore store(StoreFile());
     for (int i = 0; i < ValuesPerWriter; ++i)
-        ASSERT_TRUE(store.WriteValue(QString(), QStringLiteral("main%1").arg(i), TRegValue::FromDWord(quint32(i))));
+        ASSERT_TRUE(store.WriteValue(QString(), QStringLiteral("main%1").arg(i), TRegValue::FromDWord(quint32(i))))
+            << store.LastError().toStdString();
     for (auto &child : children) {
         ASSERT_TRUE(child->waitForFinished(120000));
         EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child->exitCode(), 0);
     }
+    const auto keys = store.EnumKeys(QStringLiteral("Shared"));
+    ASSERT_TRUE(keys.has_value()) << store.LastError().toStdString();
+    EXPECT_EQ(*keys, (QStringList{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K2"),
+                                  QStringLiteral("K3"), QStringLiteral("K4")}));
     int values = 0;
-    for (const QString &key : *store.EnumKeys(QStringLiteral("Shared")))
-        values += int(store.EnumValues(QStringLiteral("Shared\\") + key)->size());
-    EXPECT_EQ(*store.EnumKeys(QStringLiteral("Shared")),
-              (QStringList{QStringLiteral("K0"), QStringLiteral("K1"), QStringLiteral("K2"), QStringLiteral("K3"),
-                           QStringLiteral("K4")}));
+    for (const QString &key : *keys) {
+        const auto names = store.EnumValues(QStringLiteral("Shared\\") + key);
+        ASSERT_TRUE(names.has_value()) << store.LastError().toStdString();
+        values += int(names->size());
+    }
     EXPECT_EQ(values, 2 * ValuesPerWriter);
-    EXPECT_EQ(store.EnumValues(QString())->size(), ValuesPerWriter);
+    EXPECT_EQ(store.EnumValues(QString()).value_or(QStringList()).size(), ValuesPerWriter);
 }
 
 } // namespace
