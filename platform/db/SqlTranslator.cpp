@@ -1856,20 +1856,20 @@ void TTranslator::EmitColumnRecord(const QString& schema, const QString& table, 
                          .arg(c.TimeOnly ? -1 : 0);
 }
 
+// Trigger names are shared with the tables the dataset layer creates from field definitions, so that either
+// kind of table can later lose a column: <table>$yni$<column>, $ynu$ (Yes/No), $cn$ and $cx$ (counters).
 void TTranslator::EmitColumnTriggers(const QString& schema, const QString& table, const TColumnDef& c)
 {
   const QString col = Ident(c.Name);
   const QString tab = Ident(table);
   if (c.EngineType == u"yesno") {
     // Any non-zero written to a Yes/No column is stored as the engine's True.
-    for (const char* event : {"INSERT", "UPDATE"}) {
-      const bool insert = QLatin1String(event) == u"INSERT";
-      FOut.Statements << QStringLiteral(
-                             "CREATE TRIGGER %1 AFTER %2 ON %3 WHEN NEW.%4 <> 0 AND NEW.%4 <> -1 "
-                             "BEGIN UPDATE %3 SET %4 = -1 WHERE rowid = NEW.rowid; END")
-                             .arg(Qualified(schema, TriggerName(table, c.Name, insert ? "YesNoIns" : "YesNoUpd")),
-                                  insert ? QStringLiteral("INSERT") : QStringLiteral("UPDATE OF ") + col, tab, col);
-    }
+    const QString body = QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 "
+                                        "WHERE rowid = NEW.rowid; END")
+                             .arg(col, tab);
+    FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3").arg(Qualified(schema, TriggerName(table, c.Name, "yni")), tab, body);
+    FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
+                           .arg(Qualified(schema, TriggerName(table, c.Name, "ynu")), col, tab, body);
   }
   if (c.EngineType == u"counter" && !c.PrimaryKey) {
     const QString where = QStringLiteral("TableName = %1 AND ColumnName = %2").arg(SqlString(table), SqlString(c.Name));
@@ -1878,17 +1878,20 @@ void TTranslator::EmitColumnTriggers(const QString& schema, const QString& table
                            .arg(Qualified(schema, CatalogNames::Counters), SqlString(table), SqlString(c.Name));
     // Numbers are never reused; an explicit value moves the next one past it.
     FOut.Statements << QStringLiteral(
-                           "CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN "
-                           "UPDATE %2 SET %3 = (SELECT NextValue FROM %4 WHERE %5) WHERE rowid = NEW.rowid AND NEW.%3 IS NULL; "
-                           "UPDATE %4 SET NextValue = CASE WHEN NEW.%3 IS NULL THEN NextValue + 1 "
-                           "ELSE max(NextValue, NEW.%3 + 1) END WHERE %5; END")
-                           .arg(Qualified(schema, TriggerName(table, c.Name, "Counter")), tab, col, Ident(CatalogNames::Counters), where);
+                           "CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                           "UPDATE %2 SET %3 = (SELECT NextValue FROM %4 WHERE %5) WHERE rowid = NEW.rowid; "
+                           "UPDATE %4 SET NextValue = NextValue + 1 WHERE %5; END")
+                           .arg(Qualified(schema, TriggerName(table, c.Name, "cn")), tab, col, Ident(CatalogNames::Counters), where);
+    FOut.Statements << QStringLiteral(
+                           "CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NOT NULL BEGIN "
+                           "UPDATE %4 SET NextValue = max(NextValue, NEW.%3 + 1) WHERE %5; END")
+                           .arg(Qualified(schema, TriggerName(table, c.Name, "cx")), tab, col, Ident(CatalogNames::Counters), where);
   }
 }
 
 void TTranslator::DropColumnTriggers(const QString& schema, const QString& table, const QString& column)
 {
-  for (const char* what : {"YesNoIns", "YesNoUpd", "Counter"})
+  for (const char* what : {"yni", "ynu", "cn", "cx"})
     FOut.Statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + Qualified(schema, TriggerName(table, column, what));
 }
 
