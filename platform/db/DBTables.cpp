@@ -186,7 +186,12 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     const char* decl = sqlite3_column_decltype(s, c);
     if (decl) {
       int size = 0;
-      const TColumnClass cls = TEngine::ClassOfDeclType(Utf8(decl), size);
+      TColumnClass cls = TEngine::ClassOfDeclType(Utf8(decl), size);
+      // An INTEGER PRIMARY KEY counter declares plain INTEGER: the catalog knows it is a counter.
+      if (cls == TColumnClass::Integer && qstricmp(decl, "INTEGER") == 0 && !origin.isEmpty()) {
+        const auto info = engine.Column(Utf8(sqlite3_column_database_name(s, c)), tables.last(), origin);
+        if (info && info->Class == TColumnClass::Counter) cls = TColumnClass::Counter;
+      }
       d.Type = FieldTypeOfClass(cls);
       d.Size = d.Type == ftString ? size : 0;
       if (cls == TColumnClass::Counter) d.ReadOnly = true;
@@ -194,17 +199,24 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     if (d.Type == ftUnknown) inferred[size_t(c)] = true;
     types[size_t(c)] = d.Type;
   }
-  // Joined duplicates are named Table.Column, so a by-name lookup of the bare name finds neither.
+  // SQLite numbers repeated names of a "*" ("ClientID:1"); the engine named both by their tables instead.
+  static const QRegularExpression numbered(QStringLiteral("^(.+):\\d+$"));
   for (int c = 0; c < n; ++c) {
-    if (FColumns[size_t(c)].Hidden) continue;
-    bool dup = false;
-    for (int k = 0; k < n && !dup; ++k)
-      dup = k != c && !FColumns[size_t(k)].Hidden &&
-            FColumns[size_t(k)].Name.compare(FColumns[size_t(c)].Name, Qt::CaseInsensitive) == 0;
-    if (!dup) continue;
-    const QString base = FColumns[size_t(c)].Name;
-    if (!tables[c].isEmpty()) FColumns[size_t(c)].Name = tables[c] + QLatin1Char('.') + base;
+    const auto m = numbered.match(FColumns[size_t(c)].Name);
+    if (!m.hasMatch()) continue;
+    for (int k = 0; k < c; ++k)
+      if (FColumns[size_t(k)].Name.compare(m.captured(1), Qt::CaseInsensitive) == 0) FColumns[size_t(c)].Name = m.captured(1);
   }
+  // Joined duplicates are named Table.Column, so a by-name lookup of the bare name finds neither.
+  std::vector<bool> duplicated(size_t(n), false);
+  for (int c = 0; c < n; ++c)
+    for (int k = 0; k < n; ++k)
+      if (k != c && !FColumns[size_t(c)].Hidden && !FColumns[size_t(k)].Hidden &&
+          FColumns[size_t(k)].Name.compare(FColumns[size_t(c)].Name, Qt::CaseInsensitive) == 0)
+        duplicated[size_t(c)] = true;
+  for (int c = 0; c < n; ++c)
+    if (duplicated[size_t(c)] && !tables[c].isEmpty())
+      FColumns[size_t(c)].Name = tables[c] + QLatin1Char('.') + FColumns[size_t(c)].Name;
   for (int c = 0; c < n; ++c) {
     int serial = 1;
     for (int k = 0; k < c; ++k)
@@ -918,14 +930,12 @@ void TTable::CreateTable() {
   // Yes/No columns hold -1 and 0 whatever non-zero value is written.
   for (const TFieldDef* d : booleans) {
     const QString c = SqlName(d->Name);
-    for (const char* when : {"INSERT", "UPDATE OF"}) {
-      const bool insert = QLatin1String(when) == QLatin1String("INSERT");
-      engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER %3 %4 ON %5 WHEN NEW.%4 IS NOT NULL AND NEW.%4 NOT IN (0, -1) "
-                                 "BEGIN UPDATE %5 SET %4 = CASE WHEN NEW.%4 <> 0 THEN -1 ELSE 0 END WHERE rowid = NEW.rowid; END")
-                      .arg(s, SqlName(FTableName + QStringLiteral("$yn") + (insert ? QStringLiteral("i$") : QStringLiteral("u$")) + d->Name),
-                           QLatin1String(when), insert ? QString() : c, t)
-                      .replace(QStringLiteral("INSERT  ON"), QStringLiteral("INSERT ON")));
-    }
+    const QString body = QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 "
+                                        "WHERE rowid = NEW.rowid; END").arg(c, t);
+    engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 %4")
+                    .arg(s, SqlName(FTableName + QStringLiteral("$yni$") + d->Name), t, body));
+    engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 %5")
+                    .arg(s, SqlName(FTableName + QStringLiteral("$ynu$") + d->Name), c, t, body));
   }
   // Counters that are not the sole key number themselves through the catalog, never reusing a value.
   for (const TFieldDef* d : counters) {

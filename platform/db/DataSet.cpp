@@ -287,11 +287,21 @@ void TDataSet::RebuildView(qint64 keepId) {
 }
 
 void TDataSet::SetFilter(const QString& v) {
+  auto program = FilterExpr::Compile(v);  // raises for text it cannot read, before anything changes
+  const QString oldText = FFilterText;
+  auto oldProgram = FFilterProgram;
   FFilterText = v;
-  FFilterProgram = FilterExpr::Compile(v);  // raises for text it cannot read, before anything changes
+  FFilterProgram = program;
   if (Active() && FFiltered) {
     CheckBrowseMode();
-    RebuildView();
+    try {
+      RebuildView();
+    } catch (...) {
+      FFilterText = oldText;
+      FFilterProgram = oldProgram;
+      RebuildView();
+      throw;
+    }
     First();
   }
 }

@@ -467,7 +467,7 @@ std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& 
   }
   // The catalog knows what SQLite's declared types cannot say: time-only columns, required flags added later.
   if (!out.empty()) {
-    TStatement meta(FDb, QStringLiteral("SELECT ColumnName, Required, TimeOnly FROM %1.MSysColumns WHERE TableName = ?")
+    TStatement meta(FDb, QStringLiteral("SELECT ColumnName, Required, TimeOnly, EngineType FROM %1.MSysColumns WHERE TableName = ?")
                              .arg(SqlName(schema)));
     meta.Bind(1, table);
     try {
@@ -477,6 +477,8 @@ std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& 
           if (c.Name.compare(name, Qt::CaseInsensitive) == 0) {
             if (sqlite3_column_int(meta.Handle(), 1)) c.Required = true;
             if (sqlite3_column_int(meta.Handle(), 2) && c.Class == TColumnClass::DateTime) c.Class = TColumnClass::Time;
+            const char* engineType = reinterpret_cast<const char*>(sqlite3_column_text(meta.Handle(), 3));
+            if (engineType && qstricmp(engineType, "counter") == 0) c.Class = TColumnClass::Counter;
           }
       }
     } catch (const EDatabaseError&) {
