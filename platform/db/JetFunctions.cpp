@@ -15,887 +15,1004 @@ namespace {
 
 // ---- value conversions -------------------------------------------------------------------------------------
 
-bool IsNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
-bool IsNumber(sqlite3_value* v)
+bool IsNull(sqlite3_value *v)
 {
-  const int t = sqlite3_value_type(v);
-  return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
+bool IsNumber(sqlite3_value *v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
 }
 
-QString Text(sqlite3_value* v)
+QString Text(sqlite3_value *v)
 {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
 }
 
 QString NumberToText(double d)
 {
-  if (d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
-  return SysUtils::FloatToStr(d);
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return QString::number(qint64(d));
+    return SysUtils::FloatToStr(d);
 }
 
 // Text of a value as the engine writes it: numbers without a trailing ".0".
-QString ToText(sqlite3_value* v)
+QString ToText(sqlite3_value *v)
 {
-  switch (sqlite3_value_type(v)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      return QString::number(sqlite3_value_int64(v));
+        return QString::number(sqlite3_value_int64(v));
     case SQLITE_FLOAT:
-      return NumberToText(sqlite3_value_double(v));
+        return NumberToText(sqlite3_value_double(v));
     default:
-      return Text(v);
-  }
+        return Text(v);
+    }
 }
 
-bool TextToNumber(const QString& text, double& out)
+bool TextToNumber(const QString &text, double &out)
 {
-  bool ok = false;
-  const QString t = text.trimmed();
-  out = t.toDouble(&ok);
-  if (!ok) {
-    const QChar sep = SysUtils::FormatSettings().DecimalSeparator;
-    if (sep != u'.') out = QString(t).replace(sep, u'.').toDouble(&ok);
-  }
-  return ok && !t.isEmpty();
+    bool ok = false;
+    const QString t = text.trimmed();
+    out = t.toDouble(&ok);
+    if (!ok) {
+        const QChar sep = SysUtils::FormatSettings().DecimalSeparator;
+        if (sep != u'.')
+            out = QString(t).replace(sep, u'.').toDouble(&ok);
+    }
+    return ok && !t.isEmpty();
 }
 
-bool ToNumber(sqlite3_value* v, double& out)
+bool ToNumber(sqlite3_value *v, double &out)
 {
-  switch (sqlite3_value_type(v)) {
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      out = double(sqlite3_value_int64(v));
-      return true;
+        out = double(sqlite3_value_int64(v));
+        return true;
     case SQLITE_FLOAT:
-      out = sqlite3_value_double(v);
-      return true;
+        out = sqlite3_value_double(v);
+        return true;
     case SQLITE_TEXT:
-      return TextToNumber(Text(v), out);
+        return TextToNumber(Text(v), out);
     default:
-      return false;
-  }
+        return false;
+    }
 }
 
 // A day number from a number or from a date text in the process's date format.
-bool ToDate(sqlite3_value* v, double& out)
+bool ToDate(sqlite3_value *v, double &out)
 {
-  if (ToNumber(v, out)) return true;
-  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-  try {
-    out = SysUtils::StrToDateTime(Text(v).trimmed());
-    return true;
-  } catch (const Exception&) {
-    return false;
-  }
+    if (ToNumber(v, out))
+        return true;
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    try {
+        out = SysUtils::StrToDateTime(Text(v).trimmed());
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
 }
 
-void ResultText(sqlite3_context* ctx, const QString& s)
+void ResultText(sqlite3_context *ctx, const QString &s)
 {
-  const QByteArray b = s.toUtf8();
-  sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-void ResultNumber(sqlite3_context* ctx, double d)
+void ResultNumber(sqlite3_context *ctx, double d)
 {
-  if (std::isnan(d) || std::isinf(d)) {
-    sqlite3_result_null(ctx);
-  } else if (d == std::floor(d) && std::fabs(d) < 9e15) {
-    sqlite3_result_int64(ctx, sqlite3_int64(d));
-  } else {
-    sqlite3_result_double(ctx, d);
-  }
+    if (std::isnan(d) || std::isinf(d)) {
+        sqlite3_result_null(ctx);
+    } else if (d == std::floor(d) && std::fabs(d) < 9e15) {
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    } else {
+        sqlite3_result_double(ctx, d);
+    }
 }
 
-void TypeMismatch(sqlite3_context* ctx, const char* fn)
+void TypeMismatch(sqlite3_context *ctx, const char *fn)
 {
-  const QByteArray msg = QByteArray("Data type mismatch in ") + fn;
-  sqlite3_result_error(ctx, msg.constData(), -1);
+    const QByteArray msg = QByteArray("Data type mismatch in ") + fn;
+    sqlite3_result_error(ctx, msg.constData(), -1);
 }
 
 // Wraps the common shape "NULL in, NULL out; otherwise a number".
-template <typename F>
-void NumericFn(sqlite3_context* ctx, sqlite3_value* v, const char* name, F f)
+template <typename F> void NumericFn(sqlite3_context *ctx, sqlite3_value *v, const char *name, F f)
 {
-  if (IsNull(v)) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToNumber(v, d)) return TypeMismatch(ctx, name);
-  f(d);
+    if (IsNull(v))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToNumber(v, d))
+        return TypeMismatch(ctx, name);
+    f(d);
 }
 
 int DecodePart(double day, char part)
 {
-  if (part == 'y' || part == 'm' || part == 'd') {
-    TDateTime whole = std::floor(day + 1e-9);
-    unsigned short y = 0, m = 0, d = 0;
-    SysUtils::DecodeDate(whole, y, m, d);
-    return part == 'y' ? y : part == 'm' ? m : d;
-  }
-  unsigned short h = 0, n = 0, s = 0, ms = 0;
-  SysUtils::DecodeTime(day, h, n, s, ms);
-  return part == 'h' ? h : part == 'n' ? n : s;
+    if (part == 'y' || part == 'm' || part == 'd') {
+        TDateTime whole = std::floor(day + 1e-9);
+        unsigned short y = 0, m = 0, d = 0;
+        SysUtils::DecodeDate(whole, y, m, d);
+        return part == 'y' ? y : part == 'm' ? m : d;
+    }
+    unsigned short h = 0, n = 0, s = 0, ms = 0;
+    SysUtils::DecodeTime(day, h, n, s, ms);
+    return part == 'h' ? h : part == 'n' ? n : s;
 }
 
 int Weekday(double day, int firstDay = 1)
 {
-  const int sundayBased = SysUtils::DayOfWeek(std::floor(day + 1e-9));  // 1 = Sunday
-  return (sundayBased - firstDay + 7) % 7 + 1;
+    const int sundayBased = SysUtils::DayOfWeek(std::floor(day + 1e-9)); // 1 = Sunday
+    return (sundayBased - firstDay + 7) % 7 + 1;
 }
 
 int DayOfYear(double day)
 {
-  const int y = DecodePart(day, 'y');
-  return int(std::floor(day + 1e-9) - SysUtils::EncodeDate(y, 1, 1)) + 1;
+    const int y = DecodePart(day, 'y');
+    return int(std::floor(day + 1e-9) - SysUtils::EncodeDate(y, 1, 1)) + 1;
 }
 
 // Week of the year: the week holding 1 January is week 1, weeks starting on firstDay.
 int WeekOfYear(double day, int firstDay = 1)
 {
-  const double jan1 = SysUtils::EncodeDate(DecodePart(day, 'y'), 1, 1);
-  const int offset = Weekday(jan1, firstDay) - 1;
-  return (int(std::floor(day + 1e-9) - jan1) + offset) / 7 + 1;
+    const double jan1 = SysUtils::EncodeDate(DecodePart(day, 'y'), 1, 1);
+    const int offset = Weekday(jan1, firstDay) - 1;
+    return (int(std::floor(day + 1e-9) - jan1) + offset) / 7 + 1;
 }
 
 // A date with a month count added, the day clamped to the month's length.
 double AddMonths(double day, int months)
 {
-  const double whole = std::floor(day + 1e-9);
-  int y = DecodePart(day, 'y'), m = DecodePart(day, 'm'), d = DecodePart(day, 'd');
-  int total = y * 12 + (m - 1) + months;
-  y = total / 12;
-  m = total % 12 + 1;
-  d = std::min(d, int(SysUtils::DaysInMonth(y, m)));
-  return SysUtils::EncodeDate(y, m, d) + (day - whole);
+    const double whole = std::floor(day + 1e-9);
+    int y = DecodePart(day, 'y'), m = DecodePart(day, 'm'), d = DecodePart(day, 'd');
+    int total = y * 12 + (m - 1) + months;
+    y = total / 12;
+    m = total % 12 + 1;
+    d = std::min(d, int(SysUtils::DaysInMonth(y, m)));
+    return SysUtils::EncodeDate(y, m, d) + (day - whole);
 }
 
 double DateSerial(int y, int m, int d)
 {
-  int total = y * 12 + (m - 1);
-  const int yy = int(std::floor(total / 12.0));
-  const int mm = total - yy * 12 + 1;
-  return SysUtils::EncodeDate(yy, mm, 1) + (d - 1);
+    int total = y * 12 + (m - 1);
+    const int yy = int(std::floor(total / 12.0));
+    const int mm = total - yy * 12 + 1;
+    return SysUtils::EncodeDate(yy, mm, 1) + (d - 1);
 }
 
-int DatePart(const QString& interval, double day, int firstDay)
+int DatePart(const QString &interval, double day, int firstDay)
 {
-  const QString i = interval.toLower();
-  if (i == u"yyyy") return DecodePart(day, 'y');
-  if (i == u"q") return (DecodePart(day, 'm') - 1) / 3 + 1;
-  if (i == u"m") return DecodePart(day, 'm');
-  if (i == u"y") return DayOfYear(day);
-  if (i == u"d") return DecodePart(day, 'd');
-  if (i == u"w") return Weekday(day, firstDay);
-  if (i == u"ww") return WeekOfYear(day, firstDay);
-  if (i == u"h") return DecodePart(day, 'h');
-  if (i == u"n") return DecodePart(day, 'n');
-  if (i == u"s") return DecodePart(day, 's');
-  throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+    const QString i = interval.toLower();
+    if (i == u"yyyy")
+        return DecodePart(day, 'y');
+    if (i == u"q")
+        return (DecodePart(day, 'm') - 1) / 3 + 1;
+    if (i == u"m")
+        return DecodePart(day, 'm');
+    if (i == u"y")
+        return DayOfYear(day);
+    if (i == u"d")
+        return DecodePart(day, 'd');
+    if (i == u"w")
+        return Weekday(day, firstDay);
+    if (i == u"ww")
+        return WeekOfYear(day, firstDay);
+    if (i == u"h")
+        return DecodePart(day, 'h');
+    if (i == u"n")
+        return DecodePart(day, 'n');
+    if (i == u"s")
+        return DecodePart(day, 's');
+    throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
 }
 
-double DateAdd(const QString& interval, double n, double day)
+double DateAdd(const QString &interval, double n, double day)
 {
-  const QString i = interval.toLower();
-  const int k = int(std::trunc(n));
-  if (i == u"yyyy") return AddMonths(day, k * 12);
-  if (i == u"q") return AddMonths(day, k * 3);
-  if (i == u"m") return AddMonths(day, k);
-  if (i == u"y" || i == u"d" || i == u"w") return day + k;
-  if (i == u"ww") return day + 7.0 * k;
-  if (i == u"h") return day + k / 24.0;
-  if (i == u"n") return day + k / 1440.0;
-  if (i == u"s") return day + k / 86400.0;
-  throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+    const QString i = interval.toLower();
+    const int k = int(std::trunc(n));
+    if (i == u"yyyy")
+        return AddMonths(day, k * 12);
+    if (i == u"q")
+        return AddMonths(day, k * 3);
+    if (i == u"m")
+        return AddMonths(day, k);
+    if (i == u"y" || i == u"d" || i == u"w")
+        return day + k;
+    if (i == u"ww")
+        return day + 7.0 * k;
+    if (i == u"h")
+        return day + k / 24.0;
+    if (i == u"n")
+        return day + k / 1440.0;
+    if (i == u"s")
+        return day + k / 86400.0;
+    throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
 }
 
-double DateDiff(const QString& interval, double a, double b, int firstDay)
+double DateDiff(const QString &interval, double a, double b, int firstDay)
 {
-  const QString i = interval.toLower();
-  const double da = std::floor(a + 1e-9), db = std::floor(b + 1e-9);
-  if (i == u"yyyy") return DecodePart(b, 'y') - DecodePart(a, 'y');
-  if (i == u"q")
-    return (DecodePart(b, 'y') * 4 + (DecodePart(b, 'm') - 1) / 3) - (DecodePart(a, 'y') * 4 + (DecodePart(a, 'm') - 1) / 3);
-  if (i == u"m") return (DecodePart(b, 'y') * 12 + DecodePart(b, 'm')) - (DecodePart(a, 'y') * 12 + DecodePart(a, 'm'));
-  if (i == u"y" || i == u"d") return db - da;
-  if (i == u"w") return std::trunc((db - da) / 7);
-  if (i == u"ww") return std::floor((db - Weekday(db, firstDay) + 1 - (da - Weekday(da, firstDay) + 1)) / 7 + 0.5);
-  // Boundaries crossed, counted on whole seconds so that stored fractions do not drift.
-  const double sa = std::round(a * 86400), sb = std::round(b * 86400);
-  if (i == u"h") return std::floor(sb / 3600) - std::floor(sa / 3600);
-  if (i == u"n") return std::floor(sb / 60) - std::floor(sa / 60);
-  if (i == u"s") return sb - sa;
-  throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+    const QString i = interval.toLower();
+    const double da = std::floor(a + 1e-9), db = std::floor(b + 1e-9);
+    if (i == u"yyyy")
+        return DecodePart(b, 'y') - DecodePart(a, 'y');
+    if (i == u"q")
+        return (DecodePart(b, 'y') * 4 + (DecodePart(b, 'm') - 1) / 3) -
+               (DecodePart(a, 'y') * 4 + (DecodePart(a, 'm') - 1) / 3);
+    if (i == u"m")
+        return (DecodePart(b, 'y') * 12 + DecodePart(b, 'm')) - (DecodePart(a, 'y') * 12 + DecodePart(a, 'm'));
+    if (i == u"y" || i == u"d")
+        return db - da;
+    if (i == u"w")
+        return std::trunc((db - da) / 7);
+    if (i == u"ww")
+        return std::floor((db - Weekday(db, firstDay) + 1 - (da - Weekday(da, firstDay) + 1)) / 7 + 0.5);
+    // Boundaries crossed, counted on whole seconds so that stored fractions do not drift.
+    const double sa = std::round(a * 86400), sb = std::round(b * 86400);
+    if (i == u"h")
+        return std::floor(sb / 3600) - std::floor(sa / 3600);
+    if (i == u"n")
+        return std::floor(sb / 60) - std::floor(sa / 60);
+    if (i == u"s")
+        return sb - sa;
+    throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
 }
 
 // ---- Format --------------------------------------------------------------------------------------------------
 
-bool IsNamedFormat(const QString& f, const char* name) { return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
-
-QString Quoted(const QString& literal)
+bool IsNamedFormat(const QString &f, const char *name)
 {
-  QString out = QStringLiteral("\"");
-  out += literal;
-  out += u'"';
-  return out;
+    return f.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+QString Quoted(const QString &literal)
+{
+    QString out = QStringLiteral("\"");
+    out += literal;
+    out += u'"';
+    return out;
 }
 
 enum class TFormatKind { Date, Number, Text };
 
-TFormatKind KindOf(const QString& fmt)
+TFormatKind KindOf(const QString &fmt)
 {
-  bool date = false, number = false;
-  for (int i = 0; i < fmt.size(); ++i) {
-    const QChar c = fmt[i];
-    if (c == u'"') {
-      const int close = fmt.indexOf(u'"', i + 1);
-      i = close < 0 ? fmt.size() : close;
-      continue;
+    bool date = false, number = false;
+    for (int i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt[i];
+        if (c == u'"') {
+            const int close = fmt.indexOf(u'"', i + 1);
+            i = close < 0 ? fmt.size() : close;
+            continue;
+        }
+        if (c == u'\\') {
+            ++i;
+            continue;
+        }
+        const QChar l = c.toLower();
+        if (c == u'0' || c == u'#')
+            number = true;
+        if (QStringLiteral("dmyhnsqwc").contains(l))
+            date = true;
     }
-    if (c == u'\\') {
-      ++i;
-      continue;
-    }
-    const QChar l = c.toLower();
-    if (c == u'0' || c == u'#') number = true;
-    if (QStringLiteral("dmyhnsqwc").contains(l)) date = true;
-  }
-  if (number) return TFormatKind::Number;
-  return date ? TFormatKind::Date : TFormatKind::Text;
+    if (number)
+        return TFormatKind::Number;
+    return date ? TFormatKind::Date : TFormatKind::Text;
 }
 
 // Turns the engine's date format into the runtime's one; the tokens the runtime lacks (q, y, w, ww) are
 // computed here and passed on as quoted literals.
-QString DateFormatForRtl(const QString& fmt, double day)
+QString DateFormatForRtl(const QString &fmt, double day)
 {
-  QString out;
-  for (int i = 0; i < fmt.size();) {
-    const QChar c = fmt[i];
-    const QChar l = c.toLower();
-    int run = 1;
-    while (i + run < fmt.size() && fmt[i + run].toLower() == l) ++run;
-    if (c == u'"') {
-      const int close = fmt.indexOf(u'"', i + 1);
-      const int end = close < 0 ? fmt.size() : close + 1;
-      out += fmt.mid(i, end - i);
-      i = end;
-      continue;
+    QString out;
+    for (int i = 0; i < fmt.size();) {
+        const QChar c = fmt[i];
+        const QChar l = c.toLower();
+        int run = 1;
+        while (i + run < fmt.size() && fmt[i + run].toLower() == l)
+            ++run;
+        if (c == u'"') {
+            const int close = fmt.indexOf(u'"', i + 1);
+            const int end = close < 0 ? fmt.size() : close + 1;
+            out += fmt.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < fmt.size()) {
+            out += Quoted(fmt.mid(i + 1, 1));
+            i += 2;
+            continue;
+        }
+        if (c == u'/') {
+            out += Quoted(QStringLiteral("/"));
+            ++i;
+            continue;
+        }
+        if (l == u'q') {
+            out += Quoted(QString::number(DatePart(QStringLiteral("q"), day, 1)));
+            i += run;
+            continue;
+        }
+        if (l == u'w') {
+            out += Quoted(QString::number(run >= 2 ? WeekOfYear(day) : Weekday(day)));
+            i += run;
+            continue;
+        }
+        if (l == u'y' && run != 2 && run != 4) {
+            // A single y is the day of the year; three are "yy" followed by it.
+            if (run == 3)
+                out += QStringLiteral("yy");
+            out += Quoted(QString::number(DayOfYear(day)));
+            i += run;
+            continue;
+        }
+        if (l == u'a' && fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
+            out += fmt.mid(i, 5);
+            i += 5;
+            continue;
+        }
+        if (l == u'a' && fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
+            out += fmt.mid(i, 3);
+            i += 3;
+            continue;
+        }
+        if (QStringLiteral("dmyhnsct:").contains(l)) {
+            out += fmt.mid(i, run);
+        } else {
+            out += Quoted(fmt.mid(i, run));
+        }
+        i += run;
     }
-    if (c == u'\\' && i + 1 < fmt.size()) {
-      out += Quoted(fmt.mid(i + 1, 1));
-      i += 2;
-      continue;
-    }
-    if (c == u'/') {
-      out += Quoted(QStringLiteral("/"));
-      ++i;
-      continue;
-    }
-    if (l == u'q') {
-      out += Quoted(QString::number(DatePart(QStringLiteral("q"), day, 1)));
-      i += run;
-      continue;
-    }
-    if (l == u'w') {
-      out += Quoted(QString::number(run >= 2 ? WeekOfYear(day) : Weekday(day)));
-      i += run;
-      continue;
-    }
-    if (l == u'y' && run != 2 && run != 4) {
-      // A single y is the day of the year; three are "yy" followed by it.
-      if (run == 3) out += QStringLiteral("yy");
-      out += Quoted(QString::number(DayOfYear(day)));
-      i += run;
-      continue;
-    }
-    if (l == u'a' && fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
-      out += fmt.mid(i, 5);
-      i += 5;
-      continue;
-    }
-    if (l == u'a' && fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
-      out += fmt.mid(i, 3);
-      i += 3;
-      continue;
-    }
-    if (QStringLiteral("dmyhnsct:").contains(l)) {
-      out += fmt.mid(i, run);
-    } else {
-      out += Quoted(fmt.mid(i, run));
-    }
-    i += run;
-  }
-  return out;
+    return out;
 }
 
-QString NumberFormatForRtl(const QString& fmt, double& value)
+QString NumberFormatForRtl(const QString &fmt, double &value)
 {
-  QString out;
-  for (int i = 0; i < fmt.size(); ++i) {
-    const QChar c = fmt[i];
-    if (c == u'"') {
-      const int close = fmt.indexOf(u'"', i + 1);
-      const int end = close < 0 ? fmt.size() : close + 1;
-      out += fmt.mid(i, end - i);
-      i = end - 1;
-    } else if (c == u'\\' && i + 1 < fmt.size()) {
-      out += Quoted(fmt.mid(++i, 1));
-    } else if (c == u'%') {
-      value *= 100;
-      out += Quoted(QStringLiteral("%"));
-    } else {
-      out += c;
+    QString out;
+    for (int i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt[i];
+        if (c == u'"') {
+            const int close = fmt.indexOf(u'"', i + 1);
+            const int end = close < 0 ? fmt.size() : close + 1;
+            out += fmt.mid(i, end - i);
+            i = end - 1;
+        } else if (c == u'\\' && i + 1 < fmt.size()) {
+            out += Quoted(fmt.mid(++i, 1));
+        } else if (c == u'%') {
+            value *= 100;
+            out += Quoted(QStringLiteral("%"));
+        } else {
+            out += c;
+        }
     }
-  }
-  return out;
+    return out;
 }
 
-QString FormatText(const QString& text, const QString& fmt)
+QString FormatText(const QString &text, const QString &fmt)
 {
-  if (fmt.contains(u'>')) return text.toUpper();
-  if (fmt.contains(u'<')) return text.toLower();
-  return text;
+    if (fmt.contains(u'>'))
+        return text.toUpper();
+    if (fmt.contains(u'<'))
+        return text.toLower();
+    return text;
 }
 
 // ---- LIKE ----------------------------------------------------------------------------------------------------
 
 struct TLikeItem {
-  enum Kind { AnyRun, One, Digit, Class, Literal } K;
-  QChar Ch;
-  QString Set;  // class members, ranges expanded as pairs "a-z" kept in Ranges
-  QList<QPair<QChar, QChar>> Ranges;
-  bool Negated = false;
+    enum Kind { AnyRun, One, Digit, Class, Literal } K;
+    QChar Ch;
+    QString Set; // class members, ranges expanded as pairs "a-z" kept in Ranges
+    QList<QPair<QChar, QChar>> Ranges;
+    bool Negated = false;
 };
 
-std::vector<TLikeItem> CompileLike(const QString& p, QChar escape)
+std::vector<TLikeItem> CompileLike(const QString &p, QChar escape)
 {
-  std::vector<TLikeItem> items;
-  for (int i = 0; i < p.size(); ++i) {
-    const QChar c = p[i];
-    TLikeItem it{TLikeItem::Literal, c, {}, {}, false};
-    if (!escape.isNull() && c == escape && i + 1 < p.size()) {
-      it.Ch = p[++i];
-    } else if (c == u'*' || c == u'%') {
-      it.K = TLikeItem::AnyRun;
-    } else if (c == u'?') {
-      it.K = TLikeItem::One;
-    } else if (c == u'#') {
-      it.K = TLikeItem::Digit;
-    } else if (c == u'[') {
-      const int close = p.indexOf(u']', i + 1);
-      if (close < 0) throw EDatabaseError(QStringLiteral("Invalid pattern string: %1").arg(p));
-      QString body = p.mid(i + 1, close - i - 1);
-      i = close;
-      it.K = TLikeItem::Class;
-      if (body.startsWith(u'!') && body.size() > 1) {
-        it.Negated = true;
-        body.remove(0, 1);
-      }
-      for (int k = 0; k < body.size(); ++k) {
-        if (k + 2 < body.size() && body[k + 1] == u'-') {
-          it.Ranges.append({body[k].toCaseFolded(), body[k + 2].toCaseFolded()});
-          k += 2;
-        } else {
-          it.Set += body[k].toCaseFolded();
+    std::vector<TLikeItem> items;
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
+        TLikeItem it{TLikeItem::Literal, c, {}, {}, false};
+        if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+            it.Ch = p[++i];
+        } else if (c == u'*' || c == u'%') {
+            it.K = TLikeItem::AnyRun;
+        } else if (c == u'?') {
+            it.K = TLikeItem::One;
+        } else if (c == u'#') {
+            it.K = TLikeItem::Digit;
+        } else if (c == u'[') {
+            const int close = p.indexOf(u']', i + 1);
+            if (close < 0)
+                throw EDatabaseError(QStringLiteral("Invalid pattern string: %1").arg(p));
+            QString body = p.mid(i + 1, close - i - 1);
+            i = close;
+            it.K = TLikeItem::Class;
+            if (body.startsWith(u'!') && body.size() > 1) {
+                it.Negated = true;
+                body.remove(0, 1);
+            }
+            for (int k = 0; k < body.size(); ++k) {
+                if (k + 2 < body.size() && body[k + 1] == u'-') {
+                    it.Ranges.append({body[k].toCaseFolded(), body[k + 2].toCaseFolded()});
+                    k += 2;
+                } else {
+                    it.Set += body[k].toCaseFolded();
+                }
+            }
         }
-      }
+        items.push_back(it);
     }
-    items.push_back(it);
-  }
-  return items;
+    return items;
 }
 
-bool ItemMatches(const TLikeItem& it, QChar c)
+bool ItemMatches(const TLikeItem &it, QChar c)
 {
-  const QChar f = c.toCaseFolded();
-  switch (it.K) {
+    const QChar f = c.toCaseFolded();
+    switch (it.K) {
     case TLikeItem::One:
-      return true;
+        return true;
     case TLikeItem::Digit:
-      return c.isDigit();
+        return c.isDigit();
     case TLikeItem::Literal:
-      return f == it.Ch.toCaseFolded();
+        return f == it.Ch.toCaseFolded();
     case TLikeItem::Class: {
-      bool in = it.Set.contains(f);
-      for (const auto& r : it.Ranges) in = in || (f >= r.first && f <= r.second);
-      return in != it.Negated;
+        bool in = it.Set.contains(f);
+        for (const auto &r : it.Ranges)
+            in = in || (f >= r.first && f <= r.second);
+        return in != it.Negated;
     }
     case TLikeItem::AnyRun:
-      break;
-  }
-  return false;
+        break;
+    }
+    return false;
 }
 
-bool MatchItems(const std::vector<TLikeItem>& items, const QString& text)
+bool MatchItems(const std::vector<TLikeItem> &items, const QString &text)
 {
-  size_t pi = 0;
-  int ti = 0;
-  size_t starItem = std::string::npos;
-  int starText = 0;
-  while (ti < text.size()) {
-    if (pi < items.size() && items[pi].K == TLikeItem::AnyRun) {
-      starItem = pi++;
-      starText = ti;
-    } else if (pi < items.size() && ItemMatches(items[pi], text[ti])) {
-      ++pi;
-      ++ti;
-    } else if (starItem != std::string::npos) {
-      pi = starItem + 1;
-      ti = ++starText;
-    } else {
-      return false;
+    size_t pi = 0;
+    int ti = 0;
+    size_t starItem = std::string::npos;
+    int starText = 0;
+    while (ti < text.size()) {
+        if (pi < items.size() && items[pi].K == TLikeItem::AnyRun) {
+            starItem = pi++;
+            starText = ti;
+        } else if (pi < items.size() && ItemMatches(items[pi], text[ti])) {
+            ++pi;
+            ++ti;
+        } else if (starItem != std::string::npos) {
+            pi = starItem + 1;
+            ti = ++starText;
+        } else {
+            return false;
+        }
     }
-  }
-  while (pi < items.size() && items[pi].K == TLikeItem::AnyRun) ++pi;
-  return pi == items.size();
+    while (pi < items.size() && items[pi].K == TLikeItem::AnyRun)
+        ++pi;
+    return pi == items.size();
 }
 
 // ---- registered functions -----------------------------------------------------------------------------------
 
-void FnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) || IsNull(argv[1]) || (argc > 2 && IsNull(argv[2]))) return sqlite3_result_null(ctx);
-  const QString escape = argc > 2 ? ToText(argv[2]) : QString();
-  try {
-    // like(pattern, text): SQLite passes the pattern first.
-    const auto items = CompileLike(ToText(argv[0]), escape.isEmpty() ? QChar() : escape[0]);
-    sqlite3_result_int(ctx, MatchItems(items, ToText(argv[1])) ? 1 : 0);
-  } catch (const Exception& e) {
-    sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
-  }
+    if (IsNull(argv[0]) || IsNull(argv[1]) || (argc > 2 && IsNull(argv[2])))
+        return sqlite3_result_null(ctx);
+    const QString escape = argc > 2 ? ToText(argv[2]) : QString();
+    try {
+        // like(pattern, text): SQLite passes the pattern first.
+        const auto items = CompileLike(ToText(argv[0]), escape.isEmpty() ? QChar() : escape[0]);
+        sqlite3_result_int(ctx, MatchItems(items, ToText(argv[1])) ? 1 : 0);
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
-void FnConcat(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnConcat(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) && IsNull(argv[1])) return sqlite3_result_null(ctx);
-  ResultText(ctx, (IsNull(argv[0]) ? QString() : ToText(argv[0])) + (IsNull(argv[1]) ? QString() : ToText(argv[1])));
+    if (IsNull(argv[0]) && IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, (IsNull(argv[0]) ? QString() : ToText(argv[0])) + (IsNull(argv[1]) ? QString() : ToText(argv[1])));
 }
 
-void FnAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  if (!IsNumber(argv[0]) && !IsNumber(argv[1])) return ResultText(ctx, ToText(argv[0]) + ToText(argv[1]));
-  if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
-    return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
-  double a = 0, b = 0;
-  if (!ToNumber(argv[0], a) || !ToNumber(argv[1], b)) return TypeMismatch(ctx, "expression");
-  const double sum = a + b;
-  if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT || sqlite3_value_type(argv[1]) == SQLITE_FLOAT)
-    return sqlite3_result_double(ctx, sum);
-  ResultNumber(ctx, sum);
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    if (!IsNumber(argv[0]) && !IsNumber(argv[1]))
+        return ResultText(ctx, ToText(argv[0]) + ToText(argv[1]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER && sqlite3_value_type(argv[1]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]) + sqlite3_value_int64(argv[1]));
+    double a = 0, b = 0;
+    if (!ToNumber(argv[0], a) || !ToNumber(argv[1], b))
+        return TypeMismatch(ctx, "expression");
+    const double sum = a + b;
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT || sqlite3_value_type(argv[1]) == SQLITE_FLOAT)
+        return sqlite3_result_double(ctx, sum);
+    ResultNumber(ctx, sum);
 }
 
-void FnVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnVal(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  if (IsNumber(argv[0])) return sqlite3_result_value(ctx, argv[0]);
-  ResultNumber(ctx, Val(ToText(argv[0])));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    if (IsNumber(argv[0]))
+        return sqlite3_result_value(ctx, argv[0]);
+    ResultNumber(ctx, Val(ToText(argv[0])));
 }
 
-void FnStr(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnStr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Str", [&](double d) {
-    const QString text = sqlite3_value_type(argv[0]) == SQLITE_INTEGER ? QString::number(sqlite3_value_int64(argv[0]))
-                                                                        : NumberToText(d);
-    ResultText(ctx, d >= 0 ? QStringLiteral(" ") + text : text);
-  });
+    NumericFn(ctx, argv[0], "Str", [&](double d) {
+        const QString text = sqlite3_value_type(argv[0]) == SQLITE_INTEGER
+                                 ? QString::number(sqlite3_value_int64(argv[0]))
+                                 : NumberToText(d);
+        ResultText(ctx, d >= 0 ? QStringLiteral(" ") + text : text);
+    });
 }
 
-void FnCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnCStr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, ToText(argv[0]));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, ToText(argv[0]));
 }
 
-template <qint64 Lo, qint64 Hi>
-void FnCInteger(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <qint64 Lo, qint64 Hi> void FnCInteger(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "CInt", [&](double d) {
-    const double r = RoundHalfEven(d);
-    if (r < double(Lo) || r > double(Hi)) return sqlite3_result_error(ctx, "Overflow", -1);
-    sqlite3_result_int64(ctx, sqlite3_int64(r));
-  });
+    NumericFn(ctx, argv[0], "CInt", [&](double d) {
+        const double r = RoundHalfEven(d);
+        if (r < double(Lo) || r > double(Hi))
+            return sqlite3_result_error(ctx, "Overflow", -1);
+        sqlite3_result_int64(ctx, sqlite3_int64(r));
+    });
 }
 
-void FnCDbl(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnCDbl(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "CDbl", [&](double d) { sqlite3_result_double(ctx, d); });
+    NumericFn(ctx, argv[0], "CDbl", [&](double d) { sqlite3_result_double(ctx, d); });
 }
 
-void FnCSng(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnCSng(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "CSng", [&](double d) { sqlite3_result_double(ctx, double(float(d))); });
+    NumericFn(ctx, argv[0], "CSng", [&](double d) { sqlite3_result_double(ctx, double(float(d))); });
 }
 
-void FnCBool(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnCBool(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToNumber(argv[0], d)) {
-    const QString t = ToText(argv[0]).trimmed();
-    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, -1);
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return sqlite3_result_int(ctx, 0);
-    return TypeMismatch(ctx, "CBool");
-  }
-  sqlite3_result_int(ctx, d != 0 ? -1 : 0);
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToNumber(argv[0], d)) {
+        const QString t = ToText(argv[0]).trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return sqlite3_result_int(ctx, -1);
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return sqlite3_result_int(ctx, 0);
+        return TypeMismatch(ctx, "CBool");
+    }
+    sqlite3_result_int(ctx, d != 0 ? -1 : 0);
 }
 
-void FnCDate(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnCDate(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToDate(argv[0], d)) return TypeMismatch(ctx, "CDate");
-  ResultNumber(ctx, d);
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToDate(argv[0], d))
+        return TypeMismatch(ctx, "CDate");
+    ResultNumber(ctx, d);
 }
 
-void FnInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnInt(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Int", [&](double d) { ResultNumber(ctx, std::floor(d)); });
+    NumericFn(ctx, argv[0], "Int", [&](double d) { ResultNumber(ctx, std::floor(d)); });
 }
 
-void FnFix(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnFix(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Fix", [&](double d) { ResultNumber(ctx, std::trunc(d)); });
+    NumericFn(ctx, argv[0], "Fix", [&](double d) { ResultNumber(ctx, std::trunc(d)); });
 }
 
-void FnRound(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnRound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
-  NumericFn(ctx, argv[0], "Round", [&](double d) {
-    const double r = RoundHalfEven(d, decimals);
-    if (decimals > 0) return sqlite3_result_double(ctx, r);
-    ResultNumber(ctx, r);
-  });
+    const int decimals = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    NumericFn(ctx, argv[0], "Round", [&](double d) {
+        const double r = RoundHalfEven(d, decimals);
+        if (decimals > 0)
+            return sqlite3_result_double(ctx, r);
+        ResultNumber(ctx, r);
+    });
 }
 
-void FnSgn(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnSgn(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Sgn", [&](double d) { sqlite3_result_int(ctx, d > 0 ? 1 : d < 0 ? -1 : 0); });
+    NumericFn(ctx, argv[0], "Sgn", [&](double d) { sqlite3_result_int(ctx, d > 0 ? 1 : d < 0 ? -1 : 0); });
 }
 
-void FnSqr(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnSqr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Sqr", [&](double d) {
-    if (d < 0) return sqlite3_result_error(ctx, "Invalid procedure call: Sqr of a negative number", -1);
-    sqlite3_result_double(ctx, std::sqrt(d));
-  });
+    NumericFn(ctx, argv[0], "Sqr", [&](double d) {
+        if (d < 0)
+            return sqlite3_result_error(ctx, "Invalid procedure call: Sqr of a negative number", -1);
+        sqlite3_result_double(ctx, std::sqrt(d));
+    });
 }
 
-void FnExp(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnExp(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Exp", [&](double d) { sqlite3_result_double(ctx, std::exp(d)); });
+    NumericFn(ctx, argv[0], "Exp", [&](double d) { sqlite3_result_double(ctx, std::exp(d)); });
 }
 
-void FnLog(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnLog(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  NumericFn(ctx, argv[0], "Log", [&](double d) {
-    if (d <= 0) return sqlite3_result_error(ctx, "Invalid procedure call: Log of a number not above 0", -1);
-    sqlite3_result_double(ctx, std::log(d));
-  });
+    NumericFn(ctx, argv[0], "Log", [&](double d) {
+        if (d <= 0)
+            return sqlite3_result_error(ctx, "Invalid procedure call: Log of a number not above 0", -1);
+        sqlite3_result_double(ctx, std::log(d));
+    });
 }
 
-void FnPow(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnPow(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  double a = 0, b = 0;
-  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  if (!ToNumber(argv[0], a) || !ToNumber(argv[1], b)) return TypeMismatch(ctx, "^");
-  sqlite3_result_double(ctx, std::pow(a, b));
+    double a = 0, b = 0;
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    if (!ToNumber(argv[0], a) || !ToNumber(argv[1], b))
+        return TypeMismatch(ctx, "^");
+    sqlite3_result_double(ctx, std::pow(a, b));
 }
 
 // Integer division and Mod round their operands to whole numbers first, as the engine does.
-template <bool Modulo>
-void FnIntegerDivision(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Modulo> void FnIntegerDivision(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  double a = 0, b = 0;
-  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  if (!ToNumber(argv[0], a) || !ToNumber(argv[1], b)) return TypeMismatch(ctx, Modulo ? "Mod" : "\\");
-  const qint64 x = qint64(RoundHalfEven(a)), y = qint64(RoundHalfEven(b));
-  if (y == 0) return sqlite3_result_null(ctx);
-  sqlite3_result_int64(ctx, Modulo ? x % y : x / y);
+    double a = 0, b = 0;
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    if (!ToNumber(argv[0], a) || !ToNumber(argv[1], b))
+        return TypeMismatch(ctx, Modulo ? "Mod" : "\\");
+    const qint64 x = qint64(RoundHalfEven(a)), y = qint64(RoundHalfEven(b));
+    if (y == 0)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int64(ctx, Modulo ? x % y : x / y);
 }
 
 // Truth of an operand for Xor, Eqv and Imp: any non-zero is true, NULL unknown.
-int Truth(sqlite3_value* v)
+int Truth(sqlite3_value *v)
 {
-  if (IsNull(v)) return -1;
-  double d = 0;
-  return ToNumber(v, d) && d != 0 ? 1 : 0;
+    if (IsNull(v))
+        return -1;
+    double d = 0;
+    return ToNumber(v, d) && d != 0 ? 1 : 0;
 }
 
-template <int Op>
-void FnLogic(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <int Op> void FnLogic(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  const int a = Truth(argv[0]), b = Truth(argv[1]);
-  if (Op == 2 && (a == 0 || b == 1)) return sqlite3_result_int(ctx, -1);  // Imp is true whenever a is false or b true
-  if (a < 0 || b < 0) return sqlite3_result_null(ctx);
-  bool r = false;
-  switch (Op) {
+    const int a = Truth(argv[0]), b = Truth(argv[1]);
+    if (Op == 2 && (a == 0 || b == 1))
+        return sqlite3_result_int(ctx, -1); // Imp is true whenever a is false or b true
+    if (a < 0 || b < 0)
+        return sqlite3_result_null(ctx);
+    bool r = false;
+    switch (Op) {
     case 0:
-      r = a != b;
-      break;
+        r = a != b;
+        break;
     case 1:
-      r = a == b;
-      break;
+        r = a == b;
+        break;
     default:
-      r = false;
-      break;
-  }
-  sqlite3_result_int(ctx, r ? -1 : 0);
+        r = false;
+        break;
+    }
+    sqlite3_result_int(ctx, r ? -1 : 0);
 }
 
-template <int Which>  // 0 trim, 1 left, 2 right
-void FnTrim(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <int Which> // 0 trim, 1 left, 2 right
+void FnTrim(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  QString s = ToText(argv[0]);
-  int start = 0, end = s.size();
-  if (Which != 2)
-    while (start < end && s[start] == u' ') ++start;
-  if (Which != 1)
-    while (end > start && s[end - 1] == u' ') --end;
-  ResultText(ctx, s.mid(start, end - start));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    QString s = ToText(argv[0]);
+    int start = 0, end = s.size();
+    if (Which != 2)
+        while (start < end && s[start] == u' ')
+            ++start;
+    if (Which != 1)
+        while (end > start && s[end - 1] == u' ')
+            --end;
+    ResultText(ctx, s.mid(start, end - start));
 }
 
-template <bool Upper>
-void FnCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Upper> void FnCase(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  const QString s = ToText(argv[0]);
-  ResultText(ctx, Upper ? s.toUpper() : s.toLower());
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QString s = ToText(argv[0]);
+    ResultText(ctx, Upper ? s.toUpper() : s.toLower());
 }
 
-template <bool FromLeft>
-void FnSide(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool FromLeft> void FnSide(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  const qint64 n = sqlite3_value_int64(argv[1]);
-  if (n < 0) return sqlite3_result_error(ctx, "Invalid procedure call: negative length", -1);
-  const QString s = ToText(argv[0]);
-  ResultText(ctx, FromLeft ? s.left(int(n)) : s.right(int(n)));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const qint64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0)
+        return sqlite3_result_error(ctx, "Invalid procedure call: negative length", -1);
+    const QString s = ToText(argv[0]);
+    ResultText(ctx, FromLeft ? s.left(int(n)) : s.right(int(n)));
 }
 
-void FnMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnMid(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  const qint64 start = sqlite3_value_int64(argv[1]);
-  const qint64 len = argc > 2 ? sqlite3_value_int64(argv[2]) : -1;
-  if (start < 1 || (argc > 2 && len < 0)) return sqlite3_result_error(ctx, "Invalid procedure call: Mid", -1);
-  ResultText(ctx, ToText(argv[0]).mid(int(start - 1), int(len)));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const qint64 start = sqlite3_value_int64(argv[1]);
+    const qint64 len = argc > 2 ? sqlite3_value_int64(argv[2]) : -1;
+    if (start < 1 || (argc > 2 && len < 0))
+        return sqlite3_result_error(ctx, "Invalid procedure call: Mid", -1);
+    ResultText(ctx, ToText(argv[0]).mid(int(start - 1), int(len)));
 }
 
-void FnLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  sqlite3_result_int(ctx, int(ToText(argv[0]).size()));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, int(ToText(argv[0]).size()));
 }
 
 // InStr([start,] text, sought): 1-based position, 0 when absent; case ignored like the engine's text compare.
-void FnInStr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  int first = 0;
-  qint64 start = 1;
-  if (argc >= 3) {
-    if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-    start = sqlite3_value_int64(argv[0]);
-    first = 1;
-  }
-  if (start < 1) return sqlite3_result_error(ctx, "Invalid procedure call: InStr", -1);
-  if (IsNull(argv[first]) || IsNull(argv[first + 1])) return sqlite3_result_null(ctx);
-  const QString text = ToText(argv[first]), sought = ToText(argv[first + 1]);
-  if (start > text.size() + (sought.isEmpty() ? 1 : 0)) return sqlite3_result_int(ctx, 0);
-  sqlite3_result_int(ctx, int(text.indexOf(sought, int(start - 1), Qt::CaseInsensitive)) + 1);
+    int first = 0;
+    qint64 start = 1;
+    if (argc >= 3) {
+        if (IsNull(argv[0]))
+            return sqlite3_result_null(ctx);
+        start = sqlite3_value_int64(argv[0]);
+        first = 1;
+    }
+    if (start < 1)
+        return sqlite3_result_error(ctx, "Invalid procedure call: InStr", -1);
+    if (IsNull(argv[first]) || IsNull(argv[first + 1]))
+        return sqlite3_result_null(ctx);
+    const QString text = ToText(argv[first]), sought = ToText(argv[first + 1]);
+    if (start > text.size() + (sought.isEmpty() ? 1 : 0))
+        return sqlite3_result_int(ctx, 0);
+    sqlite3_result_int(ctx, int(text.indexOf(sought, int(start - 1), Qt::CaseInsensitive)) + 1);
 }
 
-void FnSpace(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnSpace(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, QString(int(std::max<qint64>(0, sqlite3_value_int64(argv[0]))), u' '));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, QString(int(std::max<qint64>(0, sqlite3_value_int64(argv[0]))), u' '));
 }
 
-void FnString(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnString(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  const QString given = ToText(argv[1]);
-  if (!IsNumber(argv[1]) && given.isEmpty()) return sqlite3_result_error(ctx, "Invalid procedure call: String of nothing", -1);
-  const QChar c = IsNumber(argv[1]) ? QChar(char16_t(sqlite3_value_int(argv[1]))) : given[0];
-  ResultText(ctx, QString(int(std::max<qint64>(0, sqlite3_value_int64(argv[0]))), c));
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const QString given = ToText(argv[1]);
+    if (!IsNumber(argv[1]) && given.isEmpty())
+        return sqlite3_result_error(ctx, "Invalid procedure call: String of nothing", -1);
+    const QChar c = IsNumber(argv[1]) ? QChar(char16_t(sqlite3_value_int(argv[1]))) : given[0];
+    ResultText(ctx, QString(int(std::max<qint64>(0, sqlite3_value_int64(argv[0]))), c));
 }
 
-void FnChr(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnChr(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  ResultText(ctx, QString(QChar(char16_t(sqlite3_value_int(argv[0])))));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    ResultText(ctx, QString(QChar(char16_t(sqlite3_value_int(argv[0])))));
 }
 
-void FnAsc(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnAsc(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  const QString s = ToText(argv[0]);
-  if (s.isEmpty()) return sqlite3_result_error(ctx, "Invalid procedure call: Asc of an empty text", -1);
-  sqlite3_result_int(ctx, s[0].unicode());
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QString s = ToText(argv[0]);
+    if (s.isEmpty())
+        return sqlite3_result_error(ctx, "Invalid procedure call: Asc of an empty text", -1);
+    sqlite3_result_int(ctx, s[0].unicode());
 }
 
-void FnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnFormat(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  const QString fmt = argc > 1 && !IsNull(argv[1]) ? ToText(argv[1]) : QString();
-  double d = 0;
-  const bool numeric = ToNumber(argv[0], d);
-  try {
-    if (numeric) return ResultText(ctx, FormatValue(d, fmt));
-    if (KindOf(fmt) == TFormatKind::Date && ToDate(argv[0], d)) return ResultText(ctx, FormatValue(d, fmt));
-    ResultText(ctx, FormatText(ToText(argv[0]), fmt));
-  } catch (const Exception& e) {
-    sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
-  }
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    const QString fmt = argc > 1 && !IsNull(argv[1]) ? ToText(argv[1]) : QString();
+    double d = 0;
+    const bool numeric = ToNumber(argv[0], d);
+    try {
+        if (numeric)
+            return ResultText(ctx, FormatValue(d, fmt));
+        if (KindOf(fmt) == TFormatKind::Date && ToDate(argv[0], d))
+            return ResultText(ctx, FormatValue(d, fmt));
+        ResultText(ctx, FormatText(ToText(argv[0]), fmt));
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
-template <char Part>
-void FnDatePiece(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <char Part> void FnDatePiece(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToDate(argv[0], d)) return TypeMismatch(ctx, "a date function");
-  sqlite3_result_int(ctx, DecodePart(d, Part));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToDate(argv[0], d))
+        return TypeMismatch(ctx, "a date function");
+    sqlite3_result_int(ctx, DecodePart(d, Part));
 }
 
-void FnWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnWeekday(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToDate(argv[0], d)) return TypeMismatch(ctx, "Weekday");
-  sqlite3_result_int(ctx, Weekday(d, argc > 1 ? sqlite3_value_int(argv[1]) : 1));
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToDate(argv[0], d))
+        return TypeMismatch(ctx, "Weekday");
+    sqlite3_result_int(ctx, Weekday(d, argc > 1 ? sqlite3_value_int(argv[1]) : 1));
 }
 
-void FnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnDatePart(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) || IsNull(argv[1])) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToDate(argv[1], d)) return TypeMismatch(ctx, "DatePart");
-  try {
-    sqlite3_result_int(ctx, DatePart(ToText(argv[0]), d, argc > 2 ? sqlite3_value_int(argv[2]) : 1));
-  } catch (const Exception& e) {
-    sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
-  }
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToDate(argv[1], d))
+        return TypeMismatch(ctx, "DatePart");
+    try {
+        sqlite3_result_int(ctx, DatePart(ToText(argv[0]), d, argc > 2 ? sqlite3_value_int(argv[2]) : 1));
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
-void FnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnDateAdd(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-  double n = 0, d = 0;
-  if (!ToNumber(argv[1], n) || !ToDate(argv[2], d)) return TypeMismatch(ctx, "DateAdd");
-  try {
-    ResultNumber(ctx, DateAdd(ToText(argv[0]), n, d));
-  } catch (const Exception& e) {
-    sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
-  }
+    if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    double n = 0, d = 0;
+    if (!ToNumber(argv[1], n) || !ToDate(argv[2], d))
+        return TypeMismatch(ctx, "DateAdd");
+    try {
+        ResultNumber(ctx, DateAdd(ToText(argv[0]), n, d));
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
-void FnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+void FnDateDiff(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
-  if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2])) return sqlite3_result_null(ctx);
-  double a = 0, b = 0;
-  if (!ToDate(argv[1], a) || !ToDate(argv[2], b)) return TypeMismatch(ctx, "DateDiff");
-  try {
-    ResultNumber(ctx, DateDiff(ToText(argv[0]), a, b, argc > 3 ? sqlite3_value_int(argv[3]) : 1));
-  } catch (const Exception& e) {
-    sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
-  }
+    if (IsNull(argv[0]) || IsNull(argv[1]) || IsNull(argv[2]))
+        return sqlite3_result_null(ctx);
+    double a = 0, b = 0;
+    if (!ToDate(argv[1], a) || !ToDate(argv[2], b))
+        return TypeMismatch(ctx, "DateDiff");
+    try {
+        ResultNumber(ctx, DateDiff(ToText(argv[0]), a, b, argc > 3 ? sqlite3_value_int(argv[3]) : 1));
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
-void FnDateSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnDateSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  for (int i = 0; i < 3; ++i)
-    if (IsNull(argv[i])) return sqlite3_result_null(ctx);
-  ResultNumber(ctx, DateSerial(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+    for (int i = 0; i < 3; ++i)
+        if (IsNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    ResultNumber(ctx, DateSerial(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
 }
 
-void FnTimeSerial(sqlite3_context* ctx, int, sqlite3_value** argv)
+void FnTimeSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  for (int i = 0; i < 3; ++i)
-    if (IsNull(argv[i])) return sqlite3_result_null(ctx);
-  const double secs = sqlite3_value_int(argv[0]) * 3600.0 + sqlite3_value_int(argv[1]) * 60.0 + sqlite3_value_int(argv[2]);
-  sqlite3_result_double(ctx, secs / 86400.0);
+    for (int i = 0; i < 3; ++i)
+        if (IsNull(argv[i]))
+            return sqlite3_result_null(ctx);
+    const double secs =
+        sqlite3_value_int(argv[0]) * 3600.0 + sqlite3_value_int(argv[1]) * 60.0 + sqlite3_value_int(argv[2]);
+    sqlite3_result_double(ctx, secs / 86400.0);
 }
 
-template <bool DatePortion>
-void FnDateOrTimeValue(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool DatePortion> void FnDateOrTimeValue(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  if (IsNull(argv[0])) return sqlite3_result_null(ctx);
-  double d = 0;
-  if (!ToDate(argv[0], d)) return TypeMismatch(ctx, DatePortion ? "DateValue" : "TimeValue");
-  const double whole = std::floor(d + 1e-9);
-  if (DatePortion) return ResultNumber(ctx, whole);
-  sqlite3_result_double(ctx, d - whole);
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double d = 0;
+    if (!ToDate(argv[0], d))
+        return TypeMismatch(ctx, DatePortion ? "DateValue" : "TimeValue");
+    const double whole = std::floor(d + 1e-9);
+    if (DatePortion)
+        return ResultNumber(ctx, whole);
+    sqlite3_result_double(ctx, d - whole);
 }
 
-void FnToday(sqlite3_context* ctx, int, sqlite3_value**) { ResultNumber(ctx, std::floor(SysUtils::Date())); }
-void FnNow(sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, SysUtils::Now()); }
-void FnTime(sqlite3_context* ctx, int, sqlite3_value**)
+void FnToday(sqlite3_context *ctx, int, sqlite3_value **)
 {
-  const double now = SysUtils::Now();
-  sqlite3_result_double(ctx, now - std::floor(now));
+    ResultNumber(ctx, std::floor(SysUtils::Date()));
+}
+void FnNow(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3_result_double(ctx, SysUtils::Now());
+}
+void FnTime(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const double now = SysUtils::Now();
+    sqlite3_result_double(ctx, now - std::floor(now));
 }
 
 // ---- aggregates -----------------------------------------------------------------------------------------------
 
 struct TPickState {
-  sqlite3_value* Value;
-  bool Set;
+    sqlite3_value *Value;
+    bool Set;
 };
 
-template <bool Last>
-void PickStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+template <bool Last> void PickStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  auto* st = static_cast<TPickState*>(sqlite3_aggregate_context(ctx, sizeof(TPickState)));
-  if (!st) return sqlite3_result_error_nomem(ctx);
-  if (st->Set && !Last) return;
-  if (st->Value) sqlite3_value_free(st->Value);
-  st->Value = sqlite3_value_dup(argv[0]);
-  st->Set = true;
+    auto *st = static_cast<TPickState *>(sqlite3_aggregate_context(ctx, sizeof(TPickState)));
+    if (!st)
+        return sqlite3_result_error_nomem(ctx);
+    if (st->Set && !Last)
+        return;
+    if (st->Value)
+        sqlite3_value_free(st->Value);
+    st->Value = sqlite3_value_dup(argv[0]);
+    st->Set = true;
 }
 
-void PickFinal(sqlite3_context* ctx)
+void PickFinal(sqlite3_context *ctx)
 {
-  auto* st = static_cast<TPickState*>(sqlite3_aggregate_context(ctx, 0));
-  if (!st || !st->Value) return sqlite3_result_null(ctx);
-  sqlite3_result_value(ctx, st->Value);
-  sqlite3_value_free(st->Value);
-  st->Value = nullptr;
+    auto *st = static_cast<TPickState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!st || !st->Value)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_value(ctx, st->Value);
+    sqlite3_value_free(st->Value);
+    st->Value = nullptr;
 }
 
 struct TSpreadState {
-  qint64 N;
-  double Mean;
-  double M2;
+    qint64 N;
+    double Mean;
+    double M2;
 };
 
-void SpreadStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+void SpreadStep(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-  double x = 0;
-  if (IsNull(argv[0])) return;
-  if (!ToNumber(argv[0], x)) return TypeMismatch(ctx, "StDev");
-  auto* st = static_cast<TSpreadState*>(sqlite3_aggregate_context(ctx, sizeof(TSpreadState)));
-  if (!st) return sqlite3_result_error_nomem(ctx);
-  ++st->N;
-  const double delta = x - st->Mean;
-  st->Mean += delta / double(st->N);
-  st->M2 += delta * (x - st->Mean);
+    double x = 0;
+    if (IsNull(argv[0]))
+        return;
+    if (!ToNumber(argv[0], x))
+        return TypeMismatch(ctx, "StDev");
+    auto *st = static_cast<TSpreadState *>(sqlite3_aggregate_context(ctx, sizeof(TSpreadState)));
+    if (!st)
+        return sqlite3_result_error_nomem(ctx);
+    ++st->N;
+    const double delta = x - st->Mean;
+    st->Mean += delta / double(st->N);
+    st->M2 += delta * (x - st->Mean);
 }
 
-template <bool Root, bool Population>
-void SpreadFinal(sqlite3_context* ctx)
+template <bool Root, bool Population> void SpreadFinal(sqlite3_context *ctx)
 {
-  auto* st = static_cast<TSpreadState*>(sqlite3_aggregate_context(ctx, 0));
-  const qint64 minimum = Population ? 1 : 2;
-  if (!st || st->N < minimum) return sqlite3_result_null(ctx);
-  const double var = st->M2 / double(Population ? st->N : st->N - 1);
-  sqlite3_result_double(ctx, Root ? std::sqrt(var) : var);
+    auto *st = static_cast<TSpreadState *>(sqlite3_aggregate_context(ctx, 0));
+    const qint64 minimum = Population ? 1 : 2;
+    if (!st || st->N < minimum)
+        return sqlite3_result_null(ctx);
+    const double var = st->M2 / double(Population ? st->N : st->N - 1);
+    sqlite3_result_double(ctx, Root ? std::sqrt(var) : var);
 }
 
-using TScalar = void (*)(sqlite3_context*, int, sqlite3_value**);
+using TScalar = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 struct TScalarDef {
-  const char* Name;
-  int MinArgs;
-  int MaxArgs;
-  TScalar Fn;
-  bool Deterministic;
+    const char *Name;
+    int MinArgs;
+    int MaxArgs;
+    TScalar Fn;
+    bool Deterministic;
 };
 
 const TScalarDef kScalars[] = {
@@ -958,123 +1075,148 @@ const TScalarDef kScalars[] = {
     {"jet_time", 0, 0, FnTime, false},
 };
 
-void Check(sqlite3* db, int rc, const char* name)
+void Check(sqlite3 *db, int rc, const char *name)
 {
-  if (rc != SQLITE_OK)
-    throw EDatabaseError(QStringLiteral("Cannot register SQL function %1: %2")
-                             .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db))));
+    if (rc != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("Cannot register SQL function %1: %2")
+                                 .arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
-}  // namespace
+} // namespace
 
 double RoundHalfEven(double value, int decimals)
 {
-  const double scale = std::pow(10.0, decimals);
-  // Scaled through 15 significant digits, so 2.345 is seen as the half it is written as.
-  const double x = QString::number(value * scale, 'g', 15).toDouble();
-  double r = std::round(x);
-  // std::round goes away from zero on exact halves; the engine goes to the even neighbour.
-  if (std::fabs(x - std::trunc(x)) == 0.5) r = 2.0 * std::round(x / 2.0);
-  return r / scale;
+    const double scale = std::pow(10.0, decimals);
+    // Scaled through 15 significant digits, so 2.345 is seen as the half it is written as.
+    const double x = QString::number(value * scale, 'g', 15).toDouble();
+    double r = std::round(x);
+    // std::round goes away from zero on exact halves; the engine goes to the even neighbour.
+    if (std::fabs(x - std::trunc(x)) == 0.5)
+        r = 2.0 * std::round(x / 2.0);
+    return r / scale;
 }
 
-double Val(const QString& text)
+double Val(const QString &text)
 {
-  QString s;
-  for (QChar c : text)
-    if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
-  if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
-    const int base = s[1].toUpper() == u'H' ? 16 : 8;
-    auto isDigit = [base](QChar c) {
-      bool ok = false;
-      QString(c).toInt(&ok, base);
-      return ok;
-    };
-    int end = 2;
-    while (end < s.size() && isDigit(s[end])) ++end;
-    return double(s.mid(2, end - 2).toLongLong(nullptr, base));
-  }
-  int i = 0;
-  if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
-  const int digitsStart = i;
-  while (i < s.size() && s[i].isDigit()) ++i;
-  if (i < s.size() && s[i] == u'.') {
-    ++i;
-    while (i < s.size() && s[i].isDigit()) ++i;
-  }
-  if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == u'.')) return 0;
-  int end = i;
-  if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
-    int j = i + 1;
-    if (j < s.size() && (s[j] == u'+' || s[j] == u'-')) ++j;
-    if (j < s.size() && s[j].isDigit()) {
-      while (j < s.size() && s[j].isDigit()) ++j;
-      end = j;
+    QString s;
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            s += c;
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = s[1].toUpper() == u'H' ? 16 : 8;
+        auto isDigit = [base](QChar c) {
+            bool ok = false;
+            QString(c).toInt(&ok, base);
+            return ok;
+        };
+        int end = 2;
+        while (end < s.size() && isDigit(s[end]))
+            ++end;
+        return double(s.mid(2, end - 2).toLongLong(nullptr, base));
     }
-  }
-  QString number = s.left(end);
-  number.replace(u'd', u'e').replace(u'D', u'e');
-  return number.toDouble();
+    int i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    const int digitsStart = i;
+    while (i < s.size() && s[i].isDigit())
+        ++i;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit())
+            ++i;
+    }
+    if (i == digitsStart || (i == digitsStart + 1 && s[digitsStart] == u'.'))
+        return 0;
+    int end = i;
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        int j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        if (j < s.size() && s[j].isDigit()) {
+            while (j < s.size() && s[j].isDigit())
+                ++j;
+            end = j;
+        }
+    }
+    QString number = s.left(end);
+    number.replace(u'd', u'e').replace(u'D', u'e');
+    return number.toDouble();
 }
 
-QString FormatValue(double value, const QString& format)
+QString FormatValue(double value, const QString &format)
 {
-  const QString f = format.trimmed();
-  if (f.isEmpty() || IsNamedFormat(f, "General Number")) return NumberToText(value);
-  if (IsNamedFormat(f, "General Date")) {
-    if (value == std::floor(value)) return SysUtils::DateToStr(value);
-    if (std::fabs(value) < 1) return SysUtils::TimeToStr(value);
-    return SysUtils::DateTimeToStr(value);
-  }
-  if (IsNamedFormat(f, "Short Date")) return SysUtils::FormatDateTime(QStringLiteral("ddddd"), value);
-  if (IsNamedFormat(f, "Long Date")) return SysUtils::FormatDateTime(QStringLiteral("dddddd"), value);
-  if (IsNamedFormat(f, "Short Time")) return SysUtils::FormatDateTime(QStringLiteral("hh:nn"), value);
-  if (IsNamedFormat(f, "Long Time")) return SysUtils::FormatDateTime(QStringLiteral("tt"), value);
-  if (IsNamedFormat(f, "Fixed")) return SysUtils::FormatFloat(QStringLiteral("0.00"), value);
-  if (IsNamedFormat(f, "Standard")) return SysUtils::FormatFloat(QStringLiteral("#,##0.00"), value);
-  if (IsNamedFormat(f, "Percent")) return SysUtils::FormatFloat(QStringLiteral("0.00"), value * 100) + u'%';
-  if (IsNamedFormat(f, "Yes/No")) return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
-  if (IsNamedFormat(f, "True/False")) return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
-  if (IsNamedFormat(f, "On/Off")) return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
-  switch (KindOf(format)) {
+    const QString f = format.trimmed();
+    if (f.isEmpty() || IsNamedFormat(f, "General Number"))
+        return NumberToText(value);
+    if (IsNamedFormat(f, "General Date")) {
+        if (value == std::floor(value))
+            return SysUtils::DateToStr(value);
+        if (std::fabs(value) < 1)
+            return SysUtils::TimeToStr(value);
+        return SysUtils::DateTimeToStr(value);
+    }
+    if (IsNamedFormat(f, "Short Date"))
+        return SysUtils::FormatDateTime(QStringLiteral("ddddd"), value);
+    if (IsNamedFormat(f, "Long Date"))
+        return SysUtils::FormatDateTime(QStringLiteral("dddddd"), value);
+    if (IsNamedFormat(f, "Short Time"))
+        return SysUtils::FormatDateTime(QStringLiteral("hh:nn"), value);
+    if (IsNamedFormat(f, "Long Time"))
+        return SysUtils::FormatDateTime(QStringLiteral("tt"), value);
+    if (IsNamedFormat(f, "Fixed"))
+        return SysUtils::FormatFloat(QStringLiteral("0.00"), value);
+    if (IsNamedFormat(f, "Standard"))
+        return SysUtils::FormatFloat(QStringLiteral("#,##0.00"), value);
+    if (IsNamedFormat(f, "Percent"))
+        return SysUtils::FormatFloat(QStringLiteral("0.00"), value * 100) + u'%';
+    if (IsNamedFormat(f, "Yes/No"))
+        return value != 0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    if (IsNamedFormat(f, "True/False"))
+        return value != 0 ? QStringLiteral("True") : QStringLiteral("False");
+    if (IsNamedFormat(f, "On/Off"))
+        return value != 0 ? QStringLiteral("On") : QStringLiteral("Off");
+    switch (KindOf(format)) {
     case TFormatKind::Date:
-      return SysUtils::FormatDateTime(DateFormatForRtl(format, value), value);
+        return SysUtils::FormatDateTime(DateFormatForRtl(format, value), value);
     case TFormatKind::Number: {
-      double v = value;
-      const QString rtlFormat = NumberFormatForRtl(format, v);
-      return SysUtils::FormatFloat(rtlFormat, v);
+        double v = value;
+        const QString rtlFormat = NumberFormatForRtl(format, v);
+        return SysUtils::FormatFloat(rtlFormat, v);
     }
     case TFormatKind::Text:
-      break;
-  }
-  return FormatText(NumberToText(value), format);
-}
-
-bool Like(const QString& text, const QString& pattern) { return MatchItems(CompileLike(pattern, QChar()), text); }
-
-void Register(sqlite3* db)
-{
-  for (const TScalarDef& def : kScalars) {
-    for (int n = def.MinArgs; n <= def.MaxArgs; ++n) {
-      const int flags = SQLITE_UTF8 | (def.Deterministic ? SQLITE_DETERMINISTIC : 0);
-      Check(db, sqlite3_create_function_v2(db, def.Name, n, flags, nullptr, def.Fn, nullptr, nullptr, nullptr), def.Name);
+        break;
     }
-  }
-  struct TAggDef {
-    const char* Name;
-    void (*Step)(sqlite3_context*, int, sqlite3_value**);
-    void (*Final)(sqlite3_context*);
-  };
-  const TAggDef aggs[] = {
-      {"jet_first", PickStep<false>, PickFinal},
-      {"jet_last", PickStep<true>, PickFinal},
-      {"jet_stdev", SpreadStep, SpreadFinal<true, false>},
-      {"jet_stdevp", SpreadStep, SpreadFinal<true, true>},
-      {"jet_var", SpreadStep, SpreadFinal<false, false>},
-      {"jet_varp", SpreadStep, SpreadFinal<false, true>},
-  };
-  for (const TAggDef& a : aggs)
-    Check(db, sqlite3_create_function_v2(db, a.Name, 1, SQLITE_UTF8, nullptr, nullptr, a.Step, a.Final, nullptr), a.Name);
+    return FormatText(NumberToText(value), format);
 }
 
-}  // namespace JetFunctions
+bool Like(const QString &text, const QString &pattern)
+{
+    return MatchItems(CompileLike(pattern, QChar()), text);
+}
+
+void Register(sqlite3 *db)
+{
+    for (const TScalarDef &def : kScalars) {
+        for (int n = def.MinArgs; n <= def.MaxArgs; ++n) {
+            const int flags = SQLITE_UTF8 | (def.Deterministic ? SQLITE_DETERMINISTIC : 0);
+            Check(db, sqlite3_create_function_v2(db, def.Name, n, flags, nullptr, def.Fn, nullptr, nullptr, nullptr),
+                  def.Name);
+        }
+    }
+    struct TAggDef {
+        const char *Name;
+        void (*Step)(sqlite3_context *, int, sqlite3_value **);
+        void (*Final)(sqlite3_context *);
+    };
+    const TAggDef aggs[] = {
+        {"jet_first", PickStep<false>, PickFinal},           {"jet_last", PickStep<true>, PickFinal},
+        {"jet_stdev", SpreadStep, SpreadFinal<true, false>}, {"jet_stdevp", SpreadStep, SpreadFinal<true, true>},
+        {"jet_var", SpreadStep, SpreadFinal<false, false>},  {"jet_varp", SpreadStep, SpreadFinal<false, true>},
+    };
+    for (const TAggDef &a : aggs)
+        Check(db, sqlite3_create_function_v2(db, a.Name, 1, SQLITE_UTF8, nullptr, nullptr, a.Step, a.Final, nullptr),
+              a.Name);
+}
+
+} // namespace JetFunctions

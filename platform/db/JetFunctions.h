@@ -10,18 +10,18 @@ struct sqlite3;
 namespace JetFunctions {
 
 // Registers every function on the connection. Raises EDatabaseError when SQLite refuses one.
-void Register(sqlite3* db);
+void Register(sqlite3 *db);
 
 // The engine's LIKE test on its own, for callers that match outside SQL. Case is ignored.
-bool Like(const QString& text, const QString& pattern);
+bool Like(const QString &text, const QString &pattern);
 
 // Rounds half to even, as the engine's CInt, CLng and Round do.
 double RoundHalfEven(double value, int decimals = 0);
 
 // The engine's Val: the leading number of a text (blanks ignored), 0 when there is none.
-double Val(const QString& text);
+double Val(const QString &text);
 
 // The engine's Format(value, format) for a number or a day number.
-QString FormatValue(double value, const QString& format);
+QString FormatValue(double value, const QString &format);
 
-}  // namespace JetFunctions
+} // namespace JetFunctions

@@ -22,644 +22,711 @@ using PSelect = std::shared_ptr<TSelect>;
 using PFrom = std::shared_ptr<TFrom>;
 
 struct TExpr {
-  enum Kind { Literal, Number, String, Column, Param, Func, Unary, Binary, Group, SubSelect, Case, Star, Between, InList, IsNull, Exists };
-  Kind K = Literal;
-  QString Text;        // literal text, operator, function name
-  QStringList Parts;   // qualified name parts (Column, Star qualifier)
-  QList<PExpr> Args;   // operands, arguments, list items, WHEN/THEN pairs
-  PExpr Base, Else;    // CASE
-  PSelect Sub;
-  bool Not = false;
-  bool Distinct = false;
+    enum Kind {
+        Literal,
+        Number,
+        String,
+        Column,
+        Param,
+        Func,
+        Unary,
+        Binary,
+        Group,
+        SubSelect,
+        Case,
+        Star,
+        Between,
+        InList,
+        IsNull,
+        Exists
+    };
+    Kind K = Literal;
+    QString Text;      // literal text, operator, function name
+    QStringList Parts; // qualified name parts (Column, Star qualifier)
+    QList<PExpr> Args; // operands, arguments, list items, WHEN/THEN pairs
+    PExpr Base, Else;  // CASE
+    PSelect Sub;
+    bool Not = false;
+    bool Distinct = false;
 };
 
 struct TFrom {
-  enum Kind { Table, Join, Group, SubSelect };
-  Kind K = Table;
-  QString Schema, Name, Alias;
-  QString JoinType;  // INNER JOIN, LEFT JOIN, ...
-  PFrom Left, Right, Inner;
-  PExpr On;
-  PSelect Sub;
-  // resolved
-  QString ResolvedSchema;
-  PSelect Expanded;  // a saved query used as a table
+    enum Kind { Table, Join, Group, SubSelect };
+    Kind K = Table;
+    QString Schema, Name, Alias;
+    QString JoinType; // INNER JOIN, LEFT JOIN, ...
+    PFrom Left, Right, Inner;
+    PExpr On;
+    PSelect Sub;
+    // resolved
+    QString ResolvedSchema;
+    PSelect Expanded; // a saved query used as a table
 };
 
 struct TSelectItem {
-  PExpr E;
-  QString Alias;
+    PExpr E;
+    QString Alias;
 };
 
 struct TOrderItem {
-  PExpr E;
-  QString Dir;
+    PExpr E;
+    QString Dir;
 };
 
 struct TSelect {
-  bool Distinct = false, DistinctRow = false;
-  QString Top;
-  bool TopPercent = false;
-  QList<TSelectItem> Items;
-  QStringList IntoName;
-  QString IntoFile;
-  bool HasIntoFile = false;
-  QList<PFrom> From;
-  QString InFile;
-  bool HasInFile = false;
-  PExpr Where, Having;
-  QList<PExpr> GroupBy;
-  QList<TOrderItem> OrderBy;
-  QString UnionOp;  // joins this part to Next
-  PSelect Next;
+    bool Distinct = false, DistinctRow = false;
+    QString Top;
+    bool TopPercent = false;
+    QList<TSelectItem> Items;
+    QStringList IntoName;
+    QString IntoFile;
+    bool HasIntoFile = false;
+    QList<PFrom> From;
+    QString InFile;
+    bool HasInFile = false;
+    PExpr Where, Having;
+    QList<PExpr> GroupBy;
+    QList<TOrderItem> OrderBy;
+    QString UnionOp; // joins this part to Next
+    PSelect Next;
 };
 
 // ---- errors --------------------------------------------------------------------------------------------------
 
-[[noreturn]] void Refuse(const QString& construct, const QString& sql)
+[[noreturn]] void Refuse(const QString &construct, const QString &sql)
 {
-  throw EDatabaseError(QStringLiteral("Unsupported SQL: %1. Statement: %2").arg(construct, sql.trimmed()));
+    throw EDatabaseError(QStringLiteral("Unsupported SQL: %1. Statement: %2").arg(construct, sql.trimmed()));
 }
 
-bool IsClauseWord(const TSqlToken& t)
+bool IsClauseWord(const TSqlToken &t)
 {
-  static const char* const words[] = {"FROM", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTO", "PIVOT", "IN",
-                                      "ON", "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "JOIN", "SET", "VALUES", "SELECT",
-                                      "AND", "OR", "NOT", "AS", "ASC", "DESC", "WITH", "LIMIT", "OUTER", "TRANSFORM",
-                                      "THEN", "WHEN", "ELSE", "END", "XOR", "EQV", "IMP", "MOD", "LIKE", "IS", "BETWEEN"};
-  for (const char* w : words)
-    if (t.IsWord(w)) return true;
-  return false;
+    static const char *const words[] = {"FROM", "WHERE",  "GROUP",  "HAVING", "ORDER",     "UNION", "INTO",  "PIVOT",
+                                        "IN",   "ON",     "INNER",  "LEFT",   "RIGHT",     "FULL",  "CROSS", "JOIN",
+                                        "SET",  "VALUES", "SELECT", "AND",    "OR",        "NOT",   "AS",    "ASC",
+                                        "DESC", "WITH",   "LIMIT",  "OUTER",  "TRANSFORM", "THEN",  "WHEN",  "ELSE",
+                                        "END",  "XOR",    "EQV",    "IMP",    "MOD",       "LIKE",  "IS",    "BETWEEN"};
+    for (const char *w : words)
+        if (t.IsWord(w))
+            return true;
+    return false;
 }
 
 // ---- parser --------------------------------------------------------------------------------------------------
 
 class TParser {
- public:
-  TParser(QList<TSqlToken> tokens, const QString& sql, const QSet<QString>& declared)
-      : FToks(std::move(tokens)), FSql(sql), FDeclared(declared)
-  {
-  }
-
-  const TSqlToken& Peek(int k = 0) const { return FToks[std::min(FPos + k, int(FToks.size()) - 1)]; }
-  TSqlToken Next() { return FToks[std::min(FPos++, int(FToks.size()) - 1)]; }
-  bool AtEnd() const { return Peek().Is(K::End); }
-  bool AcceptWord(const char* w)
-  {
-    if (!Peek().IsWord(w)) return false;
-    ++FPos;
-    return true;
-  }
-  void ExpectWord(const char* w)
-  {
-    if (!AcceptWord(w)) Unexpected(QLatin1String(w));
-  }
-  bool Accept(K kind)
-  {
-    if (!Peek().Is(kind)) return false;
-    ++FPos;
-    return true;
-  }
-  void Expect(K kind, const char* what)
-  {
-    if (!Accept(kind)) Unexpected(QLatin1String(what));
-  }
-  [[noreturn]] void Unexpected(const QString& expected = QString()) const
-  {
-    const TSqlToken& t = Peek();
-    QString found = t.Is(K::End) ? QStringLiteral("end of statement") : QStringLiteral("'%1'").arg(t.Text);
-    if (!expected.isEmpty()) found += QStringLiteral(" where %1 was expected").arg(expected);
-    Refuse(QStringLiteral("%1 at position %2").arg(found).arg(t.Pos + 1), FSql);
-  }
-  const QString& Sql() const { return FSql; }
-
-  // A name: bare or bracketed, refusing the server dialect's temporary tables and variables.
-  QString Name()
-  {
-    const TSqlToken t = Peek();
-    if (t.Is(K::QuotedName)) {
-      ++FPos;
-      return t.Value;
+public:
+    TParser(QList<TSqlToken> tokens, const QString &sql, const QSet<QString> &declared)
+        : FToks(std::move(tokens)), FSql(sql), FDeclared(declared)
+    {
     }
-    if (!t.Is(K::Name)) Unexpected(QStringLiteral("a name"));
-    if (t.Text.startsWith(u'#')) Refuse(QStringLiteral("server temporary table %1").arg(t.Text), FSql);
-    if (t.Text.startsWith(u'@')) Refuse(QStringLiteral("server variable %1").arg(t.Text), FSql);
-    ++FPos;
-    return t.Value;
-  }
-  bool AtName() const
-  {
-    return Peek().Is(K::QuotedName) || (Peek().Is(K::Name) && !IsClauseWord(Peek()));
-  }
 
-  // a.b.c with a check against the server's "db..table".
-  QStringList DottedName()
-  {
-    QStringList parts{Name()};
-    while (Peek().Is(K::Dot)) {
-      if (Peek(1).Is(K::Dot)) Refuse(QStringLiteral("three-part name %1..").arg(parts.join(u'.')), FSql);
-      if (Peek(1).IsOp("*")) break;
-      ++FPos;
-      parts << Name();
+    const TSqlToken &Peek(int k = 0) const { return FToks[std::min(FPos + k, int(FToks.size()) - 1)]; }
+    TSqlToken Next() { return FToks[std::min(FPos++, int(FToks.size()) - 1)]; }
+    bool AtEnd() const { return Peek().Is(K::End); }
+    bool AcceptWord(const char *w)
+    {
+        if (!Peek().IsWord(w))
+            return false;
+        ++FPos;
+        return true;
     }
-    return parts;
-  }
-
-  // ---- queries ----
-
-  PSelect Query()
-  {
-    PSelect first = SelectPart();
-    PSelect cur = first;
-    while (Peek().IsWord("UNION")) {
-      Next();
-      cur->UnionOp = AcceptWord("ALL") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
-      cur->Next = SelectPart();
-      cur = cur->Next;
+    void ExpectWord(const char *w)
+    {
+        if (!AcceptWord(w))
+            Unexpected(QLatin1String(w));
     }
-    return first;
-  }
-
-  PSelect SelectPart()
-  {
-    if (Peek().Is(K::LParen) && Peek(1).IsWord("SELECT")) {
-      Next();
-      PSelect s = Query();
-      Expect(K::RParen, "')'");
-      return s;
+    bool Accept(K kind)
+    {
+        if (!Peek().Is(kind))
+            return false;
+        ++FPos;
+        return true;
     }
-    ExpectWord("SELECT");
-    auto s = std::make_shared<TSelect>();
-    for (;;) {
-      if (AcceptWord("DISTINCT")) s->Distinct = true;
-      else if (AcceptWord("DISTINCTROW")) s->DistinctRow = true;
-      else if (AcceptWord("ALL")) {
-      } else if (AcceptWord("TOP")) {
-        const TSqlToken n = Next();
-        if (!n.Is(K::Number)) Unexpected(QStringLiteral("a number after TOP"));
-        s->Top = n.Text;
-        s->TopPercent = AcceptWord("PERCENT");
-      } else {
-        break;
-      }
+    void Expect(K kind, const char *what)
+    {
+        if (!Accept(kind))
+            Unexpected(QLatin1String(what));
     }
-    do {
-      TSelectItem item;
-      item.E = Expr();
-      if (AcceptWord("AS")) item.Alias = Name();
-      else if (AtName()) item.Alias = Name();
-      s->Items << item;
-    } while (Accept(K::Comma));
-    if (AcceptWord("INTO")) {
-      s->IntoName = DottedName();
-      if (Peek().IsWord("IN")) {
-        Next();
-        s->IntoFile = InFilePath();
-        s->HasIntoFile = true;
-      }
+    [[noreturn]] void Unexpected(const QString &expected = QString()) const
+    {
+        const TSqlToken &t = Peek();
+        QString found = t.Is(K::End) ? QStringLiteral("end of statement") : QStringLiteral("'%1'").arg(t.Text);
+        if (!expected.isEmpty())
+            found += QStringLiteral(" where %1 was expected").arg(expected);
+        Refuse(QStringLiteral("%1 at position %2").arg(found).arg(t.Pos + 1), FSql);
     }
-    if (AcceptWord("FROM")) {
-      s->From = FromList();
-      if (Peek().IsWord("IN")) {
-        Next();
-        s->InFile = InFilePath();
-        s->HasInFile = true;
-      }
+    const QString &Sql() const { return FSql; }
+
+    // A name: bare or bracketed, refusing the server dialect's temporary tables and variables.
+    QString Name()
+    {
+        const TSqlToken t = Peek();
+        if (t.Is(K::QuotedName)) {
+            ++FPos;
+            return t.Value;
+        }
+        if (!t.Is(K::Name))
+            Unexpected(QStringLiteral("a name"));
+        if (t.Text.startsWith(u'#'))
+            Refuse(QStringLiteral("server temporary table %1").arg(t.Text), FSql);
+        if (t.Text.startsWith(u'@'))
+            Refuse(QStringLiteral("server variable %1").arg(t.Text), FSql);
+        ++FPos;
+        return t.Value;
     }
-    if (AcceptWord("WHERE")) s->Where = Expr();
-    if (AcceptWord("GROUP")) {
-      ExpectWord("BY");
-      do s->GroupBy << Expr();
-      while (Accept(K::Comma));
+    bool AtName() const { return Peek().Is(K::QuotedName) || (Peek().Is(K::Name) && !IsClauseWord(Peek())); }
+
+    // a.b.c with a check against the server's "db..table".
+    QStringList DottedName()
+    {
+        QStringList parts{Name()};
+        while (Peek().Is(K::Dot)) {
+            if (Peek(1).Is(K::Dot))
+                Refuse(QStringLiteral("three-part name %1..").arg(parts.join(u'.')), FSql);
+            if (Peek(1).IsOp("*"))
+                break;
+            ++FPos;
+            parts << Name();
+        }
+        return parts;
     }
-    if (AcceptWord("HAVING")) s->Having = Expr();
-    if (AcceptWord("ORDER")) {
-      ExpectWord("BY");
-      do {
-        TOrderItem o;
-        o.E = Expr();
-        if (AcceptWord("DESC")) o.Dir = QStringLiteral("DESC");
-        else if (AcceptWord("ASC")) o.Dir = QStringLiteral("ASC");
-        s->OrderBy << o;
-      } while (Accept(K::Comma));
+
+    // ---- queries ----
+
+    PSelect Query()
+    {
+        PSelect first = SelectPart();
+        PSelect cur = first;
+        while (Peek().IsWord("UNION")) {
+            Next();
+            cur->UnionOp = AcceptWord("ALL") ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
+            cur->Next = SelectPart();
+            cur = cur->Next;
+        }
+        return first;
     }
-    return s;
-  }
 
-  QString InFilePath()
-  {
-    const TSqlToken t = Peek();
-    if (t.Is(K::QuotedName)) Refuse(QStringLiteral("IN with a connect string [%1]").arg(t.Value), FSql);
-    if (!t.Is(K::String)) Unexpected(QStringLiteral("a quoted database path after IN"));
-    ++FPos;
-    if (Peek().Is(K::QuotedName) || Peek().Is(K::String))
-      Refuse(QStringLiteral("IN with a connect string %1").arg(Peek().Text), FSql);
-    if (t.Value.trimmed().isEmpty()) Refuse(QStringLiteral("IN with an empty database path"), FSql);
-    if (t.Value.contains(u';')) Refuse(QStringLiteral("IN with a connect string '%1'").arg(t.Value), FSql);
-    return t.Value;
-  }
-
-  QList<PFrom> FromList()
-  {
-    QList<PFrom> list;
-    do list << JoinExpr();
-    while (Accept(K::Comma));
-    return list;
-  }
-
-  PFrom JoinExpr()
-  {
-    PFrom left = FromPrimary();
-    for (;;) {
-      QString type;
-      if (AcceptWord("INNER")) type = QStringLiteral("INNER JOIN");
-      else if (AcceptWord("LEFT")) type = QStringLiteral("LEFT JOIN");
-      else if (AcceptWord("RIGHT")) type = QStringLiteral("RIGHT JOIN");
-      else if (AcceptWord("FULL")) type = QStringLiteral("FULL JOIN");
-      else if (Peek().IsWord("JOIN")) type = QStringLiteral("INNER JOIN");
-      else break;
-      AcceptWord("OUTER");
-      ExpectWord("JOIN");
-      auto j = std::make_shared<TFrom>();
-      j->K = TFrom::Join;
-      j->JoinType = type;
-      j->Left = left;
-      j->Right = FromPrimary();
-      ExpectWord("ON");
-      j->On = Expr();
-      left = j;
+    PSelect SelectPart()
+    {
+        if (Peek().Is(K::LParen) && Peek(1).IsWord("SELECT")) {
+            Next();
+            PSelect s = Query();
+            Expect(K::RParen, "')'");
+            return s;
+        }
+        ExpectWord("SELECT");
+        auto s = std::make_shared<TSelect>();
+        for (;;) {
+            if (AcceptWord("DISTINCT"))
+                s->Distinct = true;
+            else if (AcceptWord("DISTINCTROW"))
+                s->DistinctRow = true;
+            else if (AcceptWord("ALL")) {
+            } else if (AcceptWord("TOP")) {
+                const TSqlToken n = Next();
+                if (!n.Is(K::Number))
+                    Unexpected(QStringLiteral("a number after TOP"));
+                s->Top = n.Text;
+                s->TopPercent = AcceptWord("PERCENT");
+            } else {
+                break;
+            }
+        }
+        do {
+            TSelectItem item;
+            item.E = Expr();
+            if (AcceptWord("AS"))
+                item.Alias = Name();
+            else if (AtName())
+                item.Alias = Name();
+            s->Items << item;
+        } while (Accept(K::Comma));
+        if (AcceptWord("INTO")) {
+            s->IntoName = DottedName();
+            if (Peek().IsWord("IN")) {
+                Next();
+                s->IntoFile = InFilePath();
+                s->HasIntoFile = true;
+            }
+        }
+        if (AcceptWord("FROM")) {
+            s->From = FromList();
+            if (Peek().IsWord("IN")) {
+                Next();
+                s->InFile = InFilePath();
+                s->HasInFile = true;
+            }
+        }
+        if (AcceptWord("WHERE"))
+            s->Where = Expr();
+        if (AcceptWord("GROUP")) {
+            ExpectWord("BY");
+            do
+                s->GroupBy << Expr();
+            while (Accept(K::Comma));
+        }
+        if (AcceptWord("HAVING"))
+            s->Having = Expr();
+        if (AcceptWord("ORDER")) {
+            ExpectWord("BY");
+            do {
+                TOrderItem o;
+                o.E = Expr();
+                if (AcceptWord("DESC"))
+                    o.Dir = QStringLiteral("DESC");
+                else if (AcceptWord("ASC"))
+                    o.Dir = QStringLiteral("ASC");
+                s->OrderBy << o;
+            } while (Accept(K::Comma));
+        }
+        return s;
     }
-    return left;
-  }
 
-  PFrom FromPrimary()
-  {
-    auto f = std::make_shared<TFrom>();
-    if (Accept(K::LParen)) {
-      if (Peek().IsWord("SELECT")) {
-        f->K = TFrom::SubSelect;
-        f->Sub = Query();
-      } else {
-        f->K = TFrom::Group;
-        f->Inner = JoinExpr();
-      }
-      Expect(K::RParen, "')'");
-    } else {
-      if (Peek().Is(K::QuotedName) && Peek().Value.contains(u';'))
-        Refuse(QStringLiteral("connect string [%1]").arg(Peek().Value), FSql);
-      const QStringList parts = DottedName();
-      if (parts.size() > 2) Refuse(QStringLiteral("table name %1").arg(parts.join(u'.')), FSql);
-      f->Name = parts.last();
-      if (parts.size() == 2) f->Schema = parts.first();
+    QString InFilePath()
+    {
+        const TSqlToken t = Peek();
+        if (t.Is(K::QuotedName))
+            Refuse(QStringLiteral("IN with a connect string [%1]").arg(t.Value), FSql);
+        if (!t.Is(K::String))
+            Unexpected(QStringLiteral("a quoted database path after IN"));
+        ++FPos;
+        if (Peek().Is(K::QuotedName) || Peek().Is(K::String))
+            Refuse(QStringLiteral("IN with a connect string %1").arg(Peek().Text), FSql);
+        if (t.Value.trimmed().isEmpty())
+            Refuse(QStringLiteral("IN with an empty database path"), FSql);
+        if (t.Value.contains(u';'))
+            Refuse(QStringLiteral("IN with a connect string '%1'").arg(t.Value), FSql);
+        return t.Value;
     }
-    if (AcceptWord("AS")) f->Alias = Name();
-    else if (AtName()) f->Alias = Name();
-    return f;
-  }
 
-  // ---- expressions, lowest precedence first ----
-
-  PExpr Expr() { return BinaryLevel(0); }
-
-  static PExpr MakeBinary(const QString& op, PExpr l, PExpr r)
-  {
-    auto e = std::make_shared<TExpr>();
-    e->K = TExpr::Binary;
-    e->Text = op;
-    e->Args = {std::move(l), std::move(r)};
-    return e;
-  }
-
-  PExpr BinaryLevel(int level)
-  {
-    static const char* const words[] = {"IMP", "EQV", "XOR", "OR", "AND"};
-    if (level < 5) {
-      PExpr l = BinaryLevel(level + 1);
-      while (Peek().IsWord(words[level])) {
-        Next();
-        l = MakeBinary(QLatin1String(words[level]), l, BinaryLevel(level + 1));
-      }
-      return l;
+    QList<PFrom> FromList()
+    {
+        QList<PFrom> list;
+        do
+            list << JoinExpr();
+        while (Accept(K::Comma));
+        return list;
     }
-    return NotLevel();
-  }
 
-  PExpr NotLevel()
-  {
-    if (AcceptWord("NOT")) {
-      auto e = std::make_shared<TExpr>();
-      e->K = TExpr::Unary;
-      e->Text = QStringLiteral("NOT");
-      e->Args = {NotLevel()};
-      return e;
+    PFrom JoinExpr()
+    {
+        PFrom left = FromPrimary();
+        for (;;) {
+            QString type;
+            if (AcceptWord("INNER"))
+                type = QStringLiteral("INNER JOIN");
+            else if (AcceptWord("LEFT"))
+                type = QStringLiteral("LEFT JOIN");
+            else if (AcceptWord("RIGHT"))
+                type = QStringLiteral("RIGHT JOIN");
+            else if (AcceptWord("FULL"))
+                type = QStringLiteral("FULL JOIN");
+            else if (Peek().IsWord("JOIN"))
+                type = QStringLiteral("INNER JOIN");
+            else
+                break;
+            AcceptWord("OUTER");
+            ExpectWord("JOIN");
+            auto j = std::make_shared<TFrom>();
+            j->K = TFrom::Join;
+            j->JoinType = type;
+            j->Left = left;
+            j->Right = FromPrimary();
+            ExpectWord("ON");
+            j->On = Expr();
+            left = j;
+        }
+        return left;
     }
-    return Comparison();
-  }
 
-  PExpr Comparison()
-  {
-    PExpr l = Concat();
-    for (;;) {
-      const TSqlToken t = Peek();
-      if (t.Is(K::Op) && (t.Text == u"=" || t.Text == u"<>" || t.Text == u"<" || t.Text == u">" || t.Text == u"<=" ||
-                          t.Text == u">=" || t.Text == u"!=")) {
-        Next();
-        l = MakeBinary(t.Text == u"!=" ? QStringLiteral("<>") : t.Text, l, Concat());
-        continue;
-      }
-      bool negated = false;
-      if (t.IsWord("NOT") && (Peek(1).IsWord("LIKE") || Peek(1).IsWord("BETWEEN") || Peek(1).IsWord("IN"))) {
-        Next();
-        negated = true;
-      }
-      if (AcceptWord("LIKE")) {
-        l = MakeBinary(negated ? QStringLiteral("NOT LIKE") : QStringLiteral("LIKE"), l, Concat());
-        continue;
-      }
-      if (AcceptWord("BETWEEN")) {
-        auto e = std::make_shared<TExpr>();
-        e->K = TExpr::Between;
-        e->Not = negated;
-        PExpr lo = Concat();
-        ExpectWord("AND");
-        e->Args = {l, lo, Concat()};
-        l = e;
-        continue;
-      }
-      if (Peek().IsWord("IN") && Peek(1).Is(K::LParen)) {
-        Next();
-        Next();
-        auto e = std::make_shared<TExpr>();
-        e->K = TExpr::InList;
-        e->Not = negated;
-        e->Args = {l};
-        if (Peek().IsWord("SELECT")) {
-          e->Sub = Query();
+    PFrom FromPrimary()
+    {
+        auto f = std::make_shared<TFrom>();
+        if (Accept(K::LParen)) {
+            if (Peek().IsWord("SELECT")) {
+                f->K = TFrom::SubSelect;
+                f->Sub = Query();
+            } else {
+                f->K = TFrom::Group;
+                f->Inner = JoinExpr();
+            }
+            Expect(K::RParen, "')'");
         } else {
-          do e->Args << Expr();
-          while (Accept(K::Comma));
+            if (Peek().Is(K::QuotedName) && Peek().Value.contains(u';'))
+                Refuse(QStringLiteral("connect string [%1]").arg(Peek().Value), FSql);
+            const QStringList parts = DottedName();
+            if (parts.size() > 2)
+                Refuse(QStringLiteral("table name %1").arg(parts.join(u'.')), FSql);
+            f->Name = parts.last();
+            if (parts.size() == 2)
+                f->Schema = parts.first();
         }
-        Expect(K::RParen, "')'");
-        l = e;
-        continue;
-      }
-      if (negated) Unexpected();
-      if (Peek().IsWord("IS")) {
-        Next();
+        if (AcceptWord("AS"))
+            f->Alias = Name();
+        else if (AtName())
+            f->Alias = Name();
+        return f;
+    }
+
+    // ---- expressions, lowest precedence first ----
+
+    PExpr Expr() { return BinaryLevel(0); }
+
+    static PExpr MakeBinary(const QString &op, PExpr l, PExpr r)
+    {
         auto e = std::make_shared<TExpr>();
-        e->K = TExpr::IsNull;
-        e->Not = AcceptWord("NOT");
-        ExpectWord("NULL");
-        e->Args = {l};
-        l = e;
-        continue;
-      }
-      return l;
-    }
-  }
-
-  PExpr Concat()
-  {
-    PExpr l = Additive();
-    while (Peek().IsOp("&")) {
-      Next();
-      l = MakeBinary(QStringLiteral("&"), l, Additive());
-    }
-    return l;
-  }
-
-  PExpr Additive()
-  {
-    PExpr l = ModLevel();
-    while (Peek().IsOp("+") || Peek().IsOp("-")) {
-      const QString op = Next().Text;
-      l = MakeBinary(op, l, ModLevel());
-    }
-    return l;
-  }
-
-  PExpr ModLevel()
-  {
-    PExpr l = IntDiv();
-    while (AcceptWord("MOD")) l = MakeBinary(QStringLiteral("MOD"), l, IntDiv());
-    return l;
-  }
-
-  PExpr IntDiv()
-  {
-    PExpr l = Multiplicative();
-    while (Peek().IsOp("\\")) {
-      Next();
-      l = MakeBinary(QStringLiteral("\\"), l, Multiplicative());
-    }
-    return l;
-  }
-
-  PExpr Multiplicative()
-  {
-    PExpr l = UnaryLevel();
-    while (Peek().IsOp("*") || Peek().IsOp("/")) {
-      const QString op = Next().Text;
-      l = MakeBinary(op, l, UnaryLevel());
-    }
-    return l;
-  }
-
-  PExpr UnaryLevel()
-  {
-    if (Peek().IsOp("-") || Peek().IsOp("+")) {
-      const QString op = Next().Text;
-      auto e = std::make_shared<TExpr>();
-      e->K = TExpr::Unary;
-      e->Text = op;
-      e->Args = {UnaryLevel()};
-      return e;
-    }
-    return Power();
-  }
-
-  PExpr Power()
-  {
-    PExpr l = Primary();
-    while (Peek().IsOp("^")) {
-      Next();
-      l = MakeBinary(QStringLiteral("^"), l, Primary());
-    }
-    return l;
-  }
-
-  PExpr Primary()
-  {
-    const TSqlToken t = Peek();
-    auto e = std::make_shared<TExpr>();
-    switch (t.Kind) {
-      case K::Number:
-        Next();
-        e->K = TExpr::Number;
-        e->Text = t.Text;
+        e->K = TExpr::Binary;
+        e->Text = op;
+        e->Args = {std::move(l), std::move(r)};
         return e;
-      case K::Date:
-        Next();
-        e->K = TExpr::Number;
-        e->Text = t.Value;
-        return e;
-      case K::String:
-        Next();
-        e->K = TExpr::String;
-        e->Text = t.Value;
-        return e;
-      case K::Param:
-        Next();
-        e->K = TExpr::Param;
-        e->Text = t.Value.isEmpty() ? QStringLiteral("?%1").arg(++FAnonymous) : t.Value;
-        return e;
-      case K::LParen:
-        Next();
-        if (Peek().IsWord("SELECT")) {
-          e->K = TExpr::SubSelect;
-          e->Sub = Query();
-        } else {
-          e->K = TExpr::Group;
-          e->Args = {Expr()};
+    }
+
+    PExpr BinaryLevel(int level)
+    {
+        static const char *const words[] = {"IMP", "EQV", "XOR", "OR", "AND"};
+        if (level < 5) {
+            PExpr l = BinaryLevel(level + 1);
+            while (Peek().IsWord(words[level])) {
+                Next();
+                l = MakeBinary(QLatin1String(words[level]), l, BinaryLevel(level + 1));
+            }
+            return l;
         }
-        Expect(K::RParen, "')'");
-        return e;
-      case K::Op:
-        if (t.Text == u"*") {
-          Next();
-          e->K = TExpr::Star;
-          return e;
+        return NotLevel();
+    }
+
+    PExpr NotLevel()
+    {
+        if (AcceptWord("NOT")) {
+            auto e = std::make_shared<TExpr>();
+            e->K = TExpr::Unary;
+            e->Text = QStringLiteral("NOT");
+            e->Args = {NotLevel()};
+            return e;
         }
-        Unexpected();
-      case K::Name:
-      case K::QuotedName:
-        break;
-      default:
-        Unexpected();
+        return Comparison();
     }
-    if (t.Is(K::Name)) {
-      if (t.IsWord("NULL")) {
-        Next();
-        e->K = TExpr::Literal;
-        e->Text = QStringLiteral("NULL");
-        return e;
-      }
-      if (t.IsWord("TRUE") || t.IsWord("YES") || t.IsWord("ON") || t.IsWord("FALSE") || t.IsWord("NO") || t.IsWord("OFF")) {
-        Next();
-        e->K = TExpr::Number;
-        e->Text = t.IsWord("TRUE") || t.IsWord("YES") || t.IsWord("ON") ? QStringLiteral("-1") : QStringLiteral("0");
-        return e;
-      }
-      if (t.IsWord("EXISTS") && Peek(1).Is(K::LParen)) {
-        Next();
-        Next();
-        e->K = TExpr::Exists;
-        e->Sub = Query();
-        Expect(K::RParen, "')'");
-        return e;
-      }
-      if (t.IsWord("CASE")) return CaseExpr();
-      if (Peek(1).Is(K::LParen)) return Function();
-      if (IsClauseWord(t)) Unexpected();
+
+    PExpr Comparison()
+    {
+        PExpr l = Concat();
+        for (;;) {
+            const TSqlToken t = Peek();
+            if (t.Is(K::Op) && (t.Text == u"=" || t.Text == u"<>" || t.Text == u"<" || t.Text == u">" ||
+                                t.Text == u"<=" || t.Text == u">=" || t.Text == u"!=")) {
+                Next();
+                l = MakeBinary(t.Text == u"!=" ? QStringLiteral("<>") : t.Text, l, Concat());
+                continue;
+            }
+            bool negated = false;
+            if (t.IsWord("NOT") && (Peek(1).IsWord("LIKE") || Peek(1).IsWord("BETWEEN") || Peek(1).IsWord("IN"))) {
+                Next();
+                negated = true;
+            }
+            if (AcceptWord("LIKE")) {
+                l = MakeBinary(negated ? QStringLiteral("NOT LIKE") : QStringLiteral("LIKE"), l, Concat());
+                continue;
+            }
+            if (AcceptWord("BETWEEN")) {
+                auto e = std::make_shared<TExpr>();
+                e->K = TExpr::Between;
+                e->Not = negated;
+                PExpr lo = Concat();
+                ExpectWord("AND");
+                e->Args = {l, lo, Concat()};
+                l = e;
+                continue;
+            }
+            if (Peek().IsWord("IN") && Peek(1).Is(K::LParen)) {
+                Next();
+                Next();
+                auto e = std::make_shared<TExpr>();
+                e->K = TExpr::InList;
+                e->Not = negated;
+                e->Args = {l};
+                if (Peek().IsWord("SELECT")) {
+                    e->Sub = Query();
+                } else {
+                    do
+                        e->Args << Expr();
+                    while (Accept(K::Comma));
+                }
+                Expect(K::RParen, "')'");
+                l = e;
+                continue;
+            }
+            if (negated)
+                Unexpected();
+            if (Peek().IsWord("IS")) {
+                Next();
+                auto e = std::make_shared<TExpr>();
+                e->K = TExpr::IsNull;
+                e->Not = AcceptWord("NOT");
+                ExpectWord("NULL");
+                e->Args = {l};
+                l = e;
+                continue;
+            }
+            return l;
+        }
     }
-    QStringList parts{Name()};
-    while (Peek().Is(K::Dot)) {
-      if (Peek(1).Is(K::Dot)) Refuse(QStringLiteral("three-part name %1..").arg(parts.join(u'.')), FSql);
-      Next();
-      if (Peek().IsOp("*")) {
-        Next();
-        e->K = TExpr::Star;
+
+    PExpr Concat()
+    {
+        PExpr l = Additive();
+        while (Peek().IsOp("&")) {
+            Next();
+            l = MakeBinary(QStringLiteral("&"), l, Additive());
+        }
+        return l;
+    }
+
+    PExpr Additive()
+    {
+        PExpr l = ModLevel();
+        while (Peek().IsOp("+") || Peek().IsOp("-")) {
+            const QString op = Next().Text;
+            l = MakeBinary(op, l, ModLevel());
+        }
+        return l;
+    }
+
+    PExpr ModLevel()
+    {
+        PExpr l = IntDiv();
+        while (AcceptWord("MOD"))
+            l = MakeBinary(QStringLiteral("MOD"), l, IntDiv());
+        return l;
+    }
+
+    PExpr IntDiv()
+    {
+        PExpr l = Multiplicative();
+        while (Peek().IsOp("\\")) {
+            Next();
+            l = MakeBinary(QStringLiteral("\\"), l, Multiplicative());
+        }
+        return l;
+    }
+
+    PExpr Multiplicative()
+    {
+        PExpr l = UnaryLevel();
+        while (Peek().IsOp("*") || Peek().IsOp("/")) {
+            const QString op = Next().Text;
+            l = MakeBinary(op, l, UnaryLevel());
+        }
+        return l;
+    }
+
+    PExpr UnaryLevel()
+    {
+        if (Peek().IsOp("-") || Peek().IsOp("+")) {
+            const QString op = Next().Text;
+            auto e = std::make_shared<TExpr>();
+            e->K = TExpr::Unary;
+            e->Text = op;
+            e->Args = {UnaryLevel()};
+            return e;
+        }
+        return Power();
+    }
+
+    PExpr Power()
+    {
+        PExpr l = Primary();
+        while (Peek().IsOp("^")) {
+            Next();
+            l = MakeBinary(QStringLiteral("^"), l, Primary());
+        }
+        return l;
+    }
+
+    PExpr Primary()
+    {
+        const TSqlToken t = Peek();
+        auto e = std::make_shared<TExpr>();
+        switch (t.Kind) {
+        case K::Number:
+            Next();
+            e->K = TExpr::Number;
+            e->Text = t.Text;
+            return e;
+        case K::Date:
+            Next();
+            e->K = TExpr::Number;
+            e->Text = t.Value;
+            return e;
+        case K::String:
+            Next();
+            e->K = TExpr::String;
+            e->Text = t.Value;
+            return e;
+        case K::Param:
+            Next();
+            e->K = TExpr::Param;
+            e->Text = t.Value.isEmpty() ? QStringLiteral("?%1").arg(++FAnonymous) : t.Value;
+            return e;
+        case K::LParen:
+            Next();
+            if (Peek().IsWord("SELECT")) {
+                e->K = TExpr::SubSelect;
+                e->Sub = Query();
+            } else {
+                e->K = TExpr::Group;
+                e->Args = {Expr()};
+            }
+            Expect(K::RParen, "')'");
+            return e;
+        case K::Op:
+            if (t.Text == u"*") {
+                Next();
+                e->K = TExpr::Star;
+                return e;
+            }
+            Unexpected();
+        case K::Name:
+        case K::QuotedName:
+            break;
+        default:
+            Unexpected();
+        }
+        if (t.Is(K::Name)) {
+            if (t.IsWord("NULL")) {
+                Next();
+                e->K = TExpr::Literal;
+                e->Text = QStringLiteral("NULL");
+                return e;
+            }
+            if (t.IsWord("TRUE") || t.IsWord("YES") || t.IsWord("ON") || t.IsWord("FALSE") || t.IsWord("NO") ||
+                t.IsWord("OFF")) {
+                Next();
+                e->K = TExpr::Number;
+                e->Text =
+                    t.IsWord("TRUE") || t.IsWord("YES") || t.IsWord("ON") ? QStringLiteral("-1") : QStringLiteral("0");
+                return e;
+            }
+            if (t.IsWord("EXISTS") && Peek(1).Is(K::LParen)) {
+                Next();
+                Next();
+                e->K = TExpr::Exists;
+                e->Sub = Query();
+                Expect(K::RParen, "')'");
+                return e;
+            }
+            if (t.IsWord("CASE"))
+                return CaseExpr();
+            if (Peek(1).Is(K::LParen))
+                return Function();
+            if (IsClauseWord(t))
+                Unexpected();
+        }
+        QStringList parts{Name()};
+        while (Peek().Is(K::Dot)) {
+            if (Peek(1).Is(K::Dot))
+                Refuse(QStringLiteral("three-part name %1..").arg(parts.join(u'.')), FSql);
+            Next();
+            if (Peek().IsOp("*")) {
+                Next();
+                e->K = TExpr::Star;
+                e->Parts = parts;
+                return e;
+            }
+            parts << Name();
+        }
+        if (parts.size() == 1 && FDeclared.contains(parts.first().toLower())) {
+            e->K = TExpr::Param;
+            e->Text = parts.first();
+            return e;
+        }
+        e->K = TExpr::Column;
         e->Parts = parts;
         return e;
-      }
-      parts << Name();
     }
-    if (parts.size() == 1 && FDeclared.contains(parts.first().toLower())) {
-      e->K = TExpr::Param;
-      e->Text = parts.first();
-      return e;
-    }
-    e->K = TExpr::Column;
-    e->Parts = parts;
-    return e;
-  }
 
-  PExpr Function()
-  {
-    auto e = std::make_shared<TExpr>();
-    e->K = TExpr::Func;
-    e->Text = Next().Text;
-    Expect(K::LParen, "'('");
-    if (!Accept(K::RParen)) {
-      if (AcceptWord("DISTINCT")) e->Distinct = true;
-      do e->Args << Expr();
-      while (Accept(K::Comma));
-      Expect(K::RParen, "')'");
+    PExpr Function()
+    {
+        auto e = std::make_shared<TExpr>();
+        e->K = TExpr::Func;
+        e->Text = Next().Text;
+        Expect(K::LParen, "'('");
+        if (!Accept(K::RParen)) {
+            if (AcceptWord("DISTINCT"))
+                e->Distinct = true;
+            do
+                e->Args << Expr();
+            while (Accept(K::Comma));
+            Expect(K::RParen, "')'");
+        }
+        return e;
     }
-    return e;
-  }
 
-  PExpr CaseExpr()
-  {
-    ExpectWord("CASE");
-    auto e = std::make_shared<TExpr>();
-    e->K = TExpr::Case;
-    if (!Peek().IsWord("WHEN")) e->Base = Expr();
-    while (AcceptWord("WHEN")) {
-      e->Args << Expr();
-      ExpectWord("THEN");
-      e->Args << Expr();
+    PExpr CaseExpr()
+    {
+        ExpectWord("CASE");
+        auto e = std::make_shared<TExpr>();
+        e->K = TExpr::Case;
+        if (!Peek().IsWord("WHEN"))
+            e->Base = Expr();
+        while (AcceptWord("WHEN")) {
+            e->Args << Expr();
+            ExpectWord("THEN");
+            e->Args << Expr();
+        }
+        if (AcceptWord("ELSE"))
+            e->Else = Expr();
+        ExpectWord("END");
+        return e;
     }
-    if (AcceptWord("ELSE")) e->Else = Expr();
-    ExpectWord("END");
-    return e;
-  }
 
- private:
-  QList<TSqlToken> FToks;
-  int FPos = 0;
-  int FAnonymous = 0;
-  QString FSql;
-  QSet<QString> FDeclared;
+private:
+    QList<TSqlToken> FToks;
+    int FPos = 0;
+    int FAnonymous = 0;
+    QString FSql;
+    QSet<QString> FDeclared;
 };
 
 // ---- printing ------------------------------------------------------------------------------------------------
 
-QString SqlString(const QString& s)
+QString SqlString(const QString &s)
 {
-  QString out = QStringLiteral("'");
-  out += QString(s).replace(u'\'', QStringLiteral("''"));
-  out += u'\'';
-  return out;
+    QString out = QStringLiteral("'");
+    out += QString(s).replace(u'\'', QStringLiteral("''"));
+    out += u'\'';
+    return out;
 }
 
-QString Ident(const QString& name) { return SqlTranslator::QuoteName(name); }
-
-QString Qualified(const QString& schema, const QString& name)
+QString Ident(const QString &name)
 {
-  return schema.isEmpty() ? Ident(name) : Ident(schema) + u'.' + Ident(name);
+    return SqlTranslator::QuoteName(name);
+}
+
+QString Qualified(const QString &schema, const QString &name)
+{
+    return schema.isEmpty() ? Ident(name) : Ident(schema) + u'.' + Ident(name);
 }
 
 struct TPrinted {
-  QString Text;
-  int Prec;  // 100 atomic; SQLite precedences otherwise
+    QString Text;
+    int Prec; // 100 atomic; SQLite precedences otherwise
 };
 
 struct TScopeTable {
-  QString Qualifier;  // alias, or the table name
-  QString Schema;
-  QString Table;      // empty for a subquery
+    QString Qualifier; // alias, or the table name
+    QString Schema;
+    QString Table; // empty for a subquery
 };
 
 enum class TFnKind { Rename, IsNull, Nz, Switch, Choose, Aggregate, NumericAggregate };
 
 struct TFnMap {
-  const char* Jet;
-  const char* Emit;
-  TFnKind Kind;
-  bool Numeric;
-  int MinArgs;
-  int MaxArgs;
+    const char *Jet;
+    const char *Emit;
+    TFnKind Kind;
+    bool Numeric;
+    int MinArgs;
+    int MaxArgs;
 };
 
 const TFnMap kFunctions[] = {
@@ -736,1474 +803,1758 @@ const TFnMap kFunctions[] = {
     {"VARP", "jet_varp", TFnKind::NumericAggregate, true, 1, 1},
 };
 
-const TFnMap* FindFunction(const QString& name)
+const TFnMap *FindFunction(const QString &name)
 {
-  for (const TFnMap& f : kFunctions)
-    if (name.compare(QLatin1String(f.Jet), Qt::CaseInsensitive) == 0) return &f;
-  return nullptr;
+    for (const TFnMap &f : kFunctions)
+        if (name.compare(QLatin1String(f.Jet), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
 }
 
 // Engine DDL words and what they become.
 struct TTypeMap {
-  const char* Word;
-  const char* EngineType;  // as recorded in MSysColumns
+    const char *Word;
+    const char *EngineType; // as recorded in MSysColumns
 };
 
 const TTypeMap kTypes[] = {
-    {"TEXT", "text"},           {"VARCHAR", "text"},       {"CHAR", "text"},          {"STRING", "text"},
-    {"ALPHANUMERIC", "text"},   {"NVARCHAR", "text"},      {"NCHAR", "text"},         {"MEMO", "memo"},
-    {"LONGTEXT", "memo"},       {"NOTE", "memo"},          {"LONGCHAR", "memo"},      {"NTEXT", "memo"},
-    {"LONG", "long"},           {"INT", "long"},           {"INTEGER", "long"},       {"INTEGER4", "long"},
-    {"SHORT", "short"},         {"SMALLINT", "short"},     {"INTEGER2", "short"},     {"BYTE", "byte"},
-    {"TINYINT", "byte"},        {"INTEGER1", "byte"},      {"COUNTER", "counter"},    {"AUTOINCREMENT", "counter"},
-    {"IDENTITY", "counter"},    {"YESNO", "yesno"},        {"BIT", "yesno"},          {"LOGICAL", "yesno"},
-    {"LOGICAL1", "yesno"},      {"BOOLEAN", "yesno"},      {"DOUBLE", "double"},      {"FLOAT", "double"},
-    {"FLOAT8", "double"},       {"NUMBER", "double"},      {"NUMERIC", "double"},     {"DECIMAL", "double"},
-    {"IEEEDOUBLE", "double"},   {"SINGLE", "single"},      {"REAL", "single"},        {"FLOAT4", "single"},
-    {"IEEESINGLE", "single"},   {"CURRENCY", "currency"},  {"MONEY", "currency"},     {"DATETIME", "datetime"},
-    {"DATE", "datetime"},       {"TIME", "datetime"},      {"TIMESTAMP", "datetime"}, {"LONGBINARY", "longbinary"},
-    {"OLEOBJECT", "longbinary"}, {"GENERAL", "longbinary"}, {"IMAGE", "longbinary"},  {"BINARY", "longbinary"},
-    {"VARBINARY", "longbinary"}, {"GUID", "guid"},          {"UNIQUEIDENTIFIER", "guid"},
+    {"TEXT", "text"},
+    {"VARCHAR", "text"},
+    {"CHAR", "text"},
+    {"STRING", "text"},
+    {"ALPHANUMERIC", "text"},
+    {"NVARCHAR", "text"},
+    {"NCHAR", "text"},
+    {"MEMO", "memo"},
+    {"LONGTEXT", "memo"},
+    {"NOTE", "memo"},
+    {"LONGCHAR", "memo"},
+    {"NTEXT", "memo"},
+    {"LONG", "long"},
+    {"INT", "long"},
+    {"INTEGER", "long"},
+    {"INTEGER4", "long"},
+    {"SHORT", "short"},
+    {"SMALLINT", "short"},
+    {"INTEGER2", "short"},
+    {"BYTE", "byte"},
+    {"TINYINT", "byte"},
+    {"INTEGER1", "byte"},
+    {"COUNTER", "counter"},
+    {"AUTOINCREMENT", "counter"},
+    {"IDENTITY", "counter"},
+    {"YESNO", "yesno"},
+    {"BIT", "yesno"},
+    {"LOGICAL", "yesno"},
+    {"LOGICAL1", "yesno"},
+    {"BOOLEAN", "yesno"},
+    {"DOUBLE", "double"},
+    {"FLOAT", "double"},
+    {"FLOAT8", "double"},
+    {"NUMBER", "double"},
+    {"NUMERIC", "double"},
+    {"DECIMAL", "double"},
+    {"IEEEDOUBLE", "double"},
+    {"SINGLE", "single"},
+    {"REAL", "single"},
+    {"FLOAT4", "single"},
+    {"IEEESINGLE", "single"},
+    {"CURRENCY", "currency"},
+    {"MONEY", "currency"},
+    {"DATETIME", "datetime"},
+    {"DATE", "datetime"},
+    {"TIME", "datetime"},
+    {"TIMESTAMP", "datetime"},
+    {"LONGBINARY", "longbinary"},
+    {"OLEOBJECT", "longbinary"},
+    {"GENERAL", "longbinary"},
+    {"IMAGE", "longbinary"},
+    {"BINARY", "longbinary"},
+    {"VARBINARY", "longbinary"},
+    {"GUID", "guid"},
+    {"UNIQUEIDENTIFIER", "guid"},
 };
 
-QString EngineTypeOf(const QString& word)
+QString EngineTypeOf(const QString &word)
 {
-  for (const TTypeMap& t : kTypes)
-    if (word.compare(QLatin1String(t.Word), Qt::CaseInsensitive) == 0) return QLatin1String(t.EngineType);
-  return QString();
+    for (const TTypeMap &t : kTypes)
+        if (word.compare(QLatin1String(t.Word), Qt::CaseInsensitive) == 0)
+            return QLatin1String(t.EngineType);
+    return QString();
 }
 
-QString DeclaredFor(const QString& engineType, int size)
+QString DeclaredFor(const QString &engineType, int size)
 {
-  if (engineType == u"text") return QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(size > 0 ? size : 255);
-  if (engineType == u"memo") return QStringLiteral("LONGTEXT COLLATE NOCASE");
-  if (engineType == u"long") return QStringLiteral("LONG");
-  if (engineType == u"short") return QStringLiteral("SHORT");
-  if (engineType == u"byte") return QStringLiteral("BYTE");
-  if (engineType == u"counter") return QStringLiteral("COUNTER");
-  if (engineType == u"yesno") return QStringLiteral("YESNO");
-  if (engineType == u"double") return QStringLiteral("DOUBLE");
-  if (engineType == u"single") return QStringLiteral("SINGLE REAL");
-  if (engineType == u"currency") return QStringLiteral("CURRENCY");
-  if (engineType == u"datetime") return QStringLiteral("DATETIME");
-  if (engineType == u"longbinary") return QStringLiteral("LONGBINARY");
-  if (engineType == u"guid") return QStringLiteral("TEXT(40) COLLATE NOCASE");
-  return QString();
+    if (engineType == u"text")
+        return QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(size > 0 ? size : 255);
+    if (engineType == u"memo")
+        return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    if (engineType == u"long")
+        return QStringLiteral("LONG");
+    if (engineType == u"short")
+        return QStringLiteral("SHORT");
+    if (engineType == u"byte")
+        return QStringLiteral("BYTE");
+    if (engineType == u"counter")
+        return QStringLiteral("COUNTER");
+    if (engineType == u"yesno")
+        return QStringLiteral("YESNO");
+    if (engineType == u"double")
+        return QStringLiteral("DOUBLE");
+    if (engineType == u"single")
+        return QStringLiteral("SINGLE REAL");
+    if (engineType == u"currency")
+        return QStringLiteral("CURRENCY");
+    if (engineType == u"datetime")
+        return QStringLiteral("DATETIME");
+    if (engineType == u"longbinary")
+        return QStringLiteral("LONGBINARY");
+    if (engineType == u"guid")
+        return QStringLiteral("TEXT(40) COLLATE NOCASE");
+    return QString();
 }
 
 // The engine type of a catalogued column, for copies made by SELECT ... INTO (counters become plain longs).
 QString EngineTypeOfClass(TColumnClass c)
 {
-  switch (c) {
+    switch (c) {
     case TColumnClass::Text:
-      return QStringLiteral("text");
+        return QStringLiteral("text");
     case TColumnClass::Memo:
-      return QStringLiteral("memo");
+        return QStringLiteral("memo");
     case TColumnClass::Integer:
     case TColumnClass::Counter:
     case TColumnClass::LargeInt:
-      return QStringLiteral("long");
+        return QStringLiteral("long");
     case TColumnClass::SmallInt:
-      return QStringLiteral("short");
+        return QStringLiteral("short");
     case TColumnClass::Byte:
-      return QStringLiteral("byte");
+        return QStringLiteral("byte");
     case TColumnClass::Boolean:
-      return QStringLiteral("yesno");
+        return QStringLiteral("yesno");
     case TColumnClass::Float:
-      return QStringLiteral("double");
+        return QStringLiteral("double");
     case TColumnClass::Single:
-      return QStringLiteral("single");
+        return QStringLiteral("single");
     case TColumnClass::Currency:
-      return QStringLiteral("currency");
+        return QStringLiteral("currency");
     case TColumnClass::DateTime:
     case TColumnClass::Time:
-      return QStringLiteral("datetime");
+        return QStringLiteral("datetime");
     case TColumnClass::Binary:
-      return QStringLiteral("longbinary");
+        return QStringLiteral("longbinary");
     case TColumnClass::Guid:
-      return QStringLiteral("guid");
+        return QStringLiteral("guid");
     case TColumnClass::Unknown:
-      break;
-  }
-  return QString();
+        break;
+    }
+    return QString();
 }
 
 struct TColumnDef {
-  QString Name;
-  QString EngineType;  // empty: no declared type (an expression copied by SELECT ... INTO)
-  int Size = 0;
-  bool Required = false;
-  bool PrimaryKey = false;
-  bool TimeOnly = false;
-  bool UniqueIndex = false;
-  QString IndexName;  // of a column-level key
-  QString DefaultSql;
+    QString Name;
+    QString EngineType; // empty: no declared type (an expression copied by SELECT ... INTO)
+    int Size = 0;
+    bool Required = false;
+    bool PrimaryKey = false;
+    bool TimeOnly = false;
+    bool UniqueIndex = false;
+    QString IndexName; // of a column-level key
+    QString DefaultSql;
 };
 
 struct TIndexDef {
-  QString Name;
-  QStringList Fields;  // "Name" or "Name DESC"
-  bool Primary = false, Unique = false, IgnoreNulls = false, Descending = false;
+    QString Name;
+    QStringList Fields; // "Name" or "Name DESC"
+    bool Primary = false, Unique = false, IgnoreNulls = false, Descending = false;
 };
 
 class TTranslator {
- public:
-  TTranslator(const QString& sql, ICatalogInfo& catalog) : FSql(sql), FCat(catalog) {}
+public:
+    TTranslator(const QString &sql, ICatalogInfo &catalog) : FSql(sql), FCat(catalog) {}
 
-  TTranslation Run();
+    TTranslation Run();
 
- private:
-  // statements
-  void TranslateSelect(TParser& p);
-  void TranslateTransform(TParser& p);
-  void TranslateInsert(TParser& p);
-  void TranslateUpdate(TParser& p);
-  void TranslateDelete(TParser& p);
-  void TranslateCreate(TParser& p);
-  void TranslateDrop(TParser& p);
-  void TranslateAlter(TParser& p);
+private:
+    // statements
+    void TranslateSelect(TParser &p);
+    void TranslateTransform(TParser &p);
+    void TranslateInsert(TParser &p);
+    void TranslateUpdate(TParser &p);
+    void TranslateDelete(TParser &p);
+    void TranslateCreate(TParser &p);
+    void TranslateDrop(TParser &p);
+    void TranslateAlter(TParser &p);
 
-  // queries
-  QString QueryText(const PSelect& s);
-  QString SelectText(const PSelect& s, bool inCompound);
-  QString SelectCore(const PSelect& s, const QString& distinct);
-  QString FromText(const QList<PFrom>& from);
-  QString FromItemText(const PFrom& f);
-  QString LimitText(const PSelect& s);
-  void ResolveFrom(const PSelect& s);
-  void ResolveItem(const PFrom& f, const QString& inSchema);
-  void PushScope(const QList<PFrom>& from);
-  void PopScope() { FScopes.removeLast(); }
-  void CollectScope(const PFrom& f, QList<TScopeTable>& out);
-  const TScopeTable* FindQualifier(const QString& q) const;
-  QList<TScopeTable> TablesOf(const QList<PFrom>& from);
-  std::optional<TColumnInfo> ColumnOf(const QStringList& parts);
-  QString TableOwning(const QStringList& parts, const QList<TScopeTable>& tables);
+    // queries
+    QString QueryText(const PSelect &s);
+    QString SelectText(const PSelect &s, bool inCompound);
+    QString SelectCore(const PSelect &s, const QString &distinct);
+    QString FromText(const QList<PFrom> &from);
+    QString FromItemText(const PFrom &f);
+    QString LimitText(const PSelect &s);
+    void ResolveFrom(const PSelect &s);
+    void ResolveItem(const PFrom &f, const QString &inSchema);
+    void PushScope(const QList<PFrom> &from);
+    void PopScope() { FScopes.removeLast(); }
+    void CollectScope(const PFrom &f, QList<TScopeTable> &out);
+    const TScopeTable *FindQualifier(const QString &q) const;
+    QList<TScopeTable> TablesOf(const QList<PFrom> &from);
+    std::optional<TColumnInfo> ColumnOf(const QStringList &parts);
+    QString TableOwning(const QStringList &parts, const QList<TScopeTable> &tables);
 
-  // expressions
-  TPrinted Print(const PExpr& e);
-  QString Text(const PExpr& e) { return Print(e).Text; }
-  QString Wrap(const TPrinted& p, int prec, bool strict);
-  TPrinted PrintFunction(const PExpr& e);
-  QString ParamText(const QString& name);
-  bool IsNumeric(const PExpr& e);
+    // expressions
+    TPrinted Print(const PExpr &e);
+    QString Text(const PExpr &e) { return Print(e).Text; }
+    QString Wrap(const TPrinted &p, int prec, bool strict);
+    TPrinted PrintFunction(const PExpr &e);
+    QString ParamText(const QString &name);
+    bool IsNumeric(const PExpr &e);
 
-  // ddl
-  TColumnDef ColumnDefinition(TParser& p);
-  TIndexDef ConstraintDefinition(TParser& p, const QString& name);
-  void EmitCreateTable(const QString& schema, const QString& table, QList<TColumnDef> cols, const QList<TIndexDef>& idx);
-  void EmitColumnRecord(const QString& schema, const QString& table, const TColumnDef& c);
-  void EmitColumnTriggers(const QString& schema, const QString& table, const TColumnDef& c);
-  void EmitIndex(const QString& schema, const QString& table, const TIndexDef& i);
-  void DropColumnTriggers(const QString& schema, const QString& table, const QString& column);
-  QString TableSchema(const QString& explicitSchema, const QString& name);
-  QString TriggerName(const QString& table, const QString& column, const char* what) const
-  {
-    return table + u'$' + column + u'$' + QLatin1String(what);
-  }
+    // ddl
+    TColumnDef ColumnDefinition(TParser &p);
+    TIndexDef ConstraintDefinition(TParser &p, const QString &name);
+    void EmitCreateTable(const QString &schema, const QString &table, QList<TColumnDef> cols,
+                         const QList<TIndexDef> &idx);
+    void EmitColumnRecord(const QString &schema, const QString &table, const TColumnDef &c);
+    void EmitColumnTriggers(const QString &schema, const QString &table, const TColumnDef &c);
+    void EmitIndex(const QString &schema, const QString &table, const TIndexDef &i);
+    void DropColumnTriggers(const QString &schema, const QString &table, const QString &column);
+    QString TableSchema(const QString &explicitSchema, const QString &name);
+    QString TriggerName(const QString &table, const QString &column, const char *what) const
+    {
+        return table + u'$' + column + u'$' + QLatin1String(what);
+    }
 
-  QString FSql;
-  ICatalogInfo& FCat;
-  TTranslation FOut;
-  QSet<QString> FDeclared;
-  QHash<QString, int> FParamIndex;
-  QList<QList<TScopeTable>> FScopes;
-  QString FAggFilter;  // added to aggregates while printing a crosstab column
+    QString FSql;
+    ICatalogInfo &FCat;
+    TTranslation FOut;
+    QSet<QString> FDeclared;
+    QHash<QString, int> FParamIndex;
+    QList<QList<TScopeTable>> FScopes;
+    QString FAggFilter; // added to aggregates while printing a crosstab column
 };
 
 // ---- parameters and names ----
 
 // Anonymous parameters carry the names "?1", "?2", ... in the order written; their ParamNames entries are empty.
-QString TTranslator::ParamText(const QString& name)
+QString TTranslator::ParamText(const QString &name)
 {
-  const QString key = name.toLower();
-  auto it = FParamIndex.find(key);
-  if (it == FParamIndex.end()) {
-    FOut.ParamNames << (name.startsWith(u'?') ? QString() : name);
-    it = FParamIndex.insert(key, int(FOut.ParamNames.size()));
-  }
-  return QStringLiteral("?%1").arg(it.value());
+    const QString key = name.toLower();
+    auto it = FParamIndex.find(key);
+    if (it == FParamIndex.end()) {
+        FOut.ParamNames << (name.startsWith(u'?') ? QString() : name);
+        it = FParamIndex.insert(key, int(FOut.ParamNames.size()));
+    }
+    return QStringLiteral("?%1").arg(it.value());
 }
 
-QString TTranslator::TableSchema(const QString& explicitSchema, const QString& name)
+QString TTranslator::TableSchema(const QString &explicitSchema, const QString &name)
 {
-  if (!explicitSchema.isEmpty()) return explicitSchema;
-  if (const auto s = FCat.SchemaOfTable(name)) return *s;
-  return FCat.DefaultSchema();
+    if (!explicitSchema.isEmpty())
+        return explicitSchema;
+    if (const auto s = FCat.SchemaOfTable(name))
+        return *s;
+    return FCat.DefaultSchema();
 }
 
-void TTranslator::ResolveItem(const PFrom& f, const QString& inSchema)
+void TTranslator::ResolveItem(const PFrom &f, const QString &inSchema)
 {
-  switch (f->K) {
+    switch (f->K) {
     case TFrom::Table: {
-      if (!f->ResolvedSchema.isEmpty() || f->Expanded) break;
-      f->ResolvedSchema = !f->Schema.isEmpty() ? f->Schema : !inSchema.isEmpty() ? inSchema : TableSchema(QString(), f->Name);
-      if (const auto q = FCat.SavedQuery(f->ResolvedSchema, f->Name); q && q->Kind.compare(u"view", Qt::CaseInsensitive) != 0) {
-        if (q->Kind.compare(u"parameter", Qt::CaseInsensitive) != 0)
-          Refuse(QStringLiteral("saved %1 query %2 used as a table").arg(q->Kind, f->Name), FSql);
-        // A parameter query is expanded in place; its parameters join this statement's.
-        const TSqlLexResult lex = SqlLexer::Tokenize(q->SqlText);
-        QList<TSqlToken> toks = lex.Tokens;
-        int start = 0;
-        QSet<QString> declared = FDeclared;
-        if (!toks.isEmpty() && toks.first().IsWord("PARAMETERS")) {
-          int i = 1;
-          while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
-            if (toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) {
-              if (i == 1 || toks[i - 1].Is(K::Comma)) declared.insert(toks[i].Value.toLower());
+        if (!f->ResolvedSchema.isEmpty() || f->Expanded)
+            break;
+        f->ResolvedSchema = !f->Schema.isEmpty()  ? f->Schema
+                            : !inSchema.isEmpty() ? inSchema
+                                                  : TableSchema(QString(), f->Name);
+        if (const auto q = FCat.SavedQuery(f->ResolvedSchema, f->Name);
+            q && q->Kind.compare(u"view", Qt::CaseInsensitive) != 0) {
+            if (q->Kind.compare(u"parameter", Qt::CaseInsensitive) != 0)
+                Refuse(QStringLiteral("saved %1 query %2 used as a table").arg(q->Kind, f->Name), FSql);
+            // A parameter query is expanded in place; its parameters join this statement's.
+            const TSqlLexResult lex = SqlLexer::Tokenize(q->SqlText);
+            QList<TSqlToken> toks = lex.Tokens;
+            int start = 0;
+            QSet<QString> declared = FDeclared;
+            if (!toks.isEmpty() && toks.first().IsWord("PARAMETERS")) {
+                int i = 1;
+                while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
+                    if (toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) {
+                        if (i == 1 || toks[i - 1].Is(K::Comma))
+                            declared.insert(toks[i].Value.toLower());
+                    }
+                    ++i;
+                }
+                start = i + 1;
             }
-            ++i;
-          }
-          start = i + 1;
+            while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon))
+                toks.removeAt(toks.size() - 2);
+            TParser sub(toks.mid(start), q->SqlText, declared);
+            const QSet<QString> saved = FDeclared;
+            FDeclared = declared;
+            f->Expanded = sub.Query();
+            FDeclared = saved;
+            if (f->Alias.isEmpty())
+                f->Alias = f->Name;
         }
-        while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon)) toks.removeAt(toks.size() - 2);
-        TParser sub(toks.mid(start), q->SqlText, declared);
-        const QSet<QString> saved = FDeclared;
-        FDeclared = declared;
-        f->Expanded = sub.Query();
-        FDeclared = saved;
-        if (f->Alias.isEmpty()) f->Alias = f->Name;
-      }
-      break;
+        break;
     }
     case TFrom::Join:
-      ResolveItem(f->Left, inSchema);
-      ResolveItem(f->Right, inSchema);
-      break;
+        ResolveItem(f->Left, inSchema);
+        ResolveItem(f->Right, inSchema);
+        break;
     case TFrom::Group:
-      ResolveItem(f->Inner, inSchema);
-      break;
+        ResolveItem(f->Inner, inSchema);
+        break;
     case TFrom::SubSelect:
-      break;
-  }
+        break;
+    }
 }
 
-void TTranslator::ResolveFrom(const PSelect& s)
+void TTranslator::ResolveFrom(const PSelect &s)
 {
-  QString inSchema;
-  if (s->HasInFile) {
-    inSchema = FCat.AttachFile(s->InFile);
-    FOut.Cacheable = false;  // the attachment may be dropped later
-  }
-  for (const PFrom& f : s->From) ResolveItem(f, inSchema);
+    QString inSchema;
+    if (s->HasInFile) {
+        inSchema = FCat.AttachFile(s->InFile);
+        FOut.Cacheable = false; // the attachment may be dropped later
+    }
+    for (const PFrom &f : s->From)
+        ResolveItem(f, inSchema);
 }
 
-void TTranslator::CollectScope(const PFrom& f, QList<TScopeTable>& out)
+void TTranslator::CollectScope(const PFrom &f, QList<TScopeTable> &out)
 {
-  switch (f->K) {
+    switch (f->K) {
     case TFrom::Table:
-      if (f->Expanded) out << TScopeTable{f->Alias, QString(), QString()};
-      else out << TScopeTable{f->Alias.isEmpty() ? f->Name : f->Alias, f->ResolvedSchema, f->Name};
-      break;
+        if (f->Expanded)
+            out << TScopeTable{f->Alias, QString(), QString()};
+        else
+            out << TScopeTable{f->Alias.isEmpty() ? f->Name : f->Alias, f->ResolvedSchema, f->Name};
+        break;
     case TFrom::Join:
-      CollectScope(f->Left, out);
-      CollectScope(f->Right, out);
-      break;
+        CollectScope(f->Left, out);
+        CollectScope(f->Right, out);
+        break;
     case TFrom::Group:
-      CollectScope(f->Inner, out);
-      break;
+        CollectScope(f->Inner, out);
+        break;
     case TFrom::SubSelect:
-      out << TScopeTable{f->Alias, QString(), QString()};
-      break;
-  }
+        out << TScopeTable{f->Alias, QString(), QString()};
+        break;
+    }
 }
 
-QList<TScopeTable> TTranslator::TablesOf(const QList<PFrom>& from)
+QList<TScopeTable> TTranslator::TablesOf(const QList<PFrom> &from)
 {
-  QList<TScopeTable> tables;
-  for (const PFrom& f : from) CollectScope(f, tables);
-  return tables;
+    QList<TScopeTable> tables;
+    for (const PFrom &f : from)
+        CollectScope(f, tables);
+    return tables;
 }
 
-void TTranslator::PushScope(const QList<PFrom>& from) { FScopes << TablesOf(from); }
-
-const TScopeTable* TTranslator::FindQualifier(const QString& q) const
+void TTranslator::PushScope(const QList<PFrom> &from)
 {
-  for (int i = int(FScopes.size()) - 1; i >= 0; --i)
-    for (const TScopeTable& t : FScopes[i])
-      if (t.Qualifier.compare(q, Qt::CaseInsensitive) == 0) return &t;
-  return nullptr;
+    FScopes << TablesOf(from);
 }
 
-std::optional<TColumnInfo> TTranslator::ColumnOf(const QStringList& parts)
+const TScopeTable *TTranslator::FindQualifier(const QString &q) const
 {
-  if (parts.size() >= 2) {
-    const TScopeTable* t = FindQualifier(parts[parts.size() - 2]);
-    if (!t || t->Table.isEmpty()) return std::nullopt;
-    return FCat.Column(t->Schema, t->Table, parts.last());
-  }
-  for (int i = int(FScopes.size()) - 1; i >= 0; --i)
-    for (const TScopeTable& t : FScopes[i])
-      if (!t.Table.isEmpty())
-        if (auto c = FCat.Column(t.Schema, t.Table, parts.last())) return c;
-  return std::nullopt;
+    for (int i = int(FScopes.size()) - 1; i >= 0; --i)
+        for (const TScopeTable &t : FScopes[i])
+            if (t.Qualifier.compare(q, Qt::CaseInsensitive) == 0)
+                return &t;
+    return nullptr;
+}
+
+std::optional<TColumnInfo> TTranslator::ColumnOf(const QStringList &parts)
+{
+    if (parts.size() >= 2) {
+        const TScopeTable *t = FindQualifier(parts[parts.size() - 2]);
+        if (!t || t->Table.isEmpty())
+            return std::nullopt;
+        return FCat.Column(t->Schema, t->Table, parts.last());
+    }
+    for (int i = int(FScopes.size()) - 1; i >= 0; --i)
+        for (const TScopeTable &t : FScopes[i])
+            if (!t.Table.isEmpty())
+                if (auto c = FCat.Column(t.Schema, t.Table, parts.last()))
+                    return c;
+    return std::nullopt;
 }
 
 // Qualifier of the table a column reference belongs to, empty when it cannot be told.
-QString TTranslator::TableOwning(const QStringList& parts, const QList<TScopeTable>& tables)
+QString TTranslator::TableOwning(const QStringList &parts, const QList<TScopeTable> &tables)
 {
-  if (parts.size() >= 2) {
-    for (const TScopeTable& t : tables)
-      if (t.Qualifier.compare(parts[parts.size() - 2], Qt::CaseInsensitive) == 0) return t.Qualifier;
-    return QString();
-  }
-  QString owner;
-  for (const TScopeTable& t : tables) {
-    if (!t.Table.isEmpty() && FCat.Column(t.Schema, t.Table, parts.last())) {
-      if (!owner.isEmpty()) return QString();  // ambiguous
-      owner = t.Qualifier;
+    if (parts.size() >= 2) {
+        for (const TScopeTable &t : tables)
+            if (t.Qualifier.compare(parts[parts.size() - 2], Qt::CaseInsensitive) == 0)
+                return t.Qualifier;
+        return QString();
     }
-  }
-  return owner;
+    QString owner;
+    for (const TScopeTable &t : tables) {
+        if (!t.Table.isEmpty() && FCat.Column(t.Schema, t.Table, parts.last())) {
+            if (!owner.isEmpty())
+                return QString(); // ambiguous
+            owner = t.Qualifier;
+        }
+    }
+    return owner;
 }
 
 // ---- expressions ----
 
-QString TTranslator::Wrap(const TPrinted& p, int prec, bool strict)
+QString TTranslator::Wrap(const TPrinted &p, int prec, bool strict)
 {
-  if (p.Prec > prec || (!strict && p.Prec == prec)) return p.Text;
-  return u'(' + p.Text + u')';
+    if (p.Prec > prec || (!strict && p.Prec == prec))
+        return p.Text;
+    return u'(' + p.Text + u')';
 }
 
-bool TTranslator::IsNumeric(const PExpr& e)
+bool TTranslator::IsNumeric(const PExpr &e)
 {
-  switch (e->K) {
+    switch (e->K) {
     case TExpr::Number:
-      return true;
+        return true;
     case TExpr::Column: {
-      const auto c = ColumnOf(e->Parts);
-      return c && c->IsNumeric();
+        const auto c = ColumnOf(e->Parts);
+        return c && c->IsNumeric();
     }
     case TExpr::Unary:
-      return true;
+        return true;
     case TExpr::Binary:
-      if (e->Text == u"&") return false;
-      if (e->Text == u"+") return IsNumeric(e->Args[0]) && IsNumeric(e->Args[1]);
-      return true;
+        if (e->Text == u"&")
+            return false;
+        if (e->Text == u"+")
+            return IsNumeric(e->Args[0]) && IsNumeric(e->Args[1]);
+        return true;
     case TExpr::Group:
-      return IsNumeric(e->Args[0]);
+        return IsNumeric(e->Args[0]);
     case TExpr::Between:
     case TExpr::InList:
     case TExpr::IsNull:
     case TExpr::Exists:
-      return true;
+        return true;
     case TExpr::Func: {
-      const TFnMap* f = FindFunction(e->Text);
-      if (!f) return false;
-      if (f->Numeric) return true;
-      if (f->Kind == TFnKind::Aggregate) return !e->Args.isEmpty() && IsNumeric(e->Args[0]);
-      if (QString::fromLatin1(f->Jet) == u"IIF") return IsNumeric(e->Args[1]) && IsNumeric(e->Args[2]);
-      if (f->Kind == TFnKind::Nz) return e->Args.size() == 2 && IsNumeric(e->Args[0]) && IsNumeric(e->Args[1]);
-      return false;
+        const TFnMap *f = FindFunction(e->Text);
+        if (!f)
+            return false;
+        if (f->Numeric)
+            return true;
+        if (f->Kind == TFnKind::Aggregate)
+            return !e->Args.isEmpty() && IsNumeric(e->Args[0]);
+        if (QString::fromLatin1(f->Jet) == u"IIF")
+            return IsNumeric(e->Args[1]) && IsNumeric(e->Args[2]);
+        if (f->Kind == TFnKind::Nz)
+            return e->Args.size() == 2 && IsNumeric(e->Args[0]) && IsNumeric(e->Args[1]);
+        return false;
     }
     default:
-      return false;
-  }
+        return false;
+    }
 }
 
-TPrinted TTranslator::PrintFunction(const PExpr& e)
+TPrinted TTranslator::PrintFunction(const PExpr &e)
 {
-  const TFnMap* f = FindFunction(e->Text);
-  if (!f) Refuse(QStringLiteral("function %1").arg(e->Text), FSql);
-  const int n = int(e->Args.size());
-  const bool star = n == 1 && e->Args[0]->K == TExpr::Star && e->Args[0]->Parts.isEmpty();
-  if (n < f->MinArgs || n > f->MaxArgs)
-    Refuse(QStringLiteral("function %1 with %2 argument(s)").arg(e->Text).arg(n), FSql);
-  if (star && QString::fromLatin1(f->Jet) != u"COUNT") Refuse(QStringLiteral("%1(*)").arg(e->Text), FSql);
-  QStringList args;
-  for (const PExpr& a : e->Args) args << (a->K == TExpr::Star && a->Parts.isEmpty() ? QStringLiteral("*") : Text(a));
-  switch (f->Kind) {
+    const TFnMap *f = FindFunction(e->Text);
+    if (!f)
+        Refuse(QStringLiteral("function %1").arg(e->Text), FSql);
+    const int n = int(e->Args.size());
+    const bool star = n == 1 && e->Args[0]->K == TExpr::Star && e->Args[0]->Parts.isEmpty();
+    if (n < f->MinArgs || n > f->MaxArgs)
+        Refuse(QStringLiteral("function %1 with %2 argument(s)").arg(e->Text).arg(n), FSql);
+    if (star && QString::fromLatin1(f->Jet) != u"COUNT")
+        Refuse(QStringLiteral("%1(*)").arg(e->Text), FSql);
+    QStringList args;
+    for (const PExpr &a : e->Args)
+        args << (a->K == TExpr::Star && a->Parts.isEmpty() ? QStringLiteral("*") : Text(a));
+    switch (f->Kind) {
     case TFnKind::IsNull:
-      return {u'(' + Wrap(Print(e->Args[0]), 5, false) + QStringLiteral(" IS NULL)"), 100};
+        return {u'(' + Wrap(Print(e->Args[0]), 5, false) + QStringLiteral(" IS NULL)"), 100};
     case TFnKind::Nz:
-      return {QStringLiteral("ifnull(%1, %2)").arg(args[0], n > 1 ? args[1] : QStringLiteral("''")), 100};
+        return {QStringLiteral("ifnull(%1, %2)").arg(args[0], n > 1 ? args[1] : QStringLiteral("''")), 100};
     case TFnKind::Switch: {
-      if (n % 2) Refuse(QStringLiteral("Switch with an odd number of arguments"), FSql);
-      QString out = QStringLiteral("CASE");
-      for (int i = 0; i < n; i += 2) out += QStringLiteral(" WHEN %1 THEN %2").arg(args[i], args[i + 1]);
-      return {out + QStringLiteral(" END"), 100};
+        if (n % 2)
+            Refuse(QStringLiteral("Switch with an odd number of arguments"), FSql);
+        QString out = QStringLiteral("CASE");
+        for (int i = 0; i < n; i += 2)
+            out += QStringLiteral(" WHEN %1 THEN %2").arg(args[i], args[i + 1]);
+        return {out + QStringLiteral(" END"), 100};
     }
     case TFnKind::Choose: {
-      QString out = QStringLiteral("CASE jet_fix(%1)").arg(args[0]);
-      for (int i = 1; i < n; ++i) out += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(args[i]);
-      return {out + QStringLiteral(" END"), 100};
+        QString out = QStringLiteral("CASE jet_fix(%1)").arg(args[0]);
+        for (int i = 1; i < n; ++i)
+            out += QStringLiteral(" WHEN %1 THEN %2").arg(i).arg(args[i]);
+        return {out + QStringLiteral(" END"), 100};
     }
     case TFnKind::Aggregate:
     case TFnKind::NumericAggregate: {
-      QString out = QLatin1String(f->Emit) + u'(' + (e->Distinct ? QStringLiteral("DISTINCT ") : QString()) + args.join(QStringLiteral(", ")) + u')';
-      if (!FAggFilter.isEmpty()) out += QStringLiteral(" FILTER (WHERE %1)").arg(FAggFilter);
-      return {out, 100};
+        QString out = QLatin1String(f->Emit) + u'(' + (e->Distinct ? QStringLiteral("DISTINCT ") : QString()) +
+                      args.join(QStringLiteral(", ")) + u')';
+        if (!FAggFilter.isEmpty())
+            out += QStringLiteral(" FILTER (WHERE %1)").arg(FAggFilter);
+        return {out, 100};
     }
     case TFnKind::Rename:
-      break;
-  }
-  if (e->Distinct) Refuse(QStringLiteral("DISTINCT inside %1").arg(e->Text), FSql);
-  return {QLatin1String(f->Emit) + u'(' + args.join(QStringLiteral(", ")) + u')', 100};
+        break;
+    }
+    if (e->Distinct)
+        Refuse(QStringLiteral("DISTINCT inside %1").arg(e->Text), FSql);
+    return {QLatin1String(f->Emit) + u'(' + args.join(QStringLiteral(", ")) + u')', 100};
 }
 
-TPrinted TTranslator::Print(const PExpr& e)
+TPrinted TTranslator::Print(const PExpr &e)
 {
-  switch (e->K) {
+    switch (e->K) {
     case TExpr::Literal:
     case TExpr::Number:
-      return {e->Text, 100};
+        return {e->Text, 100};
     case TExpr::String:
-      return {SqlString(e->Text), 100};
+        return {SqlString(e->Text), 100};
     case TExpr::Param:
-      return {ParamText(e->Text), 100};
+        return {ParamText(e->Text), 100};
     case TExpr::Star:
-      return {e->Parts.isEmpty() ? QStringLiteral("*") : Ident(e->Parts.last()) + QStringLiteral(".*"), 100};
+        return {e->Parts.isEmpty() ? QStringLiteral("*") : Ident(e->Parts.last()) + QStringLiteral(".*"), 100};
     case TExpr::Column: {
-      QStringList parts;
-      for (const QString& p : e->Parts) parts << Ident(p);
-      return {parts.join(u'.'), 100};
+        QStringList parts;
+        for (const QString &p : e->Parts)
+            parts << Ident(p);
+        return {parts.join(u'.'), 100};
     }
     case TExpr::Group:
-      return {u'(' + Text(e->Args[0]) + u')', 100};
+        return {u'(' + Text(e->Args[0]) + u')', 100};
     case TExpr::SubSelect:
-      return {u'(' + QueryText(e->Sub) + u')', 100};
+        return {u'(' + QueryText(e->Sub) + u')', 100};
     case TExpr::Exists:
-      return {QStringLiteral("EXISTS (") + QueryText(e->Sub) + u')', 100};
+        return {QStringLiteral("EXISTS (") + QueryText(e->Sub) + u')', 100};
     case TExpr::Func:
-      return PrintFunction(e);
+        return PrintFunction(e);
     case TExpr::Case: {
-      QString out = QStringLiteral("CASE");
-      if (e->Base) out += u' ' + Text(e->Base);
-      for (int i = 0; i + 1 < e->Args.size(); i += 2)
-        out += QStringLiteral(" WHEN %1 THEN %2").arg(Text(e->Args[i]), Text(e->Args[i + 1]));
-      if (e->Else) out += QStringLiteral(" ELSE ") + Text(e->Else);
-      return {out + QStringLiteral(" END"), 100};
+        QString out = QStringLiteral("CASE");
+        if (e->Base)
+            out += u' ' + Text(e->Base);
+        for (int i = 0; i + 1 < e->Args.size(); i += 2)
+            out += QStringLiteral(" WHEN %1 THEN %2").arg(Text(e->Args[i]), Text(e->Args[i + 1]));
+        if (e->Else)
+            out += QStringLiteral(" ELSE ") + Text(e->Else);
+        return {out + QStringLiteral(" END"), 100};
     }
     case TExpr::Unary: {
-      if (e->Text == u"NOT") return {QStringLiteral("NOT ") + Wrap(Print(e->Args[0]), 3, true), 3};
-      return {e->Text + Wrap(Print(e->Args[0]), 10, true), 10};
+        if (e->Text == u"NOT")
+            return {QStringLiteral("NOT ") + Wrap(Print(e->Args[0]), 3, true), 3};
+        return {e->Text + Wrap(Print(e->Args[0]), 10, true), 10};
     }
     case TExpr::IsNull:
-      return {Wrap(Print(e->Args[0]), 5, false) + (e->Not ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")), 4};
+        return {Wrap(Print(e->Args[0]), 5, false) +
+                    (e->Not ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")),
+                4};
     case TExpr::Between:
-      return {Wrap(Print(e->Args[0]), 5, false) + (e->Not ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
-                  Wrap(Print(e->Args[1]), 5, false) + QStringLiteral(" AND ") + Wrap(Print(e->Args[2]), 5, false),
-              4};
+        return {Wrap(Print(e->Args[0]), 5, false) +
+                    (e->Not ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
+                    Wrap(Print(e->Args[1]), 5, false) + QStringLiteral(" AND ") + Wrap(Print(e->Args[2]), 5, false),
+                4};
     case TExpr::InList: {
-      QString inside;
-      if (e->Sub) {
-        inside = QueryText(e->Sub);
-      } else {
-        QStringList items;
-        for (int i = 1; i < e->Args.size(); ++i) items << Text(e->Args[i]);
-        inside = items.join(QStringLiteral(", "));
-      }
-      return {Wrap(Print(e->Args[0]), 5, false) + (e->Not ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) + inside + u')', 4};
+        QString inside;
+        if (e->Sub) {
+            inside = QueryText(e->Sub);
+        } else {
+            QStringList items;
+            for (int i = 1; i < e->Args.size(); ++i)
+                items << Text(e->Args[i]);
+            inside = items.join(QStringLiteral(", "));
+        }
+        return {Wrap(Print(e->Args[0]), 5, false) + (e->Not ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+                    inside + u')',
+                4};
     }
     case TExpr::Binary:
-      break;
-  }
-  const QString op = e->Text;
-  const PExpr& l = e->Args[0];
-  const PExpr& r = e->Args[1];
-  auto call = [&](const char* fn) { return TPrinted{QLatin1String(fn) + u'(' + Text(l) + QStringLiteral(", ") + Text(r) + u')', 100}; };
-  if (op == u"&") return call("jet_concat");
-  if (op == u"\\") return call("jet_idiv");
-  if (op == u"MOD") return call("jet_mod");
-  if (op == u"^") return call("jet_pow");
-  if (op == u"XOR") return call("jet_xor");
-  if (op == u"EQV") return call("jet_eqv");
-  if (op == u"IMP") return call("jet_imp");
-  if (op == u"+") {
-    if (!IsNumeric(l) || !IsNumeric(r)) return call("jet_add");
-    return {Wrap(Print(l), 6, false) + QStringLiteral(" + ") + Wrap(Print(r), 6, true), 6};
-  }
-  if (op == u"-") return {Wrap(Print(l), 6, false) + QStringLiteral(" - ") + Wrap(Print(r), 6, true), 6};
-  if (op == u"*") return {Wrap(Print(l), 7, false) + QStringLiteral(" * ") + Wrap(Print(r), 7, true), 7};
-  if (op == u"/")  // SQLite divides integers as integers; the engine never does
-    return {Wrap(Print(l), 7, false) + QStringLiteral(" * 1.0 / ") + Wrap(Print(r), 7, true), 7};
-  if (op == u"AND") return {Wrap(Print(l), 2, false) + QStringLiteral(" AND ") + Wrap(Print(r), 2, true), 2};
-  if (op == u"OR") return {Wrap(Print(l), 1, false) + QStringLiteral(" OR ") + Wrap(Print(r), 1, true), 1};
-  // comparisons and LIKE
-  return {Wrap(Print(l), 4, true) + u' ' + op + u' ' + Wrap(Print(r), 4, true), 4};
+        break;
+    }
+    const QString op = e->Text;
+    const PExpr &l = e->Args[0];
+    const PExpr &r = e->Args[1];
+    auto call = [&](const char *fn) {
+        return TPrinted{QLatin1String(fn) + u'(' + Text(l) + QStringLiteral(", ") + Text(r) + u')', 100};
+    };
+    if (op == u"&")
+        return call("jet_concat");
+    if (op == u"\\")
+        return call("jet_idiv");
+    if (op == u"MOD")
+        return call("jet_mod");
+    if (op == u"^")
+        return call("jet_pow");
+    if (op == u"XOR")
+        return call("jet_xor");
+    if (op == u"EQV")
+        return call("jet_eqv");
+    if (op == u"IMP")
+        return call("jet_imp");
+    if (op == u"+") {
+        if (!IsNumeric(l) || !IsNumeric(r))
+            return call("jet_add");
+        return {Wrap(Print(l), 6, false) + QStringLiteral(" + ") + Wrap(Print(r), 6, true), 6};
+    }
+    if (op == u"-")
+        return {Wrap(Print(l), 6, false) + QStringLiteral(" - ") + Wrap(Print(r), 6, true), 6};
+    if (op == u"*")
+        return {Wrap(Print(l), 7, false) + QStringLiteral(" * ") + Wrap(Print(r), 7, true), 7};
+    if (op == u"/") // SQLite divides integers as integers; the engine never does
+        return {Wrap(Print(l), 7, false) + QStringLiteral(" * 1.0 / ") + Wrap(Print(r), 7, true), 7};
+    if (op == u"AND")
+        return {Wrap(Print(l), 2, false) + QStringLiteral(" AND ") + Wrap(Print(r), 2, true), 2};
+    if (op == u"OR")
+        return {Wrap(Print(l), 1, false) + QStringLiteral(" OR ") + Wrap(Print(r), 1, true), 1};
+    // comparisons and LIKE
+    return {Wrap(Print(l), 4, true) + u' ' + op + u' ' + Wrap(Print(r), 4, true), 4};
 }
 
 // ---- queries ----
 
-QString TTranslator::FromItemText(const PFrom& f)
+QString TTranslator::FromItemText(const PFrom &f)
 {
-  QString out;
-  switch (f->K) {
+    QString out;
+    switch (f->K) {
     case TFrom::Table:
-      if (f->Expanded) return u'(' + QueryText(f->Expanded) + QStringLiteral(") AS ") + Ident(f->Alias);
-      out = Qualified(f->ResolvedSchema, f->Name);
-      break;
+        if (f->Expanded)
+            return u'(' + QueryText(f->Expanded) + QStringLiteral(") AS ") + Ident(f->Alias);
+        out = Qualified(f->ResolvedSchema, f->Name);
+        break;
     case TFrom::Join: {
-      const QString left = FromItemText(f->Left);
-      const QString right = FromItemText(f->Right);
-      return left + u' ' + f->JoinType + u' ' + right + QStringLiteral(" ON ") + Text(f->On);
+        const QString left = FromItemText(f->Left);
+        const QString right = FromItemText(f->Right);
+        return left + u' ' + f->JoinType + u' ' + right + QStringLiteral(" ON ") + Text(f->On);
     }
     case TFrom::Group:
-      return u'(' + FromItemText(f->Inner) + u')' + (f->Alias.isEmpty() ? QString() : QStringLiteral(" AS ") + Ident(f->Alias));
+        return u'(' + FromItemText(f->Inner) + u')' +
+               (f->Alias.isEmpty() ? QString() : QStringLiteral(" AS ") + Ident(f->Alias));
     case TFrom::SubSelect:
-      out = u'(' + QueryText(f->Sub) + u')';
-      break;
-  }
-  if (!f->Alias.isEmpty()) out += QStringLiteral(" AS ") + Ident(f->Alias);
-  return out;
-}
-
-QString TTranslator::FromText(const QList<PFrom>& from)
-{
-  QStringList items;
-  for (const PFrom& f : from) items << FromItemText(f);
-  return items.join(QStringLiteral(", "));
-}
-
-QString TTranslator::LimitText(const PSelect& s)
-{
-  if (s->Top.isEmpty()) return QString();
-  if (!s->TopPercent) return QStringLiteral(" LIMIT ") + s->Top;
-  QString count = QStringLiteral("SELECT (COUNT(*)*%1+99)/100").arg(s->Top);
-  if (!s->From.isEmpty()) count += QStringLiteral(" FROM ") + FromText(s->From);
-  if (s->Where) count += QStringLiteral(" WHERE ") + Text(s->Where);
-  return QStringLiteral(" LIMIT (") + count + u')';
-}
-
-QString TTranslator::SelectCore(const PSelect& s, const QString& distinct)
-{
-  // Unnamed computed columns are called Expr1000, Expr1001, ... per query, as the engine names them.
-  QStringList items;
-  int exprNo = 1000;
-  for (const TSelectItem& it : s->Items) {
-    QString text = Text(it.E);
-    if (!it.Alias.isEmpty()) text += QStringLiteral(" AS ") + Ident(it.Alias);
-    else if (it.E->K != TExpr::Column && it.E->K != TExpr::Star) text += QStringLiteral(" AS Expr%1").arg(exprNo++);
-    items << text;
-  }
-  QString out = QStringLiteral("SELECT ") + distinct + items.join(QStringLiteral(", "));
-  if (!s->From.isEmpty()) out += QStringLiteral(" FROM ") + FromText(s->From);
-  if (s->Where) out += QStringLiteral(" WHERE ") + Text(s->Where);
-  if (!s->GroupBy.isEmpty()) {
-    QStringList g;
-    for (const PExpr& e : s->GroupBy) g << Text(e);
-    out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-  }
-  if (s->Having) out += QStringLiteral(" HAVING ") + Text(s->Having);
-  return out;
-}
-
-QString TTranslator::SelectText(const PSelect& s, bool inCompound)
-{
-  ResolveFrom(s);
-  PushScope(s->From);
-  QString out;
-  const QList<TScopeTable> tables = FScopes.last();
-  bool rowidForm = false;
-  QString rowidTable;
-  if (s->DistinctRow && tables.size() > 1) {
-    // Duplicates of one table's rows through a join are what DISTINCTROW removes.
-    QSet<QString> used;
-    bool all = false;
-    for (const TSelectItem& it : s->Items) {
-      if (it.E->K == TExpr::Star && it.E->Parts.isEmpty()) {
-        all = true;
-      } else if (it.E->K == TExpr::Star) {
-        used.insert(it.E->Parts.last().toLower());
-      } else if (it.E->K == TExpr::Column) {
-        const QString owner = TableOwning(it.E->Parts, tables);
-        if (owner.isEmpty()) Refuse(QStringLiteral("DISTINCTROW with column %1 of an unknown table").arg(it.E->Parts.join(u'.')), FSql);
-        used.insert(owner.toLower());
-      } else {
-        Refuse(QStringLiteral("DISTINCTROW over a join with a computed column"), FSql);
-      }
+        out = u'(' + QueryText(f->Sub) + u')';
+        break;
     }
-    if (!all && used.size() == 1) {
-      rowidForm = true;
-      rowidTable = *used.begin();
-    } else if (!all && used.size() < tables.size()) {
-      Refuse(QStringLiteral("DISTINCTROW over a join selecting columns of several but not all tables"), FSql);
-    }
-  }
-  const QString distinct = s->Distinct ? QStringLiteral("DISTINCT ") : QString();
-  if (rowidForm) {
-    if (!s->GroupBy.isEmpty() || s->Having) Refuse(QStringLiteral("DISTINCTROW with GROUP BY"), FSql);
-    const TScopeTable* t = nullptr;
-    for (const TScopeTable& st : tables)
-      if (st.Qualifier.compare(rowidTable, Qt::CaseInsensitive) == 0) t = &st;
-    if (!t || t->Table.isEmpty()) Refuse(QStringLiteral("DISTINCTROW over a subquery"), FSql);
-    QString inner = QStringLiteral("SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") + FromText(s->From);
-    if (s->Where) inner += QStringLiteral(" WHERE ") + Text(s->Where);
-    auto outer = std::make_shared<TSelect>(*s);
-    auto table = std::make_shared<TFrom>();
-    table->Name = t->Table;
-    table->ResolvedSchema = t->Schema;
-    if (t->Qualifier.compare(t->Table, Qt::CaseInsensitive) != 0) table->Alias = t->Qualifier;
-    outer->From = {table};
-    outer->Where.reset();
-    FScopes.last() = TablesOf(outer->From);
-    out = SelectCore(outer, distinct) + QStringLiteral(" WHERE ") + Ident(t->Qualifier) + QStringLiteral(".rowid IN (") + inner + u')';
-  } else {
-    out = SelectCore(s, distinct);
-  }
-  if (!inCompound) {
-    if (!s->OrderBy.isEmpty()) {
-      QStringList o;
-      for (const TOrderItem& it : s->OrderBy) o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
-      out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
-    }
-    out += LimitText(s);
-  } else if (!s->Top.isEmpty()) {
-    // A compound's parts cannot carry LIMIT themselves.
-    QString inner = out;
-    if (!s->OrderBy.isEmpty()) {
-      QStringList o;
-      for (const TOrderItem& it : s->OrderBy) o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
-      inner += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
-    }
-    out = QStringLiteral("SELECT * FROM (") + inner + LimitText(s) + u')';
-  }
-  PopScope();
-  return out;
+    if (!f->Alias.isEmpty())
+        out += QStringLiteral(" AS ") + Ident(f->Alias);
+    return out;
 }
 
-QString TTranslator::QueryText(const PSelect& s)
+QString TTranslator::FromText(const QList<PFrom> &from)
 {
-  if (!s->Next) return SelectText(s, false);
-  QString out;
-  PSelect last;
-  for (PSelect part = s; part; part = part->Next) {
-    if (part->Next) {
-      out += SelectText(part, true) + u' ' + part->UnionOp + u' ';
+    QStringList items;
+    for (const PFrom &f : from)
+        items << FromItemText(f);
+    return items.join(QStringLiteral(", "));
+}
+
+QString TTranslator::LimitText(const PSelect &s)
+{
+    if (s->Top.isEmpty())
+        return QString();
+    if (!s->TopPercent)
+        return QStringLiteral(" LIMIT ") + s->Top;
+    QString count = QStringLiteral("SELECT (COUNT(*)*%1+99)/100").arg(s->Top);
+    if (!s->From.isEmpty())
+        count += QStringLiteral(" FROM ") + FromText(s->From);
+    if (s->Where)
+        count += QStringLiteral(" WHERE ") + Text(s->Where);
+    return QStringLiteral(" LIMIT (") + count + u')';
+}
+
+QString TTranslator::SelectCore(const PSelect &s, const QString &distinct)
+{
+    // Unnamed computed columns are called Expr1000, Expr1001, ... per query, as the engine names them.
+    QStringList items;
+    int exprNo = 1000;
+    for (const TSelectItem &it : s->Items) {
+        QString text = Text(it.E);
+        if (!it.Alias.isEmpty())
+            text += QStringLiteral(" AS ") + Ident(it.Alias);
+        else if (it.E->K != TExpr::Column && it.E->K != TExpr::Star)
+            text += QStringLiteral(" AS Expr%1").arg(exprNo++);
+        items << text;
+    }
+    QString out = QStringLiteral("SELECT ") + distinct + items.join(QStringLiteral(", "));
+    if (!s->From.isEmpty())
+        out += QStringLiteral(" FROM ") + FromText(s->From);
+    if (s->Where)
+        out += QStringLiteral(" WHERE ") + Text(s->Where);
+    if (!s->GroupBy.isEmpty()) {
+        QStringList g;
+        for (const PExpr &e : s->GroupBy)
+            g << Text(e);
+        out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+    }
+    if (s->Having)
+        out += QStringLiteral(" HAVING ") + Text(s->Having);
+    return out;
+}
+
+QString TTranslator::SelectText(const PSelect &s, bool inCompound)
+{
+    ResolveFrom(s);
+    PushScope(s->From);
+    QString out;
+    const QList<TScopeTable> tables = FScopes.last();
+    bool rowidForm = false;
+    QString rowidTable;
+    if (s->DistinctRow && tables.size() > 1) {
+        // Duplicates of one table's rows through a join are what DISTINCTROW removes.
+        QSet<QString> used;
+        bool all = false;
+        for (const TSelectItem &it : s->Items) {
+            if (it.E->K == TExpr::Star && it.E->Parts.isEmpty()) {
+                all = true;
+            } else if (it.E->K == TExpr::Star) {
+                used.insert(it.E->Parts.last().toLower());
+            } else if (it.E->K == TExpr::Column) {
+                const QString owner = TableOwning(it.E->Parts, tables);
+                if (owner.isEmpty())
+                    Refuse(QStringLiteral("DISTINCTROW with column %1 of an unknown table").arg(it.E->Parts.join(u'.')),
+                           FSql);
+                used.insert(owner.toLower());
+            } else {
+                Refuse(QStringLiteral("DISTINCTROW over a join with a computed column"), FSql);
+            }
+        }
+        if (!all && used.size() == 1) {
+            rowidForm = true;
+            rowidTable = *used.begin();
+        } else if (!all && used.size() < tables.size()) {
+            Refuse(QStringLiteral("DISTINCTROW over a join selecting columns of several but not all tables"), FSql);
+        }
+    }
+    const QString distinct = s->Distinct ? QStringLiteral("DISTINCT ") : QString();
+    if (rowidForm) {
+        if (!s->GroupBy.isEmpty() || s->Having)
+            Refuse(QStringLiteral("DISTINCTROW with GROUP BY"), FSql);
+        const TScopeTable *t = nullptr;
+        for (const TScopeTable &st : tables)
+            if (st.Qualifier.compare(rowidTable, Qt::CaseInsensitive) == 0)
+                t = &st;
+        if (!t || t->Table.isEmpty())
+            Refuse(QStringLiteral("DISTINCTROW over a subquery"), FSql);
+        QString inner =
+            QStringLiteral("SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") + FromText(s->From);
+        if (s->Where)
+            inner += QStringLiteral(" WHERE ") + Text(s->Where);
+        auto outer = std::make_shared<TSelect>(*s);
+        auto table = std::make_shared<TFrom>();
+        table->Name = t->Table;
+        table->ResolvedSchema = t->Schema;
+        if (t->Qualifier.compare(t->Table, Qt::CaseInsensitive) != 0)
+            table->Alias = t->Qualifier;
+        outer->From = {table};
+        outer->Where.reset();
+        FScopes.last() = TablesOf(outer->From);
+        out = SelectCore(outer, distinct) + QStringLiteral(" WHERE ") + Ident(t->Qualifier) +
+              QStringLiteral(".rowid IN (") + inner + u')';
     } else {
-      last = part;
-      auto copy = std::make_shared<TSelect>(*part);
-      copy->OrderBy.clear();
-      out += SelectText(copy, true);
+        out = SelectCore(s, distinct);
     }
-  }
-  if (!last->OrderBy.isEmpty()) {
-    // The last part's ORDER BY sorts the whole union; it names result columns.
-    PushScope({});
-    QStringList o;
-    for (const TOrderItem& it : last->OrderBy) {
-      QString term = it.E->K == TExpr::Column ? Ident(it.E->Parts.last()) : Text(it.E);
-      o << term + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+    if (!inCompound) {
+        if (!s->OrderBy.isEmpty()) {
+            QStringList o;
+            for (const TOrderItem &it : s->OrderBy)
+                o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+            out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+        }
+        out += LimitText(s);
+    } else if (!s->Top.isEmpty()) {
+        // A compound's parts cannot carry LIMIT themselves.
+        QString inner = out;
+        if (!s->OrderBy.isEmpty()) {
+            QStringList o;
+            for (const TOrderItem &it : s->OrderBy)
+                o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+            inner += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+        }
+        out = QStringLiteral("SELECT * FROM (") + inner + LimitText(s) + u')';
     }
     PopScope();
-    out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
-  }
-  return out;
+    return out;
+}
+
+QString TTranslator::QueryText(const PSelect &s)
+{
+    if (!s->Next)
+        return SelectText(s, false);
+    QString out;
+    PSelect last;
+    for (PSelect part = s; part; part = part->Next) {
+        if (part->Next) {
+            out += SelectText(part, true) + u' ' + part->UnionOp + u' ';
+        } else {
+            last = part;
+            auto copy = std::make_shared<TSelect>(*part);
+            copy->OrderBy.clear();
+            out += SelectText(copy, true);
+        }
+    }
+    if (!last->OrderBy.isEmpty()) {
+        // The last part's ORDER BY sorts the whole union; it names result columns.
+        PushScope({});
+        QStringList o;
+        for (const TOrderItem &it : last->OrderBy) {
+            QString term = it.E->K == TExpr::Column ? Ident(it.E->Parts.last()) : Text(it.E);
+            o << term + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+        }
+        PopScope();
+        out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+    }
+    return out;
 }
 
 // ---- statements ----
 
-void TTranslator::TranslateSelect(TParser& p)
+void TTranslator::TranslateSelect(TParser &p)
 {
-  PSelect s = p.Query();
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-  if (s->IntoName.isEmpty()) {
-    FOut.Kind = TStatementKind::Select;
-    FOut.Statements << QueryText(s);
-    return;
-  }
-  if (s->Next) Refuse(QStringLiteral("SELECT ... INTO with UNION"), FSql);
-  // SELECT ... INTO: the new table takes the catalog's types of the columns it copies.
-  ResolveFrom(s);
-  const QList<TScopeTable> tables = TablesOf(s->From);
-  QList<TColumnDef> cols;
-  QSet<QString> names;
-  auto addColumn = [&](TColumnDef c) {
-    if (names.contains(c.Name.toLower())) Refuse(QStringLiteral("SELECT ... INTO with two columns named %1").arg(c.Name), FSql);
-    names.insert(c.Name.toLower());
-    cols << c;
-  };
-  auto addTable = [&](const TScopeTable& t) {
-    if (t.Table.isEmpty()) Refuse(QStringLiteral("SELECT * INTO from a subquery"), FSql);
-    for (const TColumnInfo& c : FCat.Columns(t.Schema, t.Table)) {
-      TColumnDef d;
-      d.Name = c.Name;
-      d.EngineType = EngineTypeOfClass(c.Class);
-      d.Size = c.Size;
-      d.TimeOnly = c.Class == TColumnClass::Time;
-      addColumn(d);
-    }
-  };
-  FScopes << tables;
-  int exprNo = 1000;
-  for (const TSelectItem& it : s->Items) {
-    if (it.E->K == TExpr::Star) {
-      if (it.E->Parts.isEmpty()) {
-        for (const TScopeTable& t : tables) addTable(t);
-      } else {
-        const TScopeTable* t = FindQualifier(it.E->Parts.last());
-        if (!t) Refuse(QStringLiteral("%1.* of an unknown table").arg(it.E->Parts.last()), FSql);
-        addTable(*t);
-      }
-      continue;
-    }
-    TColumnDef d;
-    if (it.E->K == TExpr::Column) {
-      d.Name = it.Alias.isEmpty() ? it.E->Parts.last() : it.Alias;
-      if (const auto c = ColumnOf(it.E->Parts)) {
-        d.EngineType = EngineTypeOfClass(c->Class);
-        d.Size = c->Size;
-        d.TimeOnly = c->Class == TColumnClass::Time;
-      }
-    } else {
-      d.Name = it.Alias.isEmpty() ? QStringLiteral("Expr%1").arg(exprNo++) : it.Alias;
-    }
-    addColumn(d);
-  }
-  FScopes.removeLast();
-  if (cols.isEmpty()) Refuse(QStringLiteral("SELECT ... INTO without columns"), FSql);
-  QString schema;
-  if (s->HasIntoFile) {
-    schema = FCat.AttachFile(s->IntoFile);
-    FOut.Cacheable = false;
-  } else {
-    schema = s->IntoName.size() > 1 ? s->IntoName.first() : FCat.DefaultSchema();
-  }
-  const QString table = s->IntoName.last();
-  EmitCreateTable(schema, table, cols, {});
-  auto source = std::make_shared<TSelect>(*s);
-  source->IntoName.clear();
-  source->HasInFile = false;  // already resolved
-  QString insert = QStringLiteral("INSERT INTO ") + Qualified(schema, table) + QStringLiteral(" SELECT ");
-  const QString select = QueryText(source);
-  insert += select.mid(QStringLiteral("SELECT ").size());
-  FOut.Statements << insert;
-  FOut.Kind = TStatementKind::SelectInto;
-}
-
-void TTranslator::TranslateTransform(TParser& p)
-{
-  p.ExpectWord("TRANSFORM");
-  PExpr agg = p.Expr();
-  if (p.AcceptWord("AS")) p.Name();
-  PSelect s = p.SelectPart();
-  p.ExpectWord("PIVOT");
-  PExpr pivot = p.Expr();
-  QStringList fixed;
-  bool hasFixed = false;
-  if (p.AcceptWord("IN")) {
-    hasFixed = true;
-    p.Expect(K::LParen, "'('");
-    do {
-      const TSqlToken t = p.Next();
-      if (t.Is(K::String) || t.Is(K::Date)) fixed << t.Value;
-      else if (t.Is(K::Number) || t.Is(K::Name)) fixed << t.Text;
-      else p.Unexpected(QStringLiteral("a pivot value"));
-    } while (p.Accept(K::Comma));
-    p.Expect(K::RParen, "')'");
-  }
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-  // "PIVOT p IN (list)" reads as an IN predicate; the list fixes the columns.
-  if (!hasFixed && pivot->K == TExpr::InList && !pivot->Not && !pivot->Sub) {
-    hasFixed = true;
-    for (int i = 1; i < pivot->Args.size(); ++i) {
-      const PExpr& v = pivot->Args[i];
-      if (v->K != TExpr::String && v->K != TExpr::Number) Refuse(QStringLiteral("PIVOT ... IN with a value that is not a constant"), FSql);
-      fixed << v->Text;
-    }
-    pivot = pivot->Args[0];
-  }
-  if (s->DistinctRow || s->Distinct || !s->Top.isEmpty() || !s->IntoName.isEmpty() || s->Next)
-    Refuse(QStringLiteral("TRANSFORM with DISTINCT, TOP, INTO or UNION"), FSql);
-
-  ResolveFrom(s);
-  s->HasInFile = false;
-  FScopes << TablesOf(s->From);
-  const QString key = QStringLiteral("jet_cstr(") + Text(pivot) + u')';
-  QString tail;
-  if (!s->From.isEmpty()) tail += QStringLiteral(" FROM ") + FromText(s->From);
-  const QString where = s->Where ? QStringLiteral(" WHERE ") + Text(s->Where) : QString();
-  tail += where;
-  QString keysSql = QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS k") + tail + QStringLiteral(" ORDER BY k COLLATE NOCASE");
-  QStringList rowItems;
-  for (const TSelectItem& it : s->Items) {
-    QString text = Text(it.E);
-    if (!it.Alias.isEmpty()) text += QStringLiteral(" AS ") + Ident(it.Alias);
-    rowItems << text;
-  }
-  QString groupTail;
-  if (!s->GroupBy.isEmpty()) {
-    QStringList g;
-    for (const PExpr& e : s->GroupBy) g << Text(e);
-    groupTail += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-  }
-  if (s->Having) groupTail += QStringLiteral(" HAVING ") + Text(s->Having);
-  if (!s->OrderBy.isEmpty()) {
-    QStringList o;
-    for (const TOrderItem& it : s->OrderBy) o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
-    groupTail += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
-  }
-  // The aggregate is printed twice, as a template: once per key with the filter in place.
-  FAggFilter = QStringLiteral("\x01");
-  const QString aggTemplate = Text(agg);
-  FAggFilter.clear();
-  FScopes.removeLast();
-  if (!aggTemplate.contains(QChar(1))) Refuse(QStringLiteral("TRANSFORM without an aggregate function"), FSql);
-
-  TPivotPlan plan;
-  plan.KeysSql = keysSql;
-  plan.FixedKeys = fixed;
-  const QString fromTail = tail;
-  plan.BuildSql = [rowItems, aggTemplate, key, fromTail, groupTail](const QStringList& keys) -> QString {
-    QStringList cols = rowItems;
-    for (const QString& k : keys) {
-      // The NULL key (given as a null text or as its column name "<>") is the column the engine calls "<>".
-      const bool nullKey = k.isNull() || k == u"<>";
-      const QString cond = nullKey ? QString(key + QStringLiteral(" IS NULL")) : QString(key + QStringLiteral(" = ") + SqlString(k));
-      QString name = nullKey ? QStringLiteral("<>") : k;
-      cols << QString(aggTemplate).replace(QChar(1), cond) + QStringLiteral(" AS \"") + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    }
-    return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromTail + groupTail;
-  };
-  if (!hasFixed) FOut.Statements << keysSql;
-  FOut.Pivot = plan;
-  FOut.Kind = TStatementKind::CrossTab;
-}
-
-void TTranslator::TranslateInsert(TParser& p)
-{
-  p.ExpectWord("INSERT");
-  p.ExpectWord("INTO");
-  const QStringList name = p.DottedName();
-  if (name.size() > 2) Refuse(QStringLiteral("table name %1").arg(name.join(u'.')), FSql);
-  QString schema;
-  if (p.AcceptWord("IN")) {
-    schema = FCat.AttachFile(p.InFilePath());
-    FOut.Cacheable = false;
-  } else {
-    schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
-  }
-  QString out = QStringLiteral("INSERT INTO ") + Qualified(schema, name.last());
-  if (p.Peek().Is(K::LParen) && !p.Peek(1).IsWord("SELECT")) {
-    p.Next();
-    QStringList cols;
-    do {
-      QStringList parts = p.DottedName();
-      cols << Ident(parts.last());
-    } while (p.Accept(K::Comma));
-    p.Expect(K::RParen, "')'");
-    out += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
-  }
-  if (p.AcceptWord("VALUES")) {
-    p.Expect(K::LParen, "'('");
-    QStringList values;
-    do values << Text(p.Expr());
-    while (p.Accept(K::Comma));
-    p.Expect(K::RParen, "')'");
-    out += QStringLiteral(" VALUES (") + values.join(QStringLiteral(", ")) + u')';
-  } else {
     PSelect s = p.Query();
-    if (!s->IntoName.isEmpty()) Refuse(QStringLiteral("INSERT ... SELECT ... INTO"), FSql);
-    out += u' ' + QueryText(s);
-  }
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-  FOut.Statements << out;
-  FOut.Kind = TStatementKind::Exec;
-}
-
-void TTranslator::TranslateUpdate(TParser& p)
-{
-  p.ExpectWord("UPDATE");
-  p.AcceptWord("DISTINCTROW");
-  auto holder = std::make_shared<TSelect>();
-  holder->From = p.FromList();
-  if (p.AcceptWord("IN")) {
-    holder->InFile = p.InFilePath();
-    holder->HasInFile = true;
-  }
-  p.ExpectWord("SET");
-  struct TAssign {
-    QStringList Target;
-    PExpr Value;
-  };
-  QList<TAssign> sets;
-  do {
-    TAssign a;
-    a.Target = p.DottedName();
-    if (!p.Peek().IsOp("=")) p.Unexpected(QStringLiteral("'='"));
-    p.Next();
-    a.Value = p.Expr();
-    sets << a;
-  } while (p.Accept(K::Comma));
-  PExpr where;
-  if (p.AcceptWord("WHERE")) where = p.Expr();
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-
-  ResolveFrom(holder);
-  const QList<TScopeTable> tables = TablesOf(holder->From);
-  FScopes << tables;
-  const bool single = holder->From.size() == 1 && holder->From.first()->K == TFrom::Table;
-  QString target;
-  for (const TAssign& a : sets) {
-    const QString owner = single ? tables.first().Qualifier : TableOwning(a.Target, tables);
-    if (owner.isEmpty()) Refuse(QStringLiteral("UPDATE of column %1 whose table cannot be told").arg(a.Target.join(u'.')), FSql);
-    if (!target.isEmpty() && owner.compare(target, Qt::CaseInsensitive) != 0)
-      Refuse(QStringLiteral("UPDATE over a join setting columns of two tables"), FSql);
-    target = owner;
-  }
-  const TScopeTable* t = nullptr;
-  for (const TScopeTable& st : tables)
-    if (st.Qualifier.compare(target, Qt::CaseInsensitive) == 0) t = &st;
-  if (!t || t->Table.isEmpty()) Refuse(QStringLiteral("UPDATE of a subquery"), FSql);
-  const QString targetRef = Qualified(t->Schema, t->Table) +
-                            (t->Qualifier.compare(t->Table, Qt::CaseInsensitive) != 0 ? QStringLiteral(" AS ") + Ident(t->Qualifier) : QString());
-  QStringList setTexts;
-  for (const TAssign& a : sets) setTexts << Ident(a.Target.last()) + QStringLiteral(" = ") + Text(a.Value);
-  QString out = QStringLiteral("UPDATE ") + targetRef + QStringLiteral(" SET ") + setTexts.join(QStringLiteral(", "));
-
-  if (single) {
-    if (where) out += QStringLiteral(" WHERE ") + Text(where);
-  } else {
-    // Flatten the join tree: inner joins become FROM ... WHERE, anything else the rowid form.
-    bool innerOnly = true;
-    QList<PFrom> others;
-    QList<PExpr> conditions;
-    std::function<void(const PFrom&)> walk = [&](const PFrom& f) {
-      switch (f->K) {
-        case TFrom::Join:
-          if (f->JoinType != u"INNER JOIN") innerOnly = false;
-          walk(f->Left);
-          walk(f->Right);
-          conditions << f->On;
-          break;
-        case TFrom::Group:
-          walk(f->Inner);
-          break;
-        default:
-          if (f->K == TFrom::Table && (f->Alias.isEmpty() ? f->Name : f->Alias).compare(target, Qt::CaseInsensitive) == 0 &&
-              !f->Expanded)
-            return;
-          others << f;
-      }
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+    if (s->IntoName.isEmpty()) {
+        FOut.Kind = TStatementKind::Select;
+        FOut.Statements << QueryText(s);
+        return;
+    }
+    if (s->Next)
+        Refuse(QStringLiteral("SELECT ... INTO with UNION"), FSql);
+    // SELECT ... INTO: the new table takes the catalog's types of the columns it copies.
+    ResolveFrom(s);
+    const QList<TScopeTable> tables = TablesOf(s->From);
+    QList<TColumnDef> cols;
+    QSet<QString> names;
+    auto addColumn = [&](TColumnDef c) {
+        if (names.contains(c.Name.toLower()))
+            Refuse(QStringLiteral("SELECT ... INTO with two columns named %1").arg(c.Name), FSql);
+        names.insert(c.Name.toLower());
+        cols << c;
     };
-    for (const PFrom& f : holder->From) walk(f);
-    if (innerOnly) {
-      QStringList conds;
-      for (const PExpr& c : conditions) conds << Wrap(Print(c), 2, false);
-      if (where) conds << Wrap(Print(where), 2, false);
-      out += QStringLiteral(" FROM ") + FromText(others);
-      if (!conds.isEmpty()) out += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    } else {
-      // Outer joins: only values of the target itself can be set through the rowid form.
-      for (const TAssign& a : sets) {
-        std::function<void(const PExpr&)> check = [&](const PExpr& e) {
-          if (!e) return;
-          if (e->K == TExpr::Column) {
-            const QString owner = TableOwning(e->Parts, tables);
-            if (owner.compare(target, Qt::CaseInsensitive) != 0)
-              Refuse(QStringLiteral("UPDATE over an outer join setting %1 from another table").arg(a.Target.join(u'.')), FSql);
-          }
-          if (e->Sub) Refuse(QStringLiteral("UPDATE over an outer join with a subquery in SET"), FSql);
-          for (const PExpr& c : e->Args) check(c);
-          check(e->Base);
-          check(e->Else);
-        };
-        check(a.Value);
-      }
-      out += QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") + FromText(holder->From);
-      if (where) out += QStringLiteral(" WHERE ") + Text(where);
-      out += u')';
+    auto addTable = [&](const TScopeTable &t) {
+        if (t.Table.isEmpty())
+            Refuse(QStringLiteral("SELECT * INTO from a subquery"), FSql);
+        for (const TColumnInfo &c : FCat.Columns(t.Schema, t.Table)) {
+            TColumnDef d;
+            d.Name = c.Name;
+            d.EngineType = EngineTypeOfClass(c.Class);
+            d.Size = c.Size;
+            d.TimeOnly = c.Class == TColumnClass::Time;
+            addColumn(d);
+        }
+    };
+    FScopes << tables;
+    int exprNo = 1000;
+    for (const TSelectItem &it : s->Items) {
+        if (it.E->K == TExpr::Star) {
+            if (it.E->Parts.isEmpty()) {
+                for (const TScopeTable &t : tables)
+                    addTable(t);
+            } else {
+                const TScopeTable *t = FindQualifier(it.E->Parts.last());
+                if (!t)
+                    Refuse(QStringLiteral("%1.* of an unknown table").arg(it.E->Parts.last()), FSql);
+                addTable(*t);
+            }
+            continue;
+        }
+        TColumnDef d;
+        if (it.E->K == TExpr::Column) {
+            d.Name = it.Alias.isEmpty() ? it.E->Parts.last() : it.Alias;
+            if (const auto c = ColumnOf(it.E->Parts)) {
+                d.EngineType = EngineTypeOfClass(c->Class);
+                d.Size = c->Size;
+                d.TimeOnly = c->Class == TColumnClass::Time;
+            }
+        } else {
+            d.Name = it.Alias.isEmpty() ? QStringLiteral("Expr%1").arg(exprNo++) : it.Alias;
+        }
+        addColumn(d);
     }
-  }
-  FScopes.removeLast();
-  FOut.Statements << out;
-  FOut.Kind = TStatementKind::Exec;
+    FScopes.removeLast();
+    if (cols.isEmpty())
+        Refuse(QStringLiteral("SELECT ... INTO without columns"), FSql);
+    QString schema;
+    if (s->HasIntoFile) {
+        schema = FCat.AttachFile(s->IntoFile);
+        FOut.Cacheable = false;
+    } else {
+        schema = s->IntoName.size() > 1 ? s->IntoName.first() : FCat.DefaultSchema();
+    }
+    const QString table = s->IntoName.last();
+    EmitCreateTable(schema, table, cols, {});
+    auto source = std::make_shared<TSelect>(*s);
+    source->IntoName.clear();
+    source->HasInFile = false; // already resolved
+    QString insert = QStringLiteral("INSERT INTO ") + Qualified(schema, table) + QStringLiteral(" SELECT ");
+    const QString select = QueryText(source);
+    insert += select.mid(QStringLiteral("SELECT ").size());
+    FOut.Statements << insert;
+    FOut.Kind = TStatementKind::SelectInto;
 }
 
-void TTranslator::TranslateDelete(TParser& p)
+void TTranslator::TranslateTransform(TParser &p)
 {
-  p.ExpectWord("DELETE");
-  p.AcceptWord("DISTINCTROW");
-  QStringList targets;
-  if (!p.Peek().IsWord("FROM")) {
-    do {
-      if (p.Peek().IsOp("*")) {
-        p.Next();
-        continue;
-      }
-      QStringList parts{p.Name()};
-      p.Expect(K::Dot, "'.'");
-      if (!p.Peek().IsOp("*")) p.Unexpected(QStringLiteral("'*'"));
-      p.Next();
-      targets << parts.last();
-    } while (p.Accept(K::Comma));
-  }
-  p.ExpectWord("FROM");
-  auto holder = std::make_shared<TSelect>();
-  holder->From = p.FromList();
-  if (p.AcceptWord("IN")) {
-    holder->InFile = p.InFilePath();
-    holder->HasInFile = true;
-  }
-  PExpr where;
-  if (p.AcceptWord("WHERE")) where = p.Expr();
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-  ResolveFrom(holder);
-  const QList<TScopeTable> tables = TablesOf(holder->From);
-  FScopes << tables;
-  QString out;
-  const bool single = holder->From.size() == 1 && holder->From.first()->K == TFrom::Table && !holder->From.first()->Expanded;
-  if (single) {
-    const TScopeTable& t = tables.first();
-    if (targets.size() > 1 || (targets.size() == 1 && targets.first().compare(t.Qualifier, Qt::CaseInsensitive) != 0))
-      Refuse(QStringLiteral("DELETE of %1.* from another table").arg(targets.value(0)), FSql);
-    out = QStringLiteral("DELETE FROM ") + Qualified(t.Schema, t.Table);
-    if (t.Qualifier.compare(t.Table, Qt::CaseInsensitive) != 0) {
-      // SQLite's DELETE takes no alias: name the table in the condition instead.
-      out = QStringLiteral("DELETE FROM ") + Qualified(t.Schema, t.Table) + QStringLiteral(" WHERE rowid IN (SELECT ") +
-            Ident(t.Qualifier) + QStringLiteral(".rowid FROM ") + FromText(holder->From) +
-            (where ? QStringLiteral(" WHERE ") + Text(where) : QString()) + u')';
-    } else if (where) {
-      out += QStringLiteral(" WHERE ") + Text(where);
+    p.ExpectWord("TRANSFORM");
+    PExpr agg = p.Expr();
+    if (p.AcceptWord("AS"))
+        p.Name();
+    PSelect s = p.SelectPart();
+    p.ExpectWord("PIVOT");
+    PExpr pivot = p.Expr();
+    QStringList fixed;
+    bool hasFixed = false;
+    if (p.AcceptWord("IN")) {
+        hasFixed = true;
+        p.Expect(K::LParen, "'('");
+        do {
+            const TSqlToken t = p.Next();
+            if (t.Is(K::String) || t.Is(K::Date))
+                fixed << t.Value;
+            else if (t.Is(K::Number) || t.Is(K::Name))
+                fixed << t.Text;
+            else
+                p.Unexpected(QStringLiteral("a pivot value"));
+        } while (p.Accept(K::Comma));
+        p.Expect(K::RParen, "')'");
     }
-  } else {
-    if (targets.size() != 1) Refuse(QStringLiteral("DELETE over a join without exactly one table.*"), FSql);
-    const TScopeTable* t = nullptr;
-    for (const TScopeTable& st : tables)
-      if (st.Qualifier.compare(targets.first(), Qt::CaseInsensitive) == 0) t = &st;
-    if (!t || t->Table.isEmpty()) Refuse(QStringLiteral("DELETE of %1.*, which is not a table of the join").arg(targets.first()), FSql);
-    out = QStringLiteral("DELETE FROM ") + Qualified(t->Schema, t->Table) + QStringLiteral(" WHERE rowid IN (SELECT ") +
-          Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") + FromText(holder->From) +
-          (where ? QStringLiteral(" WHERE ") + Text(where) : QString()) + u')';
-  }
-  FScopes.removeLast();
-  FOut.Statements << out;
-  FOut.Kind = TStatementKind::Exec;
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+    // "PIVOT p IN (list)" reads as an IN predicate; the list fixes the columns.
+    if (!hasFixed && pivot->K == TExpr::InList && !pivot->Not && !pivot->Sub) {
+        hasFixed = true;
+        for (int i = 1; i < pivot->Args.size(); ++i) {
+            const PExpr &v = pivot->Args[i];
+            if (v->K != TExpr::String && v->K != TExpr::Number)
+                Refuse(QStringLiteral("PIVOT ... IN with a value that is not a constant"), FSql);
+            fixed << v->Text;
+        }
+        pivot = pivot->Args[0];
+    }
+    if (s->DistinctRow || s->Distinct || !s->Top.isEmpty() || !s->IntoName.isEmpty() || s->Next)
+        Refuse(QStringLiteral("TRANSFORM with DISTINCT, TOP, INTO or UNION"), FSql);
+
+    ResolveFrom(s);
+    s->HasInFile = false;
+    FScopes << TablesOf(s->From);
+    const QString key = QStringLiteral("jet_cstr(") + Text(pivot) + u')';
+    QString tail;
+    if (!s->From.isEmpty())
+        tail += QStringLiteral(" FROM ") + FromText(s->From);
+    const QString where = s->Where ? QStringLiteral(" WHERE ") + Text(s->Where) : QString();
+    tail += where;
+    QString keysSql = QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS k") + tail +
+                      QStringLiteral(" ORDER BY k COLLATE NOCASE");
+    QStringList rowItems;
+    for (const TSelectItem &it : s->Items) {
+        QString text = Text(it.E);
+        if (!it.Alias.isEmpty())
+            text += QStringLiteral(" AS ") + Ident(it.Alias);
+        rowItems << text;
+    }
+    QString groupTail;
+    if (!s->GroupBy.isEmpty()) {
+        QStringList g;
+        for (const PExpr &e : s->GroupBy)
+            g << Text(e);
+        groupTail += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+    }
+    if (s->Having)
+        groupTail += QStringLiteral(" HAVING ") + Text(s->Having);
+    if (!s->OrderBy.isEmpty()) {
+        QStringList o;
+        for (const TOrderItem &it : s->OrderBy)
+            o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+        groupTail += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
+    }
+    // The aggregate is printed twice, as a template: once per key with the filter in place.
+    FAggFilter = QStringLiteral("\x01");
+    const QString aggTemplate = Text(agg);
+    FAggFilter.clear();
+    FScopes.removeLast();
+    if (!aggTemplate.contains(QChar(1)))
+        Refuse(QStringLiteral("TRANSFORM without an aggregate function"), FSql);
+
+    TPivotPlan plan;
+    plan.KeysSql = keysSql;
+    plan.FixedKeys = fixed;
+    const QString fromTail = tail;
+    plan.BuildSql = [rowItems, aggTemplate, key, fromTail, groupTail](const QStringList &keys) -> QString {
+        QStringList cols = rowItems;
+        for (const QString &k : keys) {
+            // The NULL key (given as a null text or as its column name "<>") is the column the engine calls "<>".
+            const bool nullKey = k.isNull() || k == u"<>";
+            const QString cond = nullKey ? QString(key + QStringLiteral(" IS NULL"))
+                                         : QString(key + QStringLiteral(" = ") + SqlString(k));
+            QString name = nullKey ? QStringLiteral("<>") : k;
+            cols << QString(aggTemplate).replace(QChar(1), cond) + QStringLiteral(" AS \"") +
+                        name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+        }
+        return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + fromTail + groupTail;
+    };
+    if (!hasFixed)
+        FOut.Statements << keysSql;
+    FOut.Pivot = plan;
+    FOut.Kind = TStatementKind::CrossTab;
+}
+
+void TTranslator::TranslateInsert(TParser &p)
+{
+    p.ExpectWord("INSERT");
+    p.ExpectWord("INTO");
+    const QStringList name = p.DottedName();
+    if (name.size() > 2)
+        Refuse(QStringLiteral("table name %1").arg(name.join(u'.')), FSql);
+    QString schema;
+    if (p.AcceptWord("IN")) {
+        schema = FCat.AttachFile(p.InFilePath());
+        FOut.Cacheable = false;
+    } else {
+        schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
+    }
+    QString out = QStringLiteral("INSERT INTO ") + Qualified(schema, name.last());
+    if (p.Peek().Is(K::LParen) && !p.Peek(1).IsWord("SELECT")) {
+        p.Next();
+        QStringList cols;
+        do {
+            QStringList parts = p.DottedName();
+            cols << Ident(parts.last());
+        } while (p.Accept(K::Comma));
+        p.Expect(K::RParen, "')'");
+        out += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
+    }
+    if (p.AcceptWord("VALUES")) {
+        p.Expect(K::LParen, "'('");
+        QStringList values;
+        do
+            values << Text(p.Expr());
+        while (p.Accept(K::Comma));
+        p.Expect(K::RParen, "')'");
+        out += QStringLiteral(" VALUES (") + values.join(QStringLiteral(", ")) + u')';
+    } else {
+        PSelect s = p.Query();
+        if (!s->IntoName.isEmpty())
+            Refuse(QStringLiteral("INSERT ... SELECT ... INTO"), FSql);
+        out += u' ' + QueryText(s);
+    }
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+    FOut.Statements << out;
+    FOut.Kind = TStatementKind::Exec;
+}
+
+void TTranslator::TranslateUpdate(TParser &p)
+{
+    p.ExpectWord("UPDATE");
+    p.AcceptWord("DISTINCTROW");
+    auto holder = std::make_shared<TSelect>();
+    holder->From = p.FromList();
+    if (p.AcceptWord("IN")) {
+        holder->InFile = p.InFilePath();
+        holder->HasInFile = true;
+    }
+    p.ExpectWord("SET");
+    struct TAssign {
+        QStringList Target;
+        PExpr Value;
+    };
+    QList<TAssign> sets;
+    do {
+        TAssign a;
+        a.Target = p.DottedName();
+        if (!p.Peek().IsOp("="))
+            p.Unexpected(QStringLiteral("'='"));
+        p.Next();
+        a.Value = p.Expr();
+        sets << a;
+    } while (p.Accept(K::Comma));
+    PExpr where;
+    if (p.AcceptWord("WHERE"))
+        where = p.Expr();
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+
+    ResolveFrom(holder);
+    const QList<TScopeTable> tables = TablesOf(holder->From);
+    FScopes << tables;
+    const bool single = holder->From.size() == 1 && holder->From.first()->K == TFrom::Table;
+    QString target;
+    for (const TAssign &a : sets) {
+        const QString owner = single ? tables.first().Qualifier : TableOwning(a.Target, tables);
+        if (owner.isEmpty())
+            Refuse(QStringLiteral("UPDATE of column %1 whose table cannot be told").arg(a.Target.join(u'.')), FSql);
+        if (!target.isEmpty() && owner.compare(target, Qt::CaseInsensitive) != 0)
+            Refuse(QStringLiteral("UPDATE over a join setting columns of two tables"), FSql);
+        target = owner;
+    }
+    const TScopeTable *t = nullptr;
+    for (const TScopeTable &st : tables)
+        if (st.Qualifier.compare(target, Qt::CaseInsensitive) == 0)
+            t = &st;
+    if (!t || t->Table.isEmpty())
+        Refuse(QStringLiteral("UPDATE of a subquery"), FSql);
+    const QString targetRef = Qualified(t->Schema, t->Table) + (t->Qualifier.compare(t->Table, Qt::CaseInsensitive) != 0
+                                                                    ? QStringLiteral(" AS ") + Ident(t->Qualifier)
+                                                                    : QString());
+    QStringList setTexts;
+    for (const TAssign &a : sets)
+        setTexts << Ident(a.Target.last()) + QStringLiteral(" = ") + Text(a.Value);
+    QString out = QStringLiteral("UPDATE ") + targetRef + QStringLiteral(" SET ") + setTexts.join(QStringLiteral(", "));
+
+    if (single) {
+        if (where)
+            out += QStringLiteral(" WHERE ") + Text(where);
+    } else {
+        // Flatten the join tree: inner joins become FROM ... WHERE, anything else the rowid form.
+        bool innerOnly = true;
+        QList<PFrom> others;
+        QList<PExpr> conditions;
+        std::function<void(const PFrom &)> walk = [&](const PFrom &f) {
+            switch (f->K) {
+            case TFrom::Join:
+                if (f->JoinType != u"INNER JOIN")
+                    innerOnly = false;
+                walk(f->Left);
+                walk(f->Right);
+                conditions << f->On;
+                break;
+            case TFrom::Group:
+                walk(f->Inner);
+                break;
+            default:
+                if (f->K == TFrom::Table &&
+                    (f->Alias.isEmpty() ? f->Name : f->Alias).compare(target, Qt::CaseInsensitive) == 0 && !f->Expanded)
+                    return;
+                others << f;
+            }
+        };
+        for (const PFrom &f : holder->From)
+            walk(f);
+        if (innerOnly) {
+            QStringList conds;
+            for (const PExpr &c : conditions)
+                conds << Wrap(Print(c), 2, false);
+            if (where)
+                conds << Wrap(Print(where), 2, false);
+            out += QStringLiteral(" FROM ") + FromText(others);
+            if (!conds.isEmpty())
+                out += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+        } else {
+            // Outer joins: only values of the target itself can be set through the rowid form.
+            for (const TAssign &a : sets) {
+                std::function<void(const PExpr &)> check = [&](const PExpr &e) {
+                    if (!e)
+                        return;
+                    if (e->K == TExpr::Column) {
+                        const QString owner = TableOwning(e->Parts, tables);
+                        if (owner.compare(target, Qt::CaseInsensitive) != 0)
+                            Refuse(QStringLiteral("UPDATE over an outer join setting %1 from another table")
+                                       .arg(a.Target.join(u'.')),
+                                   FSql);
+                    }
+                    if (e->Sub)
+                        Refuse(QStringLiteral("UPDATE over an outer join with a subquery in SET"), FSql);
+                    for (const PExpr &c : e->Args)
+                        check(c);
+                    check(e->Base);
+                    check(e->Else);
+                };
+                check(a.Value);
+            }
+            out += QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") +
+                   FromText(holder->From);
+            if (where)
+                out += QStringLiteral(" WHERE ") + Text(where);
+            out += u')';
+        }
+    }
+    FScopes.removeLast();
+    FOut.Statements << out;
+    FOut.Kind = TStatementKind::Exec;
+}
+
+void TTranslator::TranslateDelete(TParser &p)
+{
+    p.ExpectWord("DELETE");
+    p.AcceptWord("DISTINCTROW");
+    QStringList targets;
+    if (!p.Peek().IsWord("FROM")) {
+        do {
+            if (p.Peek().IsOp("*")) {
+                p.Next();
+                continue;
+            }
+            QStringList parts{p.Name()};
+            p.Expect(K::Dot, "'.'");
+            if (!p.Peek().IsOp("*"))
+                p.Unexpected(QStringLiteral("'*'"));
+            p.Next();
+            targets << parts.last();
+        } while (p.Accept(K::Comma));
+    }
+    p.ExpectWord("FROM");
+    auto holder = std::make_shared<TSelect>();
+    holder->From = p.FromList();
+    if (p.AcceptWord("IN")) {
+        holder->InFile = p.InFilePath();
+        holder->HasInFile = true;
+    }
+    PExpr where;
+    if (p.AcceptWord("WHERE"))
+        where = p.Expr();
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+    ResolveFrom(holder);
+    const QList<TScopeTable> tables = TablesOf(holder->From);
+    FScopes << tables;
+    QString out;
+    const bool single =
+        holder->From.size() == 1 && holder->From.first()->K == TFrom::Table && !holder->From.first()->Expanded;
+    if (single) {
+        const TScopeTable &t = tables.first();
+        if (targets.size() > 1 ||
+            (targets.size() == 1 && targets.first().compare(t.Qualifier, Qt::CaseInsensitive) != 0))
+            Refuse(QStringLiteral("DELETE of %1.* from another table").arg(targets.value(0)), FSql);
+        out = QStringLiteral("DELETE FROM ") + Qualified(t.Schema, t.Table);
+        if (t.Qualifier.compare(t.Table, Qt::CaseInsensitive) != 0) {
+            // SQLite's DELETE takes no alias: name the table in the condition instead.
+            out = QStringLiteral("DELETE FROM ") + Qualified(t.Schema, t.Table) +
+                  QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t.Qualifier) + QStringLiteral(".rowid FROM ") +
+                  FromText(holder->From) + (where ? QStringLiteral(" WHERE ") + Text(where) : QString()) + u')';
+        } else if (where) {
+            out += QStringLiteral(" WHERE ") + Text(where);
+        }
+    } else {
+        if (targets.size() != 1)
+            Refuse(QStringLiteral("DELETE over a join without exactly one table.*"), FSql);
+        const TScopeTable *t = nullptr;
+        for (const TScopeTable &st : tables)
+            if (st.Qualifier.compare(targets.first(), Qt::CaseInsensitive) == 0)
+                t = &st;
+        if (!t || t->Table.isEmpty())
+            Refuse(QStringLiteral("DELETE of %1.*, which is not a table of the join").arg(targets.first()), FSql);
+        out = QStringLiteral("DELETE FROM ") + Qualified(t->Schema, t->Table) +
+              QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") +
+              FromText(holder->From) + (where ? QStringLiteral(" WHERE ") + Text(where) : QString()) + u')';
+    }
+    FScopes.removeLast();
+    FOut.Statements << out;
+    FOut.Kind = TStatementKind::Exec;
 }
 
 // ---- DDL ----
 
-TColumnDef TTranslator::ColumnDefinition(TParser& p)
+TColumnDef TTranslator::ColumnDefinition(TParser &p)
 {
-  TColumnDef c;
-  c.Name = p.Name();
-  const TSqlToken typeTok = p.Next();
-  if (!typeTok.Is(K::Name)) p.Unexpected(QStringLiteral("a column type"));
-  c.EngineType = EngineTypeOf(typeTok.Text);
-  if (c.EngineType.isEmpty()) Refuse(QStringLiteral("column type %1").arg(typeTok.Text), FSql);
-  if (typeTok.IsWord("TIME")) c.TimeOnly = true;
-  if (p.Accept(K::LParen)) {
-    const TSqlToken n = p.Next();
-    if (!n.Is(K::Number)) p.Unexpected(QStringLiteral("a size"));
-    c.Size = n.Text.toInt();
-    if (p.Accept(K::Comma)) p.Next();  // scale of a decimal; stored as a double
-    p.Expect(K::RParen, "')'");
-  }
-  if (c.EngineType == u"text" && c.Size == 0) c.Size = 255;
-  for (;;) {
-    if (p.AcceptWord("NOT")) {
-      p.ExpectWord("NULL");
-      c.Required = true;
-    } else if (p.AcceptWord("NULL")) {
-    } else if (p.AcceptWord("PRIMARY")) {
-      p.ExpectWord("KEY");
-      c.PrimaryKey = true;
-    } else if (p.AcceptWord("DEFAULT")) {
-      c.DefaultSql = Text(p.UnaryLevel());
-    } else if (p.AcceptWord("UNIQUE")) {
-      c.UniqueIndex = true;
-    } else if (p.AcceptWord("CONSTRAINT")) {
-      // A named key on the one column: the engine keeps it as an index of that name.
-      c.IndexName = p.Name();
-      if (p.AcceptWord("PRIMARY")) {
-        p.ExpectWord("KEY");
-        c.PrimaryKey = true;
-      } else if (p.AcceptWord("UNIQUE")) {
-        c.UniqueIndex = true;
-      } else {
-        Refuse(QStringLiteral("column constraint %1 %2").arg(c.IndexName, p.Peek().Text), FSql);
-      }
-    } else if (p.Peek().IsWord("REFERENCES")) {
-      Refuse(QStringLiteral("column constraint %1").arg(p.Peek().Text), FSql);
-    } else {
-      break;
+    TColumnDef c;
+    c.Name = p.Name();
+    const TSqlToken typeTok = p.Next();
+    if (!typeTok.Is(K::Name))
+        p.Unexpected(QStringLiteral("a column type"));
+    c.EngineType = EngineTypeOf(typeTok.Text);
+    if (c.EngineType.isEmpty())
+        Refuse(QStringLiteral("column type %1").arg(typeTok.Text), FSql);
+    if (typeTok.IsWord("TIME"))
+        c.TimeOnly = true;
+    if (p.Accept(K::LParen)) {
+        const TSqlToken n = p.Next();
+        if (!n.Is(K::Number))
+            p.Unexpected(QStringLiteral("a size"));
+        c.Size = n.Text.toInt();
+        if (p.Accept(K::Comma))
+            p.Next(); // scale of a decimal; stored as a double
+        p.Expect(K::RParen, "')'");
     }
-  }
-  return c;
+    if (c.EngineType == u"text" && c.Size == 0)
+        c.Size = 255;
+    for (;;) {
+        if (p.AcceptWord("NOT")) {
+            p.ExpectWord("NULL");
+            c.Required = true;
+        } else if (p.AcceptWord("NULL")) {
+        } else if (p.AcceptWord("PRIMARY")) {
+            p.ExpectWord("KEY");
+            c.PrimaryKey = true;
+        } else if (p.AcceptWord("DEFAULT")) {
+            c.DefaultSql = Text(p.UnaryLevel());
+        } else if (p.AcceptWord("UNIQUE")) {
+            c.UniqueIndex = true;
+        } else if (p.AcceptWord("CONSTRAINT")) {
+            // A named key on the one column: the engine keeps it as an index of that name.
+            c.IndexName = p.Name();
+            if (p.AcceptWord("PRIMARY")) {
+                p.ExpectWord("KEY");
+                c.PrimaryKey = true;
+            } else if (p.AcceptWord("UNIQUE")) {
+                c.UniqueIndex = true;
+            } else {
+                Refuse(QStringLiteral("column constraint %1 %2").arg(c.IndexName, p.Peek().Text), FSql);
+            }
+        } else if (p.Peek().IsWord("REFERENCES")) {
+            Refuse(QStringLiteral("column constraint %1").arg(p.Peek().Text), FSql);
+        } else {
+            break;
+        }
+    }
+    return c;
 }
 
-TIndexDef TTranslator::ConstraintDefinition(TParser& p, const QString& name)
+TIndexDef TTranslator::ConstraintDefinition(TParser &p, const QString &name)
 {
-  TIndexDef i;
-  i.Name = name;
-  if (p.AcceptWord("PRIMARY")) {
-    p.ExpectWord("KEY");
-    i.Primary = i.Unique = true;
-  } else if (p.AcceptWord("UNIQUE")) {
-    i.Unique = true;
-  } else {
-    Refuse(QStringLiteral("constraint %1").arg(p.Peek().Text), FSql);
-  }
-  p.Expect(K::LParen, "'('");
-  do i.Fields << p.Name();
-  while (p.Accept(K::Comma));
-  p.Expect(K::RParen, "')'");
-  return i;
+    TIndexDef i;
+    i.Name = name;
+    if (p.AcceptWord("PRIMARY")) {
+        p.ExpectWord("KEY");
+        i.Primary = i.Unique = true;
+    } else if (p.AcceptWord("UNIQUE")) {
+        i.Unique = true;
+    } else {
+        Refuse(QStringLiteral("constraint %1").arg(p.Peek().Text), FSql);
+    }
+    p.Expect(K::LParen, "'('");
+    do
+        i.Fields << p.Name();
+    while (p.Accept(K::Comma));
+    p.Expect(K::RParen, "')'");
+    return i;
 }
 
-void TTranslator::EmitColumnRecord(const QString& schema, const QString& table, const TColumnDef& c)
+void TTranslator::EmitColumnRecord(const QString &schema, const QString &table, const TColumnDef &c)
 {
-  if (c.EngineType.isEmpty()) return;
-  const QString cols = Qualified(schema, CatalogNames::Columns);
-  FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND ColumnName = %3").arg(cols, SqlString(table), SqlString(c.Name));
-  FOut.Statements << QStringLiteral(
-                         "INSERT INTO %1 (TableName, ColumnName, EngineType, Size, Required, DefaultValue, TimeOnly) "
-                         "VALUES (%2, %3, %4, %5, %6, %7, %8)")
-                         .arg(cols, SqlString(table), SqlString(c.Name), SqlString(c.EngineType))
-                         .arg(c.Size)
-                         .arg(c.Required ? -1 : 0)
-                         .arg(c.DefaultSql.isEmpty() ? QStringLiteral("NULL") : SqlString(c.DefaultSql))
-                         .arg(c.TimeOnly ? -1 : 0);
+    if (c.EngineType.isEmpty())
+        return;
+    const QString cols = Qualified(schema, CatalogNames::Columns);
+    FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND ColumnName = %3")
+                           .arg(cols, SqlString(table), SqlString(c.Name));
+    FOut.Statements << QStringLiteral(
+                           "INSERT INTO %1 (TableName, ColumnName, EngineType, Size, Required, DefaultValue, TimeOnly) "
+                           "VALUES (%2, %3, %4, %5, %6, %7, %8)")
+                           .arg(cols, SqlString(table), SqlString(c.Name), SqlString(c.EngineType))
+                           .arg(c.Size)
+                           .arg(c.Required ? -1 : 0)
+                           .arg(c.DefaultSql.isEmpty() ? QStringLiteral("NULL") : SqlString(c.DefaultSql))
+                           .arg(c.TimeOnly ? -1 : 0);
 }
 
 // Trigger names are shared with the tables the dataset layer creates from field definitions, so that either
 // kind of table can later lose a column: <table>$yni$<column>, $ynu$ (Yes/No), $cn$ and $cx$ (counters).
-void TTranslator::EmitColumnTriggers(const QString& schema, const QString& table, const TColumnDef& c)
+void TTranslator::EmitColumnTriggers(const QString &schema, const QString &table, const TColumnDef &c)
 {
-  const QString col = Ident(c.Name);
-  const QString tab = Ident(table);
-  if (c.EngineType == u"yesno") {
-    // Any non-zero written to a Yes/No column is stored as the engine's True.
-    const QString body = QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 "
-                                        "WHERE rowid = NEW.rowid; END")
-                             .arg(col, tab);
-    FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3").arg(Qualified(schema, TriggerName(table, c.Name, "yni")), tab, body);
-    FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
-                           .arg(Qualified(schema, TriggerName(table, c.Name, "ynu")), col, tab, body);
-  }
-  if (c.EngineType == u"counter" && !c.PrimaryKey) {
-    const QString where = QStringLiteral("TableName = %1 AND ColumnName = %2").arg(SqlString(table), SqlString(c.Name));
-    FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE %2").arg(Qualified(schema, CatalogNames::Counters), where);
-    FOut.Statements << QStringLiteral("INSERT INTO %1 (TableName, ColumnName, NextValue) VALUES (%2, %3, 1)")
-                           .arg(Qualified(schema, CatalogNames::Counters), SqlString(table), SqlString(c.Name));
-    // Numbers are never reused; an explicit value moves the next one past it.
-    FOut.Statements << QStringLiteral(
-                           "CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
-                           "UPDATE %2 SET %3 = (SELECT NextValue FROM %4 WHERE %5) WHERE rowid = NEW.rowid; "
-                           "UPDATE %4 SET NextValue = NextValue + 1 WHERE %5; END")
-                           .arg(Qualified(schema, TriggerName(table, c.Name, "cn")), tab, col, Ident(CatalogNames::Counters), where);
-    FOut.Statements << QStringLiteral(
-                           "CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NOT NULL BEGIN "
-                           "UPDATE %4 SET NextValue = max(NextValue, NEW.%3 + 1) WHERE %5; END")
-                           .arg(Qualified(schema, TriggerName(table, c.Name, "cx")), tab, col, Ident(CatalogNames::Counters), where);
-  }
+    const QString col = Ident(c.Name);
+    const QString tab = Ident(table);
+    if (c.EngineType == u"yesno") {
+        // Any non-zero written to a Yes/No column is stored as the engine's True.
+        const QString body =
+            QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 "
+                           "WHERE rowid = NEW.rowid; END")
+                .arg(col, tab);
+        FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
+                               .arg(Qualified(schema, TriggerName(table, c.Name, "yni")), tab, body);
+        FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
+                               .arg(Qualified(schema, TriggerName(table, c.Name, "ynu")), col, tab, body);
+    }
+    if (c.EngineType == u"counter" && !c.PrimaryKey) {
+        const QString where =
+            QStringLiteral("TableName = %1 AND ColumnName = %2").arg(SqlString(table), SqlString(c.Name));
+        FOut.Statements
+            << QStringLiteral("DELETE FROM %1 WHERE %2").arg(Qualified(schema, CatalogNames::Counters), where);
+        FOut.Statements << QStringLiteral("INSERT INTO %1 (TableName, ColumnName, NextValue) VALUES (%2, %3, 1)")
+                               .arg(Qualified(schema, CatalogNames::Counters), SqlString(table), SqlString(c.Name));
+        // Numbers are never reused; an explicit value moves the next one past it.
+        FOut.Statements << QStringLiteral(
+                               "CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NULL BEGIN "
+                               "UPDATE %2 SET %3 = (SELECT NextValue FROM %4 WHERE %5) WHERE rowid = NEW.rowid; "
+                               "UPDATE %4 SET NextValue = NextValue + 1 WHERE %5; END")
+                               .arg(Qualified(schema, TriggerName(table, c.Name, "cn")), tab, col,
+                                    Ident(CatalogNames::Counters), where);
+        FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN NEW.%3 IS NOT NULL BEGIN "
+                                          "UPDATE %4 SET NextValue = max(NextValue, NEW.%3 + 1) WHERE %5; END")
+                               .arg(Qualified(schema, TriggerName(table, c.Name, "cx")), tab, col,
+                                    Ident(CatalogNames::Counters), where);
+    }
 }
 
-void TTranslator::DropColumnTriggers(const QString& schema, const QString& table, const QString& column)
+void TTranslator::DropColumnTriggers(const QString &schema, const QString &table, const QString &column)
 {
-  for (const char* what : {"yni", "ynu", "cn", "cx"})
-    FOut.Statements << QStringLiteral("DROP TRIGGER IF EXISTS ") + Qualified(schema, TriggerName(table, column, what));
+    for (const char *what : {"yni", "ynu", "cn", "cx"})
+        FOut.Statements << QStringLiteral("DROP TRIGGER IF EXISTS ") +
+                               Qualified(schema, TriggerName(table, column, what));
 }
 
-void TTranslator::EmitIndex(const QString& schema, const QString& table, const TIndexDef& i)
+void TTranslator::EmitIndex(const QString &schema, const QString &table, const TIndexDef &i)
 {
-  const QString physical = CatalogNames::PhysicalIndexName(table, i.Name);
-  QStringList fields, plain;
-  for (const QString& f : i.Fields) {
-    const bool desc = f.endsWith(QLatin1String(" DESC"));
-    const QString name = desc ? f.left(f.size() - 5) : f;
-    fields << Ident(name) + (desc ? QStringLiteral(" DESC") : QString());
-    plain << name;
-  }
-  FOut.Statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                         .arg(i.Unique || i.Primary ? QStringLiteral("UNIQUE ") : QString(), Qualified(schema, physical),
-                              Ident(table), fields.join(QStringLiteral(", ")));
-  const QString idx = Qualified(schema, CatalogNames::Indexes);
-  FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3").arg(idx, SqlString(table), SqlString(i.Name));
-  FOut.Statements << QStringLiteral(
-                         "INSERT INTO %1 (TableName, IndexName, PhysicalName, Fields, IsPrimary, IsUnique, IsDescending, IgnoreNulls) "
-                         "VALUES (%2, %3, %4, %5, %6, %7, %8, %9)")
-                         .arg(idx, SqlString(table), SqlString(i.Name), SqlString(physical), SqlString(plain.join(u';')))
-                         .arg(i.Primary ? -1 : 0)
-                         .arg(i.Unique || i.Primary ? -1 : 0)
-                         .arg(i.Descending ? -1 : 0)
-                         .arg(i.IgnoreNulls ? -1 : 0);
+    const QString physical = CatalogNames::PhysicalIndexName(table, i.Name);
+    QStringList fields, plain;
+    for (const QString &f : i.Fields) {
+        const bool desc = f.endsWith(QLatin1String(" DESC"));
+        const QString name = desc ? f.left(f.size() - 5) : f;
+        fields << Ident(name) + (desc ? QStringLiteral(" DESC") : QString());
+        plain << name;
+    }
+    FOut.Statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                           .arg(i.Unique || i.Primary ? QStringLiteral("UNIQUE ") : QString(),
+                                Qualified(schema, physical), Ident(table), fields.join(QStringLiteral(", ")));
+    const QString idx = Qualified(schema, CatalogNames::Indexes);
+    FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3")
+                           .arg(idx, SqlString(table), SqlString(i.Name));
+    FOut.Statements << QStringLiteral("INSERT INTO %1 (TableName, IndexName, PhysicalName, Fields, IsPrimary, "
+                                      "IsUnique, IsDescending, IgnoreNulls) "
+                                      "VALUES (%2, %3, %4, %5, %6, %7, %8, %9)")
+                           .arg(idx, SqlString(table), SqlString(i.Name), SqlString(physical),
+                                SqlString(plain.join(u';')))
+                           .arg(i.Primary ? -1 : 0)
+                           .arg(i.Unique || i.Primary ? -1 : 0)
+                           .arg(i.Descending ? -1 : 0)
+                           .arg(i.IgnoreNulls ? -1 : 0);
 }
 
-void TTranslator::EmitCreateTable(const QString& schema, const QString& table, QList<TColumnDef> cols, const QList<TIndexDef>& idx)
+void TTranslator::EmitCreateTable(const QString &schema, const QString &table, QList<TColumnDef> cols,
+                                  const QList<TIndexDef> &idx)
 {
-  // A counter that is the table's only key column becomes SQLite's own auto-numbered key.
-  QList<TIndexDef> indexes = idx;
-  int keyColumns = 0;
-  for (const TColumnDef& c : cols) keyColumns += c.PrimaryKey ? 1 : 0;
-  for (const TIndexDef& i : indexes)
-    if (i.Primary) keyColumns += int(i.Fields.size());
-  QStringList defs;
-  for (TColumnDef& c : cols) {
-    bool soleKey = false;
-    if (c.EngineType == u"counter" && keyColumns == 1) {
-      for (int k = 0; k < indexes.size(); ++k)
-        if (indexes[k].Primary && indexes[k].Fields.first().compare(c.Name, Qt::CaseInsensitive) == 0) {
-          soleKey = true;
-          indexes.removeAt(k);
-          break;
+    // A counter that is the table's only key column becomes SQLite's own auto-numbered key.
+    QList<TIndexDef> indexes = idx;
+    int keyColumns = 0;
+    for (const TColumnDef &c : cols)
+        keyColumns += c.PrimaryKey ? 1 : 0;
+    for (const TIndexDef &i : indexes)
+        if (i.Primary)
+            keyColumns += int(i.Fields.size());
+    QStringList defs;
+    for (TColumnDef &c : cols) {
+        bool soleKey = false;
+        if (c.EngineType == u"counter" && keyColumns == 1) {
+            for (int k = 0; k < indexes.size(); ++k)
+                if (indexes[k].Primary && indexes[k].Fields.first().compare(c.Name, Qt::CaseInsensitive) == 0) {
+                    soleKey = true;
+                    indexes.removeAt(k);
+                    break;
+                }
+            soleKey = soleKey || c.PrimaryKey;
         }
-      soleKey = soleKey || c.PrimaryKey;
+        QString def = Ident(c.Name);
+        if (soleKey) {
+            def += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+            c.PrimaryKey = true;
+        } else {
+            if (!c.EngineType.isEmpty())
+                def += u' ' + DeclaredFor(c.EngineType, c.Size);
+            if (c.PrimaryKey) {
+                indexes << TIndexDef{c.IndexName.isEmpty() ? QStringLiteral("PrimaryKey") : c.IndexName,
+                                     {c.Name},
+                                     true,
+                                     true,
+                                     false,
+                                     false};
+                c.PrimaryKey = false;
+            }
+            if (c.UniqueIndex)
+                indexes << TIndexDef{c.IndexName.isEmpty() ? c.Name : c.IndexName, {c.Name}, false, true, false, false};
+            if (c.Required)
+                def += QStringLiteral(" NOT NULL");
+        }
+        if (!c.DefaultSql.isEmpty())
+            def += QStringLiteral(" DEFAULT ") + c.DefaultSql;
+        defs << def;
     }
-    QString def = Ident(c.Name);
-    if (soleKey) {
-      def += QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-      c.PrimaryKey = true;
-    } else {
-      if (!c.EngineType.isEmpty()) def += u' ' + DeclaredFor(c.EngineType, c.Size);
-      if (c.PrimaryKey) {
-        indexes << TIndexDef{c.IndexName.isEmpty() ? QStringLiteral("PrimaryKey") : c.IndexName, {c.Name}, true, true, false, false};
-        c.PrimaryKey = false;
-      }
-      if (c.UniqueIndex) indexes << TIndexDef{c.IndexName.isEmpty() ? c.Name : c.IndexName, {c.Name}, false, true, false, false};
-      if (c.Required) def += QStringLiteral(" NOT NULL");
+    for (const QString &t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
+        FOut.Statements
+            << QStringLiteral("DELETE FROM %1 WHERE TableName = %2").arg(Qualified(schema, t), SqlString(table));
+    FOut.Statements
+        << QStringLiteral("CREATE TABLE %1 (%2)").arg(Qualified(schema, table), defs.join(QStringLiteral(", ")));
+    for (const TColumnDef &c : cols) {
+        EmitColumnRecord(schema, table, c);
+        EmitColumnTriggers(schema, table, c);
     }
-    if (!c.DefaultSql.isEmpty()) def += QStringLiteral(" DEFAULT ") + c.DefaultSql;
-    defs << def;
-  }
-  for (const QString& t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
-    FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2").arg(Qualified(schema, t), SqlString(table));
-  FOut.Statements << QStringLiteral("CREATE TABLE %1 (%2)").arg(Qualified(schema, table), defs.join(QStringLiteral(", ")));
-  for (const TColumnDef& c : cols) {
-    EmitColumnRecord(schema, table, c);
-    EmitColumnTriggers(schema, table, c);
-  }
-  for (const TIndexDef& i : indexes) EmitIndex(schema, table, i);
+    for (const TIndexDef &i : indexes)
+        EmitIndex(schema, table, i);
 }
 
-void TTranslator::TranslateCreate(TParser& p)
+void TTranslator::TranslateCreate(TParser &p)
 {
-  p.ExpectWord("CREATE");
-  FOut.Kind = TStatementKind::DDL;
-  FOut.Cacheable = false;
-  if (p.AcceptWord("VIEW")) {
-    // A saved query kept by SQLite; its tables are named in the view's own schema.
-    const QStringList name = p.DottedName();
-    const QString schema = name.size() > 1 ? name.first() : FCat.DefaultSchema();
-    p.ExpectWord("AS");
-    PSelect s = p.Query();
-    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-    if (!s->IntoName.isEmpty()) Refuse(QStringLiteral("CREATE VIEW ... SELECT ... INTO"), FSql);
-    const QString select = QueryText(s);
-    if (!FOut.ParamNames.isEmpty()) Refuse(QStringLiteral("CREATE VIEW with parameters"), FSql);
-    FOut.Statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(Qualified(schema, name.last()), select);
-    return;
-  }
-  if (p.AcceptWord("TABLE")) {
-    const QStringList name = p.DottedName();
-    const QString schema = name.size() > 1 ? name.first() : FCat.DefaultSchema();
+    p.ExpectWord("CREATE");
+    FOut.Kind = TStatementKind::DDL;
+    FOut.Cacheable = false;
+    if (p.AcceptWord("VIEW")) {
+        // A saved query kept by SQLite; its tables are named in the view's own schema.
+        const QStringList name = p.DottedName();
+        const QString schema = name.size() > 1 ? name.first() : FCat.DefaultSchema();
+        p.ExpectWord("AS");
+        PSelect s = p.Query();
+        if (!p.AtEnd())
+            p.Unexpected(QStringLiteral("end of statement"));
+        if (!s->IntoName.isEmpty())
+            Refuse(QStringLiteral("CREATE VIEW ... SELECT ... INTO"), FSql);
+        const QString select = QueryText(s);
+        if (!FOut.ParamNames.isEmpty())
+            Refuse(QStringLiteral("CREATE VIEW with parameters"), FSql);
+        FOut.Statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(Qualified(schema, name.last()), select);
+        return;
+    }
+    if (p.AcceptWord("TABLE")) {
+        const QStringList name = p.DottedName();
+        const QString schema = name.size() > 1 ? name.first() : FCat.DefaultSchema();
+        p.Expect(K::LParen, "'('");
+        QList<TColumnDef> cols;
+        QList<TIndexDef> indexes;
+        do {
+            if (p.AcceptWord("CONSTRAINT")) {
+                const QString cname = p.Name();
+                indexes << ConstraintDefinition(p, cname);
+            } else {
+                cols << ColumnDefinition(p);
+            }
+        } while (p.Accept(K::Comma));
+        p.Expect(K::RParen, "')'");
+        if (!p.AtEnd())
+            p.Unexpected(QStringLiteral("end of statement"));
+        EmitCreateTable(schema, name.last(), cols, indexes);
+        return;
+    }
+    const bool unique = p.AcceptWord("UNIQUE");
+    if (!p.AcceptWord("INDEX"))
+        Refuse(QStringLiteral("CREATE %1").arg(p.Peek().Text), FSql);
+    TIndexDef i;
+    i.Name = p.Name();
+    i.Unique = unique;
+    p.ExpectWord("ON");
+    const QStringList table = p.DottedName();
     p.Expect(K::LParen, "'('");
-    QList<TColumnDef> cols;
-    QList<TIndexDef> indexes;
     do {
-      if (p.AcceptWord("CONSTRAINT")) {
-        const QString cname = p.Name();
-        indexes << ConstraintDefinition(p, cname);
-      } else {
-        cols << ColumnDefinition(p);
-      }
+        QString f = p.Name();
+        if (p.AcceptWord("DESC")) {
+            f += QStringLiteral(" DESC");
+            if (i.Fields.isEmpty())
+                i.Descending = true;
+        } else {
+            p.AcceptWord("ASC");
+        }
+        i.Fields << f;
     } while (p.Accept(K::Comma));
     p.Expect(K::RParen, "')'");
-    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-    EmitCreateTable(schema, name.last(), cols, indexes);
-    return;
-  }
-  const bool unique = p.AcceptWord("UNIQUE");
-  if (!p.AcceptWord("INDEX")) Refuse(QStringLiteral("CREATE %1").arg(p.Peek().Text), FSql);
-  TIndexDef i;
-  i.Name = p.Name();
-  i.Unique = unique;
-  p.ExpectWord("ON");
-  const QStringList table = p.DottedName();
-  p.Expect(K::LParen, "'('");
-  do {
-    QString f = p.Name();
-    if (p.AcceptWord("DESC")) {
-      f += QStringLiteral(" DESC");
-      if (i.Fields.isEmpty()) i.Descending = true;
-    } else {
-      p.AcceptWord("ASC");
+    if (p.AcceptWord("WITH")) {
+        do {
+            if (p.AcceptWord("PRIMARY"))
+                i.Primary = true;
+            else if (p.AcceptWord("DISALLOW"))
+                p.ExpectWord("NULL");
+            else if (p.AcceptWord("IGNORE")) {
+                p.ExpectWord("NULL");
+                i.IgnoreNulls = true;
+            } else {
+                p.Unexpected(QStringLiteral("PRIMARY, DISALLOW NULL or IGNORE NULL"));
+            }
+        } while (!p.AtEnd());
     }
-    i.Fields << f;
-  } while (p.Accept(K::Comma));
-  p.Expect(K::RParen, "')'");
-  if (p.AcceptWord("WITH")) {
-    do {
-      if (p.AcceptWord("PRIMARY")) i.Primary = true;
-      else if (p.AcceptWord("DISALLOW")) p.ExpectWord("NULL");
-      else if (p.AcceptWord("IGNORE")) {
-        p.ExpectWord("NULL");
-        i.IgnoreNulls = true;
-      } else {
-        p.Unexpected(QStringLiteral("PRIMARY, DISALLOW NULL or IGNORE NULL"));
-      }
-    } while (!p.AtEnd());
-  }
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-  EmitIndex(TableSchema(table.size() > 1 ? table.first() : QString(), table.last()), table.last(), i);
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+    EmitIndex(TableSchema(table.size() > 1 ? table.first() : QString(), table.last()), table.last(), i);
 }
 
-void TTranslator::TranslateDrop(TParser& p)
+void TTranslator::TranslateDrop(TParser &p)
 {
-  p.ExpectWord("DROP");
-  FOut.Kind = TStatementKind::DDL;
-  FOut.Cacheable = false;
-  if (p.AcceptWord("TABLE")) {
-    const QStringList name = p.DottedName();
-    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-    const QString schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
-    FOut.Statements << QStringLiteral("DROP TABLE ") + Qualified(schema, name.last());
-    for (const QString& t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
-      FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2").arg(Qualified(schema, t), SqlString(name.last()));
-    return;
-  }
-  if (p.AcceptWord("VIEW")) {
-    const QStringList name = p.DottedName();
-    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-    FOut.Statements << QStringLiteral("DROP VIEW ") + Qualified(TableSchema(name.size() > 1 ? name.first() : QString(), name.last()), name.last());
-    return;
-  }
-  if (!p.AcceptWord("INDEX")) Refuse(QStringLiteral("DROP %1").arg(p.Peek().Text), FSql);
-  const QString index = p.Name();
-  if (!p.AcceptWord("ON")) Refuse(QStringLiteral("DROP INDEX without ON table"), FSql);
-  const QStringList table = p.DottedName();
-  if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-  const QString schema = TableSchema(table.size() > 1 ? table.first() : QString(), table.last());
-  FOut.Statements << QStringLiteral("DROP INDEX ") + Qualified(schema, CatalogNames::PhysicalIndexName(table.last(), index));
-  FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3")
-                         .arg(Qualified(schema, CatalogNames::Indexes), SqlString(table.last()), SqlString(index));
+    p.ExpectWord("DROP");
+    FOut.Kind = TStatementKind::DDL;
+    FOut.Cacheable = false;
+    if (p.AcceptWord("TABLE")) {
+        const QStringList name = p.DottedName();
+        if (!p.AtEnd())
+            p.Unexpected(QStringLiteral("end of statement"));
+        const QString schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
+        FOut.Statements << QStringLiteral("DROP TABLE ") + Qualified(schema, name.last());
+        for (const QString &t : {CatalogNames::Columns, CatalogNames::Indexes, CatalogNames::Counters})
+            FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2")
+                                   .arg(Qualified(schema, t), SqlString(name.last()));
+        return;
+    }
+    if (p.AcceptWord("VIEW")) {
+        const QStringList name = p.DottedName();
+        if (!p.AtEnd())
+            p.Unexpected(QStringLiteral("end of statement"));
+        FOut.Statements << QStringLiteral("DROP VIEW ") +
+                               Qualified(TableSchema(name.size() > 1 ? name.first() : QString(), name.last()),
+                                         name.last());
+        return;
+    }
+    if (!p.AcceptWord("INDEX"))
+        Refuse(QStringLiteral("DROP %1").arg(p.Peek().Text), FSql);
+    const QString index = p.Name();
+    if (!p.AcceptWord("ON"))
+        Refuse(QStringLiteral("DROP INDEX without ON table"), FSql);
+    const QStringList table = p.DottedName();
+    if (!p.AtEnd())
+        p.Unexpected(QStringLiteral("end of statement"));
+    const QString schema = TableSchema(table.size() > 1 ? table.first() : QString(), table.last());
+    FOut.Statements << QStringLiteral("DROP INDEX ") +
+                           Qualified(schema, CatalogNames::PhysicalIndexName(table.last(), index));
+    FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3")
+                           .arg(Qualified(schema, CatalogNames::Indexes), SqlString(table.last()), SqlString(index));
 }
 
-void TTranslator::TranslateAlter(TParser& p)
+void TTranslator::TranslateAlter(TParser &p)
 {
-  p.ExpectWord("ALTER");
-  p.ExpectWord("TABLE");
-  FOut.Kind = TStatementKind::DDL;
-  FOut.Cacheable = false;
-  const QStringList name = p.DottedName();
-  const QString table = name.last();
-  const QString schema = TableSchema(name.size() > 1 ? name.first() : QString(), table);
-  const QString qualified = Qualified(schema, table);
-  if (p.AcceptWord("ADD")) {
-    if (p.AcceptWord("CONSTRAINT")) {
-      const QString cname = p.Name();
-      const TIndexDef i = ConstraintDefinition(p, cname);
-      if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-      EmitIndex(schema, table, i);
-      return;
+    p.ExpectWord("ALTER");
+    p.ExpectWord("TABLE");
+    FOut.Kind = TStatementKind::DDL;
+    FOut.Cacheable = false;
+    const QStringList name = p.DottedName();
+    const QString table = name.last();
+    const QString schema = TableSchema(name.size() > 1 ? name.first() : QString(), table);
+    const QString qualified = Qualified(schema, table);
+    if (p.AcceptWord("ADD")) {
+        if (p.AcceptWord("CONSTRAINT")) {
+            const QString cname = p.Name();
+            const TIndexDef i = ConstraintDefinition(p, cname);
+            if (!p.AtEnd())
+                p.Unexpected(QStringLiteral("end of statement"));
+            EmitIndex(schema, table, i);
+            return;
+        }
+        p.AcceptWord("COLUMN");
+        TColumnDef c = ColumnDefinition(p);
+        if (!p.AtEnd())
+            p.Unexpected(QStringLiteral("end of statement"));
+        if (c.PrimaryKey)
+            Refuse(QStringLiteral("ALTER TABLE ADD COLUMN ... PRIMARY KEY"), FSql);
+        // SQLite cannot add a NOT NULL column without a default: the requirement is kept in the catalog instead.
+        QString def = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                          .arg(qualified, Ident(c.Name), DeclaredFor(c.EngineType, c.Size));
+        if (!c.DefaultSql.isEmpty())
+            def += QStringLiteral(" DEFAULT ") + c.DefaultSql;
+        FOut.Statements << def;
+        EmitColumnRecord(schema, table, c);
+        EmitColumnTriggers(schema, table, c);
+        if (c.EngineType == u"counter") {
+            // Existing rows are numbered, as the engine does when a counter is added.
+            FOut.Statements << QStringLiteral("UPDATE %1 SET %2 = rowid").arg(qualified, Ident(c.Name));
+            FOut.Statements << QStringLiteral("UPDATE %1 SET NextValue = (SELECT ifnull(max(%2), 0) + 1 FROM %3) WHERE "
+                                              "TableName = %4 AND ColumnName = %5")
+                                   .arg(Qualified(schema, CatalogNames::Counters), Ident(c.Name), qualified,
+                                        SqlString(table), SqlString(c.Name));
+        }
+        return;
     }
-    p.AcceptWord("COLUMN");
-    TColumnDef c = ColumnDefinition(p);
-    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-    if (c.PrimaryKey) Refuse(QStringLiteral("ALTER TABLE ADD COLUMN ... PRIMARY KEY"), FSql);
-    // SQLite cannot add a NOT NULL column without a default: the requirement is kept in the catalog instead.
-    QString def = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(qualified, Ident(c.Name), DeclaredFor(c.EngineType, c.Size));
-    if (!c.DefaultSql.isEmpty()) def += QStringLiteral(" DEFAULT ") + c.DefaultSql;
-    FOut.Statements << def;
-    EmitColumnRecord(schema, table, c);
-    EmitColumnTriggers(schema, table, c);
-    if (c.EngineType == u"counter") {
-      // Existing rows are numbered, as the engine does when a counter is added.
-      FOut.Statements << QStringLiteral("UPDATE %1 SET %2 = rowid").arg(qualified, Ident(c.Name));
-      FOut.Statements << QStringLiteral("UPDATE %1 SET NextValue = (SELECT ifnull(max(%2), 0) + 1 FROM %3) WHERE TableName = %4 AND ColumnName = %5")
-                             .arg(Qualified(schema, CatalogNames::Counters), Ident(c.Name), qualified, SqlString(table), SqlString(c.Name));
+    if (p.AcceptWord("DROP")) {
+        if (p.AcceptWord("CONSTRAINT")) {
+            const QString cname = p.Name();
+            if (!p.AtEnd())
+                p.Unexpected(QStringLiteral("end of statement"));
+            const auto index = FCat.Index(schema, table, cname);
+            if (!index)
+                Refuse(QStringLiteral("DROP CONSTRAINT %1, which is not a known index of %2").arg(cname, table), FSql);
+            const QString physical =
+                index->PhysicalName.isEmpty() ? CatalogNames::PhysicalIndexName(table, cname) : index->PhysicalName;
+            FOut.Statements << QStringLiteral("DROP INDEX ") + Qualified(schema, physical);
+            FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3")
+                                   .arg(Qualified(schema, CatalogNames::Indexes), SqlString(table), SqlString(cname));
+            return;
+        }
+        p.AcceptWord("COLUMN");
+        const QString column = p.Name();
+        if (!p.AtEnd())
+            p.Unexpected(QStringLiteral("end of statement"));
+        DropColumnTriggers(schema, table, column);
+        FOut.Statements << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified, Ident(column));
+        for (const QString &t : {CatalogNames::Columns, CatalogNames::Counters})
+            FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND ColumnName = %3")
+                                   .arg(Qualified(schema, t), SqlString(table), SqlString(column));
+        return;
     }
-    return;
-  }
-  if (p.AcceptWord("DROP")) {
-    if (p.AcceptWord("CONSTRAINT")) {
-      const QString cname = p.Name();
-      if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-      const auto index = FCat.Index(schema, table, cname);
-      if (!index) Refuse(QStringLiteral("DROP CONSTRAINT %1, which is not a known index of %2").arg(cname, table), FSql);
-      const QString physical = index->PhysicalName.isEmpty() ? CatalogNames::PhysicalIndexName(table, cname) : index->PhysicalName;
-      FOut.Statements << QStringLiteral("DROP INDEX ") + Qualified(schema, physical);
-      FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3")
-                             .arg(Qualified(schema, CatalogNames::Indexes), SqlString(table), SqlString(cname));
-      return;
-    }
-    p.AcceptWord("COLUMN");
-    const QString column = p.Name();
-    if (!p.AtEnd()) p.Unexpected(QStringLiteral("end of statement"));
-    DropColumnTriggers(schema, table, column);
-    FOut.Statements << QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(qualified, Ident(column));
-    for (const QString& t : {CatalogNames::Columns, CatalogNames::Counters})
-      FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND ColumnName = %3")
-                             .arg(Qualified(schema, t), SqlString(table), SqlString(column));
-    return;
-  }
-  Refuse(QStringLiteral("ALTER TABLE ... %1").arg(p.Peek().Text), FSql);
+    Refuse(QStringLiteral("ALTER TABLE ... %1").arg(p.Peek().Text), FSql);
 }
 
 TTranslation TTranslator::Run()
 {
-  const TSqlLexResult lex = SqlLexer::Tokenize(FSql);
-  if (lex.ServerMarker) Refuse(QStringLiteral("statement marked /*OV*/ is written in the server dialect"), FSql);
-  QList<TSqlToken> toks = lex.Tokens;
-  if (toks.size() <= 1) Refuse(QStringLiteral("empty statement"), FSql);
+    const TSqlLexResult lex = SqlLexer::Tokenize(FSql);
+    if (lex.ServerMarker)
+        Refuse(QStringLiteral("statement marked /*OV*/ is written in the server dialect"), FSql);
+    QList<TSqlToken> toks = lex.Tokens;
+    if (toks.size() <= 1)
+        Refuse(QStringLiteral("empty statement"), FSql);
 
-  // PARAMETERS name type, ...; declares names that then bind as parameters.
-  int start = 0;
-  if (toks.first().IsWord("PARAMETERS")) {
-    int i = 1;
-    while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
-      if ((toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) && (i == 1 || toks[i - 1].Is(K::Comma))) FDeclared.insert(toks[i].Value.toLower());
-      ++i;
+    // PARAMETERS name type, ...; declares names that then bind as parameters.
+    int start = 0;
+    if (toks.first().IsWord("PARAMETERS")) {
+        int i = 1;
+        while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
+            if ((toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) && (i == 1 || toks[i - 1].Is(K::Comma)))
+                FDeclared.insert(toks[i].Value.toLower());
+            ++i;
+        }
+        if (i >= toks.size() || !toks[i].Is(K::Semicolon))
+            Refuse(QStringLiteral("PARAMETERS clause without ';'"), FSql);
+        start = i + 1;
     }
-    if (i >= toks.size() || !toks[i].Is(K::Semicolon)) Refuse(QStringLiteral("PARAMETERS clause without ';'"), FSql);
-    start = i + 1;
-  }
-  while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon)) toks.removeAt(toks.size() - 2);
-  for (int i = start; i < toks.size(); ++i)
-    if (toks[i].Is(K::Semicolon)) Refuse(QStringLiteral("several statements in one text"), FSql);
-  // Parameters are numbered in the order they are written, whatever order the printer visits them in.
-  int anonymous = 0;
-  for (int i = start; i < toks.size(); ++i) {
-    const TSqlToken& t = toks[i];
-    if (t.Is(K::Param)) {
-      ParamText(t.Value.isEmpty() ? QStringLiteral("?%1").arg(++anonymous) : t.Value);
-    } else if ((t.Is(K::Name) || t.Is(K::QuotedName)) && FDeclared.contains(t.Value.toLower()) && !toks[i - 1].Is(K::Dot) &&
-               !toks[i + 1].Is(K::Dot) && !toks[i + 1].Is(K::LParen)) {
-      ParamText(t.Value);
+    while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon))
+        toks.removeAt(toks.size() - 2);
+    for (int i = start; i < toks.size(); ++i)
+        if (toks[i].Is(K::Semicolon))
+            Refuse(QStringLiteral("several statements in one text"), FSql);
+    // Parameters are numbered in the order they are written, whatever order the printer visits them in.
+    int anonymous = 0;
+    for (int i = start; i < toks.size(); ++i) {
+        const TSqlToken &t = toks[i];
+        if (t.Is(K::Param)) {
+            ParamText(t.Value.isEmpty() ? QStringLiteral("?%1").arg(++anonymous) : t.Value);
+        } else if ((t.Is(K::Name) || t.Is(K::QuotedName)) && FDeclared.contains(t.Value.toLower()) &&
+                   !toks[i - 1].Is(K::Dot) && !toks[i + 1].Is(K::Dot) && !toks[i + 1].Is(K::LParen)) {
+            ParamText(t.Value);
+        }
     }
-  }
-  TParser p(toks.mid(start), FSql, FDeclared);
-  const TSqlToken& first = p.Peek();
-  if (first.IsWord("SELECT") || first.Is(K::LParen)) TranslateSelect(p);
-  else if (first.IsWord("TRANSFORM")) TranslateTransform(p);
-  else if (first.IsWord("INSERT")) TranslateInsert(p);
-  else if (first.IsWord("UPDATE")) TranslateUpdate(p);
-  else if (first.IsWord("DELETE")) TranslateDelete(p);
-  else if (first.IsWord("CREATE")) TranslateCreate(p);
-  else if (first.IsWord("DROP")) TranslateDrop(p);
-  else if (first.IsWord("ALTER")) TranslateAlter(p);
-  else Refuse(QStringLiteral("statement %1").arg(first.Text), FSql);
-  return FOut;
+    TParser p(toks.mid(start), FSql, FDeclared);
+    const TSqlToken &first = p.Peek();
+    if (first.IsWord("SELECT") || first.Is(K::LParen))
+        TranslateSelect(p);
+    else if (first.IsWord("TRANSFORM"))
+        TranslateTransform(p);
+    else if (first.IsWord("INSERT"))
+        TranslateInsert(p);
+    else if (first.IsWord("UPDATE"))
+        TranslateUpdate(p);
+    else if (first.IsWord("DELETE"))
+        TranslateDelete(p);
+    else if (first.IsWord("CREATE"))
+        TranslateCreate(p);
+    else if (first.IsWord("DROP"))
+        TranslateDrop(p);
+    else if (first.IsWord("ALTER"))
+        TranslateAlter(p);
+    else
+        Refuse(QStringLiteral("statement %1").arg(first.Text), FSql);
+    return FOut;
 }
 
-}  // namespace
+} // namespace
 
 namespace SqlTranslator {
 
-TTranslation Translate(const QString& sql, ICatalogInfo& catalog) { return TTranslator(sql, catalog).Run(); }
-
-QString QuoteName(const QString& name)
+TTranslation Translate(const QString &sql, ICatalogInfo &catalog)
 {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  const QByteArray utf8 = name.toUtf8();
-  if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size()))) return name;
-  return u'[' + name + u']';
+    return TTranslator(sql, catalog).Run();
 }
 
-QString DeclaredType(const QString& engineType, int size)
+QString QuoteName(const QString &name)
 {
-  const QString t = EngineTypeOf(engineType);
-  if (t.isEmpty()) throw EDatabaseError(QStringLiteral("Unknown column type %1").arg(engineType));
-  return DeclaredFor(t, size);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QByteArray utf8 = name.toUtf8();
+    if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
+        return name;
+    return u'[' + name + u']';
 }
 
-}  // namespace SqlTranslator
-
-std::shared_ptr<const TTranslation> TSqlTranslationCache::Get(const QString& sql, ICatalogInfo& catalog)
+QString DeclaredType(const QString &engineType, int size)
 {
-  const QString key = catalog.DefaultSchema() + QChar(0) + sql;
-  if (const auto it = FItems.constFind(key); it != FItems.constEnd()) return it.value();
-  auto t = std::make_shared<const TTranslation>(SqlTranslator::Translate(sql, catalog));
-  if (t->Cacheable) FItems.insert(key, t);
-  return t;
+    const QString t = EngineTypeOf(engineType);
+    if (t.isEmpty())
+        throw EDatabaseError(QStringLiteral("Unknown column type %1").arg(engineType));
+    return DeclaredFor(t, size);
+}
+
+} // namespace SqlTranslator
+
+std::shared_ptr<const TTranslation> TSqlTranslationCache::Get(const QString &sql, ICatalogInfo &catalog)
+{
+    const QString key = catalog.DefaultSchema() + QChar(0) + sql;
+    if (const auto it = FItems.constFind(key); it != FItems.constEnd())
+        return it.value();
+    auto t = std::make_shared<const TTranslation>(SqlTranslator::Translate(sql, catalog));
+    if (t->Cacheable)
+        FItems.insert(key, t);
+    return t;
 }

@@ -19,24 +19,24 @@
 // engine must have called EnsureCatalog on the schema before it runs them.
 namespace SqlTranslator {
 
-TTranslation Translate(const QString& sql, ICatalogInfo& catalog);
+TTranslation Translate(const QString &sql, ICatalogInfo &catalog);
 
 // Quotes a name for SQLite text, bracketing it only when it needs that.
-QString QuoteName(const QString& name);
+QString QuoteName(const QString &name);
 
 // The declared SQLite type for one of the engine's DDL type words (TEXT(50), MEMO, YESNO, COUNTER, ...).
 // Raises EDatabaseError for a word it does not know.
-QString DeclaredType(const QString& engineType, int size = 0);
+QString DeclaredType(const QString &engineType, int size = 0);
 
-}  // namespace SqlTranslator
+} // namespace SqlTranslator
 
 // Translations keyed by text and default schema, so a text already seen costs one look-up.
 class TSqlTranslationCache {
- public:
-  std::shared_ptr<const TTranslation> Get(const QString& sql, ICatalogInfo& catalog);
-  void Clear() { FItems.clear(); }
-  int Count() const { return int(FItems.size()); }
+public:
+    std::shared_ptr<const TTranslation> Get(const QString &sql, ICatalogInfo &catalog);
+    void Clear() { FItems.clear(); }
+    int Count() const { return int(FItems.size()); }
 
- private:
-  QHash<QString, std::shared_ptr<const TTranslation>> FItems;
+private:
+    QHash<QString, std::shared_ptr<const TTranslation>> FItems;
 };
