@@ -1,5 +1,6 @@
 #include "platform/db/SqlLexer.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -211,24 +212,14 @@ TSqlLexResult Tokenize(const QString &sql)
             add(TSqlTokenKind::Param, start, i, QString());
             continue;
         }
-        switch (c.unicode()) {
-        case '(':
-            add(TSqlTokenKind::LParen, start, ++i, QString());
+        static const QHash<QChar, TSqlTokenKind> punctuation = {{u'(', TSqlTokenKind::LParen},
+                                                                {u')', TSqlTokenKind::RParen},
+                                                                {u',', TSqlTokenKind::Comma},
+                                                                {u'.', TSqlTokenKind::Dot},
+                                                                {u';', TSqlTokenKind::Semicolon}};
+        if (const auto it = punctuation.constFind(c); it != punctuation.constEnd()) {
+            add(it.value(), start, ++i, QString());
             continue;
-        case ')':
-            add(TSqlTokenKind::RParen, start, ++i, QString());
-            continue;
-        case ',':
-            add(TSqlTokenKind::Comma, start, ++i, QString());
-            continue;
-        case '.':
-            add(TSqlTokenKind::Dot, start, ++i, QString());
-            continue;
-        case ';':
-            add(TSqlTokenKind::Semicolon, start, ++i, QString());
-            continue;
-        default:
-            break;
         }
         static const char *const twoChar[] = {"<>", "<=", ">=", "!=", "==", "||"};
         bool two = false;

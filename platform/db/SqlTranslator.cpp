@@ -409,13 +409,13 @@ public:
 
     PExpr Comparison()
     {
-        PExpr l = Concat();
+        PExpr l = Arithmetic();
         for (;;) {
             const TSqlToken t = Peek();
             if (t.Is(K::Op) && (t.Text == u"=" || t.Text == u"<>" || t.Text == u"<" || t.Text == u">" ||
                                 t.Text == u"<=" || t.Text == u">=" || t.Text == u"!=")) {
                 Next();
-                l = MakeBinary(t.Text == u"!=" ? QStringLiteral("<>") : t.Text, l, Concat());
+                l = MakeBinary(t.Text == u"!=" ? QStringLiteral("<>") : t.Text, l, Arithmetic());
                 continue;
             }
             bool negated = false;
@@ -424,16 +424,16 @@ public:
                 negated = true;
             }
             if (AcceptWord("LIKE")) {
-                l = MakeBinary(negated ? QStringLiteral("NOT LIKE") : QStringLiteral("LIKE"), l, Concat());
+                l = MakeBinary(negated ? QStringLiteral("NOT LIKE") : QStringLiteral("LIKE"), l, Arithmetic());
                 continue;
             }
             if (AcceptWord("BETWEEN")) {
                 auto e = std::make_shared<TExpr>();
                 e->K = TExpr::Between;
                 e->Not = negated;
-                PExpr lo = Concat();
+                PExpr lo = Arithmetic();
                 ExpectWord("AND");
-                e->Args = {l, lo, Concat()};
+                e->Args = {l, lo, Arithmetic()};
                 l = e;
                 continue;
             }
@@ -471,52 +471,23 @@ public:
         }
     }
 
-    PExpr Concat()
+    // & + - Mod \ * and /, loosest first.
+    PExpr Arithmetic(int level = 0)
     {
-        PExpr l = Additive();
-        while (Peek().IsOp("&")) {
+        static const std::vector<std::vector<const char *>> levels = {{"&"}, {"+", "-"}, {"MOD"}, {"\\"}, {"*", "/"}};
+        if (level == int(levels.size()))
+            return UnaryLevel();
+        PExpr l = Arithmetic(level + 1);
+        for (;;) {
+            const char *found = nullptr;
+            for (const char *op : levels[size_t(level)])
+                if (Peek().IsOp(op) || Peek().IsWord(op))
+                    found = op;
+            if (!found)
+                return l;
             Next();
-            l = MakeBinary(QStringLiteral("&"), l, Additive());
+            l = MakeBinary(QLatin1String(found), l, Arithmetic(level + 1));
         }
-        return l;
-    }
-
-    PExpr Additive()
-    {
-        PExpr l = ModLevel();
-        while (Peek().IsOp("+") || Peek().IsOp("-")) {
-            const QString op = Next().Text;
-            l = MakeBinary(op, l, ModLevel());
-        }
-        return l;
-    }
-
-    PExpr ModLevel()
-    {
-        PExpr l = IntDiv();
-        while (AcceptWord("MOD"))
-            l = MakeBinary(QStringLiteral("MOD"), l, IntDiv());
-        return l;
-    }
-
-    PExpr IntDiv()
-    {
-        PExpr l = Multiplicative();
-        while (Peek().IsOp("\\")) {
-            Next();
-            l = MakeBinary(QStringLiteral("\\"), l, Multiplicative());
-        }
-        return l;
-    }
-
-    PExpr Multiplicative()
-    {
-        PExpr l = UnaryLevel();
-        while (Peek().IsOp("*") || Peek().IsOp("/")) {
-            const QString op = Next().Text;
-            l = MakeBinary(op, l, UnaryLevel());
-        }
-        return l;
     }
 
     PExpr UnaryLevel()
