@@ -379,7 +379,7 @@ QString ApplyPicture(const TPicture &p, TDecimal d, int exp10, const TFormatSett
         for (qsizetype k = from; k < to; ++k) {
             out += intDigits[k];
             const qsizetype remaining = intDigits.size() - k - 1;
-            if (p.thousands && remaining > 0 && remaining % 3 == 0)
+            if (p.thousands && !fs.ThousandSeparator.isNull() && remaining > 0 && remaining % 3 == 0)
                 out += fs.ThousandSeparator;
         }
     };
