@@ -1082,8 +1082,31 @@ void TTranslator::ResolveItem(const PFrom &f, const QString &inSchema)
     }
 }
 
+// Linked dBase tables have no bridge yet: refuse them rather than read something else.
+static void RefuseLinkedTables(const PFrom &f, bool fromFile, ICatalogInfo &catalog, const QString &sql)
+{
+    switch (f->K) {
+    case TFrom::Table:
+        if (f->Name.startsWith(QLatin1String("ZLNK_"), Qt::CaseInsensitive) &&
+            (fromFile || !catalog.SchemaOfTable(f->Name)))
+            Refuse(QStringLiteral("linked dBase table %1").arg(f->Name), sql);
+        break;
+    case TFrom::Join:
+        RefuseLinkedTables(f->Left, fromFile, catalog, sql);
+        RefuseLinkedTables(f->Right, fromFile, catalog, sql);
+        break;
+    case TFrom::Group:
+        RefuseLinkedTables(f->Inner, fromFile, catalog, sql);
+        break;
+    case TFrom::SubSelect:
+        break;
+    }
+}
+
 void TTranslator::ResolveFrom(const PSelect &s)
 {
+    for (const PFrom &f : s->From)
+        RefuseLinkedTables(f, s->HasInFile, FCat, FSql);
     QString inSchema;
     if (s->HasInFile) {
         inSchema = FCat.AttachFile(s->InFile);

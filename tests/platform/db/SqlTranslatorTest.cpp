@@ -454,6 +454,7 @@ TEST_F(SqlTranslatorTest, RefusesWhatItDoesNotHandle)
         {"ALTER TABLE PerennialCrops DROP CONSTRAINT Nope", "DROP CONSTRAINT Nope"},
         {"ALTER TABLE PerennialCrops ALTER COLUMN PdkID TEXT(5)", "ALTER TABLE ... ALTER"},
         {"EXECUTE qryX", "statement EXECUTE"},
+        {"SELECT * FROM ZLNK_Sheep IN 'C:\\Links' ORDER BY ID", "linked dBase table ZLNK_Sheep"},
         {"CREATE TABLE T (a WEIRDTYPE)", "column type WEIRDTYPE"},
         {"SELECT * FROM Jobs WHERE", "end of statement"},
     };
@@ -537,6 +538,13 @@ TEST_F(SqlTranslatorTest, StatementFormsChangeTheRightRows)
     // Text compares without regard to case, so 'urea' takes the code of 'Urea'.
     EXPECT_EQ(Rows(QStringLiteral("SELECT PRODUCT, KRNProductCode FROM Kestrabase_PRODUCT ORDER BY PRODUCT")),
               "Lime|L0,urea|U1");
+
+    // A target row that several join rows match is updated once (the desktop engine may have applied the SET
+    // once per joined row).
+    FCat->Exec(QStringLiteral("INSERT INTO vek.Farms VALUES (1, 'Home'), (2, 'home'); INSERT INTO vek.Jobs (JobNo, "
+                              "Farm) VALUES (5, 'Home')"));
+    Run(QStringLiteral("UPDATE Jobs INNER JOIN Farms ON Jobs.Farm = Farms.Farm SET Jobs.JobNo = (Jobs.JobNo * 2)"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo FROM Jobs")), "10");
 
     Run(QStringLiteral("UPDATE DISTINCTROW MachRecs LEFT JOIN MapLinks ON MachRecs.MapID = MapLinks.DataLinkID SET "
                        "MachRecs.MapID = NULL "
@@ -629,6 +637,21 @@ TEST_F(SqlTranslatorTest, CrosstabRunsAsTwoSteps)
                   .join(u',')
                   .toStdString(),
               "F1|~|1.5|4.0,F2|~|~|5.0,F3|7.0|~|~");
+
+    // The pivot key of the trait browser: text order of "yyyymmdd" keys is calendar order.
+    FCat->Exec(QStringLiteral(
+        "INSERT INTO vek.Animals (AnimalID, CropCode, Type, TraitID, TheDate) VALUES "
+        "(1, 'A', 'T', 5, 38051), (2, 'A', 'T', 5, 38050), (3, 'A', 'W', 7, NULL), (4, 'B', 'T', 5, 38050)"));
+    const TTranslation browse = Translate(QStringLiteral(
+        "TRANSFORM First(AnimalID) SELECT CropCode FROM Animals GROUP BY CropCode "
+        "PIVOT Type+Trim(Str([TraitID]))+IIf(IsNull(TheDate),\"\",\"~\"+Format([TheDate],\"yyyymmdd\"))"));
+    const QStringList browseKeys =
+        Run(TTranslation{TStatementKind::Select, {browse.Pivot->KeysSql}, {}, std::nullopt, true});
+    EXPECT_EQ(browseKeys.join(u',').toStdString(), "T5~20040304,T5~20040305,W7");
+    EXPECT_EQ(Run(TTranslation{TStatementKind::Select, {browse.Pivot->BuildSql(browseKeys)}, {}, std::nullopt, true})
+                  .join(u',')
+                  .toStdString(),
+              "A|2|1|3,B|4|~|~");
 
     const TTranslation fixed = Translate(
         QStringLiteral("TRANSFORM Count(*) SELECT Farm FROM LeafRecsDet GROUP BY Farm PIVOT Pdk IN ('P1', 'P2')"));
