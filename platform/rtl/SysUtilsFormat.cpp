@@ -509,8 +509,9 @@ QString FormatFloat(const QString &format, double value, const TFormatSettings &
     TDecimal d = original;
     int exp10 = 0;
     RoundForPicture(d, pic, exp10);
-    if (d.IsZero() && !sectionAt(2).isEmpty()) {
-        pic = ParsePicture(sections[2]);
+    // A value that rounds to zero is zero: the zero section, else the positive one, never a negative sign.
+    if (d.IsZero() && (index == 1 || !sectionAt(2).isEmpty())) {
+        pic = ParsePicture(sectionAt(2).isEmpty() ? sections[0] : sections[2]);
         d = TDecimal();
         RoundForPicture(d, pic, exp10);
         return ApplyPicture(pic, d, exp10, fs);
