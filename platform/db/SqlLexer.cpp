@@ -170,6 +170,10 @@ TSqlLexResult Tokenize(const QString &sql)
                 add(TSqlTokenKind::Date, start, i, NumberText(day));
                 continue;
             }
+            static const QRegularExpression dateLike(QStringLiteral("^[0-9/:. -]+(am|pm|a|p)?\\s*$"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            if (end > i + 1 && dateLike.match(sql.mid(i + 1, end - i - 1)).hasMatch())
+                Fail(QStringLiteral("Invalid date or time literal %1").arg(sql.mid(i, end - i + 1)), start, sql);
             // Otherwise '#' begins a name (a server temporary table); the translator decides about it.
         }
         if (IsNameStart(c)) {
