@@ -151,13 +151,22 @@ private:
         Deleter deleter = nullptr;
     };
 
+    template <typename T, typename = void> struct IsComplete : std::false_type {
+    };
+    template <typename T> struct IsComplete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {
+    };
+
+    // Objects of a type only declared where they are attached cannot be deleted by the list.
     template <typename T> static Deleter DeleterFor()
     {
-        if constexpr (std::is_void_v<std::remove_cv_t<T>> || !std::is_destructible_v<T> ||
-                      (std::is_abstract_v<T> && !std::has_virtual_destructor_v<T>))
+        using U = std::remove_cv_t<T>;
+        if constexpr (std::is_void_v<U> || !IsComplete<U>::value)
+            return nullptr;
+        else if constexpr (!std::is_destructible_v<U> ||
+                           (std::is_polymorphic_v<U> && !std::has_virtual_destructor_v<U>))
             return nullptr;
         else
-            return [](void *p) { delete static_cast<std::remove_cv_t<T> *>(p); };
+            return [](void *p) { delete static_cast<U *>(p); };
     }
 
     int AddObjectImpl(const QString &s, void *object, Deleter deleter);
