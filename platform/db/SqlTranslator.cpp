@@ -48,6 +48,7 @@ struct TExpr {
     PSelect Sub;
     bool Not = false;
     bool Distinct = false;
+    bool DateLiteral = false;
 };
 
 struct TFrom {
@@ -527,6 +528,7 @@ public:
             Next();
             e->K = TExpr::Number;
             e->Text = t.Value;
+            e->DateLiteral = true;
             return e;
         case K::String:
             Next();
@@ -981,6 +983,8 @@ private:
     TPrinted PrintFunction(const PExpr &e);
     QString ParamText(const QString &name);
     bool IsNumeric(const PExpr &e);
+    bool IsDate(const PExpr &e);
+    QString AsText(const PExpr &e);
 
     // ddl
     TColumnDef ColumnDefinition(TParser &p);
@@ -1248,6 +1252,33 @@ bool TTranslator::IsNumeric(const PExpr &e)
     }
 }
 
+bool TTranslator::IsDate(const PExpr &e)
+{
+    switch (e->K) {
+    case TExpr::Number:
+        return e->DateLiteral;
+    case TExpr::Column: {
+        const auto c = ColumnOf(e->Parts);
+        return c && (c->Class == TColumnClass::DateTime || c->Class == TColumnClass::Time);
+    }
+    case TExpr::Group:
+        return IsDate(e->Args[0]);
+    case TExpr::Func: {
+        static const QStringList dateFunctions = {"DATE",      "NOW",       "TIME",  "DATESERIAL", "TIMESERIAL",
+                                                  "DATEVALUE", "TIMEVALUE", "CDATE", "CVDATE",     "DATEADD"};
+        return dateFunctions.contains(e->Text.toUpper());
+    }
+    default:
+        return false;
+    }
+}
+
+// A value in a text context: dates are written as the engine writes them, not as day numbers.
+QString TTranslator::AsText(const PExpr &e)
+{
+    return IsDate(e) ? QStringLiteral("jet_format(%1, 'General Date')").arg(Text(e)) : Text(e);
+}
+
 TPrinted TTranslator::PrintFunction(const PExpr &e)
 {
     const TFnMap *f = FindFunction(e->Text);
@@ -1262,6 +1293,9 @@ TPrinted TTranslator::PrintFunction(const PExpr &e)
     QStringList args;
     for (const PExpr &a : e->Args)
         args << (a->K == TExpr::Star && a->Parts.isEmpty() ? QStringLiteral("*") : Text(a));
+    const QString jet = QString::fromLatin1(f->Jet);
+    if ((jet == u"CSTR" || (jet == u"FORMAT" && n == 1)) && IsDate(e->Args[0]))
+        args[0] = AsText(e->Args[0]);
     switch (f->Kind) {
     case TFnKind::IsNull:
         return {u'(' + Wrap(Print(e->Args[0]), 5, false) + QStringLiteral(" IS NULL)"), 100};
@@ -1370,8 +1404,12 @@ TPrinted TTranslator::Print(const PExpr &e)
     auto call = [&](const char *fn) {
         return TPrinted{QLatin1String(fn) + u'(' + Text(l) + QStringLiteral(", ") + Text(r) + u')', 100};
     };
+    // Dates joined to text read as dates, not as their day numbers.
+    auto textCall = [&](const char *fn) {
+        return TPrinted{QLatin1String(fn) + u'(' + AsText(l) + QStringLiteral(", ") + AsText(r) + u')', 100};
+    };
     if (op == u"&")
-        return call("jet_concat");
+        return textCall("jet_concat");
     if (op == u"\\")
         return call("jet_idiv");
     if (op == u"MOD")
@@ -1385,6 +1423,8 @@ TPrinted TTranslator::Print(const PExpr &e)
     if (op == u"IMP")
         return call("jet_imp");
     if (op == u"+") {
+        if ((IsDate(l) && r->K == TExpr::String) || (IsDate(r) && l->K == TExpr::String))
+            return textCall("jet_add");
         if (!IsNumeric(l) || !IsNumeric(r))
             return call("jet_add");
         return {Wrap(Print(l), 6, false) + QStringLiteral(" + ") + Wrap(Print(r), 6, true), 6};
@@ -1728,7 +1768,7 @@ void TTranslator::TranslateTransform(TParser &p)
     ResolveFrom(s);
     s->HasInFile = false;
     FScopes << TablesOf(s->From);
-    const QString key = QStringLiteral("jet_cstr(") + Text(pivot) + u')';
+    const QString key = QStringLiteral("jet_cstr(") + AsText(pivot) + u')';
     QString tail;
     if (!s->From.isEmpty())
         tail += QStringLiteral(" FROM ") + FromText(s->From);

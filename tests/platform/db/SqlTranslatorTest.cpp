@@ -506,6 +506,10 @@ TEST_F(SqlTranslatorTest, ExpressionsGiveTheEngineResults)
         {"SELECT 7/2, 7\\2, 7 Mod 2, 1/0 FROM Animals WHERE AnimalID = 1", "3.5|3|1|~"},
         {"SELECT AnimalID FROM Animals WHERE TheDate = #3/5/2004#", "1"},
         {"SELECT Count(*) FROM Animals WHERE TheDate >= Date()", "0"},
+        // Dates in text contexts read as the engine writes them.
+        {"SELECT 'On ' & TheDate, CStr(TheDate), \"Born \" + #3/5/2004# FROM Animals ORDER BY AnimalID",
+         "On 5/03/2004|5/03/2004|Born 5/03/2004,On |~|Born 5/03/2004,On 5/03/2004 12:00:00 PM|5/03/2004 12:00:00 "
+         "PM|Born 5/03/2004"},
     };
     for (const auto &c : cases) {
         try {
