@@ -1,4 +1,5 @@
-// Shared precompiled header: only stable third-party headers belong here.
+// Shared precompiled header: only stable, widely used third-party headers belong here. Kept lean on purpose:
+// every translation unit maps the whole header, so a large one costs more than it saves.
 #pragma once
 #ifdef __cplusplus
 #include <algorithm>
@@ -8,23 +9,16 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <QByteArray>
-#include <QDate>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QtWidgets>
+#include <QWidget>
 #endif
