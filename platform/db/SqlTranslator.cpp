@@ -860,68 +860,31 @@ QString DeclaredFor(const QString &engineType, int size)
 {
     if (engineType == u"text")
         return QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(size > 0 ? size : 255);
-    if (engineType == u"memo")
-        return QStringLiteral("LONGTEXT COLLATE NOCASE");
-    if (engineType == u"long")
-        return QStringLiteral("LONG");
-    if (engineType == u"short")
-        return QStringLiteral("SHORT");
-    if (engineType == u"byte")
-        return QStringLiteral("BYTE");
-    if (engineType == u"counter")
-        return QStringLiteral("COUNTER");
-    if (engineType == u"yesno")
-        return QStringLiteral("YESNO");
-    if (engineType == u"double")
-        return QStringLiteral("DOUBLE");
-    if (engineType == u"single")
-        return QStringLiteral("SINGLE REAL");
-    if (engineType == u"currency")
-        return QStringLiteral("CURRENCY");
-    if (engineType == u"datetime")
-        return QStringLiteral("DATETIME");
-    if (engineType == u"longbinary")
-        return QStringLiteral("LONGBINARY");
-    if (engineType == u"guid")
-        return QStringLiteral("TEXT(40) COLLATE NOCASE");
-    return QString();
+    static const QHash<QString, QString> declared = {{"memo", "LONGTEXT COLLATE NOCASE"},
+                                                     {"long", "LONG"},
+                                                     {"short", "SHORT"},
+                                                     {"byte", "BYTE"},
+                                                     {"counter", "COUNTER"},
+                                                     {"yesno", "YESNO"},
+                                                     {"double", "DOUBLE"},
+                                                     {"single", "SINGLE REAL"},
+                                                     {"currency", "CURRENCY"},
+                                                     {"datetime", "DATETIME"},
+                                                     {"longbinary", "LONGBINARY"},
+                                                     {"guid", "TEXT(40) COLLATE NOCASE"}};
+    return declared.value(engineType);
 }
 
 // The engine type of a catalogued column, for copies made by SELECT ... INTO (counters become plain longs).
 QString EngineTypeOfClass(TColumnClass c)
 {
-    switch (c) {
-    case TColumnClass::Text:
-        return QStringLiteral("text");
-    case TColumnClass::Memo:
-        return QStringLiteral("memo");
-    case TColumnClass::Integer:
-    case TColumnClass::Counter:
-    case TColumnClass::LargeInt:
-        return QStringLiteral("long");
-    case TColumnClass::SmallInt:
-        return QStringLiteral("short");
-    case TColumnClass::Byte:
-        return QStringLiteral("byte");
-    case TColumnClass::Boolean:
-        return QStringLiteral("yesno");
-    case TColumnClass::Float:
-        return QStringLiteral("double");
-    case TColumnClass::Single:
-        return QStringLiteral("single");
-    case TColumnClass::Currency:
-        return QStringLiteral("currency");
-    case TColumnClass::DateTime:
-    case TColumnClass::Time:
-        return QStringLiteral("datetime");
-    case TColumnClass::Binary:
-        return QStringLiteral("longbinary");
-    case TColumnClass::Guid:
-        return QStringLiteral("guid");
-    case TColumnClass::Unknown:
-        break;
-    }
-    return QString();
+    static const QHash<TColumnClass, QString> types = {
+        {TColumnClass::Text, "text"},     {TColumnClass::Memo, "memo"},         {TColumnClass::Integer, "long"},
+        {TColumnClass::Counter, "long"},  {TColumnClass::LargeInt, "long"},     {TColumnClass::SmallInt, "short"},
+        {TColumnClass::Byte, "byte"},     {TColumnClass::Boolean, "yesno"},     {TColumnClass::Float, "double"},
+        {TColumnClass::Single, "single"}, {TColumnClass::Currency, "currency"}, {TColumnClass::DateTime, "datetime"},
+        {TColumnClass::Time, "datetime"}, {TColumnClass::Binary, "longbinary"}, {TColumnClass::Guid, "guid"}};
+    return types.value(c);
 }
 
 struct TColumnDef {
