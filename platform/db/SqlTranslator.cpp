@@ -905,6 +905,52 @@ struct TIndexDef {
     bool Primary = false, Unique = false, IgnoreNulls = false, Descending = false;
 };
 
+// Visits the tables and subqueries of a FROM tree, left to right.
+void ForEachLeaf(const PFrom &f, const std::function<void(const PFrom &)> &visit)
+{
+    switch (f->K) {
+    case TFrom::Join:
+        ForEachLeaf(f->Left, visit);
+        ForEachLeaf(f->Right, visit);
+        break;
+    case TFrom::Group:
+        ForEachLeaf(f->Inner, visit);
+        break;
+    default:
+        visit(f);
+    }
+}
+
+// The tokens of one statement: a leading PARAMETERS clause adds its names to `declared` and is dropped, so are
+// trailing ";"; the server dialect and several statements are refused.
+QList<TSqlToken> StatementTokens(const QString &sql, QSet<QString> &declared)
+{
+    const TSqlLexResult lex = SqlLexer::Tokenize(sql);
+    if (lex.ServerMarker)
+        Refuse(QStringLiteral("statement marked /*OV*/ is written in the server dialect"), sql);
+    QList<TSqlToken> toks = lex.Tokens;
+    if (toks.size() <= 1)
+        Refuse(QStringLiteral("empty statement"), sql);
+    int start = 0;
+    if (toks.first().IsWord("PARAMETERS")) {
+        int i = 1;
+        while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
+            if ((toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) && (i == 1 || toks[i - 1].Is(K::Comma)))
+                declared.insert(toks[i].Value.toLower());
+            ++i;
+        }
+        if (i >= toks.size() || !toks[i].Is(K::Semicolon))
+            Refuse(QStringLiteral("PARAMETERS clause without ';'"), sql);
+        start = i + 1;
+    }
+    while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon))
+        toks.removeAt(toks.size() - 2);
+    for (int i = start; i < toks.size(); ++i)
+        if (toks[i].Is(K::Semicolon))
+            Refuse(QStringLiteral("several statements in one text"), sql);
+    return toks.mid(start);
+}
+
 class TTranslator {
 public:
     TTranslator(const QString &sql, ICatalogInfo &catalog) : FSql(sql), FCat(catalog) {}
@@ -998,111 +1044,54 @@ QString TTranslator::TableSchema(const QString &explicitSchema, const QString &n
 
 void TTranslator::ResolveItem(const PFrom &f, const QString &inSchema)
 {
-    switch (f->K) {
-    case TFrom::Table: {
-        if (!f->ResolvedSchema.isEmpty() || f->Expanded)
-            break;
-        f->ResolvedSchema = !f->Schema.isEmpty()  ? f->Schema
-                            : !inSchema.isEmpty() ? inSchema
-                                                  : TableSchema(QString(), f->Name);
-        if (const auto q = FCat.SavedQuery(f->ResolvedSchema, f->Name);
-            q && q->Kind.compare(u"view", Qt::CaseInsensitive) != 0) {
-            if (q->Kind.compare(u"parameter", Qt::CaseInsensitive) != 0)
-                Refuse(QStringLiteral("saved %1 query %2 used as a table").arg(q->Kind, f->Name), FSql);
-            // A parameter query is expanded in place; its parameters join this statement's.
-            const TSqlLexResult lex = SqlLexer::Tokenize(q->SqlText);
-            QList<TSqlToken> toks = lex.Tokens;
-            int start = 0;
-            QSet<QString> declared = FDeclared;
-            if (!toks.isEmpty() && toks.first().IsWord("PARAMETERS")) {
-                int i = 1;
-                while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
-                    if (toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) {
-                        if (i == 1 || toks[i - 1].Is(K::Comma))
-                            declared.insert(toks[i].Value.toLower());
-                    }
-                    ++i;
-                }
-                start = i + 1;
-            }
-            while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon))
-                toks.removeAt(toks.size() - 2);
-            TParser sub(toks.mid(start), q->SqlText, declared);
-            const QSet<QString> saved = FDeclared;
-            FDeclared = declared;
-            f->Expanded = sub.Query();
-            FDeclared = saved;
-            if (f->Alias.isEmpty())
-                f->Alias = f->Name;
-        }
-        break;
-    }
-    case TFrom::Join:
-        ResolveItem(f->Left, inSchema);
-        ResolveItem(f->Right, inSchema);
-        break;
-    case TFrom::Group:
-        ResolveItem(f->Inner, inSchema);
-        break;
-    case TFrom::SubSelect:
-        break;
-    }
-}
-
-// Linked dBase tables have no bridge yet: refuse them rather than read something else.
-static void RefuseLinkedTables(const PFrom &f, bool fromFile, ICatalogInfo &catalog, const QString &sql)
-{
-    switch (f->K) {
-    case TFrom::Table:
-        if (f->Name.startsWith(QLatin1String("ZLNK_"), Qt::CaseInsensitive) &&
-            (fromFile || !catalog.SchemaOfTable(f->Name)))
-            Refuse(QStringLiteral("linked dBase table %1").arg(f->Name), sql);
-        break;
-    case TFrom::Join:
-        RefuseLinkedTables(f->Left, fromFile, catalog, sql);
-        RefuseLinkedTables(f->Right, fromFile, catalog, sql);
-        break;
-    case TFrom::Group:
-        RefuseLinkedTables(f->Inner, fromFile, catalog, sql);
-        break;
-    case TFrom::SubSelect:
-        break;
-    }
+    if (f->K != TFrom::Table || !f->ResolvedSchema.isEmpty() || f->Expanded)
+        return;
+    f->ResolvedSchema = !f->Schema.isEmpty()  ? f->Schema
+                        : !inSchema.isEmpty() ? inSchema
+                                              : TableSchema(QString(), f->Name);
+    const auto q = FCat.SavedQuery(f->ResolvedSchema, f->Name);
+    if (!q || q->Kind.compare(u"view", Qt::CaseInsensitive) == 0)
+        return;
+    if (q->Kind.compare(u"parameter", Qt::CaseInsensitive) != 0)
+        Refuse(QStringLiteral("saved %1 query %2 used as a table").arg(q->Kind, f->Name), FSql);
+    // A parameter query is expanded in place; its parameters join this statement's.
+    QSet<QString> declared = FDeclared;
+    const QList<TSqlToken> toks = StatementTokens(q->SqlText, declared);
+    TParser sub(toks, q->SqlText, declared);
+    const QSet<QString> saved = FDeclared;
+    FDeclared = declared;
+    f->Expanded = sub.Query();
+    FDeclared = saved;
+    if (f->Alias.isEmpty())
+        f->Alias = f->Name;
 }
 
 void TTranslator::ResolveFrom(const PSelect &s)
 {
+    // Linked dBase tables have no bridge yet: refuse them rather than read something else.
     for (const PFrom &f : s->From)
-        RefuseLinkedTables(f, s->HasInFile, FCat, FSql);
+        ForEachLeaf(f, [&](const PFrom &leaf) {
+            if (leaf->K == TFrom::Table && leaf->Name.startsWith(QLatin1String("ZLNK_"), Qt::CaseInsensitive) &&
+                (s->HasInFile || !FCat.SchemaOfTable(leaf->Name)))
+                Refuse(QStringLiteral("linked dBase table %1").arg(leaf->Name), FSql);
+        });
     QString inSchema;
     if (s->HasInFile) {
         inSchema = FCat.AttachFile(s->InFile);
         FOut.Cacheable = false; // the attachment may be dropped later
     }
     for (const PFrom &f : s->From)
-        ResolveItem(f, inSchema);
+        ForEachLeaf(f, [&](const PFrom &leaf) { ResolveItem(leaf, inSchema); });
 }
 
 void TTranslator::CollectScope(const PFrom &f, QList<TScopeTable> &out)
 {
-    switch (f->K) {
-    case TFrom::Table:
-        if (f->Expanded)
-            out << TScopeTable{f->Alias, QString(), QString()};
+    ForEachLeaf(f, [&](const PFrom &leaf) {
+        if (leaf->K == TFrom::Table && !leaf->Expanded)
+            out << TScopeTable{leaf->Alias.isEmpty() ? leaf->Name : leaf->Alias, leaf->ResolvedSchema, leaf->Name};
         else
-            out << TScopeTable{f->Alias.isEmpty() ? f->Name : f->Alias, f->ResolvedSchema, f->Name};
-        break;
-    case TFrom::Join:
-        CollectScope(f->Left, out);
-        CollectScope(f->Right, out);
-        break;
-    case TFrom::Group:
-        CollectScope(f->Inner, out);
-        break;
-    case TFrom::SubSelect:
-        out << TScopeTable{f->Alias, QString(), QString()};
-        break;
-    }
+            out << TScopeTable{leaf->Alias, QString(), QString()};
+    });
 }
 
 QList<TScopeTable> TTranslator::TablesOf(const QList<PFrom> &from)
@@ -2458,43 +2447,19 @@ void TTranslator::TranslateAlter(TParser &p)
 
 TTranslation TTranslator::Run()
 {
-    const TSqlLexResult lex = SqlLexer::Tokenize(FSql);
-    if (lex.ServerMarker)
-        Refuse(QStringLiteral("statement marked /*OV*/ is written in the server dialect"), FSql);
-    QList<TSqlToken> toks = lex.Tokens;
-    if (toks.size() <= 1)
-        Refuse(QStringLiteral("empty statement"), FSql);
-
-    // PARAMETERS name type, ...; declares names that then bind as parameters.
-    int start = 0;
-    if (toks.first().IsWord("PARAMETERS")) {
-        int i = 1;
-        while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
-            if ((toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) && (i == 1 || toks[i - 1].Is(K::Comma)))
-                FDeclared.insert(toks[i].Value.toLower());
-            ++i;
-        }
-        if (i >= toks.size() || !toks[i].Is(K::Semicolon))
-            Refuse(QStringLiteral("PARAMETERS clause without ';'"), FSql);
-        start = i + 1;
-    }
-    while (toks.size() > start + 1 && toks[toks.size() - 2].Is(K::Semicolon))
-        toks.removeAt(toks.size() - 2);
-    for (int i = start; i < toks.size(); ++i)
-        if (toks[i].Is(K::Semicolon))
-            Refuse(QStringLiteral("several statements in one text"), FSql);
+    const QList<TSqlToken> toks = StatementTokens(FSql, FDeclared);
     // Parameters are numbered in the order they are written, whatever order the printer visits them in.
     int anonymous = 0;
-    for (int i = start; i < toks.size(); ++i) {
+    for (int i = 0; i < toks.size(); ++i) {
         const TSqlToken &t = toks[i];
         if (t.Is(K::Param)) {
             ParamText(t.Value.isEmpty() ? QStringLiteral("?%1").arg(++anonymous) : t.Value);
         } else if ((t.Is(K::Name) || t.Is(K::QuotedName)) && FDeclared.contains(t.Value.toLower()) &&
-                   !toks[i - 1].Is(K::Dot) && !toks[i + 1].Is(K::Dot) && !toks[i + 1].Is(K::LParen)) {
+                   (i == 0 || !toks[i - 1].Is(K::Dot)) && !toks[i + 1].Is(K::Dot) && !toks[i + 1].Is(K::LParen)) {
             ParamText(t.Value);
         }
     }
-    TParser p(toks.mid(start), FSql, FDeclared);
+    TParser p(toks, FSql, FDeclared);
     const TSqlToken &first = p.Peek();
     if (first.IsWord("SELECT") || first.Is(K::LParen))
         TranslateSelect(p);
