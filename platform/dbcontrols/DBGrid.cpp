@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -29,6 +30,18 @@ protected:
         option->palette.setColor(QPalette::HighlightedText, a.FontColor);
         option->palette.setColor(QPalette::Highlight, a.Brush);
         option->backgroundBrush = a.Brush;
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        const QString error = FGrid->Model()->LastError();
+        if (error.isEmpty())
+            return;
+        if (FGrid->OnEditError)
+            FGrid->OnEditError(FGrid, error);
+        else
+            QMessageBox::warning(FGrid, QApplication::applicationName(), error);
     }
 
 private:

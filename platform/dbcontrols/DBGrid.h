@@ -67,6 +67,10 @@ public:
         OnCalcCellColors;
     std::function<void(TDBGrid *grid, TField *field, TCellAttributes &attributes)> OnCalcTitleAttributes;
 
+    // A typed value the dataset refused (the cell keeps the stored value); without a handler a message box
+    // shows the dataset's message.
+    std::function<void(TDBGrid *grid, const QString &message)> OnEditError;
+
     // The attributes a cell or title would be painted with (the hooks applied).
     TCellAttributes CellAttributes(const QModelIndex &index) const;
     TCellAttributes TitleAttributesFor(int column) const;

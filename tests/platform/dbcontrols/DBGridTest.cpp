@@ -1,0 +1,90 @@
+// The data grid over a memory table: columns and titles from the fields, colour hooks, in-place editing.
+#include "platform/db/MemTable.h"
+#include "platform/dbcontrols/DBGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+class DataGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.FieldDefs().Add(QStringLiteral("Name"), ftString, 30);
+        table.FieldDefs().Add(QStringLiteral("Area"), ftFloat);
+        table.CreateTable();
+        table.FieldByName(QStringLiteral("Name"))->SetDisplayLabel(QStringLiteral("Paddock~Name"));
+        table.AppendRecord({QStringLiteral("Creek"), 12.5});
+        table.AppendRecord({QStringLiteral("Hill"), 40.0});
+        table.First();
+        source.SetDataSet(&table);
+        grid.SetDataSource(&source);
+        grid.resize(300, 150);
+    }
+    TMemTable table;
+    TDataSource source;
+    TDBGrid grid;
+};
+
+}  // namespace
+
+TEST_F(DataGrid, ColumnsAndTitlesComeFromTheFields)
+{
+    ASSERT_EQ(grid.ColumnCount(), 2);
+    EXPECT_EQ(grid.ColumnField(0)->FieldName(), QStringLiteral("Name"));
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(TDBGrid::TitleText(grid.ColumnField(0)->DisplayLabel()), QStringLiteral("Paddock\nName"));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 0)).toString(), QStringLiteral("Hill"));
+    EXPECT_EQ(grid.ColumnField(5), nullptr);
+}
+
+TEST_F(DataGrid, ColourHooksDecideCellAndTitleAttributes)
+{
+    std::vector<std::pair<QString, bool>> asked;
+    grid.OnCalcCellColors = [&](TDBGrid *, TField *f, int, bool highlight, TCellAttributes &a) {
+        asked.emplace_back(f->FieldName(), highlight);
+        if (f->FieldName() == QLatin1String("Area"))
+            a.Brush = Qt::yellow;
+    };
+    grid.OnCalcTitleAttributes = [](TDBGrid *, TField *, TCellAttributes &a) { a.FontColor = Qt::blue; };
+    EXPECT_EQ(grid.CellAttributes(grid.model()->index(0, 1)).Brush, QColor(Qt::yellow));
+    EXPECT_EQ(grid.CellAttributes(grid.model()->index(0, 0)).Brush, grid.Color());
+    EXPECT_EQ(grid.TitleAttributesFor(0).FontColor, QColor(Qt::blue));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].first, QStringLiteral("Area"));
+}
+
+TEST_F(DataGrid, EditingPostsThroughTheDataset)
+{
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(1, 1), QStringLiteral("41.5")));
+    table.Last();
+    EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 41.5);
+    EXPECT_EQ(table.State(), dsBrowse);
+
+    QStringList errors;
+    grid.OnEditError = [&](TDBGrid *, const QString &message) { errors << message; };
+    grid.show();
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.edit(grid.currentIndex());
+    auto *editor = grid.viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("not a number"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(errors.size(), 1);
+    table.First();
+    EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 12.5) << "the stored value stays";
+}
+
+TEST_F(DataGrid, OptionsShowTitlesAndIndicator)
+{
+    grid.SetOptions(dgEditing);
+    EXPECT_FALSE(grid.horizontalHeader()->isVisibleTo(&grid));
+    EXPECT_EQ(grid.IndicatorWidth(), 0);
+    grid.SetOptions(dgTitles | dgIndicator | dgRowSelect);
+    EXPECT_TRUE(grid.horizontalHeader()->isVisibleTo(&grid));
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
+}
