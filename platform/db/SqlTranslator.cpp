@@ -975,6 +975,7 @@ private:
     QString FromText(const QList<PFrom> &from);
     QString FromItemText(const PFrom &f);
     QString LimitText(const PSelect &s);
+    QString RowIdIn(const QString &qualifier, const QList<PFrom> &from, const PExpr &where);
     void ResolveFrom(const PSelect &s);
     void ResolveItem(const PFrom &f, const QString &inSchema);
     void PushScope(const QList<PFrom> &from);
@@ -1429,6 +1430,16 @@ QString TTranslator::FromText(const QList<PFrom> &from)
     for (const PFrom &f : from)
         items << FromItemText(f);
     return items.join(QStringLiteral(", "));
+}
+
+// " WHERE rowid IN (...)": the rows of one table of a join, for statements SQLite allows on one table only.
+QString TTranslator::RowIdIn(const QString &qualifier, const QList<PFrom> &from, const PExpr &where)
+{
+    QString out =
+        QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(qualifier) + QStringLiteral(".rowid FROM ") + FromText(from);
+    if (where)
+        out += QStringLiteral(" WHERE ") + Text(where);
+    return out + u')';
 }
 
 QString TTranslator::LimitText(const PSelect &s)
@@ -1944,11 +1955,7 @@ void TTranslator::TranslateUpdate(TParser &p)
                 };
                 check(a.Value);
             }
-            out += QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") +
-                   FromText(holder->From);
-            if (where)
-                out += QStringLiteral(" WHERE ") + Text(where);
-            out += u')';
+            out += RowIdIn(t->Qualifier, holder->From, where);
         }
     }
     FScopes.removeLast();
@@ -2001,9 +2008,7 @@ void TTranslator::TranslateDelete(TParser &p)
         out = QStringLiteral("DELETE FROM ") + Qualified(t.Schema, t.Table);
         if (t.Qualifier.compare(t.Table, Qt::CaseInsensitive) != 0) {
             // SQLite's DELETE takes no alias: name the table in the condition instead.
-            out = QStringLiteral("DELETE FROM ") + Qualified(t.Schema, t.Table) +
-                  QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t.Qualifier) + QStringLiteral(".rowid FROM ") +
-                  FromText(holder->From) + (where ? QStringLiteral(" WHERE ") + Text(where) : QString()) + u')';
+            out += RowIdIn(t.Qualifier, holder->From, where);
         } else if (where) {
             out += QStringLiteral(" WHERE ") + Text(where);
         }
@@ -2017,8 +2022,7 @@ void TTranslator::TranslateDelete(TParser &p)
         if (!t || t->Table.isEmpty())
             Refuse(QStringLiteral("DELETE of %1.*, which is not a table of the join").arg(targets.first()), FSql);
         out = QStringLiteral("DELETE FROM ") + Qualified(t->Schema, t->Table) +
-              QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") +
-              FromText(holder->From) + (where ? QStringLiteral(" WHERE ") + Text(where) : QString()) + u')';
+              RowIdIn(t->Qualifier, holder->From, where);
     }
     FScopes.removeLast();
     FOut.Statements << out;
