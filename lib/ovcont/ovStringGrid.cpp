@@ -489,7 +489,7 @@ void TovStringGrid::GridDrawCell(int col, int row, QPainter &p, const QRect &rec
         text.replace(QLatin1Char('~'), QLatin1Char('\n'));
         p.fillRect(rect, titleColour);
         p.setFont(titleFont);
-        p.setBrush(palette().color(QPalette::Button));
+        p.setBrush(titleColour);
         p.setPen(gray);
         ovGridDrawButtonFace(p, rect.adjusted(-1, -1, 1, 1), 1, bsWin31, false, false, false);
         p.setPen(titlePen);

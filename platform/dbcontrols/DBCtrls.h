@@ -13,15 +13,10 @@ class TFieldDataLink : public TDataLink {
 public:
     TFieldDataLink() = default;
 
-    void SetDataSource(TDataSource *ds)
-    {
-        TDataLink::SetDataSource(ds);
-        UpdateField();
-    }
     QString FieldName() const { return FFieldName; }
     void SetFieldName(const QString &name);
     // The bound field: found by name in the open dataset; nullptr while unbound or closed.
-    TField *Field() const { return FField; }
+    TField *Field() const { return DataSource() ? FField : nullptr; }
     bool CanModify() const;
     // Puts the dataset into edit mode when it can; true when it is editing.
     bool Edit();
