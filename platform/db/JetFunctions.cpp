@@ -1164,6 +1164,12 @@ QString FormatValue(double value, const QString &format)
         return SysUtils::FormatDateTime(QStringLiteral("hh:nn"), value);
     if (IsNamedFormat(f, "Long Time"))
         return SysUtils::FormatDateTime(QStringLiteral("tt"), value);
+    if (IsNamedFormat(f, "Medium Date"))
+        return SysUtils::FormatDateTime(QStringLiteral("dd-mmm-yy"), value);
+    if (IsNamedFormat(f, "Medium Time"))
+        return SysUtils::FormatDateTime(QStringLiteral("hh:nn am/pm"), value);
+    if (IsNamedFormat(f, "Currency"))
+        return SysUtils::FloatToStrF(value, ffCurrency, 15, SysUtils::FormatSettings().CurrencyDecimals);
     if (IsNamedFormat(f, "Fixed"))
         return SysUtils::FormatFloat(QStringLiteral("0.00"), value);
     if (IsNamedFormat(f, "Standard"))

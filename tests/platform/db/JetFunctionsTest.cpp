@@ -190,6 +190,8 @@ TEST_F(JetFunctionsTest, FormatUsesTheEngineTokens)
         {"SELECT jet_format(0.256, '0.0%')", "t:25.6%"},
         {"SELECT jet_format(2.5, 'Fixed')", "t:2.50"},
         {"SELECT jet_format(1, 'Yes/No')", "t:Yes"},
+        {"SELECT jet_format(-1234.5, 'Currency')", "t:-$1,234.50"},
+        {"SELECT jet_format(38051, 'Medium Date')", "t:05-Mar-04"},
         {"SELECT jet_format('abc', '>')", "t:ABC"},
         {"SELECT jet_format(NULL, '0')", "n"},
     });
