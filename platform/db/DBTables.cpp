@@ -337,7 +337,9 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       binds << old->V[t.RowIdSlot];
       const QString sql = QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
                               .arg(SqlName(t.Schema), SqlName(t.Table), sets.join(QStringLiteral(", ")));
-      engine.Exec(sql, binds);
+      TCachedStatement st(sql);
+      for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
+      st.Step();
       touched.push_back(&t);
     }
   } else {
@@ -367,7 +369,11 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
             : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
                   .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
                        marks.join(QStringLiteral(", ")));
-    engine.Exec(sql, binds);
+    {
+      TCachedStatement st(sql);
+      for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
+      st.Step();
+    }
     values.V[target->RowIdSlot] = qint64(sqlite3_last_insert_rowid(engine.Handle()));
     touched.push_back(target);
   }
@@ -376,8 +382,8 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     if (t->Columns.isEmpty()) continue;
     QStringList cols;
     for (const QString& c : t->Columns) cols << SqlName(c);
-    TStatement st(engine.Handle(), QStringLiteral("SELECT %1 FROM %2.%3 WHERE rowid = ?")
-                                       .arg(cols.join(QStringLiteral(", ")), SqlName(t->Schema), SqlName(t->Table)));
+    TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE rowid = ?")
+                            .arg(cols.join(QStringLiteral(", ")), SqlName(t->Schema), SqlName(t->Table)));
     st.Bind(1, values.V[t->RowIdSlot]);
     if (st.Step())
       for (int k = 0; k < t->Slots.size(); ++k)

@@ -631,18 +631,26 @@ void TDataSet::Post() {
   });
   if (FHasCalcFields) CalculateRow(FEditRow);
   const qint64 id = FEditRow.Id;
+  bool rebuild = FFiltered;
   if (inserting) {
     // The new row goes before the row it was inserted at (or last for Append).
-    int at = FRows.size();
-    if (FInsertPos < FView.size()) at = FView[FInsertPos];
-    FRows.insert(at, FEditRow);
+    if (FInsertPos < FView.size()) {
+      FRows.insert(FView[FInsertPos], FEditRow);
+      rebuild = true;
+    } else {
+      FRows.push_back(FEditRow);
+      if (!rebuild) {
+        FView.push_back(FRows.size() - 1);
+        FCur = FView.size() - 1;
+      }
+    }
   } else if (TRow* cur = CurrentRowMutable()) {
     *cur = FEditRow;
   }
   FState = dsBrowse;
   FEditRow = TRow();
   FModified = false;
-  RebuildView(id);
+  if (rebuild) RebuildView(id);
   FBof = FEof = false;
   DataEvent(deUpdateState);
   DataEvent(deDataSetChange);

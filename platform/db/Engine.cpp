@@ -127,7 +127,69 @@ void TEngine::Shutdown() { EngineInstance().reset(); }
 TEngine::TEngine() = default;
 
 TEngine::~TEngine() {
+  for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
   if (FDb) sqlite3_close_v2(FDb);
+}
+
+sqlite3_stmt* TEngine::Cached(const QString& sql) {
+  if (sqlite3_stmt* st = FStatements.value(sql)) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return st;
+  }
+  if (FStatements.size() >= 64) {
+    for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
+    FStatements.clear();
+  }
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(FDb, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(st);
+    Fail(sql);
+  }
+  FStatements.insert(sql, st);
+  return st;
+}
+
+TCachedStatement::TCachedStatement(const QString& sql) : FStmt(TEngine::Instance().Cached(sql)), FSql(sql) {}
+
+TCachedStatement::~TCachedStatement() { sqlite3_reset(FStmt); }
+
+void TCachedStatement::Bind(int index, const QVariant& v) {
+  int rc = SQLITE_OK;
+  if (v.isNull()) {
+    rc = sqlite3_bind_null(FStmt, index);
+  } else {
+    switch (v.typeId()) {
+      case QMetaType::Bool: rc = sqlite3_bind_int(FStmt, index, v.toBool() ? -1 : 0); break;
+      case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        rc = sqlite3_bind_int64(FStmt, index, v.toLongLong());
+        break;
+      case QMetaType::Double: rc = sqlite3_bind_double(FStmt, index, v.toDouble()); break;
+      case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        rc = sqlite3_bind_blob64(FStmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        break;
+      }
+      default: {
+        const QByteArray t = v.toString().toUtf8();
+        rc = sqlite3_bind_text64(FStmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+      }
+    }
+  }
+  if (rc != SQLITE_OK) TEngine::Instance().Fail(FSql);
+}
+
+bool TCachedStatement::Step() {
+  const int rc = sqlite3_step(FStmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  sqlite3* db = sqlite3_db_handle(FStmt);
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+  const int code = sqlite3_extended_errcode(db);
+  sqlite3_reset(FStmt);
+  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + FSql, code, FSql);
 }
 
 void TEngine::Open() {
@@ -187,6 +249,8 @@ QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
 void TEngine::Detach(const QString& schema) {
   if (AnyTransaction())
     throw EDatabaseError(QStringLiteral("Cannot close database \"%1\" while a transaction is open").arg(schema));
+  for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
+  FStatements.clear();
   for (int i = 0; i < FAttached.size(); ++i)
     if (FAttached[i].Schema.compare(schema, Qt::CaseInsensitive) == 0) {
       Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlName(FAttached[i].Schema)));

@@ -62,6 +62,8 @@ class TEngine : public ICatalogInfo {
   // Runs SQLite text (no rows); returns changes.
   int Exec(const QString& sql);
   int Exec(const QString& sql, const QVariantList& binds);
+  // A prepared statement kept for reuse (edits run the same few texts many times); reset it after use.
+  sqlite3_stmt* Cached(const QString& sql);
   // First column of the first row (null when none).
   QVariant Scalar(const QString& sql, const QVariantList& binds = {});
   // Raises EDBEngineError for the last error of the connection.
@@ -117,6 +119,23 @@ class TEngine : public ICatalogInfo {
   QList<TTransaction> FTransactions;
   QString FDefaultSchema;
   QHash<QString, bool> FCatalogReady;
+  QHash<QString, sqlite3_stmt*> FStatements;
+};
+
+// Borrows a cached statement and resets it when done.
+class TCachedStatement {
+ public:
+  explicit TCachedStatement(const QString& sql);
+  ~TCachedStatement();
+  TCachedStatement(const TCachedStatement&) = delete;
+  TCachedStatement& operator=(const TCachedStatement&) = delete;
+  sqlite3_stmt* Handle() const { return FStmt; }
+  void Bind(int index, const QVariant& v);
+  bool Step();
+
+ private:
+  sqlite3_stmt* FStmt;
+  QString FSql;
 };
 
 // Quotes a name for SQLite text.

@@ -1,0 +1,234 @@
+// The dataset layer against the bare SQLite C API on the same file:
+//  - opening a 100,000-row, 10-column SELECT through TovQuery and reading every field of every row;
+//  - appending 100,000 rows through a TovTable inside one transaction, against one prepared INSERT.
+// Run: db_bench (it prints the two ratios after the timings).
+
+#include "lib/ovdata/ovData.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int Rows = 100000;
+const QString Alias = QStringLiteral("BenchDb");
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString FilePath() { return QDir(Folder().path()).filePath(QStringLiteral("bench.db")); }
+
+TovDatabase& Database() {
+  static std::unique_ptr<TovDatabase> db;
+  if (!db) {
+    ovData::ovSession()->AddStandardAlias(Alias, FilePath());
+    db = std::make_unique<TovDatabase>();
+    db->SetDatabaseName(Alias);
+    db->SetAliasName(Alias);
+    for (const char* name : {"Big", "Appended"}) {
+      TTable t;
+      t.SetDatabaseName(Alias);
+      t.SetTableName(name);
+      t.FieldDefs().Add("ID", ftAutoInc);
+      t.FieldDefs().Add("ClientID", ftInteger);
+      t.FieldDefs().Add("PdkID", ftInteger);
+      t.FieldDefs().Add("Name", ftString, 30);
+      t.FieldDefs().Add("Code", ftString, 10);
+      t.FieldDefs().Add("TheDate", ftDateTime);
+      t.FieldDefs().Add("Area", ftFloat);
+      t.FieldDefs().Add("Cost", ftCurrency);
+      t.FieldDefs().Add("IsCurrent", ftBoolean);
+      t.FieldDefs().Add("Notes", ftString, 50);
+      t.IndexDefs().Add("PrimaryKey", "ID", {ixPrimary});
+      t.CreateTable();
+    }
+    db->StartTransaction();
+    TQuery fill;
+    fill.SetDatabaseName(Alias);
+    fill.SetSQL("INSERT INTO Big (ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes) "
+                "VALUES (:C, :P, :N, :K, :D, :A, :M, :B, :T)");
+    for (int i = 0; i < Rows; ++i) {
+      fill.Params()[0].SetAsInteger(i % 7);
+      fill.Params()[1].SetAsInteger(i);
+      fill.Params()[2].SetAsString(QStringLiteral("Paddock number %1").arg(i));
+      fill.Params()[3].SetAsString(QStringLiteral("C%1").arg(i % 1000));
+      fill.Params()[4].SetAsDateTime(38051 + i % 3000);
+      fill.Params()[5].SetAsFloat(i * 0.25);
+      fill.Params()[6].SetAsCurrency(i * 1.5);
+      fill.Params()[7].SetAsBoolean(i % 2 == 0);
+      fill.Params()[8].SetAsString(QStringLiteral("Note %1").arg(i));
+      fill.ExecSQL();
+    }
+    db->Commit();
+  }
+  return *db;
+}
+
+sqlite3* RawConnection() {
+  static sqlite3* raw = nullptr;
+  if (!raw) {
+    Database();
+    sqlite3_open_v2(FilePath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(raw, "PRAGMA synchronous=FULL; PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(raw, 10000);
+  }
+  return raw;
+}
+
+void BM_OpenSelect_TovQuery(benchmark::State& state) {
+  Database();
+  TovQuery q;
+  q.SetDatabaseName(Alias);
+  q.SetSQL("SELECT ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes, ID FROM Big");
+  for (auto _ : state) {
+    q.Open();
+    qint64 sum = 0;
+    const int n = q.FieldCount();
+    while (!q.Eof()) {
+      for (int f = 0; f < n; ++f) {
+        const QVariant v = q.Field(f)->Value();
+        sum += v.isNull() ? 0 : 1;
+      }
+      q.Next();
+    }
+    benchmark::DoNotOptimize(sum);
+    q.Close();
+  }
+}
+
+void BM_OpenSelect_Sqlite(benchmark::State& state) {
+  sqlite3* db = RawConnection();
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes, ID FROM Big", -1, &st,
+                       nullptr);
+    qint64 sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const int n = sqlite3_column_count(st);
+      for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
+          case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(st, c)); break;
+          case SQLITE_TEXT: sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0); break;
+          default: break;
+        }
+      }
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_Append_TovTable(benchmark::State& state) {
+  TovDatabase& db = Database();
+  TovTable t;
+  t.SetDatabaseName(Alias);
+  t.SetTableName("Appended");
+  for (auto _ : state) {
+    state.PauseTiming();
+    db.Execute("DELETE FROM Appended");
+    t.Open();
+    state.ResumeTiming();
+    db.StartTransaction();
+    for (int i = 0; i < Rows; ++i) {
+      t.Append();
+      t.Field(1)->SetAsInteger(i % 7);
+      t.Field(2)->SetAsInteger(i);
+      t.Field(3)->SetAsString(QStringLiteral("Paddock number %1").arg(i));
+      t.Field(4)->SetAsString(QStringLiteral("C%1").arg(i % 1000));
+      t.Field(5)->SetAsDateTime(38051 + i % 3000);
+      t.Field(6)->SetAsFloat(i * 0.25);
+      t.Field(7)->SetAsCurrency(i * 1.5);
+      t.Field(8)->SetAsBoolean(i % 2 == 0);
+      t.Field(9)->SetAsString(QStringLiteral("Note %1").arg(i));
+      t.Post();
+    }
+    db.Commit();
+    state.PauseTiming();
+    t.Close();
+    state.ResumeTiming();
+  }
+}
+
+void BM_Append_PreparedInsert(benchmark::State& state) {
+  sqlite3* db = RawConnection();
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3_exec(db, "DELETE FROM Appended", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Appended (ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &st, nullptr);
+    for (int i = 0; i < Rows; ++i) {
+      const QByteArray name = QStringLiteral("Paddock number %1").arg(i).toUtf8();
+      const QByteArray code = QStringLiteral("C%1").arg(i % 1000).toUtf8();
+      const QByteArray note = QStringLiteral("Note %1").arg(i).toUtf8();
+      sqlite3_bind_int(st, 1, i % 7);
+      sqlite3_bind_int(st, 2, i);
+      sqlite3_bind_text(st, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, 4, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_double(st, 5, 38051 + i % 3000);
+      sqlite3_bind_double(st, 6, i * 0.25);
+      sqlite3_bind_double(st, 7, i * 1.5);
+      sqlite3_bind_int(st, 8, i % 2 == 0 ? -1 : 0);
+      sqlite3_bind_text(st, 9, note.constData(), int(note.size()), SQLITE_TRANSIENT);
+      sqlite3_step(st);
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+}
+
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Collects the timings so the ratios can be printed after the run.
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> Times;
+};
+
+double Ratio(const TRatioReporter& r, const char* a, const char* b) {
+  auto find = [&](const char* prefix) {
+    for (const auto& [name, t] : r.Times)
+      if (name.rfind(prefix, 0) == 0) return t;
+    return 0.0;
+  };
+  const double y = find(b);
+  return y > 0 ? find(a) / y : 0.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  TRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("ratio open+read TovQuery / sqlite3: %.2f (target <= 2.0)\n",
+              Ratio(reporter, "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite"));
+  std::printf("ratio append TovTable / prepared INSERT: %.2f (target <= 3.0)\n",
+              Ratio(reporter, "BM_Append_TovTable", "BM_Append_PreparedInsert"));
+  benchmark::Shutdown();
+  return 0;
+}
