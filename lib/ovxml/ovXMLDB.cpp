@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovDBUtil.h"
 #define VEK_HAVE_OVDBUTIL 1
 #endif
+#include "lib/ovdata/ovData.h"
 #include "lib/ovxml/ovXML.h"
 #include "platform/rtl/Win1252.h"
 
@@ -38,9 +39,10 @@ QString Bracketed(const QString &name)
 }
 
 // The open database of that name in the session the data-access choice uses.
-TDatabase *FindOpenDatabase(TXMLDBType, const QString &databaseName)
+TDatabase *FindOpenDatabase(TXMLDBType dbType, const QString &databaseName)
 {
-    TDatabase *database = Session().FindDatabase(databaseName);
+    TSession &session = dbType == dbOlvenmar ? *ovData::ovSession() : Session();
+    TDatabase *database = session.FindDatabase(databaseName);
     if (!database || !database->Connected())
         throw Exception(QStringLiteral("Database ") + databaseName + QStringLiteral(" not found!"));
     return database;
@@ -49,12 +51,15 @@ TDatabase *FindOpenDatabase(TXMLDBType, const QString &databaseName)
 void ListTables(TDatabase &database, TStringList &list)
 {
     list.Clear();
-    Session().GetTableNames(database.DatabaseName(), QStringLiteral("*"), false, false, list);
+    if (auto *ovDatabase = dynamic_cast<TovDatabase *>(&database))
+        ovDatabase->GetTableNames(list, false);
+    else
+        database.Session()->GetTableNames(database.DatabaseName(), QStringLiteral("*"), false, false, list);
 }
 
-std::unique_ptr<TQuery> MakeQuery(const QString &databaseName)
+std::unique_ptr<TQuery> MakeQuery(TXMLDBType dbType, const QString &databaseName)
 {
-    auto query = std::make_unique<TQuery>();
+    std::unique_ptr<TQuery> query = dbType == dbOlvenmar ? std::make_unique<TovQuery>() : std::make_unique<TQuery>();
     query->SetDatabaseName(databaseName);
     return query;
 }
@@ -552,7 +557,7 @@ bool DBtoXMLEx(const QString &databaseName, const QString &fileName, const TStri
     exporter.CreateXMLFile(fileName);
     exporter.WriteHeaders();
 
-    const std::unique_ptr<TQuery> query = MakeQuery(databaseName);
+    const std::unique_ptr<TQuery> query = MakeQuery(dbType, databaseName);
     const int n = tableNames.Count();
     const bool filtered = tables && tables->Count() > 0;
     for (int i = 0; i < n; ++i) {
@@ -715,12 +720,14 @@ bool XMLtoDBWithParams(const QString &fileName, const QString &databaseName, TSt
 
         TStringList databaseTables;
         ListTables(*database, databaseTables);
+        if (auto *ovDatabase = dynamic_cast<TovDatabase *>(database))
+            ovDatabase->SetFilterIDActive(false);
         databaseTables.Sort();
         if (tables)
             tables->Sort();
         TStringList &listed = tables && tables->Count() > 0 ? *tables : databaseTables;
 
-        const std::unique_ptr<TQuery> query = MakeQuery(databaseName);
+        const std::unique_ptr<TQuery> query = MakeQuery(dbType, databaseName);
         while (!importer.AtEnd() && importer.NextTable()) {
             const QString name = importer.TableName;
             const int idx = listed.IndexOf(name);

@@ -1,5 +1,6 @@
 #include "lib/ovxml/ovXMLDB.h"
 
+#include "lib/ovdata/ovData.h"
 #include "lib/ovxml/ovXML.h"
 #include "tests/lib/ovxml/SAXRecorder.h"
 #include "tests/support/TestSupport.h"
@@ -344,4 +345,33 @@ TEST(XMLGetFileTimeStamp, NeedsBothTagsOnOneLine)
             EXPECT_EQ(e.Message(), QString::fromLatin1(c.error));
         }
     }
+}
+
+TEST(XMLDatasetFileOv, TheDataLayersClassesExportAndImportToo)
+{
+    ovData::Initialise();
+    auto open = [](const QString &name) {
+        const QString file = SandboxPath(name + QStringLiteral(".db"));
+        QFile::remove(file);
+        auto db = std::make_unique<TovDatabase>(ovData::ovSession());
+        db->SetDatabaseName(name);
+        db->Params().Add(QStringLiteral("PATH=") + file);
+        db->Open();
+        db->Execute(QStringLiteral("CREATE TABLE Mobs (MobID LONG, MobName TEXT(20))"));
+        return db;
+    };
+    auto from = open(QStringLiteral("OvSource"));
+    auto to = open(QStringLiteral("OvTarget"));
+    from->Execute(QStringLiteral("INSERT INTO Mobs VALUES (1, 'Ewes')"));
+    to->SetFilterIDActive(true);
+
+    const QString file = SandboxPath(QStringLiteral("ov.xml"));
+    QStringList log;
+    const TOnLogEvent onLog = [&log](const QString &t) { log << t; };
+    ASSERT_TRUE(ovXMLDB::DBtoXML(QStringLiteral("OvSource"), file, nullptr, onLog, nullptr, dbOlvenmar, nullptr));
+    ASSERT_TRUE(ovXMLDB::XMLtoDB(file, QStringLiteral("OvTarget"), nullptr, onLog, nullptr, dbOlvenmar, nullptr,
+                                 nullptr));
+    EXPECT_TRUE(log.contains(QStringLiteral("Using TovQuery")));
+    EXPECT_EQ(Rows(*to, QStringLiteral("SELECT * FROM Mobs")), QStringList{"1|Ewes"});
+    EXPECT_FALSE(to->FilterIDActive());
 }
