@@ -1,0 +1,662 @@
+#include "lib/ovdata/ConfigFiler.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/rtl/Classes.h"
+
+#include <array>
+#include <memory>
+
+namespace ConfigFiler {
+namespace {
+
+const QString kNotSet = QStringLiteral("ConfigFiler: DatabaseName not set");
+const QString kNoDatabase = QStringLiteral("ConfigFiler: GetConfigDatabase returned nil");
+const QString kUnsupported = QStringLiteral("Unsupported config location");
+
+// Process-wide state of the store: one set, kept without locks (GUI thread only).
+struct TState {
+    QString UserName;
+    bool Administrator = false;
+    TConfigMode Mode = cmTables;
+    std::array<QString, 7> DatabaseNames;  // index = location; 0 unused
+    bool RegistryMode = true;
+    QString SessionName;
+    std::array<std::unique_ptr<TDBDataSet>, 7> Datasets;
+    bool Location6Write = false;
+};
+
+TState &State()
+{
+    static TState state;
+    return state;
+}
+
+bool UsesUser(TConfigLocation loc)
+{
+    return (loc == 1 || loc == 2) && !State().UserName.isEmpty();
+}
+
+bool NeedsClientFilter(TConfigLocation loc)
+{
+    return loc == 1 || loc == 3 || loc == 6;
+}
+
+void CheckLocation(TConfigLocation loc)
+{
+    if (loc < 1 || loc > 6)
+        throw EConfigLocationNotSupported(kUnsupported);
+}
+
+QString UserCondition(TConfigLocation loc)
+{
+    if (UsesUser(loc))
+        return QStringLiteral(" AND [UserName] =") + SysUtils::QuotedStr(State().UserName);
+    return QStringLiteral(" AND (([UserName] IS NULL) OR ([UserName] = ''))");
+}
+
+QString TableFilter(TConfigLocation loc, const QString &domain)
+{
+    QString filter = QStringLiteral("(Domain = ") + SysUtils::QuotedStr(domain) + QLatin1Char(')');
+    if (UsesUser(loc))
+        filter += QStringLiteral(" AND (UserName = ") + SysUtils::QuotedStr(State().UserName) + QLatin1Char(')');
+    return filter;
+}
+
+// The cached table stays open between calls; its rows are read again so that records written through the
+// other locations' datasets (or by other programs) are seen.
+void OpenTableOn(TDBDataSet *ds, TConfigLocation loc, const QString &domain)
+{
+    ds->SetFilter(TableFilter(loc, domain));
+    // Text in the database compares without regard to case, and so does the locate that follows.
+    ds->SetFilterOptions({foCaseInsensitive});
+    ds->SetFiltered(true);
+    if (ds->Active())
+        ds->Refresh();
+    else
+        ds->Open();
+}
+
+TovDataSetProperties *Properties(TDBDataSet *ds)
+{
+    return dynamic_cast<TovDataSetProperties *>(ds);
+}
+
+// Stamps the client ID of the dataset's database into records posted through the store's datasets.
+void OnPostStub(TDataSet *dataSet)
+{
+    auto *ds = dynamic_cast<TDBDataSet *>(dataSet);
+    if (!ds)
+        return;
+    TovDataSetProperties *props = Properties(ds);
+    const bool marked = (props && props->FilterByID()) ||
+                        (dynamic_cast<TovQuery *>(ds) && State().Location6Write);
+    if (!marked)
+        return;
+    auto *db = dynamic_cast<TovDatabase *>(ds->Database());
+    if (!db || !db->FilterIDActive())
+        return;
+    if (TField *field = ds->FindField(db->FilterIDFieldName()))
+        field->SetAsInteger(State().Location6Write ? -2 : db->FilterID());
+}
+
+// The database behind a location's dataset.
+TDatabase *ConfigDatabase(TConfigLocation loc)
+{
+    TDBDataSet *ds = GetConfigQuery(loc);
+    TDatabase *db = nullptr;
+    if (dynamic_cast<TovQuery *>(ds)) {
+        db = ds->Database();
+    } else if (dynamic_cast<TovTable *>(ds)) {
+        db = ds->Database();
+        if (db && !dynamic_cast<TovDatabase *>(db))
+            throw Exception(QStringLiteral("Invalid class typecast"));
+    } else {
+        throw Exception(QStringLiteral("ConfigFiler: Unknown Config Dataset"));
+    }
+    if (!db)
+        db = Session().FindDatabase(ds->DatabaseName());
+    if (!db)
+        throw Exception(kNoDatabase);
+    return db;
+}
+
+// Opens the location's dataset on the domain; found tells whether the domain's record is there.
+TDBDataSet *LocalOpenConfig(TConfigLocation loc, const QString &domain, bool &found)
+{
+    if (domain.isEmpty())
+        throw Exception(QStringLiteral("No domain supplied for ConfigFiler"));
+    TDBDataSet *ds = GetConfigQuery(loc);
+    try {
+        if (auto *query = dynamic_cast<TovQuery *>(ds)) {
+            QString sql = QStringLiteral("SELECT * FROM Config WHERE [Domain]=") + SysUtils::QuotedStr(domain) +
+                          UserCondition(loc);
+            if (loc == 6) {
+                query->SetFilterByID(false);
+                sql += QStringLiteral("\nAND ClientID=") + QStringLiteral("-2");
+            }
+            query->SetSQL(sql);
+            query->Open();
+            found = !query->IsEmpty();
+        } else {
+            OpenTableOn(ds, loc, domain);
+            if (UsesUser(loc))
+                found = ds->Locate(QStringLiteral("UserName;Domain"), QVariantList{State().UserName, domain},
+                                   {loCaseInsensitive});
+            else
+                found = ds->Locate(QStringLiteral("Domain"), QVariant(domain), {loCaseInsensitive});
+        }
+    } catch (const Exception &e) {
+        throw Exception(
+            QStringLiteral("ConfigFiler.LocalOpenConfig() : Unable to access configuration information - ") +
+            e.Message());
+    }
+    return ds;
+}
+
+HKEY RootOf(TConfigLocation loc)
+{
+    return loc == 1 ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
+
+QString RegistryKeyPath(TConfigLocation loc)
+{
+    const QString &path = State().DatabaseNames[loc];
+    if (path.isEmpty())
+        throw Exception(kNotSet);
+    return path;
+}
+
+QString ReadValue1(TConfigLocation loc, const QString &domain, bool &found);
+
+QString ReadLocation6(const QString &domain, bool &found)
+{
+    if (State().RegistryMode)
+        throw Exception(kNoDatabase);
+    auto *db = dynamic_cast<TovDatabase *>(ConfigDatabase(3));
+    if (!db)
+        return ReadValue1(3, domain, found);
+    const int saved = db->FilterID();
+    db->SetFilterID(-2);
+    try {
+        const QString value = ReadValue1(3, domain, found);
+        db->SetFilterID(saved);
+        return value;
+    } catch (...) {
+        db->SetFilterID(saved);
+        throw;
+    }
+}
+
+QString ReadValue1(TConfigLocation loc, const QString &domain, bool &found)
+{
+    CheckLocation(loc);
+    found = false;
+    if (loc == 6)
+        return ReadLocation6(domain, found);
+    if (loc == 5) {
+        if (State().Administrator)
+            return ReadValue1(4, domain, found);
+        const QString value = ReadValue1(2, domain, found);
+        return found ? value : ReadValue1(4, domain, found);
+    }
+    if (!State().RegistryMode) {
+        TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
+        return found ? ds->FieldByName(QStringLiteral("Value1"))->AsString() : QString();
+    }
+    const QString key = RegistryKeyPath(loc);
+    TRegistryStore *store = TRegistryStore::Root(RootOf(loc));
+    if (!store)
+        return QString();
+    const auto value = store->ReadValue(key, domain);
+    if (!value)
+        return QString();
+    found = true;
+    return value->Type == REG_SZ || value->Type == REG_EXPAND_SZ ? value->ToString() : QString();
+}
+
+QString ReadValue1(TConfigLocation loc, const QString &domain)
+{
+    bool found = false;
+    return ReadValue1(loc, domain, found);
+}
+
+void SetFieldText(TDBDataSet *ds, const QString &field, const QString &value)
+{
+    TField *f = ds->FieldByName(field);
+    if (value.isEmpty())
+        f->Clear();
+    else
+        f->SetAsString(value);
+}
+
+// Location 5 becomes 2 or 4; 0 when the write is to be skipped (location 4 without the administrator flag).
+TConfigLocation WriteLocation(TConfigLocation loc)
+{
+    CheckLocation(loc);
+    if (loc == 5)
+        loc = State().Administrator ? 4 : 2;
+    if (loc == 4 && !State().Administrator)
+        return 0;
+    return loc;
+}
+
+class TLocation6Write
+{
+public:
+    explicit TLocation6Write(bool active) : m_active(active) { State().Location6Write = active; }
+    ~TLocation6Write()
+    {
+        if (m_active)
+            State().Location6Write = false;
+    }
+
+private:
+    bool m_active;
+};
+
+void WriteValue1(TConfigLocation location, const QString &domain, const QString &value)
+{
+    const TConfigLocation loc = WriteLocation(location);
+    if (loc == 0)
+        return;
+    if (!State().RegistryMode) {
+        bool found = false;
+        TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
+        if (found) {
+            ds->Edit();
+        } else {
+            ds->Append();
+            ds->FieldByName(QStringLiteral("Domain"))->SetAsString(domain);
+            SetFieldText(ds, QStringLiteral("UserName"), UsesUser(loc) ? State().UserName : QString());
+        }
+        TLocation6Write flag(loc == 6);
+        SetFieldText(ds, QStringLiteral("Value1"), value);
+        ds->Post();
+        return;
+    }
+    const QString key = RegistryKeyPath(loc);
+    TRegistryStore *store = TRegistryStore::Root(RootOf(loc));
+    if (!store || !store->CreateKey(key))
+        return;
+    store->WriteValue(key, domain, TRegValue::FromString(value));
+}
+
+void CheckMultipleLocation(TConfigLocation loc)
+{
+    CheckLocation(loc);
+    if (loc == 5 || loc == 6)
+        throw EConfigLocationNotSupported(kUnsupported);
+}
+
+void WriteValues2To5(TConfigLocation loc, const QString &domain, const QString &v2, const QString &v3,
+                     const QString &v4, const QString &v5)
+{
+    bool found = false;
+    TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
+    if (found) {
+        ds->Edit();
+    } else {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("Domain"))->SetAsString(domain);
+    }
+    SetFieldText(ds, QStringLiteral("Value2"), v2);
+    SetFieldText(ds, QStringLiteral("Value3"), v3);
+    SetFieldText(ds, QStringLiteral("Value4"), v4);
+    SetFieldText(ds, QStringLiteral("Value5"), v5);
+    SetFieldText(ds, QStringLiteral("UserName"), UsesUser(loc) ? State().UserName : QString());
+    ds->Post();  // the before-post handler applies the client stamp
+}
+
+void ReadValues2To5(TConfigLocation loc, const QString &domain, QString &v2, QString &v3, QString &v4, QString &v5)
+{
+    v2.clear();
+    v3.clear();
+    v4.clear();
+    v5.clear();
+    TDBDataSet *ds = OpenConfig(loc, domain);
+    if (ds->IsEmpty() || ds->FieldByName(QStringLiteral("Domain"))->AsString() != domain)
+        return;
+    v2 = ds->FieldByName(QStringLiteral("Value2"))->AsString();
+    v3 = ds->FieldByName(QStringLiteral("Value3"))->AsString();
+    v4 = ds->FieldByName(QStringLiteral("Value4"))->AsString();
+    v5 = ds->FieldByName(QStringLiteral("Value5"))->AsString();
+}
+
+void FreeDatasets()
+{
+    for (auto &ds : State().Datasets) {
+        try {
+            ds.reset();
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+
+void SetConfigUserName(const QString &UserName, bool Administrator)
+{
+    State().UserName = UserName;
+    State().Administrator = Administrator;
+}
+
+void SetConfigMode(TConfigMode Mode)
+{
+    State().Mode = Mode;
+}
+
+void SetConfigDatabase(TConfigLocation Location, const QString &DatabaseName)
+{
+    CheckLocation(Location);
+    QString name = DatabaseName;
+    const QString prefix = name.left(5);
+    if (prefix.compare(QStringLiteral("\\HKCU"), Qt::CaseInsensitive) == 0 ||
+        prefix.compare(QStringLiteral("\\HKLM"), Qt::CaseInsensitive) == 0) {
+        State().RegistryMode = true;
+        name = name.mid(6);
+    } else {
+        State().RegistryMode = false;
+    }
+    State().DatabaseNames[Location] = name;
+    if (Location == 3)
+        State().DatabaseNames[6] = name;
+}
+
+void SetConfigSession(const QString &SessionName)
+{
+    State().SessionName = SessionName;
+}
+
+QString GetConfigDatabaseName(TConfigLocation Location)
+{
+    CheckLocation(Location);
+    const QString &name = State().DatabaseNames[Location];
+    if (name.isEmpty())
+        throw Exception(kNotSet);
+    return name;
+}
+
+TDBDataSet *GetConfigQuery(TConfigLocation Location)
+{
+    CheckLocation(Location);
+    std::unique_ptr<TDBDataSet> &slot = State().Datasets[Location];
+    if (!slot) {
+        const QString databaseName = GetConfigDatabaseName(Location);
+        if (State().Mode == cmQueries) {
+            auto query = std::make_unique<TovQuery>();
+            query->SetDatabaseName(databaseName);
+            query->SetRequestLive(true);
+            slot = std::move(query);
+        } else {
+            auto table = std::make_unique<TovTable>();
+            table->SetDatabaseName(databaseName);
+            table->SetTableName(QStringLiteral("Config"));
+            table->SetIndexName(UsesUser(Location) ? QStringLiteral("UserNameDomain") : QStringLiteral("Domain"));
+            table->SetFilterByID(NeedsClientFilter(Location));
+            slot = std::move(table);
+        }
+        slot->BeforePost = OnPostStub;
+    }
+    if (auto *query = dynamic_cast<TovQuery *>(slot.get())) {
+        query->SetFilterByID(NeedsClientFilter(Location));
+        query->Close();
+    }
+    return slot.get();
+}
+
+void CloseConfigDatabase(TConfigLocation Location)
+{
+    try {
+        TDatabase *db = ConfigDatabase(Location);
+        db->Close();
+        FreeDatasets();
+    } catch (const Exception &e) {
+        throw Exception(QStringLiteral("ConfigFiler.CloseConfigDatabase() : ") + e.Message());
+    }
+}
+
+void FinaliseConfigFiler()
+{
+    FreeDatasets();
+    State().UserName.clear();
+    State().SessionName.clear();
+    for (QString &name : State().DatabaseNames)
+        name.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+QString GetConfigString(TConfigLocation Location, const QString &Domain, const QString &Default)
+{
+    const QString value = ReadValue1(Location, Domain);
+    return value.isEmpty() ? Default : value;
+}
+
+QString GetConfigString(const QString &Domain, const QString &Default)
+{
+    return GetConfigString(2, Domain, Default);
+}
+
+QString GetConfigPathString(TConfigLocation Location, const QString &Domain, const QString &Default)
+{
+    const QString value = ReadValue1(Location, Domain);
+    return !value.isEmpty() && SysUtils::DirectoryExists(value) ? value : Default;
+}
+
+QString GetConfigPathString(const QString &Domain, const QString &Default)
+{
+    return GetConfigPathString(2, Domain, Default);
+}
+
+int GetConfigInteger(TConfigLocation Location, const QString &Domain, int Default)
+{
+    return SysUtils::StrToIntDef(ReadValue1(Location, Domain), Default);
+}
+
+int GetConfigInteger(const QString &Domain, int Default)
+{
+    return GetConfigInteger(2, Domain, Default);
+}
+
+bool GetConfigBoolean(TConfigLocation Location, const QString &Domain, bool Default)
+{
+    try {
+        return SysUtils::StrToIntDef(ReadValue1(Location, Domain), Default ? 1 : 0) != 0;
+    } catch (const std::exception &) {
+        return Default;
+    }
+}
+
+bool GetConfigBoolean(const QString &Domain, bool Default)
+{
+    return GetConfigBoolean(2, Domain, Default);
+}
+
+double GetConfigFloat(TConfigLocation Location, const QString &Domain, double Default)
+{
+    try {
+        const QString value = ReadValue1(Location, Domain);
+        return value.isEmpty() ? Default : SysUtils::StrToFloat(value);
+    } catch (const std::exception &) {
+        return Default;
+    }
+}
+
+TDateTime GetConfigDateTime(TConfigLocation Location, const QString &Domain, TDateTime Default)
+{
+    return GetConfigFloat(Location, Domain, Default);
+}
+
+void SetConfigString(TConfigLocation Location, const QString &Domain, const QString &Value)
+{
+    WriteValue1(Location, Domain, Value);
+}
+
+void SetConfigString(const QString &Domain, const QString &Value)
+{
+    SetConfigString(2, Domain, Value);
+}
+
+void SetConfigInteger(TConfigLocation Location, const QString &Domain, int Value)
+{
+    WriteValue1(Location, Domain, QString::number(Value));
+}
+
+void SetConfigInteger(const QString &Domain, int Value)
+{
+    SetConfigInteger(2, Domain, Value);
+}
+
+void SetConfigBoolean(TConfigLocation Location, const QString &Domain, bool Value)
+{
+    WriteValue1(Location, Domain, Value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void SetConfigBoolean(const QString &Domain, bool Value)
+{
+    SetConfigBoolean(2, Domain, Value);
+}
+
+void SetConfigDateTime(TConfigLocation Location, const QString &Domain, TDateTime Value)
+{
+    SetConfigFloat(Location, Domain, Value);
+}
+
+void SetConfigFloat(TConfigLocation Location, const QString &Domain, double Value)
+{
+    WriteValue1(Location, Domain, SysUtils::FloatToStr(Value));
+}
+
+QString GetPrivateConfigString(const QString &Domain, const QString &Default)
+{
+    return GetConfigString(1, Domain, Default);
+}
+
+int GetPrivateConfigInteger(const QString &Domain, int Default)
+{
+    return GetConfigInteger(1, Domain, Default);
+}
+
+bool GetPrivateConfigBoolean(const QString &Domain, bool Default)
+{
+    return GetConfigBoolean(1, Domain, Default);
+}
+
+void SetPrivateConfigString(const QString &Domain, const QString &Value)
+{
+    SetConfigString(1, Domain, Value);
+}
+
+void SetPrivateConfigInteger(const QString &Domain, int Value)
+{
+    SetConfigInteger(1, Domain, Value);
+}
+
+void SetPrivateConfigBoolean(const QString &Domain, bool Value)
+{
+    SetConfigBoolean(1, Domain, Value);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+TDBDataSet *OpenConfig(TConfigLocation Location, const QString &Domain)
+{
+    CheckMultipleLocation(Location);
+    bool found = false;
+    return LocalOpenConfig(Location, Domain, found);
+}
+
+TDBDataSet *OpenConfig(const QString &Domain)
+{
+    return OpenConfig(2, Domain);
+}
+
+TDBDataSet *OpenPrivateConfig(const QString &Domain)
+{
+    return OpenConfig(1, Domain);
+}
+
+void CloseConfig(TConfigLocation)
+{
+}
+
+void CloseConfig()
+{
+}
+
+void ClosePrivateConfig()
+{
+}
+
+void ClearConfigDomain(TConfigLocation Location, const QString &Domain)
+{
+    CheckMultipleLocation(Location);
+    // Clearing is writing: the global location belongs to administrators.
+    if (Location == 4 && !State().Administrator)
+        return;
+    TDBDataSet *ds = GetConfigQuery(Location);
+    if (auto *query = dynamic_cast<TovQuery *>(ds)) {
+        query->SetSQL(QStringLiteral("DELETE FROM Config WHERE [Domain] = ") + SysUtils::QuotedStr(Domain) +
+                      UserCondition(Location));
+        query->ExecSQL();
+        return;
+    }
+    OpenTableOn(ds, Location, Domain);
+    while (ds->Locate(QStringLiteral("Domain"), QVariant(Domain), {loCaseInsensitive})) {
+        ds->Delete();
+        ds->Refresh();
+    }
+}
+
+void ClearConfigDomain(const QString &Domain)
+{
+    ClearConfigDomain(2, Domain);
+}
+
+void ClearPrivateConfigDomain(const QString &Domain)
+{
+    ClearConfigDomain(1, Domain);
+}
+
+QString GetConfigStringMultiple(TConfigLocation Location, const QString &Domain, const QString &Default,
+                                QString &Value2, QString &Value3, QString &Value4, QString &Value5)
+{
+    const QString value1 = GetConfigString(Location, Domain, Default);
+    ReadValues2To5(Location, Domain, Value2, Value3, Value4, Value5);
+    return value1;
+}
+
+bool GetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, bool Default, QString &Value2,
+                              QString &Value3, QString &Value4, QString &Value5)
+{
+    const bool value1 = GetConfigBoolean(Location, Domain, Default);
+    ReadValues2To5(Location, Domain, Value2, Value3, Value4, Value5);
+    return value1;
+}
+
+void SetConfigStringMultiple(TConfigLocation Location, const QString &Domain, const QString &Value1,
+                             const QString &Value2, const QString &Value3, const QString &Value4,
+                             const QString &Value5)
+{
+    CheckLocation(Location);
+    if (Location == 4 && !State().Administrator)
+        return;
+    CheckMultipleLocation(Location);
+    SetConfigString(Location, Domain, Value1);
+    WriteValues2To5(Location, Domain, Value2, Value3, Value4, Value5);
+}
+
+void SetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, bool Value1, const QString &Value2,
+                              const QString &Value3, const QString &Value4, const QString &Value5)
+{
+    SetConfigBoolean(Location, Domain, Value1);
+    if (Location == 4 && !State().Administrator)
+        return;
+    CheckMultipleLocation(Location);
+    WriteValues2To5(Location, Domain, Value2, Value3, Value4, Value5);
+}
+
+}  // namespace ConfigFiler

@@ -1,0 +1,95 @@
+#pragma once
+
+// The settings store: values addressed by location (1 to 6), domain and, at the per-user locations 1 and 2,
+// the current user name, kept in the Config table of a database (by alias) or as registry string values.
+//
+// Locations: 1 per user and client, 2 per user, 3 per client, 4 global (written only by administrators),
+// 5 per user with fallback to global (routes to 2 and 4), 6 shared by every client of a client database
+// (stored with the location-3 database, client ID -2).
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+
+class TDBDataSet;
+
+class EConfigLocationNotSupported : public Exception
+{
+public:
+    using Exception::Exception;
+};
+
+namespace ConfigFiler {
+
+using TConfigLocation = int;
+enum TConfigMode { cmTables, cmQueries };
+
+// Set-up.
+void SetConfigUserName(const QString &UserName, bool Administrator);
+// Choose before the first access, or after CloseConfigDatabase: cached datasets keep the kind they were made with.
+void SetConfigMode(TConfigMode Mode);
+// "\HKCU..." or "\HKLM..." switches the whole store to registry mode (the rest is a key path), anything else to
+// database mode (an alias). Setting location 3 sets location 6 too.
+void SetConfigDatabase(TConfigLocation Location, const QString &DatabaseName);
+void SetConfigSession(const QString &SessionName);
+QString GetConfigDatabaseName(TConfigLocation Location);
+// The location's cached dataset (a TovTable or, in query mode, a TovQuery).
+TDBDataSet *GetConfigQuery(TConfigLocation Location);
+// Closes the database behind the location's dataset and frees every cached dataset.
+void CloseConfigDatabase(TConfigLocation Location);
+
+// Value1 of a setting, typed; the default when the setting is missing.
+QString GetConfigString(TConfigLocation Location, const QString &Domain, const QString &Default);
+QString GetConfigString(const QString &Domain, const QString &Default);
+QString GetConfigPathString(TConfigLocation Location, const QString &Domain, const QString &Default);
+QString GetConfigPathString(const QString &Domain, const QString &Default);
+int GetConfigInteger(TConfigLocation Location, const QString &Domain, int Default);
+int GetConfigInteger(const QString &Domain, int Default);
+bool GetConfigBoolean(TConfigLocation Location, const QString &Domain, bool Default);
+bool GetConfigBoolean(const QString &Domain, bool Default);
+TDateTime GetConfigDateTime(TConfigLocation Location, const QString &Domain, TDateTime Default);
+double GetConfigFloat(TConfigLocation Location, const QString &Domain, double Default);
+
+void SetConfigString(TConfigLocation Location, const QString &Domain, const QString &Value);
+void SetConfigString(const QString &Domain, const QString &Value);
+void SetConfigInteger(TConfigLocation Location, const QString &Domain, int Value);
+void SetConfigInteger(const QString &Domain, int Value);
+void SetConfigBoolean(TConfigLocation Location, const QString &Domain, bool Value);
+void SetConfigBoolean(const QString &Domain, bool Value);
+void SetConfigDateTime(TConfigLocation Location, const QString &Domain, TDateTime Value);
+void SetConfigFloat(TConfigLocation Location, const QString &Domain, double Value);
+
+QString GetPrivateConfigString(const QString &Domain, const QString &Default);
+int GetPrivateConfigInteger(const QString &Domain, int Default);
+bool GetPrivateConfigBoolean(const QString &Domain, bool Default);
+void SetPrivateConfigString(const QString &Domain, const QString &Value);
+void SetPrivateConfigInteger(const QString &Domain, int Value);
+void SetPrivateConfigBoolean(const QString &Domain, bool Value);
+
+// The location's dataset opened on the domain's records, on the first match. It belongs to the store and is
+// valid until the next call for the same location.
+TDBDataSet *OpenConfig(TConfigLocation Location, const QString &Domain);
+TDBDataSet *OpenConfig(const QString &Domain);
+TDBDataSet *OpenPrivateConfig(const QString &Domain);
+void CloseConfig(TConfigLocation Location);
+void CloseConfig();
+void ClosePrivateConfig();
+
+void ClearConfigDomain(TConfigLocation Location, const QString &Domain);
+void ClearConfigDomain(const QString &Domain);
+void ClearPrivateConfigDomain(const QString &Domain);
+
+QString GetConfigStringMultiple(TConfigLocation Location, const QString &Domain, const QString &Default,
+                                QString &Value2, QString &Value3, QString &Value4, QString &Value5);
+bool GetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, bool Default, QString &Value2,
+                              QString &Value3, QString &Value4, QString &Value5);
+void SetConfigStringMultiple(TConfigLocation Location, const QString &Domain, const QString &Value1,
+                             const QString &Value2, const QString &Value3, const QString &Value4,
+                             const QString &Value5);
+void SetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, bool Value1, const QString &Value2,
+                              const QString &Value3, const QString &Value4, const QString &Value5);
+
+// Library shutdown: frees the cached datasets and forgets the user, session and location names.
+void FinaliseConfigFiler();
+
+}  // namespace ConfigFiler
