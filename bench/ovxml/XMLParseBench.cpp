@@ -41,8 +41,7 @@ public:
     void Characters(const QString &) override { ++Events; }
 };
 
-template <class Parser>
-void BM_Parser(benchmark::State &state)
+template <class Parser> void BM_Parser(benchmark::State &state)
 {
     const QByteArray &data = DatasetFile();
     for (auto _ : state) {
@@ -81,7 +80,7 @@ void BM_Expat(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * data.size());
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_Expat)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK_TEMPLATE(BM_Parser, TSAXDelphiParser)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -148,8 +148,7 @@ bool TCustomParser::NextToken()
 namespace {
 
 // Word splitting over any character type; `at` gives the character code at an index, 0 past the end.
-template <class At, class Emit>
-void SplitWords(qsizetype n, At at, Emit emit, bool unfinishedRunsToEnd = false)
+template <class At, class Emit> void SplitWords(qsizetype n, At at, Emit emit, bool unfinishedRunsToEnd = false)
 {
     qsizetype i = 0;
     auto blank = [](unsigned c) { return c >= 1 && c <= 32; };
@@ -181,7 +180,7 @@ void SplitWords(qsizetype n, At at, Emit emit, bool unfinishedRunsToEnd = false)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace BasePrsr {
 
@@ -202,4 +201,4 @@ void ExtractParameters(const char *data, qsizetype size, QStringList &list)
         [&](qsizetype start, qsizetype len) { list.append(TCustomParser::Decode(data + start, len)); });
 }
 
-}  // namespace BasePrsr
+} // namespace BasePrsr

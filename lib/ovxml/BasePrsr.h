@@ -88,4 +88,4 @@ namespace BasePrsr {
 void ExtractParameters(const QString &text, QStringList &list, bool unfinishedRunsToEnd = false);
 // The same on the bytes of a tag; word texts are decoded from the code page.
 void ExtractParameters(const char *data, qsizetype size, QStringList &list);
-}  // namespace BasePrsr
+} // namespace BasePrsr

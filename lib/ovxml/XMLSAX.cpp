@@ -30,7 +30,7 @@ void SetValue(QStringList &lines, const QString &name, const QString &value)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace XMLSAX {
 
@@ -60,7 +60,7 @@ QString MissingTagsError(const QStringList &openElements)
     return QStringLiteral("Missing closing tag(s) - %1").arg(names.join(QStringLiteral(", ")));
 }
 
-}  // namespace XMLSAX
+} // namespace XMLSAX
 
 // ---------------------------------------------------------------------------------------------------------------
 

@@ -12,7 +12,18 @@
 
 #include <memory>
 
-enum TXMLToken { toEOF, toElement, toComment, toInstruction, toText, toCData, toEntityRef, toDTD, toEntity, toNotation };
+enum TXMLToken {
+    toEOF,
+    toElement,
+    toComment,
+    toInstruction,
+    toText,
+    toCData,
+    toEntityRef,
+    toDTD,
+    toEntity,
+    toNotation
+};
 enum TXMLTagType { ttOpening, ttClosing, ttEmpty };
 
 class TXMLParser : public TCustomParser {
@@ -91,4 +102,4 @@ QString ValueOf(const QStringList &lines, const QString &name);
 // The nesting messages, or "" when the closing tag fits / nothing is left open. Innermost first.
 QString ClosingTagError(const QStringList &openElements, const QString &name);
 QString MissingTagsError(const QStringList &openElements);
-}  // namespace XMLSAX
+} // namespace XMLSAX

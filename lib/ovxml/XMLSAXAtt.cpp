@@ -2,7 +2,6 @@
 
 #include "platform/rtl/Classes.h"
 
-
 const TSAXAttribute &TSAXAttributeList::Item(int index) const
 {
     if (index < 0 || index >= FItems.size())

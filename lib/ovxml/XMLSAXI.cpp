@@ -14,8 +14,7 @@ ESAXException::ESAXException(const Exception &inner) : ESAXException(QString(), 
 
 ESAXParseException::ESAXParseException(const QString &message, const QString &publicId, const QString &systemId,
                                        int lineNumber, int columnNumber)
-    : ESAXException(message), PublicId(publicId), SystemId(systemId), LineNumber(lineNumber),
-      ColumnNumber(columnNumber)
+    : ESAXException(message), PublicId(publicId), SystemId(systemId), LineNumber(lineNumber), ColumnNumber(columnNumber)
 {
 }
 
@@ -27,14 +26,13 @@ ESAXParseException::ESAXParseException(const QString &message, const QString &pu
 }
 
 ESAXParseException::ESAXParseException(const QString &message, const ISAXLocator &locator)
-    : ESAXParseException(message, locator.PublicId(), locator.SystemId(), locator.LineNumber(),
-                         locator.ColumnNumber())
+    : ESAXParseException(message, locator.PublicId(), locator.SystemId(), locator.LineNumber(), locator.ColumnNumber())
 {
 }
 
 ESAXParseException::ESAXParseException(const QString &message, const ISAXLocator &locator, const Exception &inner)
-    : ESAXParseException(message, locator.PublicId(), locator.SystemId(), locator.LineNumber(),
-                         locator.ColumnNumber(), inner)
+    : ESAXParseException(message, locator.PublicId(), locator.SystemId(), locator.LineNumber(), locator.ColumnNumber(),
+                         inner)
 {
 }
 
@@ -103,7 +101,7 @@ std::shared_ptr<TSAXHandlerBase> HandlerBase()
     static const std::shared_ptr<TSAXHandlerBase> instance = std::make_shared<TSAXHandlerBase>();
     return instance;
 }
-}  // namespace XMLSAXI
+} // namespace XMLSAXI
 
 // ---------------------------------------------------------------------------------------------------------------
 

@@ -183,7 +183,7 @@ public:
 namespace XMLSAXI {
 // The shared do-nothing handler that stands in for every handler a caller leaves unset.
 std::shared_ptr<TSAXHandlerBase> HandlerBase();
-}  // namespace XMLSAXI
+} // namespace XMLSAXI
 
 class TSAXCustomParser : public ISAXLocator, public ISAXParser {
 public:

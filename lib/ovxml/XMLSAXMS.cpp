@@ -118,7 +118,7 @@ struct TExpatParser {
     ~TExpatParser() { XML_ParserFree(Handle); }
 };
 
-}  // namespace
+} // namespace
 
 TSAXMSParser::TSAXMSParser(ISAXDocumentHandlerPtr documentHandler, ISAXDTDHandlerPtr dtdHandler,
                            ISAXEntityResolverPtr entityResolver, ISAXErrorHandlerPtr errorHandler)

@@ -18,8 +18,8 @@ void TXMLElementList::Delete(int index)
     FItems.erase(FItems.begin() + index);
 }
 
-TXMLElement::TXMLElement(TXMLElement *parent, TXMLElementType elementType, const QString &name,
-                         const QString &text, const TStringList *attributes)
+TXMLElement::TXMLElement(TXMLElement *parent, TXMLElementType elementType, const QString &name, const QString &text,
+                         const TStringList *attributes)
     : ElementType(elementType), Name(name), Text(text), Parent(parent)
 {
     if (attributes)
@@ -44,8 +44,7 @@ void TXMLSimpleDocHandler::FreeInternal()
 TXMLElement *TXMLSimpleDocHandler::Append(TXMLElementType type, const QString &name, const QString &text,
                                           const TStringList *attributes)
 {
-    return CurrentElement->Children.Add(
-        std::make_unique<TXMLElement>(CurrentElement, type, name, text, attributes));
+    return CurrentElement->Children.Add(std::make_unique<TXMLElement>(CurrentElement, type, name, text, attributes));
 }
 
 void TXMLSimpleDocHandler::DocumentType(const QString &name, const QString &publicId, const QString &systemId)
@@ -55,8 +54,7 @@ void TXMLSimpleDocHandler::DocumentType(const QString &name, const QString &publ
     SystemId = systemId;
 }
 
-void TXMLSimpleDocHandler::NotationDeclaration(const QString &name, const QString &publicId,
-                                               const QString &systemId)
+void TXMLSimpleDocHandler::NotationDeclaration(const QString &name, const QString &publicId, const QString &systemId)
 {
     Notations.append({name, publicId, systemId});
 }
@@ -144,7 +142,7 @@ void NormaliseNode(TXMLElement &node)
     for (int i = 0; i < children.Count(); ++i)
         NormaliseNode(*children.Items(i));
 }
-}  // namespace
+} // namespace
 
 void TXMLSimpleDocHandler::Normalise()
 {

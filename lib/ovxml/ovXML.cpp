@@ -44,7 +44,7 @@ bool ReadField(const QString &s, int pos, int length, int &value)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 namespace ovXML {
 
@@ -128,11 +128,11 @@ TDateTime XMLStrToDateTime(const QString &s)
 {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     TDateTime date = 0, time = 0;
-    if (s.size() < 17 || !ReadField(s, 0, 4, year) || !ReadField(s, 4, 2, month) || !ReadField(s, 6, 2, day)
-        || !ReadField(s, 9, 2, hour) || !ReadField(s, 12, 2, minute) || !ReadField(s, 15, 2, second)
-        || !SysUtils::TryEncodeDate(year, month, day, date) || !SysUtils::TryEncodeTime(hour, minute, second, 0, time))
+    if (s.size() < 17 || !ReadField(s, 0, 4, year) || !ReadField(s, 4, 2, month) || !ReadField(s, 6, 2, day) ||
+        !ReadField(s, 9, 2, hour) || !ReadField(s, 12, 2, minute) || !ReadField(s, 15, 2, second) ||
+        !SysUtils::TryEncodeDate(year, month, day, date) || !SysUtils::TryEncodeTime(hour, minute, second, 0, time))
         throw EConvertError(QLatin1Char('"') + s + QStringLiteral("\" is not a valid XML date/time"));
     return date + time;
 }
 
-}  // namespace ovXML
+} // namespace ovXML

@@ -27,4 +27,4 @@ QString XMLDateTimeToStr(TDateTime dt);
 // Raises EConvertError "\"<text>\" is not a valid XML date/time".
 TDateTime XMLStrToDateTime(const QString &s);
 
-}  // namespace ovXML
+} // namespace ovXML

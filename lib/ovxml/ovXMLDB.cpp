@@ -20,8 +20,8 @@ const QString kCRLF = QStringLiteral("\r\n");
 
 [[noreturn]] void CannotOpen(const QString &fileName)
 {
-    throw EInOutError(QStringLiteral("Unable to open the file named %1").arg(fileName) + kCRLF
-                      + QStringLiteral("Perhaps it is being used by another application?"));
+    throw EInOutError(QStringLiteral("Unable to open the file named %1").arg(fileName) + kCRLF +
+                      QStringLiteral("Perhaps it is being used by another application?"));
 }
 
 void Log(const TOnLogEvent &onLog, const QString &text)
@@ -87,14 +87,14 @@ int PartAt(const QString &s, int index, int count)
 
 bool ReadDate(const QString &text, TDateTime &value)
 {
-    return TryStrToDate(text, value) || TryStrToDate(NormalisedDate(text), value)
-           || TryEncodeDate(PartAt(text, 7, 4), PartAt(text, 4, 2), PartAt(text, 1, 2), value);
+    return TryStrToDate(text, value) || TryStrToDate(NormalisedDate(text), value) ||
+           TryEncodeDate(PartAt(text, 7, 4), PartAt(text, 4, 2), PartAt(text, 1, 2), value);
 }
 
 bool ReadTime(const QString &text, TDateTime &value)
 {
-    return TryStrToTime(text, value)
-           || TryEncodeTime(PartAt(text, 1, 2), PartAt(text, 4, 2), PartAt(text, 7, 2), 0, value);
+    return TryStrToTime(text, value) ||
+           TryEncodeTime(PartAt(text, 1, 2), PartAt(text, 4, 2), PartAt(text, 7, 2), 0, value);
 }
 
 bool ReadDateTime(const QString &text, TDateTime &value)
@@ -102,8 +102,8 @@ bool ReadDateTime(const QString &text, TDateTime &value)
     if (TryStrToDateTime(text, value) || TryStrToDateTime(NormalisedDate(text), value))
         return true;
     TDateTime date = 0, time = 0;
-    if (!TryEncodeDate(PartAt(text, 7, 4), PartAt(text, 4, 2), PartAt(text, 1, 2), date)
-        || !TryEncodeTime(PartAt(text, 12, 2), PartAt(text, 15, 2), PartAt(text, 18, 2), 0, time))
+    if (!TryEncodeDate(PartAt(text, 7, 4), PartAt(text, 4, 2), PartAt(text, 1, 2), date) ||
+        !TryEncodeTime(PartAt(text, 12, 2), PartAt(text, 15, 2), PartAt(text, 18, 2), 0, time))
         return false;
     value = date >= 0 ? date + time : date - time;
     return true;
@@ -155,8 +155,8 @@ void InsertRow(TDatabase &database, const QString &table, TDataSet &buffer)
         names << QLatin1Char('[') + field->FieldName() + QLatin1Char(']');
         values << QLatin1Char(':') + name;
         TParam &param = params.CreateParam(field->DataType(), name);
-        const bool text = field->DataType() == ftString || field->DataType() == ftMemo
-                          || field->DataType() == ftWideString || field->DataType() == ftFixedChar;
+        const bool text = field->DataType() == ftString || field->DataType() == ftMemo ||
+                          field->DataType() == ftWideString || field->DataType() == ftFixedChar;
         if (field->IsNull() || (text && field->AsString().isEmpty())) {
             param.Clear();
             param.SetDataType(field->DataType());
@@ -165,13 +165,13 @@ void InsertRow(TDatabase &database, const QString &table, TDataSet &buffer)
             param.SetName(name);
         }
     }
-    database.Execute(QStringLiteral("INSERT INTO ") + Bracketed(table) + QStringLiteral(" (")
-                         + names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + values.join(QLatin1Char(','))
-                         + QLatin1Char(')'),
+    database.Execute(QStringLiteral("INSERT INTO ") + Bracketed(table) + QStringLiteral(" (") +
+                         names.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) +
+                         QLatin1Char(')'),
                      &params);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -268,8 +268,8 @@ void TXMLExportBase::WriteHeaders()
     WriteLn(out, QStringLiteral("  <parameters>"));
     for (int i = 0; i < Params.Count(); ++i) {
         const QString name = Params.Names(i);
-        WriteLn(out, QStringLiteral("    <") + name + QLatin1Char('>') + XMLString(Params.Values(name))
-                         + QStringLiteral("</") + name + QLatin1Char('>'));
+        WriteLn(out, QStringLiteral("    <") + name + QLatin1Char('>') + XMLString(Params.Values(name)) +
+                         QStringLiteral("</") + name + QLatin1Char('>'));
     }
     WriteLn(out, QStringLiteral("  </parameters>"));
     WriteLn(out, QStringLiteral("<tables>"));
@@ -540,8 +540,8 @@ bool DBtoXMLEx(const QString &databaseName, const QString &fileName, const TStri
     try {
         ListTables(*database, tableNames);
     } catch (const Exception &e) {
-        Log(onLog, QStringLiteral("Warning: Refreshing database as failed to get TableNames (known bug)..")
-                       + e.Message());
+        Log(onLog,
+            QStringLiteral("Warning: Refreshing database as failed to get TableNames (known bug)..") + e.Message());
         database->Close();
         database->Open();
         ListTables(*database, tableNames);
@@ -579,8 +579,8 @@ bool DBtoXMLEx(const QString &databaseName, const QString &fileName, const TStri
             query->Open();
             const int rows = exporter.ExportTableContents(name, *query);
             query->Close();
-            Log(onLog, QStringLiteral("Exported ") + name + QStringLiteral("     (") + QString::number(rows)
-                           + QStringLiteral(" records)"));
+            Log(onLog, QStringLiteral("Exported ") + name + QStringLiteral("     (") + QString::number(rows) +
+                           QStringLiteral(" records)"));
         } catch (const Exception &e) {
             Log(onLog, QStringLiteral("Export Failed - ") + e.Message() + QStringLiteral(" -- ") + sql);
             throw;
@@ -664,8 +664,8 @@ void ImportTable(TXMLDBImport &importer, TDatabase &database, TQuery &query, con
                 InsertRow(database, table, query);
                 ++rows;
             } catch (const Exception &e) {
-                const QString message = QStringLiteral("Error adding record ") + QString::number(rows + 1)
-                                        + QStringLiteral(" to ") + fileName + QStringLiteral(" - ") + e.Message();
+                const QString message = QStringLiteral("Error adding record ") + QString::number(rows + 1) +
+                                        QStringLiteral(" to ") + fileName + QStringLiteral(" - ") + e.Message();
                 Log(onLog, message);
                 if (!lastInsert.isEmpty())
                     Log(onLog, lastInsert);
@@ -673,8 +673,8 @@ void ImportTable(TXMLDBImport &importer, TDatabase &database, TQuery &query, con
                     throw Exception(message);
             }
         }
-        Log(onLog, QStringLiteral("Imported ") + fileName + QStringLiteral("     (") + QString::number(rows)
-                       + QStringLiteral(" records)"));
+        Log(onLog, QStringLiteral("Imported ") + fileName + QStringLiteral("     (") + QString::number(rows) +
+                       QStringLiteral(" records)"));
     } catch (...) {
         if (ownTransaction && database.InTransaction())
             database.Rollback();
@@ -684,7 +684,7 @@ void ImportTable(TXMLDBImport &importer, TDatabase &database, TQuery &query, con
         database.Commit();
 }
 
-}  // namespace
+} // namespace
 
 bool XMLtoDB(const QString &fileName, const QString &databaseName, TStringList *tables, const TOnLogEvent &onLog,
              const TOnProgressEvent &onProgress, TXMLDBType dbType, const TBeforeTableClearEvent &onBeforeTableClear,
@@ -782,4 +782,4 @@ void XMLSetContinueOnError(bool value)
     g_continueOnError = value;
 }
 
-}  // namespace ovXMLDB
+} // namespace ovXMLDB

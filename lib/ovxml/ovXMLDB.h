@@ -145,4 +145,4 @@ bool XMLtoDBWithParams(const QString &fileName, const QString &databaseName, TSt
 TDateTime XMLGetFileTimeStamp(const QString &fileName);
 void XMLSetContinueOnError(bool value);
 
-}  // namespace ovXMLDB
+} // namespace ovXMLDB

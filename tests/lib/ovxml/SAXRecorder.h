@@ -42,7 +42,8 @@ public:
         QStringList atts;
         for (int i = 0; i < attributes.Length(); ++i)
             atts << attributes.Name(i) + QLatin1Char('=') + attributes.Value(i);
-        Log << QStringLiteral("<%1%2>").arg(name, atts.isEmpty() ? QString() : QLatin1Char(' ') + atts.join(QLatin1Char(' ')));
+        Log << QStringLiteral("<%1%2>").arg(name, atts.isEmpty() ? QString()
+                                                                 : QLatin1Char(' ') + atts.join(QLatin1Char(' ')));
     }
     void EndElement(const QString &name) override { Log << QStringLiteral("</%1>").arg(name); }
     void Characters(const QString &text) override { Log << QStringLiteral("text[%1]").arg(text); }

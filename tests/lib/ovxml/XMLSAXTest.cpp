@@ -36,7 +36,7 @@ Failure ParseFailure(const QByteArray &xml)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 TEST(NativeParser, ReportsWellFormedDocuments)
 {
@@ -140,7 +140,7 @@ public:
         return std::make_unique<TSAXInputSource>(QByteArray("outside text"));
     }
 };
-}  // namespace
+} // namespace
 
 TEST(NativeParser, ExternalEntitiesComeOnlyFromTheCallersResolver)
 {

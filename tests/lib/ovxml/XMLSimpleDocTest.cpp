@@ -28,8 +28,7 @@ QString Dump(const TXMLElement &e)
     return s;
 }
 
-template <class Parser>
-std::shared_ptr<TXMLSimpleDocHandler> Load(const QByteArray &xml)
+template <class Parser> std::shared_ptr<TXMLSimpleDocHandler> Load(const QByteArray &xml)
 {
     auto handler = std::make_shared<TXMLSimpleDocHandler>();
     Parser parser(handler, handler);
@@ -38,7 +37,7 @@ std::shared_ptr<TXMLSimpleDocHandler> Load(const QByteArray &xml)
     return handler;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SimpleDocHandler, BuildsTheTreeByItsRules)
 {
@@ -151,8 +150,8 @@ TEST(ExpatBackedParser, ChecksNestingWithTheNativeMessages)
         const char *name;
         const char *message;
     };
-    for (const Case &c : {Case{"inner", "Mismatched closing tag - inner - should be outer"},
-                          Case{"outer", nullptr}, Case{"x", "Mismatched closing tag - x - should be absent"}}) {
+    for (const Case &c : {Case{"inner", "Mismatched closing tag - inner - should be outer"}, Case{"outer", nullptr},
+                          Case{"x", "Mismatched closing tag - x - should be absent"}}) {
         if (!c.message) {
             EXPECT_NO_THROW(parser.DoEndElement(QString::fromLatin1(c.name)));
             continue;

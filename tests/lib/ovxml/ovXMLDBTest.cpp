@@ -137,7 +137,7 @@ protected:
     QStringList progress;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(XMLDatasetFile, ExportMatchesTheHandWrittenFileByteForByte)
 {
@@ -156,9 +156,9 @@ TEST_F(XMLDatasetFile, ExportMatchesTheHandWrittenFileByteForByte)
     actual.replace(ovXML::XMLDateTimeToStr(stamp).toLatin1(), "20040115T09:05:00");
     EXPECT_EQ(actual, ReadBytes(QStringLiteral(VEK_FIXTURES_DIR "/ovxml/export.xml")));
 
-    EXPECT_EQ(log, (QStringList{"DBtoXML - Begin - XmlSource to " + file, "Exported crops     (1 records)",
-                                "Exported Empty     (0 records)", "Exported Paddocks     (4 records)",
-                                "DBtoXML - End"}));
+    EXPECT_EQ(log,
+              (QStringList{"DBtoXML - Begin - XmlSource to " + file, "Exported crops     (1 records)",
+                           "Exported Empty     (0 records)", "Exported Paddocks     (4 records)", "DBtoXML - End"}));
     EXPECT_EQ(progress, (QStringList{"0/0/3", "33/1/3", "66/2/3"}));
 }
 
@@ -170,7 +170,8 @@ TEST_F(XMLDatasetFile, ImportIntoAnEmptyCopyGivesTheSameRows)
     ASSERT_TRUE(Import(file, nullptr, &params));
 
     EXPECT_EQ(params.Names(0), QStringLiteral("TimeStamp"));
-    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT * FROM crops")), Rows(*source, QStringLiteral("SELECT * FROM crops")));
+    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT * FROM crops")),
+              Rows(*source, QStringLiteral("SELECT * FROM crops")));
     EXPECT_TRUE(Rows(*target, QStringLiteral("SELECT * FROM Empty")).isEmpty());
 
     QStringList expected = Rows(*source, QStringLiteral("SELECT * FROM Paddocks ORDER BY PdkID"));
@@ -191,7 +192,8 @@ TEST_F(XMLDatasetFile, ImportIntoAnEmptyCopyGivesTheSameRows)
 TEST_F(XMLDatasetFile, ChosenTablesAndSortOrders)
 {
     TStringList tables;
-    tables.AddObject(QStringLiteral("PADDOCKS"), new TXMLSQLInfo(QStringLiteral(" x "), QStringLiteral(" PdkID DESC ")));
+    tables.AddObject(QStringLiteral("PADDOCKS"),
+                     new TXMLSQLInfo(QStringLiteral(" x "), QStringLiteral(" PdkID DESC ")));
     tables.AddObject(QStringLiteral("crops"), new TXMLSQLInfo(QString(), QString()));
     const QString file = Export(QStringLiteral("chosen.xml"), &tables);
     const QByteArray bytes = ReadBytes(file);
@@ -222,8 +224,9 @@ TEST_F(XMLDatasetFile, ExportFailureLogsAndKeepsWhatWasWritten)
     EXPECT_TRUE(ReadBytes(file).endsWith("  </crops>\r\n"));
 
     log.clear();
-    EXPECT_THROW(ovXMLDB::DBtoXML(QStringLiteral("Nowhere"), file, nullptr, [this](const QString &t) { log << t; },
-                                  nullptr, dbBorland, nullptr),
+    EXPECT_THROW(ovXMLDB::DBtoXML(
+                     QStringLiteral("Nowhere"), file, nullptr, [this](const QString &t) { log << t; }, nullptr,
+                     dbBorland, nullptr),
                  Exception);
     EXPECT_EQ(log, (QStringList{"DBtoXML - Begin - Nowhere to " + file, "DBtoXML - End"}));
 }
@@ -233,24 +236,25 @@ namespace {
 QByteArray DatasetFile(const QByteArray &records, const QByteArray &extraTables = QByteArray())
 {
     return "<?xml version=\"1.0\"?>\r\n<root>\r\n  <parameters>\r\n    <TimeStamp>20040115T09:05:00</TimeStamp>\r\n"
-           "  </parameters>\r\n<tables>\r\n"
-           + extraTables + "  <Paddocks>\r\n" + records + "  </Paddocks>\r\n</tables>\r\n</root>\r\n";
+           "  </parameters>\r\n<tables>\r\n" +
+           extraTables + "  <Paddocks>\r\n" + records + "  </Paddocks>\r\n</tables>\r\n</root>\r\n";
 }
 QByteArray Record(const QByteArray &fields)
 {
     return "    <record>\r\n" + fields + "    </record>\r\n";
 }
-}  // namespace
+} // namespace
 
 TEST_F(XMLDatasetFile, ImportReadsValuesLeniently)
 {
     const QString file = SandboxPath(QStringLiteral("lenient.xml"));
-    WriteBytes(file, DatasetFile(Record("      <PdkID>1</PdkID>\r\n      <Area>1.5</Area>\r\n"
-                                        "      <Sown>15-mar-2004</Sown>\r\n      <NotAField>x</NotAField>\r\n")
-                                 + Record("      <PdkID>2</PdkID>\r\n      <Sown>15.03.2004 10:11:12</Sown>\r\n")
-                                 + Record("      <PdkID>3</PdkID>\r\n      <Sown>no date at all</Sown>\r\n")
-                                 + Record("      <PdkID>abc</PdkID>\r\n      <PdkName>&amp;lt;&#176;&deg;</PdkName>\r\n")
-                                 + Record("")));
+    WriteBytes(file,
+               DatasetFile(Record("      <PdkID>1</PdkID>\r\n      <Area>1.5</Area>\r\n"
+                                  "      <Sown>15-mar-2004</Sown>\r\n      <NotAField>x</NotAField>\r\n") +
+                           Record("      <PdkID>2</PdkID>\r\n      <Sown>15.03.2004 10:11:12</Sown>\r\n") +
+                           Record("      <PdkID>3</PdkID>\r\n      <Sown>no date at all</Sown>\r\n") +
+                           Record("      <PdkID>abc</PdkID>\r\n      <PdkName>&amp;lt;&#176;&deg;</PdkName>\r\n") +
+                           Record("")));
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
     const bool ok = Import(file);
     TestSupport::PinFormatSettings();
@@ -258,8 +262,7 @@ TEST_F(XMLDatasetFile, ImportReadsValuesLeniently)
     EXPECT_EQ(Rows(*target, QStringLiteral("SELECT PdkID, PdkName, Area, Sown FROM Paddocks ORDER BY PdkID")),
               (QStringList{QString::fromUtf8("NULL|&lt;°°|NULL|NULL"), "1|NULL|1.5|15/03/2004",
                            "2|NULL|NULL|15/03/2004 10:11:12 AM", "3|NULL|NULL|NULL"}));
-    EXPECT_TRUE(log.contains(
-        QStringLiteral("Unreadable date or time \"no date at all\" in Paddocks.Sown left empty")))
+    EXPECT_TRUE(log.contains(QStringLiteral("Unreadable date or time \"no date at all\" in Paddocks.Sown left empty")))
         << log.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -267,8 +270,8 @@ TEST_F(XMLDatasetFile, FailedTableIsRolledBackWholeUnlessContinuing)
 {
     AddPaddock(*target, {50, QStringLiteral("Kept"), QVariant(), QVariant(), QVariant(), QVariant()});
     const QString file = SandboxPath(QStringLiteral("duplicate.xml"));
-    WriteBytes(file, DatasetFile(Record("      <PdkID>1</PdkID>\r\n") + Record("      <PdkID>1</PdkID>\r\n")
-                                     + Record("      <PdkID>2</PdkID>\r\n"),
+    WriteBytes(file, DatasetFile(Record("      <PdkID>1</PdkID>\r\n") + Record("      <PdkID>1</PdkID>\r\n") +
+                                     Record("      <PdkID>2</PdkID>\r\n"),
                                  "  <crops>\r\n" + Record("      <CropID>8</CropID>\r\n") + "  </crops>\r\n"));
     try {
         Import(file);
@@ -283,17 +286,16 @@ TEST_F(XMLDatasetFile, FailedTableIsRolledBackWholeUnlessContinuing)
 
     ovXMLDB::XMLSetContinueOnError(true);
     ASSERT_TRUE(Import(file));
-    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT PdkID FROM Paddocks ORDER BY PdkID")),
-              (QStringList{"1", "2"}));
+    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT PdkID FROM Paddocks ORDER BY PdkID")), (QStringList{"1", "2"}));
     EXPECT_TRUE(log.contains(QStringLiteral("Imported Paddocks     (2 records)")));
 }
 
 TEST_F(XMLDatasetFile, TableNamesFromTheFileMustBeTablesOfTheDatabase)
 {
     const QString file = SandboxPath(QStringLiteral("foreign.xml"));
-    const QByteArray hostile = "  <Nope] ; DROP TABLE [crops>\r\n" + Record("      <A>1</A>\r\n")
-                               + "  </Nope] ; DROP TABLE [crops>\r\n  <Unknown>\r\n" + Record("      <A>1</A>\r\n")
-                               + "  </Unknown>\r\n";
+    const QByteArray hostile = "  <Nope] ; DROP TABLE [crops>\r\n" + Record("      <A>1</A>\r\n") +
+                               "  </Nope] ; DROP TABLE [crops>\r\n  <Unknown>\r\n" + Record("      <A>1</A>\r\n") +
+                               "  </Unknown>\r\n";
     WriteBytes(file, DatasetFile(Record("      <PdkID>5</PdkID>\r\n"), hostile));
     target->Execute(QStringLiteral("INSERT INTO crops VALUES (1, 'Oats')"));
     ASSERT_TRUE(Import(file));
@@ -369,8 +371,8 @@ TEST(XMLDatasetFileOv, TheDataLayersClassesExportAndImportToo)
     QStringList log;
     const TOnLogEvent onLog = [&log](const QString &t) { log << t; };
     ASSERT_TRUE(ovXMLDB::DBtoXML(QStringLiteral("OvSource"), file, nullptr, onLog, nullptr, dbOlvenmar, nullptr));
-    ASSERT_TRUE(ovXMLDB::XMLtoDB(file, QStringLiteral("OvTarget"), nullptr, onLog, nullptr, dbOlvenmar, nullptr,
-                                 nullptr));
+    ASSERT_TRUE(
+        ovXMLDB::XMLtoDB(file, QStringLiteral("OvTarget"), nullptr, onLog, nullptr, dbOlvenmar, nullptr, nullptr));
     EXPECT_TRUE(log.contains(QStringLiteral("Using TovQuery")));
     EXPECT_EQ(Rows(*to, QStringLiteral("SELECT * FROM Mobs")), QStringList{"1|Ewes"});
     EXPECT_FALSE(to->FilterIDActive());

@@ -22,7 +22,7 @@ QString TempFile(const char *name)
     return TestSupport::SandboxDir() + QStringLiteral("/tmp/") + QLatin1String(name);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ovXMLWriter, WritesHeaderOneTagPerLineAndNests)
 {
@@ -110,8 +110,8 @@ TEST(ovXMLDateTime, ParsesLenientlyAndRejectsWithItsMessage)
     for (const char *text : {"20040115T09:05:00", "20040115T09.05.00", "20040115 09-05-00 and more"})
         EXPECT_DOUBLE_EQ(XMLStrToDateTime(QString::fromLatin1(text)), expected) << text;
 
-    for (const char *text : {"20040115T09:05:0", "20041315T09:05:00", "2004011xT09:05:00", "20040115T25:00:00",
-                             "20040230T00:00:00", ""}) {
+    for (const char *text :
+         {"20040115T09:05:0", "20041315T09:05:00", "2004011xT09:05:00", "20040115T25:00:00", "20040230T00:00:00", ""}) {
         try {
             XMLStrToDateTime(QString::fromLatin1(text));
             ADD_FAILURE() << "accepted " << text;
