@@ -230,6 +230,21 @@ void SetFieldText(TDBDataSet *ds, const QString &field, const QString &value)
         f->SetAsString(value);
 }
 
+// The domain's record in edit mode: found and edited, or appended for the domain and the location's user scope.
+TDBDataSet *EditOrAppend(TConfigLocation loc, const QString &domain)
+{
+    bool found = false;
+    TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
+    if (found) {
+        ds->Edit();
+    } else {
+        ds->Append();
+        ds->FieldByName(QStringLiteral("Domain"))->SetAsString(domain);
+        SetFieldText(ds, QStringLiteral("UserName"), UsesUser(loc) ? State().UserName : QString());
+    }
+    return ds;
+}
+
 // Location 5 becomes 2 or 4; 0 when the write is to be skipped (location 4 without the administrator flag).
 TConfigLocation WriteLocation(TConfigLocation loc)
 {
@@ -261,15 +276,7 @@ void WriteValue1(TConfigLocation location, const QString &domain, const QString 
     if (loc == 0)
         return;
     if (!State().RegistryMode) {
-        bool found = false;
-        TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
-        if (found) {
-            ds->Edit();
-        } else {
-            ds->Append();
-            ds->FieldByName(QStringLiteral("Domain"))->SetAsString(domain);
-            SetFieldText(ds, QStringLiteral("UserName"), UsesUser(loc) ? State().UserName : QString());
-        }
+        TDBDataSet *ds = EditOrAppend(loc, domain);
         TLocation6Write flag(loc == 6);
         SetFieldText(ds, QStringLiteral("Value1"), value);
         ds->Post();
@@ -292,14 +299,7 @@ void CheckMultipleLocation(TConfigLocation loc)
 void WriteValues2To5(TConfigLocation loc, const QString &domain, const QString &v2, const QString &v3,
                      const QString &v4, const QString &v5)
 {
-    bool found = false;
-    TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
-    if (found) {
-        ds->Edit();
-    } else {
-        ds->Append();
-        ds->FieldByName(QStringLiteral("Domain"))->SetAsString(domain);
-    }
+    TDBDataSet *ds = EditOrAppend(loc, domain);
     SetFieldText(ds, QStringLiteral("Value2"), v2);
     SetFieldText(ds, QStringLiteral("Value3"), v3);
     SetFieldText(ds, QStringLiteral("Value4"), v4);

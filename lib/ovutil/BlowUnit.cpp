@@ -319,20 +319,20 @@ void TBlowFish::SetKeys()
 
 void TBlowFish::EncipherBLOCK()
 {
-    std::uint8_t *block = BlockBuffer();
-    std::uint32_t l = ReadBigEndian(block);
-    std::uint32_t r = ReadBigEndian(block + 4);
-    BF_Encipher(l, r);
-    WriteBigEndian(l, block);
-    WriteBigEndian(r, block + 4);
+    RunOnBlock(&TBlowFish::BF_Encipher);
 }
 
 void TBlowFish::DecipherBLOCK()
 {
+    RunOnBlock(&TBlowFish::BF_Decipher);
+}
+
+void TBlowFish::RunOnBlock(void (TBlowFish::*cipher)(std::uint32_t &, std::uint32_t &) const)
+{
     std::uint8_t *block = BlockBuffer();
     std::uint32_t l = ReadBigEndian(block);
     std::uint32_t r = ReadBigEndian(block + 4);
-    BF_Decipher(l, r);
+    (this->*cipher)(l, r);
     WriteBigEndian(l, block);
     WriteBigEndian(r, block + 4);
 }

@@ -27,6 +27,8 @@ public:
     void SetKeys() override;
 
 private:
+    void RunOnBlock(void (TBlowFish::*cipher)(std::uint32_t &, std::uint32_t &) const);
+
     std::array<std::uint32_t, 18> m_p{};
     std::array<std::array<std::uint32_t, 256>, 4> m_s{};
 };

@@ -92,6 +92,20 @@ void TCrypto::LoadWorkBuffer(const QByteArray &bytes)
     InputLength = static_cast<std::uint16_t>(bytes.size());
 }
 
+void TCrypto::ProcessByteInput(bool encipher)
+{
+    if (InputLength > InputData.size())
+        throw Exception(QStringLiteral("InputLength (%1) is larger than the input data (%2 bytes).")
+                            .arg(InputLength)
+                            .arg(InputData.size()));
+    LoadWorkBuffer(InputData.left(InputLength));
+    if (encipher)
+        Encipher_Bytes();
+    else
+        Decipher_Bytes();
+    OutputData = QByteArray(reinterpret_cast<const char *>(m_buffer.data()), InputLength);
+}
+
 void TCrypto::EncipherData(bool Continue)
 {
     StartCipher(Continue);
@@ -100,13 +114,7 @@ void TCrypto::EncipherData(bool Continue)
         Encipher_File();
         break;
     case TSourceType::SourceByteArray:
-        if (InputLength > InputData.size())
-            throw Exception(QStringLiteral("InputLength (%1) is larger than the input data (%2 bytes).")
-                                .arg(InputLength)
-                                .arg(InputData.size()));
-        LoadWorkBuffer(InputData.left(InputLength));
-        Encipher_Bytes();
-        OutputData = QByteArray(reinterpret_cast<const char *>(m_buffer.data()), InputLength);
+        ProcessByteInput(true);
         break;
     case TSourceType::SourceString:
         LoadWorkBuffer(Win1252::Encode(InputString));
@@ -124,13 +132,7 @@ void TCrypto::DecipherData(bool Continue)
         Decipher_File();
         break;
     case TSourceType::SourceByteArray:
-        if (InputLength > InputData.size())
-            throw Exception(QStringLiteral("InputLength (%1) is larger than the input data (%2 bytes).")
-                                .arg(InputLength)
-                                .arg(InputData.size()));
-        LoadWorkBuffer(InputData.left(InputLength));
-        Decipher_Bytes();
-        OutputData = QByteArray(reinterpret_cast<const char *>(m_buffer.data()), InputLength);
+        ProcessByteInput(false);
         break;
     case TSourceType::SourceString:
         break;
@@ -176,24 +178,27 @@ void TCrypto::PadToBlocks()
     InputLength = static_cast<std::uint16_t>(padded);
 }
 
-void TCrypto::EncipherECB()
+void TCrypto::ProcessECB(bool encipher)
 {
     PadToBlocks();
     for (int pos = 0; pos < InputLength; pos += m_blockSize) {
         std::memcpy(m_block.data(), m_buffer.data() + pos, m_block.size());
-        EncipherBLOCK();
+        if (encipher)
+            EncipherBLOCK();
+        else
+            DecipherBLOCK();
         std::memcpy(m_buffer.data() + pos, m_block.data(), m_block.size());
     }
 }
 
+void TCrypto::EncipherECB()
+{
+    ProcessECB(true);
+}
+
 void TCrypto::DecipherECB()
 {
-    PadToBlocks();
-    for (int pos = 0; pos < InputLength; pos += m_blockSize) {
-        std::memcpy(m_block.data(), m_buffer.data() + pos, m_block.size());
-        DecipherBLOCK();
-        std::memcpy(m_buffer.data() + pos, m_block.data(), m_block.size());
-    }
+    ProcessECB(false);
 }
 
 void TCrypto::EncipherCBC()

@@ -81,6 +81,8 @@ protected:
 private:
     void LoadWorkBuffer(const QByteArray &bytes);
     void PadToBlocks();
+    void ProcessByteInput(bool encipher);
+    void ProcessECB(bool encipher);
     void ProcessFile(bool encipher);
     void ProcessCFB(bool encipher);
 
