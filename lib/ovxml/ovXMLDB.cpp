@@ -1,9 +1,6 @@
 #include "lib/ovxml/ovXMLDB.h"
 
-#if __has_include("lib/ovdata/ovDBUtil.h")
 #include "lib/ovdata/ovDBUtil.h"
-#define VEK_HAVE_OVDBUTIL 1
-#endif
 #include "lib/ovdata/ovData.h"
 #include "lib/ovxml/ovXML.h"
 #include "platform/rtl/Win1252.h"
@@ -658,9 +655,7 @@ void ImportTable(TXMLDBImport &importer, TDatabase &database, TQuery &query, con
                 }
                 if (onBeforeRecordInsert)
                     onBeforeRecordInsert(query);
-#ifdef VEK_HAVE_OVDBUTIL
                 lastInsert = ovDBUtil::BuildInsertSQLFromDataset(table, query, QStringLiteral("[]"));
-#endif
                 InsertRow(database, table, query);
                 ++rows;
             } catch (const Exception &e) {

@@ -281,6 +281,11 @@ TEST_F(XMLDatasetFile, FailedTableIsRolledBackWholeUnlessContinuing)
             << e.Message().toStdString();
     }
     EXPECT_TRUE(log.last().startsWith(QStringLiteral("Fatal Error: Error adding record 2 to Paddocks - ")));
+    // The failed row's statement follows its error, for the log reader.
+    ASSERT_GE(log.size(), 3);
+    EXPECT_TRUE(log[log.size() - 3].startsWith(QStringLiteral("Error adding record 2 to Paddocks - ")));
+    EXPECT_TRUE(log[log.size() - 2].startsWith(QStringLiteral("INSERT INTO Paddocks ([PdkID],[PdkName],")))
+        << log[log.size() - 2].toStdString();
     EXPECT_EQ(Rows(*target, QStringLiteral("SELECT PdkID, PdkName FROM Paddocks")), QStringList{"50|Kept"});
     EXPECT_EQ(Rows(*target, QStringLiteral("SELECT * FROM crops")), QStringList{"8|NULL"});
 
