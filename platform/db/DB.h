@@ -693,6 +693,7 @@ class TDataSet {
   void CheckCurrentRecord() const;
   int FindRow(const QList<TField*>& fields, const QVariantList& values, TLocateOptions options) const;
   void RunError(TDataSetErrorEvent& handler, const std::function<void()>& action);
+  void SetRecordValues(const QVariantList& values);
   bool LookupValue(TField* f, const TRow& row, QVariant& out);
 
   TDataSetState FState = dsInactive;

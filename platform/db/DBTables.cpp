@@ -460,30 +460,7 @@ void BindParams(sqlite3_stmt* s, TParams& params, const QStringList& names) {
     }
     if (!p && !name.isEmpty()) p = params.FindParam(name);
     if (!p) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name.isEmpty() ? raw : name));
-    const QVariant v = p->StorageValue();
-    int rc = SQLITE_OK;
-    if (v.isNull()) {
-      rc = sqlite3_bind_null(s, i);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
-          rc = sqlite3_bind_int64(s, i, v.toLongLong());
-          break;
-        case QMetaType::Double:
-          rc = sqlite3_bind_double(s, i, v.toDouble());
-          break;
-        case QMetaType::QByteArray: {
-          const QByteArray b = v.toByteArray();
-          rc = sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray t = v.toString().toUtf8();
-          rc = sqlite3_bind_text64(s, i, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-          break;
-        }
-      }
-    }
+    const int rc = BindVariant(s, i, p->StorageValue());
     if (rc != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
   }
 }
@@ -798,15 +775,7 @@ void TTable::InternalOpen() {
   sql += QStringLiteral(" ORDER BY ") + orderSql.join(QStringLiteral(", "));
   if (noRows) sql += QStringLiteral(" LIMIT 0");
   ReadStatement(sql, [&](sqlite3_stmt* s) {
-    for (int i = 0; i < binds.size(); ++i) {
-      const QVariant& v = binds[i];
-      if (v.isNull()) sqlite3_bind_null(s, i + 1);
-      else if (v.typeId() == QMetaType::QString) {
-        const QByteArray t = v.toString().toUtf8();
-        sqlite3_bind_text64(s, i + 1, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-      } else if (v.typeId() == QMetaType::Double) sqlite3_bind_double(s, i + 1, v.toDouble());
-      else sqlite3_bind_int64(s, i + 1, v.toLongLong());
-    }
+    for (int i = 0; i < binds.size(); ++i) BindVariant(s, i + 1, binds[i]);
   });
   FLive = true;
   // The catalog adds what declared types cannot say.

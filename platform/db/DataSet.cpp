@@ -696,17 +696,16 @@ void TDataSet::Delete() {
 
 void TDataSet::AppendRecord(const QVariantList& values) {
   Append();
-  int i = 0;
-  for (TField* f : FFields) {
-    if (i >= values.size()) break;
-    if (f->FieldKind() == fkData && !values[i].isNull() && !f->ReadOnly()) f->SetValue(values[i]);
-    ++i;
-  }
-  Post();
+  SetRecordValues(values);
 }
 
 void TDataSet::InsertRecord(const QVariantList& values) {
   Insert();
+  SetRecordValues(values);
+}
+
+void TDataSet::SetRecordValues(const QVariantList& values) {
+  // Null entries and read-only fields are left as they are.
   int i = 0;
   for (TField* f : FFields) {
     if (i >= values.size()) break;

@@ -62,52 +62,47 @@ TStatement::TStatement(sqlite3* db, const QString& sql) : FDb(db), FSql(sql) {
 
 TStatement::~TStatement() { sqlite3_finalize(FStmt); }
 
-void TStatement::Bind(int index, const QVariant& v) {
-  int rc = SQLITE_OK;
-  if (v.isNull()) {
-    rc = sqlite3_bind_null(FStmt, index);
-  } else {
-    switch (v.typeId()) {
-      case QMetaType::Bool:
-        rc = sqlite3_bind_int(FStmt, index, v.toBool() ? -1 : 0);
-        break;
-      case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-      case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
-        rc = sqlite3_bind_int64(FStmt, index, v.toLongLong());
-        break;
-      case QMetaType::Double: case QMetaType::Float:
-        rc = sqlite3_bind_double(FStmt, index, v.toDouble());
-        break;
-      case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        rc = sqlite3_bind_blob64(FStmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      case QMetaType::QDate:
-        rc = sqlite3_bind_double(FStmt, index, SysUtils::QDateToDateTime(v.toDate()));
-        break;
-      case QMetaType::QDateTime:
-        rc = sqlite3_bind_double(FStmt, index, SysUtils::QDateTimeToDateTime(v.toDateTime()));
-        break;
-      default: {
-        const QByteArray t = v.toString().toUtf8();
-        rc = sqlite3_bind_text64(FStmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-      }
+int BindVariant(sqlite3_stmt* stmt, int index, const QVariant& v) {
+  if (v.isNull()) return sqlite3_bind_null(stmt, index);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      return sqlite3_bind_int(stmt, index, v.toBool() ? -1 : 0);
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+      return sqlite3_bind_int64(stmt, index, v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float:
+      return sqlite3_bind_double(stmt, index, v.toDouble());
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      return sqlite3_bind_blob64(stmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDate:
+      return sqlite3_bind_double(stmt, index, SysUtils::QDateToDateTime(v.toDate()));
+    case QMetaType::QDateTime:
+      return sqlite3_bind_double(stmt, index, SysUtils::QDateTimeToDateTime(v.toDateTime()));
+    default: {
+      const QByteArray t = v.toString().toUtf8();
+      return sqlite3_bind_text64(stmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
   }
-  if (rc != SQLITE_OK) TEngine::Instance().Fail(FSql);
 }
 
-bool TStatement::Step() {
-  const int rc = sqlite3_step(FStmt);
+bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
+  const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  const QString msg = QString::fromUtf8(sqlite3_errmsg(FDb));
-  const int code = sqlite3_extended_errcode(FDb);
-  sqlite3_reset(FStmt);
-  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + FSql, code, FSql);
+  sqlite3* db = sqlite3_db_handle(stmt);
+  const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+  const int code = sqlite3_extended_errcode(db);
+  sqlite3_reset(stmt);
+  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
 }
+
+void TStatement::Bind(int index, const QVariant& v) {
+  if (BindVariant(FStmt, index, v) != SQLITE_OK) TEngine::Instance().Fail(FSql);
+}
+
+bool TStatement::Step() { return StepStatement(FStmt, FSql); }
 
 void TStatement::Reset() { sqlite3_reset(FStmt); }
 
@@ -156,41 +151,10 @@ TCachedStatement::TCachedStatement(const QString& sql) : FStmt(TEngine::Instance
 TCachedStatement::~TCachedStatement() { sqlite3_reset(FStmt); }
 
 void TCachedStatement::Bind(int index, const QVariant& v) {
-  int rc = SQLITE_OK;
-  if (v.isNull()) {
-    rc = sqlite3_bind_null(FStmt, index);
-  } else {
-    switch (v.typeId()) {
-      case QMetaType::Bool: rc = sqlite3_bind_int(FStmt, index, v.toBool() ? -1 : 0); break;
-      case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        rc = sqlite3_bind_int64(FStmt, index, v.toLongLong());
-        break;
-      case QMetaType::Double: rc = sqlite3_bind_double(FStmt, index, v.toDouble()); break;
-      case QMetaType::QByteArray: {
-        const QByteArray b = v.toByteArray();
-        rc = sqlite3_bind_blob64(FStmt, index, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
-        break;
-      }
-      default: {
-        const QByteArray t = v.toString().toUtf8();
-        rc = sqlite3_bind_text64(FStmt, index, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-      }
-    }
-  }
-  if (rc != SQLITE_OK) TEngine::Instance().Fail(FSql);
+  if (BindVariant(FStmt, index, v) != SQLITE_OK) TEngine::Instance().Fail(FSql);
 }
 
-bool TCachedStatement::Step() {
-  const int rc = sqlite3_step(FStmt);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
-  sqlite3* db = sqlite3_db_handle(FStmt);
-  const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
-  const int code = sqlite3_extended_errcode(db);
-  sqlite3_reset(FStmt);
-  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + FSql, code, FSql);
-}
+bool TCachedStatement::Step() { return StepStatement(FStmt, FSql); }
 
 void TEngine::Open() {
   if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=

@@ -138,5 +138,10 @@ class TCachedStatement {
   QString FSql;
 };
 
+// Binds a stored-form value (null, Boolean as -1/0, integer, double, bytes, dates as day numbers, text).
+int BindVariant(sqlite3_stmt* stmt, int index, const QVariant& v);
+// Steps once: true while there is a row; raises EDBEngineError (after a reset) on error.
+bool StepStatement(sqlite3_stmt* stmt, const QString& sql);
+
 // Quotes a name for SQLite text.
 QString SqlName(const QString& name);
