@@ -283,7 +283,7 @@ void TCustomDDF::LoadFromFile(const QString &FileName)
                 continue;
             auto item = std::make_unique<TDDFItem>(Attribute(d, QStringLiteral("Name")), ElementText(d).trimmed());
             if (const TXMLElement *drop = ChildNamedExactly(d, QStringLiteral("DropCommand")))
-                item->DropCommand = ElementText(*drop);
+                item->DropCommand = ElementText(*drop).trimmed();
             int version = 8;
             if (const TXMLElement *v = ChildNamedExactly(d, QStringLiteral("MinSQLServerVersion")))
                 version = SysUtils::StrToIntDef(ElementText(*v).trimmed(), 8);

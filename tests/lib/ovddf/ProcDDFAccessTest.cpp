@@ -1,0 +1,410 @@
+#include "lib/ovddf/ProcDDFAccess.h"
+
+#include "lib/ovdata/DBAlias.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovxml/ovXML.h"
+#include "platform/db/DBTables.h"
+#include "platform/db/Engine.h"
+#include "tests/lib/ovddf/SchemaFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class TFakeDialogs : public TDDFDialogs {
+public:
+    TDDFRebuildAnswer RebuildFailed(const QString &Caption, const QString &Text) override
+    {
+        Captions << Caption;
+        Texts << Text;
+        if (BeforeAnswer)
+            BeforeAnswer();
+        return Answers.isEmpty() ? draIgnore : Answers.takeFirst();
+    }
+    bool ContinueQueries(const QString &Text) override
+    {
+        QueryTexts << Text;
+        return Continue;
+    }
+    QList<TDDFRebuildAnswer> Answers;
+    std::function<void()> BeforeAnswer;
+    QStringList Captions, Texts, QueryTexts;
+    bool Continue = true;
+};
+
+using TDefs = QList<std::pair<QString, QString>>;
+
+class AccessDDF : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int n = 0;
+        Alias = QStringLiteral("DDFTest%1").arg(++n);
+        DBAlias::SetUserDatabaseAlias(Alias, Dir.filePath(QStringLiteral("test.mdb")));
+        Db = TAccessDDF::OpenDatabase(Alias);
+    }
+    void TearDown() override
+    {
+        Db.reset();
+        DBAlias::DeleteDatabaseAlias(Alias, true);
+    }
+
+public:
+    // Applies one database schema "Main" made of these tables and views, forced; returns the log.
+    QStringList Apply(const TDefs &tables, const TDefs &views = {}, const QString &stamp = "20240301T10:20:30")
+    {
+        QByteArray xml = "<dbSchema Type=\"MSAccess\">\r\n<Contents>\r\n<Database Name=\"Main\" TimeStamp=\"" +
+                         stamp.toLatin1() + "\" />\r\n</Contents>\r\n<Database Name=\"Main\" TimeStamp=\"" +
+                         stamp.toLatin1() + "\">\r\n";
+        for (const auto &[element, defs] : {std::pair{"Tables", &tables}, std::pair{"Views", &views}}) {
+            xml += QByteArray("<") + element + " TimeStamp=\"" + stamp.toLatin1() + "\">\r\n";
+            for (const auto &[name, text] : *defs)
+                xml += "<Definition Name=\"" + name.toLatin1() + "\">" + ovXML::XMLEscape(text).toLatin1() +
+                       "</Definition>\r\n";
+            xml += QByteArray("</") + element + ">\r\n";
+        }
+        xml += "</Database>\r\n</dbSchema>\r\n";
+        const QString path = Dir.filePath(QStringLiteral("schema%1.xml").arg(++Files));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(xml);
+        f.close();
+        Ddf = std::make_unique<TAccessDDF>();
+        Ddf->Dialogs = Dialogs;
+        QStringList log;
+        Ddf->OnLog = [&log](TCustomDDF *, const QString &text) { log << text; };
+        Ddf->ApplySchemaFromFile(path, QStringLiteral("Main"), Alias, {doForceUpdate});
+        return log;
+    }
+
+    void Exec(const QString &sql) { Db->Execute(sql); }
+    // Rows of a query, fields joined by "|", rows by ";".
+    QString Rows(const QString &sql)
+    {
+        TovQuery q;
+        q.SetDatabaseName(Db->DatabaseName());
+        q.SetSQL(sql);
+        q.Open();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList values;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                values << (q.Fields()[i]->IsNull() ? QStringLiteral("null") : q.Fields()[i]->AsString());
+            rows << values.join(u'|');
+        }
+        return rows.join(u';');
+    }
+    // Everything the file holds: schema objects, the catalog and the rows of T.
+    // Index statements are left out when only their effect matters (re-created indexes read differently).
+    QString Snapshot(bool indexSql = true)
+    {
+        const QString s = SqlName(Db->Schema());
+        TEngine &e = TEngine::Instance();
+        return e.Scalar(QStringLiteral("SELECT group_concat(type || name || CASE WHEN type = 'index' AND NOT %2 THEN '' "
+                                       "ELSE ifnull(sql, '') END, '|') FROM (SELECT * FROM %1.sqlite_master ORDER BY name)")
+                            .arg(s, indexSql ? QStringLiteral("1") : QStringLiteral("0")))
+                   .toString() +
+               e.Scalar(QStringLiteral("SELECT group_concat(TableName || ColumnName || EngineType || Size || Required, "
+                                       "'|') FROM (SELECT * FROM %1.MSysColumns ORDER BY TableName, ColumnName)")
+                            .arg(s))
+                   .toString() +
+               e.Scalar(QStringLiteral("SELECT group_concat(TableName || IndexName || Fields, '|') FROM (SELECT * FROM "
+                                       "%1.MSysIndexes ORDER BY TableName, IndexName)")
+                            .arg(s))
+                   .toString() +
+               Rows(QStringLiteral("SELECT * FROM T ORDER BY ID"));
+    }
+    QStringList Tables()
+    {
+        TStringList list;
+        Db->GetTableNames(list, false);
+        QStringList out;
+        for (int i = 0; i < list.Count(); ++i)
+            out << list.Strings(i);
+        return out;
+    }
+
+    QTemporaryDir Dir;
+    QString Alias;
+    int Files = 0;
+    std::unique_ptr<TovDatabase> Db;
+    std::unique_ptr<TAccessDDF> Ddf;
+    std::shared_ptr<TFakeDialogs> Dialogs = std::make_shared<TFakeDialogs>();
+};
+
+const QString TDef = QStringLiteral("ID,A,0,0\r\nCode,S,10,1\r\nName,S,30,0\r\nQty,L,0,0\r\nIndexes:\r\n"
+                                    "PrimaryKey,ID,PU\r\nByCode,Code,U\r\nByName,Name,");
+
+void FillT(AccessDDF &t)
+{
+    t.Apply({{"T", TDef}});
+    for (const char *sql : {"INSERT INTO T (Code, Name, Qty) VALUES ('a', 'Alpha', 1)",
+                            "INSERT INTO T (Code, Name, Qty) VALUES ('b', 'Beta', 2)",
+                            "INSERT INTO T (Code, Name, Qty) VALUES ('c', null, null)", "DELETE FROM T WHERE Code = 'b'"})
+        t.Db->Execute(QString::fromLatin1(sql));
+}
+
+int Count(const QStringList &log, const QString &start)
+{
+    int n = 0;
+    for (const QString &l : log)
+        n += l.startsWith(start) ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+TEST_F(AccessDDF, VerifiesAltersAndRebuildsKeepingRows)
+{
+    FillT(*this);
+    const QString rows = QStringLiteral("1|a|Alpha|1;3|c|null|null");
+    ASSERT_EQ(Rows("SELECT * FROM T ORDER BY ID"), rows);
+
+    QStringList log = Apply({{"T", TDef}});
+    EXPECT_TRUE(log.contains(QStringLiteral("Verifying T")));
+    EXPECT_EQ(Count(log, QStringLiteral("Reconfiguring Table:")), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Completed")));
+
+    // A nullable column: one ALTER, no index rebuild.
+    QString def = TDef;
+    def.replace(QStringLiteral("Qty,L,0,0"), QStringLiteral("Qty,L,0,0\r\nNote,S,20,0"));
+    log = Apply({{"T", def}});
+    EXPECT_TRUE(log.contains(QStringLiteral("Reconfiguring Table: T")));
+    EXPECT_TRUE(log.contains(QStringLiteral("New Column: ALTER TABLE [T] ADD COLUMN [Note] text(20)")));
+    EXPECT_EQ(Count(log, QStringLiteral("New Column:")), 1);
+    EXPECT_EQ(Count(log, QStringLiteral("Table T")), 0);
+    EXPECT_EQ(Rows("SELECT ID, Code, Name, Qty FROM T ORDER BY ID"), rows);
+
+    // A required column on a table with rows gets its type's zero.
+    def.replace(QStringLiteral("Note,S,20,0"), QStringLiteral("Note,S,20,0\r\nFlag,L,0,1\r\nTag,S,5,1"));
+    log = Apply({{"T", def}});
+    EXPECT_TRUE(log.contains(QStringLiteral("New Column: ALTER TABLE [T] ADD COLUMN [Flag] long NOT NULL DEFAULT 0")));
+    EXPECT_EQ(Rows("SELECT Flag, Tag FROM T ORDER BY ID"), QStringLiteral("0|;0|"));
+
+    // Dropping an indexed column that a saved query names.
+    Apply({{"T", def}}, {{"qNames", "SELECT Code, Name FROM T"}});
+    def.replace(QStringLiteral("Name,S,30,0\r\n"), QString());
+    def.replace(QStringLiteral("\r\nByName,Name,"), QString());
+    log = Apply({{"T", def}}, {{"qNames", "SELECT Code FROM T"}});
+    EXPECT_TRUE(log.contains(QStringLiteral("New Column: DROP INDEX [ByName] ON [T]")));
+    EXPECT_TRUE(log.contains(QStringLiteral("New Column: ALTER TABLE [T] DROP COLUMN [Name]")));
+    EXPECT_EQ(Rows("SELECT * FROM qNames ORDER BY Code"), QStringLiteral("a;c"));
+    EXPECT_FALSE(Ddf->HasErrors);
+
+    // Resize, retype and required: a rebuild that keeps counters and fills nulls of the now required column.
+    def.replace(QStringLiteral("Code,S,10,1"), QStringLiteral("Code,S,20,1"));
+    def.replace(QStringLiteral("Qty,L,0,0"), QStringLiteral("Qty,F,0,1"));
+    log = Apply({{"T", def}});
+    for (const QString &line : {QStringLiteral("Slow Change"), QStringLiteral("Creating ZTempTable"),
+                                QStringLiteral("Renaming T to _OldT"), QStringLiteral("Renaming ZTempTable to T")})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString();
+    EXPECT_EQ(Count(log, QStringLiteral("Non fatal error dropping index [")), 2);
+    EXPECT_FALSE(Ddf->HasErrors) << log.join('\n').toStdString();
+    EXPECT_EQ(Rows("SELECT ID, Code, Qty, Flag FROM T ORDER BY ID"), QStringLiteral("1|a|1|0;3|c|0|0"));
+    EXPECT_EQ(Tables(), QStringList({"T", "ZDDFInfo"}));
+    Exec(QStringLiteral("INSERT INTO T (Code, Qty, Flag, Tag) VALUES ('d', 1.5, 0, '')"));
+    EXPECT_EQ(Rows("SELECT ID FROM T WHERE Code = 'd'"), QStringLiteral("4"));
+    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO T (Code, Qty, Flag, Tag) VALUES ('A', 1, 0, '')")), Exception);
+
+    // Verified again, nothing changes.
+    log = Apply({{"T", def}});
+    EXPECT_EQ(Count(log, QStringLiteral("Reconfiguring Table:")), 0);
+    EXPECT_EQ(Count(log, QStringLiteral("Table T")), 0);
+}
+
+TEST_F(AccessDDF, FailedRebuildLeavesTheDatabaseAsItWas)
+{
+    FillT(*this);
+    // A view holding the name the rebuild needs makes its fourth stage fail.
+    Exec(QStringLiteral("CREATE VIEW [_OldT] AS SELECT 1 AS X"));
+    QString def = TDef;
+    def.replace(QStringLiteral("Code,S,10,1"), QStringLiteral("Code,S,20,1"));
+    const QString before = Snapshot();
+    const QString beforeEffect = Snapshot(false);
+
+    Dialogs->Answers = {draAbort};
+    QStringList log = Apply({{"T", def}});
+    ASSERT_EQ(Dialogs->Texts.size(), 1);
+    EXPECT_EQ(Dialogs->Captions[0], QStringLiteral("Error updating database format!"));
+    EXPECT_TRUE(Dialogs->Texts[0].startsWith(
+        QStringLiteral("Unable to update the database format .. do you have the database open in another "
+                       "application?\r\rTable: T, Stage: Copying Table T to _OldT\rError: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Error processing table \"T\" - Operation aborted")));
+    EXPECT_TRUE(Ddf->HasErrors);
+    EXPECT_EQ(Count(log, QStringLiteral("Setting DB Version Date")), 0);
+    EXPECT_EQ(Snapshot().toStdString(), before.toStdString());
+
+    // Ignore goes on with the indexes of the table, as after a rebuild.
+    Dialogs->Texts.clear();
+    Dialogs->Answers = {draIgnore};
+    log = Apply({{"T", def}});
+    EXPECT_EQ(Dialogs->Texts.size(), 1);
+    EXPECT_EQ(Count(log, QStringLiteral("Non fatal error dropping index")), 0);
+    EXPECT_EQ(Snapshot(false).toStdString(), beforeEffect.toStdString());
+
+    // Retry after the obstacle is gone starts again from the intact table.
+    Dialogs->Texts.clear();
+    Dialogs->Answers = {draRetry};
+    Dialogs->BeforeAnswer = [this] { Exec(QStringLiteral("DROP VIEW [_OldT]")); };
+    Apply({{"T", def}});
+    EXPECT_EQ(Dialogs->Texts.size(), 1);
+    EXPECT_FALSE(Ddf->HasErrors);
+    EXPECT_EQ(Rows("SELECT * FROM T ORDER BY ID"), QStringLiteral("1|a|Alpha|1;3|c|null|null"));
+    TovTable t;
+    t.SetDatabaseName(Db->DatabaseName());
+    t.SetTableName(QStringLiteral("T"));
+    t.FieldDefs().Update();
+    EXPECT_EQ(t.FieldDefs().Find(QStringLiteral("Code"))->Size, 20);
+}
+
+TEST_F(AccessDDF, PrimaryIndexTurnsNullsToZero)
+{
+    Apply({{"P", "K,L,0,0\r\nV,S,5,0"}});
+    Exec(QStringLiteral("INSERT INTO P (K, V) VALUES (null, 'x')"));
+    Exec(QStringLiteral("INSERT INTO P (K, V) VALUES (5, 'y')"));
+    const QStringList log = Apply({{"P", "K,L,0,0\r\nV,S,5,0\r\nIndexes:\r\nPrimaryKey,K,PU"}});
+    EXPECT_TRUE(log.contains(QStringLiteral("  Number of indexes has changed")));
+    EXPECT_EQ(Rows("SELECT K, V FROM P ORDER BY K"), QStringLiteral("0|x;5|y"));
+    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO P (K, V) VALUES (5, 'z')")), Exception);
+}
+
+TEST_F(AccessDDF, SavedQueriesAreCreatedUsedAndExtracted)
+{
+    FillT(*this);
+    const TDefs views = {{"qCodes", "SELECT Code, Qty FROM T WHERE Qty Is Not Null"},
+                         {"qCross", "TRANSFORM Sum(Qty) AS S SELECT Name FROM T GROUP BY Name PIVOT Code"},
+                         {"qBump", "UPDATE T SET Qty = Qty + 1"}};
+    Apply({{"T", TDef}}, views);
+    EXPECT_EQ(Rows("SELECT Count(*) FROM qCodes"), QStringLiteral("1"));
+
+    TAccessDDF ddf;
+    ddf.ExtractSchema(Alias, QStringLiteral("Out"), {}, nullptr);
+    TDDFDatabaseSchema *out = ddf.FindDatabase(QStringLiteral("Out"));
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->Views.Count(), 3);
+    for (int i = 0; i < out->Views.Count(); ++i) {
+        const TDDFItem *item = out->Views.GetObject(i);
+        const auto it = std::find_if(views.begin(), views.end(), [&](const auto &v) { return v.first == item->Name; });
+        ASSERT_NE(it, views.end()) << item->Name.toStdString();
+        EXPECT_EQ(item->Definition, it->second);
+    }
+    const auto cross = std::find_if(views.begin(), views.end(), [](const auto &v) { return v.first == "qCross"; });
+    EXPECT_EQ(Rows(cross->second), QStringLiteral("null|null|null;Alpha|1|null"));
+    ASSERT_EQ(out->Tables.Count(), 2);
+    EXPECT_EQ(out->Tables.GetObject(0)->Name, QStringLiteral("T"));
+    EXPECT_EQ(out->Tables.GetObject(0)->Definition,
+              QStringLiteral("ID,A,0,0\r\nCode,S,10,1\r\nName,S,30,0\r\nQty,L,0,0\r\nIndexes:\r\n"
+                             "PrimaryKey,ID,PU\r\nByCode,Code,U\r\nByName,Name,"));
+
+    // A failing query asks whether to go on; No ends the application of the schema.
+    const TDefs bad = {{"qBad", "SELECT FROM WHERE"}, {"qLater", "SELECT Code FROM T"}};
+    Apply({{"T", TDef}}, bad);
+    ASSERT_EQ(Dialogs->QueryTexts.size(), 1);
+    EXPECT_TRUE(Dialogs->QueryTexts[0].startsWith(QStringLiteral("qBad\n\nError: ")));
+    EXPECT_TRUE(Dialogs->QueryTexts[0].endsWith(QStringLiteral("\n\nContinue processing Queries?")));
+    EXPECT_EQ(Rows("SELECT Count(*) FROM qLater"), QStringLiteral("2"));
+    Dialogs->Continue = false;
+    EXPECT_THROW(Apply({{"T", TDef}}, bad), EAbort);
+    EXPECT_FALSE(Ddf->SchemaApplied);
+}
+
+TEST_F(AccessDDF, VersionStamp)
+{
+    TAccessDDF ddf;
+    EXPECT_EQ(ddf.GetDBVersionDate(Alias, QStringLiteral("ZDDFInfo")), SysUtils::EncodeDate(1970, 1, 1));
+
+    // A stamp table the first two attempts cannot write.
+    Exec(QStringLiteral("CREATE TABLE ZDDFInfo (Other long)"));
+    const QStringList log = Apply({{"A", "X,L,0,0"}});
+    const TDateTime stamp = SysUtils::EncodeDate(2024, 3, 1) + SysUtils::EncodeTime(10, 20, 30, 0);
+    for (const QString &line :
+         {QStringLiteral(" ****** Setting DB Version FAILED with error ... "),
+          QStringLiteral("  2nd Attempt : Trying again using a TTable instead of TQuery ...."),
+          QStringLiteral("  ****** 2nd Attempt FAILED with error ... "),
+          QStringLiteral("  3rd Attempt : Version table re-created."), QStringLiteral("  3rd Attempt : DB Version Date set.")})
+        EXPECT_TRUE(log.contains(line)) << line.toStdString();
+    EXPECT_EQ(ddf.GetDBVersionDate(Alias, QStringLiteral("ZDDFInfo")), stamp);
+
+    // Stamped at the very instant of the schema: not applied again unless forced.
+    TAccessDDF again;
+    QStringList second;
+    again.OnLog = [&second](TCustomDDF *, const QString &text) { second << text; };
+    again.ApplySchemaFromFile(Dir.filePath(QStringLiteral("schema1.xml")), QStringLiteral("Main"), Alias, {});
+    EXPECT_FALSE(again.SchemaApplied);
+    EXPECT_EQ(second.size(), 1);
+
+    // A table of the schema that fails leaves the stamp unwritten.
+    const QStringList failed = Apply({{"A", "X,L,0,0"}, {"B", "Y,L,0,0\r\nIndexes:\r\nI,Nope,"}, {"C", "Z,Q,0,0"}},
+                                     {}, QStringLiteral("20250101T00:00:00"));
+    EXPECT_TRUE(Ddf->HasErrors);
+    EXPECT_EQ(Count(failed, QStringLiteral("Setting DB Version Date")), 0);
+    EXPECT_EQ(ddf.GetDBVersionDate(Alias, QStringLiteral("ZDDFInfo")), stamp);
+}
+
+TEST_F(AccessDDF, ClientAndUserKeysDefaultToZero)
+{
+    Exec(QStringLiteral("CREATE TABLE OnlyUser (UserID long, Name text(10))"));
+    Exec(QStringLiteral("CREATE TABLE Both (ClientID long, UserID long, Name text(10))"));
+    Exec(QStringLiteral("INSERT INTO OnlyUser (Name) VALUES ('u')"));
+    Exec(QStringLiteral("INSERT INTO Both (Name) VALUES ('b')"));
+    Apply({{"N", "ClientID,L,0,0\r\nName,S,10,0"}});
+    EXPECT_EQ(Rows("SELECT UserID FROM OnlyUser"), QStringLiteral("0"));
+    EXPECT_EQ(Rows("SELECT ClientID, UserID FROM Both"), QStringLiteral("0|0"));
+    for (const char *table : {"OnlyUser", "Both", "N"})
+        Exec(QStringLiteral("INSERT INTO %1 (Name) VALUES ('new')").arg(QLatin1String(table)));
+    EXPECT_EQ(Rows("SELECT UserID FROM OnlyUser WHERE Name = 'new'"), QStringLiteral("0"));
+    EXPECT_EQ(Rows("SELECT ClientID, UserID FROM Both WHERE Name = 'new'"), QStringLiteral("0|0"));
+    EXPECT_EQ(Rows("SELECT ClientID FROM N"), QStringLiteral("0"));
+}
+
+TEST_F(AccessDDF, ConnectionsAreNamedByCounterAndZapDropsTables)
+{
+    auto a = TAccessDDF::OpenDatabase(Alias);
+    auto b = TAccessDDF::OpenDatabase(Alias);
+    const int na = a->DatabaseName().mid(Alias.size()).toInt();
+    const int nb = b->DatabaseName().mid(Alias.size()).toInt();
+    EXPECT_EQ(nb, na + 1);
+    a.reset();
+    b.reset();
+    Apply({{"A", "X,L,0,0"}, {"B", "Y,S,5,1"}});
+    EXPECT_EQ(Tables(), QStringList({"A", "B", "ZDDFInfo"}));
+    TAccessDDF ddf;
+    QStringList log;
+    ddf.OnLog = [&log](TCustomDDF *, const QString &text) { log << text; };
+    ddf.ZapDB(Alias);
+    EXPECT_TRUE(Tables().isEmpty());
+    EXPECT_EQ(log, QStringList({"Database Zapped!"}));
+}
+
+TEST(ProgramSchema, CreatesEveryDatabaseAndLeavesItAloneNextTime)
+{
+    QTemporaryDir dir;
+    for (const QString &kind : SchemaFixture::Kinds()) {
+        const QString path = dir.filePath(kind + QStringLiteral(".mdb"));
+        SchemaFixture::CreateDatabase(kind, path);
+        const QString alias = QStringLiteral("Again") + kind;
+        DBAlias::SetUserDatabaseAlias(alias, path);
+        TAccessDDF ddf;
+        QStringList log;
+        ddf.OnLog = [&log](TCustomDDF *, const QString &text) { log << text; };
+        ddf.ApplySchemaFromFile(SchemaFixture::SchemaFile(kind), kind, alias, {});
+        EXPECT_FALSE(ddf.SchemaApplied) << kind.toStdString();
+        ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
+        EXPECT_TRUE(log[0].startsWith(QStringLiteral("DB \"") + alias + '"'));
+        DBAlias::DeleteDatabaseAlias(alias, true);
+    }
+    // The client database holds the program's own tables.
+    const QString alias = QStringLiteral("ProgramVEK");
+    DBAlias::SetUserDatabaseAlias(alias, dir.filePath(QStringLiteral("VEK.mdb")));
+    auto db = TAccessDDF::OpenDatabase(alias);
+    TStringList tables;
+    db->GetTableNames(tables, false);
+    for (const char *t : {"Config", "EditDelete", "Formulae", "ImportInfo", "Packages", "Units", "ZDDFInfo"})
+        EXPECT_GE(tables.IndexOf(QLatin1String(t)), 0) << t;
+    db.reset();
+    DBAlias::DeleteDatabaseAlias(alias, true);
+}
