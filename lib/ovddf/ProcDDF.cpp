@@ -13,7 +13,10 @@
 
 namespace {
 
-bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString Attribute(const TXMLElement &e, const QString &name)
 {
@@ -60,36 +63,65 @@ QString ShortDateTime(TDateTime dt)
 TFieldType FieldTypeOfLetter(QChar c)
 {
     switch (c.unicode()) {
-    case 'A': return ftAutoInc;
-    case 'B': return ftBoolean;
-    case 'D': return ftDateTime;
-    case 'F': return ftFloat;
-    case 'L': return ftInteger;
-    case 'M': return ftMemo;
-    case 'N': return ftSmallint;
-    case 'S': return ftString;
-    case 'T': return ftTime;
-    default: return ftUnknown;
+    case 'A':
+        return ftAutoInc;
+    case 'B':
+        return ftBoolean;
+    case 'D':
+        return ftDateTime;
+    case 'F':
+        return ftFloat;
+    case 'L':
+        return ftInteger;
+    case 'M':
+        return ftMemo;
+    case 'N':
+        return ftSmallint;
+    case 'S':
+        return ftString;
+    case 'T':
+        return ftTime;
+    default:
+        return ftUnknown;
     }
 }
 
-int WholeNumber(const QString &s) { return SysUtils::StrToInt(s.trimmed()); }
+int WholeNumber(const QString &s)
+{
+    return SysUtils::StrToInt(s.trimmed());
+}
 
-}  // namespace
+} // namespace
 
 QString DDFTypeLetter(TFieldType type)
 {
     switch (type) {
-    case ftAutoInc: return QStringLiteral("A");
-    case ftBoolean: return QStringLiteral("B");
-    case ftDate: case ftDateTime: return QStringLiteral("D");
-    case ftFloat: case ftCurrency: case ftBCD: return QStringLiteral("F");
-    case ftInteger: return QStringLiteral("L");
-    case ftBlob: case ftMemo: case ftFmtMemo: return QStringLiteral("M");
-    case ftSmallint: case ftWord: return QStringLiteral("N");
-    case ftString: return QStringLiteral("S");
-    case ftTime: return QStringLiteral("T");
-    default: return QString();
+    case ftAutoInc:
+        return QStringLiteral("A");
+    case ftBoolean:
+        return QStringLiteral("B");
+    case ftDate:
+    case ftDateTime:
+        return QStringLiteral("D");
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+        return QStringLiteral("F");
+    case ftInteger:
+        return QStringLiteral("L");
+    case ftBlob:
+    case ftMemo:
+    case ftFmtMemo:
+        return QStringLiteral("M");
+    case ftSmallint:
+    case ftWord:
+        return QStringLiteral("N");
+    case ftString:
+        return QStringLiteral("S");
+    case ftTime:
+        return QStringLiteral("T");
+    default:
+        return QString();
     }
 }
 
@@ -97,18 +129,23 @@ QString DDFTypeLetter(TFieldType type)
 
 TDDFItem::TDDFItem(const QString &name, const QString &definition) : Name(name), Definition(definition) {}
 
-TDDFItem::TDDFItem(const QString &name, const QString &definition, const QString &dropCommand,
-                   int minSQLServerVersion)
+TDDFItem::TDDFItem(const QString &name, const QString &definition, const QString &dropCommand, int minSQLServerVersion)
     : Name(name), Definition(definition), DropCommand(dropCommand)
 {
     SetMinSQLServerVersion(minSQLServerVersion);
 }
 
-void TDDFItem::SetMinSQLServerVersion(int value) { FMinSQLServerVersion = value < 8 ? 8 : value; }
+void TDDFItem::SetMinSQLServerVersion(int value)
+{
+    FMinSQLServerVersion = value < 8 ? 8 : value;
+}
 
 TDDFList::TDDFList() : TimeStamp(SysUtils::Now()) {}
 
-void TDDFList::PutObject(int index, std::unique_ptr<TDDFItem> item) { FItems.at(size_t(index)) = std::move(item); }
+void TDDFList::PutObject(int index, std::unique_ptr<TDDFItem> item)
+{
+    FItems.at(size_t(index)) = std::move(item);
+}
 
 TDDFItem *TDDFList::Add(std::unique_ptr<TDDFItem> item)
 {
@@ -249,8 +286,8 @@ void TCustomDDF::LoadContentsFromFile(const QString &FileName)
             schema->TimeStamp = ovXML::XMLStrToDateTime(pairs.Values(QStringLiteral("TimeStamp")));
         }
     } catch (const Exception &e) {
-        throw Exception(SysUtils::Format(QStringLiteral("Unable to open Schema file \"%s\" - %s"), FileName,
-                                         e.Message()));
+        throw Exception(
+            SysUtils::Format(QStringLiteral("Unable to open Schema file \"%s\" - %s"), FileName, e.Message()));
     }
 }
 
@@ -259,8 +296,8 @@ void TCustomDDF::LoadFromFile(const QString &FileName)
     Clear();
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw Exception(SysUtils::Format(QStringLiteral("Unable to open Schema file \"%s\" - %s"), FileName,
-                                         file.errorString()));
+        throw Exception(
+            SysUtils::Format(QStringLiteral("Unable to open Schema file \"%s\" - %s"), FileName, file.errorString()));
     const QByteArray content = file.readAll();
     file.close();
 
@@ -400,7 +437,10 @@ void TCustomDDF::ApplySchema(const QString &SchemaName, const QString &Alias, TD
     Log(SysUtils::Format(QStringLiteral("Applying Schema \"%s\" to Alias \"%s\" at \"%s\""), SchemaName, Alias, path));
 }
 
-void TCustomDDF::ApplySchema(const QString &Name, TDDFOptions Options) { ApplySchema(Name, Name, Options); }
+void TCustomDDF::ApplySchema(const QString &Name, TDDFOptions Options)
+{
+    ApplySchema(Name, Name, Options);
+}
 
 void TCustomDDF::ApplySchemaFromFile(const QString &FileName, const QString &Name, TDDFOptions Options)
 {
@@ -579,16 +619,43 @@ void TCustomDDF::ProcessTableDDF(const QStringList &ExistingTables, const QStrin
 namespace ProcDDF {
 
 namespace {
-[[noreturn]] void Retired(const char *name) { throw EDDFSystemUnsupported(QLatin1String(name)); }
-}  // namespace
+[[noreturn]] void Retired(const char *name)
+{
+    throw EDDFSystemUnsupported(QLatin1String(name));
+}
+} // namespace
 
-void ProcessDDF(const QString &, TStringList *, bool, bool) { Retired("ProcessDDF"); }
-void ProcessTableDDF(const QString &, const QString &, bool, bool) { Retired("ProcessTableDDF"); }
-void ProcessTableDDFEx(const QString &, const QString &, const QString &, bool, bool) { Retired("ProcessTableDDFEx"); }
-void ProcessQueryDDF(const QString &, const QString &, bool) { Retired("ProcessQueryDDF"); }
-void ZapDB(const QString &) { Retired("ZapDB"); }
-TDateTime GetLastDDFDBVersionDateTime() { Retired("GetLastDDFDBVersionDateTime"); }
-void CreateDBQuery(TovDatabase *, const QString &, const QString &, bool) { Retired("CreateDBQuery"); }
-void DropDBQuery(const QString &, const QString &) { Retired("DropDBQuery"); }
+void ProcessDDF(const QString &, TStringList *, bool, bool)
+{
+    Retired("ProcessDDF");
+}
+void ProcessTableDDF(const QString &, const QString &, bool, bool)
+{
+    Retired("ProcessTableDDF");
+}
+void ProcessTableDDFEx(const QString &, const QString &, const QString &, bool, bool)
+{
+    Retired("ProcessTableDDFEx");
+}
+void ProcessQueryDDF(const QString &, const QString &, bool)
+{
+    Retired("ProcessQueryDDF");
+}
+void ZapDB(const QString &)
+{
+    Retired("ZapDB");
+}
+TDateTime GetLastDDFDBVersionDateTime()
+{
+    Retired("GetLastDDFDBVersionDateTime");
+}
+void CreateDBQuery(TovDatabase *, const QString &, const QString &, bool)
+{
+    Retired("CreateDBQuery");
+}
+void DropDBQuery(const QString &, const QString &)
+{
+    Retired("DropDBQuery");
+}
 
-}  // namespace ProcDDF
+} // namespace ProcDDF

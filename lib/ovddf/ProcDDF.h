@@ -176,4 +176,4 @@ namespace ProcDDF {
 [[noreturn]] TDateTime GetLastDDFDBVersionDateTime();
 [[noreturn]] void CreateDBQuery(TovDatabase *, const QString &, const QString &, bool);
 [[noreturn]] void DropDBQuery(const QString &, const QString &);
-}  // namespace ProcDDF
+} // namespace ProcDDF

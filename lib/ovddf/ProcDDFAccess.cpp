@@ -13,14 +13,20 @@ namespace {
 
 const QString TempTable = QStringLiteral("ZTempTable");
 
-bool SameName(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool IsKeyColumn(const QString &name)
 {
     return SameName(name, QLatin1String("ClientID")) || SameName(name, QLatin1String("UserID"));
 }
 
-QString Bracket(const QString &name) { return QLatin1Char('[') + name + QLatin1Char(']'); }
+QString Bracket(const QString &name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
+}
 
 // Only primary, unique and descending survive in the store; a primary index is always unique.
 TIndexOptions StoredOptions(TIndexOptions o)
@@ -56,18 +62,30 @@ QString OptionLetters(TIndexOptions o)
 QString AddedColumnType(const TFieldDef &d)
 {
     switch (d.DataType) {
-    case ftString: case ftWideString: return QStringLiteral("text(%1)").arg(d.Size);
-    case ftSmallint: return QStringLiteral("short");
-    case ftInteger: return QStringLiteral("long");
-    case ftBoolean: return QStringLiteral("yesno");
-    case ftFloat: return QStringLiteral("double");
+    case ftString:
+    case ftWideString:
+        return QStringLiteral("text(%1)").arg(d.Size);
+    case ftSmallint:
+        return QStringLiteral("short");
+    case ftInteger:
+        return QStringLiteral("long");
+    case ftBoolean:
+        return QStringLiteral("yesno");
+    case ftFloat:
+        return QStringLiteral("double");
     // Recorded as time only, so that the column verifies as the time it was defined as.
-    case ftTime: return QStringLiteral("time");
-    case ftDateTime: return QStringLiteral("datetime");
-    case ftAutoInc: return QStringLiteral("counter");
-    case ftMemo: return QStringLiteral("memo");
-    case ftGuid: return QStringLiteral("text(40)");
-    default: throw Exception(QStringLiteral("Unknown data type ") + QString::number(int(d.DataType)));
+    case ftTime:
+        return QStringLiteral("time");
+    case ftDateTime:
+        return QStringLiteral("datetime");
+    case ftAutoInc:
+        return QStringLiteral("counter");
+    case ftMemo:
+        return QStringLiteral("memo");
+    case ftGuid:
+        return QStringLiteral("text(40)");
+    default:
+        throw Exception(QStringLiteral("Unknown data type ") + QString::number(int(d.DataType)));
     }
 }
 
@@ -114,19 +132,23 @@ int NextConnection()
     return ++counter;
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
 
 TDDFRebuildAnswer TDDFDialogs::RebuildFailed(const QString &Caption, const QString &Text)
 {
-    QMessageBox box(QMessageBox::Critical, Caption, Text, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
+    QMessageBox box(QMessageBox::Critical, Caption, Text,
+                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(QMessageBox::Retry);
     switch (box.exec()) {
-    case QMessageBox::Abort: return draAbort;
-    case QMessageBox::Ignore: return draIgnore;
-    default: return draRetry;
+    case QMessageBox::Abort:
+        return draAbort;
+    case QMessageBox::Ignore:
+        return draIgnore;
+    default:
+        return draRetry;
     }
 }
 
@@ -171,14 +193,19 @@ QString SqlDefault(const QString &EngineDefault)
 QString ZeroValue(TFieldType type)
 {
     switch (type) {
-    case ftString: case ftWideString: case ftFixedChar: case ftMemo: case ftFmtMemo: case ftGuid:
+    case ftString:
+    case ftWideString:
+    case ftFixedChar:
+    case ftMemo:
+    case ftFmtMemo:
+    case ftGuid:
         return QStringLiteral("''");
     default:
         return QStringLiteral("0");
     }
 }
 
-}  // namespace ProcDDFAccess
+} // namespace ProcDDFAccess
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -206,7 +233,10 @@ std::unique_ptr<TovDatabase> TAccessDDF::OpenDatabase(const QString &Alias)
     return db;
 }
 
-void TAccessDDF::ExecuteSQL(const QString &SQL) { Db().Execute(SQL); }
+void TAccessDDF::ExecuteSQL(const QString &SQL)
+{
+    Db().Execute(SQL);
+}
 
 void TAccessDDF::GetTableNames(QStringList &Names)
 {
@@ -373,7 +403,8 @@ void TAccessDDF::VerifyTable(const QString &TableName, TFieldDefs &FieldDefs, TI
                 word = QStringLiteral("Required");
             if (!word.isEmpty()) {
                 slow = true;
-                reason += QStringLiteral("<Field \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
+                reason +=
+                    QStringLiteral("<Field \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
             }
         }
 
@@ -401,8 +432,8 @@ void TAccessDDF::VerifyTable(const QString &TableName, TFieldDefs &FieldDefs, TI
             }
         }
 
-        QString indexReason = indexes.size() != IndexDefs.Count() ? QStringLiteral("Number of indexes has changed")
-                                                                  : QString();
+        QString indexReason =
+            indexes.size() != IndexDefs.Count() ? QStringLiteral("Number of indexes has changed") : QString();
         for (const TIndexDef &e : indexes) {
             QString word;
             const TIndexDef *n = IndexDefs.Find(e.Name);
@@ -415,8 +446,8 @@ void TAccessDDF::VerifyTable(const QString &TableName, TFieldDefs &FieldDefs, TI
                     word = QStringLiteral("Options");
             }
             if (!word.isEmpty())
-                indexReason += QStringLiteral("<Index \"") + e.Name + QLatin1String("\" ") + word +
-                               QStringLiteral(" changed> ");
+                indexReason +=
+                    QStringLiteral("<Index \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
         }
         if (!indexReason.isEmpty() || slow) {
             Log(QStringLiteral("Table ") + TableName);
@@ -481,9 +512,12 @@ void TAccessDDF::Rebuild(const QString &TableName, TFieldDefs &FieldDefs, bool f
                                  TableName + QStringLiteral(", Stage: ") + stage + QStringLiteral("\rError: ") +
                                  e.Message();
             switch (Dialogs->RebuildFailed(QStringLiteral("Error updating database format!"), text)) {
-            case draAbort: throw EAbort();
-            case draIgnore: return;
-            case draRetry: break;
+            case draAbort:
+                throw EAbort();
+            case draIgnore:
+                return;
+            case draRetry:
+                break;
             }
         }
     }
@@ -502,9 +536,9 @@ void TAccessDDF::CreateIndexes(const QString &TableName, TIndexDefs &IndexDefs)
             columns << Bracket(f) + (descending ? QStringLiteral(" DESC") : QString());
         }
         QString sql = QStringLiteral("CREATE ") +
-                      (x.Options.Contains(ixUnique) ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX [") +
-                      x.Name + QStringLiteral("] ON [") + TableName + QStringLiteral("] (") + columns.join(u',') +
-                      QLatin1Char(')');
+                      (x.Options.Contains(ixUnique) ? QStringLiteral("UNIQUE ") : QString()) +
+                      QStringLiteral("INDEX [") + x.Name + QStringLiteral("] ON [") + TableName +
+                      QStringLiteral("] (") + columns.join(u',') + QLatin1Char(')');
         if (x.Options.Contains(ixPrimary)) {
             sql += QStringLiteral(" WITH PRIMARY");
             for (QString f : fields) {
@@ -544,6 +578,16 @@ QString QueryKind(const QString &sql)
     return QStringLiteral("action");
 }
 
+// The SQLite text of a view of the file; empty when there is none.
+QString ViewText(const QString &schema, const QString &name)
+{
+    return TEngine::Instance()
+        .Scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE")
+                    .arg(SqlName(schema)),
+                {name})
+        .toString();
+}
+
 void RecordQuery(TovDatabase &db, const QString &name, const QString &sql, const QString &kind)
 {
     TParams params;
@@ -554,7 +598,7 @@ void RecordQuery(TovDatabase &db, const QString &name, const QString &sql, const
                &params);
 }
 
-}  // namespace
+} // namespace
 
 void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &SQL)
 {
@@ -568,12 +612,7 @@ void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &S
             TParams params;
             params.CreateParam(ftString, QStringLiteral("Name")).SetAsString(Name);
             Db().Execute(QStringLiteral("DELETE FROM MSysQueries WHERE Name = :Name"), &params);
-            if (TEngine::Instance()
-                    .Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type = 'view' AND name = ? "
-                                           "COLLATE NOCASE")
-                                .arg(SqlName(Db().Schema())),
-                            {Name})
-                    .toInt() > 0)
+            if (!ViewText(Db().Schema(), Name).isEmpty())
                 ExecuteSQL(QStringLiteral("DROP VIEW ") + Bracket(Name));
         }
         const QString kind = QueryKind(SQL);
@@ -629,7 +668,8 @@ TDateTime TAccessDDF::GetDBVersionDate(const QString &Alias, const QString &Tabl
 
 void TAccessDDF::SetDBVersionDate(const QString &DatabaseName, const QString &TableName, TDateTime Date)
 {
-    Log(QStringLiteral("Setting DB Version Date to ... ") + SysUtils::FormatDateTime(QStringLiteral("dddddd tt"), Date));
+    Log(QStringLiteral("Setting DB Version Date to ... ") +
+        SysUtils::FormatDateTime(QStringLiteral("dddddd tt"), Date));
     const auto stamp = [&](TDBDataSet &ds) {
         ds.Open();
         if (ds.IsEmpty()) {
@@ -754,7 +794,8 @@ void TAccessDDF::PopulateDefaultValues(const QStringList &TableNames)
         DDFProgress(dpPosition, i + 1);
         for (const char *key : {"ClientID", "UserID"}) {
             try {
-                ExecuteSQL(QStringLiteral("UPDATE [%1] SET %2 = 0 WHERE %2 IS NULL").arg(TableNames[i], QLatin1String(key)));
+                ExecuteSQL(
+                    QStringLiteral("UPDATE [%1] SET %2 = 0 WHERE %2 IS NULL").arg(TableNames[i], QLatin1String(key)));
             } catch (const Exception &) {
             }
         }
@@ -909,12 +950,7 @@ void TAccessDDF::ExtractQueryDDF(const QString &Alias, TDDFList &Items, TDDFOpti
             sql = saved->SqlText;
         } else {
             // A view made elsewhere: its SQLite text after "AS".
-            sql = TEngine::Instance()
-                      .Scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'view' AND name = ? "
-                                             "COLLATE NOCASE")
-                                  .arg(SqlName(db->Schema())),
-                              {name})
-                      .toString();
+            sql = ViewText(db->Schema(), name);
             static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+VIEW\\s+.*?\\s+AS\\s+"),
                                                  QRegularExpression::CaseInsensitiveOption |
                                                      QRegularExpression::DotMatchesEverythingOption);

@@ -82,4 +82,4 @@ QString SqlDefault(const QString &EngineDefault);
 // The empty value of a field type as SQL text: 0, '' or 0 for dates.
 QString ZeroValue(TFieldType type);
 
-}  // namespace ProcDDFAccess
+} // namespace ProcDDFAccess

@@ -104,9 +104,10 @@ public:
     {
         const QString s = SqlName(Db->Schema());
         TEngine &e = TEngine::Instance();
-        return e.Scalar(QStringLiteral("SELECT group_concat(type || name || CASE WHEN type = 'index' AND NOT %2 THEN '' "
-                                       "ELSE ifnull(sql, '') END, '|') FROM (SELECT * FROM %1.sqlite_master ORDER BY name)")
-                            .arg(s, indexSql ? QStringLiteral("1") : QStringLiteral("0")))
+        return e.Scalar(
+                    QStringLiteral("SELECT group_concat(type || name || CASE WHEN type = 'index' AND NOT %2 THEN '' "
+                                   "ELSE ifnull(sql, '') END, '|') FROM (SELECT * FROM %1.sqlite_master ORDER BY name)")
+                        .arg(s, indexSql ? QStringLiteral("1") : QStringLiteral("0")))
                    .toString() +
                e.Scalar(QStringLiteral("SELECT group_concat(TableName || ColumnName || EngineType || Size || Required, "
                                        "'|') FROM (SELECT * FROM %1.MSysColumns ORDER BY TableName, ColumnName)")
@@ -142,9 +143,10 @@ const QString TDef = QStringLiteral("ID,A,0,0\r\nCode,S,10,1\r\nName,S,30,0\r\nQ
 void FillT(AccessDDF &t)
 {
     t.Apply({{"T", TDef}});
-    for (const char *sql : {"INSERT INTO T (Code, Name, Qty) VALUES ('a', 'Alpha', 1)",
-                            "INSERT INTO T (Code, Name, Qty) VALUES ('b', 'Beta', 2)",
-                            "INSERT INTO T (Code, Name, Qty) VALUES ('c', null, null)", "DELETE FROM T WHERE Code = 'b'"})
+    for (const char *sql :
+         {"INSERT INTO T (Code, Name, Qty) VALUES ('a', 'Alpha', 1)",
+          "INSERT INTO T (Code, Name, Qty) VALUES ('b', 'Beta', 2)",
+          "INSERT INTO T (Code, Name, Qty) VALUES ('c', null, null)", "DELETE FROM T WHERE Code = 'b'"})
         t.Db->Execute(QString::fromLatin1(sql));
 }
 
@@ -156,7 +158,7 @@ int Count(const QStringList &log, const QString &start)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(AccessDDF, VerifiesAltersAndRebuildsKeepingRows)
 {
@@ -321,11 +323,11 @@ TEST_F(AccessDDF, VersionStamp)
     Exec(QStringLiteral("CREATE TABLE ZDDFInfo (Other long)"));
     const QStringList log = Apply({{"A", "X,L,0,0"}});
     const TDateTime stamp = SysUtils::EncodeDate(2024, 3, 1) + SysUtils::EncodeTime(10, 20, 30, 0);
-    for (const QString &line :
-         {QStringLiteral(" ****** Setting DB Version FAILED with error ... "),
-          QStringLiteral("  2nd Attempt : Trying again using a TTable instead of TQuery ...."),
-          QStringLiteral("  ****** 2nd Attempt FAILED with error ... "),
-          QStringLiteral("  3rd Attempt : Version table re-created."), QStringLiteral("  3rd Attempt : DB Version Date set.")})
+    for (const QString &line : {QStringLiteral(" ****** Setting DB Version FAILED with error ... "),
+                                QStringLiteral("  2nd Attempt : Trying again using a TTable instead of TQuery ...."),
+                                QStringLiteral("  ****** 2nd Attempt FAILED with error ... "),
+                                QStringLiteral("  3rd Attempt : Version table re-created."),
+                                QStringLiteral("  3rd Attempt : DB Version Date set.")})
         EXPECT_TRUE(log.contains(line)) << line.toStdString();
     EXPECT_EQ(ddf.GetDBVersionDate(Alias, QStringLiteral("ZDDFInfo")), stamp);
 
@@ -338,8 +340,8 @@ TEST_F(AccessDDF, VersionStamp)
     EXPECT_EQ(second.size(), 1);
 
     // A table of the schema that fails leaves the stamp unwritten.
-    const QStringList failed = Apply({{"A", "X,L,0,0"}, {"B", "Y,L,0,0\r\nIndexes:\r\nI,Nope,"}, {"C", "Z,Q,0,0"}},
-                                     {}, QStringLiteral("20250101T00:00:00"));
+    const QStringList failed = Apply({{"A", "X,L,0,0"}, {"B", "Y,L,0,0\r\nIndexes:\r\nI,Nope,"}, {"C", "Z,Q,0,0"}}, {},
+                                     QStringLiteral("20250101T00:00:00"));
     EXPECT_TRUE(Ddf->HasErrors);
     EXPECT_EQ(Count(failed, QStringLiteral("Setting DB Version Date")), 0);
     EXPECT_EQ(ddf.GetDBVersionDate(Alias, QStringLiteral("ZDDFInfo")), stamp);
@@ -407,4 +409,23 @@ TEST(ProgramSchema, CreatesEveryDatabaseAndLeavesItAloneNextTime)
         EXPECT_GE(tables.IndexOf(QLatin1String(t)), 0) << t;
     db.reset();
     DBAlias::DeleteDatabaseAlias(alias, true);
+}
+
+TEST_F(AccessDDF, SchemaListedOnlyInTheDirectoryAndSqlWithoutTarget)
+{
+    const QString path = Dir.filePath(QStringLiteral("dironly.xml"));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write("<dbSchema Type=\"MSAccess\">\r\n<Contents>\r\n<Database Name=\"Ghost\" TimeStamp=\"20240101T00:00:00\" "
+            "/>\r\n</Contents>\r\n</dbSchema>\r\n");
+    f.close();
+    TAccessDDF ddf;
+    try {
+        ddf.ApplySchemaFromFile(path, QStringLiteral("Ghost"), Alias, {});
+        FAIL();
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Schema name \"Ghost\" not found."));
+    }
+    EXPECT_FALSE(ddf.SchemaApplied);
+    EXPECT_THROW(ddf.ExtractSchema(Alias, QStringLiteral("Out"), {doGenerateSQL}, nullptr), Exception);
 }

@@ -78,12 +78,15 @@ QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 QByteArray SchemaText(const QByteArray &stamp, const QByteArray &tables)
 {
     return "<?xml version=\"1.0\" standalone=\"yes\" ?>\r\n<dbSchema Type=\"MSAccess\">\r\n<Contents>\r\n"
-           "<Database Name=\"Main\" TimeStamp=\"" + stamp + "\" />\r\n</Contents>\r\n"
-           "<Database Name=\"Main\" TimeStamp=\"" + stamp + "\">\r\n<Tables TimeStamp=\"" + stamp + "\">\r\n" +
-           tables + "</Tables>\r\n<Views TimeStamp=\"" + stamp + "\">\r\n</Views>\r\n</Database>\r\n</dbSchema>\r\n";
+           "<Database Name=\"Main\" TimeStamp=\"" +
+           stamp +
+           "\" />\r\n</Contents>\r\n"
+           "<Database Name=\"Main\" TimeStamp=\"" +
+           stamp + "\">\r\n<Tables TimeStamp=\"" + stamp + "\">\r\n" + tables + "</Tables>\r\n<Views TimeStamp=\"" +
+           stamp + "\">\r\n</Views>\r\n</Database>\r\n</dbSchema>\r\n";
 }
 
-}  // namespace
+} // namespace
 
 TEST(DDFParseString, SplitsByCommasOutsideQuotes)
 {
@@ -156,7 +159,8 @@ TEST(DDFFiles, SaveAndLoadKeepItemsAndScanReadsTheDirectory)
     TDDFDatabaseSchema *a = ddf->AddDatabase(QStringLiteral("A & B"));
     a->TimeStamp = SysUtils::EncodeDate(2020, 5, 6) + SysUtils::EncodeTime(7, 8, 9, 0);
     a->Tables.Add(std::make_unique<TDDFItem>(QStringLiteral("T1"), QStringLiteral("Code,S,10,1\r\nIndexes:")));
-    a->Views.Add(std::make_unique<TDDFItem>(QStringLiteral("Q<1>"), QStringLiteral("SELECT * FROM T1 WHERE Code = \"x\""),
+    a->Views.Add(std::make_unique<TDDFItem>(QStringLiteral("Q<1>"),
+                                            QStringLiteral("SELECT * FROM T1 WHERE Code = \"x\""),
                                             QStringLiteral("DROP VIEW Q"), 7));
     a->Views.Add(std::make_unique<TDDFItem>(QStringLiteral("Q2"), QStringLiteral("SELECT 1"), QString(), 9));
     ddf->AddDatabase(QStringLiteral("Second"));
@@ -262,8 +266,9 @@ TEST(ApplySchemaFromFile, ReusesTheSameFileAndRescansAnother)
     QTemporaryDir dir;
     const QString first = WriteFile(dir, QStringLiteral("a.xml"),
                                     SchemaText("20240301T10:20:30", "<Definition Name=\"A\">X,S,1,0</Definition>\r\n"));
-    const QString second = WriteFile(dir, QStringLiteral("b.xml"),
-                                     SchemaText("20240301T10:20:30", "<Definition Name=\"B\">X,S,1,0</Definition>\r\n"));
+    const QString second =
+        WriteFile(dir, QStringLiteral("b.xml"),
+                  SchemaText("20240301T10:20:30", "<Definition Name=\"B\">X,S,1,0</Definition>\r\n"));
     auto ddf = MakeDDF();
     ddf->ApplySchemaFromFile(first, QStringLiteral("Main"), {doForceUpdate});
     // The same file is not read again: a change on disk is not seen.

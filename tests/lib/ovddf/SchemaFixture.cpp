@@ -5,7 +5,10 @@
 
 namespace SchemaFixture {
 
-QString SchemaDir() { return QStringLiteral(VEK_SCHEMA_DIR); }
+QString SchemaDir()
+{
+    return QStringLiteral(VEK_SCHEMA_DIR);
+}
 
 QString SchemaFile(const QString &kind)
 {
@@ -25,8 +28,12 @@ QString SchemaFile(const QString &kind)
 
 QStringList Kinds()
 {
-    return {QStringLiteral("VEKClientsAndBudgets"), QStringLiteral("VEKWork"), QStringLiteral("VEKQueries"),
-            QStringLiteral("VEK"), QStringLiteral("Mapping"), QStringLiteral("Kestrabase")};
+    return {QStringLiteral("VEKClientsAndBudgets"),
+            QStringLiteral("VEKWork"),
+            QStringLiteral("VEKQueries"),
+            QStringLiteral("VEK"),
+            QStringLiteral("Mapping"),
+            QStringLiteral("Kestrabase")};
 }
 
 void CreateDatabase(const QString &kind, const QString &path)
@@ -48,4 +55,4 @@ void CreateDatabase(const QString &kind, const QString &path)
     DBAlias::DeleteDatabaseAlias(alias, true);
 }
 
-}  // namespace SchemaFixture
+} // namespace SchemaFixture

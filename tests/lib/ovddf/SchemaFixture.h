@@ -18,4 +18,4 @@ QStringList Kinds();
 // could not be applied without errors.
 void CreateDatabase(const QString &kind, const QString &path);
 
-}  // namespace SchemaFixture
+} // namespace SchemaFixture
