@@ -1,5 +1,6 @@
 #include "lib/ovddf/ProcDDF.h"
 
+#include "lib/ovdata/ovData.h"
 #include "lib/ovutil/NTReg.h"
 #include "lib/ovutil/ovStrings.h"
 #include "lib/ovxml/XMLSAX.h"
@@ -556,7 +557,7 @@ void TCustomDDF::ProcessTableDDF(const QStringList &ExistingTables, const QStrin
                         throw Exception(SysUtils::Format(QStringLiteral("Unknown field type \"%s\""), values[1]));
                     const int size = WholeNumber(values[2]);
                     const bool required = WholeNumber(values[3]) != 0;
-                    TFieldDef &d = fields.Add(values[0], type, size, required);
+                    TFieldDef &d = fields.AddDef(std::make_unique<TovFieldDef>(values[0], type, size, required));
                     d.FieldNo = 0;
                     if (count == 5)
                         d.DefaultValue = values[4];
