@@ -28,8 +28,10 @@ QTemporaryDir& Folder() {
 
 QString FilePath() { return QDir(Folder().path()).filePath(QStringLiteral("bench.db")); }
 
+std::unique_ptr<TovDatabase> db;
+sqlite3* raw = nullptr;
+
 TovDatabase& Database() {
-  static std::unique_ptr<TovDatabase> db;
   if (!db) {
     ovData::ovSession()->AddStandardAlias(Alias, FilePath());
     db = std::make_unique<TovDatabase>();
@@ -75,7 +77,6 @@ TovDatabase& Database() {
 }
 
 sqlite3* RawConnection() {
-  static sqlite3* raw = nullptr;
   if (!raw) {
     Database();
     sqlite3_open_v2(FilePath().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -229,6 +230,10 @@ int main(int argc, char** argv) {
               Ratio(reporter, "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite"));
   std::printf("ratio append TovTable / prepared INSERT: %.2f (target <= 3.0)\n",
               Ratio(reporter, "BM_Append_TovTable", "BM_Append_PreparedInsert"));
+  std::fflush(stdout);
   benchmark::Shutdown();
+  // Before the process's statics go: the database belongs to the session list.
+  sqlite3_close(raw);
+  db.reset();
   return 0;
 }

@@ -172,6 +172,7 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   FColumns.resize(size_t(n));
   std::vector<TFieldType> types(size_t(n), ftUnknown);
   std::vector<bool> inferred(size_t(n), false);
+  std::vector<bool> rowIdAlias(size_t(n), false);
   QStringList tables;
   for (int c = 0; c < n; ++c) {
     TColumnDesc& d = FColumns[size_t(c)];
@@ -190,7 +191,10 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
       // An INTEGER PRIMARY KEY counter declares plain INTEGER: the catalog knows it is a counter.
       if (cls == TColumnClass::Integer && qstricmp(decl, "INTEGER") == 0 && !origin.isEmpty()) {
         const auto info = engine.Column(Utf8(sqlite3_column_database_name(s, c)), tables.last(), origin);
-        if (info && info->Class == TColumnClass::Counter) cls = TColumnClass::Counter;
+        if (info && info->Class == TColumnClass::Counter) {
+          cls = TColumnClass::Counter;
+          rowIdAlias[size_t(c)] = info->PrimaryKey;
+        }
       }
       d.Type = FieldTypeOfClass(cls);
       d.Size = d.Type == ftString ? size : 0;
@@ -309,6 +313,7 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
       if (t.Schema == schema && t.Table.compare(table, Qt::CaseInsensitive) == 0) {
         t.Slots << c;
         t.Columns << column;
+        if (d.Type == ftAutoInc && rowIdAlias[size_t(c)]) t.RowIdAliasSlot = c;
         found = true;
       }
     if (!found) d.ReadOnly = true;
@@ -320,6 +325,7 @@ void TDBDataSet::DoBeforePost() { TDataSet::DoBeforePost(); }
 void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
   TEngine& engine = TEngine::Instance();
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+  // Targets whose row must be read back: SQLite filled columns left null (counters, defaults).
   std::vector<TEditTarget*> touched;
   if (old) {
     for (TEditTarget& t : FTargets) {
@@ -340,7 +346,6 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       TCachedStatement st(sql);
       for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
       st.Step();
-      touched.push_back(&t);
     }
   } else {
     // An insert writes the assigned columns of one table; the others take their defaults.
@@ -374,8 +379,15 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
       st.Step();
     }
-    values.V[target->RowIdSlot] = qint64(sqlite3_last_insert_rowid(engine.Handle()));
-    touched.push_back(target);
+    const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
+    values.V[target->RowIdSlot] = rowid;
+    if (target->RowIdAliasSlot >= 0 && values.V[target->RowIdAliasSlot].isNull())
+      values.V[target->RowIdAliasSlot] = int(rowid);
+    for (int slot : target->Slots)
+      if (values.V[slot].isNull()) {
+        touched.push_back(target);
+        break;
+      }
   }
   // Re-read what was written: counters, defaults and normalised values become visible.
   for (TEditTarget* t : touched) {
@@ -624,7 +636,7 @@ void TQuery::ExecSQL() {
   if (t.Kind == TStatementKind::CrossTab && t.Pivot) statements = QStringList{t.Pivot->KeysSql};
   FRowsAffected = 0;
   for (const QString& sql : statements) {
-    TStatement st(engine.Handle(), sql);
+    TCachedStatement st(sql);
     BindParams(st.Handle(), FParams, t.ParamNames);
     while (st.Step()) {
     }

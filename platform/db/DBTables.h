@@ -53,6 +53,7 @@ class TDBDataSet : public TDataSet {
     int RowIdSlot = -1;
     QList<int> Slots;      // slots of the columns of this table
     QStringList Columns;   // their column names in the table
+    int RowIdAliasSlot = -1;  // the INTEGER PRIMARY KEY counter, which is the rowid itself
   };
   std::vector<TEditTarget> FTargets;
   bool FLive = false;
