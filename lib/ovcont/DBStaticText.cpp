@@ -1,5 +1,32 @@
 #include "lib/ovcont/DBStaticText.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 TDBStaticText::TDBStaticText(QWidget *parent) : QLabel(parent), m_link(std::make_unique<TFieldDataLink>())
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -27,5 +54,7 @@ QString TDBStaticText::GetFieldText() const
 
 void TDBStaticText::DataChange()
 {
+    if (m_link->DataSource() && !m_link->Active())
+        return;  // a closed dataset leaves the last value showing
     setText(GetFieldText());
 }

@@ -1,5 +1,32 @@
 #include "lib/ovcont/RightEdit.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -227,7 +254,12 @@ void TRightEdit::GetValuefromText(const QString &text, double &value) const
 
 int TRightEdit::StrCount(const QString &sub, const QString &s)
 {
-    return sub.isEmpty() ? 0 : static_cast<int>(s.count(sub));
+    if (sub.isEmpty())
+        return 0;
+    int n = 0;
+    for (qsizetype i = s.indexOf(sub); i >= 0; i = s.indexOf(sub, i + sub.size()))
+        ++n;
+    return n;
 }
 
 void TRightEdit::StrCap(const QString &text, QChar &ch, int pos)

@@ -1,5 +1,32 @@
 #include "platform/dbcontrols/Grids.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,7 +98,7 @@ void TStringGrid::SetCells(int col, int row, const QString &text)
     if (m_cells[row][col] == text)
         return;
     m_cells[row][col] = text;
-    if (col == m_col && row == m_row && EditorMode() && !m_settingEditor && m_editor->text() != text)
+    if (col == m_col && row == m_row && EditorMode() && m_editor->text() != text)
         m_editor->setText(text);
     InvalidateCell(col, row);
 }
@@ -88,12 +115,12 @@ void TStringGrid::SetRowCount(int n)
 }
 void TStringGrid::SetFixedCols(int n)
 {
-    m_fixedCols = std::max(0, n);
+    m_fixedCols = m_leftCol = std::max(0, n);
     ResizeCells();
 }
 void TStringGrid::SetFixedRows(int n)
 {
-    m_fixedRows = std::max(0, n);
+    m_fixedRows = m_topRow = std::max(0, n);
     ResizeCells();
 }
 

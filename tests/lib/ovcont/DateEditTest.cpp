@@ -1,0 +1,161 @@
+#include "lib/ovcont/ovDBDate.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include "lib/ovcont/Wwdate.h"
+#include "tests/lib/ovcont/ModalHelper.h"
+
+#include "platform/db/MemTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+using SysUtils::EncodeDate;
+
+namespace {
+
+bool IsToday(const QString &text)
+{
+    return text == SysUtils::DateToStr(SysUtils::Date());
+}
+
+TEST(ovDBDateEditTest, OnlyDateCharactersCanBeTyped)
+{
+    TovDBDateEdit ed;
+    ed.clear();
+    QTest::keyClicks(&ed, QStringLiteral("1a-/2x3"));
+    EXPECT_EQ(ed.text(), QStringLiteral("1/23"));
+    QTest::keyClick(&ed, Qt::Key_Backspace);
+    EXPECT_EQ(ed.text(), QStringLiteral("1/2"));
+}
+
+TEST(ovDBDateEditTest, ArrowsStepAValidDateAndResetAnythingElseToNow)
+{
+    TovDBDateEdit ed;
+    ed.setText(QStringLiteral("28/02/2023"));
+    QTest::keyClick(&ed, Qt::Key_Up);
+    EXPECT_EQ(ed.text(), QStringLiteral("1/03/2023"));
+    ed.DownClick();
+    EXPECT_EQ(ed.text(), QStringLiteral("28/02/2023"));
+    for (const QString &bad : {QString(), QStringLiteral("31/02/2023")}) {
+        ed.setText(bad);
+        QTest::keyClick(&ed, Qt::Key_Up);
+        EXPECT_TRUE(IsToday(ed.text())) << bad.toStdString();
+        ed.setText(bad);
+        ed.UpClick();
+        EXPECT_TRUE(IsToday(ed.text())) << bad.toStdString();
+    }
+}
+
+struct ExitCase {
+    const char *name;
+    bool validate, allowInvalid, resetToday;
+    QString text;
+    QString expectedText;  // "today" for the current date
+    bool exitFired;
+};
+
+TEST(ovDBDateEditTest, ExitRules)
+{
+    const ExitCase cases[] = {
+        {"defaults reset an invalid date", true, true, true, QStringLiteral("31/02/2024"), QStringLiteral("today"), true},
+        {"invalid kept without reset", true, true, false, QStringLiteral("31/02/2024"), QStringLiteral("31/02/2024"), true},
+        {"no validation", false, false, true, QStringLiteral("31/02/2024"), QStringLiteral("31/02/2024"), true},
+        {"valid date leaves", true, false, true, QStringLiteral("1/02/2024"), QStringLiteral("1/02/2024"), true},
+        {"invalid exit refused", true, false, true, QStringLiteral("99/99"), QStringLiteral("99/99"), false},
+    };
+    for (const ExitCase &c : cases) {
+        QWidget form;
+        auto *ed = new TovDBDateEdit(&form);
+        auto *other = new QLineEdit(&form);
+        auto *layout = new QVBoxLayout(&form);
+        layout->addWidget(ed);
+        layout->addWidget(other);
+        form.show();
+        ed->DateValidateonExit = c.validate;
+        ed->DateAllowInvalidExit = c.allowInvalid;
+        ed->DateResettoTodayonInvalidExit = c.resetToday;
+        int exits = 0;
+        ed->OnExit = [&] { ++exits; };
+        ed->setText(c.text);
+        ed->setCursorPosition(0);
+        ed->DoExit();
+        if (c.expectedText == QLatin1String("today")) {
+            EXPECT_TRUE(IsToday(ed->text())) << c.name;
+        } else {
+            EXPECT_EQ(ed->text(), c.expectedText) << c.name;
+        }
+        EXPECT_EQ(exits, c.exitFired ? 1 : 0) << c.name;
+        if (!c.exitFired) {
+            EXPECT_EQ(ed->cursorPosition(), c.text.size()) << c.name;
+        }
+    }
+}
+
+class BoundDateEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.FieldDefs().Add(QStringLiteral("TheDate"), ftDate);
+        table.CreateTable();
+        table.Append();
+        table.FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(EncodeDate(2024, 4, 10));
+        table.Post();
+        source.SetDataSet(&table);
+        ed.SetDataSource(&source);
+        ed.SetDataField(QStringLiteral("TheDate"));
+    }
+    TMemTable table;
+    TDataSource source;
+    TwwDBDateEdit ed;
+};
+
+TEST_F(BoundDateEdit, F2EditsTheRecordEvenWhenTheDialogIsCancelled)
+{
+    OnNextModal([](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); });
+    QTest::keyClick(&ed, Qt::Key_F2);
+    EXPECT_EQ(table.State(), dsEdit);
+    EXPECT_FALSE(ed.isModified());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("TheDate"))->AsDateTime(), EncodeDate(2024, 4, 10));
+}
+
+TEST_F(BoundDateEdit, AcceptedDateGoesIntoTheFieldAndMarksTheEdit)
+{
+    OnNextModal([](QWidget *w) {
+        QTest::keyClick(w, Qt::Key_Right);
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    QTest::keyClick(&ed, Qt::Key_Space);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("TheDate"))->AsDateTime(), EncodeDate(2024, 4, 11));
+    EXPECT_TRUE(ed.isModified());
+    EXPECT_EQ(ed.text(), QStringLiteral("11/04/2024"));
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "platform/dbcontrols/Grids.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+namespace {
+
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.SetColCount(4);
+        grid.SetRowCount(4);
+        grid.resize(400, 200);
+        grid.show();
+    }
+    TStringGrid grid;
+};
+
+TEST_F(GridTest, CellsOutsideTheGridReadEmptyAndIgnoreWrites)
+{
+    grid.SetCells(2, 3, QStringLiteral("x"));
+    grid.SetCells(9, 9, QStringLiteral("lost"));
+    EXPECT_EQ(grid.Cells(2, 3), QStringLiteral("x"));
+    EXPECT_EQ(grid.Cells(9, 9), QString());
+    grid.SetRowCount(2);
+    EXPECT_EQ(grid.Cells(2, 3), QString());
+}
+
+TEST_F(GridTest, FixedCellsAndVetoedCellsAreNeverCurrent)
+{
+    grid.OnSelectCell = [](int col, int, bool &can) { can = col != 2; };
+    EXPECT_FALSE(grid.MoveCurrent(0, 1, true));  // fixed column
+    EXPECT_FALSE(grid.MoveCurrent(2, 1, true));
+    EXPECT_EQ(grid.Col(), 1);
+    // Keys skip over the refused column.
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_EQ(grid.Col(), 3);
+    QTest::keyClick(&grid, Qt::Key_Left);
+    EXPECT_EQ(grid.Col(), 1);
+}
+
+TEST_F(GridTest, ClickSelectsTheCellUnderTheMouse)
+{
+    int clicks = 0;
+    grid.OnClick = [&] { ++clicks; };
+    const QRect r = grid.CellRect(3, 2);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(grid.Col(), 3);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(GridTest, TypingOpensTheEditorAndWritesTheCell)
+{
+    grid.SetOptions(grid.Options() | goEditing);
+    grid.setFocus();
+    QTest::keyClicks(&grid, QStringLiteral("a"));
+    ASSERT_TRUE(grid.EditorMode());
+    QTest::keyClicks(grid.InplaceEditor(), QStringLiteral("bc"));
+    EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("abc"));
+    QTest::keyClick(grid.InplaceEditor(), Qt::Key_Return);
+    EXPECT_FALSE(grid.EditorMode());
+}
+
+TEST_F(GridTest, ReadOnlyGridOpensNoEditor)
+{
+    grid.ShowEditor();
+    EXPECT_FALSE(grid.EditorMode());
+}
+
+}  // namespace
