@@ -547,6 +547,7 @@ void TovStringGrid::GridDrawCell(int col, int row, QPainter &p, const QRect &rec
         ovGridDrawButtonFace(p, button, 1, bsWin31, false, m_ellipseDown, false);
         QFont bold(QStringLiteral("Arial"), 8, QFont::Bold);
         p.setFont(bold);
+        p.setPen(Qt::black);
         p.drawText(button, Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("..."));
         p.setFont(dataFont);
     }
