@@ -619,6 +619,8 @@ class TDataSet {
   TDataSetErrorEvent OnPostError, OnEditError, OnDeleteError;
 
  protected:
+
+ public:
   // A buffered row: the result's columns (hidden ones included), then calculated and lookup values.
   struct TRow {
     qint64 Id = 0;
@@ -634,6 +636,8 @@ class TDataSet {
     bool Required = false;
     QString Origin;  // "schema.table.column"
   };
+
+ protected:
 
   // Subclasses fill FColumns and FRows.
   virtual void InternalOpen() = 0;
@@ -723,6 +727,9 @@ class TDataSet {
   TRow* FCalcRow = nullptr;
   bool FHasCalcFields = false;
 };
+
+// Rows move by memory copy when the buffer grows.
+Q_DECLARE_TYPEINFO(TDataSet::TRow, Q_RELOCATABLE_TYPE);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Data sources and links
