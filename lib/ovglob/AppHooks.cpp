@@ -21,7 +21,10 @@ QWidget *ActiveParent()
 
 void TAppHooks::ShowMessage(const QString &text)
 {
-    QMessageBox::information(ActiveParent(), QApplication::applicationName(), text);
+    // The program's texts break lines with CR.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox::information(ActiveParent(), QApplication::applicationName(), shown);
 }
 
 void TAppHooks::HandleException(std::exception_ptr e)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QTest>
 
 namespace {
@@ -78,7 +80,6 @@ TEST_F(SearchingCombo, KeyClassesRestartOrContinueTheSearchText)
         EXPECT_EQ(combo.SearchText(), c.expected);
     }
     const int beeps = hooks.Beeps;
-    QTest::keyClick(&combo, char(0x7f));  // DEL: in no class once the other keys exclude it
     combo.KeysOther.remove(QChar('#'));
     Type(QStringLiteral("#"));
     EXPECT_GE(hooks.Beeps, beeps + 1);

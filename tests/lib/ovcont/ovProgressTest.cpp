@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>

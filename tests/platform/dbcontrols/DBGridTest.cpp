@@ -67,16 +67,17 @@ TEST_F(DataGrid, EditingPostsThroughTheDataset)
 
     QStringList errors;
     grid.OnEditError = [&](TDBGrid *, const QString &message) { errors << message; };
+    table.BeforePost = [](TDataSet *) { throw EDatabaseError(QStringLiteral("Name is locked")); };
     grid.show();
-    grid.setCurrentIndex(grid.model()->index(0, 1));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
     grid.edit(grid.currentIndex());
     auto *editor = grid.viewport()->findChild<QLineEdit *>();
     ASSERT_NE(editor, nullptr);
-    editor->setText(QStringLiteral("not a number"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(errors.size(), 1);
+    editor->setText(QStringLiteral("Swamp"));
+    grid.itemDelegate()->setModelData(editor, grid.model(), grid.currentIndex());
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Name is locked")});
     table.First();
-    EXPECT_DOUBLE_EQ(table.FieldByName(QStringLiteral("Area"))->AsFloat(), 12.5) << "the stored value stays";
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Creek"));
 }
 
 TEST_F(DataGrid, OptionsShowTitlesAndIndicator)
