@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 
 #include <QTest>
 
@@ -18,7 +19,17 @@ protected:
         combo.addItems({"Apple", "Pineapple", "Banana"});
         combo.setCurrentIndex(-1);
     }
-    void Type(const QString &keys) { QTest::keyClicks(&combo, keys); }
+    // Sent as events with their text, since the test library's key map asserts on some punctuation ("#").
+    void Type(const QString &keys)
+    {
+        for (const QChar ch : keys) {
+            const auto key = Qt::Key(ch.toUpper().unicode());
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(&combo, &press);
+            QApplication::sendEvent(&combo, &release);
+        }
+    }
     void BackSpace() { QTest::keyClick(&combo, Qt::Key_Backspace); }
     QStringList Visible() const
     {
