@@ -8,25 +8,10 @@ namespace {
 constexpr double MinDate = -693593.0;
 constexpr double MaxDate = 2958466.0;
 
-struct TDateParts {
-    int Year = 0;
-    int Month = 0;
-    int Day = 0;
-    bool Valid = false;
-};
-
-TDateParts Decode(TDateTime date)
+// The calendar routines of the rtl are defined for these dates only.
+bool InRange(TDateTime date)
 {
-    TDateParts parts;
-    if (!std::isfinite(date) || date < MinDate || date >= MaxDate)
-        return parts;
-    try {
-        SysUtils::DecodeDate(date, parts.Year, parts.Month, parts.Day);
-        parts.Valid = true;
-    } catch (const Exception &) {
-        parts = TDateParts();
-    }
-    return parts;
+    return std::isfinite(date) && date >= MinDate && date < MaxDate;
 }
 
 } // namespace
@@ -35,22 +20,22 @@ namespace Datefuncs {
 
 int Month(TDateTime date)
 {
-    return Decode(date).Month;
+    return InRange(date) ? SysUtils::MonthOf(date) : 0;
 }
 
 int DayOfMonth(TDateTime date)
 {
-    return Decode(date).Day;
+    return InRange(date) ? SysUtils::DayOf(date) : 0;
 }
 
 int Year(TDateTime date)
 {
-    return Decode(date).Year;
+    return InRange(date) ? SysUtils::YearOf(date) : 0;
 }
 
 bool IsDateValid(TDateTime date)
 {
-    return Decode(date).Valid;
+    return InRange(date);
 }
 
 bool IsDate(const QString &text)
