@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
+#include <functional>
 
 namespace TestSupport {
 
@@ -9,5 +12,11 @@ QString SandboxDir();
 
 // Puts the process-wide format settings back to the fixed Australian style the tests are written against.
 void PinFormatSettings();
+
+// Runs the action and returns the message of the rtl exception it throws, or "<no exception>".
+QString MessageOf(const std::function<void()> &action);
+
+// The whole content of a file, or "<missing>" when it cannot be read.
+QByteArray FileBytes(const QString &path);
 
 }  // namespace TestSupport

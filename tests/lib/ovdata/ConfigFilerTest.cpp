@@ -3,6 +3,8 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -13,15 +15,7 @@ namespace {
 
 const QString kAlias = QStringLiteral("ConfigTestDB");
 
-QString MessageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
-}
+using TestSupport::MessageOf;
 
 // A client database with the Config table as the schema gives it; client ID 7.
 class ConfigFilerTest : public testing::TestWithParam<ConfigFiler::TConfigMode>

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/Classes.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 using namespace SQLMassage;
@@ -13,15 +15,7 @@ std::string S(const QString &s)
     return s.toStdString();
 }
 
-QString MessageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
-}
+using TestSupport::MessageOf;
 
 }  // namespace
 

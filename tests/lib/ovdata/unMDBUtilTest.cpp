@@ -3,6 +3,8 @@
 #include "platform/db/DB.h"
 #include "platform/db/Engine.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,21 +18,8 @@ using namespace unMDBUtil;
 
 namespace {
 
-QString MessageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Exception &e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no exception>");
-}
-
-QByteArray Bytes(const QString &name)
-{
-    QFile f(name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using TestSupport::FileBytes;
+using TestSupport::MessageOf;
 
 // Runs statements on a database file through the process's connection, then lets the file go.
 void OnFile(const QString &file, const std::function<void(const QString &schema)> &work)
@@ -169,9 +158,9 @@ TEST_F(MDBUtilTest, CreateMDBMakesFileOnceWithMetadataTables)
               3);
 
     MakeDatabase(file, {QStringLiteral("Existing")});
-    const QByteArray before = Bytes(file);
+    const QByteArray before = FileBytes(file);
     EXPECT_FALSE(util.CreateMDB(file));
-    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(FileBytes(file), before);
 }
 
 TEST_F(MDBUtilTest, CompactLeavesOnlyTheCompactedFile)
@@ -195,14 +184,14 @@ TEST_F(MDBUtilTest, CompactAndRepairRefuseAnOpenFile)
 {
     const QString file = Path("open.mdb");
     MakeDatabase(file, {QStringLiteral("T")});
-    const QByteArray before = Bytes(file);
+    const QByteArray before = FileBytes(file);
     TEngine &engine = TEngine::Instance();
     const QString schema = engine.Attach(file, QStringLiteral("inuse"));
     TMDBUtil util;
     EXPECT_THROW(util.CompactDB(file), EMDBUtil_Error);
     EXPECT_THROW(util.RepairDB(file), EMDBUtil_Error);
     engine.Detach(schema);
-    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(FileBytes(file), before);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("open.mdb")});
 }
 
@@ -210,10 +199,10 @@ TEST_F(MDBUtilTest, RepairOfHealthyFileChangesNothing)
 {
     const QString file = Path("good.mdb");
     MakeDatabase(file, {QStringLiteral("T")});
-    const QByteArray before = Bytes(file);
+    const QByteArray before = FileBytes(file);
     TMDBUtil util;
     EXPECT_TRUE(util.RepairDB(file));
-    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(FileBytes(file), before);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("good.mdb")});
 }
 
@@ -225,10 +214,10 @@ TEST_F(MDBUtilTest, FailedRepairKeepsTheOriginal)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(8192, 'x'));
     }
-    const QByteArray before = Bytes(file);
+    const QByteArray before = FileBytes(file);
     TMDBUtil util;
     EXPECT_THROW(util.RepairDB(file), Exception);
-    EXPECT_EQ(Bytes(file), before);
+    EXPECT_EQ(FileBytes(file), before);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("junk.mdb")});
 }
 
@@ -248,14 +237,14 @@ TEST_F(MDBUtilTest, RepairRebuildsDamagedIndexAndKeepsBackup)
                    .arg(SqlName(s)));
         e.Exec(QStringLiteral("PRAGMA writable_schema = OFF"));
     });
-    const QByteArray before = Bytes(file);
+    const QByteArray before = FileBytes(file);
     ASSERT_NE(ScalarOn(file, QStringLiteral("PRAGMA %1.integrity_check(1)")).toString(), QStringLiteral("ok"));
 
     TMDBUtil util;
     EXPECT_TRUE(util.RepairDB(file));
     EXPECT_EQ(ScalarOn(file, QStringLiteral("PRAGMA %1.integrity_check(1)")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(ScalarOn(file, QStringLiteral("SELECT sum(A) + sum(B) FROM %1.T")).toInt(), 50 * 100);
-    EXPECT_EQ(Bytes(file + QStringLiteral("_Bck")), before);
+    EXPECT_EQ(FileBytes(file + QStringLiteral("_Bck")), before);
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("damaged.mdb"), QStringLiteral("damaged.mdb_Bck")}));
 }
 

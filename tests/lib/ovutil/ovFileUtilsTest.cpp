@@ -3,6 +3,8 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Classes.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,6 +21,9 @@ using namespace ovFileUtils;
 namespace fs = std::filesystem;
 
 namespace {
+
+using TestSupport::FileBytes;
+using TestSupport::MessageOf;
 
 class FileUtilsTest : public testing::Test
 {
@@ -40,25 +45,9 @@ protected:
         f.write(data);
     }
 
-    static QByteArray Read(const QString &name)
-    {
-        QFile f(name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-
     static void SetMTime(const QString &name, const QString &reference)
     {
         fs::last_write_time(name.toStdString(), fs::last_write_time(reference.toStdString()));
-    }
-
-    static QString MessageOf(const std::function<void()> &action)
-    {
-        try {
-            action();
-        } catch (const Exception &e) {
-            return e.Message();
-        }
-        return QStringLiteral("<no exception>");
     }
 
     QTemporaryDir m_dir;
@@ -102,7 +91,7 @@ TEST_F(FileUtilsTest, DeleteDirRemovesLinksButNeverFollowsThem)
     EXPECT_FALSE(QFileInfo::exists(Path("tree")));
     EXPECT_TRUE(DeleteDir(Path("toplink"), TFileUtilOption::foIncludeSubDirs));
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(Path("toplink").toStdString())));
-    EXPECT_EQ(Read(Path("keep/precious.txt")), QByteArray("data"));
+    EXPECT_EQ(FileBytes(Path("keep/precious.txt")), QByteArray("data"));
 }
 
 TEST_F(FileUtilsTest, TemporaryFileNamesAreNewFilesOfTheOvForm)
@@ -155,10 +144,10 @@ TEST_F(FileUtilsTest, SafeFileCopyOptions)
                                 fs::last_write_time(src.toStdString()) - std::chrono::seconds(c.destinationAge));
         }
         SafeFileCopy(src, dst, c.options);
-        EXPECT_EQ(Read(dst), c.copied ? QByteArray("source") : QByteArray("old"));
+        EXPECT_EQ(FileBytes(dst), c.copied ? QByteArray("source") : QByteArray("old"));
     }
     EXPECT_NO_THROW(SafeFileCopy(src, dst, true));
-    EXPECT_EQ(Read(dst), QByteArray("source"));
+    EXPECT_EQ(FileBytes(dst), QByteArray("source"));
 }
 
 TEST_F(FileUtilsTest, SafeFileCopyKeepsTimeAndClearsReadOnly)
@@ -340,9 +329,9 @@ TEST_F(FileUtilsTest, BinaryWritesReadBack)
     CloseBinaryFile(out);
     CloseBinaryFile(out);
 
-    EXPECT_EQ(Read(name).mid(0, 11).toHex(), QByteArray("ab3412fbffffff70110100"));
+    EXPECT_EQ(FileBytes(name).mid(0, 11).toHex(), QByteArray("ab3412fbffffff70110100"));
     const QByteArray tail = QByteArray("caf\xe9\0", 5) + QByteArray::fromHex("03000000") + "len" + "abc" + "ab  ";
-    EXPECT_EQ(Read(name).right(tail.size()), tail);
+    EXPECT_EQ(FileBytes(name).right(tail.size()), tail);
 
     TBinaryFile in;
     OpenBinaryFile(in, name, TFileMode::fmRead);
@@ -410,14 +399,14 @@ TEST_F(FileUtilsTest, OpenModesAndTheirMessages)
     OpenTextFile(t, name, TFileMode::fmAppend);
     t.WriteLine(QStringLiteral("two"));
     CloseTextFile(t);
-    EXPECT_EQ(Read(name), QByteArray("one\r\ntwo\r\n"));
+    EXPECT_EQ(FileBytes(name), QByteArray("one\r\ntwo\r\n"));
     OpenTextFile(t, name, TFileMode::fmRead);
     EXPECT_EQ(t.ReadLine(), QStringLiteral("one"));
     EXPECT_THROW(t.WriteLine(QStringLiteral("x")), EInOutError);
     CloseTextFile(t);
     OpenTextFile(t, name, TFileMode::fmWrite);
     CloseTextFile(t);
-    EXPECT_EQ(Read(name), QByteArray());
+    EXPECT_EQ(FileBytes(name), QByteArray());
 
     // A missing file cannot be opened for binary reading; any other mode creates or empties it.
     OpenBinaryFile(b, name, TFileMode::fmAppend, 1);
@@ -429,7 +418,7 @@ TEST_F(FileUtilsTest, WholeFileText)
 {
     const QString name = Path("text.txt");
     StringToFile(QStringLiteral("Caf\u00e9 \u20ac"), name);
-    EXPECT_EQ(Read(name), QByteArray("Caf\xe9 \x80"));
+    EXPECT_EQ(FileBytes(name), QByteArray("Caf\xe9 \x80"));
     EXPECT_EQ(FileToString(name), QStringLiteral("Caf\u00e9 \u20ac"));
 
     Write(name, QByteArray("before", 6) + QByteArray(1, '\0') + "after");

@@ -2,6 +2,8 @@
 #include "tests/platform/rtl/RtlTestPrint.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -10,11 +12,7 @@ using namespace TextFiles;
 
 namespace {
 
-QByteArray Bytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using TestSupport::FileBytes;
 
 void PutBytes(const QString &path, const QByteArray &bytes)
 {
@@ -34,7 +32,7 @@ TEST(TextFiles, WriterUsesCrLfAndTheCodePage)
         w.WriteLine(QString::fromUtf8("5 € – café"));
         w.WriteLine();
     }
-    EXPECT_EQ(Bytes(path), QByteArray("Prix: 5 \x80 \x96 caf\xE9\r\n\r\n"));
+    EXPECT_EQ(FileBytes(path), QByteArray("Prix: 5 \x80 \x96 caf\xE9\r\n\r\n"));
     {
         TTextWriter w(path, TTextWriter::Append);
         w.WriteLine("more");
@@ -42,9 +40,9 @@ TEST(TextFiles, WriterUsesCrLfAndTheCodePage)
         EXPECT_FALSE(w.IsOpen());
         EXPECT_THROW(w.Write("late"), EInOutError);
     }
-    EXPECT_EQ(Bytes(path), QByteArray("Prix: 5 \x80 \x96 caf\xE9\r\n\r\nmore\r\n"));
+    EXPECT_EQ(FileBytes(path), QByteArray("Prix: 5 \x80 \x96 caf\xE9\r\n\r\nmore\r\n"));
     TTextWriter{path};
-    EXPECT_EQ(Bytes(path), QByteArray());
+    EXPECT_EQ(FileBytes(path), QByteArray());
 }
 
 TEST(TextFiles, ReadersAcceptEveryLineEnd)
@@ -89,7 +87,7 @@ TEST(TextFiles, FailuresNameTheFile)
 
     const QString path = TestSupport::SandboxDir() + "/lines.txt";
     WriteAllLines(path, {"x", "y"});
-    EXPECT_EQ(Bytes(path), QByteArray("x\r\ny\r\n"));
+    EXPECT_EQ(FileBytes(path), QByteArray("x\r\ny\r\n"));
     WriteAllText(path, "no line end");
     EXPECT_EQ(ReadAllText(path), "no line end");
 }
