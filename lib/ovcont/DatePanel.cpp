@@ -56,16 +56,6 @@ TCustomRange &Custom()
     static TCustomRange range;
     return range;
 }
-
-template <typename F>
-void Guard(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
-}
 }  // namespace
 
 namespace DatePanel {
@@ -268,7 +258,7 @@ void TDatePanel::ApplyDateSelectionItems()
             cbDate->setCurrentIndex(std::min(selected, cbDate->count() - 1));
     }
     disconnect(cbDate, nullptr, this, nullptr);
-    connect(cbDate, &QComboBox::currentIndexChanged, this, [this] { Guard([this] { cbDateChange(); }); });
+    connect(cbDate, &QComboBox::currentIndexChanged, this, [this] { AppHooks::Guarded([this] { cbDateChange(); }); });
     cbDateChange();
 }
 

@@ -44,18 +44,6 @@
 
 #include <cmath>
 
-namespace {
-template <typename F>
-void Guard(F &&f)
-{
-    try {
-        f();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
-}
-}  // namespace
-
 TCalculator::TCalculator(QWidget *parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
 {
     setWindowTitle(QStringLiteral("Calculator"));
@@ -97,23 +85,23 @@ TCalculator::TCalculator(QWidget *parent) : QDialog(parent, Qt::FramelessWindowH
     const char *ops[] = {"/", "X", "-", "+"};
     for (int r = 0; r < 4; ++r) {
         QPushButton *m = add(QString::fromLatin1(memory[r]), cols[0], rows[r], 28, 26);
-        connect(m, &QPushButton::clicked, this, [this, m] { Guard([&] { MemoryClick(m->text()); }); });
+        connect(m, &QPushButton::clicked, this, [this, m] { AppHooks::Guarded([&] { MemoryClick(m->text()); }); });
         for (int c = 0; c < 3; ++c) {
             const QString cap = QString::fromLatin1(digits[r][c]);
             QPushButton *b = add(cap, cols[c + 1], rows[r], 30, 26);
             if (cap == QLatin1String("="))
-                connect(b, &QPushButton::clicked, this, [this] { Guard([this] { UseOperator(QLatin1Char('=')); }); });
+                connect(b, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { UseOperator(QLatin1Char('=')); }); });
             else
-                connect(b, &QPushButton::clicked, this, [this, b] { Guard([&] { AddChar(b->text().at(0)); }); });
+                connect(b, &QPushButton::clicked, this, [this, b] { AppHooks::Guarded([&] { AddChar(b->text().at(0)); }); });
         }
         QPushButton *o = add(QString::fromLatin1(ops[r]), cols[4], rows[r], 28, 26);
-        connect(o, &QPushButton::clicked, this, [this, o] { Guard([&] { UseOperator(o->text().at(0)); }); });
+        connect(o, &QPushButton::clicked, this, [this, o] { AppHooks::Guarded([&] { UseOperator(o->text().at(0)); }); });
     }
     QPushButton *clear = add(QStringLiteral("C"), cols[5], rows[0], 26, 54);
     connect(clear, &QPushButton::clicked, this, [this] { ClearClick(); });
     QPushButton *ok = add(QStringLiteral("&OK"), cols[5], rows[2], 26, 54);
     connect(ok, &QPushButton::clicked, this, [this] {
-        Guard([this] {
+        AppHooks::Guarded([this] {
             UseOperator(QLatin1Char('='));
             accept();
         });
@@ -124,7 +112,7 @@ TCalculator::TCalculator(QWidget *parent) : QDialog(parent, Qt::FramelessWindowH
     QPalette tp = TickerStatus->palette();
     tp.setColor(QPalette::WindowText, Qt::white);
     TickerStatus->setPalette(tp);
-    connect(TickerStatus, &QCheckBox::clicked, this, [this] { Guard([this] { TickerStatusClick(); }); });
+    connect(TickerStatus, &QCheckBox::clicked, this, [this] { AppHooks::Guarded([this] { TickerStatusClick(); }); });
 
     Ticker = new TCalculatorTicker(this);
 }
@@ -274,7 +262,7 @@ void TCalculator::FormKeyDown(int key)
 
 void TCalculator::keyPressEvent(QKeyEvent *e)
 {
-    Guard([&] {
+    AppHooks::Guarded([&] {
         const int k = e->key();
         if (k == Qt::Key_Backspace || k == Qt::Key_Escape)
             FormKeyDown(k);
@@ -298,7 +286,7 @@ bool TCalculator::eventFilter(QObject *o, QEvent *e)
         } else if (e->type() == QEvent::Drop) {
             auto *de = static_cast<QDropEvent *>(e);
             if (auto *list = qobject_cast<QListWidget *>(de->source()); list && list->currentItem()) {
-                Guard([&] { DisplayDragDrop(list->currentItem()->text()); });
+                AppHooks::Guarded([&] { DisplayDragDrop(list->currentItem()->text()); });
                 de->acceptProposedAction();
                 return true;
             }

@@ -33,11 +33,7 @@ TovComboBox::TovComboBox(QWidget *parent) : QComboBox(parent)
 
 void TovComboBox::Guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded(step);
 }
 
 TComboItems TovComboBox::CurrentItems() const

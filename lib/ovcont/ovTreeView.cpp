@@ -36,11 +36,7 @@ TovTreeView::TovTreeView(QWidget *parent) : QTreeWidget(parent)
 
 void TovTreeView::Guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded(step);
 }
 
 void TovTreeView::SetSelectedItemColour(TColor c)

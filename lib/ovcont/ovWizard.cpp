@@ -266,11 +266,7 @@ TWizardForm::~TWizardForm()
 
 void TWizardForm::Guarded(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded(step);
 }
 
 TPanelInfo *TWizardForm::FindPanelInfo(quint16 id)

@@ -128,6 +128,15 @@ void HandleException(std::exception_ptr e)
     Hooks().HandleException(e);
 }
 
+void Guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
 void ShowErrorTrap(std::exception_ptr e, const QString &routine)
 {
     Hooks().ShowErrorTrap(e, routine);

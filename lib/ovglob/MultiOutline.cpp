@@ -995,11 +995,7 @@ TMultiOutline::~TMultiOutline() = default;
 
 void TMultiOutline::SafeCall(const std::function<void()> &step)
 {
-    try {
-        step();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded(step);
 }
 
 void TMultiOutline::SetRowHeight()
