@@ -98,3 +98,22 @@ void TFieldDataLink::UpdateData()
         FModified = false;
     }
 }
+
+namespace DBCtrls {
+
+QChar KeyPressChar(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Backspace:
+        return QChar(8);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    case Qt::Key_Escape:
+        return QChar(27);
+    default:
+        return e.text().isEmpty() ? QChar() : e.text().at(0);
+    }
+}
+
+}  // namespace DBCtrls

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QObject;
 
 class TFieldDataLink : public TDataLink {
@@ -46,3 +47,11 @@ private:
     TField *FField = nullptr;
     bool FModified = false;
 };
+
+namespace DBCtrls {
+
+// The character a key press hands to a control's KeyPress: Backspace, Enter and Escape as their control
+// characters, otherwise the first character typed; null for keys that type nothing.
+QChar KeyPressChar(const QKeyEvent &e);
+
+}  // namespace DBCtrls

@@ -183,15 +183,7 @@ void TwwDBSpinEdit::keyPressEvent(QKeyEvent *e)
             e->accept();
             return;
         }
-        QChar ch;
-        if (key == Qt::Key_Backspace)
-            ch = QChar(8);
-        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            ch = QChar(13);
-        else if (key == Qt::Key_Escape)
-            ch = QChar(27);
-        else if (!e->text().isEmpty())
-            ch = e->text().at(0);
+        QChar ch = DBCtrls::KeyPressChar(*e);
         if (!ch.isNull()) {
             KeyPress(ch);
             if (ch.isNull()) {

@@ -1,4 +1,5 @@
 #include "platform/dbcontrols/Grids.h"
+#include "platform/dbcontrols/DBCtrls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -380,13 +381,7 @@ void TStringGrid::EditorKey(QKeyEvent *e)
         e->accept();
         return;
     }
-    QChar ch = e->text().isEmpty() ? QChar() : e->text().at(0);
-    if (k == Qt::Key_Escape)
-        ch = QChar(27);
-    else if (k == Qt::Key_Return || k == Qt::Key_Enter)
-        ch = QChar(13);
-    else if (k == Qt::Key_Backspace)
-        ch = QChar(8);
+    QChar ch = DBCtrls::KeyPressChar(*e);
     if (ch.isNull())
         return;
     try {
