@@ -157,6 +157,16 @@ public:
         Refuse(QStringLiteral("%1 at position %2").arg(found).arg(t.Pos + 1), FSql);
     }
     const QString &Sql() const { return FSql; }
+    // An optional WHERE clause that must close the statement; null when there is none.
+    PExpr WhereAtEnd()
+    {
+        PExpr where;
+        if (AcceptWord("WHERE"))
+            where = Expr();
+        if (!AtEnd())
+            Unexpected(QStringLiteral("end of statement"));
+        return where;
+    }
 
     // A name: bare or bracketed, refusing the server dialect's temporary tables and variables.
     QString Name()
@@ -1862,11 +1872,7 @@ void TTranslator::TranslateUpdate(TParser &p)
         a.Value = p.Expr();
         sets << a;
     } while (p.Accept(K::Comma));
-    PExpr where;
-    if (p.AcceptWord("WHERE"))
-        where = p.Expr();
-    if (!p.AtEnd())
-        p.Unexpected(QStringLiteral("end of statement"));
+    const PExpr where = p.WhereAtEnd();
 
     ResolveFrom(holder);
     const QList<TScopeTable> tables = TablesOf(holder->From);
@@ -1989,11 +1995,7 @@ void TTranslator::TranslateDelete(TParser &p)
         holder->InFile = p.InFilePath();
         holder->HasInFile = true;
     }
-    PExpr where;
-    if (p.AcceptWord("WHERE"))
-        where = p.Expr();
-    if (!p.AtEnd())
-        p.Unexpected(QStringLiteral("end of statement"));
+    const PExpr where = p.WhereAtEnd();
     ResolveFrom(holder);
     const QList<TScopeTable> tables = TablesOf(holder->From);
     FScopes << tables;
