@@ -30,6 +30,8 @@
 #include "platform/db/DBTables.h"
 #include "platform/db/MemTable.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,12 +88,7 @@ TEST_F(ApolloTest, AppendCommitDelete)
 
 TEST_F(ApolloTest, NonTablesRefuseZapAndFilter)
 {
-    try {
-        apollo.Zap();
-        FAIL() << "Zap on a memory table";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Can't Zap a non-table!"));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { apollo.Zap(); }), QStringLiteral("Can't Zap a non-table!"));
     EXPECT_THROW(apollo.Query(QStringLiteral("Live = .T.")), Exception);
     TApollo unlinked;
     EXPECT_THROW(unlinked.CopyFile(QStringLiteral("x.dbf")), Exception);

@@ -4,6 +4,8 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -45,12 +47,8 @@ TEST_F(FormStyling, OnlyAFormCarriesTheStyler)
 {
     QWidget form;
     QWidget child(&form);
-    try {
-        TovGlobalForm styler(&child);
-        ADD_FAILURE();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("ovGlobal must be on form"));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { TovGlobalForm styler(&child); }),
+              QStringLiteral("ovGlobal must be on form"));
     auto *styler = new TovGlobalForm(&form);
     EXPECT_EQ(styler->objectName(), QStringLiteral("ovGlobalForm1"));
     EXPECT_EQ(styler->FormOptions(), 2555u);

@@ -214,12 +214,9 @@ TEST(ovStringsTest, ParseStringAttributes)
         ParseStringAttributes(QString::fromLatin1(c.text), list);
         EXPECT_EQ(list.ToStringList(), c.lines);
     }
-    try {
-        ParseStringAttributes(QStringLiteral(R"(name ="x")"), list);
-        ADD_FAILURE() << "a blank before = leaves it without a name";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No attribute name"));
-    }
+    // A blank before = leaves it without a name.
+    EXPECT_EQ(TestSupport::MessageOf([&] { ParseStringAttributes(QStringLiteral(R"(name ="x")"), list); }),
+              QStringLiteral("No attribute name"));
 }
 
 TEST(ovStringsTest, MakeValidDateNormalisesTheProcessDateFormat)

@@ -3,6 +3,8 @@
 #include "lib/ovxml/XMLSAXI.h"
 #include "platform/rtl/Classes.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 TEST(ExtractParameters, SplitsWordsQuotesAndStandaloneEquals)
@@ -84,12 +86,8 @@ TEST(CustomParser, SkipBlanksAndExtractTo)
     EXPECT_EQ(p.ExtractTo(TCharSet(";"), QString()), QStringLiteral("c"));
     EXPECT_EQ(p.PeekChar(), ';');
     p.NextChar();
-    try {
-        p.ExtractTo(TCharSet(";"), QStringLiteral("Ran out"));
-        FAIL() << "no exception";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Ran out - line 2, column 5"));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { p.ExtractTo(TCharSet(";"), QStringLiteral("Ran out")); }),
+              QStringLiteral("Ran out - line 2, column 5"));
     p.SkipBlanks();
     EXPECT_EQ(p.CurrentChar, '\0');
 }
