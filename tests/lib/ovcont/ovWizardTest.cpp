@@ -2,6 +2,8 @@
 #include "lib/ovcont/ovWizard.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -194,23 +196,14 @@ TEST_F(WizardRig, MissingSetUpRaisesBeforeAnyWindow)
         TearDown();
         SetUp();
         c.spoil();
-        try {
-            ovWizard::ShowWizard(first.get());
-            ADD_FAILURE();
-        } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), QLatin1String(c.message));
-        }
+        EXPECT_EQ(TestSupport::MessageOf([&] { ovWizard::ShowWizard(first.get()); }), QLatin1String(c.message));
         EXPECT_EQ(WizardForm, nullptr);
         EXPECT_FALSE(Log.contains(QStringLiteral("OnStart@WizardForm")));
     }
     QWidget bare;
     bare.setObjectName(QStringLiteral("Bare"));
-    try {
-        ovWizard::FindWizPanel(&bare);
-        ADD_FAILURE();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Unable to find TovWizardPanel on Form Bare"));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { ovWizard::FindWizPanel(&bare); }),
+              QStringLiteral("Unable to find TovWizardPanel on Form Bare"));
 }
 
 TEST_F(WizardRig, ButtonStatesOnTheFirstAndLaterPages)

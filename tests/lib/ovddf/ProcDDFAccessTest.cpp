@@ -7,6 +7,8 @@
 #include "platform/db/Engine.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -420,12 +422,8 @@ TEST_F(AccessDDF, SchemaListedOnlyInTheDirectoryAndSqlWithoutTarget)
             "/>\r\n</Contents>\r\n</dbSchema>\r\n");
     f.close();
     TAccessDDF ddf;
-    try {
-        ddf.ApplySchemaFromFile(path, QStringLiteral("Ghost"), Alias, {});
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Schema name \"Ghost\" not found."));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { ddf.ApplySchemaFromFile(path, QStringLiteral("Ghost"), Alias, {}); }),
+              QStringLiteral("Schema name \"Ghost\" not found."));
     EXPECT_FALSE(ddf.SchemaApplied);
     EXPECT_THROW(ddf.ExtractSchema(Alias, QStringLiteral("Out"), {doGenerateSQL}, nullptr), Exception);
 }

@@ -211,12 +211,8 @@ TEST(DDFFiles, ReadingRulesAndFailures)
     EXPECT_EQ(ddf->Schemas(0)->Tables.GetObject(0)->Name, QStringLiteral("T"));
 
     const QString other = WriteFile(dir, QStringLiteral("other.xml"), "<dbSchema Type=\"MSSQL\"></dbSchema>");
-    try {
-        ddf->LoadFromFile(other);
-        FAIL();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Schema definition not for this database type"));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([&] { ddf->LoadFromFile(other); }),
+              QStringLiteral("Schema definition not for this database type"));
     const QString missing = dir.filePath(QStringLiteral("missing.xml"));
     for (auto load : {&TCustomDDF::LoadFromFile, &TCustomDDF::LoadContentsFromFile}) {
         try {

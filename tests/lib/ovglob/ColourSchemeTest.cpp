@@ -3,6 +3,8 @@
 #include "platform/db/MemTable.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -205,18 +207,10 @@ TEST_F(ColourScheme, DatasetStorage)
         table.FieldDefs().Add(QLatin1String(name), ftInteger);
     table.CreateTable();
 
-    try {
-        ovGlobal->LoadFromDatabase(QStringLiteral("x"), nullptr);
-        ADD_FAILURE();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No Dataset for Scheme"));
-    }
-    try {
-        ovGlobal->SaveToDatabase(QStringLiteral("x"), nullptr);
-        ADD_FAILURE();
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("No ds for Scheme"));
-    }
+    EXPECT_EQ(TestSupport::MessageOf([] { ovGlobal->LoadFromDatabase(QStringLiteral("x"), nullptr); }),
+              QStringLiteral("No Dataset for Scheme"));
+    EXPECT_EQ(TestSupport::MessageOf([] { ovGlobal->SaveToDatabase(QStringLiteral("x"), nullptr); }),
+              QStringLiteral("No ds for Scheme"));
 
     ovGlobal->ShadowX = 5;
     ovGlobal->ShadowColor = 77;

@@ -345,12 +345,7 @@ TEST(XMLGetFileTimeStamp, NeedsBothTagsOnOneLine)
             EXPECT_DOUBLE_EQ(ovXMLDB::XMLGetFileTimeStamp(file), EncodeDate(2004, 1, 15) + EncodeTime(9, 5, 0, 0));
             continue;
         }
-        try {
-            ovXMLDB::XMLGetFileTimeStamp(file);
-            ADD_FAILURE() << "no exception: " << c.content;
-        } catch (const Exception &e) {
-            EXPECT_EQ(e.Message(), QString::fromLatin1(c.error));
-        }
+        EXPECT_EQ(TestSupport::MessageOf([&] { ovXMLDB::XMLGetFileTimeStamp(file); }), QString::fromLatin1(c.error)) << c.content;
     }
 }
 
