@@ -22,4 +22,18 @@ QByteArray FileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+TScopedEnv::TScopedEnv(const char *name, const QString &folder)
+    : m_name(name), m_saved(qgetenv(name)), m_wasSet(qEnvironmentVariableIsSet(name))
+{
+    qputenv(m_name, QFile::encodeName(folder));
+}
+
+TScopedEnv::~TScopedEnv()
+{
+    if (m_wasSet)
+        qputenv(m_name, m_saved);
+    else
+        qunsetenv(m_name);
+}
+
 }  // namespace TestSupport

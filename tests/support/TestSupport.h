@@ -19,4 +19,18 @@ QString MessageOf(const std::function<void()> &action);
 // The whole content of a file, or "<missing>" when it cannot be read.
 QByteArray FileBytes(const QString &path);
 
+// Points an environment variable at a folder for its lifetime, then puts the previous value back.
+class TScopedEnv {
+public:
+    TScopedEnv(const char *name, const QString &folder);
+    ~TScopedEnv();
+    TScopedEnv(const TScopedEnv &) = delete;
+    TScopedEnv &operator=(const TScopedEnv &) = delete;
+
+private:
+    const char *m_name;
+    QByteArray m_saved;
+    bool m_wasSet;
+};
+
 }  // namespace TestSupport

@@ -1,11 +1,14 @@
 #include "lib/ovutil/NTReg.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -14,15 +17,14 @@ class NTRegTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = qgetenv("VEK_REGISTRY_DIR");
-        qputenv("VEK_REGISTRY_DIR", QFile::encodeName(m_dir.path()));
+        m_registryDir.emplace("VEK_REGISTRY_DIR", m_dir.path());
         TRegistryStore::CloseRoots();
     }
     void TearDown() override
     {
         QFile::setPermissions(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE), QFile::ReadOwner | QFile::WriteOwner);
         TRegistryStore::CloseRoots();
-        qputenv("VEK_REGISTRY_DIR", m_saved);
+        m_registryDir.reset();
     }
 
     static QStringList Names(TStringList &list) { return list.ToStringList(); }
@@ -38,7 +40,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    QByteArray m_saved;
+    std::optional<TestSupport::TScopedEnv> m_registryDir;
 };
 
 TEST_F(NTRegTest, ValuesRoundTripWithTheirTypesAndSizes)

@@ -1,5 +1,7 @@
 #include "platform/registry/Registry.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -179,17 +182,16 @@ class RegistryRootTest : public RegistryStoreTest {
 protected:
     void SetUp() override
     {
-        m_saved = qgetenv("VEK_REGISTRY_DIR");
-        qputenv("VEK_REGISTRY_DIR", QFile::encodeName(m_dir.path()));
+        m_registryDir.emplace("VEK_REGISTRY_DIR", m_dir.path());
         TRegistryStore::CloseRoots();
     }
     void TearDown() override
     {
         TRegistryStore::CloseRoots();
-        qputenv("VEK_REGISTRY_DIR", m_saved);
+        m_registryDir.reset();
     }
 
-    QByteArray m_saved;
+    std::optional<TestSupport::TScopedEnv> m_registryDir;
 };
 
 TEST_F(RegistryRootTest, RootsLiveInTheRelocatedFolderAndTheUserRootIsSeeded)
