@@ -452,11 +452,7 @@ void TRightEdit::keyPressEvent(QKeyEvent *e)
 void TRightEdit::focusInEvent(QFocusEvent *e)
 {
     QLineEdit::focusInEvent(e);
-    try {
-        DoEnter();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded([this] { DoEnter(); });
 }
 
 void TRightEdit::focusOutEvent(QFocusEvent *e)
@@ -464,9 +460,5 @@ void TRightEdit::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
         return;
-    try {
-        DoExit();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded([this] { DoExit(); });
 }

@@ -76,9 +76,5 @@ void TwwDBCalcCombo::DropDown()
 
 void TwwDBCalcCombo::showPopup()
 {
-    try {
-        DropDown();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    AppHooks::Guarded([this] { DropDown(); });
 }

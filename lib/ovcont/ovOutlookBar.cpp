@@ -231,12 +231,8 @@ void TovOutlookBar::TimedScroll()
 void TovOutlookBar::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
-    try {
-        if (OnResize)
-            OnResize();
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-    }
+    if (OnResize)
+        AppHooks::Guarded(OnResize);
     UpdatePanels(true);
 }
 
