@@ -8,12 +8,7 @@
 
 #include <sqlite3.h>
 
-#ifdef VEK_HAVE_SQL_TRANSLATOR
-#include "platform/db/SqlTranslator.h"
-#endif
-#ifdef VEK_HAVE_JET_FUNCTIONS
 #include "platform/db/JetFunctions.h"
-#endif
 
 namespace {
 
@@ -162,9 +157,7 @@ void TEngine::Open() {
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
   sqlite3_busy_timeout(FDb, BusyTimeoutMs);
   sqlite3_extended_result_codes(FDb, 1);
-#ifdef VEK_HAVE_JET_FUNCTIONS
   JetFunctions::Register(FDb);
-#endif
 }
 
 void TEngine::Fail(const QString& sql) const {
@@ -252,28 +245,14 @@ QString TEngine::AttachFile(const QString& path) {
 // ---------------------------------------------------------------------------------------------------------------
 
 std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const QString& schema) {
-  const QString key = schema + QChar(0x1f) + sql;
-  auto it = FCache.constFind(key);
-  if (it != FCache.constEnd()) return it.value();
+  // The translator reads the catalog through this engine, so the default schema and its metadata tables are
+  // set up first; both are a look-up once done.
   FDefaultSchema = schema;
-  if (!schema.isEmpty()) EnsureCatalog(schema);
-  auto t = std::make_shared<TTranslation>();
-#ifdef VEK_HAVE_SQL_TRANSLATOR
-  *t = SqlTranslator::Translate(sql, *this);
-#else
-  // Without the translator the text goes to SQLite as written.
-  static const QRegularExpression selectStart(QStringLiteral("^\\s*(\\(\\s*)*(select|with)\\b"),
-                                              QRegularExpression::CaseInsensitiveOption);
-  QString text = sql.trimmed();
-  while (text.endsWith(';')) text.chop(1);
-  t->Kind = selectStart.match(text).hasMatch() ? TStatementKind::Select : TStatementKind::Exec;
-  t->Statements = QStringList{text};
-#endif
-  if (t->Cacheable) FCache.insert(key, t);
-  return t;
+  EnsureCatalog(schema);
+  return FCache.Get(sql, *this);
 }
 
-void TEngine::ClearTranslationCache() { FCache.clear(); }
+void TEngine::ClearTranslationCache() { FCache.Clear(); }
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }
 

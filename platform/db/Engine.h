@@ -4,6 +4,7 @@
 // Internal to the dataset layer.
 
 #include "platform/db/CatalogInfo.h"
+#include "platform/db/SqlTranslator.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QHash>
@@ -111,7 +112,7 @@ class TEngine : public ICatalogInfo {
   };
   QList<TAttachment> FAttached;
   int FNextExt = 1;
-  QHash<QString, std::shared_ptr<const TTranslation>> FCache;
+  TSqlTranslationCache FCache;
   struct TTransaction {
     const void* Owner;
     QString Savepoint;
