@@ -607,7 +607,6 @@ void ClearConfigDomain(TConfigLocation Location, const QString &Domain)
     OpenTableOn(ds, Location, Domain);
     while (ds->Locate(QStringLiteral("Domain"), QVariant(Domain), {loCaseInsensitive})) {
         ds->Delete();
-        ds->Refresh();
     }
 }
 
