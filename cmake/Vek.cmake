@@ -15,6 +15,11 @@ set(CMAKE_AUTORCC ON)
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Charts Test)
 find_package(SQLite3 REQUIRED)
+# The dialect layer relies on RIGHT and FULL joins (3.39) and on UPDATE ... RETURNING (3.35).
+set(VEK_SQLITE_MIN_VERSION 3.39)
+if(SQLite3_VERSION VERSION_LESS VEK_SQLITE_MIN_VERSION)
+  message(FATAL_ERROR "SQLite ${SQLite3_VERSION} is too old: VEK needs SQLite ${VEK_SQLITE_MIN_VERSION} or later.")
+endif()
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
