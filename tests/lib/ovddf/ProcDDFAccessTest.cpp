@@ -314,6 +314,21 @@ TEST_F(AccessDDF, SavedQueriesAreCreatedUsedAndExtracted)
     Dialogs->Continue = false;
     EXPECT_THROW(Apply({{"T", TDef}}, bad), EAbort);
     EXPECT_FALSE(Ddf->SchemaApplied);
+
+    // The file opens under another alias, views and all: their text names no schema.
+    Db.reset();
+    DBAlias::SetUserDatabaseAlias(QStringLiteral("Elsewhere"), Dir.filePath(QStringLiteral("test.mdb")));
+    {
+        auto other = TAccessDDF::OpenDatabase(QStringLiteral("Elsewhere"));
+        TovQuery q;
+        q.SetDatabaseName(other->DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT Count(*) FROM qLater"));
+        ASSERT_NO_THROW(q.Open());
+        EXPECT_EQ(q.Fields()[0]->AsInteger(), 2);
+        EXPECT_NE(other->Schema(), Alias.toLower());
+    }
+    DBAlias::DeleteDatabaseAlias(QStringLiteral("Elsewhere"), true);
+    Db = TAccessDDF::OpenDatabase(Alias);
 }
 
 TEST_F(AccessDDF, VersionStamp)
