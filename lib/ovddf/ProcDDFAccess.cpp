@@ -129,7 +129,6 @@ public:
     }
 };
 
-
 // One unit of work: the outermost opens the transaction, a nested one is a savepoint inside it. Left without
 // Commit, it is rolled back, and translations made for tables it created are forgotten.
 class TUnit {
@@ -176,8 +175,9 @@ QString Qualified(const QString &schema, const QString &name)
 // The values of a one-column query; they hold no unit separator.
 QStringList Strings(const QString &sql, const QVariantList &binds = {})
 {
-    const QString all =
-        TEngine::Instance().Scalar(QStringLiteral("SELECT group_concat(v, char(31)) FROM (%1)").arg(sql), binds).toString();
+    const QString all = TEngine::Instance()
+                            .Scalar(QStringLiteral("SELECT group_concat(v, char(31)) FROM (%1)").arg(sql), binds)
+                            .toString();
     return all.isEmpty() ? QStringList() : all.split(QChar(31));
 }
 
@@ -299,7 +299,10 @@ QString MisfitTest(const TColumnRoom &r, const QString &c)
 {
     switch (r.Kind) {
     case TColumnRoom::Integer:
-        return QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 < %2 OR %1 > %3").arg(c).arg(r.Low).arg(r.High);
+        return QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 < %2 OR %1 > %3")
+            .arg(c)
+            .arg(r.Low)
+            .arg(r.High);
     case TColumnRoom::Float:
     case TColumnRoom::Date:
         return QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(c);
@@ -655,8 +658,8 @@ QString TAccessDDF::MissingTriggersAndCatalogue(const QString &TableName)
                 missing << QStringLiteral("counter row");
         }
         if (!missing.isEmpty())
-            reason += QStringLiteral("<Field \"") + c.Name + QStringLiteral("\" ") + missing.join(QStringLiteral(", ")) +
-                      QStringLiteral(" missing> ");
+            reason += QStringLiteral("<Field \"") + c.Name + QStringLiteral("\" ") +
+                      missing.join(QStringLiteral(", ")) + QStringLiteral(" missing> ");
     }
     return reason;
 }
@@ -665,8 +668,7 @@ void TAccessDDF::VerifyTable(const QString &TableName, TFieldDefs &FieldDefs, TI
 {
     try {
         Log(QStringLiteral("Verifying ") + TableName);
-        WithRebuildBox(TableName,
-                       [&](bool skipRebuild) { VerifyOnce(TableName, FieldDefs, IndexDefs, skipRebuild); });
+        WithRebuildBox(TableName, [&](bool skipRebuild) { VerifyOnce(TableName, FieldDefs, IndexDefs, skipRebuild); });
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
@@ -710,9 +712,9 @@ void TAccessDDF::VerifyOnce(const QString &TableName, TFieldDefs &FieldDefs, TIn
             const QString p = CatalogNames::PhysicalIndexName(TableName, indexes[x].Name);
             if (physical.contains(p, Qt::CaseInsensitive))
                 continue;
-            engine.Exec(QStringLiteral("DELETE FROM %1.MSysIndexes WHERE TableName = ? AND IndexName = ?")
-                            .arg(SqlName(schema)),
-                        {TableName, indexes[x].Name});
+            engine.Exec(
+                QStringLiteral("DELETE FROM %1.MSysIndexes WHERE TableName = ? AND IndexName = ?").arg(SqlName(schema)),
+                {TableName, indexes[x].Name});
             indexRepair += QStringLiteral("<Index \"") + indexes[x].Name + QStringLiteral("\" missing> ");
             indexes.removeAt(x);
         }
@@ -945,8 +947,7 @@ void TAccessDDF::FitValues(const QString &TableName, const TFieldDefs &FieldDefs
         const QString test = MisfitTest(room, column);
         if (test.isEmpty())
             continue;
-        const QStringList rowids =
-            Strings(QStringLiteral("SELECT rowid AS v FROM %1 WHERE %2").arg(table, test));
+        const QStringList rowids = Strings(QStringLiteral("SELECT rowid AS v FROM %1 WHERE %2").arg(table, test));
         for (const QString &r : rowids) {
             const qint64 rowid = r.toLongLong();
             const QVariant value =
@@ -998,8 +999,11 @@ void TAccessDDF::CreateIndexes(const QString &TableName, TIndexDefs &IndexDefs)
                 }
             }
         }
+        // The index and its catalogue row are made together; a failing one leaves neither.
         try {
+            TUnit unit;
             ExecuteSQL(sql);
+            unit.Commit();
         } catch (const Exception &e) {
             Log(QStringLiteral("Warning: Error creating index .. ") + sql + QStringLiteral(" .. ") + e.Message());
         }

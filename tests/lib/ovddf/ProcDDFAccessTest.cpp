@@ -450,8 +450,9 @@ TEST_F(AccessDDF, RebuildKeepsWhatCountersHandedOut)
     const TDefs tables = {{"KeyCounter", "ID,A,0,0\r\nName,S,20,0\r\nIndexes:\r\nPrimaryKey,ID,PU"},
                           {"SideCounter", "Code,S,5,1\r\nID,A,0,0\r\nName,S,20,0\r\nIndexes:\r\nPrimaryKey,Code,PU"}};
     const auto insert = [this](const QString &table, const QString &name) {
-        Exec(table == u"KeyCounter" ? QStringLiteral("INSERT INTO KeyCounter (Name) VALUES ('%1')").arg(name)
-                                    : QStringLiteral("INSERT INTO SideCounter (Code, Name) VALUES ('%1', '%1')").arg(name));
+        Exec(table == u"KeyCounter"
+                 ? QStringLiteral("INSERT INTO KeyCounter (Name) VALUES ('%1')").arg(name)
+                 : QStringLiteral("INSERT INTO SideCounter (Code, Name) VALUES ('%1', '%1')").arg(name));
     };
     Apply(tables);
     for (const auto &[table, def] : tables) {
@@ -488,15 +489,16 @@ TEST_F(AccessDDF, RebuildKeepsWhatCountersHandedOut)
 TEST_F(AccessDDF, RetypedAndShrunkColumnsHoldOnlyWhatTheyCan)
 {
     const QString thirty = QStringLiteral("abcdefghij0123456789ABCDEFGHIJ");
-    Apply({{"R", "ID,A,0,0\r\nQty,S,10,0\r\nName,S,40,0\r\nFlag,S,5,0\r\nNeed,S,10,1\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
+    Apply(
+        {{"R", "ID,A,0,0\r\nQty,S,10,0\r\nName,S,40,0\r\nFlag,S,5,0\r\nNeed,S,10,1\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES ('123', 'short', 'Yes', '7')"));
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES ('abc', '%1', 'No', 'x')").arg(thirty));
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (' 4.6 ', null, 'maybe', '-2')"));
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (null, '%1', '', '99999999999')")
              .arg(thirty.left(10)));
 
-    const QStringList log =
-        Apply({{"R", "ID,A,0,0\r\nQty,L,0,0\r\nName,S,10,0\r\nFlag,B,0,0\r\nNeed,L,0,1\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
+    const QStringList log = Apply(
+        {{"R", "ID,A,0,0\r\nQty,L,0,0\r\nName,S,10,0\r\nFlag,B,0,0\r\nNeed,L,0,1\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
     EXPECT_FALSE(Ddf->HasErrors) << log.join('\n').toStdString();
     QStringList fitted;
     for (const QString &l : log)

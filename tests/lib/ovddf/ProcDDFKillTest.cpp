@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -67,7 +68,8 @@ QString TableText(int n, bool changed)
                        : QStringLiteral("Code,S,10,1\r\nSeq,A,0,0\r\nFlag,B,0,0\r\nStart,T,0,0\r\nClientID,L,0,0\r\n"
                                         "Size,L,0,0\r\nIndexes:\r\nPrimaryKey,Code,PU\r\nBySeq,Seq,");
     default:
-        return changed ? QStringLiteral("A,L,0,1\r\nB,S,15,0\r\nIndexes:\r\nByA,A,") : QStringLiteral("A,L,0,0\r\nB,S,5,0");
+        return changed ? QStringLiteral("A,L,0,1\r\nB,S,15,0\r\nIndexes:\r\nByA,A,")
+                       : QStringLiteral("A,L,0,0\r\nB,S,5,0");
     }
 }
 
@@ -138,9 +140,10 @@ public:
     }
     QStringList Objects()
     {
-        const QString all = Scalar(QStringLiteral("SELECT group_concat(name, '|') FROM (SELECT name FROM %1.sqlite_master "
-                                                  "WHERE type IN ('table', 'view') AND name NOT LIKE 'MSys%' AND name "
-                                                  "NOT LIKE 'sqlite%' ORDER BY name)"));
+        const QString all =
+            Scalar(QStringLiteral("SELECT group_concat(name, '|') FROM (SELECT name FROM %1.sqlite_master "
+                                  "WHERE type IN ('table', 'view') AND name NOT LIKE 'MSys%' AND name "
+                                  "NOT LIKE 'sqlite%' ORDER BY name)"));
         return all.isEmpty() ? QStringList() : all.split(u'|');
     }
     // Everything the file holds about one table or view: its schema objects, catalogue rows, counters and rows.
@@ -148,34 +151,37 @@ public:
     QString Signature(const QString &name, bool withRows = true)
     {
         QStringList parts;
-        parts << Scalar(QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), char(10)) "
-                                       "FROM (SELECT * FROM %1.sqlite_master WHERE tbl_name = ? COLLATE NOCASE ORDER BY "
-                                       "type, name)"),
-                        {name});
+        parts << Scalar(
+            QStringLiteral("SELECT group_concat(type || ' ' || name || ' ' || ifnull(sql, ''), char(10)) "
+                           "FROM (SELECT * FROM %1.sqlite_master WHERE tbl_name = ? COLLATE NOCASE ORDER BY "
+                           "type, name)"),
+            {name});
         parts << Scalar(QStringLiteral("SELECT group_concat(ColumnName || ',' || EngineType || ',' || Size || ',' || "
                                        "Required || ',' || ifnull(DefaultValue, '') || ',' || ifnull(TimeOnly, ''), "
                                        "char(10)) FROM (SELECT * FROM %1.MSysColumns WHERE TableName = ? ORDER BY "
                                        "ColumnName)"),
                         {name});
-        parts << Scalar(QStringLiteral("SELECT group_concat(IndexName || ',' || PhysicalName || ',' || Fields || ',' || "
-                                       "IsPrimary || IsUnique || IsDescending, char(10)) FROM (SELECT * FROM "
-                                       "%1.MSysIndexes WHERE TableName = ? ORDER BY IndexName)"),
-                        {name});
+        parts << Scalar(
+            QStringLiteral("SELECT group_concat(IndexName || ',' || PhysicalName || ',' || Fields || ',' || "
+                           "IsPrimary || IsUnique || IsDescending, char(10)) FROM (SELECT * FROM "
+                           "%1.MSysIndexes WHERE TableName = ? ORDER BY IndexName)"),
+            {name});
         parts << Scalar(QStringLiteral("SELECT group_concat(ColumnName || ',' || NextValue, char(10)) FROM (SELECT * "
                                        "FROM %1.MSysCounters WHERE TableName = ? ORDER BY ColumnName)"),
                         {name});
-        parts << Scalar(QStringLiteral("SELECT group_concat(SqlText || ',' || Kind) FROM %1.MSysQueries WHERE Name = ?"),
-                        {name});
+        parts << Scalar(
+            QStringLiteral("SELECT group_concat(SqlText || ',' || Kind) FROM %1.MSysQueries WHERE Name = ?"), {name});
         if (Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE name = 'sqlite_sequence'")) == u"1")
             parts << Scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ? COLLATE NOCASE"), {name});
-        const bool isTable =
-            Scalar(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE name = ? COLLATE NOCASE"), {name}) == u"table";
+        const bool isTable = Scalar(QStringLiteral("SELECT type FROM %1.sqlite_master WHERE name = ? COLLATE NOCASE"),
+                                    {name}) == u"table";
         if (withRows && isTable) {
             QStringList columns;
             for (const TColumnInfo &c : TEngine::Instance().Columns(Db->Schema(), name))
                 columns << QStringLiteral("quote(%1)").arg(SqlName(c.Name));
-            parts << Scalar(QStringLiteral("SELECT group_concat(%2, char(10)) FROM (SELECT * FROM %1.%3 ORDER BY rowid)")
-                                .arg(QStringLiteral("%1"), columns.join(QStringLiteral(" || '|' || ")), SqlName(name)));
+            parts << Scalar(
+                QStringLiteral("SELECT group_concat(%2, char(10)) FROM (SELECT * FROM %1.%3 ORDER BY rowid)")
+                    .arg(QStringLiteral("%1"), columns.join(QStringLiteral(" || '|' || ")), SqlName(name)));
         }
         return parts.join(QString()).isEmpty() ? QString() : parts.join(QStringLiteral("\n--\n"));
     }
@@ -220,9 +226,15 @@ QList<int> KillPoints(int statements, int count)
     return points;
 }
 
+// A killed process loses nothing the system was given, whatever reached the disk, so the files live in memory
+// where the system offers a memory folder: the test then waits on no disk flush.
 QString Dir()
 {
-    return TestSupport::SandboxDir();
+    static const std::unique_ptr<QTemporaryDir> memory = [] {
+        auto dir = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/vek-ddf-kill-XXXXXX"));
+        return dir->isValid() ? std::move(dir) : nullptr;
+    }();
+    return memory ? memory->path() : TestSupport::SandboxDir();
 }
 
 // The child: applies the schema, killing itself at the chosen statement, or reports how many statements ran.
@@ -293,6 +305,8 @@ TEST(DDFKill, FirstCreationOfALargeSchemaIsWholeOrUntouchedPerTable)
         if (HasFailure())
             return;
     }
+    RecordProperty("statements", statements);
+    RecordProperty("partial", partial);
     EXPECT_GE(killed, 99);
     EXPECT_GE(partial, 90);
     RemoveFile(work);
@@ -325,12 +339,13 @@ TEST(DDFKill, RebuildIsWholeOrUntouchedPerTable)
             for (int r = 1; r <= 30; ++r) {
                 switch (t % 3) {
                 case 0:
-                    base.Db->Execute(QStringLiteral("INSERT INTO %1 (Code, Name, Active, Qty, Amount, [When], Notes) "
-                                                    "VALUES ('c%2', 'Name %2', %3, %2, %2.25, #3/%4/2024#, 'line\r\nline')")
-                                         .arg(table)
-                                         .arg(r)
-                                         .arg(r % 2 ? QStringLiteral("True") : QStringLiteral("False"))
-                                         .arg(r % 28 + 1));
+                    base.Db->Execute(
+                        QStringLiteral("INSERT INTO %1 (Code, Name, Active, Qty, Amount, [When], Notes) "
+                                       "VALUES ('c%2', 'Name %2', %3, %2, %2.25, #3/%4/2024#, 'line\r\nline')")
+                            .arg(table)
+                            .arg(r)
+                            .arg(r % 2 ? QStringLiteral("True") : QStringLiteral("False"))
+                            .arg(r % 28 + 1));
                     break;
                 case 1:
                     base.Db->Execute(QStringLiteral("INSERT INTO %1 (Code, Flag, Start, Size) VALUES ('k%2', %3, "
@@ -401,6 +416,8 @@ TEST(DDFKill, RebuildIsWholeOrUntouchedPerTable)
         if (HasFailure())
             return;
     }
+    RecordProperty("statements", statements);
+    RecordProperty("mixed", mixed);
     EXPECT_GE(killed, 99);
     EXPECT_GE(mixed, 50);
     RemoveFile(work);
