@@ -9,6 +9,9 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 const QString TempTable = QStringLiteral("ZTempTable");
@@ -125,6 +128,283 @@ public:
         }
     }
 };
+
+// One unit of work: the outermost opens the transaction, a nested one is a savepoint inside it. Left without
+// Commit, it is rolled back, and translations made for tables it created are forgotten.
+class TUnit {
+public:
+    TUnit() { TEngine::Instance().BeginTransaction(this); }
+    ~TUnit()
+    {
+        if (m_open) {
+            try {
+                Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    TUnit(const TUnit &) = delete;
+    TUnit &operator=(const TUnit &) = delete;
+    void Commit()
+    {
+        TEngine::Instance().CommitTransaction(this);
+        m_open = false;
+    }
+    void Rollback()
+    {
+        m_open = false;
+        TEngine::Instance().ClearTranslationCache();
+        TEngine::Instance().RollbackTransaction(this);
+    }
+
+private:
+    bool m_open = true;
+};
+
+// A stage of a rebuild that failed; deliberately not an Exception, so that no handler on the way swallows it.
+struct TRebuildFailure {
+    QString Stage;
+    QString Message;
+};
+
+QString Qualified(const QString &schema, const QString &name)
+{
+    return SqlName(schema) + QLatin1Char('.') + SqlName(name);
+}
+
+// The values of a one-column query; they hold no unit separator.
+QStringList Strings(const QString &sql, const QVariantList &binds = {})
+{
+    const QString all = TEngine::Instance()
+                            .Scalar(QStringLiteral("SELECT group_concat(v, char(31)) FROM (%1)").arg(sql), binds)
+                            .toString();
+    return all.isEmpty() ? QStringList() : all.split(QChar(31));
+}
+
+// The highest value each counter of a table has handed out, deleted rows included: what the store remembers
+// and what the rows hold, whichever is higher.
+using TCounterMarks = QHash<QString, qint64>;
+
+TCounterMarks ReadCounterMarks(const QString &schema, const QString &table)
+{
+    TEngine &e = TEngine::Instance();
+    TCounterMarks marks;
+    for (const TColumnInfo &c : e.Columns(schema, table)) {
+        if (c.Class != TColumnClass::Counter)
+            continue;
+        qint64 mark = e.Scalar(QStringLiteral("SELECT max(CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END) "
+                                              "FROM %2")
+                                   .arg(SqlName(c.Name), Qualified(schema, table)))
+                          .toLongLong();
+        try {
+            const QVariant given =
+                c.PrimaryKey
+                    ? e.Scalar(QStringLiteral("SELECT seq FROM %1.sqlite_sequence WHERE name = ? COLLATE NOCASE")
+                                   .arg(SqlName(schema)),
+                               {table})
+                    : e.Scalar(QStringLiteral("SELECT NextValue - 1 FROM %1.MSysCounters WHERE TableName = ? AND "
+                                              "ColumnName = ?")
+                                   .arg(SqlName(schema)),
+                               {table, c.Name});
+            mark = std::max(mark, given.toLongLong());
+        } catch (const Exception &) {
+            // no sequence kept yet
+        }
+        marks.insert(c.Name.toLower(), mark);
+    }
+    return marks;
+}
+
+// Raises the counters of a table to the marks of the same columns, so that no value is handed out twice.
+void KeepCounterMarks(const QString &schema, const QString &table, const TCounterMarks &marks)
+{
+    TEngine &e = TEngine::Instance();
+    for (const TColumnInfo &c : e.Columns(schema, table)) {
+        const auto mark = marks.constFind(c.Name.toLower());
+        if (c.Class != TColumnClass::Counter || mark == marks.constEnd() || *mark <= 0)
+            continue;
+        if (c.PrimaryKey) {
+            if (e.Exec(QStringLiteral("UPDATE %1.sqlite_sequence SET seq = max(seq, ?) WHERE name = ? COLLATE NOCASE")
+                           .arg(SqlName(schema)),
+                       {*mark, table}) == 0)
+                e.Exec(QStringLiteral("INSERT INTO %1.sqlite_sequence (name, seq) VALUES (?, ?)").arg(SqlName(schema)),
+                       {table, *mark});
+        } else {
+            e.Exec(QStringLiteral("UPDATE %1.MSysCounters SET NextValue = max(NextValue, ?) WHERE TableName = ? AND "
+                                  "ColumnName = ?")
+                       .arg(SqlName(schema)),
+                   {*mark + 1, table, c.Name});
+        }
+    }
+}
+
+// What a column of a new definition can hold.
+struct TColumnRoom {
+    enum { Integer, Float, Date, Boolean, Text, Any } Kind = Any;
+    qint64 Low = 0, High = 0;
+    int Size = 0;
+};
+
+TColumnRoom RoomOf(const TFieldDef &d)
+{
+    TColumnRoom r;
+    switch (d.DataType) {
+    case ftSmallint:
+        r.Kind = TColumnRoom::Integer;
+        r.Low = -32768;
+        r.High = 32767;
+        break;
+    case ftWord:
+        r.Kind = TColumnRoom::Integer;
+        r.High = 65535;
+        break;
+    case ftInteger:
+    case ftAutoInc:
+        r.Kind = TColumnRoom::Integer;
+        r.Low = std::numeric_limits<qint32>::min();
+        r.High = std::numeric_limits<qint32>::max();
+        break;
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+        r.Kind = TColumnRoom::Float;
+        break;
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftTimeStamp:
+        r.Kind = TColumnRoom::Date;
+        break;
+    case ftBoolean:
+        r.Kind = TColumnRoom::Boolean;
+        break;
+    case ftString:
+    case ftFixedChar:
+    case ftWideString:
+        r.Kind = TColumnRoom::Text;
+        r.Size = d.Size > 0 ? d.Size : 255;
+        break;
+    case ftGuid:
+        r.Kind = TColumnRoom::Text;
+        r.Size = 40;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+// Rows whose value of column c may not fit; empty when every value fits.
+QString MisfitTest(const TColumnRoom &r, const QString &c)
+{
+    switch (r.Kind) {
+    case TColumnRoom::Integer:
+        return QStringLiteral("typeof(%1) NOT IN ('integer', 'null') OR %1 < %2 OR %1 > %3")
+            .arg(c)
+            .arg(r.Low)
+            .arg(r.High);
+    case TColumnRoom::Float:
+    case TColumnRoom::Date:
+        return QStringLiteral("typeof(%1) NOT IN ('integer', 'real', 'null')").arg(c);
+    case TColumnRoom::Boolean:
+        return QStringLiteral("typeof(%1) IN ('text', 'blob')").arg(c);
+    case TColumnRoom::Text:
+        return QStringLiteral("typeof(%1) = 'blob' OR length(%1) > %2").arg(c).arg(r.Size);
+    case TColumnRoom::Any:
+        break;
+    }
+    return QString();
+}
+
+QString Shown(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("Null");
+    if (v.typeId() == QMetaType::QByteArray)
+        return QStringLiteral("(%1 bytes of binary data)").arg(v.toByteArray().size());
+    if (v.typeId() == QMetaType::QString)
+        return QLatin1Char('"') + v.toString() + QLatin1Char('"');
+    return v.toString();
+}
+
+// The value a column of that room holds for v, as the engine would convert it. Note is empty for a conversion
+// that loses nothing, otherwise it says what became of the value. False when no value can stand for it.
+bool Fit(const QVariant &v, const TColumnRoom &r, QVariant &out, QString &note)
+{
+    const bool isText = v.typeId() == QMetaType::QString;
+    const bool isNumber = !isText && v.typeId() != QMetaType::QByteArray;
+    const QString text = isText ? v.toString().trimmed() : QString();
+    out = QVariant();
+    note.clear();
+    if (isText && text.isEmpty() && r.Kind != TColumnRoom::Text)
+        return true;
+    switch (r.Kind) {
+    case TColumnRoom::Integer: {
+        bool ok = isNumber;
+        double x = isNumber ? v.toDouble() : 0;
+        if (isText) {
+            const qint64 whole = text.toLongLong(&ok);
+            x = ok ? double(whole) : text.toDouble(&ok);
+        }
+        if (!ok || !std::isfinite(x))
+            return false;
+        const double rounded = std::round(x);
+        if (rounded < double(r.Low) || rounded > double(r.High))
+            return false;
+        out = qint64(rounded);
+        if (rounded != x)
+            note = QStringLiteral("rounded to ") + QString::number(qint64(rounded));
+        return true;
+    }
+    case TColumnRoom::Float:
+    case TColumnRoom::Date: {
+        if (!isText)
+            return isNumber ? (out = v, true) : false;
+        bool ok = false;
+        const double x = text.toDouble(&ok);
+        if (ok) {
+            out = x;
+            return true;
+        }
+        TDateTime when = 0;
+        if (r.Kind == TColumnRoom::Date && SysUtils::TryStrToDateTime(text, when)) {
+            out = when;
+            return true;
+        }
+        return false;
+    }
+    case TColumnRoom::Boolean: {
+        if (!isText)
+            return false;
+        const QString w = text.toLower();
+        bool ok = false;
+        const double x = text.toDouble(&ok);
+        if (w == u"yes" || w == u"true" || w == u"on" || (ok && x != 0))
+            out = qint64(-1);
+        else if (w == u"no" || w == u"false" || w == u"off" || ok)
+            out = qint64(0);
+        else
+            return false;
+        return true;
+    }
+    case TColumnRoom::Text: {
+        if (!isText && !isNumber)
+            return false;
+        const QString s = v.toString();
+        if (s.size() <= r.Size) {
+            out = s;
+            return true;
+        }
+        out = s.left(r.Size);
+        note = QStringLiteral("cut to %1 characters").arg(r.Size);
+        return true;
+    }
+    case TColumnRoom::Any:
+        break;
+    }
+    out = v;
+    return true;
+}
 
 int NextConnection()
 {
@@ -263,7 +543,8 @@ void TAccessDDF::DeleteTable(const QString &Name)
 }
 
 // The store renames a table by a copy under the new name: its own Yes/No and counter triggers are named after
-// the table, which an ALTER TABLE RENAME would leave behind under the old name.
+// the table, which an ALTER TABLE RENAME would leave behind under the old name. Like a rename, the copy keeps
+// what its counters have handed out.
 void TAccessDDF::RenameTable(const QString &OldName, const QString &NewName)
 {
     Log(QStringLiteral("Renaming ") + OldName + QStringLiteral(" to ") + NewName);
@@ -274,7 +555,9 @@ void TAccessDDF::RenameTable(const QString &OldName, const QString &NewName)
     TFieldDefs fields;
     TIndexDefs indexes;
     ReadStructure(Db(), OldName, fields, &indexes);
+    const TCounterMarks marks = ReadCounterMarks(Db().Schema(), OldName);
     CreateTableFrom(NewName, fields, &indexes, false);
+    KeepCounterMarks(Db().Schema(), NewName, marks);
     CopyTable(OldName, NewName);
     ExecuteSQL(QStringLiteral("DROP TABLE ") + Bracket(OldName));
 }
@@ -327,8 +610,11 @@ void TAccessDDF::CreateTableFrom(const QString &TableName, const TFieldDefs &Fie
 void TAccessDDF::CreateTable(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs *IndexDefs, TDDFOptions)
 {
     Log(QStringLiteral("Creating ") + TableName);
+    // The table, its triggers, indexes and catalogue rows come into the file together or not at all.
     try {
+        TUnit unit;
         CreateTableFrom(TableName, FieldDefs, IndexDefs, true);
+        unit.Commit();
     } catch (const Exception &e) {
         throw Exception(QStringLiteral("Error creating table ") + TableName + QStringLiteral("\n\nError: ") +
                         e.Message() + QLatin1Char('\n'));
@@ -338,131 +624,51 @@ void TAccessDDF::CreateTable(const QString &TableName, TFieldDefs &FieldDefs, TI
 // ---------------------------------------------------------------------------------------------------------------
 // Verifying
 
+// A table whose creation an earlier version left unfinished lacks triggers or catalogue rows; the store then
+// accepts Yes/No values other than -1 and 0 and leaves counters empty. Rebuilding it puts them back.
+QString TAccessDDF::MissingTriggersAndCatalogue(const QString &TableName)
+{
+    const QString schema = Db().Schema();
+    const QString s = SqlName(schema);
+    const QStringList triggers = Strings(
+        QStringLiteral("SELECT name AS v FROM %1.sqlite_master WHERE type = 'trigger' AND tbl_name = ? COLLATE NOCASE")
+            .arg(s),
+        {TableName});
+    const QStringList recorded =
+        Strings(QStringLiteral("SELECT ColumnName AS v FROM %1.MSysColumns WHERE TableName = ?").arg(s), {TableName});
+    const QStringList counted =
+        Strings(QStringLiteral("SELECT ColumnName AS v FROM %1.MSysCounters WHERE TableName = ?").arg(s), {TableName});
+    // Both spellings the store has used for its trigger names.
+    const auto hasTrigger = [&](const QString &column, const char *what) {
+        const QString w = QLatin1String(what);
+        return triggers.contains(TableName + u'$' + w + u'$' + column, Qt::CaseInsensitive) ||
+               triggers.contains(TableName + u'$' + column + u'$' + w, Qt::CaseInsensitive);
+    };
+    QString reason;
+    for (const TColumnInfo &c : TEngine::Instance().Columns(schema, TableName)) {
+        QStringList missing;
+        if (!recorded.contains(c.Name, Qt::CaseInsensitive))
+            missing << QStringLiteral("catalogue row");
+        if (c.Class == TColumnClass::Boolean && !(hasTrigger(c.Name, "yni") && hasTrigger(c.Name, "ynu")))
+            missing << QStringLiteral("Yes/No triggers");
+        if (c.Class == TColumnClass::Counter && !c.PrimaryKey) {
+            if (!(hasTrigger(c.Name, "cn") && hasTrigger(c.Name, "cx")))
+                missing << QStringLiteral("counter triggers");
+            if (!counted.contains(c.Name, Qt::CaseInsensitive))
+                missing << QStringLiteral("counter row");
+        }
+        if (!missing.isEmpty())
+            reason += QStringLiteral("<Field \"") + c.Name + QStringLiteral("\" ") +
+                      missing.join(QStringLiteral(", ")) + QStringLiteral(" missing> ");
+    }
+    return reason;
+}
+
 void TAccessDDF::VerifyTable(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs &IndexDefs, TDDFOptions)
 {
     try {
         Log(QStringLiteral("Verifying ") + TableName);
-        TFieldDefs existing;
-        TIndexDefs existingIndexes;
-        ReadStructure(Db(), TableName, existing, &existingIndexes);
-        QList<TIndexDef> indexes;
-        for (int i = 0; i < existingIndexes.Count(); ++i)
-            indexes << existingIndexes[i];
-
-        bool hasRows = false;
-        {
-            TovQuery q;
-            q.SetDatabaseName(Db().DatabaseName());
-            q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM ") + Bracket(TableName));
-            q.Open();
-            hasRows = q.Fields()[0]->AsInteger() > 0;
-        }
-
-        QStringList queue;
-        QString reason;
-        bool slow = false;
-        for (int i = 0; i < FieldDefs.Count(); ++i) {
-            const TFieldDef &d = FieldDefs[i];
-            if (existing.Find(d.Name))
-                continue;
-            QString column = Bracket(d.Name) + QLatin1Char(' ') + AddedColumnType(d);
-            if (d.Required && d.DataType != ftAutoInc)
-                column += QStringLiteral(" NOT NULL");
-            if (!d.DefaultValue.trimmed().isEmpty())
-                column += QStringLiteral(" DEFAULT ") + d.DefaultValue.trimmed();
-            else if (IsKeyColumn(d.Name))
-                column += QStringLiteral(" DEFAULT 0");
-            else if (d.Required && d.DataType != ftAutoInc && hasRows)
-                // The rows already there need a value for the required column.
-                column += QStringLiteral(" DEFAULT ") + ProcDDFAccess::ZeroValue(d.DataType);
-            queue << QStringLiteral("ALTER TABLE [") + TableName + QStringLiteral("] ADD COLUMN ") + column;
-            reason += QStringLiteral("<New field \"") + d.Name + QStringLiteral("\"> ");
-        }
-        for (int i = 0; i < existing.Count(); ++i) {
-            const TFieldDef &e = existing[i];
-            const TFieldDef *d = FieldDefs.Find(e.Name);
-            if (!d) {
-                reason += QStringLiteral("<Dropped field \"") + e.Name + QStringLiteral("\"> ");
-                for (int x = indexes.size() - 1; x >= 0; --x)
-                    if (indexes[x].Fields.contains(e.Name)) {
-                        queue << QStringLiteral("DROP INDEX [") + indexes[x].Name + QStringLiteral("] ON [") +
-                                     TableName + QLatin1Char(']');
-                        indexes.removeAt(x);
-                    }
-                queue << QStringLiteral("ALTER TABLE [") + TableName + QStringLiteral("] DROP COLUMN [") + e.Name +
-                             QLatin1Char(']');
-                continue;
-            }
-            QString word;
-            if (e.Size != d->Size && d->DataType != ftMemo)
-                word = QStringLiteral("Size");
-            if (e.DataType != d->DataType)
-                word = QStringLiteral("Datatype");
-            // A counter is never empty; the store does not report it as required.
-            if (e.Required != d->Required && d->DataType != ftAutoInc)
-                word = QStringLiteral("Required");
-            if (!word.isEmpty()) {
-                slow = true;
-                reason +=
-                    QStringLiteral("<Field \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
-            }
-        }
-
-        if (!reason.trimmed().isEmpty()) {
-            Log(QStringLiteral("Reconfiguring Table: ") + TableName);
-            Log(QStringLiteral("Reason:  ") + reason);
-            if (slow) {
-                Log(QStringLiteral("Slow Change"));
-                UpdateTable(TableName, FieldDefs, IndexDefs);
-            } else {
-                // All or nothing, and views that name a dropped column do not stop the drop.
-                TLegacyAlter legacy;
-                Db().StartTransaction();
-                try {
-                    for (const QString &s : queue) {
-                        Log(QStringLiteral("New Column: ") + s);
-                        ExecuteSQL(s);
-                    }
-                    Db().Commit();
-                } catch (...) {
-                    Db().Rollback();
-                    TEngine::Instance().ClearTranslationCache();
-                    throw;
-                }
-            }
-        }
-
-        QString indexReason =
-            indexes.size() != IndexDefs.Count() ? QStringLiteral("Number of indexes has changed") : QString();
-        for (const TIndexDef &e : indexes) {
-            QString word;
-            const TIndexDef *n = IndexDefs.Find(e.Name);
-            if (!n) {
-                word = SysUtils::Format(QStringLiteral("Index \"%s\" not found in new definition"), e.Name);
-            } else {
-                if (e.Fields != n->Fields)
-                    word = QStringLiteral("Fields");
-                if (!(StoredOptions(e.Options) == StoredOptions(n->Options)))
-                    word = QStringLiteral("Options");
-            }
-            if (!word.isEmpty())
-                indexReason +=
-                    QStringLiteral("<Index \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
-        }
-        if (!indexReason.isEmpty() || slow) {
-            Log(QStringLiteral("Table ") + TableName);
-            Log(QStringLiteral("  ") + indexReason);
-            for (const TIndexDef &e : indexes) {
-                try {
-                    ExecuteSQL(QStringLiteral("DROP INDEX [") + e.Name + QStringLiteral("] ON [") + TableName +
-                               QLatin1Char(']'));
-                } catch (const Exception &x) {
-                    Log(QStringLiteral("Non fatal error dropping index [") + e.Name + QStringLiteral("] .. ") +
-                        x.Message());
-                }
-            }
-            CreateIndexes(TableName, IndexDefs);
-        }
+        WithRebuildBox(TableName, [&](bool skipRebuild) { VerifyOnce(TableName, FieldDefs, IndexDefs, skipRebuild); });
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
@@ -471,54 +677,297 @@ void TAccessDDF::VerifyTable(const QString &TableName, TFieldDefs &FieldDefs, TI
     }
 }
 
-void TAccessDDF::UpdateTable(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs &)
+// Runs inside the table's transaction: the columns, a rebuild and the indexes are committed together.
+void TAccessDDF::VerifyOnce(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs &IndexDefs, bool skipRebuild)
 {
-    Rebuild(TableName, FieldDefs, true);
+    TEngine &engine = TEngine::Instance();
+    const QString schema = Db().Schema();
+    TFieldDefs existing;
+    TIndexDefs existingIndexes;
+    ReadStructure(Db(), TableName, existing, &existingIndexes);
+    QList<TIndexDef> indexes;
+    for (int i = 0; i < existingIndexes.Count(); ++i)
+        indexes << existingIndexes[i];
+
+    // The catalogue and the file must agree on the indexes: a physical index without its row would make every
+    // later creation fail with "already exists", a row without its index would never be noticed.
+    QString indexRepair;
+    {
+        const QStringList physical =
+            Strings(QStringLiteral("SELECT name AS v FROM %1.sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                   "COLLATE NOCASE AND sql IS NOT NULL")
+                        .arg(SqlName(schema)),
+                    {TableName});
+        const QStringList catalogued = Strings(
+            QStringLiteral("SELECT PhysicalName AS v FROM %1.MSysIndexes WHERE TableName = ?").arg(SqlName(schema)),
+            {TableName});
+        for (const QString &p : physical)
+            if (!catalogued.contains(p, Qt::CaseInsensitive)) {
+                engine.Exec(QStringLiteral("DROP INDEX ") + Qualified(schema, p));
+                const QString prefix = TableName + u'$';
+                const QString name = p.startsWith(prefix, Qt::CaseInsensitive) ? p.mid(prefix.size()) : p;
+                indexRepair += QStringLiteral("<Index \"") + name + QStringLiteral("\" catalogue row missing> ");
+            }
+        for (int x = indexes.size() - 1; x >= 0; --x) {
+            const QString p = CatalogNames::PhysicalIndexName(TableName, indexes[x].Name);
+            if (physical.contains(p, Qt::CaseInsensitive))
+                continue;
+            engine.Exec(
+                QStringLiteral("DELETE FROM %1.MSysIndexes WHERE TableName = ? AND IndexName = ?").arg(SqlName(schema)),
+                {TableName, indexes[x].Name});
+            indexRepair += QStringLiteral("<Index \"") + indexes[x].Name + QStringLiteral("\" missing> ");
+            indexes.removeAt(x);
+        }
+    }
+
+    bool hasRows = false;
+    {
+        TovQuery q;
+        q.SetDatabaseName(Db().DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT COUNT(*) FROM ") + Bracket(TableName));
+        q.Open();
+        hasRows = q.Fields()[0]->AsInteger() > 0;
+    }
+
+    QStringList queue;
+    QString reason;
+    bool slow = false;
+    for (int i = 0; i < FieldDefs.Count(); ++i) {
+        const TFieldDef &d = FieldDefs[i];
+        if (existing.Find(d.Name))
+            continue;
+        QString column = Bracket(d.Name) + QLatin1Char(' ') + AddedColumnType(d);
+        if (d.Required && d.DataType != ftAutoInc)
+            column += QStringLiteral(" NOT NULL");
+        if (!d.DefaultValue.trimmed().isEmpty())
+            column += QStringLiteral(" DEFAULT ") + d.DefaultValue.trimmed();
+        else if (IsKeyColumn(d.Name))
+            column += QStringLiteral(" DEFAULT 0");
+        else if (d.Required && d.DataType != ftAutoInc && hasRows)
+            // The rows already there need a value for the required column.
+            column += QStringLiteral(" DEFAULT ") + ProcDDFAccess::ZeroValue(d.DataType);
+        queue << QStringLiteral("ALTER TABLE [") + TableName + QStringLiteral("] ADD COLUMN ") + column;
+        reason += QStringLiteral("<New field \"") + d.Name + QStringLiteral("\"> ");
+    }
+    for (int i = 0; i < existing.Count(); ++i) {
+        const TFieldDef &e = existing[i];
+        const TFieldDef *d = FieldDefs.Find(e.Name);
+        if (!d) {
+            reason += QStringLiteral("<Dropped field \"") + e.Name + QStringLiteral("\"> ");
+            for (int x = indexes.size() - 1; x >= 0; --x)
+                if (indexes[x].Fields.contains(e.Name)) {
+                    queue << QStringLiteral("DROP INDEX [") + indexes[x].Name + QStringLiteral("] ON [") + TableName +
+                                 QLatin1Char(']');
+                    indexes.removeAt(x);
+                }
+            queue << QStringLiteral("ALTER TABLE [") + TableName + QStringLiteral("] DROP COLUMN [") + e.Name +
+                         QLatin1Char(']');
+            continue;
+        }
+        QString word;
+        if (e.Size != d->Size && d->DataType != ftMemo)
+            word = QStringLiteral("Size");
+        if (e.DataType != d->DataType)
+            word = QStringLiteral("Datatype");
+        // A counter is never empty; the store does not report it as required.
+        if (e.Required != d->Required && d->DataType != ftAutoInc)
+            word = QStringLiteral("Required");
+        if (!word.isEmpty()) {
+            slow = true;
+            reason += QStringLiteral("<Field \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
+        }
+    }
+    const QString missing = MissingTriggersAndCatalogue(TableName);
+    if (!missing.isEmpty()) {
+        slow = true;
+        reason += missing;
+    }
+
+    if (!reason.trimmed().isEmpty()) {
+        Log(QStringLiteral("Reconfiguring Table: ") + TableName);
+        Log(QStringLiteral("Reason:  ") + reason);
+        if (slow) {
+            Log(QStringLiteral("Slow Change"));
+            if (!skipRebuild)
+                RebuildOnce(TableName, FieldDefs, true);
+        } else {
+            // Views that name a dropped column do not stop the drop.
+            TLegacyAlter legacy;
+            for (const QString &s : queue) {
+                Log(QStringLiteral("New Column: ") + s);
+                ExecuteSQL(s);
+            }
+        }
+    }
+
+    QString indexReason =
+        indexes.size() != IndexDefs.Count() ? QStringLiteral("Number of indexes has changed") : QString();
+    for (const TIndexDef &e : indexes) {
+        QString word;
+        const TIndexDef *n = IndexDefs.Find(e.Name);
+        if (!n) {
+            word = SysUtils::Format(QStringLiteral("Index \"%s\" not found in new definition"), e.Name);
+        } else {
+            if (e.Fields != n->Fields)
+                word = QStringLiteral("Fields");
+            if (!(StoredOptions(e.Options) == StoredOptions(n->Options)))
+                word = QStringLiteral("Options");
+        }
+        if (!word.isEmpty())
+            indexReason +=
+                QStringLiteral("<Index \"") + e.Name + QLatin1String("\" ") + word + QStringLiteral(" changed> ");
+    }
+    if (!indexRepair.isEmpty())
+        indexReason += (indexReason.isEmpty() ? QString() : QStringLiteral(" ")) + indexRepair;
+    if (!indexReason.isEmpty() || slow) {
+        Log(QStringLiteral("Table ") + TableName);
+        Log(QStringLiteral("  ") + indexReason);
+        for (const TIndexDef &e : indexes) {
+            try {
+                ExecuteSQL(QStringLiteral("DROP INDEX [") + e.Name + QStringLiteral("] ON [") + TableName +
+                           QLatin1Char(']'));
+            } catch (const Exception &x) {
+                Log(QStringLiteral("Non fatal error dropping index [") + e.Name + QStringLiteral("] .. ") +
+                    x.Message());
+            }
+        }
+        CreateIndexes(TableName, IndexDefs);
+    }
 }
 
-// One transaction for the whole rebuild: a failing stage is rolled back before the user is asked, so the table
-// is never missing nor left as "_Old" + name, and Retry starts again from the intact table.
-void TAccessDDF::Rebuild(const QString &TableName, TFieldDefs &FieldDefs, bool fromSchema)
+void TAccessDDF::UpdateTable(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs &)
 {
-    const QString old = QStringLiteral("_Old") + TableName;
+    WithRebuildBox(TableName, [&](bool skipRebuild) {
+        if (!skipRebuild)
+            RebuildOnce(TableName, FieldDefs, true);
+    });
+}
+
+// A failing stage rolls back all of the table's work before the user is asked, so the table is never missing
+// nor left as "_Old" + name, and Retry starts again from the intact table.
+void TAccessDDF::WithRebuildBox(const QString &TableName, const std::function<void(bool)> &Work)
+{
+    bool skipRebuild = false;
     for (;;) {
-        QString stage;
-        Db().StartTransaction();
+        TUnit unit;
         try {
-            DeleteTable(TempTable);
-            stage = QStringLiteral("Creating Temporary Table");
-            Log(QStringLiteral("Creating ") + TempTable);
-            try {
-                CreateTableFrom(TempTable, FieldDefs, nullptr, fromSchema);
-            } catch (const Exception &e) {
-                throw Exception(QStringLiteral("Error creating table ") + TempTable + QStringLiteral("\n\nError: ") +
-                                e.Message() + QLatin1Char('\n'));
-            }
-            stage = QStringLiteral("Copying data to Temporary Table");
-            CopyTable(TableName, TempTable);
-            stage = SysUtils::Format(QStringLiteral("Copying Table %s to _Old%s"), TableName, TableName);
-            RenameTable(TableName, old);
-            stage = QStringLiteral("Copying new Table structure to ") + TableName;
-            RenameTable(TempTable, TableName);
-            stage = QStringLiteral("Deleting defunct _Old") + TableName;
-            DeleteTable(old);
-            Db().Commit();
+            Work(skipRebuild);
+            unit.Commit();
             return;
-        } catch (const Exception &e) {
-            Db().Rollback();
-            TEngine::Instance().ClearTranslationCache();
+        } catch (const TRebuildFailure &f) {
+            unit.Rollback();
             const QString text = QStringLiteral("Unable to update the database format .. do you have the database open "
                                                 "in another application?\r\rTable: ") +
-                                 TableName + QStringLiteral(", Stage: ") + stage + QStringLiteral("\rError: ") +
-                                 e.Message();
+                                 TableName + QStringLiteral(", Stage: ") + f.Stage + QStringLiteral("\rError: ") +
+                                 f.Message;
             switch (Dialogs->RebuildFailed(QStringLiteral("Error updating database format!"), text)) {
             case draAbort:
                 throw EAbort();
             case draIgnore:
-                return;
+                skipRebuild = true;
+                break;
             case draRetry:
                 break;
             }
+        }
+    }
+}
+
+// The counters keep what they have handed out: the temporary table starts from the old table's marks, and the
+// renames carry them on.
+void TAccessDDF::RebuildOnce(const QString &TableName, const TFieldDefs &FieldDefs, bool fromSchema)
+{
+    const QString old = QStringLiteral("_Old") + TableName;
+    const QString schema = Db().Schema();
+    QString stage;
+    try {
+        DeleteTable(TempTable);
+        stage = QStringLiteral("Creating Temporary Table");
+        Log(QStringLiteral("Creating ") + TempTable);
+        try {
+            CreateTableFrom(TempTable, FieldDefs, nullptr, fromSchema);
+        } catch (const Exception &e) {
+            throw Exception(QStringLiteral("Error creating table ") + TempTable + QStringLiteral("\n\nError: ") +
+                            e.Message() + QLatin1Char('\n'));
+        }
+        stage = QStringLiteral("Copying data to Temporary Table");
+        KeepCounterMarks(schema, TempTable, ReadCounterMarks(schema, TableName));
+        FitValues(TableName, FieldDefs);
+        CopyTable(TableName, TempTable);
+        stage = SysUtils::Format(QStringLiteral("Copying Table %s to _Old%s"), TableName, TableName);
+        RenameTable(TableName, old);
+        stage = QStringLiteral("Copying new Table structure to ") + TableName;
+        RenameTable(TempTable, TableName);
+        stage = QStringLiteral("Deleting defunct _Old") + TableName;
+        DeleteTable(old);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        throw TRebuildFailure{stage, e.Message()};
+    }
+}
+
+// Before the copy, each value is made one that its new column holds: converted as the engine converts (numeric
+// text to numbers, "Yes" to True), otherwise cut to the new size or emptied, and every value changed beyond a
+// conversion is logged with its table, field and key, so nothing goes unnoticed. An emptied value of a required
+// column becomes its type's zero.
+void TAccessDDF::FitValues(const QString &TableName, const TFieldDefs &FieldDefs)
+{
+    TEngine &e = TEngine::Instance();
+    const QString schema = Db().Schema();
+    const QString table = Qualified(schema, TableName);
+    const std::vector<TColumnInfo> columns = e.Columns(schema, TableName);
+    QStringList keyFields;
+    for (const TIndexInfo &i : e.Indexes(schema, TableName))
+        if (i.Primary)
+            keyFields = i.Fields;
+    if (keyFields.isEmpty())
+        for (const TColumnInfo &c : columns)
+            if (c.Class == TColumnClass::Counter)
+                keyFields << c.Name;
+    const auto keyOf = [&](qint64 rowid) {
+        if (keyFields.isEmpty())
+            return QStringLiteral("row %1").arg(rowid);
+        QStringList parts;
+        for (const QString &f : keyFields)
+            parts << f + QLatin1Char('=') +
+                         e.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(SqlName(f), table), {rowid})
+                             .toString();
+        return parts.join(QStringLiteral(", "));
+    };
+    for (int i = 0; i < FieldDefs.Count(); ++i) {
+        const TFieldDef &d = FieldDefs[i];
+        const auto old = std::find_if(columns.begin(), columns.end(), [&](const TColumnInfo &c) {
+            return c.Name.compare(d.Name, Qt::CaseInsensitive) == 0;
+        });
+        if (old == columns.end())
+            continue;
+        const TColumnRoom room = RoomOf(d);
+        const QString column = SqlName(old->Name);
+        const QString test = MisfitTest(room, column);
+        if (test.isEmpty())
+            continue;
+        const QStringList rowids = Strings(QStringLiteral("SELECT rowid AS v FROM %1 WHERE %2").arg(table, test));
+        for (const QString &r : rowids) {
+            const qint64 rowid = r.toLongLong();
+            const QVariant value =
+                e.Scalar(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(column, table), {rowid});
+            QVariant fitted;
+            QString note;
+            if (!Fit(value, room, fitted, note)) {
+                // The old column may refuse an empty value; its type's zero then stands in.
+                if (d.Required || old->Required) {
+                    fitted = room.Kind == TColumnRoom::Text ? QVariant(QString()) : QVariant(qint64(0));
+                    note = QStringLiteral("cannot be held as %1 and was replaced by %2")
+                               .arg(AddedColumnType(d), ProcDDFAccess::ZeroValue(d.DataType));
+                } else {
+                    note = QStringLiteral("cannot be held as %1 and was emptied").arg(AddedColumnType(d));
+                }
+            }
+            if (!note.isEmpty())
+                Log(QStringLiteral("Table \"%1\", field \"%2\", key %3: %4 %5")
+                        .arg(TableName, d.Name, keyOf(rowid), Shown(value), note));
+            e.Exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(table, column), {fitted, rowid});
         }
     }
 }
@@ -550,8 +999,11 @@ void TAccessDDF::CreateIndexes(const QString &TableName, TIndexDefs &IndexDefs)
                 }
             }
         }
+        // The index and its catalogue row are made together; a failing one leaves neither.
         try {
+            TUnit unit;
             ExecuteSQL(sql);
+            unit.Commit();
         } catch (const Exception &e) {
             Log(QStringLiteral("Warning: Error creating index .. ") + sql + QStringLiteral(" .. ") + e.Message());
         }
@@ -608,6 +1060,8 @@ void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &S
     if (exists && !Replace)
         return;
     try {
+        // The view and its catalogue row go together.
+        TUnit unit;
         if (exists) {
             TParams params;
             params.CreateParam(ftString, QStringLiteral("Name")).SetAsString(Name);
@@ -620,6 +1074,7 @@ void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &S
             ExecuteSQL(QStringLiteral("CREATE VIEW ") + Bracket(Name) + QStringLiteral(" AS ") + SQL);
         // The definition is kept as written, so that extraction gives it back.
         RecordQuery(Db(), Name, SQL, kind);
+        unit.Commit();
     } catch (const EAbort &) {
         throw;
     } catch (const Exception &e) {
@@ -770,8 +1225,13 @@ void TAccessDDF::SetDefaultFieldValueProperties(const QString &Path)
                 }
             if (!lacking)
                 continue;
-            Rebuild(names[i], fields, false);
-            CreateIndexes(names[i], indexes);
+            // The rebuilt table and its indexes are committed together.
+            WithRebuildBox(names[i], [&](bool skipRebuild) {
+                if (skipRebuild)
+                    return;
+                RebuildOnce(names[i], fields, false);
+                CreateIndexes(names[i], indexes);
+            });
         }
     } catch (const EAbort &) {
         throw;

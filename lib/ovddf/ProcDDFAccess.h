@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class TovDatabase;
@@ -71,7 +72,16 @@ private:
     // Defaults of the definitions are the engine's text ("abc", Now(), No) when fromSchema, else SQL text.
     void CreateTableFrom(const QString &TableName, const TFieldDefs &FieldDefs, const TIndexDefs *IndexDefs,
                          bool fromSchema);
-    void Rebuild(const QString &TableName, TFieldDefs &FieldDefs, bool fromSchema);
+    // Runs Work in one transaction. A rebuild failing inside it rolls everything back and asks the user: Retry
+    // runs Work again, Ignore runs it again with the rebuild skipped (true passed), Abort raises the silent abort.
+    void WithRebuildBox(const QString &TableName, const std::function<void(bool skipRebuild)> &Work);
+    // One attempt at the stages of a rebuild; a failing stage raises with its stage text.
+    void RebuildOnce(const QString &TableName, const TFieldDefs &FieldDefs, bool fromSchema);
+    void VerifyOnce(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs &IndexDefs, bool skipRebuild);
+    // What an interrupted creation by an earlier version can have left out: reason entries, empty when whole.
+    QString MissingTriggersAndCatalogue(const QString &TableName);
+    // Values of the table that the new definitions cannot hold are converted, cut or emptied, each logged.
+    void FitValues(const QString &TableName, const TFieldDefs &FieldDefs);
     TovDatabase &Db();
 };
 

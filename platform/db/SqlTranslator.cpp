@@ -1028,6 +1028,9 @@ private:
     QHash<QString, int> FParamIndex;
     QList<QList<TScopeTable>> FScopes;
     QString FAggFilter; // added to aggregates while printing a crosstab column
+    // While printing a view: its own schema, which the stored text must not name, so that the file opens under
+    // any schema name.
+    QString FViewSchema;
 };
 
 // ---- parameters and names ----
@@ -1415,7 +1418,9 @@ QString TTranslator::FromItemText(const PFrom &f)
     case TFrom::Table:
         if (f->Expanded)
             return u'(' + QueryText(f->Expanded) + QStringLiteral(") AS ") + Ident(f->Alias);
-        out = Qualified(f->ResolvedSchema, f->Name);
+        out = !FViewSchema.isEmpty() && f->ResolvedSchema.compare(FViewSchema, Qt::CaseInsensitive) == 0
+                  ? Ident(f->Name)
+                  : Qualified(f->ResolvedSchema, f->Name);
         break;
     case TFrom::Join: {
         const QString left = FromItemText(f->Left);
@@ -2273,7 +2278,9 @@ void TTranslator::TranslateCreate(TParser &p)
             p.Unexpected(QStringLiteral("end of statement"));
         if (!s->IntoName.isEmpty())
             Refuse(QStringLiteral("CREATE VIEW ... SELECT ... INTO"), FSql);
+        FViewSchema = schema;
         const QString select = QueryText(s);
+        FViewSchema.clear();
         if (!FOut.ParamNames.isEmpty())
             Refuse(QStringLiteral("CREATE VIEW with parameters"), FSql);
         FOut.Statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(Qualified(schema, name.last()), select);

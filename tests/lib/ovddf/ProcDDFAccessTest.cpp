@@ -314,6 +314,21 @@ TEST_F(AccessDDF, SavedQueriesAreCreatedUsedAndExtracted)
     Dialogs->Continue = false;
     EXPECT_THROW(Apply({{"T", TDef}}, bad), EAbort);
     EXPECT_FALSE(Ddf->SchemaApplied);
+
+    // The file opens under another alias, views and all: their text names no schema.
+    Db.reset();
+    DBAlias::SetUserDatabaseAlias(QStringLiteral("Elsewhere"), Dir.filePath(QStringLiteral("test.mdb")));
+    {
+        auto other = TAccessDDF::OpenDatabase(QStringLiteral("Elsewhere"));
+        TovQuery q;
+        q.SetDatabaseName(other->DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT Count(*) FROM qLater"));
+        ASSERT_NO_THROW(q.Open());
+        EXPECT_EQ(q.Fields()[0]->AsInteger(), 2);
+        EXPECT_NE(other->Schema(), Alias.toLower());
+    }
+    DBAlias::DeleteDatabaseAlias(QStringLiteral("Elsewhere"), true);
+    Db = TAccessDDF::OpenDatabase(Alias);
 }
 
 TEST_F(AccessDDF, VersionStamp)
@@ -426,4 +441,142 @@ TEST_F(AccessDDF, SchemaListedOnlyInTheDirectoryAndSqlWithoutTarget)
               QStringLiteral("Schema name \"Ghost\" not found."));
     EXPECT_FALSE(ddf.SchemaApplied);
     EXPECT_THROW(ddf.ExtractSchema(Alias, QStringLiteral("Out"), {doGenerateSQL}, nullptr), Exception);
+}
+
+// Rows 1-10 with 9 and 10 deleted: 11 comes next, before a rebuild and after it, whether the counter is the key or
+// stands beside another key.
+TEST_F(AccessDDF, RebuildKeepsWhatCountersHandedOut)
+{
+    const TDefs tables = {{"KeyCounter", "ID,A,0,0\r\nName,S,20,0\r\nIndexes:\r\nPrimaryKey,ID,PU"},
+                          {"SideCounter", "Code,S,5,1\r\nID,A,0,0\r\nName,S,20,0\r\nIndexes:\r\nPrimaryKey,Code,PU"}};
+    const auto insert = [this](const QString &table, const QString &name) {
+        Exec(table == u"KeyCounter"
+                 ? QStringLiteral("INSERT INTO KeyCounter (Name) VALUES ('%1')").arg(name)
+                 : QStringLiteral("INSERT INTO SideCounter (Code, Name) VALUES ('%1', '%1')").arg(name));
+    };
+    Apply(tables);
+    for (const auto &[table, def] : tables) {
+        for (int i = 1; i <= 10; ++i)
+            insert(table, QString::number(i));
+        Exec(QStringLiteral("DELETE FROM %1 WHERE ID >= 9").arg(table));
+    }
+    TDefs wider = tables, narrower = tables;
+    for (auto &d : wider)
+        d.second.replace(QStringLiteral("Name,S,20,0"), QStringLiteral("Name,S,40,0"));
+    for (auto &d : narrower)
+        d.second.replace(QStringLiteral("Name,S,20,0"), QStringLiteral("Name,S,30,0"));
+    const QStringList log = Apply(wider);
+    EXPECT_EQ(Count(log, QStringLiteral("Slow Change")), 2);
+    EXPECT_FALSE(Ddf->HasErrors) << log.join('\n').toStdString();
+    for (const auto &[table, def] : tables) {
+        insert(table, QStringLiteral("x"));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ID FROM %1 WHERE Name = 'x'").arg(table)), QStringLiteral("11"))
+            << table.toStdString();
+        // Deleted again and rebuilt again: still never handed out twice.
+        Exec(QStringLiteral("DELETE FROM %1 WHERE Name = 'x'").arg(table));
+    }
+    Apply(narrower);
+    for (const auto &[table, def] : tables) {
+        insert(table, QStringLiteral("y"));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT ID FROM %1 ORDER BY ID").arg(table)),
+                  QStringLiteral("1;2;3;4;5;6;7;8;12"))
+            << table.toStdString();
+    }
+}
+
+// A retyped or shrunk column keeps only values it can hold: what the engine converts is converted, the rest is cut
+// or emptied, and each such value is logged with its table, field and key.
+TEST_F(AccessDDF, RetypedAndShrunkColumnsHoldOnlyWhatTheyCan)
+{
+    const QString thirty = QStringLiteral("abcdefghij0123456789ABCDEFGHIJ");
+    Apply(
+        {{"R", "ID,A,0,0\r\nQty,S,10,0\r\nName,S,40,0\r\nFlag,S,5,0\r\nNeed,S,10,1\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
+    Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES ('123', 'short', 'Yes', '7')"));
+    Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES ('abc', '%1', 'No', 'x')").arg(thirty));
+    Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (' 4.6 ', null, 'maybe', '-2')"));
+    Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (null, '%1', '', '99999999999')")
+             .arg(thirty.left(10)));
+
+    const QStringList log = Apply(
+        {{"R", "ID,A,0,0\r\nQty,L,0,0\r\nName,S,10,0\r\nFlag,B,0,0\r\nNeed,L,0,1\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
+    EXPECT_FALSE(Ddf->HasErrors) << log.join('\n').toStdString();
+    QStringList fitted;
+    for (const QString &l : log)
+        if (l.startsWith(QStringLiteral("Table \"R\"")))
+            fitted << l;
+    EXPECT_EQ(fitted, QStringList({
+                          "Table \"R\", field \"Qty\", key ID=2: \"abc\" cannot be held as long and was emptied",
+                          "Table \"R\", field \"Qty\", key ID=3: \" 4.6 \" rounded to 5",
+                          "Table \"R\", field \"Name\", key ID=2: \"" + thirty + "\" cut to 10 characters",
+                          "Table \"R\", field \"Flag\", key ID=3: \"maybe\" cannot be held as yesno and was emptied",
+                          "Table \"R\", field \"Need\", key ID=2: \"x\" cannot be held as long and was replaced by 0",
+                          "Table \"R\", field \"Need\", key ID=4: \"99999999999\" cannot be held as long and was "
+                          "replaced by 0",
+                      }))
+        << log.join('\n').toStdString();
+    // As stored: numbers where the columns are numbers, no text longer than its column.
+    const QString stored =
+        TEngine::Instance()
+            .Scalar(QStringLiteral("SELECT group_concat(ID || ':' || quote(Qty) || ':' || quote(Name) || ':' || "
+                                   "quote(Flag) || ':' || quote(Need), ' ') FROM (SELECT * FROM %1.R ORDER BY ID)")
+                        .arg(SqlName(Db->Schema())))
+            .toString();
+    EXPECT_EQ(stored, QStringLiteral("1:123:'short':-1:7 2:NULL:'abcdefghij':0:0 3:5:NULL:NULL:-2 "
+                                     "4:NULL:'abcdefghij':NULL:0"));
+}
+
+// What an interrupted creation by an earlier version left out: counter and Yes/No triggers, the counter's row, an
+// index's catalogue row (its physical index still there) and a physical index (its row still there).
+TEST_F(AccessDDF, VerifyRepairsWhatAnInterruptedCreationLeftOut)
+{
+    const QString def = QStringLiteral("Code,S,10,1\r\nSeq,A,0,0\r\nName,S,30,0\r\nActive,B,0,0\r\nIndexes:\r\n"
+                                       "PrimaryKey,Code,PU\r\nByName,Name,");
+    Apply({{"H", def}});
+    Exec(QStringLiteral("INSERT INTO H (Code, Name, Active) VALUES ('a', 'Zulu', True)"));
+    TEngine &e = TEngine::Instance();
+    const QString s = SqlName(Db->Schema());
+    const QString triggers =
+        e.Scalar(QStringLiteral("SELECT group_concat(name, char(31)) FROM %1.sqlite_master WHERE type = 'trigger' AND "
+                                "tbl_name = 'H'")
+                     .arg(s))
+            .toString();
+    ASSERT_EQ(triggers.split(QChar(31)).size(), 4);
+    for (const QString &t : triggers.split(QChar(31)))
+        e.Exec(QStringLiteral("DROP TRIGGER %1.%2").arg(s, SqlName(t)));
+    e.Exec(QStringLiteral("DELETE FROM %1.MSysCounters WHERE TableName = 'H'").arg(s));
+    e.Exec(QStringLiteral("DELETE FROM %1.MSysIndexes WHERE TableName = 'H' AND IndexName = 'ByName'").arg(s));
+    e.Exec(QStringLiteral("DROP INDEX %1.%2").arg(s, SqlName(QStringLiteral("H$PrimaryKey"))));
+    e.ClearTranslationCache();
+    // What the half-made table lets in.
+    Exec(QStringLiteral("INSERT INTO H (Code, Name, Active) VALUES ('b', 'Alpha', 5)"));
+    Exec(QStringLiteral("INSERT INTO H (Code, Name, Active) VALUES ('a', 'Twice', 0)"));
+    Exec(QStringLiteral("DELETE FROM H WHERE Name = 'Twice'"));
+    ASSERT_EQ(Rows("SELECT Code, Seq FROM H ORDER BY Code"), QStringLiteral("a|1;b|null"));
+
+    QStringList log = Apply({{"H", def}});
+    EXPECT_FALSE(Ddf->HasErrors) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Reason:  <Field \"Seq\" counter triggers, counter row missing> <Field "
+                                            "\"Active\" Yes/No triggers missing> ")))
+        << log.join('\n').toStdString();
+    EXPECT_EQ(Count(log, QStringLiteral("Warning: Error creating index")), 0) << log.join('\n').toStdString();
+    EXPECT_EQ(Rows("SELECT Code, Seq, Active FROM H ORDER BY Code"), QStringLiteral("a|1|True;b|2|True"));
+
+    // Whole again: counters number, Yes/No holds -1, the key is unique, and the index is found by its name.
+    Exec(QStringLiteral("INSERT INTO H (Code, Name, Active) VALUES ('c', 'Mike', 3)"));
+    EXPECT_EQ(Rows("SELECT Seq, Active FROM H WHERE Code = 'c'"), QStringLiteral("3|True"));
+    EXPECT_EQ(e.Scalar(QStringLiteral("SELECT group_concat(Active) FROM %1.H").arg(s)).toString(),
+              QStringLiteral("-1,-1,-1"));
+    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO H (Code, Name) VALUES ('a', 'Again')")), Exception);
+    TovTable t;
+    t.SetDatabaseName(Db->DatabaseName());
+    t.SetTableName(QStringLiteral("H"));
+    t.SetIndexName(QStringLiteral("ByName"));
+    ASSERT_NO_THROW(t.Open());
+    EXPECT_EQ(t.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Alpha"));
+    t.Close();
+
+    // And nothing more to repair next time.
+    log = Apply({{"H", def}});
+    EXPECT_EQ(Count(log, QStringLiteral("Reconfiguring Table:")), 0) << log.join('\n').toStdString();
+    EXPECT_EQ(Count(log, QStringLiteral("Table H")), 0) << log.join('\n').toStdString();
 }
