@@ -134,6 +134,13 @@ void TovStringGrid::SetGlobalForm(TovGlobalForm *form)
     InvalidateGrid();
 }
 
+void TovStringGrid::StyledBy(TovGlobalForm *styler)
+{
+    if (!ovGlobalForm())
+        SetGlobalForm(styler);
+    InvalidateGrid();
+}
+
 void TovStringGrid::ApplyScheme(TGridDrawState state, QColor &titleColour, QFont &titleFont, QColor &titlePen,
                                 QColor &readOnlyColour, QFont &readOnlyFont, QColor &readOnlyPen,
                                 QColor &dataColour, QFont &dataFont, QColor &dataPen, QColor &emptyReadOnly)
@@ -507,9 +514,25 @@ void TovStringGrid::GridDrawCell(int col, int row, QPainter &p, const QRect &rec
     QFont titleFont = m_titleFont, readOnlyFont = m_readOnlyFont, dataFont = m_dataFont;
     QColor titlePen = m_titleFontColour, readOnlyPen = m_readOnlyFontColour, dataPen = m_dataFontColour;
     QColor emptyReadOnly = m_emptyReadOnly;
-    if (m_globalForm && !m_alternate)
+    if (m_globalForm && ovGlobal) {
+        // A banded grid takes the scheme too (titles, fonts, editable cells); its bands keep colouring the
+        // read-only cells, and empty ones keep the grid's own colour rather than the scheme's dark fixed one.
+        const QColor ownEmpty = emptyReadOnly;
         ApplyScheme(state, titleColour, titleFont, titlePen, readOnlyColour, readOnlyFont, readOnlyPen, dataColour,
                     dataFont, dataPen, emptyReadOnly);
+        if (m_alternate)
+            emptyReadOnly = ownEmpty;
+    } else if (state & gdFixed) {
+        // The title font starts black and the title colour navy: keep the font colour where it reads on the
+        // title, else take the first of the scheme's text colours that does.
+        QList<QColor> candidates{titlePen};
+        if (ovGlobal) {
+            const TControlStyle &s = ovGlobal->DBGridStyle;
+            for (const TStyle *role : {&s.Title, &s.Fixed, &s.Normal, &s.ReadOnly, &s.Required})
+                candidates << ovColors::ToQColor(role->FontColor);
+        }
+        titlePen = ovColors::ReadableOn(titleColour, candidates);
+    }
 
     if (state & gdFixed) {
         QString text = Cells(col, row);
@@ -527,9 +550,9 @@ void TovStringGrid::GridDrawCell(int col, int row, QPainter &p, const QRect &rec
         return;
     }
 
+    // Null when the column's format shows no text; the cell is filled all the same, so nothing stale
+    // shows through (cells never assigned included).
     const QString text = FormattedText(col, Cells(col, row));
-    if (text.isNull())
-        return;
     if (m_alternate && m_frequency > 1)
         readOnlyColour = Calculate_BandNo(row, m_frequency, 2) == 1 ? m_colour1 : m_colour2;
     const bool readOnly = IsReadOnlyColumn(col) || IsReadOnlyCell(col, row);
@@ -542,7 +565,8 @@ void TovStringGrid::GridDrawCell(int col, int row, QPainter &p, const QRect &rec
     if (col == m_ellipseCol && m_ellipseWidth > 0 && !readOnly) {
         textRect.setRight(rect.right() - m_ellipseWidth);
         const QRect button(textRect.right() + 1, rect.top(), m_ellipseWidth, rect.height());
-        p.setBrush(palette().color(QPalette::Button));
+        // The button face of the desktop, not the grid's (styling gives the grid the scheme's fixed colour).
+        p.setBrush(ovColors::ToQColor(clBtnFace));
         p.setPen(Qt::black);
         ovGridDrawButtonFace(p, button, 1, bsWin31, false, m_ellipseDown, false);
         QFont bold(QStringLiteral("Arial"), 8, QFont::Bold);
@@ -553,7 +577,8 @@ void TovStringGrid::GridDrawCell(int col, int row, QPainter &p, const QRect &rec
     }
     p.setPen(readOnly ? readOnlyPen : dataPen);
     const QRect inner = textRect.adjusted(2, 2, -2, -2);
-    p.drawText(inner, m_dataAlign | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    if (!text.isEmpty())
+        p.drawText(inner, m_dataAlign | Qt::AlignVCenter | Qt::TextSingleLine, text);
     if (m_lineAtBottom && IsBottomofBand(row, m_frequency))
         p.fillRect(QRect(rect.left(), inner.bottom() + 1, rect.width(), 3), Qt::black);
 }

@@ -2,6 +2,7 @@
 // The string grid of the entry and summary tables: titles with line breaks, per-column formats that also
 // check typed entries, read-only columns and cells, a "..." button column, colour bands and a block sum.
 
+#include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/Grids.h"
 
 #include <QColor>
@@ -12,7 +13,6 @@
 
 #include <functional>
 
-class TovGlobalForm;
 class TovStringGrid;
 
 using TCellExitEvent = std::function<void(TovStringGrid *sender, int oldCol, int oldRow, int newCol, int newRow,
@@ -29,7 +29,7 @@ QRect ovGridDrawButtonFace(QPainter &p, const QRect &client, int bevelWidth, TBu
                            bool isDown, bool isFocused);
 }  // namespace ovStringGrid
 
-class TovStringGrid : public TStringGrid {
+class TovStringGrid : public TStringGrid, public ISelfDrawingGrid {
     Q_OBJECT
 public:
     explicit TovStringGrid(QWidget *parent = nullptr);
@@ -87,6 +87,8 @@ public:
 
     void KeyPress(QChar &key) override;
     void GridDrawCell(int col, int row, QPainter &p, const QRect &rect, TGridDrawState state);
+    // On a styled form the grid takes the scheme through its own drawing, as if ovGlobalForm were set.
+    void StyledBy(TovGlobalForm *styler) override;
 
 protected:
     bool SelectCell(int col, int row) override;

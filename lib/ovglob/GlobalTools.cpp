@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
@@ -28,6 +30,16 @@
 #include <QTextEdit>
 
 TovGlobal *ovGlobal = nullptr;
+
+// The library is linked statically, so its embedded files are registered before their first use.
+static void InitSchemeResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(ovglob);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace {
 
@@ -41,17 +53,28 @@ QString DefaultFontText()
     return QStringLiteral("8,Arial,0,");
 }
 
-// The scheme key read and written as an ini file whose sections are sub-keys.
+// The scheme key read and written as an ini file whose sections are sub-keys; or, where the machine store
+// cannot hold the installed schemes, one of those schemes read straight from the seed.
 class TSchemeIni {
 public:
     TSchemeIni(const QString &key) : FStore(TRegistryStore::Root(HKEY_LOCAL_MACHINE)), FKey(key) {}
-    bool Valid() const { return FStore && !FKey.isEmpty(); }
+    explicit TSchemeIni(const TRegTree *seed) : FStore(nullptr), FSeed(seed) {}
+    bool Valid() const { return FSeed || (FStore && !FKey.isEmpty()); }
 
     QString ReadString(const QString &section, const QString &name, const QString &def) const
     {
         if (!Valid())
             return def;
-        const auto v = FStore->ReadValue(FKey + QLatin1Char('\\') + section, name);
+        std::optional<TRegValue> v;
+        if (FSeed) {
+            for (const TRegTree &sub : FSeed->Keys)
+                if (sub.Name.compare(section, Qt::CaseInsensitive) == 0)
+                    for (const auto &[valueName, value] : sub.Values)
+                        if (valueName.compare(name, Qt::CaseInsensitive) == 0)
+                            v = value;
+        } else {
+            v = FStore->ReadValue(FKey + QLatin1Char('\\') + section, name);
+        }
         if (!v)
             return def;
         if (v->Type == REG_DWORD)
@@ -76,6 +99,7 @@ public:
 private:
     TRegistryStore *FStore;
     QString FKey;
+    const TRegTree *FSeed = nullptr;
 };
 
 QString ProgramFolder()
@@ -116,6 +140,61 @@ void ApplyLetters(QFont &f, const QString &letters)
 QColor Q(TColor c)
 {
     return ovColors::ToQColor(c);
+}
+
+void ReadSurface(TControlStyle &style, const TSchemeIni &ini, const QString &section)
+{
+    for (int r = 0; r < 5; ++r) {
+        const QString role = TControlStyle::RoleNames()[r];
+        TStyle &s = style.Role(r);
+        s.Color = ini.ReadInteger(section, role + QStringLiteral("Color"), r == 4 ? clYellow : clBtnFace);
+        GlobalTools::FontFromText(ini.ReadString(section, role + QStringLiteral("Font"), DefaultFontText()), s);
+    }
+}
+
+QString &SeedFileName()
+{
+    static QString name = QStringLiteral(":/vek/ColourSchemes.txt");
+    return name;
+}
+
+const QString SeedVersionValue = QStringLiteral("SeedVersion");
+
+// The seed file's version and schemes; nothing when there is no seed. A seed that cannot be read is the
+// installation's fault, reported once on the console; the schemes then load their defaults.
+int ReadSeed(QList<TRegTree> &schemes)
+{
+    schemes.clear();
+    const QString fileName = SeedFileName();
+    if (fileName.isEmpty())
+        return 0;
+    InitSchemeResources();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("Colour schemes: cannot read %s", qPrintable(fileName));
+        return 0;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    try {
+        schemes = GlobalTools::ParseSchemeSeed(text);
+    } catch (const std::exception &e) {
+        qWarning("Colour schemes: %s", e.what());
+        return 0;
+    }
+    static const QRegularExpression version(QStringLiteral("^\\s*Version\\s*=\\s*(\\d+)\\s*$"),
+                                            QRegularExpression::MultilineOption);
+    const auto m = version.match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : 1;
+}
+
+std::optional<TRegTree> SeedScheme(const QString &name)
+{
+    QList<TRegTree> schemes;
+    ReadSeed(schemes);
+    for (const TRegTree &t : schemes)
+        if (t.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -181,6 +260,119 @@ const QStringList &BitmapNames()
 QString SchemesKey(const QString &colourDepth)
 {
     return QStringLiteral("Software\\Olvenmar\\Vek\\Schemes.") + colourDepth;
+}
+
+QString SchemeSeedFile()
+{
+    return SeedFileName();
+}
+
+void SetSchemeSeedFile(const QString &fileName)
+{
+    SeedFileName() = fileName;
+}
+
+QList<TRegTree> ParseSchemeSeed(const QString &text)
+{
+    QList<TRegTree> schemes;
+    TRegTree *section = nullptr;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    auto fail = [&](int line, const QString &why) {
+        throw EConvertError(QStringLiteral("Colour schemes, line %1: %2").arg(line).arg(why));
+    };
+    // "#RRGGBB" becomes the stored colour number ($00BBGGRR); anything else must already be a number.
+    auto colour = [&](int line, const QString &t) {
+        bool ok = false;
+        if (t.startsWith(QLatin1Char('#')) && t.size() == 7) {
+            const uint rgb = t.mid(1).toUInt(&ok, 16);
+            if (ok)
+                return QString::number(ovColors::FromQColor(QColor::fromRgb(QRgb(rgb))));
+        } else {
+            t.toInt(&ok);
+            if (ok)
+                return t;
+        }
+        fail(line, QStringLiteral("\"%1\" is not a colour").arg(t));
+        return QString();
+    };
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        const int n = i + 1;
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const int slash = line.indexOf(QLatin1Char('\\'));
+            if (!line.endsWith(QLatin1Char(']')) || slash < 2 || slash >= line.size() - 2)
+                fail(n, QStringLiteral("a section is [scheme\\section]"));
+            const QString scheme = line.mid(1, slash - 1).trimmed();
+            const QString sub = line.mid(slash + 1, line.size() - slash - 2).trimmed();
+            auto it = std::find_if(schemes.begin(), schemes.end(), [&](const TRegTree &t) { return t.Name == scheme; });
+            if (it == schemes.end()) {
+                schemes.append(TRegTree{scheme, {}, {}});
+                it = schemes.end() - 1;
+            }
+            it->Keys.append(TRegTree{sub, {}, {}});
+            section = &it->Keys.last();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 1)
+            fail(n, QStringLiteral("expected name=value"));
+        const QString name = line.left(eq).trimmed();
+        QString value = line.mid(eq + 1).trimmed();
+        if (!section) {
+            if (name == QLatin1String("Version"))
+                continue;
+            fail(n, QStringLiteral("a value before the first section"));
+        }
+        if (name.endsWith(QLatin1String("Color")) && !name.endsWith(QLatin1String("FontColor")))
+            value = colour(n, value);
+        else if (name.endsWith(QLatin1String("Font"))) {
+            TStringList items;
+            items.SetCommaText(value);
+            if (items.Count() != 4)
+                fail(n, QStringLiteral("a font is size,\"face\",letters,colour"));
+            const int comma = value.lastIndexOf(QLatin1Char(','));
+            value = value.left(comma + 1) + colour(n, items[3]);
+        }
+        section->Values.append({name, TRegValue::FromString(value)});
+    }
+    for (TRegTree &scheme : schemes) {
+        // Saving a scheme writes the string-grid section as well; the installed ones look the same.
+        auto grid = std::find_if(scheme.Keys.begin(), scheme.Keys.end(),
+                                 [](const TRegTree &t) { return t.Name == QLatin1String("DBGrid"); });
+        const bool hasOwn = std::any_of(scheme.Keys.begin(), scheme.Keys.end(),
+                                        [](const TRegTree &t) { return t.Name == QLatin1String("StringGrid"); });
+        if (grid != scheme.Keys.end() && !hasOwn) {
+            TRegTree copy = *grid;
+            copy.Name = QStringLiteral("StringGrid");
+            scheme.Keys.append(copy);
+        }
+    }
+    return schemes;
+}
+
+bool InstallSeedSchemes(const QString &colourDepth)
+{
+    QList<TRegTree> schemes;
+    const int version = ReadSeed(schemes);
+    TRegistryStore *store = TRegistryStore::Root(HKEY_LOCAL_MACHINE);
+    if (schemes.isEmpty() || !store || store->ReadOnly())
+        return false;
+    const QString branch = SchemesKey(colourDepth);
+    const auto stored = store->ReadValue(branch, SeedVersionValue);
+    if (stored && int(stored->ToDWord()) >= version)
+        return true;
+    for (const TRegTree &scheme : schemes) {
+        const QString key = branch + QLatin1Char('\\') + scheme.Name;
+        // A key left empty (by an interrupted install) holds nothing of the user's.
+        const auto facts = store->KeyInfo(key);
+        if (facts && (facts->SubKeys > 0 || facts->Values > 0))
+            continue;
+        if (!store->CreateKey(key) || !store->ReplaceTree(key, scheme))
+            return false;
+    }
+    return store->WriteValue(branch, SeedVersionValue, TRegValue::FromDWord(quint32(version)));
 }
 
 QString FontToText(const TStyle &style)
@@ -273,19 +465,9 @@ void TovGlobal::ApplySchemeGlobally()
     }
 }
 
-void TovGlobal::ReadSurface(TControlStyle &style, const QString &key, const QString &section)
-{
-    const TSchemeIni ini(key);
-    for (int r = 0; r < 5; ++r) {
-        const QString role = TControlStyle::RoleNames()[r];
-        TStyle &s = style.Role(r);
-        s.Color = ini.ReadInteger(section, role + QStringLiteral("Color"), r == 4 ? clYellow : clBtnFace);
-        GlobalTools::FontFromText(ini.ReadString(section, role + QStringLiteral("Font"), DefaultFontText()), s);
-    }
-}
-
 void TovGlobal::LoadFromFile(const QString &name)
 {
+    const bool seedStored = GlobalTools::InstallSeedSchemes(ColourDepth);
     TRegistryStore *store = TRegistryStore::Root(HKEY_LOCAL_MACHINE);
     QString key = GlobalTools::SchemesKey(ColourDepth) + QLatin1Char('\\') + name;
     if (!store || !store->KeyExists(key)) {
@@ -294,7 +476,11 @@ void TovGlobal::LoadFromFile(const QString &name)
         if (!store || !store->KeyExists(key))
             key.clear();
     }
-    const TSchemeIni ini(key);
+    // An installed scheme the store could not take is read from the seed itself.
+    std::optional<TRegTree> seed;
+    if (key.isEmpty() && !seedStored)
+        seed = SeedScheme(name);
+    const TSchemeIni ini = seed ? TSchemeIni(&*seed) : TSchemeIni(key);
     UseGlyphs = ini.ReadInteger(QStringLiteral("General"), QStringLiteral("UseGlyphs"), -1) != 0;
     ShadowX = ini.ReadInteger(QStringLiteral("Shadow"), QStringLiteral("X"), 7);
     ShadowY = ini.ReadInteger(QStringLiteral("Shadow"), QStringLiteral("Y"), 6);
@@ -309,11 +495,11 @@ void TovGlobal::LoadFromFile(const QString &name)
     StairCaseY = ini.ReadInteger(tex, QStringLiteral("StairCaseY"), 0);
     SetToolbarTextureFileName(ini.ReadString(tex, QStringLiteral("ToolbarTexture"), QString()));
     // The string-grid surface is read from the data-grid section; its own section is written only.
-    ReadSurface(DBGridStyle, key, QStringLiteral("DBGrid"));
-    ReadSurface(StringGridStyle, key, QStringLiteral("DBGrid"));
-    ReadSurface(OutlineStyle, key, QStringLiteral("Outline"));
-    ReadSurface(FormStyle, key, QStringLiteral("Form"));
-    ReadSurface(DialogStyle, key, QStringLiteral("Dialog"));
+    ReadSurface(DBGridStyle, ini, QStringLiteral("DBGrid"));
+    ReadSurface(StringGridStyle, ini, QStringLiteral("DBGrid"));
+    ReadSurface(OutlineStyle, ini, QStringLiteral("Outline"));
+    ReadSurface(FormStyle, ini, QStringLiteral("Form"));
+    ReadSurface(DialogStyle, ini, QStringLiteral("Dialog"));
 }
 
 void TovGlobal::SaveToFile(const QString &name)
@@ -470,6 +656,7 @@ void TovGlobal::CopyRegistryToDatabase(TDataSet *dataSet)
     TRegistryStore *store = TRegistryStore::Root(HKEY_LOCAL_MACHINE);
     for (const QString &branch : {QStringLiteral("High"), QStringLiteral("256")}) {
         ColourDepth = branch;
+        GlobalTools::InstallSeedSchemes(branch);
         const auto names = store ? store->EnumKeys(GlobalTools::SchemesKey(branch)) : std::nullopt;
         if (!names)
             continue;
@@ -650,7 +837,8 @@ void TovGlobalForm::PatchMethods()
     }
     WalkPostOrder(FForm, [this](QWidget *w) {
         if (auto *sg = qobject_cast<TStringGrid *>(w)) {
-            if (HasOption(foUseStringGridStyle)) {
+            // A grid that draws itself keeps its drawing; the styling reaches it through StyledBy.
+            if (HasOption(foUseStringGridStyle) && !dynamic_cast<ISelfDrawingGrid *>(sg)) {
                 sg->SetDefaultDrawing(false);
                 QPointer<TStringGrid> guard(sg);
                 sg->OnDrawCell = [this, guard](int col, int row, QPainter &p, const QRect &rect, int state) {
@@ -817,6 +1005,12 @@ void TovGlobalForm::UpdateComponents(QWidget *control)
             if (flat)
                 sg->setFrameShape(QFrame::NoFrame);
             ApplyStyle(sg, ovGlobal->DBGridStyle.Normal);
+            QPalette pal = sg->palette();
+            pal.setColor(QPalette::Button, Q(ovGlobal->DBGridStyle.Fixed.Color));
+            pal.setColor(QPalette::ButtonText, Q(ovGlobal->DBGridStyle.Fixed.FontColor));
+            sg->setPalette(pal);
+            if (auto *self = dynamic_cast<ISelfDrawingGrid *>(sg))
+                self->StyledBy(this);
             if (GlobalTools::Tag(sg) & 1) {
                 int sum = 0;
                 for (int c = 0; c < sg->ColCount(); ++c)

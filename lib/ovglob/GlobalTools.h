@@ -22,6 +22,7 @@ class TDBGrid;
 class TStringGrid;
 class TMultiOutline;
 class QAbstractButton;
+struct TRegTree;
 
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
@@ -99,7 +100,6 @@ public:
 private:
     QImage FShadowSource;
     QList<QColor> FPalette;
-    void ReadSurface(TControlStyle &style, const QString &key, const QString &section);
 };
 
 // The one scheme object; null before GlobalTools::InitUnit and after DoneUnit.
@@ -116,6 +116,18 @@ void DoneUnit();
 const std::array<TColor, 200> &ovPalette();
 const QStringList &BitmapNames();
 QString SchemesKey(const QString &colourDepth);
+
+// The schemes installed with the program: a text file of [scheme\section] blocks of name=value lines (colours
+// may be written #RRGGBB), embedded in the library. Empty: no installed schemes (tests of the bare store).
+QString SchemeSeedFile();
+void SetSchemeSeedFile(const QString &fileName);
+// The schemes of a seed text as key trees named after the schemes, values in the stored form; raises
+// EConvertError naming the line for anything else.
+QList<TRegTree> ParseSchemeSeed(const QString &text);
+// Stores the installed schemes missing from a colour depth's branch, once per seed version (a scheme the
+// user deleted afterwards stays deleted); never replaces a stored scheme. False when nothing could be
+// stored (no seed, or a read-only machine store: the loader then reads the seed itself).
+bool InstallSeedSchemes(const QString &colourDepth);
 
 // Font text of the stored schemes: size,"face",letters,colour.
 QString FontToText(const TStyle &style);
@@ -160,6 +172,14 @@ class IDataAwareControl {
 public:
     virtual ~IDataAwareControl() = default;
     virtual class TDataSource *DataSource() const = 0;
+};
+
+// A string grid that draws its own cells (bands, formats, read-only colours ...): form styling leaves its
+// drawing alone and hands it the styling component instead, through which it takes the scheme's colours.
+class ISelfDrawingGrid {
+public:
+    virtual ~ISelfDrawingGrid() = default;
+    virtual void StyledBy(class TovGlobalForm *styler) = 0;
 };
 
 class TovGlobalForm : public QObject {

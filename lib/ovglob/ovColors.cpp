@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <cmath>
+
 namespace ovColors {
 
 QColor ToQColor(TColor color)
@@ -34,6 +36,29 @@ TColor FromQColor(const QColor &color)
 TColor ColorToRGB(TColor color)
 {
     return FromQColor(ToQColor(color));
+}
+
+namespace {
+double RelativeLuminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor &background, const QList<QColor> &candidates)
+{
+    for (const QColor &c : candidates)
+        if (c.isValid() && ContrastRatio(c, background) >= 4.5)
+            return c;
+    const QColor black(Qt::black), white(Qt::white);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
 }
 
 }  // namespace ovColors

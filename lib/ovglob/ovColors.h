@@ -3,6 +3,7 @@
 // the low byte naming the colour) that follows the desktop's palette.
 
 #include <QColor>
+#include <QList>
 
 using TColor = qint32;
 
@@ -33,5 +34,10 @@ QColor ToQColor(TColor color);
 TColor FromQColor(const QColor &color);
 // The colour as a plain $00BBGGRR value (system colours resolved).
 TColor ColorToRGB(TColor color);
+// How far apart two colours are to the eye: the ratio of their relative luminances (1 to 21); text needs
+// 4.5 or more on its background to stay readable.
+double ContrastRatio(const QColor &a, const QColor &b);
+// The first candidate readable on the background; when none is, black or white, whichever is more so.
+QColor ReadableOn(const QColor &background, const QList<QColor> &candidates);
 
 }  // namespace ovColors

@@ -13,13 +13,21 @@ namespace {
 
 class ColourScheme : public ::testing::Test {
 protected:
+    // These cases are about the bare store, so the schemes installed with the program stay out of it.
     void SetUp() override
     {
+        m_seed = GlobalTools::SchemeSeedFile();
+        GlobalTools::SetSchemeSeedFile(QString());
         Store()->DeleteKey(QStringLiteral("Software\\Olvenmar"));
         GlobalTools::InitUnit();
         ASSERT_NE(ovGlobal, nullptr);
     }
-    void TearDown() override { GlobalTools::DoneUnit(); }
+    void TearDown() override
+    {
+        GlobalTools::DoneUnit();
+        GlobalTools::SetSchemeSeedFile(m_seed);
+    }
+    QString m_seed;
 
     static TRegistryStore *Store() { return TRegistryStore::Root(HKEY_LOCAL_MACHINE); }
     static QString Key(const QString &depth, const QString &name)
