@@ -426,6 +426,11 @@ void TEngine::EndAll(const std::function<QString(const QString&)>& message, bool
   FUndo.clear();
   SetUndoHook(false);
   if (rollback && sqlite3_get_autocommit(FDb) == 0) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rollback || message) {
+    // Catalog tables and tables made inside the transaction are gone with it.
+    FCatalogReady.clear();
+    ClearTranslationCache();
+  }
   RunPendingPragmas();
 }
 
