@@ -1092,7 +1092,7 @@ TDatabase::TDatabase(TSession* session) : FParams(std::make_unique<TStringList>(
 TDatabase::~TDatabase() {
   try {
     // A destructor cannot refuse: a transaction holding others' is rolled back and they are told.
-    if (FConnected) TEngine::Instance().AbandonTransaction(this);
+    if (TEngine::Running()) TEngine::Instance().AbandonTransaction(this);
     Close();
   } catch (...) {
   }

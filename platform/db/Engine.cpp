@@ -122,6 +122,8 @@ TEngine& TEngine::Instance() {
 
 void TEngine::Shutdown() { EngineInstance().reset(); }
 
+bool TEngine::Running() { return EngineInstance() != nullptr; }
+
 TEngine::TEngine() = default;
 
 TEngine::~TEngine() {

@@ -44,6 +44,8 @@ class TEngine : public ICatalogInfo {
   static TEngine& Instance();
   // Closes the connection (tests; a later use opens it again).
   static void Shutdown();
+  // Whether the connection is open (so a destructor need not open it).
+  static bool Running();
   ~TEngine() override;
 
   sqlite3* Handle() const { return FDb; }

@@ -249,6 +249,21 @@ TEST_F(TransactionTest, CommitAfterSqliteEndedTheTransactionSaysSo) {
   EXPECT_EQ(TestSupport::MessageOf([&] { Dbs[0]->Rollback(); }), "No transaction is active");
 }
 
+// A destructor cannot refuse as Close does: the holder's transaction is rolled back and the others are told.
+TEST_F(TransactionTest, DestroyingTheHolderOfOthersRollsBackAndTellsThem) {
+  Make(2);
+  Dbs[0]->StartTransaction();
+  InsertDomain(Names[0], "a1");
+  Dbs[1]->StartTransaction();
+  InsertDomain(Names[1], "b1");
+  Dbs[0].reset();
+  EXPECT_FALSE(Dbs[1]->InTransaction());
+  EXPECT_NE(TestSupport::MessageOf([&] { Dbs[1]->Commit(); }), "<no exception>");
+  EXPECT_EQ(Domains(Names[1]), QStringList());
+  EXPECT_EQ(OnDisk(Paths[0]), QStringList());
+  EXPECT_EQ(OnDisk(Paths[1]), QStringList());
+}
+
 TEST_F(TransactionTest, EditsThroughDataSetsBelongToTheirDatabasesPart) {
   Make(2);
   InsertDomain(Names[1], "keep");
