@@ -154,7 +154,7 @@ class TField {
   void SetKeyFields(const QString& v) { FKeyFields = v; }
 
   // Values. Reading a null gives the type's empty value (0, "", False); setting raises when the value does not
-  // fit the field (too long, out of range, not a number).
+  // fit the field (out of range, not a number); text is cut to a string field's size.
   QVariant Value() const;
   void SetValue(const QVariant& v);
   QVariant AsVariant() const { return Value(); }
@@ -652,6 +652,8 @@ class TDataSet {
   virtual void DoOnNewRecord();
   // Extra checks before an edit starts.
   virtual void CheckCanModify() const;
+  // Whether a column of the row being edited may change (a joined table's missing row may not).
+  virtual bool CanModifySlot(int /*slot*/, const TRow& /*editRow*/) const { return true; }
   // Called when a master this dataset follows moves.
   virtual void MasterChanged() {}
   // Fills FieldDefs from the open result, or from the source's structure when closed.

@@ -322,15 +322,28 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
 
 void TDBDataSet::DoBeforePost() { TDataSet::DoBeforePost(); }
 
+bool TDBDataSet::CanModifySlot(int slot, const TRow& editRow) const {
+  for (const TEditTarget& t : FTargets)
+    if (t.Slots.contains(slot)) return !editRow.V.value(t.RowIdSlot).isNull();
+  return true;
+}
+
 void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
   TEngine& engine = TEngine::Instance();
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
   // Targets whose row must be read back: SQLite filled columns left null (counters, defaults).
   std::vector<TEditTarget*> touched;
+  TEngine::TWorkScope scope(FDatabase);
   if (old) {
+    struct TUpdate {
+      QString Sql;
+      QVariantList Binds;
+    };
+    std::vector<TUpdate> updates;
     for (TEditTarget& t : FTargets) {
       QStringList sets;
       QVariantList binds;
+      QString firstColumn;
       for (int k = 0; k < t.Slots.size(); ++k) {
         const int slot = t.Slots[k];
         const QVariant& nv = values.V[slot];
@@ -338,15 +351,34 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         if (nv.isNull() == ov.isNull() && (nv.isNull() || nv == ov)) continue;
         sets << SqlName(t.Columns[k]) + QStringLiteral(" = ?");
         binds << StorageValue(nv);
+        if (firstColumn.isEmpty()) firstColumn = FColumns[size_t(slot)].Name;
       }
       if (sets.isEmpty()) continue;
+      // The missing row of an outer join: its columns are read-only.
+      if (old->V[t.RowIdSlot].isNull())
+        throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(firstColumn));
       binds << old->V[t.RowIdSlot];
-      const QString sql = QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
-                              .arg(SqlName(t.Schema), SqlName(t.Table), sets.join(QStringLiteral(", ")));
-      TCachedStatement st(sql);
-      for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
-      st.Step();
+      updates.push_back({QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
+                             .arg(SqlName(t.Schema), SqlName(t.Table), sets.join(QStringLiteral(", "))),
+                         binds});
     }
+    // Several tables change together or not at all.
+    const bool several = updates.size() > 1;
+    if (several) engine.Exec(QStringLiteral("SAVEPOINT vek_post"));
+    try {
+      for (const TUpdate& u : updates) {
+        TCachedStatement st(u.Sql);
+        for (int i = 0; i < u.Binds.size(); ++i) st.Bind(i + 1, u.Binds[i]);
+        st.Step();
+        if (sqlite3_changes(engine.Handle()) == 0)
+          throw EDatabaseError(QStringLiteral("Couldn't perform the edit because another user changed the record."));
+      }
+    } catch (...) {
+      if (several && sqlite3_get_autocommit(engine.Handle()) == 0)
+        sqlite3_exec(engine.Handle(), "ROLLBACK TO vek_post; RELEASE vek_post", nullptr, nullptr, nullptr);
+      throw;
+    }
+    if (several) engine.Exec(QStringLiteral("RELEASE vek_post"));
   } else {
     // An insert writes the assigned columns of one table; the others take their defaults.
     TEditTarget* target = nullptr;
@@ -406,6 +438,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
 void TDBDataSet::InternalDelete(const TRow& row) {
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
   const TEditTarget& t = FTargets.front();
+  TEngine::TWorkScope scope(FDatabase);
   TEngine::Instance().Exec(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(SqlName(t.Schema), SqlName(t.Table)),
                            {row.V[t.RowIdSlot]});
 }
@@ -627,6 +660,7 @@ bool TQuery::CanModify() const { return FRequestLive && TDBDataSet::CanModify();
 
 void TQuery::ExecSQL() {
   TDatabase* db = OpenDatabase();
+  TEngine::TWorkScope scope(db);
   SyncParams();
   FillParamsFromMaster();
   const TTranslation t = Translation();
@@ -906,6 +940,11 @@ void TTable::CreateTable() {
     QString col = SqlName(d.Name) + QLatin1Char(' ') + DeclaredTypeOf(d, soleKey);
     if (d.Required && d.DataType != ftAutoInc) col += QStringLiteral(" NOT NULL");
     if (!d.DefaultValue.isEmpty()) col += QStringLiteral(" DEFAULT (%1)").arg(d.DefaultValue);
+    // SQL that writes text longer than the column raises, as the engine did (string fields cut it before).
+    if ((d.DataType == ftString || d.DataType == ftFixedChar || d.DataType == ftWideString) && d.Size > 0)
+      col += QStringLiteral(" CONSTRAINT %1 CHECK (length(%2) <= %3)")
+                 .arg(SqlName(QStringLiteral("%1 is longer than %2 characters").arg(d.Name).arg(d.Size)), SqlName(d.Name))
+                 .arg(d.Size);
     cols << col;
     if (d.DataType == ftBoolean) booleans << &d;
   }
@@ -1052,6 +1091,8 @@ TDatabase::TDatabase(TSession* session) : FParams(std::make_unique<TStringList>(
 
 TDatabase::~TDatabase() {
   try {
+    // A destructor cannot refuse: a transaction holding others' is rolled back and they are told.
+    if (TEngine::Running()) TEngine::Instance().AbandonTransaction(this);
     Close();
   } catch (...) {
   }
@@ -1100,8 +1141,13 @@ void TDatabase::Open() {
 
 void TDatabase::Close() {
   if (!FConnected) return;
-  CloseDataSets();
   TEngine& engine = TEngine::Instance();
+  // Rolling back the real transaction would undo the others' work without their knowing.
+  if (engine.HoldsOthers(this))
+    throw EDatabaseError(QStringLiteral("Cannot close database %1: other databases have transactions open inside "
+                                        "its transaction; commit or roll them back first")
+                             .arg(FDatabaseName));
+  CloseDataSets();
   if (engine.InTransaction(this)) engine.RollbackTransaction(this);
   FConnected = false;
   // Free the attachment when no other connected database uses the file.
@@ -1124,7 +1170,7 @@ void TDatabase::StartTransaction() {
   TEngine& engine = TEngine::Instance();
   if (engine.InTransaction(this))
     throw EDatabaseError(QStringLiteral("%1: a transaction is already active").arg(FDatabaseName));
-  FTransactionLevel = engine.BeginTransaction(this);
+  FTransactionLevel = engine.BeginTransaction(this, FSchema, FDatabaseName);
 }
 
 void TDatabase::Commit() {
@@ -1142,6 +1188,7 @@ bool TDatabase::InTransaction() const { return TEngine::Instance().InTransaction
 int TDatabase::Execute(const QString& sql, TParams* params) {
   Open();
   TEngine& engine = TEngine::Instance();
+  TEngine::TWorkScope scope(this);
   const auto t = engine.Translate(sql, FSchema);
   engine.SetDefaultSchema(FSchema);
   TParams none;

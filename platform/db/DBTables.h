@@ -43,6 +43,7 @@ class TDBDataSet : public TDataSet {
   void ReadStatement(const QString& sql, const std::function<void(struct sqlite3_stmt*)>& bind);
   void InternalPost(TRow& values, const TRow* old) override;
   void InternalDelete(const TRow& row) override;
+  bool CanModifySlot(int slot, const TRow& editRow) const override;
   void DoBeforePost() override;
   void InternalClose() override;
 

@@ -364,7 +364,8 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
   if (FState != dsEdit && FState != dsInsert)
     throw EDatabaseError(QStringLiteral("%1Dataset not in edit or insert mode")
                              .arg(FName.isEmpty() ? QString() : FName + QStringLiteral(": ")));
-  if (f->ReadOnly() && !FCalculating)
+  if ((f->ReadOnly() || (FState == dsEdit && f->FieldKind() == fkData && !CanModifySlot(f->FSlot, FEditRow))) &&
+      !FCalculating)
     throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f->FieldName()));
   if (f->FSlot < 0 || f->FSlot >= FEditRow.V.size()) return;
   if (f->OnValidate) {

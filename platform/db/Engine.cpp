@@ -6,6 +6,12 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <utility>
+
+// The undo log of a database's part of a shared transaction reads old rows through the pre-update hook, which
+// Debian's SQLite is built with.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
 #include "platform/db/JetFunctions.h"
@@ -90,6 +96,8 @@ bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
   const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
   const int code = sqlite3_extended_errcode(db);
   sqlite3_reset(stmt);
+  // A conflict clause ROLLBACK or an I/O error may have ended the transaction: its owners must learn so.
+  if (auto& e = EngineInstance(); e && e->Handle() == db) e->CheckTransactionEnded(msg);
   throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
 }
 
@@ -113,6 +121,8 @@ TEngine& TEngine::Instance() {
 }
 
 void TEngine::Shutdown() { EngineInstance().reset(); }
+
+bool TEngine::Running() { return EngineInstance() != nullptr; }
 
 TEngine::TEngine() = default;
 
@@ -173,7 +183,7 @@ QString TEngine::NormalPath(const QString& path) {
 QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
   const QString norm = NormalPath(path);
   for (const TAttachment& a : FAttached)
-    if (a.Path.compare(norm, Qt::CaseInsensitive) == 0) {
+    if (a.Path == norm) {  // Linux file names are case-sensitive
       if (!preferredSchema.isEmpty()) {
         for (TAttachment& b : FAttached)
           if (&b == &a) b.Temporary = false;
@@ -196,9 +206,20 @@ QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
     throw EDatabaseError(QStringLiteral("Cannot open database \"%1\": the folder does not exist").arg(path));
   Exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlName(schema)), {norm});
   FAttached.push_back({schema, norm, preferredSchema.isEmpty()});
-  // Whole-file copies and network folders rule out WAL.
-  Exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(SqlName(schema)));
-  Exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(SqlName(schema)));
+  // Whole-file copies and network folders rule out WAL. Inside a transaction SQLite refuses to change the
+  // safety level, so only what differs is set, and what cannot be set yet waits for the transaction's end.
+  // (A file's WAL mode shows only once its header has been read.)
+  Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(SqlName(schema)));
+  const QString journal = QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(SqlName(schema));
+  if (Scalar(QStringLiteral("PRAGMA %1.journal_mode").arg(SqlName(schema))).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+    if (sqlite3_get_autocommit(FDb)) Exec(journal);
+    else FPendingPragmas << journal;
+  }
+  const QString synchronous = QStringLiteral("PRAGMA %1.synchronous=FULL").arg(SqlName(schema));
+  if (Scalar(QStringLiteral("PRAGMA %1.synchronous").arg(SqlName(schema))).toInt() != 2) {
+    if (sqlite3_get_autocommit(FDb)) Exec(synchronous);
+    else FPendingPragmas << synchronous;
+  }
   FCatalogReady.remove(schema);
   return schema;
 }
@@ -283,54 +304,255 @@ QVariant TEngine::Scalar(const QString& sql, const QVariantList& binds) {
 // ---------------------------------------------------------------------------------------------------------------
 // Transactions
 
-int TEngine::BeginTransaction(const void* owner) {
-  if (InTransaction(owner)) throw EDatabaseError(QStringLiteral("A transaction is already active"));
-  TTransaction t{owner, QString()};
-  if (FTransactions.isEmpty()) {
-    Exec(QStringLiteral("BEGIN"));
-  } else {
-    t.Savepoint = QStringLiteral("vek_sp%1").arg(FTransactions.size());
-    Exec(QStringLiteral("SAVEPOINT ") + t.Savepoint);
+namespace {
+
+QVariant ValueOf(sqlite3_value* v) {
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return sqlite3_value_double(v);
+    case SQLITE_TEXT:
+      return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    case SQLITE_BLOB:
+      return QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v));
+    default: return QVariant();
   }
-  FTransactions.push_back(t);
+}
+
+QString OwnerName(const QString& name) { return name.isEmpty() ? QStringLiteral("the database") : name; }
+
+}  // namespace
+
+TEngine::TWorkScope::TWorkScope(const void* owner) : FPrevious(nullptr) {
+  TEngine& e = TEngine::Instance();
+  FPrevious = e.FWorkOwner;
+  e.FWorkOwner = owner;
+}
+
+TEngine::TWorkScope::~TWorkScope() {
+  if (auto& e = EngineInstance()) e->FWorkOwner = FPrevious;
+}
+
+int TEngine::OpenIndex(const void* owner) const {
+  for (int i = 0; i < FTransactions.size(); ++i)
+    if (FTransactions[i].Owner == owner && !FTransactions[i].Done) return i;
+  return -1;
+}
+
+int TEngine::BeginTransaction(const void* owner, const QString& schema, const QString& name) {
+  CheckTransactionEnded();
+  if (OpenIndex(owner) >= 0) throw EDatabaseError(QStringLiteral("A transaction is already active"));
+  FEnded.remove(owner);
+  // IMMEDIATE takes the write lock now, so another process's writer makes us wait (busy timeout) here rather
+  // than fail half-way through the work.
+  if (FTransactions.isEmpty()) Exec(QStringLiteral("BEGIN IMMEDIATE"));
+  FTransactions.push_back({owner, schema, name, false});
+  SetUndoHook(FTransactions.size() > 1);
   return FTransactions.size() - 1;
 }
 
 void TEngine::CommitTransaction(const void* owner) {
-  for (int i = 0; i < FTransactions.size(); ++i) {
-    if (FTransactions[i].Owner != owner) continue;
-    if (i == 0) {
-      if (sqlite3_get_autocommit(FDb) == 0) Exec(QStringLiteral("COMMIT"));
-      FTransactions.clear();  // the inner savepoints end with it
-    } else {
-      Exec(QStringLiteral("RELEASE ") + FTransactions[i].Savepoint);
-      FTransactions.erase(FTransactions.begin() + i, FTransactions.end());
-    }
-    return;
+  CheckTransactionEnded();
+  if (FEnded.contains(owner)) throw EDatabaseError(FEnded.take(owner));
+  const int i = OpenIndex(owner);
+  if (i < 0) throw EDatabaseError(QStringLiteral("No transaction is active"));
+  FTransactions[i].Done = true;
+  try {
+    FinishIfDone();
+  } catch (...) {
+    // The real COMMIT failed (another process kept the file busy): the owner may try again or roll back.
+    if (!FTransactions.isEmpty() && i < FTransactions.size()) FTransactions[i].Done = false;
+    throw;
   }
-  throw EDatabaseError(QStringLiteral("No transaction is active"));
+  // Its changes now belong to the transaction that holds them; only a rollback of the whole can undo them.
+  FUndo.erase(std::remove_if(FUndo.begin(), FUndo.end(), [&](const TUndo& u) { return u.Owner == owner; }),
+              FUndo.end());
 }
 
 void TEngine::RollbackTransaction(const void* owner) {
-  for (int i = 0; i < FTransactions.size(); ++i) {
-    if (FTransactions[i].Owner != owner) continue;
-    if (i == 0) {
-      if (sqlite3_get_autocommit(FDb) == 0) Exec(QStringLiteral("ROLLBACK"));
-      FTransactions.clear();
-    } else {
-      Exec(QStringLiteral("ROLLBACK TO ") + FTransactions[i].Savepoint);
-      Exec(QStringLiteral("RELEASE ") + FTransactions[i].Savepoint);
-      FTransactions.erase(FTransactions.begin() + i, FTransactions.end());
-    }
+  CheckTransactionEnded();
+  if (FEnded.contains(owner)) {
+    FEnded.remove(owner);  // its work is already undone
     return;
   }
-  throw EDatabaseError(QStringLiteral("No transaction is active"));
+  const int i = OpenIndex(owner);
+  if (i < 0) throw EDatabaseError(QStringLiteral("No transaction is active"));
+  if (i == 0) {
+    const QString name = OwnerName(FTransactions[0].Name);
+    for (const TTransaction& t : FTransactions)
+      if (t.Owner != owner && !t.Done)
+        FEnded.insert(t.Owner, QStringLiteral("The transaction of %1 was rolled back with the transaction of %2, "
+                                              "which it was opened inside; nothing of it was committed")
+                                   .arg(OwnerName(t.Name), name));
+    EndAll(nullptr, true);
+    return;
+  }
+  UndoOwner(owner);
+  FTransactions.removeAt(i);
+  SetUndoHook(FTransactions.size() > 1);
+  FinishIfDone();
 }
 
-bool TEngine::InTransaction(const void* owner) const {
-  for (const TTransaction& t : FTransactions)
-    if (t.Owner == owner) return true;
+bool TEngine::InTransaction(const void* owner) {
+  CheckTransactionEnded();
+  return OpenIndex(owner) >= 0;
+}
+
+bool TEngine::HoldsOthers(const void* owner) const {
+  if (FTransactions.isEmpty() || FTransactions[0].Owner != owner || FTransactions[0].Done) return false;
+  for (int i = 1; i < FTransactions.size(); ++i)
+    if (!FTransactions[i].Done) return true;
   return false;
+}
+
+void TEngine::AbandonTransaction(const void* owner) {
+  FEnded.remove(owner);
+  if (OpenIndex(owner) >= 0) RollbackTransaction(owner);
+  // A committed part still waiting for the real COMMIT stays in it; only the owner's handle goes.
+  for (TTransaction& t : FTransactions)
+    if (t.Owner == owner) t.Owner = nullptr;
+}
+
+void TEngine::FinishIfDone() {
+  for (const TTransaction& t : FTransactions)
+    if (!t.Done) return;
+  if (FTransactions.isEmpty()) return;
+  if (sqlite3_get_autocommit(FDb) == 0) Exec(QStringLiteral("COMMIT"));
+  EndAll(nullptr, false);
+}
+
+void TEngine::EndAll(const std::function<QString(const QString&)>& message, bool rollback) {
+  if (message)
+    for (const TTransaction& t : FTransactions)
+      if (!t.Done && t.Owner) FEnded.insert(t.Owner, message(OwnerName(t.Name)));
+  FTransactions.clear();
+  FUndo.clear();
+  SetUndoHook(false);
+  if (rollback && sqlite3_get_autocommit(FDb) == 0) sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rollback || message) {
+    // Catalog tables and tables made inside the transaction are gone with it.
+    FCatalogReady.clear();
+    ClearTranslationCache();
+  }
+  RunPendingPragmas();
+}
+
+void TEngine::CheckTransactionEnded(const QString& cause) {
+  if (FTransactions.isEmpty() || !FDb || sqlite3_get_autocommit(FDb) == 0) return;
+  QString why;
+  if (!cause.isEmpty()) why = QStringLiteral(" (") + cause.section(QLatin1Char('\n'), 0, 0) + QLatin1Char(')');
+  EndAll(
+      [&](const QString& name) -> QString {
+        return QStringLiteral("The transaction of ") + name +
+               QStringLiteral(" was ended and rolled back by the database engine") + why +
+               QStringLiteral("; nothing of it was committed");
+      },
+      false);
+}
+
+void TEngine::SetUndoHook(bool on) {
+  if (on == FHookOn) return;
+  sqlite3_preupdate_hook(FDb, on ? &TEngine::PreUpdate : nullptr, on ? this : nullptr);
+  FHookOn = on;
+}
+
+void TEngine::PreUpdate(void* ctx, sqlite3* db, int op, const char* schema, const char* table, qint64 oldKey,
+                        qint64 newKey) {
+  auto* e = static_cast<TEngine*>(ctx);
+  if (e->FUndoing || qstrncmp(table, "sqlite_", 7) == 0) return;
+  // The work scope's owner, else the innermost open owner working on that file.
+  const void* owner = nullptr;
+  if (e->FWorkOwner) {
+    owner = e->FWorkOwner;
+  } else {
+    for (int i = e->FTransactions.size() - 1; i >= 0 && !owner; --i)
+      if (!e->FTransactions[i].Done && e->FTransactions[i].Schema.compare(QLatin1String(schema), Qt::CaseInsensitive) == 0)
+        owner = e->FTransactions[i].Owner;
+  }
+  // The first owner's part is undone by the real ROLLBACK; work outside any transaction joins the real one.
+  const int i = e->OpenIndex(owner);
+  if (!owner || i <= 0) return;
+  TUndo u{owner, op, QString::fromUtf8(schema), QString::fromUtf8(table), oldKey, newKey, {}};
+  if (op != SQLITE_INSERT) {
+    const int n = sqlite3_preupdate_count(db);
+    u.Old.reserve(n);
+    for (int c = 0; c < n; ++c) {
+      sqlite3_value* v = nullptr;
+      sqlite3_preupdate_old(db, c, &v);
+      u.Old << (v ? ValueOf(v) : QVariant());
+    }
+  }
+  e->FUndo.push_back(std::move(u));
+}
+
+void TEngine::UndoOwner(const void* owner) {
+  QHash<QString, QStringList> columns;
+  auto columnsOf = [&](const TUndo& u) -> const QStringList& {
+    const QString key = u.Schema + QLatin1Char('.') + u.Table;
+    auto it = columns.find(key);
+    if (it == columns.end()) {
+      QStringList names;
+      TStatement st(FDb, QStringLiteral("SELECT name FROM %1.pragma_table_info(?)").arg(SqlName(u.Schema)));
+      st.Bind(1, u.Table);
+      while (st.Step()) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
+      it = columns.insert(key, names);
+    }
+    return *it;
+  };
+  FUndoing = true;
+  int triggers = 1;
+  // The log holds every row the triggers changed too; they must not fire again while it is replayed backwards.
+  sqlite3_db_config(FDb, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &triggers);
+  try {
+    for (auto it = FUndo.rbegin(); it != FUndo.rend(); ++it) {
+      const TUndo& u = *it;
+      if (u.Owner != owner) continue;
+      const QString table = SqlName(u.Schema) + QLatin1Char('.') + SqlName(u.Table);
+      if (u.Op == SQLITE_INSERT) {
+        Exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {u.NewKey});
+        continue;
+      }
+      const QStringList& cols = columnsOf(u);
+      QVariantList binds{u.OldKey};
+      QStringList names{QStringLiteral("rowid")}, marks{QStringLiteral("?")}, sets{QStringLiteral("rowid = ?")};
+      for (int c = 0; c < cols.size() && c < u.Old.size(); ++c) {
+        names << SqlName(cols[c]);
+        marks << QStringLiteral("?");
+        sets << SqlName(cols[c]) + QStringLiteral(" = ?");
+        binds << u.Old[c];
+      }
+      if (u.Op == SQLITE_DELETE) {
+        Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")), binds);
+      } else {
+        binds << u.NewKey;
+        Exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(", ")), binds);
+      }
+    }
+  } catch (const EDatabaseError& err) {
+    sqlite3_db_config(FDb, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &triggers);
+    FUndoing = false;
+    // A half-undone part cannot stand: everything goes, and every owner is told.
+    const QString cause = err.Message();
+    EndAll(
+        [&](const QString& name) -> QString {
+          return QStringLiteral("The transaction of ") + name +
+                 QStringLiteral(" was rolled back because another part of it could not be undone (") + cause +
+                 QStringLiteral("); nothing of it was committed");
+        },
+        true);
+    throw;
+  }
+  sqlite3_db_config(FDb, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &triggers);
+  FUndoing = false;
+  FUndo.erase(std::remove_if(FUndo.begin(), FUndo.end(), [&](const TUndo& u) { return u.Owner == owner; }),
+              FUndo.end());
+}
+
+void TEngine::RunPendingPragmas() {
+  const QStringList pending = std::exchange(FPendingPragmas, {});
+  for (const QString& p : pending) {
+    const QByteArray utf8 = p.toUtf8();
+    sqlite3_exec(FDb, utf8.constData(), nullptr, nullptr, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -44,6 +44,8 @@ class TEngine : public ICatalogInfo {
   static TEngine& Instance();
   // Closes the connection (tests; a later use opens it again).
   static void Shutdown();
+  // Whether the connection is open (so a destructor need not open it).
+  static bool Running();
   ~TEngine() override;
 
   sqlite3* Handle() const { return FDb; }
@@ -70,12 +72,35 @@ class TEngine : public ICatalogInfo {
   // Raises EDBEngineError for the last error of the connection.
   [[noreturn]] void Fail(const QString& sql) const;
 
-  // Transactions: a stack of owners; the first issues BEGIN, the rest SAVEPOINT.
-  int BeginTransaction(const void* owner);  // returns the level (0 outer)
+  // Transactions. The connection has one real transaction (BEGIN IMMEDIATE by the first owner); each owner
+  // (a database) commits or rolls back its own part. The real COMMIT waits until every owner has committed. The
+  // first owner's rollback is the real ROLLBACK (it undoes what others did inside it, and they learn so); another
+  // owner's rollback undoes its own changes from a log kept while more than one owner shares the transaction.
+  // `schema` attributes changes made outside a work scope; `name` appears in messages.
+  int BeginTransaction(const void* owner, const QString& schema = QString(), const QString& name = QString());
   void CommitTransaction(const void* owner);
   void RollbackTransaction(const void* owner);
-  bool InTransaction(const void* owner) const;
+  bool InTransaction(const void* owner);
   bool AnyTransaction() const { return !FTransactions.empty(); }
+  // True when the owner started the real transaction and others' transactions are still open inside it.
+  bool HoldsOthers(const void* owner) const;
+  // Ends the owner's part whatever others do: its own rollback, or, for the holder of open others, the real
+  // ROLLBACK with every other owner told (a database destroyed while holding the transaction).
+  void AbandonTransaction(const void* owner);
+  // When SQLite has ended the transaction itself (a conflict clause ROLLBACK, an I/O error), every owner learns
+  // so: it is no longer in a transaction and its next Commit raises.
+  void CheckTransactionEnded(const QString& cause = QString());
+  // Changes made inside a scope belong to its owner.
+  class TWorkScope {
+   public:
+    explicit TWorkScope(const void* owner);
+    ~TWorkScope();
+    TWorkScope(const TWorkScope&) = delete;
+    TWorkScope& operator=(const TWorkScope&) = delete;
+
+   private:
+    const void* FPrevious;
+  };
 
   // Metadata tables of a schema, created on first need.
   void EnsureCatalog(const QString& schema);
@@ -115,9 +140,38 @@ class TEngine : public ICatalogInfo {
   TSqlTranslationCache FCache;
   struct TTransaction {
     const void* Owner;
-    QString Savepoint;
+    QString Schema;
+    QString Name;
+    bool Done = false;  // committed by its owner; the real COMMIT waits for the others
   };
   QList<TTransaction> FTransactions;
+  // Owners whose transaction others or SQLite ended: the message their next Commit raises.
+  QHash<const void*, QString> FEnded;
+  // Changes of owners other than the first, kept to undo one owner's part.
+  struct TUndo {
+    const void* Owner;
+    int Op;
+    QString Schema;
+    QString Table;
+    qint64 OldKey;
+    qint64 NewKey;
+    QVariantList Old;
+  };
+  std::vector<TUndo> FUndo;
+  const void* FWorkOwner = nullptr;
+  bool FUndoing = false;
+  bool FHookOn = false;
+  // Pragmas that could not be set inside a transaction, run once it ends.
+  QStringList FPendingPragmas;
+  int OpenIndex(const void* owner) const;
+  void FinishIfDone();
+  // Ends the real transaction; open owners keep the message (made from their name) for their next Commit.
+  void EndAll(const std::function<QString(const QString&)>& message, bool rollback);
+  void SetUndoHook(bool on);
+  void UndoOwner(const void* owner);
+  void RunPendingPragmas();
+  static void PreUpdate(void* ctx, sqlite3* db, int op, const char* schema, const char* table, qint64 oldKey,
+                        qint64 newKey);
   QString FDefaultSchema;
   QHash<QString, bool> FCatalogReady;
   QHash<QString, sqlite3_stmt*> FStatements;

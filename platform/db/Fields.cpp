@@ -254,10 +254,8 @@ QVariant TStringField::Coerce(const QVariant& v) const {
     s = DateTimeToStr(VariantToDateTime(v, ok));
   } else
     s = v.toString();
-  if (Size() > 0 && s.size() > Size())
-    throw EDatabaseError(QStringLiteral("Value '%1' is too long for field '%2' (at most %3 characters)")
-                             .arg(s.left(40), FieldName())
-                             .arg(Size()));
+  // As the platform's string fields did: the text is cut to the field's size (SQL statements still refuse).
+  if (Size() > 0 && s.size() > Size()) s.truncate(s.at(Size() - 1).isHighSurrogate() ? Size() - 1 : Size());
   return s;
 }
 

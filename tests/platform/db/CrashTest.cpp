@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -16,8 +17,6 @@ namespace {
 
 constexpr int RowsPerTransaction = 5;
 const char* const WriterEnv = "VEK_CRASH_WRITER_DB";
-
-QString CrashDbPath() { return QDir(TestSupport::SandboxDir()).filePath(QStringLiteral("crash.db")); }
 
 TDatabase& OpenFile(std::unique_ptr<TDatabase>& db, const QString& name, const QString& path) {
   db = std::make_unique<TDatabase>();
@@ -58,44 +57,70 @@ TEST(CrashWriter, Run) {
 }
 
 TEST(CrashTest, KilledWriterLeavesOnlyCommittedTransactions) {
-  const QString path = CrashDbPath();
-  QFile::remove(path);
-  std::unique_ptr<TDatabase> db;
-  OpenFile(db, QStringLiteral("CrashReader"), path);
-  db->Execute("CREATE TABLE Log (Txn INTEGER, Part INTEGER, Payload TEXT(255))");
-
-  constexpr int Kills = 25;
-  int reported = 0;
-  for (int round = 0; round < Kills; ++round) {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(WriterEnv), path);
-    child.setProcessEnvironment(env);
-    child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=CrashWriter.Run")});
-    ASSERT_TRUE(child.waitForStarted());
-    // Let it get going, then kill it at a random moment.
-    child.waitForReadyRead(10000);
-    QThread::msleep(QRandomGenerator::global()->bounded(1, 120));
-    child.kill();
-    child.waitForFinished();
-    for (const QByteArray& line : child.readAllStandardOutput().split('\n'))
-      if (line.startsWith("committed ")) reported = std::max(reported, line.mid(10).toInt());
-
-    TEngine& engine = TEngine::Instance();
-    const QString s = SqlName(db->Schema());
-    ASSERT_EQ(engine.Scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(s)).toString(), "ok");
-    // Every transaction is whole, they run 1..m without gaps, and none reported committed is missing.
-    const int partial = engine.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Txn FROM %1.Log GROUP BY Txn "
-                                                     "HAVING COUNT(*) <> %2)").arg(s).arg(RowsPerTransaction)).toInt();
-    const int maxTxn = engine.Scalar(QStringLiteral("SELECT IFNULL(MAX(Txn), 0) FROM %1.Log").arg(s)).toInt();
-    const int distinct = engine.Scalar(QStringLiteral("SELECT COUNT(DISTINCT Txn) FROM %1.Log").arg(s)).toInt();
-    EXPECT_EQ(partial, 0) << "round " << round;
-    EXPECT_EQ(distinct, maxTxn) << "round " << round;
-    EXPECT_GE(maxTxn, reported) << "round " << round;
-    EXPECT_LE(maxTxn, reported + 1) << "round " << round;  // at most the one committed but not yet reported
-    reported = maxTxn;
+  // 200 kill points: writers on several files at once, each killed at its own random moment, round after round.
+  constexpr int Files = 5;
+  constexpr int Rounds = 40;
+  std::unique_ptr<TDatabase> dbs[Files];
+  QString paths[Files];
+  int reported[Files] = {};
+  for (int f = 0; f < Files; ++f) {
+    paths[f] = QDir(TestSupport::SandboxDir()).filePath(QStringLiteral("crash%1.db").arg(f));
+    QFile::remove(paths[f]);
+    OpenFile(dbs[f], QStringLiteral("CrashReader%1").arg(f), paths[f]);
+    dbs[f]->Execute("CREATE TABLE Log (Txn INTEGER, Part INTEGER, Payload TEXT(255))");
   }
-  EXPECT_GT(reported, 0);
+  int kills = 0;
+  for (int round = 0; round < Rounds; ++round) {
+    QProcess children[Files];
+    for (int f = 0; f < Files; ++f) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert(QString::fromLatin1(WriterEnv), paths[f]);
+      children[f].setProcessEnvironment(env);
+      children[f].start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=CrashWriter.Run")});
+    }
+    // Let each get going, then kill it at a random moment.
+    int delays[Files];
+    for (int f = 0; f < Files; ++f) delays[f] = QRandomGenerator::global()->bounded(0, 60);
+    for (int f = 0; f < Files; ++f) {
+      ASSERT_TRUE(children[f].waitForStarted());
+      children[f].waitForReadyRead(10000);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    for (int done = 0; done < Files;) {
+      done = 0;
+      for (int f = 0; f < Files; ++f) {
+        if (children[f].state() == QProcess::NotRunning) {
+          ++done;
+        } else if (clock.elapsed() >= delays[f]) {
+          children[f].kill();
+          children[f].waitForFinished();
+          ++kills;
+          ++done;
+        }
+      }
+      QThread::msleep(1);
+    }
+    for (int f = 0; f < Files; ++f) {
+      for (const QByteArray& line : children[f].readAllStandardOutput().split('\n'))
+        if (line.startsWith("committed ")) reported[f] = std::max(reported[f], line.mid(10).toInt());
+      TEngine& engine = TEngine::Instance();
+      const QString s = SqlName(dbs[f]->Schema());
+      ASSERT_EQ(engine.Scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(s)).toString(), "ok");
+      // Every transaction is whole, they run 1..m without gaps, and none reported committed is missing.
+      const int partial = engine.Scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Txn FROM %1.Log GROUP BY Txn "
+                                                       "HAVING COUNT(*) <> %2)").arg(s).arg(RowsPerTransaction)).toInt();
+      const int maxTxn = engine.Scalar(QStringLiteral("SELECT IFNULL(MAX(Txn), 0) FROM %1.Log").arg(s)).toInt();
+      const int distinct = engine.Scalar(QStringLiteral("SELECT COUNT(DISTINCT Txn) FROM %1.Log").arg(s)).toInt();
+      EXPECT_EQ(partial, 0) << "round " << round << " file " << f;
+      EXPECT_EQ(distinct, maxTxn) << "round " << round << " file " << f;
+      EXPECT_GE(maxTxn, reported[f]) << "round " << round << " file " << f;
+      EXPECT_LE(maxTxn, reported[f] + 1) << "round " << round << " file " << f;  // at most one not yet reported
+      reported[f] = maxTxn;
+    }
+  }
+  EXPECT_GE(kills, 200);
+  for (int f = 0; f < Files; ++f) EXPECT_GT(reported[f], 0);
 }
 
 }  // namespace

@@ -362,14 +362,15 @@ TEST_F(DataSetTest, FieldValuesThatDoNotFitRaise) {
   struct TCase {
     const char* Field;
     QVariant Value;
-  } bad[] = {{"I", "abc"}, {"I", 3000000000.0}, {"S", 40000}, {"T", "12345"}, {"F", "x1"}, {"B", "maybe"}, {"D", "31/02/2004"}};
+  } bad[] = {{"I", "abc"}, {"I", 3000000000.0}, {"S", 40000}, {"F", "x1"}, {"B", "maybe"}, {"D", "31/02/2004"}};
   for (const TCase& c : bad) {
     SCOPED_TRACE(c.Field);
     EXPECT_THROW(t->FieldByName(c.Field)->SetValue(c.Value), Exception);
     EXPECT_TRUE(t->FieldByName(c.Field)->IsNull());
   }
   t->FieldByName("I")->SetAsString(" 42 ");
-  t->FieldByName("T")->SetAsString("1234");
+  t->FieldByName("T")->SetAsString("12345");  // text is cut to the field's size, as on the platform
+  EXPECT_EQ(t->FieldByName("T")->AsString(), "1234");
   t->FieldByName("F")->SetAsString("2.5");
   t->FieldByName("B")->SetAsBoolean(true);
   t->FieldByName("D")->SetAsString("5/03/2004");
