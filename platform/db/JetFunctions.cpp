@@ -162,23 +162,39 @@ int WeekOfYear(double day, int firstDay = 1)
 }
 
 // A date with a month count added, the day clamped to the month's length.
+// The engine's dates run from 1/1/100 to 31/12/9999; a result outside is an error, never a wrapped date.
+void CheckDateRange(double day, const char *fn)
+{
+    if (!(day >= -657434.0 && day < 2958466.0))
+        throw EDatabaseError(QStringLiteral("Invalid procedure call or argument: %1").arg(QLatin1String(fn)));
+}
+
 double AddMonths(double day, int months)
 {
     const double whole = std::floor(day + 1e-9);
     int y = DecodePart(day, 'y'), m = DecodePart(day, 'm'), d = DecodePart(day, 'd');
-    int total = y * 12 + (m - 1) + months;
-    y = total / 12;
-    m = total % 12 + 1;
+    const qint64 total = qint64(y) * 12 + (m - 1) + months;
+    if (total < 100 * 12 || total >= 10000 * 12)
+        CheckDateRange(-1e9, "DateAdd");
+    y = int(total / 12);
+    m = int(total % 12) + 1;
     d = std::min(d, int(SysUtils::DaysInMonth(y, m)));
     return SysUtils::EncodeDate(y, m, d) + (day - whole);
 }
 
 double DateSerial(int y, int m, int d)
 {
-    int total = y * 12 + (m - 1);
-    const int yy = int(std::floor(total / 12.0));
-    const int mm = total - yy * 12 + 1;
-    return SysUtils::EncodeDate(yy, mm, 1) + (d - 1);
+    // Two-digit years: 0-29 are 2000-2029, 30-99 are 1930-1999.
+    if (y >= 0 && y <= 99)
+        y += y < 30 ? 2000 : 1900;
+    const qint64 total = qint64(y) * 12 + (m - 1);
+    const qint64 yy = qint64(std::floor(double(total) / 12.0));
+    const int mm = int(total - yy * 12 + 1);
+    if (yy < 100 || yy > 9999)
+        CheckDateRange(-1e9, "DateSerial");
+    const double day = SysUtils::EncodeDate(int(yy), mm, 1) + (double(d) - 1);
+    CheckDateRange(day, "DateSerial");
+    return day;
 }
 
 int DatePart(const QString &interval, double day, int firstDay)
@@ -210,24 +226,32 @@ int DatePart(const QString &interval, double day, int firstDay)
 double DateAdd(const QString &interval, double n, double day)
 {
     const QString i = interval.toLower();
-    const int k = int(std::trunc(n));
+    // A fractional number of intervals is rounded to the nearest whole number.
+    const double k = RoundHalfEven(n);
+    // More years or months than the date range holds (and than an int counts) are out of range at once.
+    if ((i == u"yyyy" || i == u"q" || i == u"m") && std::fabs(k) > 1e6)
+        CheckDateRange(-1e12, "DateAdd");
+    double result = 0;
     if (i == u"yyyy")
-        return AddMonths(day, k * 12);
-    if (i == u"q")
-        return AddMonths(day, k * 3);
-    if (i == u"m")
-        return AddMonths(day, k);
-    if (i == u"y" || i == u"d" || i == u"w")
-        return day + k;
-    if (i == u"ww")
-        return day + 7.0 * k;
-    if (i == u"h")
-        return day + k / 24.0;
-    if (i == u"n")
-        return day + k / 1440.0;
-    if (i == u"s")
-        return day + k / 86400.0;
-    throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+        result = AddMonths(day, int(k) * 12);
+    else if (i == u"q")
+        result = AddMonths(day, int(k) * 3);
+    else if (i == u"m")
+        result = AddMonths(day, int(k));
+    else if (i == u"y" || i == u"d" || i == u"w")
+        result = day + k;
+    else if (i == u"ww")
+        result = day + 7.0 * k;
+    else if (i == u"h")
+        result = day + k / 24.0;
+    else if (i == u"n")
+        result = day + k / 1440.0;
+    else if (i == u"s")
+        result = day + k / 86400.0;
+    else
+        throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+    CheckDateRange(result, "DateAdd");
+    return result;
 }
 
 double DateDiff(const QString &interval, double a, double b, int firstDay)
@@ -1017,7 +1041,12 @@ void FnDateSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
     for (int i = 0; i < 3; ++i)
         if (IsNull(argv[i]))
             return sqlite3_result_null(ctx);
-    ResultNumber(ctx, DateSerial(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+    try {
+        ResultNumber(ctx,
+                     DateSerial(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
 void FnTimeSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
