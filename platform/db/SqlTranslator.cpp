@@ -2169,6 +2169,25 @@ void TTranslator::TranslateInsert(TParser &p)
         PSelect s = p.Query();
         if (!s->IntoName.isEmpty())
             Refuse(QStringLiteral("INSERT ... SELECT ... INTO"), FSql);
+        if (targets.isEmpty())
+            for (const TColumnInfo &c : FCat.Columns(schema, name.last()))
+                targets << c.Name;
+        // Values going into currency columns are rounded to the type's four decimals, as in VALUES.
+        for (PSelect part = s; part; part = part->Next)
+            for (int i = 0; i < part->Items.size() && i < targets.size(); ++i) {
+                if (part->Items[i].E->K == TExpr::Star)
+                    break;
+                const auto column = FCat.Column(schema, name.last(), targets[i]);
+                if (!column || column->Class != TColumnClass::Currency)
+                    continue;
+                auto rounded = std::make_shared<TExpr>();
+                rounded->K = TExpr::Func;
+                rounded->Text = QStringLiteral("CCur");
+                rounded->Args = {part->Items[i].E};
+                if (part->Items[i].Alias.isEmpty() && part->Items[i].E->K == TExpr::Column)
+                    part->Items[i].Alias = part->Items[i].E->Parts.last();
+                part->Items[i].E = rounded;
+            }
         out += u' ' + QueryText(s);
     }
     if (!p.AtEnd())
@@ -2850,6 +2869,9 @@ QString QuoteName(const QString &name)
 QList<QPair<QString, QString>> DeclaredParameters(const QString &sql)
 {
     QList<QPair<QString, QString>> out;
+    // Most statements have no such clause: they are not tokenised for it.
+    if (!sql.trimmed().startsWith(QLatin1String("PARAMETERS"), Qt::CaseInsensitive))
+        return out;
     QSet<QString> declared;
     try {
         const TSqlLexResult lex = SqlLexer::Tokenize(sql);

@@ -114,7 +114,7 @@ TEST_F(ConformanceTest, EngineSqlBehavesAsItsReferenceDocumentsIt) {
       continue;
     }
     try {
-      EXPECT_EQ(Rows(sql).toStdString(), c.Expected);
+      EXPECT_EQ(Rows(sql), c.Expected);
     } catch (const Exception& e) {
       ADD_FAILURE() << e.Message().toStdString();
     }

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <memory>
+#include <string>
 
 class DialectFixture : public ::testing::Test {
  protected:
@@ -60,7 +61,7 @@ class DialectFixture : public ::testing::Test {
   }
 
   // Every row of a result: fields as text joined by "|", rows by ","; Null shows as "~".
-  static QString Rows(TDataSet& ds) {
+  static std::string Rows(TDataSet& ds) {
     QStringList rows;
     ds.First();
     while (!ds.Eof()) {
@@ -70,10 +71,10 @@ class DialectFixture : public ::testing::Test {
       rows << fields.join(QLatin1Char('|'));
       ds.Next();
     }
-    return rows.join(QLatin1Char(','));
+    return rows.join(QLatin1Char(',')).toStdString();
   }
 
-  QString Rows(const QString& sql) { return Rows(*Open(sql)); }
+  std::string Rows(const QString& sql) { return Rows(*Open(sql)); }
 
   QString Alias;
   QString Path;

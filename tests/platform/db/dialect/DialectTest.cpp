@@ -165,7 +165,8 @@ TEST_F(DialectTest, CurrencyIsFixedPointWithFourDecimals) {
   t.FieldByName("CostID")->SetAsInteger(51);
   t.FieldByName("Amt")->SetAsFloat(0.00015);
   t.Post();
-  EXPECT_EQ(Rows("SELECT Amt FROM Costs WHERE CostID >= 50 ORDER BY CostID"), "0.1235,0.0002");
+  Exec("INSERT INTO Costs (CostID, Amt) SELECT 52, 1 / 3");
+  EXPECT_EQ(Rows("SELECT Amt FROM Costs WHERE CostID >= 50 ORDER BY CostID"), "0.1235,0.0002,0.3333");
   EXPECT_EQ(Rows("SELECT Count(*) FROM Costs WHERE Amt + Amt = 0.0004"), "1");
 }
 
