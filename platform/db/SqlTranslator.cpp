@@ -1994,6 +1994,15 @@ void TTranslator::TranslateSelect(TParser &p)
             }
         } else {
             d.Name = it.Alias.isEmpty() ? QStringLiteral("Expr%1").arg(exprNo++) : it.Alias;
+            // Computed columns keep the engine's types: dates, currency, and text that compares without case.
+            const TColumnClass c = ClassOfItem(it.E);
+            if (c != TColumnClass::Unknown) {
+                d.EngineType = EngineTypeOfClass(c);
+                d.TimeOnly = c == TColumnClass::Time;
+            } else if (IsText(it.E)) {
+                d.EngineType = QStringLiteral("text");
+                d.Size = 255;
+            }
         }
         addColumn(d);
     }

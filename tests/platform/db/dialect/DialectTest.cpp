@@ -61,6 +61,13 @@ TEST_F(DialectTest, DateExpressionsAreDateFieldsAndJoinTextAsTheEngineWritesDate
   EXPECT_EQ(DateToStr(q->FieldByName("LastFeb")->AsDateTime()), "29/02/2004");
   EXPECT_EQ(q->FieldByName("LastText")->AsString(), "Last: 20/03/2004 12:00:00 PM");
   EXPECT_EQ(q->FieldByName("FirstText")->AsString(), "First: 5/03/2004");
+
+  // A table made by SELECT ... INTO keeps the computed columns' types and the case rule.
+  Exec("SELECT PdkID, LifeBegin + 1 AS NextDay, Pdk & '' AS Name INTO PdkCopy FROM PdkStats");
+  auto copy = Open("SELECT NextDay, Name FROM PdkCopy WHERE Name = 'NORTH'");
+  ASSERT_EQ(copy->RecordCount(), 1);
+  EXPECT_EQ(copy->FieldByName("NextDay")->DataType(), ftDateTime);
+  EXPECT_EQ(DateToStr(copy->FieldByName("NextDay")->AsDateTime()), "6/03/2004");
 }
 
 TEST_F(DialectTest, BooleanValuesAreMinusOneAndZeroWhereverTheyAreValues) {
