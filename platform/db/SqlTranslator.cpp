@@ -1396,8 +1396,13 @@ QString TTranslator::NocaseText(const PExpr &e)
 // The field class of a computed result column, Unknown when the values read decide it.
 TColumnClass TTranslator::ClassOfItem(const PExpr &e)
 {
-    if (e->K == TExpr::Column || e->K == TExpr::Star)
+    if (e->K == TExpr::Star)
         return TColumnClass::Unknown;
+    if (e->K == TExpr::Column) {
+        // A column SQLite reports no type for (a view's computed column) takes the catalog's.
+        const auto c = ColumnOf(e->Parts);
+        return c && c->DeclaredType.isEmpty() ? c->Class : TColumnClass::Unknown;
+    }
     if (IsDate(e)) {
         static const QStringList timeFunctions = {"TIME", "TIMESERIAL", "TIMEVALUE"};
         return e->K == TExpr::Func && timeFunctions.contains(e->Text.toUpper()) ? TColumnClass::Time
@@ -1801,6 +1806,14 @@ QString TTranslator::SelectCore(const PSelect &s, const QString &distinct)
         else if (e->K != TExpr::Column && e->K != TExpr::Star) {
             name = QStringLiteral("Expr%1").arg(exprNo++);
             text += QStringLiteral(" AS ") + name;
+        } else if (e->K == TExpr::Column) {
+            name = e->Parts.last();
+        } else if (classes) {
+            for (const TScopeTable &t : FScopes.last())
+                if (!t.Table.isEmpty() && (e->Parts.isEmpty() || t.Qualifier.compare(e->Parts.last(), Qt::CaseInsensitive) == 0))
+                    for (const TColumnInfo &c : FCat.Columns(t.Schema, t.Table))
+                        if (c.DeclaredType.isEmpty() && c.Class != TColumnClass::Unknown)
+                            classes->insert(c.Name.toLower(), c.Class);
         }
         if (classes && !name.isEmpty())
             if (const TColumnClass c = ClassOfItem(e); c != TColumnClass::Unknown)
@@ -2641,10 +2654,21 @@ void TTranslator::TranslateCreate(TParser &p)
             p.Unexpected(QStringLiteral("end of statement"));
         if (!s->IntoName.isEmpty())
             Refuse(QStringLiteral("CREATE VIEW ... SELECT ... INTO"), FSql);
+        FClassesFor = s.get();
         const QString select = QueryText(s);
+        FClassesFor = nullptr;
         if (!FOut.ParamNames.isEmpty())
             Refuse(QStringLiteral("CREATE VIEW with parameters"), FSql);
         FOut.Statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(Qualified(schema, name.last()), select);
+        // SQLite keeps no type for a view's computed columns: the catalog records the engine's (dates, currency).
+        for (auto it = FOut.ExprClasses.constBegin(); it != FOut.ExprClasses.constEnd(); ++it) {
+            TColumnDef c;
+            c.Name = it.key();
+            c.EngineType = EngineTypeOfClass(it.value());
+            c.TimeOnly = it.value() == TColumnClass::Time;
+            EmitColumnRecord(schema, name.last(), c);
+        }
+        FOut.ExprClasses.clear();
         return;
     }
     if (p.AcceptWord("TABLE")) {
@@ -2727,9 +2751,10 @@ void TTranslator::TranslateDrop(TParser &p)
         const QStringList name = p.DottedName();
         if (!p.AtEnd())
             p.Unexpected(QStringLiteral("end of statement"));
-        FOut.Statements << QStringLiteral("DROP VIEW ") +
-                               Qualified(TableSchema(name.size() > 1 ? name.first() : QString(), name.last()),
-                                         name.last());
+        const QString schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
+        FOut.Statements << QStringLiteral("DROP VIEW ") + Qualified(schema, name.last());
+        FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2")
+                               .arg(Qualified(schema, CatalogNames::Columns), SqlString(name.last()));
         return;
     }
     if (!p.AcceptWord("INDEX"))

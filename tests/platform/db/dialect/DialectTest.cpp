@@ -62,6 +62,14 @@ TEST_F(DialectTest, DateExpressionsAreDateFieldsAndJoinTextAsTheEngineWritesDate
   EXPECT_EQ(q->FieldByName("LastText")->AsString(), "Last: 20/03/2004 12:00:00 PM");
   EXPECT_EQ(q->FieldByName("FirstText")->AsString(), "First: 5/03/2004");
 
+  // So does a saved query: its computed dates are dates to the statements that read it.
+  Exec("CREATE VIEW qryLatest AS SELECT FarmID, Max(LifeBegin) AS Latest FROM PdkStats GROUP BY FarmID");
+  auto view = Open("SELECT * FROM qryLatest WHERE FarmID = 2");
+  EXPECT_EQ(view->FieldByName("Latest")->DataType(), ftDateTime);
+  EXPECT_EQ(Rows("SELECT 'Last: ' & Latest, Format(Latest + 1, 'yyyy-mm-dd') FROM qryLatest WHERE FarmID = 2"),
+            "Last: 20/03/2004 12:00:00 PM|2004-03-21");
+  Exec("DROP VIEW qryLatest");
+
   // A table made by SELECT ... INTO keeps the computed columns' types and the case rule.
   Exec("SELECT PdkID, LifeBegin + 1 AS NextDay, Pdk & '' AS Name INTO PdkCopy FROM PdkStats");
   auto copy = Open("SELECT NextDay, Name FROM PdkCopy WHERE Name = 'NORTH'");
