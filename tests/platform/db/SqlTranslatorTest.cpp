@@ -411,6 +411,16 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          "SELECT Switch(JobNo = 1, 'a', JobNo = 2, 'b'), Nz(Farm) FROM Jobs",
          {"case when jobno = 1 then 'a' when jobno = 2 then 'b' end", "ifnull(farm,'')"},
          {}},
+        {"columns compare under their own collation, so their indexes serve",
+         "SELECT Farm FROM Jobs WHERE JobNo = :p AND Farm = 'x'",
+         {"where jobno = ?1 and farm = 'x'"},
+         {"collate"}},
+        {"a comparison used as a value is the engine's True",
+         "SELECT (JobNo > 1) AS B FROM Jobs WHERE (JobNo > 1) AND Not (Farm = 'x')",
+         {"(-(jobno > 1)) as b", "where (jobno > 1) and not (farm = 'x')"},
+         {}},
+        {"DELETE naming its table without FROM", "DELETE Jobs WHERE JobNo = 1", {"delete from vek.jobs where jobno = 1"}, {}},
+        {"numbered parameter", "SELECT * FROM Jobs WHERE JobNo = :1", {"where jobno = ?1"}, {}},
     };
     for (const TFormCase &c : cases) {
         SCOPED_TRACE(c.Name);
