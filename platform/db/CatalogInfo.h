@@ -11,6 +11,7 @@
 //   JetFunctions.h:   namespace JetFunctions  { void Register(sqlite3* db); }   // jet_* functions, like(), aggregates
 // The engine includes them when present and otherwise passes SQL through unchanged.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -144,4 +145,7 @@ struct TTranslation {
   QStringList ParamNames;  // names of ?1 .. ?N (without ':'); a ':name' left in the text binds by name
   std::optional<TPivotPlan> Pivot;
   bool Cacheable = true;   // false when the text depends on state that may change (e.g. today's date)
+  // Computed result columns whose type the engine gives them (dates, currency), by lower-case column name.
+  // SQLite reports no type for an expression; without an entry the type is taken from the values read.
+  QHash<QString, TColumnClass> ExprClasses = {};
 };

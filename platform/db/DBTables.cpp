@@ -1,6 +1,7 @@
 #include "platform/db/DBTables.h"
 
 #include "platform/db/Engine.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/LiveSelect.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -43,6 +44,16 @@ TFieldType FieldTypeOfClass(TColumnClass c) {
 
 QString Utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+// The field type of a parameter declared with the engine's type word (as the catalog records it).
+TFieldType FieldTypeOfEngineType(const QString& t) {
+  static const QHash<QString, TFieldType> types = {
+      {"text", ftString},    {"memo", ftMemo},         {"long", ftInteger},   {"counter", ftInteger},
+      {"short", ftSmallint}, {"byte", ftSmallint},     {"yesno", ftBoolean},  {"double", ftFloat},
+      {"single", ftFloat},   {"currency", ftCurrency}, {"datetime", ftDateTime}, {"longbinary", ftBlob},
+      {"guid", ftString}};
+  return types.value(t, ftUnknown);
+}
+
 // Reads one column of the current row into the field type's stored form.
 QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
   const int storage = sqlite3_column_type(s, c);
@@ -83,9 +94,10 @@ QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
   }
 }
 
-// The value as SQLite stores it.
-QVariant StorageValue(const QVariant& v) {
+// The value as SQLite stores it; currency is kept to its four decimals.
+QVariant StorageValue(const QVariant& v, TFieldType type = ftUnknown) {
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
+  if (type == ftCurrency && !v.isNull()) return JetFunctions::RoundHalfEven(v.toDouble(), 4);
   return v;
 }
 
@@ -162,7 +174,8 @@ void TDBDataSet::InternalClose() {
   FLive = false;
 }
 
-void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind) {
+void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind,
+                               const QHash<QString, TColumnClass>* classes) {
   TEngine& engine = TEngine::Instance();
   TStatement st(engine.Handle(), sql);
   sqlite3_stmt* s = st.Handle();
@@ -199,6 +212,8 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
       d.Type = FieldTypeOfClass(cls);
       d.Size = d.Type == ftString ? size : 0;
       if (cls == TColumnClass::Counter) d.ReadOnly = true;
+    } else if (classes) {
+      d.Type = FieldTypeOfClass(classes->value(d.Name.toLower(), TColumnClass::Unknown));
     }
     if (d.Type == ftUnknown) inferred[size_t(c)] = true;
     types[size_t(c)] = d.Type;
@@ -350,7 +365,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         const QVariant& ov = old->V[slot];
         if (nv.isNull() == ov.isNull() && (nv.isNull() || nv == ov)) continue;
         sets << SqlName(t.Columns[k]) + QStringLiteral(" = ?");
-        binds << StorageValue(nv);
+        binds << StorageValue(nv, FColumns[size_t(slot)].Type);
         if (firstColumn.isEmpty()) firstColumn = FColumns[size_t(slot)].Name;
       }
       if (sets.isEmpty()) continue;
@@ -398,7 +413,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       if (v.isNull()) continue;
       cols << SqlName(target->Columns[k]);
       marks << QStringLiteral("?");
-      binds << StorageValue(v);
+      binds << StorageValue(v, FColumns[size_t(target->Slots[k])].Type);
     }
     const QString sql =
         cols.isEmpty()
@@ -474,7 +489,7 @@ QStringList ScanParamNames(const QString& sql) {
       i = (e < n && sql[e] == '#') ? e + 1 : i + 1;
     } else if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
       i += 2;
-    } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetter() || sql[i + 1] == '_')) {
+    } else if (c == ':' && i + 1 < n && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == '_')) {
       int e = i + 1;
       while (e < n && (sql[e].isLetterOrNumber() || sql[e] == '_')) ++e;
       const QString name = sql.mid(i + 1, e - i - 1);
@@ -542,7 +557,11 @@ void TQuery::SyncParams() {
   if (text == FParsedText && (FParams.Count() > 0 || text.isEmpty())) return;
   FParsedText = text;
   TParams fresh;
-  for (const QString& name : ScanParamNames(text)) fresh.CreateParam(ftUnknown, name);
+  // A PARAMETERS clause declares its parameters with their types, ahead of any ':name' of the text.
+  for (const auto& [name, engineType] : SqlTranslator::DeclaredParameters(text))
+    if (!fresh.FindParam(name)) fresh.CreateParam(FieldTypeOfEngineType(engineType), name);
+  for (const QString& name : ScanParamNames(text))
+    if (!fresh.FindParam(name)) fresh.CreateParam(ftUnknown, name);
   fresh.AssignValues(FParams);
   FParams.Assign(fresh);
 }
@@ -635,7 +654,7 @@ void TQuery::InternalOpen() {
         keys << (v.isNull() ? QStringLiteral("<>") : v.toString());
       }
     }
-    ReadStatement(t.Pivot->BuildSql(keys), bind);
+    ReadStatement(t.Pivot->BuildSql(keys), bind, &t.ExprClasses);
     FTargets.clear();
     return;
   }
@@ -644,7 +663,7 @@ void TQuery::InternalOpen() {
     const QString live = LiveSelect::AddRowIds(last, RowIdPrefix);
     if (!live.isEmpty()) {
       try {
-        ReadStatement(live, bind);
+        ReadStatement(live, bind, &t.ExprClasses);
         FLive = true;
         return;
       } catch (const EDBEngineError&) {
@@ -652,7 +671,7 @@ void TQuery::InternalOpen() {
       }
     }
   }
-  ReadStatement(last, bind);
+  ReadStatement(last, bind, &t.ExprClasses);
   FTargets.clear();
 }
 

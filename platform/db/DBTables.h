@@ -13,6 +13,7 @@
 class TDatabase;
 class TSession;
 struct TTranslation;
+enum class TColumnClass;
 
 enum TTransIsolation { tiDirtyRead, tiReadCommitted, tiRepeatableRead };
 enum TConfigMode { cmPersistent, cmSession, cmAll };
@@ -40,7 +41,9 @@ class TDBDataSet : public TDataSet {
   friend class TSession;
   // Reads a SQLite statement's rows into the buffer, describing the columns.
   // `liveTables` are the tables whose hidden rowid columns the statement carries (their names end the list).
-  void ReadStatement(const QString& sql, const std::function<void(struct sqlite3_stmt*)>& bind);
+  // classes: the translation's types of computed columns (dates, currency), by lower-case name.
+  void ReadStatement(const QString& sql, const std::function<void(struct sqlite3_stmt*)>& bind,
+                     const QHash<QString, TColumnClass>* classes = nullptr);
   void InternalPost(TRow& values, const TRow* old) override;
   void InternalDelete(const TRow& row) override;
   bool CanModifySlot(int slot, const TRow& editRow) const override;

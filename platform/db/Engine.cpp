@@ -708,6 +708,12 @@ std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& 
             if (sqlite3_column_int(meta.Handle(), 2) && c.Class == TColumnClass::DateTime) c.Class = TColumnClass::Time;
             const char* engineType = reinterpret_cast<const char*>(sqlite3_column_text(meta.Handle(), 3));
             if (engineType && qstricmp(engineType, "counter") == 0) c.Class = TColumnClass::Counter;
+            // A view's computed column has no declared type; the catalog records the engine's.
+            if (engineType && *engineType && c.DeclaredType.isEmpty()) {
+              int size = 0;
+              c.Class = ClassOfDeclType(SqlTranslator::DeclaredType(QString::fromUtf8(engineType)), size);
+              if (sqlite3_column_int(meta.Handle(), 2) && c.Class == TColumnClass::DateTime) c.Class = TColumnClass::Time;
+            }
           }
       }
     } catch (const EDatabaseError&) {

@@ -162,23 +162,39 @@ int WeekOfYear(double day, int firstDay = 1)
 }
 
 // A date with a month count added, the day clamped to the month's length.
+// The engine's dates run from 1/1/100 to 31/12/9999; a result outside is an error, never a wrapped date.
+void CheckDateRange(double day, const char *fn)
+{
+    if (!(day >= -657434.0 && day < 2958466.0))
+        throw EDatabaseError(QStringLiteral("Invalid procedure call or argument: %1").arg(QLatin1String(fn)));
+}
+
 double AddMonths(double day, int months)
 {
     const double whole = std::floor(day + 1e-9);
     int y = DecodePart(day, 'y'), m = DecodePart(day, 'm'), d = DecodePart(day, 'd');
-    int total = y * 12 + (m - 1) + months;
-    y = total / 12;
-    m = total % 12 + 1;
+    const qint64 total = qint64(y) * 12 + (m - 1) + months;
+    if (total < 100 * 12 || total >= 10000 * 12)
+        CheckDateRange(-1e9, "DateAdd");
+    y = int(total / 12);
+    m = int(total % 12) + 1;
     d = std::min(d, int(SysUtils::DaysInMonth(y, m)));
     return SysUtils::EncodeDate(y, m, d) + (day - whole);
 }
 
 double DateSerial(int y, int m, int d)
 {
-    int total = y * 12 + (m - 1);
-    const int yy = int(std::floor(total / 12.0));
-    const int mm = total - yy * 12 + 1;
-    return SysUtils::EncodeDate(yy, mm, 1) + (d - 1);
+    // Two-digit years: 0-29 are 2000-2029, 30-99 are 1930-1999.
+    if (y >= 0 && y <= 99)
+        y += y < 30 ? 2000 : 1900;
+    const qint64 total = qint64(y) * 12 + (m - 1);
+    const qint64 yy = qint64(std::floor(double(total) / 12.0));
+    const int mm = int(total - yy * 12 + 1);
+    if (yy < 100 || yy > 9999)
+        CheckDateRange(-1e9, "DateSerial");
+    const double day = SysUtils::EncodeDate(int(yy), mm, 1) + (double(d) - 1);
+    CheckDateRange(day, "DateSerial");
+    return day;
 }
 
 int DatePart(const QString &interval, double day, int firstDay)
@@ -210,24 +226,32 @@ int DatePart(const QString &interval, double day, int firstDay)
 double DateAdd(const QString &interval, double n, double day)
 {
     const QString i = interval.toLower();
-    const int k = int(std::trunc(n));
+    // A fractional number of intervals is rounded to the nearest whole number.
+    const double k = RoundHalfEven(n);
+    // More years or months than the date range holds (and than an int counts) are out of range at once.
+    if ((i == u"yyyy" || i == u"q" || i == u"m") && std::fabs(k) > 1e6)
+        CheckDateRange(-1e12, "DateAdd");
+    double result = 0;
     if (i == u"yyyy")
-        return AddMonths(day, k * 12);
-    if (i == u"q")
-        return AddMonths(day, k * 3);
-    if (i == u"m")
-        return AddMonths(day, k);
-    if (i == u"y" || i == u"d" || i == u"w")
-        return day + k;
-    if (i == u"ww")
-        return day + 7.0 * k;
-    if (i == u"h")
-        return day + k / 24.0;
-    if (i == u"n")
-        return day + k / 1440.0;
-    if (i == u"s")
-        return day + k / 86400.0;
-    throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+        result = AddMonths(day, int(k) * 12);
+    else if (i == u"q")
+        result = AddMonths(day, int(k) * 3);
+    else if (i == u"m")
+        result = AddMonths(day, int(k));
+    else if (i == u"y" || i == u"d" || i == u"w")
+        result = day + k;
+    else if (i == u"ww")
+        result = day + 7.0 * k;
+    else if (i == u"h")
+        result = day + k / 24.0;
+    else if (i == u"n")
+        result = day + k / 1440.0;
+    else if (i == u"s")
+        result = day + k / 86400.0;
+    else
+        throw EDatabaseError(QStringLiteral("Invalid date interval '%1'").arg(interval));
+    CheckDateRange(result, "DateAdd");
+    return result;
 }
 
 double DateDiff(const QString &interval, double a, double b, int firstDay)
@@ -259,6 +283,61 @@ double DateDiff(const QString &interval, double a, double b, int firstDay)
 }
 
 // ---- Format --------------------------------------------------------------------------------------------------
+
+// Text that IsNumeric accepts: a number with optional sign, grouping separators, currency sign, exponent, or an
+// &H / &O literal.
+bool IsNumericText(const QString &text)
+{
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) || t.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        t.mid(2).remove(u'&').toLongLong(&ok, t[1].toUpper() == u'H' ? 16 : 8);
+        return ok;
+    }
+    if (!fs.CurrencyString.isEmpty())
+        t.remove(fs.CurrencyString);
+    t.remove(fs.ThousandSeparator);
+    double d = 0;
+    return TextToNumber(t, d);
+}
+
+QString FormatNumberLike(int kind, double value, int digits, int leading, int parens, int group)
+{
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    if (kind == 2)
+        value *= 100;
+    if (digits < 0)
+        digits = kind == 1 ? fs.CurrencyDecimals : 2;
+    QString fmt = group == 0 ? QStringLiteral("0") : QStringLiteral("#,##0");
+    if (digits > 0)
+        fmt += u'.' + QString(digits, u'0');
+    QString text = SysUtils::FormatFloat(fmt, std::fabs(value));
+    if (leading == 0 && text.startsWith(u'0') && text.size() > 1 && text[1] == fs.DecimalSeparator)
+        text = text.mid(1);
+    bool zero = true;
+    for (QChar c : text)
+        if (c.isDigit() && c != u'0')
+            zero = false;
+    const bool negative = value < 0 && !zero;
+    if (kind == 1) {
+        switch (fs.CurrencyFormat) {
+        case 1: text += fs.CurrencyString; break;
+        case 2: text = fs.CurrencyString + u' ' + text; break;
+        case 3: text += u' ' + fs.CurrencyString; break;
+        default: text = fs.CurrencyString + text; break;
+        }
+        if (negative && parens == -2)
+            return fs.NegCurrFormat == 0 ? QString(u'(' + text + u')') : QString(u'-' + text);
+    }
+    if (kind == 2)
+        text += u'%';
+    if (!negative)
+        return text;
+    return parens == -1 ? QString(u'(' + text + u')') : QString(u'-' + text);
+}
 
 bool IsNamedFormat(const QString &f, const char *name)
 {
@@ -349,6 +428,11 @@ QString DateFormatForRtl(const QString &fmt, double day)
         if (l == u'a' && fmt.mid(i, 5).compare(QLatin1String("am/pm"), Qt::CaseInsensitive) == 0) {
             out += fmt.mid(i, 5);
             i += 5;
+            continue;
+        }
+        if (l == u'a' && fmt.mid(i, 4).compare(QLatin1String("ampm"), Qt::CaseInsensitive) == 0) {
+            out += fmt.mid(i, 4); // the runtime writes its own AM and PM texts for it
+            i += 4;
             continue;
         }
         if (l == u'a' && fmt.mid(i, 3).compare(QLatin1String("a/p"), Qt::CaseInsensitive) == 0) {
@@ -762,9 +846,16 @@ void FnLen(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, int(ToText(argv[0]).size()));
 }
 
-// InStr([start,] text, sought): 1-based position, 0 when absent; case ignored like the engine's text compare.
+// InStr([start,] text, sought[, compare]): 1-based position, 0 when absent. Case is ignored (the database's
+// text compare) unless compare is 0, the binary compare.
 void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
+    Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+    if (argc == 4) {
+        if (IsNull(argv[3]))
+            return sqlite3_result_error(ctx, "Invalid use of Null: InStr compare", -1);
+        cs = sqlite3_value_int(argv[3]) == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    }
     int first = 0;
     qint64 start = 1;
     if (argc >= 3) {
@@ -780,7 +871,54 @@ void FnInStr(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const QString text = ToText(argv[first]), sought = ToText(argv[first + 1]);
     if (start > text.size() + (sought.isEmpty() ? 1 : 0))
         return sqlite3_result_int(ctx, 0);
-    sqlite3_result_int(ctx, int(text.indexOf(sought, int(start - 1), Qt::CaseInsensitive)) + 1);
+    sqlite3_result_int(ctx, int(text.indexOf(sought, int(start - 1), cs)) + 1);
+}
+
+// StrComp(a, b[, compare]): -1, 0 or 1; Null when either text is. Without compare the database's text compare.
+void FnStrComp(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+    if (argc == 3) {
+        if (IsNull(argv[2]))
+            return sqlite3_result_error(ctx, "Invalid use of Null: StrComp compare", -1);
+        cs = sqlite3_value_int(argv[2]) == 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    }
+    if (IsNull(argv[0]) || IsNull(argv[1]))
+        return sqlite3_result_null(ctx);
+    const int c = ToText(argv[0]).compare(ToText(argv[1]), cs);
+    sqlite3_result_int(ctx, c < 0 ? -1 : c > 0 ? 1 : 0);
+}
+
+// IsNumeric: True (-1) for numbers and for text that reads as one; False (0) for Null and other text.
+void FnIsNumeric(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_int(ctx, 0);
+    if (IsNumber(argv[0]))
+        return sqlite3_result_int(ctx, -1);
+    sqlite3_result_int(ctx, IsNumericText(ToText(argv[0])) ? -1 : 0);
+}
+
+// CCur: the engine's Currency, a number kept to four decimals (rounded half to even).
+void FnCCur(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    NumericFn(ctx, argv[0], "CCur", [&](double d) { sqlite3_result_double(ctx, RoundHalfEven(d, 4)); });
+}
+
+// FormatNumber, FormatCurrency and FormatPercent: value, digits after the decimal point (-1: the settings'),
+// then the tristates leading zero, parentheses for negatives and digit grouping (-1 true, 0 false, -2 default).
+template <int Kind> // 0 number, 1 currency, 2 percent
+void FnFormatNumberLike(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]))
+        return sqlite3_result_null(ctx);
+    double value = 0;
+    if (!ToNumber(argv[0], value))
+        return TypeMismatch(ctx, Kind == 0 ? "FormatNumber" : Kind == 1 ? "FormatCurrency" : "FormatPercent");
+    auto arg = [&](int i, int fallback) {
+        return argc > i && !IsNull(argv[i]) ? sqlite3_value_int(argv[i]) : fallback;
+    };
+    ResultText(ctx, FormatNumberLike(Kind, value, arg(1, -1), arg(2, -2), arg(3, -2), arg(4, -2)));
 }
 
 void FnSpace(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -903,7 +1041,12 @@ void FnDateSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
     for (int i = 0; i < 3; ++i)
         if (IsNull(argv[i]))
             return sqlite3_result_null(ctx);
-    ResultNumber(ctx, DateSerial(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+    try {
+        ResultNumber(ctx,
+                     DateSerial(sqlite3_value_int(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+    } catch (const Exception &e) {
+        sqlite3_result_error(ctx, e.Message().toUtf8().constData(), -1);
+    }
 }
 
 void FnTimeSerial(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -1005,6 +1148,34 @@ template <bool Root, bool Population> void SpreadFinal(sqlite3_context *ctx)
     sqlite3_result_double(ctx, Root ? std::sqrt(var) : var);
 }
 
+// Sum of Currency values, counted in whole ten-thousandths so that the total is exact.
+struct TCurrencySum {
+    qint64 Units;
+    bool Any;
+};
+
+void CurSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (IsNull(argv[0]))
+        return;
+    double x = 0;
+    if (!ToNumber(argv[0], x))
+        return TypeMismatch(ctx, "Sum");
+    auto *st = static_cast<TCurrencySum *>(sqlite3_aggregate_context(ctx, sizeof(TCurrencySum)));
+    if (!st)
+        return sqlite3_result_error_nomem(ctx);
+    st->Units += qint64(std::llround(RoundHalfEven(x, 4) * 10000.0));
+    st->Any = true;
+}
+
+void CurSumFinal(sqlite3_context *ctx)
+{
+    auto *st = static_cast<TCurrencySum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!st || !st->Any)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, double(st->Units) / 10000.0);
+}
+
 using TScalar = void (*)(sqlite3_context *, int, sqlite3_value **);
 
 struct TScalarDef {
@@ -1050,7 +1221,13 @@ const TScalarDef kScalars[] = {
     {"jet_right", 2, 2, FnSide<false>, true},
     {"jet_mid", 2, 3, FnMid, true},
     {"jet_len", 1, 1, FnLen, true},
-    {"jet_instr", 2, 3, FnInStr, true},
+    {"jet_instr", 2, 4, FnInStr, true},
+    {"jet_strcomp", 2, 3, FnStrComp, true},
+    {"jet_isnumeric", 1, 1, FnIsNumeric, true},
+    {"jet_ccur", 1, 1, FnCCur, true},
+    {"jet_formatnumber", 1, 5, FnFormatNumberLike<0>, true},
+    {"jet_formatcurrency", 1, 5, FnFormatNumberLike<1>, true},
+    {"jet_formatpercent", 1, 5, FnFormatNumberLike<2>, true},
     {"jet_space", 1, 1, FnSpace, true},
     {"jet_string", 2, 2, FnString, true},
     {"jet_chr", 1, 1, FnChr, true},
@@ -1113,7 +1290,15 @@ double Val(const QString &text)
         int end = 2;
         while (end < s.size() && isDigit(s[end]))
             ++end;
-        return double(s.mid(2, end - 2).toLongLong(nullptr, base));
+        const qint64 v = s.mid(2, end - 2).toLongLong(nullptr, base);
+        // The literal is the engine's 16-bit Integer when it fits in one, else its 32-bit Long ("&HFFFF" is -1);
+        // a trailing "&" makes it a Long.
+        const bool longSuffix = end < s.size() && s[end] == u'&';
+        if (!longSuffix && v <= 0xFFFF)
+            return double(qint16(quint16(v)));
+        if (v <= 0xFFFFFFFFLL)
+            return double(qint32(quint32(v)));
+        return double(v);
     }
     int i = 0;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
@@ -1219,6 +1404,7 @@ void Register(sqlite3 *db)
         {"jet_first", PickStep<false>, PickFinal},           {"jet_last", PickStep<true>, PickFinal},
         {"jet_stdev", SpreadStep, SpreadFinal<true, false>}, {"jet_stdevp", SpreadStep, SpreadFinal<true, true>},
         {"jet_var", SpreadStep, SpreadFinal<false, false>},  {"jet_varp", SpreadStep, SpreadFinal<false, true>},
+        {"jet_cursum", CurSumStep, CurSumFinal},
     };
     for (const TAggDef &a : aggs)
         Check(db, sqlite3_create_function_v2(db, a.Name, 1, SQLITE_UTF8, nullptr, nullptr, a.Step, a.Final, nullptr),

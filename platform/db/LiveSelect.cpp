@@ -71,7 +71,8 @@ bool Is(const TTok& t, const char* w) {
 
 QString LiveSelect::AddRowIds(const QString& sql, const QString& prefix) {
   static const QSet<QString> aggregates = {"count", "sum", "avg", "min", "max", "total", "group_concat",
-                                           "jet_first", "jet_last", "jet_stdev", "jet_var"};
+                                           "jet_first", "jet_last", "jet_stdev", "jet_stdevp", "jet_var", "jet_varp",
+                                           "jet_cursum"};
   static const QSet<QString> clauseEnd = {"where", "group", "order", "limit", "having", "union", "except",
                                           "intersect", "window"};
   static const QSet<QString> joinWords = {"on", "inner", "left", "right", "outer", "join", "cross", "natural",

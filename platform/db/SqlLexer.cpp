@@ -204,7 +204,8 @@ TSqlLexResult Tokenize(const QString &sql)
             add(TSqlTokenKind::Number, start, i, sql.mid(start, i - start));
             continue;
         }
-        if (c == u':' && i + 1 < n && IsNameStart(sql[i + 1])) {
+        // :name, or :1 as the engine's numbered parameters are written.
+        if (c == u':' && i + 1 < n && (IsNameStart(sql[i + 1]) || sql[i + 1].isDigit())) {
             ++i;
             while (i < n && IsNameChar(sql[i]))
                 ++i;

@@ -725,7 +725,7 @@ const TFnMap kFunctions[] = {
     {"CLNG", "jet_clng", TFnKind::Rename, true, 1, 1},
     {"CDBL", "jet_cdbl", TFnKind::Rename, true, 1, 1},
     {"CSNG", "jet_csng", TFnKind::Rename, true, 1, 1},
-    {"CCUR", "jet_cdbl", TFnKind::Rename, true, 1, 1},
+    {"CCUR", "jet_ccur", TFnKind::Rename, true, 1, 1},
     {"CBOOL", "jet_cbool", TFnKind::Rename, true, 1, 1},
     {"CDATE", "jet_cdate", TFnKind::Rename, true, 1, 1},
     {"CVDATE", "jet_cdate", TFnKind::Rename, true, 1, 1},
@@ -748,7 +748,12 @@ const TFnMap kFunctions[] = {
     {"LEFT", "jet_left", TFnKind::Rename, false, 2, 2},
     {"RIGHT", "jet_right", TFnKind::Rename, false, 2, 2},
     {"MID", "jet_mid", TFnKind::Rename, false, 2, 3},
-    {"INSTR", "jet_instr", TFnKind::Rename, true, 2, 3},
+    {"INSTR", "jet_instr", TFnKind::Rename, true, 2, 4},
+    {"STRCOMP", "jet_strcomp", TFnKind::Rename, true, 2, 3},
+    {"ISNUMERIC", "jet_isnumeric", TFnKind::Rename, true, 1, 1},
+    {"FORMATNUMBER", "jet_formatnumber", TFnKind::Rename, false, 1, 5},
+    {"FORMATCURRENCY", "jet_formatcurrency", TFnKind::Rename, false, 1, 5},
+    {"FORMATPERCENT", "jet_formatpercent", TFnKind::Rename, false, 1, 5},
     {"SPACE", "jet_space", TFnKind::Rename, false, 1, 1},
     {"STRING", "jet_string", TFnKind::Rename, false, 2, 2},
     {"CHR", "jet_chr", TFnKind::Rename, false, 1, 1},
@@ -933,7 +938,8 @@ void ForEachLeaf(const PFrom &f, const std::function<void(const PFrom &)> &visit
 
 // The tokens of one statement: a leading PARAMETERS clause adds its names to `declared` and is dropped, so are
 // trailing ";"; the server dialect and several statements are refused.
-QList<TSqlToken> StatementTokens(const QString &sql, QSet<QString> &declared)
+QList<TSqlToken> StatementTokens(const QString &sql, QSet<QString> &declared,
+                                 QList<QPair<QString, QString>> *declaredTypes = nullptr)
 {
     const TSqlLexResult lex = SqlLexer::Tokenize(sql);
     if (lex.ServerMarker)
@@ -945,8 +951,12 @@ QList<TSqlToken> StatementTokens(const QString &sql, QSet<QString> &declared)
     if (toks.first().IsWord("PARAMETERS")) {
         int i = 1;
         while (i < toks.size() && !toks[i].Is(K::Semicolon) && !toks[i].Is(K::End)) {
-            if ((toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) && (i == 1 || toks[i - 1].Is(K::Comma)))
+            if ((toks[i].Is(K::Name) || toks[i].Is(K::QuotedName)) && (i == 1 || toks[i - 1].Is(K::Comma))) {
                 declared.insert(toks[i].Value.toLower());
+                if (declaredTypes)
+                    declaredTypes->append({toks[i].Value, toks[i + 1].Is(K::Name) ? EngineTypeOf(toks[i + 1].Text)
+                                                                                   : QString()});
+            }
             ++i;
         }
         if (i >= toks.size() || !toks[i].Is(K::Semicolon))
@@ -998,7 +1008,17 @@ private:
 
     // expressions
     TPrinted Print(const PExpr &e);
+    TPrinted PrintRaw(const PExpr &e);
     QString Text(const PExpr &e) { return Print(e).Text; }
+    TPrinted Cond(const PExpr &e);
+    QString CondText(const PExpr &e) { return Cond(e).Text; }
+    bool IsPredicate(const PExpr &e);
+    bool IsText(const PExpr &e);
+    bool IsTextColumn(const PExpr &e);
+    bool IsCurrency(const PExpr &e);
+    QString NocaseText(const PExpr &e);
+    TColumnClass ClassOfItem(const PExpr &e);
+    QString TopTiesCount(const PSelect &s, const QString &limit);
     QString Wrap(const TPrinted &p, int prec, bool strict);
     TPrinted PrintFunction(const PExpr &e);
     QString ParamText(const QString &name);
@@ -1031,6 +1051,13 @@ private:
     // While printing a view: its own schema, which the stored text must not name, so that the file opens under
     // any schema name.
     QString FViewSchema;
+    // Select items printed so far in the current select list, by lower-case alias: a later item may use them.
+    QHash<QString, PExpr> FItemAliases;
+    // The select whose computed columns' classes go into the translation (the statement's own result).
+    const TSelect *FClassesFor = nullptr;
+    PExpr SubstituteAliases(const PExpr &e);
+    QString SourceTail(const PSelect &s);
+    QString OrderTerm(const PExpr &e) { return IsText(e) ? NocaseText(e) : Text(e); }
 };
 
 // ---- parameters and names ----
@@ -1177,6 +1204,8 @@ QString TTranslator::Wrap(const TPrinted &p, int prec, bool strict)
 
 bool TTranslator::IsNumeric(const PExpr &e)
 {
+    if (IsPredicate(e))
+        return true;
     switch (e->K) {
     case TExpr::Number:
         return true;
@@ -1194,11 +1223,6 @@ bool TTranslator::IsNumeric(const PExpr &e)
         return true;
     case TExpr::Group:
         return IsNumeric(e->Args[0]);
-    case TExpr::Between:
-    case TExpr::InList:
-    case TExpr::IsNull:
-    case TExpr::Exists:
-        return true;
     case TExpr::Func: {
         const TFnMap *f = FindFunction(e->Text);
         if (!f)
@@ -1229,14 +1253,193 @@ bool TTranslator::IsDate(const PExpr &e)
     }
     case TExpr::Group:
         return IsDate(e->Args[0]);
+    case TExpr::Binary: {
+        // A date plus or minus a number of days is a date; the difference of two dates is a number.
+        const PExpr &l = e->Args[0], &r = e->Args[1];
+        if (e->Text == u"+")
+            return (IsDate(l) && !IsDate(r) && IsNumeric(r)) || (IsDate(r) && !IsDate(l) && IsNumeric(l));
+        if (e->Text == u"-")
+            return IsDate(l) && !IsDate(r) && IsNumeric(r);
+        return false;
+    }
     case TExpr::Func: {
         static const QStringList dateFunctions = {"DATE",      "NOW",       "TIME",  "DATESERIAL", "TIMESERIAL",
                                                   "DATEVALUE", "TIMEVALUE", "CDATE", "CVDATE",     "DATEADD"};
-        return dateFunctions.contains(e->Text.toUpper());
+        if (dateFunctions.contains(e->Text.toUpper()))
+            return true;
+        const TFnMap *f = FindFunction(e->Text);
+        if (!f || e->Args.isEmpty())
+            return false;
+        const QString jet = QString::fromLatin1(f->Jet);
+        if (f->Kind == TFnKind::Aggregate || f->Kind == TFnKind::Nz)
+            return IsDate(e->Args[0]);
+        if (jet == u"IIF") {
+            auto dateOrNull = [&](const PExpr &a) { return IsDate(a) || (a->K == TExpr::Literal && a->Text == u"NULL"); };
+            return dateOrNull(e->Args[1]) && dateOrNull(e->Args[2]) && (IsDate(e->Args[1]) || IsDate(e->Args[2]));
+        }
+        return false;
     }
     default:
         return false;
     }
+}
+
+// Comparisons and logic: SQLite gives them 1 and 0, the engine -1 and 0.
+bool TTranslator::IsPredicate(const PExpr &e)
+{
+    switch (e->K) {
+    case TExpr::Binary: {
+        static const QStringList ops = {"=", "<>", "<", ">", "<=", ">=", "LIKE", "NOT LIKE", "AND", "OR"};
+        return ops.contains(e->Text);
+    }
+    case TExpr::Unary:
+        return e->Text == u"NOT";
+    case TExpr::Between:
+    case TExpr::InList:
+    case TExpr::IsNull:
+    case TExpr::Exists:
+        return true;
+    case TExpr::Func: {
+        const TFnMap *f = FindFunction(e->Text);
+        return f && f->Kind == TFnKind::IsNull;
+    }
+    default:
+        return false;
+    }
+}
+
+// A text value that carries no collation of its own (a text column carries NOCASE from its declaration).
+bool TTranslator::IsText(const PExpr &e)
+{
+    switch (e->K) {
+    case TExpr::String:
+        return true;
+    case TExpr::Group:
+        return IsText(e->Args[0]);
+    case TExpr::Binary:
+        return e->Text == u"&" || (e->Text == u"+" && !IsNumeric(e));
+    case TExpr::Case: {
+        for (int i = 1; i < e->Args.size(); i += 2)
+            if (IsText(e->Args[i]))
+                return true;
+        return e->Else && IsText(e->Else);
+    }
+    case TExpr::Func: {
+        if (IsNumeric(e) || IsDate(e))
+            return false;
+        const TFnMap *f = FindFunction(e->Text);
+        if (!f)
+            return false;
+        const QString jet = QString::fromLatin1(f->Jet);
+        if (f->Kind == TFnKind::Aggregate)
+            return !e->Args.isEmpty() && IsText(e->Args[0]);
+        if (jet == u"IIF" || f->Kind == TFnKind::Switch || f->Kind == TFnKind::Choose || f->Kind == TFnKind::Nz ||
+            jet == u"COALESCE" || jet == u"IFNULL") {
+            const int first = jet == u"IIF" || f->Kind == TFnKind::Choose ? 1 : 0;
+            for (int i = first; i < e->Args.size(); i += f->Kind == TFnKind::Switch ? 2 : 1)
+                if (IsText(e->Args[f->Kind == TFnKind::Switch ? i + 1 : i]))
+                    return true;
+            return false;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool TTranslator::IsTextColumn(const PExpr &e)
+{
+    if (e->K == TExpr::Group)
+        return IsTextColumn(e->Args[0]);
+    if (e->K != TExpr::Column)
+        return false;
+    const auto c = ColumnOf(e->Parts);
+    return c && (c->Class == TColumnClass::Text || c->Class == TColumnClass::Memo || c->Class == TColumnClass::Guid);
+}
+
+// Currency values: the engine's fixed-point type, kept here as numbers rounded to four decimals.
+bool TTranslator::IsCurrency(const PExpr &e)
+{
+    switch (e->K) {
+    case TExpr::Column: {
+        const auto c = ColumnOf(e->Parts);
+        return c && c->Class == TColumnClass::Currency;
+    }
+    case TExpr::Group:
+        return IsCurrency(e->Args[0]);
+    case TExpr::Unary:
+        return e->Text != u"NOT" && IsCurrency(e->Args[0]);
+    case TExpr::Binary:
+        return (e->Text == u"+" || e->Text == u"-") && IsCurrency(e->Args[0]) && IsCurrency(e->Args[1]);
+    case TExpr::Func: {
+        const TFnMap *f = FindFunction(e->Text);
+        if (!f || e->Args.isEmpty())
+            return false;
+        const QString jet = QString::fromLatin1(f->Jet);
+        if (jet == u"CCUR")
+            return true;
+        if (f->Kind == TFnKind::Aggregate || jet == u"SUM" || jet == u"AVG" || f->Kind == TFnKind::Nz)
+            return IsCurrency(e->Args[0]);
+        if (jet == u"IIF")
+            return IsCurrency(e->Args[1]) && IsCurrency(e->Args[2]);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+QString TTranslator::NocaseText(const PExpr &e)
+{
+    const TPrinted p = Print(e);
+    return (p.Prec >= 100 ? p.Text : u'(' + p.Text + u')') + QStringLiteral(" COLLATE NOCASE");
+}
+
+// The field class of a computed result column, Unknown when the values read decide it.
+TColumnClass TTranslator::ClassOfItem(const PExpr &e)
+{
+    if (e->K == TExpr::Star)
+        return TColumnClass::Unknown;
+    if (e->K == TExpr::Column) {
+        // A column SQLite reports no type for (a view's computed column) takes the catalog's.
+        const auto c = ColumnOf(e->Parts);
+        return c && c->DeclaredType.isEmpty() ? c->Class : TColumnClass::Unknown;
+    }
+    if (IsDate(e)) {
+        static const QStringList timeFunctions = {"TIME", "TIMESERIAL", "TIMEVALUE"};
+        return e->K == TExpr::Func && timeFunctions.contains(e->Text.toUpper()) ? TColumnClass::Time
+                                                                                 : TColumnClass::DateTime;
+    }
+    if (IsCurrency(e))
+        return TColumnClass::Currency;
+    return TColumnClass::Unknown;
+}
+
+// A later select item may name an earlier one's alias (the engine allows it, SQLite does not): the alias is
+// replaced by the expression it names, unless a column of the sources has that name.
+PExpr TTranslator::SubstituteAliases(const PExpr &e)
+{
+    if (!e)
+        return e;
+    if (e->K == TExpr::Column && e->Parts.size() == 1) {
+        const auto it = FItemAliases.constFind(e->Parts.first().toLower());
+        if (it != FItemAliases.constEnd() && !ColumnOf(e->Parts)) {
+            auto g = std::make_shared<TExpr>();
+            g->K = TExpr::Group;
+            g->Args = {it.value()};
+            return g;
+        }
+        return e;
+    }
+    if (e->Sub)
+        return e; // a subquery has its own names
+    auto c = std::make_shared<TExpr>(*e);
+    for (PExpr &a : c->Args)
+        a = SubstituteAliases(a);
+    c->Base = SubstituteAliases(e->Base);
+    c->Else = SubstituteAliases(e->Else);
+    return c;
 }
 
 // A value in a text context: dates are written as the engine writes them, not as day numbers.
@@ -1262,6 +1465,14 @@ TPrinted TTranslator::PrintFunction(const PExpr &e)
     const QString jet = QString::fromLatin1(f->Jet);
     if ((jet == u"CSTR" || (jet == u"FORMAT" && n == 1)) && IsDate(e->Args[0]))
         args[0] = AsText(e->Args[0]);
+    if (jet == u"IIF")
+        args[0] = CondText(e->Args[0]);
+    if (f->Kind == TFnKind::Switch)
+        for (int i = 0; i < n; i += 2)
+            args[i] = CondText(e->Args[i]);
+    // Min and Max of a text expression follow the engine's case rule, as they do over a text column.
+    if ((jet == u"MIN" || jet == u"MAX") && IsText(e->Args[0]))
+        args[0] = NocaseText(e->Args[0]);
     switch (f->Kind) {
     case TFnKind::IsNull:
         return {u'(' + Wrap(Print(e->Args[0]), 5, false) + QStringLiteral(" IS NULL)"), 100};
@@ -1283,10 +1494,15 @@ TPrinted TTranslator::PrintFunction(const PExpr &e)
     }
     case TFnKind::Aggregate:
     case TFnKind::NumericAggregate: {
-        QString out = QLatin1String(f->Emit) + u'(' + (e->Distinct ? QStringLiteral("DISTINCT ") : QString()) +
+        // Currency sums are exact (counted in ten-thousandths); averages are rounded to the type's four places.
+        const bool currency = (jet == u"SUM" || jet == u"AVG") && !star && IsCurrency(e->Args[0]);
+        const QString emit = currency && jet == u"SUM" ? QStringLiteral("jet_cursum") : QString::fromLatin1(f->Emit);
+        QString out = emit + u'(' + (e->Distinct ? QStringLiteral("DISTINCT ") : QString()) +
                       args.join(QStringLiteral(", ")) + u')';
         if (!FAggFilter.isEmpty())
             out += QStringLiteral(" FILTER (WHERE %1)").arg(FAggFilter);
+        if (currency && jet == u"AVG")
+            out = QStringLiteral("jet_ccur(") + out + u')';
         return {out, 100};
     }
     case TFnKind::Rename:
@@ -1298,6 +1514,22 @@ TPrinted TTranslator::PrintFunction(const PExpr &e)
 }
 
 TPrinted TTranslator::Print(const PExpr &e)
+{
+    // A comparison used as a value is the engine's True (-1) or False (0).
+    if (IsPredicate(e))
+        return {QStringLiteral("-(") + PrintRaw(e).Text + u')', 10};
+    return PrintRaw(e);
+}
+
+// A condition (WHERE, ON, HAVING, WHEN, operands of AND, OR, NOT): any non-zero is true, so no sign change.
+TPrinted TTranslator::Cond(const PExpr &e)
+{
+    if (e->K == TExpr::Group)
+        return {u'(' + Cond(e->Args[0]).Text + u')', 100};
+    return PrintRaw(e);
+}
+
+TPrinted TTranslator::PrintRaw(const PExpr &e)
 {
     switch (e->K) {
     case TExpr::Literal:
@@ -1328,14 +1560,15 @@ TPrinted TTranslator::Print(const PExpr &e)
         if (e->Base)
             out += u' ' + Text(e->Base);
         for (int i = 0; i + 1 < e->Args.size(); i += 2)
-            out += QStringLiteral(" WHEN %1 THEN %2").arg(Text(e->Args[i]), Text(e->Args[i + 1]));
+            out += QStringLiteral(" WHEN %1 THEN %2")
+                       .arg(e->Base ? Text(e->Args[i]) : CondText(e->Args[i]), Text(e->Args[i + 1]));
         if (e->Else)
             out += QStringLiteral(" ELSE ") + Text(e->Else);
         return {out + QStringLiteral(" END"), 100};
     }
     case TExpr::Unary: {
         if (e->Text == u"NOT")
-            return {QStringLiteral("NOT ") + Wrap(Print(e->Args[0]), 3, true), 3};
+            return {QStringLiteral("NOT ") + Wrap(Cond(e->Args[0]), 3, true), 3};
         return {e->Text + Wrap(Print(e->Args[0]), 10, true), 10};
     }
     case TExpr::IsNull:
@@ -1343,7 +1576,7 @@ TPrinted TTranslator::Print(const PExpr &e)
                     (e->Not ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL")),
                 4};
     case TExpr::Between:
-        return {Wrap(Print(e->Args[0]), 5, false) +
+        return {(IsText(e->Args[0]) ? NocaseText(e->Args[0]) : Wrap(Print(e->Args[0]), 5, false)) +
                     (e->Not ? QStringLiteral(" NOT BETWEEN ") : QStringLiteral(" BETWEEN ")) +
                     Wrap(Print(e->Args[1]), 5, false) + QStringLiteral(" AND ") + Wrap(Print(e->Args[2]), 5, false),
                 4};
@@ -1357,7 +1590,8 @@ TPrinted TTranslator::Print(const PExpr &e)
                 items << Text(e->Args[i]);
             inside = items.join(QStringLiteral(", "));
         }
-        return {Wrap(Print(e->Args[0]), 5, false) + (e->Not ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
+        return {(IsText(e->Args[0]) ? NocaseText(e->Args[0]) : Wrap(Print(e->Args[0]), 5, false)) +
+                    (e->Not ? QStringLiteral(" NOT IN (") : QStringLiteral(" IN (")) +
                     inside + u')',
                 4};
     }
@@ -1393,18 +1627,28 @@ TPrinted TTranslator::Print(const PExpr &e)
             return textCall("jet_add");
         if (!IsNumeric(l) || !IsNumeric(r))
             return call("jet_add");
-        return {Wrap(Print(l), 6, false) + QStringLiteral(" + ") + Wrap(Print(r), 6, true), 6};
+        const QString sum = Wrap(Print(l), 6, false) + QStringLiteral(" + ") + Wrap(Print(r), 6, true);
+        if (IsCurrency(e))
+            return {QStringLiteral("jet_ccur(") + sum + u')', 100};
+        return {sum, 6};
     }
-    if (op == u"-")
-        return {Wrap(Print(l), 6, false) + QStringLiteral(" - ") + Wrap(Print(r), 6, true), 6};
+    if (op == u"-") {
+        const QString difference = Wrap(Print(l), 6, false) + QStringLiteral(" - ") + Wrap(Print(r), 6, true);
+        if (IsCurrency(e))
+            return {QStringLiteral("jet_ccur(") + difference + u')', 100};
+        return {difference, 6};
+    }
     if (op == u"*")
         return {Wrap(Print(l), 7, false) + QStringLiteral(" * ") + Wrap(Print(r), 7, true), 7};
     if (op == u"/") // SQLite divides integers as integers; the engine never does
         return {Wrap(Print(l), 7, false) + QStringLiteral(" * 1.0 / ") + Wrap(Print(r), 7, true), 7};
     if (op == u"AND")
-        return {Wrap(Print(l), 2, false) + QStringLiteral(" AND ") + Wrap(Print(r), 2, true), 2};
+        return {Wrap(Cond(l), 2, false) + QStringLiteral(" AND ") + Wrap(Cond(r), 2, true), 2};
     if (op == u"OR")
-        return {Wrap(Print(l), 1, false) + QStringLiteral(" OR ") + Wrap(Print(r), 1, true), 1};
+        return {Wrap(Cond(l), 1, false) + QStringLiteral(" OR ") + Wrap(Cond(r), 1, true), 1};
+    // Text compares without regard to case, also where neither side is a column declared so.
+    if (!op.contains(QLatin1String("LIKE")) && (IsText(l) || IsText(r)) && !IsTextColumn(l) && !IsTextColumn(r))
+        return {NocaseText(l) + u' ' + op + u' ' + Wrap(Print(r), 4, true), 4};
     // comparisons and LIKE
     return {Wrap(Print(l), 4, true) + u' ' + op + u' ' + Wrap(Print(r), 4, true), 4};
 }
@@ -1425,7 +1669,7 @@ QString TTranslator::FromItemText(const PFrom &f)
     case TFrom::Join: {
         const QString left = FromItemText(f->Left);
         const QString right = FromItemText(f->Right);
-        return left + u' ' + f->JoinType + u' ' + right + QStringLiteral(" ON ") + Text(f->On);
+        return left + u' ' + f->JoinType + u' ' + right + QStringLiteral(" ON ") + CondText(f->On);
     }
     case TFrom::Group:
         return u'(' + FromItemText(f->Inner) + u')' +
@@ -1453,7 +1697,7 @@ QString TTranslator::RowIdIn(const QString &qualifier, const QList<PFrom> &from,
     QString out =
         QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(qualifier) + QStringLiteral(".rowid FROM ") + FromText(from);
     if (where)
-        out += QStringLiteral(" WHERE ") + Text(where);
+        out += QStringLiteral(" WHERE ") + CondText(where);
     return out + u')';
 }
 
@@ -1461,43 +1705,130 @@ QString TTranslator::LimitText(const PSelect &s)
 {
     if (s->Top.isEmpty())
         return QString();
-    if (!s->TopPercent)
-        return QStringLiteral(" LIMIT ") + s->Top;
-    QString count = QStringLiteral("SELECT (COUNT(*)*%1+99)/100").arg(s->Top);
+    QString count = s->Top;
+    if (s->TopPercent) {
+        count = QStringLiteral("(SELECT (COUNT(*)*%1+99)/100").arg(s->Top);
+        if (!s->From.isEmpty())
+            count += QStringLiteral(" FROM ") + FromText(s->From);
+        if (s->Where)
+            count += QStringLiteral(" WHERE ") + CondText(s->Where);
+        count += u')';
+    }
+    if (s->OrderBy.isEmpty() || s->From.isEmpty())
+        return QStringLiteral(" LIMIT ") + count;
+    return QStringLiteral(" LIMIT ") + TopTiesCount(s, count);
+}
+
+// TOP n returns the rows tied with the n-th as well: the limit is the number of rows that rank n or better in
+// the statement's own order.
+QString TTranslator::TopTiesCount(const PSelect &s, const QString &limit)
+{
+    auto itemAt = [&](const PExpr &term) -> int {
+        if (term->K == TExpr::Number && !term->DateLiteral) {
+            const int k = term->Text.toInt();
+            if (k < 1 || k > s->Items.size())
+                Refuse(QStringLiteral("ORDER BY %1 beyond the select list").arg(term->Text), FSql);
+            return k - 1;
+        }
+        if (term->K == TExpr::Column && term->Parts.size() == 1 && !ColumnOf(term->Parts))
+            for (int i = 0; i < s->Items.size(); ++i)
+                if (s->Items[i].Alias.compare(term->Parts.first(), Qt::CaseInsensitive) == 0)
+                    return i;
+        return -1;
+    };
+    QStringList terms;
+    QString source;
+    if (!s->Distinct) {
+        for (const TOrderItem &o : s->OrderBy) {
+            PExpr e = o.E;
+            if (const int i = itemAt(e); i >= 0) {
+                e = s->Items[i].E;
+                if (e->K == TExpr::Star)
+                    Refuse(QStringLiteral("TOP ordered by the position of *"), FSql);
+            }
+            terms << OrderTerm(e) + (o.Dir.isEmpty() ? QString() : u' ' + o.Dir);
+        }
+        source = SourceTail(s);
+    } else {
+        // DISTINCT ranks the distinct rows: the order must name result columns.
+        for (const TOrderItem &o : s->OrderBy) {
+            QString name;
+            if (const int i = itemAt(o.E); i >= 0) {
+                const TSelectItem &it = s->Items[i];
+                if (!it.Alias.isEmpty())
+                    name = it.Alias;
+                else if (it.E->K == TExpr::Column)
+                    name = it.E->Parts.last();
+            } else if (o.E->K == TExpr::Column) {
+                name = o.E->Parts.last();
+            }
+            if (name.isEmpty())
+                Refuse(QStringLiteral("TOP with DISTINCT ordered by something other than a result column"), FSql);
+            terms << Ident(name) + (o.Dir.isEmpty() ? QString() : u' ' + o.Dir);
+        }
+        source = QStringLiteral(" FROM (") + SelectCore(s, QStringLiteral("DISTINCT ")) + u')';
+    }
+    return QStringLiteral("(SELECT count(*) FROM (SELECT rank() OVER (ORDER BY %1) AS r%2) WHERE r <= %3)")
+        .arg(terms.join(QStringLiteral(", ")), source, limit);
+}
+
+// FROM, WHERE, GROUP BY and HAVING of a select.
+QString TTranslator::SourceTail(const PSelect &s)
+{
+    QString out;
     if (!s->From.isEmpty())
-        count += QStringLiteral(" FROM ") + FromText(s->From);
+        out += QStringLiteral(" FROM ") + FromText(s->From);
     if (s->Where)
-        count += QStringLiteral(" WHERE ") + Text(s->Where);
-    return QStringLiteral(" LIMIT (") + count + u')';
+        out += QStringLiteral(" WHERE ") + CondText(s->Where);
+    if (!s->GroupBy.isEmpty()) {
+        QStringList g;
+        for (const PExpr &e : s->GroupBy)
+            g << OrderTerm(e);
+        out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
+    }
+    if (s->Having)
+        out += QStringLiteral(" HAVING ") + CondText(s->Having);
+    return out;
 }
 
 QString TTranslator::SelectCore(const PSelect &s, const QString &distinct)
 {
+    QHash<QString, TColumnClass> *classes = FClassesFor == s.get() ? &FOut.ExprClasses : nullptr;
+    if (classes)
+        FClassesFor = nullptr;
+    const QHash<QString, PExpr> outerAliases = FItemAliases;
+    FItemAliases.clear();
     // Unnamed computed columns are called Expr1000, Expr1001, ... per query, as the engine names them.
     QStringList items;
     int exprNo = 1000;
     for (const TSelectItem &it : s->Items) {
-        QString text = Text(it.E);
+        const PExpr e = FItemAliases.isEmpty() ? it.E : SubstituteAliases(it.E);
+        // Text results carry the case rule with them, so DISTINCT, UNION and outer queries keep it.
+        QString text = IsText(e) ? NocaseText(e) : Text(e);
+        QString name = it.Alias;
         if (!it.Alias.isEmpty())
             text += QStringLiteral(" AS ") + Ident(it.Alias);
-        else if (it.E->K != TExpr::Column && it.E->K != TExpr::Star)
-            text += QStringLiteral(" AS Expr%1").arg(exprNo++);
+        else if (e->K != TExpr::Column && e->K != TExpr::Star) {
+            name = QStringLiteral("Expr%1").arg(exprNo++);
+            text += QStringLiteral(" AS ") + name;
+        } else if (e->K == TExpr::Column) {
+            name = e->Parts.last();
+        } else if (classes) {
+            for (const TScopeTable &t : FScopes.last())
+                if (!t.Table.isEmpty() && (e->Parts.isEmpty() || t.Qualifier.compare(e->Parts.last(), Qt::CaseInsensitive) == 0))
+                    for (const TColumnInfo &c : FCat.Columns(t.Schema, t.Table))
+                        if (c.DeclaredType.isEmpty() && c.Class != TColumnClass::Unknown)
+                            classes->insert(c.Name.toLower(), c.Class);
+        }
+        if (classes && !name.isEmpty())
+            if (const TColumnClass c = ClassOfItem(e); c != TColumnClass::Unknown)
+                classes->insert(name.toLower(), c);
+        if (!it.Alias.isEmpty())
+            FItemAliases.insert(it.Alias.toLower(), e);
         items << text;
     }
-    QString out = QStringLiteral("SELECT ") + distinct + items.join(QStringLiteral(", "));
-    if (!s->From.isEmpty())
-        out += QStringLiteral(" FROM ") + FromText(s->From);
-    if (s->Where)
-        out += QStringLiteral(" WHERE ") + Text(s->Where);
-    if (!s->GroupBy.isEmpty()) {
-        QStringList g;
-        for (const PExpr &e : s->GroupBy)
-            g << Text(e);
-        out += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
-    }
-    if (s->Having)
-        out += QStringLiteral(" HAVING ") + Text(s->Having);
-    return out;
+    FItemAliases = outerAliases;
+    return QStringLiteral("SELECT ") + distinct + items.join(QStringLiteral(", ")) + SourceTail(s);
 }
 
 QString TTranslator::SelectText(const PSelect &s, bool inCompound)
@@ -1547,7 +1878,7 @@ QString TTranslator::SelectText(const PSelect &s, bool inCompound)
         QString inner =
             QStringLiteral("SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") + FromText(s->From);
         if (s->Where)
-            inner += QStringLiteral(" WHERE ") + Text(s->Where);
+            inner += QStringLiteral(" WHERE ") + CondText(s->Where);
         auto outer = std::make_shared<TSelect>(*s);
         auto table = std::make_shared<TFrom>();
         table->Name = t->Table;
@@ -1556,6 +1887,8 @@ QString TTranslator::SelectText(const PSelect &s, bool inCompound)
             table->Alias = t->Qualifier;
         outer->From = {table};
         outer->Where.reset();
+        if (FClassesFor == s.get())
+            FClassesFor = outer.get();
         FScopes.last() = TablesOf(outer->From);
         out = SelectCore(outer, distinct) + QStringLiteral(" WHERE ") + Ident(t->Qualifier) +
               QStringLiteral(".rowid IN (") + inner + u')';
@@ -1566,7 +1899,7 @@ QString TTranslator::SelectText(const PSelect &s, bool inCompound)
         if (!s->OrderBy.isEmpty()) {
             QStringList o;
             for (const TOrderItem &it : s->OrderBy)
-                o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+                o << OrderTerm(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
             out += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
         }
         out += LimitText(s);
@@ -1576,7 +1909,7 @@ QString TTranslator::SelectText(const PSelect &s, bool inCompound)
         if (!s->OrderBy.isEmpty()) {
             QStringList o;
             for (const TOrderItem &it : s->OrderBy)
-                o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+                o << OrderTerm(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
             inner += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
         }
         out = QStringLiteral("SELECT * FROM (") + inner + LimitText(s) + u')';
@@ -1624,7 +1957,9 @@ void TTranslator::TranslateSelect(TParser &p)
         p.Unexpected(QStringLiteral("end of statement"));
     if (s->IntoName.isEmpty()) {
         FOut.Kind = TStatementKind::Select;
+        FClassesFor = s.get();
         FOut.Statements << QueryText(s);
+        FClassesFor = nullptr;
         return;
     }
     if (s->Next)
@@ -1677,6 +2012,15 @@ void TTranslator::TranslateSelect(TParser &p)
             }
         } else {
             d.Name = it.Alias.isEmpty() ? QStringLiteral("Expr%1").arg(exprNo++) : it.Alias;
+            // Computed columns keep the engine's types: dates, currency, and text that compares without case.
+            const TColumnClass c = ClassOfItem(it.E);
+            if (c != TColumnClass::Unknown) {
+                d.EngineType = EngineTypeOfClass(c);
+                d.TimeOnly = c == TColumnClass::Time;
+            } else if (IsText(it.E)) {
+                d.EngineType = QStringLiteral("text");
+                d.Size = 255;
+            }
         }
         addColumn(d);
     }
@@ -1750,7 +2094,7 @@ void TTranslator::TranslateTransform(TParser &p)
     QString tail;
     if (!s->From.isEmpty())
         tail += QStringLiteral(" FROM ") + FromText(s->From);
-    const QString where = s->Where ? QStringLiteral(" WHERE ") + Text(s->Where) : QString();
+    const QString where = s->Where ? QStringLiteral(" WHERE ") + CondText(s->Where) : QString();
     tail += where;
     QString keysSql = QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS k") + tail +
                       QStringLiteral(" ORDER BY k COLLATE NOCASE");
@@ -1765,15 +2109,15 @@ void TTranslator::TranslateTransform(TParser &p)
     if (!s->GroupBy.isEmpty()) {
         QStringList g;
         for (const PExpr &e : s->GroupBy)
-            g << Text(e);
+            g << OrderTerm(e);
         groupTail += QStringLiteral(" GROUP BY ") + g.join(QStringLiteral(", "));
     }
     if (s->Having)
-        groupTail += QStringLiteral(" HAVING ") + Text(s->Having);
+        groupTail += QStringLiteral(" HAVING ") + CondText(s->Having);
     if (!s->OrderBy.isEmpty()) {
         QStringList o;
         for (const TOrderItem &it : s->OrderBy)
-            o << Text(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
+            o << OrderTerm(it.E) + (it.Dir.isEmpty() ? QString() : u' ' + it.Dir);
         groupTail += QStringLiteral(" ORDER BY ") + o.join(QStringLiteral(", "));
     }
     // The aggregate is printed twice, as a template: once per key with the filter in place.
@@ -1822,28 +2166,55 @@ void TTranslator::TranslateInsert(TParser &p)
         schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
     }
     QString out = QStringLiteral("INSERT INTO ") + Qualified(schema, name.last());
+    QStringList targets; // column names in the order of the values
     if (p.Peek().Is(K::LParen) && !p.Peek(1).IsWord("SELECT")) {
         p.Next();
         QStringList cols;
         do {
             QStringList parts = p.DottedName();
             cols << Ident(parts.last());
+            targets << parts.last();
         } while (p.Accept(K::Comma));
         p.Expect(K::RParen, "')'");
         out += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + u')';
     }
     if (p.AcceptWord("VALUES")) {
         p.Expect(K::LParen, "'('");
+        if (targets.isEmpty())
+            for (const TColumnInfo &c : FCat.Columns(schema, name.last()))
+                targets << c.Name;
         QStringList values;
-        do
-            values << Text(p.Expr());
-        while (p.Accept(K::Comma));
+        do {
+            const auto column = FCat.Column(schema, name.last(), targets.value(int(values.size())));
+            const QString value = Text(p.Expr());
+            values << (column && column->Class == TColumnClass::Currency ? QStringLiteral("jet_ccur(") + value + u')'
+                                                                          : value);
+        } while (p.Accept(K::Comma));
         p.Expect(K::RParen, "')'");
         out += QStringLiteral(" VALUES (") + values.join(QStringLiteral(", ")) + u')';
     } else {
         PSelect s = p.Query();
         if (!s->IntoName.isEmpty())
             Refuse(QStringLiteral("INSERT ... SELECT ... INTO"), FSql);
+        if (targets.isEmpty())
+            for (const TColumnInfo &c : FCat.Columns(schema, name.last()))
+                targets << c.Name;
+        // Values going into currency columns are rounded to the type's four decimals, as in VALUES.
+        for (PSelect part = s; part; part = part->Next)
+            for (int i = 0; i < part->Items.size() && i < targets.size(); ++i) {
+                if (part->Items[i].E->K == TExpr::Star)
+                    break;
+                const auto column = FCat.Column(schema, name.last(), targets[i]);
+                if (!column || column->Class != TColumnClass::Currency)
+                    continue;
+                auto rounded = std::make_shared<TExpr>();
+                rounded->K = TExpr::Func;
+                rounded->Text = QStringLiteral("CCur");
+                rounded->Args = {part->Items[i].E};
+                if (part->Items[i].Alias.isEmpty() && part->Items[i].E->K == TExpr::Column)
+                    part->Items[i].Alias = part->Items[i].E->Parts.last();
+                part->Items[i].E = rounded;
+            }
         out += u' ' + QueryText(s);
     }
     if (!p.AtEnd())
@@ -1902,13 +2273,19 @@ void TTranslator::TranslateUpdate(TParser &p)
                                                                     ? QStringLiteral(" AS ") + Ident(t->Qualifier)
                                                                     : QString());
     QStringList setTexts;
-    for (const TAssign &a : sets)
-        setTexts << Ident(a.Target.last()) + QStringLiteral(" = ") + Text(a.Value);
+    for (const TAssign &a : sets) {
+        // Currency columns hold values rounded to the type's four decimals.
+        const auto column = FCat.Column(t->Schema, t->Table, a.Target.last());
+        const QString value = column && column->Class == TColumnClass::Currency
+                                  ? QStringLiteral("jet_ccur(") + Text(a.Value) + u')'
+                                  : Text(a.Value);
+        setTexts << Ident(a.Target.last()) + QStringLiteral(" = ") + value;
+    }
     QString out = QStringLiteral("UPDATE ") + targetRef + QStringLiteral(" SET ") + setTexts.join(QStringLiteral(", "));
 
     if (single) {
         if (where)
-            out += QStringLiteral(" WHERE ") + Text(where);
+            out += QStringLiteral(" WHERE ") + CondText(where);
     } else {
         // Flatten the join tree: inner joins become FROM ... WHERE, anything else the rowid form.
         bool innerOnly = true;
@@ -1938,9 +2315,9 @@ void TTranslator::TranslateUpdate(TParser &p)
         if (innerOnly) {
             QStringList conds;
             for (const PExpr &c : conditions)
-                conds << Wrap(Print(c), 2, false);
+                conds << Wrap(Cond(c), 2, false);
             if (where)
-                conds << Wrap(Print(where), 2, false);
+                conds << Wrap(Cond(where), 2, false);
             out += QStringLiteral(" FROM ") + FromText(others);
             if (!conds.isEmpty())
                 out += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
@@ -1979,7 +2356,10 @@ void TTranslator::TranslateDelete(TParser &p)
     p.ExpectWord("DELETE");
     p.AcceptWord("DISTINCTROW");
     QStringList targets;
-    if (!p.Peek().IsWord("FROM")) {
+    // "DELETE t WHERE ..." names the table without FROM, as the engine allows.
+    const bool bareTable =
+        !p.Peek().IsWord("FROM") && p.AtName() && !p.Peek(1).Is(K::Dot) && (p.Peek(1).IsWord("WHERE") || p.Peek(1).Is(K::End));
+    if (!p.Peek().IsWord("FROM") && !bareTable) {
         do {
             if (p.Peek().IsOp("*")) {
                 p.Next();
@@ -1993,7 +2373,8 @@ void TTranslator::TranslateDelete(TParser &p)
             targets << parts.last();
         } while (p.Accept(K::Comma));
     }
-    p.ExpectWord("FROM");
+    if (!bareTable)
+        p.ExpectWord("FROM");
     auto holder = std::make_shared<TSelect>();
     holder->From = p.FromList();
     if (p.AcceptWord("IN")) {
@@ -2017,7 +2398,7 @@ void TTranslator::TranslateDelete(TParser &p)
             // SQLite's DELETE takes no alias: name the table in the condition instead.
             out += RowIdIn(t.Qualifier, holder->From, where);
         } else if (where) {
-            out += QStringLiteral(" WHERE ") + Text(where);
+            out += QStringLiteral(" WHERE ") + CondText(where);
         }
     } else {
         if (targets.size() != 1)
@@ -2279,11 +2660,22 @@ void TTranslator::TranslateCreate(TParser &p)
         if (!s->IntoName.isEmpty())
             Refuse(QStringLiteral("CREATE VIEW ... SELECT ... INTO"), FSql);
         FViewSchema = schema;
+        FClassesFor = s.get();
         const QString select = QueryText(s);
+        FClassesFor = nullptr;
         FViewSchema.clear();
         if (!FOut.ParamNames.isEmpty())
             Refuse(QStringLiteral("CREATE VIEW with parameters"), FSql);
         FOut.Statements << QStringLiteral("CREATE VIEW %1 AS %2").arg(Qualified(schema, name.last()), select);
+        // SQLite keeps no type for a view's computed columns: the catalog records the engine's (dates, currency).
+        for (auto it = FOut.ExprClasses.constBegin(); it != FOut.ExprClasses.constEnd(); ++it) {
+            TColumnDef c;
+            c.Name = it.key();
+            c.EngineType = EngineTypeOfClass(it.value());
+            c.TimeOnly = it.value() == TColumnClass::Time;
+            EmitColumnRecord(schema, name.last(), c);
+        }
+        FOut.ExprClasses.clear();
         return;
     }
     if (p.AcceptWord("TABLE")) {
@@ -2366,9 +2758,10 @@ void TTranslator::TranslateDrop(TParser &p)
         const QStringList name = p.DottedName();
         if (!p.AtEnd())
             p.Unexpected(QStringLiteral("end of statement"));
-        FOut.Statements << QStringLiteral("DROP VIEW ") +
-                               Qualified(TableSchema(name.size() > 1 ? name.first() : QString(), name.last()),
-                                         name.last());
+        const QString schema = TableSchema(name.size() > 1 ? name.first() : QString(), name.last());
+        FOut.Statements << QStringLiteral("DROP VIEW ") + Qualified(schema, name.last());
+        FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2")
+                               .arg(Qualified(schema, CatalogNames::Columns), SqlString(name.last()));
         return;
     }
     if (!p.AcceptWord("INDEX"))
@@ -2434,11 +2827,12 @@ void TTranslator::TranslateAlter(TParser &p)
             const QString cname = p.Name();
             if (!p.AtEnd())
                 p.Unexpected(QStringLiteral("end of statement"));
+            // An index the catalog does not list (made outside this layer) is dropped by its physical name; SQLite
+            // raises when there is no such index either.
             const auto index = FCat.Index(schema, table, cname);
-            if (!index)
-                Refuse(QStringLiteral("DROP CONSTRAINT %1, which is not a known index of %2").arg(cname, table), FSql);
-            const QString physical =
-                index->PhysicalName.isEmpty() ? CatalogNames::PhysicalIndexName(table, cname) : index->PhysicalName;
+            const QString physical = !index || index->PhysicalName.isEmpty()
+                                         ? CatalogNames::PhysicalIndexName(table, cname)
+                                         : index->PhysicalName;
             FOut.Statements << QStringLiteral("DROP INDEX ") + Qualified(schema, physical);
             FOut.Statements << QStringLiteral("DELETE FROM %1 WHERE TableName = %2 AND IndexName = %3")
                                    .arg(Qualified(schema, CatalogNames::Indexes), SqlString(table), SqlString(cname));
@@ -2511,6 +2905,23 @@ QString QuoteName(const QString &name)
     if (plain.match(name).hasMatch() && !sqlite3_keyword_check(utf8.constData(), int(utf8.size())))
         return name;
     return u'[' + name + u']';
+}
+
+QList<QPair<QString, QString>> DeclaredParameters(const QString &sql)
+{
+    QList<QPair<QString, QString>> out;
+    // Most statements have no such clause: they are not tokenised for it.
+    if (!sql.trimmed().startsWith(QLatin1String("PARAMETERS"), Qt::CaseInsensitive))
+        return out;
+    QSet<QString> declared;
+    try {
+        const TSqlLexResult lex = SqlLexer::Tokenize(sql);
+        if (!lex.Tokens.isEmpty() && lex.Tokens.first().IsWord("PARAMETERS"))
+            StatementTokens(sql, declared, &out);
+    } catch (const EDatabaseError &) {
+        // A statement the translator refuses says so when it is run.
+    }
+    return out;
 }
 
 QString DeclaredType(const QString &engineType, int size)

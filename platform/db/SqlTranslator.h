@@ -24,6 +24,10 @@ TTranslation Translate(const QString &sql, ICatalogInfo &catalog);
 // Quotes a name for SQLite text, bracketing it only when it needs that.
 QString QuoteName(const QString &name);
 
+// The parameters a leading "PARAMETERS name type, ...;" clause declares, in order, each with the engine type word
+// as recorded in MSysColumns ("long", "text", "datetime", ...; empty for an undeclared or unknown type).
+QList<QPair<QString, QString>> DeclaredParameters(const QString &sql);
+
 // The declared SQLite type for one of the engine's DDL type words (TEXT(50), MEMO, YESNO, COUNTER, ...).
 // Raises EDatabaseError for a word it does not know.
 QString DeclaredType(const QString &engineType, int size = 0);

@@ -298,7 +298,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          {}},
         {"plus on text",
          "SELECT [Farm]+' : '+[Pdk] AS FoundIn FROM Jobs",
-         {"jet_add(jet_add(farm,' : '),pdk) as foundin"},
+         {"jet_add(jet_add(farm,' : '),pdk) collate nocase as foundin"},
          {}},
         {"plus on a date column",
          "UPDATE Jobs SET thedate = thedate+365",
@@ -311,11 +311,12 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
         {"top", "SELECT TOP 1 * FROM ClientBudget", {"select * from vek.clientbudget limit 1"}, {"top"}},
         {"top percent",
          "SELECT TOP 10 PERCENT [VisualID] FROM SA_Browse ORDER BY [W1] DESC",
-         {"order by w1 desc limit(select(count(*)*10+99)/100 from work.sa_browse)"},
+         {"order by w1 desc limit (select count(*) from (select rank() over (order by w1 desc) as r from work.sa_browse) "
+          "where r <= (select(count(*)*10+99)/100 from work.sa_browse))"},
          {"percent"}},
         {"distinctrow on one table",
          "SELECT DISTINCTROW tablename,fieldname FROM fieldlist WHERE (lcase(foreignkeytable)='x')",
-         {"select tablename,fieldname from queries.fieldlist where (lower(foreignkeytable) = 'x')"},
+         {"select tablename,fieldname from queries.fieldlist where (lower(foreignkeytable) collate nocase = 'x')"},
          {"distinct"}},
         {"distinctrow on a join",
          "SELECT DISTINCTROW LS_WoolStat.* FROM LS_WoolLots INNER JOIN LS_WoolStat ON LS_WoolLots.SummaryID = "
@@ -368,7 +369,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          "SELECT * FROM Animals WHERE (not isnull(Animals.SANID)) and (Animals.SANID > 0)",
          {"where (not (animals.sanid is null)) and (animals.sanid > 0)"},
          {}},
-        {"ucase", "SELECT * FROM CropNames WHERE UCase(CropName) = 'WHEAT'", {"where upper(cropname) = 'wheat'"}, {}},
+        {"ucase", "SELECT * FROM CropNames WHERE UCase(CropName) = 'WHEAT'", {"where upper(cropname) collate nocase = 'wheat'"}, {}},
         {"nested joins",
          "SELECT * FROM ((Jobs INNER JOIN Farms ON Jobs.Farm = Farms.Farm) INNER JOIN ClientBudget ON Jobs.JobNo = "
          "ClientBudget.BudgetID) INNER JOIN LS_Method ON LS_Method.MethodID = Jobs.JobNo",
@@ -398,7 +399,8 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          {}},
         {"union with a top part",
          "SELECT TOP 1 JobNo FROM Jobs ORDER BY JobNo UNION SELECT FarmID FROM Farms ORDER BY JobNo",
-         {"select * from(select jobno from vek.jobs order by jobno limit 1) union select farmid from vek.farms order "
+         {"select * from(select jobno from vek.jobs order by jobno limit (select count(*) from (select rank() over "
+          "(order by jobno) as r from vek.jobs) where r <= 1)) union select farmid from vek.farms order "
           "by jobno"},
          {}},
         {"unnamed columns are numbered per query",
@@ -409,6 +411,16 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          "SELECT Switch(JobNo = 1, 'a', JobNo = 2, 'b'), Nz(Farm) FROM Jobs",
          {"case when jobno = 1 then 'a' when jobno = 2 then 'b' end", "ifnull(farm,'')"},
          {}},
+        {"columns compare under their own collation, so their indexes serve",
+         "SELECT Farm FROM Jobs WHERE JobNo = :p AND Farm = 'x'",
+         {"where jobno = ?1 and farm = 'x'"},
+         {"collate"}},
+        {"a comparison used as a value is the engine's True",
+         "SELECT (JobNo > 1) AS B FROM Jobs WHERE (JobNo > 1) AND Not (Farm = 'x')",
+         {"(-(jobno > 1)) as b", "where (jobno > 1) and not (farm = 'x')"},
+         {}},
+        {"DELETE naming its table without FROM", "DELETE Jobs WHERE JobNo = 1", {"delete from vek.jobs where jobno = 1"}, {}},
+        {"numbered parameter", "SELECT * FROM Jobs WHERE JobNo = :1", {"where jobno = ?1"}, {}},
     };
     for (const TFormCase &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -452,7 +464,6 @@ TEST_F(SqlTranslatorTest, RefusesWhatItDoesNotHandle)
          "outer join"},
         {"SELECT Foo(JobNo) FROM Jobs", "function Foo"},
         {"SELECT * FROM Config IN '' [dBASE 5.0;DATABASE=C:\\x]", "connect string"},
-        {"ALTER TABLE PerennialCrops DROP CONSTRAINT Nope", "DROP CONSTRAINT Nope"},
         {"ALTER TABLE PerennialCrops ALTER COLUMN PdkID TEXT(5)", "ALTER TABLE ... ALTER"},
         {"EXECUTE qryX", "statement EXECUTE"},
         {"SELECT * FROM Jobs WHERE TheDate = #2/30/2004#", "Invalid date or time literal #2/30/2004#"},
@@ -597,7 +608,8 @@ TEST_F(SqlTranslatorTest, SelectIntoKeepsTheCatalogTypes)
               std::string::npos)
         << all;
     EXPECT_NE(all.find(Essential(
-                  QStringLiteral("INSERT INTO work.tmpChem SELECT * FROM vek.ChemRecs ORDER BY ChemID LIMIT 1"))),
+                  QStringLiteral("INSERT INTO work.tmpChem SELECT * FROM vek.ChemRecs ORDER BY ChemID LIMIT (SELECT count(*) "
+                                 "FROM (SELECT rank() OVER (ORDER BY ChemID) AS r FROM vek.ChemRecs) WHERE r <= 1)"))),
               std::string::npos)
         << all;
     Run(t);
