@@ -494,7 +494,7 @@ TEST_F(AccessDDF, RetypedAndShrunkColumnsHoldOnlyWhatTheyCan)
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES ('123', 'short', 'Yes', '7')"));
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES ('abc', '%1', 'No', 'x')").arg(thirty));
     Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (' 4.6 ', null, 'maybe', '-2')"));
-    Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (null, '%1', '', '99999999999')")
+    Exec(QStringLiteral("INSERT INTO R (Qty, Name, Flag, Need) VALUES (null, '%1', '', '9999999999')")
              .arg(thirty.left(10)));
 
     const QStringList log = Apply(
@@ -510,7 +510,7 @@ TEST_F(AccessDDF, RetypedAndShrunkColumnsHoldOnlyWhatTheyCan)
                           "Table \"R\", field \"Name\", key ID=2: \"" + thirty + "\" cut to 10 characters",
                           "Table \"R\", field \"Flag\", key ID=3: \"maybe\" cannot be held as yesno and was emptied",
                           "Table \"R\", field \"Need\", key ID=2: \"x\" cannot be held as long and was replaced by 0",
-                          "Table \"R\", field \"Need\", key ID=4: \"99999999999\" cannot be held as long and was "
+                          "Table \"R\", field \"Need\", key ID=4: \"9999999999\" cannot be held as long and was "
                           "replaced by 0",
                       }))
         << log.join('\n').toStdString();
