@@ -34,6 +34,11 @@ void SetValue(QStringList &lines, const QString &name, const QString &value)
 
 namespace XMLSAX {
 
+QString TooDeepError()
+{
+    return QStringLiteral("Elements nested too deeply - more than %1 levels").arg(MaxDepth);
+}
+
 QString ValueOf(const QStringList &lines, const QString &name)
 {
     const qsizetype i = IndexOfName(lines, name);
@@ -239,8 +244,9 @@ void TXMLParser::ReadTag()
     }
     if ((count - 1) % 2 != 0)
         EndOfFile("tag");
-    for (qsizetype i = 1; i < count; i += 2)
-        SetParam(FWords.at(i), ovXML::XMLUnEscape(FWords.at(i + 1)));
+    TokenParams = XMLSAX::NameValueLines((count - 1) / 2, [this](qsizetype i) {
+        return std::pair<const QString &, QString>(FWords.at(1 + 2 * i), ovXML::XMLUnEscape(FWords.at(2 + 2 * i)));
+    });
     TokenText = name;
 }
 
@@ -417,6 +423,8 @@ void TSAXDelphiParser::DoEndDocument()
 void TSAXDelphiParser::DoElement(const QString &name, TXMLTagType tagType, const QStringList &attributes)
 {
     if (tagType == ttOpening || tagType == ttEmpty) {
+        if (OpenElements.size() >= XMLSAX::MaxDepth)
+            Error(XMLSAX::TooDeepError());
         OpenElements.append(name);
         FAttributes.Clear();
         for (const QString &line : attributes) {

@@ -6,6 +6,7 @@
 #include "lib/ovxml/XMLSAXAtt.h"
 #include "lib/ovxml/XMLSAXI.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
@@ -96,9 +97,66 @@ private:
 };
 
 namespace XMLSAX {
+// Documents come from outside (restores, web answers); nothing recurses over their depth, and deeper
+// nesting than this is refused with the parser's error.
+constexpr qsizetype MaxDepth = 100000;
+QString TooDeepError();
+
 // Name=value line helpers that keep TStringList's Values rules: names compare without regard to case,
-// a value replaces the earlier one in place, and an empty value removes the line.
+// a value replaces the earlier one in place (under the later spelling), and an empty value removes the line.
 QString ValueOf(const QStringList &lines, const QString &name);
+
+// Name=value lines from count (name, value) pairs, given in order, by the rules above. Linear in the pairs:
+// a few are compared directly, many through a hash of the case-folded names.
+template <class PairAt> QStringList NameValueLines(qsizetype count, PairAt pairAt)
+{
+    QStringList lines;
+    lines.reserve(count);
+    auto line = [](const QString &name, const QString &value) -> QString { return name + QLatin1Char('=') + value; };
+    constexpr qsizetype few = 8;
+    if (count <= few) {
+        for (qsizetype i = 0; i < count; ++i) {
+            const auto [name, value] = pairAt(i);
+            qsizetype at = -1;
+            for (qsizetype j = 0; j < lines.size() && at < 0; ++j)
+                if (lines.at(j).indexOf(QLatin1Char('=')) == name.size() &&
+                    QStringView(lines.at(j)).left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+                    at = j;
+            if (at >= 0 && value.isEmpty())
+                lines.removeAt(at);
+            else if (at >= 0)
+                lines[at] = line(name, value);
+            else if (!value.isEmpty())
+                lines.append(line(name, value));
+        }
+        return lines;
+    }
+    // Removed lines stay as null strings until the end, so the hashed positions hold.
+    QHash<QString, qsizetype> index;
+    index.reserve(count);
+    bool removed = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const auto [name, value] = pairAt(i);
+        const QString key = name.toCaseFolded();
+        const auto it = index.constFind(key);
+        if (it == index.cend()) {
+            if (!value.isEmpty()) {
+                index.insert(key, lines.size());
+                lines.append(line(name, value));
+            }
+        } else if (value.isEmpty()) {
+            lines[*it] = QString();
+            index.erase(it);
+            removed = true;
+        } else {
+            lines[*it] = line(name, value);
+        }
+    }
+    if (removed)
+        lines.removeIf([](const QString &s) { return s.isNull(); });
+    return lines;
+}
+
 // The nesting messages, or "" when the closing tag fits / nothing is left open. Innermost first.
 QString ClosingTagError(const QStringList &openElements, const QString &name);
 QString MissingTagsError(const QStringList &openElements);
