@@ -13,6 +13,10 @@
 
 #include <memory>
 
+namespace XMLSAX {
+using TNameValues = QList<QPair<QString, QString>>;
+}
+
 enum TXMLToken {
     toEOF,
     toElement,
@@ -44,6 +48,8 @@ public:
     TXMLTagType TagType = ttOpening;
     // Attributes of a tag, identifiers of a declaration, or the data of an instruction as its one line.
     QStringList TokenParams;
+    // The attributes of a tag as (name, value) pairs, the same as TokenParams holds.
+    XMLSAX::TNameValues TokenAttributes;
     bool InDTD = false;
 
 private:
@@ -92,6 +98,8 @@ protected:
     void ParseInput(TSAXInputSource &source) override;
 
 private:
+    void StartElement(const QString &name, const XMLSAX::TNameValues &attributes);
+    void EndElement(const QString &name);
     QString EntityValue(const QString &name) const;
     TSAXAttributeList FAttributes;
 };
@@ -106,56 +114,58 @@ QString TooDeepError();
 // a value replaces the earlier one in place (under the later spelling), and an empty value removes the line.
 QString ValueOf(const QStringList &lines, const QString &name);
 
-// Name=value lines from count (name, value) pairs, given in order, by the rules above. Linear in the pairs:
-// a few are compared directly, many through a hash of the case-folded names.
-template <class PairAt> QStringList NameValueLines(qsizetype count, PairAt pairAt)
+// The (name, value) pairs that count pairs, given in order, leave by the rules above. Linear in the pairs: a
+// few are compared directly, many through a hash of the case-folded names.
+template <class PairAt> TNameValues SettledPairs(qsizetype count, PairAt pairAt)
 {
-    QStringList lines;
-    lines.reserve(count);
-    auto line = [](const QString &name, const QString &value) -> QString { return name + QLatin1Char('=') + value; };
-    constexpr qsizetype few = 8;
+    TNameValues pairs;
+    pairs.reserve(count);
+    constexpr qsizetype few = 16;
     if (count <= few) {
         for (qsizetype i = 0; i < count; ++i) {
-            const auto [name, value] = pairAt(i);
+            auto [name, value] = pairAt(i);
             qsizetype at = -1;
-            for (qsizetype j = 0; j < lines.size() && at < 0; ++j)
-                if (lines.at(j).indexOf(QLatin1Char('=')) == name.size() &&
-                    QStringView(lines.at(j)).left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            for (qsizetype j = 0; j < pairs.size() && at < 0; ++j)
+                if (pairs.at(j).first.size() == name.size() &&
+                    pairs.at(j).first.compare(name, Qt::CaseInsensitive) == 0)
                     at = j;
             if (at >= 0 && value.isEmpty())
-                lines.removeAt(at);
+                pairs.removeAt(at);
             else if (at >= 0)
-                lines[at] = line(name, value);
+                pairs[at] = {std::move(name), std::move(value)};
             else if (!value.isEmpty())
-                lines.append(line(name, value));
+                pairs.append({std::move(name), std::move(value)});
         }
-        return lines;
+        return pairs;
     }
-    // Removed lines stay as null strings until the end, so the hashed positions hold.
+    // Removed pairs stay, with a null name, until the end, so the hashed positions hold.
     QHash<QString, qsizetype> index;
     index.reserve(count);
     bool removed = false;
     for (qsizetype i = 0; i < count; ++i) {
-        const auto [name, value] = pairAt(i);
+        auto [name, value] = pairAt(i);
         const QString key = name.toCaseFolded();
         const auto it = index.constFind(key);
         if (it == index.cend()) {
             if (!value.isEmpty()) {
-                index.insert(key, lines.size());
-                lines.append(line(name, value));
+                index.insert(key, pairs.size());
+                pairs.append({std::move(name), std::move(value)});
             }
         } else if (value.isEmpty()) {
-            lines[*it] = QString();
+            pairs[*it] = {};
             index.erase(it);
             removed = true;
         } else {
-            lines[*it] = line(name, value);
+            pairs[*it] = {std::move(name), std::move(value)};
         }
     }
     if (removed)
-        lines.removeIf([](const QString &s) { return s.isNull(); });
-    return lines;
+        pairs.removeIf([](const QPair<QString, QString> &p) { return p.first.isNull(); });
+    return pairs;
 }
+
+// The pairs as name=value lines.
+QStringList Lines(const TNameValues &pairs);
 
 // The nesting messages, or "" when the closing tag fits / nothing is left open. Innermost first.
 QString ClosingTagError(const QStringList &openElements, const QString &name);

@@ -114,9 +114,9 @@ void TXMLSimpleDocHandler::EndDocument()
 void TXMLSimpleDocHandler::StartElement(const QString &name, const ISAXAttributeList &attributes)
 {
     TStringList lines;
-    lines.AddStrings(XMLSAX::NameValueLines(attributes.Length(), [&attributes](qsizetype i) {
+    lines.AddStrings(XMLSAX::Lines(XMLSAX::SettledPairs(attributes.Length(), [&attributes](qsizetype i) {
         return std::pair<QString, QString>(attributes.Name(int(i)), attributes.Value(int(i)));
-    }));
+    })));
     CurrentElement = Append(xtElement, name, QString(), &lines);
 }
 
