@@ -78,7 +78,8 @@ QString MissingTagsError(const QStringList &openElements)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TXMLParser::TXMLParser(const QByteArray &stream) : TCustomParser(stream)
+TXMLParser::TXMLParser(const QByteArray &stream, bool tagParamLines)
+    : TCustomParser(stream), TagParamLines(tagParamLines)
 {
     InDTD = false;
     Rewind();
@@ -266,7 +267,8 @@ void TXMLParser::ReadTag()
         TokenAttributes = XMLSAX::SettledPairs((count - 1) / 2, [this](qsizetype i) {
             return std::pair<QString, QString>(FWords.at(1 + 2 * i), ovXML::XMLUnEscape(FWords.at(2 + 2 * i)));
         });
-        TokenParams = XMLSAX::Lines(TokenAttributes);
+        if (TagParamLines)
+            TokenParams = XMLSAX::Lines(TokenAttributes);
     }
     TokenText = name;
 }
@@ -384,7 +386,7 @@ void TSAXDelphiParser::ParseInput(TSAXInputSource &source)
     } scope{Tokenizer};
 
     FDocumentHandler->SetDocumentLocator(this);
-    Tokenizer = std::make_unique<TXMLParser>(source.Data());
+    Tokenizer = std::make_unique<TXMLParser>(source.Data(), false);
     DoStartDocument();
     TXMLParser &t = *Tokenizer;
     while (t.TokenKind != toEOF) {

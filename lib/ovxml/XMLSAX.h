@@ -33,7 +33,7 @@ enum TXMLTagType { ttOpening, ttClosing, ttEmpty };
 
 class TXMLParser : public TCustomParser {
 public:
-    explicit TXMLParser(const QByteArray &stream);
+    explicit TXMLParser(const QByteArray &stream, bool tagParamLines = true);
 
     TXMLToken NextToken();
     // ESAXParseException with empty identifiers at the current line and column.
@@ -50,6 +50,8 @@ public:
     QStringList TokenParams;
     // The attributes of a tag as (name, value) pairs, the same as TokenParams holds.
     XMLSAX::TNameValues TokenAttributes;
+    // Off, a tag's attributes are only in TokenAttributes; the SAX parser reads them there and saves the lines.
+    const bool TagParamLines;
     bool InDTD = false;
 
 private:
