@@ -113,6 +113,10 @@ void TXMLSimpleDocHandler::EndDocument()
 
 void TXMLSimpleDocHandler::StartElement(const QString &name, const ISAXAttributeList &attributes)
 {
+    if (attributes.Length() == 0) {
+        CurrentElement = Append(xtElement, name, QString());
+        return;
+    }
     TStringList lines;
     lines.AddStrings(XMLSAX::Lines(XMLSAX::SettledPairs(attributes.Length(), [&attributes](qsizetype i) {
         return std::pair<QString, QString>(attributes.Name(int(i)), attributes.Value(int(i)));
