@@ -34,6 +34,20 @@ void SetValue(QStringList &lines, const QString &name, const QString &value)
 
 namespace XMLSAX {
 
+QString TooDeepError()
+{
+    return QStringLiteral("Elements nested too deeply - more than %1 levels").arg(MaxDepth);
+}
+
+QStringList Lines(const TNameValues &pairs)
+{
+    QStringList lines;
+    lines.reserve(pairs.size());
+    for (const auto &p : pairs)
+        lines.append(p.first + QLatin1Char('=') + p.second);
+    return lines;
+}
+
 QString ValueOf(const QStringList &lines, const QString &name)
 {
     const qsizetype i = IndexOfName(lines, name);
@@ -64,7 +78,8 @@ QString MissingTagsError(const QStringList &openElements)
 
 // ---------------------------------------------------------------------------------------------------------------
 
-TXMLParser::TXMLParser(const QByteArray &stream) : TCustomParser(stream)
+TXMLParser::TXMLParser(const QByteArray &stream, bool tagParamLines)
+    : TCustomParser(stream), TagParamLines(tagParamLines)
 {
     InDTD = false;
     Rewind();
@@ -112,6 +127,7 @@ TXMLToken TXMLParser::NextToken()
 {
     TokenText.clear();
     TokenParams.clear();
+    TokenAttributes.clear();
     NextChar();
     if (InDTD && ReadSubset())
         return TokenKind;
@@ -215,16 +231,24 @@ void TXMLParser::ReadInstruction()
 void TXMLParser::ReadTag()
 {
     static constexpr TCharSet delimiters(">");
-    const TSpan span = ScanTo(delimiters);
+    TSpan span = ScanTo(delimiters);
     if (PeekChar() == '\0')
         EndOfFile("tag");
+    // A closing tag's "/" goes before the split, which saves taking it off the name's text afterwards.
+    const bool closing = span.Length > 0 && FData[span.Start] == '/';
+    if (closing) {
+        ++span.Start;
+        --span.Length;
+    }
     SplitWords(span, "tag");
     if (FWords.isEmpty())
         EndOfFile("tag");
     NextChar();
 
     QString name = FWords.at(0);
-    if (name.startsWith(QLatin1Char('/'))) {
+    if (closing) {
+        TagType = ttClosing;
+    } else if (name.startsWith(QLatin1Char('/'))) {
         TagType = ttClosing;
         name.remove(0, 1);
     }
@@ -239,8 +263,13 @@ void TXMLParser::ReadTag()
     }
     if ((count - 1) % 2 != 0)
         EndOfFile("tag");
-    for (qsizetype i = 1; i < count; i += 2)
-        SetParam(FWords.at(i), ovXML::XMLUnEscape(FWords.at(i + 1)));
+    if (count > 1) {
+        TokenAttributes = XMLSAX::SettledPairs((count - 1) / 2, [this](qsizetype i) {
+            return std::pair<QString, QString>(FWords.at(1 + 2 * i), ovXML::XMLUnEscape(FWords.at(2 + 2 * i)));
+        });
+        if (TagParamLines)
+            TokenParams = XMLSAX::Lines(TokenAttributes);
+    }
     TokenText = name;
 }
 
@@ -357,13 +386,16 @@ void TSAXDelphiParser::ParseInput(TSAXInputSource &source)
     } scope{Tokenizer};
 
     FDocumentHandler->SetDocumentLocator(this);
-    Tokenizer = std::make_unique<TXMLParser>(source.Data());
+    Tokenizer = std::make_unique<TXMLParser>(source.Data(), false);
     DoStartDocument();
     TXMLParser &t = *Tokenizer;
     while (t.TokenKind != toEOF) {
         switch (t.TokenKind) {
         case toElement:
-            DoElement(t.TokenText, t.TagType, t.TokenParams);
+            if (t.TagType != ttClosing)
+                StartElement(t.TokenText, t.TokenAttributes);
+            if (t.TagType != ttOpening)
+                EndElement(t.TokenText);
             break;
         case toComment:
             DoComment(t.TokenText);
@@ -417,21 +449,36 @@ void TSAXDelphiParser::DoEndDocument()
 void TSAXDelphiParser::DoElement(const QString &name, TXMLTagType tagType, const QStringList &attributes)
 {
     if (tagType == ttOpening || tagType == ttEmpty) {
-        OpenElements.append(name);
-        FAttributes.Clear();
+        XMLSAX::TNameValues pairs;
+        pairs.reserve(attributes.size());
         for (const QString &line : attributes) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
-            FAttributes.Add(TSAXAttribute(line.left(eq), line.mid(eq + 1), atCData));
+            pairs.append({line.left(eq), line.mid(eq + 1)});
         }
-        FDocumentHandler->StartElement(name, FAttributes);
+        StartElement(name, pairs);
     }
-    if (tagType == ttClosing || tagType == ttEmpty) {
-        const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
-        if (!mismatch.isEmpty())
-            Error(mismatch);
-        OpenElements.removeLast();
-        FDocumentHandler->EndElement(name);
-    }
+    if (tagType == ttClosing || tagType == ttEmpty)
+        EndElement(name);
+}
+
+void TSAXDelphiParser::StartElement(const QString &name, const XMLSAX::TNameValues &attributes)
+{
+    if (OpenElements.size() >= XMLSAX::MaxDepth)
+        Error(XMLSAX::TooDeepError());
+    OpenElements.append(name);
+    FAttributes.Clear();
+    for (const auto &a : attributes)
+        FAttributes.Add(TSAXAttribute(a.first, a.second, atCData));
+    FDocumentHandler->StartElement(name, FAttributes);
+}
+
+void TSAXDelphiParser::EndElement(const QString &name)
+{
+    const QString mismatch = XMLSAX::ClosingTagError(OpenElements, name);
+    if (!mismatch.isEmpty())
+        Error(mismatch);
+    OpenElements.removeLast();
+    FDocumentHandler->EndElement(name);
 }
 
 void TSAXDelphiParser::DoComment(const QString &text)

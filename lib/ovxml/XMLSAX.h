@@ -6,11 +6,16 @@
 #include "lib/ovxml/XMLSAXAtt.h"
 #include "lib/ovxml/XMLSAXI.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 
 #include <memory>
+
+namespace XMLSAX {
+using TNameValues = QList<QPair<QString, QString>>;
+}
 
 enum TXMLToken {
     toEOF,
@@ -28,7 +33,7 @@ enum TXMLTagType { ttOpening, ttClosing, ttEmpty };
 
 class TXMLParser : public TCustomParser {
 public:
-    explicit TXMLParser(const QByteArray &stream);
+    explicit TXMLParser(const QByteArray &stream, bool tagParamLines = true);
 
     TXMLToken NextToken();
     // ESAXParseException with empty identifiers at the current line and column.
@@ -43,6 +48,10 @@ public:
     TXMLTagType TagType = ttOpening;
     // Attributes of a tag, identifiers of a declaration, or the data of an instruction as its one line.
     QStringList TokenParams;
+    // The attributes of a tag as (name, value) pairs, the same as TokenParams holds.
+    XMLSAX::TNameValues TokenAttributes;
+    // Off, a tag's attributes are only in TokenAttributes; the SAX parser reads them there and saves the lines.
+    const bool TagParamLines;
     bool InDTD = false;
 
 private:
@@ -91,14 +100,75 @@ protected:
     void ParseInput(TSAXInputSource &source) override;
 
 private:
+    void StartElement(const QString &name, const XMLSAX::TNameValues &attributes);
+    void EndElement(const QString &name);
     QString EntityValue(const QString &name) const;
     TSAXAttributeList FAttributes;
 };
 
 namespace XMLSAX {
+// Documents come from outside (restores, web answers); nothing recurses over their depth, and deeper
+// nesting than this is refused with the parser's error.
+constexpr qsizetype MaxDepth = 100000;
+QString TooDeepError();
+
 // Name=value line helpers that keep TStringList's Values rules: names compare without regard to case,
-// a value replaces the earlier one in place, and an empty value removes the line.
+// a value replaces the earlier one in place (under the later spelling), and an empty value removes the line.
 QString ValueOf(const QStringList &lines, const QString &name);
+
+// The (name, value) pairs that count pairs, given in order, leave by the rules above. Linear in the pairs: a
+// few are compared directly, many through a hash of the case-folded names.
+template <class PairAt> TNameValues SettledPairs(qsizetype count, PairAt pairAt)
+{
+    TNameValues pairs;
+    pairs.reserve(count);
+    constexpr qsizetype few = 16;
+    if (count <= few) {
+        for (qsizetype i = 0; i < count; ++i) {
+            auto [name, value] = pairAt(i);
+            qsizetype at = -1;
+            for (qsizetype j = 0; j < pairs.size() && at < 0; ++j)
+                if (pairs.at(j).first.size() == name.size() &&
+                    pairs.at(j).first.compare(name, Qt::CaseInsensitive) == 0)
+                    at = j;
+            if (at >= 0 && value.isEmpty())
+                pairs.removeAt(at);
+            else if (at >= 0)
+                pairs[at] = {std::move(name), std::move(value)};
+            else if (!value.isEmpty())
+                pairs.append({std::move(name), std::move(value)});
+        }
+        return pairs;
+    }
+    // Removed pairs stay, with a null name, until the end, so the hashed positions hold.
+    QHash<QString, qsizetype> index;
+    index.reserve(count);
+    bool removed = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        auto [name, value] = pairAt(i);
+        const QString key = name.toCaseFolded();
+        const auto it = index.constFind(key);
+        if (it == index.cend()) {
+            if (!value.isEmpty()) {
+                index.insert(key, pairs.size());
+                pairs.append({std::move(name), std::move(value)});
+            }
+        } else if (value.isEmpty()) {
+            pairs[*it] = {};
+            index.erase(it);
+            removed = true;
+        } else {
+            pairs[*it] = {std::move(name), std::move(value)};
+        }
+    }
+    if (removed)
+        pairs.removeIf([](const QPair<QString, QString> &p) { return p.first.isNull(); });
+    return pairs;
+}
+
+// The pairs as name=value lines.
+QStringList Lines(const TNameValues &pairs);
+
 // The nesting messages, or "" when the closing tag fits / nothing is left open. Innermost first.
 QString ClosingTagError(const QStringList &openElements, const QString &name);
 QString MissingTagsError(const QStringList &openElements);

@@ -3,6 +3,7 @@
 
 #include "lib/ovxml/XMLSAXI.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -21,8 +22,16 @@ public:
 // there is no empty default.
 class TSAXAttributeList : public ISAXAttributeList {
 public:
-    void Add(const TSAXAttribute &attribute) { FItems.append(attribute); }
-    void Clear() { FItems.clear(); }
+    void Add(const TSAXAttribute &attribute)
+    {
+        FItems.append(attribute);
+        FIndex.clear();
+    }
+    void Clear()
+    {
+        FItems.clear();
+        FIndex.clear();
+    }
 
     int Length() const override { return int(FItems.size()); }
     QString Name(int index) const override { return Item(index).Name; }
@@ -33,10 +42,12 @@ public:
     QString Value(const QString &name) const { return ValueByName(name); }
     TSAXAttributeType AttrType(const QString &name) const { return AttrTypeByName(name); }
 
-    // Names compare without regard to case.
+    // Names compare without regard to case; the first of a name is found. Long lists are looked up through a
+    // hash of the case-folded names, made on the first look-up.
     const TSAXAttribute &FindAttribute(const QString &name) const;
 
 private:
     const TSAXAttribute &Item(int index) const;
     QList<TSAXAttribute> FItems;
+    mutable QHash<QString, int> FIndex;
 };

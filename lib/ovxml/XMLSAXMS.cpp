@@ -6,7 +6,6 @@
 
 #include <expat.h>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,15 +20,36 @@ struct TNode {
     QString Text;
     QList<QPair<QString, QString>> Attributes;
     std::vector<std::unique_ptr<TNode>> Children;
+
+    TNode() = default;
+    TNode(const TNode &) = delete;
+    TNode &operator=(const TNode &) = delete;
+    // Frees the subtree without recursing over its depth.
+    ~TNode()
+    {
+        std::vector<std::unique_ptr<TNode>> pending = std::move(Children);
+        while (!pending.empty()) {
+            const std::unique_ptr<TNode> node = std::move(pending.back());
+            pending.pop_back();
+            for (auto &child : node->Children)
+                pending.push_back(std::move(child));
+            node->Children.clear();
+        }
+    }
 };
 
 // Builds the root element's tree. Character data is joined into one text node until the next markup;
 // blank text between elements is dropped, as the platform parser does by default.
 struct TTreeBuilder {
+    XML_Parser Handle = nullptr;
     std::unique_ptr<TNode> Root;
     std::vector<TNode *> Open;
     QString DocType;
     QByteArray PendingText;
+    // Set when the document nests deeper than the parsers accept: the position of the refused tag.
+    bool TooDeep = false;
+    XML_Size TooDeepLine = 0;
+    XML_Size TooDeepColumn = 0;
 
     void FlushText()
     {
@@ -60,6 +80,13 @@ struct TTreeBuilder {
     static void XMLCALL OnStart(void *data, const XML_Char *name, const XML_Char **atts)
     {
         auto *b = static_cast<TTreeBuilder *>(data);
+        if (qsizetype(b->Open.size()) >= XMLSAX::MaxDepth) {
+            b->TooDeep = true;
+            b->TooDeepLine = XML_GetCurrentLineNumber(b->Handle);
+            b->TooDeepColumn = XML_GetCurrentColumnNumber(b->Handle);
+            XML_StopParser(b->Handle, XML_FALSE);
+            return;
+        }
         b->FlushText();
         auto node = std::make_unique<TNode>();
         node->TagName = QString::fromUtf8(name);
@@ -150,6 +177,7 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         TExpatParser expat;
         if (!expat.Handle)
             throw EOutOfMemory();
+        builder.Handle = expat.Handle;
         XML_SetUserData(expat.Handle, &builder);
         XML_SetUnknownEncodingHandler(expat.Handle, &TTreeBuilder::OnUnknownEncoding, nullptr);
         XML_SetElementHandler(expat.Handle, &TTreeBuilder::OnStart, &TTreeBuilder::OnEnd);
@@ -157,25 +185,35 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         XML_SetCommentHandler(expat.Handle, &TTreeBuilder::OnComment);
         XML_SetProcessingInstructionHandler(expat.Handle, &TTreeBuilder::OnInstruction);
         XML_SetStartDoctypeDeclHandler(expat.Handle, &TTreeBuilder::OnDocType);
-        if (XML_Parse(expat.Handle, data.constData(), int(data.size()), XML_TRUE) == XML_STATUS_ERROR)
+        if (XML_Parse(expat.Handle, data.constData(), int(data.size()), XML_TRUE) == XML_STATUS_ERROR) {
+            if (builder.TooDeep)
+                throw ESAXException(QStringLiteral("%1 - line %2, column %3")
+                                        .arg(XMLSAX::TooDeepError())
+                                        .arg(builder.TooDeepLine)
+                                        .arg(builder.TooDeepColumn));
             throw ESAXException(QStringLiteral("%1 - line %2, column %3")
                                     .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(expat.Handle))))
                                     .arg(XML_GetCurrentLineNumber(expat.Handle))
                                     .arg(XML_GetCurrentColumnNumber(expat.Handle)));
+        }
     }
 
-    std::function<void(const TNode &)> replay = [&](const TNode &node) {
+    // Depth first with a stack of open elements and their next child, not by recursion.
+    struct TOpen {
+        const TNode *Node;
+        size_t Next;
+    };
+    std::vector<TOpen> open;
+    TSAXAttributeList attributes;
+    auto start = [&](const TNode &node) {
         switch (node.Type) {
-        case ntElement: {
-            TSAXAttributeList attributes;
+        case ntElement:
+            attributes.Clear();
             for (const auto &a : node.Attributes)
                 attributes.Add(TSAXAttribute(a.first, a.second, atCData));
             DoStartElement(node.TagName, attributes);
-            for (const auto &child : node.Children)
-                replay(*child);
-            DoEndElement(node.TagName);
+            open.push_back({&node, 0});
             break;
-        }
         case ntText:
             DoText(node.Text);
             break;
@@ -192,7 +230,17 @@ void TSAXMSParser::ParseBytes(const QByteArray &data)
         DoStartDocument();
         DoDocument(builder.DocType);
         if (builder.Root)
-            replay(*builder.Root);
+            start(*builder.Root);
+        while (!open.empty()) {
+            TOpen &top = open.back();
+            if (top.Next < top.Node->Children.size()) {
+                start(*top.Node->Children[top.Next++]);
+            } else {
+                const TNode *node = top.Node;
+                open.pop_back();
+                DoEndElement(node->TagName);
+            }
+        }
         DoEndDocument();
     } catch (const ESAXParseException &e) {
         FErrorHandler->FatalError(e);

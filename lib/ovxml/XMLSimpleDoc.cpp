@@ -1,6 +1,7 @@
 #include "lib/ovxml/XMLSimpleDoc.h"
 
 #include "lib/ovxml/BasePrsr.h"
+#include "lib/ovxml/XMLSAX.h"
 
 TXMLElement *TXMLElementList::Add(std::unique_ptr<TXMLElement> element)
 {
@@ -18,12 +19,39 @@ void TXMLElementList::Delete(int index)
     FItems.erase(FItems.begin() + index);
 }
 
+void TXMLElementList::MergeTexts()
+{
+    size_t kept = 0;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (kept > 0 && FItems[kept - 1]->ElementType == xtText && FItems[i]->ElementType == xtText) {
+            FItems[kept - 1]->Text += FItems[i]->Text;
+            FItems[i].reset();
+        } else if (kept != i) {
+            FItems[kept++] = std::move(FItems[i]);
+        } else {
+            ++kept;
+        }
+    }
+    FItems.resize(kept);
+}
+
 TXMLElement::TXMLElement(TXMLElement *parent, TXMLElementType elementType, const QString &name, const QString &text,
                          const TStringList *attributes)
     : ElementType(elementType), Name(name), Text(text), Parent(parent)
 {
     if (attributes)
         Attributes.Assign(*attributes);
+}
+
+TXMLElement::~TXMLElement()
+{
+    std::vector<std::unique_ptr<TXMLElement>> pending = Children.TakeAll();
+    while (!pending.empty()) {
+        const std::unique_ptr<TXMLElement> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto &child : node->Children.TakeAll())
+            pending.push_back(std::move(child));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -85,9 +113,14 @@ void TXMLSimpleDocHandler::EndDocument()
 
 void TXMLSimpleDocHandler::StartElement(const QString &name, const ISAXAttributeList &attributes)
 {
+    if (attributes.Length() == 0) {
+        CurrentElement = Append(xtElement, name, QString());
+        return;
+    }
     TStringList lines;
-    for (int i = 0; i < attributes.Length(); ++i)
-        lines.SetValues(attributes.Name(i), attributes.Value(i));
+    lines.AddStrings(XMLSAX::Lines(XMLSAX::SettledPairs(attributes.Length(), [&attributes](qsizetype i) {
+        return std::pair<QString, QString>(attributes.Name(int(i)), attributes.Value(int(i)));
+    })));
     CurrentElement = Append(xtElement, name, QString(), &lines);
 }
 
@@ -128,24 +161,16 @@ void TXMLSimpleDocHandler::ProcessingInstruction(const QString &target, const QS
     Append(xtInstruction, target, data);
 }
 
-namespace {
-void NormaliseNode(TXMLElement &node)
-{
-    TXMLElementList &children = node.Children;
-    for (int i = children.Count() - 1; i >= 1; --i) {
-        TXMLElement *prev = children.Items(i - 1);
-        if (prev->ElementType == xtText && children.Items(i)->ElementType == xtText) {
-            prev->Text += children.Items(i)->Text;
-            children.Delete(i);
-        }
-    }
-    for (int i = 0; i < children.Count(); ++i)
-        NormaliseNode(*children.Items(i));
-}
-} // namespace
-
 void TXMLSimpleDocHandler::Normalise()
 {
+    std::vector<TXMLElement *> pending;
     if (Document)
-        NormaliseNode(*Document);
+        pending.push_back(Document.get());
+    while (!pending.empty()) {
+        TXMLElement *node = pending.back();
+        pending.pop_back();
+        node->Children.MergeTexts();
+        for (int i = 0; i < node->Children.Count(); ++i)
+            pending.push_back(node->Children.Items(i));
+    }
 }

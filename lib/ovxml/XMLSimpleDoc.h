@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 enum TXMLElementType { xtDocument, xtElement, xtComment, xtInstruction, xtText };
@@ -22,6 +23,10 @@ public:
     void SetItems(int index, std::unique_ptr<TXMLElement> element);
     void Delete(int index);
     int Count() const { return int(FItems.size()); }
+    // Joins every run of neighbouring text nodes into the first of the run, in one pass.
+    void MergeTexts();
+    // Hands over every node, leaving the list empty.
+    std::vector<std::unique_ptr<TXMLElement>> TakeAll() { return std::exchange(FItems, {}); }
 
 private:
     std::vector<std::unique_ptr<TXMLElement>> FItems;
@@ -32,6 +37,8 @@ public:
     // The attribute lines are copied; null gives none.
     TXMLElement(TXMLElement *parent, TXMLElementType elementType, const QString &name, const QString &text,
                 const TStringList *attributes);
+    // Frees the whole subtree without recursing over its depth.
+    ~TXMLElement();
 
     TXMLElementType ElementType;
     QString Name;

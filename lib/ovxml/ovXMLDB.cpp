@@ -5,6 +5,7 @@
 #include "lib/ovxml/ovXML.h"
 #include "platform/rtl/Win1252.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace SysUtils;
@@ -60,6 +61,63 @@ std::unique_ptr<TQuery> MakeQuery(TXMLDBType dbType, const QString &databaseName
     query->SetDatabaseName(databaseName);
     return query;
 }
+
+// "&#n;" and "&#xh;" to their characters; anything else that starts with "&#" stays as written.
+QString DecodeCharacterReferences(const QString &s)
+{
+    qsizetype at = s.indexOf(QLatin1String("&#"));
+    if (at < 0)
+        return s;
+    QString r;
+    r.reserve(s.size());
+    qsizetype done = 0;
+    for (; at >= 0; at = s.indexOf(QLatin1String("&#"), at + 1)) {
+        if (at < done)
+            continue;
+        const bool hex = at + 2 < s.size() && (s.at(at + 2) == QLatin1Char('x') || s.at(at + 2) == QLatin1Char('X'));
+        const qsizetype digits = at + (hex ? 3 : 2);
+        const qsizetype end = s.indexOf(QLatin1Char(';'), digits);
+        if (end <= digits || end - digits > 8)
+            continue;
+        const QStringView number = QStringView(s).mid(digits, end - digits);
+        const auto isDigit = [hex](QChar c) {
+            return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                   (hex && ((c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+                            (c >= QLatin1Char('A') && c <= QLatin1Char('F'))));
+        };
+        if (!std::all_of(number.begin(), number.end(), isDigit))
+            continue;
+        const uint code = number.toUInt(nullptr, hex ? 16 : 10);
+        if (code > 0x10FFFF)
+            continue;
+        r += QStringView(s).mid(done, at - done);
+        const char32_t ucs4 = code;
+        r += QString::fromUcs4(&ucs4, 1);
+        done = end + 1;
+    }
+    r += QStringView(s).mid(done);
+    return r;
+}
+
+bool IsBinary(TFieldType type)
+{
+    switch (type) {
+    case ftBlob:
+    case ftBytes:
+    case ftVarBytes:
+    case ftGraphic:
+    case ftTypedBinary:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftOraBlob:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Blob bytes travel as this prefix and their Base64; a value without it is the older raw text form.
+const QString kBase64Prefix = QStringLiteral("base64:");
 
 // ---- Lenient date and time reading of the import
 
@@ -136,6 +194,14 @@ bool SetFieldFromText(TField &field, const QString &text)
         field.SetAsDateTime(value);
         return true;
     default:
+        if (IsBinary(field.DataType()) && text.startsWith(kBase64Prefix)) {
+            const auto decoded = QByteArray::fromBase64Encoding(text.mid(kBase64Prefix.size()).toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded) {
+                field.SetAsBytes(*decoded);
+                return true;
+            }
+        }
         field.SetAsString(text);
         return true;
     }
@@ -241,15 +307,57 @@ void TXMLExportBase::WriteLn(QFile &stream, const QString &s)
 
 QString TXMLExportBase::XMLString(const QString &s)
 {
-    QString r = s;
-    r.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    r.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    r.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    r.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    r.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    r.replace(QChar(0xAD), QLatin1String("&#173;"));
-    r.replace(QChar(0xB0), QLatin1String("&#176;"));
-    r.replace(QChar(0xB2), QLatin1String("&#178;"));
+    QString r;
+    r.reserve(s.size() + s.size() / 8);
+    const qsizetype n = s.size();
+    auto reference = [&r](char32_t code) { r += QStringLiteral("&#%1;").arg(quint32(code)); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = s.at(i);
+        switch (c.unicode()) {
+        case '&':
+            r += QLatin1String("&amp;");
+            break;
+        case '<':
+            r += QLatin1String("&lt;");
+            break;
+        case '>':
+            r += QLatin1String("&gt;");
+            break;
+        case '"':
+            r += QLatin1String("&quot;");
+            break;
+        case '\'':
+            r += QLatin1String("&apos;");
+            break;
+        case 0xAD:
+        case 0xB0:
+        case 0xB2:
+            reference(c.unicode());
+            break;
+        // The reader joins the lines of a value with CR LF: only CR LF may stand as it is.
+        case '\r':
+            if (i + 1 < n && s.at(i + 1) == QLatin1Char('\n')) {
+                r += kCRLF;
+                ++i;
+            } else {
+                reference(c.unicode());
+            }
+            break;
+        case '\n':
+            reference(c.unicode());
+            break;
+        default:
+            // What the code page cannot hold goes as a character reference, a pair of surrogates as one.
+            if (c.isHighSurrogate() && i + 1 < n && s.at(i + 1).isLowSurrogate()) {
+                reference(QChar::surrogateToUcs4(c, s.at(i + 1)));
+                ++i;
+            } else if (!Win1252::IsEncodable(c)) {
+                reference(c.unicode());
+            } else {
+                r += c;
+            }
+        }
+    }
     return r;
 }
 
@@ -307,6 +415,8 @@ QString TXMLExportBase::FieldText(const TField &field) const
     case ftBoolean:
         return field.AsString();
     default:
+        if (IsBinary(type))
+            return kBase64Prefix + QString::fromLatin1(field.AsBytes().toBase64());
         return XMLString(field.AsString());
     }
 }
@@ -363,6 +473,7 @@ QString TXMLImportBase::FixXMLString(const QString &s)
     r.replace(QLatin1String("&#176;"), QString(QChar(0xB0)));
     r.replace(QLatin1String("&sup2;"), QString(QChar(0xB2)));
     r.replace(QLatin1String("&#178;"), QString(QChar(0xB2)));
+    r = DecodeCharacterReferences(r);
     r.replace(QLatin1String("&amp;"), QLatin1String("&"));
     return r;
 }
@@ -626,6 +737,10 @@ void ImportTable(TXMLDBImport &importer, TDatabase &database, TQuery &query, con
             query.Insert();
         else
             query.Edit();
+        // Counters come back with their values, so that keys other tables hold stay valid; a row without one
+        // gets the engine's next number.
+        for (int i = 0; i < query.FieldCount(); ++i)
+            query.Field(i)->SetReadOnly(false);
 
         int rows = 0;
         QString lastInsert;
@@ -775,6 +890,11 @@ TDateTime XMLGetFileTimeStamp(const QString &fileName)
 void XMLSetContinueOnError(bool value)
 {
     g_continueOnError = value;
+}
+
+bool FieldFromFileText(TField &field, const QString &text)
+{
+    return SetFieldFromText(field, text);
 }
 
 } // namespace ovXMLDB

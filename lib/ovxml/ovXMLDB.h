@@ -53,6 +53,9 @@ public:
     void Write(QFile &stream, const QString &s);
     void WriteLn(QFile &stream, const QString &s);
     void WriteFooters();
+    // The markup characters as entities; soft hyphen, degree sign, superscript two, characters the code page
+    // cannot hold and line breaks other than CR LF as character references, so the line reader gets back
+    // exactly this text.
     static QString XMLString(const QString &s);
 
     TOnLogEvent OnLog;
@@ -90,6 +93,7 @@ public:
     void AddRecordToTable();
     void AddFieldToRecord();
     void WriteOutContents() {}
+    // Undoes XMLString; older files, which hold no other character references, read as before.
     static QString FixXMLString(const QString &s);
 
     bool RecordsOnDemand = false;
@@ -144,5 +148,9 @@ bool XMLtoDBWithParams(const QString &fileName, const QString &databaseName, TSt
 // Raises "No, or incorrect timestamp" when the file has no "<TimeStamp>...</TimeStamp>" line.
 TDateTime XMLGetFileTimeStamp(const QString &fileName);
 void XMLSetContinueOnError(bool value);
+
+// The import's reading of one field's file text by the field's type (blobs from "base64:" and their Base64, or
+// from older files' raw text). False, the field unchanged, when a date or time cannot be read.
+bool FieldFromFileText(TField &field, const QString &text);
 
 } // namespace ovXMLDB

@@ -1,10 +1,13 @@
 #pragma once
-// A handler that writes every SAX call it receives as one line, so a test compares a whole parse at once.
+// Shared by the parser tests: a handler that writes every SAX call it receives as one line, so a test compares a
+// whole parse at once, and the element tree a parser builds.
 
 #include "lib/ovxml/XMLSAXI.h"
+#include "lib/ovxml/XMLSimpleDoc.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -53,3 +56,13 @@ public:
     }
     void Comment(const QString &text) override { Log << QStringLiteral("comment[%1]").arg(text); }
 };
+
+// The element tree a parser builds from the bytes.
+template <class Parser> std::shared_ptr<TXMLSimpleDocHandler> LoadTree(const QByteArray &xml)
+{
+    auto handler = std::make_shared<TXMLSimpleDocHandler>();
+    Parser parser(handler, handler);
+    TSAXInputSource source(xml);
+    parser.Parse(source);
+    return handler;
+}

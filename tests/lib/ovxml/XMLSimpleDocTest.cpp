@@ -28,15 +28,6 @@ QString Dump(const TXMLElement &e)
     return s;
 }
 
-template <class Parser> std::shared_ptr<TXMLSimpleDocHandler> Load(const QByteArray &xml)
-{
-    auto handler = std::make_shared<TXMLSimpleDocHandler>();
-    Parser parser(handler, handler);
-    TSAXInputSource source(xml);
-    parser.Parse(source);
-    return handler;
-}
-
 } // namespace
 
 TEST(SimpleDocHandler, BuildsTheTreeByItsRules)
@@ -54,7 +45,7 @@ TEST(SimpleDocHandler, BuildsTheTreeByItsRules)
          "text:[v]))"},
     };
     for (const Case &c : cases) {
-        const auto doc = Load<TSAXDelphiParser>(c.xml);
+        const auto doc = LoadTree<TSAXDelphiParser>(c.xml);
         ASSERT_TRUE(doc->Document) << c.xml;
         EXPECT_EQ(Dump(*doc->Document), QString::fromLatin1(c.tree)) << c.xml;
         EXPECT_EQ(doc->CurrentElement, doc->Document.get()) << c.xml;
@@ -77,7 +68,7 @@ TEST(SimpleDocHandler, ReadsTheXmlDeclaration)
         {"<?xml encoding=\"utf-8\" standalone=\"YES?><r/>", 0, "utf-8", true},
     };
     for (const Case &c : cases) {
-        const auto doc = Load<TSAXDelphiParser>(c.xml);
+        const auto doc = LoadTree<TSAXDelphiParser>(c.xml);
         EXPECT_DOUBLE_EQ(doc->XMLVersion, c.version) << c.xml;
         EXPECT_EQ(doc->Encoding, QString::fromLatin1(c.encoding)) << c.xml;
         EXPECT_EQ(doc->Standalone, c.standalone) << c.xml;
@@ -85,8 +76,8 @@ TEST(SimpleDocHandler, ReadsTheXmlDeclaration)
 
     // The version is a number in the system's own format.
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
-    EXPECT_DOUBLE_EQ(Load<TSAXDelphiParser>("<?xml version=\"1,5\"?><r/>")->XMLVersion, 1.5);
-    EXPECT_DOUBLE_EQ(Load<TSAXDelphiParser>("<?xml version=\"1.0\"?><r/>")->XMLVersion, 0);
+    EXPECT_DOUBLE_EQ(LoadTree<TSAXDelphiParser>("<?xml version=\"1,5\"?><r/>")->XMLVersion, 1.5);
+    EXPECT_DOUBLE_EQ(LoadTree<TSAXDelphiParser>("<?xml version=\"1.0\"?><r/>")->XMLVersion, 0);
     TestSupport::PinFormatSettings();
 }
 
@@ -119,8 +110,8 @@ TEST(ExpatBackedParser, ReplaysTheRootElementLikeTheNativeParser)
     const QByteArray xml = "<?xml version=\"1.0\"?>\r\n<!-- outside -->\r\n<!DOCTYPE root>\r\n"
                            "<root a=\"1\" b=\"x &amp; y\">\r\n  <c>t&lt;u<![CDATA[<v>]]></c>\r\n  <!--in-->"
                            "<?pi data?>\r\n  <d e=\"\xB0\">\x80</d>\r\n</root>\r\n<?after x?>";
-    const auto native = Load<TSAXDelphiParser>(xml);
-    const auto expat = Load<TSAXMSParser>(xml);
+    const auto native = LoadTree<TSAXDelphiParser>(xml);
+    const auto expat = LoadTree<TSAXMSParser>(xml);
     EXPECT_EQ(Dump(*expat->Document),
               QString::fromUtf8("doc:XML Document(el:root{a=1,\"b=x & y\"}(el:c(text:[t<u<v>]) comment:[in] "
                                 "pi:pi[data] el:d{e=°}(text:[€])))"));
