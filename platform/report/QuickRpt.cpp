@@ -210,6 +210,9 @@ QString TQRDBText::Text(TQuickRep &report)
         if (v.IsNumeric())
             return v.Format(FMask);
     }
+    // Memos print their text, not the grid's "(MEMO)".
+    if (f->DataType() == ftMemo || f->DataType() == ftFmtMemo)
+        return f->AsString();
     return f->DisplayText();
 }
 
