@@ -13,9 +13,11 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPieSeries>
+#include <QPushButton>
 
 #include <zip.h>
 
@@ -623,4 +625,36 @@ TEST_F(SampleListingTest, ChartPageInThePageListAndInThePdf)
             EXPECT_EQ(it.Image.size(), QSize(680, 600));
         }
     EXPECT_EQ(images, 2);
+}
+
+TEST_F(SampleListingTest, PreviewWindowShowsPagesAsTheyCome)
+{
+    TQRPreviewWindow window(Listing->QR);
+    window.resize(700, 900);
+    window.show();
+    window.Run();
+    const int count = Listing->QR.PreparedPages().PageCount();
+    EXPECT_EQ(window.CurrentPage(), 1);
+    EXPECT_EQ(window.StatusText(), QStringLiteral("Page 1 of %1").arg(count));
+    auto *last = window.findChild<QPushButton *>(QStringLiteral("Last"));
+    ASSERT_NE(last, nullptr);
+    last->click();
+    EXPECT_EQ(window.StatusText(), QStringLiteral("Page %1 of %1").arg(count));
+    window.findChild<QPushButton *>(QStringLiteral("Next"))->click();
+    EXPECT_EQ(window.CurrentPage(), count);
+    window.findChild<QPushButton *>(QStringLiteral("First"))->click();
+    EXPECT_EQ(window.CurrentPage(), 1);
+    const QImage shot = window.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QCoreApplication::applicationDirPath() + QStringLiteral("/report-preview-window.png"));
+
+    // A report without pages says so.
+    Qry->SetSQL(QStringLiteral("SELECT ClientID, Year1, PrimaryId, SummerRn, PotYield FROM Formulae WHERE "
+                               "ClientID = -1"));
+    TSampleListing empty(Qry.get());
+    TQRPreviewWindow none(empty.QR);
+    none.show();
+    none.Run();
+    EXPECT_EQ(none.CurrentPage(), 0);
+    EXPECT_EQ(none.StatusText(), QStringLiteral("Page 0 of 0"));
 }
