@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 namespace {
@@ -372,23 +373,36 @@ void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
     }
 }
 
-QImage PictureImage(const TQRPageItem &item, double dpi)
+namespace {
+
+// An image of a size in report units at a resolution. While it is drawn it claims 96 dpi, so that point sizes
+// (also those inside chart pictures) keep their report size under the painter's scale.
+QImage Draw(const QSizeF &size, double dpi, QImage::Format format, const QColor &fill,
+            const std::function<void(QPainter &)> &draw)
 {
     const double scale = dpi / kReportDpi;
-    QImage img(qMax(1, qRound(item.Rect.width() * scale)), qMax(1, qRound(item.Rect.height() * scale)),
-               QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
+    QImage img(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)), format);
+    img.fill(fill);
     img.setDotsPerMeterX(qRound(kReportDpi / 0.0254));
     img.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
         p.scale(scale, scale);
-        p.drawPicture(0, 0, item.Picture);
+        draw(p);
     }
     img.setDotsPerMeterX(qRound(dpi / 0.0254));
     img.setDotsPerMeterY(qRound(dpi / 0.0254));
     return img;
+}
+
+} // namespace
+
+QImage PictureImage(const TQRPageItem &item, double dpi)
+{
+    return Draw(item.Rect.size(), dpi, QImage::Format_ARGB32, Qt::transparent,
+                [&](QPainter &p) { p.drawPicture(0, 0, item.Picture); });
 }
 
 QByteArray PngBytes(const QImage &image)
@@ -402,24 +416,7 @@ QByteArray PngBytes(const QImage &image)
 
 QImage RenderPage(const TQRPage &page, double dpi)
 {
-    const double scale = dpi / kReportDpi;
-    QImage img(qMax(1, qRound(page.Size.width() * scale)), qMax(1, qRound(page.Size.height() * scale)),
-               QImage::Format_RGB32);
-    img.fill(Qt::white);
-    // The image claims 96 dpi so that point sizes (also those inside chart pictures) keep their report size
-    // under the painter's scale.
-    img.setDotsPerMeterX(qRound(kReportDpi / 0.0254));
-    img.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
-    {
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(scale, scale);
-        PaintPage(p, page, kReportDpi);
-    }
-    img.setDotsPerMeterX(qRound(dpi / 0.0254));
-    img.setDotsPerMeterY(qRound(dpi / 0.0254));
-    return img;
+    return Draw(page.Size, dpi, QImage::Format_RGB32, Qt::white, [&](QPainter &p) { PaintPage(p, page, kReportDpi); });
 }
 
 } // namespace QRPaint

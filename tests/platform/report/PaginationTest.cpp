@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
+
 #include <cmath>
 #include <memory>
 
@@ -254,6 +256,40 @@ TEST(ReportPagination, PrintablesFoundByNameAndLaidOut)
     const TQRPageItem &total = page.Items[0];
     EXPECT_NEAR(total.Rect.right(), report.LeftMargin() + 300, 0.01);
     EXPECT_EQ(page.Items[2].LineKind, 1);
+    // "Arial" is the metric-compatible Liberation Sans.
+    EXPECT_EQ(QFontInfo(QRPaint::DefaultFont()).family(), QStringLiteral("Liberation Sans"));
+    // Images keep their size unless stretched; shapes become lines and rectangles.
+    auto *graphics = new TQRBand(&report, rbSummary, QStringLiteral("Graphics"));
+    graphics->SetHeight(60);
+    graphics->SetColor(Qt::yellow);
+    auto *image = new TQRImage(graphics, QStringLiteral("Logo"));
+    QImage logo(20, 10, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    image->SetPicture(logo);
+    image->SetAutoSize(false);
+    image->SetBounds(10, 5, 100, 50);
+    auto *stretched = new TQRImage(graphics, QStringLiteral("Stretched"));
+    stretched->SetPicture(logo);
+    stretched->SetAutoSize(false);
+    stretched->SetStretch(true);
+    stretched->SetBounds(200, 5, 100, 50);
+    auto *line = new TQRShape(graphics, QStringLiteral("Line"));
+    line->SetShape(qrsHorLine);
+    line->SetBounds(300, 0, 200, 10);
+    report.Prepare();
+    std::vector<TQRPageItem> items;
+    for (const TQRPageItem &it : report.PreparedPages().Pages.at(0).Items)
+        if (it.Band == QStringLiteral("Graphics"))
+            items.push_back(it);
+    ASSERT_EQ(items.size(), 4u);
+    const double x = report.LeftMargin();
+    EXPECT_EQ(items[0].Kind, ikRect); // the band's colour
+    EXPECT_EQ(items[0].Fill, QColor(Qt::yellow));
+    EXPECT_EQ(items[1].Rect.size(), QSizeF(20, 10));
+    EXPECT_EQ(items[2].Rect.size(), QSizeF(100, 50));
+    EXPECT_EQ(items[3].Kind, ikLine);
+    EXPECT_EQ(items[3].Rect.left(), x + 300);
+    EXPECT_EQ(items[3].Rect.right(), x + 500);
     // Deleting a printable takes it off its band.
     delete hidden;
     EXPECT_EQ(band->FindPrintable(QStringLiteral("Hidden")), nullptr);
