@@ -1,0 +1,552 @@
+#include "platform/report/QRExport.h"
+
+#include "platform/report/QRPrinters.h"
+#include "platform/report/QuickRpt.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+bool PageFurniture(const TQRPageItem &it)
+{
+    return it.BandType == rbPageHeader || it.BandType == rbPageFooter;
+}
+
+void WriteFile(const QString &fileName, const QByteArray &data)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+    f.write(data);
+    if (!f.commit())
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString()));
+}
+
+QByteArray Utf8WithBom(const QString &text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+// The left edge of the text as drawn inside its box.
+double TextLeft(const TQRPageItem &it)
+{
+    if (it.Alignment == 0)
+        return it.Rect.left();
+    const double w = QRPaint::TextWidth(it.Font, it.Text);
+    return it.Alignment == 1 ? it.Rect.right() - w : it.Rect.center().x() - w / 2;
+}
+
+// Text items joined per printable: the lines of one printable print become one value.
+struct TValue {
+    double Left = 0;
+    double Top = 0;
+    QString Text;
+};
+
+// The text items of the CSV and spreadsheet: no page furniture, the column header only from its first print.
+bool CsvIncluded(const TQRPageItem &it)
+{
+    if (it.Kind != ikText || PageFurniture(it) || it.Reprint)
+        return false;
+    if (it.BandType == rbColumnHeader && it.BandPrint != 1)
+        return false;
+    return true;
+}
+
+struct TRow {
+    double Top;
+    std::vector<const TQRPageItem *> Items;
+};
+
+// Text items of a page grouped into rows, rows top to bottom, items left to right. An item joins the row above
+// when its top is less than half its height below the row's top, so texts of one band placed a unit or two
+// apart share a line.
+std::vector<TRow> Rows(const TQRPage &page, bool csvBands)
+{
+    std::vector<const TQRPageItem *> items;
+    for (const TQRPageItem &it : page.Items)
+        if (it.Kind == ikText && (!csvBands || CsvIncluded(it)))
+            items.push_back(&it);
+    std::stable_sort(items.begin(), items.end(),
+                     [](const TQRPageItem *a, const TQRPageItem *b) { return a->Rect.top() < b->Rect.top(); });
+    std::vector<TRow> out;
+    for (const TQRPageItem *it : items) {
+        if (out.empty() || it->Rect.top() >= out.back().Top + it->Rect.height() / 2)
+            out.push_back({it->Rect.top(), {}});
+        out.back().Items.push_back(it);
+    }
+    for (TRow &row : out)
+        std::stable_sort(row.Items.begin(), row.Items.end(),
+                         [](const TQRPageItem *a, const TQRPageItem *b) { return a->Rect.left() < b->Rect.left(); });
+    return out;
+}
+
+QString CsvField(const QString &s)
+{
+    if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
+        !s.contains(QLatin1Char('\r')))
+        return s;
+    QString q = s;
+    q.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString XmlEscape(const QString &s)
+{
+    QString out = s.toHtmlEscaped();
+    return out;
+}
+
+// A plain number in the report's format: digits with optional sign, thousand and decimal separators.
+bool PlainNumber(const QString &text, double &value)
+{
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (!c.isDigit() && c != fs.DecimalSeparator && c != fs.ThousandSeparator && c != QLatin1Char('-'))
+            return false;
+    t.remove(fs.ThousandSeparator);
+    return SysUtils::TryStrToFloat(t, value);
+}
+
+QString ColumnName(int index)
+{
+    QString name;
+    ++index;
+    while (index > 0) {
+        const int rem = (index - 1) % 26;
+        name.prepend(QChar('A' + rem));
+        index = (index - 1) / 26;
+    }
+    return name;
+}
+
+QString RtfEscape(const QString &s)
+{
+    QString out;
+    for (QChar c : s) {
+        const ushort u = c.unicode();
+        if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            out += QLatin1Char('\\') + QString(c);
+        else if (u < 128)
+            out += c;
+        else
+            out += QStringLiteral("\\u%1?").arg(qint16(u));
+    }
+    return out;
+}
+
+} // namespace
+
+namespace QRExport {
+
+QString FilterName(TQRExportFormat format)
+{
+    switch (format) {
+    case efPDF:
+        return QStringLiteral("Adobe PDF");
+    case efCSV:
+        return QStringLiteral("Comma Separated (CSV)");
+    case efExcel:
+        return QStringLiteral("Excel (XLSX)");
+    case efText:
+        return QStringLiteral("Text (TXT)");
+    case efWMF:
+        return QStringLiteral("Windows Meta File (WMF)");
+    case efHTML:
+        return QStringLiteral("HTML File");
+    case efQRP:
+        return QStringLiteral("Quick Reports (QRP)");
+    case efRTF:
+        return QStringLiteral("Rich Text (RTF)");
+    case efJPEG:
+        return QStringLiteral("JPeg Image File (JPG)");
+    }
+    return QString();
+}
+
+QString Extension(TQRExportFormat format)
+{
+    switch (format) {
+    case efPDF:
+        return QStringLiteral(".pdf");
+    case efCSV:
+        return QStringLiteral(".csv");
+    case efExcel:
+        return QStringLiteral(".xlsx");
+    case efText:
+        return QStringLiteral(".txt");
+    case efWMF:
+        return QStringLiteral(".wmf");
+    case efHTML:
+        return QStringLiteral(".htm");
+    case efQRP:
+        return QStringLiteral(".qrp");
+    case efRTF:
+        return QStringLiteral(".rtf");
+    case efJPEG:
+        return QStringLiteral(".jpg");
+    }
+    return QString();
+}
+
+QString FilterPattern(TQRExportFormat format)
+{
+    return QStringLiteral("*") + Extension(format).toUpper();
+}
+
+QString FilterList()
+{
+    QStringList out;
+    for (int f = efPDF; f <= efJPEG; ++f)
+        out << FilterName(TQRExportFormat(f)) + QStringLiteral(" (") + FilterPattern(TQRExportFormat(f)) +
+                   QLatin1Char(')');
+    return out.join(QLatin1String(";;"));
+}
+
+void ExportPDF(const TPreparedReport &pages, const QString &fileName, const TQRDocumentInfo &info)
+{
+    QPdfWriter writer(fileName);
+    writer.setResolution(int(QRPaint::kReportDpi));
+    writer.setCreator(info.Creator);
+    writer.setTitle(info.Title);
+    const QString xmp =
+        QStringLiteral(
+            "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+            "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+            "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+            "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n"
+            "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">%1</rdf:li></rdf:Alt></dc:title>\n"
+            "<dc:creator><rdf:Seq><rdf:li>%2</rdf:li></rdf:Seq></dc:creator>\n"
+            "<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">%3</rdf:li></rdf:Alt></dc:description>\n"
+            "<xmp:CreatorTool>%4</xmp:CreatorTool>\n"
+            "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>")
+            .arg(XmlEscape(info.Title), XmlEscape(info.Author), XmlEscape(info.Subject), XmlEscape(info.Creator));
+    writer.setDocumentXmpMetadata(xmp.toUtf8());
+    QRPrinters::PaintPages(writer, pages);
+}
+
+QString CSVText(const TPreparedReport &pages)
+{
+    // Keyed by band print, in the order bands first appear: a band split between pages stays one line.
+    std::vector<std::pair<QString, std::vector<TValue>>> lines;
+    std::map<QString, size_t> index;
+    for (const TQRPage &page : pages.Pages) {
+        for (const TQRPageItem &it : page.Items) {
+            if (!CsvIncluded(it))
+                continue;
+            const QString key = it.Band + QLatin1Char('\x1f') + QString::number(it.BandPrint);
+            auto found = index.find(key);
+            if (found == index.end()) {
+                found = index.emplace(key, lines.size()).first;
+                lines.push_back({key, {}});
+            }
+            auto &values = lines[found->second].second;
+            if (it.LineKind != 0 && !values.empty()) {
+                // A further line of the printable just before.
+                values.back().Text += (it.LineKind == 1 ? QStringLiteral(" ") : QStringLiteral("\n")) + it.Text;
+                continue;
+            }
+            values.push_back({it.Rect.left(), it.Rect.top(), it.Text});
+        }
+    }
+    QString out;
+    for (auto &[key, values] : lines) {
+        std::stable_sort(values.begin(), values.end(), [](const TValue &a, const TValue &b) {
+            return std::lround(a.Top) != std::lround(b.Top) ? a.Top < b.Top : a.Left < b.Left;
+        });
+        QStringList fields;
+        for (const TValue &v : values)
+            fields << CsvField(v.Text);
+        out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+void ExportCSV(const TPreparedReport &pages, const QString &fileName)
+{
+    WriteFile(fileName, Utf8WithBom(CSVText(pages)));
+}
+
+QString PlainText(const TPreparedReport &pages)
+{
+    QString out;
+    for (size_t p = 0; p < pages.Pages.size(); ++p) {
+        if (p > 0)
+            out += QStringLiteral("\f\r\n");
+        for (const TRow &row : Rows(pages.Pages[p], false)) {
+            QString line;
+            for (const TQRPageItem *it : row.Items) {
+                const int column = std::max(0, int(std::lround(TextLeft(*it) / 7.0)));
+                if (line.size() < column)
+                    line += QString(column - line.size(), QLatin1Char(' '));
+                else if (!line.isEmpty())
+                    line += QLatin1Char(' ');
+                line += it->Text;
+            }
+            while (line.endsWith(QLatin1Char(' ')))
+                line.chop(1);
+            out += line + QStringLiteral("\r\n");
+        }
+    }
+    return out;
+}
+
+void ExportText(const TPreparedReport &pages, const QString &fileName)
+{
+    WriteFile(fileName, Utf8WithBom(PlainText(pages)));
+}
+
+void ExportWMF(const TPreparedReport &, const QString &)
+{
+    throw EQRNotAvailable(QStringLiteral("Windows Meta File (WMF) export is not available on this system."));
+}
+
+void ExportXLSX(const TPreparedReport &pages, const QString &fileName)
+{
+    // Columns: the distinct left edges of the included texts, left to right.
+    std::vector<long> lefts;
+    for (const TQRPage &page : pages.Pages)
+        for (const TQRPageItem &it : page.Items)
+            if (CsvIncluded(it))
+                lefts.push_back(std::lround(it.Rect.left()));
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+
+    QString sheet = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                                   "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                   "<sheetData>");
+    int rowNo = 0;
+    for (const TQRPage &page : pages.Pages) {
+        for (const TRow &row : Rows(page, true)) {
+            ++rowNo;
+            sheet += QStringLiteral("<row r=\"%1\">").arg(rowNo);
+            int lastColumn = -1;
+            for (const TQRPageItem *it : row.Items) {
+                int column =
+                    int(std::lower_bound(lefts.begin(), lefts.end(), std::lround(it->Rect.left())) - lefts.begin());
+                column = std::max(column, lastColumn + 1);
+                lastColumn = column;
+                const QString ref = ColumnName(column) + QString::number(rowNo);
+                double number = 0;
+                if (PlainNumber(it->Text, number))
+                    sheet += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(number, 'g', 15));
+                else
+                    sheet += QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
+                                 .arg(ref, XmlEscape(it->Text));
+            }
+            sheet += QStringLiteral("</row>");
+        }
+    }
+    sheet += QStringLiteral("</sheetData></worksheet>");
+
+    // Sheet names are at most 31 characters and hold none of []:*?/\.
+    QString title = pages.Title;
+    title.remove(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")));
+    title = XmlEscape(title.trimmed().isEmpty() ? QStringLiteral("Report") : title.trimmed().left(31));
+    const std::vector<std::pair<const char *, QByteArray>> parts = {
+        {"[Content_Types].xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+         "</Types>"},
+        {"_rels/.rels", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                        "<Relationship Id=\"rId1\" "
+                        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                        "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {"xl/workbook.xml",
+         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                        "<sheets><sheet name=\"%1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")
+             .arg(title)
+             .toUtf8()},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+         "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+         "<Relationship Id=\"rId1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", sheet.toUtf8()},
+    };
+
+    int error = 0;
+    const QByteArray path = QFile::encodeName(fileName);
+    zip_t *zip = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip)
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\".").arg(fileName));
+    for (const auto &[name, data] : parts) {
+        // libzip reads the buffers at zip_close; they live until then.
+        zip_source_t *src = zip_source_buffer(zip, data.constData(), zip_uint64_t(data.size()), 0);
+        if (!src || zip_file_add(zip, name, src, ZIP_FL_OVERWRITE) < 0) {
+            if (src)
+                zip_source_free(src);
+            zip_discard(zip);
+            throw EFCreateError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
+        }
+    }
+    if (zip_close(zip) != 0) {
+        zip_discard(zip);
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\".").arg(fileName));
+    }
+}
+
+void ExportHTML(const TPreparedReport &pages, const QString &fileName)
+{
+    QString out = QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n"
+                                 "<style>body{background:transparent;margin:0}"
+                                 ".page{position:relative;overflow:hidden;margin:0 0 16px 0;border:1px solid #ccc}"
+                                 ".page *{position:absolute;margin:0;white-space:pre}</style></head><body>\n")
+                      .arg(pages.Title.toHtmlEscaped());
+    auto px = [](double v) -> QString { return QString::number(v, 'f', 1) + QStringLiteral("px"); };
+    for (const TQRPage &page : pages.Pages) {
+        out += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
+                   .arg(px(page.Size.width()), px(page.Size.height()));
+        for (const TQRPageItem &it : page.Items) {
+            const QRectF r = it.Rect.normalized();
+            const QString box = QStringLiteral("left:%1;top:%2;width:%3;height:%4")
+                                    .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
+            switch (it.Kind) {
+            case ikText:
+                out += QStringLiteral("<div style=\"%1;font-family:'%2';font-size:%3pt;%4%5color:%6;text-align:%7\">"
+                                      "%8</div>\n")
+                           .arg(box, it.Font.family(), QString::number(it.Font.pointSizeF()),
+                                it.Font.bold() ? QStringLiteral("font-weight:bold;") : QString(),
+                                it.Font.italic() ? QStringLiteral("font-style:italic;") : QString(), it.Color.name(),
+                                it.Alignment == 1
+                                    ? QStringLiteral("right")
+                                    : (it.Alignment == 2 ? QStringLiteral("center") : QStringLiteral("left")),
+                                it.Text.toHtmlEscaped());
+                break;
+            case ikLine: {
+                const bool vertical = std::abs(it.Rect.width()) < std::abs(it.Rect.height());
+                out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border-%5:%6 solid %7\"></div>\n")
+                           .arg(px(r.left()), px(r.top()), px(vertical ? 0 : r.width()), px(vertical ? r.height() : 0),
+                                vertical ? QStringLiteral("left") : QStringLiteral("top"),
+                                px(std::max<qreal>(it.PenWidth, 1)), it.Color.name());
+                break;
+            }
+            case ikRect:
+                out += QStringLiteral("<div style=\"%1;box-sizing:border-box;%2%3\"></div>\n")
+                           .arg(box,
+                                it.PenWidth > 0
+                                    ? QStringLiteral("border:%1 solid %2;").arg(px(it.PenWidth), it.Color.name())
+                                    : QString(),
+                                it.Fill.isValid() ? QStringLiteral("background:%1").arg(it.Fill.name()) : QString());
+                break;
+            case ikImage:
+            case ikPicture: {
+                const QImage img = it.Kind == ikImage ? it.Image : QRPaint::PictureImage(it, 192);
+                out += QStringLiteral("<img style=\"%1\" src=\"data:image/png;base64,%2\">\n")
+                           .arg(box, QString::fromLatin1(QRPaint::PngBytes(img).toBase64()));
+                break;
+            }
+            }
+        }
+        out += QStringLiteral("</div>\n");
+    }
+    out += QStringLiteral("</body></html>\n");
+    WriteFile(fileName, out.toUtf8());
+}
+
+void ExportRTF(const TPreparedReport &pages, const QString &fileName)
+{
+    QString out = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\n");
+    for (size_t p = 0; p < pages.Pages.size(); ++p) {
+        const TQRPage &page = pages.Pages[p];
+        if (p > 0)
+            out += QStringLiteral("\\page\n");
+        for (const TRow &row : Rows(page, false)) {
+            QString tabs, text;
+            const int size = row.Items.empty() ? 16 : int(std::lround(row.Items.front()->Font.pointSizeF() * 2));
+            bool first = true;
+            for (const TQRPageItem *it : row.Items) {
+                const long twips = std::lround(TextLeft(*it) * 15);
+                if (!first || twips > 0) {
+                    tabs += QStringLiteral("\\tx%1").arg(std::max(1L, twips));
+                    text += QStringLiteral("\\tab ");
+                }
+                first = false;
+                if (it->Font.bold())
+                    text += QStringLiteral("{\\b ") + RtfEscape(it->Text) + QLatin1Char('}');
+                else
+                    text += RtfEscape(it->Text);
+            }
+            out += QStringLiteral("\\pard%1\\f0\\fs%2 %3\\par\n").arg(tabs).arg(size).arg(text);
+        }
+    }
+    out += QStringLiteral("}\n");
+    WriteFile(fileName, out.toUtf8());
+}
+
+QStringList ExportJPEG(const TPreparedReport &pages, const QString &fileName)
+{
+    QStringList written;
+    const QString ext = SysUtils::ExtractFileExt(fileName);
+    const QString base = ext.isEmpty() ? fileName : fileName.left(fileName.size() - ext.size());
+    for (size_t p = 0; p < pages.Pages.size(); ++p) {
+        const QString name = p == 0 ? fileName : base + QStringLiteral("_%1.jpg").arg(p + 1);
+        const QImage img = QRPaint::RenderPage(pages.Pages[p], 150);
+        if (!img.save(name, "JPG", 90))
+            throw EFCreateError(QStringLiteral("Cannot write file \"%1\".").arg(name));
+        written << name;
+    }
+    return written;
+}
+
+void Export(TQRExportFormat format, const TPreparedReport &pages, const QString &fileName, const TQRDocumentInfo &info)
+{
+    if (format == efWMF)
+        ExportWMF(pages, fileName);
+    if (pages.PageCount() == 0)
+        throw Exception(QStringLiteral("There is nothing to export: the report has no pages."));
+    switch (format) {
+    case efPDF:
+        ExportPDF(pages, fileName, info);
+        break;
+    case efCSV:
+        ExportCSV(pages, fileName);
+        break;
+    case efExcel:
+        ExportXLSX(pages, fileName);
+        break;
+    case efText:
+        ExportText(pages, fileName);
+        break;
+    case efWMF:
+        break;
+    case efHTML:
+        ExportHTML(pages, fileName);
+        break;
+    case efQRP:
+        pages.SaveToFile(fileName);
+        break;
+    case efRTF:
+        ExportRTF(pages, fileName);
+        break;
+    case efJPEG:
+        ExportJPEG(pages, fileName);
+        break;
+    }
+}
+
+} // namespace QRExport

@@ -1,0 +1,422 @@
+#include "platform/report/QRPrepared.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <mutex>
+
+namespace {
+
+bool SameFont(const QFont &a, const QFont &b)
+{
+    return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.bold() == b.bold() &&
+           a.italic() == b.italic() && a.underline() == b.underline() && a.strikeOut() == b.strikeOut();
+}
+
+// A device that says it has 96 dots per inch, for measuring text as every page is laid out.
+const QImage &MeasureDevice()
+{
+    static const QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(QRPaint::kReportDpi / 0.0254));
+        img.setDotsPerMeterY(qRound(QRPaint::kReportDpi / 0.0254));
+        return img;
+    }();
+    return device;
+}
+
+} // namespace
+
+bool TQRPageItem::operator==(const TQRPageItem &o) const
+{
+    return Kind == o.Kind && Rect == o.Rect && Text == o.Text && SameFont(Font, o.Font) && Color == o.Color &&
+           Fill == o.Fill && PenWidth == o.PenWidth && Alignment == o.Alignment && WordWrap == o.WordWrap &&
+           LineKind == o.LineKind && Image == o.Image && Picture.size() == o.Picture.size() &&
+           (Picture.size() == 0 || std::memcmp(Picture.data(), o.Picture.data(), Picture.size()) == 0) &&
+           Band == o.Band && BandPrint == o.BandPrint && Printable == o.Printable && BandType == o.BandType &&
+           Reprint == o.Reprint;
+}
+
+QStringList TQRPage::Texts() const
+{
+    QStringList out;
+    for (const TQRPageItem &it : Items)
+        if (it.Kind == ikText)
+            out << it.Text;
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The saved-report file. A small little-endian format of our own, read through a bounds-checked reader so that
+// a damaged or hostile file can only be refused, never read past its end or make us allocate without limit.
+
+namespace {
+
+const char kMagic[8] = {'V', 'E', 'K', 'Q', 'R', 'P', '\r', '\n'};
+constexpr quint16 kVersion = 1;
+constexpr quint32 kMaxPages = 100000;
+constexpr quint32 kMaxItems = 200000;
+constexpr quint32 kMaxString = 1u << 20;
+constexpr quint32 kMaxImage = 64u << 20;
+constexpr double kMaxCoord = 1e6;
+
+class TWriter {
+public:
+    QByteArray Data;
+    void U8(quint8 v) { Data.append(char(v)); }
+    void U32(quint32 v)
+    {
+        for (int i = 0; i < 4; ++i)
+            Data.append(char((v >> (8 * i)) & 0xff));
+    }
+    void I32(qint32 v) { U32(quint32(v)); }
+    void F64(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        U32(quint32(bits & 0xffffffffu));
+        U32(quint32(bits >> 32));
+    }
+    void Bytes(const QByteArray &b)
+    {
+        U32(quint32(b.size()));
+        Data.append(b);
+    }
+    void Str(const QString &s) { Bytes(s.toUtf8()); }
+};
+
+struct EDamaged {};
+
+class TReader {
+public:
+    explicit TReader(const QByteArray &d) : m_data(d) {}
+    void Need(qsizetype n)
+    {
+        if (n < 0 || m_pos + n > m_data.size())
+            throw EDamaged();
+    }
+    quint8 U8()
+    {
+        Need(1);
+        return quint8(m_data[m_pos++]);
+    }
+    quint32 U32()
+    {
+        Need(4);
+        quint32 v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= quint32(quint8(m_data[m_pos + i])) << (8 * i);
+        m_pos += 4;
+        return v;
+    }
+    qint32 I32() { return qint32(U32()); }
+    double F64()
+    {
+        const quint64 lo = U32();
+        const quint64 hi = U32();
+        const quint64 bits = lo | (hi << 32);
+        double v;
+        std::memcpy(&v, &bits, 8);
+        if (!std::isfinite(v))
+            throw EDamaged();
+        return v;
+    }
+    double Coord()
+    {
+        const double v = F64();
+        if (std::abs(v) > kMaxCoord)
+            throw EDamaged();
+        return v;
+    }
+    QByteArray Bytes(quint32 cap)
+    {
+        const quint32 n = U32();
+        if (n > cap)
+            throw EDamaged();
+        Need(n);
+        QByteArray b = m_data.mid(m_pos, n);
+        m_pos += n;
+        return b;
+    }
+    QString Str() { return QString::fromUtf8(Bytes(kMaxString)); }
+    quint32 Count(quint32 cap)
+    {
+        const quint32 n = U32();
+        if (n > cap)
+            throw EDamaged();
+        return n;
+    }
+    bool AtEnd() const { return m_pos == m_data.size(); }
+
+private:
+    const QByteArray &m_data;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+QByteArray TPreparedReport::SaveToBytes() const
+{
+    TWriter w;
+    w.Data.append(kMagic, sizeof kMagic);
+    w.U8(kVersion & 0xff);
+    w.U8(kVersion >> 8);
+    w.Str(Title);
+    w.U32(quint32(Pages.size()));
+    for (const TQRPage &page : Pages) {
+        w.F64(page.Size.width());
+        w.F64(page.Size.height());
+        w.U32(quint32(page.Items.size()));
+        for (const TQRPageItem &it : page.Items) {
+            // Pictures are kept as images: a QPicture's stream is not a stable file format.
+            const bool picture = it.Kind == ikPicture;
+            w.U8(picture ? ikImage : it.Kind);
+            w.F64(it.Rect.x());
+            w.F64(it.Rect.y());
+            w.F64(it.Rect.width());
+            w.F64(it.Rect.height());
+            w.Str(it.Text);
+            w.Str(it.Font.family());
+            w.F64(it.Font.pointSizeF());
+            w.U8((it.Font.bold() ? 1 : 0) | (it.Font.italic() ? 2 : 0) | (it.Font.underline() ? 4 : 0) |
+                 (it.Font.strikeOut() ? 8 : 0));
+            w.U32(it.Color.rgba());
+            w.U8(it.Fill.isValid() ? 1 : 0);
+            w.U32(it.Fill.isValid() ? it.Fill.rgba() : 0);
+            w.F64(it.PenWidth);
+            w.U8(quint8(it.Alignment));
+            w.U8((it.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0));
+            w.U8(quint8(it.LineKind));
+            w.Str(it.Band);
+            w.I32(it.BandPrint);
+            w.Str(it.Printable);
+            w.I32(it.BandType);
+            w.Bytes(picture ? QRPaint::PngBytes(QRPaint::PictureImage(it, 192))
+                            : (it.Kind == ikImage && !it.Image.isNull() ? QRPaint::PngBytes(it.Image) : QByteArray()));
+        }
+    }
+    return w.Data;
+}
+
+void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &fileName)
+{
+    if (bytes.size() < qsizetype(sizeof kMagic) + 2 || std::memcmp(bytes.constData(), kMagic, sizeof kMagic) != 0)
+        throw Exception(QStringLiteral("The file \"%1\" is not a report saved by this program.").arg(fileName));
+    const quint16 version = quint16(quint8(bytes[8]) | (quint8(bytes[9]) << 8));
+    if (version > kVersion)
+        throw Exception(
+            QStringLiteral("The saved report \"%1\" was written by a newer version of this program.").arg(fileName));
+    TPreparedReport loaded;
+    try {
+        TReader r(bytes);
+        r.Need(10);
+        for (int i = 0; i < 10; ++i)
+            r.U8();
+        loaded.Title = r.Str();
+        const quint32 pages = r.Count(kMaxPages);
+        for (quint32 p = 0; p < pages; ++p) {
+            TQRPage page;
+            const double w = r.Coord(), h = r.Coord();
+            if (w <= 0 || h <= 0)
+                throw EDamaged();
+            page.Size = QSizeF(w, h);
+            const quint32 items = r.Count(kMaxItems);
+            page.Items.reserve(qMin<quint32>(items, 4096));
+            for (quint32 i = 0; i < items; ++i) {
+                TQRPageItem it;
+                const quint8 kind = r.U8();
+                if (kind > ikImage)
+                    throw EDamaged();
+                it.Kind = TQRItemKind(kind);
+                const double x = r.Coord(), y = r.Coord(), iw = r.Coord(), ih = r.Coord();
+                it.Rect = QRectF(x, y, iw, ih);
+                it.Text = r.Str();
+                const QString family = r.Str();
+                const double size = r.F64();
+                if (size <= 0 || size > 1000)
+                    throw EDamaged();
+                const quint8 flags = r.U8();
+                it.Font = QFont(family);
+                it.Font.setPointSizeF(size);
+                it.Font.setBold(flags & 1);
+                it.Font.setItalic(flags & 2);
+                it.Font.setUnderline(flags & 4);
+                it.Font.setStrikeOut(flags & 8);
+                it.Color = QColor::fromRgba(r.U32());
+                const bool fill = r.U8() != 0;
+                const quint32 fillRgba = r.U32();
+                it.Fill = fill ? QColor::fromRgba(fillRgba) : QColor();
+                it.PenWidth = r.Coord();
+                it.Alignment = r.U8();
+                if (it.Alignment > 2)
+                    throw EDamaged();
+                const quint8 textFlags = r.U8();
+                it.WordWrap = textFlags & 1;
+                it.Reprint = textFlags & 2;
+                it.LineKind = r.U8();
+                it.Band = r.Str();
+                it.BandPrint = r.I32();
+                it.Printable = r.Str();
+                it.BandType = r.I32();
+                const QByteArray image = r.Bytes(kMaxImage);
+                if (it.Kind == ikImage && !image.isEmpty()) {
+                    if (!it.Image.loadFromData(image, "PNG"))
+                        throw EDamaged();
+                }
+                page.Items.push_back(std::move(it));
+            }
+            loaded.Pages.push_back(std::move(page));
+        }
+        if (!r.AtEnd())
+            throw EDamaged();
+    } catch (const EDamaged &) {
+        throw Exception(QStringLiteral("The saved report \"%1\" is damaged and cannot be read.").arg(fileName));
+    }
+    *this = std::move(loaded);
+}
+
+void TPreparedReport::SaveToFile(const QString &fileName) const
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
+    const QByteArray data = SaveToBytes();
+    if (f.write(data) != data.size() || !f.flush())
+        throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString()));
+}
+
+void TPreparedReport::LoadFromFile(const QString &fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, f.errorString()));
+    // Far more than any saved report; a larger file is not one of ours.
+    if (f.size() > qint64(1) << 31)
+        throw Exception(QStringLiteral("The file \"%1\" is not a report saved by this program.").arg(fileName));
+    LoadFromBytes(f.readAll(), fileName);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Painting
+
+namespace QRPaint {
+
+void EnsureFonts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans")); });
+}
+
+QFont DefaultFont()
+{
+    EnsureFonts();
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(8);
+    return f;
+}
+
+double TextWidth(const QFont &font, const QString &text)
+{
+    return QFontMetricsF(font, &MeasureDevice()).horizontalAdvance(text);
+}
+
+QFontMetricsF Metrics(const QFont &font)
+{
+    return QFontMetricsF(font, &MeasureDevice());
+}
+
+double LineHeight(const QFont &font)
+{
+    return QFontMetricsF(font, &MeasureDevice()).height();
+}
+
+void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
+{
+    const double fontScale = kReportDpi / (deviceDpi > 0 ? deviceDpi : kReportDpi);
+    for (const TQRPageItem &it : page.Items) {
+        switch (it.Kind) {
+        case ikText: {
+            QFont f = it.Font;
+            if (fontScale != 1.0)
+                f.setPointSizeF(f.pointSizeF() * fontScale);
+            painter.setFont(f);
+            painter.setPen(it.Color);
+            const int h = it.Alignment == 1 ? Qt::AlignRight : (it.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+            painter.drawText(it.Rect, h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, it.Text);
+            break;
+        }
+        case ikLine:
+            painter.setPen(QPen(it.Color, it.PenWidth));
+            painter.drawLine(it.Rect.topLeft(), it.Rect.bottomRight());
+            break;
+        case ikRect:
+            painter.setPen(it.PenWidth > 0 ? QPen(it.Color, it.PenWidth) : QPen(Qt::NoPen));
+            painter.setBrush(it.Fill.isValid() ? QBrush(it.Fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(it.Rect);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case ikImage:
+            painter.drawImage(it.Rect, it.Image);
+            break;
+        case ikPicture:
+            painter.save();
+            painter.translate(it.Rect.topLeft());
+            painter.drawPicture(0, 0, it.Picture);
+            painter.restore();
+            break;
+        }
+    }
+}
+
+namespace {
+
+// An image of a size in report units at a resolution. While it is drawn it claims 96 dpi, so that point sizes
+// (also those inside chart pictures) keep their report size under the painter's scale.
+QImage Draw(const QSizeF &size, double dpi, QImage::Format format, const QColor &fill,
+            const std::function<void(QPainter &)> &draw)
+{
+    const double scale = dpi / kReportDpi;
+    QImage img(qMax(1, qRound(size.width() * scale)), qMax(1, qRound(size.height() * scale)), format);
+    img.fill(fill);
+    img.setDotsPerMeterX(qRound(kReportDpi / 0.0254));
+    img.setDotsPerMeterY(qRound(kReportDpi / 0.0254));
+    {
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(scale, scale);
+        draw(p);
+    }
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    return img;
+}
+
+} // namespace
+
+QImage PictureImage(const TQRPageItem &item, double dpi)
+{
+    return Draw(item.Rect.size(), dpi, QImage::Format_ARGB32, Qt::transparent,
+                [&](QPainter &p) { p.drawPicture(0, 0, item.Picture); });
+}
+
+QByteArray PngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    image.save(&buf, "PNG");
+    return png;
+}
+
+QImage RenderPage(const TQRPage &page, double dpi)
+{
+    return Draw(page.Size, dpi, QImage::Format_RGB32, Qt::white, [&](QPainter &p) { PaintPage(p, page, kReportDpi); });
+}
+
+} // namespace QRPaint
