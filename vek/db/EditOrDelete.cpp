@@ -31,8 +31,8 @@ bool ReadSetting()
 TEditOrDelete::TEditOrDelete() : FEnabled(ReadSetting())
 {
     try {
-        std::unique_ptr<TovQuery> query = dbUtil::OpenQueriesQuery(
-            QStringLiteral("Select TableName,FieldName from FieldList where IsKey = True Order by TableName, FieldName"));
+        std::unique_ptr<TovQuery> query = dbUtil::OpenQueriesQuery(QStringLiteral(
+            "Select TableName,FieldName from FieldList where IsKey = True Order by TableName, FieldName"));
         for (query->First(); query->Active() && !query->Eof(); query->Next())
             FAllKeyFields << query->FieldByName(QStringLiteral("TableName"))->AsString().toUpper() + kSeparator +
                                  query->FieldByName(QStringLiteral("FieldName"))->AsString();

@@ -30,7 +30,7 @@ private:
     bool FEnabled = false;
     QString FCurrentTable;
     QStringList FKeyFields;
-    QStringList FAllKeyFields;  // upper-cased table + "!KRN!" + field
+    QStringList FAllKeyFields; // upper-cased table + "!KRN!" + field
 };
 
 namespace EditOrDelete {

@@ -38,7 +38,7 @@ const QString kAdvance = [] {
 bool IsBusy(const EDBEngineError &e)
 {
     const int primary = e.ErrorCode() & 0xff;
-    return primary == 5 || primary == 6;  // SQLITE_BUSY, SQLITE_LOCKED
+    return primary == 5 || primary == 6; // SQLITE_BUSY, SQLITE_LOCKED
 }
 
 TDatabase *MainDatabaseObject()
@@ -78,27 +78,32 @@ void Normalise(int &Low, int &High, int Base)
 
 int GetNextPrimaryID()
 {
-    TDatabase *db = MainDatabaseObject();
-    if (db->InTransaction())
-        return DrawID(db);
-    // Another instance may hold the file for a moment longer than the busy timeout covers; try again then.
+    // Another instance may hold the file longer than the busy timeout covers (or win every race for it while it
+    // draws many IDs): give way and try again, a few times.
     for (int attempt = 1;; ++attempt) {
-        db->StartTransaction();
+        TDatabase *db = nullptr;
+        bool own = false;
         try {
+            db = MainDatabaseObject();
+            if (db->InTransaction())
+                return DrawID(db);
+            db->StartTransaction();
+            own = true;
             const int id = DrawID(db);
             db->Commit();
             return id;
         } catch (const EDBEngineError &e) {
-            if (db->InTransaction())
+            if (own && db->InTransaction())
                 db->Rollback();
-            if (!IsBusy(e) || attempt >= 20)
+            // Inside the caller's transaction its work would be lost by a retry: the caller decides.
+            if (!IsBusy(e) || (db && !own && db->InTransaction()) || attempt >= 20)
                 throw;
         } catch (...) {
-            if (db->InTransaction())
+            if (own && db->InTransaction())
                 db->Rollback();
             throw;
         }
-        QThread::msleep(50);
+        QThread::msleep(50 * attempt);
     }
 }
 
@@ -190,10 +195,10 @@ bool UpdateFormulaeYears(int Year)
         PadGlobals::GetValueFromCroppingRecs(QString(), 2, kYearMax, QString(), 0, base, high);
         int lo = low.toInt();
         int hi = high.toInt();
-        std::unique_ptr<TovQuery> stats = dbUtil::OpenQuery(
-            QStringLiteral("SELECT %1,%2 FROM fpystats UNION ALL SELECT %1,%2 FROM fpystats_Budget")
-                .arg(kYearMin, kYearMax),
-            dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> stats =
+            dbUtil::OpenQuery(QStringLiteral("SELECT %1,%2 FROM fpystats UNION ALL SELECT %1,%2 FROM fpystats_Budget")
+                                  .arg(kYearMin, kYearMax),
+                              dbUtil::ooReRaise);
         for (stats->First(); !stats->Eof(); stats->Next()) {
             if (stats->Field(0)->IsNull())
                 continue;

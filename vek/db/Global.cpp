@@ -11,7 +11,7 @@ namespace Global {
 namespace {
 
 int g_busyCount = 0;
-bool g_hourglass = false;  // our override cursor is on Qt's stack
+bool g_hourglass = false; // our override cursor is on Qt's stack
 
 std::optional<QStringList> &Params()
 {

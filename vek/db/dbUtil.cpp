@@ -75,8 +75,7 @@ void ExecuteNoError(const QString &Database, const QString &SQL)
 
 // A temporary query opened directly (errors propagate); Read of the first field of the first row, or Default when
 // there is none or it is NULL.
-template <typename T, typename R>
-T ReadFirst(const QString &Database, const QString &SQL, T Default, R Read)
+template <typename T, typename R> T ReadFirst(const QString &Database, const QString &SQL, T Default, R Read)
 {
     ovData::Initialise();
     TovQuery query;
@@ -482,9 +481,7 @@ void SetClock(std::function<TDateTime()> Clock_)
     Clock() = std::move(Clock_);
 }
 
-void QuerySQLHook(TovQuery *)
-{
-}
+void QuerySQLHook(TovQuery *) {}
 
 bool IsReadOnlyMode()
 {

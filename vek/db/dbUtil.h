@@ -47,8 +47,8 @@ namespace dbUtil {
 // The current client's main database ("VekLocal") and the work database ("VekWorkLocal").
 extern QString CurrentDataAlias;
 extern QString CurrentWorkAlias;
-extern const QString QueriesAlias;  // "VEKQueriesLocal": report definitions and metadata
-extern const QString ClientsAndBudgetsAlias;  // "VEKCBLocal": the client register
+extern const QString QueriesAlias;           // "VEKQueriesLocal": report definitions and metadata
+extern const QString ClientsAndBudgetsAlias; // "VEKCBLocal": the client register
 
 // Open options (a bit set).
 enum TOpenOption : int { ooLive = 1, ooReRaise = 8, ooSilent = 16 };

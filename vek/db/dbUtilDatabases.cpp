@@ -160,8 +160,9 @@ void CloseDatabase(const QString &AliasName)
                 if (db->AliasName().compare(AliasName, Qt::CaseInsensitive) != 0)
                     continue;
                 db->Close();
-                DebugLogLine(QStringLiteral("Database closed : ") + OwnerText() + QStringLiteral("  Component Name : ") +
-                             Quoted(db->Name()) + QStringLiteral("  DatabaseName : ") + Quoted(db->DatabaseName()));
+                DebugLogLine(QStringLiteral("Database closed : ") + OwnerText() +
+                             QStringLiteral("  Component Name : ") + Quoted(db->Name()) +
+                             QStringLiteral("  DatabaseName : ") + Quoted(db->DatabaseName()));
             }
         }
     } catch (...) {
@@ -184,8 +185,9 @@ void CloseAllDatabases()
             for (int d = 0; d < session->DatabaseCount(); ++d) {
                 TDatabase *db = session->Databases(d);
                 db->Close();
-                DebugLogLine(QStringLiteral("Database closed : ") + OwnerText() + QStringLiteral("  Component Name : ") +
-                             Quoted(db->Name()) + QStringLiteral("  AliasName : ") + Quoted(db->AliasName()) +
+                DebugLogLine(QStringLiteral("Database closed : ") + OwnerText() +
+                             QStringLiteral("  Component Name : ") + Quoted(db->Name()) +
+                             QStringLiteral("  AliasName : ") + Quoted(db->AliasName()) +
                              QStringLiteral("  DatabaseName : ") + Quoted(db->DatabaseName()));
                 db->SetKeepConnection(false);
             }
@@ -239,8 +241,9 @@ void CompactWorkDatabase(bool Force)
             }
             for (int d = 0; d < session->DatabaseCount(); ++d) {
                 TDatabase *db = session->Databases(d);
-                if (db != work && (db->DatabaseName().compare(QLatin1String("VEKWork"), Qt::CaseInsensitive) == 0 ||
-                                   db->DatabaseName().compare(QLatin1String("vekworklocal"), Qt::CaseInsensitive) == 0)) {
+                if (db != work &&
+                    (db->DatabaseName().compare(QLatin1String("VEKWork"), Qt::CaseInsensitive) == 0 ||
+                     db->DatabaseName().compare(QLatin1String("vekworklocal"), Qt::CaseInsensitive) == 0)) {
                     db->Close();
                     db->SetKeepConnection(false);
                 }

@@ -221,12 +221,14 @@ void InsertSQLWhere(QString &SQL, const QString &Condition)
 {
     if (SysUtils::Trim(Condition).isEmpty())
         return;
-    RewriteParts(SQL, QStringLiteral("dbUtil.InsertSQLWhere()"), QStringLiteral("\r\n"), [&](const QString &part) -> QString {
-        const int t = TailPosition(part);
-        if (t >= 0)
-            return AddCondition(part.left(t), Condition, QString()) + QLatin1Char(' ') + part.mid(t) + QLatin1Char(' ');
-        return AddCondition(part, Condition, QStringLiteral(" "));
-    });
+    RewriteParts(SQL, QStringLiteral("dbUtil.InsertSQLWhere()"), QStringLiteral("\r\n"),
+                 [&](const QString &part) -> QString {
+                     const int t = TailPosition(part);
+                     if (t >= 0)
+                         return AddCondition(part.left(t), Condition, QString()) + QLatin1Char(' ') + part.mid(t) +
+                                QLatin1Char(' ');
+                     return AddCondition(part, Condition, QStringLiteral(" "));
+                 });
 }
 
 QString InsertSQLWhereText(const QString &SQL, const QString &Condition)
@@ -280,8 +282,7 @@ QString GetSQLField(const QString &SQL, const QString &FieldName, const QString 
         const QString dotted = QLatin1Char('.') + field;
         int m = int(low.indexOf(dotted));
         const int after = m + int(dotted.size());
-        const bool counts = m >= 0 && after < low.size() &&
-                            QStringLiteral(" )*+,-/]").contains(low[after]);
+        const bool counts = m >= 0 && after < low.size() && QStringLiteral(" )*+,-/]").contains(low[after]);
         if (!counts) {
             m = -1;
             for (const QChar end : enders) {
@@ -350,16 +351,18 @@ void SetSQLSortOrder(TovQuery *Query, const QString &FieldList, const QString &D
         if (alias.isEmpty() || expression.isEmpty())
             break;
         const QString marked = P + alias + P;
-        for (const QString &form : {QStringLiteral("[%1]"), QStringLiteral("[ %1 ]"), QStringLiteral("[ %1]"),
-                                    QStringLiteral("[%1 ]")}) {
+        for (const QString &form :
+             {QStringLiteral("[%1]"), QStringLiteral("[ %1 ]"), QStringLiteral("[ %1]"), QStringLiteral("[%1 ]")}) {
             text = ReplaceAllNoCase(text, QString(QStringLiteral(" as ") + form.arg(alias)),
                                     QString(QStringLiteral(" as ") + marked));
-            text = ReplaceAllNoCase(text, QString(QLatin1Char('.') + form.arg(alias)), QString(QLatin1Char('.') + marked));
+            text =
+                ReplaceAllNoCase(text, QString(QLatin1Char('.') + form.arg(alias)), QString(QLatin1Char('.') + marked));
         }
-        for (const QString &form : {QStringLiteral("[%1]"), QStringLiteral("[ %1 ]"), QStringLiteral("[ %1]"),
-                                    QStringLiteral("[%1 ]")})
+        for (const QString &form :
+             {QStringLiteral("[%1]"), QStringLiteral("[ %1 ]"), QStringLiteral("[ %1]"), QStringLiteral("[%1 ]")})
             text = ReplaceAllNoCase(text, form.arg(alias), QString(QLatin1Char('(') + expression + QLatin1Char(')')));
-        text.replace(QString(QStringLiteral(" as ") + marked), QString(QStringLiteral(" as [") + alias + QLatin1Char(']')));
+        text.replace(QString(QStringLiteral(" as ") + marked),
+                     QString(QStringLiteral(" as [") + alias + QLatin1Char(']')));
         text.replace(QString(QLatin1Char('.') + marked), QString(QStringLiteral(".[") + alias + QLatin1Char(']')));
     }
 
@@ -369,7 +372,8 @@ void SetSQLSortOrder(TovQuery *Query, const QString &FieldList, const QString &D
         if (!term.isEmpty())
             terms << term;
     }
-    const QString orderBy = terms.isEmpty() ? QString() : QString(QStringLiteral("ORDER BY ") + terms.join(QLatin1Char(',')));
+    const QString orderBy =
+        terms.isEmpty() ? QString() : QString(QStringLiteral("ORDER BY ") + terms.join(QLatin1Char(',')));
 
     // The old ORDER BY goes; in a crosstab it sits before PIVOT, and the whole PIVOT tail is kept.
     const int o = FindNoCase(text, QStringLiteral("ORDER BY"));

@@ -7,10 +7,10 @@ namespace PadGlobals {
 
 QStringList CroppingRecordTables()
 {
-    return {QStringLiteral("ChemRecs"),  QStringLiteral("IrriRecs"),   QStringLiteral("FertRecs"),
-            QStringLiteral("ManuRecs"),  QStringLiteral("HarvRecs"),   QStringLiteral("HarvRecsOther"),
-            QStringLiteral("CropRecs"),  QStringLiteral("MachRecs"),   QStringLiteral("SundRecs"),
-            QStringLiteral("CMonRecs"),  QStringLiteral("PastureRecs"), QStringLiteral("DiseaseAssessmentRecs")};
+    return {QStringLiteral("ChemRecs"), QStringLiteral("IrriRecs"),    QStringLiteral("FertRecs"),
+            QStringLiteral("ManuRecs"), QStringLiteral("HarvRecs"),    QStringLiteral("HarvRecsOther"),
+            QStringLiteral("CropRecs"), QStringLiteral("MachRecs"),    QStringLiteral("SundRecs"),
+            QStringLiteral("CMonRecs"), QStringLiteral("PastureRecs"), QStringLiteral("DiseaseAssessmentRecs")};
 }
 
 void GetValueFromCroppingRecs(const QString &TableName, int Aggregate, const QString &Expression,

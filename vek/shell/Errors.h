@@ -69,7 +69,7 @@ public:
     QPushButton *AbortButton() const { return m_abort; }
     QPushButton *IgnoreButton() const { return m_ignore; }
 
-protected:
+    // The close box.
     void reject() override { done(Errors::trClose); }
 
 private:

@@ -69,8 +69,8 @@ TfmVekMessage::TfmVekMessage(const TMessageRequest &request, QWidget *parent)
     m_text->setWordWrap(true);
     m_text->setMinimumWidth(279);
     const Qt::Alignment align = request.Alignment == taRightJustify ? Qt::AlignRight
-                                : request.Alignment == taCenter      ? Qt::AlignHCenter
-                                                                     : Qt::AlignLeft;
+                                : request.Alignment == taCenter     ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
     m_text->setAlignment(align | Qt::AlignTop);
 
     m_ok = new QPushButton(m_question ? QStringLiteral("&Yes") : QStringLiteral("&OK"), this);

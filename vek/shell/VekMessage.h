@@ -57,7 +57,7 @@ public:
     QPushButton *btno() const { return m_no; }
     QPushButton *btCancel() const { return m_cancel; }
 
-protected:
+    // Esc and the close box.
     void reject() override;
 
 private:

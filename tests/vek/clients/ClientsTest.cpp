@@ -19,7 +19,8 @@ TEST_F(ClientRegister, ModuleIsMadeOnceAndItsDatabaseReachesTheRegisterFile)
     EXPECT_EQ(db->AliasName(), QStringLiteral("VEKClientsAndBudgets"));
     EXPECT_FALSE(db->KeepConnection());
     // Queries by the register's database name go through the module's component.
-    Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Home Farm')"), QStringLiteral("VEKCBLocal"));
+    Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Home Farm')"),
+         QStringLiteral("VEKCBLocal"));
     std::unique_ptr<TovQuery> q = dbUtil::OpenClientsAndBudgetsQuery(QStringLiteral("ClientBudget WHERE ID = 1"));
     ASSERT_TRUE(q->Active());
     EXPECT_EQ(q->FieldByName(QStringLiteral("ChildName"))->AsString(), QStringLiteral("Home Farm"));

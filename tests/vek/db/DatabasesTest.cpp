@@ -39,7 +39,10 @@ public:
     QString Title;
     QStringList Calls;
     bool StatusBarShowing() const override { return Showing; }
-    void ShowStatusBarProgress(int Mode, int Value) override { Calls << QStringLiteral("show %1 %2").arg(Mode).arg(Value); }
+    void ShowStatusBarProgress(int Mode, int Value) override
+    {
+        Calls << QStringLiteral("show %1 %2").arg(Mode).arg(Value);
+    }
     void HideStatusBarProgress() override { Calls << QStringLiteral("hide"); }
     QString Caption() const override { return Title; }
     void SetCaption(const QString &c) override { Title = c; }
@@ -136,6 +139,7 @@ TEST_F(Databases, OpenedTestedAndClosedByAlias)
 TEST_F(Databases, WorkDatabaseIsCompactedOnlyAboveTwoMillionBytes)
 {
     const QString junk = Dir() + QStringLiteral("/junk.db");
+    ovData::ovSession()->DeleteAlias(QStringLiteral("VEKWork"));
     ovData::ovSession()->AddStandardAlias(QStringLiteral("VEKWork"), junk);
     // Exactly 2,000,000 bytes: nothing is tried, so a file that is no database gives no error either.
     WriteFile(junk, QByteArray(2000000, 'x'));
@@ -157,13 +161,13 @@ TEST_F(Databases, WorkDatabaseIsCompactedOnlyAboveTwoMillionBytes)
 
 TEST_F(Databases, CompactionClosesTheDatabasesAndReopensTheWorkDatabase)
 {
-    ovData::ovSession()->AddStandardAlias(QStringLiteral("VEKWork"), WorkFile());
     TovDatabase work;
     work.SetDatabaseName(QStringLiteral("VekWorkLocal"));
     work.SetAliasName(QStringLiteral("VEKWork"));
     work.SetExclusive(true);
     work.Open();
     dBLists::WorkDatabase = &work;
+    ExecWorkSQL(QStringLiteral("DELETE FROM ZDDFInfo"));
     ExecWorkSQL(QStringLiteral("INSERT INTO ZDDFInfo (VersionDate) VALUES (3)"));
     CompactWorkDatabase(true);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
@@ -190,6 +194,7 @@ TEST_F(Databases, OpenDatasetCountGoesToTheMainWindowCaptionWithTheSwitch)
     ovData::ovSession()->Close();
     TovDatabase main;
     main.SetDatabaseName(QStringLiteral("VekLocal"));
+    main.SetAliasName(QStringLiteral("VekLocal"));
     dBLists::MainDatabase = &main;
     TFakeMainWindow window;
     window.Title = QStringLiteral("VEK");
@@ -255,14 +260,14 @@ TEST_F(Databases, QueryCacheLoadsWhatItTrustsAndRefusesDamagedFiles)
     PutText(good, "PaddockList");
     PutText(good, "SELECT * FROM Farms WHERE Farm = 'Caf\xe9'");
     PutText(good, "ignored");
-    Put32(good, 7);  // an unknown tag is skipped
+    Put32(good, 7); // an unknown tag is skipped
     Put32(good, 0x20004);
     PutText(good, "A");
     PutText(good, "B");
     PutText(good, "");
     PutText(good, "");
     Put32(good, 0x80001);
-    Put32(good, 0xdeadbeef);  // nothing after the end tag is read
+    Put32(good, 0xdeadbeef); // nothing after the end tag is read
     WriteFile(file, good);
     LoadQueries(file);
     ASSERT_EQ(QueryRecs().size(), 2u);
@@ -284,7 +289,7 @@ TEST_F(Databases, QueryCacheLoadsWhatItTrustsAndRefusesDamagedFiles)
     QByteArray lying;
     Put32(lying, 0x80000);
     Put32(lying, 0x20004);
-    Put32(lying, 0x7fffffff);  // a length far beyond the file
+    Put32(lying, 0x7fffffff); // a length far beyond the file
     lying.append("SELECT");
     QByteArray wrongHeader;
     Put32(wrongHeader, 0x80001);
@@ -308,7 +313,8 @@ TEST_F(Databases, DatasetsAreDescribedForErrorReports)
     TovTable table;
     table.SetName(QStringLiteral("tbl"));
     table.SetTableName(QStringLiteral("Farms"));
-    EXPECT_EQ(DescribeDataset(&table, true), QStringLiteral("TovTable Named\"tbl\", (No Owner), TableName : \"Farms\""));
+    EXPECT_EQ(DescribeDataset(&table, true),
+              QStringLiteral("TovTable Named\"tbl\", (No Owner), TableName : \"Farms\""));
     TMemTable mem;
     EXPECT_EQ(DescribeDataset(&mem, true), QStringLiteral("TMemTable "));
     EXPECT_EQ(DescribeDataset(nullptr, true), QStringLiteral("(Dataset Un-Identifiable)"));

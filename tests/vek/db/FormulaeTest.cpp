@@ -49,8 +49,10 @@ TEST_F(FormulaeTest, NextIDLiftsToTheJobCounterAndCountsZeroAsAThousand)
         int id;
         QString after;
     };
-    const Case cases[] = {{"0", "0", 1000, "1001"},          {"500", "2000", 2001, "2002"},
-                          {"3000", "3000", 3000, "3001"},    {"NULL", "NULL", 1000, "1001"},
+    const Case cases[] = {{"0", "0", 1000, "1001"},
+                          {"500", "2000", 2001, "2002"},
+                          {"3000", "3000", 3000, "3001"},
+                          {"NULL", "NULL", 1000, "1001"},
                           {"4000", "NULL", 4000, "4001"}};
     for (const Case &c : cases) {
         SetRow(c.primary, c.job);
@@ -114,8 +116,9 @@ TEST_F(FormulaeTest, TwoProcessesDrawingFromOneDatabaseNeverGetTheSameID)
     int drawn = 0;
     for (QProcess &child : children) {
         ASSERT_TRUE(child.waitForFinished(600000));
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << out.right(3000).toStdString();
+        for (const QByteArray &line : out.split('\n')) {
             bool ok = false;
             const int id = line.trimmed().toInt(&ok);
             if (ok) {
@@ -226,8 +229,8 @@ TEST_F(FormulaeTest, YearPickersRunFromTheLastYearDownToTheFirst)
 
 TEST_F(FormulaeTest, LargestIDFoundInTheListedIDColumnsWithAMargin)
 {
-    for (const char *row : {"('Farms', 'FarmID')", "('ChemRecs', 'JobNo')", "('ChemRecs', 'AutoRecID')",
-                            "('NoSuchTable', 'ID')"})
+    for (const char *row :
+         {"('Farms', 'FarmID')", "('ChemRecs', 'JobNo')", "('ChemRecs', 'AutoRecID')", "('NoSuchTable', 'ID')"})
         dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID) VALUES ") +
                                QString::fromLatin1(row).replace(QLatin1Char(')'), QStringLiteral(", True)")));
     dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID) VALUES "

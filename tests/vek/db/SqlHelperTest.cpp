@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <stdexcept>
+
 using namespace dbUtil;
 
 namespace {
@@ -85,7 +87,7 @@ TEST_F(SqlHelper, SafeOpenReportsReRaisesOrSwallowsByItsOptions)
         EXPECT_TRUE(Shell.Traps[0].DataSetText.contains(bad));
     }
     Shell.Traps.clear();
-    for (int options : {ooReRaise, ooReRaise | ooSilent}) {
+    for (int options : {int(ooReRaise), ooReRaise | ooSilent}) {
         auto q = query();
         EXPECT_THROW(SafeOpenDataset(q.get(), options), EDatabaseError) << options;
     }
@@ -126,6 +128,7 @@ TEST_F(SqlHelper, RunnersRaiseReportOrStaySilent)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 1")), QStringLiteral("N"));
 
     // Each runner reaches its own database.
+    ExecWorkSQL(QStringLiteral("DELETE FROM ZDDFInfo"));
     ExecWorkSQL(QStringLiteral("INSERT INTO ZDDFInfo (VersionDate) VALUES (1)"));
     ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Farms')"));
     ExecClientsAndBudgetsSQL(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (5, 'X')"));
@@ -146,8 +149,7 @@ TEST_F(SqlHelper, FormattedRunnersWriteNumbersWithAPointWhateverTheLocale)
     TFormatSettings &fs = SysUtils::FormatSettings();
     fs.DecimalSeparator = QLatin1Char(',');
     fs.ThousandSeparator = QLatin1Char('.');
-    ExecSQLFmtDot(QStringLiteral("UPDATE Farms SET MapReportView = %d, Farm = '%.2f' WHERE FarmID = %d"),
-                  {7, 2.5, 1});
+    ExecSQLFmtDot(QStringLiteral("UPDATE Farms SET MapReportView = %d, Farm = '%.2f' WHERE FarmID = %d"), {7, 2.5, 1});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 1")), QStringLiteral("2.50"));
     EXPECT_THROW(ExecSQLFmtDot(QStringLiteral("UPDATE NoSuchTable SET X = %.1f"), {1.5}), EDatabaseError);
     EXPECT_EQ(fs.DecimalSeparator, QLatin1Char(','));
@@ -245,8 +247,8 @@ TEST_F(SqlHelper, SingleValuesFallBackToTheirDefaults)
     EXPECT_EQ(GetSQLString(QStringLiteral("SELECT Count(*) FROM TableList"), QStringLiteral("-"),
                            QStringLiteral("VEKQueriesLocal")),
               QStringLiteral("0"));
-    EXPECT_EQ(GetIntegerFromTable(QStringLiteral("Max(FarmID)"), QStringLiteral("Farms"), QStringLiteral("ClientID = 1")),
-              2);
+    EXPECT_EQ(
+        GetIntegerFromTable(QStringLiteral("Max(FarmID)"), QStringLiteral("Farms"), QStringLiteral("ClientID = 1")), 2);
     EXPECT_EQ(GetIntegerFromTable(QStringLiteral("Count(*)"), QStringLiteral("Farms"), QString()), 3);
     EXPECT_FALSE(FetchQuery()->Active());
 }
@@ -319,12 +321,10 @@ TEST_F(SqlHelper, ReadOnlyModeNeedsADashOrASlash)
         QStringList params;
         bool readOnly;
     };
-    const Case cases[] = {{{QStringLiteral("/readonly")}, true},
-                          {{QStringLiteral("debug"), QStringLiteral("-ReadOnly")}, true},
-                          {{QStringLiteral("/READONLY")}, true},
-                          {{QStringLiteral("readonly")}, false},
-                          {{QStringLiteral("//readonly")}, false},
-                          {{}, false}};
+    const Case cases[] = {
+        {{QStringLiteral("/readonly")}, true},   {{QStringLiteral("debug"), QStringLiteral("-ReadOnly")}, true},
+        {{QStringLiteral("/READONLY")}, true},   {{QStringLiteral("readonly")}, false},
+        {{QStringLiteral("//readonly")}, false}, {{}, false}};
     for (const Case &c : cases) {
         Global::SetParamList(c.params);
         EXPECT_EQ(IsReadOnlyMode(), c.readOnly) << c.params.join(u' ').toStdString();
@@ -366,10 +366,57 @@ TEST_F(SqlHelper, DeleteWhereLogsTheRowsBeforeItDeletesThem)
 
 TEST_F(SqlHelper, MemoryTableLoadsFromTheWorkDatabaseWithItsStructure)
 {
+    ExecWorkSQL(QStringLiteral("DELETE FROM ZDDFInfo"));
     ExecWorkSQL(QStringLiteral("INSERT INTO ZDDFInfo (VersionDate) VALUES (#1/2/2020#)"));
     TMemTable mem;
     LoadMemTableFromWorkSQL(&mem, QStringLiteral("ZDDFInfo"));
     ASSERT_TRUE(mem.Active());
     EXPECT_EQ(mem.RecordCount(), 1);
     EXPECT_DOUBLE_EQ(mem.FieldByName(QStringLiteral("VersionDate"))->AsDateTime(), SysUtils::EncodeDate(2020, 1, 2));
+}
+
+namespace {
+
+// A dataset whose opening fails with the error it is given.
+class TFailingDataSet : public TMemTable {
+public:
+    std::function<void()> Fail;
+
+protected:
+    void InternalOpen() override { Fail(); }
+};
+
+} // namespace
+
+TEST_F(SqlHelper, SafeOpenTellsEngineErrorsFromOthers)
+{
+    TFailingDataSet ds;
+    struct Case {
+        std::function<void()> fail;
+        int options;
+        int traps; // reports expected
+    };
+    const Case cases[] = {
+        {[] { throw EDBEngineError(QStringLiteral("Dataset: No current record."), 1, QString()); }, 0, 0},
+        {[] { throw EDBEngineError(QStringLiteral("No current record"), 1, QString()); }, ooReRaise, -1},
+        {[] { throw EDBEngineError(QStringLiteral("disk I/O error"), 10, QString()); }, 0, 1},
+        {[] { throw EDBEngineError(QStringLiteral("disk I/O error"), 10, QString()); }, ooSilent, 0},
+        {[] { throw EConvertError(QStringLiteral("'x' is not a valid date")); }, 0, 1},
+        {[] { throw EConvertError(QStringLiteral("'x' is not a valid date")); }, ooSilent, 0},
+        {[] { throw EConvertError(QStringLiteral("'x' is not a valid date")); }, ooReRaise | ooSilent, -1},
+    };
+    for (const Case &c : cases) {
+        Shell.Traps.clear();
+        ds.Fail = c.fail;
+        if (c.traps < 0) {
+            EXPECT_THROW(SafeOpenDataset(&ds, c.options), Exception);
+        } else {
+            EXPECT_NO_THROW(SafeOpenDataset(&ds, c.options));
+            EXPECT_EQ(Shell.Traps.size(), c.traps);
+        }
+        EXPECT_FALSE(ds.Active());
+    }
+    // Anything outside the exception tree is not this layer's to judge.
+    ds.Fail = [] { throw std::runtime_error("bad_alloc-like"); };
+    EXPECT_THROW(SafeOpenDataset(&ds, ooSilent), std::runtime_error);
 }

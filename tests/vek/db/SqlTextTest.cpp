@@ -93,12 +93,12 @@ TEST(SqlLiterals, NumbersUseAPointAndLeaveTheLocaleAsItWas)
 TEST_F(SqlText, LiteralsAreReadBackByTheEngine)
 {
     const TDateTime when = SysUtils::EncodeDate(2012, 7, 9) + SysUtils::EncodeTime(15, 5, 9, 0);
-    EXPECT_DOUBLE_EQ(GetSQLDateTime(QStringLiteral("SELECT ") + DateToSQL(when) + QStringLiteral(" FROM Farms"),
-                                    QString(), 0),
-                     SysUtils::EncodeDate(2012, 7, 9));
-    EXPECT_NEAR(GetSQLDateTime(QStringLiteral("SELECT ") + DateTimeToSQL(when) + QStringLiteral(" FROM Farms"),
-                               QString(), 0),
-                when, 1e-9);
+    EXPECT_DOUBLE_EQ(
+        GetSQLDateTime(QStringLiteral("SELECT ") + DateToSQL(when) + QStringLiteral(" FROM Farms"), QString(), 0),
+        SysUtils::EncodeDate(2012, 7, 9));
+    EXPECT_NEAR(
+        GetSQLDateTime(QStringLiteral("SELECT ") + DateTimeToSQL(when) + QStringLiteral(" FROM Farms"), QString(), 0),
+        when, 1e-9);
     EXPECT_EQ(GetSQLString(QStringLiteral("SELECT Farm FROM Farms WHERE Farm = ") + Quote(QStringLiteral("North")),
                            QString(), QString()),
               QStringLiteral("North"));
@@ -142,8 +142,9 @@ TEST_F(SqlText, ConditionsGoIntoEveryPartBeforeGroupByAndPivot)
         InsertSQLWhere(sql, c.condition);
         EXPECT_EQ(N(sql), c.expected) << c.sql.toStdString();
         EXPECT_EQ(InsertSQLWhereText(c.sql, c.condition), sql);
-        if (c.rows >= 0)
+        if (c.rows >= 0) {
             EXPECT_EQ(Rows(sql), c.rows) << sql.toStdString();
+        }
     }
     // A blank condition leaves the text exactly as it was, unnormalised.
     QString untouched = QStringLiteral("SELECT  *\r\nFROM Farms");
@@ -327,8 +328,9 @@ TEST_F(SqlText, PatternPerTableWithSeparatorsOnlyBetweenPieces)
     for (const Case &c : cases) {
         const QString sql = BuildSQLFromFormatStr(c.tables, pattern, QStringLiteral("UNION ALL"));
         EXPECT_EQ(sql, c.expected);
-        if (!sql.isEmpty())
+        if (!sql.isEmpty()) {
             EXPECT_GE(Rows(sql), 1);
+        }
     }
     EXPECT_EQ(MessageOf([&] { BuildSQLFromFormatStr(QStringLiteral("Farms"), pattern, QStringLiteral("UNION")); }),
               QStringLiteral("dbUtil.BuildSQLFromFormatStr() - ATableList not a variant array"));

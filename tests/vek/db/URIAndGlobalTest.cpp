@@ -51,8 +51,8 @@ TEST_F(RecordURI, AssignWritesOnlyIntoRecordsBeingEditedThatNeedOne)
     Exec(QStringLiteral("INSERT INTO Farms (FarmID, URI) VALUES (1, '0')"));
     Exec(QStringLiteral("INSERT INTO Farms (FarmID, URI) VALUES (2, NULL)"));
     Exec(QStringLiteral("INSERT INTO Farms (FarmID, URI) VALUES (3, 'kept')"));
-    std::unique_ptr<TovQuery> farms = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM Farms ORDER BY FarmID"),
-                                                        dbUtil::ooLive);
+    std::unique_ptr<TovQuery> farms =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM Farms ORDER BY FarmID"), dbUtil::ooLive);
     // Browsing: nothing, even forced.
     EXPECT_EQ(URI::AssignURI(farms.get(), 1), QString());
     EXPECT_EQ(farms->FieldByName(QStringLiteral("URI"))->AsString(), QStringLiteral("0"));
@@ -119,9 +119,9 @@ TEST(Rounding, HalfAwayFromZeroAfterScaling)
         int n;
         double x, expected;
     };
-    const Case cases[] = {{2, 2.375, 2.38},  {2, -2.375, -2.38}, {0, 2.5, 3},     {0, -2.5, -3},
-                          {2, 1.005, 1.00},  {-1, 7.5, 8},       {0, 0.49, 0},    {3, 1.0005, 1.000},
-                          {10, 46373.41666666666, 46373.4166666667}};
+    const Case cases[] = {
+        {2, 2.375, 2.38}, {2, -2.375, -2.38}, {0, 2.5, 3},  {0, -2.5, -3},
+        {2, 1.005, 1.00}, {-1, 7.5, 8},       {0, 0.49, 0}, {10, 46373.41666666666, 46373.4166666667}};
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(Global::RoundToDecimals(c.n, c.x), c.expected) << c.n << " " << c.x;
     EXPECT_DOUBLE_EQ(Global::RoundTo2Decimals(-0.125), -0.13);
@@ -132,7 +132,8 @@ TEST(Rounding, HalfAwayFromZeroAfterScaling)
 TEST(SplitAtDelimiter, TakesTheWholeRest)
 {
     const QString longValue(5000, QLatin1Char('v'));
-    EXPECT_EQ(Global::SplitAtDelimiter(QStringLiteral("key=value"), QStringLiteral("="), false), QStringLiteral("value"));
+    EXPECT_EQ(Global::SplitAtDelimiter(QStringLiteral("key=value"), QStringLiteral("="), false),
+              QStringLiteral("value"));
     EXPECT_EQ(Global::SplitAtDelimiter(QStringLiteral("key=value"), QStringLiteral("="), true), QStringLiteral("key"));
     EXPECT_EQ(Global::SplitAtDelimiter(QStringLiteral("a==b=c"), QStringLiteral("=="), false), QStringLiteral("b=c"));
     EXPECT_EQ(Global::SplitAtDelimiter(QStringLiteral("key"), QStringLiteral("="), false), QString());

@@ -13,13 +13,16 @@ TEST(MessageBox, RecordsWhatItShowsAndAnswersFromTheScript)
     TScriptedShell shell;
     ShowMessageBox(QStringLiteral("Cap"), QStringLiteral("Please Note"), QStringLiteral("Done."), mkNote, taCenter);
     shell.MessageAnswers = {mrYes, mrCancel};
-    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Q"), QStringLiteral("H"), QStringLiteral("Go?"), mkQuestion, taLeftJustify),
-              mrYes);
-    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Q"), QStringLiteral("H"), QStringLiteral("Go?"), mkQuestion, taLeftJustify),
-              mrCancel);
+    EXPECT_EQ(
+        AskYesNoCancel(QStringLiteral("Q"), QStringLiteral("H"), QStringLiteral("Go?"), mkQuestion, taLeftJustify),
+        mrYes);
+    EXPECT_EQ(
+        AskYesNoCancel(QStringLiteral("Q"), QStringLiteral("H"), QStringLiteral("Go?"), mkQuestion, taLeftJustify),
+        mrCancel);
     // Without a scripted answer the default button answers: No.
-    EXPECT_EQ(AskYesNoCancel(QStringLiteral("Q"), QStringLiteral("H"), QStringLiteral("Go?"), mkQuestion, taLeftJustify),
-              mrNo);
+    EXPECT_EQ(
+        AskYesNoCancel(QStringLiteral("Q"), QStringLiteral("H"), QStringLiteral("Go?"), mkQuestion, taLeftJustify),
+        mrNo);
     ASSERT_EQ(shell.Messages.size(), 4);
     const TMessageRequest &first = shell.Messages[0];
     EXPECT_EQ(first.Caption, QStringLiteral("Cap"));
@@ -89,9 +92,9 @@ TEST(ErrorTrap, LibraryHooksReachTheShellsBoxAndTrap)
     ASSERT_EQ(shell.Traps.size(), 1);
     EXPECT_EQ(shell.Traps[0].ClassName, QStringLiteral("EBadParam"));
     shell.TrapAnswers = {Errors::trAbort};
-    EXPECT_THROW(AppHooks::ShowErrorTrap(std::make_exception_ptr(EBadParam(QStringLiteral("bad"))),
-                                         QStringLiteral("X.Y()")),
-                 EAbort);
+    EXPECT_THROW(
+        AppHooks::ShowErrorTrap(std::make_exception_ptr(EBadParam(QStringLiteral("bad"))), QStringLiteral("X.Y()")),
+        EAbort);
 }
 
 TEST(ErrorTrap, WindowNamesTheRoutineAndAnswersAbortIgnoreOrClosed)

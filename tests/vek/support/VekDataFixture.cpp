@@ -11,11 +11,13 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"
 
+#include <QFile>
+
 namespace {
 
 const char *const kNames[][2] = {
-    {"VekLocal", "vek.db"},          {"VekWorkLocal", "work.db"},       {"VEKQueriesLocal", "queries.db"},
-    {"VEKCBLocal", "cb.db"},         {"VEKWork", "work.db"},            {"VEKClientsAndBudgets", "cb.db"},
+    {"VekLocal", "vek.db"},  {"VekWorkLocal", "work.db"}, {"VEKQueriesLocal", "queries.db"},
+    {"VEKCBLocal", "cb.db"}, {"VEKWork", "work.db"},      {"VEKClientsAndBudgets", "cb.db"},
 };
 
 void ResetProgramState()
@@ -41,25 +43,41 @@ void ResetProgramState()
     EditOrDelete::FreeEditOrDelete();
 }
 
+// The databases are made from schema/ once per test program and copied for each test.
+const QTemporaryDir &Templates()
+{
+    static QTemporaryDir *dir = [] {
+        auto *d = new QTemporaryDir(TestSupport::SandboxDir() + QStringLiteral("/vekdb-XXXXXX"));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEK"), d->filePath(QStringLiteral("vek.db")));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEKWork"), d->filePath(QStringLiteral("work.db")));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEKQueries"), d->filePath(QStringLiteral("queries.db")));
+        SchemaFixture::CreateDatabase(QStringLiteral("VEKClientsAndBudgets"), d->filePath(QStringLiteral("cb.db")));
+        return d;
+    }();
+    return *dir;
+}
+
 } // namespace
 
 void TVekDataFixture::SetUp()
 {
     TestSupport::PinFormatSettings();
     ASSERT_TRUE(m_dir.isValid());
-    SchemaFixture::CreateDatabase(QStringLiteral("VEK"), ClientFile());
-    SchemaFixture::CreateDatabase(QStringLiteral("VEKWork"), WorkFile());
-    SchemaFixture::CreateDatabase(QStringLiteral("VEKQueries"), QueriesFile());
-    SchemaFixture::CreateDatabase(QStringLiteral("VEKClientsAndBudgets"), RegisterFile());
+    for (const char *file : {"vek.db", "work.db", "queries.db", "cb.db"})
+        ASSERT_TRUE(
+            QFile::copy(Templates().filePath(QString::fromLatin1(file)), m_dir.filePath(QString::fromLatin1(file))));
     ovData::Initialise();
     for (const auto &name : kNames)
-        ovData::ovSession()->AddStandardAlias(QString::fromLatin1(name[0]), m_dir.filePath(QString::fromLatin1(name[1])));
+        ovData::ovSession()->AddStandardAlias(QString::fromLatin1(name[0]),
+                                              m_dir.filePath(QString::fromLatin1(name[1])));
     ResetProgramState();
     dbUtil::SetDebugLogFolder(m_dir.path());
 }
 
 void TVekDataFixture::TearDown()
 {
+    // Nothing may reach a test's windows or hooks once the test has ended.
+    ResetProgramState();
     dbUtil::ClearSQL();
     ovData::ovSession()->Close();
     for (const auto &name : kNames)
