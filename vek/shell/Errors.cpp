@@ -104,6 +104,7 @@ TErrorTrapForm::TErrorTrapForm(const Errors::TErrorTrapRequest &request, QWidget
 {
     setObjectName(QStringLiteral("ErrorTrapForm"));
     setWindowTitle(QStringLiteral("Error Trap..."));
+    setMinimumWidth(523);
     auto *intro = new QLabel(QStringLiteral("An unexpected error has occurred. The following information is to "
                                             "assist technical support staff in decoding how the problem may have "
                                             "occured."),

@@ -56,6 +56,7 @@ TfmVekMessage::TfmVekMessage(const TMessageRequest &request, QWidget *parent)
     setObjectName(QStringLiteral("fmVekMessage"));
     setWindowTitle(request.Caption);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    setMinimumWidth(381);
 
     m_heading = new QLabel(request.Heading, this);
     m_heading->setObjectName(QStringLiteral("pnl2"));
