@@ -1,0 +1,254 @@
+// Record ID counters: the counter row, IDs drawn by several processes, the year span and the largest ID.
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/dbUtil.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QSet>
+
+#include <cstdio>
+
+using namespace Formulae;
+using TestSupport::MessageOf;
+
+namespace {
+
+const char *const kDrawerEnv = "VEK_ID_DRAWER_DB";
+constexpr int kIDsPerProcess = 1000;
+
+class FormulaeTest : public TVekDataFixture {
+protected:
+    void SetRow(const QString &primary, const QString &job)
+    {
+        Exec(QStringLiteral("DELETE FROM Formulae"));
+        Exec(QStringLiteral("INSERT INTO Formulae (Year1, Year2, PrimaryId, JobId) VALUES ('2010', '2014', %1, %2)")
+                 .arg(primary, job));
+    }
+    QString Primary() { return Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")); }
+    void FixClock(int year)
+    {
+        dbUtil::SetClock([year] { return SysUtils::EncodeDate(year, 6, 1) + 0.5; });
+    }
+};
+
+} // namespace
+
+TEST_F(FormulaeTest, NextIDLiftsToTheJobCounterAndCountsZeroAsAThousand)
+{
+    FixClock(2012);
+    EXPECT_EQ(GetNextPrimaryID(), 1000);
+    EXPECT_EQ(Primary(), QStringLiteral("1001"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 & '-' & JobId FROM Formulae")),
+              QStringLiteral("2010-2014-1000"));
+
+    struct Case {
+        QString primary, job;
+        int id;
+        QString after;
+    };
+    const Case cases[] = {{"0", "0", 1000, "1001"},
+                          {"500", "2000", 2001, "2002"},
+                          {"3000", "3000", 3000, "3001"},
+                          {"NULL", "NULL", 1000, "1001"},
+                          {"4000", "NULL", 4000, "4001"}};
+    for (const Case &c : cases) {
+        SetRow(c.primary, c.job);
+        EXPECT_EQ(GetNextPrimaryID(), c.id) << c.primary.toStdString() << "/" << c.job.toStdString();
+        EXPECT_EQ(Primary(), c.after);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(FormulaeTest, IDsOfARolledBackTransactionComeBackAndAreNeverInUseTwice)
+{
+    SetRow(QStringLiteral("1000"), QStringLiteral("0"));
+    TovDatabase main;
+    main.SetDatabaseName(QStringLiteral("MainForIDs"));
+    main.SetAliasName(QStringLiteral("VekLocal"));
+    main.StartTransaction();
+    const int first = GetNextPrimaryID();
+    const int second = GetNextPrimaryID();
+    EXPECT_EQ(first, 1000);
+    EXPECT_EQ(second, 1001);
+    main.Execute(QStringLiteral("INSERT INTO Farms (FarmID, Farm) VALUES (%1, 'A')").arg(first));
+    main.Execute(QStringLiteral("INSERT INTO Farms (FarmID, Farm) VALUES (%1, 'B')").arg(second));
+    main.Rollback();
+    // The counter and the rows that used its IDs went back together.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Farms")), QStringLiteral("0"));
+    EXPECT_EQ(GetNextPrimaryID(), 1000);
+    main.StartTransaction();
+    const int kept = GetNextPrimaryID();
+    main.Execute(QStringLiteral("INSERT INTO Farms (FarmID, Farm) VALUES (%1, 'C')").arg(kept));
+    main.Commit();
+    EXPECT_EQ(kept, 1001);
+    EXPECT_EQ(GetNextPrimaryID(), 1002);
+}
+
+// Runs only as a child of the test below: draws IDs from the database named in the environment.
+TEST(FormulaeDrawer, Run)
+{
+    const QString path = qEnvironmentVariable(kDrawerEnv);
+    if (path.isEmpty())
+        GTEST_SKIP() << "runs only as the two-process test's child";
+    TScriptedShell shell;
+    ovData::ovSession()->AddStandardAlias(QStringLiteral("VekLocal"), path);
+    for (int i = 0; i < kIDsPerProcess; ++i)
+        std::printf("%d\n", GetNextPrimaryID());
+    std::fflush(stdout);
+    EXPECT_TRUE(shell.Traps.isEmpty());
+}
+
+TEST_F(FormulaeTest, TwoProcessesDrawingFromOneDatabaseNeverGetTheSameID)
+{
+    SetRow(QStringLiteral("1000"), QStringLiteral("1000"));
+    ovData::ovSession()->Close();
+    QProcess children[2];
+    for (QProcess &child : children) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDrawerEnv), ClientFile());
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral("/proc/self/exe"), {QStringLiteral("--gtest_filter=FormulaeDrawer.Run")});
+    }
+    QSet<int> ids;
+    int drawn = 0;
+    for (QProcess &child : children) {
+        ASSERT_TRUE(child.waitForFinished(600000));
+        const QByteArray out = child.readAllStandardOutput();
+        EXPECT_EQ(child.exitCode(), 0) << out.right(3000).toStdString();
+        for (const QByteArray &line : out.split('\n')) {
+            bool ok = false;
+            const int id = line.trimmed().toInt(&ok);
+            if (ok) {
+                ids.insert(id);
+                ++drawn;
+            }
+        }
+    }
+    EXPECT_EQ(drawn, 2 * kIDsPerProcess);
+    EXPECT_EQ(ids.size(), 2 * kIDsPerProcess);
+    EXPECT_EQ(Primary(), QString::number(1000 + 2 * kIDsPerProcess));
+}
+
+TEST_F(FormulaeTest, SingleFieldsAreReadAndWrittenWithOneErrorMessage)
+{
+    FixClock(2020);
+    QVariant value;
+    GetFormulaeValue(QStringLiteral("Year1"), QStringLiteral("x"), QString(), value);
+    EXPECT_EQ(value.toString(), QStringLiteral("2018"));
+    GetFormulaeValue(QStringLiteral("IrriUnits"), 11, QStringLiteral("VekLocal"), value);
+    EXPECT_EQ(value.toInt(), 11);
+    SetFormulaeValue(QStringLiteral("IrriUnits"), 25, QString());
+    GetFormulaeValue(QStringLiteral("IrriUnits"), 11, QString(), value);
+    EXPECT_EQ(value.toInt(), 25);
+    EXPECT_EQ(MessageOf([&] { GetFormulaeValue(QStringLiteral("NoSuchField"), 0, QString(), value); }),
+              QStringLiteral("Field \"NoSuchField\" not found in Formulae table!"));
+    EXPECT_THROW(GetFormulaeValue(QStringLiteral("NoSuchField"), 0, QString(), value), EInternal);
+    EXPECT_EQ(MessageOf([] { SetFormulaeValue(QStringLiteral("NoSuchField"), 1, QString()); }),
+              QStringLiteral("Field \"NoSuchField\" not found in Formulae table!"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Formulae")), QStringLiteral("1"));
+}
+
+TEST_F(FormulaeTest, DefaultRowReplacesBlankRowsOnTheChosenDatabase)
+{
+    FixClock(2012);
+    Exec(QStringLiteral("INSERT INTO Formulae (Year1) VALUES ('1999')"));
+    CreateDefaultFormulaeRecord(nullptr);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Formulae")), QStringLiteral("1"));
+    std::unique_ptr<TovQuery> row = dbUtil::OpenQuery(QStringLiteral("Formulae"), dbUtil::ooReRaise);
+    EXPECT_EQ(row->FieldByName(QStringLiteral("Year1"))->AsString(), QStringLiteral("2010"));
+    EXPECT_EQ(row->FieldByName(QStringLiteral("Year2"))->AsString(), QStringLiteral("2014"));
+    EXPECT_EQ(row->FieldByName(QStringLiteral("PrimaryId"))->AsInteger(), 1000);
+    EXPECT_EQ(row->FieldByName(QStringLiteral("JobId"))->AsInteger(), 1000);
+    EXPECT_DOUBLE_EQ(row->FieldByName(QStringLiteral("SummerRn"))->AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(row->FieldByName(QStringLiteral("TurningPo"))->AsFloat(), 10.5);
+    EXPECT_DOUBLE_EQ(row->FieldByName(QStringLiteral("IncAbove"))->AsFloat(), 0.2);
+    EXPECT_EQ(row->FieldByName(QStringLiteral("Gsrstop"))->AsInteger(), 12);
+    EXPECT_TRUE(row->FieldByName(QStringLiteral("IrriUnits"))->IsNull());
+    EXPECT_EQ(row->FieldByName(QStringLiteral("ClientID"))->AsInteger(), 0);
+    // A row that is there is kept; a database that cannot take it is reported.
+    CreateDefaultFormulaeRecordOn(QStringLiteral("VekLocal"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Formulae")), QStringLiteral("1"));
+    CreateDefaultFormulaeRecordOn(QStringLiteral("VekWorkLocal"));
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Formulae.CreateDefaultFormulaeRecord()"));
+}
+
+TEST_F(FormulaeTest, YearSpanWidensToAGivenYearOrIsRecomputedFromTheData)
+{
+    SetRow(QStringLiteral("1000"), QStringLiteral("0"));
+    EXPECT_TRUE(UpdateFormulaeYears(2030));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 FROM Formulae")), QStringLiteral("2010-2030"));
+    EXPECT_FALSE(UpdateFormulaeYears(2012));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 FROM Formulae")), QStringLiteral("2010-2030"));
+    EXPECT_TRUE(UpdateFormulaeYears(2005));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 FROM Formulae")), QStringLiteral("2005-2030"));
+
+    // Recomputed: the lowest and highest years of the record tables and the paddock statistics.
+    Exec(QStringLiteral("INSERT INTO fpystats (PdkID, [Year]) VALUES (1, '2009')"));
+    Exec(QStringLiteral("INSERT INTO fpystats (PdkID, [Year]) VALUES (1, '2015')"));
+    Exec(QStringLiteral("INSERT INTO fpystats_Budget (PdkID, [Year]) VALUES (1, '2016')"));
+    Exec(QStringLiteral("INSERT INTO CropRecs (PdkID, [Year]) VALUES (1, '2008')"));
+    Exec(QStringLiteral("INSERT INTO MachRecs (PdkID, [Year]) VALUES (1, '2011')"));
+    EXPECT_FALSE(UpdateFormulaeYears(-1));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 FROM Formulae")), QStringLiteral("2008-2016"));
+
+    // Stored years of 1 or less are replaced by the lowest paddock-statistics year.
+    Exec(QStringLiteral("UPDATE Formulae SET Year1 = '0', Year2 = '1'"));
+    EXPECT_TRUE(UpdateFormulaeYears(2012));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 FROM Formulae")), QStringLiteral("2009-2012"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(FormulaeTest, YearPickersRunFromTheLastYearDownToTheFirst)
+{
+    FixClock(2012);
+    SetRow(QStringLiteral("1000"), QStringLiteral("0"));
+    Exec(QStringLiteral("UPDATE Formulae SET Year1 = '2010', Year2 = '2008'"));
+    QComboBox combo;
+    QListWidget list;
+    FillYears(&combo);
+    FillYears(&list);
+    QStringList fromCombo, fromList;
+    for (int i = 0; i < combo.count(); ++i)
+        fromCombo << combo.itemText(i);
+    for (int i = 0; i < list.count(); ++i)
+        fromList << list.item(i)->text();
+    const QStringList expected{QStringLiteral("2012"), QStringLiteral("2011"), QStringLiteral("2010")};
+    EXPECT_EQ(fromCombo, expected);
+    EXPECT_EQ(fromList, expected);
+    int start = 0, end = 0;
+    SetStartEndYears(start, end);
+    EXPECT_EQ(start, 2010);
+    EXPECT_EQ(end, 2012);
+    EXPECT_FALSE(dbUtil::FetchQuery()->Active());
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+TEST_F(FormulaeTest, LargestIDFoundInTheListedIDColumnsWithAMargin)
+{
+    for (const char *row :
+         {"('Farms', 'FarmID')", "('ChemRecs', 'JobNo')", "('ChemRecs', 'AutoRecID')", "('NoSuchTable', 'ID')"})
+        dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID) VALUES ") +
+                               QString::fromLatin1(row).replace(QLatin1Char(')'), QStringLiteral(", True)")));
+    dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID) VALUES "
+                                          "('Farms', 'MapReportView', False)"));
+    SetRow(QStringLiteral("400"), QStringLiteral("0"));
+    Exec(QStringLiteral("INSERT INTO Farms (FarmID, MapReportView) VALUES (700, 99999)"));
+    EXPECT_EQ(GetMaxIDNumber(), 1000);
+
+    SetRow(QStringLiteral("3000"), QStringLiteral("0"));
+    Exec(QStringLiteral("INSERT INTO ChemRecs (JobNo) VALUES (5000)"));
+    dbUtil::DebugMode = true;
+    EXPECT_EQ(GetMaxIDNumber(), 6000);
+    const QString trace = QString::fromLatin1(TestSupport::FileBytes(dbUtil::DebugLogFileName()));
+    for (const char *line : {"Start Formulae.GetMaxIDNumber()", "Getting Database TableNames", "Removing Unused Tables",
+                             "Default Result = 3000", "Querying Tables using VEKQueries.FieldList", "Result = 6000",
+                             "End Formulae.GetMaxIDNumber()"})
+        EXPECT_TRUE(trace.contains(QLatin1String(line))) << line;
+    EXPECT_EQ(UpdateFormulaePrimaryIDWithMaxIDNumber(), 6000);
+    EXPECT_EQ(Primary(), QStringLiteral("6000"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}

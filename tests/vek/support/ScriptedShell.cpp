@@ -1,0 +1,31 @@
+#include "tests/vek/support/ScriptedShell.h"
+
+TScriptedShell::TScriptedShell()
+{
+    VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &request) {
+        Messages << request;
+        if (request.Buttons == VekMessage::TMsgButtons::OK)
+            return int(VekMessage::mrYes);
+        return MessageAnswers.isEmpty() ? request.DefaultResult : MessageAnswers.takeFirst();
+    });
+    Errors::SetPresenter([this](const Errors::TErrorTrapRequest &request) {
+        Traps << request;
+        return TrapAnswers.isEmpty() ? int(Errors::trIgnore) : TrapAnswers.takeFirst();
+    });
+    AppHooks::SetHooks(&m_hooks);
+}
+
+TScriptedShell::~TScriptedShell()
+{
+    AppHooks::SetHooks(nullptr);
+    Errors::SetPresenter(nullptr);
+    VekMessage::SetPresenter(nullptr);
+}
+
+QStringList TScriptedShell::TrapTexts() const
+{
+    QStringList texts;
+    for (const Errors::TErrorTrapRequest &t : Traps)
+        texts << t.Routine + QStringLiteral(": ") + t.Message;
+    return texts;
+}

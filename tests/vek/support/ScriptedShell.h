@@ -1,0 +1,32 @@
+#pragma once
+// The shell's message box and error trap for tests: every request is recorded, answers come from a script
+// (queued answers, used in order) or, when the script is empty, the box's default button and the trap's Ignore.
+// Installed for the object's lifetime, also behind the runtime libraries' hooks.
+
+#include "tests/vek/support/QtPrint.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/ShellHooks.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QList>
+#include <QStringList>
+
+class TScriptedShell {
+public:
+    TScriptedShell();
+    ~TScriptedShell();
+    TScriptedShell(const TScriptedShell &) = delete;
+    TScriptedShell &operator=(const TScriptedShell &) = delete;
+
+    QList<VekMessage::TMessageRequest> Messages;
+    QList<Errors::TErrorTrapRequest> Traps;
+    // Answers for the next questions (6, 7, 2) and trap windows (3 Abort, 5 Ignore, 2 closed).
+    QList<int> MessageAnswers;
+    QList<int> TrapAnswers;
+
+    // "Routine: message" of every trap shown, for compact checks.
+    QStringList TrapTexts() const;
+
+private:
+    TShellHooks m_hooks;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// A fresh set of the program's databases made from schema/ (client, work, queries, client register), reachable by
+// the database names the data services use ("VekLocal", "VekWorkLocal", "VEKQueriesLocal", "VEKCBLocal") and by
+// the aliases "VEKWork" and "VEKClientsAndBudgets". Every program-wide setting of the data services is put back
+// when the fixture ends.
+
+#include "tests/vek/support/ScriptedShell.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+class TVekDataFixture : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString ClientFile() const { return m_dir.filePath(QStringLiteral("vek.db")); }
+    QString WorkFile() const { return m_dir.filePath(QStringLiteral("work.db")); }
+    QString QueriesFile() const { return m_dir.filePath(QStringLiteral("queries.db")); }
+    QString RegisterFile() const { return m_dir.filePath(QStringLiteral("cb.db")); }
+    QString Dir() const { return m_dir.path(); }
+
+    // Runs a statement on the client database (test data only: tables come from schema/).
+    void Exec(const QString &sql, const QString &database = QStringLiteral("VekLocal"));
+    // The first column of the first row, as text ("<null>" for NULL, "<none>" without rows).
+    QString Scalar(const QString &sql, const QString &database = QStringLiteral("VekLocal"));
+
+    TScriptedShell Shell;
+
+private:
+    QTemporaryDir m_dir;
+};

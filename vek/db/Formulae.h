@@ -1,0 +1,42 @@
+#pragma once
+// The one-row Formulae table of every client database: the record ID counter, a few agronomic defaults and the
+// span of data years (Year1 to Year2) that year pickers offer. The row is made on first use when it is missing.
+
+#include <QString>
+#include <QVariant>
+
+class QWidget;
+class TDBDataSet;
+
+namespace Formulae {
+
+// The next unique record ID of the main database. The counter is read and advanced in one locked step, so two
+// program instances sharing a database never receive the same ID. Inside a caller's transaction the step joins
+// it: a rollback gives the IDs drawn in it back, together with the rows that used them. Errors propagate.
+int GetNextPrimaryID();
+
+// Value := Default, then the field of the row when it is not NULL. Any failure raises EInternal
+// "Field "X" not found in Formulae table!".
+void GetFormulaeValue(const QString &FieldName, const QVariant &Default, const QString &Alias, QVariant &Value);
+void SetFormulaeValue(const QString &FieldName, const QVariant &Value, const QString &Alias);
+
+// Removes blank rows and writes the default row when the table is empty, on the database of Query (or
+// "VekLocal" without one). Errors go to the error trap.
+void CreateDefaultFormulaeRecord(TDBDataSet *Query);
+void CreateDefaultFormulaeRecordOn(const QString &DatabaseName);
+
+// Year = -1 recomputes Year1 and Year2 from the data (False); otherwise widens the span to Year and says whether
+// it changed.
+bool UpdateFormulaeYears(int Year);
+// Start := Year1, End := Year2 but not before the current year.
+void SetStartEndYears(int &Start, int &End);
+// Fills a combo box or list widget with the years from End down to Start.
+void FillYears(QWidget *Control);
+
+// The largest value of any ID column of any listed table (FieldList rows with IsID set), at least PrimaryId and
+// 1000, plus 1000 when above 1000.
+int GetMaxIDNumber();
+// PrimaryId := GetMaxIDNumber; 0 after a reported failure.
+int UpdateFormulaePrimaryIDWithMaxIDNumber();
+
+} // namespace Formulae

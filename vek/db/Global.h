@@ -1,0 +1,38 @@
+#pragma once
+// The program's global helper module: the busy cursor, the command line, rounding and small text helpers.
+// Only the pieces the data services need so far; the rest of the module joins here.
+
+#include <QString>
+#include <QStringList>
+
+namespace Global {
+
+// ---- Busy cursor
+// Nesting depth of busy sections; never below 0.
+int BusyCount();
+// BusyCount + 1; the screen cursor becomes the hourglass.
+void BeginBusyCursor();
+// BusyCount - 1 (never below 0); at 0 the default cursor comes back.
+void EndBusyCursor();
+// Drops all nesting at once; error handlers call it before they show a message.
+void ResetBusyCursor();
+
+// ---- Command line
+// The program's parameters (without the program itself). Tests may set them; an empty set is kept as given.
+QStringList ParamList();
+void SetParamList(const QStringList &Params);
+// Back to the process's own command line.
+void ClearParamList();
+
+// ---- Numbers
+// X + 0.5 truncated for X >= 0, X - 0.5 truncated otherwise.
+double RoundHalfAwayFromZero(double X);
+// Rounds X * 10^N half away from zero and divides again (10^N exact; 1 for N <= 0).
+double RoundToDecimals(int N, double X);
+double RoundTo2Decimals(double X);
+
+// ---- Text
+// The part of Text before (Before) or after the first Delimiter; empty when Delimiter does not occur.
+QString SplitAtDelimiter(const QString &Text, const QString &Delimiter, bool Before);
+
+} // namespace Global

@@ -1,0 +1,18 @@
+#include "vek/shell/Scafold.h"
+
+namespace Scafold {
+namespace {
+TMainWindowHooks *g_form = nullptr;
+}
+
+TMainWindowHooks *ScafoldForm()
+{
+    return g_form;
+}
+
+void SetScafoldForm(TMainWindowHooks *Form)
+{
+    g_form = Form;
+}
+
+} // namespace Scafold

@@ -1,0 +1,27 @@
+#pragma once
+// What the data services ask of the main window. The main window registers itself when it is created and
+// unregisters when it closes; until then (and in tests without a window) there is none, and the services that
+// would show progress or counts on it do nothing.
+
+#include <QString>
+
+class TMainWindowHooks {
+public:
+    virtual ~TMainWindowHooks() = default;
+    // The window and its status bar are visible.
+    virtual bool StatusBarShowing() const = 0;
+    // Mode 0 starts a run with Value as maximum, 1 sets the position to Value, 2 advances by one.
+    virtual void ShowStatusBarProgress(int Mode, int Value) = 0;
+    // Hides the progress bar, clears status panel 1 (when there is more than one panel) and repaints.
+    virtual void HideStatusBarProgress() = 0;
+    virtual QString Caption() const = 0;
+    virtual void SetCaption(const QString &Caption) = 0;
+};
+
+namespace Scafold {
+
+// The main window, or nullptr.
+TMainWindowHooks *ScafoldForm();
+void SetScafoldForm(TMainWindowHooks *Form);
+
+} // namespace Scafold

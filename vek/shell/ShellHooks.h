@@ -1,0 +1,23 @@
+#pragma once
+// Connects the runtime libraries' shell hooks to the shell's own message box and error trap, so that every
+// message and error of the program goes through one box and one trap (and one seam for tests).
+
+#include "lib/ovglob/AppHooks.h"
+
+class TShellHooks : public TAppHooks {
+public:
+    // A message of the libraries: the shell's box, kind note, centred, captioned with the application's name.
+    void ShowMessage(const QString &text) override;
+    // The application's exception handler: the error trap without a routine name; never raises (it runs for slots
+    // and event handlers), so Abort there only ends the handler that failed.
+    void HandleException(std::exception_ptr e) override;
+    // The shell's trap; Abort raises EAbort in the caller.
+    void ShowErrorTrap(std::exception_ptr e, const QString &routine) override;
+};
+
+namespace ShellHooks {
+
+// Installs the shell's hooks for the runtime libraries (start-up, and tests that drive library code).
+void InstallShellHooks();
+
+} // namespace ShellHooks
