@@ -1,0 +1,35 @@
+#pragma once
+
+// Collects a run's timings so a benchmark program can print the ratios it is judged by after the table.
+// CPU time is printed beside wall time: on a shared machine it is the steadier of the two.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      FReal[r.benchmark_name()] = r.GetAdjustedRealTime();
+      FCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // Time of the benchmark whose name starts with `a` over that of `b`; 0 when either did not run.
+  double RealRatio(const char* a, const char* b) const { return Ratio(FReal, a, b); }
+  double CpuRatio(const char* a, const char* b) const { return Ratio(FCpu, a, b); }
+
+ private:
+  static double Ratio(const std::map<std::string, double>& times, const char* a, const char* b) {
+    auto find = [&](const char* prefix) {
+      for (const auto& [name, t] : times)
+        if (name.rfind(prefix, 0) == 0) return t;
+      return 0.0;
+    };
+    const double y = find(b);
+    return y > 0 ? find(a) / y : 0.0;
+  }
+  std::map<std::string, double> FReal, FCpu;
+};
