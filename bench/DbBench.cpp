@@ -3,6 +3,7 @@
 //  - appending 100,000 rows through a TovTable inside one transaction, against one prepared INSERT.
 // Run: db_bench (it prints the two ratios after the timings).
 
+#include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -199,26 +199,6 @@ BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Collects the timings so the ratios can be printed after the run.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
-double Ratio(const TRatioReporter& r, const char* a, const char* b) {
-  auto find = [&](const char* prefix) {
-    for (const auto& [name, t] : r.Times)
-      if (name.rfind(prefix, 0) == 0) return t;
-    return 0.0;
-  };
-  const double y = find(b);
-  return y > 0 ? find(a) / y : 0.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,10 +206,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("ratio open+read TovQuery / sqlite3: %.2f (target <= 2.0)\n",
-              Ratio(reporter, "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite"));
-  std::printf("ratio append TovTable / prepared INSERT: %.2f (target <= 3.0)\n",
-              Ratio(reporter, "BM_Append_TovTable", "BM_Append_PreparedInsert"));
+  const auto print = [&](const char* what, const char* a, const char* b, const char* target) {
+    std::printf("ratio %s: %.2f wall, %.2f CPU (target <= %s)\n", what, reporter.RealRatio(a, b),
+                reporter.CpuRatio(a, b), target);
+  };
+  print("open+read TovQuery / sqlite3", "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite", "1.5");
+  print("append TovTable / prepared INSERT", "BM_Append_TovTable", "BM_Append_PreparedInsert", "2.0");
   std::fflush(stdout);
   benchmark::Shutdown();
   // Before the process's statics go: the database belongs to the session list.
