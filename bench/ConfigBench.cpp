@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <cstdio>
-
 #include <unistd.h>
 
 namespace {
@@ -102,13 +100,9 @@ BENCHMARK(BM_Config_QueryMode)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("ratio settings table mode / query mode: %.2f wall, %.2f CPU (target <= 2.0)\n",
-              reporter.RealRatio("BM_Config_TableMode", "BM_Config_QueryMode"),
-              reporter.CpuRatio("BM_Config_TableMode", "BM_Config_QueryMode"));
-  std::fflush(stdout);
+  reporter.RunAll(argc, argv);
+  reporter.Print("settings table mode / query mode", "BM_Config_TableMode", "BM_Config_QueryMode", "2.0");
   benchmark::Shutdown();
   ConfigFiler::FinaliseConfigFiler();
   db.reset();

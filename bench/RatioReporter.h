@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -16,6 +17,16 @@ class TRatioReporter : public benchmark::ConsoleReporter {
       FCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+  // Runs the program's benchmarks (the command line's filters apply) into this reporter.
+  void RunAll(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(this);
+  }
+  // One line: the ratio of benchmark `a` over `b`, wall and CPU, and its target.
+  void Print(const char* what, const char* a, const char* b, const char* target) const {
+    std::printf("ratio %s: %.2f wall, %.2f CPU (target <= %s)\n", what, RealRatio(a, b), CpuRatio(a, b), target);
+    std::fflush(stdout);
   }
   // Time of the benchmark whose name starts with `a` over that of `b`; 0 when either did not run.
   double RealRatio(const char* a, const char* b) const { return Ratio(FReal, a, b); }

@@ -83,37 +83,40 @@ QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
   }
 }
 
-// Stores one column of the current row as ReadValue reads it, without making a variant.
+// Stores one column of the current row as ReadValue reads it, without making a variant. The column's value is
+// read through one sqlite3_column_value call instead of two or three sqlite3_column_* calls, each of which takes
+// the connection's lock: the connection serves one thread, so the unprotected value is safe to read here.
 void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TFieldType type) {
-  const int storage = sqlite3_column_type(s, c);
+  sqlite3_value* v = sqlite3_column_value(s, c);
+  const int storage = sqlite3_value_type(v);
   if (storage == SQLITE_NULL) return;  // a new record's cells are Null
   auto text = [&] {
-    const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-    store.SetUtf8(rec, col, p, sqlite3_column_bytes(s, c));
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    store.SetUtf8(rec, col, p, sqlite3_value_bytes(v));
   };
   auto bytes = [&] {
-    const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
-    store.SetBytes(rec, col, p, sqlite3_column_bytes(s, c));
+    const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+    store.SetBytes(rec, col, p, sqlite3_value_bytes(v));
   };
   switch (type) {
     case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftGuid: case ftFmtMemo:
       return text();
     case ftInteger: case ftSmallint: case ftWord: case ftAutoInc:
       if (storage == SQLITE_INTEGER) {
-        const qint64 v = sqlite3_column_int64(s, c);
-        if (v >= INT_MIN && v <= INT_MAX) return store.SetInt32(rec, col, int(v));
-        return store.SetInt64(rec, col, v);
+        const qint64 i = sqlite3_value_int64(v);
+        if (i >= INT_MIN && i <= INT_MAX) return store.SetInt32(rec, col, int(i));
+        return store.SetInt64(rec, col, i);
       }
-      if (storage == SQLITE_FLOAT) return store.SetInt32(rec, col, int(std::llround(sqlite3_column_double(s, c))));
+      if (storage == SQLITE_FLOAT) return store.SetInt32(rec, col, int(std::llround(sqlite3_value_double(v))));
       break;
     case ftLargeint:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetInt64(rec, col, sqlite3_column_int64(s, c));
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetInt64(rec, col, sqlite3_value_int64(v));
       break;
     case ftBoolean:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetBool(rec, col, sqlite3_column_double(s, c) != 0);
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetBool(rec, col, sqlite3_value_double(v) != 0);
       break;
     case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftFMTBcd:
-      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetDouble(rec, col, sqlite3_column_double(s, c));
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetDouble(rec, col, sqlite3_value_double(v));
       break;
     case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
       return bytes();
@@ -121,8 +124,8 @@ void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TFi
       break;
   }
   switch (storage) {
-    case SQLITE_INTEGER: return store.SetInt64(rec, col, sqlite3_column_int64(s, c));
-    case SQLITE_FLOAT: return store.SetDouble(rec, col, sqlite3_column_double(s, c));
+    case SQLITE_INTEGER: return store.SetInt64(rec, col, sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return store.SetDouble(rec, col, sqlite3_value_double(v));
     case SQLITE_BLOB: return bytes();
     default: return text();
   }
@@ -401,21 +404,31 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
           target = &t;
         }
     if (!target) target = &FTargets.front();
-    QStringList cols, marks;
+    // The text depends only on which columns were assigned: appending many rows builds it once.
+    quint64 assigned = 0;
     QVariantList binds;
     for (int k = 0; k < target->Slots.size(); ++k) {
       const QVariant& v = values.V[target->Slots[k]];
       if (v.isNull()) continue;
-      cols << SqlName(target->Columns[k]);
-      marks << QStringLiteral("?");
+      if (k < 64) assigned |= quint64(1) << k;
       binds << StorageValue(v);
     }
-    const QString sql =
-        cols.isEmpty()
-            ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
-            : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                  .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
+    const bool memo = target->Slots.size() <= 64;
+    QString sql = memo ? target->InsertSql.value(assigned) : QString();
+    if (sql.isEmpty()) {
+      QStringList cols, marks;
+      for (int k = 0; k < target->Slots.size(); ++k) {
+        if (values.V[target->Slots[k]].isNull()) continue;
+        cols << SqlName(target->Columns[k]);
+        marks << QStringLiteral("?");
+      }
+      sql = cols.isEmpty()
+                ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
+                : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                      .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+      if (memo) target->InsertSql.insert(assigned, sql);
+    }
     {
       TCachedStatement st(sql);
       for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);

@@ -1,55 +1,104 @@
 #include "platform/db/RowStore.h"
 
-#include <QStringDecoder>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+// Blocks of closed results, kept for the next result up to a bound; the rest go back to the system.
+class TBlockPool {
+ public:
+  static constexpr size_t MaxBlocks = 128;  // 32 MB
+
+  char* Take() {
+    {
+      std::lock_guard<std::mutex> lock(FLock);
+      if (!FFree.empty()) {
+        char* b = FFree.back();
+        FFree.pop_back();
+        return b;
+      }
+    }
+    return new char[TRowStore::BlockSize];
+  }
+  void Give(std::vector<char*>& blocks) {
+    std::lock_guard<std::mutex> lock(FLock);
+    for (char* b : blocks) {
+      if (FFree.size() < MaxBlocks)
+        FFree.push_back(b);
+      else
+        delete[] b;
+    }
+    blocks.clear();
+  }
+ private:
+  std::mutex FLock;
+  std::vector<char*> FFree;
+};
+
+// Never destroyed: datasets held by other statics give their blocks back during the process's exit.
+TBlockPool& Pool() {
+  static TBlockPool* pool = new TBlockPool;
+  return *pool;
+}
+
+}  // namespace
+
+void TRowStore::Clear() {
+  Pool().Give(FCellBlocks);
+  Pool().Give(FDataBlocks);
+  FLargeData.clear();
+  FDataUsed = BlockSize;
+  FRecords = 0;
+}
+
+int TRowStore::AddRecord() {
+  const int at = FRecords & ((1 << FShift) - 1);
+  if (at == 0) {
+    FCellBlocks.push_back(Pool().Take());
+    // The kinds of the whole block start Null; payloads are written before they are read.
+    std::memset(FCellBlocks.back(), Null, size_t(FWidth) << FShift);
+  }
+  return FRecords++;
+}
+
+void TRowStore::PutData(int rec, int col, TKind kind, const char* data, qsizetype len) {
+  const qsizetype need = len + qsizetype(sizeof(quint32));
+  char* to = nullptr;
+  if (need > BlockSize / 4) {
+    FLargeData.push_back(std::make_unique<char[]>(size_t(need)));
+    to = FLargeData.back().get();
+  } else {
+    FDataUsed = (FDataUsed + 3) & ~qsizetype(3);
+    if (FDataUsed + need > BlockSize) {
+      FDataBlocks.push_back(Pool().Take());
+      FDataUsed = 0;
+    }
+    to = FDataBlocks.back() + FDataUsed;
+    FDataUsed += need;
+  }
+  const quint32 n = quint32(len);
+  std::memcpy(to, &n, sizeof n);
+  if (len > 0) std::memcpy(to + sizeof n, data, size_t(len));
+  Put(rec, col, kind).P = to;
+}
 
 QVariant TRowStore::Value(int rec, int col) const {
-  const TCell& c = Cell(rec, col);
-  switch (c.Kind) {
-    case Int32: return int(c.I);
-    case Int64: return qint64(c.I);
-    case Bool: return c.I != 0;
-    case Double: return c.D;
-    case Text: return QString(reinterpret_cast<const QChar*>(FChars.data() + c.Off), qsizetype(c.Len));
-    case Bytes: return QByteArray(FBytes.data() + c.Off, qsizetype(c.Len));
+  const TPayload& p = *PayloadAt(rec, col);
+  switch (*KindAt(rec, col)) {
+    case Int32: return int(p.I);
+    case Int64: return qint64(p.I);
+    case Bool: return p.I != 0;
+    case Double: return p.D;
+    case Text:
+    case Bytes: {
+      quint32 n = 0;
+      std::memcpy(&n, p.P, sizeof n);
+      if (*KindAt(rec, col) == Text) return QString::fromUtf8(p.P + sizeof n, qsizetype(n));
+      return QByteArray(p.P + sizeof n, qsizetype(n));
+    }
     default: return QVariant();
   }
-}
-
-void TRowStore::SetUtf8(int rec, int col, const char* utf8, qsizetype len) {
-  const size_t off = FChars.size();
-  FChars.resize(off + size_t(len));  // UTF-16 never needs more units than UTF-8 has bytes
-  char16_t* out = FChars.data() + off;
-  qsizetype n = 0;
-  while (n < len && static_cast<unsigned char>(utf8[n]) < 0x80) {
-    out[n] = char16_t(utf8[n]);
-    ++n;
-  }
-  if (n < len) {
-    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar* end = decode.appendToBuffer(reinterpret_cast<QChar*>(out + n), QByteArrayView(utf8 + n, len - n));
-    n = reinterpret_cast<const char16_t*>(end) - out;
-  }
-  FChars.resize(off + size_t(n));
-  TCell& c = Put(rec, col, Text);
-  c.Off = off;
-  c.Len = quint32(n);
-}
-
-void TRowStore::SetText(int rec, int col, const QString& v) {
-  const size_t off = FChars.size();
-  FChars.insert(FChars.end(), reinterpret_cast<const char16_t*>(v.utf16()),
-                reinterpret_cast<const char16_t*>(v.utf16()) + v.size());
-  TCell& c = Put(rec, col, Text);
-  c.Off = off;
-  c.Len = quint32(v.size());
-}
-
-void TRowStore::SetBytes(int rec, int col, const char* data, qsizetype len) {
-  const size_t off = FBytes.size();
-  FBytes.insert(FBytes.end(), data, data + len);
-  TCell& c = Put(rec, col, Bytes);
-  c.Off = off;
-  c.Len = quint32(len);
 }
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {
