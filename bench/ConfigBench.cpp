@@ -13,8 +13,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 namespace {
 
 constexpr int Records = 3000;
@@ -60,8 +58,6 @@ void MakeDatabase() {
     fill.ExecSQL();
   }
   db->Commit();
-  // The fill's pages are written out now, not during the first benchmark's commits.
-  ::sync();
 }
 
 void UseMode(ConfigFiler::TConfigMode mode) {
@@ -72,22 +68,25 @@ void UseMode(ConfigFiler::TConfigMode mode) {
   for (int loc = 1; loc <= 4; ++loc) ConfigFiler::SetConfigDatabase(loc, Alias);
 }
 
+qint64 Round(int round) {
+  qint64 sum = 0;
+  for (int i = 0; i < Operations; ++i) {
+    const int k = (i * 37 + round) % (Records / 3 + 20);  // a few domains are missing
+    const int location = i % 2 == 0 ? 2 : 3;
+    if (i % 11 == 10)
+      ConfigFiler::SetConfigString(location, Domain(k), QString::number(i + round));
+    else
+      sum += ConfigFiler::GetConfigString(location, Domain(k), QString()).size();
+  }
+  return sum;
+}
+
 void Work(benchmark::State& state, ConfigFiler::TConfigMode mode) {
   UseMode(mode);
+  // An untimed round first: the disk's backlog from the fill (or the other mode's writes) is not the mode's cost.
   int round = 0;
-  for (auto _ : state) {
-    qint64 sum = 0;
-    for (int i = 0; i < Operations; ++i) {
-      const int k = (i * 37 + round) % (Records / 3 + 20);  // a few domains are missing
-      const int location = i % 2 == 0 ? 2 : 3;
-      if (i % 11 == 10)
-        ConfigFiler::SetConfigString(location, Domain(k), QString::number(i + round));
-      else
-        sum += ConfigFiler::GetConfigString(location, Domain(k), QString()).size();
-    }
-    benchmark::DoNotOptimize(sum);
-    ++round;
-  }
+  Round(round++);
+  for (auto _ : state) benchmark::DoNotOptimize(Round(round++));
 }
 
 void BM_Config_TableMode(benchmark::State& state) { Work(state, ConfigFiler::cmTables); }
