@@ -1,8 +1,11 @@
 // The dataset layer against the bare SQLite C API on the same file:
 //  - opening a 100,000-row, 10-column SELECT through TovQuery and reading every field of every row;
-//  - appending 100,000 rows through a TovTable inside one transaction, against one prepared INSERT.
-// Run: db_bench (it prints the two ratios after the timings).
+//  - appending 100,000 rows through a TovTable inside one transaction, against one prepared INSERT;
+//  - what screens do most: opening, reading and closing a one-row query 10,000 times (the same text, the key
+//    bound), against one prepared statement bound, stepped and reset.
+// Run: db_bench (it prints the three ratios after the timings).
 
+#include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 
 #include <benchmark/benchmark.h>
@@ -13,8 +16,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
-#include <map>
 
 namespace {
 
@@ -107,6 +108,21 @@ void BM_OpenSelect_TovQuery(benchmark::State& state) {
   }
 }
 
+// Reads every column of the current row as a program using the C API would.
+qint64 ReadRawRow(sqlite3_stmt* st) {
+  qint64 sum = 0;
+  const int n = sqlite3_column_count(st);
+  for (int c = 0; c < n; ++c) {
+    switch (sqlite3_column_type(st, c)) {
+      case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
+      case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(st, c)); break;
+      case SQLITE_TEXT: sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0); break;
+      default: break;
+    }
+  }
+  return sum;
+}
+
 void BM_OpenSelect_Sqlite(benchmark::State& state) {
   sqlite3* db = RawConnection();
   for (auto _ : state) {
@@ -114,17 +130,7 @@ void BM_OpenSelect_Sqlite(benchmark::State& state) {
     sqlite3_prepare_v2(db, "SELECT ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes, ID FROM Big", -1, &st,
                        nullptr);
     qint64 sum = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const int n = sqlite3_column_count(st);
-      for (int c = 0; c < n; ++c) {
-        switch (sqlite3_column_type(st, c)) {
-          case SQLITE_INTEGER: sum += sqlite3_column_int64(st, c); break;
-          case SQLITE_FLOAT: sum += qint64(sqlite3_column_double(st, c)); break;
-          case SQLITE_TEXT: sum += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0); break;
-          default: break;
-        }
-      }
-    }
+    while (sqlite3_step(st) == SQLITE_ROW) sum += ReadRawRow(st);
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(sum);
   }
@@ -194,43 +200,59 @@ void BM_Append_PreparedInsert(benchmark::State& state) {
   }
 }
 
+constexpr int Lookups = 10000;
+const char* const LookupSql = "SELECT Name, Area, Cost FROM Big WHERE ID = :ID";
+
+void BM_OneRow_TovQuery(benchmark::State& state) {
+  Database();
+  TovQuery q;
+  q.SetDatabaseName(Alias);
+  q.SetSQL(LookupSql);
+  for (auto _ : state) {
+    qint64 sum = 0;
+    for (int i = 0; i < Lookups; ++i) {
+      q.ParamByName("ID").SetAsInteger(i * 7 % Rows + 1);
+      q.Open();
+      for (int f = 0; f < 3; ++f) sum += q.Field(f)->Value().isNull() ? 0 : 1;
+      q.Close();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
+void BM_OneRow_Sqlite(benchmark::State& state) {
+  sqlite3* db = RawConnection();
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT Name, Area, Cost FROM Big WHERE ID = ?", -1, &st, nullptr);
+  for (auto _ : state) {
+    qint64 sum = 0;
+    for (int i = 0; i < Lookups; ++i) {
+      sqlite3_bind_int(st, 1, i * 7 % Rows + 1);
+      while (sqlite3_step(st) == SQLITE_ROW) sum += ReadRawRow(st);
+      sqlite3_reset(st);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_finalize(st);
+}
+
 BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Collects the timings so the ratios can be printed after the run.
-class TRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> Times;
-};
-
-double Ratio(const TRatioReporter& r, const char* a, const char* b) {
-  auto find = [&](const char* prefix) {
-    for (const auto& [name, t] : r.Times)
-      if (name.rfind(prefix, 0) == 0) return t;
-    return 0.0;
-  };
-  const double y = find(b);
-  return y > 0 ? find(a) / y : 0.0;
-}
+BENCHMARK(BM_OneRow_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneRow_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
   TRatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("ratio open+read TovQuery / sqlite3: %.2f (target <= 2.0)\n",
-              Ratio(reporter, "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite"));
-  std::printf("ratio append TovTable / prepared INSERT: %.2f (target <= 3.0)\n",
-              Ratio(reporter, "BM_Append_TovTable", "BM_Append_PreparedInsert"));
-  std::fflush(stdout);
+  reporter.RunAll(argc, argv);
+  reporter.Print("open+read TovQuery / sqlite3", "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite", "1.5");
+  reporter.Print("append TovTable / prepared INSERT", "BM_Append_TovTable", "BM_Append_PreparedInsert", "2.0");
+  reporter.Print("one-row open+read+close TovQuery / prepare-bind-step-reset", "BM_OneRow_TovQuery",
+                 "BM_OneRow_Sqlite", "2.0");
   benchmark::Shutdown();
   // Before the process's statics go: the database belongs to the session list.
   sqlite3_close(raw);

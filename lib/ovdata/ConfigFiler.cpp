@@ -1,8 +1,11 @@
 #include "lib/ovdata/ConfigFiler.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/db/DataVersion.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Classes.h"
+
+#include <QHash>
 
 #include <array>
 #include <memory>
@@ -14,6 +17,23 @@ const QString kNotSet = QStringLiteral("ConfigFiler: DatabaseName not set");
 const QString kNoDatabase = QStringLiteral("ConfigFiler: GetConfigDatabase returned nil");
 const QString kUnsupported = QStringLiteral("Unsupported config location");
 
+// Table mode keeps each database's Config rows in memory for the reads and writes of every location on it: one
+// table dataset in the Domain index's order, and Value1 of the first record of each domain (and of each user and
+// domain) in that order, as the filter and locate of a location's read find it (records of one user and domain
+// come in the same order in either index). The rows are read again only when the file's version says something
+// changed since: another program committed, or this process wrote other than through this table.
+struct TRowRef {
+    QString Value1;
+    TBookmark Row = 0;
+};
+
+struct TTableCache {
+    std::unique_ptr<TovTable> Table;
+    bool Trusted = false;  // read outside a transaction, and the version it was read at
+    TDataVersion Version;
+    QHash<QString, TRowRef> Rows;
+};
+
 // Process-wide state of the store: one set, kept without locks (GUI thread only).
 struct TState {
     QString UserName;
@@ -24,6 +44,7 @@ struct TState {
     QString SessionName;
     std::array<std::unique_ptr<TDBDataSet>, 7> Datasets;
     bool Location6Write = false;
+    QHash<QString, std::shared_ptr<TTableCache>> Tables;  // by database name in lower case
 };
 
 TState &State()
@@ -63,8 +84,87 @@ QString TableFilter(TConfigLocation loc, const QString &domain)
     return filter;
 }
 
-// The cached table stays open between calls; its rows are read again so that records written through the
-// other locations' datasets (or by other programs) are seen.
+// Keys of the table cache: text compares without regard to case, as the filter and locate of a read do.
+QString DomainKey(const QString &domain)
+{
+    return QChar(1) + domain.toCaseFolded();
+}
+
+QString UserDomainKey(const QString &user, const QString &domain)
+{
+    return user.toCaseFolded() + QChar(0) + domain.toCaseFolded();
+}
+
+QString KeyFor(TConfigLocation loc, const QString &domain)
+{
+    return UsesUser(loc) ? UserDomainKey(State().UserName, domain) : DomainKey(domain);
+}
+
+void ForgetTables()
+{
+    State().Tables.clear();
+}
+
+void OnPostStub(TDataSet *dataSet);
+
+// The database's shared table, open, unfiltered and read again when the file changed since it was read.
+TTableCache &FreshTable(TTableCache &c)
+{
+    TovTable *t = c.Table.get();
+    if (t->Active() && t->Filtered())
+        t->SetFiltered(false);
+    const TDataVersion now = DataVersion::Of(*t->OpenDatabase());
+    if (c.Trusted && t->Active() && now.SameData(c.Version))
+        return c;
+    c.Trusted = false;
+    c.Rows.clear();
+    if (t->Active())
+        t->Refresh();
+    else
+        t->Open();
+    TField *domain = t->FieldByName(QStringLiteral("Domain"));
+    TField *user = t->FieldByName(QStringLiteral("UserName"));
+    TField *value1 = t->FieldByName(QStringLiteral("Value1"));
+    c.Rows.reserve(2 * t->RecordCount());
+    for (t->First(); !t->Eof(); t->Next()) {
+        const TRowRef ref{value1->AsString(), t->GetBookmark()};
+        const QString d = domain->AsString();
+        for (const QString &key : {DomainKey(d), UserDomainKey(user->AsString(), d)})
+            if (!c.Rows.contains(key))
+                c.Rows.insert(key, ref);
+    }
+    c.Version = now;
+    // Rows read inside a transaction may be rolled back: they serve this call only.
+    c.Trusted = !now.InTransaction;
+    return c;
+}
+
+// After this process posted a record through the shared table: the record goes into the cache, which stays
+// trusted when nothing else changed the file meanwhile.
+void NoteOwnWrite(TTableCache &c)
+{
+    if (!c.Trusted)
+        return;
+    TovTable *t = c.Table.get();
+    const TDataVersion now = DataVersion::Of(*t->OpenDatabase());
+    if (now.InTransaction || now.Connection != c.Version.Connection || now.FileVersion != c.Version.FileVersion) {
+        c.Trusted = false;
+        return;
+    }
+    const QString d = t->FieldByName(QStringLiteral("Domain"))->AsString();
+    const TRowRef ref{t->FieldByName(QStringLiteral("Value1"))->AsString(), t->GetBookmark()};
+    for (const QString &key : {DomainKey(d), UserDomainKey(t->FieldByName(QStringLiteral("UserName"))->AsString(), d)}) {
+        const auto it = c.Rows.find(key);
+        if (it == c.Rows.end())
+            c.Rows.insert(key, ref);
+        else if (it->Row == ref.Row)
+            it->Value1 = ref.Value1;
+    }
+    c.Version = now;
+}
+
+// The location's table is re-read on each open, so that records written through other datasets (or by other
+// programs) are seen.
 void OpenTableOn(TDBDataSet *ds, TConfigLocation loc, const QString &domain)
 {
     ds->SetFilter(TableFilter(loc, domain));
@@ -75,6 +175,33 @@ void OpenTableOn(TDBDataSet *ds, TConfigLocation loc, const QString &domain)
         ds->Refresh();
     else
         ds->Open();
+}
+
+const QString kAccessError =
+    QStringLiteral("ConfigFiler.LocalOpenConfig() : Unable to access configuration information - ");
+
+// Table mode: the rows of the location's database, fresh; nullptr in query mode.
+TTableCache *TableOf(TConfigLocation loc, const QString &domain)
+{
+    if (domain.isEmpty())
+        throw Exception(QStringLiteral("No domain supplied for ConfigFiler"));
+    TDBDataSet *ds = GetConfigQuery(loc);
+    if (!dynamic_cast<TovTable *>(ds))
+        return nullptr;
+    std::shared_ptr<TTableCache> &slot = State().Tables[ds->DatabaseName().toLower()];
+    if (!slot) {
+        slot = std::make_shared<TTableCache>();
+        slot->Table = std::make_unique<TovTable>();
+        slot->Table->SetDatabaseName(ds->DatabaseName());
+        slot->Table->SetTableName(QStringLiteral("Config"));
+        slot->Table->SetIndexName(QStringLiteral("Domain"));
+        slot->Table->BeforePost = OnPostStub;
+    }
+    try {
+        return &FreshTable(*slot);
+    } catch (const Exception &e) {
+        throw Exception(kAccessError + e.Message());
+    }
 }
 
 TovDataSetProperties *Properties(TDBDataSet *ds)
@@ -147,9 +274,7 @@ TDBDataSet *LocalOpenConfig(TConfigLocation loc, const QString &domain, bool &fo
                 found = ds->Locate(QStringLiteral("Domain"), QVariant(domain), {loCaseInsensitive});
         }
     } catch (const Exception &e) {
-        throw Exception(
-            QStringLiteral("ConfigFiler.LocalOpenConfig() : Unable to access configuration information - ") +
-            e.Message());
+        throw Exception(kAccessError + e.Message());
     }
     return ds;
 }
@@ -201,6 +326,11 @@ QString ReadValue1(TConfigLocation loc, const QString &domain, bool &found)
         return found ? value : ReadValue1(4, domain, found);
     }
     if (!State().RegistryMode) {
+        if (const TTableCache *table = TableOf(loc, domain)) {
+            const auto it = table->Rows.constFind(KeyFor(loc, domain));
+            found = it != table->Rows.constEnd();
+            return found ? it->Value1 : QString();
+        }
         TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
         return found ? ds->FieldByName(QStringLiteral("Value1"))->AsString() : QString();
     }
@@ -231,10 +361,28 @@ void SetFieldText(TDBDataSet *ds, const QString &field, const QString &value)
 }
 
 // The domain's record in edit mode: found and edited, or appended for the domain and the location's user scope.
+void NoteOwnWrite(TConfigLocation loc)
+{
+    TDBDataSet *ds = GetConfigQuery(loc);
+    if (const auto it = State().Tables.constFind(ds->DatabaseName().toLower()); it != State().Tables.constEnd())
+        NoteOwnWrite(**it);
+}
+
 TDBDataSet *EditOrAppend(TConfigLocation loc, const QString &domain)
 {
     bool found = false;
-    TDBDataSet *ds = LocalOpenConfig(loc, domain, found);
+    TDBDataSet *ds = nullptr;
+    if (TTableCache *table = TableOf(loc, domain)) {
+        // Posted through the shared table, stamped as the location's own dataset would stamp it.
+        table->Table->SetFilterByID(NeedsClientFilter(loc));
+        ds = table->Table.get();
+        const auto it = table->Rows.constFind(KeyFor(loc, domain));
+        found = it != table->Rows.constEnd();
+        if (found)
+            ds->GotoBookmark(it->Row);
+    } else {
+        ds = LocalOpenConfig(loc, domain, found);
+    }
     if (found) {
         ds->Edit();
     } else {
@@ -280,6 +428,7 @@ void WriteValue1(TConfigLocation location, const QString &domain, const QString 
         TLocation6Write flag(loc == 6);
         SetFieldText(ds, QStringLiteral("Value1"), value);
         ds->Post();
+        NoteOwnWrite(loc);
         return;
     }
     const QString key = RegistryKeyPath(loc);
@@ -306,6 +455,7 @@ void WriteValues2To5(TConfigLocation loc, const QString &domain, const QString &
     SetFieldText(ds, QStringLiteral("Value5"), v5);
     SetFieldText(ds, QStringLiteral("UserName"), UsesUser(loc) ? State().UserName : QString());
     ds->Post();  // the before-post handler applies the client stamp
+    NoteOwnWrite(loc);
 }
 
 void ReadValues2To5(TConfigLocation loc, const QString &domain, QString &v2, QString &v3, QString &v4, QString &v5)
@@ -325,6 +475,7 @@ void ReadValues2To5(TConfigLocation loc, const QString &domain, QString &v2, QSt
 
 void FreeDatasets()
 {
+    ForgetTables();
     for (auto &ds : State().Datasets) {
         try {
             ds.reset();
@@ -346,6 +497,7 @@ void SetConfigUserName(const QString &UserName, bool Administrator)
 void SetConfigMode(TConfigMode Mode)
 {
     State().Mode = Mode;
+    ForgetTables();
 }
 
 void SetConfigDatabase(TConfigLocation Location, const QString &DatabaseName)
@@ -361,6 +513,7 @@ void SetConfigDatabase(TConfigLocation Location, const QString &DatabaseName)
         State().RegistryMode = false;
     }
     State().DatabaseNames[Location] = name;
+    ForgetTables();
     if (Location == 3)
         State().DatabaseNames[6] = name;
 }

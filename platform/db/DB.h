@@ -2,6 +2,7 @@
 
 // Datasets, fields, parameters, definitions and data sources: the engine-neutral part of the dataset layer.
 
+#include "platform/db/RowStore.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -621,10 +622,13 @@ class TDataSet {
  protected:
 
  public:
-  // A buffered row: the result's columns (hidden ones included), then calculated and lookup values.
+  // A buffered row: the result's columns (hidden ones included), then calculated and lookup values. A row read
+  // from the engine keeps its values in the dataset's flat store (Rec) until something needs them as variants
+  // (an edit, calculated fields): then V holds every slot and is what counts.
   struct TRow {
     qint64 Id = 0;
     QList<QVariant> V;
+    int Rec = -1;
   };
   // A column of the result as the engine describes it.
   struct TColumnDesc {
@@ -663,6 +667,13 @@ class TDataSet {
   virtual std::unique_ptr<TField> MakeField(TFieldType type, const QString& name, int size);
   // Reads the rows again: fields stay the same objects when the columns are the same.
   void RereadRows();
+  // A slot of a row, wherever it is kept.
+  QVariant RowValue(const TRow& row, int slot) const {
+    if (!row.V.isEmpty()) return slot >= 0 && slot < row.V.size() ? row.V[slot] : QVariant();
+    return row.Rec >= 0 && slot >= 0 && slot < FStore.Width() ? FStore.Value(row.Rec, slot) : QVariant();
+  }
+  // Gives the row its values as variants (every slot), for editing and calculation.
+  void Materialize(TRow& row) const;
 
   void SetState(TDataSetState s);
   void DataEvent(TDataEvent event, TField* field = nullptr);
@@ -681,6 +692,7 @@ class TDataSet {
 
   std::vector<TColumnDesc> FColumns;
   QList<TRow> FRows;
+  TRowStore FStore;  // values of the rows read from the engine (the result's columns)
   QString FName;
 
  private:
@@ -694,7 +706,7 @@ class TDataSet {
   bool RecordVisible(const TRow& row);
   void DoScroll(int newPos, bool notify = true);
   void SetFieldValue(TField* f, const QVariant& v);
-  const QVariant& FieldRaw(const TField* f) const;
+  QVariant FieldRaw(const TField* f) const;
   void CheckActive() const;
   void CheckCurrentRecord() const;
   int FindRow(const QList<TField*>& fields, const QVariantList& values, TLocateOptions options) const;

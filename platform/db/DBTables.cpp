@@ -94,6 +94,54 @@ QVariant ReadValue(sqlite3_stmt* s, int c, TFieldType type) {
   }
 }
 
+// Stores one column of the current row as ReadValue reads it, without making a variant. The column's value is
+// read through one sqlite3_column_value call instead of two or three sqlite3_column_* calls, each of which takes
+// the connection's lock: the connection serves one thread, so the unprotected value is safe to read here.
+void StoreColumn(TRowStore& store, int rec, int col, sqlite3_stmt* s, int c, TFieldType type) {
+  sqlite3_value* v = sqlite3_column_value(s, c);
+  const int storage = sqlite3_value_type(v);
+  if (storage == SQLITE_NULL) return;  // a new record's cells are Null
+  auto text = [&] {
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    store.SetUtf8(rec, col, p, sqlite3_value_bytes(v));
+  };
+  auto bytes = [&] {
+    const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+    store.SetBytes(rec, col, p, sqlite3_value_bytes(v));
+  };
+  switch (type) {
+    case ftString: case ftMemo: case ftFixedChar: case ftWideString: case ftGuid: case ftFmtMemo:
+      return text();
+    case ftInteger: case ftSmallint: case ftWord: case ftAutoInc:
+      if (storage == SQLITE_INTEGER) {
+        const qint64 i = sqlite3_value_int64(v);
+        if (i >= INT_MIN && i <= INT_MAX) return store.SetInt32(rec, col, int(i));
+        return store.SetInt64(rec, col, i);
+      }
+      if (storage == SQLITE_FLOAT) return store.SetInt32(rec, col, int(std::llround(sqlite3_value_double(v))));
+      break;
+    case ftLargeint:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetInt64(rec, col, sqlite3_value_int64(v));
+      break;
+    case ftBoolean:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetBool(rec, col, sqlite3_value_double(v) != 0);
+      break;
+    case ftFloat: case ftCurrency: case ftBCD: case ftDate: case ftTime: case ftDateTime: case ftFMTBcd:
+      if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT) return store.SetDouble(rec, col, sqlite3_value_double(v));
+      break;
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary:
+      return bytes();
+    default:
+      break;
+  }
+  switch (storage) {
+    case SQLITE_INTEGER: return store.SetInt64(rec, col, sqlite3_value_int64(v));
+    case SQLITE_FLOAT: return store.SetDouble(rec, col, sqlite3_value_double(v));
+    case SQLITE_BLOB: return bytes();
+    default: return text();
+  }
+}
+
 // The value as SQLite stores it; currency is kept to its four decimals.
 QVariant StorageValue(const QVariant& v, TFieldType type = ftUnknown) {
   if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1 : 0;
@@ -245,57 +293,54 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
       }
   }
 
-  const int slots = n;
+  FStore.Reset(n);
   while (st.Step()) {
-    TRow r;
-    r.Id = NewRowId();
-    r.V.resize(slots);
-    for (int c = 0; c < n; ++c) r.V[c] = ReadValue(s, c, types[size_t(c)]);
-    FRows.push_back(std::move(r));
+    const int rec = FStore.AddRecord();
+    for (int c = 0; c < n; ++c) StoreColumn(FStore, rec, c, s, c, types[size_t(c)]);
+    FRows.push_back(TRow{NewRowId(), {}, rec});
   }
   st.Reset();  // the rows are buffered: no read lock is kept
 
   // Expression columns take their type from the values read.
+  const int records = FStore.RecordCount();
   for (int c = 0; c < n; ++c) {
     if (!inferred[size_t(c)]) continue;
     TColumnDesc& d = FColumns[size_t(c)];
     TFieldType t = ftUnknown;
-    int maxLen = 0;
     bool large = false;
-    for (const TRow& r : FRows) {
-      const QVariant& v = r.V[c];
-      if (v.isNull()) continue;
+    for (int rec = 0; rec < records; ++rec) {
       TFieldType vt = ftString;
-      switch (v.typeId()) {
-        case QMetaType::LongLong: {
+      switch (FStore.Kind(rec, c)) {
+        case TRowStore::Null: continue;
+        case TRowStore::Int64: {
           vt = ftInteger;
-          const qint64 x = v.toLongLong();
+          const qint64 x = FStore.Value(rec, c).toLongLong();
           if (x < INT_MIN || x > INT_MAX) large = true;
           break;
         }
-        case QMetaType::Double: vt = ftFloat; break;
-        case QMetaType::QByteArray: vt = ftBlob; break;
-        default: maxLen = std::max(maxLen, int(v.toString().size())); break;
+        case TRowStore::Double: vt = ftFloat; break;
+        case TRowStore::Bytes: vt = ftBlob; break;
+        default: break;
       }
       if (t == ftUnknown) t = vt;
       else if (t != vt) t = (t == ftInteger && vt == ftFloat) || (t == ftFloat && vt == ftInteger) ? ftFloat : ftString;
     }
     if (t == ftUnknown) t = ftString;
     if (t == ftInteger && large) t = ftLargeint;
+    int maxLen = 0;
     if (t == ftString) {
-      maxLen = 0;
-      for (const TRow& r : FRows)
-        if (!r.V[c].isNull()) maxLen = std::max(maxLen, int(r.V[c].toString().size()));
+      for (int rec = 0; rec < records; ++rec)
+        if (!FStore.IsNull(rec, c)) maxLen = std::max(maxLen, int(FStore.Value(rec, c).toString().size()));
       if (maxLen > 255) t = ftMemo;
     }
     d.Type = t;
     d.Size = t == ftString ? std::max(maxLen, 255) : 0;
-    for (TRow& r : FRows) {
-      QVariant& v = r.V[c];
-      if (v.isNull()) continue;
-      if (t == ftInteger) v = int(v.toLongLong());
-      else if (t == ftFloat) v = v.toDouble();
-      else if (t == ftString || t == ftMemo) { if (v.typeId() != QMetaType::QString) v = v.toString(); }
+    for (int rec = 0; rec < records; ++rec) {
+      const TRowStore::TKind k = FStore.Kind(rec, c);
+      if (k == TRowStore::Null) continue;
+      if (t == ftInteger) FStore.SetInt32(rec, c, int(FStore.Value(rec, c).toLongLong()));
+      else if (t == ftFloat) FStore.SetDouble(rec, c, FStore.Value(rec, c).toDouble());
+      else if ((t == ftString || t == ftMemo) && k != TRowStore::Text) FStore.SetText(rec, c, FStore.Value(rec, c).toString());
     }
   }
 
@@ -406,21 +451,31 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
           target = &t;
         }
     if (!target) target = &FTargets.front();
-    QStringList cols, marks;
+    // The text depends only on which columns were assigned: appending many rows builds it once.
+    quint64 assigned = 0;
     QVariantList binds;
     for (int k = 0; k < target->Slots.size(); ++k) {
       const QVariant& v = values.V[target->Slots[k]];
       if (v.isNull()) continue;
-      cols << SqlName(target->Columns[k]);
-      marks << QStringLiteral("?");
+      if (k < 64) assigned |= quint64(1) << k;
       binds << StorageValue(v, FColumns[size_t(target->Slots[k])].Type);
     }
-    const QString sql =
-        cols.isEmpty()
-            ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
-            : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                  .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
+    const bool memo = target->Slots.size() <= 64;
+    QString sql = memo ? target->InsertSql.value(assigned) : QString();
+    if (sql.isEmpty()) {
+      QStringList cols, marks;
+      for (int k = 0; k < target->Slots.size(); ++k) {
+        if (values.V[target->Slots[k]].isNull()) continue;
+        cols << SqlName(target->Columns[k]);
+        marks << QStringLiteral("?");
+      }
+      sql = cols.isEmpty()
+                ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
+                : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                      .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
+      if (memo) target->InsertSql.insert(assigned, sql);
+    }
     {
       TCachedStatement st(sql);
       for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
@@ -668,6 +723,7 @@ void TQuery::InternalOpen() {
         return;
       } catch (const EDBEngineError&) {
         FRows.clear();  // the table has no rowid (a view): read-only result
+        FStore.Clear();
       }
     }
   }

@@ -58,6 +58,7 @@ class TDBDataSet : public TDataSet {
     QList<int> Slots;      // slots of the columns of this table
     QStringList Columns;   // their column names in the table
     int RowIdAliasSlot = -1;  // the INTEGER PRIMARY KEY counter, which is the rowid itself
+    QHash<quint64, QString> InsertSql;  // by the set of assigned columns (bit k: Slots[k])
   };
   std::vector<TEditTarget> FTargets;
   bool FLive = false;

@@ -5,11 +5,6 @@ using namespace SysUtils;
 
 namespace {
 
-const QVariant& NullVariant() {
-  static const QVariant v;
-  return v;
-}
-
 QStringList SplitFieldNames(const QString& names) {
   QStringList out;
   for (const QString& n : names.split(';', Qt::SkipEmptyParts)) {
@@ -43,7 +38,8 @@ void TDataSet::SetActive(bool value) {
       ClearBuffers();
       InternalOpen();
       BindFields();
-      for (TRow& r : FRows) CalculateRow(r);
+      if (FHasCalcFields)
+        for (TRow& r : FRows) CalculateRow(r);
       FState = dsBrowse;
       RebuildView();
     } catch (...) {
@@ -77,6 +73,7 @@ void TDataSet::Close() { SetActive(false); }
 
 void TDataSet::ClearBuffers() {
   FRows.clear();
+  FStore.Clear();
   FView.clear();
   FColumns.clear();
   FCur = -1;
@@ -139,7 +136,16 @@ void TDataSet::BindFields() {
     for (const auto& f : FDefaultFields) FFields.FList.push_back(f.get());
     for (const auto& f : FOwnedFields) FFields.FList.push_back(f.get());
   }
-  for (TRow& r : FRows) r.V.resize(FSlotCount);
+  for (TRow& r : FRows)
+    if (!r.V.isEmpty()) r.V.resize(FSlotCount);
+}
+
+void TDataSet::Materialize(TRow& row) const {
+  if (!row.V.isEmpty() || FSlotCount == 0) return;
+  row.V.resize(FSlotCount);
+  if (row.Rec < 0) return;
+  const int width = std::min(FStore.Width(), FSlotCount);
+  for (int c = 0; c < width; ++c) row.V[c] = FStore.Value(row.Rec, c);
 }
 
 std::unique_ptr<TField> TDataSet::MakeField(TFieldType type, const QString& name, int size) {
@@ -151,6 +157,7 @@ void TDataSet::RereadRows() {
   const int slots = FSlotCount;
   InternalClose();
   FRows.clear();
+  FStore.Clear();
   FView.clear();
   FCur = -1;
   FColumns.clear();
@@ -159,11 +166,13 @@ void TDataSet::RereadRows() {
   for (size_t i = 0; same && i < before.size(); ++i)
     same = before[i].Name == FColumns[i].Name && before[i].Type == FColumns[i].Type && before[i].Hidden == FColumns[i].Hidden;
   if (same) {
-    for (TRow& r : FRows) r.V.resize(slots);
+    for (TRow& r : FRows)
+      if (!r.V.isEmpty()) r.V.resize(slots);
   } else {
     BindFields();
   }
-  for (TRow& r : FRows) CalculateRow(r);
+  if (FHasCalcFields)
+    for (TRow& r : FRows) CalculateRow(r);
   RebuildView();
   FBof = true;
   FEof = FView.isEmpty();
@@ -188,6 +197,7 @@ void TIndexDefs::Update() {
 
 void TDataSet::CalculateRow(TRow& row) {
   if (!FHasCalcFields) return;
+  Materialize(row);
   for (const auto& f : FOwnedFields)
     if (f->FieldKind() != fkData && f->FSlot >= 0 && f->FSlot < row.V.size()) row.V[f->FSlot] = QVariant();
   const TDataSetState saved = FState;
@@ -217,7 +227,7 @@ bool TDataSet::LookupValue(TField* f, const TRow& row, QVariant& out) {
   for (const QString& k : SplitFieldNames(f->KeyFields())) {
     TField* kf = FindField(k);
     if (!kf || kf->FSlot < 0) return false;
-    keys << row.V.value(kf->FSlot);
+    keys << RowValue(row, kf->FSlot);
   }
   QList<TField*> srcFields;
   for (const QString& k : SplitFieldNames(f->LookupKeyFields())) srcFields << src->FieldByName(k);
@@ -225,7 +235,7 @@ bool TDataSet::LookupValue(TField* f, const TRow& row, QVariant& out) {
   const int at = src->FindRow(srcFields, keys, {});
   if (at < 0) return false;
   TField* result = src->FieldByName(f->LookupResultField());
-  out = src->FRows[src->FView[at]].V.value(result->FSlot);
+  out = src->RowValue(src->FRows[src->FView[at]], result->FSlot);
   return true;
 }
 
@@ -245,7 +255,7 @@ bool TDataSet::RecordVisible(const TRow& row) {
           [&](const QString& name, TFieldType& type) -> QVariant {
             TField* f = FieldByName(name);
             type = f->DataType();
-            return row.V.value(f->FSlot);
+            return RowValue(row, f->FSlot);
           },
           FFilterOptions);
     }
@@ -328,8 +338,8 @@ void TDataSet::SetFilterOptions(TFilterOptions v) {
 // ---------------------------------------------------------------------------------------------------------------
 // Values
 
-const QVariant& TDataSet::FieldRaw(const TField* f) const {
-  if (f->FSlot < 0) return NullVariant();
+QVariant TDataSet::FieldRaw(const TField* f) const {
+  if (f->FSlot < 0) return QVariant();
   const TRow* row = nullptr;
   if (FTempRow)
     row = FTempRow;
@@ -339,8 +349,7 @@ const QVariant& TDataSet::FieldRaw(const TField* f) const {
     row = &FEditRow;
   else
     row = CurrentRow();
-  if (!row || f->FSlot >= row->V.size()) return NullVariant();
-  return row->V[f->FSlot];
+  return row ? RowValue(*row, f->FSlot) : QVariant();
 }
 
 const TDataSet::TRow* TDataSet::CurrentRow() const {
@@ -389,7 +398,7 @@ void TDataSet::SetFieldValue(TField* f, const QVariant& v) {
 QVariant TDataSet::ValueAt(int row, const TField* field) const {
   if (row < 0 || row >= FView.size() || !field || field->FSlot < 0) return QVariant();
   if (row == FCur && (FState == dsEdit || FState == dsInsert)) return FEditRow.V.value(field->FSlot);
-  return FRows[FView[row]].V.value(field->FSlot);
+  return RowValue(FRows[FView[row]], field->FSlot);
 }
 
 QString TDataSet::DisplayTextAt(int row, const TField* field) {
@@ -515,7 +524,12 @@ void TDataSet::SetRecNo(int v) {
 void TDataSet::InternalRefresh() {
   const TRow* row = CurrentRow();
   const int pos = FCur;
-  const QList<QVariant> key = row ? row->V : QList<QVariant>();
+  QList<QVariant> key;
+  if (row) {
+    TRow copy = *row;
+    Materialize(copy);
+    key = copy.V;
+  }
   const int width = int(FColumns.size());
   RereadRows();
   // Back to the same row when it is still there (compared on the stored columns), else the same position.
@@ -524,7 +538,7 @@ void TDataSet::InternalRefresh() {
     for (int i = 0; i < FView.size() && found < 0; ++i) {
       const TRow& r = FRows[FView[i]];
       bool same = true;
-      for (int c = 0; c < width && same; ++c) same = r.V.value(c) == key.value(c);
+      for (int c = 0; c < width && same; ++c) same = RowValue(r, c) == key.value(c);
       if (same) found = i;
     }
   }
@@ -577,6 +591,7 @@ void TDataSet::Edit() {
   });
   if (BeforeEdit) BeforeEdit(this);
   FEditRow = *CurrentRow();
+  Materialize(FEditRow);
   FModified = false;
   SetState(dsEdit);
   if (AfterEdit) AfterEdit(this);
@@ -627,6 +642,7 @@ void TDataSet::Post() {
       if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && FEditRow.V.value(f->FSlot).isNull())
         throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
     TRow row = FEditRow;
+    if (!inserting) Materialize(*CurrentRowMutable());
     InternalPost(row, inserting ? nullptr : CurrentRow());
     FEditRow = row;
   });
@@ -683,6 +699,7 @@ void TDataSet::Delete() {
     CheckCanModify();
   });
   if (BeforeDelete) BeforeDelete(this);
+  Materialize(*CurrentRowMutable());
   RunError(OnDeleteError, [&] { InternalDelete(*CurrentRow()); });
   const int pos = FCur;
   FRows.removeAt(FView[FCur]);
@@ -748,7 +765,7 @@ int TDataSet::FindRow(const QList<TField*>& fields, const QVariantList& values, 
     const TRow& r = FRows[FView[i]];
     bool match = true;
     for (int k = 0; k < fields.size() && match; ++k) {
-      const QVariant& have = r.V.value(fields[k]->FSlot);
+      const QVariant have = RowValue(r, fields[k]->FSlot);
       const QVariant& want = wanted[k];
       if (want.isNull() || have.isNull()) {
         match = want.isNull() && have.isNull();
@@ -794,9 +811,9 @@ QVariant TDataSet::Lookup(const QString& keyFields, const QVariant& keyValues, c
   if (at < 0) return QVariant();
   const QStringList names = SplitFieldNames(resultFields);
   const TRow& r = FRows[FView[at]];
-  if (names.size() == 1) return r.V.value(FieldByName(names[0])->FSlot);
+  if (names.size() == 1) return RowValue(r, FieldByName(names[0])->FSlot);
   QVariantList out;
-  for (const QString& n : names) out << r.V.value(FieldByName(n)->FSlot);
+  for (const QString& n : names) out << RowValue(r, FieldByName(n)->FSlot);
   return out;
 }
 

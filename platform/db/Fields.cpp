@@ -112,7 +112,7 @@ QVariant TField::OldValue() const {
   if (!FDataSet || FSlot < 0) return QVariant();
   const TDataSet::TRow* row = FDataSet->CurrentRow();
   if (!row || FDataSet->State() == dsInsert) return QVariant();
-  return row->V.value(FSlot);
+  return FDataSet->RowValue(*row, FSlot);
 }
 
 QString TField::AsString() const {

@@ -1499,8 +1499,12 @@ TPrinted TTranslator::PrintFunction(const PExpr &e)
         const QString emit = currency && jet == u"SUM" ? QStringLiteral("jet_cursum") : QString::fromLatin1(f->Emit);
         QString out = emit + u'(' + (e->Distinct ? QStringLiteral("DISTINCT ") : QString()) +
                       args.join(QStringLiteral(", ")) + u')';
-        if (!FAggFilter.isEmpty())
-            out += QStringLiteral(" FILTER (WHERE %1)").arg(FAggFilter);
+        if (!FAggFilter.isEmpty()) {
+            // A crosstab cell that no row falls in is Null, whatever the aggregate (Count included).
+            const QString filter = QStringLiteral(" FILTER (WHERE ") + FAggFilter + u')';
+            out = QStringLiteral("CASE WHEN count(*)") + filter + QStringLiteral(" > 0 THEN ") + out + filter +
+                  QStringLiteral(" END");
+        }
         if (currency && jet == u"AVG")
             out = QStringLiteral("jet_ccur(") + out + u')';
         return {out, 100};
@@ -2091,13 +2095,17 @@ void TTranslator::TranslateTransform(TParser &p)
     s->HasInFile = false;
     FScopes << TablesOf(s->From);
     const QString key = QStringLiteral("jet_cstr(") + AsText(pivot) + u')';
+    const QString value = Text(pivot);
     QString tail;
     if (!s->From.isEmpty())
         tail += QStringLiteral(" FROM ") + FromText(s->From);
     const QString where = s->Where ? QStringLiteral(" WHERE ") + CondText(s->Where) : QString();
     tail += where;
-    QString keysSql = QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS k") + tail +
-                      QStringLiteral(" ORDER BY k COLLATE NOCASE");
+    // Headings come in the order of the pivot values' own type (numbers by value, dates by date, text without
+    // regard to case, Null first); values that differ only in case share a heading, as they group together.
+    QString keysSql = QStringLiteral("SELECT min(") + key + QStringLiteral(") AS k") + tail +
+                      QStringLiteral(" GROUP BY ") + key + QStringLiteral(" COLLATE NOCASE ORDER BY min(") + value +
+                      QStringLiteral(") COLLATE NOCASE, k");
     QStringList rowItems;
     for (const TSelectItem &it : s->Items) {
         QString text = Text(it.E);
@@ -2138,7 +2146,8 @@ void TTranslator::TranslateTransform(TParser &p)
             // The NULL key (given as a null text or as its column name "<>") is the column the engine calls "<>".
             const bool nullKey = k.isNull() || k == u"<>";
             const QString cond = nullKey ? QString(key + QStringLiteral(" IS NULL"))
-                                         : QString(key + QStringLiteral(" = ") + SqlString(k));
+                                         : QString(key + QStringLiteral(" = ") + SqlString(k) +
+                                                   QStringLiteral(" COLLATE NOCASE"));
             QString name = nullKey ? QStringLiteral("<>") : k;
             cols << QString(aggTemplate).replace(QChar(1), cond) + QStringLiteral(" AS \"") +
                         name.replace(u'"', QStringLiteral("\"\"")) + u'"';
@@ -2933,14 +2942,3 @@ QString DeclaredType(const QString &engineType, int size)
 }
 
 } // namespace SqlTranslator
-
-std::shared_ptr<const TTranslation> TSqlTranslationCache::Get(const QString &sql, ICatalogInfo &catalog)
-{
-    const QString key = catalog.DefaultSchema() + QChar(0) + sql;
-    if (const auto it = FItems.constFind(key); it != FItems.constEnd())
-        return it.value();
-    auto t = std::make_shared<const TTranslation>(SqlTranslator::Translate(sql, catalog));
-    if (t->Cacheable)
-        FItems.insert(key, t);
-    return t;
-}

@@ -34,13 +34,4 @@ QString DeclaredType(const QString &engineType, int size = 0);
 
 } // namespace SqlTranslator
 
-// Translations keyed by text and default schema, so a text already seen costs one look-up.
-class TSqlTranslationCache {
-public:
-    std::shared_ptr<const TTranslation> Get(const QString &sql, ICatalogInfo &catalog);
-    void Clear() { FItems.clear(); }
-    int Count() const { return int(FItems.size()); }
-
-private:
-    QHash<QString, std::shared_ptr<const TTranslation>> FItems;
-};
+#include "platform/db/TranslationCache.h"

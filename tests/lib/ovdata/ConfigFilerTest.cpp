@@ -3,10 +3,13 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/registry/RegistryStore.h"
 
+#include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace ConfigFiler;
@@ -25,15 +28,11 @@ protected:
     {
         ovData::Initialise();
         ASSERT_TRUE(m_dir.isValid());
+        SchemaFixture::CreateDatabase(QStringLiteral("VEKClientsAndBudgets"), FilePath());
         m_db = std::make_unique<TovDatabase>(ovData::ovSession());
         m_db->SetDatabaseName(kAlias);
-        m_db->Params().Add(QStringLiteral("PATH=") + m_dir.filePath(QStringLiteral("client.db")));
+        m_db->Params().Add(QStringLiteral("PATH=") + FilePath());
         m_db->Open();
-        m_db->Execute(QStringLiteral("CREATE TABLE Config (Domain TEXT(100), UserName TEXT(50), ClientID LONG, "
-                                     "Value1 TEXT(255), Value2 TEXT(255), Value3 TEXT(255), Value4 TEXT(255), "
-                                     "Value5 TEXT(255), GUID TEXT(38))"));
-        m_db->Execute(QStringLiteral("CREATE INDEX Domain ON Config (Domain)"));
-        m_db->Execute(QStringLiteral("CREATE INDEX UserNameDomain ON Config (UserName, Domain)"));
         m_db->SetFilterIDActive(true);
         m_db->SetFilterIDFieldName(QStringLiteral("ClientID"));
         m_db->SetFilterID(7);
@@ -52,7 +51,10 @@ protected:
         m_db->Close();
     }
 
-    // The stored rows of a domain as "UserName|ClientID|Value1", ordered.
+    QString FilePath() const { return m_dir.filePath(QStringLiteral("client.db")); }
+
+    // The stored rows of a domain as "UserName|ClientID|Value1", ordered (ClientID 0, the schema's default, where
+    // no client is stamped).
     QStringList Rows(const QString &domain)
     {
         TovQuery q;
@@ -116,10 +118,10 @@ TEST_P(ConfigFilerTest, TypedValuesAndTheirDefaults)
     EXPECT_EQ(GetConfigPathString(QStringLiteral("BadPath"), QStringLiteral("d")), QStringLiteral("d"));
 
     // Values are text: "1"/"0", decimal integers, floats with the locale's separator, empty as NULL.
-    EXPECT_EQ(Rows(QStringLiteral("Bool")), QStringList{QStringLiteral("alice||1")});
-    EXPECT_EQ(Rows(QStringLiteral("Float")), QStringList{QStringLiteral("alice||2.5")});
+    EXPECT_EQ(Rows(QStringLiteral("Bool")), QStringList{QStringLiteral("alice|0|1")});
+    EXPECT_EQ(Rows(QStringLiteral("Float")), QStringList{QStringLiteral("alice|0|2.5")});
     SetConfigString(QStringLiteral("Text"), QString());
-    EXPECT_EQ(Rows(QStringLiteral("Text")), QStringList{QStringLiteral("alice||<null>")});
+    EXPECT_EQ(Rows(QStringLiteral("Text")), QStringList{QStringLiteral("alice|0|<null>")});
 }
 
 TEST_P(ConfigFilerTest, LocationRules)
@@ -127,12 +129,12 @@ TEST_P(ConfigFilerTest, LocationRules)
     // Location 5 writes globally with the administrator flag, per user without it, and reads back the same way.
     SetConfigUserName(QStringLiteral("alice"), true);
     SetConfigString(5, QStringLiteral("L5"), QStringLiteral("global"));
-    EXPECT_EQ(Rows(QStringLiteral("L5")), QStringList{QStringLiteral("||global")});
+    EXPECT_EQ(Rows(QStringLiteral("L5")), QStringList{QStringLiteral("|0|global")});
     EXPECT_EQ(GetConfigString(5, QStringLiteral("L5"), QStringLiteral("d")), QStringLiteral("global"));
     SetConfigUserName(QStringLiteral("alice"), false);
     EXPECT_EQ(GetConfigString(5, QStringLiteral("L5"), QStringLiteral("d")), QStringLiteral("global"));
     SetConfigString(5, QStringLiteral("L5"), QStringLiteral("mine"));
-    EXPECT_EQ(Rows(QStringLiteral("L5")), (QStringList{QStringLiteral("||global"), QStringLiteral("alice||mine")}));
+    EXPECT_EQ(Rows(QStringLiteral("L5")), (QStringList{QStringLiteral("|0|global"), QStringLiteral("alice|0|mine")}));
     EXPECT_EQ(GetConfigString(5, QStringLiteral("L5"), QStringLiteral("d")), QStringLiteral("mine"));
 
     // A per-user record with an empty value still stops the fallback to the global one.
@@ -145,7 +147,7 @@ TEST_P(ConfigFilerTest, LocationRules)
     Insert(QStringLiteral("G4"), QString(), QStringLiteral("global"));
     SetConfigString(4, QStringLiteral("G4"), QStringLiteral("changed"));
     ClearConfigDomain(4, QStringLiteral("G4"));
-    EXPECT_EQ(Rows(QStringLiteral("G4")), QStringList{QStringLiteral("||global")});
+    EXPECT_EQ(Rows(QStringLiteral("G4")), QStringList{QStringLiteral("|0|global")});
     SetConfigUserName(QStringLiteral("alice"), true);
     ClearConfigDomain(4, QStringLiteral("G4"));
     EXPECT_TRUE(Rows(QStringLiteral("G4")).isEmpty());
@@ -159,7 +161,7 @@ TEST_P(ConfigFilerTest, ClientStampsAndLocationSix)
     SetConfigString(6, QStringLiteral("S"), QStringLiteral("shared"));
     EXPECT_EQ(Rows(QStringLiteral("P")), QStringList{QStringLiteral("alice|7|p")});
     EXPECT_EQ(Rows(QStringLiteral("C")), QStringList{QStringLiteral("|7|c")});
-    EXPECT_EQ(Rows(QStringLiteral("U")), QStringList{QStringLiteral("alice||u")});
+    EXPECT_EQ(Rows(QStringLiteral("U")), QStringList{QStringLiteral("alice|0|u")});
     EXPECT_EQ(Rows(QStringLiteral("S")), QStringList{QStringLiteral("|-2|shared")});
     EXPECT_EQ(m_db->FilterID(), 7);
 
@@ -210,7 +212,7 @@ TEST_P(ConfigFilerTest, MultipleValues)
     EXPECT_TRUE(Rows(QStringLiteral("N")).isEmpty());
     // The Boolean form writes Value1 before it checks the location.
     EXPECT_THROW(SetConfigBooleanMultiple(5, QStringLiteral("N"), true, {}, {}, {}, {}), EConfigLocationNotSupported);
-    EXPECT_EQ(Rows(QStringLiteral("N")), QStringList{QStringLiteral("alice||1")});
+    EXPECT_EQ(Rows(QStringLiteral("N")), QStringList{QStringLiteral("alice|0|1")});
 }
 
 TEST_P(ConfigFilerTest, ClearingRemovesEveryRecordOfTheDomainInScope)
@@ -226,7 +228,7 @@ TEST_P(ConfigFilerTest, ClearingRemovesEveryRecordOfTheDomainInScope)
     GetConfigString(QStringLiteral("Other"), QString());
 
     ClearConfigDomain(QStringLiteral("Grid"));
-    EXPECT_EQ(Rows(QStringLiteral("Grid")), QStringList{QStringLiteral("bob||3")});
+    EXPECT_EQ(Rows(QStringLiteral("Grid")), QStringList{QStringLiteral("bob|0|3")});
 }
 
 TEST_P(ConfigFilerTest, ErrorTexts)
@@ -254,6 +256,71 @@ TEST_P(ConfigFilerTest, CloseConfigDatabaseClosesAndFreesTheCache)
     CloseConfigDatabase(3);
     EXPECT_FALSE(m_db->Connected());
     EXPECT_EQ(GetConfigString(3, QStringLiteral("K"), QStringLiteral("d")), QStringLiteral("v"));
+}
+
+// Run by the test below in a child process; does nothing on its own.
+TEST(ConfigFilerChild, DISABLED_ChangeValue1)
+{
+    const QString file = qEnvironmentVariable("VEK_CONFIGTEST_DB");
+    if (file.isEmpty())
+        GTEST_SKIP();
+    ovData::Initialise();
+    TovDatabase db(ovData::ovSession());
+    db.SetDatabaseName(QStringLiteral("ChildDB"));
+    db.Params().Add(QStringLiteral("PATH=") + file);
+    TovQuery q;
+    q.SetDatabaseName(QStringLiteral("ChildDB"));
+    q.SetSQL(QStringLiteral("UPDATE Config SET Value1 = :Value WHERE Domain = :Domain"));
+    q.ParamByName(QStringLiteral("Value")).SetAsString(qEnvironmentVariable("VEK_CONFIGTEST_VALUE"));
+    q.ParamByName(QStringLiteral("Domain")).SetAsString(qEnvironmentVariable("VEK_CONFIGTEST_DOMAIN"));
+    q.ExecSQL();
+    EXPECT_EQ(q.RowsAffected(), 1);
+}
+
+TEST_P(ConfigFilerTest, ChangesByThisProcessAndByOthersAreSeen)
+{
+    SetConfigString(3, QStringLiteral("Shared"), QStringLiteral("mine"));
+    SetConfigString(3, QStringLiteral("Other"), QStringLiteral("o"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("mine"));
+
+    // Another program changes the record.
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEK_CONFIGTEST_DB"), FilePath());
+    env.insert(QStringLiteral("VEK_CONFIGTEST_DOMAIN"), QStringLiteral("Shared"));
+    env.insert(QStringLiteral("VEK_CONFIGTEST_VALUE"), QStringLiteral("theirs"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ConfigFilerChild.*"), QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    ASSERT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("theirs"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Other"), QStringLiteral("d")), QStringLiteral("o"));
+
+    // Other code of this program changes it.
+    m_db->Execute(QStringLiteral("UPDATE Config SET Value1 = 'ours' WHERE Domain = 'Shared'"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("ours"));
+
+    // A write that is rolled back is forgotten.
+    m_db->StartTransaction();
+    SetConfigString(3, QStringLiteral("Shared"), QStringLiteral("tentative"));
+    SetConfigString(3, QStringLiteral("New"), QStringLiteral("n"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("tentative"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("New"), QStringLiteral("d")), QStringLiteral("n"));
+    m_db->Rollback();
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("Shared"), QStringLiteral("d")), QStringLiteral("ours"));
+    EXPECT_EQ(GetConfigString(3, QStringLiteral("New"), QStringLiteral("d")), QStringLiteral("d"));
+
+    // Writes and reads in turn, through several locations of one table.
+    for (int i = 0; i < 5; ++i) {
+        SetConfigInteger(3, QStringLiteral("Counter"), i);
+        SetConfigInteger(2, QStringLiteral("Counter"), 10 + i);
+        EXPECT_EQ(GetConfigInteger(3, QStringLiteral("Counter"), -1), i);
+        EXPECT_EQ(GetConfigInteger(2, QStringLiteral("Counter"), -1), 10 + i);
+    }
+    EXPECT_EQ(Rows(QStringLiteral("Counter")),
+              (QStringList{QStringLiteral("|7|4"), QStringLiteral("alice|0|14")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ConfigFilerTest, testing::Values(cmTables, cmQueries),

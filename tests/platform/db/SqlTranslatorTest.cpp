@@ -630,16 +630,17 @@ TEST_F(SqlTranslatorTest, CrosstabRunsAsTwoSteps)
                                  "GROUP BY Farm, Pdk ORDER BY Farm, Pdk PIVOT LeafTest.Id"));
     ASSERT_EQ(t.Kind, TStatementKind::CrossTab);
     ASSERT_TRUE(t.Pivot.has_value());
-    // Step 1: the keys as text, in text order ("12" before "3").
+    // Step 1: the keys as text, in the order of the numbers ("3" before "12").
     const QStringList keys = Run(TTranslation{TStatementKind::Select, {t.Pivot->KeysSql}, {}, std::nullopt, true});
-    EXPECT_EQ(keys.join(u',').toStdString(), "12,3");
+    EXPECT_EQ(keys.join(u',').toStdString(), "3,12");
     const QString step2 = t.Pivot->BuildSql(keys);
-    EXPECT_NE(Essential(step2).find(Essential(
-                  QStringLiteral("sum(LeafRecsDet.Result) FILTER (WHERE jet_cstr(LeafTest.Id) = '12') AS \"12\""))),
+    EXPECT_NE(Essential(step2).find(Essential(QStringLiteral(
+                  "CASE WHEN count(*) FILTER (WHERE jet_cstr(LeafTest.Id) = '12' COLLATE NOCASE) > 0 THEN "
+                  "sum(LeafRecsDet.Result) FILTER (WHERE jet_cstr(LeafTest.Id) = '12' COLLATE NOCASE) END AS \"12\""))),
               std::string::npos)
         << step2.toStdString();
     EXPECT_EQ(Run(TTranslation{TStatementKind::Select, {step2}, {}, std::nullopt, true}).join(u',').toStdString(),
-              "F1|P1|3.5|~,F1|P2|~|4.0,F2|P1|~|5.0");
+              "F1|P1|~|3.5,F1|P2|4.0|~,F2|P1|5.0|~");
 
     // A NULL key is the column "<>"; First stays exact inside the filtered columns.
     FCat->Exec(QStringLiteral("INSERT INTO vek.LeafRecsDet VALUES ('F3', 'P9', 99, 7)"));

@@ -1,0 +1,46 @@
+#pragma once
+
+// Collects a run's timings so a benchmark program can print the ratios it is judged by after the table.
+// CPU time is printed beside wall time: on a shared machine it is the steadier of the two.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+class TRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      FReal[r.benchmark_name()] = r.GetAdjustedRealTime();
+      FCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // Runs the program's benchmarks (the command line's filters apply) into this reporter.
+  void RunAll(int& argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(this);
+  }
+  // One line: the ratio of benchmark `a` over `b`, wall and CPU, and its target.
+  void Print(const char* what, const char* a, const char* b, const char* target) const {
+    std::printf("ratio %s: %.2f wall, %.2f CPU (target <= %s)\n", what, RealRatio(a, b), CpuRatio(a, b), target);
+    std::fflush(stdout);
+  }
+  // Time of the benchmark whose name starts with `a` over that of `b`; 0 when either did not run.
+  double RealRatio(const char* a, const char* b) const { return Ratio(FReal, a, b); }
+  double CpuRatio(const char* a, const char* b) const { return Ratio(FCpu, a, b); }
+
+ private:
+  static double Ratio(const std::map<std::string, double>& times, const char* a, const char* b) {
+    auto find = [&](const char* prefix) {
+      for (const auto& [name, t] : times)
+        if (name.rfind(prefix, 0) == 0) return t;
+      return 0.0;
+    };
+    const double y = find(b);
+    return y > 0 ? find(a) / y : 0.0;
+  }
+  std::map<std::string, double> FReal, FCpu;
+};

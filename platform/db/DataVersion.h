@@ -1,0 +1,27 @@
+#pragma once
+
+// Lets a reader that keeps a database's rows in memory tell whether they may have changed since it read them:
+// another connection or process committed to the file (SQLite's data_version), or this process wrote through its
+// own connection (to any file: a conservative test, but a cheap one).
+
+#include <QtGlobal>
+
+class TDatabase;
+
+struct TDataVersion {
+  const void* Connection = nullptr;
+  qint64 FileVersion = -1;
+  qint64 Changes = -1;
+  // Rows read inside a transaction may yet be rolled back: a reader should not keep them.
+  bool InTransaction = false;
+
+  bool SameData(const TDataVersion& other) const {
+    return Connection == other.Connection && FileVersion == other.FileVersion && Changes == other.Changes &&
+           Connection != nullptr;
+  }
+};
+
+namespace DataVersion {
+// The database's version now (opening it when needed).
+TDataVersion Of(TDatabase& database);
+}  // namespace DataVersion

@@ -1,0 +1,92 @@
+#pragma once
+
+// The rows a dataset reads, kept flat: a kind byte and an 8-byte payload per value, texts (as UTF-8, as SQLite
+// gives them) and byte values packed in data blocks, all blocks of one fixed size. Reading a result fills a few blocks instead of making
+// a list, a variant and a string per row and value, and nothing is copied as the result grows. A value becomes a
+// QVariant only when it is asked for. Blocks of closed results go back to a small process-wide pool, so the next
+// result reuses memory the process has already touched.
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class TRowStore {
+ public:
+  // What a cell holds; the QVariant type given back follows it (Int32: int, Int64: qint64, Bool: bool, ...).
+  enum TKind : quint8 { Null, Int32, Int64, Bool, Double, Text, Bytes };
+  static constexpr qsizetype BlockSize = 256 * 1024;
+
+  TRowStore() = default;
+  ~TRowStore() { Clear(); }
+  TRowStore(const TRowStore&) = delete;
+  TRowStore& operator=(const TRowStore&) = delete;
+
+  void Reset(int width) {
+    Clear();
+    FWidth = width;
+    // A power of two, so finding a record's block is a shift.
+    const qsizetype perRecord = qsizetype(std::max(width, 1)) * (1 + qsizetype(sizeof(quint64)));
+    FShift = 0;
+    while ((qsizetype(2) << FShift) * perRecord <= BlockSize) ++FShift;
+  }
+  // Frees the rows (their blocks go back to the pool).
+  void Clear();
+  int Width() const { return FWidth; }
+  int RecordCount() const { return FRecords; }
+  // Adds a record of Null cells; returns its number.
+  int AddRecord();
+
+  TKind Kind(int rec, int col) const { return TKind(*KindAt(rec, col)); }
+  bool IsNull(int rec, int col) const { return *KindAt(rec, col) == Null; }
+  QVariant Value(int rec, int col) const;
+
+  void SetNull(int rec, int col) { *KindAt(rec, col) = Null; }
+  void SetInt32(int rec, int col, int v) { Put(rec, col, Int32).I = v; }
+  void SetInt64(int rec, int col, qint64 v) { Put(rec, col, Int64).I = v; }
+  void SetBool(int rec, int col, bool v) { Put(rec, col, Bool).I = v ? 1 : 0; }
+  void SetDouble(int rec, int col, double v) { Put(rec, col, Double).D = v; }
+  // UTF-8 text as SQLite gives it.
+  void SetUtf8(int rec, int col, const char* utf8, qsizetype len) { PutData(rec, col, Text, utf8, len); }
+  void SetText(int rec, int col, const QString& v) {
+    const QByteArray utf8 = v.toUtf8();
+    PutData(rec, col, Text, utf8.constData(), utf8.size());
+  }
+  void SetBytes(int rec, int col, const char* data, qsizetype len) { PutData(rec, col, Bytes, data, len); }
+  // Any value of the kinds above (other types are kept as their text).
+  void Set(int rec, int col, const QVariant& v);
+
+ private:
+  // A block holds the kinds of its records' cells (a byte each), then their 8-byte payloads. Texts and byte values
+  // live in data blocks, their length in the 4 bytes before them.
+  union TPayload {
+    qint64 I;
+    double D;
+    const char* P;
+  };
+  static_assert(sizeof(TPayload) == 8);
+
+  qsizetype CellIndex(int rec, int col) const {
+    return qsizetype(rec & ((1 << FShift) - 1)) * FWidth + col;
+  }
+  char* Block(int rec) const { return FCellBlocks[size_t(rec >> FShift)]; }
+  quint8* KindAt(int rec, int col) const { return reinterpret_cast<quint8*>(Block(rec)) + CellIndex(rec, col); }
+  TPayload* PayloadAt(int rec, int col) const {
+    return reinterpret_cast<TPayload*>(Block(rec) + (qsizetype(FWidth) << FShift)) + CellIndex(rec, col);
+  }
+  TPayload& Put(int rec, int col, TKind kind) {
+    *KindAt(rec, col) = kind;
+    return *PayloadAt(rec, col);
+  }
+  void PutData(int rec, int col, TKind kind, const char* data, qsizetype len);
+
+  int FWidth = 0;
+  int FShift = 0;  // records per block: 1 << FShift
+  int FRecords = 0;
+  std::vector<char*> FCellBlocks;   // pooled blocks of BlockSize
+  std::vector<char*> FDataBlocks;   // pooled blocks of BlockSize
+  std::vector<std::unique_ptr<char[]>> FLargeData;  // values longer than a block
+  qsizetype FDataUsed = BlockSize;  // bytes used of the last data block
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/db/CatalogInfo.h"
+
+#include <QHash>
+#include <QString>
+
+#include <list>
+#include <memory>
+
+// Translations keyed by text and default schema, so a text already seen costs one look-up.
+//
+// Bounded: the least recently used translation goes first once the cache holds Capacity() texts or their text
+// passes the character budget, so a program that builds statement texts from values (one distinct text per
+// record) keeps its memory flat, while a screen's repeated statements, used again and again, stay in.
+class TSqlTranslationCache {
+public:
+    static constexpr int DefaultCapacity = 2048;
+    static constexpr qsizetype DefaultCharBudget = qsizetype(4) << 20;
+
+    std::shared_ptr<const TTranslation> Get(const QString &sql, ICatalogInfo &catalog);
+    void Clear();
+    int Count() const { return int(FIndex.size()); }
+    int Capacity() const { return FCapacity; }
+    // Shrinking drops the least recently used translations at once.
+    void SetCapacity(int capacity, qsizetype charBudget = DefaultCharBudget);
+    // Characters of the cached keys and SQLite texts, the bulk of what an entry holds.
+    qsizetype Chars() const { return FChars; }
+    qsizetype CharBudget() const { return FCharBudget; }
+    qint64 Hits() const { return FHits; }
+    qint64 Misses() const { return FMisses; }
+
+private:
+    struct TEntry {
+        QString Key;
+        std::shared_ptr<const TTranslation> Value;
+        qsizetype Chars = 0;
+    };
+    void Trim();
+
+    std::list<TEntry> FOrder;  // most recently used first
+    QHash<QString, std::list<TEntry>::iterator> FIndex;
+    int FCapacity = DefaultCapacity;
+    qsizetype FCharBudget = DefaultCharBudget;
+    qsizetype FChars = 0;
+    qint64 FHits = 0;
+    qint64 FMisses = 0;
+};
