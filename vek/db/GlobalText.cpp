@@ -76,10 +76,12 @@ QVariant GetTableListArray(const QString &Condition_)
     QString sql = QStringLiteral("SELECT TableName FROM TableList ");
     if (!Condition_.isEmpty())
         sql += QLatin1String(" WHERE ") + Condition_;
-    // The query is freed on every path; database errors reach the caller.
-    const auto query = dbUtil::OpenQueriesQuery(sql);
-    if (!query->Active())
-        dbUtil::SafeOpenDataset(query.get(), dbUtil::ooReRaise);
+    // Opened with errors raised rather than reported: they reach the caller, and the query is freed on every path.
+    ovData::Initialise();
+    const auto query = std::make_unique<TovQuery>();
+    query->SetDatabaseName(dbUtil::QueriesAlias);
+    query->SetSQL(sql);
+    dbUtil::SafeOpenDataset(query.get(), dbUtil::ooReRaise);
     QVariantList names;
     for (query->First(); !query->Eof(); query->Next())
         names << query->Field(0)->AsString();

@@ -30,11 +30,8 @@ protected:
         Version::SetConfigSaver(nullptr);
         Version::Flags() = Version::TVersionFlags();
         Version::ResetCompanySettings();
-        try {
-            ConfigFiler::CloseConfigDatabase(3);
-        } catch (const Exception &) {
-            // the test did not use the settings store
-        }
+        // Frees the settings store's cached datasets whatever mode the test chose.
+        ConfigFiler::FinaliseConfigFiler();
         TRegistryStore::CloseRoots();
         m_registryDir.reset();
         TVekDataFixture::TearDown();

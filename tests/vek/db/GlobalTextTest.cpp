@@ -60,6 +60,7 @@ TEST_F(GlobalText, TableListsComeFromTheMetadataTable)
     EXPECT_EQ(all->Count(), 4);
     // Database errors reach the caller.
     EXPECT_THROW(Global::GetTableListArray(QStringLiteral("NoSuchColumn = 1")), Exception);
+    EXPECT_TRUE(Shell.TrapTexts().isEmpty());
 }
 
 TEST_F(GlobalText, NumbersFallBackInsteadOfRaising)
