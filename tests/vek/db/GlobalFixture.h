@@ -1,0 +1,42 @@
+#pragma once
+// The data fixture with registry files of its own and every program-wide setting of the global helpers and the
+// version flags put back when the test ends.
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalSystem.h"
+#include "vek/db/Version.h"
+
+#include <optional>
+
+class TGlobalFixture : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        m_registryDir.emplace("VEK_REGISTRY_DIR", Dir());
+        TRegistryStore::CloseRoots();
+    }
+    void TearDown() override
+    {
+        Global::SetScreenSize(nullptr);
+        Global::SetPrintDevice(nullptr);
+        Global::SetLanguageCode(QString());
+        Global::SetProgramFolder(QString());
+        Global::SetHelpFile(QString());
+        Global::SetLivestockPermission(Global::TLivestockPermission::Write);
+        Version::SetConfigSaver(nullptr);
+        Version::Flags() = Version::TVersionFlags();
+        Version::ResetCompanySettings();
+        // Frees the settings store's cached datasets whatever mode the test chose.
+        ConfigFiler::FinaliseConfigFiler();
+        TRegistryStore::CloseRoots();
+        m_registryDir.reset();
+        TVekDataFixture::TearDown();
+    }
+
+private:
+    std::optional<TestSupport::TScopedEnv> m_registryDir;
+};

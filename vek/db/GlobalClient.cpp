@@ -1,0 +1,121 @@
+// The pasture-program link, the client edition's name and the per-client log-out flags.
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalSystem.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/Version.h"
+
+#include <QFileInfo>
+
+namespace Global {
+namespace {
+
+const QString kPastureKey = QStringLiteral("\\Software\\Olvenmar\\Dusqualen");
+const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\Vek\\");
+
+bool g_sharedMapMode = false;
+bool g_loggedOut = false;
+bool g_allowLSEdit = true;
+TLivestockPermission g_livestockPermission = TLivestockPermission::Write;
+
+} // namespace
+
+bool IsPastureProgramLinked()
+{
+    try {
+        const Version::TVersionFlags &f = Version::Flags();
+        if (f.UseMultiClient && !f.UseCentral && MultiClient::CurrentClientID != 1)
+            return false;
+        if (!f.UseLivestock ||
+            !GetRegistryBoolean(HKEY_LOCAL_MACHINE, kPastureKey, QStringLiteral("UseVekData"), false))
+            return false;
+        return QFileInfo::exists(GetPastureProgramPath());
+    } catch (...) {
+        return false;
+    }
+}
+
+QString GetPastureProgramPath()
+{
+    QString folder = GetRegistryString(HKEY_LOCAL_MACHINE, kPastureKey, QStringLiteral("Path"), QString());
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder + QStringLiteral("Dusqualen.exe");
+}
+
+void SetSharedMappingData(bool Value)
+{
+    SetRegistryBoolean(HKEY_LOCAL_MACHINE, kVekKey, QStringLiteral("SharedMappingData"), Value);
+    g_sharedMapMode = Value;
+}
+
+bool SharedMapMode()
+{
+    return g_sharedMapMode;
+}
+
+QString GetClientEditionName()
+{
+    const auto &flags = Version::CompanyFlags();
+    for (int i = 0; i < Version::CompanyCount; ++i) {
+        if (!flags[size_t(i)])
+            continue;
+        const QString name = QString::fromLatin1(Version::CompanyNames[size_t(i)]);
+        // The first firm writes its name in capitals with the last letter in lower case.
+        if (i == 0)
+            return name.left(name.size() - 1).toUpper() + name.right(1);
+        return ProperCase(name);
+    }
+    return QString();
+}
+
+TLivestockPermission LivestockPermission()
+{
+    return g_livestockPermission;
+}
+
+void SetLivestockPermission(TLivestockPermission Value)
+{
+    g_livestockPermission = Value;
+}
+
+bool LoggedOut()
+{
+    return g_loggedOut;
+}
+
+bool AllowLSEdit()
+{
+    return g_allowLSEdit;
+}
+
+void LoadLoggedOutState()
+{
+    if (Version::Flags().UseDataMerging) {
+        g_loggedOut = ConfigFiler::GetConfigBoolean(3, QStringLiteral("LoggedOut"), false);
+        g_allowLSEdit = ConfigFiler::GetConfigBoolean(3, QStringLiteral("AllowLSEdit"), true) &&
+                        g_livestockPermission != TLivestockPermission::ReadOnly;
+        return;
+    }
+    try {
+        g_loggedOut = false;
+        g_allowLSEdit = g_livestockPermission == TLivestockPermission::Write;
+        SetLoggedOutState(false, true);
+    } catch (...) {
+    }
+}
+
+void SetLoggedOutState(bool LoggedOut_, bool AllowLSEdit_)
+{
+    if (g_livestockPermission == TLivestockPermission::ReadOnly)
+        return;
+    g_loggedOut = LoggedOut_;
+    g_allowLSEdit = AllowLSEdit_;
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("LoggedOut"), LoggedOut_);
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("AllowLSEdit"), AllowLSEdit_);
+}
+
+} // namespace Global

@@ -1,0 +1,155 @@
+#include "vek/db/GlobalEnvironment.h"
+
+#include "vek/db/Global.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace Global {
+namespace {
+
+QPointer<QWidget> g_mainForm;
+QString g_languageCode;
+QString g_helpFile;
+QString g_programFolder;
+
+} // namespace
+
+QWidget *MainForm()
+{
+    return g_mainForm;
+}
+
+void SetMainForm(QWidget *Form)
+{
+    g_mainForm = Form;
+}
+
+void RefreshActiveForm(bool ProcessMessages)
+{
+    QWidget *form = QApplication::activeWindow();
+    if (!form || QCoreApplication::closingDown())
+        return;
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    const bool busy = cursor && cursor->shape() == Qt::WaitCursor && BusyCount() > 0;
+    form->repaint();
+    if (ProcessMessages)
+        QCoreApplication::processEvents();
+    // Event handlers may have replaced the hourglass; a refresh outside a busy section clears a stale count.
+    if (busy && BusyCount() > 0 && QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
+    else
+        ResetBusyCursor();
+}
+
+bool HasCommandLineSwitch(const QString &Switch)
+{
+    for (QString param : ParamList()) {
+        if (param.startsWith(QLatin1Char('/')))
+            param = param.mid(1, 99);
+        if (param.compare(Switch, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString GetWindowsUserName()
+{
+    QString name;
+    if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
+        name = QString::fromLocal8Bit(pw->pw_name);
+    if (name.isEmpty())
+        name = qEnvironmentVariable("USER");
+    // The platform call filled a buffer of 151 characters with its terminating zero.
+    name.truncate(150);
+    return name.isEmpty() ? QStringLiteral("(unknown)") : name;
+}
+
+QString LanguageCode()
+{
+    return g_languageCode;
+}
+
+void SetLanguageCode(const QString &Code)
+{
+    g_languageCode = Code;
+}
+
+bool IsLanguage(const QString &Code)
+{
+    const QString current = g_languageCode.isEmpty() ? QStringLiteral("EN") : g_languageCode;
+    return current.compare(Code, Qt::CaseInsensitive) == 0;
+}
+
+void SetProgramFolder(const QString &Folder)
+{
+    g_programFolder = Folder;
+}
+
+QString ProgramFolder()
+{
+    QString folder = g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void SetHelpFile(const QString &FileName)
+{
+    if (FileName.isEmpty()) {
+        g_helpFile.clear();
+        return;
+    }
+    if (QCoreApplication::closingDown())
+        return;
+    const QString plain = QFileInfo(FileName).fileName();
+    QString local = plain;
+    const int dot = int(local.indexOf(QLatin1Char('.')));
+    const QString code = g_languageCode.isEmpty() ? QStringLiteral("EN") : g_languageCode;
+    if (dot >= 0)
+        local.replace(dot, 1, QLatin1Char('_') + code + QLatin1Char('.'));
+    g_helpFile = ProgramFolder() + local;
+    if (!QFileInfo::exists(g_helpFile))
+        g_helpFile = ProgramFolder() + plain;
+}
+
+QString HelpFile()
+{
+    return g_helpFile;
+}
+
+void ShowHelpContext(int Context)
+{
+    if (g_helpFile.isEmpty())
+        return;
+    QUrl url = QUrl::fromLocalFile(g_helpFile);
+    url.setFragment(QString::number(Context));
+    QDesktopServices::openUrl(url);
+}
+
+void ShowHelpTopic(const QString &Topic)
+{
+    if (g_helpFile.isEmpty())
+        return;
+    QUrl url = QUrl::fromLocalFile(g_helpFile);
+    url.setFragment(Topic);
+    QDesktopServices::openUrl(url);
+}
+
+void ShowNotImplemented()
+{
+    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
+                               QStringLiteral("Function has not been implemented yet."), VekMessage::mkNote,
+                               VekMessage::taCenter);
+}
+
+} // namespace Global
