@@ -67,7 +67,9 @@ void TEditOrDelete::SelectTable(const QString &TableName)
 void TEditOrDelete::WriteRow(bool IsEdit, const QString &OldKeyValues, const QString &NewKeyValues,
                              const QString &URIField, const QString &NewURIField)
 {
-    using dbUtil::Quote;
+    // Quoted by doubling single quotes: a key value holding both quote characters (imported data) must not block
+    // the user's edit through the log.
+    const auto Quote = dbUtil::QuoteSQLString;
     dbUtil::ExecSQLNoError(QStringLiteral("INSERT INTO EditDelete (TableName, OldKeyValues, NewKeyValues, "
                                           "EditOrDelete, URIField,NewURiField) VALUES (") +
                            Quote(FCurrentTable) + QStringLiteral(", ") + Quote(OldKeyValues) + QStringLiteral(", ") +
@@ -78,31 +80,7 @@ void TEditOrDelete::WriteRow(bool IsEdit, const QString &OldKeyValues, const QSt
 
 void TEditOrDelete::LogDeletesForSQL(const QString &TableName, const QString &SelectSQL)
 {
-    if (!FEnabled)
-        return;
-    try {
-        SelectTable(TableName);
-        ovData::Initialise();
-        TovQuery query;
-        query.SetDatabaseName(dbUtil::CurrentDataAlias);
-        query.SetSQL(SelectSQL);
-        query.Open();
-        TField *uri = query.FindField(QStringLiteral("URI"));
-        for (query.First(); !query.Eof(); query.Next()) {
-            QString keys;
-            for (const QString &name : FKeyFields) {
-                if (TField *field = query.FindField(name)) {
-                    if (!keys.isEmpty())
-                        keys += QLatin1Char(';');
-                    keys += field->AsString();
-                }
-            }
-            const QString uriText = uri ? uri->AsString() : QString();
-            WriteRow(false, keys, keys, uriText, uriText);
-        }
-    } catch (...) {
-        // The bulk statement that follows runs whether or not its rows could be logged.
-    }
+    LogForSQL(0, TableName, SelectSQL, QString(), QString());
 }
 
 namespace EditOrDelete {

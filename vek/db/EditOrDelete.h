@@ -1,10 +1,13 @@
 #pragma once
 // The edit and delete log: one row in the client table EditDelete for each logged change of a keyed record, so
 // that a remote copy of a dataset can be merged back. Nothing is recorded unless the client setting
-// "RecordEditsDeletes" is on. So far the logging of bulk deletes; the dataset handlers join this unit later.
+// "RecordEditsDeletes" is on. Datasets call the handlers from their before-edit, before-post and before-delete
+// events; bulk statements call the SQL-driven loggers first.
 
 #include <QString>
 #include <QStringList>
+
+class TDataSet;
 
 class TEditOrDelete {
 public:
@@ -19,6 +22,17 @@ public:
     // A "D" row for each record SelectSQL selects, before a bulk DELETE; errors end it silently.
     void LogDeletesForSQL(const QString &TableName, const QString &SelectSQL);
 
+    // An "E" row with unchanged keys for each selected record, before a bulk UPDATE of non-key fields.
+    void LogEditsForSQL(const QString &TableName, const QString &SelectSQL);
+    // An "E" row per selected record whose new key text carries NewValue in place of KeyField's value.
+    void LogKeyChangesForSQL(const QString &TableName, const QString &SelectSQL, const QString &NewValue,
+                             const QString &KeyField);
+
+    // Dataset handlers. TableName may be empty; a table uses its own table name.
+    void BeforeEdit(TDataSet *DataSet, const QString &TableName);
+    void BeforePost(TDataSet *DataSet, const QString &TableName);
+    void BeforeDelete(TDataSet *DataSet, const QString &TableName);
+
     const QString &CurrentTable() const { return FCurrentTable; }
     const QStringList &KeyFields() const { return FKeyFields; }
 
@@ -27,7 +41,17 @@ private:
     void WriteRow(bool IsEdit, const QString &OldKeyValues, const QString &NewKeyValues, const QString &URIField,
                   const QString &NewURIField);
 
+    void LogForSQL(int Kind, const QString &TableName, const QString &SelectSQL, const QString &NewValue,
+                   const QString &KeyField);
+    QString KeyValuesText(TDataSet *DataSet) const;
+    void UseTable(const QString &TableName);
+
     bool FEnabled = false;
+    // The row being prepared: the record's key text and URI before and after the change.
+    QString FOldKeyValues;
+    QString FNewKeyValues;
+    QString FURIField;
+    QString FNewURIField;
     QString FCurrentTable;
     QStringList FKeyFields;
     QStringList FAllKeyFields; // upper-cased table + "!KRN!" + field

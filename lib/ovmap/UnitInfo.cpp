@@ -1,0 +1,48 @@
+#include "lib/ovmap/UnitInfo.h"
+
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+QString FlagText(bool Value)
+{
+    return Value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString Quoted(const QString &Text)
+{
+    return QLatin1Char('"') + Text + QLatin1Char('"');
+}
+
+} // namespace
+
+QString TUnitInfo::Description() const
+{
+    return QStringLiteral("UnitID = ") + QString::number(UnitID) + QStringLiteral(", Name Long = ") + Quoted(NameLong) +
+           QStringLiteral(", Name Short = ") + Quoted(NameShort) + QStringLiteral(", Type Long = ") + Quoted(TypeLong) +
+           QStringLiteral(", Type Short = ") + TypeShort + QStringLiteral(", Scale = ") + SysUtils::FloatToStr(Scale) +
+           QStringLiteral(", Metric = ") + FlagText(IsMetric) + QStringLiteral(", Imperial = ") + FlagText(IsImperial) +
+           QStringLiteral(", Userdefined = ") + FlagText(UserDefined);
+}
+
+int TUnitsList::Add(std::unique_ptr<TUnitInfo> Unit)
+{
+    FItems.push_back(std::move(Unit));
+    return Count() - 1;
+}
+
+int TUnitsList::IndexOfUnitID(int UnitID) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->UnitID == UnitID)
+            return int(i);
+    return -1;
+}
+
+TUnitInfo *TUnitsList::FindUnitInfoObject(int UnitID) const
+{
+    const int index = IndexOfUnitID(UnitID);
+    if (index < 0)
+        throw Exception(QStringLiteral("Unit %1 not found!").arg(UnitID));
+    return GetObject(index);
+}

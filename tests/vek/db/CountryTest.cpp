@@ -1,0 +1,101 @@
+// The country settings: measurement system, the locale's formats and the Countries rows read across databases.
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/ClientList.h"
+#include "vek/db/Country.h"
+#include "vek/db/Units.h"
+#include "vek/db/dbUtil.h"
+
+#include <QComboBox>
+
+namespace {
+
+class CountrySettings : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        m_metric = Units::UseMetricUnits;
+        for (const char *row :
+             {"(1, 'Australia', 3081)", "(3, 'United States', 1033)", "(2, 'New Zealand', 5129)", "(4, 'Anywhere', 0)"})
+            dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO Countries (CountryID, Name, LocaleID) VALUES ") +
+                                   QLatin1String(row));
+    }
+    void TearDown() override
+    {
+        Units::UseMetricUnits = m_metric;
+        Country::FreeCountryObject();
+        TVekDataFixture::TearDown(); // pins the formats again
+    }
+
+private:
+    bool m_metric = true;
+};
+
+} // namespace
+
+TEST_F(CountrySettings, CountryThreeIsImperialAndItsLocaleSetsTheFormats)
+{
+    dbUtil::DebugMode = true;
+    TCountry us(3);
+    EXPECT_FALSE(Units::UseMetricUnits);
+    EXPECT_EQ(us.Name, QStringLiteral("United States"));
+    EXPECT_EQ(us.LocaleID, 1033);
+    EXPECT_TRUE(us.IsCountry(3));
+    const TFormatSettings &fs = SysUtils::FormatSettings();
+    EXPECT_EQ(fs.ShortDateFormat, QStringLiteral("M/d/yy").replace(QLatin1Char('M'), QLatin1Char('m')));
+    EXPECT_EQ(fs.DateSeparator, QLatin1Char('/'));
+    EXPECT_EQ(fs.CurrencyString, QStringLiteral("$"));
+    EXPECT_EQ(fs.LongMonthNames[0], QStringLiteral("January"));
+    EXPECT_EQ(fs.LongDayNames[0], QStringLiteral("Sunday"));
+    const QString trace = QString::fromLatin1(TestSupport::FileBytes(dbUtil::DebugLogFileName()));
+    EXPECT_TRUE(trace.contains(QStringLiteral("Application UOM is Imperial"))) << trace.toStdString();
+
+    // Back to Australia: metric, day first.
+    us.SetID(1);
+    EXPECT_TRUE(Units::UseMetricUnits);
+    EXPECT_TRUE(SysUtils::FormatSettings().ShortDateFormat.startsWith(QLatin1Char('d')));
+    EXPECT_EQ(SysUtils::FormatDateTime(QStringLiteral("ddddd"), SysUtils::EncodeDate(2026, 3, 4)).left(2),
+              QStringLiteral("4/"));
+}
+
+TEST_F(CountrySettings, MissingCountriesAndTheCombo)
+{
+    TCountry none(-1);
+    EXPECT_TRUE(Units::UseMetricUnits);
+    EXPECT_EQ(none.Name, QString());
+    EXPECT_EQ(none.LocaleID, 0);
+    EXPECT_EQ(TCountry::GetCountryName(2), QStringLiteral("New Zealand"));
+    EXPECT_EQ(TCountry::GetLocaleID(99), 0);
+    EXPECT_TRUE(Country::CountriesSource().startsWith(QStringLiteral("Countries IN '")));
+
+    QComboBox combo;
+    TCountry::FillCountryCombo(&combo, 0);
+    ASSERT_EQ(combo.count(), 4);
+    EXPECT_EQ(combo.itemText(0), QStringLiteral("Anywhere"));
+    EXPECT_EQ(combo.itemText(3), QStringLiteral("United States"));
+    EXPECT_EQ(combo.itemData(3).toInt(), 3);
+
+    // The start-up object follows the global setting, -1 without one.
+    EXPECT_EQ(Country::CreateCountryObject(), nullptr) << "no settings store: creation fails and is traced";
+}
+
+TEST(ClientList, AddressLineAndDuplicates)
+{
+    TClientInfo info;
+    info.PostCode = QStringLiteral("2650");
+    info.State = QStringLiteral("NSW");
+    EXPECT_EQ(ClientList::ClientAddressLine(info), QStringLiteral(" 2650 NSW"));
+    info.Address1 = QStringLiteral("1 Main Rd");
+    EXPECT_EQ(ClientList::ClientAddressLine(info), QStringLiteral("1 Main Rd 2650 NSW"));
+
+    TClientList list;
+    auto entry = std::make_unique<TClientInfo>(info);
+    entry->Name = QStringLiteral("Home");
+    list.Add(std::move(entry));
+    std::unique_ptr<TClientInfo> kept = ClientList::DuplicateClientInfo(*list.GetItem(0));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(kept->Name, QStringLiteral("Home"));
+    EXPECT_EQ(kept->PostCode, QStringLiteral("2650"));
+}

@@ -1,0 +1,176 @@
+#include "vek/db/ListRefresh.h"
+
+#include "vek/db/dbUtil.h"
+#include "vek/records/RecsIDs.h"
+
+#include <QMap>
+
+namespace {
+
+constexpr unsigned kLastRecsID = 55;
+
+// Consumer key -> its set; created on first use.
+QMap<int, ListRefresh::TRecsSet> &Consumers()
+{
+    static QMap<int, ListRefresh::TRecsSet> consumers;
+    return consumers;
+}
+
+ListRefresh::TRecsSet &HiddenSet()
+{
+    static ListRefresh::TRecsSet set;
+    return set;
+}
+
+void AddOnce(QList<int> &List, int ID)
+{
+    if (!List.contains(ID))
+        List.append(ID);
+}
+
+void RebuildHiddenRecordTables()
+{
+    HiddenSet().reset();
+    for (const QList<int> *list : {&dbRecs::HiddenActivities(), &dbRecs::DisabledActivities()}) {
+        for (int id : *list) {
+            const int recsID = dbRecs::GetRecsIDForActivityID(id);
+            if (recsID >= 0 && unsigned(recsID) <= kLastRecsID)
+                HiddenSet().set(size_t(recsID));
+        }
+    }
+}
+
+// Runs Step on the shared fetch query when it opened (FetchSQL reports its own failure) and clears it in every
+// case.
+template <typename TStep> void WithFetch(const QString &SQL, int Options, TStep Step)
+{
+    try {
+        TovQuery *query = dbUtil::FetchSQL(SQL, Options);
+        if (query->Active())
+            Step(query);
+    } catch (...) {
+        dbUtil::ClearSQL();
+        throw;
+    }
+    dbUtil::ClearSQL();
+}
+
+} // namespace
+
+namespace ListRefresh {
+
+void MarkListChanged(unsigned char ListNo)
+{
+    if (ListNo > kLastRecsID)
+        return;
+    for (TRecsSet &set : Consumers())
+        set.reset(ListNo);
+}
+
+void MarkAllListsChanged()
+{
+    for (TRecsSet &set : Consumers())
+        set.reset();
+}
+
+bool IsListUpToDate(unsigned char ListNo, unsigned char ConsumerKey)
+{
+    const TRecsSet &set = Consumers()[ConsumerKey];
+    return ListNo <= kLastRecsID && set.test(ListNo);
+}
+
+void MarkListUpToDate(unsigned char ListNo, unsigned char ConsumerKey)
+{
+    TRecsSet &set = Consumers()[ConsumerKey];
+    if (ListNo <= kLastRecsID)
+        set.set(ListNo);
+}
+
+void FreeListRefreshSets()
+{
+    Consumers().clear();
+}
+
+int ConsumerCount()
+{
+    return int(Consumers().size());
+}
+
+void LoadDisabledActivities()
+{
+    ClearDisabledActivities();
+    WithFetch(QStringLiteral("SELECT * FROM Activities WHERE ActivityID<100"), 0, [](TovQuery *query) {
+        for (query->First(); !query->Eof(); query->Next()) {
+            const int id = query->FieldByName(QStringLiteral("ActivityID"))->AsInteger();
+            if (id != 0)
+                SetActivityEnabled(id, !query->FieldByName(QStringLiteral("Disabled"))->AsBoolean());
+        }
+    });
+}
+
+void SaveDisabledActivities()
+{
+    WithFetch(
+        QStringLiteral("SELECT * FROM [Activities] WHERE [ActivityID] < 100"), dbUtil::ooLive, [](TovQuery *query) {
+            for (query->First(); !query->Eof(); query->Next()) {
+                const int id = query->FieldByName(QStringLiteral("ActivityID"))->AsInteger();
+                if (id == 0)
+                    continue;
+                query->Edit();
+                query->FieldByName(QStringLiteral("Disabled"))->SetAsBoolean(dbRecs::HiddenActivities().contains(id));
+                query->Post();
+            }
+        });
+}
+
+void SetActivityEnabled(int ActivityID, bool Enabled)
+{
+    if (Enabled) {
+        dbRecs::DisabledActivities().removeAll(ActivityID);
+        dbRecs::HiddenActivities().removeAll(ActivityID);
+    } else {
+        AddOnce(dbRecs::DisabledActivities(), ActivityID);
+        AddOnce(dbRecs::HiddenActivities(), ActivityID);
+    }
+    RebuildHiddenRecordTables();
+}
+
+void SetActivityVisible(int ActivityID, bool Visible)
+{
+    if (Visible)
+        dbRecs::HiddenActivities().removeAll(ActivityID);
+    else
+        AddOnce(dbRecs::HiddenActivities(), ActivityID);
+    RebuildHiddenRecordTables();
+}
+
+void ClearDisabledActivities()
+{
+    dbRecs::DisabledActivities().clear();
+    HiddenSet().reset();
+}
+
+bool IsActivityEnabled(int ActivityID)
+{
+    return !dbRecs::HiddenActivities().contains(ActivityID);
+}
+
+bool IsActivityEnabledInDatabase(int ActivityID)
+{
+    return !dbRecs::DisabledActivities().contains(ActivityID);
+}
+
+bool IsLocalActivityFilterActive()
+{
+    for (int id : dbRecs::HiddenActivities())
+        if (!dbRecs::DisabledActivities().contains(id))
+            return true;
+    return false;
+}
+
+const TRecsSet &HiddenRecordTables()
+{
+    return HiddenSet();
+}
+
+} // namespace ListRefresh

@@ -1,0 +1,69 @@
+#include "vek/records/RecsIDs.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QHash>
+
+namespace {
+
+struct TRecsTable {
+    int RecsID;
+    const char *Table;
+};
+
+const TRecsTable kRecsTables[] = {
+    {3, "ChemRecs"},  {4, "IrriRecs"},      {5, "FertRecs"},     {6, "ManuRecs"},
+    {7, "HarvRecs"},  {8, "HarvRecsOther"}, {9, "CropRecs"},     {10, "MachRecs"},
+    {14, "SundRecs"}, {18, "CottRecs"},     {20, "PastureRecs"}, {21, "DiseaseAssessmentRecs"},
+};
+
+// Activities whose record table is known to the data services: 14 harvest, 15 planting.
+const QHash<int, int> kActivityRecsIDs = {{14, 7}, {15, 9}};
+
+} // namespace
+
+namespace dbRecs {
+
+TRecs *Recs = nullptr;
+
+int GetRecsIDForTableName(const QString &TableName)
+{
+    for (const TRecsTable &entry : kRecsTables)
+        if (TableName.compare(QLatin1String(entry.Table), Qt::CaseInsensitive) == 0)
+            return entry.RecsID;
+    return 1;
+}
+
+QString GetTableNameForRecsID(int RecsID)
+{
+    for (const TRecsTable &entry : kRecsTables)
+        if (entry.RecsID == RecsID)
+            return QLatin1String(entry.Table);
+    throw Exception(QStringLiteral("Unknown table for RecsID %1").arg(RecsID));
+}
+
+int GetRecsIDForActivityID(int ActivityID, bool Quiet)
+{
+    const auto found = kActivityRecsIDs.constFind(ActivityID);
+    if (found != kActivityRecsIDs.cend())
+        return found.value();
+    if (!Quiet)
+        VekMessage::ShowMessageBox(QString(), QString(), QStringLiteral("Unknown RecsID for ActivityID"),
+                                   VekMessage::mkError, VekMessage::taCenter);
+    return 1;
+}
+
+QList<int> &DisabledActivities()
+{
+    static QList<int> list;
+    return list;
+}
+
+QList<int> &HiddenActivities()
+{
+    static QList<int> list;
+    return list;
+}
+
+} // namespace dbRecs
