@@ -1,7 +1,7 @@
 #pragma once
-// The program's one message box: a plain message with OK, and questions answered Yes (6), No (7) or Cancel (2).
-// Every routine goes through one presenter; the shell's own form answers unless another presenter is installed
-// (tests script the answers and record what was shown).
+// The program's one message box: a plain message with OK, a message with the caller's own button captions, and
+// questions answered Yes (6), No (7) or Cancel (2). Every routine goes through one presenter; the shell's own form
+// answers unless another presenter is installed (tests script the answers and record what was shown).
 
 #include <QDialog>
 #include <QString>
@@ -10,17 +10,19 @@
 
 class QLabel;
 class QPushButton;
+class TovPanel;
 
 namespace VekMessage {
 
-// Kinds callers name in words; the box looks the same for every kind 0 to 5.
+// Kinds callers name in words; the box looks the same for every kind 0 to 5, and shows no icon above 5.
 enum TMsgKind : int { mkWarning = 0, mkError = 1, mkQuestion = 4, mkNote = 5 };
 // The platform's text alignment numbers.
 enum TMsgAlignment : int { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
 // Modal results.
 enum TMsgResult : int { mrCancel = 2, mrYes = 6, mrNo = 7 };
 
-enum class TMsgButtons { OK, YesNoCancel };
+// OK: "&OK" alone. Custom: the caller's two captions and "&Cancel". YesNoCancel and YesNo: questions.
+enum class TMsgButtons { OK, YesNoCancel, YesNo, Custom };
 
 struct TMessageRequest {
     QString Caption;
@@ -29,9 +31,15 @@ struct TMessageRequest {
     int MsgKind = mkNote;
     int Alignment = taCenter;
     TMsgButtons Buttons = TMsgButtons::OK;
-    // The answer Enter gives.
+    // The answer Enter gives (the default button's).
     int DefaultResult = mrYes;
+    // Captions of the first and second button for Custom.
+    QString OKCaption = QString();
+    QString NoCaption = QString();
 };
+
+// The answer Esc gives for a button set, or 0 when Esc does nothing (Yes/No questions).
+int EscResult(TMsgButtons buttons);
 
 // Shows the request modally and returns the modal result (6 for OK).
 using TMessagePresenter = std::function<int(const TMessageRequest &)>;
@@ -40,12 +48,25 @@ using TMessagePresenter = std::function<int(const TMessageRequest &)>;
 void SetPresenter(TMessagePresenter presenter);
 
 void ShowMessageBox(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
-// Yes, No and Cancel; No is the default button.
+void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
+// OKCaption answers 6, NoCaption 7, "&Cancel" 2; Esc answers 6.
+int ShowMessageBoxCustom(const QString &Caption, const QString &Heading, const QString &Text, const QString &OKCaption,
+                         const QString &NoCaption, int MsgKind, int Alignment);
+// Yes, No and Cancel; No is the default button; Esc answers Cancel.
 int AskYesNoCancel(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
+int AskYesNoCancel2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
+int AskYesNoCancelYesDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind,
+                             int Alignment);
+int AskYesNoCancelNoDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind,
+                            int Alignment);
+// Yes and No; Esc does nothing, the close box answers 2.
+int AskYesNoYesDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
+int AskYesNoNoDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 
 } // namespace VekMessage
 
-// The message box form: heading bar, the text, and a column of buttons.
+// The message box form: heading bar with the icon, the wrapped text, and a column of buttons. Its height follows
+// the wrapped text; a question box is never lower than its Cancel button, shown or not.
 class TfmVekMessage : public QDialog {
     Q_OBJECT
 public:
@@ -53,18 +74,29 @@ public:
 
     QLabel *Heading() const { return m_heading; }
     QLabel *Text() const { return m_text; }
+    QLabel *Icon() const { return m_img; }
     QPushButton *btOK() const { return m_ok; }
     QPushButton *btno() const { return m_no; }
     QPushButton *btCancel() const { return m_cancel; }
 
-    // Esc and the close box.
+    // The close box: 2 for questions and custom captions (a plain message has no answer to give).
     void reject() override;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    TovPanel *m_pnl;
+    TovPanel *m_pnl2;
     QLabel *m_heading;
+    QLabel *m_img;
     QLabel *m_text;
     QPushButton *m_ok;
     QPushButton *m_no;
     QPushButton *m_cancel;
-    bool m_question;
+    VekMessage::TMsgButtons m_buttons;
+    bool m_okDefault;
+
+    void Layout();
 };

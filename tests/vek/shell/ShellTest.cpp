@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 
 using namespace VekMessage;
@@ -114,4 +117,216 @@ TEST(ErrorTrap, WindowNamesTheRoutineAndAnswersAbortIgnoreOrClosed)
     EXPECT_EQ(form.result(), Errors::trIgnore);
     form.reject();
     EXPECT_EQ(form.result(), Errors::trClose);
+}
+
+namespace {
+
+struct TRoutineCase {
+    const char *name;
+    std::function<int()> call;
+    TMsgButtons buttons;
+    int defaultResult;
+};
+
+int Key(TfmVekMessage &form, int key)
+{
+    form.show();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&form, &press);
+    return form.isVisible() ? -1 : form.result();
+}
+
+} // namespace
+
+TEST(MessageBox, EveryRoutineAsksWithItsButtonsAndDefault)
+{
+    const QString c = QStringLiteral("C"), h = QStringLiteral("H"), t = QStringLiteral("T");
+    const std::vector<TRoutineCase> cases = {
+        {"ShowMessageBox",
+         [&] {
+             ShowMessageBox(c, h, t, 5, 2);
+             return int(mrYes);
+         },
+         TMsgButtons::OK, mrYes},
+        {"ShowMessageBox2",
+         [&] {
+             ShowMessageBox2(c, h, t, 5, 2);
+             return int(mrYes);
+         },
+         TMsgButtons::OK, mrYes},
+        {"ShowMessageBoxCustom",
+         [&] { return ShowMessageBoxCustom(c, h, t, QStringLiteral("&Save"), QStringLiteral("&Undo"), 4, 2); },
+         TMsgButtons::Custom, mrYes},
+        {"AskYesNoCancel", [&] { return AskYesNoCancel(c, h, t, 4, 2); }, TMsgButtons::YesNoCancel, mrNo},
+        {"AskYesNoCancel2", [&] { return AskYesNoCancel2(c, h, t, 4, 2); }, TMsgButtons::YesNoCancel, mrNo},
+        {"AskYesNoCancelYesDefault", [&] { return AskYesNoCancelYesDefault(c, h, t, 4, 2); }, TMsgButtons::YesNoCancel,
+         mrYes},
+        {"AskYesNoCancelNoDefault", [&] { return AskYesNoCancelNoDefault(c, h, t, 4, 2); }, TMsgButtons::YesNoCancel,
+         mrNo},
+        {"AskYesNoYesDefault", [&] { return AskYesNoYesDefault(c, h, t, 4, 2); }, TMsgButtons::YesNo, mrYes},
+        {"AskYesNoNoDefault", [&] { return AskYesNoNoDefault(c, h, t, 4, 2); }, TMsgButtons::YesNo, mrNo},
+    };
+    for (const TRoutineCase &rc : cases) {
+        SCOPED_TRACE(rc.name);
+        TScriptedShell shell;
+        // Unscripted: the default button answers.
+        EXPECT_EQ(rc.call(), rc.defaultResult);
+        if (rc.buttons != TMsgButtons::OK) {
+            shell.MessageAnswers = {mrCancel};
+            EXPECT_EQ(rc.call(), mrCancel);
+        }
+        ASSERT_FALSE(shell.Messages.isEmpty());
+        const TMessageRequest &r = shell.Messages[0];
+        EXPECT_EQ(r.Buttons, rc.buttons);
+        EXPECT_EQ(r.DefaultResult, rc.defaultResult);
+        EXPECT_EQ(r.Caption, c);
+        EXPECT_EQ(r.Heading, h);
+        EXPECT_EQ(r.Text, t);
+        if (rc.buttons == TMsgButtons::Custom) {
+            EXPECT_EQ(r.OKCaption, QStringLiteral("&Save"));
+            EXPECT_EQ(r.NoCaption, QStringLiteral("&Undo"));
+        }
+    }
+}
+
+TEST(MessageBox, FormButtonsEnterEscAndCloseBoxPerButtonSet)
+{
+    struct TFormCase {
+        const char *name;
+        TMsgButtons buttons;
+        int defaultResult;
+        QStringList shown; // captions of the visible buttons, top to bottom
+        int enter;
+        int esc; // -1: Esc does nothing
+        int close;
+    };
+    const std::vector<TFormCase> cases = {
+        {"OK", TMsgButtons::OK, mrYes, {QStringLiteral("&OK")}, mrYes, mrYes, mrYes},
+        {"Custom",
+         TMsgButtons::Custom,
+         mrYes,
+         {QStringLiteral("&Save"), QStringLiteral("&Undo"), QStringLiteral("&Cancel")},
+         mrYes,
+         mrYes,
+         mrCancel},
+        {"YesNoCancel No default",
+         TMsgButtons::YesNoCancel,
+         mrNo,
+         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
+         mrNo,
+         mrCancel,
+         mrCancel},
+        {"YesNoCancel Yes default",
+         TMsgButtons::YesNoCancel,
+         mrYes,
+         {QStringLiteral("&Yes"), QStringLiteral("&No"), QStringLiteral("&Cancel")},
+         mrYes,
+         mrCancel,
+         mrCancel},
+        {"YesNo Yes default",
+         TMsgButtons::YesNo,
+         mrYes,
+         {QStringLiteral("&Yes"), QStringLiteral("&No")},
+         mrYes,
+         -1,
+         mrCancel},
+        {"YesNo No default",
+         TMsgButtons::YesNo,
+         mrNo,
+         {QStringLiteral("&Yes"), QStringLiteral("&No")},
+         mrNo,
+         -1,
+         mrCancel},
+    };
+    for (const TFormCase &fc : cases) {
+        SCOPED_TRACE(fc.name);
+        const TMessageRequest request{
+            QStringLiteral("C"), QStringLiteral("H"),     QStringLiteral("T"),    4, 2, fc.buttons,
+            fc.defaultResult,    QStringLiteral("&Save"), QStringLiteral("&Undo")};
+        TfmVekMessage form(request);
+        QStringList shown;
+        for (QPushButton *b : {form.btOK(), form.btno(), form.btCancel()})
+            if (b->isVisibleTo(&form))
+                shown << b->text();
+        EXPECT_EQ(shown, fc.shown);
+        QPushButton *def = fc.defaultResult == mrNo ? form.btno() : form.btOK();
+        EXPECT_TRUE(def->isDefault());
+        EXPECT_EQ(int(form.btOK()->isDefault()) + int(form.btno()->isDefault()) + int(form.btCancel()->isDefault()), 1);
+        {
+            TfmVekMessage f(request);
+            EXPECT_EQ(Key(f, Qt::Key_Return), fc.enter);
+            EXPECT_EQ(f.focusWidget() == def || !f.isVisible(), true);
+        }
+        {
+            TfmVekMessage f(request);
+            EXPECT_EQ(Key(f, Qt::Key_Escape), fc.esc);
+            f.hide();
+        }
+        {
+            TfmVekMessage f(request);
+            f.show();
+            f.close();
+            EXPECT_EQ(f.result(), fc.close);
+        }
+    }
+}
+
+TEST(MessageBox, KindsZeroToFiveShowTheIconOthersNone)
+{
+    for (int kind : {0, 1, 2, 3, 4, 5, 6, 200}) {
+        SCOPED_TRACE(kind);
+        TfmVekMessage form({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("T"), kind, 2});
+        EXPECT_EQ(!form.Icon()->pixmap().isNull(), kind <= 5);
+    }
+}
+
+TEST(MessageBox, HeightFollowsTheWrappedTextAndKeepsTheButtonsInside)
+{
+    TfmVekMessage one({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("One line."), 5, 2});
+    EXPECT_EQ(one.width(), 381);
+    // The OK button lies fully inside the box.
+    const QRect ok = one.btOK()->geometry().translated(one.btOK()->parentWidget()->pos());
+    EXPECT_LE(ok.bottom(), one.height());
+
+    QString many;
+    for (int i = 0; i < 30; ++i)
+        many += QStringLiteral("Line %1 of a long message that wraps across the box.\r").arg(i);
+    TfmVekMessage tall({QStringLiteral("C"), QStringLiteral("H"), many, 5, 0});
+    EXPECT_GT(tall.height(), one.height() + 300);
+    const QLabel *lbl = tall.Text();
+    EXPECT_LE(lbl->mapTo(&tall, QPoint(0, lbl->height())).y(), tall.height() - 10);
+
+    // A question is never lower than its Cancel button, shown or not.
+    TfmVekMessage yesNo({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("?"), 4, 2, TMsgButtons::YesNo});
+    const QRect cancel = yesNo.btCancel()->geometry().translated(yesNo.btCancel()->parentWidget()->pos());
+    EXPECT_GE(yesNo.height(), cancel.bottom());
+    EXPECT_GT(yesNo.height(), one.height());
+    // Custom captions show Cancel too: a one-line text must not cut it off.
+    TfmVekMessage custom({QStringLiteral("C"), QStringLiteral("H"), QStringLiteral("?"), 4, 2, TMsgButtons::Custom,
+                          mrYes, QStringLiteral("&Save"), QStringLiteral("&Undo")});
+    const QRect customCancel = custom.btCancel()->geometry().translated(custom.btCancel()->parentWidget()->pos());
+    EXPECT_GE(custom.height(), customCancel.bottom());
+}
+
+TEST(MessageBox, ScreenshotsOfEveryKindAndButtonSet)
+{
+    // Written where VEK_SHOT_DIR points, for a look by eye; every grab must show a non-empty box.
+    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+    const QString text = QStringLiteral("Save the changes to \"Paddock & Yard\"?\rThis cannot be undone.");
+    const std::vector<std::pair<TMsgButtons, int>> sets = {
+        {TMsgButtons::OK, mrYes},          {TMsgButtons::Custom, mrYes}, {TMsgButtons::YesNoCancel, mrNo},
+        {TMsgButtons::YesNoCancel, mrYes}, {TMsgButtons::YesNo, mrYes},  {TMsgButtons::YesNo, mrNo}};
+    int n = 0;
+    for (int kind : {0, 1, 3, 4, 5, 6}) {
+        for (const auto &[buttons, def] : sets) {
+            TfmVekMessage form({QStringLiteral("VEK"), QStringLiteral("Please Note"), text, kind, 2, buttons, def,
+                                QStringLiteral("&Save"), QStringLiteral("&Undo")});
+            form.show();
+            const QPixmap shot = form.grab();
+            EXPECT_EQ(shot.width(), 381);
+            if (!dir.isEmpty())
+                shot.save(QStringLiteral("%1/msg-k%2-%3.png").arg(dir).arg(kind).arg(n % int(sets.size())));
+            ++n;
+        }
+    }
 }
