@@ -92,7 +92,7 @@ TEST_F(EditDeleteLog, KeysHoldingBothQuoteCharactersNeitherBlockNorBreakTheRow)
         "INSERT INTO FieldList (TableName, FieldName, IsID, IsKey) VALUES ('Farms', 'Farm', False, True)"));
     EditOrDelete::FreeEditOrDelete();
     Log = EditOrDelete::GetEditOrDelete();
-    const QString awkward = QStringLiteral("O'Brien's \"Top\" paddock");
+    const QString awkward = QStringLiteral("O'Brien's \"Top\" pdk");
     EXPECT_THROW(dbUtil::Quote(awkward), Exception);
     Exec(QStringLiteral("UPDATE Farms SET Farm = ") + dbUtil::QuoteSQLString(awkward) +
          QStringLiteral(" WHERE FarmID = 12"));
