@@ -93,15 +93,16 @@ const QHash<QString, int> &CrosstabTags()
     return Tags;
 }
 
-// A joined record query: the record table with its farm and paddock, newest last.
-QString RecordSQL(const QString &Table)
+// A joined record query: the record table with its farm and paddock, newest last; only the rows on cropped areas
+// (not on a whole paddock, "#" or "@") when asked.
+QString RecordSQL(const QString &Table, bool CroppedOnly = false)
 {
     return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, %1.[Year] AS Season, %1.CropCode, "
                           "%1.TheDate AS [Date], %1.JobNo, %1.Area, %1.Applied, %1.PABRID, %1.ClientID, "
                           "%1.PdkID, Farms.FarmID FROM (%1 INNER JOIN PdkStats ON %1.PdkID = PdkStats.PdkID) "
-                          "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
+                          "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID %2"
                           "ORDER BY %1.TheDate, Farms.Farm, PdkStats.Pdk")
-        .arg(Table);
+        .arg(Table, CroppedOnly ? QStringLiteral("WHERE (%1.CropCode NOT IN ('#', '@')) ").arg(Table) : QString());
 }
 
 // The statements written so far; the other queries are given theirs by the screens that use them.
@@ -112,9 +113,14 @@ QString BrowseSQL(const QString &Name)
         {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
         {QStringLiteral("chemrecsrpt"), QStringLiteral("ChemRecs")}, {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
         {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
+    static const QHash<QString, QString> CroppedRecords = {
+        {QStringLiteral("cropchemhist"), QStringLiteral("ChemRecs")}, {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
+        {QStringLiteral("cropirrirecs"), QStringLiteral("IrriRecs")}, {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
     const QString Key = Name.toLower();
     if (Records.contains(Key))
         return RecordSQL(Records.value(Key));
+    if (CroppedRecords.contains(Key))
+        return RecordSQL(CroppedRecords.value(Key), true);
     if (Key == QLatin1String("cropnutrients"))
         return QStringLiteral(
             "TRANSFORM Sum(CropNutrientRemoval.Amount) AS SumOfAmount "

@@ -87,9 +87,9 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO Farms (FarmID, ClientID, Farm) VALUES (1, 5, 'Home')"));
         Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, ClientID, Pdk) VALUES (10, 1, 5, 'River')"));
-        // Two actual applications and one planned (PABRID 4).
+        // Two actual applications on a crop, one on the whole paddock and one planned (PABRID 4).
         for (const char *Row : {"(5, 1, 10, '2007', 'A', 12.5, 39000, 0)", "(5, 2, 10, '2007', 'A', 12.5, 39010, 0)",
-                                "(5, 3, 10, '2008', 'A', 12.5, 39400, 4)"})
+                                "(5, 3, 10, '2008', 'A', 12.5, 39400, 4)", "(5, 4, 10, '2008', '#', 30, 39420, 0)"})
             Exec(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, PABRID) "
                                 "VALUES ") +
                  QLatin1String(Row));
@@ -146,7 +146,7 @@ TEST_F(BrowseTest, EveryWrittenStatementOpensOnTheClientDatabase)
         EXPECT_NO_THROW(Query->Open()) << qPrintable(Name);
         Query->Close();
     }
-    EXPECT_GE(Written, 12);
+    EXPECT_GE(Written, 16);
 }
 
 TEST_F(BrowseTest, CrosstabColumnsAreTitledWithTheMasterListsShortNames)
@@ -383,6 +383,48 @@ TEST_F(BrowseTest, InventoryUnitAndDisplayTexts)
     }
 }
 
+TEST_F(BrowseTest, DisplayTextsOfListsAndRecords)
+{
+    BrowseSupport::Services().GetCostTypeCaption = [](const QString &Letter) {
+        return Letter == QLatin1String("H") ? QStringLiteral("per hour") : QStringLiteral("?");
+    };
+    BrowseSupport::Services().GetMachOpDescription = [](int MethodID, const QString &Text) {
+        return QStringLiteral("%1 of method %2").arg(Text).arg(MethodID);
+    };
+    BrowseSupport::Services().GetConsumableTypeDescriptionForChemType = [](const QString &Letter) {
+        return Letter == QLatin1String("H") ? QStringLiteral("Herbicide") : Letter;
+    };
+    struct TCase {
+        const char *Query, *Field;
+        TFieldType Type;
+        QVariant Value;
+        const char *Display, *Edit;
+    };
+    const TCase Cases[] = {
+        {"WorkList", "LabourCostType", ftString, QStringLiteral("H "), "per hour", "H "},
+        {"WorkList", "Operation", ftString, QStringLiteral("Sow"), "Sow of method 8", "Sow"},
+        {"WorkList", "Operation", ftString, QVariant(), "", ""},
+        {"ManualTasks", "ContractCostType", ftString, QStringLiteral("H"), "per hour", "H"},
+        {"ChemList", "ChemicalType", ftString, QStringLiteral("H"), "Herbicide", "H"},
+        {"LabrList", "CertificationExpiryDate", ftDate, 0.0, "", ""},
+        {"AllLabrRecs", "Permanent", ftInteger, -1, "Yes", "-1"},
+        {"AllLabrRecs", "Permanent", ftInteger, 0, "No", "0"},
+        {"FertRecs", "Permanent", ftInteger, 0, "0", "0"},
+    };
+    for (const TCase &Case : Cases) {
+        auto Table = std::make_unique<TMemTable>();
+        Table->SetName(QString::fromLatin1(Case.Query));
+        Table->FieldDefs().Add(QStringLiteral("MethodID"), ftInteger);
+        Table->FieldDefs().Add(QString::fromLatin1(Case.Field), Case.Type, Case.Type == ftString ? 20 : 0);
+        Table->CreateTable();
+        Table->AppendRecord({8, Case.Value});
+        Module->DatasetAfterOpen(Table.get());
+        TField *Field = Table->FieldByName(QString::fromLatin1(Case.Field));
+        EXPECT_EQ(Field->DisplayText(), QString::fromLatin1(Case.Display)) << Case.Query << "." << Case.Field;
+        EXPECT_EQ(Field->Text(), QString::fromLatin1(Case.Edit)) << Case.Query << "." << Case.Field;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The picker
 
@@ -507,6 +549,11 @@ TEST_F(BrowseTest, PickerCaptionsAndButtons)
     EXPECT_EQ(Shown.value(0), QStringLiteral("Chemical Applications by Blocks"));
     EXPECT_TRUE(Shown.contains(QStringLiteral("Fertiliser Applications on Blocks")));
     EXPECT_TRUE(Shown.contains(QStringLiteral("Block  - Season Total Cost Summary")));
+    const QString Shots = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+    if (!Shots.isEmpty()) {
+        Form.show();
+        Form.grab().save(QDir(Shots).filePath(QStringLiteral("pick_browse.png")));
+    }
 
     Version::Flags().EnterpriseOrMidTier = true;
     TPickBrowseForm Enterprise;
@@ -536,10 +583,20 @@ TEST_F(BrowseTest, BrowsingAnActualsEntryRestrictsTheRowsAndPutsTheSQLBack)
     });
     Form.DoBrowseClick();
     EXPECT_TRUE(Shown.contains(QStringLiteral("(PABRID = 0)"))) << qPrintable(Shown);
-    EXPECT_EQ(Rows, 2);
+    EXPECT_EQ(Rows, 3);
     EXPECT_TRUE(ExportVisible);
     EXPECT_EQ(FertRecs->SQLText(), Before);
     EXPECT_FALSE(FertRecs->Active());
+
+    // A statement with a condition of its own keeps it: actual records on cropped areas only.
+    TovQuery *Cropped = Module->Query(QStringLiteral("CropFertHist"));
+    const QString CroppedBefore = Cropped->SQLText();
+    Form.TableList()->setCurrentItem(
+        Form.TableList()->findItems(QStringLiteral("Fertiliser Applications on Cropped Areas"), Qt::MatchExactly).value(0));
+    BrowseView::SetModalRunner([&](TBrowseViewForm &) { Rows = Cropped->RecordCount(); });
+    Form.DoBrowseClick();
+    EXPECT_EQ(Rows, 2);
+    EXPECT_EQ(Cropped->SQLText(), CroppedBefore);
 
     // The SQL comes back also when the browse window fails.
     BrowseView::SetModalRunner([](TBrowseViewForm &) { throw Exception(QStringLiteral("window failed")); });

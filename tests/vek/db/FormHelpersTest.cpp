@@ -460,3 +460,22 @@ TEST_F(FormHelpersData, SetControlsVisibleByFieldNameFindsControlsFieldsAndLabel
     EXPECT_TRUE(Code->isHidden());
     EXPECT_FALSE(Query->FieldByName(QStringLiteral("CACode"))->Visible());
 }
+
+TEST(FormHelpers, PopupMenuBelowControlOpensUnderItsLowerLeftCorner)
+{
+    QWidget Form;
+    Form.setGeometry(100, 100, 300, 200);
+    auto *Button = new QPushButton(QStringLiteral("Menu"), &Form);
+    Button->setGeometry(20, 30, 80, 24);
+    Form.show();
+    QMenu Menu;
+    Menu.addAction(QStringLiteral("One"));
+    PopupMenuBelowControl(&Menu, Button);
+    EXPECT_TRUE(Menu.isVisible());
+    EXPECT_EQ(Menu.pos(), Button->mapToGlobal(QPoint(0, Button->height() + 1)));
+    Menu.hide();
+
+    QObject NotAControl;
+    PopupMenuBelowControl(&Menu, &NotAControl);
+    EXPECT_FALSE(Menu.isVisible());
+}
