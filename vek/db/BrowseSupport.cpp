@@ -1,0 +1,187 @@
+#include "vek/db/BrowseSupport.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/db/DB.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+
+#include <memory>
+
+namespace BrowseSupport {
+
+TModuleSwitches &ModuleSwitches()
+{
+    static TModuleSwitches Switches;
+    return Switches;
+}
+
+TClientFlags &ClientFlags()
+{
+    static TClientFlags Flags;
+    return Flags;
+}
+
+namespace {
+
+bool CompanyFlag(const char *Name)
+{
+    for (int I = 0; I < Version::CompanyCount; ++I)
+        if (qstrcmp(Version::CompanyNames[I], Name) == 0)
+            return Version::CompanyFlags()[I];
+    return false;
+}
+
+// Key and name fields of a master list, by its table name (any case).
+struct TMasterFields {
+    QString ID, Long, Short;
+};
+
+TMasterFields MasterFields(const QString &TableName)
+{
+    const QString Table = TableName.toLower();
+    if (Table == QLatin1String("masternutrients"))
+        return {QStringLiteral("NutrientID"), QStringLiteral("Nutrient"), QStringLiteral("ShortName")};
+    if (Table == QLatin1String("targetslist"))
+        return {QStringLiteral("ItemID"), QStringLiteral("ItemName"), QStringLiteral("ShortName")};
+    if (Table == QLatin1String("cmonitemsmaster"))
+        return {QStringLiteral("ItemID"), QStringLiteral("Item"), QStringLiteral("ShortName")};
+    if (Table == QLatin1String("labrlistunique"))
+        return {QStringLiteral("labrid"), QStringLiteral("labrname"), QStringLiteral("labrname")};
+    if (Table == QLatin1String("harvmonmaster"))
+        return {QStringLiteral("harvmonid"), QStringLiteral("Item"), QStringLiteral("ShortName")};
+    return {QStringLiteral("ID"), QStringLiteral("LongName"), QStringLiteral("ShortName")};
+}
+
+} // namespace
+
+bool IsQuvo()
+{
+    return CompanyFlag("quvo");
+}
+
+bool IsPemberlo()
+{
+    return CompanyFlag("pemberlo");
+}
+
+bool IsMarrick()
+{
+    return CompanyFlag("marrick");
+}
+
+QString BuildPABRIDWhere(int ID, bool AddWhere, const QString &TableName)
+{
+    const QString Field =
+        TableName.isEmpty() ? QStringLiteral("PABRID") : QStringLiteral("[%1].PABRID").arg(TableName);
+    const QString Condition = QStringLiteral(" (%1 = %2) ").arg(Field).arg(ID);
+    return AddWhere ? QStringLiteral(" WHERE") + Condition : Condition;
+}
+
+QString LookupItemName(bool WantShort, int ID, const QString &TableName, TDBDataSet *Query)
+{
+    QString Name = QStringLiteral("na");
+    if (TableName.isEmpty())
+        return Name;
+    const TMasterFields Fields = MasterFields(TableName);
+    const QString SQL = QStringLiteral("SELECT %1,%2 AS AItem FROM %3 WHERE %4 = %5")
+                            .arg(Fields.Short, Fields.Long, TableName, Fields.ID)
+                            .arg(ID);
+    std::unique_ptr<TovQuery> Own;
+    auto *Target = dynamic_cast<TQuery *>(Query);
+    if (!Target) {
+        Own = std::make_unique<TovQuery>();
+        Own->SetDatabaseName(dbUtil::CurrentDataAlias);
+        Target = Own.get();
+    }
+    Target->Close();
+    Target->SetSQL(SQL);
+    Target->Open();
+    if (!Target->IsEmpty()) {
+        TField *Short = Target->Field(0);
+        TField *Long = Target->Field(1);
+        if (WantShort)
+            Name = Short->IsNull() ? Long->AsString().left(6).trimmed() : Short->AsString();
+        else
+            Name = Long->IsNull() ? Short->AsString().left(6).trimmed() : Long->AsString();
+    }
+    Target->Close();
+    return Name.isEmpty() ? QStringLiteral("na") : Name;
+}
+
+TServices &Services()
+{
+    static TServices Hooks;
+    return Hooks;
+}
+
+QString OtherCostsCaption()
+{
+    return Services().OtherCostsCaption ? Services().OtherCostsCaption() : QString();
+}
+
+QString ApplyOtherCostTerms(const QString &Label)
+{
+    return Services().ApplyOtherCostTerms ? Services().ApplyOtherCostTerms(Label) : Label;
+}
+
+QString ToMeasurementSystem(const QString &Label)
+{
+    return Services().ToMeasurementSystem ? Services().ToMeasurementSystem(Label) : Label;
+}
+
+QString ApplyTerminologyToText(const QString &Text)
+{
+    return Services().ApplyTerminologyToText ? Services().ApplyTerminologyToText(Text) : Text;
+}
+
+QString GetCostTypeCaption(const QString &Letter)
+{
+    return Services().GetCostTypeCaption ? Services().GetCostTypeCaption(Letter) : Letter;
+}
+
+QString GetMachOpDescription(int MethodID, const QString &Text)
+{
+    return Services().GetMachOpDescription ? Services().GetMachOpDescription(MethodID, Text) : Text;
+}
+
+QString GetConsumableTypeDescriptionForChemType(const QString &Letter)
+{
+    return Services().GetConsumableTypeDescriptionForChemType
+               ? Services().GetConsumableTypeDescriptionForChemType(Letter)
+               : Letter;
+}
+
+bool IsCottonCropName(const QString &CropType)
+{
+    if (Services().IsCottonCropName)
+        return Services().IsCottonCropName(CropType);
+    return CropType.contains(QLatin1String("cotton"), Qt::CaseInsensitive);
+}
+
+double CalcCropSeasonRainfall(TDataSet *CropSeason)
+{
+    return Services().CalcCropSeasonRainfall ? Services().CalcCropSeasonRainfall(CropSeason) : 0.0;
+}
+
+double SumIrrigationForCrop(TDataSet *CropSeason)
+{
+    return Services().SumIrrigationForCrop ? Services().SumIrrigationForCrop(CropSeason) : 0.0;
+}
+
+QString PaddockWord()
+{
+    return Services().PaddockWord ? Services().PaddockWord() : QStringLiteral("Paddocks");
+}
+
+TovQuery *LSDataQuery(const QString &Name)
+{
+    return Services().LSDataQuery ? Services().LSDataQuery(Name) : nullptr;
+}
+
+void OpenDatabases()
+{
+    if (Services().OpenDatabases)
+        Services().OpenDatabases();
+}
+
+} // namespace BrowseSupport

@@ -1,0 +1,91 @@
+#pragma once
+// The global helper module, continued: routines that screens run over whole forms, menus and datasets. Making a
+// form read-only, enabling a panel's controls, showing or hiding the fields of an optional code, moving controls,
+// copying menus into pop-up menus, posting or cancelling safely, filling a value down a column, checking a date
+// edit, the notes button and the standard date-range choices.
+//
+// A form "owns" what sits below it in its QObject tree. Datasets are not QObjects, so a form (or data module) that
+// wants the form-wide helpers to see one places it through a TDataSetComponent.
+
+#include "lib/ovglob/ovColors.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QMenu;
+class QTextEdit;
+class QWidget;
+class TDataSet;
+class TDatePanel;
+class TStringList;
+
+// Places a dataset on a form or data module: a child QObject of the owner that holds the dataset, owning it
+// when given by unique_ptr.
+class TDataSetComponent : public QObject {
+    Q_OBJECT
+public:
+    TDataSetComponent(QObject *Owner, std::unique_ptr<TDataSet> DataSet);
+    // Refers to a dataset that lives elsewhere (a member of the form); the caller keeps it alive.
+    TDataSetComponent(QObject *Owner, TDataSet *DataSet);
+    ~TDataSetComponent() override;
+
+    TDataSet *DataSet() const { return FDataSet; }
+
+private:
+    std::unique_ptr<TDataSet> FOwned;
+    TDataSet *FDataSet;
+};
+
+namespace Global {
+
+// Every dataset placed under Owner (at any depth), in creation order.
+QList<TDataSet *> OwnedDataSets(const QObject *Owner);
+
+// ---- Forms and controls
+// Switches off what changes data: tables read-only, queries not live, buttons and menu items whose caption
+// (without "&") names an editing command, or is one of ">", ">>", "<", "<<".
+void MakeFormReadOnly(QWidget *Form);
+// The caption test of MakeFormReadOnly.
+bool IsEditingCaption(const QString &Caption);
+// Enabled := not Disable on the leaf controls below Container; containers with children are only descended into;
+// labels are left alone.
+void DisableChildControls(QWidget *Container, bool Disable);
+// Shows the form's code controls when the setting "ShowCACode" (location 4) is on.
+void ShowCACodeControls(QWidget *Form);
+// Data-aware controls whose data field, fields whose name, and labels whose object name contain Text (any case).
+void SetControlsVisibleByFieldName(QWidget *Form, const QString &Text, bool Visible);
+void ShiftPanelControls(QWidget *Container, int FromTop, int FromLeft, int DeltaTop, int DeltaLeft);
+// Panels, group boxes and date panels with Tag 0 take their parent's colour and get Tag 2, all the way down.
+void SetParentColorRecursive(QWidget *Control);
+// 1 when the control took the focus, else 0; never raises.
+int TrySetFocus(QWidget *Control);
+// The Tag of a widget or menu item; raises for anything else.
+int GetTagForControl(QObject *Component);
+void PopupMenuBelowControl(QMenu *PopupMenu, QObject *Control);
+TColor DarkenColor(TColor Color);
+// The twelve standard ranges (codes 100 to 111), applied to the panel.
+void FillDateRangeSelections(TDatePanel *DatePanel);
+// Validates a data-aware date edit; ErrorLabel (optional) shows when it holds no valid date.
+bool DateOK(QWidget *DateEdit, QLabel *ErrorLabel);
+// Image 1 of the main window's "ImageList_Notes" when the record has notes, else image 0.
+void UpdateNotesButton(QAbstractButton *Button, TDataSet *DataSet, const TStringList *NotesList, QTextEdit *RichEdit);
+
+// ---- Menus. A menu item with sub-items is an action carrying a menu.
+void CopyMenuItemsToPopup(QAction *Source, QMenu *Popup);
+void CopyMenuItems(QAction *Source, QAction *Dest);
+void FreeMenuItem(QAction *Item);
+void SetMenuItemEnabledRecursive(QAction *Item, bool Enabled);
+
+// ---- Datasets
+// Posts a dataset that is being edited; False for none and after a reported failure.
+bool PostIfEditing(TDataSet *DataSet);
+void CancelIfEditing(TDataSet *DataSet);
+// Copies the current record's value of the field into the records that have none.
+void FillDownFieldValue(TDataSet *DataSet, const QString &FieldName);
+
+} // namespace Global
