@@ -522,6 +522,11 @@ TEST_F(UnitChanges, PurchaseUnitsConvertPricesAndQuantitiesAndTheUserIsAskedOnce
     EXPECT_EQ(Rows("SELECT Quantity, Cost FROM Inventory WHERE ConID = 100"), QStringLiteral("10,5"));
     EXPECT_EQ(Rows("SELECT Rate, Cost FROM ChemRecs WHERE ConID = 100"), QStringLiteral("2,7 0.5,-"));
 
+    // A sundry item's records: prices for the purchase unit, rates for the application unit.
+    Exec(QStringLiteral("INSERT INTO SundRecs (ConID, Rate, Quantity, Cost) VALUES (500, 3, 9, 4)"));
+    EXPECT_TRUE(ApplyConsumableUnitChanges(4, 500, 6, 5, 6, 5, false));
+    EXPECT_EQ(Rows("SELECT Rate, Quantity, Cost FROM SundRecs"), QStringLiteral("3000,9,0.004"));
+
     // A veterinary treatment gets the new unit even when nothing can be converted.
     EXPECT_TRUE(BackCalculateOnConsumableUnitsChange(16, 200, 6, 2, true, false));
     EXPECT_EQ(Rows("SELECT RateHd, Cost, UnitID FROM ls_MobRecs"), QStringLiteral("4,6,2"));
