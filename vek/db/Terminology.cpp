@@ -38,9 +38,15 @@ struct TState {
     QString OtherIncome;
 };
 
+void DeriveForms(TState &S);
+
 TState &State()
 {
-    static TState state;
+    static TState state = [] {
+        TState s;
+        DeriveForms(s);
+        return s;
+    }();
     return state;
 }
 
@@ -362,6 +368,16 @@ TFarmPaddockTerms Lowered(const TFarmPaddockTerms &T)
     return {T.Farm.toLower(), T.Paddock.toLower(), T.FarmPlural.toLower(), T.PaddockPlural.toLower()};
 }
 
+void DeriveForms(TState &S)
+{
+    S.Lower = Lowered(S.Words);
+    S.Capitalised = {Capitalised(S.Words.Farm), Capitalised(S.Words.Paddock), Capitalised(S.Words.FarmPlural),
+                     Capitalised(S.Words.PaddockPlural)};
+    S.Abbreviation = S.Words.Farm.left(4);
+    if (S.Words.Farm.size() > 4)
+        S.Abbreviation += QLatin1Char('.');
+}
+
 // Each text of a component through Rewrite; Set receives the texts that changed.
 void ForEachText(QObject *Component, const std::function<bool(QString &)> &Rewrite)
 {
@@ -433,15 +449,11 @@ const TFarmPaddockTerms &FarmPaddockTerms()
 
 const TFarmPaddockTerms &FarmPaddockTermsLower()
 {
-    if (State().Lower.Farm.isEmpty() && State().Capitalised.Farm.isEmpty())
-        DeriveFarmPaddockTermForms();
     return State().Lower;
 }
 
 const TFarmPaddockTerms &FarmPaddockTermsCapitalised()
 {
-    if (State().Capitalised.Farm.isEmpty() && State().Lower.Farm.isEmpty())
-        DeriveFarmPaddockTermForms();
     return State().Capitalised;
 }
 
@@ -452,8 +464,6 @@ const TFarmPaddockTerms &PreviousFarmPaddockTerms()
 
 QString FarmAbbreviation()
 {
-    if (State().Abbreviation.isEmpty())
-        DeriveFarmPaddockTermForms();
     return State().Abbreviation;
 }
 
@@ -482,13 +492,7 @@ void RememberTermsAsPrevious()
 
 void DeriveFarmPaddockTermForms()
 {
-    TState &s = State();
-    s.Lower = Lowered(s.Words);
-    s.Capitalised = {Capitalised(s.Words.Farm), Capitalised(s.Words.Paddock), Capitalised(s.Words.FarmPlural),
-                     Capitalised(s.Words.PaddockPlural)};
-    s.Abbreviation = s.Words.Farm.left(4);
-    if (s.Words.Farm.size() > 4)
-        s.Abbreviation += QLatin1Char('.');
+    DeriveForms(State());
 }
 
 QString LivestockUnitLabel()
@@ -523,8 +527,6 @@ bool ApplyTerminology(const QString &FormName, QString &Text)
 {
     if (Text.isEmpty())
         return false;
-    if (State().Capitalised.Farm.isEmpty() && !State().Words.Farm.isEmpty())
-        DeriveFarmPaddockTermForms();
     const bool marked = Text.contains(TerminologyMarker);
     QString work = Text;
 
