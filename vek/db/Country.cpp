@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/AreaUnit.h"
 
 #include <QComboBox>
 #include <QLocale>
@@ -165,6 +166,9 @@ void TCountry::SetID(int ID)
     Units::UseMetricUnits = ID != 3;
     dbUtil::DebugLog(routine, QStringLiteral("Application UOM is ") +
                                   (Units::UseMetricUnits ? QStringLiteral("Metric") : QStringLiteral("Imperial")));
+    dbUtil::DebugLog(routine, dbRecs::CreateGlobalAreaUnitObject()
+                                  ? QStringLiteral("Global Area Unit created successfully")
+                                  : QStringLiteral("Global Area Unit NOT created"));
     LocaleID = GetLocaleID(ID);
     SysUtils::FormatSettings() = Country::FormatSettingsForLocale(LocaleID);
     dbUtil::DebugLog(routine, QStringLiteral("End"));
