@@ -1,6 +1,8 @@
 #include "vek/db/BatchNoTracking.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Version.h"
+#include "vek/inventory/InvSOH_Tolerances.h"
 
 #include <QString>
 
@@ -91,6 +93,33 @@ TInventoryBatchNoTracking *CreateInventoryBatchNoTracking(bool CropOnly)
 void FreeInventoryBatchNoTracking()
 {
     Global().reset();
+}
+
+namespace {
+
+std::unique_ptr<TInvSOH_Tolerances> &Tolerances()
+{
+    static std::unique_ptr<TInvSOH_Tolerances> tolerances;
+    return tolerances;
+}
+
+} // namespace
+
+TInvSOH_Tolerances *InvSOH_Tolerances()
+{
+    return Tolerances().get();
+}
+
+void InitUnit()
+{
+    CreateInventoryBatchNoTracking(Version::Flags().UseCropOnly);
+    Tolerances() = std::make_unique<TInvSOH_Tolerances>();
+}
+
+void FinaliseUnit()
+{
+    Tolerances().reset();
+    FreeInventoryBatchNoTracking();
 }
 
 } // namespace BatchNoTracking

@@ -16,6 +16,7 @@ public:
 };
 
 class TInventoryBatchNoTracking;
+class TInvSOH_Tolerances;
 
 class TChemicalBatchNoTracking {
 public:
@@ -58,5 +59,12 @@ TInventoryBatchNoTracking *InventoryBatchNoTracking();
 // Made at start-up with the master switch on unless the edition is crop-only.
 TInventoryBatchNoTracking *CreateInventoryBatchNoTracking(bool CropOnly);
 void FreeInventoryBatchNoTracking();
+
+// The inventory's stock-on-hand tolerances; nullptr outside InitUnit and FinaliseUnit.
+TInvSOH_Tolerances *InvSOH_Tolerances();
+// Program start: the rules (master switch on unless the edition is crop-only) and the tolerances.
+void InitUnit();
+// Program end: frees both.
+void FinaliseUnit();
 
 } // namespace BatchNoTracking

@@ -1,6 +1,7 @@
 #include "vek/db/Country.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaUnit.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<TCountry> &Global()
+std::unique_ptr<TCountry> &TheCountry()
 {
     static std::unique_ptr<TCountry> country;
     return country;
@@ -78,7 +79,11 @@ namespace Country {
 
 QString CountriesSource()
 {
-    return QStringLiteral("Countries IN ") + dbUtil::Quote(ovData::ovSession()->AliasPath(dbUtil::QueriesAlias));
+    // The installation's queries alias; without one, the file the session gives the queries database.
+    QString file = Global::GetAliasPath(Global::TVekAlias::VekQueries);
+    if (file.isEmpty())
+        file = ovData::ovSession()->AliasPath(dbUtil::QueriesAlias);
+    return QStringLiteral("Countries IN ") + dbUtil::Quote(file);
 }
 
 TFormatSettings FormatSettingsForLocale(int LocaleID)
@@ -126,7 +131,7 @@ TFormatSettings FormatSettingsForLocale(int LocaleID)
 
 TCountry *CountryObject()
 {
-    return Global().get();
+    return TheCountry().get();
 }
 
 TCountry *CreateCountryObject()
@@ -134,20 +139,20 @@ TCountry *CreateCountryObject()
     const QString routine = QStringLiteral("Country.CreateCountryObject()");
     try {
         const int id = ConfigFiler::GetConfigInteger(4, QStringLiteral("Country"), -1);
-        Global() = std::make_unique<TCountry>(id);
+        TheCountry() = std::make_unique<TCountry>(id);
         dbUtil::DebugLog(routine,
                          QStringLiteral("Country Object created and Country Code set to ") + QString::number(id));
     } catch (const std::exception &e) {
-        Global().reset();
+        TheCountry().reset();
         dbUtil::DebugLog(routine, QString::fromUtf8(e.what()));
         dbUtil::DebugLog(routine, QStringLiteral("Country object set to NIL"));
     }
-    return Global().get();
+    return TheCountry().get();
 }
 
 void FreeCountryObject()
 {
-    Global().reset();
+    TheCountry().reset();
 }
 
 } // namespace Country

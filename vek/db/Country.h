@@ -35,7 +35,8 @@ public:
 
 namespace Country {
 
-// "Countries IN '<query-definition database file>'".
+// "Countries IN '<query-definition database file>'": the file of the queries alias (the machine's), else the
+// session's file of the queries database.
 QString CountriesSource();
 // The formats of a Windows locale identifier; 0 (or one not known) gives the system locale's.
 TFormatSettings FormatSettingsForLocale(int LocaleID);

@@ -1,8 +1,332 @@
 #include "vek/db/dBLists.h"
 
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/AppHooks.h"
+#include "vek/animals/sa_DataMod.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Browse.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/MapSQLs.h"
+#include "vek/db/URI.h"
+#include "vek/db/dbUtil.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/livestock/LSData.h"
+#include "vek/records/dbRecs.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/NotesDataModule.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QCoreApplication>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+TLists *Lists = nullptr;
+
 namespace dBLists {
 
 TovDatabase *MainDatabase = nullptr;
 TovDatabase *WorkDatabase = nullptr;
+
+namespace {
+
+TCompanySettingsHandler g_companySettings;
+
+// The dataset's class name, for the messages that name it.
+QString ClassNameOf(const TDataSet *DataSet)
+{
+    const char *mangled = typeid(*DataSet).name();
+    int status = 0;
+    char *name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    const QString text = QString::fromLatin1(status == 0 && name ? name : mangled);
+    std::free(name);
+    return text;
+}
+
+// Makes a data module unless its instance exists, tracing Line first when given.
+template <class T>
+void MakeModule(T *&Instance, QObject *Owner, const char *Line)
+{
+    if (Instance)
+        return;
+    if (Line)
+        dbUtil::DebugLogLine(QString::fromLatin1(Line));
+    Instance = new T(Owner);
+}
+
+} // namespace
+
+void SetCompanySettingsHandler(TCompanySettingsHandler Handler)
+{
+    g_companySettings = std::move(Handler);
+}
+
+} // namespace dBLists
+
+// ---- The module
+
+TLists::TLists(QObject *Owner) : QObject(Owner)
+{
+    ovData::Initialise();
+    FVekDatabase = MakeDatabase(QStringLiteral("VekDatabase"), QStringLiteral("VekLocal"), QStringLiteral("Vek"), true);
+    FVekWorkDatabase =
+        MakeDatabase(QStringLiteral("VekWorkDatabase"), QStringLiteral("VekWorkLocal"), QStringLiteral("VEKWork"), true);
+    FVEKQueries =
+        MakeDatabase(QStringLiteral("VEKQueries"), QStringLiteral("VEKQueriesLocal"), QStringLiteral("VekQueries"), true);
+    FMapDatabase =
+        MakeDatabase(QStringLiteral("MapDatabase"), QStringLiteral("MappingLocal"), QStringLiteral("Mapping"), false);
+    FMapDataDatabase = MakeDatabase(QStringLiteral("MapDataDatabase"), QStringLiteral("MappingDataLocal"),
+                                    QStringLiteral("MappingData"), true);
+
+    FFarms = MakeTable(QStringLiteral("Farms"), QString(), true, true);
+    FActivities = MakeTable(QStringLiteral("Activities"), QString(), false, true);
+    FUnits = MakeTable(QStringLiteral("Units"), QStringLiteral("UnitID"), false, true);
+    FPackages = MakeTable(QStringLiteral("Packages"), QString(), false, false);
+    FConfig = MakeQuery(QStringLiteral("SELECT * FROM Config"), true, true);
+    FqryFormulae = MakeQuery(QStringLiteral("Select * from Formulae"), false, true);
+
+    ListsCreate();
+}
+
+TLists::~TLists()
+{
+    for (TDBDataSet *dataSet : DataSets())
+        dataSet->Close();
+    if (dBLists::MainDatabase == FVekDatabase.get())
+        dBLists::MainDatabase = nullptr;
+    if (dBLists::WorkDatabase == FVekWorkDatabase.get())
+        dBLists::WorkDatabase = nullptr;
+    if (Lists == this)
+        Lists = nullptr;
+    // The datasets go before the databases they are attached to.
+    FFarms.reset();
+    FActivities.reset();
+    FUnits.reset();
+    FPackages.reset();
+    FConfig.reset();
+    FqryFormulae.reset();
+}
+
+std::unique_ptr<TovDatabase> TLists::MakeDatabase(const QString &Name, const QString &DatabaseName,
+                                                  const QString &AliasName, bool PostHook)
+{
+    auto database = std::make_unique<TovDatabase>(ovData::ovSession());
+    database->SetName(Name);
+    database->SetDatabaseName(DatabaseName);
+    database->SetAliasName(AliasName);
+    database->SetLoginPrompt(false);
+    database->SetKeepConnection(false);
+    database->SetReadOnly(false);
+    database->SetFilterID(0);
+    database->SetFilterIDActive(false);
+    if (PostHook)
+        database->BeforePost = [this](TDataSet *DataSet) { DatabaseBeforePost(DataSet); };
+    return database;
+}
+
+std::unique_ptr<TovTable> TLists::MakeTable(const QString &TableName, const QString &IndexFieldNames, bool Filtered,
+                                            bool EditEvents)
+{
+    auto table = std::make_unique<TovTable>();
+    table->SetDatabaseName(QStringLiteral("VekLocal"));
+    table->SetTableName(TableName);
+    if (!IndexFieldNames.isEmpty())
+        table->SetIndexFieldNames(IndexFieldNames);
+    table->SetFilterByID(Filtered);
+    if (EditEvents) {
+        table->BeforeEdit = [this](TDataSet *DataSet) { DataSetBeforeEdit(DataSet); };
+        table->BeforePost = [this](TDataSet *DataSet) { DataSetBeforePost(DataSet); };
+    }
+    return table;
+}
+
+std::unique_ptr<TovQuery> TLists::MakeQuery(const QString &SQL, bool Filtered, bool EditEvents)
+{
+    auto query = std::make_unique<TovQuery>();
+    query->SetDatabaseName(QStringLiteral("VekLocal"));
+    query->SetSQL(SQL);
+    query->SetRequestLive(true);
+    query->SetFilterByID(Filtered);
+    if (EditEvents) {
+        query->BeforeEdit = [this](TDataSet *DataSet) { DataSetBeforeEdit(DataSet); };
+        query->BeforePost = [this](TDataSet *DataSet) { DataSetBeforePost(DataSet); };
+    }
+    return query;
+}
+
+std::vector<TDBDataSet *> TLists::DataSets() const
+{
+    return {FFarms.get(), FActivities.get(), FUnits.get(), FPackages.get(), FConfig.get(), FqryFormulae.get()};
+}
+
+void TLists::ListsCreate()
+{
+    dBLists::MainDatabase = FVekDatabase.get();
+    dBLists::WorkDatabase = FVekWorkDatabase.get();
+    try {
+        if (ConfigFiler::GetConfigInteger(4, QStringLiteral("MaxTransationAttempts"), -1) == -1)
+            ConfigFiler::SetConfigInteger(4, QStringLiteral("MaxTransationAttempts"), 10);
+    } catch (const std::exception &) {
+    }
+    FInternalMachOps.clear();
+    for (int op = 0; op <= 12; ++op)
+        FInternalMachOps.insert(op);
+}
+
+void TLists::DataSetBeforeEdit(TDataSet *DataSet)
+{
+    EditOrDelete::GetEditOrDelete()->BeforeEdit(DataSet, QString());
+}
+
+void TLists::DataSetBeforePost(TDataSet *DataSet)
+{
+    if (DataSet->State() == dsEdit)
+        EditOrDelete::GetEditOrDelete()->BeforePost(DataSet, QString());
+}
+
+void TLists::DatabaseBeforePost(TDataSet *DataSet)
+{
+    try {
+        auto *dbDataSet = dynamic_cast<TDBDataSet *>(DataSet);
+        if (!dynamic_cast<TovQuery *>(DataSet) && !dynamic_cast<TovTable *>(DataSet))
+            throw EDatabaseError(QStringLiteral("Unsupported Dataset ") + dBLists::ClassNameOf(DataSet));
+        if (!dbDataSet->Database())
+            throw EDatabaseError(QStringLiteral("Database not assigned ") + dBLists::ClassNameOf(DataSet));
+        if (TField *field = DataSet->FindField(QStringLiteral("ClientID")))
+            field->SetAsInteger(MultiClient::CurrentClientID);
+        URI::AssignURI(DataSet, 0);
+    } catch (const EDatabaseError &) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), DataSet, QStringLiteral("Lists.DatabaseBeforePost()"));
+    }
+}
+
+// ---- Start-up
+
+namespace dBLists {
+
+void OpenDatabases()
+{
+    const QString routine = QStringLiteral("Lists.OpenDatabases()");
+    dbUtil::DebugLog(routine, QStringLiteral("Start"));
+    QString stage;
+    const auto begin = [&](const char *Name) {
+        stage = QString::fromLatin1(Name);
+        dbUtil::DebugLogLine(QStringLiteral("Stage : ") + stage);
+    };
+    const auto complete = [&] { dbUtil::DebugLogLine(QStringLiteral("Stage : ") + stage + QStringLiteral(" - complete")); };
+    QObject *owner = QCoreApplication::instance();
+    TdbMultiClient *multiClient = nullptr;
+    try {
+        begin("Clients");
+        multiClient = MultiClient::GetMultiClient();
+        if (!multiClient)
+            throw Exception(QStringLiteral("The client register is not available while the program ends."));
+        multiClient->ClientsAndBudgets()->Open();
+        complete();
+
+        begin("Lists");
+        MakeModule(Lists, owner, "  DataModule is NIL - Creating new");
+        MainDatabase = Lists->VekDatabase();
+        complete();
+
+        begin("Company Specific");
+        if (g_companySettings)
+            g_companySettings(2);
+        complete();
+
+        begin("Recs");
+        MakeModule(Recs, owner, "  DataModule is NIL - Creating new");
+        complete();
+        begin("Direct");
+        MakeModule(Direct, owner, "  DataModule is NIL - Creating new");
+        complete();
+        begin("LSData");
+        MakeModule(LSData, owner, "  LSData DataModule is NIL - Creating new");
+        complete();
+        begin("Browse");
+        MakeModule(Browse, owner, "  Browse DataModule is NIL - Creating new");
+        complete();
+        begin("LSBrowse");
+        MakeModule(LSBrowse, owner, "  DataModule is NIL - Creating new");
+        complete();
+        begin("Notes");
+        MakeModule(NotesDataModule, owner, nullptr);
+        complete();
+        begin("MapReps");
+        MakeModule(MapSQLs, owner, nullptr);
+        complete();
+        begin("SingleAnimals");
+        MakeModule(dm, owner, nullptr);
+        complete();
+    } catch (const std::exception &) {
+        const QString message = AppHooks::ExceptionMessage(std::current_exception());
+        dbUtil::DebugLogLine(message);
+        dbUtil::DebugLogLine(QString());
+        if (multiClient && multiClient->ClientsAndBudgets()) {
+            TStringList &about = static_cast<TovDatabase *>(multiClient->ClientsAndBudgets())->About();
+            for (int i = 0; i < about.Count(); ++i)
+                dbUtil::DebugLogLine(QStringLiteral("CBDB Info : ") + about[i]);
+        }
+        if (MainDatabase) {
+            dbUtil::DebugLogLine(QString());
+            TStringList &about = MainDatabase->About();
+            for (int i = 0; i < about.Count(); ++i)
+                dbUtil::DebugLogLine(QStringLiteral("VEKDB Info : ") + about[i]);
+        }
+        VekMessage::ShowMessageBox(
+            QStringLiteral("Open Databases"), QStringLiteral("Error"),
+            SysUtils::Format(QStringLiteral("Unable to open all the required databases!\n(At stage \"%s\")\n\nVEK cannot operate "
+                                  "correctly until\nthis error is resolved.\n\nTry a re-install of the application "
+                                  "to ensure that everything is configured properly.\n\nThe error was: \n\n%s"),
+                   {stage, message}),
+            0, 2);
+        Global::TerminateApplication();
+        MainDatabase = nullptr;
+        dbUtil::DebugLog(routine, QStringLiteral("End"));
+        Abort();
+    } catch (...) {
+        dbUtil::DebugLog(routine, QStringLiteral("End"));
+        throw;
+    }
+    dbUtil::DebugLog(routine, QStringLiteral("End"));
+}
+
+void CloseAllListTables()
+{
+    if (!Lists) {
+        dbUtil::DebugLogLine(QStringLiteral("Lists NOT initialised ... exiting"));
+        return;
+    }
+    const QString routine = QStringLiteral("Lists.CloseAllListTables()");
+    dbUtil::DebugLog(routine, QStringLiteral("Start"));
+    for (TDBDataSet *dataSet : Lists->DataSets())
+        dbUtil::SafeCloseDataset(dataSet);
+    dbUtil::DebugLog(routine, QStringLiteral("End"));
+}
+
+void FreeDataModules()
+{
+    delete dm;
+    dm = nullptr;
+    delete MapSQLs;
+    MapSQLs = nullptr;
+    delete NotesDataModule;
+    NotesDataModule = nullptr;
+    delete LSBrowse;
+    LSBrowse = nullptr;
+    delete Browse;
+    Browse = nullptr;
+    delete LSData;
+    LSData = nullptr;
+    delete Direct;
+    Direct = nullptr;
+    delete Recs;
+    Recs = nullptr;
+    delete Lists;
+    Lists = nullptr;
+}
 
 } // namespace dBLists

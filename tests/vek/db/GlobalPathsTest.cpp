@@ -7,6 +7,7 @@
 #include "lib/ovutil/NTReg.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/Country.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
@@ -560,6 +561,22 @@ TEST_F(GlobalPathsTest, SetVekDBPathClosesTheOpenDatabaseOfItsAlias)
     kestrabase.Open();
     ASSERT_TRUE(Global::SetVekDBPath(Global::TVekAlias::KRNKestrabase, second));
     EXPECT_TRUE(kestrabase.Connected());
+}
+
+TEST_F(GlobalPathsTest, CountriesComeFromTheFileOfTheQueriesAlias)
+{
+    dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO Countries (CountryID, Name, LocaleID) VALUES (9, 'Session', 0)"));
+    EXPECT_EQ(TCountry::GetCountryName(9), QStringLiteral("Session"));
+    const QString installed = App + QStringLiteral("VEKQueries.mdb");
+    ASSERT_TRUE(QFile::copy(SchemaDatabase(QStringLiteral("VEKQueries")), installed));
+    Global::SetRegistryString(HKEY_LOCAL_MACHINE, kAliasKey + QStringLiteral("VEKQueries"), QStringLiteral("Path"),
+                              installed);
+    ovData::ovSession()->AddStandardAlias(QStringLiteral("InstalledQueries"), installed);
+    dbUtil::ExecSQLOnAlias(QStringLiteral("INSERT INTO Countries (CountryID, Name, LocaleID) VALUES (9, 'Installed', 0)"),
+                           QStringLiteral("InstalledQueries"));
+    ovData::ovSession()->Close();
+    ovData::ovSession()->DeleteAlias(QStringLiteral("InstalledQueries"));
+    EXPECT_EQ(TCountry::GetCountryName(9), QStringLiteral("Installed"));
 }
 
 // ---- Empty database files

@@ -4,6 +4,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/ListRefresh.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/RecsIDs.h"
 
@@ -160,6 +161,21 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BatchTracking, StartUpMakesTheRulesAndTheTolerancesForTheEdition)
+{
+    for (bool cropOnly : {false, true}) {
+        Version::Flags().UseCropOnly = cropOnly;
+        BatchNoTracking::InitUnit();
+        ASSERT_NE(BatchNoTracking::InventoryBatchNoTracking(), nullptr);
+        EXPECT_EQ(BatchNoTracking::InventoryBatchNoTracking()->Mandatory, !cropOnly);
+        EXPECT_NE(BatchNoTracking::InvSOH_Tolerances(), nullptr);
+        BatchNoTracking::FinaliseUnit();
+        EXPECT_EQ(BatchNoTracking::InventoryBatchNoTracking(), nullptr);
+        EXPECT_EQ(BatchNoTracking::InvSOH_Tolerances(), nullptr);
+    }
+    Version::Flags() = Version::TVersionFlags();
+}
 
 TEST_F(BatchTracking, RulesFollowTheMasterSwitchAndTheStoredKeys)
 {

@@ -43,6 +43,7 @@ void ResetProgramState()
     Initialise::SetInitialiseForm(nullptr);
     UserCaps::SetUserIsAdmin(false);
     MultiClient::CurrentClientID = 1;
+    dBLists::FreeDataModules();
     dBLists::MainDatabase = nullptr;
     dBLists::WorkDatabase = nullptr;
     EditOrDelete::FreeEditOrDelete();

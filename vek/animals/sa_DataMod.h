@@ -1,0 +1,13 @@
+#pragma once
+// The data module of the individual-animal screens: its datasets join here.
+
+#include <QObject>
+
+class Tdm : public QObject {
+public:
+    explicit Tdm(QObject *Owner = nullptr);
+    ~Tdm() override;
+};
+
+// The one instance; null until the database start-up makes it, and again once it is freed.
+extern Tdm *dm;
