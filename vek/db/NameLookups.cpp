@@ -163,7 +163,7 @@ void ConvertField(TovQuery &Query, const char *Name, int From, int To)
 
 } // namespace
 
-namespace Lists {
+namespace dBLists {
 
 bool CottonCrops = false;
 int LSSANStart = 1;
@@ -759,4 +759,4 @@ bool BackCalculateOnConsumableUnitsChange(int ConsumableType, int ConID, int Old
     }
 }
 
-} // namespace Lists
+} // namespace dBLists

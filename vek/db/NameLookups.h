@@ -13,7 +13,7 @@ class TDataSet;
 class TField;
 class TovQuery;
 
-namespace Lists {
+namespace dBLists {
 
 // ---- Lookups by ID and by name
 // Empty for -1; "(Crop n missing)" when the crop has no row.
@@ -96,4 +96,4 @@ bool ApplyConsumableUnitChanges(int ConsumableType, int ConID, int OldPurchaseUn
 bool BackCalculateOnConsumableUnitsChange(int ConsumableType, int ConID, int OldUnit, int NewUnit, bool IsApplication,
                                           bool Ask);
 
-} // namespace Lists
+} // namespace dBLists

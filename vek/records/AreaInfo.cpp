@@ -114,7 +114,7 @@ QString AreaInfoCachedName(const TAreaInfo &Area, bool Variety)
     const auto found = Area.FNames.constFind(key);
     if (found != Area.FNames.constEnd())
         return *found;
-    const QString name = Variety ? Lists::GetCropVariety(Area.VarietyID) : Lists::GetCropName(Area.CropID);
+    const QString name = Variety ? dBLists::GetCropVariety(Area.VarietyID) : dBLists::GetCropName(Area.CropID);
     Area.FNames.insert(key, name);
     return name;
 }

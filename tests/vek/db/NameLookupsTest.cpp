@@ -14,7 +14,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/AreaUnit.h"
 
-using namespace Lists;
+using namespace dBLists;
 
 namespace {
 
@@ -48,8 +48,8 @@ protected:
     {
         AreaInfo::OverheadPaddocksInUse = false;
         AreaInfo::ShowPdkNumbers = false;
-        Lists::CottonCrops = false;
-        Lists::LSSANStart = 1;
+        dBLists::CottonCrops = false;
+        dBLists::LSSANStart = 1;
         Version::ResetCompanySettings();
         Version::Flags() = Version::TVersionFlags();
         dbRecs::FreeGlobalAreaUnitObject();
@@ -236,7 +236,7 @@ TEST_F(NameLookups, CaptionsWithoutTheDatabase)
     Exec(QStringLiteral(
         "INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 7, 'Sicot', 'COTTON')"));
     EXPECT_TRUE(ClientHasCottonCrops());
-    Lists::CottonCrops = ClientHasCottonCrops();
+    dBLists::CottonCrops = ClientHasCottonCrops();
     EXPECT_TRUE(IsCottonCropName(QStringLiteral("Dryland cOTTon")));
     EXPECT_FALSE(IsCottonCropName(QStringLiteral("Wheat")));
 }
@@ -421,7 +421,7 @@ TEST_F(StockAdviceNumbers, CounterSeededFromTheAdvicesOrTheCompanysFirstNumber)
 
     Exec(QStringLiteral("DELETE FROM QV_san"));
     ConfigFiler::SetConfigInteger(6, QStringLiteral("id.san"), 0);
-    Lists::LSSANStart = 700;
+    dBLists::LSSANStart = 700;
     EXPECT_EQ(GetNextSANID(), 700);
     EXPECT_EQ(Counter(), 700);
 }
