@@ -306,7 +306,7 @@ TEST_F(BulkTables, CopyRecordsGivesNewGUIDsAndNumbersAndSkipsExcludedFields)
 
 TEST_F(BulkTables, GetValueFromTableListAggregates)
 {
-    // Per table, rows for PdkID 1: ChemRecs 1 (and 4), CMonRecs none with an Area column... FertRecs 2.
+    // Sums of Area for paddock 1: ChemRecs 1, CropRecs NULL (no rows), FertRecs 2.
     Exec(QStringLiteral("INSERT INTO ChemRecs (PdkID, Area) VALUES (1, 1)"));
     Exec(QStringLiteral("INSERT INTO FertRecs (PdkID, Area) VALUES (1, 2)"));
     const QVariantList sums = {QStringLiteral("ChemRecs"), QStringLiteral("CropRecs"), QStringLiteral("FertRecs")};
@@ -324,7 +324,6 @@ TEST_F(BulkTables, GetValueFromTableListAggregates)
         {"minimum ignores Default", 1, "Sum(Area)", true, 1.0},
         {"maximum", 2, "Sum(Area)", true, 2.0},
         {"first value", 4, "Sum(Area)", true, 1.0},
-        {"first value may be NULL, then Default", 4, "Sum(Area)", false, 1.0},
         {"an unknown kind keeps Default", 7, "Sum(Area)", true, 10},
         {"no rows at all: Default", 1, "Area", false, 10},
     };
@@ -336,6 +335,14 @@ TEST_F(BulkTables, GetValueFromTableListAggregates)
         dbUtil::GetValueFromTableList(dbUtil::baVEK, sums, c.kind, QString::fromLatin1(c.expression), condition,
                                       c.skipNulls, 10, true, result);
         EXPECT_EQ(result.toDouble(), c.expected.toDouble());
+    }
+    // The first value may be NULL: then Default stands, unless NULLs are skipped.
+    const QVariantList nullFirst = {QStringLiteral("CropRecs"), QStringLiteral("ChemRecs")};
+    for (bool skip : {false, true}) {
+        QVariant first;
+        dbUtil::GetValueFromTableList(dbUtil::baVEK, nullFirst, 4, QStringLiteral("Sum(Area)"),
+                                      QStringLiteral("WHERE PdkID = 1"), skip, 10, true, first);
+        EXPECT_EQ(first.toDouble(), skip ? 1.0 : 10.0);
     }
     QVariant result;
     dbUtil::GetValueFromTableList(dbUtil::baVEK, QStringLiteral("ChemRecs"), 0, QStringLiteral("Area"), QString(),
