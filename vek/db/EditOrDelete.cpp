@@ -78,9 +78,9 @@ void TEditOrDelete::WriteRow(bool IsEdit, const QString &OldKeyValues, const QSt
                            Quote(URIField) + QStringLiteral(", ") + Quote(NewURIField) + QLatin1Char(')'));
 }
 
-void TEditOrDelete::LogDeletesForSQL(const QString &TableName, const QString &SelectSQL)
+void TEditOrDelete::LogDeletesForSQL(const QString &TableName, const QString &SelectSQL, const TParams *Params)
 {
-    LogForSQL(0, TableName, SelectSQL, QString(), QString());
+    LogForSQL(0, TableName, SelectSQL, QString(), QString(), Params);
 }
 
 namespace EditOrDelete {

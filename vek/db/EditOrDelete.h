@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class TDataSet;
+class TParams;
 
 class TEditOrDelete {
 public:
@@ -19,8 +20,9 @@ public:
     void SetRecordEditsDeletes(bool Value);
     bool ReadRecordEditsDeletes();
 
-    // A "D" row for each record SelectSQL selects, before a bulk DELETE; errors end it silently.
-    void LogDeletesForSQL(const QString &TableName, const QString &SelectSQL);
+    // A "D" row for each record SelectSQL selects, before a bulk DELETE; errors end it silently. Params, when
+    // given, fill the statement's parameters (the values the DELETE binds too).
+    void LogDeletesForSQL(const QString &TableName, const QString &SelectSQL, const TParams *Params = nullptr);
 
     // An "E" row with unchanged keys for each selected record, before a bulk UPDATE of non-key fields.
     void LogEditsForSQL(const QString &TableName, const QString &SelectSQL);
@@ -42,7 +44,7 @@ private:
                   const QString &NewURIField);
 
     void LogForSQL(int Kind, const QString &TableName, const QString &SelectSQL, const QString &NewValue,
-                   const QString &KeyField);
+                   const QString &KeyField, const TParams *Params = nullptr);
     QString KeyValuesText(TDataSet *DataSet) const;
     void UseTable(const QString &TableName);
 

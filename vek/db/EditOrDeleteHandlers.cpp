@@ -109,7 +109,7 @@ void TEditOrDelete::LogKeyChangesForSQL(const QString &TableName, const QString 
 }
 
 void TEditOrDelete::LogForSQL(int Kind, const QString &TableName, const QString &SelectSQL, const QString &NewValue,
-                              const QString &KeyField)
+                              const QString &KeyField, const TParams *Params)
 {
     if (!FEnabled)
         return;
@@ -126,6 +126,8 @@ void TEditOrDelete::LogForSQL(int Kind, const QString &TableName, const QString 
         TovQuery query;
         query.SetDatabaseName(dbUtil::CurrentDataAlias);
         query.SetSQL(SelectSQL);
+        if (Params)
+            query.Params().AssignValues(*Params);
         query.Open();
         TField *uri = query.FindField(QStringLiteral("URI"));
         for (query.First(); !query.Eof(); query.Next()) {

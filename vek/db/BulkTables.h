@@ -1,0 +1,103 @@
+#pragma once
+// Work that treats many tables alike: one statement over every registered table carrying given fields (deleting
+// one client's or one paddock's rows everywhere), removing obsolete tables, copying a table or the rows of a query,
+// one aggregate over a list of tables, one value from any database, and a snapshot of the rows a condition
+// selects that can be put back.
+//
+// Values that select rows are bound as parameters, never pasted into the statements: a key typed by a user or read
+// from an import file cannot change what a statement does.
+
+#include "lib/ovdata/ovData.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace dbUtil {
+
+// The program's databases as the bulk routines choose them; the numbering follows the program's alias list.
+enum TBulkAlias : int { baVEK = 0, baVEKMaster = 1, baVEKClientsAndBudgets = 2, baVEKWork = 3 };
+
+// The 28 tables that older versions left behind, in their fixed order.
+const QStringList &ObsoleteTables();
+// The registered table names ("TableList", or "MappingTableList" with Mapping), read once from the
+// query-definition database; names starting "z" are never registered.
+const QStringList &RegisteredTables(bool Mapping);
+// Forgets both name lists, so the next use reads them again (a different query-definition database).
+void ClearTableListCaches();
+
+// Removes obsolete and unregistered names from Names (compared without regard to case), then drops the obsolete
+// tables of the main database.
+void RemoveUnlistedTables(QStringList &Names, bool Mapping);
+// Drops every obsolete table of the main database except the "ZDDF..." ones; errors are ignored.
+void DropObsoleteTables();
+
+// The client's main database object: the lists data module's when it is open, else the session's for
+// CurrentDataAlias. Its transaction is the one every query on the main database joins.
+TDatabase *MainDatabaseObject();
+TDatabase *WorkDatabaseObject();
+// Runs Work inside Database's transaction: the one already open (the caller's, who decides its end), or one
+// started here, committed afterwards and rolled back when Work raises.
+void RunInTransaction(TDatabase *Database, const std::function<void()> &Work);
+
+// Runs Prefix + " " + table + " " + Suffix on every registered table of Database (nullptr: the main database)
+// whose name matches Pattern (empty: all) and that has the fields: FieldNames is one name (a text) or a list of
+// names that must all be present. "%s" in Prefix and Suffix stands for the table name. ExcludedTables is a list
+// of names or null. Params, when given, are bound to the statement of every table. A DELETE first hands the rows
+// to the edit/delete log. The first failing table is reported through the error trap (with the table and both
+// pieces of SQL) and ends the run with False; with UseTransaction the tables done before it are rolled back.
+// Inside a transaction the caller already holds on Database, the run joins it and the caller decides.
+bool SQLOperateOnAllWildCard(const QString &Prefix, const QString &Suffix, const QString &Pattern,
+                             const QVariant &FieldNames, const QVariant &ExcludedTables, bool UseTransaction,
+                             TDatabase *Database, const QString &Context, bool Mapping, bool KeepConnected,
+                             const TParams *Params = nullptr);
+bool SQLOperateOnAll(const QString &Prefix, const QString &Suffix, const QVariant &FieldNames,
+                     const QVariant &ExcludedTables, bool UseTransaction, TDatabase *Database, const QString &Context,
+                     bool Mapping, bool KeepConnected, const TParams *Params = nullptr);
+// Deletes the rows whose FieldName equals Value from every registered table of the main database that has the
+// field, in one transaction. Value is bound (a number, a text, a date), whatever it holds.
+bool DeleteFromAllTables(const QString &FieldName, const QVariant &Value, const QString &Context,
+                         const QVariant &ExcludedTables);
+// Operation + " " + Table + " " + Clause on the main database in its own transaction; errors propagate after the
+// rollback.
+bool SQLOperateOnTable(const QString &Operation, const QString &Clause, const QString &Table);
+
+// Recreates TableName in the main (baVEK) or work (baVEKWork) database with Source's fields (no indexes) and
+// copies every row; failures go to the error trap.
+void CopyTable(TDataSet *Source, const QString &TableName, TBulkAlias Target);
+// Appends the rows of SourceSQL to the live result of TargetSQL. An alias is CurrentDataAlias (or empty) or
+// CurrentWorkAlias; any other name raises "Unsupported Database Name". Failures go to the error trap.
+void CopyRecords(const QString &SourceAlias, const QString &SourceSQL, int SourceOptions, const QString &TargetAlias,
+                 const QString &TargetSQL, int TargetOptions, const QString &ExcludedFields);
+// Copies the current record of Source into the record Target is editing: same-named data fields, never an
+// auto-increment key or an excluded field (a comma-separated list); GUID, RemoteGUID, ServerGUID, dbPostDate and
+// dbPostUser get fresh values.
+void CopyRecordFields(TDataSet *Source, TDataSet *Target, const QString &ExcludedFields);
+// A new GUID in the braced form.
+QString CreateGUIDString();
+
+// Aggregate kinds of GetValueFromTableList.
+enum TTableListAggregate : int { taSum = 0, taMinimum = 1, taMaximum = 2, taSum3 = 3, taFirst = 4 };
+// One aggregate of Expression over "SELECT Expression FROM [table] Condition" for each table of TableList (a
+// list), joined with UNION ALL. A sum that meets a NULL (without SkipNulls) is NULL and gives Default. Errors set
+// Result to 0 and are reported (ReportErrors) or raised.
+void GetValueFromTableList(TBulkAlias AliasKind, const QVariant &TableList, int Kind, const QString &Expression,
+                           const QString &Condition, bool SkipNulls, const QVariant &Default, bool ReportErrors,
+                           QVariant &Result);
+// Result := the field's value of the first row of "SELECT Expression AS FieldName FROM Table WHERE Condition" on
+// Alias (empty: the main database), or Default; errors are reported and leave Default.
+void GetValueFromDB(const QString &Alias, const QString &Table, const QString &Expression, const QString &FieldName,
+                    const QString &Condition, const QVariant &Default, QVariant &Result);
+
+// A snapshot: a list of rows, each the list of its field values in field order; null when none was taken.
+using TDatasetSnapshot = QVariant;
+void TakeDatasetSnapshot(TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const QString &Table,
+                         const QString &Condition);
+// Replaces the rows the condition selects by the snapshot's rows, all or nothing: a failure leaves the table as it
+// was and propagates. A null snapshot does nothing.
+void RestoreDatasetSnapshot(const TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const QString &Table,
+                            const QString &Condition);
+
+} // namespace dbUtil

@@ -1,0 +1,51 @@
+#pragma once
+// Deleting a master record together with every row that refers to it: the key field and value name the record,
+// and every registered table of the client database that carries the key field loses (or counts, or detaches)
+// its matching rows, in one transaction. Screens also count with it to learn whether a record is still in use.
+//
+// Key values are bound as parameters: a text key goes in as text, a date key as a date, and any other key (and
+// every element of an IN list) must be a number (or, in a list, a quoted text), else the call is refused.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class TDataSet;
+
+// Wrong use of the deletion routines.
+class EDBDeleteError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+namespace unDBDelete {
+
+// Deletes (or counts, with CountOnly) the rows matching KeyValues in every target table: TableMask "*" (all
+// registered tables), "X*" (registered tables whose names begin with X) or names separated by ";"; KeyFields and
+// KeyValues separated by ";", one value per field; with UseInLists each value is a comma-separated list. With
+// StopWhenFound the work ends once the total passes 1. A database error in one table is reported and skipped.
+// Returns the number of rows deleted (or counted).
+int DBDelAll(const QString &TableMask, const QString &KeyFields, const QString &KeyValues, bool CountOnly,
+             bool UseInLists, bool StopWhenFound);
+// As DBDelAll, but only MasterTable's rows are deleted; the other target tables get their key fields set to
+// NULL. Returns the number of rows changed (or counted).
+int DBNullAll(const QString &MasterTable, const QString &TableMask, const QString &KeyFields, const QString &KeyValues,
+              bool CountOnly);
+// Asks (with Ask), deletes the record's rows from all tables, confirms the number of rows (with Ask) and commits;
+// true when the deletion went ahead.
+bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, const QString &TypeName,
+                                    const QString &Description, const QString &KeyField, const QString &KeyValue,
+                                    bool CountOnly, bool Ask);
+// False, after a message, while DataSet is being edited or inserted.
+bool CheckNotEditing(TDataSet *DataSet);
+
+// The map tables' data module: the datasets it owns, when it exists. The program does not create one, so
+// CloseAllMapTables does nothing unless a module is installed.
+using TMapTablesModule = std::function<std::vector<TDataSet *>()>;
+void SetMapTablesModule(TMapTablesModule Module);
+void CloseAllMapTables();
+
+} // namespace unDBDelete
