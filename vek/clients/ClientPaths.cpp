@@ -1,20 +1,11 @@
 #include "vek/clients/ClientPaths.h"
 
-#include "lib/ovdata/unMDBUtil.h"
-#include "lib/ovglob/AppHooks.h"
-#include "platform/rtl/SysUtils.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QStandardPaths>
+#include "vek/db/GlobalPaths.h"
 
 namespace ClientPaths {
 namespace {
 
-QString g_dataFolder;
 QString g_userDataFolder;
-bool g_privateMode = false;
 
 QString WithSlash(QString folder)
 {
@@ -28,31 +19,29 @@ QString WithSlash(QString folder)
 
 QString DataFolder()
 {
-    if (g_dataFolder.isEmpty())
-        return WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/VEK"));
-    return g_dataFolder;
+    return WithSlash(Global::DatabasePath.isEmpty() ? Global::GetDatabasePath() : Global::DatabasePath);
 }
 
 void SetDataFolder(const QString &Folder)
 {
-    g_dataFolder = WithSlash(Folder);
+    Global::DatabasePath = WithSlash(Folder);
 }
 
 bool PrivateDataMode()
 {
-    return g_privateMode;
+    return Global::MultiClientMultiUser;
 }
 
 void SetPrivateDataMode(bool Value)
 {
-    g_privateMode = Value;
+    Global::MultiClientMultiUser = Value;
 }
 
 QString UserDataFolder()
 {
-    if (g_userDataFolder.isEmpty())
-        return WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    return g_userDataFolder;
+    if (!g_userDataFolder.isEmpty())
+        return g_userDataFolder;
+    return WithSlash(Global::UserPath.isEmpty() ? Global::GetUserPath() : Global::UserPath);
 }
 
 void SetUserDataFolder(const QString &Folder)
@@ -64,48 +53,15 @@ QString ResolveDatabaseFileName(const QString &Path)
 {
     QString path = Path;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (path.isEmpty() || QFileInfo::exists(path))
-        return path;
-    const bool absolute = path.startsWith(QLatin1Char('/'));
-    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString done = absolute ? QStringLiteral("/") : QString();
-    for (int i = 0; i < parts.size(); ++i) {
-        QString part = parts[i];
-        const QString folder = done.isEmpty() ? QStringLiteral(".") : done;
-        if (!QFileInfo::exists(done + part)) {
-            const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-            for (const QString &e : entries)
-                if (e.compare(part, Qt::CaseInsensitive) == 0) {
-                    part = e;
-                    break;
-                }
-        }
-        done += part;
-        if (i + 1 < parts.size())
-            done += QLatin1Char('/');
-    }
-    return done;
+    const QString data = DataFolder();
+    if (!data.isEmpty() && path.startsWith(data))
+        return Global::ResolveDatabaseFileName(data, path.mid(data.size()));
+    return Global::ResolveDatabaseFilePath(path);
 }
 
 bool CreateBlankMDB(const QString &FileName, bool Overwrite)
 {
-    try {
-        const QString name = ResolveDatabaseFileName(FileName);
-        if (QFileInfo::exists(name)) {
-            if (!Overwrite)
-                return true;
-            if (!QFile::remove(name))
-                throw EInOutError(QStringLiteral("Unable to delete \"%1\"").arg(name));
-        }
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        TMDBUtil util;
-        if (!util.CreateMDB(name))
-            throw EInOutError(QStringLiteral("Unable to create \"%1\"").arg(name));
-        return true;
-    } catch (...) {
-        AppHooks::ShowErrorTrap(std::current_exception(), QStringLiteral("ClientPaths.CreateBlankMDB()"));
-        return false;
-    }
+    return Global::CreateBlankMDB(ResolveDatabaseFileName(FileName), Overwrite);
 }
 
 } // namespace ClientPaths

@@ -1,7 +1,8 @@
 #pragma once
-// The data locations the client register needs, in their least form until the program's data-location unit
-// provides them: the data folder, the private data folder and its mode, the user's own data folder, the one
-// resolver of database file names and the creation of a blank database file. Folders end with "/".
+// The data locations as the client register reads them: the data folder, private data mode, the user's own data
+// folder, the one resolver of database file names and blank database files. The program's data-location unit
+// (Global) keeps them; this adapter gives the register one place to read them (and tests one place to set them).
+// Folders end with "/".
 
 #include <QString>
 
@@ -17,13 +18,11 @@ void SetPrivateDataMode(bool Value);
 QString UserDataFolder();
 void SetUserDataFolder(const QString &Folder);
 
-// The one spelling of a database file: the program's names come in several cases ("VEK.MDB", "Vek.mdb"), which
-// are one file on the system the data comes from. Each component that does not exist as written is matched
-// without regard to case in its folder; a name with no match is returned as written (a new file).
+// The one spelling of a database file: a name inside the data folder is resolved part by part from there
+// (sub-folders included), any other in its folder.
 QString ResolveDatabaseFileName(const QString &Path);
 
-// An empty database file; an existing file is kept (True) unless Overwrite, which deletes it first. Errors go
-// to the error trap and give False.
+// An empty database file; an existing file is kept (True) unless Overwrite. Errors are shown and give False.
 bool CreateBlankMDB(const QString &FileName, bool Overwrite);
 
 } // namespace ClientPaths

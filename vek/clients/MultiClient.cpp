@@ -9,6 +9,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -625,7 +626,7 @@ void CreateMappingDBForClientID(int ID, bool Ask, QString &Path)
     if (choice == 0)
         source = QFileInfo(GetDBPathForClientID(1)).absolutePath() + QStringLiteral("/Mapping.mdb");
     else if (choice == 1)
-        source = Global::ProgramFolder() + QStringLiteral("/MappingTemplate.mdb");
+        source = Global::GetAppPath() + QStringLiteral("MappingTemplate.mdb");
     else
         throw EUnsupportedResult(QStringLiteral("ChooseMapTemplate"));
     QDir().mkpath(QFileInfo(Path).absolutePath());

@@ -57,6 +57,11 @@ bool SharedMapMode()
     return g_sharedMapMode;
 }
 
+void SetSharedMapMode(bool Value)
+{
+    g_sharedMapMode = Value;
+}
+
 QString GetClientEditionName()
 {
     const auto &flags = Version::CompanyFlags();

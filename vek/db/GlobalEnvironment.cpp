@@ -1,6 +1,7 @@
 #include "vek/db/GlobalEnvironment.h"
 
 #include "vek/db/Global.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/shell/VekMessage.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace {
 QPointer<QWidget> g_mainForm;
 QString g_languageCode;
 QString g_helpFile;
-QString g_programFolder;
+QString g_userNameOverride;
 
 } // namespace
 
@@ -62,8 +63,15 @@ bool HasCommandLineSwitch(const QString &Switch)
     return false;
 }
 
+void SetWindowsUserNameOverride(const QString &Name)
+{
+    g_userNameOverride = Name;
+}
+
 QString GetWindowsUserName()
 {
+    if (!g_userNameOverride.isEmpty())
+        return g_userNameOverride;
     QString name;
     if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
         name = QString::fromLocal8Bit(pw->pw_name);
@@ -90,19 +98,6 @@ bool IsLanguage(const QString &Code)
     return current.compare(Code, Qt::CaseInsensitive) == 0;
 }
 
-void SetProgramFolder(const QString &Folder)
-{
-    g_programFolder = Folder;
-}
-
-QString ProgramFolder()
-{
-    QString folder = g_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_programFolder;
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 void SetHelpFile(const QString &FileName)
 {
     if (FileName.isEmpty()) {
@@ -117,9 +112,9 @@ void SetHelpFile(const QString &FileName)
     const QString code = g_languageCode.isEmpty() ? QStringLiteral("EN") : g_languageCode;
     if (dot >= 0)
         local.replace(dot, 1, QLatin1Char('_') + code + QLatin1Char('.'));
-    g_helpFile = ProgramFolder() + local;
+    g_helpFile = GetAppPath() + local;
     if (!QFileInfo::exists(g_helpFile))
-        g_helpFile = ProgramFolder() + plain;
+        g_helpFile = GetAppPath() + plain;
 }
 
 QString HelpFile()

@@ -25,6 +25,8 @@ bool HasCommandLineSwitch(const QString &Switch);
 // ---- User and language
 // The logon name of the user running the program, or "(unknown)".
 QString GetWindowsUserName();
+// Tests give another logon name; empty puts the real one back.
+void SetWindowsUserNameOverride(const QString &Name);
 // The user-interface language code; empty counts as "EN".
 QString LanguageCode();
 void SetLanguageCode(const QString &Code);
@@ -36,9 +38,6 @@ bool IsLanguage(const QString &Code);
 void SetHelpFile(const QString &FileName);
 // The file the help requests go to; empty without one.
 QString HelpFile();
-// The folder the help file is looked for in (the program's folder unless set).
-void SetProgramFolder(const QString &Folder);
-QString ProgramFolder();
 // Shows help for a context number or a topic of the installed file (nothing without one).
 void ShowHelpContext(int Context);
 void ShowHelpTopic(const QString &Topic);
@@ -60,6 +59,8 @@ QString GetPastureProgramPath();
 // Writes "SharedMappingData" and sets the shared-map mode.
 void SetSharedMappingData(bool Value);
 bool SharedMapMode();
+// Sets the mode for this run only (private data folders switch it off).
+void SetSharedMapMode(bool Value);
 
 // ---- Client edition and log-out state
 // The display name of the client firm whose company flag is on, or empty.

@@ -5,6 +5,7 @@
 #include "lib/ovxml/XMLSAX.h"
 #include "lib/ovxml/XMLSimpleDoc.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 
 #include <QFile>
@@ -144,7 +145,7 @@ void ExtractVersionInfo()
     const bool secondViticulture = f.SecondViticultureEdition;
     f = TVersionFlags();
     f.SecondViticultureEdition = secondViticulture;
-    const QString file = Global::ProgramFolder() + ConfigFileName;
+    const QString file = Global::GetAppPath() + ConfigFileName;
     Trace(QStringLiteral("Searching for Config File - ") + file);
     if (QFileInfo::exists(file)) {
         Trace(QStringLiteral("Found Config File - \"") + file + QLatin1Char('"'));

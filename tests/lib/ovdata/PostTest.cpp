@@ -1,59 +1,28 @@
 // Posting never reports success for nothing stored; string fields cut text to their size as the platform's did.
-#include "lib/ovdata/ovData.h"
-#include "tests/lib/ovddf/SchemaFixture.h"
-#include "tests/support/TestSupport.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
+#include "tests/platform/db/dialect/DialectFixture.h"
 
 namespace {
 
 const QString ChangedByAnother = QStringLiteral("Couldn't perform the edit because another user changed the record.");
 
-class PostTest : public ::testing::Test {
+// The schema-made database of the dialect tests, with a few rows; queries here are live.
+class PostTest : public DialectFixture {
  protected:
   void SetUp() override {
-    static int serial = 0;
-    Alias = QStringLiteral("PostTest%1").arg(++serial);
-    Path = QDir(TestSupport::SandboxDir()).filePath(Alias + QStringLiteral(".db"));
-    QFile::remove(Path);
-    SchemaFixture::CreateDatabase(QStringLiteral("VEK"), Path);
-    ovData::ovSession()->AddStandardAlias(Alias, Path);
-    Db = std::make_unique<TovDatabase>();
-    Db->SetDatabaseName(Alias);
-    Db->SetAliasName(Alias);
-    Db->Open();
+    DialectFixture::SetUp();
     Db->Execute("INSERT INTO Units (UnitID, Unit) VALUES (1, 'kg')");
     Db->Execute("INSERT INTO Packages (PackID, PackName, UnitID) VALUES (10, 'Bag', 1)");
     Db->Execute("INSERT INTO Packages (PackID, PackName, UnitID) VALUES (11, 'Drum', 7)");  // no such unit
     Db->Execute("INSERT INTO Config (Domain, Value1) VALUES ('Shown', 'old')");
   }
-  void TearDown() override {
-    Db.reset();
-    ovData::ovSession()->DeleteAlias(Alias);
-  }
 
   std::unique_ptr<TovQuery> Query(const QString& sql) {
-    auto q = std::make_unique<TovQuery>();
-    q->SetDatabaseName(Alias);
-    q->SetSQL(sql);
+    auto q = DialectFixture::Query(sql);
     q->SetRequestLive(true);
     return q;
   }
 
-  QString Scalar(const QString& sql) {
-    TovQuery q;
-    q.SetDatabaseName(Alias);
-    q.SetSQL(sql);
-    q.Open();
-    return q.Field(0)->AsString();
-  }
-
-  QString Alias;
-  QString Path;
-  std::unique_ptr<TovDatabase> Db;
+  QString Scalar(const QString& sql) { return DialectFixture::Open(sql)->Field(0)->AsString(); }
 };
 
 TEST_F(PostTest, EditOfARowDeletedMeanwhileRaisesAndKeepsTheEdit) {

@@ -8,6 +8,7 @@
 #include "vek/clients/ClientPaths.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/dbUtilLike.h"
@@ -188,21 +189,21 @@ TEST_F(Register, PathsAndFileNamesWhateverTheirCaseInTheRegister)
         QString path;
     } cases[] = {
         {1, false, Data + QStringLiteral("Vek.mdb")},
-        {2, false, Data + QStringLiteral("Budgets/BUDGET1.MDB")},
+        {2, false, Data + QStringLiteral("Budgets/Budget1.mdb")},
         {7, false, Data + QStringLiteral("Clients/Client7.mdb")},
-        {-99993, false, Data + QStringLiteral("Clients/MAP7.MDB")},
+        {-99993, false, Data + QStringLiteral("Clients/MAP7.mdb")},
         {-99993, true, Data + QStringLiteral("Mapping.mdb")},
         {-99999, false, Data + QStringLiteral("Mapping.mdb")},
         {-99998, false, Data + QStringLiteral("Mapping.mdb")},
-        {9, false, Data + QStringLiteral("Clients/CLIENT9.MDB")},
+        {9, false, Data + QStringLiteral("Clients/CLIENT9.mdb")},
     };
     for (const auto &c : cases) {
         Global::SetSharedMappingData(c.shared);
         EXPECT_EQ(GetDBPathForClientID(c.id), c.path) << c.id << (c.shared ? " shared" : "");
     }
     Global::SetSharedMappingData(false);
-    EXPECT_EQ(GetDBPathForClientID(7, true), Data + QStringLiteral("Clients/MAP7.MDB"));
-    EXPECT_EQ(GetMappingDBPathForClientID(7), Data + QStringLiteral("Clients/MAP7.MDB"));
+    EXPECT_EQ(GetDBPathForClientID(7, true), Data + QStringLiteral("Clients/MAP7.mdb"));
+    EXPECT_EQ(GetMappingDBPathForClientID(7), Data + QStringLiteral("Clients/MAP7.mdb"));
     EXPECT_EQ(GetMappingDBPathForClientID(8), Data + QStringLiteral("Clients/map8.MDB"));
     EXPECT_EQ(MessageOf([] { GetDBPathForClientID(-99950); }),
               QStringLiteral("I was unable to locate the details for Client ID #50"));
@@ -267,9 +268,9 @@ TEST_F(Register, CreatingAClientMakesItsDatabaseAndMapAfterTheHighestFileNumber)
     QString name;
     CreateNewClientDB(10, name);
     EXPECT_EQ(name, QStringLiteral("CLIENT10.MDB"));
-    EXPECT_TRUE(QFileInfo::exists(Data + QStringLiteral("Clients/CLIENT10.MDB")));
-    EXPECT_TRUE(QFileInfo::exists(Data + QStringLiteral("Clients/MAP10.MDB")));
-    EXPECT_EQ(GetDBPathForClientID(10), Data + QStringLiteral("Clients/CLIENT10.MDB"));
+    EXPECT_TRUE(QFileInfo::exists(Data + QStringLiteral("Clients/CLIENT10.mdb")));
+    EXPECT_TRUE(QFileInfo::exists(Data + QStringLiteral("Clients/MAP10.mdb")));
+    EXPECT_EQ(GetDBPathForClientID(10), Data + QStringLiteral("Clients/CLIENT10.mdb"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT UserName & '|' & ParentMDB & '|' & ContactFirstName FROM ClientBudget "
                                     "WHERE ID = 10"),
                      QStringLiteral("VEKCBLocal")),
@@ -294,14 +295,14 @@ TEST_F(Register, MappingDatabaseFromTheMainMapOrTheTemplateAsChosen)
         bool main;
     } cases[] = {{0, true}, {1, false}};
     for (const auto &c : cases) {
-        QFile::remove(Data + QStringLiteral("Clients/MAP7.MDB"));
+        QFile::remove(Data + QStringLiteral("Clients/MAP7.mdb"));
         SetMapTemplateChooser([&c] { return c.choice; });
         QString path;
         CreateMappingDBForClientID(7, true, path);
-        EXPECT_EQ(path, Data + QStringLiteral("Clients/MAP7.MDB"));
+        EXPECT_EQ(path, Data + QStringLiteral("Clients/MAP7.mdb"));
         EXPECT_TRUE(QFileInfo::exists(path));
     }
-    QFile::remove(Data + QStringLiteral("Clients/MAP7.MDB"));
+    QFile::remove(Data + QStringLiteral("Clients/MAP7.mdb"));
     SetMapTemplateChooser([] { return 4; });
     QString path;
     EXPECT_EQ(MessageOf([&path] { CreateMappingDBForClientID(7, true, path); }), QStringLiteral("ChooseMapTemplate"));
@@ -433,7 +434,7 @@ TEST_F(Register, ClientFoldersKeepTheirIDsThroughTheClientListFile)
     const QString listFile = Dir() + QStringLiteral("/user/ClientData.xml");
     ASSERT_EQ(ClientDataFileName(), listFile);
     ASSERT_TRUE(QFileInfo::exists(listFile));
-    EXPECT_FALSE(QFileInfo::exists(Global::ProgramFolder() + QStringLiteral("/ClientData.xml")));
+    EXPECT_FALSE(QFileInfo::exists(Global::GetAppPath() + QStringLiteral("ClientData.xml")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ID FROM ClientBudget WHERE ChildName = 'Alpha & Sons'"),
                      QStringLiteral("VEKCBLocal")),
               QStringLiteral("3"));

@@ -6,6 +6,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
 
@@ -24,7 +25,9 @@ protected:
         Global::SetScreenSize(nullptr);
         Global::SetPrintDevice(nullptr);
         Global::SetLanguageCode(QString());
-        Global::SetProgramFolder(QString());
+        Global::ResetGlobalPaths();
+        Global::SetWindowsUserNameOverride(QString());
+        Global::SetSharedMapMode(false);
         Global::SetHelpFile(QString());
         Global::SetLivestockPermission(Global::TLivestockPermission::Write);
         Version::SetConfigSaver(nullptr);
