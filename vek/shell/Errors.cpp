@@ -266,6 +266,9 @@ TErrorTrapForm::TErrorTrapForm(const Errors::TErrorTrapRequest &request, QWidget
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Arial"), 8));
 
+    // The form-styling component paints the styled panels (the title bar's gradient and caption).
+    auto *styler = new TovGlobalForm(this);
+    styler->setObjectName(QStringLiteral("ovGlobalForm1"));
     auto *frame = new TovPanel(this);
     frame->SetTag(6);
     frame->setGeometry(10, 10, 500, 326);
@@ -313,6 +316,7 @@ TErrorTrapForm::TErrorTrapForm(const Errors::TErrorTrapRequest &request, QWidget
     msg->setObjectName(QStringLiteral("Msg"));
     msg->setReadOnly(true);
     msg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    msg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     msg->setGeometry(95, 146, 395, 162);
 
     m_viewDBInfo = new QPushButton(kDetails, this);
@@ -342,6 +346,7 @@ TErrorTrapForm::TErrorTrapForm(const Errors::TErrorTrapRequest &request, QWidget
     m_details->setObjectName(QStringLiteral("memDetails"));
     m_details->setReadOnly(true);
     m_details->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_details->setGeometry(10, 10, 480, 180);
     if (request.HasDetails())
         m_details->setPlainText(request.DetailLines().join(QLatin1Char('\n')));
