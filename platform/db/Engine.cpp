@@ -3,6 +3,7 @@
 #include "platform/db/DB.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -13,6 +14,10 @@
 // Debian's SQLite is built with.
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/db/JetFunctions.h"
 
@@ -28,6 +33,30 @@ std::unique_ptr<TEngine>& EngineInstance() {
 }
 
 QString Lower(const QString& s) { return s.toLower(); }
+
+// Opens the lock file and takes a shared lock on it. A lock taken on a file that a detaching process unlinked
+// meanwhile would be seen by nobody, so the lock must be on the file the name still names. -1 when the folder
+// cannot be written (nobody can delete the database there either).
+int TakeSharedLock(const QString& path) {
+  const QByteArray name = QFile::encodeName(TEngine::LockFileName(path));
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return -1;
+    struct stat held {}, named {};
+    if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &held) == 0 && ::stat(name.constData(), &named) == 0 &&
+        held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+      return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+// Releases the lock; the last holder removes the file.
+void ReleaseLock(int fd, const QString& path) {
+  if (fd < 0) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(QFile::encodeName(TEngine::LockFileName(path)).constData());
+  ::close(fd);
+}
 
 QString SchemaNameFor(const QString& preferred) {
   QString s;
@@ -129,6 +158,7 @@ TEngine::TEngine() = default;
 TEngine::~TEngine() {
   for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
   if (FDb) sqlite3_close_v2(FDb);
+  for (const TAttachment& a : FAttached) ReleaseLock(a.LockFd, a.Path);
 }
 
 sqlite3_stmt* TEngine::Cached(const QString& sql) {
@@ -205,7 +235,7 @@ QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
   if (!QFileInfo(norm).dir().exists())
     throw EDatabaseError(QStringLiteral("Cannot open database \"%1\": the folder does not exist").arg(path));
   Exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(SqlName(schema)), {norm});
-  FAttached.push_back({schema, norm, preferredSchema.isEmpty()});
+  FAttached.push_back({schema, norm, preferredSchema.isEmpty(), TakeSharedLock(norm)});
   // Whole-file copies and network folders rule out WAL. Inside a transaction SQLite refuses to change the
   // safety level, so only what differs is set, and what cannot be set yet waits for the transaction's end.
   // (A file's WAL mode shows only once its header has been read.)
@@ -232,6 +262,7 @@ void TEngine::Detach(const QString& schema) {
   for (int i = 0; i < FAttached.size(); ++i)
     if (FAttached[i].Schema.compare(schema, Qt::CaseInsensitive) == 0) {
       Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlName(FAttached[i].Schema)));
+      ReleaseLock(FAttached[i].LockFd, FAttached[i].Path);
       FAttached.removeAt(i);
       FCatalogReady.remove(schema);
       ClearTranslationCache();
@@ -243,6 +274,16 @@ void TEngine::DetachIdle() {
   if (AnyTransaction()) return;
   for (int i = FAttached.size() - 1; i >= 0; --i)
     if (FAttached[i].Temporary) Detach(FAttached[i].Schema);
+}
+
+QString TEngine::LockFileName(const QString& path) { return NormalPath(path) + QStringLiteral("-lock"); }
+
+bool TEngine::IsDatabaseFileInUse(const QString& path) {
+  const int fd = ::open(QFile::encodeName(LockFileName(path)).constData(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return inUse;
 }
 
 QString TEngine::PathOfSchema(const QString& schema) const {

@@ -57,6 +57,11 @@ class TEngine : public ICatalogInfo {
   void DetachIdle();
   QString PathOfSchema(const QString& schema) const;
   bool IsAttached(const QString& schema) const;
+  // Every attached file holds a shared lock on its lock file (the path + "-lock") while it stays attached, so
+  // other programs can tell a database in use (the operating system lets an open file be deleted).
+  static QString LockFileName(const QString& path);
+  // True while any process, this one included, has the file open through the layer.
+  static bool IsDatabaseFileInUse(const QString& path);
 
   // Translation of desktop-dialect text for a default schema, cached per distinct text and schema.
   std::shared_ptr<const TTranslation> Translate(const QString& sql, const QString& schema);
@@ -134,6 +139,7 @@ class TEngine : public ICatalogInfo {
     QString Schema;
     QString Path;
     bool Temporary = false;
+    int LockFd = -1;
   };
   QList<TAttachment> FAttached;
   int FNextExt = 1;

@@ -1,5 +1,6 @@
 // SQL text building: literals of the desktop dialect, WHERE insertion and removal, sort orders, table names.
 #include "vek/db/dbUtil.h"
+#include "vek/db/dbUtilLike.h"
 
 #include "lib/ovdata/SQLMassage.h"
 #include "vek/db/Global.h"
@@ -155,6 +156,19 @@ QString QuoteSQLString(const QString &Text)
     QString inner = Text;
     inner.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString LikeLiteral(const QString &Text)
+{
+    QString out;
+    out.reserve(Text.size());
+    for (QChar c : Text) {
+        if (c == u'*' || c == u'%' || c == u'?' || c == u'#' || c == u'[')
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString QuoteOrNull(const QString &Text)

@@ -3,11 +3,15 @@
 // exception, their own name ("Unit.Routine()") and, for database work, the dataset involved to the error trap and
 // carry on. The user chooses Abort, which unwinds the caller through a silent EAbort, or Ignore.
 // The trap shows through one presenter; tests install their own to script the answer and record what was shown.
+// From the window the user can preview and print an "Unexpected Error Report" for technical support.
 
+#include "platform/db/DBErrors.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -16,13 +20,28 @@ class TDataSet;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TovPanel;
 
+// Internal failures ("Insert new record failed!").
 class EInternal : public Exception {
 public:
     using Exception::Exception;
 };
 
+// A routine called with an argument it cannot handle.
 class EBadParam : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A dialog result the caller cannot handle; the message names the routine.
+class EUnsupportedResult : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A function that is no longer offered.
+class EUnsupported : public Exception {
 public:
     using Exception::Exception;
 };
@@ -39,6 +58,17 @@ struct TErrorTrapRequest {
     TDataSet *DataSet = nullptr;
     // The dataset's description (empty without a dataset).
     QString DataSetText;
+    // The exception was a database engine error; its entries.
+    bool EngineError = false;
+    QList<TDBError> EngineErrors;
+
+    // "Details >>" is offered only with a dataset or an engine error.
+    bool HasDetails() const { return DataSet || EngineError; }
+    // The class as the trap shows it: with "  (Database)" when a dataset was given.
+    QString ClassText() const;
+    // The details memo: "Code c/n: message" per engine entry, then "Dataset: " and the description, or
+    // "(No active dataset)".
+    QStringList DetailLines() const;
 };
 
 using TErrorTrapPresenter = std::function<int(const TErrorTrapRequest &)>;
@@ -51,6 +81,8 @@ void SetDataSetDescriber(TDataSetDescriber describer);
 
 // The class name of the exception held, as the trap shows it.
 QString ExceptionClassName(std::exception_ptr E);
+// What the trap shows for an exception, a routine and a dataset.
+TErrorTrapRequest MakeRequest(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
 
 // Nothing for EAbort; otherwise shows the trap and raises EAbort when the user chose Abort.
 void ShowErrorTrap(std::exception_ptr E, const QString &RoutineName);
@@ -58,9 +90,28 @@ void ShowErrorTrapDataSet(std::exception_ptr E, TDataSet *DataSet, const QString
 // Shows the window and returns its modal result (3 Abort, 5 Ignore, 2 closed).
 int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet *DataSet);
 
+// True for a database engine error with an entry 13059/3022 (a duplicate value in a unique index).
+bool IsDuplicateKeyError(std::exception_ptr E);
+bool IsDuplicateKeyError(const std::exception &E);
+
+// The support desk's contact lines of the error report: installation data, kept in the machine registry under
+// "\Software\Olvenmar\VEK\" as "SupportFax" and "SupportEMail"; tests and the installer may set them here.
+struct TSupportContact {
+    QString FaxLine;
+    QString EMail;
+};
+TSupportContact SupportContact();
+void SetSupportContact(const TSupportContact &Contact);
+
+// The lines of the "Unexpected Error Report" for what the trap shows (the "Print Fax" button).
+QStringList ErrorReportLines(const TErrorTrapRequest &Request);
+// Previews the report of the lines (all but the last two, which are the two blank lines the trap ends with).
+void ShowErrorReport(const QStringList &Lines);
+
 } // namespace Errors
 
-// The trap window "Error Trap...": the routine, the class and message, the dataset's details, Abort and Ignore.
+// The trap window "Error Trap...": the routine, the class and message, the engine and dataset details on request,
+// Print Fax, Abort and Ignore.
 class TErrorTrapForm : public QDialog {
     Q_OBJECT
 public:
@@ -68,11 +119,25 @@ public:
 
     QPushButton *AbortButton() const { return m_abort; }
     QPushButton *IgnoreButton() const { return m_ignore; }
+    QPushButton *ViewDBInfo() const { return m_viewDBInfo; }
+    QPushButton *PrintFax() const { return m_printFax; }
+    QPlainTextEdit *Details() const { return m_details; }
+    bool DetailsOpen() const { return m_detailsOpen; }
+    // "Details >>" / "No Details <<".
+    void ToggleDetails();
 
     // The close box.
     void reject() override { done(Errors::trClose); }
 
 private:
+    Errors::TErrorTrapRequest m_request;
     QPushButton *m_abort;
     QPushButton *m_ignore;
+    QPushButton *m_viewDBInfo;
+    QPushButton *m_printFax;
+    TovPanel *m_pnlDetails;
+    QPlainTextEdit *m_details;
+    bool m_detailsOpen = false;
+
+    void PrintFaxClick();
 };

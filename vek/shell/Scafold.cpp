@@ -5,6 +5,8 @@ namespace {
 TMainWindowHooks *g_form = nullptr;
 }
 
+QAction *LastMenuCommand = nullptr;
+
 TMainWindowHooks *ScafoldForm()
 {
     return g_form;

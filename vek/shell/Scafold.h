@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class QAction;
+
 class TMainWindowHooks {
 public:
     virtual ~TMainWindowHooks() = default;
@@ -23,5 +25,7 @@ namespace Scafold {
 // The main window, or nullptr.
 TMainWindowHooks *ScafoldForm();
 void SetScafoldForm(TMainWindowHooks *Form);
+// The menu command the user chose last; the error trap forgets it, so a failed command is not repeated.
+extern QAction *LastMenuCommand;
 
 } // namespace Scafold

@@ -27,10 +27,13 @@ TEST_F(ClientRegister, ModuleIsMadeOnceAndItsDatabaseReachesTheRegisterFile)
     EXPECT_EQ(q->Database(), db);
 }
 
-TEST(UserCaps, AdministratorFlagIsOffUntilSet)
+TEST(UserCaps, ATestMayFixTheAdministratorFlagUntilTheFlagsAreReset)
 {
+    UserCaps::SetUserIsAdmin(false);
     EXPECT_FALSE(UserCaps::UserIsAdmin());
     UserCaps::SetUserIsAdmin(true);
     EXPECT_TRUE(UserCaps::UserIsAdmin());
-    UserCaps::SetUserIsAdmin(false);
+    UserCaps::ResetUserFlags();
+    // A desktop installation started normally: its user administers it.
+    EXPECT_TRUE(UserCaps::UserIsAdmin());
 }

@@ -102,8 +102,10 @@ TEST(ErrorTrap, LibraryHooksReachTheShellsBoxAndTrap)
 
 TEST(ErrorTrap, WindowNamesTheRoutineAndAnswersAbortIgnoreOrClosed)
 {
-    Errors::TErrorTrapRequest request{QStringLiteral("dbUtil.FetchSQL()"), QStringLiteral("EDatabaseError"),
-                                      QStringLiteral("no such table"), nullptr, QString()};
+    Errors::TErrorTrapRequest request;
+    request.Routine = QStringLiteral("dbUtil.FetchSQL()");
+    request.ClassName = QStringLiteral("EDatabaseError");
+    request.Message = QStringLiteral("no such table");
     TErrorTrapForm form(request);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Error Trap..."));
     EXPECT_TRUE(form.AbortButton()->isDefault());

@@ -1,0 +1,22 @@
+#pragma once
+// The entries of an engine error as the program's error handling reads them: the desktop engine's error code,
+// the driver's (native) code and the message. SQLite's codes are mapped where callers test them (a duplicate key
+// is 13059/3022, a missing required value 9732/3314); any other failure has code 0 and SQLite's extended code as
+// native code. SQLite reports a single failure, so there is one entry.
+
+#include "platform/db/DB.h"
+
+#include <QList>
+#include <QString>
+
+struct TDBError {
+    int ErrorCode = 0;
+    int NativeError = 0;
+    QString Message;
+};
+
+namespace DBErrors {
+
+QList<TDBError> Entries(const EDBEngineError &E);
+
+} // namespace DBErrors
