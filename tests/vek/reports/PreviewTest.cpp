@@ -186,6 +186,27 @@ TEST_F(PreviewTest, AListingThatDisallowsExportKeepsPrintAndEmail)
         Shot(f, QStringLiteral("preview-export-disallowed.png"));
     });
     EXPECT_EQ(dialogs, 0);
+    // A composite is examined through its first report: here the listing that disallows export.
+    auto second = T_StdListingForm::Create<TCropAreaListing>();
+    TQRCompositeReport composite;
+    composite.Reports() = {&listing->QR, &second->QR};
+    bool ran = false;
+    TQRVEKPreviewInterface::SetModalRunner([&](TovPreviewForm &f) {
+        ran = true;
+        EXPECT_EQ(f.CompositeReport(), &composite);
+        EXPECT_FALSE(f.ExportBtn->isEnabled());
+        EXPECT_EQ(f.PageCount(), 2); // page numbers run through both reports
+        EXPECT_EQ(f.Status->text(), QStringLiteral("Page 1 of 2"));
+        f.close();
+    });
+    composite.Preview();
+    EXPECT_TRUE(ran);
+    composite.Reports() = {&second->QR, &listing->QR};
+    TQRVEKPreviewInterface::SetModalRunner([&](TovPreviewForm &f) {
+        EXPECT_TRUE(f.ExportBtn->isEnabled());
+        f.close();
+    });
+    composite.Preview();
 }
 
 TEST_F(PreviewTest, ExportWritesEachFormatUnderTheRightName)

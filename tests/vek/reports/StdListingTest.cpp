@@ -112,9 +112,11 @@ TEST_F(StdListingTest, PrintingAfterTwoPreviewsShowsPageOfTheTotalOfOnePass)
     AddCropRows(3, 6, 6);
     auto listing = T_StdListingForm::Create<TCropAreaListing>();
     listing->QR.Preview();
-    const int n = Recorder->Pages.PageCount();
+    const TPreparedReport previewed = Recorder->Pages;
+    const int n = previewed.PageCount();
     listing->QR.Preview();
     ASSERT_EQ(Recorder->Pages.PageCount(), n);
+    EXPECT_TRUE(Recorder->Pages == previewed); // two preparations give equal pages
     EXPECT_EQ(listing->PagesCounted, n); // not 2N: counting starts again at each preparation
     listing->QR.Print();
     ASSERT_EQ(Printers->Printed.size(), 1u);
