@@ -3,6 +3,7 @@
 
 #include "platform/report/QRPreview.h"
 #include "platform/report/QRPrinters.h"
+#include "tests/vek/support/QtPrint.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,6 @@
 #include <ostream>
 #include <vector>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Prepares the report as the program's preview window would and keeps what it saw, without a window.
 class TRecordingPreview : public TQRPreviewHandler {

@@ -1,0 +1,46 @@
+#include "vek/livestock/LSStockNumbers.h"
+
+#include "platform/rtl/Classes.h"
+#include "vek/db/dbUtil.h"
+
+namespace LSStockNumbers {
+
+namespace {
+
+TRebuilder &Installed()
+{
+    static TRebuilder rebuilder;
+    return rebuilder;
+}
+
+} // namespace
+
+QString MobsListForReportsSQL()
+{
+    return QStringLiteral(
+        "SELECT LS_MobsList.MobID, LS_MobsList.ClientID, LS_MobsList.MobCode, LS_MobsList.Sex, "
+        "LS_MobsList.YearBorn, LS_MobsList.Tag, LS_MobsList.Nickname, LS_Categories.Category, LS_SubCats.SubCat "
+        "FROM (LS_MobsList LEFT JOIN LS_Categories ON LS_Categories.CategoryID = LS_MobsList.CategoryID) "
+        "LEFT JOIN LS_SubCats ON LS_SubCats.SubCatID = LS_MobsList.SubCatID");
+}
+
+void SetRebuilder(TRebuilder Rebuilder)
+{
+    Installed() = std::move(Rebuilder);
+}
+
+void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTime StartDate)
+{
+    if (Installed()) {
+        Installed()(Options, BusinessUnits, StartDate);
+        return;
+    }
+    // The engine's rebuild is not here yet: say so in the trace and leave the numbers (and the messages) alone.
+    QStringList names;
+    for (int i = 0; i < BusinessUnits.Count(); ++i)
+        names << BusinessUnits.Strings(i);
+    dbUtil::DebugLog(QStringLiteral("LSStockNumbers.RebuildStockNumbers()"),
+                     QStringLiteral("Options %1, not rebuilt: %2").arg(Options).arg(names.join(QStringLiteral(", "))));
+}
+
+} // namespace LSStockNumbers
