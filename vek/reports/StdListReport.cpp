@@ -1,6 +1,7 @@
 #include "vek/reports/StdListReport.h"
 
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -212,7 +213,7 @@ void T_StdListingForm::FormCreate()
     if (QRReportLogo->Enabled())
         QRReportLogo->SetEnabled(!QRReportLogoPerPage->Enabled());
     // 9. The title logo.
-    const QString logoFile = Global::ProgramFolder() + QStringLiteral("ReportLogo.bmp");
+    const QString logoFile = Global::GetAppPath() + QStringLiteral("ReportLogo.bmp");
     const bool haveLogo = options.ReportLogo && QFileInfo::exists(logoFile);
     bool titleLogo = false;
     if (haveLogo && QRReportLogo->Enabled()) {

@@ -7,6 +7,7 @@
 #include "tests/vek/reports/ListingSupport.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"
 
