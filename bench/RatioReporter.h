@@ -1,20 +1,33 @@
 #pragma once
 
 // Collects a run's timings so a benchmark program can print the ratios it is judged by after the table.
-// CPU time is printed beside wall time: on a shared machine it is the steadier of the two.
+// CPU time is printed beside wall time: on a shared machine it is the steadier of the two. With
+// --benchmark_repetitions the ratio is that of the medians.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 
 class TRatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      FReal[r.benchmark_name()] = r.GetAdjustedRealTime();
-      FCpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      // A repeated benchmark's runs share its name; of its aggregates only the median is kept, under that name.
+      std::string name = r.benchmark_name();
+      if (r.run_type == Run::RT_Aggregate) {
+        if (r.aggregate_name != "median") continue;
+        const std::string suffix = "_median";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+          name.erase(name.size() - suffix.size());
+        FMedian.insert(name);
+      } else if (FMedian.count(name)) {
+        continue;
+      }
+      FReal[name] = r.GetAdjustedRealTime();
+      FCpu[name] = r.GetAdjustedCPUTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -43,4 +56,5 @@ class TRatioReporter : public benchmark::ConsoleReporter {
     return y > 0 ? find(a) / y : 0.0;
   }
   std::map<std::string, double> FReal, FCpu;
+  std::set<std::string> FMedian;  // names whose median is in
 };

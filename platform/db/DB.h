@@ -646,8 +646,9 @@ class TDataSet {
   // Subclasses fill FColumns and FRows.
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
-  // Writes a posted row. `values` holds the new row; `old` the stored one (null for an insert). The subclass may
-  // change `values` (re-read counters, defaults).
+  // Writes a posted row. `values` holds the new row (it is the edit buffer); `old` the stored one (null for an
+  // insert). The subclass may change `values` (re-read counters, defaults) once the row is written: when it
+  // raises, the edit buffer must be as it was.
   virtual void InternalPost(TRow& values, const TRow* old) = 0;
   virtual void InternalDelete(const TRow& row) = 0;
   virtual void InternalRefresh();
@@ -724,6 +725,7 @@ class TDataSet {
   bool FEof = true;
   bool FBof = true;
   TRow FEditRow;  // the row being edited or inserted
+  QList<QVariant> FSpareValues;  // a posted row's emptied values, for the next insert
   int FInsertPos = -1;  // view position of the row being inserted
   bool FModified = false;
   int FSlotCount = 0;

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -149,6 +150,29 @@ QVariant StorageValue(const QVariant& v, TFieldType type = ftUnknown) {
   return v;
 }
 
+// Binds a value as StorageValue gives it (Yes/No -1/0, currency to four places), without making a variant;
+// text goes through one reused buffer.
+int BindStored(sqlite3_stmt* s, int index, const QVariant& v, TFieldType type) {
+  if (v.isNull()) return sqlite3_bind_null(s, index);
+  if (v.typeId() == QMetaType::Bool) return sqlite3_bind_int(s, index, v.toBool() ? -1 : 0);
+  if (type == ftCurrency) return sqlite3_bind_double(s, index, JetFunctions::RoundHalfEven(v.toDouble(), 4));
+  switch (v.typeId()) {
+    case QMetaType::Int: return sqlite3_bind_int(s, index, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(s, index, v.toDouble());
+    case QMetaType::QString: {
+      static QByteArray buffer;
+      const QString& text = *static_cast<const QString*>(v.constData());
+      QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+      const qsizetype need = utf8.requiredSpace(text.size());
+      if (buffer.size() < need) buffer.resize(std::max(need, qsizetype(256)));
+      const char* end = utf8.appendToBuffer(buffer.data(), text);
+      return sqlite3_bind_text64(s, index, buffer.constData(), sqlite3_uint64(end - buffer.constData()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+    default: return BindVariant(s, index, v);
+  }
+}
+
 TRegistryStore* RegistryRoot(HKEY root) {
   try {
     return TRegistryStore::Root(root);
@@ -222,26 +246,39 @@ void TDBDataSet::InternalClose() {
   FLive = false;
 }
 
-void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind,
-                               const QHash<QString, TColumnClass>* classes) {
+namespace {
+
+// What a read statement's columns are: names as the fields get them, types, origins, which rowids it carries.
+// Learnt once per preparation of the statement and kept with it.
+struct TReadShape {
+  std::vector<TDataSet::TColumnDesc> Columns;
+  std::vector<TFieldType> Types;
+  std::vector<bool> Inferred;    // an expression without a declared type: typed from the values read
+  std::vector<bool> RowIdAlias;  // an INTEGER PRIMARY KEY counter
+  QStringList Tables;
+  QStringList Databases;
+  QHash<QString, TColumnClass> Classes;  // the translation's expression classes it was made with
+};
+
+std::shared_ptr<TReadShape> DescribeColumns(sqlite3_stmt* s, const QHash<QString, TColumnClass>* classes) {
   TEngine& engine = TEngine::Instance();
-  TStatement st(engine.Handle(), sql);
-  sqlite3_stmt* s = st.Handle();
-  if (bind) bind(s);
+  auto shape = std::make_shared<TReadShape>();
+  if (classes) shape->Classes = *classes;
   const int n = sqlite3_column_count(s);
-  FColumns.clear();
-  FColumns.resize(size_t(n));
-  std::vector<TFieldType> types(size_t(n), ftUnknown);
-  std::vector<bool> inferred(size_t(n), false);
-  std::vector<bool> rowIdAlias(size_t(n), false);
-  QStringList tables;
+  auto& columns = shape->Columns;
+  columns.resize(size_t(n));
+  shape->Types.assign(size_t(n), ftUnknown);
+  shape->Inferred.assign(size_t(n), false);
+  shape->RowIdAlias.assign(size_t(n), false);
+  QStringList& tables = shape->Tables;
   for (int c = 0; c < n; ++c) {
-    TColumnDesc& d = FColumns[size_t(c)];
+    TDataSet::TColumnDesc& d = columns[size_t(c)];
     d.Name = Utf8(sqlite3_column_name(s, c));
     tables << Utf8(sqlite3_column_table_name(s, c));
+    shape->Databases << Utf8(sqlite3_column_database_name(s, c));
     const QString origin = Utf8(sqlite3_column_origin_name(s, c));
     if (!origin.isEmpty())
-      d.Origin = Utf8(sqlite3_column_database_name(s, c)) + QLatin1Char('.') + tables.last() + QLatin1Char('.') + origin;
+      d.Origin = shape->Databases.last() + QLatin1Char('.') + tables.last() + QLatin1Char('.') + origin;
     else
       d.ReadOnly = true;
     if (d.Name.startsWith(RowIdPrefix)) d.Hidden = true;
@@ -251,10 +288,10 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
       TColumnClass cls = TEngine::ClassOfDeclType(Utf8(decl), size);
       // An INTEGER PRIMARY KEY counter declares plain INTEGER: the catalog knows it is a counter.
       if (cls == TColumnClass::Integer && qstricmp(decl, "INTEGER") == 0 && !origin.isEmpty()) {
-        const auto info = engine.Column(Utf8(sqlite3_column_database_name(s, c)), tables.last(), origin);
+        const auto info = engine.Column(shape->Databases.last(), tables.last(), origin);
         if (info && info->Class == TColumnClass::Counter) {
           cls = TColumnClass::Counter;
-          rowIdAlias[size_t(c)] = info->PrimaryKey;
+          shape->RowIdAlias[size_t(c)] = info->PrimaryKey;
         }
       }
       d.Type = FieldTypeOfClass(cls);
@@ -263,43 +300,68 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
     } else if (classes) {
       d.Type = FieldTypeOfClass(classes->value(d.Name.toLower(), TColumnClass::Unknown));
     }
-    if (d.Type == ftUnknown) inferred[size_t(c)] = true;
-    types[size_t(c)] = d.Type;
+    if (d.Type == ftUnknown) shape->Inferred[size_t(c)] = true;
+    shape->Types[size_t(c)] = d.Type;
   }
   // SQLite numbers repeated names of a "*" ("ClientID:1"); the engine named both by their tables instead.
   static const QRegularExpression numbered(QStringLiteral("^(.+):\\d+$"));
   for (int c = 0; c < n; ++c) {
-    const auto m = numbered.match(FColumns[size_t(c)].Name);
+    const auto m = numbered.match(columns[size_t(c)].Name);
     if (!m.hasMatch()) continue;
     for (int k = 0; k < c; ++k)
-      if (FColumns[size_t(k)].Name.compare(m.captured(1), Qt::CaseInsensitive) == 0) FColumns[size_t(c)].Name = m.captured(1);
+      if (columns[size_t(k)].Name.compare(m.captured(1), Qt::CaseInsensitive) == 0) columns[size_t(c)].Name = m.captured(1);
   }
   // Joined duplicates are named Table.Column, so a by-name lookup of the bare name finds neither.
   std::vector<bool> duplicated(size_t(n), false);
   for (int c = 0; c < n; ++c)
     for (int k = 0; k < n; ++k)
-      if (k != c && !FColumns[size_t(c)].Hidden && !FColumns[size_t(k)].Hidden &&
-          FColumns[size_t(k)].Name.compare(FColumns[size_t(c)].Name, Qt::CaseInsensitive) == 0)
+      if (k != c && !columns[size_t(c)].Hidden && !columns[size_t(k)].Hidden &&
+          columns[size_t(k)].Name.compare(columns[size_t(c)].Name, Qt::CaseInsensitive) == 0)
         duplicated[size_t(c)] = true;
   for (int c = 0; c < n; ++c)
     if (duplicated[size_t(c)] && !tables[c].isEmpty())
-      FColumns[size_t(c)].Name = tables[c] + QLatin1Char('.') + FColumns[size_t(c)].Name;
+      columns[size_t(c)].Name = tables[c] + QLatin1Char('.') + columns[size_t(c)].Name;
   for (int c = 0; c < n; ++c) {
     int serial = 1;
     for (int k = 0; k < c; ++k)
-      if (FColumns[size_t(k)].Name.compare(FColumns[size_t(c)].Name, Qt::CaseInsensitive) == 0) {
-        FColumns[size_t(c)].Name = FColumns[size_t(c)].Name + QLatin1Char('_') + QString::number(serial++);
+      if (columns[size_t(k)].Name.compare(columns[size_t(c)].Name, Qt::CaseInsensitive) == 0) {
+        columns[size_t(c)].Name = columns[size_t(c)].Name + QLatin1Char('_') + QString::number(serial++);
         k = -1;
       }
   }
+  return shape;
+}
+
+}  // namespace
+
+void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqlite3_stmt*)>& bind,
+                               const QHash<QString, TColumnClass>* classes) {
+  TReadStatement st(sql);
+  sqlite3_stmt* s = st.Handle();
+  if (bind) bind(s);
+  // Stepped before the columns are described: a statement SQLite prepares again after a schema change is
+  // re-prepared by its first step, and may then have other columns.
+  bool more = st.Step();
+  auto shape = std::static_pointer_cast<const TReadShape>(st.Shape());
+  if (!shape || shape->Classes != (classes ? *classes : QHash<QString, TColumnClass>())) {
+    auto made = DescribeColumns(s, classes);
+    st.SetShape(made);
+    shape = std::move(made);
+  }
+  const int n = int(shape->Columns.size());
+  FColumns = shape->Columns;
+  const std::vector<TFieldType>& types = shape->Types;
+  const std::vector<bool>& inferred = shape->Inferred;
+  const std::vector<bool>& rowIdAlias = shape->RowIdAlias;
+  const QStringList& tables = shape->Tables;
 
   FStore.Reset(n);
-  while (st.Step()) {
+  while (more) {
     const int rec = FStore.AddRecord();
     for (int c = 0; c < n; ++c) StoreColumn(FStore, rec, c, s, c, types[size_t(c)]);
     FRows.push_back(TRow{NewRowId(), {}, rec});
+    more = st.Step();
   }
-  st.Reset();  // the rows are buffered: no read lock is kept
 
   // Expression columns take their type from the values read.
   const int records = FStore.RecordCount();
@@ -348,9 +410,8 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   FTargets.clear();
   for (int c = 0; c < n; ++c) {
     if (!FColumns[size_t(c)].Hidden) continue;
-    const QStringList parts = FColumns[size_t(c)].Origin.split('.');
     TEditTarget t;
-    t.Schema = Utf8(sqlite3_column_database_name(s, c));
+    t.Schema = shape->Databases[c];
     t.Table = tables[c];
     t.RowIdSlot = c;
     if (t.Table.isEmpty()) continue;
@@ -363,6 +424,10 @@ void TDBDataSet::ReadStatement(const QString& sql, const std::function<void(sqli
   for (int c = 0; c < n; ++c) {
     TColumnDesc& d = FColumns[size_t(c)];
     if (d.Hidden || d.Origin.isEmpty()) continue;
+    if (FTargets.empty()) {
+      d.ReadOnly = true;
+      continue;
+    }
     const int lastDot = d.Origin.lastIndexOf('.');
     const int firstDot = d.Origin.indexOf('.');
     const QString schema = d.Origin.left(firstDot);
@@ -451,34 +516,37 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
           target = &t;
         }
     if (!target) target = &FTargets.front();
-    // The text depends only on which columns were assigned: appending many rows builds it once.
+    // The text depends only on which columns were assigned: appending many rows builds it once, and binds the
+    // values straight from the row.
     quint64 assigned = 0;
-    QVariantList binds;
-    for (int k = 0; k < target->Slots.size(); ++k) {
-      const QVariant& v = values.V[target->Slots[k]];
-      if (v.isNull()) continue;
-      if (k < 64) assigned |= quint64(1) << k;
-      binds << StorageValue(v, FColumns[size_t(target->Slots[k])].Type);
-    }
+    for (int k = 0; k < target->Slots.size() && k < 64; ++k)
+      if (!values.V[target->Slots[k]].isNull()) assigned |= quint64(1) << k;
     const bool memo = target->Slots.size() <= 64;
-    QString sql = memo ? target->InsertSql.value(assigned) : QString();
-    if (sql.isEmpty()) {
+    TEditTarget::TInsert* insert = memo ? &target->Inserts[assigned] : nullptr;
+    TEditTarget::TInsert unkept;
+    if (!insert) insert = &unkept;
+    if (insert->Sql.isEmpty()) {
       QStringList cols, marks;
       for (int k = 0; k < target->Slots.size(); ++k) {
         if (values.V[target->Slots[k]].isNull()) continue;
         cols << SqlName(target->Columns[k]);
         marks << QStringLiteral("?");
       }
-      sql = cols.isEmpty()
-                ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
-                : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
-                      .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
-      if (memo) target->InsertSql.insert(assigned, sql);
+      insert->Sql = cols.isEmpty()
+                        ? QStringLiteral("INSERT INTO %1.%2 DEFAULT VALUES").arg(SqlName(target->Schema), SqlName(target->Table))
+                        : QStringLiteral("INSERT INTO %1.%2 (%3) VALUES (%4)")
+                              .arg(SqlName(target->Schema), SqlName(target->Table), cols.join(QStringLiteral(", ")),
+                                   marks.join(QStringLiteral(", ")));
     }
     {
-      TCachedStatement st(sql);
-      for (int i = 0; i < binds.size(); ++i) st.Bind(i + 1, binds[i]);
+      TCachedStatement st(insert->Sql, insert->Stmt, insert->Generation);
+      int index = 0;
+      for (int k = 0; k < target->Slots.size(); ++k) {
+        const int slot = target->Slots[k];
+        const QVariant& v = values.V[slot];
+        if (v.isNull()) continue;
+        if (BindStored(st.Handle(), ++index, v, FColumns[size_t(slot)].Type) != SQLITE_OK) engine.Fail(insert->Sql);
+      }
       st.Step();
     }
     const qint64 rowid = sqlite3_last_insert_rowid(engine.Handle());
@@ -491,6 +559,12 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
         break;
       }
   }
+  // Currency is kept as written: to four places.
+  for (size_t c = 0; c < FColumns.size(); ++c)
+    if (FColumns[c].Type == ftCurrency) {
+      const QVariant& v = std::as_const(values.V)[int(c)];
+      if (!v.isNull() && v.typeId() != QMetaType::Bool) values.V[int(c)] = JetFunctions::RoundHalfEven(v.toDouble(), 4);
+    }
   // Re-read what was written: counters, defaults and normalised values become visible.
   for (TEditTarget* t : touched) {
     if (t->Columns.isEmpty()) continue;

@@ -58,7 +58,12 @@ class TDBDataSet : public TDataSet {
     QList<int> Slots;      // slots of the columns of this table
     QStringList Columns;   // their column names in the table
     int RowIdAliasSlot = -1;  // the INTEGER PRIMARY KEY counter, which is the rowid itself
-    QHash<quint64, QString> InsertSql;  // by the set of assigned columns (bit k: Slots[k])
+    struct TInsert {
+      QString Sql;
+      struct sqlite3_stmt* Stmt = nullptr;  // its kept statement, while the engine's generation stays
+      quint64 Generation = 0;
+    };
+    QHash<quint64, TInsert> Inserts;  // by the set of assigned columns (bit k: Slots[k])
   };
   std::vector<TEditTarget> FTargets;
   bool FLive = false;

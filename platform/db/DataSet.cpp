@@ -72,6 +72,7 @@ void TDataSet::Open() { SetActive(true); }
 void TDataSet::Close() { SetActive(false); }
 
 void TDataSet::ClearBuffers() {
+  FSpareValues.clear();
   FRows.clear();
   FStore.Clear();
   FView.clear();
@@ -136,8 +137,10 @@ void TDataSet::BindFields() {
     for (const auto& f : FDefaultFields) FFields.FList.push_back(f.get());
     for (const auto& f : FOwnedFields) FFields.FList.push_back(f.get());
   }
-  for (TRow& r : FRows)
-    if (!r.V.isEmpty()) r.V.resize(FSlotCount);
+  // Rows just read are all in the flat store and have no variants to widen.
+  if (FStore.RecordCount() != FRows.size())
+    for (TRow& r : FRows)
+      if (!r.V.isEmpty()) r.V.resize(FSlotCount);
 }
 
 void TDataSet::Materialize(TRow& row) const {
@@ -279,13 +282,23 @@ bool TDataSet::RecordVisible(const TRow& row) {
 }
 
 void TDataSet::RebuildView(qint64 keepId) {
-  FView.clear();
-  FView.reserve(FRows.size());
   int keepAt = -1;
-  for (int i = 0; i < FRows.size(); ++i) {
-    if (!RecordVisible(FRows[i])) continue;
-    if (keepId && FRows[i].Id == keepId) keepAt = FView.size();
-    FView.push_back(i);
+  if (!FFiltered) {
+    // Every row, in order.
+    FView.resize(FRows.size());
+    int* view = FView.data();
+    for (int i = 0; i < FRows.size(); ++i) view[i] = i;
+    if (keepId)
+      for (int i = 0; i < FRows.size() && keepAt < 0; ++i)
+        if (FRows[i].Id == keepId) keepAt = i;
+  } else {
+    FView.clear();
+    FView.reserve(FRows.size());
+    for (int i = 0; i < FRows.size(); ++i) {
+      if (!RecordVisible(FRows[i])) continue;
+      if (keepId && FRows[i].Id == keepId) keepAt = FView.size();
+      FView.push_back(i);
+    }
   }
   if (keepAt >= 0)
     FCur = keepAt;
@@ -604,6 +617,7 @@ void TDataSet::Insert() {
   if (BeforeScroll) BeforeScroll(this);
   FEditRow = TRow();
   FEditRow.Id = NewRowId();
+  if (FSpareValues.size() == FSlotCount) FEditRow.V = std::move(FSpareValues);  // all null
   FEditRow.V.resize(FSlotCount);
   FInsertPos = FCur < 0 ? 0 : FCur;
   FModified = false;
@@ -641,31 +655,43 @@ void TDataSet::Post() {
     for (TField* f : FFields)
       if (f->Required() && f->FieldKind() == fkData && !f->ReadOnly() && FEditRow.V.value(f->FSlot).isNull())
         throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
-    TRow row = FEditRow;
     if (!inserting) Materialize(*CurrentRowMutable());
-    InternalPost(row, inserting ? nullptr : CurrentRow());
-    FEditRow = row;
+    InternalPost(FEditRow, inserting ? nullptr : CurrentRow());
   });
   if (FHasCalcFields) CalculateRow(FEditRow);
-  const qint64 id = FEditRow.Id;
+  TRow posted = std::move(FEditRow);
+  FEditRow = TRow();
+  const qint64 id = posted.Id;
   bool rebuild = FFiltered;
   if (inserting) {
+    // A new row of a result kept flat goes into the flat store too (appending many rows keeps no variants),
+    // and its variant list serves the next insert.
+    if (!FHasCalcFields && FStore.Width() > 0 && FStore.Width() == posted.V.size()) {
+      const int rec = FStore.AddRecord();
+      for (int c = 0; c < FStore.Width(); ++c) {
+        QVariant& v = posted.V[c];
+        FStore.Set(rec, c, v);
+        v.clear();
+      }
+      posted.Rec = rec;
+      FSpareValues = std::move(posted.V);
+      posted.V = QList<QVariant>();
+    }
     // The new row goes before the row it was inserted at (or last for Append).
     if (FInsertPos < FView.size()) {
-      FRows.insert(FView[FInsertPos], FEditRow);
+      FRows.insert(FView[FInsertPos], std::move(posted));
       rebuild = true;
     } else {
-      FRows.push_back(FEditRow);
+      FRows.push_back(std::move(posted));
       if (!rebuild) {
         FView.push_back(FRows.size() - 1);
         FCur = FView.size() - 1;
       }
     }
   } else if (TRow* cur = CurrentRowMutable()) {
-    *cur = FEditRow;
+    *cur = std::move(posted);
   }
   FState = dsBrowse;
-  FEditRow = TRow();
   FModified = false;
   if (rebuild) RebuildView(id);
   FBof = FEof = false;

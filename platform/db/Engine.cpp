@@ -58,6 +58,12 @@ void ReleaseLock(int fd, const QString& path) {
   ::close(fd);
 }
 
+// Generations of kept statements, unique across engines (tests close and reopen the engine).
+quint64 NewStatementGeneration() {
+  static quint64 last = 0;
+  return ++last;
+}
+
 QString SchemaNameFor(const QString& preferred) {
   QString s;
   for (QChar c : preferred)
@@ -153,9 +159,10 @@ void TEngine::Shutdown() { EngineInstance().reset(); }
 
 bool TEngine::Running() { return EngineInstance() != nullptr; }
 
-TEngine::TEngine() = default;
+TEngine::TEngine() : FStatementGeneration(NewStatementGeneration()) {}
 
 TEngine::~TEngine() {
+  for (const TRead& r : FReads) sqlite3_finalize(r.Stmt);
   for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
   if (FDb) sqlite3_close_v2(FDb);
   for (const TAttachment& a : FAttached) ReleaseLock(a.LockFd, a.Path);
@@ -170,6 +177,7 @@ sqlite3_stmt* TEngine::Cached(const QString& sql) {
   if (FStatements.size() >= 64) {
     for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
     FStatements.clear();
+    FStatementGeneration = NewStatementGeneration();
   }
   const QByteArray utf8 = sql.toUtf8();
   sqlite3_stmt* st = nullptr;
@@ -181,7 +189,117 @@ sqlite3_stmt* TEngine::Cached(const QString& sql) {
   return st;
 }
 
+void TEngine::FinalizeReads() {
+  for (auto it = FReads.begin(); it != FReads.end();) {
+    if (it->Busy) {  // its reader finalizes it
+      it->Stmt = nullptr;
+      ++it;
+      continue;
+    }
+    sqlite3_finalize(it->Stmt);
+    it = FReads.erase(it);
+  }
+}
+
+namespace {
+
+constexpr int MaxCachedReads = 48;
+
+sqlite3_stmt* PrepareRead(sqlite3* db, const QString& sql, unsigned flags) {
+  const QByteArray utf8 = sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), flags, &st, nullptr) != SQLITE_OK) {
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    const int code = sqlite3_extended_errcode(db);
+    sqlite3_finalize(st);
+    throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
+  }
+  if (!st) throw EDBEngineError(QStringLiteral("Empty statement"), SQLITE_MISUSE, sql);
+  return st;
+}
+
+}  // namespace
+
+TReadStatement::TReadStatement(const QString& sql) : FSql(sql) {
+  TEngine& e = TEngine::Instance();
+  auto it = e.FReads.find(sql);
+  if (it != e.FReads.end() && (it->Busy || !it->Stmt)) {
+    // The same text read inside its own read (or a statement dropped while busy): a private one.
+    FStmt = PrepareRead(e.FDb, sql, 0);
+    FPrivate = true;
+    return;
+  }
+  if (it == e.FReads.end()) {
+    if (e.FReads.size() >= MaxCachedReads) {
+      auto oldest = e.FReads.end();
+      for (auto r = e.FReads.begin(); r != e.FReads.end(); ++r)
+        if (!r->Busy && (oldest == e.FReads.end() || r->Used < oldest->Used)) oldest = r;
+      if (oldest != e.FReads.end()) {
+        sqlite3_finalize(oldest->Stmt);
+        e.FReads.erase(oldest);
+      }
+    }
+    TEngine::TRead r;
+    r.Stmt = PrepareRead(e.FDb, sql, SQLITE_PREPARE_PERSISTENT);
+    it = e.FReads.insert(sql, r);
+  }
+  it->Busy = true;
+  it->Used = ++e.FReadClock;
+  FStmt = it->Stmt;
+}
+
+TReadStatement::~TReadStatement() {
+  if (FPrivate) {
+    sqlite3_finalize(FStmt);
+    return;
+  }
+  if (!TEngine::Running()) return;  // the engine finalized its statements as it closed
+  TEngine& e = TEngine::Instance();
+  auto it = e.FReads.find(FSql);
+  if (it == e.FReads.end() || it->Stmt != FStmt) {  // dropped from the cache while in use
+    sqlite3_finalize(FStmt);
+    if (it != e.FReads.end() && !it->Stmt) e.FReads.erase(it);
+    return;
+  }
+  sqlite3_reset(FStmt);
+  sqlite3_clear_bindings(FStmt);
+  it->Busy = false;
+}
+
+bool TReadStatement::Step() { return StepStatement(FStmt, FSql); }
+
+std::shared_ptr<const void> TReadStatement::Shape() const {
+  if (FPrivate) return nullptr;
+  TEngine& e = TEngine::Instance();
+  const auto it = e.FReads.constFind(FSql);
+  if (it == e.FReads.constEnd() || it->Stmt != FStmt) return nullptr;
+  if (it->ShapeReprepares != sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0)) return nullptr;
+  return it->Shape;
+}
+
+void TReadStatement::SetShape(std::shared_ptr<const void> shape) {
+  if (FPrivate) return;
+  TEngine& e = TEngine::Instance();
+  const auto it = e.FReads.find(FSql);
+  if (it == e.FReads.end() || it->Stmt != FStmt) return;
+  it->Shape = std::move(shape);
+  it->ShapeReprepares = sqlite3_stmt_status(FStmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+}
+
+sqlite3_stmt* TEngine::Cached(const QString& sql, sqlite3_stmt*& memo, quint64& generation) {
+  if (memo && generation == FStatementGeneration) {
+    sqlite3_reset(memo);  // its user binds every parameter
+    return memo;
+  }
+  memo = Cached(sql);
+  generation = FStatementGeneration;
+  return memo;
+}
+
 TCachedStatement::TCachedStatement(const QString& sql) : FStmt(TEngine::Instance().Cached(sql)), FSql(sql) {}
+
+TCachedStatement::TCachedStatement(const QString& sql, sqlite3_stmt*& memo, quint64& generation)
+    : FStmt(TEngine::Instance().Cached(sql, memo, generation)), FSql(sql) {}
 
 TCachedStatement::~TCachedStatement() { sqlite3_reset(FStmt); }
 
@@ -195,6 +313,9 @@ void TEngine::Open() {
   if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
       SQLITE_OK)
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
+  // More lookaside than the default: the engine's functions, attached schemas and kept statements of this one
+  // connection would otherwise fill it, and every trigger run of a write would then go to malloc.
+  sqlite3_db_config(FDb, SQLITE_DBCONFIG_LOOKASIDE, nullptr, 1200, 1000);
   sqlite3_busy_timeout(FDb, BusyTimeoutMs);
   sqlite3_extended_result_codes(FDb, 1);
   JetFunctions::Register(FDb);
@@ -259,6 +380,8 @@ void TEngine::Detach(const QString& schema) {
     throw EDatabaseError(QStringLiteral("Cannot close database \"%1\" while a transaction is open").arg(schema));
   for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
   FStatements.clear();
+  FStatementGeneration = NewStatementGeneration();
+  FinalizeReads();
   for (int i = 0; i < FAttached.size(); ++i)
     if (FAttached[i].Schema.compare(schema, Qt::CaseInsensitive) == 0) {
       Exec(QStringLiteral("DETACH DATABASE %1").arg(SqlName(FAttached[i].Schema)));

@@ -72,6 +72,14 @@ class TEngine : public ICatalogInfo {
   int Exec(const QString& sql, const QVariantList& binds);
   // A prepared statement kept for reuse (edits run the same few texts many times); reset it after use.
   sqlite3_stmt* Cached(const QString& sql);
+  // The same, remembered by the caller: while the kept statements stay (none was finalized since the
+  // generation the caller holds), the remembered statement is given without looking its text up. Its bindings
+  // are left as they were: bind every parameter.
+  sqlite3_stmt* Cached(const QString& sql, sqlite3_stmt*& memo, quint64& generation);
+  // Prepared statements of reads, kept so that a screen opening the same query again and again prepares it once.
+  // Each carries what its reader learnt about its columns (the shape), valid while SQLite has not prepared the
+  // statement again (a schema change). See TReadStatement.
+  void FinalizeReads();
   // First column of the first row (null when none).
   QVariant Scalar(const QString& sql, const QVariantList& binds = {});
   // Raises EDBEngineError for the last error of the connection.
@@ -181,12 +189,45 @@ class TEngine : public ICatalogInfo {
   QString FDefaultSchema;
   QHash<QString, bool> FCatalogReady;
   QHash<QString, sqlite3_stmt*> FStatements;
+  quint64 FStatementGeneration;  // changes whenever kept statements are finalized
+  friend class TReadStatement;
+  struct TRead {
+    sqlite3_stmt* Stmt = nullptr;
+    bool Busy = false;
+    quint64 Used = 0;  // for dropping the least recently used
+    std::shared_ptr<const void> Shape;
+    int ShapeReprepares = -1;  // SQLite's count of re-preparations when the shape was learnt
+  };
+  QHash<QString, TRead> FReads;
+  quint64 FReadClock = 0;
+};
+
+// Borrows the cached prepared statement of a read (or prepares a private one while the cached one is in use),
+// and resets it when done, so no read lock lingers. Column names and types of a statement may change when SQLite
+// prepares it again after a schema change, which happens at its first step: the shape is asked for after that.
+class TReadStatement {
+ public:
+  explicit TReadStatement(const QString& sql);
+  ~TReadStatement();
+  TReadStatement(const TReadStatement&) = delete;
+  TReadStatement& operator=(const TReadStatement&) = delete;
+  sqlite3_stmt* Handle() const { return FStmt; }
+  bool Step();
+  // The shape learnt at an earlier read of the same preparation; null when there is none.
+  std::shared_ptr<const void> Shape() const;
+  void SetShape(std::shared_ptr<const void> shape);
+
+ private:
+  sqlite3_stmt* FStmt = nullptr;
+  QString FSql;
+  bool FPrivate = false;
 };
 
 // Borrows a cached statement and resets it when done.
 class TCachedStatement {
  public:
   explicit TCachedStatement(const QString& sql);
+  TCachedStatement(const QString& sql, sqlite3_stmt*& memo, quint64& generation);
   ~TCachedStatement();
   TCachedStatement(const TCachedStatement&) = delete;
   TCachedStatement& operator=(const TCachedStatement&) = delete;

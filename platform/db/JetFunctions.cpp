@@ -1263,9 +1263,18 @@ void Check(sqlite3 *db, int rc, const char *name)
 
 double RoundHalfEven(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = decimals >= 0 && decimals <= 8 ? powers[decimals] : std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    // Writing a number to 15 significant digits moves it by at most half a unit of the 15th digit (below
+    // 1e-14 of it): a number farther than that from a half rounds the same either way, and the text round trip
+    // below is needed only near halves. Most values (whole cents, whole numbers) end here.
+    const double magnitude = std::fabs(scaled);
+    const double fraction = std::fabs(scaled - std::trunc(scaled));
+    if (magnitude < 1e15 && std::fabs(fraction - 0.5) > magnitude * 1e-13 + 1e-9)
+        return std::round(scaled) / scale;
     // Scaled through 15 significant digits, so 2.345 is seen as the half it is written as.
-    const double x = QString::number(value * scale, 'g', 15).toDouble();
+    const double x = QString::number(scaled, 'g', 15).toDouble();
     double r = std::round(x);
     // std::round goes away from zero on exact halves; the engine goes to the even neighbour.
     if (std::fabs(x - std::trunc(x)) == 0.5)

@@ -52,14 +52,16 @@ void TMemTable::EmptyTable() {
 void TMemTable::InternalClose() { FKeptRows = FRows; }
 
 void TMemTable::InternalPost(TRow& values, const TRow* old) {
-  // Counters number themselves as in a table.
+  // Counters number themselves as in a table; the edit buffer (which OnSaveRecord reads) gets them once saved.
+  TRow row = values;
   for (size_t c = 0; c < FColumns.size(); ++c) {
-    if (FColumns[c].Type != ftAutoInc || old || !values.V[int(c)].isNull()) continue;
+    if (FColumns[c].Type != ftAutoInc || old || !row.V[int(c)].isNull()) continue;
     int next = 1;
     for (const TRow& r : FRows) next = std::max(next, r.V[int(c)].toInt() + 1);
-    values.V[int(c)] = next;
+    row.V[int(c)] = next;
   }
   if (OnSaveRecord) OnSaveRecord(this);
+  values = row;
 }
 
 void TMemTable::InternalDelete(const TRow&) {}

@@ -1,7 +1,12 @@
 #include "platform/db/RowStore.h"
 
+#include <QStringEncoder>
+
+#include <sys/mman.h>
+
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace {
 
@@ -19,7 +24,12 @@ class TBlockPool {
         return b;
       }
     }
-    return new char[TRowStore::BlockSize];
+    // Mapped with its pages present: a large result fills many fresh blocks, and faulting each page in on
+    // first touch costs more than mapping them at once.
+    void* b = mmap(nullptr, TRowStore::BlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE,
+                   -1, 0);
+    if (b == MAP_FAILED) throw std::bad_alloc();
+    return static_cast<char*>(b);
   }
   void Give(std::vector<char*>& blocks) {
     std::lock_guard<std::mutex> lock(FLock);
@@ -27,7 +37,7 @@ class TBlockPool {
       if (FFree.size() < MaxBlocks)
         FFree.push_back(b);
       else
-        delete[] b;
+        munmap(b, TRowStore::BlockSize);
     }
     blocks.clear();
   }
@@ -53,34 +63,49 @@ void TRowStore::Clear() {
 }
 
 int TRowStore::AddRecord() {
-  const int at = FRecords & ((1 << FShift) - 1);
-  if (at == 0) {
-    FCellBlocks.push_back(Pool().Take());
-    // The kinds of the whole block start Null; payloads are written before they are read.
-    std::memset(FCellBlocks.back(), Null, size_t(FWidth) << FShift);
-  }
+  if ((FRecords & ((1 << FShift) - 1)) == 0) FCellBlocks.push_back(Pool().Take());
+  // The record's kinds start Null (a record at a time, so a one-row result touches one record's bytes of its
+  // block); payloads are written before they are read.
+  std::memset(KindAt(FRecords, 0), Null, size_t(FWidth));
   return FRecords++;
 }
 
-void TRowStore::PutData(int rec, int col, TKind kind, const char* data, qsizetype len) {
+char* TRowStore::Reserve(qsizetype len) {
   const qsizetype need = len + qsizetype(sizeof(quint32));
-  char* to = nullptr;
   if (need > BlockSize / 4) {
     FLargeData.push_back(std::make_unique<char[]>(size_t(need)));
-    to = FLargeData.back().get();
-  } else {
-    FDataUsed = (FDataUsed + 3) & ~qsizetype(3);
-    if (FDataUsed + need > BlockSize) {
-      FDataBlocks.push_back(Pool().Take());
-      FDataUsed = 0;
-    }
-    to = FDataBlocks.back() + FDataUsed;
-    FDataUsed += need;
+    return FLargeData.back().get();
   }
+  if (FDataUsed + need > BlockSize) {
+    FDataBlocks.push_back(Pool().Take());
+    FDataUsed = 0;
+  }
+  char* to = FDataBlocks.back() + FDataUsed;
+  FDataUsed += need;
+  return to;
+}
+
+void TRowStore::Commit(int rec, int col, TKind kind, char* at, qsizetype reserved, qsizetype len) {
+  // What was reserved but not used goes back when it ends the last data block.
+  if (len < reserved && !FDataBlocks.empty() && at + sizeof(quint32) + reserved == FDataBlocks.back() + FDataUsed)
+    FDataUsed -= reserved - len;
   const quint32 n = quint32(len);
-  std::memcpy(to, &n, sizeof n);
-  if (len > 0) std::memcpy(to + sizeof n, data, size_t(len));
-  Put(rec, col, kind).P = to;
+  std::memcpy(at, &n, sizeof n);  // values are unaligned: read back through memcpy
+  Put(rec, col, kind).P = at;
+}
+
+void TRowStore::PutData(int rec, int col, TKind kind, const char* data, qsizetype len) {
+  char* to = Reserve(len);
+  if (len > 0) std::memcpy(to + sizeof(quint32), data, size_t(len));
+  Commit(rec, col, kind, to, len, len);
+}
+
+void TRowStore::SetText(int rec, int col, QStringView v) {
+  QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+  const qsizetype most = utf8.requiredSpace(v.size());
+  char* to = Reserve(most);
+  const char* end = utf8.appendToBuffer(to + sizeof(quint32), v);
+  Commit(rec, col, Text, to, most, end - (to + sizeof(quint32)));
 }
 
 QVariant TRowStore::Value(int rec, int col) const {
@@ -103,13 +128,15 @@ QVariant TRowStore::Value(int rec, int col) const {
 
 void TRowStore::Set(int rec, int col, const QVariant& v) {
   if (v.isNull()) return SetNull(rec, col);
+  const void* p = v.constData();
   switch (v.typeId()) {
-    case QMetaType::Int: return SetInt32(rec, col, v.toInt());
-    case QMetaType::LongLong: return SetInt64(rec, col, v.toLongLong());
-    case QMetaType::Bool: return SetBool(rec, col, v.toBool());
-    case QMetaType::Double: return SetDouble(rec, col, v.toDouble());
+    case QMetaType::Int: return SetInt32(rec, col, *static_cast<const int*>(p));
+    case QMetaType::LongLong: return SetInt64(rec, col, *static_cast<const qlonglong*>(p));
+    case QMetaType::Bool: return SetBool(rec, col, *static_cast<const bool*>(p));
+    case QMetaType::Double: return SetDouble(rec, col, *static_cast<const double*>(p));
+    case QMetaType::QString: return SetText(rec, col, *static_cast<const QString*>(p));
     case QMetaType::QByteArray: {
-      const QByteArray b = v.toByteArray();
+      const QByteArray& b = *static_cast<const QByteArray*>(p);
       return SetBytes(rec, col, b.constData(), b.size());
     }
     default: return SetText(rec, col, v.toString());

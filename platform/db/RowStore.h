@@ -50,10 +50,8 @@ class TRowStore {
   void SetDouble(int rec, int col, double v) { Put(rec, col, Double).D = v; }
   // UTF-8 text as SQLite gives it.
   void SetUtf8(int rec, int col, const char* utf8, qsizetype len) { PutData(rec, col, Text, utf8, len); }
-  void SetText(int rec, int col, const QString& v) {
-    const QByteArray utf8 = v.toUtf8();
-    PutData(rec, col, Text, utf8.constData(), utf8.size());
-  }
+  // Text converted to UTF-8 straight into the store.
+  void SetText(int rec, int col, QStringView v);
   void SetBytes(int rec, int col, const char* data, qsizetype len) { PutData(rec, col, Bytes, data, len); }
   // Any value of the kinds above (other types are kept as their text).
   void Set(int rec, int col, const QVariant& v);
@@ -81,6 +79,9 @@ class TRowStore {
     return *PayloadAt(rec, col);
   }
   void PutData(int rec, int col, TKind kind, const char* data, qsizetype len);
+  // Room for a value of at most `len` bytes after its length; Commit then says how many were used.
+  char* Reserve(qsizetype len);
+  void Commit(int rec, int col, TKind kind, char* at, qsizetype reserved, qsizetype len);
 
   int FWidth = 0;
   int FShift = 0;  // records per block: 1 << FShift

@@ -252,3 +252,40 @@ TEST_F(JetFunctionsTest, TodayIsAWholeDayNumber)
     EXPECT_EQ(Eval(QStringLiteral("SELECT jet_now() >= jet_date() AND jet_now() < jet_date() + 1")).toStdString(),
               "i:1");
 }
+
+// Rounding to even is decided on the number as written to 15 significant digits (2.345 is a half), whichever
+// way the value is reached; values away from a half round to the nearest.
+TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbourAsWritten)
+{
+    struct TRound {
+        double Value;
+        int Decimals;
+        double Expected;
+    };
+    const TRound cases[] = {
+        {2.5, 0, 2},          {3.5, 0, 4},         {-2.5, 0, -2},          {-3.5, 0, -4},
+        {2.345, 2, 2.34},     {2.355, 2, 2.36},    {0.125, 2, 0.12},       {-0.125, 2, -0.12},
+        {1.00005, 4, 1},      {1.00015, 4, 1.0002}, {0.1 + 0.2, 4, 0.3},   {100 * 1.1, 4, 110},
+        {1.23456789, 4, 1.2346}, {-1.23454, 4, -1.2345}, {2.4999999, 0, 2}, {2.5000001, 0, 3},
+        {1e12 + 0.5, 0, 1e12}, {123456.78915, 4, 123456.7892}, {123456.78925, 4, 123456.7892},
+        {0, 4, 0},            {1250, -2, 1200},    {1350, -2, 1400},
+    };
+    for (const TRound &c : cases)
+        EXPECT_DOUBLE_EQ(JetFunctions::RoundHalfEven(c.Value, c.Decimals), c.Expected)
+            << c.Value << " to " << c.Decimals << " decimals";
+
+    // The short cut for values away from a half gives what the written form gives, over many sums of money.
+    auto asWritten = [](double value, int decimals) {
+        const double scale = std::pow(10.0, decimals);
+        const double x = QString::number(value * scale, 'g', 15).toDouble();
+        const double r = std::fabs(x - std::trunc(x)) == 0.5 ? 2.0 * std::round(x / 2.0) : std::round(x);
+        return r / scale;
+    };
+    double sum = 0;
+    for (int i = 0; i < 200000; ++i) {
+        sum += (i % 7 - 3) * 0.01 + i * 1e-5;
+        const double v = i % 2 ? sum : sum * 1.1;
+        for (int d : {0, 2, 4})
+            ASSERT_EQ(JetFunctions::RoundHalfEven(v, d), asWritten(v, d)) << v << " to " << d;
+    }
+}

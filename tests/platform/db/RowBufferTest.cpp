@@ -1,0 +1,158 @@
+// The rows a dataset buffers: values kept flat (as read and as appended) read back as they were written, and
+// statements kept prepared between opens follow the schema.
+#include "DbFixture.h"
+
+#include "platform/db/RowStore.h"
+
+using namespace SysUtils;
+
+namespace {
+
+class RowBufferTest : public DbFixture {};
+
+TEST(RowStoreTest, ValuesReadBackWithTheirKinds) {
+  const QString longText = QString(70000, QChar(u'Ω')) + QStringLiteral("end");  // larger than a block's quarter
+  const QList<QVariant> values = {
+      QVariant(),          QVariant(7),           QVariant(qint64(1) << 40), QVariant(true),
+      QVariant(false),     QVariant(-2.5),        QVariant(QString()),       QVariant(QStringLiteral("Paddock 🐄 Ωmega")),
+      QVariant(longText),  QVariant(QByteArray("\0\1\2", 3)), QVariant(QStringLiteral("a")),
+  };
+  TRowStore store;
+  store.Reset(int(values.size()));
+  // Enough records to fill several blocks of cells and of text.
+  for (int rec = 0; rec < 5000; ++rec) {
+    ASSERT_EQ(store.AddRecord(), rec);
+    for (int c = 0; c < values.size(); ++c)
+      if (c != 8 || rec % 1000 == 0) store.Set(rec, c, values[c]);
+  }
+  for (int rec : {0, 1, 2047, 2048, 4999}) {
+    for (int c = 0; c < values.size(); ++c) {
+      if (c == 8 && rec % 1000 != 0) {
+        EXPECT_TRUE(store.IsNull(rec, c));
+        continue;
+      }
+      const QVariant got = store.Value(rec, c);
+      EXPECT_EQ(got, values[c]) << "record " << rec << ", column " << c;
+      EXPECT_EQ(got.typeId(), values[c].typeId()) << "record " << rec << ", column " << c;
+    }
+  }
+  // Text is kept as UTF-8 and converted back whole, however it was given.
+  store.SetUtf8(3, 10, "caf\xC3\xA9", 5);
+  EXPECT_EQ(store.Value(3, 10).toString(), QStringLiteral("café"));
+  store.SetNull(3, 10);
+  EXPECT_TRUE(store.Value(3, 10).isNull());
+}
+
+TEST_F(RowBufferTest, AppendedRowsReadBackAsWrittenAndStayEditable) {
+  MakeTable("Appended", {{"ID", ftAutoInc}, {"Count", ftInteger}, {"Name", ftString, 40}, {"Area", ftFloat},
+                         {"Cost", ftCurrency}, {"Current", ftBoolean}, {"TheDate", ftDateTime}, {"Notes", ftMemo}},
+            {"PrimaryKey:ID:p"});
+  auto t = Table("Appended");
+  t->Open();
+  const int rows = 3000;  // more than one block of the flat store
+  auto name = [](int i) { return QStringLiteral("Ωmega %1 🐄").arg(i); };
+  TBookmark middle = 0;
+  Db->StartTransaction();
+  for (int i = 0; i < rows; ++i) {
+    t->Append();
+    t->FieldByName("Count")->SetAsInteger(i);
+    if (i % 5 != 0) t->FieldByName("Name")->SetAsString(name(i));
+    t->FieldByName("Area")->SetAsFloat(i * 0.25);
+    t->FieldByName("Cost")->SetAsCurrency(i * 1.00005);
+    t->FieldByName("Current")->SetAsBoolean(i % 2 == 0);
+    t->FieldByName("TheDate")->SetAsDateTime(38051 + i);
+    if (i == 1234) t->FieldByName("Notes")->SetAsString(QString(100000, QChar('x')));
+    t->Post();
+    if (i == 1501) middle = t->GetBookmark();
+  }
+  Db->Commit();
+  // An insert before the current row goes in the middle of the buffer.
+  t->First();
+  t->Next();
+  t->Insert();
+  t->FieldByName("Count")->SetAsInteger(-1);
+  t->FieldByName("Name")->SetAsString(QStringLiteral("inserted"));
+  t->Post();
+  EXPECT_EQ(t->RecNo(), 2);
+  EXPECT_EQ(t->RecordCount(), rows + 1);
+
+  // What the buffer holds, row by row, equals what a fresh read of the file gives.
+  auto check = Query("SELECT ID, Count, Name, Area, Cost, Current, TheDate, Notes FROM Appended ORDER BY ID");
+  check->Open();
+  ASSERT_EQ(check->RecordCount(), rows + 1);
+  QHash<int, QList<QVariant>> stored;
+  for (check->First(); !check->Eof(); check->Next()) {
+    QList<QVariant> row;
+    for (int f = 0; f < check->FieldCount(); ++f) row << check->Field(f)->Value();
+    stored.insert(check->Field(0)->AsInteger(), row);
+  }
+  int seen = 0;
+  for (t->First(); !t->Eof(); t->Next(), ++seen) {
+    const QList<QVariant> want = stored.value(t->FieldByName("ID")->AsInteger());
+    ASSERT_EQ(want.size(), 8) << "row " << seen;
+    for (int f = 0; f < 8; ++f) {
+      const QVariant have = t->FieldByName(check->Field(f)->FieldName())->Value();
+      EXPECT_EQ(have, want[f]) << "row " << seen << ", field " << f;
+      EXPECT_EQ(have.typeId(), want[f].typeId()) << "row " << seen << ", field " << f;
+    }
+  }
+  EXPECT_EQ(seen, rows + 1);
+
+  t->GotoBookmark(middle);
+  EXPECT_EQ(t->FieldByName("Count")->AsInteger(), 1501);
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), name(1501));
+  EXPECT_EQ(t->FieldByName("Cost")->AsCurrency(), 1501.075);  // 1501.07505 kept to four places, half to even
+  EXPECT_FALSE(t->FieldByName("Current")->AsBoolean());
+  t->Edit();
+  EXPECT_EQ(t->FieldByName("Name")->OldValue().toString(), name(1501));
+  t->FieldByName("Name")->SetAsString(QStringLiteral("edited"));
+  t->FieldByName("Cost")->SetAsCurrency(0.12345);
+  t->Post();
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "edited");
+  EXPECT_EQ(t->FieldByName("Cost")->AsCurrency(), 0.1234);  // as stored
+  t->Refresh();
+  ASSERT_TRUE(t->Locate("Count", 1501));
+  EXPECT_EQ(t->FieldByName("Cost")->AsCurrency(), 0.1234);
+  EXPECT_EQ(t->FieldByName("Name")->AsString(), "edited");
+  ASSERT_TRUE(t->Locate("Count", 1234));
+  EXPECT_EQ(t->FieldByName("Notes")->AsString().size(), 100000);
+}
+
+TEST_F(RowBufferTest, AQueryOpenedAgainFollowsChangesToItsTables) {
+  MakeTable("Paddocks", {{"PdkID", ftInteger}, {"Name", ftString, 20}});
+  Exec("INSERT INTO Paddocks VALUES (1, 'North')");
+  auto q = Query("SELECT * FROM Paddocks");
+  auto other = Query("SELECT * FROM Paddocks");
+  q->Open();
+  other->Open();  // the same text, open at the same time
+  EXPECT_EQ(q->FieldCount(), 2);
+  q->Close();
+
+  Exec("ALTER TABLE Paddocks ADD COLUMN Area DOUBLE");
+  Exec("UPDATE Paddocks SET Area = 12.5");
+  q->Open();
+  ASSERT_EQ(q->FieldCount(), 3);
+  EXPECT_EQ(q->Field(2)->FieldName(), "Area");
+  EXPECT_EQ(q->Field(2)->DataType(), ftFloat);
+  EXPECT_DOUBLE_EQ(q->FieldByName("Area")->AsFloat(), 12.5);
+  EXPECT_EQ(other->FieldCount(), 2);  // read before the change, and kept
+  EXPECT_EQ(other->FieldByName("Name")->AsString(), "North");
+  q->Close();
+
+  // The table made again with other columns, under the same name.
+  MakeTable("Paddocks", {{"Name", ftInteger}, {"Code", ftString, 5}});
+  Exec("INSERT INTO Paddocks VALUES (42, 'N1')");
+  q->Open();
+  ASSERT_EQ(q->FieldCount(), 2);
+  EXPECT_EQ(q->Field(0)->FieldName(), "Name");
+  EXPECT_EQ(q->Field(0)->DataType(), ftInteger);
+  EXPECT_EQ(q->Field(0)->Value(), QVariant(42));
+  EXPECT_EQ(q->Field(1)->FieldName(), "Code");
+  EXPECT_EQ(q->Field(1)->AsString(), "N1");
+  q->Close();
+  other->Close();
+  other->Open();
+  EXPECT_EQ(other->FieldByName("Code")->AsString(), "N1");
+}
+
+}  // namespace
