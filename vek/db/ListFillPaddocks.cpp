@@ -158,8 +158,8 @@ public:
             if (FRow >= FGrid->RowCount())
                 FGrid->SetRowCount(FRow + 1);
             Global::SetGridObject(FGrid, 0, FRow, area);
-            QString cell = text;
-            FGrid->SetCells(0, FRow, cell.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            // Our grid draws cell texts as they are (no accelerator prefixes), so an ampersand stays single.
+            FGrid->SetCells(0, FRow, text);
             FGrid->SetCells(1, FRow, SysUtils::FloatToStr(area->ArableArea));
             if (FShowUnCropped)
                 FGrid->SetCells(2, FRow, AreaText(area->UnCroppedArea));
@@ -477,6 +477,34 @@ void FillPdkYear(QObject *Control, const QString &Year)
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillPdkYear()"));
     }
+}
+
+void FillLSPaddocks(TwwDBComboBox *Combo, int PdkID, int FarmID)
+{
+    QString sql = QStringLiteral("SELECT * FROM LSPaddockListAll WHERE ((IsCurrent<>0) OR (PdkID = %1)) AND (FarmID <> "
+                                 "-10) ")
+                      .arg(PdkID);
+    if (FarmID != -1) {
+        sql += QStringLiteral(" AND ((FarmID = %1)").arg(FarmID);
+        if (FarmID != -10)
+            sql += QStringLiteral(" OR (PdkID = -1)");
+        sql += QStringLiteral(")");
+    }
+    sql += QStringLiteral(" ORDER BY Farm, Pdk ");
+    if (!Combo)
+        return;
+    Combo->clear();
+    Combo->setEditText(QString());
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+    for (q->First(); q->Active() && !q->Eof(); q->Next()) {
+        const int pdkID = q->FieldByName(QStringLiteral("PdkID"))->AsInteger();
+        const QString farm = q->FieldByName(QStringLiteral("Farm"))->AsString();
+        if (pdkID != PdkID && !IsFarmIncluded(farm))
+            continue;
+        Combo->AddItem(q->FieldByName(QStringLiteral("Pdk"))->AsString() + QStringLiteral(" : ") + farm +
+                       QLatin1Char('\t') + Num(pdkID));
+    }
+    Combo->ApplyList();
 }
 
 } // namespace dBLists

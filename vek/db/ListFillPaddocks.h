@@ -93,4 +93,8 @@ void FillFarmsAndPaddocks(QObject *Control, int Options, int ACCodeOptions, cons
 // Year below 2: every paddock; otherwise the paddocks with season statistics for the year.
 void FillPdkYear(QObject *Control, const QString &Year);
 
+// Livestock paddocks of a mapped combo: current ones and PdkID, not on the agistment farm; with a FarmID other
+// than -1 only that farm's (and the yards unless it is the agistment farm). Items "Pdk : Farm" + TAB + PdkID.
+void FillLSPaddocks(TwwDBComboBox *Combo, int PdkID, int FarmID);
+
 } // namespace dBLists

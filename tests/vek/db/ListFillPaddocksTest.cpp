@@ -145,8 +145,8 @@ TEST_F(ListFillPaddocks, EachControlKindShowsTheAreasItsWay)
     EXPECT_EQ(grid.Cells(0, 0), QStringLiteral(" Paddock (Farm)"));
     EXPECT_EQ(grid.Cells(1, 0), QStringLiteral(" Arable Area (ha)"));
     EXPECT_EQ(grid.Cells(2, 0), QStringLiteral(" Un-Cropped (ha)"));
-    // The ampersand is doubled so that the grid does not take it for an accelerator.
-    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("Creek [C1] : Back && Hill"));
+    // The grid draws texts as they are: the ampersand is not doubled (a menu caption's is).
+    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("Creek [C1] : Back & Hill"));
     EXPECT_EQ(grid.Cells(1, 1), QStringLiteral("30"));
     EXPECT_EQ(grid.Cells(2, 2), QStringLiteral("90"));
     EXPECT_EQ(Items(&grid).value(1), QStringLiteral("North [N1] : Home=obj"));
@@ -241,6 +241,28 @@ TEST_F(ListFillPaddocks, FilledOutlineAndGridDraw)
     }
     FreeAreaInfoObjects(&outline);
     FreeAreaInfoObjects(&grid);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListFillPaddocks, LivestockPaddocksOfAFarmWithTheYards)
+{
+    ExecAll({"INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 0, 'Station')",
+             "INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, 0, -1, 'Yards', -1)"});
+    TwwDBComboBox combo;
+    combo.SetMapList(true);
+    FillLSPaddocks(&combo, 11, 1); // South is not current but is the paddock asked for
+    EXPECT_EQ(Items(&combo), (QStringList{"North : Home=v10", "South : Home=v11", "Yards : Station=v-1"}));
+    FillLSPaddocks(&combo, 0, -1);
+    // The view holds every client's paddocks: the combo does not filter by client.
+    EXPECT_EQ(Items(&combo), (QStringList{"Creek : Back & Hill=v12", "North : Home=v10", "Elsewhere : Other=v16",
+                                          "Office : Overheads=v14", "Workshop : Overheads=v15",
+                                          "Yards : Station=v-1"}));
+    ListFillServices::IncludedFarms() = {"station"};
+    FillLSPaddocks(&combo, 10, -1);
+    EXPECT_EQ(Items(&combo), (QStringList{"North : Home=v10", "Yards : Station=v-1"}));
 }
 
 } // namespace
