@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Global.h"
+#include "vek/db/ListMappedCombo.h"
 #include "vek/shell/Errors.h"
 
 #include <QComboBox>
@@ -95,6 +96,11 @@ int TListObject::LiveCount()
 }
 
 namespace Global {
+
+void FreeListObject(void *Value)
+{
+    FreeSlotValue(Value);
+}
 
 void *ItemObject(const QListWidgetItem *Item)
 {
@@ -277,6 +283,15 @@ int FindID(QObject *Control, int ID)
                     return i;
             return -1;
         }
+        if (auto *mapped = qobject_cast<TwwDBComboBox *>(Control); mapped && mapped->MapList()) {
+            for (int i = 0; i < mapped->count(); ++i) {
+                bool ok = false;
+                const int value = mapped->MappedValue(i).toInt(&ok);
+                if ((ok ? value : -1) == ID)
+                    return i;
+            }
+            return -1;
+        }
         if (auto *combo = qobject_cast<QComboBox *>(Control)) {
             for (int i = 0; i < combo->count(); ++i)
                 if (SlotHasID(ItemObject(combo, i), ID))
@@ -325,12 +340,26 @@ int GetComboIndexForDate(QObject *Combo, double Date)
     return -1;
 }
 
-void FillObjectWithMonthNames(QObject *Control, bool LongNames)
+void FillObjectWithMonthNames(QObject *Control, bool LongNames, bool Mapped)
 {
     try {
         const TFormatSettings &fs = SysUtils::FormatSettings();
         const auto &names = LongNames ? fs.LongMonthNames : fs.ShortMonthNames;
-        if (auto *combo = qobject_cast<QComboBox *>(Control)) {
+        if (auto *mapped = qobject_cast<TwwDBComboBox *>(Control)) {
+            const QSignalBlocker batch(mapped);
+            mapped->clear();
+            mapped->SetMapList(Mapped);
+            for (int month = 1; month <= 12; ++month) {
+                const QString name = names[size_t(month - 1)];
+                if (Mapped) {
+                    mapped->AddItem(name + QLatin1Char('\t') + QString::number(month));
+                } else {
+                    SetItemObject(mapped, mapped->AddItem(name), IDSlot(month));
+                }
+            }
+            if (Mapped)
+                mapped->ApplyList();
+        } else if (auto *combo = qobject_cast<QComboBox *>(Control)) {
             const QSignalBlocker batch(combo);
             combo->clear();
             for (int month = 1; month <= 12; ++month) {
@@ -350,6 +379,14 @@ void FillObjectWithMonthNames(QObject *Control, bool LongNames)
         ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Global.FillObjectWithMonthNames()"));
     }
+}
+
+void AddComboMapItem(TwwDBComboBox *Combo, int Value, const QString &Text)
+{
+    for (int i = 0; i < Combo->count(); ++i)
+        if (Combo->ItemSource(i).section(QLatin1Char('\t'), 0, 0) == Text)
+            return;
+    Combo->AddItem(Text + QLatin1Char('\t') + QString::number(Value));
 }
 
 } // namespace Global

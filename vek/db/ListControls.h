@@ -8,18 +8,23 @@
 // its object is freed. Without ClearObjects (or ClearList with FreeObjects) the items' objects stay the caller's.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstdint>
 #include <memory>
 
 class QComboBox;
+class QFontMetrics;
 class QListWidget;
 class QListWidgetItem;
 class QObject;
 class QTreeWidgetItem;
+class TMultiOutline;
 class TStringGrid;
 class TStringList;
+class TwwDBComboBox;
+class QWidget;
 
 // Base of the objects attached to list items.
 class TListObject {
@@ -51,6 +56,8 @@ void *ItemObject(const QComboBox *Combo, int Index);
 void SetItemObject(QComboBox *Combo, int Index, void *Object);
 void *ItemObject(const QTreeWidgetItem *Node);
 void SetItemObject(QTreeWidgetItem *Node, void *Object);
+// Frees Value when it is a live TListObject (an ID or an object already freed is left alone).
+void FreeListObject(void *Value);
 // String-grid cell objects, kept beside the grid for its lifetime.
 void *GridObject(const TStringGrid *Grid, int Col, int Row);
 void SetGridObject(TStringGrid *Grid, int Col, int Row, void *Object);
@@ -102,7 +109,48 @@ void DeleteStringGridRow(TStringGrid *Grid, int Row);
 void DeleteStringGridColumn(TStringGrid *Grid, int Col);
 
 // ---- Month names
-// Replaces the items of a combo or list box by the locale's twelve month names, each with its month number.
-void FillObjectWithMonthNames(QObject *Control, bool LongNames);
+// Replaces the items of a combo or list box by the locale's twelve month names, each with its month number. A
+// mapped combo (TwwDBComboBox) takes Mapped as its mapped setting: with it each item is name + TAB + number.
+void FillObjectWithMonthNames(QObject *Control, bool LongNames, bool Mapped = false);
+// Adds the mapped item Text + TAB + Value unless an item shown as Text (same case) exists.
+void AddComboMapItem(TwwDBComboBox *Combo, int Value, const QString &Text);
+
+// ---- Selection
+enum TSelectMode { smAll = 0, smNone = 1, smInvert = 2 };
+// Ticks all, none or the opposite items of an outline or a multi-select list box (others are left alone).
+void SelectObjectItems(QObject *Control, int Mode);
+// Selected items of an outline (at Level only when Level > 0) or list box; with WithObjectOnly only items with
+// an attached object or ID. 0 for other controls.
+int GetSelectedCount(QObject *Control, int Level, bool WithObjectOnly);
+// The Nth (1-based) element of the current outline node's path; empty when there is none.
+QString GetSelectedOutlinePathItem(TMultiOutline *Outline, int N);
+// Moves to the next outline node of level 2 or grid row (from row 1, by column 0) after the current one,
+// wrapping, whose text starts with Letter (any case).
+void SelectByFirstLetter(QObject *Control, QChar Letter);
+
+// ---- List arithmetic
+// Appends each Source item (with its object) that Target does not hold by Target's own matching rules.
+void AddMissingItems(TStringList &Target, const TStringList &Source);
+// Deletes from Strings one occurrence (any case; with KeepCase the texts are compared as they are, still
+// without regard to case) per text of ToRemove; FreeObjects frees the deleted items' list objects.
+void RemoveListItems(TStringList &Strings, const QStringList &ToRemove, bool KeepCase, bool FreeObjects);
+void RemoveListItems(TStringList &Strings, const TStringList &ToRemove, bool KeepCase, bool FreeObjects);
+void RemoveListItemsInArray(TStringList &Strings, const QVariantList &Values, bool KeepCase, bool FreeObjects);
+// Lower-cases the whole text of the list at once.
+void LowerCaseStrings(TStringList &Strings);
+
+// ---- Widths
+// The widest item text (upper-cased) in pixels, plus a vertical scroll bar's width when above 0; 0 for other
+// controls.
+int GetMaxItemWidth(QWidget *Control);
+// Drop-down width := the larger of GetMaxItemWidth and the control's width (200 when that is 0 or less), 20
+// rows.
+void FitComboDropDownWidth(QWidget *Control);
+// The list box's horizontal scroll width: GetMaxItemWidth when wider than the box, else 0 (no scrolling).
+void FitListBoxScrollWidth(QListWidget *List);
+int ListBoxScrollWidth(const QListWidget *List);
+// Text shortened one character at a time (from the left with FromLeft) until it fits MaxWidth; Text itself
+// when nothing would remain.
+QString TrimTextToWidth(const QFontMetrics &Metrics, int MaxWidth, const QString &Text, bool FromLeft);
 
 } // namespace Global

@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "tests/vek/support/ScriptedShell.h"
+#include "tests/vek/db/TrackedObject.h"
 #include "vek/db/ListControls.h"
 
 #include <gtest/gtest.h>
@@ -19,16 +20,6 @@
 #include <functional>
 
 namespace {
-
-// Counts its own destruction so that a second free or a leak shows as a wrong count (and under ASan as an error).
-class TTracked : public TListObject {
-public:
-    explicit TTracked(int &destroyed) : m_destroyed(destroyed) {}
-    ~TTracked() override { ++m_destroyed; }
-
-private:
-    int &m_destroyed;
-};
 
 // One control kind: how to make it with texts and slots, and how to read an item's slot back.
 struct TKind {

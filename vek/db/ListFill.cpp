@@ -1,0 +1,312 @@
+// The one routine that turns dataset rows into list items, and its SQL front ends.
+#include "vek/db/ListFill.h"
+
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/dbcontrols/Grids.h"
+#include "platform/rtl/Classes.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Global.h"
+#include "vek/db/ListMappedCombo.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/shell/Errors.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <array>
+
+namespace {
+
+const QChar NonBreakingSpace(0xA0);
+bool woolSystem = true;
+
+} // namespace
+
+namespace ListFillServices {
+
+QString GetMachOpDescription(int ID, const QString &Text)
+{
+    static const std::array<const char *, 13> names = {
+        "Any Operation",       "Ploughing",           "Baling / Fodder Production", "Scarifying",
+        "Cultivating",         "Fertiliser Application", "Chaining / Harrowing",     "Seeding / Planting",
+        "Chemical Application", "Harvesting",          "Deep Ripping",               "Swathing",
+        "Rolling"};
+    return ID >= 0 && ID <= 12 ? QString::fromLatin1(names[size_t(ID)]) : Text;
+}
+
+bool WoolSystem()
+{
+    return woolSystem;
+}
+void SetWoolSystem(bool On)
+{
+    woolSystem = On;
+}
+
+bool CompanyFlag(const char *Name)
+{
+    for (int i = 0; i < Version::CompanyCount; ++i)
+        if (qstrcmp(Version::CompanyNames[size_t(i)], Name) == 0)
+            return Version::CompanyFlags()[size_t(i)];
+    return false;
+}
+
+} // namespace ListFillServices
+
+namespace dBLists {
+
+void FillObject(TListTarget Control, TDataSet *DataSet, const QString &DisplayField, const QString &IDField,
+                int Options)
+{
+    dbUtil::SafeCloseDataset(DataSet);
+    dbUtil::SafeOpenDataset(DataSet);
+
+    QObject *control = Control.Control;
+    auto *outline = dynamic_cast<TMultiOutline *>(control);
+    auto *list = qobject_cast<QListWidget *>(control);
+    auto *mapped = qobject_cast<TwwDBComboBox *>(control);
+    auto *combo = mapped ? nullptr : qobject_cast<QComboBox *>(control);
+    auto *grid = qobject_cast<TStringGrid *>(control);
+    TStringList *strings = Control.List;
+    if (!outline && !list && !combo && !mapped && !strings && !grid)
+        throw EBadParam(QStringLiteral("Lists.FillObject() - Unknown Control!?"));
+
+    const bool withID = !IDField.isEmpty();
+    if (!withID)
+        Options &= ~foMapped;
+
+    if (outline)
+        outline->Clear();
+    else if (list)
+        list->clear();
+    else if (combo)
+        combo->clear();
+    else if (mapped)
+        mapped->clear();
+    else if (strings)
+        strings->Clear();
+    else {
+        QObject *obj = grid;
+        Global::ClearList(obj, false, false);
+        grid->SetRowCount(DataSet->Active() ? DataSet->RecordCount() + 1 : 1);
+    }
+    if (mapped && (Options & foMapped))
+        mapped->SetMapList(true);
+
+    if (list)
+        list->setUpdatesEnabled(false);
+    int row = 1;
+    if (DataSet->Active()) {
+        TField *display = DataSet->FieldByName(DisplayField);
+        TField *idField = withID ? DataSet->FieldByName(IDField) : nullptr;
+        for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+            QString text = display->AsString();
+            int id = -999;
+            QString idText;
+            if (idField) {
+                if (mapped) {
+                    idText = idField->AsString();
+                    bool ok = false;
+                    id = idText.toInt(&ok);
+                    if (!ok)
+                        id = -999;
+                } else {
+                    id = idField->AsInteger();
+                }
+            }
+            if (Options & foMachOpNames)
+                text = ListFillServices::GetMachOpDescription(id, text);
+            if (Options & foTrailingSpace)
+                text += NonBreakingSpace;
+
+            void *slot = idField ? Global::IDSlot(id) : nullptr;
+            if (outline) {
+                outline->AddObject(0, text, slot);
+            } else if (list) {
+                auto *item = new QListWidgetItem(text, list);
+                if (idField)
+                    Global::SetItemObject(item, (Options & foIDObjects) ? new TIntegerIDValue(id) : slot);
+            } else if (combo) {
+                combo->addItem(text);
+                Global::SetItemObject(combo, combo->count() - 1, slot);
+            } else if (mapped) {
+                if (Options & foMapped) {
+                    mapped->AddItem(text + QLatin1Char('\t') + idText);
+                } else {
+                    const int index = mapped->AddItem(text);
+                    if (idField)
+                        Global::SetItemObject(mapped, index, slot);
+                }
+            } else if (strings) {
+                strings->AddObject(text, slot);
+            } else {
+                grid->SetCells(0, row, text);
+                Global::SetGridObject(grid, 0, row, slot);
+                ++row;
+            }
+        }
+    }
+    if (list) {
+        list->setUpdatesEnabled(true);
+        Global::FitListBoxScrollWidth(list);
+    }
+    if (mapped && (Options & foMapped))
+        mapped->ApplyList();
+    try {
+        if (auto *widget = qobject_cast<QWidget *>(control))
+            Global::FitComboDropDownWidth(widget);
+    } catch (...) {
+        // Width fitting is cosmetic.
+    }
+}
+
+void FillObjectFromDataset(TListTarget Control, TDataSet *DataSet, const QString &DisplayField,
+                           const QString &IDField, bool Mapped, int Options)
+{
+    FillObject(Control, DataSet, DisplayField, IDField, Mapped ? Options | foMapped : Options);
+}
+
+void FillObjectFromSQL(TListTarget Control, const QString &SQL, const QString &DisplayField, const QString &IDField,
+                       bool Mapped, int Options)
+{
+    FillObjectFromSQLEx(Control, SQL, DisplayField, IDField, Mapped ? Options | foMapped : Options);
+}
+
+void FillObjectFromSQLEx(TListTarget Control, const QString &SQL, const QString &DisplayField,
+                         const QString &IDField, int Options)
+{
+    TovQuery *fetch = dbUtil::FetchQuery();
+    try {
+        if (!fetch) {
+            fetch = dbUtil::FetchSQL(SQL);
+        } else {
+            dbUtil::SafeCloseDataset(fetch);
+            fetch->SetDatabaseName(dbUtil::CurrentDataAlias);
+            fetch->SetSQL(SQL);
+        }
+        FillObject(Control, fetch, DisplayField, IDField, Options);
+    } catch (...) {
+        dbUtil::ClearSQL();
+        throw;
+    }
+    dbUtil::ClearSQL();
+}
+
+void RefreshOutlineFromTable(TMultiOutline *Outline, TDataSet *Table, const QString &FieldName)
+{
+    QString remembered;
+    bool haveRemembered = false;
+    Outline->BeginUpdate();
+    try {
+        if (Outline->ItemCount() > 0) {
+            const int current = Outline->SelectedItem();
+            if (current > 0) {
+                remembered = Outline->Items(current)->Text;
+                haveRemembered = true;
+            }
+        }
+        Outline->Clear();
+        if (!Table->Active())
+            dbUtil::SafeOpenDataset(Table);
+        if (Table->Active()) {
+            Table->Refresh();
+            TField *field = Table->FieldByName(FieldName);
+            for (Table->First(); !Table->Eof(); Table->Next())
+                Outline->Add(0, field->AsString());
+        }
+        Outline->EndUpdate();
+    } catch (...) {
+        Outline->EndUpdate();
+        throw;
+    }
+    if (Outline->ItemCount() > 0) {
+        int found = 0;
+        if (haveRemembered) {
+            for (int i = 1; i <= Outline->ItemCount(); ++i)
+                if (Outline->Items(i)->Text == remembered) {
+                    found = i;
+                    break;
+                }
+        }
+        Outline->SetSelectedItem(found > 0 ? found : 1);
+    }
+}
+
+void ClearComboItems(TwwDBComboBox *Combo, bool FreeObjects)
+{
+    Global::ClearList(Combo, false, FreeObjects);
+}
+
+} // namespace dBLists
+
+namespace ListFillServices {
+
+namespace {
+bool overheadsInUse = false;
+TPlanMode planMode;
+QStringList includedFarms;
+
+int ClientOrCurrent(int clientID)
+{
+    return clientID > 0 ? clientID : MultiClient::CurrentClientID;
+}
+} // namespace
+
+bool ShowPdkNumbers = false;
+int CurrentMachOpID = 0;
+
+bool OverheadsInUse()
+{
+    return overheadsInUse;
+}
+void SetOverheadsInUse(bool On)
+{
+    overheadsInUse = On;
+}
+
+QString BuildClientOrOverheadsWhere(int ClientID, const QString &Table)
+{
+    const QString id = QString::number(ClientOrCurrent(ClientID));
+    if (overheadsInUse)
+        return QStringLiteral(" ((%1.ClientID = %2) OR (%1.FarmID = -20)) ").arg(Table, id);
+    return QStringLiteral(" (%1.ClientID = %2) ").arg(Table, id);
+}
+
+QString BuildFarmStatsClientWhere(int ClientID, const QString &FarmTable, const QString &StatsTable)
+{
+    const QString id = QString::number(ClientOrCurrent(ClientID));
+    if (overheadsInUse)
+        return QStringLiteral(" ((%1.ClientID = %3) OR ((%2.ClientID = %3) AND (%1.FarmID = -20))) ")
+            .arg(FarmTable, StatsTable, id);
+    return QStringLiteral(" (%1.ClientID = %2) ").arg(FarmTable, id);
+}
+
+QString BuildBudgetIDWhere(int BudgetID, bool Where, const QString &Prefix)
+{
+    const QString field = Prefix.isEmpty() ? QStringLiteral("BudgetID") : QStringLiteral("[%1].BudgetID").arg(Prefix);
+    const QString text = QStringLiteral(" (%1 = %2) ").arg(field).arg(BudgetID);
+    return Where ? QStringLiteral(" WHERE") + text : text;
+}
+
+TPlanMode &PlanMode()
+{
+    return planMode;
+}
+
+bool InBudgetMode()
+{
+    return planMode.PlanType == 3 && (planMode.SubMode == 0 || planMode.SubMode == 6);
+}
+
+QStringList &IncludedFarms()
+{
+    return includedFarms;
+}
+
+bool IsFarmIncluded(const QString &Farm)
+{
+    return includedFarms.isEmpty() || includedFarms.contains(Farm.trimmed().toLower());
+}
+
+} // namespace ListFillServices

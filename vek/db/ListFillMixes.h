@@ -1,0 +1,39 @@
+#pragma once
+// Mixes (named sets of list items applied together) in an outline (mix names with their members below) or a
+// menu whose items each apply one mix, and a few other two-level outlines.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QObject;
+class TMultiOutline;
+class TovQuery;
+
+namespace dBLists {
+
+// The handler of a mix menu item; the item's data holds the member ID of the mix's first row.
+using TMixClickEvent = std::function<void(QAction *Item)>;
+
+// Target: an outline (mix names with their members as children) or a QMenu (one item per mix). Any other
+// target raises EBadParam "Lists.FillMixes()" (reported to the error trap).
+void FillMixes(QObject *Target, TovQuery *MixQuery, TMixClickEvent OnClick = {});
+void FillChemMixes(TMultiOutline *Outline);
+void FillFertMixes(TMultiOutline *Outline);
+void FillMachMixes(TMultiOutline *Outline);
+void FillCropMixes(TMultiOutline *Outline);
+// Rain gauges with the years of their monthly totals, newest first.
+void FillGaugeYear(QObject *Outline);
+// Fertilisers with their nutrient percentages; blends too when asked.
+void FillFertNutrBlends(QObject *Outline, bool IncludeBlends);
+// "Produce Item" with every produce item of the register and "Wool" below it.
+void FillProduceItems(TMultiOutline *Outline);
+
+} // namespace dBLists
+
+// Least form of the lists data module's mix queries: a new query with the module's component name and SQL.
+namespace ListFillMixQueries {
+std::unique_ptr<TovQuery> CreateMixQuery(const QString &Name);
+}
