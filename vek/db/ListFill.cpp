@@ -4,9 +4,9 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/Classes.h"
-#include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListMappedCombo.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include <array>
 
 namespace {
 
@@ -24,16 +23,6 @@ bool woolSystem = true;
 } // namespace
 
 namespace ListFillServices {
-
-QString GetMachOpDescription(int ID, const QString &Text)
-{
-    static const std::array<const char *, 13> names = {
-        "Any Operation",       "Ploughing",           "Baling / Fodder Production", "Scarifying",
-        "Cultivating",         "Fertiliser Application", "Chaining / Harrowing",     "Seeding / Planting",
-        "Chemical Application", "Harvesting",          "Deep Ripping",               "Swathing",
-        "Rolling"};
-    return ID >= 0 && ID <= 12 ? QString::fromLatin1(names[size_t(ID)]) : Text;
-}
 
 bool WoolSystem()
 {
@@ -116,7 +105,7 @@ void FillObject(TListTarget Control, TDataSet *DataSet, const QString &DisplayFi
                 }
             }
             if (Options & foMachOpNames)
-                text = ListFillServices::GetMachOpDescription(id, text);
+                text = dBLists::GetMachOpDescription(id, text);
             if (Options & foTrailingSpace)
                 text += NonBreakingSpace;
 
@@ -243,51 +232,11 @@ void ClearComboItems(TwwDBComboBox *Combo, bool FreeObjects)
 namespace ListFillServices {
 
 namespace {
-bool overheadsInUse = false;
 TPlanMode planMode;
 QStringList includedFarms;
-
-int ClientOrCurrent(int clientID)
-{
-    return clientID > 0 ? clientID : MultiClient::CurrentClientID;
-}
 } // namespace
 
-bool ShowPdkNumbers = false;
 int CurrentMachOpID = 0;
-
-bool OverheadsInUse()
-{
-    return overheadsInUse;
-}
-void SetOverheadsInUse(bool On)
-{
-    overheadsInUse = On;
-}
-
-QString BuildClientOrOverheadsWhere(int ClientID, const QString &Table)
-{
-    const QString id = QString::number(ClientOrCurrent(ClientID));
-    if (overheadsInUse)
-        return QStringLiteral(" ((%1.ClientID = %2) OR (%1.FarmID = -20)) ").arg(Table, id);
-    return QStringLiteral(" (%1.ClientID = %2) ").arg(Table, id);
-}
-
-QString BuildFarmStatsClientWhere(int ClientID, const QString &FarmTable, const QString &StatsTable)
-{
-    const QString id = QString::number(ClientOrCurrent(ClientID));
-    if (overheadsInUse)
-        return QStringLiteral(" ((%1.ClientID = %3) OR ((%2.ClientID = %3) AND (%1.FarmID = -20))) ")
-            .arg(FarmTable, StatsTable, id);
-    return QStringLiteral(" (%1.ClientID = %2) ").arg(FarmTable, id);
-}
-
-QString BuildBudgetIDWhere(int BudgetID, bool Where, const QString &Prefix)
-{
-    const QString field = Prefix.isEmpty() ? QStringLiteral("BudgetID") : QStringLiteral("[%1].BudgetID").arg(Prefix);
-    const QString text = QStringLiteral(" (%1 = %2) ").arg(field).arg(BudgetID);
-    return Where ? QStringLiteral(" WHERE") + text : text;
-}
 
 TPlanMode &PlanMode()
 {

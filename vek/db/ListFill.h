@@ -136,26 +136,14 @@ void FillUnitsList(QComboBox *Combo, const QString &TypeLetters, int Flags);
 } // namespace dBLists
 
 // Least forms of neighbouring services the list fillers read; each is replaced by its owner's routine when
-// that lands (the machinery operation names, the company flags, the wool-system setting).
+// that lands (the company flags, the wool-system setting).
 namespace ListFillServices {
-// The built-in name of internal machinery operation ID 0..12, else Text.
-QString GetMachOpDescription(int ID, const QString &Text);
 // The wool system is on (setting "WoolSystem", location 3); on by default.
 bool WoolSystem();
 void SetWoolSystem(bool On);
 // Client firm flags by name ("marrick", "orbanvale").
 bool CompanyFlag(const char *Name);
 
-// General-overhead paddocks (farm -20) are in use (setting "GeneralOverheads", location 4).
-bool OverheadsInUse();
-void SetOverheadsInUse(bool On);
-// " (T.ClientID = n) ", or with overheads in use " ((T.ClientID = n) OR (T.FarmID = -20)) "; a ClientID of 0
-// or less means the current client.
-QString BuildClientOrOverheadsWhere(int ClientID, const QString &Table);
-// The farm table's client, or with overheads in use the statistics table's client on the overheads farm.
-QString BuildFarmStatsClientWhere(int ClientID, const QString &FarmTable, const QString &StatsTable);
-// " (BudgetID = n) " (qualified "[Prefix].BudgetID" with a prefix), preceded by " WHERE" with Where.
-QString BuildBudgetIDWhere(int BudgetID, bool Where, const QString &Prefix = QString());
 // The current plan: type 3 is a budget; budget mode is a budget with sub-mode 0 or 6.
 struct TPlanMode {
     int PlanType = 0;
@@ -167,8 +155,6 @@ bool InBudgetMode();
 // The user's farm filter: empty includes every farm, else the trimmed lower-case farm names included.
 QStringList &IncludedFarms();
 bool IsFarmIncluded(const QString &Farm);
-// The user option that appends " [code]" to paddock names.
-extern bool ShowPdkNumbers;
 // The machinery operation of the activity being entered (machinery mixes menu).
 extern int CurrentMachOpID;
 } // namespace ListFillServices

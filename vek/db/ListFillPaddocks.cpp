@@ -7,6 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/ListMappedCombo.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
@@ -16,14 +17,20 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-using ListFillAreas::TAreaInfo;
+using AreaInfo::OverheadPaddocksInUse;
 using ListFillServices::IsFarmIncluded;
-using ListFillServices::OverheadsInUse;
 
 namespace {
 
 // The image index of a tree node, as the farm and paddock trees mark them.
 constexpr int ImageIndexRole = Qt::UserRole + 1;
+
+// The area unit's fixed short name: the terminology's name comes from the unit table, which a new database
+// leaves empty.
+QString AreaUnitShortName()
+{
+    return Units::UseMetricUnits ? QStringLiteral("ha") : QStringLiteral("ac");
+}
 
 QString Num(int n)
 {
@@ -38,13 +45,13 @@ QString AreaText(double value)
 QString UnCroppedSuffix(const TAreaInfo *area)
 {
     return QStringLiteral("  (") + QStringLiteral("Un-Cropped") + QStringLiteral(" : ") + AreaText(area->UnCroppedArea) +
-           QStringLiteral(" ") + ListFillAreas::AreaUnitShortName() + QStringLiteral(")");
+           QStringLiteral(" ") + AreaUnitShortName() + QStringLiteral(")");
 }
 
 QString PdkNameText(const TAreaInfo *area)
 {
     QString name = area->PdkName;
-    if (ListFillServices::ShowPdkNumbers && !area->PdkCode.isEmpty())
+    if (AreaInfo::ShowPdkNumbers && !area->PdkCode.isEmpty())
         name += QStringLiteral(" [") + area->PdkCode + QStringLiteral("]");
     return name;
 }
@@ -106,12 +113,12 @@ public:
         if (FMapped)
             FMapped->SetMapList(true);
         if (FGrid) {
-            const QString unit = ListFillAreas::AreaUnitShortName();
+            const QString unit = AreaUnitShortName();
             FGrid->SetRowCount(2);
             if (FShowUnCropped && FGrid->ColCount() < 3)
                 FGrid->SetColCount(3);
-            FGrid->SetCells(0, 0, QStringLiteral(" ") + ListFillAreas::PaddockTerm() + QStringLiteral(" (") +
-                                      ListFillAreas::FarmTerm() + QStringLiteral(")"));
+            FGrid->SetCells(0, 0, QStringLiteral(" ") + Global::FarmPaddockTerms().Paddock + QStringLiteral(" (") +
+                                      Global::FarmPaddockTerms().Farm + QStringLiteral(")"));
             FGrid->SetCells(1, 0, QStringLiteral(" ") + QStringLiteral("Arable Area") + QStringLiteral(" (") + unit +
                                       QStringLiteral(")"));
             if (FShowUnCropped) {
@@ -140,7 +147,7 @@ public:
             if (!FHaveFarm || area->FarmName != FLastFarm) {
                 FHaveFarm = true;
                 FLastFarm = area->FarmName;
-                TAreaInfo *farm = ListFillAreas::CloneAreaInfo(area);
+                TAreaInfo *farm = AreaInfo::CloneAreaInfo(*area).release();
                 if (FOutline)
                     FFarmIndex = FOutline->AddObject(0, area->FarmName, farm);
                 else
@@ -206,9 +213,8 @@ private:
 
 } // namespace
 
-namespace ListFillAreas {
-
 namespace {
+
 QString FieldText(TDataSet *ds, const char *name, const QString &fallback = QString())
 {
     TField *f = ds->FindField(QString::fromLatin1(name));
@@ -224,91 +230,30 @@ double FieldFloat(TDataSet *ds, const char *name, double fallback)
     TField *f = ds->FindField(QString::fromLatin1(name));
     return f && !f->IsNull() ? f->AsFloat() : fallback;
 }
+
+// Fills the area from the row's columns. Not the records' bulk loader: the lists show the overheads farm under
+// its own name and the paddock code from the list's Code column, and count the whole arable area as un-cropped
+// when the row has no cropped-area figure.
+void LoadAreaRow(TAreaInfo &Area, TDataSet *DataSet)
+{
+    Area.FarmName = FieldText(DataSet, "Farm");
+    Area.PdkName = FieldText(DataSet, "Pdk");
+    Area.FarmID = FieldInt(DataSet, "FarmID", -1);
+    Area.PdkID = FieldInt(DataSet, "PdkID", -1);
+    Area.Year = FieldText(DataSet, "Year", Area.Year);
+    Area.CropCode = FieldText(DataSet, "CropCode", QStringLiteral("#"));
+    Area.CropID = FieldInt(DataSet, "CropID", -1);
+    Area.VarietyID = FieldInt(DataSet, "VarietyID", -1);
+    Area.Area = FieldFloat(DataSet, "Size", 0);
+    Area.ArableArea = FieldFloat(DataSet, "AArea", 0);
+    Area.CroppedArea = FieldFloat(DataSet, "CroppedArea", 0);
+    Area.UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", Area.ArableArea - Area.CroppedArea);
+    Area.PdkCode = FieldText(DataSet, "Code");
+    Area.IsOverhead = Area.FarmID == -20;
+    Area.PerennialID = FieldInt(DataSet, "PerennialID", -1);
+}
+
 } // namespace
-
-void TAreaInfo::LoadFromBoundFields(TDataSet *DataSet)
-{
-    FarmName = FieldText(DataSet, "Farm");
-    PdkName = FieldText(DataSet, "Pdk");
-    FarmID = FieldInt(DataSet, "FarmID", -1);
-    PdkID = FieldInt(DataSet, "PdkID", -1);
-    Year = FieldText(DataSet, "Year", Year);
-    CropCode = FieldText(DataSet, "CropCode", QStringLiteral("#"));
-    CropID = FieldInt(DataSet, "CropID", -1);
-    VarietyID = FieldInt(DataSet, "VarietyID", -1);
-    Area = FieldFloat(DataSet, "Size", 0);
-    ArableArea = FieldFloat(DataSet, "AArea", 0);
-    CroppedArea = FieldFloat(DataSet, "CroppedArea", 0);
-    // Without a cropped-area figure for the season the whole arable area counts as un-cropped.
-    UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", ArableArea - CroppedArea);
-    PdkCode = FieldText(DataSet, "Code");
-    IsOverhead = FarmID == -20;
-    PerennialID = FieldInt(DataSet, "PerennialID", -1);
-}
-
-QString TAreaInfo::GetPdkFarmText() const
-{
-    return QStringLiteral("%1 : %2").arg(PdkNameText(this), FarmName);
-}
-
-TAreaInfo *CloneAreaInfo(const TAreaInfo *Area)
-{
-    auto *copy = new TAreaInfo;
-    copy->FarmName = Area->FarmName;
-    copy->PdkName = Area->PdkName;
-    copy->FarmID = Area->FarmID;
-    copy->PdkID = Area->PdkID;
-    copy->Year = Area->Year;
-    copy->CropCode = Area->CropCode;
-    copy->CropID = Area->CropID;
-    copy->VarietyID = Area->VarietyID;
-    copy->Area = Area->Area;
-    copy->ArableArea = Area->ArableArea;
-    copy->CroppedArea = Area->CroppedArea;
-    copy->UnCroppedArea = Area->UnCroppedArea;
-    copy->PdkCode = Area->PdkCode;
-    copy->IsOverhead = Area->IsOverhead;
-    copy->PerennialID = Area->PerennialID;
-    return copy;
-}
-
-QString GetAreaInfoFarmPdkText(const TAreaInfo *Area)
-{
-    QString text = QStringLiteral("%1 : %2").arg(Area->FarmName, Area->PdkName);
-    if (ListFillServices::ShowPdkNumbers && !Area->PdkCode.isEmpty())
-        text += QStringLiteral(" [") + Area->PdkCode + QStringLiteral("]");
-    return text;
-}
-
-int TAreaList::Add(TAreaInfo *Area)
-{
-    FItems.push_back(Area);
-    return Count() - 1;
-}
-
-void TAreaList::ClearAndFree()
-{
-    const auto items = std::exchange(FItems, {});
-    for (TAreaInfo *area : items)
-        delete area;
-}
-
-QString AreaUnitShortName()
-{
-    return Units::UseMetricUnits ? QStringLiteral("ha") : QStringLiteral("ac");
-}
-
-QString PaddockTerm()
-{
-    return QStringLiteral("Paddock");
-}
-
-QString FarmTerm()
-{
-    return QStringLiteral("Farm");
-}
-
-} // namespace ListFillAreas
 
 namespace dBLists {
 
@@ -355,7 +300,7 @@ void FillFarmsAndPaddocks(QObject *Control, int Options, int ACCodeOptions, cons
         QString sql = QStringLiteral("SELECT IIF(PaddockList.FarmID = -20, 99, 1) AS ItemOrder, PaddockList.* FROM "
                                      "PaddockList ");
         if (Options & fpOverheads)
-            dbUtil::InsertSQLWhere(sql, ListFillServices::BuildClientOrOverheadsWhere(0, QStringLiteral("PaddockList")));
+            dbUtil::InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("PaddockList")));
         else
             dbUtil::InsertSQLWhere(sql, QStringLiteral("(PaddockList.ClientID = ") + Num(MultiClient::CurrentClientID) +
                                             QStringLiteral(") AND (PaddockList.FarmID <> -20)"));
@@ -387,19 +332,19 @@ void FillFarmsAndPaddocks(QObject *Control, int Options, int ACCodeOptions, cons
                     const bool blank = acCode->IsNull() || acCode->AsString().trimmed().isEmpty();
                     const bool codeOK = ACCodeOptions == 0 || ((ACCodeOptions & 1) && blank) ||
                                         ((ACCodeOptions & 2) && !blank);
-                    listed = OverheadsInUse() && (Options & fpOverheads) && included && codeOK;
+                    listed = OverheadPaddocksInUse && (Options & fpOverheads) && included && codeOK;
                 } else {
                     listed = included;
                 }
                 if (!listed)
                     continue;
                 auto area = std::make_unique<TAreaInfo>();
-                area->LoadFromBoundFields(q.get());
+                LoadAreaRow(*area, q.get());
                 area->Area = size->AsFloat();
                 area->Year = QStringLiteral("-1");
                 if ((Options & fpSkipNoUnCropped) && area->UnCroppedArea <= 0.000001)
                     continue;
-                QString text = (Options & fpFarmPdkTexts) ? ListFillAreas::GetAreaInfoFarmPdkText(area.get())
+                QString text = (Options & fpFarmPdkTexts) ? AreaInfo::GetAreaInfoFarmPdkText(*area)
                                                           : area->GetPdkFarmText();
                 if ((Options & fpShowUnCropped) && adder.IsTextList())
                     text += UnCroppedSuffix(area.get());
@@ -437,15 +382,15 @@ void FillPdkYear(QObject *Control, const QString &Year)
                                  "99, 1), Farms.Farm, PdkStats.Pdk")
                       .arg(stats, dbUtil::QuoteSQLString(Year));
             if (budget)
-                dbUtil::InsertSQLWhere(sql, ListFillServices::BuildBudgetIDWhere(ListFillServices::PlanMode().BudgetID,
+                dbUtil::InsertSQLWhere(sql, AreaInfo::BuildBudgetIDWhere(ListFillServices::PlanMode().BudgetID,
                                                                                  false, stats));
-            if (OverheadsInUse())
-                dbUtil::InsertSQLWhere(sql, ListFillServices::BuildFarmStatsClientWhere(0, QStringLiteral("Farms"), stats));
+            if (OverheadPaddocksInUse)
+                dbUtil::InsertSQLWhere(sql, AreaInfo::BuildFarmStatsClientWhere(0, QStringLiteral("Farms"), stats));
         }
-        if (year < 2 && OverheadsInUse())
-            dbUtil::InsertSQLWhere(sql, ListFillServices::BuildFarmStatsClientWhere(0, QStringLiteral("Farms"),
+        if (year < 2 && OverheadPaddocksInUse)
+            dbUtil::InsertSQLWhere(sql, AreaInfo::BuildFarmStatsClientWhere(0, QStringLiteral("Farms"),
                                                                                     QStringLiteral("PdkStats")));
-        else if (!OverheadsInUse())
+        else if (!OverheadPaddocksInUse)
             dbUtil::InsertSQLWhere(sql, QStringLiteral("(Farms.ClientID = ") + Num(MultiClient::CurrentClientID) +
                                             QStringLiteral(") AND (Farms.FarmID <> -20)"));
 
@@ -461,11 +406,11 @@ void FillPdkYear(QObject *Control, const QString &Year)
             adder.Begin(true);
             for (q->First(); q->Active() && !q->Eof(); q->Next()) {
                 auto area = std::make_unique<TAreaInfo>();
-                area->LoadFromBoundFields(q);
+                LoadAreaRow(*area, q);
                 area->Area = q->FieldByName(QStringLiteral("Size"))->AsFloat();
                 area->Year = Year;
                 const QString text = area->GetPdkFarmText();
-                const bool overheadFarm = area->IsOverhead && OverheadsInUse();
+                const bool overheadFarm = area->IsOverhead && OverheadPaddocksInUse;
                 adder.Add(area.release(), text, overheadFarm);
             }
             adder.End();

@@ -9,6 +9,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/AreaInfo.h"
 #include "vek/shell/Errors.h"
 
 #include <QComboBox>
@@ -257,7 +258,7 @@ void FillFarms(TListTarget Control, int Options)
     if (Options & 2)
         sql += QStringLiteral(" WHERE (FarmID NOT IN (SELECT ExcludedFarmID FROM FarmFilter))");
     if (Options & 8)
-        InsertSQLWhere(sql, ListFillServices::BuildClientOrOverheadsWhere(0, QStringLiteral("Farms")));
+        InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("Farms")));
     else
         InsertSQLWhere(sql, QStringLiteral("(Farms.ClientID = ") + Num(MultiClient::CurrentClientID) +
                                 QStringLiteral(") AND (Farms.FarmID <> -20)"));

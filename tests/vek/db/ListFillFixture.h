@@ -10,6 +10,7 @@
 #include "vek/db/ListFill.h"
 #include "vek/db/ListMappedCombo.h"
 #include "vek/db/Units.h"
+#include "vek/records/AreaInfo.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -20,9 +21,9 @@ class TListFillFixture : public TGlobalFixture {
 protected:
     void TearDown() override
     {
-        ListFillServices::SetOverheadsInUse(false);
+        AreaInfo::OverheadPaddocksInUse = false;
         ListFillServices::IncludedFarms().clear();
-        ListFillServices::ShowPdkNumbers = false;
+        AreaInfo::ShowPdkNumbers = false;
         ListFillServices::PlanMode() = {};
         ListFillServices::CurrentMachOpID = 0;
         ListFillServices::SetWoolSystem(true);

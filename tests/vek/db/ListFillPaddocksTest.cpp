@@ -81,7 +81,7 @@ TEST_F(ListFillPaddocks, OptionsChooseThePaddocks)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        ListFillServices::SetOverheadsInUse(c.Overheads);
+        AreaInfo::OverheadPaddocksInUse = c.Overheads;
         ListFillServices::IncludedFarms() = c.Farms;
         QListWidget list;
         FillFarmsAndPaddocks(&list, c.Options, c.ACCodeOptions, QString());
@@ -93,7 +93,7 @@ TEST_F(ListFillPaddocks, OptionsChooseThePaddocks)
 
 TEST_F(ListFillPaddocks, EachControlKindShowsTheAreasItsWay)
 {
-    ListFillServices::ShowPdkNumbers = true;
+    AreaInfo::ShowPdkNumbers = true;
     const int live = TListObject::LiveCount();
 
     QComboBox combo;
@@ -115,7 +115,7 @@ TEST_F(ListFillPaddocks, EachControlKindShowsTheAreasItsWay)
     EXPECT_TRUE(mapped.MapList());
     EXPECT_EQ(Items(&mapped), (QStringList{"Creek [C1] : Back & Hill=v12", "North [N1] : Home=v10"}));
 
-    ListFillServices::SetOverheadsInUse(true);
+    AreaInfo::OverheadPaddocksInUse = true;
     TMultiOutline outline;
     FillFarmsAndPaddocks(&outline, 0x40, 0, QString());
     EXPECT_EQ(Texts(&outline), (QStringList{"Back & Hill", "  Creek [C1]", "Home", "  North [N1]", "  South [S1]",
@@ -178,8 +178,8 @@ TEST_F(ListFillPaddocks, FreeAreaInfoObjectsLeavesOtherObjectsAlone)
     delete other;
 
     TAreaList areas;
-    areas.Add(new TAreaInfo);
-    areas.Add(new TAreaInfo);
+    areas.Add(std::make_unique<TAreaInfo>());
+    areas.Add(std::make_unique<TAreaInfo>());
     FreeAreaInfoObjects(&areas);
     EXPECT_EQ(areas.Count(), 0);
     EXPECT_EQ(TListObject::LiveCount(), live - 3);
@@ -207,7 +207,7 @@ TEST_F(ListFillPaddocks, PaddocksOfASeason)
     EXPECT_EQ(Texts(&list), QStringList{"Creek : Back & Hill"});
 
     ListFillServices::PlanMode() = {};
-    ListFillServices::SetOverheadsInUse(true);
+    AreaInfo::OverheadPaddocksInUse = true;
     TMultiOutline outline;
     FillPdkYear(&outline, QStringLiteral("0"));
     EXPECT_EQ(Texts(&outline), (QStringList{"Agistment", "  Agisted", "Back & Hill", "  Creek", "Home", "  North",
@@ -220,7 +220,7 @@ TEST_F(ListFillPaddocks, PaddocksOfASeason)
 // What the user sees: the outline and the grid drawn offscreen (saved as PNG files when VEK_SCREENSHOT_DIR is set).
 TEST_F(ListFillPaddocks, FilledOutlineAndGridDraw)
 {
-    ListFillServices::SetOverheadsInUse(true);
+    AreaInfo::OverheadPaddocksInUse = true;
     TMultiOutline outline;
     outline.resize(320, 220);
     FillFarmsAndPaddocks(&outline, 0x40, 0, QString());
