@@ -7,10 +7,10 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/clients/MultiClient.h"
 #include "vek/shell/Errors.h"
 
 #include <QScopeGuard>
-#include <QUuid>
 
 #include <algorithm>
 #include <optional>
@@ -82,21 +82,21 @@ void DropIdleConnections()
     session->DropConnections();
 }
 
-TDatabase *SnapshotDatabase(TBulkAlias AliasKind, const QString &Routine)
+TDatabase *SnapshotDatabase(Global::TVekAlias AliasKind, const QString &Routine)
 {
     switch (AliasKind) {
-    case baVEK:
+    case Global::TVekAlias::VEK:
         return MainDatabaseObject();
-    case baVEKWork:
+    case Global::TVekAlias::VEKWork:
         return WorkDatabaseObject();
     default:
         throw EDatabaseError(QStringLiteral("Unsupported alias in ") + Routine);
     }
 }
 
-QString SnapshotDatabaseName(TBulkAlias AliasKind)
+QString SnapshotDatabaseName(Global::TVekAlias AliasKind)
 {
-    return AliasKind == baVEKWork ? CurrentWorkAlias : CurrentDataAlias;
+    return AliasKind == Global::TVekAlias::VEKWork ? CurrentWorkAlias : CurrentDataAlias;
 }
 
 // Null propagates through "+", as the desktop engine's variants do.
@@ -432,14 +432,14 @@ bool SQLOperateOnTable(const QString &Operation, const QString &Clause, const QS
 // ---------------------------------------------------------------------------------------------------------------
 // Copying
 
-void CopyTable(TDataSet *Source, const QString &TableName, TBulkAlias Target)
+void CopyTable(TDataSet *Source, const QString &TableName, Global::TVekAlias Target)
 {
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
     const bool wasActive = Source->Active();
     try {
         QString database;
-        if (Target == baVEKWork) {
+        if (Target == Global::TVekAlias::VEKWork) {
             ExecWorkSQLNoError(QStringLiteral("DROP TABLE ") + TableName);
             database = CurrentWorkAlias;
         } else {
@@ -504,11 +504,6 @@ void CopyRecords(const QString &SourceAlias, const QString &SourceSQL, int Sourc
     }
 }
 
-QString CreateGUIDString()
-{
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-}
-
 void CopyRecordFields(TDataSet *Source, TDataSet *Target, const QString &ExcludedFields)
 {
     QStringList excluded;
@@ -526,13 +521,13 @@ void CopyRecordFields(TDataSet *Source, TDataSet *Target, const QString &Exclude
             continue;
         const QString name = to->FieldName();
         if (name.compare(QLatin1String("GUID"), Qt::CaseInsensitive) == 0)
-            to->SetAsString(CreateGUIDString());
+            to->SetAsString(MultiClient::CreateGUIDString());
         else if (name.compare(QLatin1String("RemoteGUID"), Qt::CaseInsensitive) == 0 && flags.RemoteActive &&
                  flags.RemoteMode == 1)
-            to->SetAsString(CreateGUIDString());
+            to->SetAsString(MultiClient::CreateGUIDString());
         else if (name.compare(QLatin1String("ServerGUID"), Qt::CaseInsensitive) == 0 && flags.RemoteActive &&
                  flags.RemoteMode == 2)
-            to->SetAsString(CreateGUIDString());
+            to->SetAsString(MultiClient::CreateGUIDString());
         else if (name.compare(QLatin1String("dbPostDate"), Qt::CaseInsensitive) == 0)
             to->SetAsDateTime(GetCurrentDateTime());
         else if (name.compare(QLatin1String("dbPostUser"), Qt::CaseInsensitive) == 0)
@@ -545,7 +540,7 @@ void CopyRecordFields(TDataSet *Source, TDataSet *Target, const QString &Exclude
 // ---------------------------------------------------------------------------------------------------------------
 // Values over tables
 
-void GetValueFromTableList(TBulkAlias AliasKind, const QVariant &TableList, int Kind, const QString &Expression,
+void GetValueFromTableList(Global::TVekAlias AliasKind, const QVariant &TableList, int Kind, const QString &Expression,
                            const QString &Condition, bool SkipNulls, const QVariant &Default, bool ReportErrors,
                            QVariant &Result)
 {
@@ -557,13 +552,13 @@ void GetValueFromTableList(TBulkAlias AliasKind, const QVariant &TableList, int 
             parts << QStringLiteral("SELECT %1 FROM [%2] %3").arg(Expression, table, Condition);
         QString database;
         switch (AliasKind) {
-        case baVEK:
+        case Global::TVekAlias::VEK:
             database = CurrentDataAlias;
             break;
-        case baVEKClientsAndBudgets:
+        case Global::TVekAlias::VEKClientsAndBudgets:
             database = ClientsAndBudgetsAlias;
             break;
-        case baVEKWork:
+        case Global::TVekAlias::VEKWork:
             database = CurrentWorkAlias;
             break;
         default:
@@ -653,11 +648,11 @@ void GetValueFromDB(const QString &Alias, const QString &Table, const QString &E
 // ---------------------------------------------------------------------------------------------------------------
 // Snapshots
 
-void TakeDatasetSnapshot(TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const QString &Table,
+void TakeDatasetSnapshot(TDatasetSnapshot &Snapshot, Global::TVekAlias AliasKind, const QString &Table,
                          const QString &Condition)
 {
     Snapshot = QVariant();
-    if (AliasKind != baVEK && AliasKind != baVEKWork)
+    if (AliasKind != Global::TVekAlias::VEK && AliasKind != Global::TVekAlias::VEKWork)
         throw EDatabaseError(QStringLiteral("Unsupported alias in TakeDatasetSnapshot"));
     // Raised, not reported: an empty snapshot of rows that could not be read would later delete them.
     ovData::Initialise();
@@ -677,7 +672,7 @@ void TakeDatasetSnapshot(TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const
     Snapshot = rows;
 }
 
-void RestoreDatasetSnapshot(const TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const QString &Table,
+void RestoreDatasetSnapshot(const TDatasetSnapshot &Snapshot, Global::TVekAlias AliasKind, const QString &Table,
                             const QString &Condition)
 {
     if (IsNullValue(Snapshot))
@@ -687,7 +682,7 @@ void RestoreDatasetSnapshot(const TDatasetSnapshot &Snapshot, TBulkAlias AliasKi
     // that were there.
     RunInTransaction(db, [&] {
         const QString where = QStringLiteral(" WHERE ") + Condition;
-        if (AliasKind == baVEKWork)
+        if (AliasKind == Global::TVekAlias::VEKWork)
             RunWorkSQL(QStringLiteral("DELETE FROM ") + Table + where);
         else
             RunSQL(QStringLiteral("DELETE FROM ") + Table + where);

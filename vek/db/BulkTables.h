@@ -8,6 +8,7 @@
 // from an import file cannot change what a statement does.
 
 #include "lib/ovdata/ovData.h"
+#include "vek/db/GlobalPaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,6 @@
 #include <functional>
 
 namespace dbUtil {
-
-// The program's databases as the bulk routines choose them; the numbering follows the program's alias list.
-enum TBulkAlias : int { baVEK = 0, baVEKMaster = 1, baVEKClientsAndBudgets = 2, baVEKWork = 3 };
 
 // The 28 tables that older versions left behind, in their fixed order.
 const QStringList &ObsoleteTables();
@@ -66,7 +64,7 @@ bool SQLOperateOnTable(const QString &Operation, const QString &Clause, const QS
 
 // Recreates TableName in the main (baVEK) or work (baVEKWork) database with Source's fields (no indexes) and
 // copies every row; failures go to the error trap.
-void CopyTable(TDataSet *Source, const QString &TableName, TBulkAlias Target);
+void CopyTable(TDataSet *Source, const QString &TableName, Global::TVekAlias Target);
 // Appends the rows of SourceSQL to the live result of TargetSQL. An alias is CurrentDataAlias (or empty) or
 // CurrentWorkAlias; any other name raises "Unsupported Database Name". Failures go to the error trap.
 void CopyRecords(const QString &SourceAlias, const QString &SourceSQL, int SourceOptions, const QString &TargetAlias,
@@ -75,15 +73,13 @@ void CopyRecords(const QString &SourceAlias, const QString &SourceSQL, int Sourc
 // auto-increment key or an excluded field (a comma-separated list); GUID, RemoteGUID, ServerGUID, dbPostDate and
 // dbPostUser get fresh values.
 void CopyRecordFields(TDataSet *Source, TDataSet *Target, const QString &ExcludedFields);
-// A new GUID in the braced form.
-QString CreateGUIDString();
 
 // Aggregate kinds of GetValueFromTableList.
 enum TTableListAggregate : int { taSum = 0, taMinimum = 1, taMaximum = 2, taSum3 = 3, taFirst = 4 };
 // One aggregate of Expression over "SELECT Expression FROM [table] Condition" for each table of TableList (a
 // list), joined with UNION ALL. A sum that meets a NULL (without SkipNulls) is NULL and gives Default. Errors set
 // Result to 0 and are reported (ReportErrors) or raised.
-void GetValueFromTableList(TBulkAlias AliasKind, const QVariant &TableList, int Kind, const QString &Expression,
+void GetValueFromTableList(Global::TVekAlias AliasKind, const QVariant &TableList, int Kind, const QString &Expression,
                            const QString &Condition, bool SkipNulls, const QVariant &Default, bool ReportErrors,
                            QVariant &Result);
 // Result := the field's value of the first row of "SELECT Expression AS FieldName FROM Table WHERE Condition" on
@@ -93,11 +89,11 @@ void GetValueFromDB(const QString &Alias, const QString &Table, const QString &E
 
 // A snapshot: a list of rows, each the list of its field values in field order; null when none was taken.
 using TDatasetSnapshot = QVariant;
-void TakeDatasetSnapshot(TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const QString &Table,
+void TakeDatasetSnapshot(TDatasetSnapshot &Snapshot, Global::TVekAlias AliasKind, const QString &Table,
                          const QString &Condition);
 // Replaces the rows the condition selects by the snapshot's rows, all or nothing: a failure leaves the table as it
 // was and propagates. A null snapshot does nothing.
-void RestoreDatasetSnapshot(const TDatasetSnapshot &Snapshot, TBulkAlias AliasKind, const QString &Table,
+void RestoreDatasetSnapshot(const TDatasetSnapshot &Snapshot, Global::TVekAlias AliasKind, const QString &Table,
                             const QString &Condition);
 
 } // namespace dbUtil

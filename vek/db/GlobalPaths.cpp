@@ -14,13 +14,13 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/VekMessage.h"
+#include "vek/shell/WinNetUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QSysInfo>
 #include <QThread>
 
 namespace Global {
@@ -536,11 +536,6 @@ void SetCaptionModes(bool FAMode, bool CAMode)
 
 // ---- Client register and caption
 
-EClientNotFound::EClientNotFound(int ClientID)
-    : Exception(SysUtils::Format(QStringLiteral("I was unable to locate the details for Client ID #%d"), {ClientID}))
-{
-}
-
 QString ClientRegisterWhere(int ClientID)
 {
     return QStringLiteral(" WHERE (ID = ") + QString::number(ClientID) + QLatin1Char(')');
@@ -558,7 +553,7 @@ void ReadCurrentClientInfo(int Kind, QString &Text)
     query.SetSQL(QStringLiteral("SELECT * FROM ClientBudget ") + ClientRegisterWhere(id));
     query.Open();
     if (query.IsEmpty())
-        throw EClientNotFound(id);
+        throw ::EClientNotFound(id);
     if (Kind == 0) {
         Text = QString::number(id);
     } else if (Kind == 2) {
@@ -593,22 +588,6 @@ QString GetSafeDefaultClientName()
     return name.trimmed();
 }
 
-QString GetCurrentClientName()
-{
-    try {
-        QString name;
-        ReadCurrentClientInfo(1, name);
-        return name;
-    } catch (const EClientNotFound &) {
-        return QStringLiteral("(Unknown)");
-    }
-}
-
-QString GetServerName()
-{
-    return QSysInfo::machineHostName();
-}
-
 QString GetMainFormCaption(bool Details, bool DoubleAmpersands)
 {
     QString text;
@@ -620,9 +599,10 @@ QString GetMainFormCaption(bool Details, bool DoubleAmpersands)
     const Version::TVersionFlags &f = Version::Flags();
     if (f.EnterpriseOrMidTier) {
         const QString today = SysUtils::FormatDateTime(QStringLiteral("mmm d, yyyy"), dbUtil::GetCurrentDateTime());
-        const QString client = QStringLiteral("BU : ") + GetCurrentClientName();
+        const QString client = QStringLiteral("BU : ") + MultiClient::GetCurrentClientName();
         if (UserCaps::UserIsAdmin()) {
-            QString server = GetServerName();
+            QString server;
+            WinNetUtils::GetServerName(0, server);
             if (!server.isEmpty())
                 server = QStringLiteral(" on ") + server;
             text = client + QStringLiteral("  ~   VEK Administrator ~ ") + GetWindowsUserName() +

@@ -123,26 +123,18 @@ void ResetApplicationTerminated();
 
 // ---- Client register and caption
 
-// Raised when the current client has no register row.
-class EClientNotFound : public Exception {
-public:
-    explicit EClientNotFound(int ClientID);
-};
 // The register's condition for one client, put after "SELECT ... FROM ClientBudget ".
 QString ClientRegisterWhere(int ClientID);
 
 // One item of the current client's register row: 0 ID, 1 ChildName, 2 ChildType ("CLIENT" or "BUDGET", else
 // empty), 3 Email, 4 Address1, 5 Address2, 6 State, 7 Postcode, 8 Phone, 9 FAX, 10 Mobile, 11 ContactFirstName,
-// 12 ContactLastName, 13 CustomerNum; other kinds leave Text as it is. Raises EClientNotFound without a row.
+// 12 ContactLastName, 13 CustomerNum; other kinds leave Text as it is. Raises the register's EClientNotFound
+// without a row.
 void ReadCurrentClientInfo(int Kind, QString &Text);
 // The name of client 1 from the register; empty when there is none or on any error.
 QString GetDefaultClientName();
 // The same without the characters file and profile names cannot hold, trimmed.
 QString GetSafeDefaultClientName();
-// The current client's name, "(Unknown)" when its row is missing.
-QString GetCurrentClientName();
-// The computer's name, for the administrator's caption.
-QString GetServerName();
 // The About window's two display modes, shown in the enterprise caption.
 void SetCaptionModes(bool FAMode, bool CAMode);
 // The main window's caption: the client's name; with Details the version, the user and the date as the edition

@@ -4,6 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListControls.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/VekMessage.h"
@@ -585,18 +586,6 @@ QString MasterText(const QString &Pdk, const QString &Farm)
     return text;
 }
 
-QString PaddockWord()
-{
-    QString word = QStringLiteral("Paddock");
-    try {
-        const QString stored = ConfigFiler::GetConfigString(1, QStringLiteral("PaddockName"), word).trimmed();
-        if (!stored.isEmpty())
-            word = stored;
-    } catch (...) {
-    }
-    return word.left(1).toUpper() + word.mid(1);
-}
-
 int ShowImportListMatch(int ImportType, const QStringList &Values, const QString &FromCaption, int Mode)
 {
     if (!Dialog())
@@ -613,7 +602,8 @@ int ShowImportListMatch(int ImportType, const QStringList &Values, const QString
     form->lblimportfrom->setText(FromCaption);
     if (Mode == 0) {
         form->FillMasterList();
-        form->lblimportto->setText(QStringLiteral("Master %1 list matches").arg(PaddockWord()));
+        form->lblimportto->setText(
+            QStringLiteral("Master %1 list matches").arg(Global::FarmPaddockTermsCapitalised().Paddock));
         form->MaintainFieldMappings(true);
     }
     const int result = ShowHook() ? ShowHook()(form) : form->exec();

@@ -107,8 +107,6 @@ namespace ImportListMatch {
 // The master text of a paddock: the trimmed Pdk, then " (" + the first three characters of the trimmed Farm + ")"
 // when the farm is not empty.
 QString MasterText(const QString &Pdk, const QString &Farm);
-// The user's word for a paddock, capitalised ("Paddock" unless set).
-QString PaddockWord();
 
 // Shows the matching dialog modally for the values of an import (mode 0: paddocks) and returns its modal result
 // (1 for OK). The dialog is made on the first call and kept for later calls.

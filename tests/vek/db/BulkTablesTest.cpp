@@ -190,7 +190,7 @@ TEST_F(BulkTables, RemoveUnlistedTablesKeepsRegisteredNamesAndDropsObsoleteTable
     // Obsolete tables as an old version left them: one made by copying, one schema-processor table.
     for (const char *name : {"Machines", "ZDDFQueryInfo"}) {
         std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(QStringLiteral("SELECT FarmID, Farm FROM Farms"));
-        dbUtil::CopyTable(source.get(), QLatin1String(name), dbUtil::baVEK);
+        dbUtil::CopyTable(source.get(), QLatin1String(name), Global::TVekAlias::VEK);
     }
     ASSERT_EQ(Count(QStringLiteral("Machines")), 2);
     QStringList names = {QStringLiteral("farms"), QStringLiteral("Machines"), QStringLiteral("fpystats"),
@@ -226,7 +226,7 @@ TEST_F(BulkTables, CopyTableRecreatesTheTableWithEveryFieldType)
          QStringLiteral("VekWorkLocal"));
     std::unique_ptr<TovQuery> source = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM FieldTypeSample"));
     source->Close();
-    dbUtil::CopyTable(source.get(), QStringLiteral("SampleCopy"), dbUtil::baVEKWork);
+    dbUtil::CopyTable(source.get(), QStringLiteral("SampleCopy"), Global::TVekAlias::VEKWork);
     EXPECT_FALSE(source->Active()) << "the source keeps its state";
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     // Every value by its type, the counter's number too.
@@ -238,13 +238,13 @@ TEST_F(BulkTables, CopyTableRecreatesTheTableWithEveryFieldType)
     EXPECT_TRUE(copied.endsWith(QStringLiteral("|A'b|long text|7|123456|2.5|-1|4/3/2024|06:00")))
         << copied.toStdString();
     // Copying again replaces the table; a failure goes to the error trap.
-    dbUtil::CopyTable(source.get(), QStringLiteral("SampleCopy"), dbUtil::baVEKWork);
+    dbUtil::CopyTable(source.get(), QStringLiteral("SampleCopy"), Global::TVekAlias::VEKWork);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SampleCopy"), QStringLiteral("VekWorkLocal")),
               QStringLiteral("1"));
     std::unique_ptr<TovQuery> broken = std::make_unique<TovQuery>();
     broken->SetDatabaseName(QStringLiteral("VekLocal"));
     broken->SetSQL(QStringLiteral("SELECT * FROM NoSuchTable"));
-    dbUtil::CopyTable(broken.get(), QStringLiteral("SampleCopy2"), dbUtil::baVEK);
+    dbUtil::CopyTable(broken.get(), QStringLiteral("SampleCopy2"), Global::TVekAlias::VEK);
     ASSERT_EQ(Shell.Traps.size(), 1);
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("dbUtil.CopyTable() Failed"));
 }
@@ -332,27 +332,27 @@ TEST_F(BulkTables, GetValueFromTableListAggregates)
         QVariant result;
         const QString condition = QString::fromLatin1(c.expression) == u"Area" ? QStringLiteral("WHERE PdkID = 99")
                                                                                : QStringLiteral("WHERE PdkID = 1");
-        dbUtil::GetValueFromTableList(dbUtil::baVEK, sums, c.kind, QString::fromLatin1(c.expression), condition,
-                                      c.skipNulls, 10, true, result);
+        dbUtil::GetValueFromTableList(Global::TVekAlias::VEK, sums, c.kind, QString::fromLatin1(c.expression),
+                                      condition, c.skipNulls, 10, true, result);
         EXPECT_EQ(result.toDouble(), c.expected.toDouble());
     }
     // The first value may be NULL: then Default stands, unless NULLs are skipped.
     const QVariantList nullFirst = {QStringLiteral("CropRecs"), QStringLiteral("ChemRecs")};
     for (bool skip : {false, true}) {
         QVariant first;
-        dbUtil::GetValueFromTableList(dbUtil::baVEK, nullFirst, 4, QStringLiteral("Sum(Area)"),
+        dbUtil::GetValueFromTableList(Global::TVekAlias::VEK, nullFirst, 4, QStringLiteral("Sum(Area)"),
                                       QStringLiteral("WHERE PdkID = 1"), skip, 10, true, first);
         EXPECT_EQ(first.toDouble(), skip ? 1.0 : 10.0);
     }
     QVariant result;
-    dbUtil::GetValueFromTableList(dbUtil::baVEK, QStringLiteral("ChemRecs"), 0, QStringLiteral("Area"), QString(),
-                                  false, 10, true, result);
+    dbUtil::GetValueFromTableList(Global::TVekAlias::VEK, QStringLiteral("ChemRecs"), 0, QStringLiteral("Area"),
+                                  QString(), false, 10, true, result);
     EXPECT_EQ(result, QVariant(0));
     ASSERT_EQ(Shell.Traps.size(), 1);
     EXPECT_EQ(Shell.Traps[0].Message,
               QStringLiteral("dbUtil.GetValueFromTableList() - ATableList not a variant array"));
-    EXPECT_THROW(dbUtil::GetValueFromTableList(dbUtil::baVEKMaster, sums, 0, QStringLiteral("Area"), QString(), false,
-                                               10, false, result),
+    EXPECT_THROW(dbUtil::GetValueFromTableList(Global::TVekAlias::VEKMaster, sums, 0, QStringLiteral("Area"), QString(),
+                                               false, 10, false, result),
                  Exception);
     EXPECT_EQ(result, QVariant(0));
 }
@@ -380,13 +380,15 @@ TEST_F(BulkTables, GetValueFromDBReadsAnyDatabaseAndKeepsTheDefaultOnErrors)
 
 TEST_F(BulkTables, SnapshotsPutRowsBack)
 {
-    for (dbUtil::TBulkAlias alias : {dbUtil::baVEK, dbUtil::baVEKWork}) {
+    for (Global::TVekAlias alias : {Global::TVekAlias::VEK, Global::TVekAlias::VEKWork}) {
         SCOPED_TRACE(int(alias));
-        const QString db = alias == dbUtil::baVEK ? QStringLiteral("VekLocal") : QStringLiteral("VekWorkLocal");
-        const QString table = alias == dbUtil::baVEK ? QStringLiteral("Farms") : QStringLiteral("FieldTypeSample");
+        const QString db =
+            alias == Global::TVekAlias::VEK ? QStringLiteral("VekLocal") : QStringLiteral("VekWorkLocal");
+        const QString table =
+            alias == Global::TVekAlias::VEK ? QStringLiteral("Farms") : QStringLiteral("FieldTypeSample");
         const QString where =
-            alias == dbUtil::baVEK ? QStringLiteral("ClientID = 1") : QStringLiteral("SmallNumber = 1");
-        if (alias == dbUtil::baVEKWork)
+            alias == Global::TVekAlias::VEK ? QStringLiteral("ClientID = 1") : QStringLiteral("SmallNumber = 1");
+        if (alias == Global::TVekAlias::VEKWork)
             for (const char *name : {"one", "two"})
                 Exec(QStringLiteral("INSERT INTO FieldTypeSample (Name, SmallNumber, WhenDone) VALUES ('%1', 1, "
                                     "#1/2/2020#)")
@@ -411,10 +413,10 @@ TEST_F(BulkTables, SnapshotsPutRowsBack)
     }
     EXPECT_EQ(Count(QStringLiteral("Farms")), 0);
     dbUtil::TDatasetSnapshot snapshot;
-    EXPECT_THROW(dbUtil::TakeDatasetSnapshot(snapshot, dbUtil::baVEKClientsAndBudgets, QStringLiteral("Config"),
-                                             QStringLiteral("1 = 1")),
+    EXPECT_THROW(dbUtil::TakeDatasetSnapshot(snapshot, Global::TVekAlias::VEKClientsAndBudgets,
+                                             QStringLiteral("Config"), QStringLiteral("1 = 1")),
                  EDatabaseError);
-    EXPECT_THROW(dbUtil::RestoreDatasetSnapshot(QVariantList{}, dbUtil::baVEKMaster, QStringLiteral("Config"),
+    EXPECT_THROW(dbUtil::RestoreDatasetSnapshot(QVariantList{}, Global::TVekAlias::VEKMaster, QStringLiteral("Config"),
                                                 QStringLiteral("1 = 1")),
                  EDatabaseError);
 }
@@ -422,12 +424,13 @@ TEST_F(BulkTables, SnapshotsPutRowsBack)
 TEST_F(BulkTables, ASnapshotRestoreThatFailsHalfWayLeavesTheRowsAsTheyWere)
 {
     dbUtil::TDatasetSnapshot snapshot;
-    dbUtil::TakeDatasetSnapshot(snapshot, dbUtil::baVEK, QStringLiteral("Farms"), QStringLiteral("ClientID = 1"));
+    dbUtil::TakeDatasetSnapshot(snapshot, Global::TVekAlias::VEK, QStringLiteral("Farms"),
+                                QStringLiteral("ClientID = 1"));
     ASSERT_EQ(snapshot.toList().size(), 2);
     // Farm 5 moves to another client: putting the snapshot back would give two farms 5.
     Exec(QStringLiteral("UPDATE Farms SET ClientID = 2, Farm = 'moved' WHERE FarmID = 5"));
     Exec(QStringLiteral("UPDATE Farms SET Farm = 'edited' WHERE FarmID = 6"));
-    EXPECT_THROW(dbUtil::RestoreDatasetSnapshot(snapshot, dbUtil::baVEK, QStringLiteral("Farms"),
+    EXPECT_THROW(dbUtil::RestoreDatasetSnapshot(snapshot, Global::TVekAlias::VEK, QStringLiteral("Farms"),
                                                 QStringLiteral("ClientID = 1")),
                  Exception);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = 6")), QStringLiteral("edited"));

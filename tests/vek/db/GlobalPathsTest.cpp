@@ -651,7 +651,7 @@ TEST_F(ClientInfoTest, ReadCurrentClientInfoByKind)
     MultiClient::CurrentClientID = 7;
     EXPECT_EQ(TestSupport::MessageOf([&] { Global::ReadCurrentClientInfo(1, text); }),
               QStringLiteral("I was unable to locate the details for Client ID #7"));
-    EXPECT_EQ(Global::GetCurrentClientName(), QStringLiteral("(Unknown)"));
+    EXPECT_EQ(MultiClient::GetCurrentClientName(), QStringLiteral("(Unknown)"));
 }
 
 TEST_F(ClientInfoTest, DefaultClientName)
