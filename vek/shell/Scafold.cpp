@@ -1,9 +1,17 @@
 #include "vek/shell/Scafold.h"
 
+#include <QHash>
+
 namespace Scafold {
 namespace {
 TMainWindowHooks *g_form = nullptr;
+
+QHash<QString, TMenuCommand> &Commands()
+{
+    static QHash<QString, TMenuCommand> commands;
+    return commands;
 }
+} // namespace
 
 QAction *LastMenuCommand = nullptr;
 
@@ -15,6 +23,16 @@ TMainWindowHooks *ScafoldForm()
 void SetScafoldForm(TMainWindowHooks *Form)
 {
     g_form = Form;
+}
+
+void RegisterMenuCommand(const QString &ActionName, TMenuCommand Command)
+{
+    Commands().insert(ActionName, std::move(Command));
+}
+
+TMenuCommand MenuCommand(const QString &ActionName)
+{
+    return Commands().value(ActionName);
 }
 
 } // namespace Scafold

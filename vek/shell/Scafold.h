@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAction;
 
 class TMainWindowHooks {
@@ -27,5 +29,13 @@ TMainWindowHooks *ScafoldForm();
 void SetScafoldForm(TMainWindowHooks *Form);
 // The menu command the user chose last; the error trap forgets it, so a failed command is not repeated.
 extern QAction *LastMenuCommand;
+
+// Menu and toolbar commands by the name of their action ("mnuSelectClient"). The units that own a screen register
+// its commands; the main window runs the registered command when the action fires and tells the user plainly when
+// a command's screen is not part of this build yet.
+using TMenuCommand = std::function<void()>;
+void RegisterMenuCommand(const QString &ActionName, TMenuCommand Command);
+// The registered command, or an empty function.
+TMenuCommand MenuCommand(const QString &ActionName);
 
 } // namespace Scafold
