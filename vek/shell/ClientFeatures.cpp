@@ -147,22 +147,24 @@ void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool
                                .arg(ID));
         };
         operation(promoted, 1177);
-        ListRefresh::SetActivityEnabled(20, promoted);
         operation(Flags.Hay, 1140);
-        ListRefresh::SetActivityEnabled(10, Flags.Hay);
         operation(Flags.Straw, 1141);
-        ListRefresh::SetActivityEnabled(1, Flags.Straw);
         operation(Flags.Fodder, 1142);
-        ListRefresh::SetActivityEnabled(8, Flags.Fodder);
-
         const int disabled = f.VitOnly ? 0 : 1;
         for (int id = 20; id <= 26; ++id)
             dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET Disabled = %1 WHERE ActivityID = %2").arg(disabled).arg(id));
-        ListRefresh::SetActivityEnabled(20, f.VitOnly);
         for (int id : {1177, 1179})
             dbUtil::RunSQL(QStringLiteral("UPDATE Operations SET Disabled = %1 WHERE OperationID = %2").arg(disabled).arg(id));
-
         PadGlobals::SetPastureMonitoringVisibility(Flags.Pasture);
+
+        // The activity filter is saved back over the whole table below: it must start from what the statements
+        // above wrote, or the save would undo them.
+        ListRefresh::LoadDisabledActivities();
+        ListRefresh::SetActivityEnabled(20, promoted);
+        ListRefresh::SetActivityEnabled(10, Flags.Hay);
+        ListRefresh::SetActivityEnabled(1, Flags.Straw);
+        ListRefresh::SetActivityEnabled(8, Flags.Fodder);
+        ListRefresh::SetActivityEnabled(20, f.VitOnly);
         ListRefresh::SetActivityEnabled(27, Flags.Pasture);
         ListRefresh::SaveDisabledActivities();
         // After the save: these change the in-memory activity filter only, until its next save.

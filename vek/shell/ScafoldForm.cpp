@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
+#include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -90,26 +91,28 @@ struct TButtonDef {
     const char *MenuItem;
     bool OptionBox;
     bool Visible;
+    // A stand-in glyph from the style until the program has pictures of its own.
+    QStyle::StandardPixmap Glyph;
 };
 const TButtonDef kButtons[] = {
-    {"PaddockActivitiesDiary", "Paddock Diary  (F7)", "Diary", "PaddockActivitiesDiary1", false, true},
-    {"PaddockSeasonSummary", "Paddock-Season Summary Screen (F8)", "Season", "PaddockYearRecords1", false, true},
-    {"PaddockBudgetView2", "Paddock Budget View screen ", "Budget", "PaddockBudgetView1", false, true},
-    {"LivestockActivitiesDiary", "Livestock Diary (F9)", "Livestock", "LivestockActivitiesDiary1", false, true},
-    {"WoolSystem", "Access Wool Records", "Wool", "Woolrecords1", false, true},
-    {"TestResults", "Laboratory Tests Results", "Tests", "", true, true},
-    {"Rainfall", "Rainfall Records (F11)", "Rainfall", "Rainfall1", false, true},
-    {"btnGAP", "Access GAP Reports", "GAP", "", true, false},
-    {"btnMerado", "Access Viticultural Features", "Viticulture", "", true, false},
-    {"btnMachineryEvents", "Machinery Events", "Machinery", "", false, false},
-    {"SANListButton", "SAN List", "SAN List", "", false, true},
-    {"GPD", "General Purpose Diary (F2)", "Diary", "GPD1", false, true},
-    {"Calculator", "Calculator (F3)", "Calculator", "NumericCalculator1", false, true},
-    {"ViewAnyDatabaseFile", "Browse Any Dataset (F4)", "Browse", "Viewanydatabasefile1", false, true},
-    {"FarmMap", "Farm Map (F5)", "Farm Map", "DisplayFarmMap1", false, true},
-    {"btnBackupRestore", "Backup, Restore and Transfer Data", "Backup", "", true, true},
-    {"FarmFilter", "Farm Filter (F6)", "Filter", "Farmfilter1", false, true},
-    {"btnHelpMenu", "Access the Help system", "Help", "", true, true},
+    {"PaddockActivitiesDiary", "Paddock Diary  (F7)", "Diary", "PaddockActivitiesDiary1", false, true, QStyle::SP_FileDialogDetailedView},
+    {"PaddockSeasonSummary", "Paddock-Season Summary Screen (F8)", "Season", "PaddockYearRecords1", false, true, QStyle::SP_FileDialogListView},
+    {"PaddockBudgetView2", "Paddock Budget View screen ", "Budget", "PaddockBudgetView1", false, true, QStyle::SP_DialogSaveButton},
+    {"LivestockActivitiesDiary", "Livestock Diary (F9)", "Livestock", "LivestockActivitiesDiary1", false, true, QStyle::SP_DirHomeIcon},
+    {"WoolSystem", "Access Wool Records", "Wool", "Woolrecords1", false, true, QStyle::SP_DirIcon},
+    {"TestResults", "Laboratory Tests Results", "Tests", "", true, true, QStyle::SP_FileDialogInfoView},
+    {"Rainfall", "Rainfall Records (F11)", "Rainfall", "Rainfall1", false, true, QStyle::SP_ArrowDown},
+    {"btnGAP", "Access GAP Reports", "GAP", "", true, false, QStyle::SP_MessageBoxInformation},
+    {"btnMerado", "Access Viticultural Features", "Viticulture", "", true, false, QStyle::SP_DirLinkIcon},
+    {"btnMachineryEvents", "Machinery Events", "Machinery", "", false, false, QStyle::SP_BrowserReload},
+    {"SANListButton", "SAN List", "SAN List", "", false, true, QStyle::SP_FileLinkIcon},
+    {"GPD", "General Purpose Diary (F2)", "GP Diary", "GPD1", false, true, QStyle::SP_FileIcon},
+    {"Calculator", "Calculator (F3)", "Calculator", "NumericCalculator1", false, true, QStyle::SP_ComputerIcon},
+    {"ViewAnyDatabaseFile", "Browse Any Dataset (F4)", "Browse", "Viewanydatabasefile1", false, true, QStyle::SP_DirOpenIcon},
+    {"FarmMap", "Farm Map (F5)", "Farm Map", "DisplayFarmMap1", false, true, QStyle::SP_DriveNetIcon},
+    {"btnBackupRestore", "Backup, Restore and Transfer Data", "Backup", "", true, true, QStyle::SP_DriveHDIcon},
+    {"FarmFilter", "Farm Filter (F6)", "Filter", "Farmfilter1", false, true, QStyle::SP_FileDialogContentsView},
+    {"btnHelpMenu", "Access the Help system", "Help", "", true, true, QStyle::SP_DialogHelpButton},
 };
 
 void Trace(const QString &Routine, const QString &Text)
@@ -229,6 +232,7 @@ void TScafoldForm::BuildToolbar()
     FToolbar->setFloatable(false);
     FToolbar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     FToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FToolbar->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, FToolbar);
     for (const TButtonDef &def : kButtons) {
         const QString name = QString::fromLatin1(def.Name);
@@ -240,10 +244,11 @@ void TScafoldForm::BuildToolbar()
             box->setToolTip(QString::fromLatin1(def.Hint));
             box->SetChangeCaptionOnSelect(false);
             box->setFixedWidth(56);
+            box->setIcon(style()->standardIcon(def.Glyph));
             FOptionBoxes.insert(name, box);
             action = FToolbar->addWidget(box);
         } else {
-            action = FToolbar->addAction(QString::fromLatin1(def.Caption));
+            action = FToolbar->addAction(style()->standardIcon(def.Glyph), QString::fromLatin1(def.Caption));
             if (QWidget *button = FToolbar->widgetForAction(action))
                 button->setFixedWidth(56);
         }
