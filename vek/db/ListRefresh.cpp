@@ -34,6 +34,8 @@ void RebuildHiddenRecordTables()
     for (const QList<int> *list : {&dbRecs::HiddenActivities(), &dbRecs::DisabledActivities()}) {
         for (int id : *list) {
             // An activity without a record table hides none.
+            if (!dbRecs::ActivityHasRecordTable(id))
+                continue;
             const int recsID = dbRecs::GetRecsIDForActivityID(id, true);
             if (recsID >= 0 && unsigned(recsID) <= kLastRecsID)
                 HiddenSet().set(size_t(recsID));

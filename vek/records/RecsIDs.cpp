@@ -56,6 +56,11 @@ int GetRecsIDForActivityID(int ActivityID, bool Quiet)
     return 1;
 }
 
+bool ActivityHasRecordTable(int ActivityID)
+{
+    return kActivityRecsIDs.contains(ActivityID);
+}
+
 QList<int> &DisabledActivities()
 {
     static QList<int> list;

@@ -14,6 +14,7 @@ int GetRecsIDForTableName(const QString &TableName);
 QString GetTableNameForRecsID(int RecsID);
 // The record table of an activity; 1, with the message "Unknown RecsID for ActivityID" unless Quiet, when unknown.
 int GetRecsIDForActivityID(int ActivityID, bool Quiet = false);
+bool ActivityHasRecordTable(int ActivityID);
 
 // Activity IDs disabled in the client's Activities table, and those hidden in this run (the disabled ones plus
 // those hidden with the local filter). Both live for the whole run.

@@ -114,10 +114,11 @@ TEST_F(ActivityFilter, ListsChangeOnceAndUnknownActivitiesAreReported)
     EXPECT_EQ(dbRecs::DisabledActivities(), QList<int>({14}));
     EXPECT_EQ(dbRecs::HiddenActivities(), QList<int>({14}));
     SetActivityVisible(50, false);
-    // Activity 50 has no record table: the lookup's message and its default number 1.
-    ASSERT_FALSE(Shell.Messages.isEmpty());
-    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("Unknown RecsID for ActivityID"));
-    EXPECT_TRUE(HiddenRecordTables().test(1));
+    // Activity 50 has no record table: it hides none, and says nothing (the viticulture activities have none
+    // here either, and every start-up hides them).
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(HiddenRecordTables().test(7));
+    EXPECT_FALSE(HiddenRecordTables().test(1));
 
     ClearDisabledActivities();
     EXPECT_TRUE(dbRecs::DisabledActivities().isEmpty());
