@@ -276,3 +276,25 @@ TEST_F(Switching, DatabasesWithoutAGUIDGetOneAndTheRegisterKeepsIt)
     EnsureDatabasesHaveGUID();
     EXPECT_EQ(CurrentClientID, 1);
 }
+
+TEST_F(Switching, PrivateDataOpensTheUsersLowestClientForTheMainOne)
+{
+    ClientPaths::SetPrivateDataMode(true);
+    Exec(QStringLiteral("DELETE FROM ClientBudget"), QStringLiteral("VEKCBLocal"));
+    Register(5, QStringLiteral("Later"), QStringLiteral("Later/VEK.MDB"));
+    Register(4, QStringLiteral("Smith"), QStringLiteral("Smith/VEK.MDB"));
+    QDir().mkpath(Data + QStringLiteral("Smith"));
+    ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Smith/VEK.MDB")));
+    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr)) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(CurrentClientID, 4);
+    EXPECT_EQ(AliasFile("VEK"), Data + QStringLiteral("Smith/VEK.MDB"));
+    EXPECT_TRUE(QFileInfo::exists(Data + QStringLiteral("Smith/Mapping.mdb")));
+
+    Exec(QStringLiteral("DELETE FROM ClientBudget"), QStringLiteral("VEKCBLocal"));
+    EXPECT_EQ(TestSupport::MessageOf([] { SwitchToDB(0, {soQuiet}, {}, nullptr); }),
+              QStringLiteral("You have not been assigned any datasets - please contact your system administrator."));
+    ClientPaths::SetPrivateDataMode(false);
+    int id = 1;
+    EXPECT_EQ(TestSupport::MessageOf([&] { CreateMainDatasetRecordForUser(id); }),
+              QStringLiteral("Unable to select your VEK Database?! (ID 1)"));
+}

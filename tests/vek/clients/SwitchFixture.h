@@ -66,6 +66,7 @@ protected:
         dBLists::FreeDataModules();
         MultiClient::SetMapTemplateChooser(nullptr);
         MultiClient::SwitchServices() = {};
+        ClientPaths::SetPrivateDataMode(false);
         ClientPaths::SetDataFolder(QString());
         ClientPaths::SetUserDataFolder(QString());
         CompanySettings::ClearCompanySwitches();

@@ -2,6 +2,7 @@
 // the static-data import by time stamp, the scope options, the administrator rule, and every client in turn.
 #include "tests/vek/clients/SwitchFixture.h"
 #include "vek/clients/Validation.h"
+#include "lib/ovcont/ovProgress.h"
 #include "vek/db/GlobalPaths.h"
 
 #include <QFile>
@@ -170,6 +171,14 @@ TEST_F(Validation, AllClientsAreValidatedQuietlyThenThePreviousClientReturns)
     EXPECT_TRUE(trace.contains(QLatin1String("The database of client 5 was not found")));
     EXPECT_FALSE(Global::ApplicationTerminated());
     EXPECT_TRUE(Shell.Messages.isEmpty());
+
+    // With the progress window the same run happens inside it, and the window is closed afterwards.
+    ASSERT_TRUE(SwitchToDB(3, {soFastSwitch}, {}, nullptr));
+    QFile::remove(dbUtil::DebugLogFileName());
+    ValidateAllClientDatabases({});
+    EXPECT_EQ(CurrentClientID, 3);
+    EXPECT_TRUE(Trace().contains(QLatin1String("Validating \"4 of 4 : Smith Pastoral\"")));
+    EXPECT_FALSE(ovProgress::IsProgressVisible());
 }
 
 TEST_F(Validation, GlobalDatabasesGetTheirSchemasAndStaticData)
