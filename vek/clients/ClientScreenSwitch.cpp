@@ -1,6 +1,6 @@
 #include "vek/clients/ClientScreenSwitch.h"
 
-#include "platform/rtl/SysUtils.h"
+#include "vek/clients/ClientSwitch.h"
 
 namespace {
 
@@ -12,13 +12,8 @@ ClientScreenSwitch::TSwitcher &Installed()
 
 bool RealSwitch(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress, bool ViaDB)
 {
-    // Until the client switch joins this build the screens report that they cannot switch.
-    Q_UNUSED(ClientID);
-    Q_UNUSED(Options);
-    Q_UNUSED(Validate);
-    Q_UNUSED(Progress);
-    Q_UNUSED(ViaDB);
-    throw Exception(QStringLiteral("The client switch is not part of this build yet."));
+    return ViaDB ? MultiClient::SwitchToDB(ClientID, Options, Validate, Progress)
+                 : MultiClient::SwitchToClient(ClientID, Options, Validate, Progress);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "vek/clients/fmClientAdd.h"
 #include "vek/clients/fmSelectAClient.h"
 #include "vek/db/Global.h"
+#include "vek/farmmap/FarmMap.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/ListRefresh.h"
@@ -100,7 +101,13 @@ const char *const kNoCommand[] = {
 
 TMultiClientCommandHooks &Hooks()
 {
-    static TMultiClientCommandHooks hooks;
+    static TMultiClientCommandHooks hooks = [] {
+        TMultiClientCommandHooks h;
+        h.AskSaveMapChanges = [] { FarmMap::AskSaveMapChanges(); };
+        h.CloseFarmMapView = [](bool ClearMainPanel) { FarmMap::CloseFarmMapView(ClearMainPanel); };
+        h.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
+        return h;
+    }();
     return hooks;
 }
 

@@ -5,8 +5,8 @@
 //
 // The main window's own services these commands use (pasture budget question, long-command bracket, undocking,
 // the refresh after a client switch ...) and the screens of other subsystems they open are reached through the
-// hooks below, which the main window fills in when it is created; a hook left empty is skipped (screens: the
-// command says that it is not available).
+// hooks below, which the main window fills in when it is created (the farm map's three come filled in); a hook
+// left empty is skipped (screens: the command says that it is not available).
 
 #include <QString>
 

@@ -8,7 +8,6 @@
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/BrowseSupport.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Country.h"
 #include "vek/db/FormHelpers.h"
@@ -21,6 +20,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/Inputs.h"
 #include "vek/shell/OVTypes.h"
@@ -68,7 +68,7 @@ bool CorvalumeShown()
 
 bool RegionShown()
 {
-    return Enterprise() && (BrowseSupport::IsQuvo() || Global::VitOnly());
+    return Enterprise() && (CompanySettings::IsQuvo() || Global::VitOnly());
 }
 
 } // namespace
@@ -283,7 +283,7 @@ bool TfrmClientAdd::PanelShown(const QString &Name) const
     if (Name == QStringLiteral("pnlNearestTown") || Name == QStringLiteral("pnlGroup"))
         return !ent;
     if (Name == QStringLiteral("pnlAgistmentCode"))
-        return ent && BrowseSupport::IsQuvo();
+        return ent && CompanySettings::IsQuvo();
     if (Name == QStringLiteral("pnlCorvalume"))
         return CorvalumeShown();
     if (Name == QStringLiteral("pnlSDStartDate"))
@@ -318,8 +318,8 @@ void TfrmClientAdd::ArrangeClientPanels()
          v.UseTalmerend, perUnitEnt},
         {QStringLiteral("Enable Precision Data Processor features?"), ent, QStringLiteral("UsePDP"),
          v.UsePrecisionMaps, ent},
-        {QStringLiteral("Business Unit is a Feedlot?"), ent && BrowseSupport::IsQuvo(), QStringLiteral("IsFeedLot"), false, ent},
-        {QStringLiteral("Estimated Deaths Required for EOM Signoff?"), ent && BrowseSupport::IsQuvo(),
+        {QStringLiteral("Business Unit is a Feedlot?"), ent && CompanySettings::IsQuvo(), QStringLiteral("IsFeedLot"), false, ent},
+        {QStringLiteral("Estimated Deaths Required for EOM Signoff?"), ent && CompanySettings::IsQuvo(),
          QStringLiteral("EstDeathsRequired"), false, ent},
         {kCopyLists, !ent && v.UseMultiClient && FAdding && FOfferListCopy, QString(), true, false},
         {kCorvalume, fmClientAdd::InHouseAcceptanceMode() && Country::CountryObject() &&

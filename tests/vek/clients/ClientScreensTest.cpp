@@ -456,6 +456,27 @@ TEST_F(NewClient, CancelOrFailureLeavesNoRowNoFileAndTheMainClientOpen)
     }
 }
 
+TEST_F(NewClient, ADatabaseThatCannotBeMadeCostsOnlyTheNewRegisterRow)
+{
+    // Private data: each client a folder of the user's data folder. A folder of the new name is there already, so
+    // the database cannot be made and the new row names no database: the clean-up must not take the folder that
+    // "its database" would be in (the data folder itself, holding every client).
+    ClientPaths::SetPrivateDataMode(true);
+    QDir().mkpath(Dir() + QStringLiteral("/South"));
+    QFile keep(Dir() + QStringLiteral("/South/keep.txt"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    AddAs(QStringLiteral("South"), false);
+    EXPECT_EQ(fmClientAdd::AddClientRec(), -1);
+    EXPECT_EQ(Register(QStringLiteral("SELECT COUNT(*) FROM ClientBudget WHERE ChildName = 'South'")),
+              QStringLiteral("0"));
+    EXPECT_TRUE(QFileInfo::exists(Dir() + QStringLiteral("/South/keep.txt")));
+    EXPECT_TRUE(QFileInfo::exists(ClientFile()));
+    EXPECT_TRUE(QFileInfo::exists(RegisterFile()));
+    ASSERT_EQ(Calls.size(), 1);
+    EXPECT_EQ(Calls[0].ID, 1);
+}
+
 TEST_F(NewClient, EditingRenamesAndReportsTheChange)
 {
     Row(3, QStringLiteral("North"), QStringLiteral("CLIENT3.MDB"));
