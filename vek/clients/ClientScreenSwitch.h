@@ -1,0 +1,22 @@
+#pragma once
+// The client switch as the client screens (selection, new client, the MultiClient menu) call it. The real switch
+// closes and re-points every database and validates them; tests of the screens put their own in its place.
+
+#include "vek/clients/SwitchOptions.h"
+
+#include <functional>
+
+class QProgressBar;
+
+namespace ClientScreenSwitch {
+
+// ViaSwitchToDB: the plain database switch (SwitchToDB) rather than SwitchToClient.
+using TSwitcher = std::function<bool(int ClientID, TSwitchOptions Options, TValidateOptions Validate,
+                                     QProgressBar *Progress, bool ViaSwitchToDB)>;
+// Empty puts the real switch back.
+void SetSwitcher(TSwitcher Switcher);
+
+bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress);
+bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress);
+
+} // namespace ClientScreenSwitch
