@@ -44,9 +44,6 @@ struct TServices {
 
 TServices &Services();
 
-// Connects the hooks whose owners are part of this build (the client switch, the farm map); the start-up calls
-// it before it creates the main window.
-void ConnectProgramServices();
 // Registers the window's own commands: the calculator and "Exit".
 void RegisterScafoldCommands();
 
