@@ -178,7 +178,10 @@ bool TScafoldForm::FormCloseQuery()
                 if (services.SwitchToDB)
                     services.SwitchToDB(1, TSwitchOptions(), TValidateOptions());
                 dbUtil::DebugLogLine(QStringLiteral("Backing Up Data"));
-                RunMenuCommand(QStringLiteral("BackupData"));
+                if (services.BackupData)
+                    services.BackupData();
+                else
+                    RunMenuCommand(QStringLiteral("BackupData"));
             } catch (...) {
                 ReStartStoppedTimers();
                 throw;
