@@ -807,6 +807,24 @@ void AskUpdateFinancials()
     }
 }
 
+// On a machine's first start no installer has pointed the main client's aliases anywhere yet, while the units
+// and settings read before the client switch need them: they go to the main dataset of the data folder, which
+// the switch confirms.
+void FirstStartAliases()
+{
+    if (Global::DatabasePath.isEmpty())
+        return;
+    const QList<QPair<Global::TVekAlias, QString>> aliases = {{Global::TVekAlias::VEK, Global::VekFileName},
+                                                             {Global::TVekAlias::Mapping, Global::MappingFileName}};
+    for (const auto &[alias, file] : aliases)
+        if (Global::GetAliasPath(alias).isEmpty()) {
+            const QString path = Global::ResolveDatabaseFileName(Global::DatabasePath, file);
+            Trace(QStringLiteral("First start: alias ") + Global::AliasName(alias) + QStringLiteral(" set to ") +
+                  Quoted(path));
+            Global::SetVekDBPath(alias, path);
+        }
+}
+
 void WaitForSplash(const QDateTime &Start)
 {
     TInitialiseForm *splash = Splash();
@@ -833,6 +851,7 @@ bool RunSteps()
     Trace(QStringLiteral("AutoQA = ") + TrueFalse(AutoQA));
     Trace(QStringLiteral("Initialising Database Alias Paths"));
     Global::AdjustDBAliasPaths();
+    FirstStartAliases();
     Trace(QStringLiteral("Creating Data Modules and Opening Databases"));
     dBLists::OpenDatabases();
     Version::TVersionFlags &f = Version::Flags();
