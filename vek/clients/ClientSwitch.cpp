@@ -10,6 +10,7 @@
 #include "vek/db/DiaryViews.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
@@ -206,7 +207,7 @@ bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions V
         Trace(kSetVekClient, QStringLiteral("Switch Options : ") + SwitchOptionsToText(SwitchOptions));
         Trace(kSetVekClient, QStringLiteral("Validate Options : ") + ValidateOptionsToText(ValidateOptions));
         Trace(kSetVekClient, QStringLiteral("Requested ID %1").arg(ClientID));
-        if (!SwitchOptions.Contains(soBypassSetMainPanelNil) && Scafold::ScafoldForm())
+        if (!SwitchOptions.Contains(soBypassSetMainPanelNil) && Global::MainForm())
             Global::SetMainPanel(nullptr);
         Trace(kSetVekClient, QStringLiteral("Unloading Mapping Data"));
         if (ClientHasOwnMap())

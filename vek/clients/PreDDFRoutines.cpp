@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/DataUpdates.h"
+#include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
 
 namespace PreDDFRoutines {
@@ -53,6 +54,15 @@ void DropHarvestTestsReportAsAvgTypeColumn()
     DropColumns(QStringLiteral("HarvestTests"), {QStringLiteral("ReportAsAvgType")});
 }
 
+// A database that never had the main schema has no settings table and no old columns to drop; its drops are
+// recorded at a later schema application.
+bool HasSettingsTable()
+{
+    TStringList names;
+    ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QStringLiteral("Config"), false, false, names);
+    return names.Count() > 0;
+}
+
 void CloseLocalConfig()
 {
     Trace(QStringLiteral("Closing local Config Table"));
@@ -72,7 +82,10 @@ void BeforeVEKDDF()
             {QStringLiteral("DropOverheadsSpreadMethodColumn"), DropOverheadsSpreadMethodColumn},
         };
         DropHarvestTestsReportAsAvgTypeColumn();
-        DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
+        if (HasSettingsTable())
+            DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
+        else
+            Trace(QStringLiteral("No settings table yet: a new database has no old columns to drop"));
     } catch (...) {
         CloseLocalConfig();
         Trace(QStringLiteral("end Before VEK DDF"));

@@ -13,6 +13,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
@@ -83,7 +84,7 @@ void HandleImportProgress(int Position)
 
 QWidget *MainWindow()
 {
-    return dynamic_cast<QWidget *>(Scafold::ScafoldForm());
+    return Global::MainForm();
 }
 
 // The main window is disabled while the open client is validated, and enabled again whatever happens.

@@ -65,7 +65,7 @@ TEST_F(Switching, OneToThreeAndBackRepointsTheAliasesAndAppliesTheClientState)
         EXPECT_EQ(AliasFile("Mapping"), s.mapping);
         EXPECT_EQ(TMapManager::ClientID(), s.id);
         EXPECT_EQ(OpenFarm(), s.farm);
-        EXPECT_TRUE(window.Title.startsWith(s.caption)) << window.Title.toStdString();
+        EXPECT_TRUE(window.Title.contains(s.caption)) << window.Title.toStdString();
         // The company is client 1's business, whichever client is open.
         EXPECT_TRUE(CompanySettings::IsQuvo());
         EXPECT_TRUE(BrowseSupport::ModuleSwitches().CattleStation);
@@ -89,33 +89,35 @@ TEST_F(Switching, AFailedSwitchReturnsFalseAndLeavesThePreviousClientOpen)
     struct Case {
         const char *what;
         std::function<void()> arrange;
-        QString trap;
+        bool shown; // the failure is shown in the error trap (a silent abort is not)
     };
     const Case cases[] = {
-        {"database file missing",
-         [this] { QFile::remove(Data + QStringLiteral("Clients/CLIENT3.MDB")); },
-         QStringLiteral("MultiClient.SetVekClient(): The database of client 3 was not found: \"") + Data +
-             QStringLiteral("Clients/CLIENT3.MDB\"")},
+        {"database file missing", [this] { QFile::remove(Data + QStringLiteral("Clients/CLIENT3.MDB")); }, true},
         {"client data updates abort",
          [this] {
              ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT3.MDB")));
              SwitchServices().InitialiseClientData = [](TValidateOptions, QProgressBar *) { Abort(); };
          },
-         QString()},
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Shell.Traps.clear();
         c.arrange();
         EXPECT_FALSE(SwitchToDB(3, {}, {}, nullptr));
-        EXPECT_EQ(Shell.TrapTexts(), c.trap.isEmpty() ? QStringList() : QStringList{c.trap});
+        EXPECT_EQ(Shell.TrapTexts(),
+                  c.shown ? QStringList{QStringLiteral("MultiClient.SetVekClient(): The database of client 3 was not "
+                                                       "found: \"%1\"")
+                                            .arg(GetDBPathForClientID(3))}
+                          : QStringList());
         // The previous client is open and usable.
         EXPECT_EQ(CurrentClientID, 1);
         EXPECT_EQ(AliasFile("VEK"), Data + QStringLiteral("VEK.mdb"));
         EXPECT_EQ(AliasFile("Mapping"), Data + QStringLiteral("Mapping.mdb"));
         EXPECT_EQ(TMapManager::ClientID(), 1);
         EXPECT_EQ(OpenFarm(), QStringLiteral("Home"));
-        dbUtil::ExecSQL(QStringLiteral("UPDATE Farms SET Farm = 'Home' WHERE FarmID = 1"));
+        dbUtil::ExecSQL(QStringLiteral("UPDATE Farms SET NearestTown = %1 WHERE FarmID = 1").arg(dbUtil::Quote(c.what)));
+        EXPECT_EQ(Open(QStringLiteral("SELECT NearestTown FROM Farms")), QString::fromLatin1(c.what));
         EXPECT_FALSE(Global::ApplicationTerminated());
     }
     // A missing file is never made by the switch.

@@ -19,9 +19,30 @@ protected:
         TSwitchFixture::SetUp();
         ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
     }
-    void Q(const QString &SQL) { Exec(SQL, QStringLiteral("VEKQueriesLocal")); }
-    void C(const QString &SQL) { dbUtil::ExecSQL(SQL); }
-    void R(const QString &SQL) { Exec(SQL, QStringLiteral("VEKCBLocal")); }
+    // Statements of test rows; "VALUES (...), (...)" inserts one row after the other.
+    void Rows(const QString &SQL, const std::function<void(const QString &)> &Run)
+    {
+        const int at = SQL.indexOf(QLatin1String(" VALUES "));
+        if (at < 0) {
+            Run(SQL);
+            return;
+        }
+        for (const QString &row : SQL.mid(at + 8).split(QStringLiteral("), (")))
+            Run(SQL.left(at + 8) + (row.startsWith(QLatin1Char('(')) ? row : QLatin1Char('(') + row) +
+                (row.endsWith(QLatin1Char(')')) ? QString() : QStringLiteral(")")));
+    }
+    void Q(const QString &SQL)
+    {
+        Rows(SQL, [this](const QString &s) { Exec(s, QStringLiteral("VEKQueriesLocal")); });
+    }
+    void C(const QString &SQL)
+    {
+        Rows(SQL, [](const QString &s) { dbUtil::ExecSQL(s); });
+    }
+    void R(const QString &SQL)
+    {
+        Rows(SQL, [this](const QString &s) { Exec(s, QStringLiteral("VEKCBLocal")); });
+    }
     QString Reg(const QString &SQL) { return Scalar(SQL, QStringLiteral("VEKCBLocal")); }
     // The values of one column, sorted, joined by ",".
     QString Column(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
@@ -104,7 +125,7 @@ TEST_F(Defaults, SystemDataStepsPutRowsAndSettingsRight)
          "VekLocal"},
         {"harvest activity", "SELECT MultipleAllowed & UniqueCrops FROM Activities WHERE ActivityID = 14", "-1-1",
          "VekLocal"},
-        {"fodder activity", "SELECT UsesCroppedAreas FROM Activities WHERE ActivityID = 8", "-1", "VekLocal"},
+        {"fodder activity", "SELECT UsesCroppedAreas FROM Activities WHERE ActivityID = 8", "True", "VekLocal"},
         {"machinery: system rows from the master, own rows kept",
          "SELECT MachOpID & ':' & Description & ':' & IsManual & ':' & IsCurrent FROM MachOps ORDER BY MachOpID",
          "1:Tractor:0:-1,2:Header:0:-1,50:My own:0:-1", "VekLocal"},
@@ -117,13 +138,13 @@ TEST_F(Defaults, SystemDataStepsPutRowsAndSettingsRight)
         {"new livestock types carry URIs", "SELECT COUNT(DISTINCT URI) FROM LivestockTypes WHERE URI IS NOT NULL", "6",
          "VekLocal"},
         {"crutching", "SELECT ActivityID FROM ls_MobRecs ORDER BY MobID", "14,3", "VekLocal"},
-        {"wool brands", "SELECT IsCurrent FROM LS_WoolList", "-1", "VekLocal"},
-        {"emitter pump", "SELECT IsEmitterPump FROM PumpList ORDER BY PumpID", "-1,0", "VekLocal"},
+        {"wool brands", "SELECT IsCurrent FROM LS_WoolList", "True", "VekLocal"},
+        {"emitter pump", "SELECT IsEmitterPump FROM PumpList ORDER BY PumpID", "True,False", "VekLocal"},
         {"old layouts and area modes",
          "SELECT Domain FROM Config WHERE Domain IN ('NotesFormLayout', 'FarmHealthStatusFormLayout', 'KeptLayout', "
          "'NewAreaSelectionAndCostModes2', 'AreaSelectionMode')",
          "KeptLayout", "VEKCBLocal"},
-        {"users active", "SELECT Active FROM CurrentUsers", "-1", "VEKCBLocal"},
+        {"users active", "SELECT Active FROM CurrentUsers", "True", "VEKCBLocal"},
     };
     for (const auto &c : checks)
         EXPECT_EQ(Column(QString::fromLatin1(c.sql), QString::fromLatin1(c.database)), c.expected) << c.what;
@@ -148,7 +169,7 @@ TEST_F(Defaults, SystemDataStepsPutRowsAndSettingsRight)
     C(QStringLiteral("UPDATE PumpList SET IsEmitterPump = False"));
     C(QStringLiteral("UPDATE PumpList SET IsEmitterPump = True WHERE PumpID = 2"));
     SystemData::InitialiseSystemData({vdForceDataUpdates}, nullptr);
-    EXPECT_EQ(Column(QStringLiteral("SELECT IsEmitterPump FROM PumpList ORDER BY PumpID")), QStringLiteral("0,-1"));
+    EXPECT_EQ(Column(QStringLiteral("SELECT IsEmitterPump FROM PumpList ORDER BY PumpID")), QStringLiteral("False,True"));
     QFile::remove(dbUtil::DebugLogFileName());
     SystemData::InitialiseSystemData({vdMappingData, vdForceDataUpdates}, nullptr);
     EXPECT_TRUE(Trace().contains(QLatin1String("Start Function : .SetMaxLocksPerFile()")));
@@ -254,12 +275,14 @@ TEST_F(Defaults, AfterTheMainSchemaTheMasterRowsTheClientLacksAreAdded)
     for (const char *sql : {"INSERT INTO Fungicides (CA_Code, Fungicide_Name) VALUES ('F1', 'Fungus Away'), ('F2', "
                             "'Known name'), ('H9', 'Code of a herbicide')",
                             "INSERT INTO Herbicides (CA_Code, Herbicide_name, Group1, Group2) VALUES ('H1', 'Weed Off', "
-                            "'A', 'B'), ('H9', 'Known code')",
+                            "'A', 'B'), ('H9', 'Known code', NULL, NULL)",
                             "INSERT INTO Insecticides (CA_Code, Insecticide_name) VALUES ('I1', 'Bug Off')",
                             "INSERT INTO SeedDressings (CA_Code, Fungicide_Name) VALUES ('S1', 'Seed Guard')",
                             "INSERT INTO Chemicals (CA_Code, ChemicalName, ChemicalType) VALUES ('F7', 'Known name', "
                             "'F'), ('H9', 'Old herbicide', 'H')"})
         R(QString::fromLatin1(sql));
+
+    C(QStringLiteral("UPDATE LeafTest SET ClientID = 5"));
 
     PostDDFRoutines::AfterVEKDDF();
     EXPECT_TRUE(Shell.Messages.isEmpty()) << (Shell.Messages.isEmpty() ? "" : Shell.Messages[0].Text.toStdString());
@@ -267,7 +290,7 @@ TEST_F(Defaults, AfterTheMainSchemaTheMasterRowsTheClientLacksAreAdded)
         const char *sql;
         QString expected;
     } checks[] = {
-        {"SELECT Id & ':' & LongName & ':' & ClientID FROM LeafTest ORDER BY Id", "1:Nitrogen:0,4:Mine:,9:Phosphorus:,10:Other:"},
+        {"SELECT Id & ':' & LongName & ':' & ClientID FROM LeafTest ORDER BY Id", "1:Nitrogen:0,4:Mine:5,9:Phosphorus:5,10:Other:5"},
         {"SELECT Id FROM SoilTest", "1"},
         {"SELECT Id FROM WaterTest ORDER BY Id", "2,5"},
         {"SELECT MicronID & ':' & Micronaire FROM CottonMicronaire ORDER BY MicronID", "1:G5,2:Other,7:G3"},

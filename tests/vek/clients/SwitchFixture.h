@@ -14,7 +14,9 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/Global.h"
 #include "vek/db/dBLists.h"
+#include "vek/db/dbUtil.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/shell/CompanySettings.h"
 

@@ -46,11 +46,9 @@ TEST_F(Validation, ABlankDatabaseFileGainsTheWholeSchemaAndTheDefaultRows)
     EXPECT_EQ(Open(QStringLiteral("SELECT COUNT(*) FROM Farms")), QStringLiteral("0"));
     EXPECT_EQ(Open(QStringLiteral("SELECT COUNT(*) FROM PdkYearViewLayout")), QStringLiteral("0"));
     EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false));
-    // The before-routine's drops are recorded in the client database, the after-routine added the units, each
-    // with a URI of its own.
-    for (const char *step : {"DropSAAllAnimalFields", "DropSAAllAnimalCurrentFarm", "DropInvStockTakeObservedSOHGColumn",
-                             "DropOverheadsSpreadMethodColumn"})
-        EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QString::fromLatin1(step), false)) << step;
+    // A new database has no old columns: the drops wait for a later application; the after-routine added the
+    // units, each with a URI of its own.
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("DropSAAllAnimalFields"), false));
     EXPECT_EQ(Open(QStringLiteral("SELECT COUNT(*) FROM Units WHERE ClientID = 0 AND UnitID IN (101, 102, 103)")),
               QStringLiteral("3"));
     EXPECT_EQ(Open(QStringLiteral("SELECT COUNT(DISTINCT URI) FROM Units WHERE UnitID IN (101, 102, 103)")),
@@ -67,6 +65,14 @@ TEST_F(Validation, ABlankDatabaseFileGainsTheWholeSchemaAndTheDefaultRows)
     EXPECT_FALSE(Trace().contains(QLatin1String("Before VEK DDF")));
     EXPECT_FALSE(Trace().contains(QLatin1String("After VEK DDF")));
     EXPECT_TRUE(Trace().contains(QLatin1String("Start Applying VEK Database Schema")));
+
+    // Forced, both run: the drops once each, recorded in the client database.
+    ValidateDatabases({vdForceDDF, vdVEKData}, nullptr);
+    for (const char *step : {"DropSAAllAnimalFields", "DropSAAllAnimalCurrentFarm", "DropInvStockTakeObservedSOHGColumn",
+                             "DropOverheadsSpreadMethodColumn"})
+        EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QString::fromLatin1(step), false)) << step;
+    EXPECT_TRUE(Trace().contains(QLatin1String("end After VEK DDF")));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 TEST_F(Validation, StaticDataIsImportedOnceUntilTheFileIsNewer)
@@ -164,4 +170,36 @@ TEST_F(Validation, AllClientsAreValidatedQuietlyThenThePreviousClientReturns)
     EXPECT_TRUE(trace.contains(QLatin1String("The database of client 5 was not found")));
     EXPECT_FALSE(Global::ApplicationTerminated());
     EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+TEST_F(Validation, GlobalDatabasesGetTheirSchemasAndStaticData)
+{
+    ASSERT_TRUE(QFile::copy(SchemaFixture::SchemaFile(QStringLiteral("Kestrabase")),
+                            Prog + QStringLiteral("KestrabasedbSchema.xml")));
+    const QString chemicals = Dir() + QStringLiteral("/kestrabase.db");
+    ASSERT_TRUE(Global::CreateBlankMDB(chemicals, true));
+    DBAlias::SetUserDatabaseAlias(QStringLiteral("KRNKestrabase"), chemicals);
+    QFile f(Prog + QStringLiteral("VekQueries.xml"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\"?>\r\n<root>\r\n  <parameters>\r\n    <TimeStamp>20250101T10:00:00</TimeStamp>\r\n"
+            "  </parameters>\r\n<tables>\r\n  <Updates>\r\n    <record>\r\n      <UpdateName>Units1</UpdateName>\r\n"
+            "      <Data1>kg</Data1>\r\n    </record>\r\n  </Updates>\r\n</tables>\r\n</root>\r\n");
+    f.close();
+
+    ValidateGlobalDatabases({vdBypassDDF});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Updates"), QStringLiteral("VEKQueriesLocal")),
+              QStringLiteral("0"));
+
+    ValidateGlobalDatabases({});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // The blank chemical database has its schema; the queries database its static rows.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ZDDFInfo"), QStringLiteral("KRNKestrabase")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Data1 FROM Updates WHERE UpdateName = 'Units1'"),
+                     QStringLiteral("VEKQueriesLocal")),
+              QStringLiteral("kg"));
+    const QString trace = Trace();
+    for (const char *line : {"Start VEK ClientsAndBudgets Schema", "VEK Work Schema", "End VEK Queries Schema",
+                             "End Kestrabase Schema"})
+        EXPECT_TRUE(trace.contains(QLatin1String(line))) << line;
 }

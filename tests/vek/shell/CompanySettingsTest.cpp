@@ -4,6 +4,7 @@
 #include "tests/vek/db/GlobalFixture.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
 #include "vek/shell/CompanySettings.h"
 
 using namespace CompanySettings;
