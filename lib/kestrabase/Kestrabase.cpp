@@ -6,7 +6,7 @@ namespace Kestrabase {
 
 QString LibraryFileName()
 {
-    return QStringLiteral("libKRNKestrabase.so");
+    return QStringLiteral("libvek_kestrabase.so");
 }
 
 QString LibraryFilePath(const QString &ProgramFolder)

@@ -1,7 +1,7 @@
 #pragma once
 // The chemical database package as the program sees it: the filter enumerations it passes to the package, and
 // the package's library file, whose presence in the program folder tells whether the chemical database can be
-// used. On this system the library is "libKRNKestrabase.so", built beside the program.
+// used. On this system the library is "libvek_kestrabase.so", built beside the program.
 
 #include <QString>
 

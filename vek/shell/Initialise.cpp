@@ -957,8 +957,11 @@ bool Init()
     Global::BeginBusyCursor();
     bool result = false;
     // The platform has no window ghosting to switch off.
-    dbUtil::DebugMode = Global::HasCommandLineSwitch(QStringLiteral("debug")) ||
-                        QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    const bool debug = Global::HasCommandLineSwitch(QStringLiteral("debug")) ||
+                       QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    // Until the paths are known the trace would land in whatever folder the program was started from; the trace
+    // file starts afresh once they are.
+    dbUtil::DebugMode = false;
     HintHidePause = 4000;
     try {
         Version::ExtractVersionInfo();
@@ -978,6 +981,7 @@ bool Init()
         return false;
     }
     Global::InitialiseGlobalPaths();
+    dbUtil::DebugMode = debug;
     dbUtil::StartDebugLog();
     dbUtil::DebugLog(kInit, QStringLiteral("Start"));
     std::exception_ptr failure;

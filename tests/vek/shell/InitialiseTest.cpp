@@ -12,6 +12,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/shell/Initialise.h"
+#include "vek/shell/ScriptedAnswers.h"
 
 #include <QDialog>
 #include <QDir>
@@ -298,6 +299,36 @@ TEST(TempReportFiles, OnlyTheProgramsOwnTemporaryFolderIsCleared)
     for (const QString &name : QStringList{own + QStringLiteral("report.tmp"), own + QStringLiteral("qrp1.txt"), shared})
         EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
     QFile::remove(shared);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptedAnswers, QuestionsTakeTheScriptThenTheirDefaultAndEverythingIsWrittenDown)
+{
+    ScriptedAnswers::Install(QStringLiteral("7, Other=2, 2"));
+    const auto ask = [] {
+        return VekMessage::AskYesNoCancelYesDefault(QStringLiteral("Cap"), QStringLiteral("Head"),
+                                                    QStringLiteral("Line 1\nLine 2"), 4, 2);
+    };
+    EXPECT_EQ(ask(), int(VekMessage::mrNo));
+    VekMessage::ShowMessageBox(QStringLiteral("Cap"), QStringLiteral("Note"), QStringLiteral("Done"), 5, 2);
+    EXPECT_EQ(ask(), int(VekMessage::mrCancel));
+    EXPECT_EQ(ask(), int(VekMessage::mrYes));
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(VekMessage::AskYesNoNoDefault(QStringLiteral("Other"), QString(), QString(), 4, 2),
+                  int(VekMessage::mrCancel));
+    Errors::ShowErrorTrap(std::make_exception_ptr(Exception(QStringLiteral("boom"))), QStringLiteral("Unit.Routine()"));
+    const QStringList transcript = ScriptedAnswers::Transcript();
+    ScriptedAnswers::Uninstall();
+    EXPECT_EQ(transcript, QStringList({QStringLiteral("Message: Cap | Head | Line 1 / Line 2 -> 7"),
+                                       QStringLiteral("Message: Cap | Note | Done -> 6"),
+                                       QStringLiteral("Message: Cap | Head | Line 1 / Line 2 -> 2"),
+                                       QStringLiteral("Message: Cap | Head | Line 1 / Line 2 -> 6"),
+                                       QStringLiteral("Message: Other |  |  -> 2"),
+                                       QStringLiteral("Message: Other |  |  -> 2"),
+                                       QStringLiteral("Trap: Unit.Routine() | boom")}));
 }
 
 } // namespace
