@@ -3,12 +3,15 @@
 
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/Global.h"
 #include "vek/db/ListFill.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 
 #include <QAction>
 #include <QHash>
+#include <QListWidget>
 #include <QMenu>
 
 namespace {
@@ -50,6 +53,18 @@ QString MemberText(TDataSet *q, const QString &kind)
            Text(q, "Unit") + QStringLiteral(")");
 }
 
+// Livestock treatment and feed mixes: the activity, its consumable, method and rate per head.
+QString LivestockMixSQL(const QString &table)
+{
+    return QStringLiteral("SELECT %1.ClientID, %1.MixName, %1.ActivityID, %1.ConID, %1.MethodID, %1.RateHD, "
+                          "LS_Method.Method, LS_Activity.Activity, Consumables.Consumable, Units.Unit, %1.URI FROM "
+                          "(((%1 LEFT JOIN LS_Method ON %1.MethodID = LS_Method.MethodID) LEFT JOIN LS_Activity ON "
+                          "%1.ActivityID = LS_Activity.ActivityID) LEFT JOIN Consumables ON %1.ConID = "
+                          "Consumables.ConID) LEFT JOIN Units ON Consumables.ApplUnits = Units.UnitID ORDER BY "
+                          "%1.ClientID, %1.MixName, %1.MixID")
+        .arg(table);
+}
+
 void FillFromNamedMixQuery(TMultiOutline *outline, const QString &name)
 {
     std::unique_ptr<TovQuery> q = ListFillMixQueries::CreateMixQuery(name);
@@ -85,6 +100,29 @@ std::unique_ptr<TovQuery> CreateMixQuery(const QString &Name)
                         "CropMixes.VarietyID = CropVarieties.VarietyID) INNER JOIN CropNames ON CropVarieties.CropID "
                         "= CropNames.CropID) LEFT JOIN Units ON CropNames.PlantUnits = Units.UnitID ORDER BY "
                         "CropMixes.MixName, CropMixes.MixID")},
+        {QStringLiteral("CmonMixes"), QStringLiteral("Select * from CmonMixesQry")},
+        {QStringLiteral("VetMixes"), LivestockMixSQL(QStringLiteral("LS_VetMixes"))},
+        {QStringLiteral("SuppFeedMixes"), LivestockMixSQL(QStringLiteral("LS_SuppFeedMixes"))},
+        {QStringLiteral("QV_TransportMixes"),
+         QStringLiteral("SELECT LS_TransportMixes.ClientID, LS_TransportMixes.MixName, LS_TransportMixes.TransportModeID, "
+                        "LS_TransportModes.Mode, InvSuppliers.Supplier AS Carrier, LS_TransportMixes.StationPaysCosts, "
+                        "LS_TransportMixes.URI FROM (LS_TransportMixes LEFT JOIN LS_TransportModes ON "
+                        "LS_TransportMixes.TransportModeID = LS_TransportModes.TransportModeID) LEFT JOIN InvSuppliers "
+                        "ON LS_TransportMixes.CarrierID = InvSuppliers.SupplierID ORDER BY LS_TransportMixes.ClientID, "
+                        "LS_TransportMixes.MixName, LS_TransportMixes.MixID")},
+        {QStringLiteral("QV_SANOtherChargesMixes"),
+         QStringLiteral("SELECT LS_SANOtherChargesMixes.ClientID, LS_SANOtherChargesMixes.MixName, "
+                        "LS_SANOtherChargesMixes.OtherChargeID, LS_SANOtherCharges.OtherCharges, "
+                        "LS_SANOtherChargesMixes.Cost, LS_SANOtherChargesMixes.PerHead, InvSuppliers.Supplier, "
+                        "LS_SANOtherChargesMixes.StationPaysCosts, LS_SANOtherChargesMixes.URI FROM "
+                        "(LS_SANOtherChargesMixes LEFT JOIN LS_SANOtherCharges ON LS_SANOtherChargesMixes.OtherChargeID "
+                        "= LS_SANOtherCharges.OtherChargeID) LEFT JOIN InvSuppliers ON "
+                        "LS_SANOtherChargesMixes.SupplierID = InvSuppliers.SupplierID ORDER BY "
+                        "LS_SANOtherChargesMixes.ClientID, LS_SANOtherChargesMixes.MixName, "
+                        "LS_SANOtherChargesMixes.MixID")},
+        {QStringLiteral("LS_BirthsMixes"),
+         QStringLiteral("SELECT ClientID, BirthMixID, MixName, MobID, BreedID, MarketCategoryID, Tally, MinWeight, "
+                        "AvgWeight, MaxWeight FROM LS_BirthsMixes ORDER BY ClientID, MixName")},
     };
     auto q = std::make_unique<TovQuery>();
     q->SetName(Name);
@@ -177,6 +215,111 @@ void FillMachMixes(TMultiOutline *Outline)
 void FillCropMixes(TMultiOutline *Outline)
 {
     FillFromNamedMixQuery(Outline, QStringLiteral("CropMixes"));
+}
+
+void FillVetMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("VetMixes"));
+}
+void FillSuppFeedMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("SuppFeedMixes"));
+}
+void FillTransportMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("QV_TransportMixes"));
+}
+void FillSANOtherChargesMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("QV_SANOtherChargesMixes"));
+}
+void FillBirthsMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("LS_BirthsMixes"));
+}
+
+void FillCMonMixes(QObject *Target, int CmonType, int CropID, TMixClickEvent OnClick)
+{
+    std::unique_ptr<TovQuery> source = ListFillMixQueries::CreateMixQuery(QStringLiteral("CmonMixes"));
+    auto q = std::make_unique<TovQuery>();
+    q->SetName(QStringLiteral("CmonMixes"));
+    q->SetDatabaseName(dbUtil::CurrentDataAlias);
+    q->SetSQL(source->SQLText().trimmed() + QStringLiteral(" WHERE ((CmonType = ") + QString::number(CmonType) +
+              QStringLiteral(") AND ((CropID = 0) OR (CropID =") + QString::number(CropID) + QStringLiteral(")))"));
+    FillMixes(Target, q.get(), std::move(OnClick));
+}
+
+void FillInventoryItemsByType(QObject *Control, int ConsumableType)
+{
+    try {
+        QString sql = QStringLiteral("SELECT DISTINCT DisplayItem  AS Item, IIF(IsNull(ConID),VarietyID,ConID) AS "
+                                     "ItemID, Type FROM InventoryRecords ");
+        if (ConsumableType > 0)
+            sql += QStringLiteral("WHERE ([TYPE]= ") + QString::number(ConsumableType) + QStringLiteral(") ");
+        sql += QStringLiteral(" ORDER By Type, DisplayItem ");
+        auto *list = qobject_cast<QListWidget *>(Control);
+        auto *outline = dynamic_cast<TMultiOutline *>(Control);
+        if (!list && !outline)
+            throw EBadParam(QString());
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        Global::ClearList(Control, false, false);
+        int top = 0;
+        int lastType = 0;
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int type = q->FieldByName(QStringLiteral("Type"))->AsInteger();
+            const QString item = Text(q.get(), "Item");
+            void *id = Global::IDSlot(q->FieldByName(QStringLiteral("ItemID"))->AsInteger());
+            if (list) {
+                Global::SetItemObject(
+                    new QListWidgetItem(item + QStringLiteral("(") + GetConsumableTypeName(type) + QStringLiteral(")"),
+                                        list),
+                    id);
+                continue;
+            }
+            if (top == 0 || type != lastType) {
+                top = outline->Add(0, GetConsumableTypeName(type));
+                lastType = type;
+            }
+            outline->AddChildObject(top, item, id);
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillInventoryItemsByType()"));
+    }
+}
+
+void FillInvHarvCropVarieties(QObject *Control)
+{
+    try {
+        auto *outline = dynamic_cast<TMultiOutline *>(Control);
+        if (!outline)
+            throw EBadParam(QString());
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT DISTINCT CropName, CropID, Variety, VarietyID FROM HarvestStockOnHand ORDER BY "
+                           "CropName, Variety"),
+            dbUtil::ooReRaise);
+        outline->BeginUpdate();
+        try {
+            outline->Clear();
+            int top = 0;
+            QString last;
+            for (q->First(); !q->Eof(); q->Next()) {
+                const QString crop = Text(q.get(), "CropName");
+                if (top == 0 || crop != last) {
+                    top = outline->Add(0, crop);
+                    last = crop;
+                }
+                outline->AddChildObject(top, Text(q.get(), "Variety"),
+                                        Global::IDSlot(q->FieldByName(QStringLiteral("VarietyID"))->AsInteger()));
+            }
+        } catch (...) {
+            outline->EndUpdate();
+            throw;
+        }
+        outline->EndUpdate();
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillInvHarvCropVarieties()"));
+    }
 }
 
 void FillGaugeYear(QObject *Control)
