@@ -177,7 +177,8 @@ TEST_F(ListFillAreas, OverheadsBudgetsCustomSQLAndTheSeedCompany)
     EXPECT_EQ(Texts(&list), (QStringList{"Scepter North : Home (A - 55 ha)  [MGrp : Dry,East,West]"}));
     ListFillServices::PlanMode() = {};
 
-    // A caller's own SQL gets the season and the sort.
+    // A caller's own SQL gets the season and the sort; its columns decide what the areas hold (no perennial
+    // planting here).
     FillAreasEx(&list, 1, QStringLiteral("2011"),
                 QStringLiteral("SELECT PaddockList.Farm, PaddockList.Pdk, CropStats.PdkID, CropStats.[Year], "
                                "CropStats.CropCode, CropStats.CropID, CropStats.VarietyID, CropStats.Area AS "
@@ -186,7 +187,7 @@ TEST_F(ListFillAreas, OverheadsBudgetsCustomSQLAndTheSeedCompany)
                                "CropStats.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON CropStats.VarietyID = "
                                "CropVarieties.VarietyID WHERE CropStats.ClientID = 1"),
                 0, 0);
-    EXPECT_EQ(Texts(&list), (QStringList{"Shiraz South : Home (A - 40 ha) [P]", "Wintaroo North : Home (B - 30 ha)",
+    EXPECT_EQ(Texts(&list), (QStringList{"Shiraz South : Home (A - 40 ha)", "Wintaroo North : Home (B - 30 ha)",
                                          "Mace North : Home (A - 60 ha)", "Mace Office : General Overheads (A - 5 ha)",
                                          "Scepter Creek : Back & Hill (A - 30 ha)"}));
     FreeAll(&list);
@@ -389,11 +390,16 @@ TEST_F(ListFillAreas, AFilledOutlineAndGridAsTheUserSeesThem)
     const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VEK_SCREENSHOT_DIR"));
     TMultiOutline outline;
     FillAreas(&outline, 2, QStringLiteral("2011"), 0, 0);
+    for (int i = 1; i <= outline.ItemCount(); ++i)
+        if (outline.Items(i)->Level() == 1)
+            outline.Items(i)->Expand();
     outline.resize(420, 200);
     TStringGrid grid;
     grid.SetColCount(4);
     FillAreasEx(&grid, 2, QStringLiteral("2011"), QString(), 0, 0);
-    grid.resize(620, 140);
+    for (int col = 0; col < 4; ++col)
+        grid.SetColWidths(col, col == 3 ? 190 : 150);
+    grid.resize(660, 140);
     const QImage outlineImage = outline.grab().toImage();
     const QImage gridImage = grid.grab().toImage();
     EXPECT_FALSE(outlineImage.isNull());

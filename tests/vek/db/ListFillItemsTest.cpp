@@ -75,8 +75,10 @@ TEST_F(ListFillItems, MonitoringItemsByKind)
     TwwDBComboBox combo;
     FillMonitoringItems(&combo, 1, -1, 2);
     EXPECT_EQ(Items(&combo), (QStringList{"Brome=v5", "Ryegrass=v1"}));
-    FillMonitoringItems(&combo, 1, -1, 0);
-    EXPECT_EQ(Items(&combo), (QStringList{"Brome=5", "Ryegrass=1"}));
+    TwwDBComboBox plain;
+    FillMonitoringItems(&plain, 1, -1, 0);
+    EXPECT_FALSE(plain.MapList());
+    EXPECT_EQ(Items(&plain), (QStringList{"Brome=5", "Ryegrass=1"}));
 }
 
 TEST_F(ListFillItems, TestItemsBySourceAndKind)
