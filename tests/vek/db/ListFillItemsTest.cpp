@@ -1,6 +1,7 @@
 // Master lists whose SQL follows several rules: actives, management-group years, monitoring and test items,
 // livestock contacts, projects by date and year, veterinary treatments and feeds, over schema-made tables.
 #include "tests/vek/db/ListFillFixture.h"
+#include "vek/db/ListComboControls.h"
 #include "vek/db/ListFill.h"
 #include "vek/db/Version.h"
 
@@ -75,6 +76,12 @@ TEST_F(ListFillItems, MonitoringItemsByKind)
     TwwDBComboBox combo;
     FillMonitoringItems(&combo, 1, -1, 2);
     EXPECT_EQ(Items(&combo), (QStringList{"Brome=v5", "Ryegrass=v1"}));
+    // A checked combo takes the items like a plain combo, its drop-down fitted to them.
+    QWidget form;
+    auto *checked = new TCheckedComboBox(&form);
+    FillMonitoringItems(checked, 1, -1, 0);
+    EXPECT_EQ(Items(checked), (QStringList{"Brome=5", "Ryegrass=1"}));
+    EXPECT_EQ(checked->DropDownLines(), 2);
     TwwDBComboBox plain;
     FillMonitoringItems(&plain, 1, -1, 0);
     EXPECT_FALSE(plain.MapList());
