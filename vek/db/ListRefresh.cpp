@@ -33,7 +33,8 @@ void RebuildHiddenRecordTables()
     HiddenSet().reset();
     for (const QList<int> *list : {&dbRecs::HiddenActivities(), &dbRecs::DisabledActivities()}) {
         for (int id : *list) {
-            const int recsID = dbRecs::GetRecsIDForActivityID(id);
+            // An activity without a record table hides none.
+            const int recsID = dbRecs::GetRecsIDForActivityID(id, true);
             if (recsID >= 0 && unsigned(recsID) <= kLastRecsID)
                 HiddenSet().set(size_t(recsID));
         }

@@ -18,8 +18,10 @@ const TRecsTable kRecsTables[] = {
     {14, "SundRecs"}, {18, "CottRecs"},     {20, "PastureRecs"}, {21, "DiseaseAssessmentRecs"},
 };
 
-// Activities whose record table is known to the data services: 14 harvest, 15 planting.
-const QHash<int, int> kActivityRecsIDs = {{14, 7}, {15, 9}};
+// The record table of each paddock activity that has one.
+const QHash<int, int> kActivityRecsIDs = {{0, 2},   {3, 3},   {11, 4},  {7, 5},   {9, 6},   {14, 7},  {15, 9},
+                                          {12, 10}, {8, 11},  {10, 12}, {1, 13},  {16, 14}, {18, 15}, {17, 16},
+                                          {6, 17},  {20, 19}, {27, 20}, {28, 21}, {29, 22}};
 
 } // namespace
 

@@ -1,0 +1,57 @@
+#pragma once
+// The features that depend on the open client dataset: whether it is viticulture-only, whether livestock and
+// individual-animal records are on for it, horticulture terms, precision maps, the chemical-label product and cotton
+// crops. They are derived at the start of every option loading, written back to the settings, and drive the
+// client's operation and activity tables (for administrators) and a second set of menu rules.
+
+#include "vek/shell/ProgramOptions.h"
+
+#include <QList>
+
+namespace ClientFeatures {
+
+struct TClientFlags {
+    bool VitOnly = false;
+    bool Livestock = false;
+    bool UseIAR = false;
+    bool UsePrecisionMaps = true;
+    bool UseHorticulture = false;
+    bool UseCorvalume = false;
+    bool HasCottonCrops = false;
+};
+// The flags of the open client (False before the first loading).
+TClientFlags &ClientFlags();
+
+// The chemical-label product's acceptance switch (set only in the About box).
+extern bool OlvenmarAcceptance;
+
+// Derives the client flags from the configuration file, the dataset and the settings, writing them back; the
+// program-wide copies other units read are updated too.
+void SetClientSpecificFeatureFlags();
+
+// Aligns the client's Activities, Operations and Config rows with the flags (administrators only; a failure is
+// shown and what ran stays).
+void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool IsAdmin, bool IsOrbanvale);
+
+// Empties the edit/delete log when recording is switched on, and sets recording to LoginLogout.
+void SetEditsAndDeletesRecording(bool CropDiaryEdition, bool LoginLogout);
+
+// The staff-hours setting.
+bool GetStaffHoursMenuItems();
+
+// The rules of the client-dependent menu items (company settings, individual animals, cotton, data merging and
+// staff hours), evaluated after the program rules. The data-merging sub-menus also enable or disable all their
+// sub-items (done by the window).
+struct TClientRuleInputs {
+    bool LoggedOut = false;
+    bool AllowLSEdit = false;
+    bool RecordEditsDeletes = false;
+    bool StaffHours = false;
+    bool MultiClientVisible = false;
+    bool AlsoLocalCompany = true;
+};
+QHash<QString, ProgramOptions::TItemState> EvaluateClientRules(const ProgramOptions::TOptionInputs &In,
+                                                               const ProgramOptions::TProgramFlags &Flags,
+                                                               const TClientRuleInputs &Client);
+
+} // namespace ClientFeatures
