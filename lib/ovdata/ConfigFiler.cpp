@@ -215,16 +215,22 @@ void OnPostStub(TDataSet *dataSet)
     auto *ds = dynamic_cast<TDBDataSet *>(dataSet);
     if (!ds)
         return;
-    TovDataSetProperties *props = Properties(ds);
-    const bool marked = (props && props->FilterByID()) ||
-                        (dynamic_cast<TovQuery *>(ds) && State().Location6Write);
-    if (!marked)
-        return;
     auto *db = dynamic_cast<TovDatabase *>(ds->Database());
+    // A shared setting is the settings of every client, whether or not the database filters by client: readers
+    // look for it under -2.
+    if (State().Location6Write) {
+        const QString name = db && !db->FilterIDFieldName().isEmpty() ? db->FilterIDFieldName() : QStringLiteral("ClientID");
+        if (TField *field = ds->FindField(name))
+            field->SetAsInteger(-2);
+        return;
+    }
+    TovDataSetProperties *props = Properties(ds);
+    if (!props || !props->FilterByID())
+        return;
     if (!db || !db->FilterIDActive())
         return;
     if (TField *field = ds->FindField(db->FilterIDFieldName()))
-        field->SetAsInteger(State().Location6Write ? -2 : db->FilterID());
+        field->SetAsInteger(db->FilterID());
 }
 
 // The database behind a location's dataset.
@@ -417,6 +423,15 @@ public:
 private:
     bool m_active;
 };
+
+} // namespace
+
+bool WritingSharedSetting()
+{
+    return State().Location6Write;
+}
+
+namespace {
 
 void WriteValue1(TConfigLocation location, const QString &domain, const QString &value)
 {

@@ -89,6 +89,10 @@ void SetConfigStringMultiple(TConfigLocation Location, const QString &Domain, co
 void SetConfigBooleanMultiple(TConfigLocation Location, const QString &Domain, bool Value1, const QString &Value2,
                               const QString &Value3, const QString &Value4, const QString &Value5);
 
+// True while a setting shared by every client (location 6) is being posted: database-wide post hooks that stamp
+// the current client must leave its client ID (-2) alone.
+bool WritingSharedSetting();
+
 // Library shutdown: frees the cached datasets and forgets the user, session and location names.
 void FinaliseConfigFiler();
 

@@ -234,6 +234,7 @@ QStringList includedFarms;
 } // namespace
 
 int CurrentMachOpID = 0;
+bool MultiBusinessView = false;
 
 TPlanMode &PlanMode()
 {

@@ -8,6 +8,8 @@
 
 #include "vek/db/ListControls.h"
 
+#include "platform/rtl/SysUtils.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -133,6 +135,32 @@ void FillNutr(QObject *Control);
 // $20 do not reload the units list first.
 void FillUnitsList(QComboBox *Combo, const QString &TypeLetters, int Flags);
 
+// ---- Lists with more rules
+// Chemical actives; bit 0 reads them from the client register instead of the client database.
+void FillActives(TwwDBComboBox *Combo, int Options);
+// The years of the management groups, newest first (texts only).
+void FillPdkGroupYears(QComboBox *Combo);
+// Kind: 0 crop-monitoring items (positive IDs), 1 weeds, 2 pests, 3 crop-monitoring items with negative IDs,
+// 4 contaminants. Bit 0: only items in use (of the crop unless CropID is -1); bit 1: mapped.
+void FillMonitoringItems(TListTarget Control, int Kind, int CropID, int Options);
+// Test kinds: bit 0 leaf, 1 soil, 2 sap, 4 water, 5 bud, 6 virus, 7 salt, each a UNION part; bit 3 instead
+// lists the user's picked nutrients. The tests shown: bit 8 those used by the clients of the user's report
+// filter, bit 9 those used by the current client, bit 10 the user's picked tests (the only choice without the
+// multi-client features, where one of the three must be set).
+void FillTestItems(TListTarget Control, int Kinds);
+// Kinds: bit 0 vendors, 1 clients, 2 agents, 3 carriers (none raises); option bit 0: current only.
+void FillLivestockSuppliers(TwwDBComboBox *Combo, int Kinds, int Options);
+// Bit 1 current only, bit 2 "All Projects" (ID -999) first, bit 3 with the multi-business view: the
+// projects of the report filter's clients as "Code - Name", bit 4 mapped.
+void FillProjects(TListTarget Control, int Options);
+// The current client's projects running on Date, as "Name [Code]"; bit 0 "N/A" (ID -999) first, bit 4 mapped.
+void FillProjectsForDate(TListTarget Control, int Options, TDateTime Date);
+// Projects of the report filter's clients that start, and end (or run on), within the years.
+void FillProjectsForUserYears(QListWidget *List, int FromYear, int ToYear, int Options);
+// Veterinary treatments and supplementary feeds in a list box or mapped combo.
+void FillVet(QObject *Control, bool InUseOnly);
+void FillFeeds(QObject *Control, bool InUseOnly);
+
 } // namespace dBLists
 
 // Least forms of neighbouring services the list fillers read; each is replaced by its owner's routine when
@@ -157,4 +185,6 @@ QStringList &IncludedFarms();
 bool IsFarmIncluded(const QString &Farm);
 // The machinery operation of the activity being entered (machinery mixes menu).
 extern int CurrentMachOpID;
+// The multi-business reporting view of the shell (reports over the business units of the user's filter).
+extern bool MultiBusinessView;
 } // namespace ListFillServices

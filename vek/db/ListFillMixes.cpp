@@ -3,12 +3,15 @@
 
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/Global.h"
 #include "vek/db/ListFill.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenu>
 
 namespace {
@@ -153,6 +156,111 @@ void FillMachMixes(TMultiOutline *Outline)
 void FillCropMixes(TMultiOutline *Outline)
 {
     FillFromNamedMixQuery(Outline, QStringLiteral("CropMixes"));
+}
+
+void FillVetMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("VetMixes"));
+}
+void FillSuppFeedMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("SuppFeedMixes"));
+}
+void FillTransportMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("QV_TransportMixes"));
+}
+void FillSANOtherChargesMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("QV_SANOtherChargesMixes"));
+}
+void FillBirthsMixes(TMultiOutline *Outline)
+{
+    FillFromNamedMixQuery(Outline, QStringLiteral("LS_BirthsMixes"));
+}
+
+void FillCMonMixes(QObject *Target, int CmonType, int CropID, TMixClickEvent OnClick)
+{
+    std::unique_ptr<TovQuery> source = ListFillMixQueries::CreateMixQuery(QStringLiteral("CmonMixes"));
+    auto q = std::make_unique<TovQuery>();
+    q->SetName(QStringLiteral("CmonMixes"));
+    q->SetDatabaseName(dbUtil::CurrentDataAlias);
+    q->SetSQL(source->SQLText().trimmed() + QStringLiteral(" WHERE ((CmonType = ") + QString::number(CmonType) +
+              QStringLiteral(") AND ((CropID = 0) OR (CropID =") + QString::number(CropID) + QStringLiteral(")))"));
+    FillMixes(Target, q.get(), std::move(OnClick));
+}
+
+void FillInventoryItemsByType(QObject *Control, int ConsumableType)
+{
+    try {
+        QString sql = QStringLiteral("SELECT DISTINCT DisplayItem  AS Item, IIF(IsNull(ConID),VarietyID,ConID) AS "
+                                     "ItemID, Type FROM InventoryRecords ");
+        if (ConsumableType > 0)
+            sql += QStringLiteral("WHERE ([TYPE]= ") + QString::number(ConsumableType) + QStringLiteral(") ");
+        sql += QStringLiteral(" ORDER By Type, DisplayItem ");
+        auto *list = qobject_cast<QListWidget *>(Control);
+        auto *outline = dynamic_cast<TMultiOutline *>(Control);
+        if (!list && !outline)
+            throw EBadParam(QString());
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        Global::ClearList(Control, false, false);
+        int top = 0;
+        int lastType = 0;
+        for (q->First(); !q->Eof(); q->Next()) {
+            const int type = q->FieldByName(QStringLiteral("Type"))->AsInteger();
+            const QString item = Text(q.get(), "Item");
+            void *id = Global::IDSlot(q->FieldByName(QStringLiteral("ItemID"))->AsInteger());
+            if (list) {
+                Global::SetItemObject(
+                    new QListWidgetItem(item + QStringLiteral("(") + GetConsumableTypeName(type) + QStringLiteral(")"),
+                                        list),
+                    id);
+                continue;
+            }
+            if (top == 0 || type != lastType) {
+                top = outline->Add(0, GetConsumableTypeName(type));
+                lastType = type;
+            }
+            outline->AddChildObject(top, item, id);
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillInventoryItemsByType()"));
+    }
+}
+
+void FillInvHarvCropVarieties(QObject *Control)
+{
+    try {
+        auto *outline = dynamic_cast<TMultiOutline *>(Control);
+        if (!outline)
+            throw EBadParam(QString());
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT DISTINCT CropName, CropID, Variety, VarietyID FROM HarvestStockOnHand ORDER BY "
+                           "CropName, Variety"),
+            dbUtil::ooReRaise);
+        outline->BeginUpdate();
+        try {
+            outline->Clear();
+            int top = 0;
+            QString last;
+            for (q->First(); !q->Eof(); q->Next()) {
+                const QString crop = Text(q.get(), "CropName");
+                if (top == 0 || crop != last) {
+                    top = outline->Add(0, crop);
+                    last = crop;
+                }
+                outline->AddChildObject(top, Text(q.get(), "Variety"),
+                                        Global::IDSlot(q->FieldByName(QStringLiteral("VarietyID"))->AsInteger()));
+            }
+        } catch (...) {
+            outline->EndUpdate();
+            throw;
+        }
+        outline->EndUpdate();
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillInvHarvCropVarieties()"));
+    }
 }
 
 void FillGaugeYear(QObject *Control)

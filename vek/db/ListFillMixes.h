@@ -24,6 +24,19 @@ void FillChemMixes(TMultiOutline *Outline);
 void FillFertMixes(TMultiOutline *Outline);
 void FillMachMixes(TMultiOutline *Outline);
 void FillCropMixes(TMultiOutline *Outline);
+void FillVetMixes(TMultiOutline *Outline);
+void FillSuppFeedMixes(TMultiOutline *Outline);
+void FillTransportMixes(TMultiOutline *Outline);
+void FillSANOtherChargesMixes(TMultiOutline *Outline);
+// Births templates: their names only.
+void FillBirthsMixes(TMultiOutline *Outline);
+// Crop-monitoring mixes of one kind, for every crop (CropID 0) or the given one, in an outline or a menu.
+void FillCMonMixes(QObject *Target, int CmonType, int CropID, TMixClickEvent OnClick = {});
+// Inventory items (of one consumable type when positive): "Item(type name)" in a list box, or under their type
+// names in an outline.
+void FillInventoryItemsByType(QObject *Control, int ConsumableType);
+// Crops in harvest stock with their varieties below.
+void FillInvHarvCropVarieties(QObject *Outline);
 // Rain gauges with the years of their monthly totals, newest first.
 void FillGaugeYear(QObject *Outline);
 // Fertilisers with their nutrient percentages; blends too when asked.

@@ -6,6 +6,7 @@
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/ListFillAreaRows.h"
 #include "vek/db/ListMappedCombo.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
@@ -17,35 +18,15 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+using namespace ListFillAreaRows;
 using AreaInfo::OverheadPaddocksInUse;
 using ListFillServices::IsFarmIncluded;
 
 namespace {
 
-// The image index of a tree node, as the farm and paddock trees mark them.
-constexpr int ImageIndexRole = Qt::UserRole + 1;
-
-// The area unit's fixed short name: the terminology's name comes from the unit table, which a new database
-// leaves empty.
-QString AreaUnitShortName()
-{
-    return Units::UseMetricUnits ? QStringLiteral("ha") : QStringLiteral("ac");
-}
-
 QString Num(int n)
 {
     return QString::number(n);
-}
-
-QString AreaText(double value)
-{
-    return SysUtils::FormatFloat(QStringLiteral("########0.###"), value);
-}
-
-QString UnCroppedSuffix(const TAreaInfo *area)
-{
-    return QStringLiteral("  (") + QStringLiteral("Un-Cropped") + QStringLiteral(" : ") + AreaText(area->UnCroppedArea) +
-           QStringLiteral(" ") + AreaUnitShortName() + QStringLiteral(")");
 }
 
 QString PdkNameText(const TAreaInfo *area)
@@ -54,21 +35,6 @@ QString PdkNameText(const TAreaInfo *area)
     if (AreaInfo::ShowPdkNumbers && !area->PdkCode.isEmpty())
         name += QStringLiteral(" [") + area->PdkCode + QStringLiteral("]");
     return name;
-}
-
-TAreaInfo *AreaOf(void *slot)
-{
-    if (!TListObject::IsLive(slot))
-        return nullptr;
-    return dynamic_cast<TAreaInfo *>(static_cast<TListObject *>(slot));
-}
-
-// Frees the slot's area, if it holds one, and reports whether the slot is to be emptied.
-bool FreeIfArea(void *slot)
-{
-    TAreaInfo *area = AreaOf(slot);
-    delete area;
-    return area != nullptr;
 }
 
 QTreeWidgetItem *AddTreeNode(QTreeWidget *tree, QTreeWidgetItem *parent, const QString &text, void *object, int image)
@@ -210,48 +176,6 @@ private:
     QTreeWidgetItem *FFarmNode = nullptr;
     int FRow = 0;
 };
-
-} // namespace
-
-namespace {
-
-QString FieldText(TDataSet *ds, const char *name, const QString &fallback = QString())
-{
-    TField *f = ds->FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsString() : fallback;
-}
-int FieldInt(TDataSet *ds, const char *name, int fallback)
-{
-    TField *f = ds->FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsInteger() : fallback;
-}
-double FieldFloat(TDataSet *ds, const char *name, double fallback)
-{
-    TField *f = ds->FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsFloat() : fallback;
-}
-
-// Fills the area from the row's columns. Not the records' bulk loader: the lists show the overheads farm under
-// its own name and the paddock code from the list's Code column, and count the whole arable area as un-cropped
-// when the row has no cropped-area figure.
-void LoadAreaRow(TAreaInfo &Area, TDataSet *DataSet)
-{
-    Area.FarmName = FieldText(DataSet, "Farm");
-    Area.PdkName = FieldText(DataSet, "Pdk");
-    Area.FarmID = FieldInt(DataSet, "FarmID", -1);
-    Area.PdkID = FieldInt(DataSet, "PdkID", -1);
-    Area.Year = FieldText(DataSet, "Year", Area.Year);
-    Area.CropCode = FieldText(DataSet, "CropCode", QStringLiteral("#"));
-    Area.CropID = FieldInt(DataSet, "CropID", -1);
-    Area.VarietyID = FieldInt(DataSet, "VarietyID", -1);
-    Area.Area = FieldFloat(DataSet, "Size", 0);
-    Area.ArableArea = FieldFloat(DataSet, "AArea", 0);
-    Area.CroppedArea = FieldFloat(DataSet, "CroppedArea", 0);
-    Area.UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", Area.ArableArea - Area.CroppedArea);
-    Area.PdkCode = FieldText(DataSet, "Code");
-    Area.IsOverhead = Area.FarmID == -20;
-    Area.PerennialID = FieldInt(DataSet, "PerennialID", -1);
-}
 
 } // namespace
 

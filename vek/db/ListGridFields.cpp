@@ -2,6 +2,7 @@
 
 #include "platform/dbcontrols/DBGrid.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 
 namespace {
@@ -84,6 +85,38 @@ bool IsSelectedGridField(const TDBGrid *Grid, bool Visible, bool ReadOnly, TFiel
 {
     const TField *f = SelectedGridField(Grid);
     return f && f->Visible() == Visible && f->ReadOnly() == ReadOnly && f->DataType() == DataType;
+}
+
+QStringList GridColumnsFromFields(TDataSet *DataSet)
+{
+    QStringList columns;
+    if (!DataSet)
+        return columns;
+    for (TField *f : DataSet->Fields())
+        if (f->Visible())
+            columns << f->FieldName() + QLatin1Char('\t') + QString::number(f->DisplayWidth()) + QLatin1Char('\t') +
+                           f->DisplayLabel();
+    return columns;
+}
+
+void SetGridColumnsFromFields(TDataSet *DataSet, TDBGrid *Grid)
+{
+    const QStringList columns = GridColumnsFromFields(DataSet);
+    if (columns.isEmpty() || !Grid)
+        return;
+    // The grid takes its columns from its data source when linked: linking it again applies the list, and the
+    // current column is found again by its field's name.
+    const TField *current = SelectedGridField(Grid);
+    const QString currentName = current ? current->FieldName() : QString();
+    TDataSource *source = Grid->DataSource();
+    Grid->SetDataSource(nullptr);
+    Grid->SetDataSource(source);
+    // Linking sizes the columns by the fields' display widths.
+    for (int c = 0; c < Grid->ColumnCount() && !currentName.isEmpty(); ++c)
+        if (Grid->ColumnField(c)->FieldName().compare(currentName, Qt::CaseInsensitive) == 0)
+            SetCurrentColumn(Grid, c);
+    Grid->viewport()->update();
+    Grid->horizontalHeader()->viewport()->update();
 }
 
 } // namespace Global

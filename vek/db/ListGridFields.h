@@ -3,6 +3,8 @@
 
 #include "platform/db/DB.h"
 
+#include <QStringList>
+
 class TDBGrid;
 
 namespace Global {
@@ -16,5 +18,11 @@ void MoveGridToNextColumn(TDBGrid *Grid);
 void SelectNextEditableGridField(TDBGrid *Grid, TField *Field, bool Backwards, bool Force);
 // True when the grid's current field has the given visibility, read-only flag and type.
 bool IsSelectedGridField(const TDBGrid *Grid, bool Visible, bool ReadOnly, TFieldType DataType);
+// The column list of a grid over DataSet: "FieldName" + TAB + display width + TAB + display label per visible
+// field, in field order.
+QStringList GridColumnsFromFields(TDataSet *DataSet);
+// Rebuilds the grid's columns from the dataset's visible fields (after fields were shown, hidden or relabelled)
+// and redraws it; a dataset without visible fields leaves the columns as they are.
+void SetGridColumnsFromFields(TDataSet *DataSet, TDBGrid *Grid);
 
 } // namespace Global

@@ -3,6 +3,8 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/Classes.h"
+#include "platform/db/DB.h"
+#include "vek/db/ListComboControls.h"
 #include "vek/db/ListControls.h"
 #include "vek/db/ListMappedCombo.h"
 
@@ -188,7 +190,24 @@ int GetMaxItemWidth(QWidget *Control)
 {
     try {
         QStringList texts;
-        if (auto *mapped = qobject_cast<TwwDBComboBox *>(Control)) {
+        // The lookup and checked combos measure on the form they lie on; off a form they have no width.
+        QWidget *canvas = Control;
+        if (auto *lookup = qobject_cast<TwwDBLookupCombo *>(Control)) {
+            TDataSet *table = lookup->LookupTable();
+            if (!lookup->parentWidget() || !table || !table->Active() || lookup->Selected().size() != 1)
+                return 0;
+            TField *field = table->FieldByName(lookup->Selected().first().section(QLatin1Char('\t'), 0, 0));
+            for (table->First(); !table->Eof(); table->Next())
+                texts << field->AsString();
+            table->First();
+            canvas = lookup->window();
+        } else if (auto *checked = qobject_cast<TCheckedComboBox *>(Control)) {
+            if (!checked->parentWidget())
+                return 0;
+            for (int i = 0; i < checked->count(); ++i)
+                texts << checked->itemText(i);
+            canvas = checked->window();
+        } else if (auto *mapped = qobject_cast<TwwDBComboBox *>(Control)) {
             for (int i = 0; i < mapped->count(); ++i) {
                 const QString text = mapped->itemText(i);
                 texts << (mapped->MapList() ? text.section(QLatin1Char('\t'), 0, 0) : text);
@@ -202,7 +221,7 @@ int GetMaxItemWidth(QWidget *Control)
         } else {
             return 0;
         }
-        const int widest = WidestText(Control->fontMetrics(), texts);
+        const int widest = WidestText(canvas->fontMetrics(), texts);
         return widest > 0 ? widest + Control->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Control)
                           : 0;
     } catch (...) {
@@ -221,6 +240,12 @@ void FitComboDropDownWidth(QWidget *Control)
     if (auto *mapped = qobject_cast<TwwDBComboBox *>(Control)) {
         mapped->SetDropDownWidth(width);
         mapped->SetDropDownCount(20);
+    } else if (auto *lookup = qobject_cast<TwwDBLookupCombo *>(Control)) {
+        lookup->SetDropDownWidth(width);
+        lookup->SetDropDownCount(20);
+    } else if (auto *checked = qobject_cast<TCheckedComboBox *>(Control)) {
+        checked->SetDropDownWidth(width);
+        checked->SetDropDownLines(std::min(checked->count(), 20));
     } else {
         combo->view()->setMinimumWidth(width);
         combo->setMaxVisibleItems(20);

@@ -159,7 +159,8 @@ void TLists::DatabaseBeforePost(TDataSet *DataSet)
             throw EDatabaseError(QStringLiteral("Unsupported Dataset ") + dBLists::ClassNameOf(DataSet));
         if (!dbDataSet->Database())
             throw EDatabaseError(QStringLiteral("Database not assigned ") + dBLists::ClassNameOf(DataSet));
-        if (TField *field = DataSet->FindField(QStringLiteral("ClientID")))
+        // Shared settings keep the client ID the settings store gave them.
+        if (TField *field = DataSet->FindField(QStringLiteral("ClientID")); field && !ConfigFiler::WritingSharedSetting())
             field->SetAsInteger(MultiClient::CurrentClientID);
         URI::AssignURI(DataSet, 0);
     } catch (const EDatabaseError &) {

@@ -97,7 +97,7 @@ struct TQueryDef {
 #define FILL_PERENNIALS_COLUMNS                                                                                        \
     "SELECT CropStatsBrowse.Farm, CropStatsBrowse.FarmID, CropStatsBrowse.Pdk, CropStatsBrowse.PdkID, "                \
     "CropStatsBrowse.[Year], CropStatsBrowse.CropCode, CropStatsBrowse.CropID, CropStatsBrowse.VarietyID, "            \
-    "CropStatsBrowse.Area AS CroppedArea, CropStatsBrowse.MapID, CropStatsBrowse.PerennialID, "                        \
+    "CropStatsBrowse.Area AS CroppedArea, CropStatsBrowse.MapID, CropStatsBrowse.PerennialID, CropStatsBrowse.IsCode, "                        \
     "PerennialCropDetails.AutoRecID, PerennialCropDetails.CropName AS Crop, PerennialCropDetails.Variety, "            \
     "PerennialCropDetails.CropYear, PerennialCropDetails.RetiredYear"
 #define FILL_PERENNIALS_ORDER                                                                                          \
@@ -237,7 +237,7 @@ const TQueryDef kQueries[] = {
     {"ValvePdksAreas",
      "SELECT ValvePdks.ValveID, ValvePdks.PdkID, Valves.Valve, Valves.PumpID, ValvePdks.Emmiters, "
      "PdkStats.EmitterOutput AS EmmiterOutput, Farms.Farm, PdkStats.FarmID, PdkStats.Pdk, PdkStats.[Size], "
-     "PdkStats.AArea, PdkStats.IrrigatedArea FROM ((Valves INNER JOIN ValvePdks ON Valves.ValveID = "
+     "PdkStats.AArea, PdkStats.IrrigatedArea, PdkStats.PdkMapID AS MapID, Valves.ClientID FROM ((Valves INNER JOIN ValvePdks ON Valves.ValveID = "
      "ValvePdks.ValveID) INNER JOIN PdkStats ON ValvePdks.PdkID = PdkStats.PdkID) LEFT JOIN Farms ON "
      "PdkStats.FarmID = Farms.FarmID WHERE (Valves.PumpID IS NOT NULL) AND (Valves.PumpID > 0) AND "
      "(ValvePdks.Emmiters IS NOT NULL) AND (ValvePdks.Emmiters > 0) ORDER BY Valves.Valve, Farms.Farm, PdkStats.Pdk",

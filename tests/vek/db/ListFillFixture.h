@@ -106,6 +106,14 @@ protected:
         return out;
     }
 
+    // The items' texts without their objects.
+    static QStringList Texts(QObject *control)
+    {
+        QStringList texts;
+        for (const QString &item : Items(control))
+            texts << item.section(QLatin1Char('='), 0, 0);
+        return texts;
+    }
     static QStringList Items(const TStringList &list)
     {
         QStringList out;

@@ -35,14 +35,6 @@ protected:
         TListFillFixture::TearDown();
     }
 
-    static QStringList Texts(QObject *control)
-    {
-        QStringList texts;
-        for (const QString &item : Items(control))
-            texts << item.section(QLatin1Char('='), 0, 0);
-        return texts;
-    }
-
 private:
     bool m_metric = true;
 };

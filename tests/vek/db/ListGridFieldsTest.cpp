@@ -93,3 +93,31 @@ TEST_F(GridFields, NextColumnAndTheCurrentFieldsKind)
 }
 
 } // namespace
+
+TEST_F(GridFields, ColumnsFollowTheVisibleFieldsWhenRebuilt)
+{
+    Select("Cost");
+    // Showing Notes, hiding Rate and relabelling Area is not seen by the grid until its columns are rebuilt.
+    Field("Notes")->SetVisible(true);
+    Field("Rate")->SetVisible(false);
+    Field("Area")->SetDisplayLabel(QStringLiteral("Area (ha)"));
+    Field("Area")->SetDisplayWidth(12);
+    EXPECT_EQ(grid.ColumnCount(), 4);
+    EXPECT_EQ(Global::GridColumnsFromFields(&table),
+              (QStringList{"Pdk\t20\tPdk", "Notes\t20\tNotes", QString("Cost\t%1\tCost").arg(Field("Cost")->DisplayWidth()),
+                           "Area\t12\tArea (ha)"}));
+    Global::SetGridColumnsFromFields(&table, &grid);
+    QStringList columns;
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        columns << grid.ColumnField(c)->FieldName() + QLatin1Char('=') +
+                       grid.model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, (QStringList{"Pdk=Pdk", "Notes=Notes", "Cost=Cost", "Area=Area (ha)"}));
+    EXPECT_EQ(Current(), QStringLiteral("Cost")); // the cursor stays on its field
+    EXPECT_GE(grid.columnWidth(3), 12 * grid.fontMetrics().averageCharWidth());
+
+    // A dataset without visible fields leaves the grid as it is.
+    for (TField *f : table.Fields())
+        f->SetVisible(false);
+    Global::SetGridColumnsFromFields(&table, &grid);
+    EXPECT_EQ(grid.ColumnCount(), 4);
+}

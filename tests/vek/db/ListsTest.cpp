@@ -181,6 +181,19 @@ TEST_F(ListsTest, PostsThroughTheModuleDatabasesGetTheClientAndAURI)
     EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
+TEST_F(ListsTest, SharedSettingsKeepTheirClientIDThroughTheModulePostHook)
+{
+    TLists lists;
+    MultiClient::CurrentClientID = 7;
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+    ConfigFiler::SetConfigInteger(6, QStringLiteral("SharedDone"), 1);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("ClientDone"), 1);
+    ConfigFiler::CloseConfigDatabase(3);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ClientID FROM Config WHERE [Domain] = 'SharedDone'")), QStringLiteral("-2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ClientID FROM Config WHERE [Domain] = 'ClientDone'")), QStringLiteral("7"));
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
 TEST_F(ListsTest, TheModuleDatasetsOpenAndCloseTogether)
 {
     dBLists::CloseAllListTables();
