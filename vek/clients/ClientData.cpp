@@ -48,7 +48,7 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
 {
     namespace S = ClientDataSteps;
     namespace V = ViticultureLivestockUpdates;
-    const bool data = !Options.Contains(vdMappingData) || Options.Contains(vdVEKData);
+    const bool data = DataUpdates::ClientDataProcessed(Options);
     const bool forced = Options.Contains(vdForceDataUpdates);
     const bool livestock = data && !C.CropOnly;
     DataUpdates::TUpdateStepList list;

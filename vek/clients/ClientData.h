@@ -36,5 +36,7 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
 
 // Runs the list for an administrator; does nothing at all for anyone else. Ends with EAbort when a step failed.
 void InitialiseClientData(TValidateOptions Options, QProgressBar *ProgressBar);
+// Makes InitialiseClientData the client switch's client data service; called once at start-up.
+void InstallSwitchService();
 
 } // namespace ClientData

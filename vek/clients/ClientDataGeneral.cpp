@@ -324,31 +324,37 @@ void UpdateCottonMicronaire2()
         QStringLiteral("SELECT * FROM CottonMicronaire") + ClientDataServices::QueriesInClause(), dbUtil::ooReRaise);
     std::unique_ptr<TovQuery> list =
         dbUtil::OpenQuery(QStringLiteral("SELECT * FROM CottonMicronaire"), dbUtil::ooLive | dbUtil::ooReRaise);
+    // A micronaire that takes a new ID, and its cotton records, are parked under the negated ID until every row is
+    // done, so that two micronaires trading IDs neither collide on the key nor merge their records.
     QStringList parked;
     for (master->First(); !master->Eof(); master->Next()) {
         const QString micronaire = master->FieldByName(QStringLiteral("Micronaire"))->AsString();
         const int id = master->FieldByName(QStringLiteral("MicronID"))->AsInteger();
+        bool park = true;
         if (list->Locate(QStringLiteral("Micronaire"), QVariant(micronaire), {loCaseInsensitive})) {
             const int old = list->FieldByName(QStringLiteral("MicronID"))->AsInteger();
-            // Cotton records follow the new ID. They are parked under the negated new ID first, so that two
-            // micronaires trading IDs never merge their records.
-            if (old > 0 && old != id) {
+            park = old != id;
+            if (park && old > 0)
                 ExecSQL(QStringLiteral("UPDATE CottRecs SET MicronID = %1 WHERE MicronID = %2").arg(-id).arg(old));
-                parked << QString::number(-id);
-            }
             list->Edit();
         } else {
             list->Append();
             list->FieldByName(QStringLiteral("Micronaire"))->SetAsString(micronaire);
         }
-        list->FieldByName(QStringLiteral("MicronID"))->SetAsInteger(id);
+        list->FieldByName(QStringLiteral("MicronID"))->SetAsInteger(park ? -id : id);
         for (const char *range : {"RangeLow", "RangeHigh"})
             if (TField *f = list->FindField(QLatin1String(range)))
                 f->SetAsVariant(master->FieldByName(QLatin1String(range))->AsVariant());
         list->Post();
+        if (park)
+            parked << QString::number(-id);
     }
-    if (!parked.isEmpty())
-        ExecSQL(QStringLiteral("UPDATE CottRecs SET MicronID = -MicronID WHERE MicronID IN (%1)").arg(parked.join(QLatin1Char(','))));
+    list.reset();
+    if (parked.isEmpty())
+        return;
+    for (const char *table : {"CottRecs", "CottonMicronaire"})
+        ExecSQL(QStringLiteral("UPDATE %1 SET MicronID = -MicronID WHERE MicronID IN (%2)")
+                    .arg(QLatin1String(table), parked.join(QLatin1Char(','))));
 }
 
 void UpdateMachOps1()

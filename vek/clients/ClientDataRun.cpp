@@ -2,6 +2,7 @@
 
 #include "vek/clients/ClientData.h"
 
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/UserCaps.h"
 
 namespace ClientData {
@@ -14,6 +15,11 @@ void InitialiseClientData(TValidateOptions Options, QProgressBar *ProgressBar)
         QStringLiteral("ClientData.InitialiseClientData()"), 6, BuildClientDataSteps(Options, CurrentConditions()),
         Options, ProgressBar,
         QStringLiteral("One or more errors were encountered when attempting to initialise this Client Dataset."));
+}
+
+void InstallSwitchService()
+{
+    MultiClient::SwitchServices().InitialiseClientData = InitialiseClientData;
 }
 
 } // namespace ClientData

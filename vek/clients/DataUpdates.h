@@ -29,4 +29,18 @@ void RunUpdateSteps(const QString &RunnerName, int Location, const TUpdateStepLi
 // True when client data is processed: neither vdVEKData nor vdMappingData, or vdVEKData.
 bool ClientDataProcessed(TValidateOptions Options);
 
+// Pieces of the loop the schema-hooked runners share.
+// The trace lines "Validate Options : ...", "Process All Data : ON" and the like.
+void TraceValidateOptions(const QString &RunnerName, TValidateOptions Options);
+// The failure question's text around the runner's first paragraph.
+QString FailureQuestionText(const QString &FirstParagraph);
+// The loop of the routines around the schema processor: every step runs, a named one only while its done flag
+// at FlagLocation is False (0: no flags), and its flag is set once it returned; failures are collected and the
+// remaining steps still run. Done(i, count) follows each step that returned. Ends like the runners when a step
+// failed.
+void RunSchemaHookSteps(const QString &RoutineName, const TUpdateStepList &Steps, int FlagLocation,
+                        const std::function<void(int Done, int Count)> &Done);
+// Asks whether to make an error report of ErrorList (Yes shows it in the error trap), then raises EAbort.
+[[noreturn]] void ReportFailures(const QString &RunnerName, const QString &ErrorList, const QString &FirstParagraph);
+
 } // namespace DataUpdates

@@ -26,25 +26,17 @@ bool g_readOnlyComputed = false;
 bool g_readWrite = false;
 bool g_readWriteComputed = false;
 
-bool Company(const char *name)
-{
-    for (int i = 0; i < Version::CompanyCount; ++i)
-        if (qstrcmp(Version::CompanyNames[size_t(i)], name) == 0)
-            return Version::CompanyFlags()[size_t(i)];
-    return false;
-}
-
 bool IsQuvo()
 {
-    return Company("quvo");
+    return Version::CompanyFlag("quvo");
 }
 bool IsPemberlo()
 {
-    return Company("pemberlo");
+    return Version::CompanyFlag("pemberlo");
 }
 bool IsWendmoor()
 {
-    return Company("wendmoor");
+    return Version::CompanyFlag("wendmoor");
 }
 
 bool CropOnlyEdition()

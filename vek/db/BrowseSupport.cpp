@@ -23,14 +23,6 @@ TClientFlags &ClientFlags()
 
 namespace {
 
-bool CompanyFlag(const char *Name)
-{
-    for (int I = 0; I < Version::CompanyCount; ++I)
-        if (qstrcmp(Version::CompanyNames[I], Name) == 0)
-            return Version::CompanyFlags()[I];
-    return false;
-}
-
 // Key and name fields of a master list, by its table name (any case).
 struct TMasterFields {
     QString ID, Long, Short;
@@ -56,17 +48,17 @@ TMasterFields MasterFields(const QString &TableName)
 
 bool IsQuvo()
 {
-    return CompanyFlag("quvo");
+    return Version::CompanyFlag("quvo");
 }
 
 bool IsPemberlo()
 {
-    return CompanyFlag("pemberlo");
+    return Version::CompanyFlag("pemberlo");
 }
 
 bool IsMarrick()
 {
-    return CompanyFlag("marrick");
+    return Version::CompanyFlag("marrick");
 }
 
 QString BuildPABRIDWhere(int ID, bool AddWhere, const QString &TableName)

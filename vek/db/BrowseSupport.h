@@ -39,6 +39,9 @@ struct TModuleSwitches {
     bool Sundries = true;
     bool WaterSources = true;
     bool CattleStation = false;
+    bool LSAgistAway = false;
+    bool LSAgistIn = false;
+    bool LSTransfers = false;
     bool LSBreeding = true;
     bool WoolSystem = true;
 };
@@ -50,6 +53,8 @@ struct TClientFlags {
     bool ProjectsFeature = false;
     bool ViticultureOnly = false;
     bool HasCottonCrops = false;
+    // The chemical-label product is used (its list replaces the register's chemical list).
+    bool UseCorvalume = false;
     QString StockAdviceNoticeWord = QStringLiteral("Stock Advice Notice");
 };
 TClientFlags &ClientFlags();

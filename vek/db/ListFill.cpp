@@ -35,10 +35,7 @@ void SetWoolSystem(bool On)
 
 bool CompanyFlag(const char *Name)
 {
-    for (int i = 0; i < Version::CompanyCount; ++i)
-        if (qstrcmp(Version::CompanyNames[size_t(i)], Name) == 0)
-            return Version::CompanyFlags()[size_t(i)];
-    return false;
+    return Version::CompanyFlag(Name);
 }
 
 } // namespace ListFillServices

@@ -133,6 +133,29 @@ void ResetCompanySettings()
     CompanyFlags().fill(false);
 }
 
+namespace {
+int CompanyIndex(const char *Name)
+{
+    for (int i = 0; i < CompanyCount; ++i)
+        if (qstrcmp(CompanyNames[size_t(i)], Name) == 0)
+            return i;
+    return -1;
+}
+} // namespace
+
+bool CompanyFlag(const char *Name)
+{
+    const int i = CompanyIndex(Name);
+    return i >= 0 && CompanyFlags()[size_t(i)];
+}
+
+void SetCompanyFlag(const char *Name, bool Value)
+{
+    const int i = CompanyIndex(Name);
+    if (i >= 0)
+        CompanyFlags()[size_t(i)] = Value;
+}
+
 void SetConfigSaver(TConfigSaver Saver)
 {
     g_saver = std::move(Saver);

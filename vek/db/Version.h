@@ -60,6 +60,9 @@ extern const std::array<const char *, CompanyCount> CompanyNames;
 // One flag per firm; set by the company settings, reset whenever the configuration file is read.
 std::array<bool, CompanyCount> &CompanyFlags();
 void ResetCompanySettings();
+// The flag of the firm by its name in CompanyNames; an unknown name reads False and is never stored.
+bool CompanyFlag(const char *Name);
+void SetCompanyFlag(const char *Name, bool Value);
 
 // Program settings published with the features.
 extern int AreaSelectionMode;

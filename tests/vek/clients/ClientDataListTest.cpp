@@ -2,6 +2,7 @@
 
 #include "tests/vek/clients/ClientDataFixture.h"
 
+#include "vek/clients/ClientSwitch.h"
 #include "vek/db/GlobalSystem.h"
 
 namespace {
@@ -158,6 +159,33 @@ TEST_F(ClientDataList, CurrentConditionsComeFromTheSettingsAndEditionFlags)
     Version::Flags() = Version::TVersionFlags();
     Version::Flags().UseCropOnly = true;
     EXPECT_FALSE(ClientData::CurrentConditions().VitOnlyDataset);
+}
+
+TEST_F(ClientDataList, TheRunnerRunsEachStepOnceAndOnlyForAnAdministrator)
+{
+    ExecAll(QStringLiteral("INSERT INTO Consumables (ConID, Consumable) VALUES (1, 'Urea'), (2, 'Urea')"));
+    const auto names = [&] { return Rows(QStringLiteral("SELECT Consumable FROM Consumables ORDER BY ConID")); };
+    UserCaps::SetUserIsAdmin(false);
+    ClientData::InitialiseClientData({}, nullptr);
+    EXPECT_EQ(names(), (QStringList{"Urea", "Urea"}));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("FixDupConsumables1"), false));
+
+    UserCaps::SetUserIsAdmin(true);
+    EXPECT_NO_THROW(ClientData::InitialiseClientData({}, nullptr)) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(names(), (QStringList{"Urea", "Urea1"}));
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("FixDupConsumables1"), false));
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << "no step failed";
+
+    // Done steps are skipped until every step is forced.
+    ExecAll(QStringLiteral("INSERT INTO Consumables (ConID, Consumable) VALUES (3, 'Urea')"));
+    ClientData::InitialiseClientData({}, nullptr);
+    EXPECT_EQ(names(), (QStringList{"Urea", "Urea1", "Urea"}));
+    ClientData::InitialiseClientData({vdForceDataUpdates}, nullptr);
+    EXPECT_EQ(names(), (QStringList{"Urea", "Urea1", "Urea2"}));
+
+    ClientData::InstallSwitchService();
+    EXPECT_TRUE(bool(MultiClient::SwitchServices().InitialiseClientData));
+    MultiClient::SwitchServices().InitialiseClientData = nullptr;
 }
 
 } // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// Switching the open client: close what belongs to the old client, point the aliases VEK and Mapping at the new
+// client's files, open the data modules again, validate and update the databases and reload the program state
+// that depends on the client. Every screen that changes the client goes through SwitchToClient or SwitchToDB.
+//
+// A switch that fails returns False and puts the previous client back: its files behind the aliases, its ID in
+// CurrentClientID and its data modules open. The main window's menus are not touched; a caller re-applies them
+// after a successful switch.
+//
+// The enterprise and mid-tier editions are refused here: without a log-in every user would be user 0 and see
+// the client assignments of everyone.
+
+#include "vek/clients/SwitchOptions.h"
+
+#include <QString>
+
+#include <functional>
+
+class QProgressBar;
+
+namespace MultiClient {
+
+// The switch proper; True when it completed.
+bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
+                  QProgressBar *ProgressBar);
+// The switch with the register checks. A register without the main client's row gets it; an ID without a row
+// otherwise raises "Unable to select your VEK Database?! (ID n)". Failures other than a failed SetVekClient end
+// the program after the "Fatal Error!" box, or with soQuiet reach the caller. Returns SetVekClient's result.
+bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
+                QProgressBar *ProgressBar);
+bool SwitchToClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
+                    QProgressBar *ProgressBar);
+// A GUID that is not registered raises.
+bool SwitchToClientByGUID(const QString &GUID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
+                          QProgressBar *ProgressBar);
+
+// The member names in bit order joined by ", "; "None" for the empty set.
+QString SwitchOptionsToText(TSwitchOptions Options);
+
+// The integer of the main database's shared "DefUserClient" setting; Default when missing or not a number.
+int GetUserDefaultClient(int Default);
+// Rebuilds the current user's report farm filter from the clients assigned to the user.
+void FillFarmFilterForUser();
+// Private data mode keeps no row 1: the user's lowest-numbered client stands in for it.
+void CreateMainDatasetRecordForUser(int &ClientID);
+// Copies the open client's register row into its own database when that has none.
+void CopyClientInfoToLocalDB();
+// Gives every client database without a GUID one, switching to each such client (administrators only).
+void EnsureDatabasesHaveGUID();
+
+// The services of other parts of the program that a switch calls on the new client. Each empty one is left out
+// of the switch (and traced).
+struct TSwitchServices {
+    // Rereads the farms the reports of this user cover.
+    std::function<void()> RefreshFarmFilter;
+    // Rereads which activities are enabled.
+    std::function<void()> RefreshActiveActivities;
+    // The client data updates.
+    std::function<void(TValidateOptions Options, QProgressBar *ProgressBar)> InitialiseClientData;
+};
+TSwitchServices &SwitchServices();
+
+} // namespace MultiClient

@@ -1,0 +1,427 @@
+#include "vek/clients/Validation.h"
+
+#include "lib/ovcont/ovProgress.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovddf/ProcDDFAccess.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovxml/ovXMLDB.h"
+#include "vek/clients/ClientSwitch.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/clients/PostDDFRoutines.h"
+#include "vek/clients/PreDDFRoutines.h"
+#include "vek/clients/SystemData.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/ClientList.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/dbUtil.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/Initialise.h"
+#include "vek/shell/Scafold.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+namespace MultiClient {
+namespace {
+
+const QString kGlobal = QStringLiteral("MultiClient.ValidateGlobalDatabases()");
+const QString kValidate = QStringLiteral("MultiClient.ValidateDatabases()");
+const QString kImport = QStringLiteral("MultiClient.ImportStaticData()");
+const QString kAll = QStringLiteral("MultiClient.ValidateAllClientDatabases()");
+const QString kDoValidate = QStringLiteral("MultiClient.DoValidate()");
+
+TValidateOptions g_rememberedOptions;
+
+void Trace(const QString &Routine, const QString &Text)
+{
+    dbUtil::DebugLog(Routine, Text);
+}
+
+QString OnOff(bool Value)
+{
+    return Value ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+bool MayValidate()
+{
+    return !Global::ApplicationTerminated() && TGlobalPermission::IsAdmin();
+}
+
+QString ProgramFile(const char *Name)
+{
+    return Global::GetAppPath() + QString::fromLatin1(Name);
+}
+
+QString SchemaRoutine(const QString &Name)
+{
+    return QStringLiteral("Applying Database Schema to %1").arg(Name);
+}
+
+// A failed schema application is shown and validation goes on with the next database.
+void ReportSchemaFailure(const QString &Routine, const QString &Name)
+{
+    Trace(Routine, AppHooks::ExceptionMessage(std::current_exception()));
+    Errors::ShowErrorTrap(std::current_exception(), SchemaRoutine(Name));
+}
+
+// The schema log turns the trace on for the rest of the run: a schema change is worth a record.
+void HandleDDFLog(const QString &Text)
+{
+    dbUtil::DebugMode = true;
+    Trace(QStringLiteral("DDF"), Text);
+}
+
+void HandleImportProgress(int Position)
+{
+    dbUtil::DebugMode = true;
+    if (TInitialiseHooks *splash = Initialise::InitialiseForm()) {
+        splash->DDFProgress(0, 100);
+        splash->DDFProgress(1, Position);
+    }
+}
+
+QWidget *MainWindow()
+{
+    return dynamic_cast<QWidget *>(Scafold::ScafoldForm());
+}
+
+// The main window is disabled while the open client is validated, and enabled again whatever happens.
+class TMainWindowDisabled {
+public:
+    TMainWindowDisabled()
+    {
+        if (QWidget *w = MainWindow()) {
+            Trace(kValidate, QStringLiteral("Disabling Application Main Form"));
+            w->setEnabled(false);
+        }
+    }
+    ~TMainWindowDisabled()
+    {
+        if (QWidget *w = MainWindow()) {
+            Trace(kValidate, QStringLiteral("Re-Enabling Application Main Form"));
+            w->setEnabled(true);
+        }
+    }
+    TMainWindowDisabled(const TMainWindowDisabled &) = delete;
+    TMainWindowDisabled &operator=(const TMainWindowDisabled &) = delete;
+};
+
+class TBusy {
+public:
+    TBusy() { Global::BeginBusyCursor(); }
+    ~TBusy() { Global::EndBusyCursor(); }
+    TBusy(const TBusy &) = delete;
+    TBusy &operator=(const TBusy &) = delete;
+};
+
+void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
+{
+    Trace(kValidate, QStringLiteral("Start Applying VEK Database Schema"));
+    std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
+    try {
+        if (!Options.Contains(vdBypassPreDDFRoutines))
+            processor->SetOnBeforeDDF([](TCustomDDF *) { PreDDFRoutines::BeforeVEKDDF(); });
+        if (!Options.Contains(vdBypassPostDDFRoutines))
+            processor->SetOnAfterDDF([](TCustomDDF *) { PostDDFRoutines::AfterVEKDDF(); });
+        processor->SetOnProcessDDFContents([](TCustomDDF *, std::unique_ptr<TDDFItem> &) {});
+        if (!ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false))
+            SchemaOptions.Include(doDBUpgrade);
+        ConfigFiler::CloseConfigDatabase(6);
+        processor->ApplySchemaFromFile(ProgramFile("dbSchema.xml"), QStringLiteral("VEK"), QStringLiteral("VEK"),
+                                       SchemaOptions);
+        ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), true);
+    } catch (const std::exception &) {
+        const std::exception_ptr e = std::current_exception();
+        Trace(kValidate, AppHooks::ExceptionMessage(e));
+        try {
+            ConfigFiler::CloseConfigDatabase(6);
+            ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), false);
+        } catch (const std::exception &) {
+            Trace(kValidate, AppHooks::ExceptionMessage(std::current_exception()));
+        }
+        FreeDDFProcessor(processor);
+        Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
+        Errors::ShowErrorTrap(e, SchemaRoutine(QStringLiteral("VEK")));
+        return;
+    }
+    FreeDDFProcessor(processor);
+    Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
+}
+
+void ApplyMappingSchema(TDDFOptions SchemaOptions)
+{
+    Trace(kValidate, QStringLiteral("Start Applying Mapping Database Schema"));
+    std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
+    try {
+        processor->SetOnBeforeDDF([](TCustomDDF *) { PreDDFRoutines::BeforeMappingDDF(); });
+        processor->SetOnAfterDDF([](TCustomDDF *) { PostDDFRoutines::AfterMappingDDF(); });
+        processor->SetOnProcessDDFContents([](TCustomDDF *, std::unique_ptr<TDDFItem> &) {});
+        processor->ApplySchemaFromFile(ProgramFile("dbMapSchema.xml"), QStringLiteral("Mapping"),
+                                       QStringLiteral("Mapping"), SchemaOptions);
+        ImportStaticData(ProgramFile("Mapping.xml"), QStringLiteral("MappingLocal"), QStringLiteral("Mapping"));
+    } catch (const std::exception &) {
+        const std::exception_ptr e = std::current_exception();
+        Trace(kValidate, AppHooks::ExceptionMessage(e));
+        FreeDDFProcessor(processor);
+        Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
+        Errors::ShowErrorTrap(e, SchemaRoutine(QStringLiteral("Mapping")));
+        return;
+    }
+    FreeDDFProcessor(processor);
+    Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
+}
+
+void DoValidate()
+{
+    Trace(kDoValidate, QStringLiteral("Start"));
+    Trace(kDoValidate, QStringLiteral("Validate Options : ") + ValidateOptionsToText(g_rememberedOptions));
+    const bool window = ovProgress::IsProgressVisible();
+    TClientList list;
+    GetClientList(list, true);
+    Trace(kDoValidate, QStringLiteral("Processing %1 databases").arg(list.Count()));
+    if (window)
+        ovProgress::ResetProgress(QStringLiteral("Processing Data..."), 100);
+    const int remembered = CurrentClientID;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TClientInfo *info = list.GetItem(i);
+        const QString text = list.Count() == 1
+                                 ? info->Name
+                                 : QStringLiteral("%1 of %2 : %3").arg(i + 1).arg(list.Count()).arg(info->Name);
+        Trace(kDoValidate, QStringLiteral("Validating \"%1\"").arg(text));
+        try {
+            if (window)
+                ovProgress::UpdateProgress(text);
+            SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions,
+                       window ? ovProgress::GetProgressBarControl() : nullptr);
+        } catch (const std::exception &) {
+            Trace(kDoValidate, AppHooks::ExceptionMessage(std::current_exception()));
+        }
+    }
+    if (remembered != 0)
+        SwitchToDB(remembered, {}, {}, nullptr);
+    if (window)
+        ovProgress::CloseProgress();
+    Trace(kDoValidate, QStringLiteral("End"));
+}
+
+} // namespace
+
+QString OptionSetText(std::uint16_t Bits, std::initializer_list<const char *> Names)
+{
+    if (Bits == 0)
+        return QStringLiteral("None");
+    QStringList parts;
+    for (int bit = 0; bit < 16; ++bit) {
+        if (!(Bits & (1u << bit)))
+            continue;
+        parts << (bit < int(Names.size()) ? QString::fromLatin1(Names.begin()[bit])
+                                          : QStringLiteral("Unknown Option (%1)").arg(bit));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString ValidateOptionsToText(TValidateOptions Options)
+{
+    return OptionSetText(Options.Bits(), {"vdVEKData", "vdMappingData", "vdForceDDF", "vdForceDataUpdates",
+                                          "vdBypassDDF", "vdBypassSystemDataUpdates", "vdNoDDFProgressDisplay",
+                                          "vdDoDBUpgrade", "vdBypassPreDDFRoutines", "vdBypassPostDDFRoutines"});
+}
+
+void ValidateScope(TValidateOptions Options, bool &All, bool &VekData, bool &MappingData)
+{
+    VekData = Options.Contains(vdVEKData);
+    MappingData = Options.Contains(vdMappingData);
+    All = !VekData && !MappingData;
+}
+
+std::unique_ptr<TAccessDDF> CreateDDFProcessor()
+{
+    auto processor = std::make_unique<TAccessDDF>();
+    processor->OnLog = [](TCustomDDF *, const QString &Text) { HandleDDFLog(Text); };
+    dbUtil::AttachDDFProgress(processor.get());
+    return processor;
+}
+
+void FreeDDFProcessor(std::unique_ptr<TAccessDDF> &Processor)
+{
+    Processor.reset();
+    if (Scafold::ScafoldForm())
+        dbUtil::HideStatusBarProgress();
+}
+
+void ImportStaticData(const QString &FileName, const QString &AliasName, const QString &Key)
+{
+    if (!TGlobalPermission::IsAdmin())
+        return;
+    Trace(kImport, QStringLiteral("Start"));
+    TFormatSettings &fs = SysUtils::FormatSettings();
+    const QChar decimal = fs.DecimalSeparator;
+    const QChar thousands = fs.ThousandSeparator;
+    fs.DecimalSeparator = QLatin1Char('.');
+    fs.ThousandSeparator = QLatin1Char(',');
+    try {
+        Trace(kImport, QStringLiteral("Checking Timestamp from \"%1\", for database \"%2\"").arg(FileName, AliasName));
+        if (!QFileInfo::exists(FileName)) {
+            Trace(kImport, QStringLiteral("Schema %1 not found!").arg(FileName));
+        } else {
+            const TDateTime fileStamp = ovXMLDB::XMLGetFileTimeStamp(FileName);
+            const QString domain = dbUtil::QuoteSQLString(Key + QStringLiteral("StaticData"));
+            const double dbStamp =
+                dbUtil::GetSQLFloat(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = %1").arg(domain),
+                                    AliasName, 0);
+            Trace(kImport, QStringLiteral("File Timestamp : %1, DB Timestamp : %2")
+                               .arg(SysUtils::DateTimeToStr(fileStamp), SysUtils::DateTimeToStr(dbStamp)));
+            if (fileStamp > dbStamp) {
+                Trace(kImport, QStringLiteral("File Timestamp is newer .. importing..."));
+                ovXMLDB::XMLtoDB(FileName, AliasName, nullptr, [](const QString &Text) { HandleDDFLog(Text); },
+                                 [](int Percent, int, int) { HandleImportProgress(Percent); }, dbOlvenmar, nullptr,
+                                 nullptr);
+                const QString now = dbUtil::FloatToSQL(dbUtil::GetCurrentDateTime());
+                if (dbStamp != 0)
+                    dbUtil::ExecSQLOnAlias(
+                        QStringLiteral("UPDATE Config SET Value1 = %1 WHERE Domain = %2").arg(now, domain), AliasName);
+                else
+                    dbUtil::ExecSQLOnAlias(
+                        QStringLiteral("INSERT INTO CONFIG (Domain, Value1) VALUES (%1, %2)").arg(domain, now),
+                        AliasName);
+            } else {
+                Trace(kImport, QStringLiteral("Timestamp is up to date."));
+            }
+        }
+    } catch (...) {
+        fs.DecimalSeparator = decimal;
+        fs.ThousandSeparator = thousands;
+        Trace(kImport, QStringLiteral("End"));
+        throw;
+    }
+    fs.DecimalSeparator = decimal;
+    fs.ThousandSeparator = thousands;
+    Trace(kImport, QStringLiteral("End"));
+}
+
+void ValidateGlobalDatabases(TValidateOptions Options)
+{
+    if (!MayValidate() || Options.Contains(vdBypassDDF))
+        return;
+    Trace(kGlobal, QStringLiteral("Start"));
+    Trace(kGlobal, QStringLiteral("Validate Options : ") + ValidateOptionsToText(Options));
+    TBusy busy;
+    try {
+        TDDFOptions schemaOptions;
+        if (Options.Contains(vdForceDDF))
+            schemaOptions.Include(doForceUpdate);
+        const QString schemaFile = ProgramFile("dbSchema.xml");
+
+        Trace(kGlobal, QStringLiteral("Start VEK ClientsAndBudgets Schema"));
+        std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
+        QString current = QStringLiteral("VEKClientsAndBudgets");
+        try {
+            processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+            Trace(kGlobal, QStringLiteral("VEK Work Schema"));
+            current = QStringLiteral("VEKWork");
+            processor->ApplySchemaFromFile(schemaFile, current, current, schemaOptions);
+        } catch (const std::exception &) {
+            ReportSchemaFailure(kGlobal, current);
+        }
+        ImportStaticData(ProgramFile("VekClients.xml"), QStringLiteral("VEKCBLocal"), QStringLiteral("VEKCBLocal"));
+        ImportStaticData(ProgramFile("KRNMasterActives.xml"), QStringLiteral("VEKCBLocal"),
+                         QStringLiteral("KRNMasterActives"));
+        FreeDDFProcessor(processor);
+        Trace(kGlobal, QStringLiteral("End VEK ClientsAndBudgets Schema"));
+
+        Trace(kGlobal, QStringLiteral("Start VEK Queries Schema"));
+        processor = CreateDDFProcessor();
+        try {
+            processor->ApplySchemaFromFile(schemaFile, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries"),
+                                           schemaOptions);
+        } catch (const std::exception &) {
+            ReportSchemaFailure(kGlobal, QStringLiteral("VEKQueries"));
+        }
+        FreeDDFProcessor(processor);
+        Trace(kGlobal, QStringLiteral("End VEK Queries Schema"));
+        ImportStaticData(ProgramFile("VekQueries.xml"), QStringLiteral("VEKQueriesLocal"),
+                         QStringLiteral("VEKQueriesLocal"));
+
+        Trace(kGlobal, QStringLiteral("Start Kestrabase Schema"));
+        processor = CreateDDFProcessor();
+        try {
+            processor->ApplySchemaFromFile(ProgramFile("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
+                                           QStringLiteral("KRNKestrabase"), schemaOptions);
+        } catch (const std::exception &) {
+            ReportSchemaFailure(kGlobal, QStringLiteral("KRNKestrabase"));
+        }
+        FreeDDFProcessor(processor);
+        Trace(kGlobal, QStringLiteral("End Kestrabase Schema"));
+        ImportStaticData(ProgramFile("Kestrabase.xml"), QStringLiteral("KestrabaseLocal"),
+                         QStringLiteral("KestrabaseLocal"));
+    } catch (...) {
+        Trace(kGlobal, QStringLiteral("End"));
+        throw;
+    }
+    Trace(kGlobal, QStringLiteral("End"));
+}
+
+void ValidateDatabases(TValidateOptions Options, QProgressBar *ProgressBar)
+{
+    if (!MayValidate())
+        return;
+    Trace(kValidate, QStringLiteral("Start"));
+    try {
+        TBusy busy;
+        TMainWindowDisabled disabled;
+        TDDFOptions schemaOptions;
+        if (Options.Contains(vdForceDDF))
+            schemaOptions.Include(doForceUpdate);
+        if (Options.Contains(vdDoDBUpgrade))
+            schemaOptions.Include(doDBUpgrade);
+        bool all = false, vekData = false, mappingData = false;
+        ValidateScope(Options, all, vekData, mappingData);
+        Trace(kValidate, QStringLiteral("Validate Options : ") + ValidateOptionsToText(Options));
+        Trace(kValidate, QStringLiteral("Process All Data : ") + OnOff(all));
+        Trace(kValidate, QStringLiteral("Process VEK Data : ") + OnOff(vekData));
+        Trace(kValidate, QStringLiteral("Process Mapping Data : ") + OnOff(mappingData));
+        dbUtil::CloseAllDatabases();
+        if (!Options.Contains(vdBypassDDF)) {
+            if (all || vekData)
+                ApplyClientSchema(Options, schemaOptions);
+            if (all || mappingData)
+                ApplyMappingSchema(schemaOptions);
+        }
+        Trace(kValidate, QStringLiteral("Preparing Default System Data"));
+        if (!Options.Contains(vdBypassSystemDataUpdates)) {
+            try {
+                SystemData::InitialiseSystemData(Options, ProgressBar);
+            } catch (const std::exception &) {
+                Trace(kValidate, AppHooks::ExceptionMessage(std::current_exception()));
+                Errors::ShowErrorTrap(std::current_exception(),
+                                      QStringLiteral("MultiClient.ValidateDatabases().SystemData.InitialiseSystemData()"));
+            }
+        }
+    } catch (...) {
+        Trace(kValidate, QStringLiteral("End"));
+        throw;
+    }
+    Trace(kValidate, QStringLiteral("End"));
+}
+
+void ValidateAllClientDatabases(TValidateOptions Options)
+{
+    if (!MayValidate())
+        return;
+    Trace(kAll, QStringLiteral("Start"));
+    g_rememberedOptions = Options;
+    try {
+        if (Options.Contains(vdNoDDFProgressDisplay))
+            DoValidate();
+        else
+            ovProgress::OpenProgress(QStringLiteral("Validating Databases"), QStringLiteral("Retrieving Client List..."),
+                                     0, [] { DoValidate(); });
+    } catch (...) {
+        Trace(kAll, QStringLiteral("End"));
+        throw;
+    }
+    Trace(kAll, QStringLiteral("End"));
+}
+
+} // namespace MultiClient

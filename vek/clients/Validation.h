@@ -1,0 +1,42 @@
+#pragma once
+// Bringing databases to the table structure of the running version: the schema files applied to the global
+// databases at start-up, to the open client's database and mapping database at every switch and, on request, to
+// every client in turn; static-data files imported when they are newer than the last import. Only administrators
+// validate; for other users every routine here does nothing.
+
+#include "vek/clients/SwitchOptions.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+
+class QProgressBar;
+class TAccessDDF;
+
+namespace MultiClient {
+
+// The names of the bits set, in bit order, joined by ", "; "None" for no bit and "Unknown Option (n)" for a bit
+// without a name. The trace's text of every option set.
+QString OptionSetText(std::uint16_t Bits, std::initializer_list<const char *> Names);
+// The member names in bit order joined by ", "; "None" for the empty set.
+QString ValidateOptionsToText(TValidateOptions Options);
+// All: neither vdVEKData nor vdMappingData.
+void ValidateScope(TValidateOptions Options, bool &All, bool &VekData, bool &MappingData);
+
+// The register, work, queries and chemical databases.
+void ValidateGlobalDatabases(TValidateOptions Options);
+// The open client's database and mapping database, then the system data defaults.
+void ValidateDatabases(TValidateOptions Options, QProgressBar *ProgressBar);
+// Switches to every registered client quietly with validation, then back to the client open before.
+void ValidateAllClientDatabases(TValidateOptions Options);
+// Imports FileName into the database AliasName when the file's time stamp is later than the last import kept
+// under Key + "StaticData" in that database's Config table.
+void ImportStaticData(const QString &FileName, const QString &AliasName, const QString &Key);
+
+// A schema processor with this program's log and progress handlers.
+std::unique_ptr<TAccessDDF> CreateDDFProcessor();
+void FreeDDFProcessor(std::unique_ptr<TAccessDDF> &Processor);
+
+} // namespace MultiClient

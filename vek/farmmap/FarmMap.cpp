@@ -1,0 +1,43 @@
+#include "vek/farmmap/FarmMap.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/dbUtil.h"
+
+#include <QString>
+
+namespace {
+int g_mapClientID = 0;
+}
+
+int TMapManager::ClientID()
+{
+    return g_mapClientID;
+}
+
+void TMapManager::SetClientID(int ClientID)
+{
+    g_mapClientID = ClientID;
+}
+
+namespace FarmMap {
+
+bool AskSaveMapChanges()
+{
+    return true;
+}
+
+void CloseFarmMapView(bool ClearPanel)
+{
+    dbUtil::DebugLog(QStringLiteral("FarmMap.CloseFarmMapView()"),
+                     ClearPanel ? QStringLiteral("No map view open (panel cleared)") : QStringLiteral("No map view open"));
+    if (!AskSaveMapChanges())
+        Abort();
+}
+
+void PrepareVEKMapping()
+{
+    dbUtil::DebugLog(QStringLiteral("FarmMap.PrepareVEKMapping()"),
+                     QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
+}
+
+} // namespace FarmMap

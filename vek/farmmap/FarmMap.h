@@ -1,0 +1,24 @@
+#pragma once
+// What a client switch asks of the farm map: close the map window (offering to save its changes first), tell the
+// map manager which client's map is current and open the new client's map store. The map window is not part of
+// this build yet, so there is never an open view or an unsaved change; the calls are traced and the map manager's
+// client is kept for the map code to come.
+
+class TMapManager {
+public:
+    // The client whose map objects are loaded; 0 before the first switch.
+    static int ClientID();
+    static void SetClientID(int ClientID);
+};
+
+namespace FarmMap {
+
+// True when the map has no unsaved changes or the user chose to save or drop them; False when the user cancelled.
+bool AskSaveMapChanges();
+// Closes the farm map view; ClearPanel also clears the main window's docked panel. Raises EAbort when the user
+// cancels the save question.
+void CloseFarmMapView(bool ClearPanel);
+// Opens the map store of the open client.
+void PrepareVEKMapping();
+
+} // namespace FarmMap

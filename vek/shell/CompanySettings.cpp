@@ -1,0 +1,203 @@
+#include "vek/shell/CompanySettings.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/AppHooks.h"
+#include "vek/clients/Validation.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/GlobalSystem.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
+#include "vek/db/dBLists.h"
+#include "vek/db/dbUtil.h"
+#include "vek/shell/Errors.h"
+
+namespace CompanySettings {
+namespace {
+
+const QString kRoutine = QStringLiteral("CompanySettings.SetCompanySettings()");
+const QString kCompanyCodeKey = QStringLiteral("Kestrabase_CompanyCode");
+
+const char *const kSwitchNames[] = {"quvo", "orbanvale", "qexaril", "pemberlo", "wendmoor", "vantrel group", "tolvane"};
+
+bool g_useProjects = false;
+std::function<int()> g_lastCode;
+
+bool Contains(const QString &Name, const char *Text)
+{
+    return Name.contains(QLatin1String(Text), Qt::CaseInsensitive);
+}
+
+bool ViticultureOnlyDataset()
+{
+    return Global::VitOnly();
+}
+
+// Written in memory and in the global setting of the same name.
+void ForceLivestockFlag(bool &Flag, const char *Key)
+{
+    Flag = true;
+    ConfigFiler::SetConfigBoolean(4, QString::fromLatin1(Key), true);
+}
+
+} // namespace
+
+bool CompanySwitch(TCompanySwitch Switch)
+{
+    return Version::CompanyFlag(kSwitchNames[Switch]);
+}
+
+void SetCompanySwitch(TCompanySwitch Switch, bool Value)
+{
+    Version::SetCompanyFlag(kSwitchNames[Switch], Value);
+}
+
+bool UseProjects()
+{
+    return g_useProjects;
+}
+
+void SetUseProjects(bool Value)
+{
+    g_useProjects = Value;
+}
+
+bool DusqualenInstalled()
+{
+    return Version::Flags().UseLivestock &&
+           Global::RegistryValueExists(HKEY_LOCAL_MACHINE, QStringLiteral("\\Software\\Olvenmar\\Dusqualen"),
+                                       QStringLiteral("Path"));
+}
+
+TLivestockTerms &LivestockTerms()
+{
+    static TLivestockTerms terms;
+    return terms;
+}
+
+TKestrabaseFilter &KestrabaseFilter()
+{
+    static TKestrabaseFilter filter;
+    return filter;
+}
+
+void SetLastSelectedCompanyCodeSource(std::function<int()> Source)
+{
+    g_lastCode = std::move(Source);
+}
+
+void ClearCompanySwitches()
+{
+    Version::ResetCompanySettings();
+    g_useProjects = false;
+}
+
+QString SetCompanySettingsOptionsText(TSetCompanySettingsOptions Options)
+{
+    return MultiClient::OptionSetText(Options.Bits(), {"scsoOverride", "scsoNoConfigFilerLookups"});
+}
+
+void InitKestrabaseCompanyCodes()
+{
+    TKestrabaseFilter &f = KestrabaseFilter();
+    f.Filtered = false;
+    if (ViticultureOnlyDataset()) {
+        f.CompanyCodes = TOptionSet<TKestrabaseCompanyCode>::FromBits(0);
+        const int code = ConfigFiler::GetConfigInteger(1, kCompanyCodeKey, 1);
+        if (code >= 0 && code <= cdccInfoPest)
+            f.CompanyCodes.Include(TKestrabaseCompanyCode(code));
+        f.CompanyCodes.Include(cdccMerado);
+    } else {
+        f.CompanyCodes = {cdccInfoPest};
+    }
+    f.IndustryTypes = {cditAny};
+    f.ChemTypes = {cdctAny};
+    f.Filtered = false;
+}
+
+void UpdateKestrabaseCompanyCode()
+{
+    TKestrabaseFilter &f = KestrabaseFilter();
+    const int code = g_lastCode ? g_lastCode() : int(cdccAny);
+    if (code == cdccMerado || code == cdccInfoPest) {
+        ConfigFiler::SetConfigInteger(1, kCompanyCodeKey, code);
+        f.CompanyCodes = {TKestrabaseCompanyCode(code)};
+    }
+    if (ViticultureOnlyDataset())
+        f.CompanyCodes.Include(cdccMerado);
+    else
+        f.CompanyCodes = {cdccInfoPest};
+}
+
+void SetCompanySettings(TSetCompanySettingsOptions Options)
+{
+    dbUtil::DebugLog(kRoutine, QStringLiteral("Start"));
+    Global::BeginBusyCursor();
+    try {
+        dbUtil::DebugLogLine(QStringLiteral("Set Company Settings Options : ") + SetCompanySettingsOptionsText(Options));
+        InitKestrabaseCompanyCodes();
+        const Version::TVersionFlags &flags = Version::Flags();
+        const bool cropOnly = flags.UseCropOnly;
+        const bool cropDiary = flags.LiteEdition;
+        if (!Options.Contains(scsoOverride)) {
+            const QString name = Global::GetDefaultClientName();
+            SetCompanySwitch(csTolvane, Contains(name, "Tolvane"));
+            SetCompanySwitch(csOrbanvale, IsOrbanvale() || Contains(name, "Orbanvale"));
+            SetCompanySwitch(csQexaril, Contains(name, "Qexaril"));
+            SetCompanySwitch(csQuvo, !cropOnly && !cropDiary && Contains(name, "Quvo"));
+        }
+        if (!cropOnly && !Options.Contains(scsoNoConfigFilerLookups)) {
+            BrowseSupport::TModuleSwitches &sw = BrowseSupport::ModuleSwitches();
+            if (flags.UseLivestock) {
+                TLivestockTerms &t = LivestockTerms();
+                if (IsQuvo()) {
+                    t.LSLongSAN = ConfigFiler::GetConfigString(4, QStringLiteral("LSLongSAN"),
+                                                               QStringLiteral("Stock Advice Notice"));
+                    t.LSShortSAN = ConfigFiler::GetConfigString(4, QStringLiteral("LSShortSAN"), QStringLiteral("SAN"));
+                } else {
+                    t.LSLongSAN = ConfigFiler::GetConfigString(4, QStringLiteral("LSLongSAN"),
+                                                               QStringLiteral("Stock Movement Advice"));
+                    t.LSShortSAN = ConfigFiler::GetConfigString(4, QStringLiteral("LSShortSAN"), QStringLiteral("SMA"));
+                    t.LSSANPrefix =
+                        ConfigFiler::GetConfigString(4, QStringLiteral("LSSANPrefix"), QStringLiteral("VUR"));
+                    t.LSCCRegNo = ConfigFiler::GetConfigString(4, QStringLiteral("LSCCRegNo"), QString());
+                    t.LSSANStart = ConfigFiler::GetConfigInteger(4, QStringLiteral("LSSANStart"), 1);
+                }
+                BrowseSupport::ClientFlags().StockAdviceNoticeWord = t.LSLongSAN;
+                sw.CattleStation = ConfigFiler::GetConfigBoolean(4, QStringLiteral("CattleStation"), false);
+            }
+            if (IsQuvo()) {
+                ForceLivestockFlag(sw.CattleStation, "CattleStation");
+                ForceLivestockFlag(sw.LSAgistAway, "LSAgistAway");
+                ForceLivestockFlag(sw.LSAgistIn, "LSAgistIn");
+                ForceLivestockFlag(sw.LSTransfers, "LSTransfers");
+                ForceLivestockFlag(sw.LSBreeding, "LSBreeding");
+            }
+        }
+    } catch (const std::exception &) {
+        dbUtil::DebugLogLine(AppHooks::ExceptionMessage(std::current_exception()));
+        Global::EndBusyCursor();
+        dbUtil::DebugLog(kRoutine, QStringLiteral("End"));
+        Errors::ShowErrorTrap(std::current_exception(), kRoutine);
+        return;
+    }
+    Global::EndBusyCursor();
+    dbUtil::DebugLog(kRoutine, QStringLiteral("End"));
+}
+
+void RegisterCompanySettingsHandler()
+{
+    dBLists::SetCompanySettingsHandler(
+        [](int Option) { SetCompanySettings(TSetCompanySettingsOptions::FromBits(std::uint16_t(Option))); });
+}
+
+void ResetCompanySettingsState()
+{
+    LivestockTerms() = TLivestockTerms();
+    KestrabaseFilter() = TKestrabaseFilter();
+    g_lastCode = nullptr;
+    g_useProjects = false;
+}
+
+} // namespace CompanySettings
