@@ -1,6 +1,7 @@
 #include "vek/StartupServices.h"
 
 #include "vek/backup/Backup.h"
+#include "vek/clients/ClientData.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
 #include "vek/farmmap/FarmMap.h"
@@ -38,6 +39,7 @@ void Connect()
     startup.ShowCalculateAllTotals = [] { CalculateTotals::ShowCalculateAllTotals(); };
 
     MultiClient::SwitchServices().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    ClientData::InstallSwitchService();
     FarmFilter::Hooks().ShowFilterCaption = [](const QString &) {
         if (TScafoldForm *form = ScafoldFormInstance())
             form->ShowFarmFilterStatus();

@@ -55,7 +55,7 @@ QString RecordKeys(const QString &Table)
 
 QString StockingRate(bool PerArea)
 {
-    const QString livestockUnits = QStringLiteral("Sum([Tally]*IIf([DSE]>0,[DSE],1))");
+    const QString livestockUnits = QStringLiteral("Sum([Tally]*IIf(LS_Categories.[DSE]>0,LS_Categories.[DSE],1))");
     const QString hits =
         PerArea ? livestockUnits + QStringLiteral("/[DSEArea]") : QStringLiteral("[DSEArea]/") + livestockUnits;
     return QStringLiteral(

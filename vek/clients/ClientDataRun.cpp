@@ -1,0 +1,25 @@
+// The client runner, kept apart from the list so that the list links without the shared runner.
+
+#include "vek/clients/ClientData.h"
+
+#include "vek/clients/ClientSwitch.h"
+#include "vek/clients/UserCaps.h"
+
+namespace ClientData {
+
+void InitialiseClientData(TValidateOptions Options, QProgressBar *ProgressBar)
+{
+    if (!UserCaps::UserIsAdmin())
+        return;
+    DataUpdates::RunUpdateSteps(
+        QStringLiteral("ClientData.InitialiseClientData()"), 6, BuildClientDataSteps(Options, CurrentConditions()),
+        Options, ProgressBar,
+        QStringLiteral("One or more errors were encountered when attempting to initialise this Client Dataset."));
+}
+
+void InstallSwitchService()
+{
+    MultiClient::SwitchServices().InitialiseClientData = InitialiseClientData;
+}
+
+} // namespace ClientData

@@ -1,0 +1,249 @@
+#include "vek/clients/ClientDataServices.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/URI.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+
+namespace ClientDataServices {
+
+namespace {
+
+TValidatePAD &ValidatePADHandler()
+{
+    static TValidatePAD handler;
+    return handler;
+}
+
+TProcessCostsAndDiary &CostsHandler()
+{
+    static TProcessCostsAndDiary handler;
+    return handler;
+}
+
+TWeatherDayUpdate &WeatherHandler()
+{
+    static TWeatherDayUpdate handler;
+    return handler;
+}
+
+QString Qualified(const QString &TableAlias, const QString &Field)
+{
+    return TableAlias.isEmpty() ? Field : TableAlias + QLatin1Char('.') + Field;
+}
+
+QString KeyedWhere(const QString &KeyField, int Key, int PdkID, const QString &Year, const QString &CropCode,
+                   const QString &TableAlias, bool AddWhere)
+{
+    const QString text = QStringLiteral(" (%1 = %2) AND (%3 = %4) AND (%5 = %6) AND (%7 = %8) ")
+                             .arg(Qualified(TableAlias, KeyField))
+                             .arg(Key)
+                             .arg(Qualified(TableAlias, QStringLiteral("PdkID")))
+                             .arg(PdkID)
+                             .arg(Qualified(TableAlias, QStringLiteral("[Year]")), dbUtil::Quote(Year),
+                                  Qualified(TableAlias, QStringLiteral("CropCode")), dbUtil::Quote(CropCode));
+    return AddWhere ? QStringLiteral(" WHERE") + text : text;
+}
+
+} // namespace
+
+QString QueriesInClause()
+{
+    // The installation's queries alias; without one, the file the session gives the queries database.
+    QString file = Global::GetAliasPath(Global::TVekAlias::VekQueries);
+    if (file.isEmpty())
+        file = ovData::ovSession()->AliasPath(dbUtil::QueriesAlias);
+    return QStringLiteral(" IN ") + dbUtil::Quote(file);
+}
+
+int CalculateSeason(TDateTime Date)
+{
+    if (Date <= 0)
+        throw Exception(QStringLiteral("Supplied date is invalid"));
+    int year = 0, month = 0, day = 0;
+    SysUtils::DecodeDate(Date, year, month, day);
+    const int cycleMonth = ConfigFiler::GetConfigInteger(3, QStringLiteral("CropCycleMonth"), 1);
+    const int seasonYear = ConfigFiler::GetConfigInteger(3, QStringLiteral("SeasonYear"), 1);
+    if (cycleMonth < 5)
+        return year;
+    if (seasonYear == 0 && month >= cycleMonth)
+        return year + 1;
+    if (seasonYear == 1 && month < cycleMonth)
+        return year - 1;
+    return year;
+}
+
+int GetPABRType(int PABRID)
+{
+    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PABRType FROM PABR WHERE PABRID = %1").arg(PABRID), 0,
+                                   QString());
+}
+
+QString BuildPABRIDPdkIDYearCropCodeWhere(int PABRID, int PdkID, const QString &Year, const QString &CropCode,
+                                          const QString &TableAlias, bool AddWhere)
+{
+    return KeyedWhere(QStringLiteral("PABRID"), PABRID, PdkID, Year, CropCode, TableAlias, AddWhere);
+}
+
+QString BuildBudgetIDPdkIDYearCropCodeWhere(int BudgetID, int PdkID, const QString &Year, const QString &CropCode,
+                                            const QString &TableAlias, bool AddWhere)
+{
+    return KeyedWhere(QStringLiteral("BudgetID"), BudgetID, PdkID, Year, CropCode, TableAlias, AddWhere);
+}
+
+QString GetDisplayNameForRecsID(int RecsID)
+{
+    if (RecsID == 19)
+        return QStringLiteral("Yield Estimates");
+    return QStringLiteral("Unknown Recs (%1)").arg(RecsID);
+}
+
+QString GetOperationName(int OperationID)
+{
+    if (OperationID == 1177)
+        return GetDisplayNameForRecsID(19);
+    if (OperationID == 1179)
+        return QStringLiteral("Pests and Diseases Models");
+    return QStringLiteral("Unknown Operation (%1)").arg(OperationID);
+}
+
+bool IsVitOnlyDataset(int ClientID)
+{
+    // The crop-diary edition: crop-only without the viticulture edition.
+    const Version::TVersionFlags &f = Version::Flags();
+    if (f.UseCropOnly && !f.UseViticulture)
+        return false;
+    Q_UNUSED(ClientID);
+    return ConfigFiler::GetConfigBoolean(3, QStringLiteral("VitOnly"), false);
+}
+
+void PropagateVitiMasterConfig(const QStringList &Tables)
+{
+    if (!UserCaps::UserIsAdmin() || !IsVitOnlyDataset(MultiClient::CurrentClientID))
+        return;
+    // The second key column of each configuration table: a crop has one row per stage or pest.
+    for (const QString &table : Tables) {
+        const QString key = table.compare(QStringLiteral("PestList"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("PestID")
+                                : QStringLiteral("GrowthID");
+        const QString extra = key == QLatin1String("GrowthID") ? QStringLiteral(", DaysFromOrigin") : QString();
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO %1 (ClientID, CropID, %2%3) SELECT M.ClientID, C.CropID, "
+                                       "M.%2%4 FROM %1 AS M, CropNames AS C WHERE (M.CropID = -999) AND "
+                                       "(C.Viticulture <> 0) AND (C.CropID <> -999) AND NOT EXISTS (SELECT * FROM %1 "
+                                       "AS T WHERE (T.CropID = C.CropID) AND (T.%2 = M.%2))")
+                            .arg(table, key, extra, extra.isEmpty() ? QString() : QStringLiteral(", M.DaysFromOrigin")));
+    }
+}
+
+void ImportContactsFromTable(const QString &SourceTable, const QString &NameField, const QList<int> &Kinds)
+{
+    if (NameField.isEmpty())
+        throw Exception(
+            QStringLiteral("Inv_Lists.ImportContacts() - Contact Name field from Source Dataset not specified"));
+    if (SourceTable.isEmpty())
+        throw Exception(QStringLiteral("Inv_Lists.ImportContacts() - Source Dataset Name not specified"));
+    static const char *const kFlags[] = {nullptr,      "Is_Vendor", "Is_Client",  "Is_Manufacturer", "Is_Staff",
+                                         "Is_Contractor", "Is_Agent", "Is_Carrier", "Is_WoolAgent"};
+    std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + SourceTable, dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> contacts =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InvSuppliers"), dbUtil::ooLive | dbUtil::ooReRaise);
+    const int client = Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : MultiClient::CurrentClientID;
+    for (source->First(); !source->Eof(); source->Next()) {
+        const QString name = source->FieldByName(NameField)->AsString().trimmed();
+        if (name.isEmpty() || contacts->Locate(QStringLiteral("Supplier"), QVariant(name), {loCaseInsensitive}))
+            continue;
+        const int id = Formulae::GetNextPrimaryID();
+        contacts->Append();
+        contacts->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(id);
+        contacts->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(client);
+        contacts->FieldByName(QStringLiteral("Supplier"))->SetAsString(name);
+        contacts->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
+        for (int kind : Kinds)
+            if (kind > 0 && kind < 9)
+                contacts->FieldByName(QString::fromLatin1(kFlags[kind]))->SetAsBoolean(true);
+        if (contacts->FieldByName(QStringLiteral("URI"))->IsNull())
+            contacts->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+        contacts->Post();
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO ClientInvSupplier (ClientID, SupplierID) VALUES (%1, %2)")
+                            .arg(MultiClient::CurrentClientID)
+                            .arg(id));
+    }
+}
+
+void RemoveDuplicateMapLinks(int ClientID)
+{
+    QString condition;
+    if (ClientID != -999)
+        condition = QStringLiteral(" AND (M.ClientID = %1)").arg(ClientID > 0 ? ClientID : MultiClient::CurrentClientID);
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE EXISTS (SELECT * FROM MapLinks AS M WHERE "
+                                   "(M.AutoRecID <> MapLinks.AutoRecID) AND (M.ClientID = MapLinks.ClientID) AND "
+                                   "(M.DataLinkID = MapLinks.DataLinkID) AND (M.PdkID = MapLinks.PdkID) AND "
+                                   "(M.CropCode = MapLinks.CropCode) AND (M.ObjectID = MapLinks.ObjectID) AND "
+                                   "(M.[Year] = MapLinks.[Year])%1)")
+                        .arg(condition));
+}
+
+double GetMobDefaultLSUnitRating(int MobID)
+{
+    const double rating = dbUtil::GetSQLFloat(
+        QStringLiteral("SELECT LS_Categories.DefaultLSUnitRating FROM LS_MobsList INNER JOIN LS_Categories ON "
+                       "LS_MobsList.CategoryID = LS_Categories.CategoryID WHERE LS_MobsList.MobID = %1")
+            .arg(MobID),
+        QString(), 0);
+    return rating > 0 ? rating : 1;
+}
+
+void SetValidatePAD(TValidatePAD Handler)
+{
+    ValidatePADHandler() = std::move(Handler);
+}
+
+void ValidatePAD(int ClientID, int Options, TDateTime Date)
+{
+    if (ValidatePADHandler())
+        ValidatePADHandler()(ClientID, Options, Date);
+}
+
+void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler)
+{
+    CostsHandler() = std::move(Handler);
+}
+
+void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items)
+{
+    if (CostsHandler() && !Items.isEmpty())
+        CostsHandler()(Items);
+}
+
+void SetWeatherDayUpdate(TWeatherDayUpdate Handler)
+{
+    WeatherHandler() = std::move(Handler);
+}
+
+void UpdateWeatherStationData(int ClientID)
+{
+    const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
+    std::unique_ptr<TovQuery> days = dbUtil::OpenQuery(
+        QStringLiteral("SELECT * FROM DayTotal WHERE (ClientID = %1) ORDER BY ClientID, GaugeID, [Year], [Month]")
+            .arg(client),
+        dbUtil::ooReRaise);
+    if (!WeatherHandler())
+        return;
+    for (days->First(); !days->Eof(); days->Next())
+        for (int i = 0; i < days->FieldCount(); ++i) {
+            TField *field = days->Field(i);
+            if (!field->FieldName().startsWith(QStringLiteral("DAY"), Qt::CaseInsensitive))
+                continue;
+            WeatherHandler()(days->FieldByName(QStringLiteral("GaugeID"))->AsInteger(),
+                             days->FieldByName(QStringLiteral("Year"))->AsInteger(),
+                             days->FieldByName(QStringLiteral("Month"))->AsInteger(), field->FieldName().mid(3, 2).toInt(),
+                             field->IsNull() ? 0.0 : field->AsFloat());
+        }
+}
+
+} // namespace ClientDataServices

@@ -1,0 +1,81 @@
+#pragma once
+// The least forms of the neighbouring services the client data updates call: seasons and plan types of the
+// paddock records, record-kind and operation captions, the viticulture master-crop copy, contacts made from old
+// name lists, map-link clean-up, the mob's default stock-unit rating and the rainfall day rebuild. Each keeps the
+// name its owning subsystem gives it, so the calls move over unchanged when that subsystem is built.
+//
+// The diary rebuild and the costs recalculation belong to the paddock records; until they are built the updates
+// reach them through the hooks below, which do nothing while nobody installs them.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace ClientDataServices {
+
+// The queries database's file as an IN clause: " IN '<path>'".
+QString QueriesInClause();
+
+// The season a date belongs to from the client's settings CropCycleMonth (default 1) and SeasonYear (default 1).
+// Raises "Supplied date is invalid" for a date of 0 or less.
+int CalculateSeason(TDateTime Date);
+// PABRType of a plan entry; 0 when missing or NULL.
+int GetPABRType(int PABRID);
+// Conditions on PABRID (or BudgetID), PdkID, the quoted [Year] and CropCode; " WHERE" in front with AddWhere.
+QString BuildPABRIDPdkIDYearCropCodeWhere(int PABRID, int PdkID, const QString &Year, const QString &CropCode,
+                                          const QString &TableAlias, bool AddWhere);
+QString BuildBudgetIDPdkIDYearCropCodeWhere(int BudgetID, int PdkID, const QString &Year, const QString &CropCode,
+                                            const QString &TableAlias, bool AddWhere);
+// Captions of a record kind and of an operation.
+QString GetDisplayNameForRecsID(int RecsID);
+QString GetOperationName(int OperationID);
+
+// Whether the client's dataset is viticulture-only (the client's Boolean setting "VitOnly"); never in the
+// crop-diary edition.
+bool IsVitOnlyDataset(int ClientID);
+// Copies the master grape crop's rows (crop -999) of each listed table to every other viticulture crop that lacks
+// them; only in a viticulture-only dataset and for an administrator.
+void PropagateVitiMasterConfig(const QStringList &Tables);
+
+// Copies each row of SourceTable into the contacts (InvSuppliers) by its NameField, unless a contact of that name
+// exists, with the kind flags of Kinds (1 vendor, 2 client, 3 manufacturer, 4 staff, 5 contractor, 6 agent,
+// 7 carrier, 8 wool agent; 0 sets none), and links each new contact to the client (ClientInvSupplier).
+void ImportContactsFromTable(const QString &SourceTable, const QString &NameField, const QList<int> &Kinds);
+
+// Deletes every group of MapLinks rows equal in ClientID, DataLinkID, PdkID, CropCode, ObjectID and [Year] that
+// occurs more than once; ClientID -999 all clients, 0 or below the current client.
+void RemoveDuplicateMapLinks(int ClientID);
+
+// DefaultLSUnitRating of the mob's category; 1 when the mob or the value is missing.
+double GetMobDefaultLSUnitRating(int MobID);
+
+// ---- Hooks of the paddock records and the weather module
+// ValidatePAD(ClientID, Options, Date): rebuilds the diary rows of the date.
+using TValidatePAD = std::function<void(int ClientID, int Options, TDateTime Date)>;
+void SetValidatePAD(TValidatePAD Handler);
+void ValidatePAD(int ClientID, int Options, TDateTime Date);
+
+// One area whose costs and diary row are recalculated after fodder harvests moved off their crop.
+struct TCostsAndDiaryValidateItem {
+    int ClientID = 0;
+    int RecsID = 0;
+    double Area = 0;
+    QString CropCode;
+    QString Year;
+    int PdkID = 0;
+    TDateTime TheDate = 0;
+};
+using TProcessCostsAndDiary = std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)>;
+void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler);
+void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
+
+// UpdateWeatherStationData_SingleDay(GaugeID, Year, Month, Day, Rain).
+using TWeatherDayUpdate = std::function<void(int GaugeID, int Year, int Month, int Day, double Rain)>;
+void SetWeatherDayUpdate(TWeatherDayUpdate Handler);
+// For the client (0 or below: the current one) passes every day value of DayTotal to the day update.
+void UpdateWeatherStationData(int ClientID);
+
+} // namespace ClientDataServices
