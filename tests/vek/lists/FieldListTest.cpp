@@ -131,6 +131,25 @@ TEST_F(FieldListMetadata, EveryReferenceColumnIsAKeyListedOrExempt)
         EXPECT_TRUE(e.Used) << "exemption matches no column: " << e.Text.toStdString();
 }
 
+TEST_F(FieldListMetadata, EveryClientTableIsRegistered)
+{
+    // The all-tables operations (deleting a list item with everything that refers to it, re-coding crops) reach
+    // only the registered tables.
+    ListsTestSupport::LoadQueriesSeed(QStringLiteral("TableList"));
+    QSet<QString> registered;
+    auto query = dbUtil::OpenQueriesQuery(QStringLiteral("SELECT TableName FROM TableList"));
+    for (query->First(); !query->Eof(); query->Next())
+        registered.insert(query->Field(0)->AsString().toLower());
+    QStringList missing;
+    for (const auto &[table, columns] : Columns)
+        if (!table.startsWith(QLatin1Char('z')) && !registered.contains(table))
+            missing << table;
+    EXPECT_TRUE(missing.isEmpty()) << "client tables missing from TableList: "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
+    for (const QString &name : registered)
+        EXPECT_TRUE(Columns.count(name) > 0) << "TableList names no client table: " << name.toStdString();
+}
+
 TEST_F(FieldListMetadata, AColumnReferringToTwoListsHasARowForEach)
 {
     QStringList targets;

@@ -1,6 +1,5 @@
 #pragma once
-// Seed rows of the query-definition database, loaded into the fixture's copy as the program folder gets them, and
-// the table register that a full installation holds.
+// Seed rows of the query-definition database, loaded into the fixture's copy as the program folder gets them.
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovxml/ovXMLDB.h"
@@ -27,13 +26,10 @@ inline void LoadQueriesSeed(const QString &Table)
     database.Close();
 }
 
-// Every table of the client database in TableList, as the installation registers them.
+// The table register of the seed, through which the all-tables operations find the client tables.
 inline void RegisterClientTables()
 {
-    TStringList names;
-    ovData::ovSession()->GetTableNames(QStringLiteral("VekLocal"), QStringLiteral("*"), false, false, names);
-    for (int i = 0; i < names.Count(); ++i)
-        dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('%1')").arg(names[i]));
+    LoadQueriesSeed(QStringLiteral("TableList"));
     dbUtil::ClearTableListCaches();
 }
 

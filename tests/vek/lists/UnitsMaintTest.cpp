@@ -331,6 +331,7 @@ TEST_F(UnitsMaint, ScreenshotOfTheDialog)
     EXPECT_EQ(form.edtLongUnit()->text(), QStringLiteral("Bag"));
     EXPECT_EQ(form.cboType()->currentText(), QStringLiteral("Mass"));
     EXPECT_EQ(form.lblBaseUnit()->text(), QStringLiteral("Grams"));
-    const QString file = QDir(TestSupport::SandboxDir()).filePath(QStringLiteral("UnitsMaint.png"));
-    EXPECT_TRUE(form.grab().save(file));
+    // VEK_SHOT_DIR keeps the picture for a look; otherwise it goes to the sandbox.
+    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR", TestSupport::SandboxDir());
+    EXPECT_TRUE(form.grab().save(QDir(dir).filePath(QStringLiteral("units-maint.png"))));
 }
