@@ -288,7 +288,7 @@ int DBNullAll(const QString &MasterTable, const QString &TableMask, const QStrin
 
 bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, const QString &TypeName,
                                     const QString &Description, const QString &KeyField, const QString &KeyValue,
-                                    bool CountOnly, bool Ask)
+                                    bool CountOnly, bool Ask, const TAssociatedRowsDeletion &Associated)
 {
     if (!CheckNotEditing(DataSet))
         return false;
@@ -312,7 +312,9 @@ bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, c
         {
             Global::BeginBusyCursor();
             const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-            rows = DBDelAll(QStringLiteral("*"), KeyField, KeyValue, CountOnly, false, false);
+            if (Associated && !CountOnly)
+                rows += Associated();
+            rows += DBDelAll(QStringLiteral("*"), KeyField, KeyValue, CountOnly, false, false);
         }
         if (rows > 0) {
             const QString count = QStringLiteral("The number of records that will be removed from %1 is %2")

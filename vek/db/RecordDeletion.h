@@ -34,11 +34,14 @@ int DBDelAll(const QString &TableMask, const QString &KeyFields, const QString &
 // NULL. Returns the number of rows changed (or counted).
 int DBNullAll(const QString &MasterTable, const QString &TableMask, const QString &KeyFields, const QString &KeyValues,
               bool CountOnly);
-// Asks (with Ask), deletes the record's rows from all tables, confirms the number of rows (with Ask) and commits;
-// true when the deletion went ahead.
+// Rows the record takes with it that the key field does not reach (for example through another table's key):
+// run inside the deletion's transaction before the key's rows go; returns the number of rows removed.
+using TAssociatedRowsDeletion = std::function<int()>;
+// Asks (with Ask), deletes the record's rows from all tables (and those of Associated, when given), confirms the
+// number of rows (with Ask) and commits; true when the deletion went ahead.
 bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, const QString &TypeName,
                                     const QString &Description, const QString &KeyField, const QString &KeyValue,
-                                    bool CountOnly, bool Ask);
+                                    bool CountOnly, bool Ask, const TAssociatedRowsDeletion &Associated = {});
 // False, after a message, while DataSet is being edited or inserted.
 bool CheckNotEditing(TDataSet *DataSet);
 
