@@ -39,6 +39,7 @@ TFormatSettings TFormatSettings::Australian()
     fs.TimePMString = QStringLiteral("PM");
     fs.DecimalSeparator = QLatin1Char('.');
     fs.ThousandSeparator = QLatin1Char(',');
+    fs.ListSeparator = QLatin1Char(',');
     fs.CurrencyString = QStringLiteral("$");
     fs.CurrencyFormat = 0;
     fs.NegCurrFormat = 1;

@@ -113,6 +113,8 @@ struct TFormatSettings {
     QString TimePMString;
     QChar DecimalSeparator;
     QChar ThousandSeparator;
+    // Separates the items of a list in text meant for the user or for spreadsheets.
+    QChar ListSeparator;
     QString CurrencyString;
     // 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $".
     int CurrencyFormat = 0;
@@ -128,7 +130,7 @@ struct TFormatSettings {
     // Two-digit years fall within this many years before the current year, or later; 0 means the current century.
     int TwoDigitYearCenturyWindow = 50;
 
-    // d/MM/yyyy, "/", ":", ".", ",", "$", English names, 12-hour times.
+    // d/MM/yyyy, "/", ":", ".", ",", list ",", "$", English names, 12-hour times.
     static TFormatSettings Australian();
 };
 

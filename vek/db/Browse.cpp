@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "vek/backup/BrowseView.h"
+#include "vek/db/BrowseQueries.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/FormHelpers.h"
 #include "vek/db/GlobalText.h"
@@ -93,19 +94,46 @@ const QHash<QString, int> &CrosstabTags()
     return Tags;
 }
 
-// A joined record query: the record table with its farm and paddock, newest last; only the rows on cropped areas
-// (not on a whole paddock, "#" or "@") when asked.
+// A joined record query: the record table with its farm, paddock and crop and what was applied, newest last; only
+// the rows on cropped areas (not on a whole paddock, "#" or "@") when asked.
 QString RecordSQL(const QString &Table, bool CroppedOnly = false)
 {
+    // What each kind of record applied, and the list that names it.
+    static const QHash<QString, QPair<QString, QString>> Applied = {
+        {QStringLiteral("FertRecs"),
+         {QStringLiteral("Consumables.Consumable AS Fertiliser, FertRecs.Rate, FertRecs.Cost, FertRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN Consumables ON FertRecs.ConID = Consumables.ConID")}},
+        {QStringLiteral("ChemRecs"),
+         {QStringLiteral("Consumables.Consumable AS Chemical, ChemRecs.Rate, ChemRecs.Cost, ChemRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN Consumables ON ChemRecs.ConID = Consumables.ConID")}},
+        {QStringLiteral("SundRecs"),
+         {QStringLiteral("Consumables.Consumable AS Sundry, SundRecs.Quantity, SundRecs.Cost, "),
+          QStringLiteral("LEFT JOIN Consumables ON SundRecs.ConID = Consumables.ConID")}},
+        {QStringLiteral("IrriRecs"),
+         {QStringLiteral("PumpList.Pump AS [Water Source], IrriRecs.AppRate AS [Applied mm], IrriRecs.Hours, "),
+          QStringLiteral("LEFT JOIN PumpList ON IrriRecs.PumpID = PumpList.PumpID")}},
+        {QStringLiteral("MachRecs"),
+         {QStringLiteral("WorkList.Method, MachRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN WorkList ON MachRecs.MethodID = WorkList.MethodID")}},
+        {QStringLiteral("ManuRecs"),
+         {QStringLiteral("WorkList.Method AS Task, ManuRecs.Hours, ManuRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN WorkList ON ManuRecs.MethodID = WorkList.MethodID")}},
+        {QStringLiteral("CropRecs"), {QStringLiteral("CropRecs.SowRate AS [Sowing Rate], CropRecs.TotCst AS [Total Cost], "), QString()}}};
+    const QPair<QString, QString> What = Applied.value(Table);
     return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, %1.[Year] AS Season, %1.CropCode, "
-                          "%1.TheDate AS [Date], %1.JobNo, %1.Area, %1.Applied, %1.PABRID, %1.ClientID, "
-                          "%1.PdkID, Farms.FarmID FROM (%1 INNER JOIN PdkStats ON %1.PdkID = PdkStats.PdkID) "
-                          "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID %2"
+                          "%1.TheDate AS [Date], CropSeasonNames.CropName AS Crop, CropSeasonNames.Variety, %3"
+                          "%1.JobNo, %1.Area, %1.Applied, %1.PABRID, %1.ClientID, %1.PdkID, Farms.FarmID "
+                          "FROM %5((%1 INNER JOIN PdkStats ON %1.PdkID = PdkStats.PdkID) "
+                          "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID) LEFT JOIN CropSeasonNames ON "
+                          "(%1.PdkID = CropSeasonNames.PdkID) AND (%1.[Year] = CropSeasonNames.[Year]) AND "
+                          "(%1.CropCode = CropSeasonNames.CropCode)%4 %2"
                           "ORDER BY %1.TheDate, Farms.Farm, PdkStats.Pdk")
-        .arg(Table, CroppedOnly ? QStringLiteral("WHERE (%1.CropCode NOT IN ('#', '@')) ").arg(Table) : QString());
+        .arg(Table, CroppedOnly ? QStringLiteral("WHERE (%1.CropCode NOT IN ('#', '@')) ").arg(Table) : QString(),
+             What.first, What.second.isEmpty() ? QString() : QStringLiteral(") ") + What.second,
+             What.second.isEmpty() ? QString() : QStringLiteral("("));
 }
 
-// The statements written so far; the other queries are given theirs by the screens that use them.
+// The record queries written here; the others come from the query texts module.
 QString BrowseSQL(const QString &Name)
 {
     static const QHash<QString, QString> Records = {
@@ -143,7 +171,7 @@ QString BrowseSQL(const QString &Name)
                               "PdkStats.AArea AS [Arable Area], PdkStats.ClientID, PdkStats.FarmID, PdkStats.PdkID "
                               "FROM PdkStats INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
                               "ORDER BY Farms.Farm, PdkStats.Pdk");
-    return QString();
+    return BrowseQueries::BrowseSQL(Name);
 }
 
 TField *AttachCalcField(TDataSet *DataSet, const QString &Name, TFieldType Type, int Size = 0)
@@ -495,7 +523,7 @@ TLSBrowse::TLSBrowse(QObject *Owner) : QObject(Owner)
 {
     setObjectName(QStringLiteral("LSBrowse"));
     for (const char *Name : LSBrowseQueryNames)
-        MakeQuery(this, QString::fromLatin1(Name), FNames, FQueries);
+        MakeQuery(this, QString::fromLatin1(Name), FNames, FQueries)->SetSQL(BrowseQueries::LSBrowseSQL(QString::fromLatin1(Name)));
     Query(QStringLiteral("Mob_Paddock_List_with_Attributes"))->AfterOpen = [](TDataSet *DataSet) {
         for (int I = 0; I < DataSet->FieldCount(); ++I) {
             TField *Field = DataSet->Field(I);

@@ -100,6 +100,8 @@ TFormatSettings FormatSettingsForLocale(int LocaleID)
     fs.TimePMString = l.pmText();
     fs.DecimalSeparator = l.decimalPoint().at(0);
     fs.ThousandSeparator = l.groupSeparator().isEmpty() ? QChar() : l.groupSeparator().at(0);
+    // Locales have no list separator of their own here: a decimal comma takes the semicolon, as Windows does.
+    fs.ListSeparator = fs.DecimalSeparator == QLatin1Char(',') ? QLatin1Char(';') : QLatin1Char(',');
     fs.CurrencyString = l.currencySymbol(QLocale::CurrencySymbol);
     // The currency patterns from how the locale writes 1 and -1.
     const QString one = l.toCurrencyString(1.0, fs.CurrencyString, 0);

@@ -414,20 +414,39 @@ void SetupDataFolder(const QString &DataFolder)
     const QString data = Folder(DataFolder);
     ovFileUtils::SafeCreateDirectory(data);
     const QString templates = GetTemplatePath();
+    // What this call adds, so that a first run that fails leaves no half-made data folder behind.
+    QStringList made;
+    const auto makeFolder = [&made](const QString &Folder) {
+        if (!QFileInfo::exists(Folder))
+            made << Folder;
+        ovFileUtils::SafeCreateDirectory(Folder);
+    };
+    const auto copy = [&](const QString &Name) {
+        const QString target = ResolveDatabaseFileName(data, Name);
+        if (!QFileInfo::exists(target))
+            made << target;
+        CopyTemplate(templates, data, Name);
+    };
     try {
         if (!MultiClientMultiUser) {
-            ovFileUtils::SafeCreateDirectory(ResolveDatabaseFileName(data, QStringLiteral("Budgets")));
-            CopyTemplate(templates, data, BudgetFileName);
+            makeFolder(ResolveDatabaseFileName(data, QStringLiteral("Budgets")));
+            copy(BudgetFileName);
             QStringList folders = {QStringLiteral("Clients"), QStringLiteral("EmailAttachments"),
                                    QStringLiteral("Logout"), QStringLiteral("Login")};
             if (Version::Flags().UsePrecisionMaps)
                 folders << QStringLiteral("Precision Data");
             for (const QString &folder : folders)
-                ovFileUtils::SafeCreateDirectory(data + folder);
+                makeFolder(data + folder);
         }
         for (const QString &name : {VekFileName, ClientsAndBudgetsFileName, MappingFileName})
-            CopyTemplate(templates, data, name);
+            copy(name);
     } catch (...) {
+        for (auto it = made.crbegin(); it != made.crend(); ++it) {
+            if (QFileInfo(*it).isDir())
+                QDir().rmdir(*it);
+            else
+                QFile::remove(*it);
+        }
         throw Exception(SysUtils::Format(QStringLiteral("Whilst configuring your initial data setup, I was unable to copy the "
                                               "template files. I was trying to copy files from \"%s\" to \"%s\", but "
                                               "it failed.\r\n\r\nThe reported error was: %s"),

@@ -4,11 +4,11 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/ListFill.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 
 #include <QAction>
-#include <QHash>
 #include <QMenu>
 
 namespace {
@@ -62,34 +62,10 @@ namespace ListFillMixQueries {
 
 std::unique_ptr<TovQuery> CreateMixQuery(const QString &Name)
 {
-    static const QHash<QString, QString> sql = {
-        {QStringLiteral("ChemMixes"),
-         QStringLiteral("SELECT ChemMixes.ClientID, ChemMixes.MixName, Consumables.Consumable, ChemMixes.Rate, "
-                        "Units.Unit, ChemMixes.ConID, ChemMixes.URI, ChemMixes.ConcentrationFactor, "
-                        "ChemMixes.UnitsPer100Ltrs FROM (ChemMixes INNER JOIN Consumables ON ChemMixes.ConID = "
-                        "Consumables.ConID) LEFT JOIN Units ON Consumables.ApplUnits = Units.UnitID ORDER BY "
-                        "ChemMixes.MixName, ChemMixes.MixID")},
-        {QStringLiteral("FertMixes"),
-         QStringLiteral("SELECT FertMixes.ClientID, FertMixes.MixName, Consumables.Consumable, FertMixes.Rate, "
-                        "Units.Unit, FertMixes.ConID, FertMixes.URI FROM (FertMixes INNER JOIN Consumables ON "
-                        "FertMixes.ConID = Consumables.ConID) LEFT JOIN Units ON Consumables.ApplUnits = Units.UnitID "
-                        "ORDER BY FertMixes.MixName, FertMixes.MixID")},
-        {QStringLiteral("MachMixes"),
-         QStringLiteral("SELECT MachMixes.ClientID, MachMixes.MixName, WorkList.Method, MachMixes.MethodID, "
-                        "WorkList.MachOpID, MachMixes.Rate, MachMixes.URI FROM MachMixes INNER JOIN WorkList ON "
-                        "MachMixes.MethodID = WorkList.MethodID ORDER BY MachMixes.MixName, MachMixes.MixID")},
-        {QStringLiteral("CropMixes"),
-         QStringLiteral("SELECT CropMixes.ClientID, CropMixes.MixName, CropMixes.Rate, CropMixes.SowDepth, "
-                        "CropMixes.RowSpacing, CropNames.CropName, CropVarieties.Variety, Units.Unit, "
-                        "CropMixes.VarietyID, CropMixes.URI FROM ((CropMixes INNER JOIN CropVarieties ON "
-                        "CropMixes.VarietyID = CropVarieties.VarietyID) INNER JOIN CropNames ON CropVarieties.CropID "
-                        "= CropNames.CropID) LEFT JOIN Units ON CropNames.PlantUnits = Units.UnitID ORDER BY "
-                        "CropMixes.MixName, CropMixes.MixID")},
-    };
     auto q = std::make_unique<TovQuery>();
     q->SetName(Name);
     q->SetDatabaseName(dbUtil::CurrentDataAlias);
-    q->SetSQL(sql.value(Name));
+    q->SetSQL(dBLists::ListQuerySQL(Name));
     return q;
 }
 

@@ -33,7 +33,8 @@ void FillProduceItems(TMultiOutline *Outline);
 
 } // namespace dBLists
 
-// Least form of the lists data module's mix queries: a new query with the module's component name and SQL.
+// A new query with the lists module's component name and SQL of one of its mix queries, for callers that fill
+// from a query of their own.
 namespace ListFillMixQueries {
 std::unique_ptr<TovQuery> CreateMixQuery(const QString &Name);
 }

@@ -81,12 +81,7 @@ TLists::TLists(QObject *Owner) : QObject(Owner)
     FMapDataDatabase = MakeDatabase(QStringLiteral("MapDataDatabase"), QStringLiteral("MappingDataLocal"),
                                     QStringLiteral("MappingData"), true);
 
-    FFarms = MakeTable(QStringLiteral("Farms"), QString(), true, true);
-    FActivities = MakeTable(QStringLiteral("Activities"), QString(), false, true);
-    FUnits = MakeTable(QStringLiteral("Units"), QStringLiteral("UnitID"), false, true);
-    FPackages = MakeTable(QStringLiteral("Packages"), QString(), false, false);
-    FConfig = MakeQuery(QStringLiteral("SELECT * FROM Config"), true, true);
-    FqryFormulae = MakeQuery(QStringLiteral("Select * from Formulae"), false, true);
+    MakeComponents();
 
     ListsCreate();
 }
@@ -102,12 +97,8 @@ TLists::~TLists()
     if (Lists == this)
         Lists = nullptr;
     // The datasets go before the databases they are attached to.
-    FFarms.reset();
-    FActivities.reset();
-    FUnits.reset();
-    FPackages.reset();
-    FConfig.reset();
-    FqryFormulae.reset();
+    FDataSets.clear();
+    FComponents.clear();
 }
 
 std::unique_ptr<TovDatabase> TLists::MakeDatabase(const QString &Name, const QString &DatabaseName,
@@ -127,39 +118,12 @@ std::unique_ptr<TovDatabase> TLists::MakeDatabase(const QString &Name, const QSt
     return database;
 }
 
-std::unique_ptr<TovTable> TLists::MakeTable(const QString &TableName, const QString &IndexFieldNames, bool Filtered,
-                                            bool EditEvents)
-{
-    auto table = std::make_unique<TovTable>();
-    table->SetDatabaseName(QStringLiteral("VekLocal"));
-    table->SetTableName(TableName);
-    if (!IndexFieldNames.isEmpty())
-        table->SetIndexFieldNames(IndexFieldNames);
-    table->SetFilterByID(Filtered);
-    if (EditEvents) {
-        table->BeforeEdit = [this](TDataSet *DataSet) { DataSetBeforeEdit(DataSet); };
-        table->BeforePost = [this](TDataSet *DataSet) { DataSetBeforePost(DataSet); };
-    }
-    return table;
-}
-
-std::unique_ptr<TovQuery> TLists::MakeQuery(const QString &SQL, bool Filtered, bool EditEvents)
-{
-    auto query = std::make_unique<TovQuery>();
-    query->SetDatabaseName(QStringLiteral("VekLocal"));
-    query->SetSQL(SQL);
-    query->SetRequestLive(true);
-    query->SetFilterByID(Filtered);
-    if (EditEvents) {
-        query->BeforeEdit = [this](TDataSet *DataSet) { DataSetBeforeEdit(DataSet); };
-        query->BeforePost = [this](TDataSet *DataSet) { DataSetBeforePost(DataSet); };
-    }
-    return query;
-}
-
 std::vector<TDBDataSet *> TLists::DataSets() const
 {
-    return {FFarms.get(), FActivities.get(), FUnits.get(), FPackages.get(), FConfig.get(), FqryFormulae.get()};
+    std::vector<TDBDataSet *> dataSets;
+    for (const auto &dataSet : FDataSets)
+        dataSets.push_back(dataSet.get());
+    return dataSets;
 }
 
 void TLists::ListsCreate()

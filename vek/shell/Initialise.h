@@ -1,11 +1,58 @@
 #pragma once
+// The program's start-up: Init prepares paths, the trace, the settings store, the databases, the country and
+// units, the colour scheme and the current client while the splash window shows. The unit also keeps what
+// outlives the start-up: the schema-progress routine, the date-format normalisation and the styling object's
+// terminology and window-layout callbacks.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QDateTime>
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+class TovPanel;
+
 // The start-up splash window as the data services see it: it exists only while the start-up runs, and receives
 // the schema processor's progress (Kind 0 maximum, 1 position, 2 step, 3 hide).
-
 class TInitialiseHooks {
 public:
     virtual ~TInitialiseHooks() = default;
     virtual void DDFProgress(int Kind, int Value) = 0;
+};
+
+// The splash: borderless, 430 x 321, the edition's picture on black with the release, the features and the
+// copyright lines; a progress bar at the bottom appears while schemas are applied.
+class TInitialiseForm : public QWidget, public TInitialiseHooks {
+    Q_OBJECT
+public:
+    explicit TInitialiseForm(QWidget *parent = nullptr);
+
+    TovPanel *pnlImages;
+    QLabel *imHolder;
+    QLabel *lblMultiClient;
+    QLabel *lblFeatures;
+    QLabel *lblVersion;
+    QLabel *lblCopyright;
+    QLabel *lblCopyright2;
+    QProgressBar *pg;
+    // Icons 0 to 3, as the edition codes pick them.
+    QList<QIcon> Icons;
+    // True only while the splash is on screen.
+    bool Shown = false;
+
+    // Brings the splash to the front and repaints it (only while shown).
+    void RefreshFormDisplay();
+    void DDFProgress(int Kind, int Value) override;
+    // The edition's picture, icon, texts and label positions.
+    void SetSplashLayout();
+    void SetProgramIcon();
+    void PositionFooterLabels();
+    void PositionFeatureLabels();
+    // Grows or shrinks the client height by the progress bar's height.
+    void ShowProgressBar(bool Show);
 };
 
 namespace Initialise {
@@ -13,5 +60,64 @@ namespace Initialise {
 // The splash window, or nullptr outside the start-up.
 TInitialiseHooks *InitialiseForm();
 void SetInitialiseForm(TInitialiseHooks *Form);
+// The splash as a form, or nullptr.
+TInitialiseForm *Splash();
+
+// ---- Program-wide values the start-up sets
+
+// The display shows more than 256 colours (set when the splash is made).
+extern bool HighColourDisplay;
+// Switch "AutoQA": client "QA" is opened instead of client 1.
+extern bool AutoQA;
+// Setting "ShowCACode" (location 4): account-code fields are shown.
+extern bool ShowCACode;
+// Setting "BackupOnExit" (location 4): a backup is offered when the program closes.
+extern bool BackupOnExit;
+// The computer's name, as traced at start.
+extern QString ComputerName;
+// How long a hint stays (ms); the reminders window saves and restores it.
+extern int HintHidePause;
+
+// ---- Start-up
+
+// Runs the start-up; True when the main window may be created.
+bool Init();
+// False with any of the switches that suppress it, else True when the machine value "ShowStartupForm" is 1.
+bool ShowSplash();
+// Copies the work database into the work folder when missing and points the "VEKWork" alias at it.
+void InitialiseWorkFolder();
+void CheckUACPrivileges();
+// The splash's footer: the copyright line of the current year, never before 2010.
+QString CopyrightText(int Year);
+// The icon file of the edition in the program folder ("Sentrova.ico" ...).
+QString EditionIconFile();
+// Whether a display of that many colours (negative: unknown, treated as many) and bits per pixel counts as
+// high-colour.
+bool IsHighColour(qint64 Colours, int BitsPerPixel);
+
+// The minimum time the splash stays, from the moment its start time is taken.
+inline constexpr int SplashMinimumMs = 1500;
+// The clock of the splash wait; tests install one that moves on by itself. nullptr puts the real one back.
+void SetClock(std::function<QDateTime()> Clock);
+
+// Schema progress: to the progress window's bar with "ddfall", else to the splash's bar while it is visible.
+// Kind 0 maximum, 1 position, 2 step, 3 hide.
+void InitDDFProgress(int Kind, int Value);
+
+// ---- Formats and layouts
+
+// Upper-cases the short date format, widens a one- to three-letter year to "YYYY", turns month and day names
+// into numbers (one "M", one "D"), and gives empty AM and PM strings "a" and "p".
+void SetDateTimeFormats(TFormatSettings &Settings);
+void SetDateTimeFormats();
+
+// The styling object's form-update hook: applies the user's terms to the form's caption and controls.
+void OnFormUpdate(QWidget *Control);
+// Window layout at settings location 2, key "Form.<name>.FormLayout": "maximised,left,top,width,height".
+void OnSaveFormDimensions(QWidget *Form);
+void OnLoadFormDimensions(QWidget *Form);
+// The screen and work area the layout routines use; tests give their own. Empty rectangles put the real
+// ones back.
+void SetScreenGeometry(const QRect &Screen, const QRect &WorkArea);
 
 } // namespace Initialise

@@ -4,6 +4,7 @@
 #include "vek/shell/ScafoldForm.h"
 
 #include "vek/shell/ClientFeatures.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/shell/OptionBox97.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldServices.h"
@@ -42,11 +43,6 @@ namespace {
 void Trace(const QString &Routine, const QString &Text)
 {
     dbUtil::DebugLog(Routine, Text);
-}
-
-bool Company(int Index)
-{
-    return Version::CompanyFlags()[static_cast<size_t>(Index)];
 }
 
 // A permission node's write right by the rules' names.
@@ -126,13 +122,13 @@ TOptionInputs CurrentInputs()
     in.UseHorticulture = c.UseHorticulture;
     in.UseCorvalume = c.UseCorvalume;
     in.HasCottonCrops = c.HasCottonCrops;
-    in.IsQuvo = Company(0);
-    in.IsOrbanvale = Company(1);
-    in.IsQexaril = Company(2);
-    in.IsVantrelGroup = Company(3);
-    in.IsWendmoor = Company(4);
-    in.IsPemberlo = Company(5);
-    in.IsTolvane = Company(8);
+    in.IsQuvo = CompanySettings::IsQuvo();
+    in.IsOrbanvale = CompanySettings::IsOrbanvale();
+    in.IsQexaril = CompanySettings::IsQexaril();
+    in.IsVantrelGroup = CompanySettings::IsVantrelGroup();
+    in.IsWendmoor = CompanySettings::IsWendmoor();
+    in.IsPemberlo = CompanySettings::IsPemberlo();
+    in.IsTolvane = CompanySettings::IsTolvane();
     in.CattleStation = BrowseSupport::ModuleSwitches().CattleStation;
     in.IsAdmin = UserCaps::UserIsAdmin();
     in.IsReadOnlyUser = UserCaps::IsReadOnlyUser();
@@ -153,7 +149,8 @@ TOptionInputs CurrentInputs()
     const QString paddock = Global::FarmPaddockTermsCapitalised().Paddock;
     if (!paddock.isEmpty())
         in.PaddockWordCapitalised = paddock;
-    in.LongSAN = BrowseSupport::ClientFlags().StockAdviceNoticeWord;
+    in.LongSAN = CompanySettings::LivestockTerms().LSLongSAN;
+    in.ShortSAN = CompanySettings::LivestockTerms().LSShortSAN;
     return in;
 }
 
@@ -235,12 +232,15 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
         sw.WoolSystem = flags.WoolSystem;
         BrowseSupport::ClientFlags().CapitalProjects = flags.UseCapitalProjects;
         BrowseSupport::ClientFlags().ProjectsFeature = flags.UseProjects;
+        CompanySettings::SetUseProjects(flags.UseProjects);
         ListFillServices::SetWoolSystem(flags.WoolSystem);
 
         if (flags.GeneralOverheads)
             if (const auto &refresh = ScafoldServices::Services().RefreshFarmFilter)
                 refresh();
         Global::LoadOtherCostItemCaptions();
+        if (TInventoryBatchNoTracking *tracking = BatchNoTracking::InventoryBatchNoTracking())
+            tracking->LoadSettings({flags.Inventory, ListFillServices::CompanyFlag("marrick"), in.CropDiary()});
 
         ApplyMenuRules(in, flags, AlsoLocalCompany);
     }

@@ -44,4 +44,7 @@ struct TServices {
 
 TServices &Services();
 
+// Registers the window's own commands: the calculator and "Exit".
+void RegisterScafoldCommands();
+
 } // namespace ScafoldServices

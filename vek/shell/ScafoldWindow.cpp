@@ -3,6 +3,8 @@
 
 #include "vek/shell/ScafoldForm.h"
 
+#include "vek/db/TempReportFiles.h"
+
 #include "vek/shell/OptionBox97.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
@@ -178,7 +180,10 @@ bool TScafoldForm::FormCloseQuery()
                 if (services.SwitchToDB)
                     services.SwitchToDB(1, TSwitchOptions(), TValidateOptions());
                 dbUtil::DebugLogLine(QStringLiteral("Backing Up Data"));
-                RunMenuCommand(QStringLiteral("BackupData"));
+                if (services.BackupData)
+                    services.BackupData();
+                else
+                    RunMenuCommand(QStringLiteral("BackupData"));
             } catch (...) {
                 ReStartStoppedTimers();
                 throw;
@@ -246,20 +251,13 @@ void TScafoldForm::FormClose()
 
 QString TScafoldForm::TempReportFolder()
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    if (base.isEmpty())
-        base = QDir::tempPath();
-    return QDir(base).filePath(QStringLiteral("vek-%1").arg(QCoreApplication::applicationPid()));
+    return Global::ReportTempFolder();
 }
 
 void TScafoldForm::RemoveTempReportFiles()
 {
     // Only the program's own temporary folder: never a shared or root folder.
-    QDir dir(TempReportFolder());
-    if (!dir.exists())
-        return;
-    for (const QString &name : dir.entryList({QStringLiteral("qrp*.tmp")}, QDir::Files))
-        dir.remove(name);
+    Global::RemoveTempReportFiles();
 }
 
 void TScafoldForm::closeEvent(QCloseEvent *Event)

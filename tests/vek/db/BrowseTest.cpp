@@ -5,6 +5,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/support/TestSupport.h"
+#include "tests/vek/db/BrowseTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/backup/BrowseView.h"
 #include "vek/db/Browse.h"
@@ -95,14 +96,7 @@ protected:
                  QLatin1String(Row));
     }
 
-    QStringList Titles(TDataSet *DataSet)
-    {
-        QStringList Result;
-        for (int I = 0; I < DataSet->FieldCount(); ++I)
-            if (DataSet->Field(I)->Visible())
-                Result << DataSet->Field(I)->DisplayLabel();
-        return Result;
-    }
+    QStringList Titles(TDataSet *DataSet) { return BrowseTestSupport::Titles(DataSet); }
 
     std::unique_ptr<TBrowse> Module;
     std::unique_ptr<TLSBrowse> LSModule;
@@ -645,7 +639,8 @@ TEST_F(BrowseTest, BrowseDatasetGivesTheQueryBackAsItCame)
     EXPECT_EQ(Title, QStringLiteral("Fertiliser and Spray"));
     EXPECT_FALSE(ExportVisible);
     EXPECT_EQ(Filtered, 1);
-    EXPECT_TRUE(Exported.startsWith(QStringLiteral("Farm,Paddock,Season,CropCode,Date,JobNo,Area,Applied,PABRID,PdkID,FarmID\r\n")))
+    EXPECT_TRUE(Exported.startsWith(QStringLiteral("Farm,Paddock,Season,CropCode,Date,Crop,Variety,Fertiliser,Rate,Cost,Total Cost,JobNo,Area,Applied,"
+                                                "PABRID,PdkID,FarmID\r\n")))
         << qPrintable(Exported);
     EXPECT_TRUE(Exported.contains(QStringLiteral("Home,River,2008,A,")));
     EXPECT_EQ(Exported.count(QStringLiteral("\r\n")), 2);

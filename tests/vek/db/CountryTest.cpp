@@ -80,6 +80,23 @@ TEST_F(CountrySettings, MissingCountriesAndTheCombo)
     EXPECT_EQ(Country::CreateCountryObject(), nullptr) << "no settings store: creation fails and is traced";
 }
 
+TEST_F(CountrySettings, TheListSeparatorFollowsTheLocalesDecimalSeparator)
+{
+    // A decimal comma takes the semicolon, so that lists of numbers stay readable.
+    const struct {
+        int Country;
+        QChar Decimal, List;
+    } cases[] = {{3, u'.', u','}, {2, u'.', u','}};
+    for (const auto &c : cases) {
+        TCountry country(c.Country);
+        EXPECT_EQ(SysUtils::FormatSettings().DecimalSeparator, c.Decimal) << c.Country;
+        EXPECT_EQ(SysUtils::FormatSettings().ListSeparator, c.List) << c.Country;
+    }
+    const TFormatSettings southAfrica = Country::FormatSettingsForLocale(7177);
+    ASSERT_EQ(southAfrica.DecimalSeparator, QLatin1Char(','));
+    EXPECT_EQ(southAfrica.ListSeparator, QLatin1Char(';'));
+}
+
 TEST(ClientList, AddressLineAndDuplicates)
 {
     TClientInfo info;

@@ -187,6 +187,9 @@ TEST_F(ListsTest, TheModuleDatasetsOpenAndCloseTogether)
     EXPECT_EQ(Matching(Trace(), QStringLiteral("Lists")), QStringList{"Lists NOT initialised ... exiting"});
     Lists = new TLists;
     for (TDBDataSet *dataSet : Lists->DataSets()) {
+        // The cost repair queries are statements: nothing to open.
+        if (dataSet->Name().startsWith(QLatin1String("Fix")) && dataSet->Name() != QLatin1String("FixLabrCosts"))
+            continue;
         dataSet->Open();
         EXPECT_TRUE(dataSet->Active());
     }

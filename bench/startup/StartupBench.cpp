@@ -1,0 +1,70 @@
+// Start-up time of the program to its main window on the demonstration install: the program itself is run, with
+// scripted answers, and reports when its main window is up (the figure measured, from the start of main); the
+// window then closes again. "FirstRun" starts each time with a fresh home folder (the data folder is made from
+// the templates), "NextRun" on a home folder that ran before.
+//
+//   bench/startup/startup_bench --benchmark_repetitions=5
+
+#include "tests/vek/support/ProgramEnvironment.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// The milliseconds the program reports, or -1 when it did not reach its main window.
+double RunOnce(const QString &Home)
+{
+    QProcess process;
+    const QProcessEnvironment env = ProgramEnvironment(Home, QStringLiteral("Update Financials=7,Backup Data=7"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    if (!process.waitForFinished(120000) || process.exitCode() != 0)
+        return -1;
+    const auto match = QRegularExpression(QStringLiteral("Main window shown after (\\d+) ms"))
+                           .match(QString::fromLocal8Bit(process.readAllStandardError()));
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
+}
+
+void Report(benchmark::State &State, double Ms)
+{
+    if (Ms < 0) {
+        State.SkipWithError("the program did not reach its main window");
+        return;
+    }
+    State.SetIterationTime(Ms / 1000.0);
+}
+
+void FirstRun(benchmark::State &State)
+{
+    for (auto _ : State) {
+        QTemporaryDir home;
+        Report(State, RunOnce(home.path()));
+    }
+}
+BENCHMARK(FirstRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void NextRun(benchmark::State &State)
+{
+    QTemporaryDir home;
+    RunOnce(home.path());
+    for (auto _ : State)
+        Report(State, RunOnce(home.path()));
+}
+BENCHMARK(NextRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,116 @@
+// The program itself, run offscreen on a fresh home folder with scripted answers: the start-up reaches its end,
+// the main window opens on the main dataset, and the program closes cleanly.
+
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TRun {
+    int ExitCode = -1;
+    bool Finished = false;
+    QStringList Lines;
+};
+
+TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &Args)
+{
+    QProcess process;
+    const QProcessEnvironment env = ProgramEnvironment(Home, Answers);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEK_PROGRAM), Args);
+    TRun run;
+    run.Finished = process.waitForFinished(180000);
+    if (!run.Finished)
+        process.kill();
+    run.ExitCode = process.exitCode();
+    run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+QStringList Matching(const QStringList &Lines, const QString &Prefix)
+{
+    QStringList found;
+    for (const QString &line : Lines)
+        if (line.startsWith(Prefix))
+            found << line;
+    return found;
+}
+
+// The trace's entries without their time stamps and indents.
+QStringList Trace(const QString &File)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no trace file>")};
+    QStringList entries;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QString text = QString::fromLatin1(line).trimmed();
+        // "d/m/yyyy hh:nn.ss", then the entry.
+        const QStringList parts = text.split(QLatin1Char(' '));
+        if (parts.size() > 2)
+            entries << parts.mid(2).join(QLatin1Char(' ')).trimmed();
+    }
+    return entries;
+}
+
+TEST(ProgramRun, StartsOnAFreshHomeShowsTheMainDatasetAndClosesCleanly)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash"), QStringLiteral("/debug")});
+    ASSERT_TRUE(run.Finished) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << run.Lines.join(u'\n').toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList());
+    const QStringList shown = Matching(run.Lines, QStringLiteral("Main window shown after "));
+    ASSERT_EQ(shown.size(), 1) << run.Lines.join(u'\n').toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(": 7.2.9  ~  Main Dataset"))) << shown[0].toStdString();
+    // The questions of a first start, answered No: recalculating the totals, and the backup on closing.
+    const QStringList asked = Matching(run.Lines, QStringLiteral("Message: "));
+    ASSERT_GE(asked.size(), 1);
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Message: Update Financials | Confirmation | VEK will now validate")))
+        << asked[0].toStdString();
+
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    for (const char *name : {"VEK.mdb", "ClientsAndBudgets.mdb", "Mapping.mdb", "Budgets/Budget1.mdb", "Clients",
+                             "EmailAttachments", "Login", "Logout"})
+        EXPECT_TRUE(QFileInfo::exists(data + QString::fromLatin1(name))) << name;
+    const QStringList trace = Trace(data + QStringLiteral("VekDebug.txt"));
+    const qsizetype start = trace.indexOf(QStringLiteral("Start Initialise.Init()"));
+    const qsizetype success = trace.indexOf(QStringLiteral("Initialisation process Successfull"));
+    const qsizetype end = trace.indexOf(QStringLiteral("End Initialise.Init()"));
+    EXPECT_GE(start, 0) << trace.join(u'\n').toStdString();
+    EXPECT_GT(success, start);
+    EXPECT_GT(end, success);
+    // Nothing is written where the program was started from.
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("VekDebug.txt"))));
+    for (const char *step : {"Validating Global Databases", "SwitchToDB()", "PrepareVEKMapping()"})
+        EXPECT_GT(trace.indexOf(QString::fromLatin1(step)), start) << step;
+
+    // Not answered Yes, the totals question comes again at the next start.
+    const TRun again = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
+    EXPECT_EQ(again.ExitCode, 0) << again.Lines.join(u'\n').toStdString();
+    const QStringList askedAgain = Matching(again.Lines, QStringLiteral("Message: Update Financials"));
+    EXPECT_EQ(askedAgain.size(), 1) << again.Lines.join(u'\n').toStdString();
+}
+
+TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)
+{
+    QTemporaryDir home;
+    const TRun run = RunProgram(home.path(), QString(), {QStringLiteral("/nosplash"), QStringLiteral("/ddfall"), QStringLiteral("/debug")});
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Main window shown")), QStringList());
+    const QStringList trace = Trace(home.path() + QStringLiteral("/Documents/VEK/VekDebug.txt"));
+    EXPECT_GE(trace.indexOf(QStringLiteral("Start Forced DDF")), 0) << trace.join(u'\n').toStdString();
+    EXPECT_LT(trace.indexOf(QStringLiteral("Initialisation process Successfull")), 0);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// Init in this process, with the program's own connections, over a program folder made from schema/ and the seed
+// data: the first start on a fresh data folder, its trace, and the question that comes again until answered Yes.
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/QtPrint.h"
+#include "tests/vek/support/ScriptedShell.h"
+#include "vek/StartupServices.h"
+#include "vek/clients/ClientSwitch.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/Version.h"
+#include "vek/db/dBLists.h"
+#include "vek/db/dbUtil.h"
+#include "vek/shell/FarmFilter.h"
+#include "vek/shell/Initialise.h"
+#include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/TemplateMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList TraceEntries(const QString &File)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QStringLiteral("<no trace file ") + File + QLatin1Char('>')};
+    QStringList entries;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        // "d/m/yyyy hh:nn.ss", then the entry.
+        const QStringList parts = QString::fromLatin1(line).trimmed().split(QLatin1Char(' '));
+        if (parts.size() > 2)
+            entries << parts.mid(2).join(QLatin1Char(' ')).trimmed();
+    }
+    return entries;
+}
+
+class StartupRunTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestSupport::PinFormatSettings();
+        ASSERT_TRUE(m_program.isValid());
+        TemplateMaker::MakeTemplates(QStringLiteral(VEK_SOURCE_DIR "/schema"),
+                                     QStringLiteral(VEK_SOURCE_DIR "/resources/templates"), m_program.path());
+        // The installation's machine settings, where this run's registry lives.
+        TRegistryStore::CloseRoots();
+        QFile::remove(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE));
+        QFile::remove(TRegistryStore::RootFileName(HKEY_CURRENT_USER));
+        TemplateMaker::WriteMachineSettings(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE), m_program.path());
+        Global::SetProgramFolder(m_program.path());
+        Global::SetParamList({QStringLiteral("/nosplash"), QStringLiteral("/debug")});
+        StartupServices::Connect();
+        m_name = QCoreApplication::applicationName();
+        QCoreApplication::setApplicationName(QStringLiteral("VEK"));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::setApplicationName(m_name);
+        dbUtil::CloseAllDatabases();
+        dBLists::FreeDataModules();
+        dBLists::MainDatabase = nullptr;
+        Initialise::StartupServices() = Initialise::TStartupServices();
+        MultiClient::SwitchServices() = MultiClient::TSwitchServices();
+        FarmFilter::ResetFarmFilter();
+        Global::ClearParamList();
+        Global::SetProgramFolder(QString());
+        Global::ResetGlobalPaths();
+        Version::Flags() = Version::TVersionFlags();
+        dbUtil::DebugMode = false;
+        dbUtil::SetDebugLogFolder(QString());
+        MultiClient::CurrentClientID = 1;
+        TRegistryStore::CloseRoots();
+    }
+
+    QTemporaryDir m_program;
+    QString m_name;
+    TScriptedShell Shell;
+};
+
+TEST_F(StartupRunTest, FirstStartMakesTheDataFolderAndOpensTheMainDataset)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    ASSERT_GE(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Update Financials"));
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("for all Crops and paddock, for all seasons")))
+        << Shell.Messages[0].Text.toStdString();
+    EXPECT_EQ(Shell.Messages[0].DefaultResult, int(VekMessage::mrNo));
+    EXPECT_EQ(MultiClient::CurrentClientID, 1);
+    EXPECT_EQ(MultiClient::GetCurrentClientName(), QStringLiteral("Main Dataset"));
+    EXPECT_EQ(ConfigFiler::GetConfigString(6, QStringLiteral("VEKVersion"), QString()), QStringLiteral("7.2.9"));
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("RefreshAllData"), true));
+    EXPECT_EQ(Initialise::InitialiseForm(), nullptr);
+
+    const QString data = Global::DatabasePath;
+    for (const char *name : {"VEK.mdb", "ClientsAndBudgets.mdb", "Mapping.mdb", "Budgets/Budget1.mdb", "Clients"})
+        EXPECT_TRUE(QFileInfo::exists(data + QString::fromLatin1(name))) << name;
+    const QStringList trace = TraceEntries(Global::UserPath + QStringLiteral("VekDebug.txt"));
+    QStringList wanted = {QStringLiteral("Start Initialise.Init()"),
+                          QStringLiteral("Start Initialise.InitialiseWorkFolder()"),
+                          QStringLiteral("Start Application Settings"),
+                          QStringLiteral("Version Number = 7.2.9"),
+                          QStringLiteral("End Application Settings"),
+                          QStringLiteral("Closing ALL Databases"),
+                          QStringLiteral("Config Mode set to cmTables"),
+                          QStringLiteral("Initialising Splash Screen"),
+                          QStringLiteral("AutoQA = False"),
+                          QStringLiteral("Initialising Database Alias Paths"),
+                          QStringLiteral("Creating Data Modules and Opening Databases"),
+                          QStringLiteral("Result = False"),
+                          QStringLiteral("Validating Global Databases"),
+                          QStringLiteral("Start Configure Country settings"),
+                          QStringLiteral("Start Configure Units of Measure"),
+                          QStringLiteral("PrepareListOfAvailableDatasets()"),
+                          QStringLiteral("RegisterUserInDB()"),
+                          QStringLiteral("SwitchToDB()"),
+                          QStringLiteral("UpdateUserIsAdmin()"),
+                          QStringLiteral("PrepareVEKMapping()"),
+                          QStringLiteral("Initialisation process Successfull"),
+                          QStringLiteral("Waiting 1.5 seconds"),
+                          QStringLiteral("End Initialise.Init()")};
+    qsizetype at = -1;
+    for (const QString &entry : wanted) {
+        const qsizetype next = trace.indexOf(entry, at + 1);
+        EXPECT_GT(next, at) << entry.toStdString() << "\n" << trace.join(u'\n').toStdString();
+        if (next > at)
+            at = next;
+    }
+}
+
+TEST_F(StartupRunTest, DdfallValidatesEveryClientAndDoesNotOpenTheMainWindow)
+{
+    Global::SetParamList({QStringLiteral("/nosplash"), QStringLiteral("/ddfall"), QStringLiteral("/debug")});
+    EXPECT_FALSE(Initialise::Init());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    const QStringList trace = TraceEntries(Global::UserPath + QStringLiteral("VekDebug.txt"));
+    EXPECT_GE(trace.indexOf(QStringLiteral("Start Forced DDF")), 0) << trace.join(u'\n').toStdString();
+    EXPECT_LT(trace.indexOf(QStringLiteral("Initialisation process Successfull")), 0);
+    EXPECT_GE(trace.indexOf(QStringLiteral("End Initialise.Init()")), 0);
+}
+
+TEST_F(StartupRunTest, AStepThatFailsEndsTheStartUpWithTheReason)
+{
+    Initialise::StartupServices().PrepareVEKMapping = nullptr;
+    Initialise::StartupServices().SwitchToDB = [](int) { throw Exception(QStringLiteral("no client file")); };
+    EXPECT_FALSE(Initialise::Init());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Problem"));
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("VEK is unable to start.\n\nReason :\n\nno client file\n\nPlease contact your System "
+                             "Administrator for assistance.\n\nThis Application will now terminate."));
+    EXPECT_EQ(Initialise::InitialiseForm(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The program folder made from schema/ and the seed data: what a fresh installation starts from.
+
+#include "lib/ovdata/DBAlias.h"
+#include "lib/ovdata/ovData.h"
+#include "platform/db/DBTables.h"
+#include "platform/registry/RegistryStore.h"
+#include "tests/support/TestSupport.h"
+#include "tests/vek/support/QtPrint.h"
+#include "vek/db/GlobalPaths.h"
+#include "vek/db/Version.h"
+#include "vek/shell/TemplateMaker.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+// Made once for the whole program: making the files costs many synchronous writes.
+const QString &Program()
+{
+    static QTemporaryDir dir(TestSupport::SandboxDir() + QStringLiteral("/program-XXXXXX"));
+    static const QString folder = [] {
+        TemplateMaker::MakeTemplates(QStringLiteral(VEK_SOURCE_DIR "/schema"),
+                                     QStringLiteral(VEK_SOURCE_DIR "/resources/templates"), dir.path());
+        return QString(dir.path() + QLatin1Char('/'));
+    }();
+    return folder;
+}
+
+QStringList Column(const QString &File, const QString &SQL)
+{
+    const QString alias = QStringLiteral("TemplateCheck");
+    ovData::Initialise();
+    ovData::ovSession()->AddStandardAlias(alias, File);
+    QStringList values;
+    {
+        TovQuery query;
+        query.SetDatabaseName(alias);
+        query.SetSQL(SQL);
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next()) {
+            QStringList row;
+            for (int i = 0; i < query.FieldCount(); ++i)
+                row << query.Field(i)->AsString();
+            values << row.join(QLatin1Char('|'));
+        }
+    }
+    ovData::ovSession()->Close();
+    ovData::ovSession()->DeleteAlias(alias);
+    return values;
+}
+
+TEST(TemplateMaker, MakesEveryDatabaseAndTheSchemaFilesBesideTheProgram)
+{
+    for (const TemplateMaker::TTemplateFile &file : TemplateMaker::TemplateFiles())
+        EXPECT_TRUE(QFileInfo(Program() + file.FileName).size() > 0) << file.FileName.toStdString();
+    for (const char *name : {"dbSchema.xml", "dbMapSchema.xml", "KestrabasedbSchema.xml"})
+        EXPECT_EQ(TestSupport::FileBytes(Program() + QString::fromLatin1(name)),
+                  TestSupport::FileBytes(QStringLiteral(VEK_SOURCE_DIR "/schema/") + QString::fromLatin1(name)));
+    // The data folder's copy finds the files under the spellings the program uses.
+    for (const char *name : {"VEK.mdb", "ClientsAndBudgets.mdb", "Mapping.mdb", "Budgets/Budget1.mdb"})
+        EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program() + QStringLiteral("Template/"),
+                                                                      QString::fromLatin1(name))))
+            << name;
+    EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program(), QStringLiteral("VekWork.mdb"))));
+}
+
+TEST(TemplateMaker, RegisterHoldsTheMainAndTheDemonstrationDataset)
+{
+    EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
+                     QStringLiteral("SELECT ID, ChildName, ChildMDB, ParentMDB, ChildType FROM ClientBudget ORDER BY ID")),
+              QStringList({QStringLiteral("1|Main Dataset|VEK.MDB|VEK.MDB|CLIENT"),
+                           QStringLiteral("2|Demonstration Data|BUDGET1.MDB|VEK.MDB|BUDGET")}));
+    // The main dataset starts without farms; the demonstration data has two, with their paddocks.
+    EXPECT_EQ(Column(Program() + QStringLiteral("Template/VEK.mdb"), QStringLiteral("SELECT Count(*) FROM Farms")),
+              QStringList{QStringLiteral("0")});
+    EXPECT_EQ(Column(Program() + QStringLiteral("Template/Budgets/Budget1.mdb"),
+                     QStringLiteral("SELECT Farms.Farm, Count(*) FROM Farms INNER JOIN PdkStats ON "
+                                    "PdkStats.FarmID = Farms.FarmID GROUP BY Farms.Farm ORDER BY Farms.Farm")),
+              QStringList({QStringLiteral("Hilltop|2"), QStringLiteral("Riverside|2")}));
+    EXPECT_EQ(Column(Program() + QStringLiteral("VEKQueries.mdb"),
+                     QStringLiteral("SELECT Name FROM Countries WHERE CountryID = 3")),
+              QStringList{QStringLiteral("United States")});
+}
+
+TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
+{
+    for (const char *view : {"ReminderSystems", "MachineryMostRecentService", "PaddockList"})
+        EXPECT_EQ(Column(Program() + QStringLiteral("Template/VEK.mdb"),
+                         QStringLiteral("SELECT Count(*) FROM ") + QString::fromLatin1(view)),
+                  QStringList{QStringLiteral("0")})
+            << view;
+}
+
+TEST(TemplateMaker, MachineSettingsKeepDataPerUserAndNameTheQueriesDatabase)
+{
+    TRegistryStore store(Program() + QStringLiteral("registry-machine.db"));
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Olvenmar\\VEK"), QStringLiteral("SharedData")),
+              TRegValue::FromDWord(0));
+    const auto queries = store.ReadValue(
+        QStringLiteral("Software\\Vazi\\DirectAccess\\Configuration\\Aliases\\VEKQueries"), QStringLiteral("Path"));
+    ASSERT_TRUE(queries.has_value());
+    EXPECT_EQ(queries->ToString(), QDir(Program()).absoluteFilePath(QStringLiteral("VEKQueries.mdb")));
+    // Written again (a rebuild) it keeps what the program wrote meanwhile.
+    ASSERT_TRUE(store.WriteValue(QStringLiteral("Software\\Olvenmar\\VEK"), QStringLiteral("FeatureMapping"),
+                                 TRegValue::FromDWord(1)));
+    TemplateMaker::WriteMachineSettings(Program() + QStringLiteral("registry-machine.db"), Program());
+    EXPECT_EQ(store.ReadValue(QStringLiteral("Software\\Olvenmar\\VEK"), QStringLiteral("FeatureMapping")),
+              TRegValue::FromDWord(1));
+}
+
+TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMaps)
+{
+    Global::SetProgramFolder(Program());
+    Version::Flags() = Version::TVersionFlags();
+    Version::ExtractVersionInfo();
+    const Version::TVersionFlags flags = Version::Flags();
+    Version::Flags() = Version::TVersionFlags();
+    Global::SetProgramFolder(QString());
+    EXPECT_TRUE(flags.UseMultiClient);
+    EXPECT_TRUE(flags.UsePrecisionMaps);
+    EXPECT_FALSE(flags.EnterpriseOrMidTier);
+    EXPECT_EQ(flags.ExeTarget, 0);
+}
+
+TEST(TemplateMaker, MissingSeedFileOrBrokenSchemaIsReported)
+{
+    QTemporaryDir seeds, out, schemas;
+    const QString message = TestSupport::MessageOf([&] {
+        TemplateMaker::MakeTemplates(QStringLiteral(VEK_SOURCE_DIR "/schema"), seeds.path(), out.path());
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("VEKQueries.xml"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("missing"))) << message.toStdString();
+    const QString noSchema = TestSupport::MessageOf([&] {
+        TemplateMaker::MakeTemplates(schemas.path(), QStringLiteral(VEK_SOURCE_DIR "/resources/templates"),
+                                     out.path());
+    });
+    EXPECT_NE(noSchema, QStringLiteral("<no exception>"));
+}
+
+} // namespace

@@ -1,0 +1,1528 @@
+#include "vek/db/BrowseQueries.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+
+namespace {
+
+// Joins written the desktop engine's way: "((A j1) j2) j3".
+QString Joins(const QString &Base, const QStringList &Joined)
+{
+    QString From = QString(qMax<qsizetype>(Joined.size() - 1, 0), QLatin1Char('(')) + Base;
+    for (int I = 0; I < Joined.size(); ++I)
+        From += QLatin1Char(' ') + Joined[I] + (I + 1 < Joined.size() ? QStringLiteral(")") : QString());
+    return From;
+}
+
+// The expression of a column written "expression AS alias".
+QString Expression(const QString &Column)
+{
+    const int As = Column.lastIndexOf(QLatin1String(" AS "));
+    return As < 0 ? Column : Column.left(As);
+}
+
+QStringList Expressions(const QStringList &Columns)
+{
+    QStringList Result;
+    for (const QString &Column : Columns)
+        Result << Expression(Column);
+    return Result;
+}
+
+QString Select(const QStringList &Columns, const QString &From, const QString &Where = QString(),
+               const QString &Order = QString(), bool Distinct = false)
+{
+    QString SQL = QStringLiteral("SELECT ") + (Distinct ? QStringLiteral("DISTINCT ") : QString()) +
+                  Columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + From;
+    if (!Where.isEmpty())
+        SQL += QStringLiteral(" WHERE ") + Where;
+    if (!Order.isEmpty())
+        SQL += QStringLiteral(" ORDER BY ") + Order;
+    return SQL;
+}
+
+// A grouped SELECT: the plain columns are the groups, the aggregates follow them.
+QString Grouped(const QStringList &Groups, const QStringList &Aggregates, const QString &From,
+                const QString &Where = QString(), const QString &Order = QString())
+{
+    QString SQL =
+        QStringLiteral("SELECT ") + (Groups + Aggregates).join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + From;
+    if (!Where.isEmpty())
+        SQL += QStringLiteral(" WHERE ") + Where;
+    SQL += QStringLiteral(" GROUP BY ") + Expressions(Groups).join(QStringLiteral(", "));
+    if (!Order.isEmpty())
+        SQL += QStringLiteral(" ORDER BY ") + Order;
+    return SQL;
+}
+
+QString Crosstab(const QString &Aggregate, const QStringList &Rows, const QString &From, const QString &Where,
+                 const QString &Pivot)
+{
+    QString SQL = QStringLiteral("TRANSFORM ") + Aggregate + QStringLiteral(" SELECT ") +
+                  Rows.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + From;
+    if (!Where.isEmpty())
+        SQL += QStringLiteral(" WHERE ") + Where;
+    return SQL + QStringLiteral(" GROUP BY ") + Expressions(Rows).join(QStringLiteral(", ")) +
+           QStringLiteral(" PIVOT ") + Pivot;
+}
+
+QString Pdk(const QString &T)
+{
+    return QStringLiteral("INNER JOIN PaddockList ON %1.PdkID = PaddockList.PdkID").arg(T);
+}
+
+// The crop of a record's paddock, season and crop code.
+QString Crop(const QString &T)
+{
+    return QStringLiteral("LEFT JOIN CropSeasonNames ON (%1.PdkID = CropSeasonNames.PdkID) AND "
+                          "(%1.[Year] = CropSeasonNames.[Year]) AND (%1.CropCode = CropSeasonNames.CropCode)")
+        .arg(T);
+}
+
+QString BU(const QString &T)
+{
+    return QStringLiteral("LEFT JOIN ClientBudget ON %1.ClientID = ClientBudget.ID").arg(T);
+}
+
+QString Con(const QString &T)
+{
+    return QStringLiteral("LEFT JOIN Consumables ON %1.ConID = Consumables.ConID").arg(T);
+}
+
+// Rows on a crop rather than on the paddock as a whole ("#") or its overhead ("@").
+QString Cropped(const QString &T)
+{
+    return QStringLiteral("(%1.CropCode NOT IN ('#', '@'))").arg(T);
+}
+
+QString And(const QString &A, const QString &B)
+{
+    if (A.isEmpty())
+        return B;
+    if (B.isEmpty())
+        return A;
+    return A + QStringLiteral(" AND ") + B;
+}
+
+// Where, when and on what crop a paddock record is.
+QStringList RecordHead(const QString &T)
+{
+    return {QStringLiteral("PaddockList.Farm"),
+            QStringLiteral("PaddockList.Pdk AS Paddock"),
+            QStringLiteral("%1.[Year] AS Season").arg(T),
+            QStringLiteral("%1.TheDate AS [Date]").arg(T),
+            QStringLiteral("CropSeasonNames.CropName AS Crop"),
+            QStringLiteral("CropSeasonNames.Variety")};
+}
+
+QStringList RecordKeys(const QString &T)
+{
+    return {QStringLiteral("%1.JobNo").arg(T), QStringLiteral("%1.CropCode").arg(T),
+            QStringLiteral("%1.ClientID").arg(T), QStringLiteral("%1.PdkID").arg(T),
+            QStringLiteral("PaddockList.FarmID")};
+}
+
+QString RecordOrder(const QString &T)
+{
+    return QStringLiteral("%1.TheDate, PaddockList.Farm, PaddockList.Pdk").arg(T);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Laboratory tests: a header row per sample, a detail row per test item, the items in a master list.
+
+struct TTestKind {
+    QString Header, Detail, Master;
+    QString DetailJoin; // header to detail
+    QString ItemJoin;   // detail to master
+    QString ItemID;     // the master list's key
+    bool Zone = false;  // soil zone of the sample
+    bool Stage = false; // growth stage of the sample
+};
+
+const TTestKind Soil{QStringLiteral("SoilRecs"),
+                     QStringLiteral("SoilRecsDet"),
+                     QStringLiteral("SoilTest"),
+                     QStringLiteral("SoilRecs.SoilRecID = SoilRecsDet.SoilRecID"),
+                     QStringLiteral("SoilRecsDet.TestID = SoilTest.Id"),
+                     QStringLiteral("SoilTest.Id"),
+                     true,
+                     false};
+const TTestKind Leaf{QStringLiteral("LeafRecs"),
+                     QStringLiteral("LeafRecsDet"),
+                     QStringLiteral("LeafTest"),
+                     QStringLiteral("LeafRecs.LeafRecID = LeafRecsDet.LeafRecID"),
+                     QStringLiteral("LeafRecsDet.TestID = LeafTest.Id"),
+                     QStringLiteral("LeafTest.Id"),
+                     true,
+                     true};
+
+TTestKind Family(const QString &Header, const QString &Master, bool Stage = false)
+{
+    const QString Detail = Header + QStringLiteral("Det");
+    return {Header,
+            Detail,
+            Master,
+            QStringLiteral("%1.JobNo = %2.JobNo").arg(Header, Detail),
+            QStringLiteral("%1.ID = %2.ID").arg(Detail, Master),
+            Master + QStringLiteral(".ID"),
+            false,
+            Stage};
+}
+
+const TTestKind Sap = Family(QStringLiteral("SapRecs"), QStringLiteral("SapTest"), true);
+const TTestKind Salt = Family(QStringLiteral("SaltRecs"), QStringLiteral("SaltTest"));
+const TTestKind Bud = Family(QStringLiteral("BudRecs"), QStringLiteral("BudTest"));
+const TTestKind Virus = Family(QStringLiteral("VirusRecs"), QStringLiteral("VirusTest"));
+
+// The joins of a paddock test: paddock, crop, zone and stage, then the detail and master rows.
+QString TestFrom(const TTestKind &K, const QStringList &Extra = QStringList())
+{
+    QStringList J = {Pdk(K.Header), Crop(K.Header)};
+    if (K.Zone)
+        J << QStringLiteral("LEFT JOIN SoilList ON %1.SoilTypeID = SoilList.SoilID").arg(K.Header);
+    if (K.Stage)
+        J << QStringLiteral("LEFT JOIN GrowthStagesMaster ON %1.GrowthID = GrowthStagesMaster.GrowthID").arg(K.Header);
+    J << Extra;
+    J << QStringLiteral("INNER JOIN %1 ON %2").arg(K.Detail, K.DetailJoin);
+    J << QStringLiteral("INNER JOIN %1 ON %2").arg(K.Master, K.ItemJoin);
+    return Joins(K.Header, J);
+}
+
+// The browse crosstab of a paddock test: one row per sample, one column per test item.
+QString TestCrosstab(const TTestKind &K)
+{
+    QStringList Rows = {QStringLiteral("PaddockList.Farm"),
+                        QStringLiteral("PaddockList.FarmID"),
+                        QStringLiteral("PaddockList.Pdk AS Paddock"),
+                        QStringLiteral("%1.PdkID").arg(K.Header),
+                        QStringLiteral("%1.TheDate AS [Date]").arg(K.Header),
+                        QStringLiteral("%1.[Year] AS Season").arg(K.Header),
+                        QStringLiteral("CropSeasonNames.CropName AS Crop"),
+                        QStringLiteral("CropSeasonNames.Variety")};
+    if (K.Zone)
+        Rows << QStringLiteral("SoilList.Soil AS Zone");
+    Rows << QStringLiteral("%1.Site").arg(K.Header);
+    if (K.Stage)
+        Rows << QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]");
+    return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail), Rows, TestFrom(K), QString(), K.ItemID);
+}
+
+// The report crosstab of a paddock test, with the business unit, the test depth (soil), the management group and
+// optionally the paddock zone.
+QString TestShort(const TTestKind &K, bool WithUnit, bool WithGroup, bool Zones)
+{
+    QStringList Rows;
+    if (WithUnit)
+        Rows << QStringLiteral("ClientBudget.ChildName AS BusinessUnit") << QStringLiteral("%1.ClientID").arg(K.Header);
+    Rows << QStringLiteral("PaddockList.Farm") << QStringLiteral("PaddockList.Pdk")
+         << QStringLiteral("%1.PdkID").arg(K.Header) << QStringLiteral("%1.TheDate").arg(K.Header)
+         << QStringLiteral("%1.[Year]").arg(K.Header) << QStringLiteral("CropSeasonNames.CropName")
+         << QStringLiteral("CropSeasonNames.Variety");
+    if (K.Header == QLatin1String("SoilRecs"))
+        Rows << QStringLiteral("SoilRecs.TestDepth");
+    if (K.Zone)
+        Rows << QStringLiteral("SoilList.Soil AS Zone");
+    Rows << QStringLiteral("%1.Site").arg(K.Header);
+    if (K.Stage)
+        Rows << QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]");
+    if (WithGroup)
+        Rows << QStringLiteral("PdkGroups.GroupName");
+    if (Zones)
+        Rows << QStringLiteral("%1.ZoneMapID").arg(K.Header);
+    QStringList Extra;
+    if (WithUnit)
+        Extra << BU(K.Header);
+    if (WithGroup)
+        Extra << QStringLiteral(
+                     "LEFT JOIN PdkGroups ON (%1.PdkID = PdkGroups.PdkID) AND (%1.[Year] = PdkGroups.[Year])")
+                     .arg(K.Header);
+    return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail), Rows, TestFrom(K, Extra), QString(), K.ItemID);
+}
+
+// One row per result above 0 or with a comment, with the item's guide range.
+QString TestLong(const TTestKind &K)
+{
+    const QString Sep = K.Header == QLatin1String("SoilRecs") ? QStringLiteral("-") : QStringLiteral(" - ");
+    QStringList Columns = {QStringLiteral("PaddockList.Farm"),         QStringLiteral("PaddockList.Pdk"),
+                           QStringLiteral("%1.PdkID").arg(K.Header),   QStringLiteral("%1.[Year]").arg(K.Header),
+                           QStringLiteral("CropSeasonNames.CropName"), QStringLiteral("CropSeasonNames.Variety"),
+                           QStringLiteral("%1.TheDate").arg(K.Header)};
+    if (K.Zone)
+        Columns << QStringLiteral("SoilList.Soil AS Zone");
+    Columns << QStringLiteral("%1.Site").arg(K.Header);
+    if (K.Stage)
+        Columns << QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]");
+    Columns << QStringLiteral("%1.LongName").arg(K.Master) << QStringLiteral("%1.Result").arg(K.Detail)
+            << QStringLiteral("%1.Comment").arg(K.Detail) << QStringLiteral("%1.Notes").arg(K.Header)
+            << QStringLiteral("%1.UserPick").arg(K.Master)
+            << QStringLiteral("IIf(%1.GuideLow Is Null, '', %1.GuideLow & '%2' & %1.GuideHigh) AS Guide")
+                   .arg(K.Master, Sep);
+    return Select(Columns, TestFrom(K), QStringLiteral("(%1.Result > 0) OR (%1.Comment <> '')").arg(K.Detail),
+                  QStringLiteral("PaddockList.Farm, PaddockList.Pdk, %1.[Year], %1.TheDate, %1.Site, %2.UserPick")
+                      .arg(K.Header, K.Master));
+}
+
+// Soil or leaf rows of the combined listing, marked with their table.
+QString SoilOrLeafData(const TTestKind &K)
+{
+    return Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+                   QStringLiteral("%1.PdkID").arg(K.Header), QStringLiteral("%1.[Year]").arg(K.Header),
+                   QStringLiteral("CropSeasonNames.CropName"), QStringLiteral("CropSeasonNames.Variety"),
+                   QStringLiteral("%1.TheDate").arg(K.Header), QStringLiteral("SoilList.Soil AS Zone"),
+                   QStringLiteral("%1.Site").arg(K.Header), QStringLiteral("%1.LongName").arg(K.Master),
+                   QStringLiteral("%1.Result").arg(K.Detail), QStringLiteral("%1.Comment").arg(K.Detail),
+                   QStringLiteral("%1.Notes").arg(K.Header), QStringLiteral("%1.UserPick").arg(K.Master),
+                   QStringLiteral("'%1' AS TableName").arg(K.Header)},
+                  TestFrom(K), QStringLiteral("(%1.Result > 0) OR (%1.Comment <> '')").arg(K.Detail));
+}
+
+QString SoilOrLeafGrouping(const TTestKind &K)
+{
+    return Select(
+        {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+         QStringLiteral("%1.PdkID").arg(K.Header), QStringLiteral("%1.[Year]").arg(K.Header),
+         QStringLiteral("%1.TheDate").arg(K.Header), QStringLiteral("SoilList.Soil AS Zone")},
+        Joins(K.Header,
+              {Pdk(K.Header), QStringLiteral("LEFT JOIN SoilList ON %1.SoilTypeID = SoilList.SoilID").arg(K.Header)}));
+}
+
+// Salt and bud dissection results: paddock, crop and site, one column per item.
+QString SiteCrosstab(const TTestKind &K)
+{
+    return Crosstab(QStringLiteral("Sum(%1.Result)").arg(K.Detail),
+                    {QStringLiteral("%1.ClientID").arg(K.Header), QStringLiteral("PaddockList.Farm"),
+                     QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.Pdk"),
+                     QStringLiteral("%1.PdkID").arg(K.Header), QStringLiteral("CropSeasonNames.CropName AS Crop"),
+                     QStringLiteral("CropSeasonNames.CropID"), QStringLiteral("CropSeasonNames.VarietyID AS VarietyId"),
+                     QStringLiteral("%1.CropCode").arg(K.Header), QStringLiteral("%1.TheDate AS [Date]").arg(K.Header),
+                     QStringLiteral("%1.Site").arg(K.Header), QStringLiteral("%1.[Year]").arg(K.Header)},
+                    TestFrom(K), QString(), K.ItemID);
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Paddock records
+
+QString Records(const QString &T, const QStringList &Own, const QStringList &Joined, const QString &Where,
+                const QString &Order = QString())
+{
+    return Select(RecordHead(T) + Own + RecordKeys(T), Joins(T, QStringList{Pdk(T), Crop(T)} + Joined), Where,
+                  Order.isEmpty() ? RecordOrder(T) : Order);
+}
+
+// Crop monitoring records of the given kinds (0 observations, 1 pests, 2 weeds), the item named from its list.
+QString Monitoring(const QString &Kinds, const QString &ItemTitle, bool Observations, bool CroppedOnly)
+{
+    const QString List =
+        Observations ? QStringLiteral("LEFT JOIN CMonItemsMaster ON CMonRecs.ProblemID = CMonItemsMaster.ItemID")
+                     : QStringLiteral("LEFT JOIN TargetsList ON CMonRecs.ProblemID = TargetsList.ItemID");
+    const QString Item = Observations ? QStringLiteral("CMonItemsMaster.Item") : QStringLiteral("TargetsList.ItemName");
+    return Records(
+        QStringLiteral("CMonRecs"),
+        {Item + QStringLiteral(" AS ") + ItemTitle, QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"),
+         QStringLiteral("CMonRecs.Reading"), QStringLiteral("CMonRecs.Comment")},
+        {List, QStringLiteral("LEFT JOIN GrowthStagesMaster ON CMonRecs.GrowthID = GrowthStagesMaster.GrowthID")},
+        And(QStringLiteral("(CMonRecs.CmonType IN (%1))").arg(Kinds),
+            CroppedOnly ? Cropped(QStringLiteral("CMonRecs")) : QString()));
+}
+
+// Monitoring readings as a crosstab: one column per monitored item.
+QString MonitoringShort(const QString &Kinds, bool CroppedOnly, bool Zones)
+{
+    QStringList Rows = {QStringLiteral("ClientBudget.ChildName AS BusinessUnit"),
+                        QStringLiteral("CMonRecs.ClientID"),
+                        QStringLiteral("PaddockList.Farm"),
+                        QStringLiteral("PaddockList.Pdk"),
+                        QStringLiteral("CMonRecs.PdkID"),
+                        QStringLiteral("CMonRecs.[Year]"),
+                        QStringLiteral("CMonRecs.TheDate"),
+                        QStringLiteral("CropSeasonNames.CropName"),
+                        QStringLiteral("CropSeasonNames.Variety"),
+                        QStringLiteral("CMonRecs.CropCode")};
+    if (Zones)
+        Rows << QStringLiteral("CMonRecs.ZoneMapID");
+    return Crosstab(
+        QStringLiteral("Sum(CMonRecs.Reading)"), Rows,
+        Joins(QStringLiteral("CMonRecs"),
+              {Pdk(QStringLiteral("CMonRecs")), Crop(QStringLiteral("CMonRecs")), BU(QStringLiteral("CMonRecs"))}),
+        And(QStringLiteral("(CMonRecs.CmonType IN (%1))").arg(Kinds),
+            CroppedOnly ? Cropped(QStringLiteral("CMonRecs")) : QString()),
+        QStringLiteral("CMonRecs.ProblemID"));
+}
+
+// Fertiliser records as nutrients: one column per nutrient, the kilograms applied per area unit.
+QString FertNutrients(const QString &Where)
+{
+    return Crosstab(QStringLiteral("Sum(FertNutrList.[Percent] * FertRecs.Rate * 0.01)"),
+                    {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.FarmID"),
+                     QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("FertRecs.PdkID"),
+                     QStringLiteral("FertRecs.[Year] AS Season"), QStringLiteral("FertRecs.TheDate AS [Date]"),
+                     QStringLiteral("Consumables.Consumable AS Fertiliser"),
+                     QStringLiteral("CropSeasonNames.CropName AS Crop"), QStringLiteral("CropSeasonNames.Variety"),
+                     QStringLiteral("FertRecs.Area"), QStringLiteral("FertRecs.Rate"),
+                     QStringLiteral("FertRecs.TotCst AS [Total Cost]"), QStringLiteral("FertRecs.JobNo"),
+                     QStringLiteral("FertRecs.CropCode"), QStringLiteral("FertRecs.ClientID")},
+                    Joins(QStringLiteral("FertRecs"),
+                          {Pdk(QStringLiteral("FertRecs")), Crop(QStringLiteral("FertRecs")),
+                           QStringLiteral("INNER JOIN Consumables ON FertRecs.ConID = Consumables.ConID"),
+                           QStringLiteral("INNER JOIN FertNutrList ON FertRecs.ConID = FertNutrList.ConID")}),
+                    Where, QStringLiteral("FertNutrList.NutrientID"));
+}
+
+// Staff costs of machinery or manual jobs, one column per staff member.
+QString StaffCosts(const QString &T)
+{
+    return Crosstab(QStringLiteral("Sum(LabrRecs.TotalCost)"),
+                    {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                     QStringLiteral("%1.[Year] AS Season").arg(T), QStringLiteral("%1.TheDate AS [Date]").arg(T),
+                     QStringLiteral("WorkList.Method"), QStringLiteral("%1.Area").arg(T),
+                     QStringLiteral("%1.TotCst AS [Total Cost]").arg(T), QStringLiteral("%1.JobNo").arg(T),
+                     QStringLiteral("%1.ClientID").arg(T), QStringLiteral("%1.PdkID").arg(T)},
+                    Joins(T, {Pdk(T), QStringLiteral("LEFT JOIN WorkList ON %1.MethodID = WorkList.MethodID").arg(T),
+                              QStringLiteral("INNER JOIN LabrRecs ON %1.WorkRecsKey = LabrRecs.WorkRecsKey").arg(T),
+                              QStringLiteral("INNER JOIN LabrListUnique ON LabrRecs.LabrID = LabrListUnique.LabrID")}),
+                    QStringLiteral("%1.PABRID = 0").arg(T), QStringLiteral("LabrListUnique.LabrName"));
+}
+
+// Harvest records with their monitoring values, one column per monitoring item.
+QString HarvestMonitoring(bool WithoutValues)
+{
+    return Crosstab(QStringLiteral("Avg(HarvRecsMon.MonItemValue)"),
+                    {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                     QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("HarvRecs.TheDate AS [Date]"),
+                     QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                     QStringLiteral("HarvRecs.Area"), QStringLiteral("HarvRecs.TotUnits AS [Total Units]"),
+                     QStringLiteral("HarvRecs.UnitPrice AS [Unit Price]"), QStringLiteral("HarvRecs.JobNo"),
+                     QStringLiteral("HarvRecs.CropCode"), QStringLiteral("HarvRecs.ClientID"),
+                     QStringLiteral("HarvRecs.PdkID")},
+                    Joins(QStringLiteral("HarvRecs"),
+                          {Pdk(QStringLiteral("HarvRecs")),
+                           QStringLiteral("LEFT JOIN CropNames ON HarvRecs.CropID = CropNames.CropID"),
+                           QStringLiteral("LEFT JOIN CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID"),
+                           QStringLiteral("%1 JOIN HarvRecsMon ON HarvRecs.HarvRecsKey = HarvRecsMon.HarvRecsKey")
+                               .arg(WithoutValues ? QStringLiteral("LEFT") : QStringLiteral("INNER"))}),
+                    QString(), QStringLiteral("HarvRecsMon.HarvMonID"));
+}
+
+// Harvest deliveries: the harvest records with destination and receipt.
+QStringList DeliveryColumns()
+{
+    return {QStringLiteral("HarvRecs.TheDate AS [Date]"),
+            QStringLiteral("HarvRecs.TheTime AS [Time]"),
+            QStringLiteral("PaddockList.Farm"),
+            QStringLiteral("PaddockList.Pdk AS Paddock"),
+            QStringLiteral("HarvRecs.[Year] AS Season"),
+            QStringLiteral("CropNames.CropName AS Crop"),
+            QStringLiteral("CropVarieties.Variety"),
+            QStringLiteral("HarDsLst.Destination"),
+            QStringLiteral("HarvRecs.Receipt"),
+            QStringLiteral("HarvRecs.Class"),
+            QStringLiteral("HarvRecs.TotUnits AS [Total Units]"),
+            QStringLiteral("HarvRecs.UnitPrice AS [Unit Price]"),
+            QStringLiteral("HarvRecs.JobNo"),
+            QStringLiteral("HarvRecs.CropCode"),
+            QStringLiteral("HarvRecs.ClientID"),
+            QStringLiteral("HarvRecs.PdkID"),
+            QStringLiteral("PaddockList.FarmID"),
+            QStringLiteral("HarvRecs.HarvDestID")};
+}
+
+QString HarvestFrom()
+{
+    return Joins(QStringLiteral("HarvRecs"),
+                 {Pdk(QStringLiteral("HarvRecs")),
+                  QStringLiteral("LEFT JOIN CropNames ON HarvRecs.CropID = CropNames.CropID"),
+                  QStringLiteral("LEFT JOIN CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID"),
+                  QStringLiteral("LEFT JOIN HarDsLst ON HarvRecs.HarvDestID = HarDsLst.HarvDestID")});
+}
+
+// Chemical records with the spray conditions of their job.
+QStringList WeatherColumns()
+{
+    return {QStringLiteral("ChemRecsWeather.StartTime AS [Start Time]"),
+            QStringLiteral("ChemRecsWeather.StopTime AS [Stop Time]"),
+            QStringLiteral("ChemRecsWeather.Temp AS Temperature"),
+            QStringLiteral("ChemRecsWeather.Humidity"),
+            QStringLiteral("ChemRecsWeather.WindDir AS [Wind Direction]"),
+            QStringLiteral("ChemRecsWeather.WindStr AS [Wind Strength]"),
+            QStringLiteral("ChemRecsWeather.CloudCoverPC AS [Cloud Cover %]"),
+            QStringLiteral("ChemRecsWeather.DeltaT AS [Delta T]")};
+}
+
+QString ChemConditions(bool CroppedOnly)
+{
+    return Records(QStringLiteral("ChemRecs"),
+                   QStringList{QStringLiteral("Consumables.Consumable AS Chemical")} + WeatherColumns(),
+                   {Con(QStringLiteral("ChemRecs")),
+                    QStringLiteral("INNER JOIN ChemRecsWeather ON ChemRecs.SprayID = ChemRecsWeather.SprayID")},
+                   CroppedOnly ? Cropped(QStringLiteral("ChemRecs")) : QString());
+}
+
+QString ChemTargets(bool CroppedOnly)
+{
+    return Records(QStringLiteral("ChemRecs"),
+                   {QStringLiteral("Consumables.Consumable AS Chemical"),
+                    QStringLiteral("TargetsList.ItemName AS Target"), QStringLiteral("ChemRecs.Rate"),
+                    QStringLiteral("ChemRecs.Area"), QStringLiteral("ChemRecsTgt.Result")},
+                   {Con(QStringLiteral("ChemRecs")),
+                    QStringLiteral("INNER JOIN ChemRecsTgt ON ChemRecs.ChemRecsKey = ChemRecsTgt.ChemRecsKey"),
+                    QStringLiteral("LEFT JOIN TargetsList ON ChemRecsTgt.TargetID = TargetsList.ItemID")},
+                   CroppedOnly ? Cropped(QStringLiteral("ChemRecs")) : QString());
+}
+
+// Staff lines of machinery or manual jobs.
+QString StaffLines(const QString &T, bool Projects)
+{
+    QStringList Columns = {QStringLiteral("LabrListUnique.LabrName AS [Staff Member]"),
+                           QStringLiteral("%1.TheDate AS [Date]").arg(T),
+                           QStringLiteral("PaddockList.Farm"),
+                           QStringLiteral("PaddockList.Pdk AS Paddock"),
+                           QStringLiteral("WorkList.Method AS [Operation or Task]"),
+                           QStringLiteral("LabrRecs.HoursWorked AS Hours"),
+                           QStringLiteral("LabrRecs.TotalCost AS Cost")};
+    QStringList J = {Pdk(T), QStringLiteral("LEFT JOIN WorkList ON %1.MethodID = WorkList.MethodID").arg(T),
+                     QStringLiteral("INNER JOIN LabrRecs ON %1.WorkRecsKey = LabrRecs.WorkRecsKey").arg(T),
+                     QStringLiteral("INNER JOIN LabrListUnique ON LabrRecs.LabrID = LabrListUnique.LabrID")};
+    if (Projects) {
+        Columns.insert(1, QStringLiteral("Projects.ProjectName AS Project"));
+        J << QStringLiteral("INNER JOIN Projects ON LabrRecs.ProjectID = Projects.ProjectID");
+    }
+    Columns << QStringLiteral("LabrRecs.LabrID") << QStringLiteral("%1.JobNo").arg(T)
+            << QStringLiteral("%1.ClientID").arg(T);
+    return Select(Columns, Joins(T, J), QStringLiteral("%1.PABRID = 0").arg(T));
+}
+
+QString CropStatsPerHa(const QString &View)
+{
+    auto PerHa = [](const QString &Column, const QString &Title) {
+        return QStringLiteral("IIf([Area] > 0, [%1] / [Area], 0) AS [%2]").arg(Column, Title);
+    };
+    return Select({QStringLiteral("BusinessUnit"), QStringLiteral("Farm"), QStringLiteral("Paddock"),
+                   QStringLiteral("Season"), QStringLiteral("Crop"), QStringLiteral("Variety"), QStringLiteral("Area"),
+                   PerHa(QStringLiteral("Total Yield"), QStringLiteral("Yield/Ha")),
+                   PerHa(QStringLiteral("Total Income"), QStringLiteral("Income/Ha")),
+                   PerHa(QStringLiteral("Total Costs"), QStringLiteral("Costs/Ha")),
+                   PerHa(QStringLiteral("Gross Margin"), QStringLiteral("Gross Margin/Ha")), QStringLiteral("ClientID"),
+                   QStringLiteral("PdkID"), QStringLiteral("FarmID"), QStringLiteral("CropID"),
+                   QStringLiteral("VarietyID"), QStringLiteral("CropCode")},
+                  View, QString(), QStringLiteral("Farm, Paddock, Season, CropCode"));
+}
+
+QString YieldReps(const QString &Table, bool Budget)
+{
+    QStringList Columns = {QStringLiteral("PaddockList.Farm"),
+                           QStringLiteral("PaddockList.Pdk AS Paddock"),
+                           QStringLiteral("%1.[Year] AS Season").arg(Table),
+                           QStringLiteral("CropNames.CropName AS Crop"),
+                           QStringLiteral("CropVarieties.Variety"),
+                           QStringLiteral("%1.Area").arg(Table),
+                           QStringLiteral("%1.TotYield AS [Total Yield]").arg(Table),
+                           QStringLiteral("IIf(%1.Area > 0, %1.TotYield / %1.Area, 0) AS [Yield/Ha]").arg(Table),
+                           QStringLiteral("%1.TotInc AS [Total Income]").arg(Table)};
+    QStringList J = {Pdk(Table), QStringLiteral("LEFT JOIN CropNames ON %1.CropID = CropNames.CropID").arg(Table),
+                     QStringLiteral("LEFT JOIN CropVarieties ON %1.VarietyID = CropVarieties.VarietyID").arg(Table)};
+    if (Budget) {
+        Columns.prepend(QStringLiteral("PB_Budgets.BudgetName AS Budget"));
+        J << QStringLiteral("LEFT JOIN PB_Budgets ON %1.BudgetID = PB_Budgets.BudgetID").arg(Table);
+    }
+    Columns << QStringLiteral("%1.CropCode").arg(Table) << QStringLiteral("%1.CropID").arg(Table)
+            << QStringLiteral("%1.VarietyID").arg(Table) << QStringLiteral("%1.ClientID").arg(Table)
+            << QStringLiteral("%1.PdkID").arg(Table) << QStringLiteral("PaddockList.FarmID");
+    return Select(Columns, Joins(Table, J), QString(),
+                  QStringLiteral("PaddockList.Farm, PaddockList.Pdk, %1.[Year], %1.CropCode").arg(Table));
+}
+
+QString ConsumableList(const QString &Title, const QString &Types, const QStringList &Own)
+{
+    return Select(
+        QStringList{QStringLiteral("Consumables.Consumable AS %1").arg(Title)} + Own +
+            QStringList{QStringLiteral("ApplUnit.Unit AS [Application Unit]"),
+                        QStringLiteral("PurchUnit.Unit AS [Purchase Unit]"), QStringLiteral("Consumables.Cost"),
+                        QStringLiteral("Consumables.CurrentlyInUse AS [In Use]"), QStringLiteral("Consumables.Notes"),
+                        QStringLiteral("Consumables.ConID"), QStringLiteral("Consumables.ClientID")},
+        Joins(QStringLiteral("Consumables"),
+              {QStringLiteral("LEFT JOIN Units AS ApplUnit ON Consumables.UnitID = ApplUnit.UnitID"),
+               QStringLiteral("LEFT JOIN Units AS PurchUnit ON Consumables.PurchaseUnitID = PurchUnit.UnitID")}),
+        QStringLiteral("Consumables.Type IN (%1)").arg(Types), QStringLiteral("Consumables.Consumable"));
+}
+
+QString CropsInUse(const QString &Where)
+{
+    return Select(
+        {QStringLiteral("CropNames.CropName"), QStringLiteral("CropVarieties.Variety"),
+         QStringLiteral("CropVarieties.VarietyID")},
+        QStringLiteral("(CropStats INNER JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID) "
+                       "INNER JOIN CropNames ON CropVarieties.CropID = CropNames.CropID"),
+        Where, QStringLiteral("CropNames.CropName, CropVarieties.Variety, CropVarieties.VarietyID"), true);
+}
+
+// The mobs with their category: the same list in both modules.
+QString MobList()
+{
+    return Select(
+        {QStringLiteral("LS_MobsList.MobCode AS [Mob Code]"), QStringLiteral("LS_MobsList.Nickname AS [Group]"),
+         QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_SubCats.SubCat AS [Sub Category]"),
+         QStringLiteral("LS_MobsList.Sex"), QStringLiteral("LS_MobsList.YearBorn AS [Year Born]"),
+         QStringLiteral("LS_MobsList.Tag"), QStringLiteral("LS_MobsList.IsCurrent AS [Current]"),
+         QStringLiteral("LS_MobsList.ClientID"), QStringLiteral("LS_MobsList.MobID")},
+        QStringLiteral("(LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) "
+                       "LEFT JOIN LS_SubCats ON LS_MobsList.SubCatID = LS_SubCats.SubCatID"),
+        QString(), QStringLiteral("LS_MobsList.MobCode"));
+}
+
+// ------------------------------------------------------------------------------------------------------------
+
+using TStatements = QList<QPair<QString, QString>>;
+
+const TStatements &BrowseStatements()
+{
+    static const TStatements Statements = [] {
+        TStatements S;
+        auto Add = [&S](const char *Name, const QString &SQL) { S.append({QString::fromLatin1(Name), SQL}); };
+        Add("LeafRecs", TestCrosstab(Leaf));
+        Add("Pastrecs",
+            Crosstab(QStringLiteral("Avg(PastureRecsDet.Result)"),
+                     {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                      QStringLiteral("PastureRecs.PdkID"), QStringLiteral("PastureRecs.TheDate AS [Date]"),
+                      QStringLiteral("PastureRecs.Site"), QStringLiteral("PastureRecs.Tdm AS [Total DM]"),
+                      QStringLiteral("PastureRecs.PGR"), QStringLiteral("PastureRecs.ForecastPGR AS [Forecast PGR]"),
+                      QStringLiteral("PastureRecs.Mj AS [Energy MJ]"), QStringLiteral("PastureRecs.[Year]"),
+                      QStringLiteral("PastureRecs.Area"), QStringLiteral("PaddockList.DseArea")},
+                     Joins(QStringLiteral("PastureRecs"),
+                           {Pdk(QStringLiteral("PastureRecs")),
+                            QStringLiteral("INNER JOIN PastureRecsDet ON PastureRecs.JobNo = PastureRecsDet.JobNo")}),
+                     QString(), QStringLiteral("PastureRecsDet.SpeciesID")));
+        Add("FertList", ConsumableList(QStringLiteral("Fertiliser"), QStringLiteral("1, 9"), {}));
+        Add("LabrList", QStringLiteral("SELECT * FROM LabrListBrowse ORDER BY BusinessUnit, LabrName"));
+        Add("PumpList",
+            Select({QStringLiteral("PumpList.Pump AS [Water Source]"), QStringLiteral("Units.Unit"),
+                    QStringLiteral("PumpList.IsEmitterPump AS [Emitter Pump]"), QStringLiteral("PumpList.Notes"),
+                    QStringLiteral("PumpList.ClientID"), QStringLiteral("PumpList.PumpID")},
+                   QStringLiteral("PumpList LEFT JOIN Units ON PumpList.UnitID = Units.UnitID"), QString(),
+                   QStringLiteral("PumpList.Pump")));
+        Add("WorkList",
+            Select({QStringLiteral("WorkList.Method"), QStringLiteral("WorkList.MachOpID AS Operation"),
+                    QStringLiteral("WorkList.WorkCostType"), QStringLiteral("WorkList.WorkCost AS [Work Cost]"),
+                    QStringLiteral("WorkList.LabourCostType"), QStringLiteral("WorkList.Labour"),
+                    QStringLiteral("WorkList.FuelCostType"), QStringLiteral("WorkList.Fuel"),
+                    QStringLiteral("WorkList.ContractCostType"), QStringLiteral("WorkList.Contract"),
+                    QStringLiteral("WorkList.DefaultHaHr AS [Ha/Hr]"),
+                    QStringLiteral("WorkList.IsCurrent AS [Current]"),
+                    QStringLiteral("ClientBudget.ChildName AS BusinessUnit"), QStringLiteral("WorkList.ClientID"),
+                    QStringLiteral("WorkList.MethodID")},
+                   Joins(QStringLiteral("WorkList"), {BU(QStringLiteral("WorkList"))}),
+                   QStringLiteral("(WorkList.Manual = 0) OR (WorkList.Manual IS NULL)"),
+                   QStringLiteral("WorkList.Method")));
+        Add("FertNutrRecs", FertNutrients(QString()));
+        Add("CropStats", QStringLiteral("SELECT * FROM CropStatsBrowse ORDER BY Farm, Paddock, Season, CropCode"));
+        Add("CropPests", Monitoring(QStringLiteral("1"), QStringLiteral("Pest"), false, false));
+        Add("CropObservations", Monitoring(QStringLiteral("0"), QStringLiteral("Observation"), true, false));
+        Add("CropWeeds", Monitoring(QStringLiteral("2"), QStringLiteral("Weed"), false, false));
+        Add("WaterTests",
+            Crosstab(QStringLiteral("Sum(WaterRecsDet.Result)"),
+                     {QStringLiteral("WaterRecs.ClientID"), QStringLiteral("PumpList.Pump"),
+                      QStringLiteral("WaterRecs.TheDate")},
+                     Joins(QStringLiteral("WaterRecs"),
+                           {QStringLiteral("INNER JOIN PumpList ON WaterRecs.PumpID = PumpList.PumpID"),
+                            QStringLiteral("INNER JOIN WaterRecsDet ON WaterRecs.JobNo = WaterRecsDet.JobNo"),
+                            QStringLiteral("INNER JOIN WaterTest ON WaterRecsDet.ID = WaterTest.ID")}),
+                     QString(), QStringLiteral("WaterTest.ID")));
+        Add("NutrientTest",
+            Crosstab(
+                QStringLiteral("Sum(NutrientRecsDet.Result)"),
+                {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                 QStringLiteral("NutrientRecs.[Year] AS Season"), QStringLiteral("NutrientRecs.TheDate AS [Date]"),
+                 QStringLiteral("CropSeasonNames.CropName AS Crop"), QStringLiteral("CropSeasonNames.Variety"),
+                 QStringLiteral("NutrientRecs.CropCode"), QStringLiteral("NutrientRecs.ClientID"),
+                 QStringLiteral("NutrientRecs.PdkID")},
+                Joins(QStringLiteral("NutrientRecs"),
+                      {Pdk(QStringLiteral("NutrientRecs")), Crop(QStringLiteral("NutrientRecs")),
+                       QStringLiteral("INNER JOIN NutrientRecsDet ON NutrientRecs.JobNo = NutrientRecsDet.JobNo")}),
+                QStringLiteral("NutrientRecs.PABRID = 0"), QStringLiteral("NutrientRecsDet.ID")));
+        Add("WorkRecsLabour", StaffCosts(QStringLiteral("MachRecs")));
+        Add("CropHarvestClasses",
+            Crosstab(QStringLiteral("Sum(HarvestClasses.BasePrice)"),
+                     {QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                      QStringLiteral("CropNames.CropID")},
+                     QStringLiteral("(HarvestClasses INNER JOIN CropNames ON HarvestClasses.CropID = CropNames.CropID) "
+                                    "LEFT JOIN CropVarieties ON HarvestClasses.VarietyID = CropVarieties.VarietyID"),
+                     QString(), QStringLiteral("Nz(HarvestClasses.Class, 'na')")));
+        Add("HarvestSummary",
+            Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                    QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("HarvRecs.TheDate AS [Date]"),
+                    QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                    QStringLiteral("HarvRecs.Area"), QStringLiteral("HarvRecs.TotUnits AS [Total Units]"),
+                    QStringLiteral("HarvRecs.UnitPrice AS [Unit Price]"),
+                    QStringLiteral("Nz(HarvRecs.TotUnits, 0) * Nz(HarvRecs.UnitPrice, 0) AS Income"),
+                    QStringLiteral("HarDsLst.Destination"), QStringLiteral("HarvRecs.Receipt"),
+                    QStringLiteral("HarvRecs.Class"), QStringLiteral("HarvRecs.JobNo"),
+                    QStringLiteral("HarvRecs.CropCode"), QStringLiteral("HarvRecs.ClientID"),
+                    QStringLiteral("HarvRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
+                   HarvestFrom(), QString(), QStringLiteral("HarvRecs.TheDate, PaddockList.Farm, PaddockList.Pdk")));
+        Add("MobsList", MobList());
+        Add("Machines", QStringLiteral("select * from WorkList where (manual = 0)"));
+        Add("FPYStatsPerHa",
+            Select({QStringLiteral("Farms.Farm"), QStringLiteral("PdkStats.Pdk AS Paddock"),
+                    QStringLiteral("fpystats.[Year] AS Season"), QStringLiteral("PdkStats.AArea AS [Arable Area]"),
+                    QStringLiteral("fpystats.Net"),
+                    QStringLiteral("IIf(PdkStats.AArea > 0, fpystats.Net / PdkStats.AArea, 0) AS [Net/Ha]"),
+                    QStringLiteral("fpystats.ClientID"), QStringLiteral("fpystats.FarmID"),
+                    QStringLiteral("fpystats.PdkID")},
+                   QStringLiteral("(fpystats INNER JOIN PdkStats ON fpystats.PdkID = PdkStats.PdkID) "
+                                  "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID"),
+                   QString(), QStringLiteral("Farms.Farm, PdkStats.Pdk, fpystats.[Year]")));
+        Add("CmonRecsAll",
+            Records(QStringLiteral("CMonRecs"),
+                    {QStringLiteral("CMonRecs.CmonType AS [Monitoring Type]"),
+                     QStringLiteral("IIf(CMonRecs.CmonType = 0, CMonItemsMaster.Item, TargetsList.ItemName) AS Item"),
+                     QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"), QStringLiteral("CMonRecs.Reading"),
+                     QStringLiteral("CMonRecs.Comment")},
+                    {QStringLiteral("LEFT JOIN CMonItemsMaster ON CMonRecs.ProblemID = CMonItemsMaster.ItemID"),
+                     QStringLiteral("LEFT JOIN TargetsList ON CMonRecs.ProblemID = TargetsList.ItemID"),
+                     QStringLiteral("LEFT JOIN GrowthStagesMaster ON CMonRecs.GrowthID = GrowthStagesMaster.GrowthID")},
+                    QString()));
+        Add("LocalCropsInUse", CropsInUse(QString()));
+        Add("FertBlendRecs",
+            Records(QStringLiteral("FertRecs"),
+                    {QStringLiteral("FertMixes.MixName AS Blend"),
+                     QStringLiteral("Consumables.Consumable AS Fertiliser"), QStringLiteral("FertRecs.Rate"),
+                     QStringLiteral("FertRecs.Area"), QStringLiteral("FertRecs.TotCst AS [Total Cost]")},
+                    {QStringLiteral("INNER JOIN FertMixes ON FertRecs.MixID = FertMixes.MixID"),
+                     Con(QStringLiteral("FertRecs"))},
+                    QString()));
+        Add("CropstatsPerHa", CropStatsPerHa(QStringLiteral("CropStatsBrowse")));
+        Add("HerbResGroups", QStringLiteral("SELECT * FROM HerbResGroupsBrowse ORDER BY Farm, Paddock, [Date]"));
+        Add("CropRain",
+            Select({QStringLiteral("CropStats.SoilMoisture"), QStringLiteral("CropStats.Area"),
+                    QStringLiteral("CropStats.TotYield"),     QStringLiteral("PaddockList.GaugeId"),
+                    QStringLiteral("RainGauges.Gauge"),       QStringLiteral("CropNames.CropType"),
+                    QStringLiteral("CropNames.CropEndMonth"), QStringLiteral("CropNames.PercRain01"),
+                    QStringLiteral("CropNames.PercRain02"),   QStringLiteral("CropNames.PercRain03"),
+                    QStringLiteral("CropNames.PercRain04"),   QStringLiteral("CropNames.PercRain05"),
+                    QStringLiteral("CropNames.PercRain06"),   QStringLiteral("CropNames.PercRain07"),
+                    QStringLiteral("CropNames.PercRain08"),   QStringLiteral("CropNames.PercRain09"),
+                    QStringLiteral("CropNames.PercRain10"),   QStringLiteral("CropNames.PercRain11"),
+                    QStringLiteral("CropNames.PercRain12"),   QStringLiteral("CropNames.PotentialYieldGS"),
+                    QStringLiteral("CropNames.LossToRunoff"), QStringLiteral("CropNames.HarvestUnit"),
+                    QStringLiteral("CropStats.[Year]"),       QStringLiteral("CropStats.CropCode"),
+                    QStringLiteral("CropStats.PdkID"),        QStringLiteral("PaddockList.FarmID"),
+                    QStringLiteral("CropStats.ClientID")},
+                   Joins(QStringLiteral("CropStats"),
+                         {Pdk(QStringLiteral("CropStats")),
+                          QStringLiteral("INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                          QStringLiteral("LEFT JOIN RainGauges ON PaddockList.GaugeId = RainGauges.GaugeID")})));
+        Add("Irri_TotalRainEquiv",
+            Grouped(
+                {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                 QStringLiteral("IrriRecs.[Year] AS Season"), QStringLiteral("CropSeasonNames.CropName AS Crop"),
+                 QStringLiteral("CropSeasonNames.Variety"), QStringLiteral("IrriRecs.CropCode"),
+                 QStringLiteral("IrriRecs.ClientID"), QStringLiteral("IrriRecs.PdkID"),
+                 QStringLiteral("PaddockList.FarmID")},
+                {QStringLiteral("Sum(IrriRecs.AppRate) AS [Total Rain Equivalent]"),
+                 QStringLiteral("Sum(IrriRecs.TotOp) AS [Total Output]"),
+                 QStringLiteral("Sum(IrriRecs.Hours) AS [Total Hours]")},
+                Joins(QStringLiteral("IrriRecs"), {Pdk(QStringLiteral("IrriRecs")), Crop(QStringLiteral("IrriRecs"))}),
+                QString(), QStringLiteral("PaddockList.Farm, PaddockList.Pdk, IrriRecs.[Year], IrriRecs.CropCode")));
+        Add("FillAreasQry",
+            Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+                    QStringLiteral("PaddockList.FarmID"), QStringLiteral("CropStats.PdkID"),
+                    QStringLiteral("CropStats.[Year]"), QStringLiteral("CropStats.CropCode"),
+                    QStringLiteral("CropNames.CropName"), QStringLiteral("CropVarieties.Variety"),
+                    QStringLiteral("CropStats.CropID"), QStringLiteral("CropStats.VarietyID"),
+                    QStringLiteral("CropStats.Area AS CroppedArea"), QStringLiteral("PaddockList.AArea"),
+                    QStringLiteral("CropStats.HarvType"),
+                    QStringLiteral("IIf(CropStats.MapID > 0, CropStats.MapID, IIf(PaddockList.ArableMapID > 0, "
+                                   "PaddockList.ArableMapID, PaddockList.PdkMapID)) AS MapID"),
+                    QStringLiteral("CropStats.PerennialID")},
+                   Joins(QStringLiteral("CropStats"),
+                         {Pdk(QStringLiteral("CropStats")),
+                          QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                          QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID")}),
+                   QString(), QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CropStats.[Year], CropStats.CropCode"),
+                   true));
+        {
+            const QStringList Groups = {
+                QStringLiteral("CropStats.SoilMoisture"),
+                QStringLiteral("CropNames.CropName AS Crop"),
+                QStringLiteral("CropVarieties.Variety"),
+                QStringLiteral("PaddockList.Farm"),
+                QStringLiteral("PaddockList.Pdk AS Paddock"),
+                QStringLiteral("CropStats.[Year]"),
+                QStringLiteral("CropStats.Area"),
+                QStringLiteral("CropStats.TotYield"),
+                QStringLiteral("PaddockList.GaugeId"),
+                QStringLiteral("CropNames.CropEndMonth"),
+                QStringLiteral("CropNames.PotentialYieldGS"),
+                QStringLiteral("CropNames.PercRain01"),
+                QStringLiteral("CropNames.PercRain02"),
+                QStringLiteral("CropNames.PercRain03"),
+                QStringLiteral("CropNames.PercRain04"),
+                QStringLiteral("CropNames.PercRain05"),
+                QStringLiteral("CropNames.PercRain06"),
+                QStringLiteral("CropNames.PercRain07"),
+                QStringLiteral("CropNames.PercRain08"),
+                QStringLiteral("CropNames.PercRain09"),
+                QStringLiteral("CropNames.PercRain10"),
+                QStringLiteral("CropNames.PercRain11"),
+                QStringLiteral("CropNames.PercRain12"),
+                QStringLiteral("CropStats.CropCode"),
+                QStringLiteral("Units.[Scale] / 1000 AS EquivKilograms"),
+                QStringLiteral(
+                    "Nz(CropStats.FertCost, 0) + Nz(CropStats.ChemCost, 0) + Nz(CropStats.IrriCost, 0) + "
+                    "Nz(CropStats.SundCost, 0) + Nz(CropStats.InsCost, 0) + Nz(CropStats.SeedCost, 0) + "
+                    "Nz(CropStats.WorkCosts, 0) + Nz(CropStats.LabrCosts, 0) + Nz(CropStats.ContractCosts, 0) + "
+                    "Nz(CropStats.FuelCosts, 0) AS [Total Costs]"),
+                QStringLiteral("CropNames.LossToRunoff"),
+                QStringLiteral("CropNames.CropType"),
+                QStringLiteral("CropNames.HarvestUnit"),
+                QStringLiteral("CropStats.PdkID"),
+                QStringLiteral("CropStats.ClientID")};
+            Add("WUEQry",
+                Grouped(
+                    Groups,
+                    {QStringLiteral("Max(HarvRecs.TheDate) AS LastHarvestDate"),
+                     QStringLiteral("Avg(HarvRecs.UnitPrice) * CropStats.TotYield AS Income")},
+                    Joins(QStringLiteral("CropStats"),
+                          {Pdk(QStringLiteral("CropStats")),
+                           QStringLiteral("INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID"),
+                           QStringLiteral("LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                           QStringLiteral(
+                               "INNER JOIN HarvRecs ON (CropStats.PdkID = HarvRecs.PdkID) AND "
+                               "(CropStats.[Year] = HarvRecs.[Year]) AND (CropStats.CropCode = HarvRecs.CropCode)"),
+                           QStringLiteral("LEFT JOIN Units ON CropNames.HarvestUnit = Units.UnitID")}),
+                    QStringLiteral("HarvRecs.PABRID = 0"),
+                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CropStats.[Year], CropStats.CropCode")));
+        }
+        // The caller appends its own conditions, so this one has none.
+        Add("IrriRainQry",
+            QStringLiteral("SELECT IrriRecs.ClientID, PaddockList.Farm, PaddockList.Pdk, IrriRecs.Year, "
+                           "IrriRecs.TheDate, IrriRecs.AppRate, IrriRecs.CropCode FROM (IrriRecs INNER JOIN "
+                           "PaddockList ON IrriRecs.PdkID = PaddockList.PdkID) LEFT JOIN PumpList ON "
+                           "IrriRecs.PumpID = PumpList.PumpID"));
+        Add("ManualTasks",
+            Select({QStringLiteral("WorkList.Method AS Task"), QStringLiteral("WorkList.LabourCostType"),
+                    QStringLiteral("WorkList.Labour"), QStringLiteral("WorkList.ContractCostType"),
+                    QStringLiteral("WorkList.Contract"), QStringLiteral("WorkList.IsCurrent AS [Current]"),
+                    QStringLiteral("ClientBudget.ChildName AS BusinessUnit"), QStringLiteral("WorkList.ClientID"),
+                    QStringLiteral("WorkList.MethodID")},
+                   Joins(QStringLiteral("WorkList"), {BU(QStringLiteral("WorkList"))}),
+                   QStringLiteral("WorkList.Manual <> 0"), QStringLiteral("WorkList.Method")));
+        Add("HarvMonResults", HarvestMonitoring(false));
+        Add("FullHarvestSummary", HarvestMonitoring(true));
+        Add("CropFertNutrients", FertNutrients(Cropped(QStringLiteral("FertRecs"))));
+        Add("FoodOnOffer",
+            Select({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                    QStringLiteral("PastureRecs.TheDate AS [Date]"), QStringLiteral("PastureRecs.Site"),
+                    QStringLiteral("PastureRecs.Tdm AS [Total DM]"),
+                    QStringLiteral("PaddockList.DseArea AS [Grazing Area]"),
+                    QStringLiteral("Nz(PastureRecs.Tdm, 0) * Nz(PaddockList.DseArea, 0) AS [Food On Offer]"),
+                    QStringLiteral("PastureRecs.PGR"), QStringLiteral("PastureRecs.ClientID"),
+                    QStringLiteral("PastureRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
+                   Joins(QStringLiteral("PastureRecs"), {Pdk(QStringLiteral("PastureRecs"))}), QString(),
+                   QStringLiteral("PastureRecs.TheDate, PaddockList.Farm, PaddockList.Pdk")));
+        Add("WhoDidWhatRep", StaffLines(QStringLiteral("MachRecs"), false) + QStringLiteral(" UNION ALL ") +
+                                 StaffLines(QStringLiteral("ManuRecs"), false) + QStringLiteral(" ORDER BY 1, 2"));
+        Add("LeafrecsShort", TestShort(Leaf, true, true, false));
+        Add("Sundlist", ConsumableList(QStringLiteral("Sundry"), QStringLiteral("4"), {}));
+        Add("InventoryRecords", QStringLiteral("select * from InventoryRecords"));
+        Add("InventoryReports",
+            Grouped({QStringLiteral("InventoryRecords.DisplayItem AS Item"), QStringLiteral("InventoryRecords.Type"),
+                     QStringLiteral("InventoryRecords.ConID"), QStringLiteral("InventoryRecords.VarietyID")},
+                    {QStringLiteral("Sum(InventoryRecords.Quantity) AS [Total Quantity]"),
+                     QStringLiteral(
+                         "Sum(Nz(InventoryRecords.Quantity, 0) * Nz(InventoryRecords.Cost, 0)) AS [Total Value]"),
+                     QStringLiteral("Max(InventoryRecords.TheDate) AS [Last Transaction]")},
+                    QStringLiteral("InventoryRecords"), QString(), QStringLiteral("InventoryRecords.DisplayItem")));
+        Add("SpecialBlendNutrients", FertNutrients(QStringLiteral("Consumables.Type = 9")));
+        Add("LeafRecsLong", TestLong(Leaf));
+        Add("WaterRecsLong",
+            Select(
+                {QStringLiteral("PumpList.Pump"), QStringLiteral("WaterRecs.TheDate"),
+                 QStringLiteral("WaterTest.LongName"), QStringLiteral("WaterRecsDet.Result"),
+                 QStringLiteral("WaterRecsDet.Comment"), QStringLiteral("WaterRecs.Notes"),
+                 QStringLiteral("WaterTest.UserPick"),
+                 QStringLiteral(
+                     "IIf(WaterTest.GuideLow Is Null, '', WaterTest.GuideLow & ' - ' & WaterTest.GuideHigh) AS Guide")},
+                QStringLiteral("((WaterRecs INNER JOIN PumpList ON WaterRecs.PumpID = PumpList.PumpID) INNER JOIN "
+                               "WaterRecsDet ON WaterRecs.JobNo = WaterRecsDet.JobNo) INNER JOIN WaterTest ON "
+                               "WaterRecsDet.ID = WaterTest.ID"),
+                QString(), QStringLiteral("PumpList.Pump, WaterRecs.TheDate, WaterTest.UserPick")));
+        Add("LocalCottonCropsinUse", CropsInUse(QStringLiteral("CropNames.CropType LIKE '*Cotton*'")));
+        Add("CropYieldReps", YieldReps(QStringLiteral("CropStats"), false));
+        Add("CottonModules",
+            Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                     QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("CropVarieties.Variety"),
+                     QStringLiteral("CottonModules.ModuleNo AS [Module No]"), QStringLiteral("CottonModules.Gin"),
+                     QStringLiteral("HarvRecs.JobNo"), QStringLiteral("HarvRecs.ClientID"),
+                     QStringLiteral("HarvRecs.PdkID")},
+                    {QStringLiteral("Sum(CottonGinResults.Bales) AS Bales"),
+                     QStringLiteral("Sum(CottonGinResults.LintKg) AS [Lint Kg]"),
+                     QStringLiteral("Sum(CottonGinResults.Bales * CottonGinResults.PricePerBale) AS [Lint Value]")},
+                    QStringLiteral(
+                        "(((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
+                        "CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID) INNER JOIN CottonModules ON "
+                        "HarvRecs.HarvRecsKey = CottonModules.HarvRecsKey) LEFT JOIN CottonGinResults ON "
+                        "CottonModules.ModuleID = CottonGinResults.ModuleID"),
+                    QString(),
+                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.[Year], CottonModules.ModuleNo")));
+        Add("CottonGinningResults",
+            Select(
+                {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                 QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("CropVarieties.Variety"),
+                 QStringLiteral("CottonModules.ModuleNo AS [Module No]"), QStringLiteral("CottonModules.Gin"),
+                 QStringLiteral("CottonGinResults.GinDate AS [Gin Date]"),
+                 QStringLiteral("CottonGinResults.BaleNo AS [Bale No]"), QStringLiteral("CottonGinResults.Grade"),
+                 QStringLiteral("CottonGinResults.Staple"), QStringLiteral("CottonGinResults.Micronaire"),
+                 QStringLiteral("CottonGinResults.Bales"), QStringLiteral("CottonGinResults.LintKg AS [Lint Kg]"),
+                 QStringLiteral("CottonGinResults.PricePerBale AS [Price/Bale]"), QStringLiteral("HarvRecs.JobNo"),
+                 QStringLiteral("HarvRecs.ClientID"), QStringLiteral("HarvRecs.PdkID")},
+                QStringLiteral(
+                    "(((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
+                    "CropVarieties ON HarvRecs.VarietyID = CropVarieties.VarietyID) INNER JOIN CottonModules ON "
+                    "HarvRecs.HarvRecsKey = CottonModules.HarvRecsKey) INNER JOIN CottonGinResults ON "
+                    "CottonModules.ModuleID = CottonGinResults.ModuleID"),
+                QString(),
+                QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CottonModules.ModuleNo, CottonGinResults.BaleNo")));
+        Add("SoilRecs", TestCrosstab(Soil));
+        Add("SoilRecsShort", TestShort(Soil, true, true, false));
+        Add("SoilrecsLong", TestLong(Soil));
+        Add("ManuRecsLabour", StaffCosts(QStringLiteral("ManuRecs")));
+        Add("ChemList", ConsumableList(QStringLiteral("Chemical"), QStringLiteral("2"),
+                                       {QStringLiteral("Consumables.ChemType AS ChemicalType"),
+                                        QStringLiteral("Consumables.ResistGroup AS [Resistance Group]"),
+                                        QStringLiteral("Consumables.WithholdingDays AS [Withholding Days]")}));
+        Add("ChemConditions", ChemConditions(false));
+        Add("ChemTargets", ChemTargets(false));
+        Add("CropChemTargets", ChemTargets(true));
+        Add("CropChemSprayConditions", ChemConditions(true));
+        Add("HarvestSales",
+            Select({QStringLiteral("HarvestSales.TheDate AS [Date]"), QStringLiteral("CropNames.CropName AS Crop"),
+                    QStringLiteral("CropVarieties.Variety"), QStringLiteral("InvSuppliers.Supplier AS Buyer"),
+                    QStringLiteral("HarvestSales.Quantity"), QStringLiteral("Units.Unit"),
+                    QStringLiteral("HarvestSales.UnitPrice AS [Unit Price]"),
+                    QStringLiteral("Nz(HarvestSales.Quantity, 0) * Nz(HarvestSales.UnitPrice, 0) AS [Total Value]"),
+                    QStringLiteral("HarvestSales.Invoice"), QStringLiteral("HarvestSales.ClientID"),
+                    QStringLiteral("HarvestSales.VarietyID")},
+                   QStringLiteral(
+                       "(((HarvestSales LEFT JOIN CropVarieties ON HarvestSales.VarietyID = CropVarieties.VarietyID) "
+                       "LEFT JOIN CropNames ON CropVarieties.CropID = CropNames.CropID) LEFT JOIN InvSuppliers ON "
+                       "HarvestSales.SupplierID = InvSuppliers.SupplierID) LEFT JOIN Units ON HarvestSales.UnitID = "
+                       "Units.UnitID"),
+                   QString(), QStringLiteral("HarvestSales.TheDate")));
+        Add("SapRecs", TestCrosstab(Sap));
+        Add("SapRecsShort", Crosstab(QStringLiteral("Sum(SapRecsDet.Result)"),
+                                     {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+                                      QStringLiteral("SapRecs.PdkID"), QStringLiteral("SapRecs.TheDate"),
+                                      QStringLiteral("SapRecs.[Year]"), QStringLiteral("CropSeasonNames.CropName"),
+                                      QStringLiteral("CropSeasonNames.Variety"), QStringLiteral("SapRecs.Site"),
+                                      QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]")},
+                                     TestFrom(Sap), QString(), QStringLiteral("SapTest.ID")));
+        Add("SapRecsLong", TestLong(Sap));
+        Add("LastSoilTest", Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                                     QStringLiteral("SoilRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
+                                    {QStringLiteral("Max(SoilRecs.TheDate) AS [Last Soil Test]")},
+                                    Joins(QStringLiteral("SoilRecs"), {Pdk(QStringLiteral("SoilRecs"))}), QString(),
+                                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk")));
+        Add("CropSpecialBlendNutrients",
+            FertNutrients(And(QStringLiteral("Consumables.Type = 9"), Cropped(QStringLiteral("FertRecs")))));
+        Add("CmonObsShort", MonitoringShort(QStringLiteral("0"), false, false));
+        Add("CmonWeedsPestsShort", MonitoringShort(QStringLiteral("1, 2"), false, false));
+        Add("CropCmonWeedsPestsShort", MonitoringShort(QStringLiteral("1, 2"), true, false));
+        Add("CropCmonObsShort", MonitoringShort(QStringLiteral("0"), true, false));
+        Add("ChemSprayWorksheet",
+            Records(QStringLiteral("ChemRecs"),
+                    {QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("ChemRecs.Rate"),
+                     QStringLiteral("ChemRecs.Area"),
+                     QStringLiteral("Nz(ChemRecs.Rate, 0) * Nz(ChemRecs.Area, 0) AS [Total Product]"),
+                     QStringLiteral("ChemRecsSpray.WaterRate AS [Water Rate]"),
+                     QStringLiteral("ChemRecsSpray.TankVolume AS [Tank Volume]"), QStringLiteral("ChemRecs.Target")},
+                    {Con(QStringLiteral("ChemRecs")),
+                     QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID")},
+                    QString()));
+        Add("ChemSprayDiary",
+            Records(QStringLiteral("ChemRecs"),
+                    QStringList{QStringLiteral("Consumables.Consumable AS Chemical"), QStringLiteral("ChemRecs.Rate"),
+                                QStringLiteral("ChemRecs.Target"), QStringLiteral("SprayNozzles.Nozzle")} +
+                        WeatherColumns(),
+                    {Con(QStringLiteral("ChemRecs")),
+                     QStringLiteral("LEFT JOIN ChemRecsSpray ON ChemRecs.SprayID = ChemRecsSpray.SprayID"),
+                     QStringLiteral("LEFT JOIN SprayNozzles ON ChemRecsSpray.NozzleID = SprayNozzles.NozzleID"),
+                     QStringLiteral("LEFT JOIN ChemRecsWeather ON ChemRecs.SprayID = ChemRecsWeather.SprayID")},
+                    QString()));
+        // Yes is stored as -1, so a capital project is one whose flag is not 0.
+        Add("Projects",
+            QStringLiteral(
+                "SELECT Projects.ProjectName, Projects.Code, Projects.IsCapex, Projects.IsCurrent, Projects.TheDate, "
+                "Projects.StartDate, Projects.EndDate, NULL AS BusinessUnit, Projects.Notes, Projects.ProjectID "
+                "FROM Projects WHERE Projects.IsCapex = 0 UNION ALL "
+                "SELECT Projects.ProjectName, Projects.Code, Projects.IsCapex, Projects.IsCurrent, Projects.TheDate, "
+                "Projects.StartDate, Projects.EndDate, ClientBudget.ChildName AS BusinessUnit, Projects.Notes, "
+                "Projects.ProjectID FROM (Projects INNER JOIN ClientProjects ON Projects.ProjectID = "
+                "ClientProjects.ProjectID) INNER JOIN ClientBudget ON ClientProjects.ClientID = ClientBudget.ID "
+                "WHERE Projects.IsCapex <> 0 ORDER BY ProjectName"));
+        Add("ChemWithHolding",
+            QStringLiteral("SELECT * FROM chemwithholding ORDER BY Farm, Paddock, [Withholding Ends]"));
+        Add("VendorsAndCustomers",
+            QStringLiteral("SELECT * FROM ContactsBrowse WHERE (Is_Vendor <> 0) OR (Is_Client <> 0)"));
+        Add("CropRotationsCondensed",
+            Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                     QStringLiteral("CropStats.[Year] AS Season"), QStringLiteral("CropStats.PdkID"),
+                     QStringLiteral("PaddockList.FarmID")},
+                    {QStringLiteral("Min(CropNames.CropName) AS Crop"),
+                     QStringLiteral("Count(CropStats.CropCode) AS Crops"),
+                     QStringLiteral("Sum(CropStats.Area) AS [Cropped Area]")},
+                    Joins(QStringLiteral("CropStats"),
+                          {Pdk(QStringLiteral("CropStats")),
+                           QStringLiteral("LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID")}),
+                    QString(), QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CropStats.[Year]")));
+        Add("CroppedAreasCondensed",
+            Grouped({QStringLiteral("CropStats.[Year] AS Season"), QStringLiteral("CropNames.CropName AS Crop"),
+                     QStringLiteral("CropVarieties.Variety"), QStringLiteral("CropStats.CropID"),
+                     QStringLiteral("CropStats.VarietyID")},
+                    {QStringLiteral("Count(CropStats.PdkID) AS Paddocks"),
+                     QStringLiteral("Sum(CropStats.Area) AS [Total Area]"),
+                     QStringLiteral("Sum(CropStats.TotYield) AS [Total Yield]")},
+                    QStringLiteral("(CropStats LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID) LEFT JOIN "
+                                   "CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID"),
+                    QString(), QStringLiteral("CropStats.[Year], CropNames.CropName, CropVarieties.Variety")));
+        Add("OtherCostItems", QStringLiteral("select * from OtherCostItems"));
+        Add("OtherCostRecs", QStringLiteral("SELECT * FROM OtherCostRecsBrowse ORDER BY Farm, Paddock, [Year]"));
+        Add("CropStats_Budget",
+            QStringLiteral("SELECT * FROM CropStats_BudgetBrowse ORDER BY Budget, Farm, Paddock, Season"));
+        Add("FPYStats_Budget",
+            QStringLiteral("SELECT * FROM FPYStats_BudgetBrowse ORDER BY Budget, Farm, Pdk, [Year]"));
+        Add("WeatherStations", QStringLiteral("SELECT * FROM WeatherStationsBrowse ORDER BY Gauge"));
+        Add("CropRecs_Budget",
+            Records(QStringLiteral("CropRecs"),
+                    {QStringLiteral("PABR.Description AS Budget"), QStringLiteral("CropRecs.Area"),
+                     QStringLiteral("CropRecs.SowRate"), QStringLiteral("CropRecs.TotCst AS [Total Cost]")},
+                    {QStringLiteral("INNER JOIN PABR ON CropRecs.PABRID = PABR.PABRID")},
+                    QStringLiteral("CropRecs.PABRID > 0"),
+                    QStringLiteral("PABR.Description, CropRecs.TheDate, PaddockList.Farm, PaddockList.Pdk")));
+        Add("CropYieldReps_Budget", YieldReps(QStringLiteral("CropStats_Budget"), true));
+        Add("Acquirers", QStringLiteral("SELECT * FROM AcquirersBrowse"));
+        Add("SoilAndLeafData", SoilOrLeafData(Soil) + QStringLiteral(" UNION ALL ") + SoilOrLeafData(Leaf) +
+                                   QStringLiteral(" ORDER BY 1, 2, 4, 7, 8, 9, 15, 14"));
+        Add("SoilAndLeafGrouping", SoilOrLeafGrouping(Soil) + QStringLiteral(" UNION ") + SoilOrLeafGrouping(Leaf) +
+                                       QStringLiteral(" ORDER BY 1, 2, 4, 5, 6"));
+        Add("ManualWorkRecsByCrop",
+            Records(QStringLiteral("ManuRecs"),
+                    {QStringLiteral("WorkList.Method AS Task"), QStringLiteral("ManuRecs.Hours"),
+                     QStringLiteral("ManuRecs.Area"), QStringLiteral("ManuRecs.TotCst AS [Total Cost]")},
+                    {QStringLiteral("LEFT JOIN WorkList ON ManuRecs.MethodID = WorkList.MethodID")},
+                    Cropped(QStringLiteral("ManuRecs")),
+                    QStringLiteral("CropSeasonNames.CropName, CropSeasonNames.Variety, ManuRecs.TheDate")));
+        Add("HarvestDeliveries",
+            Select(DeliveryColumns(), HarvestFrom(), QString(),
+                   QStringLiteral("HarvRecs.TheDate, HarvRecs.TheTime, PaddockList.Farm, PaddockList.Pdk")));
+        Add("HarvestDeliveriesByPdk",
+            Select(DeliveryColumns(), HarvestFrom(), QString(),
+                   QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.TheDate, HarvRecs.TheTime")));
+        Add("CmonWeedsPestsZonesShort", MonitoringShort(QStringLiteral("1, 2"), false, true));
+        Add("CmonObsZonesShort", MonitoringShort(QStringLiteral("0"), false, true));
+        Add("HarvestTestsRecs",
+            Crosstab(
+                QStringLiteral("Avg(HarvestTestsDet.Result)"),
+                {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                 QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("HarvRecs.TheDate AS [Date]"),
+                 QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                 QStringLiteral("HarvRecs.Receipt"), QStringLiteral("HarvRecs.JobNo"),
+                 QStringLiteral("HarvRecs.ClientID"), QStringLiteral("HarvRecs.PdkID")},
+                QStringLiteral("(((HarvRecs INNER JOIN PaddockList ON HarvRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
+                               "CropNames ON HarvRecs.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON "
+                               "HarvRecs.VarietyID = CropVarieties.VarietyID) INNER JOIN HarvestTestsDet ON "
+                               "HarvRecs.HarvRecsKey = HarvestTestsDet.HarvRecsKey"),
+                QString(), QStringLiteral("HarvestTestsDet.ID")));
+        Add("VBVAList",
+            Select({QStringLiteral("PaddockList.Farm AS Vineyard"), QStringLiteral("PaddockList.Pdk AS Block"),
+                    QStringLiteral("CropNames.CropName AS Crop"), QStringLiteral("CropVarieties.Variety"),
+                    QStringLiteral("PerennialCrops.Area"), QStringLiteral("PerennialCrops.CropYear AS [Year Planted]"),
+                    QStringLiteral("PerennialCrops.RowSpacing AS [Row Spacing]"),
+                    QStringLiteral("PerennialCrops.PlantsPerMetre AS [Plants/Metre]"),
+                    QStringLiteral("PerennialCrops.PdkID"), QStringLiteral("PaddockList.FarmID"),
+                    QStringLiteral("PerennialCrops.VarietyID")},
+                   QStringLiteral(
+                       "((PerennialCrops INNER JOIN PaddockList ON PerennialCrops.PdkID = PaddockList.PdkID) LEFT JOIN "
+                       "CropVarieties ON PerennialCrops.VarietyID = CropVarieties.VarietyID) LEFT JOIN CropNames ON "
+                       "CropVarieties.CropID = CropNames.CropID"),
+                   QString(), QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CropVarieties.Variety")));
+        Add("VitiPhenologyDates",
+            Select({QStringLiteral("PaddockList.Farm AS Vineyard"), QStringLiteral("PaddockList.Pdk AS Block"),
+                    QStringLiteral("PhenologyDates.[Year] AS Season"), QStringLiteral("CropVarieties.Variety"),
+                    QStringLiteral("GrowthStagesMaster.Stage AS [Growth Stage]"),
+                    QStringLiteral("PhenologyDates.TheDate AS [Date]"), QStringLiteral("PhenologyDates.Notes"),
+                    QStringLiteral("PhenologyDates.ClientID"), QStringLiteral("PhenologyDates.PdkID")},
+                   QStringLiteral(
+                       "((PhenologyDates INNER JOIN PaddockList ON PhenologyDates.PdkID = PaddockList.PdkID) LEFT JOIN "
+                       "CropVarieties ON PhenologyDates.VarietyID = CropVarieties.VarietyID) LEFT JOIN "
+                       "GrowthStagesMaster ON PhenologyDates.GrowthID = GrowthStagesMaster.GrowthID"),
+                   QString(),
+                   QStringLiteral("PhenologyDates.[Year], PaddockList.Farm, PaddockList.Pdk, PhenologyDates.TheDate")));
+        Add("VirusRecs",
+            Crosstab(QStringLiteral("Max(VirusRecsDet.Result)"),
+                     {QStringLiteral("VirusRecs.ClientID"), QStringLiteral("PaddockList.Farm"),
+                      QStringLiteral("PaddockList.FarmID"), QStringLiteral("PaddockList.Pdk"),
+                      QStringLiteral("VirusRecs.PdkID"), QStringLiteral("VirusRecs.[Year]"),
+                      QStringLiteral("VirusTestTypes.VirusTestType"),
+                      QStringLiteral("CropSeasonNames.CropName AS Crop"), QStringLiteral("VirusRecs.TheDate AS [Date]"),
+                      QStringLiteral("VirusRecs.TestID AS [Test ID]"), QStringLiteral("VirusRecs.Site AS [Sample ID]"),
+                      QStringLiteral("VirusRecs.Comment")},
+                     TestFrom(Virus, {QStringLiteral("LEFT JOIN VirusTestTypes ON VirusRecs.VirusTestTypeID = "
+                                                     "VirusTestTypes.VirusTestTypeID")}),
+                     QString(), QStringLiteral("VirusTest.ID")));
+        Add("SaltRecs", SiteCrosstab(Salt));
+        Add("BudRecs", SiteCrosstab(Bud));
+        Add("SaltRecsLong", TestLong(Salt));
+        Add("BudRecsReport",
+            Crosstab(QStringLiteral("Sum(BudRecsDet.Result)"),
+                     {QStringLiteral("ClientBudget.ChildName AS BusinessUnit"), QStringLiteral("BudRecs.ClientID"),
+                      QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk"),
+                      QStringLiteral("BudRecs.PdkID"), QStringLiteral("BudRecs.TheDate"),
+                      QStringLiteral("BudRecs.[Year]"), QStringLiteral("CropSeasonNames.CropName AS Crop"),
+                      QStringLiteral("BudRecsDet.Site"), QStringLiteral("PaddockList.IsCode AS ISCode")},
+                     TestFrom(Bud, {BU(QStringLiteral("BudRecs"))}), QString(), QStringLiteral("BudTest.Id")));
+        // Pruning assessment and yield management of one season: the bud counts and yields of each block, for the
+        // user whose report filter of blocks applies.
+        Add("qyPruningAssessment",
+            QStringLiteral(
+                "PARAMETERS Season Text ( 255 ), UserID Long; "
+                "SELECT PaddockList.Farm AS Vineyard, PaddockList.Pdk AS Block, CropSeasonNames.Variety, "
+                "BudRecs.[Year] AS Season, "
+                "BudRecs.TheDate AS [Date], BudRecs.Site, BudTest.LongName AS Item, Avg(BudRecsDet.Result) AS Result, "
+                "BudRecs.PdkID FROM (((BudRecs INNER JOIN PaddockList ON BudRecs.PdkID = PaddockList.PdkID) LEFT JOIN "
+                "CropSeasonNames ON (BudRecs.PdkID = CropSeasonNames.PdkID) AND (BudRecs.[Year] = "
+                "CropSeasonNames.[Year]) AND "
+                "(BudRecs.CropCode = CropSeasonNames.CropCode)) INNER JOIN BudRecsDet ON BudRecs.JobNo = "
+                "BudRecsDet.JobNo) "
+                "INNER JOIN BudTest ON BudRecsDet.ID = BudTest.ID WHERE (BudRecs.[Year] = [Season]) AND "
+                "(PaddockList.FarmID NOT IN (SELECT FarmID FROM rptFarmFilter WHERE UserID = [UserID])) "
+                "GROUP BY PaddockList.Farm, PaddockList.Pdk, CropSeasonNames.Variety, BudRecs.[Year], BudRecs.TheDate, "
+                "BudRecs.Site, BudTest.LongName, BudRecs.PdkID ORDER BY PaddockList.Farm, PaddockList.Pdk, "
+                "BudRecs.TheDate"));
+        Add("qyYieldManagement",
+            QStringLiteral(
+                "PARAMETERS Season Text ( 255 ), UserID Long; "
+                "SELECT PaddockList.Farm AS Vineyard, PaddockList.Pdk AS Block, CropNames.CropName AS Crop, "
+                "CropVarieties.Variety, CropStats.[Year] AS Season, CropStats.Area, CropStats.TotYield AS [Total "
+                "Yield], "
+                "IIf(CropStats.Area > 0, CropStats.TotYield / CropStats.Area, 0) AS [Yield/Ha], CropStats.PdkID "
+                "FROM ((CropStats INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID) LEFT JOIN CropNames "
+                "ON "
+                "CropStats.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON CropStats.VarietyID = "
+                "CropVarieties.VarietyID "
+                "WHERE (CropStats.[Year] = [Season]) AND (PaddockList.FarmID NOT IN (SELECT FarmID FROM rptFarmFilter "
+                "WHERE "
+                "UserID = [UserID])) ORDER BY PaddockList.Farm, PaddockList.Pdk"));
+        Add("qryWeatherBrowse",
+            Select({QStringLiteral("WeatherStations.StationName AS Station"),
+                    QStringLiteral("DailyWeather.TheDate AS [Date]"), QStringLiteral("DailyWeather.Rain"),
+                    QStringLiteral("DailyWeather.MinTemp AS [Min Temp]"),
+                    QStringLiteral("DailyWeather.MaxTemp AS [Max Temp]"), QStringLiteral("DailyWeather.Humidity"),
+                    QStringLiteral("DailyWeather.Evaporation"),
+                    QStringLiteral("DailyWeather.WindSpeed AS [Wind Speed]"), QStringLiteral("DailyWeather.StationID")},
+                   QStringLiteral(
+                       "DailyWeather INNER JOIN WeatherStations ON DailyWeather.StationID = WeatherStations.StationID"),
+                   QString(), QStringLiteral("WeatherStations.StationName, DailyWeather.TheDate")));
+        Add("BudRecsBrowse",
+            Crosstab(QStringLiteral("Sum(BudRecsDet.Result)"),
+                     {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.FarmID"),
+                      QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("BudRecs.PdkID"),
+                      QStringLiteral("BudRecs.[Year] AS Season"), QStringLiteral("BudRecs.TheDate AS [Date]"),
+                      QStringLiteral("CropSeasonNames.CropName AS Crop"), QStringLiteral("CropSeasonNames.Variety"),
+                      QStringLiteral("BudRecs.Site AS [Sample Site]"), QStringLiteral("BudRecsDet.Site AS [Bud Site]"),
+                      QStringLiteral("BudRecs.CropCode"), QStringLiteral("BudRecs.ClientID")},
+                     TestFrom(Bud), QString(), QStringLiteral("BudTest.Id")));
+        // The template the harvest discrepancy report fills in: deliveries of each crop season against what its
+        // cropped area yielded.
+        Add("HarvestDiscrepacyRpt1_TemplateSQL",
+            Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                     QStringLiteral("CropStats.[Year] AS Season"), QStringLiteral("CropNames.CropName AS Crop"),
+                     QStringLiteral("CropVarieties.Variety"), QStringLiteral("CropStats.Area"),
+                     QStringLiteral("CropStats.TotYield AS [Recorded Yield]"), QStringLiteral("CropStats.CropCode"),
+                     QStringLiteral("CropStats.PdkID"), QStringLiteral("CropStats.ClientID")},
+                    {QStringLiteral("Sum(HarvRecs.TotUnits) AS [Delivered Units]"),
+                     QStringLiteral("Nz(CropStats.TotYield, 0) - Nz(Sum(HarvRecs.TotUnits), 0) AS Discrepancy")},
+                    QStringLiteral(
+                        "(((CropStats INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID) LEFT JOIN "
+                        "CropNames ON CropStats.CropID = CropNames.CropID) LEFT JOIN CropVarieties ON "
+                        "CropStats.VarietyID = CropVarieties.VarietyID) LEFT JOIN HarvRecs ON (CropStats.PdkID = "
+                        "HarvRecs.PdkID) AND (CropStats.[Year] = HarvRecs.[Year]) AND (CropStats.CropCode = "
+                        "HarvRecs.CropCode) AND (HarvRecs.PABRID = 0)"),
+                    QString(),
+                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk, CropStats.[Year], CropStats.CropCode")));
+        Add("SoilRecsShort_Zones", TestShort(Soil, true, true, true));
+        Add("LeafRecsShort_Zones", TestShort(Leaf, true, true, true));
+        Add("WhoDidWhatRep_Projects", StaffLines(QStringLiteral("MachRecs"), true) + QStringLiteral(" UNION ALL ") +
+                                          StaffLines(QStringLiteral("ManuRecs"), true) +
+                                          QStringLiteral(" ORDER BY 2, 1, 3"));
+        Add("AllLabrRecs", QStringLiteral("SELECT * FROM LabrRecsAllTasks ORDER BY LabrName"));
+        Add("HarvMonResults_SQLServer", HarvestMonitoring(false));
+        Add("HarvestDeliveriesByPdkTotals",
+            Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                     QStringLiteral("HarvRecs.[Year] AS Season"), QStringLiteral("CropNames.CropName AS Crop"),
+                     QStringLiteral("CropVarieties.Variety"), QStringLiteral("HarvRecs.CropCode"),
+                     QStringLiteral("HarvRecs.PdkID"), QStringLiteral("PaddockList.FarmID"),
+                     QStringLiteral("HarvRecs.ClientID")},
+                    {QStringLiteral("Count(HarvRecs.JobNo) AS Deliveries"),
+                     QStringLiteral("Sum(HarvRecs.TotUnits) AS [Total Units]"),
+                     QStringLiteral("Min(HarvRecs.TheDate) AS [First Delivery]"),
+                     QStringLiteral("Max(HarvRecs.TheDate) AS [Last Delivery]")},
+                    HarvestFrom(), QString(),
+                    QStringLiteral("PaddockList.Farm, PaddockList.Pdk, HarvRecs.[Year], HarvRecs.CropCode")));
+        // Spraying conditions once per spray, however many chemicals went into the tank.
+        Add("ChemConditionsMulti",
+            Select(QStringList{QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock"),
+                               QStringLiteral("ChemRecs.[Year] AS Season"),
+                               QStringLiteral("ChemRecs.TheDate AS [Date]"),
+                               QStringLiteral("CropSeasonNames.CropName AS Crop")} +
+                       WeatherColumns() +
+                       QStringList{QStringLiteral("ChemRecs.JobNo"), QStringLiteral("ChemRecs.ClientID"),
+                                   QStringLiteral("ChemRecs.PdkID"), QStringLiteral("PaddockList.FarmID")},
+                   Joins(QStringLiteral("ChemRecs"),
+                         {Pdk(QStringLiteral("ChemRecs")), Crop(QStringLiteral("ChemRecs")),
+                          QStringLiteral("INNER JOIN ChemRecsWeather ON ChemRecs.SprayID = ChemRecsWeather.SprayID")}),
+                   QString(), RecordOrder(QStringLiteral("ChemRecs")), true));
+        return S;
+    }();
+    return Statements;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// Livestock
+
+QString Mobs(const QString &Where, bool Tally)
+{
+    QStringList Groups = {
+        QStringLiteral("LS_MobsList.MobCode"),     QStringLiteral("LS_MobsList.Nickname"),
+        QStringLiteral("LS_Categories.Category"),  QStringLiteral("LS_SubCats.SubCat AS SubCategory"),
+        QStringLiteral("LS_MobsList.Sex"),         QStringLiteral("LS_MobsList.YearBorn"),
+        QStringLiteral("LS_MobsList.Tag"),         QStringLiteral("LS_MobsList.IsCurrent AS [Current]"),
+        QStringLiteral("LS_MobsList.OnAgistment"), QStringLiteral("LS_MobsList.ClientID"),
+        QStringLiteral("LS_MobsList.MobID"),       QStringLiteral("LS_MobsList.CategoryID AS CatID"),
+        QStringLiteral("LS_MobsList.SubCatID")};
+    const QString From = QStringLiteral("((LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CategoryID = "
+                                        "LS_Categories.CategoryID) LEFT JOIN LS_SubCats "
+                                        "ON LS_MobsList.SubCatID = LS_SubCats.SubCatID) LEFT JOIN LS_StkdPdks ON "
+                                        "(LS_MobsList.MobID = LS_StkdPdks.MobID) "
+                                        "AND (LS_StkdPdks.[Current] <> 0)");
+    if (!Tally)
+        return Select(Groups,
+                      QStringLiteral("(LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CategoryID = "
+                                     "LS_Categories.CategoryID) LEFT JOIN LS_SubCats ON LS_MobsList.SubCatID = "
+                                     "LS_SubCats.SubCatID"),
+                      Where, QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode"));
+    return Grouped(Groups, {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally")}, From, Where,
+                   QStringLiteral("LS_MobsList.MobCode"));
+}
+
+// Mob activity records of one kind of consumable (16 treatments, 32 feeds).
+QString MobRecords(int Type, const QString &Where = QString())
+{
+    return Select(
+        {QStringLiteral("ls_MobRecs.TheDate AS [Date]"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
+         QStringLiteral("ls_MobRecs.[Group]"), QStringLiteral("PaddockList.Farm"),
+         QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("Consumables.Consumable AS Item"),
+         QStringLiteral("ls_MobRecs.Tally"), QStringLiteral("ls_MobRecs.RateHd AS [Rate/Head]"),
+         QStringLiteral("Units.Unit"), QStringLiteral("ls_MobRecs.TtlCst AS [Total Cost]"),
+         QStringLiteral("Consumables.WithholdingDays AS [Withholding Days]"),
+         QStringLiteral("ls_MobRecs.TheDate + Nz(Consumables.WithholdingDays, 0) AS [Withholding Ends]"),
+         QStringLiteral("ls_MobRecs.JobNo"), QStringLiteral("ls_MobRecs.ClientID"), QStringLiteral("ls_MobRecs.MobID"),
+         QStringLiteral("ls_MobRecs.PdkID")},
+        QStringLiteral("(((ls_MobRecs INNER JOIN Consumables ON ls_MobRecs.ConID = Consumables.ConID) LEFT JOIN "
+                       "LS_MobsList ON ls_MobRecs.MobID = LS_MobsList.MobID) LEFT JOIN PaddockList ON "
+                       "ls_MobRecs.PdkID = PaddockList.PdkID) LEFT JOIN Units ON ls_MobRecs.UnitID = Units.UnitID"),
+        And(QStringLiteral("Consumables.Type = %1").arg(Type), Where),
+        QStringLiteral("ls_MobRecs.TheDate, LS_MobsList.MobCode"));
+}
+
+QString StockedPaddocks(bool ByMob, bool Attributes)
+{
+    QStringList Columns;
+    const QStringList Mob = {QStringLiteral("LS_MobsList.MobCode AS Mob"), QStringLiteral("LS_StkdPdks.[Group]"),
+                             QStringLiteral("LS_Categories.Category"),
+                             QStringLiteral("LS_SubCats.SubCat AS SubCategory")};
+    const QStringList Paddock = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock")};
+    Columns << (ByMob ? Mob + Paddock : Paddock + Mob);
+    Columns << QStringLiteral("LS_StkdPdks.Tally") << QStringLiteral("LS_StkdPdks.InDate AS [Date In]");
+    if (Attributes)
+        Columns << QStringLiteral("LS_Categories.DSE") << QStringLiteral("LS_StkdPdks.BodyWgt AS [Body Weight]")
+                << QStringLiteral("LS_StkdPdks.CsIn AS [Condition Score]")
+                << QStringLiteral("LS_StkdPdks.ArrivedOn AS [Arrived On]");
+    Columns << QStringLiteral("LS_StkdPdks.ClientID") << QStringLiteral("LS_StkdPdks.MobID")
+            << QStringLiteral("LS_StkdPdks.PdkID") << QStringLiteral("PaddockList.FarmID");
+    return Select(
+        Columns,
+        QStringLiteral("(((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
+                       "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN LS_SubCats ON "
+                       "LS_MobsList.SubCatID = LS_SubCats.SubCatID) LEFT JOIN PaddockList ON LS_StkdPdks.PdkID = "
+                       "PaddockList.PdkID"),
+        QStringLiteral("LS_StkdPdks.[Current] <> 0"),
+        ByMob ? QStringLiteral("LS_MobsList.MobCode, PaddockList.Farm, PaddockList.Pdk")
+              : QStringLiteral("PaddockList.Farm, PaddockList.Pdk, LS_MobsList.MobCode"));
+}
+
+QString CategoryNumbers(bool WithSubCategory)
+{
+    QStringList Groups = {QStringLiteral("LS_Categories.Category")};
+    if (WithSubCategory)
+        Groups << QStringLiteral("LS_SubCats.SubCat AS OriginalDescription") << QStringLiteral("LS_MobsList.SubCatID");
+    Groups << QStringLiteral("LS_MobsList.CategoryID AS CatID");
+    return Grouped(
+        Groups,
+        {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally"),
+         QStringLiteral("Sum(LS_StkdPdks.Tally * Nz(LS_Categories.DSE, 0)) AS DSEs")},
+        QStringLiteral("((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
+                       "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN LS_SubCats ON "
+                       "LS_MobsList.SubCatID = LS_SubCats.SubCatID"),
+        QStringLiteral("LS_StkdPdks.[Current] <> 0"),
+        WithSubCategory ? QStringLiteral("LS_Categories.Category, LS_SubCats.SubCat")
+                        : QStringLiteral("LS_Categories.Category"));
+}
+
+// Number changes of the mobs: found (positive) and lost stock.
+QString LossesAndFounds(bool Summary)
+{
+    const QString From =
+        QStringLiteral("((LS_MobStats INNER JOIN LS_MobsList ON LS_MobStats.MobID = LS_MobsList.MobID) LEFT JOIN "
+                       "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN PaddockList ON "
+                       "LS_MobStats.PdkID = PaddockList.PdkID");
+    const QString Where = QStringLiteral("(Nz(LS_MobStats.Losses, 0) <> 0) OR (Nz(LS_MobStats.Found, 0) <> 0) OR "
+                                         "(Nz(LS_MobStats.Strays, 0) <> 0)");
+    if (Summary)
+        return Grouped({QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
+                        QStringLiteral("LS_MobStats.MobID")},
+                       {QStringLiteral("Sum(LS_MobStats.Losses) AS Losses"),
+                        QStringLiteral("Sum(LS_MobStats.Found) AS Found"),
+                        QStringLiteral("Sum(LS_MobStats.Strays) AS Strays")},
+                       From, Where, QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode"));
+    return Select({QStringLiteral("LS_MobStats.TheDate AS [Date]"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
+                   QStringLiteral("LS_Categories.Category"), QStringLiteral("PaddockList.Farm"),
+                   QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("LS_MobStats.Losses"),
+                   QStringLiteral("LS_MobStats.Found"), QStringLiteral("LS_MobStats.Strays"),
+                   QStringLiteral("LS_MobStats.Comments"), QStringLiteral("LS_MobStats.JobNo"),
+                   QStringLiteral("LS_MobStats.ClientID"), QStringLiteral("LS_MobStats.MobID"),
+                   QStringLiteral("LS_MobStats.PdkID")},
+                  From, Where, QStringLiteral("LS_MobStats.TheDate, LS_MobsList.MobCode"));
+}
+
+QString WoolLots(const QStringList &Own, const QString &Joined, const QString &Order)
+{
+    return Select(
+        QStringList{QStringLiteral("LS_Shearings.[Name] AS Shearing"),
+                    QStringLiteral("LS_WoolLots.LotNo AS [Lot No]")} +
+            Own +
+            QStringList{QStringLiteral("LS_WoolLots.ShearingID"), QStringLiteral("LS_WoolLots.WoolLotID"),
+                        QStringLiteral("LS_WoolLots.ClientID")},
+        QStringLiteral("(LS_WoolLots INNER JOIN LS_Shearings ON LS_WoolLots.ShearingID = LS_Shearings.ShearingID)") +
+            Joined,
+        QStringLiteral("LS_WoolLots.ShearingID = :aShearingID"), Order);
+}
+
+QString NlisAnimals(bool Reconciled)
+{
+    return Select({QStringLiteral("SA_Animals.NLISID"), QStringLiteral("SA_Animals.VisualID AS [Visual ID]"),
+                   QStringLiteral("LS_MobsList.MobCode AS Mob"), QStringLiteral("SA_Animals.Sex"),
+                   QStringLiteral("SA_Animals.BirthDate AS [Birth Date]"),
+                   QStringLiteral("SA_Animals.NLISReconciledDate AS [Reconciled On]"),
+                   QStringLiteral("SA_Animals.AnimalID"), QStringLiteral("SA_Animals.ClientID")},
+                  QStringLiteral("SA_Animals LEFT JOIN LS_MobsList ON SA_Animals.MobID = LS_MobsList.MobID"),
+                  QStringLiteral("(SA_Animals.NLISID <> '') AND (Nz(SA_Animals.NLISReconciled, 0) %1 0)")
+                      .arg(Reconciled ? QStringLiteral("<>") : QStringLiteral("=")),
+                  QStringLiteral("LS_MobsList.MobCode, SA_Animals.NLISID"));
+}
+
+const TStatements &LSBrowseStatements()
+{
+    static const TStatements Statements = [] {
+        TStatements S;
+        auto Add = [&S](const char *Name, const QString &SQL) { S.append({QString::fromLatin1(Name), SQL}); };
+        const QString FeedOrTreatment = QStringLiteral(
+            "SELECT Consumables.Consumable AS %1, Consumables.WithholdingDays AS [Withholding Days], Units.Unit, "
+            "Consumables.Cost, Consumables.CurrentlyInUse AS [In Use], Consumables.Notes, Consumables.ConID, "
+            "Consumables.ClientID FROM Consumables LEFT JOIN Units ON Consumables.UnitID = Units.UnitID WHERE "
+            "(Consumables.Type = %2)%3 ORDER BY Consumables.Consumable");
+        Add("LS_VetTreatments", FeedOrTreatment.arg(QStringLiteral("Treatment"), QStringLiteral("16"), QString()));
+        Add("LS_SuppFeeds", FeedOrTreatment.arg(QStringLiteral("Feed"), QStringLiteral("32"), QString()));
+        Add("LivestockCategories",
+            Select({QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_SubCats.SubCat AS SubCategory"),
+                    QStringLiteral("LS_Categories.Males"), QStringLiteral("LS_Categories.Females"),
+                    QStringLiteral("LS_Categories.Neuter"), QStringLiteral("LS_Categories.Gestation"),
+                    QStringLiteral("LS_Categories.CategoryID AS CatID"), QStringLiteral("LS_SubCats.SubCatID")},
+                   QStringLiteral("LS_Categories LEFT JOIN LS_SubCats ON LS_Categories.CategoryID = LS_SubCats.CatID"),
+                   QString(), QStringLiteral("LS_Categories.Category, LS_SubCats.SubCat")));
+        Add("LS_MobsListFull", Mobs(QStringLiteral("(LS_MobsList.IsCurrent <> 0)"), true));
+        Add("CurrentLSSuppFeeds", FeedOrTreatment.arg(QStringLiteral("Feed"), QStringLiteral("32"),
+                                                      QStringLiteral(" AND (Consumables.CurrentlyInUse <> 0)")));
+        Add("Mob_Paddock_List", StockedPaddocks(true, false));
+        Add("Paddock_Mob_List", StockedPaddocks(false, false));
+        Add("CategoryNumbers", CategoryNumbers(true));
+        Add("LS_Activities",
+            Select({QStringLiteral("LS_Activity.Activity"), QStringLiteral("LS_Activity.UserDefined AS [User Defined]"),
+                    QStringLiteral("LS_Activity.ActivityID")},
+                   QStringLiteral("LS_Activity"), QString(), QStringLiteral("LS_Activity.Activity")));
+        Add("VetWithhold", MobRecords(16, QStringLiteral("Nz(Consumables.WithholdingDays, 0) > 0")));
+        Add("ChemWithhold", QStringLiteral("SELECT * FROM chemwithholding ORDER BY Farm, Paddock, [Withholding Ends]"));
+        Add("MobsList", MobList());
+        Add("JustCategories", CategoryNumbers(false));
+        Add("CurrentVetWithhold",
+            MobRecords(16, QStringLiteral("ls_MobRecs.TheDate + Nz(Consumables.WithholdingDays, 0) >= Date()")));
+        Add("WoolSummaries",
+            Select({QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_WoolSummaries.Bales"),
+                    QStringLiteral("LS_WoolSummaries.GreasyKg AS [Greasy Kg]"),
+                    QStringLiteral("LS_WoolSummaries.CleanKg AS [Clean Kg]"),
+                    QStringLiteral("LS_WoolSummaries.GrossProceeds AS [Gross Proceeds]"),
+                    QStringLiteral("LS_WoolSummaries.NetProceeds AS [Net Proceeds]"),
+                    QStringLiteral("LS_WoolSummaries.ShearingID"), QStringLiteral("LS_WoolSummaries.SummaryID"),
+                    QStringLiteral("LS_WoolSummaries.ClientID")},
+                   QStringLiteral("LS_WoolSummaries INNER JOIN LS_Shearings ON LS_WoolSummaries.ShearingID = "
+                                  "LS_Shearings.ShearingID"),
+                   QStringLiteral(
+                       "(LS_WoolSummaries.IsSuperSummary = 0) AND (LS_WoolSummaries.ShearingID = :aShearingID)")));
+        Add("WoolSuperSummaries",
+            Select({QStringLiteral("Super.[Name] AS [Super Summary]"),
+                    QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_WoolSummaries.Bales"),
+                    QStringLiteral("LS_WoolSummaries.GreasyKg AS [Greasy Kg]"),
+                    QStringLiteral("LS_WoolSummaries.CleanKg AS [Clean Kg]"),
+                    QStringLiteral("LS_WoolSummaries.NetProceeds AS [Net Proceeds]"),
+                    QStringLiteral("Super.SummaryID AS SuperSummaryID"), QStringLiteral("LS_WoolSummaries.SummaryID"),
+                    QStringLiteral("LS_WoolSummaries.ClientID")},
+                   QStringLiteral(
+                       "((LS_WoolSummaries INNER JOIN LS_WoolSummariesToSuperSummaries ON LS_WoolSummaries.SummaryID = "
+                       "LS_WoolSummariesToSuperSummaries.SummaryID) INNER JOIN LS_WoolSummaries AS Super ON "
+                       "LS_WoolSummariesToSuperSummaries.SuperSummaryID = Super.SummaryID) INNER JOIN LS_Shearings ON "
+                       "LS_WoolSummaries.ShearingID = LS_Shearings.ShearingID"),
+                   QStringLiteral("LS_WoolSummaries.ShearingID = :aShearingID"),
+                   QStringLiteral("Super.[Name], LS_Shearings.[Name]")));
+        Add("WoolSales",
+            WoolLots({QStringLiteral("LS_WoolSales.SaleDate AS [Sale Date]"),
+                      QStringLiteral("LS_WoolSales.SaleNo AS [Sale No]"),
+                      QStringLiteral("InvSuppliers.Supplier AS Broker"), QStringLiteral("LS_WoolLots.Bales"),
+                      QStringLiteral("LS_WoolLots.GWeight AS [Greasy Kg]"),
+                      QStringLiteral("LS_WoolLots.PriceCents AS [Price c/kg]"),
+                      QStringLiteral("LS_WoolLots.GWeight * LS_WoolLots.PriceCents / 100 AS Proceeds")},
+                     QStringLiteral(" LEFT JOIN (LS_WoolSales LEFT JOIN InvSuppliers ON LS_WoolSales.BrokerID = "
+                                    "InvSuppliers.SupplierID) "
+                                    "ON LS_WoolLots.WoolSaleID = LS_WoolSales.WoolSaleID"),
+                     QStringLiteral("LS_WoolSales.SaleDate, LS_WoolLots.LotNo")));
+        Add("WoolLotTestResults",
+            WoolLots({QStringLiteral("LS_WoolLots.Bales"), QStringLiteral("LS_WoolLots.GWeight AS [Greasy Kg]"),
+                      QStringLiteral("LS_WoolTests.Micron"), QStringLiteral("LS_WoolTests.Yield"),
+                      QStringLiteral("LS_WoolTests.VM"), QStringLiteral("LS_WoolTests.Length"),
+                      QStringLiteral("LS_WoolTests.Strength")},
+                     QStringLiteral(" INNER JOIN LS_WoolTests ON LS_WoolLots.WoolLotID = LS_WoolTests.WoolLotID"),
+                     QStringLiteral("LS_WoolLots.LotNo")));
+        Add("MobWoolTestResults",
+            Select({QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
+                    QStringLiteral("LS_WoolLots.LotNo AS [Lot No]"),
+                    QStringLiteral("LS_MobWoolLots.GWeight AS [Greasy Kg]"), QStringLiteral("LS_WoolTests.Micron"),
+                    QStringLiteral("LS_WoolTests.Yield"), QStringLiteral("LS_WoolTests.VM"),
+                    QStringLiteral("LS_WoolRecs.MobID"), QStringLiteral("LS_WoolLots.WoolLotID"),
+                    QStringLiteral("LS_WoolLots.ClientID")},
+                   QStringLiteral(
+                       "((((LS_MobWoolLots INNER JOIN LS_WoolLots ON LS_MobWoolLots.WoolLotID = LS_WoolLots.WoolLotID) "
+                       "INNER JOIN LS_Shearings ON LS_WoolLots.ShearingID = LS_Shearings.ShearingID) INNER JOIN "
+                       "LS_WoolRecs ON (LS_MobWoolLots.WoolKey = LS_WoolRecs.WoolKey) AND (LS_WoolLots.ShearingID = "
+                       "LS_WoolRecs.ShearingID)) LEFT JOIN LS_MobsList ON LS_WoolRecs.MobID = LS_MobsList.MobID) "
+                       "INNER JOIN LS_WoolTests ON LS_WoolLots.WoolLotID = LS_WoolTests.WoolLotID"),
+                   QString(), QStringLiteral("LS_Shearings.[Name], LS_MobsList.MobCode, LS_WoolLots.LotNo")));
+        Add("MobWool",
+            Grouped(
+                {QStringLiteral("LS_Shearings.[Name] AS Shearing"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
+                 QStringLiteral("LS_WoolRecs.Tally"), QStringLiteral("LS_WoolRecs.MobID"),
+                 QStringLiteral("LS_WoolRecs.ShearingID")},
+                {QStringLiteral("Sum(LS_MobWoolLots.GWeight) AS [Greasy Kg]"),
+                 QStringLiteral("Sum(LS_MobWoolLots.GWeight * Nz(LS_WoolLots.PriceCents, 0) / 100) AS Proceeds")},
+                QStringLiteral(
+                    "(((LS_WoolRecs INNER JOIN LS_Shearings ON LS_WoolRecs.ShearingID = LS_Shearings.ShearingID) "
+                    "LEFT JOIN LS_MobsList ON LS_WoolRecs.MobID = LS_MobsList.MobID) INNER JOIN LS_MobWoolLots ON "
+                    "LS_WoolRecs.WoolKey = LS_MobWoolLots.WoolKey) INNER JOIN LS_WoolLots ON (LS_MobWoolLots.WoolLotID "
+                    "= LS_WoolLots.WoolLotID) AND (LS_WoolRecs.ShearingID = LS_WoolLots.ShearingID)"),
+                QString(), QStringLiteral("LS_Shearings.[Name], LS_MobsList.MobCode")));
+        // A mob whose stocked tally adds up below nought somewhere.
+        Add("LS_NegativeStockNumbers",
+            Select({QStringLiteral("LS_MobsList.MobCode AS Mob"), QStringLiteral("PaddockList.Farm"),
+                    QStringLiteral("PaddockList.Pdk AS Paddock"), QStringLiteral("LS_StkdPdks.InDate AS [Date]"),
+                    QStringLiteral("LS_StkdPdks.Tally"), QStringLiteral("LS_StkdPdks.JobNo"),
+                    QStringLiteral("LS_StkdPdks.MobID"), QStringLiteral("LS_StkdPdks.PdkID"),
+                    QStringLiteral("LS_StkdPdks.ClientID")},
+                   QStringLiteral(
+                       "(LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
+                       "PaddockList ON LS_StkdPdks.PdkID = PaddockList.PdkID"),
+                   QStringLiteral("LS_StkdPdks.Tally < 0"), QStringLiteral("LS_MobsList.MobCode, LS_StkdPdks.InDate")));
+        Add("HerdNumbers",
+            Grouped({QStringLiteral("PaddockList.Farm"), QStringLiteral("LS_Categories.Category"),
+                     QStringLiteral("PaddockList.FarmID")},
+                    {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally")},
+                    QStringLiteral(
+                        "((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
+                        "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN PaddockList ON "
+                        "LS_StkdPdks.PdkID = PaddockList.PdkID"),
+                    QStringLiteral("LS_StkdPdks.[Current] <> 0"),
+                    QStringLiteral("PaddockList.Farm, LS_Categories.Category")));
+        Add("NlisRecon", NlisAnimals(true));
+        Add("NlisUnrecon", NlisAnimals(false));
+        Add("LossesAndFounds", LossesAndFounds(false));
+        Add("LossesAndFoundsSummary", LossesAndFounds(true));
+        Add("LS_MobsListRepSel", Mobs(QString(), false));
+        Add("Mob_Paddock_List_with_Attributes", QStringLiteral("SELECT * FROM LS_CurrentStkdPdksWithAttributes"));
+        Add("LS_MobsListFullStockReturn",
+            Mobs(QStringLiteral("(LS_MobsList.IsCurrent <> 0) AND (LS_MobsList.TransferedIN = 0)"), true));
+        // Weights of capital (breeding) stock: the average body weight of each mob as now stocked.
+        Add("CapWeights",
+            Grouped({QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
+                     QStringLiteral("LS_MobsList.MobID")},
+                    {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally"),
+                     QStringLiteral(
+                         "Sum(LS_StkdPdks.Tally * Nz(LS_StkdPdks.BodyWgt, 0)) / IIf(Sum(LS_StkdPdks.Tally) = 0, 1, "
+                         "Sum(LS_StkdPdks.Tally)) AS [Average Weight]")},
+                    QStringLiteral(
+                        "(LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
+                        "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID"),
+                    QStringLiteral("LS_StkdPdks.[Current] <> 0"),
+                    QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode")));
+        return S;
+    }();
+    return Statements;
+}
+
+QString Find(const TStatements &Statements, const QString &Name)
+{
+    for (const auto &Statement : Statements)
+        if (Statement.first.compare(Name, Qt::CaseInsensitive) == 0)
+            return Statement.second;
+    return QString();
+}
+
+QStringList Names(const TStatements &Statements)
+{
+    QStringList Result;
+    for (const auto &Statement : Statements)
+        Result << Statement.first;
+    return Result;
+}
+
+} // namespace
+
+namespace BrowseQueries {
+
+QString BrowseSQL(const QString &Name)
+{
+    return Find(BrowseStatements(), Name);
+}
+
+QString LSBrowseSQL(const QString &Name)
+{
+    return Find(LSBrowseStatements(), Name);
+}
+
+QStringList KnownBrowseNames()
+{
+    return Names(BrowseStatements());
+}
+
+QStringList KnownLSBrowseNames()
+{
+    return Names(LSBrowseStatements());
+}
+
+} // namespace BrowseQueries

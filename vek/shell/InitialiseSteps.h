@@ -1,0 +1,32 @@
+#pragma once
+// The start-up steps that belong to units above the shell (validation, the client switch, the map store, the
+// totals): the program connects them before it calls Init, so the shell does not depend on those units. A step
+// the program did not connect ends the start-up with an error naming it.
+
+#include <functional>
+
+namespace Initialise {
+
+struct TStartupServices {
+    // Schema and static data of the register, work, queries and chemical databases; Force applies the schemas
+    // whatever their time stamps.
+    std::function<void(bool Force)> ValidateGlobalDatabases;
+    // Every client database ("ddfall").
+    std::function<void(bool Force)> ValidateAllClientDatabases;
+    // Opens a client with no options (desktop editions).
+    std::function<void(int ClientID)> SwitchToDB;
+    // The user's default client (enterprise mode).
+    std::function<void()> SwitchToDefaultClientForUser;
+    // Opens the map store; raises when it cannot.
+    std::function<void()> PrepareVEKMapping;
+    // Recalculates the totals of every paddock and season.
+    std::function<void()> ShowCalculateAllTotals;
+
+    // Runs a connected step; raises "The start-up step ... is not available" otherwise.
+    static void Run(const std::function<void()> &Step, const char *Name);
+    static void Run(const std::function<void()> &Call, bool Connected, const char *Name);
+};
+
+TStartupServices &StartupServices();
+
+} // namespace Initialise
