@@ -1,63 +1,109 @@
 #include "vek/shell/About.h"
 
+#include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/Scafold.h"
+#include "vek/shell/ScafoldForm.h"
 #include "vek/shell/VekMessage.h"
 #include "vek/shell/WinNetUtils.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace About {
 
-bool OlvenmarAcceptance = false;
 bool ClientAcceptance = false;
 
 namespace {
+
+// The maker's details shown in the box (installation data of this build).
 const char *const kWebAddress = "https://www.olvenmar.example";
 const char *const kEmailAddress = "support@olvenmar.example";
-std::function<int()> &SeasonQuestion()
+const char *const kAddress[] = {"PO Box 118", "Narrowmine", "NSW 2821"};
+const char *const kDevelopers = " The VEK development team of Olvenmar ";
+
+std::function<void(const QUrl &)> &ShellOpen()
 {
-    static std::function<int()> ask;
-    return ask;
+    static std::function<void(const QUrl &)> open;
+    return open;
 }
+std::function<void(TAboutBox *)> &BoxAnswer()
+{
+    static std::function<void(TAboutBox *)> answer;
+    return answer;
+}
+void Open(const QUrl &Url)
+{
+    if (ShellOpen())
+        ShellOpen()(Url);
+    else
+        QDesktopServices::openUrl(Url);
+}
+
 QString CompanyDisplayName()
 {
     using namespace CompanySettings;
     const struct {
         TCompanySwitch Switch;
         const char *Name;
-    } names[] = {{csQuvo, "Quvo"},         {csOrbanvale, "Orbanvale"},        {csQexaril, "Qexaril"},
-                 {csPemberlo, "Pemberlo"}, {csWendmoor, "Wendmoor"},          {csVantrelGroup, "Vantrel Group"},
+    } names[] = {{csQuvo, "Quvo"},         {csOrbanvale, "Orbanvale"}, {csQexaril, "Qexaril"},
+                 {csPemberlo, "Pemberlo"}, {csWendmoor, "Wendmoor"},   {csVantrelGroup, "Vantrel Group"},
                  {csTolvane, "Tolvane"}};
     for (const auto &n : names)
         if (CompanySwitch(n.Switch))
             return QString::fromLatin1(n.Name);
     return QString();
 }
-QLabel *Value(QWidget *Parent, bool Bold = true)
+
+QLabel *Value(QWidget *Parent)
 {
     auto *l = new QLabel(Parent);
-    l->setStyleSheet(Bold ? QStringLiteral("color: navy; font-weight: bold") : QStringLiteral("color: navy"));
+    l->setStyleSheet(QStringLiteral("color: navy; font-weight: bold"));
     return l;
 }
-// Developer controls: the maker's network and an administrator both (the domain name alone can be set by anyone).
-bool DeveloperKeysAllowed() { return WinNetUtils::IsDeveloperDomain() && TGlobalPermission::IsAdmin(); }
+
+QLabel *Link(const QString &Text, QWidget *Parent)
+{
+    auto *l = new QLabel(Text, Parent);
+    l->setStyleSheet(QStringLiteral("color: navy; text-decoration: underline"));
+    l->setCursor(Qt::PointingHandCursor);
+    return l;
+}
+
+// The developer keys need the maker's network and an administrator both: the domain name alone is a setting any
+// user of the machine can change.
+bool DeveloperKeysAllowed()
+{
+    return WinNetUtils::IsDeveloperDomain() && TGlobalPermission::IsAdmin();
+}
+
+void SetProgramOptions(bool AlsoLocalCompany)
+{
+    if (TScafoldForm *form = ScafoldFormInstance())
+        form->SetProgramOptions(AlsoLocalCompany);
+}
+
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
@@ -70,15 +116,25 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     auto *about = new QWidget(this);
     auto *grid = new QGridLayout(about);
     int row = 0;
-    auto *web = new QLabel(QStringLiteral("<a href=\"%1\">%1</a>").arg(QLatin1String(kWebAddress)), about);
-    auto *mail = new QLabel(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(QLatin1String(kEmailAddress)), about);
-    connect(web, &QLabel::linkActivated, this, [](const QString &) { QDesktopServices::openUrl(QUrl(QLatin1String(kWebAddress))); });
-    connect(mail, &QLabel::linkActivated, this,
-            [](const QString &) { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + QLatin1String(kEmailAddress))); });
+    Image1 = Link(QStringLiteral("Olvenmar"), about);
+    Image1->setFixedSize(200, 57);
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->setStyleSheet(QStringLiteral("background: white; color: navy; font-size: 20px; font-weight: bold; "
+                                         "border: 1px inset gray"));
+    Image1->installEventFilter(this);
+    auto *address = new QVBoxLayout;
+    for (const char *line : kAddress)
+        address->addWidget(new QLabel(QString::fromLatin1(line), about));
+    grid->addWidget(Image1, row, 0);
+    grid->addLayout(address, row++, 1);
+    lblWebLinkAddress = Link(QString::fromLatin1(kWebAddress), about);
+    lblEmailLinkAddress = Link(QString::fromLatin1(kEmailAddress), about);
+    lblWebLinkAddress->installEventFilter(this);
+    lblEmailLinkAddress->installEventFilter(this);
     grid->addWidget(new QLabel(QStringLiteral("Web :"), about), row, 0);
-    grid->addWidget(web, row++, 1);
+    grid->addWidget(lblWebLinkAddress, row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Email :"), about), row, 0);
-    grid->addWidget(mail, row++, 1);
+    grid->addWidget(lblEmailLinkAddress, row++, 1);
     lblCompany = new QLabel(about);
     lblCompany->hide();
     grid->addWidget(lblCompany, row++, 0, 1, 2);
@@ -88,6 +144,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     lDataMode->setWordWrap(true);
     lProd2 = Value(about);
     lProd2->setWordWrap(true);
+    lProd2->setMinimumSize(266, 38);
     for (auto [caption, value] : {std::pair{"Release : ", lRel2}, std::pair{"Build Date : ", lBuildDate2},
                                   std::pair{"Data Mode :", lDataMode}, std::pair{"Product Information :", lProd2}}) {
         grid->addWidget(new QLabel(QString::fromLatin1(caption), about), row, 0);
@@ -95,7 +152,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     }
     auto *team = new QLabel(QStringLiteral("Development Team: "), about);
     team->setStyleSheet(QStringLiteral("font-weight: bold"));
-    laDevelopers = new QLabel(QStringLiteral(" The VEK development team of Olvenmar "), about);
+    laDevelopers = new QLabel(QString::fromLatin1(kDevelopers), about);
     laDevelopers->setFixedWidth(373);
     grid->addWidget(team, row, 0);
     grid->addWidget(laDevelopers, row++, 1);
@@ -104,29 +161,52 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     grid->addWidget(lblCopyright, row++, 0, 1, 2);
     outer->addWidget(about);
 
+    // The developer panel: a note page and the settings page.
     paNonReleaseSettings = new QWidget(this);
-    auto *panel = new QGridLayout(paNonReleaseSettings);
-    auto *company = new QGroupBox(QStringLiteral("Company Settings"), paNonReleaseSettings);
-    auto *qa = new QGroupBox(QStringLiteral("QA Settings"), paNonReleaseSettings);
+    auto *panelLayout = new QVBoxLayout(paNonReleaseSettings);
+    auto *pages = new QTabWidget(paNonReleaseSettings);
+    panelLayout->addWidget(pages);
+    auto *note = new QLabel(QStringLiteral("Settings for testing only: they last until the program closes or the "
+                                           "next client switch derives them again."));
+    note->setWordWrap(true);
+    pages->addTab(note, QStringLiteral("Note"));
+    auto *settings = new QWidget;
+    pages->addTab(settings, QStringLiteral("Settings"));
+    auto *panel = new QGridLayout(settings);
+    auto *company = new QGroupBox(QStringLiteral("Company Settings"), settings);
+    auto *qa = new QGroupBox(QStringLiteral("QA Settings"), settings);
     auto *cl = new QVBoxLayout(company);
     auto *ql = new QVBoxLayout(qa);
     for (auto [box, caption] : {std::pair{&cbPemberlo, "Pemberlo"}, std::pair{&cbVantrelGroup, "Vantrel Group"},
                                 std::pair{&cbWendmoor, "Wendmoor"}, std::pair{&cbQuvo, "Quvo"}})
         cl->addWidget(*box = new QCheckBox(QString::fromLatin1(caption), company));
     for (auto [box, caption] : {std::pair{&cbOlvenmarAcceptance, "Olvenmar Acceptance"},
-                                std::pair{&cbClientAcceptance, "Client Acceptance"}})
+                                std::pair{&cbClientAcceptance, "Client Acceptance"}, std::pair{&cbIAR, "IAR"},
+                                std::pair{&cbHorticulture, "Horticulture"}})
         ql->addWidget(*box = new QCheckBox(QString::fromLatin1(caption), qa));
-    auto *apply = new QPushButton(QStringLiteral("&Apply"), paNonReleaseSettings);
-    connect(apply, &QPushButton::clicked, this, [this] { ApplyNonReleaseSettings(); });
+    auto *userType = new QGroupBox(QStringLiteral("User Type"), settings);
+    auto *ul = new QVBoxLayout(userType);
+    rgUserType = new QButtonGroup(this);
+    int id = 0;
+    for (const char *item : {"Administrator", "Data Entry", "Reporter"}) {
+        auto *button = new QRadioButton(QString::fromLatin1(item), userType);
+        button->setEnabled(false);
+        rgUserType->addButton(button, id++);
+        ul->addWidget(button);
+    }
+    BitBtn1 = new QPushButton(QStringLiteral("&Apply"), settings);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { ApplyNonReleaseSettings(); });
     panel->addWidget(company, 0, 0);
     panel->addWidget(qa, 0, 1);
-    panel->addWidget(apply, 1, 1);
+    panel->addWidget(userType, 0, 2);
+    panel->addWidget(BitBtn1, 1, 2);
     paNonReleaseSettings->hide();
     outer->addWidget(paNonReleaseSettings);
 
     auto *buttons = new QHBoxLayout;
     btShowConfig = new QPushButton(QStringLiteral("Config"), this);
     btShowConfig->hide();
+    connect(btShowConfig, &QPushButton::clicked, this, [this] { btShowConfigClick(); });
     OKButton = new QPushButton(QStringLiteral("&OK"), this);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -138,11 +218,8 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     TimerDevelopers = new QTimer(this);
     TimerDevelopers->setInterval(100);
     connect(TimerDevelopers, &QTimer::timeout, this, [this] { TimerDevelopersTimer(); });
-
-    lRel2->setText(QStringLiteral("7.2.9"));
-    lBuildDate2->setText(QStringLiteral("9/07/2012"));
-    lblCopyright->setText(QStringLiteral("Copyright \u00a9 Olvenmar %1").arg(QDate::currentDate().year()));
-    ShowCompany();
+    // The box first shows the About part alone.
+    resize(608, sizeHint().height());
 }
 
 QString TAboutBox::DataModeText(bool Shared, bool MultiClient, bool SharedMapping)
@@ -157,10 +234,11 @@ void TAboutBox::ShowCompany()
 {
     QString text = CompanyDisplayName();
     if (CompanySettings::IsQuvo() && TGlobalPermission::IsAdmin())
-        text += QStringLiteral(" - ") + ProperCase(QStringLiteral("Administrator"));
+        text += QStringLiteral(" - ") + Global::ProperCase(QStringLiteral("Administrator"));
     lblCompany->setVisible(!text.isEmpty());
     if (!text.isEmpty())
         lblCompany->setText(QStringLiteral("Company") + QStringLiteral(" : ") + text);
+    Global::RefreshActiveForm(false);
 }
 
 void TAboutBox::LoadNonReleaseSettings()
@@ -169,8 +247,19 @@ void TAboutBox::LoadNonReleaseSettings()
     cbVantrelGroup->setChecked(CompanySettings::IsVantrelGroup());
     cbWendmoor->setChecked(CompanySettings::IsWendmoor());
     cbQuvo->setChecked(CompanySettings::IsQuvo());
-    cbOlvenmarAcceptance->setChecked(OlvenmarAcceptance);
+    cbOlvenmarAcceptance->setChecked(ClientFeatures::OlvenmarAcceptance);
     cbClientAcceptance->setChecked(ClientAcceptance);
+    cbHorticulture->setChecked(ClientFeatures::ClientFlags().UseHorticulture);
+    cbIAR->setChecked(Version::Flags().UseSA);
+    int type = -1;
+    if (UserCaps::UserIsAdmin())
+        type = 0;
+    else if (UserCaps::IsReadWriteUser())
+        type = 1;
+    else if (UserCaps::IsReadOnlyUser())
+        type = 2;
+    if (type >= 0)
+        rgUserType->button(type)->setChecked(true);
 }
 
 void TAboutBox::ApplyNonReleaseSettings()
@@ -180,10 +269,16 @@ void TAboutBox::ApplyNonReleaseSettings()
     SetCompanySwitch(csVantrelGroup, cbVantrelGroup->isChecked());
     SetCompanySwitch(csWendmoor, cbWendmoor->isChecked());
     SetCompanySwitch(csQuvo, cbQuvo->isChecked());
-    OlvenmarAcceptance = cbOlvenmarAcceptance->isChecked();
+    ClientFeatures::OlvenmarAcceptance = cbOlvenmarAcceptance->isChecked();
     ClientAcceptance = cbClientAcceptance->isChecked();
-    UserCaps::RebuildPermissions(0, 0);
+    ClientFeatures::ClientFlags().UseHorticulture = cbHorticulture->isChecked();
+    Version::Flags().UseSA = cbIAR->isChecked();
+    UserCaps::RebuildPermissions(MultiClient::CurrentClientID, MultiClient::GetUserID());
+    // Override: keep the switches just set rather than derive them from the business name.
     SetCompanySettings(TSetCompanySettingsOptions{scsoOverride});
+    SetProgramOptions(true);
+    if (TScafoldForm *form = ScafoldFormInstance())
+        form->SetCaption(Global::GetMainFormCaption(true, true));
 }
 
 void TAboutBox::TimerDevelopersTimer()
@@ -193,88 +288,140 @@ void TAboutBox::TimerDevelopersTimer()
         laDevelopers->setText(text.mid(1) + text.left(1));
 }
 
+void TAboutBox::btShowConfigClick()
+{
+    const QString trace = dbUtil::DebugLogFileName();
+    if (QFileInfo::exists(trace))
+        Open(QUrl::fromLocalFile(trace));
+}
+
 void TAboutBox::showEvent(QShowEvent *Event)
 {
     QDialog::showEvent(Event);
     TimerDevelopers->start();
 }
 
+bool TAboutBox::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Event->type() == QEvent::MouseButtonRelease) {
+        if (Watched == lblWebLinkAddress || Watched == Image1)
+            Open(QUrl(QString::fromLatin1(kWebAddress)));
+        else if (Watched == lblEmailLinkAddress)
+            Open(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kEmailAddress)));
+    }
+    return QDialog::eventFilter(Watched, Event);
+}
+
 void TAboutBox::keyPressEvent(QKeyEvent *Event)
 {
-    const auto mods = Event->modifiers();
-    const bool ctrlShift = (mods & Qt::ControlModifier) && (mods & Qt::ShiftModifier);
-    if (ctrlShift && (Event->key() == Qt::Key_F12 || Event->key() == Qt::Key_F11) && DeveloperKeysAllowed()) {
-        if (Event->key() == Qt::Key_F12) {
+    FormKeyDown(Event->key(), Event->modifiers());
+    if (Event->key() == Qt::Key_Escape || Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+        QDialog::keyPressEvent(Event);
+}
+
+void TAboutBox::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    const bool ctrl = Modifiers & Qt::ControlModifier;
+    const bool ctrlShift = ctrl && (Modifiers & Qt::ShiftModifier);
+    if (ctrlShift && (Key == Qt::Key_F12 || Key == Qt::Key_F11) && DeveloperKeysAllowed()) {
+        if (Key == Qt::Key_F12) {
             LoadNonReleaseSettings();
-            paNonReleaseSettings->setVisible(paNonReleaseSettings->isHidden());
-            adjustSize();
+            const int panelHeight = paNonReleaseSettings->sizeHint().height();
+            const bool showing = paNonReleaseSettings->isHidden();
+            paNonReleaseSettings->setVisible(showing);
+            layout()->activate();
+            resize(width(), showing ? height() + panelHeight + layout()->spacing()
+                                    : height() - panelHeight - layout()->spacing());
         } else {
-            const int answer = SeasonQuestion() ? SeasonQuestion()()
-                                                : AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
-                                                                 QStringLiteral("\nChange seasons to finacial years?"), 4, 2);
-            if (answer == 6)
+            const int answer = VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
+                                                          QStringLiteral("\nChange seasons to finacial years?"),
+                                                          VekMessage::mkQuestion, VekMessage::taCenter);
+            if (answer == VekMessage::mrYes)
                 ChangeSeasonsToFinancialYear();
         }
         return;
     }
     if (!TGlobalPermission::IsAdmin())
-        return QDialog::keyPressEvent(Event);
+        return;
     if (ctrlShift) {
-        // Shift changes the key code of digits on most layouts; the native virtual key is not portable, so
-        // the digit row is taken from the scan-independent key of the unshifted symbol as well.
-        static const int shifted[] = {Qt::Key_Exclam, Qt::Key_At, Qt::Key_NumberSign, Qt::Key_Dollar, Qt::Key_Percent,
-                                      Qt::Key_AsciiCircum};
+        // With Shift held the digit row may report its shifted symbols; both count as the digit.
+        static const int shifted[] = {Qt::Key_Exclam, Qt::Key_At,      Qt::Key_NumberSign,
+                                      Qt::Key_Dollar, Qt::Key_Percent, Qt::Key_AsciiCircum};
         int digit = 0;
         for (int i = 0; i < 6; ++i)
-            if (Event->key() == Qt::Key_1 + i || Event->key() == shifted[i])
+            if (Key == Qt::Key_1 + i || Key == shifted[i])
                 digit = i + 1;
-        if (digit) {
-            using namespace CompanySettings;
-            auto toggle = [](bool On, auto Set) {
-                if (!On)
-                    ClearCompanySwitches();
-                Set(!On);
-            };
-            if (digit == 4)
-                toggle(UseProjects(), [](bool V) { SetUseProjects(V); });
-            else if (digit == 6)
-                toggle(IsOrbanvale(), [](bool V) { SetCompanySwitch(csOrbanvale, V); });
-            ShowCompany();
+        try {
+            if (digit) {
+                using namespace CompanySettings;
+                // Turning a switch on clears every company switch first; turning it off clears only itself.
+                auto toggle = [](bool On, const std::function<void(bool)> &Set) {
+                    if (!On)
+                        ClearCompanySwitches();
+                    Set(!On);
+                };
+                if (digit == 4)
+                    toggle(UseProjects(), [](bool V) { SetUseProjects(V); });
+                else if (digit == 6)
+                    toggle(IsOrbanvale(), [](bool V) { SetCompanySwitch(csOrbanvale, V); });
+                ShowCompany();
+                UserCaps::RebuildPermissions(MultiClient::CurrentClientID, MultiClient::GetUserID());
+                SetCompanySettings(TSetCompanySettingsOptions{scsoOverride});
+                SetProgramOptions(false);
+            }
+        } catch (...) {
+            Global::ResetBusyCursor();
+            throw;
         }
-        ResetBusyCursor();
+        Global::ResetBusyCursor();
         return;
     }
-    if ((mods & Qt::ControlModifier) && Event->key() == Qt::Key_1) {
+    if (ctrl && Key == Qt::Key_1)
         btShowConfig->show();
-        return;
-    }
-    QDialog::keyPressEvent(Event);
 }
 
 void ShowAboutBox()
 {
+    struct TAfter {
+        ~TAfter() { Global::RefreshActiveForm(false); }
+    } after;
     TAboutBox box;
-    box.lProd2->setText(GetClientEditionName());
-    box.lDataMode->setText(TAboutBox::DataModeText(true, Version::Flags().UseMultiClient, SharedMapMode()));
-    box.exec();
-    RefreshActiveForm(false);
+    box.lProd2->setText(Global::GetClientEditionName());
+    box.lRel2->setText(QStringLiteral("7.2.9"));
+    box.lBuildDate2->setText(QStringLiteral("9/07/2012"));
+    box.lDataMode->setText(
+        TAboutBox::DataModeText(Global::SharedData, Version::Flags().UseMultiClient, Global::SharedMapMode()));
+    box.ShowCompany();
+    box.lblCopyright->setText(QStringLiteral("Copyright \u00a9 Olvenmar Pty Ltd %1").arg(QDate::currentDate().year()));
+    if (BoxAnswer()) {
+        box.show();
+        BoxAnswer()(&box);
+    } else {
+        box.exec();
+    }
 }
 
 void ChangeSeasonsToFinancialYear()
 {
-    BeginBusyCursor();
+    Global::BeginBusyCursor();
     struct TEnd {
-        ~TEnd() { EndBusyCursor(); }
+        ~TEnd() { Global::EndBusyCursor(); }
     } end;
-    // Dates are kept as ISO texts: the season year is the year of the date moved on by 183 days.
-    SQLOperateOnAll(QStringLiteral("UPDATE"),
-                    QStringLiteral("SET [Year] = CAST(strftime('%Y', [TheDate], '+183 days') AS INTEGER)"),
-                    QStringList{QStringLiteral("Year"), QStringLiteral("TheDate")}, QVariant(), true, nullptr,
-                    QStringLiteral("About.ChangeSeasonsToFinancialYear()"), false, false);
+    dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"), QStringLiteral("Set [Year] = Year([TheDate]+183)"),
+                            QStringList{QStringLiteral("Year"), QStringLiteral("TheDate")}, QVariant(), true,
+                            nullptr, QStringLiteral("About.ChangeSeasonsToFinancialYear()"), false, false);
 }
 
-void SetSeasonChangeQuestion(std::function<int()> Ask) { SeasonQuestion() = std::move(Ask); }
+void SetShellOpen(std::function<void(const QUrl &)> Open_) { ShellOpen() = std::move(Open_); }
+void SetAboutBoxAnswer(std::function<void(TAboutBox *)> Answer) { BoxAnswer() = std::move(Answer); }
 
-void RegisterAboutCommands() { Scafold::RegisterMenuCommand(QStringLiteral("About1"), ShowAboutBox); }
+void RegisterAboutCommands()
+{
+    Scafold::RegisterMenuCommand(QStringLiteral("About1"), [] {
+        ShowAboutBox();
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->AfterDatasetSwitch(0);
+    });
+}
 
 } // namespace About

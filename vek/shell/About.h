@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 
+class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -16,8 +18,8 @@ class QWidget;
 
 namespace About {
 
-// Program-wide QA switches; this box is their only writer.
-extern bool OlvenmarAcceptance;
+// Program-wide QA switch (the chemical-label product's acceptance switch lives with the client features); this box
+// is its only writer.
 extern bool ClientAcceptance;
 
 class TAboutBox : public QDialog {
@@ -29,24 +31,34 @@ public:
     // "Shared" or "Per User", with the map mode of multi-client installations.
     static QString DataModeText(bool Shared, bool MultiClient, bool SharedMapping);
     void TimerDevelopersTimer();
+    // FormKeyDown: the developer and administrator keys.
+    void FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
+    void btShowConfigClick();
 
     QLabel *lRel2, *lBuildDate2, *lDataMode, *lProd2, *lblCompany, *laDevelopers, *lblCopyright;
-    QPushButton *OKButton, *btShowConfig;
+    QLabel *lblWebLinkAddress, *lblEmailLinkAddress, *Image1;
+    QPushButton *OKButton, *btShowConfig, *BitBtn1;
     QWidget *paNonReleaseSettings;
-    QCheckBox *cbPemberlo, *cbVantrelGroup, *cbWendmoor, *cbQuvo, *cbOlvenmarAcceptance, *cbClientAcceptance;
+    QCheckBox *cbPemberlo, *cbVantrelGroup, *cbWendmoor, *cbQuvo, *cbOlvenmarAcceptance, *cbClientAcceptance, *cbIAR,
+        *cbHorticulture;
+    // Administrator 0, Data Entry 1, Reporter 2 (display only).
+    QButtonGroup *rgUserType;
     QTimer *TimerDevelopers;
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 };
 
 void ShowAboutBox();
 // Season year := the calendar year of the record's date plus 183 days, in every table with Year and TheDate, in one
 // transaction.
 void ChangeSeasonsToFinancialYear();
-// The question before ChangeSeasonsToFinancialYear (tests answer in the user's place); 6 is Yes.
-void SetSeasonChangeQuestion(std::function<int()> Ask);
+// Tests answer in the user's place: the shell's "open" of an address or file, and the box once shown (instead of
+// the modal loop).
+void SetShellOpen(std::function<void(const QUrl &)> Open);
+void SetAboutBoxAnswer(std::function<void(TAboutBox *)> Answer);
 // Registers the Help menu's About command with the main window.
 void RegisterAboutCommands();
 

@@ -45,7 +45,6 @@ TShowTipDialog::TShowTipDialog(QWidget *Parent) : QDialog(Parent)
     for (QWidget *w : {static_cast<QWidget *>(Heading), static_cast<QWidget *>(Title), static_cast<QWidget *>(Text),
                        static_cast<QWidget *>(Link), static_cast<QWidget *>(CheckBox), static_cast<QWidget *>(OKButton)})
         layout->addWidget(w);
-    resize(400, 220);
 }
 
 int ShowTip(const QString &Caption, const QString &Heading, const QString &Title, const QString &LinkAddress,
@@ -66,7 +65,14 @@ int ShowTip(const QString &Caption, const QString &Heading, const QString &Title
         dialog.Link->setText(QStringLiteral("<a href=\"link\">%1</a>").arg(LinkText.toHtmlEscaped()));
         dialog.Link->show();
     }
-    dialog.adjustSize();
+    // The window keeps its designed size and grows by what a longer text needs at the text's width.
+    const QString shown = dialog.Link->isHidden() ? Text : Text + QLatin1Char('\n') + LinkText;
+    const int needed = QFontMetrics(dialog.Text->font())
+                           .boundingRect(QRect(0, 0, dialog.Text->width(), 100000), Qt::TextWordWrap, shown)
+                           .height();
+    dialog.Text->setMinimumHeight(needed);
+    const QSize hint = dialog.sizeHint();
+    dialog.resize(qMax(400, hint.width()), qMax(220, hint.height()));
     if (Answer())
         Answer()(&dialog);
     else
@@ -98,21 +104,6 @@ int ShowStartupTip(int Kind)
                                       "at our website ...")
                            .arg(app));
     return 0;
-}
-
-void ShowStartupTips(const std::function<int(int Kind)> &Show)
-{
-    const struct {
-        int Kind;
-        const char *Counter;
-    } tips[] = {{0, "DemoUsed"}, {1, "Feature.InvTracking"}};
-    for (const auto &tip : tips) {
-        const QString key = QString::fromLatin1(tip.Counter);
-        const int used = ConfigFiler::GetConfigInteger(2, key, 0);
-        if (used > 6)
-            continue;
-        ConfigFiler::SetConfigInteger(2, key, Show(tip.Kind) == 7 ? 7 : used + 1);
-    }
 }
 
 void SetTipAnswer(std::function<void(TShowTipDialog *)> Answer_) { Answer() = std::move(Answer_); }

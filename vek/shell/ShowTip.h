@@ -15,13 +15,8 @@ int ShowStartupTip(int Kind);
 // The address behind the new-features tip's link (an installation setting).
 QString InventoryHelpNoteAddress();
 
-// The start-up tips as the main window shows them at its first showing: each of the per-user counters "DemoUsed"
-// (tip 0) and "Feature.InvTracking" (tip 1) while at most 6 shows its tip and becomes 7 when the box was ticked,
-// else one more. Show stands for ShowStartupTip (tests answer in its place).
-void ShowStartupTips(const std::function<int(int Kind)> &Show = ShowStartupTip);
-
-// Answers for the modal window instead of the user (tests): called with the window before it is shown; the result
-// is taken as though the user closed it then.
+// Answers for the modal window instead of the user (tests, scripted runs): called with the window before it is
+// shown; the result is taken as though the user closed it then.
 class TShowTipDialog;
 void SetTipAnswer(std::function<void(TShowTipDialog *)> Answer);
 

@@ -1,13 +1,17 @@
-// The tip window and the start-up tips' per-user counters over a settings store made from schema/.
+// The tip window and the two start-up tips (the main window keeps their per-user counters).
 
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/shell/ShowTip.h"
 #include "vek/shell/ShowTipDialog.h"
+#include "vek/shell/ScriptedAnswers.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontMetrics>
 
 using namespace ShowTipForm;
 
@@ -58,32 +62,48 @@ TEST_F(ShowTipTest, TickedBoxGivesSevenAndTextAndLinkShowAsGiven)
     }
 }
 
-TEST_F(ShowTipTest, StartupTipsShowSevenTimesAtMostAndNeverAfterTheBoxWasTicked)
+TEST_F(ShowTipTest, ALongTextMakesTheWindowTallerAShortOneKeepsItsDesignedSize)
 {
-    // Never ticked: tip 0 shows on the first seven starts only.
-    int shown0 = 0, shown1 = 0;
-    for (int start = 0; start < 10; ++start)
-        ShowStartupTips([&](int Kind) {
-            (Kind == 0 ? shown0 : shown1)++;
-            return 0;
-        });
-    EXPECT_EQ(shown0, 7);
-    EXPECT_EQ(shown1, 7);
-    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("DemoUsed"), -1), 7);
+    int shortHeight = 0, longHeight = 0, shortTextHeight = 0;
+    bool longTextFits = false;
+    SetTipAnswer([&](TShowTipDialog *d) {
+        shortHeight = d->height();
+        shortTextHeight = d->Text->minimumHeight();
+    });
+    ShowTip(QStringLiteral("Tip..."), QStringLiteral("H"), QStringLiteral("T"), QString(), QString(), true,
+            QStringLiteral("One line."));
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += QStringLiteral("A line of a long help text that wraps in the window. ");
+    SetTipAnswer([&](TShowTipDialog *d) {
+        longHeight = d->height();
+        // The whole text has room at the text's width.
+        const QRect needed = QFontMetrics(d->Text->font())
+                                 .boundingRect(QRect(0, 0, d->Text->width(), 100000), Qt::TextWordWrap, longText);
+        longTextFits = d->Text->minimumHeight() >= needed.height();
+    });
+    ShowTip(QStringLiteral("Tip..."), QStringLiteral("H"), QStringLiteral("T"), QString(), QString(), true, longText);
+    EXPECT_EQ(shortHeight, 220);
+    EXPECT_GT(longHeight, 220);
+    EXPECT_GT(longHeight, shortHeight + 5 * shortTextHeight);
+    EXPECT_TRUE(longTextFits);
+}
 
-    // Ticked at the second start: counter 7 at once, no further showing.
-    ConfigFiler::SetConfigInteger(2, QStringLiteral("DemoUsed"), 0);
-    ConfigFiler::SetConfigInteger(2, QStringLiteral("Feature.InvTracking"), 0);
-    int starts0 = 0;
-    for (int start = 0; start < 5; ++start)
-        ShowStartupTips([&](int Kind) {
-            if (Kind != 0)
-                return 0;
-            return ++starts0 == 2 ? 7 : 0;
-        });
-    EXPECT_EQ(starts0, 2);
-    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("DemoUsed"), -1), 7);
-    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("Feature.InvTracking"), -1), 5);
+TEST_F(ShowTipTest, ScriptedRunsCloseTipsUntickedAndWriteThemDown)
+{
+    // The tips name the program by its application title.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("Farm Desk"));
+    ScriptedAnswers::Install(QString());
+    const int result0 = ShowStartupTip(0);
+    const int result1 = ShowStartupTip(1);
+    const QStringList transcript = ScriptedAnswers::Transcript();
+    ScriptedAnswers::Uninstall();
+    QCoreApplication::setApplicationName(name);
+    EXPECT_EQ(result0, 0);
+    EXPECT_EQ(result1, 0);
+    EXPECT_EQ(transcript, QStringList({QStringLiteral("Tip: Tip... | Farm Desk Demonstration Data"),
+                                       QStringLiteral("Tip: Tip... | Information on new Farm Desk features")}));
 }
 
 TEST_F(ShowTipTest, OtherKindsShowNothing)
