@@ -4,7 +4,10 @@
 
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/EmailSettings.h"
 
@@ -12,6 +15,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 
 using namespace EmailSettings;
 
@@ -29,6 +35,10 @@ protected:
     void TearDown() override
     {
         SetKeyFileName(QString());
+        SetConnectionAnswer(nullptr);
+        SetFolderPicker(nullptr);
+        UserCaps::ResetUserFlags();
+        CompanySettings::ClearCompanySwitches();
         Version::Flags().UseEnterprise = false;
         dbUtil::DebugMode = false;
         SettingsStoreFixture::Release();
@@ -135,6 +145,61 @@ TEST_F(EmailSettingsTest, EnterpriseModeMigratesNothing)
     EXPECT_FALSE(ConfigFiler::GetConfigBoolean(2, QStringLiteral("MigratedEmail"), false));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT IncomingPassword FROM EmailConnection"), QStringLiteral("VEKCBLocal")),
               QStringLiteral("OldSecret"));
+}
+
+TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdministrators)
+{
+    const struct {
+        bool Admin, Pemberlo, SystemTab, AdminTab;
+    } cases[] = {{false, false, false, false}, {true, false, true, false}, {true, true, true, true},
+                 {false, true, false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "admin " << c.Admin << " Pemberlo " << c.Pemberlo);
+        ConfigFiler::SetConfigString(4, QStringLiteral("SMTPHost"), QStringLiteral("old.example"));
+        ConfigFiler::SetConfigString(2, QStringLiteral("ImportPath"), QString());
+        UserCaps::SetUserIsAdmin(c.Admin);
+        CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, c.Pemberlo);
+        SetFolderPicker([](const QString &) { return QStringLiteral("/data/mail/"); });
+        SetConnectionAnswer([&](TfrmConnection *d) {
+            EXPECT_EQ(d->pcSettings->isTabVisible(d->pcSettings->indexOf(d->tsSystem)), c.SystemTab);
+            EXPECT_EQ(d->pcSettings->isTabVisible(d->pcSettings->indexOf(d->tsAdminEmails)), c.AdminTab);
+            EXPECT_EQ(d->pcSettings->currentWidget(), d->tsEmail);
+            EXPECT_EQ(d->edSMTPHost->isEnabled(), c.Admin);
+            EXPECT_EQ(d->edSMTPHost->text(), QStringLiteral("old.example"));
+            EXPECT_EQ(d->edSMTPPort->text(), QStringLiteral("25"));
+            // An empty attachment folder becomes the default at once, shown with a trailing separator.
+            EXPECT_EQ(d->edAttachPath->text(), Global::GetUserPath() + QStringLiteral("EmailAttachments/"));
+            EXPECT_EQ(Stored(2, "ImportPath"), Global::GetUserPath() + QStringLiteral("EmailAttachments"));
+            d->btBrowse->click();
+            d->edEmail->setText(QStringLiteral("me@farm.example"));
+            d->edPOP3Password->setText(QStringLiteral("pop-secret"));
+            d->edSMTPHost->setText(QStringLiteral("new.example"));
+            d->edSMTPPort->setText(QStringLiteral("none"));
+            d->edSMTPPassword->setText(QStringLiteral("smtp-secret"));
+            d->edSysAdmin->setText(QStringLiteral("sys@example.org"));
+            return true;
+        });
+        EXPECT_TRUE(ShowConnectionSettings());
+        EXPECT_EQ(Stored(2, "ImportPath"), QStringLiteral("/data/mail"));
+        EXPECT_EQ(Stored(2, "Email"), QStringLiteral("me@farm.example"));
+        EXPECT_EQ(GetProtectedSetting(2, QStringLiteral("POP3Password")), QStringLiteral("pop-secret"));
+        EXPECT_EQ(Stored(4, "SMTPHost"), c.Admin ? QStringLiteral("new.example") : QStringLiteral("old.example"));
+        EXPECT_EQ(GetProtectedSetting(4, QStringLiteral("SMTPPassword")),
+                  c.Admin ? QStringLiteral("smtp-secret") : QString());
+        EXPECT_EQ(ConfigFiler::GetConfigInteger(4, QStringLiteral("SMTPPort"), -1), c.Admin ? 25 : -1);
+        EXPECT_EQ(Stored(4, "EmailSysAdmin"), c.AdminTab ? QStringLiteral("sys@example.org") : QStringLiteral("<none>"));
+        ConfigFiler::SetConfigString(4, QStringLiteral("EmailSysAdmin"), QStringLiteral("<none>"));
+        ConfigFiler::SetConfigString(4, QStringLiteral("SMTPPassword"), QString());
+        ConfigFiler::SetConfigString(4, QStringLiteral("SMTPPort"), QStringLiteral("x"));
+    }
+
+    // Cancel stores nothing.
+    SetConnectionAnswer([](TfrmConnection *d) {
+        d->edEmail->setText(QStringLiteral("other@farm.example"));
+        return false;
+    });
+    EXPECT_FALSE(ShowConnectionSettings());
+    EXPECT_EQ(Stored(2, "Email"), QStringLiteral("me@farm.example"));
 }
 
 } // namespace
