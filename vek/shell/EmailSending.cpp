@@ -1,7 +1,22 @@
 #include "vek/shell/EmailSending.h"
 
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/shell/EmailSettings.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QApplication>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include <curl/curl.h>
 
@@ -142,4 +157,162 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
     return result;
 }
 
+namespace {
+const QString kPlaceholder = QStringLiteral("Please specify the Email address");
+std::function<void(TfrmSendEmail *)> &SendAnswer()
+{
+    static std::function<void(TfrmSendEmail *)> answer;
+    return answer;
+}
+} // namespace
+
+bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureauAddress,
+                              bool Silent, QString &Recipient)
+{
+    EmailSettings::MigrateEmailSettings();
+    TfrmSendEmail dialog(Attachments, Silent);
+    Global::ResetBusyCursor();
+    Global::RefreshActiveForm(false);
+    dialog.edTo->setText(!Recipient.isEmpty() ? Recipient
+                         : UseBureauAddress   ? ConfigFiler::GetConfigString(4, QStringLiteral("BureauEmail"), QString())
+                                              : ConfigFiler::GetConfigString(4, QStringLiteral("KVSEmail"), QString()));
+    dialog.edAttached->setText(Attachments.size() == 1 ? QFileInfo(Attachments.first()).fileName()
+                               : Attachments.size() > 1 ? QStringLiteral("[Multiple Attachments]")
+                                                        : QString());
+    dialog.edSubject->setText(Subject);
+    if (Silent)
+        dialog.btSendClick();
+    else if (SendAnswer())
+        SendAnswer()(&dialog);
+    else
+        dialog.exec();
+    Global::ResetBusyCursor();
+    if (dialog.result() != QDialog::Accepted)
+        return false;
+    Recipient = dialog.edTo->text();
+    return true;
+}
+
+void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer) { SendAnswer() = std::move(Answer); }
+
 } // namespace EmailSending
+
+TfrmSendEmail::TfrmSendEmail(const QStringList &Attachments, bool Silent, QWidget *Parent)
+    : QDialog(Parent), FAttachments(Attachments), FSilent(Silent)
+{
+    setWindowTitle(QStringLiteral("Send Email"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edTo = new QLineEdit(this);
+    edAttached = new QLineEdit(this);
+    edAttached->setReadOnly(true);
+    edSubject = new QLineEdit(this);
+    meMessage = new QPlainTextEdit(this);
+    form->addRow(QStringLiteral("E-mail To:"), edTo);
+    form->addRow(QStringLiteral("Attached File:"), edAttached);
+    form->addRow(QStringLiteral("Subject:"), edSubject);
+    form->addRow(QStringLiteral("Message:"), meMessage);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setRange(0, 100);
+    pbProgress->setValue(0);
+    laStatus = new QLabel(this);
+    layout->addWidget(pbProgress);
+    layout->addWidget(laStatus);
+    auto *buttons = new QHBoxLayout;
+    btSettings = new QPushButton(QStringLiteral("Settings..."), this);
+    btSend = new QPushButton(QStringLiteral("Send"), this);
+    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addWidget(btSettings);
+    buttons->addStretch();
+    buttons->addWidget(btSend);
+    buttons->addWidget(btCancel);
+    layout->addLayout(buttons);
+    connect(btSend, &QPushButton::clicked, this, [this] { btSendClick(); });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btSettings, &QPushButton::clicked, this, [] { EmailSettings::ShowConnectionSettings(); });
+    setResult(QDialog::Rejected);
+}
+
+void TfrmSendEmail::Status(const QString &Text)
+{
+    laStatus->setText(Text.isEmpty() ? QString() : QStringLiteral(" ") + Text + QStringLiteral(" ..."));
+}
+
+void TfrmSendEmail::btSendClick()
+{
+    using namespace EmailSending;
+    const QString to = edTo->text();
+    if (to.trimmed().isEmpty() || to.contains(kPlaceholder)) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), kPlaceholder, VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        if (edTo->isVisible())
+            edTo->setFocus();
+        return;
+    }
+    pbProgress->setValue(0);
+    btSend->setEnabled(false);
+    for (QWidget *w : {static_cast<QWidget *>(edTo), static_cast<QWidget *>(edSubject),
+                       static_cast<QWidget *>(meMessage)})
+        w->setEnabled(false);
+    Status(QStringLiteral("Sending Message"));
+    struct TIdle {
+        TfrmSendEmail *Form;
+        ~TIdle()
+        {
+            Form->pbProgress->setValue(0);
+            Form->btSend->setEnabled(true);
+            for (QWidget *w : {static_cast<QWidget *>(Form->edTo), static_cast<QWidget *>(Form->edSubject),
+                               static_cast<QWidget *>(Form->meMessage)})
+                w->setEnabled(true);
+            Form->Status(QString());
+        }
+    } idle{this};
+
+    const TEmailMessage message{ConfigFiler::GetConfigString(2, QStringLiteral("Email"), QString()), to,
+                                edSubject->text(), meMessage->toPlainText(), FAttachments};
+    for (;;) {
+        const TSmtpServer server{ConfigFiler::GetConfigString(4, QStringLiteral("SMTPHost"), QString()),
+                                 ConfigFiler::GetConfigInteger(4, QStringLiteral("SMTPPort"), 25),
+                                 ConfigFiler::GetConfigString(4, QStringLiteral("SMTPLogin"), QString()),
+                                 EmailSettings::GetProtectedSetting(4, QStringLiteral("SMTPPassword"))};
+        const TSendResult result = SendMessage(server, message, [this](int Percent) {
+            QApplication::processEvents();
+            pbProgress->setValue(Percent);
+        });
+        if (result.Status == TSendStatus::Sent) {
+            pbProgress->setValue(0);
+            Status(QString());
+            if (!FSilent)
+                VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                           QStringLiteral("Message sent successfully."), VekMessage::mkNote,
+                                           VekMessage::taCenter);
+            done(QDialog::Accepted);
+            return;
+        }
+        if (result.Status == TSendStatus::ConnectFailed) {
+            const int answer = VekMessage::AskYesNoCancel(
+                windowTitle(), QStringLiteral("Error"),
+                QStringLiteral("Unable to connect to Host Mail Server.\n\n\"%1\"\n\nThe Mail Server Host details may be "
+                               "incomplete or invalid.\n\nPlease check your settings and try again.")
+                        .arg(server.Host) +
+                    QStringLiteral("\n\n") + QStringLiteral("Do you wish to continue?"),
+                VekMessage::mkQuestion, VekMessage::taCenter);
+            if (answer != VekMessage::mrYes)
+                return;
+            if (!EmailSettings::ShowConnectionSettings()) {
+                done(QDialog::Rejected);
+                return;
+            }
+            continue;
+        }
+        const int answer = VekMessage::AskYesNoYesDefault(
+            windowTitle(), QStringLiteral("Error"),
+            QStringLiteral("Unable to send Message!") + QStringLiteral("\n\n") + result.Reply +
+                QStringLiteral("\n\n") + QStringLiteral("Do you wish to try again?"),
+            VekMessage::mkQuestion, VekMessage::taCenter);
+        if (answer == VekMessage::mrNo)
+            done(QDialog::Rejected);
+        return;
+    }
+}

@@ -2,9 +2,18 @@
 // AUTH with the login when one is set (and not without), attachments intact and missing ones skipped, and the
 // failures told apart.
 
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/VekDataFixture.h"
 #include "vek/shell/EmailSending.h"
+#include "vek/shell/EmailSettings.h"
+#include "vek/shell/VekMessage.h"
+
+#include "lib/ovdata/ConfigFiler.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +30,9 @@
 using namespace EmailSending;
 
 namespace {
+
+// A port on 127.0.0.1 where nothing listens any more.
+int ClosedPort();
 
 // One SMTP session on 127.0.0.1: offers STARTTLS (refusing the upgrade itself, which a client that only tries
 // TLS accepts) and AUTH PLAIN as told, records the commands and the message.
@@ -174,19 +186,7 @@ TEST(EmailSending, StartTlsWhenOfferedAuthWhenALoginIsSetAndAttachmentsIntact)
 
 TEST(EmailSending, ConnectionAndSendingFailuresAreToldApart)
 {
-    int closedPort = 0;
-    {
-        TLoopbackSmtp probe(false, false);
-        closedPort = probe.Port;
-        // Let the session end: connect and leave.
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        a.sin_port = htons(quint16(closedPort));
-        ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
-        close(s);
-    }
+    const int closedPort = ClosedPort();
     const TEmailMessage message{QStringLiteral("me@farm.example"), QStringLiteral("a@example.org"),
                                 QStringLiteral("S"), QStringLiteral("T"), {}};
     const TSendResult refused = SendMessage({QStringLiteral("127.0.0.1"), closedPort, {}, {}, 5}, message);
@@ -204,6 +204,98 @@ TEST(EmailSending, MessageTextPutsEachFileNameFirstAndAnEmptyLineAfter)
     EXPECT_EQ(MessageText(QStringLiteral("Hello"), {QStringLiteral("/a/one.csv"), QStringLiteral("/b/two.zip")}),
               QStringLiteral("two.zip\r\none.csv\r\nHello\r\n\r\n"));
     EXPECT_EQ(MessageText(QStringLiteral("Hello"), {}), QStringLiteral("Hello"));
+}
+
+int ClosedPort()
+{
+    int port = 0;
+    {
+        TLoopbackSmtp probe(false, false);
+        port = probe.Port;
+        const int s = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(quint16(port));
+        ::connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a);
+        close(s);
+    }
+    return port;
+}
+
+class SendEmailDialog : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        SettingsStoreFixture::AddMainDataset();
+        EmailSettings::SetKeyFileName(Dir() + QStringLiteral("/MailKey.bin"));
+        ConfigFiler::SetConfigString(2, QStringLiteral("Email"), QStringLiteral("me@farm.example"));
+        ConfigFiler::SetConfigString(4, QStringLiteral("SMTPHost"), QStringLiteral("127.0.0.1"));
+        ConfigFiler::SetConfigString(4, QStringLiteral("BureauEmail"), QStringLiteral("bureau@example.org"));
+        ConfigFiler::SetConfigString(4, QStringLiteral("KVSEmail"), QStringLiteral("kvs@example.org"));
+        VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &R) {
+            Asked << R.Heading + QStringLiteral(": ") + R.Text.section(QLatin1Char('\n'), 0, 0);
+            return Answer;
+        });
+    }
+    void TearDown() override
+    {
+        VekMessage::SetPresenter(nullptr);
+        EmailSending::SetSendEmailAnswer(nullptr);
+        EmailSettings::SetKeyFileName(QString());
+        SettingsStoreFixture::Release();
+        TVekDataFixture::TearDown();
+    }
+    QStringList Asked;
+    int Answer = VekMessage::mrNo;
+};
+
+TEST_F(SendEmailDialog, SilentSendingUsesTheStoredServerAndLoginAndGivesTheAddressBack)
+{
+    TLoopbackSmtp server(true, true);
+    ConfigFiler::SetConfigInteger(4, QStringLiteral("SMTPPort"), server.Port);
+    ConfigFiler::SetConfigString(4, QStringLiteral("SMTPLogin"), QStringLiteral("farmer"));
+    EmailSettings::SetProtectedSetting(4, QStringLiteral("SMTPPassword"), QStringLiteral("s3cret"));
+    QString recipient;
+    EXPECT_TRUE(SendEmailWithAttachments({}, QStringLiteral("Backup"), true, true, recipient));
+    EXPECT_EQ(recipient, QStringLiteral("bureau@example.org"));
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
+    EXPECT_NE(server.Commands.find("AUTH PLAIN"), std::string::npos) << server.Commands;
+    EXPECT_NE(server.Commands.find("RCPT TO:<bureau@example.org>"), std::string::npos);
+}
+
+TEST_F(SendEmailDialog, ShownDialogSendsOnSendAndSaysSo)
+{
+    TLoopbackSmtp server(false, false);
+    ConfigFiler::SetConfigInteger(4, QStringLiteral("SMTPPort"), server.Port);
+    EmailSending::SetSendEmailAnswer([](TfrmSendEmail *d) {
+        EXPECT_EQ(d->edTo->text(), QStringLiteral("kvs@example.org"));
+        EXPECT_EQ(d->edAttached->text(), QStringLiteral("[Multiple Attachments]"));
+        d->btSend->click();
+    });
+    QString recipient;
+    EXPECT_TRUE(SendEmailWithAttachments({QStringLiteral("/a/one.csv"), QStringLiteral("/a/two.csv")},
+                                         QStringLiteral("Mobs"), false, false, recipient));
+    EXPECT_EQ(recipient, QStringLiteral("kvs@example.org"));
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Please Note: Message sent successfully.")});
+}
+
+TEST_F(SendEmailDialog, PlaceholderAddressIsAskedForAndNothingIsSent)
+{
+    QString recipient = QStringLiteral("Please specify the Email address");
+    EXPECT_FALSE(SendEmailWithAttachments({}, QStringLiteral("Report"), true, true, recipient));
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Please Note: Please specify the Email address")});
+    EXPECT_EQ(recipient, QStringLiteral("Please specify the Email address"));
+}
+
+TEST_F(SendEmailDialog, SilentSendingToAnUnreachableHostStillAsksAndNoEndsIt)
+{
+    ConfigFiler::SetConfigInteger(4, QStringLiteral("SMTPPort"), ClosedPort());
+    QString recipient = QStringLiteral("a@example.org");
+    EXPECT_FALSE(SendEmailWithAttachments({}, QStringLiteral("Report"), false, true, recipient));
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Error: Unable to connect to Host Mail Server.")});
 }
 
 } // namespace
