@@ -326,12 +326,16 @@ void TAboutBox::FormKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
     if (ctrlShift && (Key == Qt::Key_F12 || Key == Qt::Key_F11) && DeveloperKeysAllowed()) {
         if (Key == Qt::Key_F12) {
             LoadNonReleaseSettings();
-            const int panelHeight = paNonReleaseSettings->sizeHint().height();
             const bool showing = paNonReleaseSettings->isHidden();
-            paNonReleaseSettings->setVisible(showing);
-            layout()->activate();
-            resize(width(), showing ? height() + panelHeight + layout()->spacing()
-                                    : height() - panelHeight - layout()->spacing());
+            if (showing) {
+                FHeightWithoutPanel = height();
+                paNonReleaseSettings->setVisible(true);
+                resize(width(), height() + paNonReleaseSettings->sizeHint().height() + layout()->spacing());
+            } else {
+                paNonReleaseSettings->setVisible(false);
+                layout()->activate();
+                resize(width(), FHeightWithoutPanel);
+            }
         } else {
             const int answer = VekMessage::AskYesNoCancel(windowTitle(), QStringLiteral("Confirmation"),
                                                           QStringLiteral("\nChange seasons to finacial years?"),

@@ -49,6 +49,10 @@ protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    // The box's height without the developer panel, taken back when the panel hides.
+    int FHeightWithoutPanel = 0;
 };
 
 void ShowAboutBox();

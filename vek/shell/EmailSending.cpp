@@ -107,6 +107,7 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
     if (!Server.Login.isEmpty()) {
         curl_easy_setopt(curl.get(), CURLOPT_USERNAME, login.constData());
         curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
+        curl_easy_setopt(curl.get(), CURLOPT_SASL_IR, 1L);
     }
     const QByteArray from = QByteArray("<") + HeaderText(Message.From.trimmed()) + '>';
     curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.constData());

@@ -96,6 +96,15 @@ private:
             } else if (verb == "STAR") {
                 send("454 TLS not available here\r\n");
             } else if (verb == "AUTH") {
+                // The credentials come with the command or on the next line.
+                std::string credentials;
+                if (command.size() <= std::string("AUTH PLAIN").size()) {
+                    send("334 \r\n");
+                    if (!line(credentials))
+                        break;
+                    Commands.pop_back(); // the command's line break: its credentials join it
+                    Commands += " " + credentials + "\n";
+                }
                 send("235 accepted\r\n");
             } else if (verb == "DATA") {
                 send("354 go ahead\r\n");

@@ -54,7 +54,7 @@ protected:
 TEST_F(EmailSettingsTest, ProtectedValuesRoundTripAndHoldNeitherClearTextNorBase64)
 {
     const QString values[] = {QStringLiteral("secret"), QStringLiteral("pässwörd & ü"), QString(300, QLatin1Char('x')),
-                              QStringLiteral("12345678"), QStringLiteral("a")};
+                              QStringLiteral("12345678"), QStringLiteral("q")};
     for (const QString &value : values) {
         const QString stored = ProtectValue(value);
         EXPECT_TRUE(stored.startsWith(QStringLiteral("VEKP1:"))) << stored.toStdString();
