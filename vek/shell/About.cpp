@@ -169,6 +169,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     auto *note = new QLabel(QStringLiteral("Settings for testing only: they last until the program closes or the "
                                            "next client switch derives them again."));
     note->setWordWrap(true);
+    note->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     pages->addTab(note, QStringLiteral("Note"));
     auto *settings = new QWidget;
     pages->addTab(settings, QStringLiteral("Settings"));

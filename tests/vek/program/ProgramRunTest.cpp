@@ -138,9 +138,9 @@ TEST(ProgramRun, AddsAClientSwitchesToItAndBackThroughTheMultiClientMenu)
         << all.toStdString();
     // The caption names the open client after each command: the new client is open once it is made.
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: ")),
-              QStringList({QStringLiteral("Command: mniAddClient -> 7.2.9  ~  Smith"),
+              QStringList({QStringLiteral("Command: mniAddClient -> 7.2.9  ~  Client : Smith"),
                            QStringLiteral("Command: ReturnToMainDataset1 -> 7.2.9  ~  Main Dataset"),
-                           QStringLiteral("Command: Selectaclient1 -> 7.2.9  ~  Smith"),
+                           QStringLiteral("Command: Selectaclient1 -> 7.2.9  ~  Client : Smith"),
                            QStringLiteral("Command: ReturnToMainDataset1 -> 7.2.9  ~  Main Dataset")}))
         << all.toStdString();
     // The new client has its own database beside the main one's.
