@@ -181,9 +181,9 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     for (auto [box, caption] : {std::pair{&cbPemberlo, "Pemberlo"}, std::pair{&cbVantrelGroup, "Vantrel Group"},
                                 std::pair{&cbWendmoor, "Wendmoor"}, std::pair{&cbQuvo, "Quvo"}})
         cl->addWidget(*box = new QCheckBox(QString::fromLatin1(caption), company));
-    for (auto [box, caption] : {std::pair{&cbOlvenmarAcceptance, "Olvenmar Acceptance"},
-                                std::pair{&cbClientAcceptance, "Client Acceptance"}, std::pair{&cbIAR, "IAR"},
-                                std::pair{&cbHorticulture, "Horticulture"}})
+    for (auto [box, caption] :
+         {std::pair{&cbOlvenmarAcceptance, "Olvenmar Acceptance"}, std::pair{&cbClientAcceptance, "Client Acceptance"},
+          std::pair{&cbIAR, "IAR"}, std::pair{&cbHorticulture, "Horticulture"}})
         ql->addWidget(*box = new QCheckBox(QString::fromLatin1(caption), qa));
     auto *userType = new QGroupBox(QStringLiteral("User Type"), settings);
     auto *ul = new QVBoxLayout(userType);
@@ -413,12 +413,18 @@ void ChangeSeasonsToFinancialYear()
         ~TEnd() { Global::EndBusyCursor(); }
     } end;
     dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"), QStringLiteral("Set [Year] = Year([TheDate]+183)"),
-                            QStringList{QStringLiteral("Year"), QStringLiteral("TheDate")}, QVariant(), true,
-                            nullptr, QStringLiteral("About.ChangeSeasonsToFinancialYear()"), false, false);
+                            QStringList{QStringLiteral("Year"), QStringLiteral("TheDate")}, QVariant(), true, nullptr,
+                            QStringLiteral("About.ChangeSeasonsToFinancialYear()"), false, false);
 }
 
-void SetShellOpen(std::function<void(const QUrl &)> Open_) { ShellOpen() = std::move(Open_); }
-void SetAboutBoxAnswer(std::function<void(TAboutBox *)> Answer) { BoxAnswer() = std::move(Answer); }
+void SetShellOpen(std::function<void(const QUrl &)> Open_)
+{
+    ShellOpen() = std::move(Open_);
+}
+void SetAboutBoxAnswer(std::function<void(TAboutBox *)> Answer)
+{
+    BoxAnswer() = std::move(Answer);
+}
 
 void RegisterAboutCommands()
 {

@@ -175,9 +175,9 @@ bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Sub
     Global::ResetBusyCursor();
     Global::RefreshActiveForm(false);
     dialog.edTo->setText(!Recipient.isEmpty() ? Recipient
-                         : UseBureauAddress   ? ConfigFiler::GetConfigString(4, QStringLiteral("BureauEmail"), QString())
-                                              : ConfigFiler::GetConfigString(4, QStringLiteral("KVSEmail"), QString()));
-    dialog.edAttached->setText(Attachments.size() == 1 ? QFileInfo(Attachments.first()).fileName()
+                         : UseBureauAddress ? ConfigFiler::GetConfigString(4, QStringLiteral("BureauEmail"), QString())
+                                            : ConfigFiler::GetConfigString(4, QStringLiteral("KVSEmail"), QString()));
+    dialog.edAttached->setText(Attachments.size() == 1  ? QFileInfo(Attachments.first()).fileName()
                                : Attachments.size() > 1 ? QStringLiteral("[Multiple Attachments]")
                                                         : QString());
     dialog.edSubject->setText(Subject);
@@ -194,7 +194,10 @@ bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Sub
     return true;
 }
 
-void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer) { SendAnswer() = std::move(Answer); }
+void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer)
+{
+    SendAnswer() = std::move(Answer);
+}
 
 } // namespace EmailSending
 
@@ -253,8 +256,8 @@ void TfrmSendEmail::btSendClick()
     }
     pbProgress->setValue(0);
     btSend->setEnabled(false);
-    for (QWidget *w : {static_cast<QWidget *>(edTo), static_cast<QWidget *>(edSubject),
-                       static_cast<QWidget *>(meMessage)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(edTo), static_cast<QWidget *>(edSubject), static_cast<QWidget *>(meMessage)})
         w->setEnabled(false);
     Status(QStringLiteral("Sending Message"));
     struct TIdle {
@@ -294,8 +297,9 @@ void TfrmSendEmail::btSendClick()
         if (result.Status == TSendStatus::ConnectFailed) {
             const int answer = VekMessage::AskYesNoCancel(
                 windowTitle(), QStringLiteral("Error"),
-                QStringLiteral("Unable to connect to Host Mail Server.\n\n\"%1\"\n\nThe Mail Server Host details may be "
-                               "incomplete or invalid.\n\nPlease check your settings and try again.")
+                QStringLiteral(
+                    "Unable to connect to Host Mail Server.\n\n\"%1\"\n\nThe Mail Server Host details may be "
+                    "incomplete or invalid.\n\nPlease check your settings and try again.")
                         .arg(server.Host) +
                     QStringLiteral("\n\n") + QStringLiteral("Do you wish to continue?"),
                 VekMessage::mkQuestion, VekMessage::taCenter);
@@ -309,8 +313,8 @@ void TfrmSendEmail::btSendClick()
         }
         const int answer = VekMessage::AskYesNoYesDefault(
             windowTitle(), QStringLiteral("Error"),
-            QStringLiteral("Unable to send Message!") + QStringLiteral("\n\n") + result.Reply +
-                QStringLiteral("\n\n") + QStringLiteral("Do you wish to try again?"),
+            QStringLiteral("Unable to send Message!") + QStringLiteral("\n\n") + result.Reply + QStringLiteral("\n\n") +
+                QStringLiteral("Do you wish to try again?"),
             VekMessage::mkQuestion, VekMessage::taCenter);
         if (answer == VekMessage::mrNo)
             done(QDialog::Rejected);

@@ -203,8 +203,14 @@ bool ShowConnectionSettings()
     return true;
 }
 
-void SetConnectionAnswer(std::function<bool(TfrmConnection *)> Answer) { ConnectionAnswer() = std::move(Answer); }
-void SetFolderPicker(std::function<QString(const QString &)> Picker) { FolderPicker() = std::move(Picker); }
+void SetConnectionAnswer(std::function<bool(TfrmConnection *)> Answer)
+{
+    ConnectionAnswer() = std::move(Answer);
+}
+void SetFolderPicker(std::function<QString(const QString &)> Picker)
+{
+    FolderPicker() = std::move(Picker);
+}
 
 } // namespace EmailSettings
 

@@ -175,8 +175,9 @@ void TPastureSettingsPage::LoadPastureSettings(bool Livestock, bool Admin)
                             : QStringLiteral("Food On Offer - Low Watch Point (Kg DM/Ha)"));
     laFOOHigh->setText(cover ? QStringLiteral("Pasture Cover - High Watch Point")
                              : QStringLiteral("Food On Offer - High Watch Point (Kg DM/Ha)"));
-    laFOOResidual->setText(cover ? QStringLiteral("Optimum Residual Pasture Cover at the End of the Season")
-                                 : QStringLiteral("Optimum Residual Food On Offer at the End of the Season (Kg DM/Ha)"));
+    laFOOResidual->setText(cover
+                               ? QStringLiteral("Optimum Residual Pasture Cover at the End of the Season")
+                               : QStringLiteral("Optimum Residual Food On Offer at the End of the Season (Kg DM/Ha)"));
     laSeasonBreak->setText(cover ? QStringLiteral("Start of Season Month") : QStringLiteral("\"Season Break\" month"));
     laGSEnd->setText(cover ? QStringLiteral("End of Season Month") : QStringLiteral("End of Growing Season Month"));
 
@@ -253,9 +254,10 @@ void TPastureSettingsPage::ArrangeMonths(bool Keep)
 void TPastureSettingsPage::Calculate()
 {
     std::array<std::optional<double>, 13> averages;
-    auto query = dbUtil::OpenQuery(QStringLiteral("SELECT Month([TheDate]) AS TheMonth, Avg(PGR) AS AvePGR\r\n"
-                                                  "FROM PastureRecs GROUP BY Month([TheDate]) ORDER BY Month([TheDate])"),
-                                   dbUtil::ooReRaise);
+    auto query =
+        dbUtil::OpenQuery(QStringLiteral("SELECT Month([TheDate]) AS TheMonth, Avg(PGR) AS AvePGR\r\n"
+                                         "FROM PastureRecs GROUP BY Month([TheDate]) ORDER BY Month([TheDate])"),
+                          dbUtil::ooReRaise);
     for (query->First(); !query->Eof(); query->Next()) {
         const int month = query->Field(0)->AsInteger();
         if (month >= 1 && month <= 12)
@@ -283,8 +285,8 @@ void TPastureSettingsPage::ApplyToEveryPaddock()
     dbUtil::RunSQL(QStringLiteral("DELETE FROM PdkGrowthRates"));
     QList<int> paddocks;
     {
-        auto query = dbUtil::OpenQuery(QStringLiteral("SELECT PdkID FROM PdkStats WHERE (IsCurrent <> 0)"),
-                                       dbUtil::ooReRaise);
+        auto query =
+            dbUtil::OpenQuery(QStringLiteral("SELECT PdkID FROM PdkStats WHERE (IsCurrent <> 0)"), dbUtil::ooReRaise);
         for (query->First(); !query->Eof(); query->Next())
             paddocks << query->Field(0)->AsInteger();
     }

@@ -16,7 +16,10 @@ std::function<void(TShowTipDialog *)> &Answer()
     static std::function<void(TShowTipDialog *)> answer;
     return answer;
 }
-QString AppTitle() { return QApplication::applicationName().isEmpty() ? QStringLiteral("VEK") : QApplication::applicationName(); }
+QString AppTitle()
+{
+    return QApplication::applicationName().isEmpty() ? QStringLiteral("VEK") : QApplication::applicationName();
+}
 } // namespace
 
 TShowTipDialog::TShowTipDialog(QWidget *Parent) : QDialog(Parent)
@@ -41,9 +44,11 @@ TShowTipDialog::TShowTipDialog(QWidget *Parent) : QDialog(Parent)
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Link, &QLabel::linkActivated, this, [this](const QString &) { QDesktopServices::openUrl(QUrl(LinkAddress)); });
-    for (QWidget *w : {static_cast<QWidget *>(Heading), static_cast<QWidget *>(Title), static_cast<QWidget *>(Text),
-                       static_cast<QWidget *>(Link), static_cast<QWidget *>(CheckBox), static_cast<QWidget *>(OKButton)})
+    connect(Link, &QLabel::linkActivated, this,
+            [this](const QString &) { QDesktopServices::openUrl(QUrl(LinkAddress)); });
+    for (QWidget *w :
+         {static_cast<QWidget *>(Heading), static_cast<QWidget *>(Title), static_cast<QWidget *>(Text),
+          static_cast<QWidget *>(Link), static_cast<QWidget *>(CheckBox), static_cast<QWidget *>(OKButton)})
         layout->addWidget(w);
 }
 
@@ -89,23 +94,28 @@ int ShowStartupTip(int Kind)
 {
     const QString app = AppTitle();
     if (Kind == 0)
-        return ShowTip(QStringLiteral("Tip..."), QStringLiteral("Did you know?"),
-                       QStringLiteral("%1 Demonstration Data").arg(app), QString(), QString(), true,
-                       QStringLiteral("\nYou can access the %1 Demonstration data in two ways...\n\nVia the menu options "
-                                      "Utilities / Switch to Demonstration data or...\n\nVia the \"Hot Keys\"  Alt + F7")
-                           .arg(app));
+        return ShowTip(
+            QStringLiteral("Tip..."), QStringLiteral("Did you know?"), QStringLiteral("%1 Demonstration Data").arg(app),
+            QString(), QString(), true,
+            QStringLiteral("\nYou can access the %1 Demonstration data in two ways...\n\nVia the menu options "
+                           "Utilities / Switch to Demonstration data or...\n\nVia the \"Hot Keys\"  Alt + F7")
+                .arg(app));
     if (Kind == 1)
-        return ShowTip(QStringLiteral("Tip..."), QStringLiteral("New %1 Features").arg(app),
-                       QStringLiteral("Information on new %1 features").arg(app), InventoryHelpNoteAddress(),
-                       QStringLiteral("Click here for Help Notes (PDF Format)"), true,
-                       QStringLiteral("\n%1 now has optional Inventory of Consumables Batch Number and Location tracking "
-                                      "...\n\nPlease review these settings via the Configuration menu / \"Customise Your "
-                                      "%1 program\" / Inventory Settings tab\n\nThere is also a new help note available "
-                                      "at our website ...")
-                           .arg(app));
+        return ShowTip(
+            QStringLiteral("Tip..."), QStringLiteral("New %1 Features").arg(app),
+            QStringLiteral("Information on new %1 features").arg(app), InventoryHelpNoteAddress(),
+            QStringLiteral("Click here for Help Notes (PDF Format)"), true,
+            QStringLiteral("\n%1 now has optional Inventory of Consumables Batch Number and Location tracking "
+                           "...\n\nPlease review these settings via the Configuration menu / \"Customise Your "
+                           "%1 program\" / Inventory Settings tab\n\nThere is also a new help note available "
+                           "at our website ...")
+                .arg(app));
     return 0;
 }
 
-void SetTipAnswer(std::function<void(TShowTipDialog *)> Answer_) { Answer() = std::move(Answer_); }
+void SetTipAnswer(std::function<void(TShowTipDialog *)> Answer_)
+{
+    Answer() = std::move(Answer_);
+}
 
 } // namespace ShowTipForm

@@ -80,10 +80,7 @@ protected:
         WinNetUtils::SetNetSystem({[host] { return host; }, [host] { return host; }});
         UserCaps::SetUserIsAdmin(Admin);
     }
-    static void Key(TAboutBox &Box, Qt::Key K, Qt::KeyboardModifiers M)
-    {
-        QTest::keyClick(&Box, K, M);
-    }
+    static void Key(TAboutBox &Box, Qt::Key K, Qt::KeyboardModifiers M) { QTest::keyClick(&Box, K, M); }
 };
 
 TEST_F(AboutTest, DataModeNamesTheSharingAndForMultiClientTheMap)
@@ -294,13 +291,14 @@ TEST_F(AboutTest, SeasonsBecomeFinancialYearsInDatedTablesOnly)
 {
     dbUtil::ClearTableListCaches();
     for (const char *name : {"ChemRecs", "Farms"})
-        dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('%1')").arg(QLatin1String(name)));
+        dbUtil::ExecQueriesSQL(
+            QStringLiteral("INSERT INTO TableList (TableName) VALUES ('%1')").arg(QLatin1String(name)));
     const struct {
         int JobNo;
         const char *Date, *Year;
     } cases[] = {
-        {1, "7/1/2011", "2011"}, {2, "7/2/2011", "2012"}, {3, "12/31/2011", "2012"}, {4, "1/1/2012", "2012"},
-        {5, "6/30/2012", "2012"},
+        {1, "7/1/2011", "2011"}, {2, "7/2/2011", "2012"},  {3, "12/31/2011", "2012"},
+        {4, "1/1/2012", "2012"}, {5, "6/30/2012", "2012"},
     };
     for (const auto &c : cases)
         Exec(QStringLiteral("INSERT INTO ChemRecs (JobNo, TheDate, [Year]) VALUES (%1, #%2#, '1999')")

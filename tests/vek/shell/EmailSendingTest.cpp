@@ -165,12 +165,13 @@ TEST(EmailSending, StartTlsWhenOfferedAuthWhenALoginIsSetAndAttachmentsIntact)
         TSmtpServer smtp{QStringLiteral("127.0.0.1"), server.Port, QString::fromLatin1(c.Login),
                          QStringLiteral("s3cret"), 10};
         int lastPercent = -1;
-        const TSendResult result =
-            SendMessage(smtp,
-                        {QStringLiteral("me@farm.example"), QStringLiteral("a@example.org; b@example.org"),
-                         QStringLiteral("Backup"), QStringLiteral("See attached."),
-                         {report, dir.filePath(QStringLiteral("gone.zip"))}},
-                        [&](int Percent) { lastPercent = Percent; });
+        const TSendResult result = SendMessage(smtp,
+                                               {QStringLiteral("me@farm.example"),
+                                                QStringLiteral("a@example.org; b@example.org"),
+                                                QStringLiteral("Backup"),
+                                                QStringLiteral("See attached."),
+                                                {report, dir.filePath(QStringLiteral("gone.zip"))}},
+                                               [&](int Percent) { lastPercent = Percent; });
         ASSERT_EQ(result.Status, TSendStatus::Sent) << result.Reply.toStdString() << server.Commands;
         EXPECT_EQ(result.Total, bytes.size() + 4);
         EXPECT_EQ(result.AttachedFiles, QStringList{report});
@@ -196,8 +197,11 @@ TEST(EmailSending, StartTlsWhenOfferedAuthWhenALoginIsSetAndAttachmentsIntact)
 TEST(EmailSending, ConnectionAndSendingFailuresAreToldApart)
 {
     const int closedPort = ClosedPort();
-    const TEmailMessage message{QStringLiteral("me@farm.example"), QStringLiteral("a@example.org"),
-                                QStringLiteral("S"), QStringLiteral("T"), {}};
+    const TEmailMessage message{QStringLiteral("me@farm.example"),
+                                QStringLiteral("a@example.org"),
+                                QStringLiteral("S"),
+                                QStringLiteral("T"),
+                                {}};
     const TSendResult refused = SendMessage({QStringLiteral("127.0.0.1"), closedPort, {}, {}, 5}, message);
     EXPECT_EQ(refused.Status, TSendStatus::ConnectFailed) << refused.Reply.toStdString();
 

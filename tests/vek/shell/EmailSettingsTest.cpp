@@ -72,8 +72,8 @@ TEST_F(EmailSettingsTest, ProtectedValuesRoundTripAndHoldNeitherClearTextNorBase
     const QFileInfo key(KeyFileName());
     ASSERT_TRUE(key.exists());
     EXPECT_EQ(key.size(), 32);
-    EXPECT_EQ(key.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
-                                   QFileDevice::WriteOther),
+    EXPECT_EQ(key.permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
 
     // Under another user's key the value does not come out.
@@ -151,7 +151,9 @@ TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdmin
 {
     const struct {
         bool Admin, Pemberlo, SystemTab, AdminTab;
-    } cases[] = {{false, false, false, false}, {true, false, true, false}, {true, true, true, true},
+    } cases[] = {{false, false, false, false},
+                 {true, false, true, false},
+                 {true, true, true, true},
                  {false, true, false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "admin " << c.Admin << " Pemberlo " << c.Pemberlo);
@@ -187,7 +189,8 @@ TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdmin
         EXPECT_EQ(GetProtectedSetting(4, QStringLiteral("SMTPPassword")),
                   c.Admin ? QStringLiteral("smtp-secret") : QString());
         EXPECT_EQ(ConfigFiler::GetConfigInteger(4, QStringLiteral("SMTPPort"), -1), c.Admin ? 25 : -1);
-        EXPECT_EQ(Stored(4, "EmailSysAdmin"), c.AdminTab ? QStringLiteral("sys@example.org") : QStringLiteral("<none>"));
+        EXPECT_EQ(Stored(4, "EmailSysAdmin"),
+                  c.AdminTab ? QStringLiteral("sys@example.org") : QStringLiteral("<none>"));
         ConfigFiler::SetConfigString(4, QStringLiteral("EmailSysAdmin"), QStringLiteral("<none>"));
         ConfigFiler::SetConfigString(4, QStringLiteral("SMTPPassword"), QString());
         ConfigFiler::SetConfigString(4, QStringLiteral("SMTPPort"), QStringLiteral("x"));

@@ -53,8 +53,8 @@ protected:
         auto query = dbUtil::OpenQuery(
             QStringLiteral("SELECT TheMonth, %1 FROM %2 ORDER BY TheMonth").arg(ValueField, Table), dbUtil::ooReRaise);
         for (query->First(); !query->Eof(); query->Next())
-            rows << query->Field(0)->AsString() + QLatin1Char('=') + dbUtil::FormatFloatSQL(QStringLiteral("0.0"),
-                                                                                          query->Field(1)->AsFloat());
+            rows << query->Field(0)->AsString() + QLatin1Char('=') +
+                        dbUtil::FormatFloatSQL(QStringLiteral("0.0"), query->Field(1)->AsFloat());
         return rows.join(QLatin1Char(' '));
     }
 };
@@ -66,8 +66,8 @@ TEST_F(PastureSettingsTest, GridStartsAtTheSeasonBreakAndValuesMoveWithTheirMont
     Exec(QStringLiteral("INSERT INTO IntakeDefaults (TheMonth, Intake) VALUES (7, 2.2)"));
     TPastureSettingsPage page;
     page.LoadPastureSettings(true, true);
-    EXPECT_EQ(Months(page), QStringList({"Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb",
-                                         "Mar"}));
+    EXPECT_EQ(Months(page),
+              QStringList({"Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Jan", "Feb", "Mar"}));
     EXPECT_EQ(page.sgPGR->item(1, 0)->text(), QStringLiteral("10.5"));
     EXPECT_EQ(page.sgPGR->item(1, 3)->text(), QStringLiteral("25.0"));
     EXPECT_EQ(page.sgIntake->item(0, 3)->text(), QStringLiteral("2.2"));
