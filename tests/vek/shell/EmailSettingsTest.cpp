@@ -60,7 +60,10 @@ TEST_F(EmailSettingsTest, ProtectedValuesRoundTripAndHoldNeitherClearTextNorBase
         EXPECT_TRUE(stored.startsWith(QStringLiteral("VEKP1:"))) << stored.toStdString();
         EXPECT_FALSE(stored.contains(value)) << value.toStdString();
         EXPECT_FALSE(stored.contains(QString::fromLatin1(value.toUtf8().toBase64())));
-        EXPECT_FALSE(stored.contains(QString::fromLatin1(value.toUtf8().toHex())));
+        // Random hex holds short hex runs by chance: only a value of some length says anything here.
+        if (value.toUtf8().size() >= 6) {
+            EXPECT_FALSE(stored.contains(QString::fromLatin1(value.toUtf8().toHex())));
+        }
         // A fresh chaining value each time: equal passwords are not seen as equal in the store.
         EXPECT_NE(ProtectValue(value), stored);
         EXPECT_EQ(UnprotectValue(stored), value);
