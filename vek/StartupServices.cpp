@@ -3,17 +3,27 @@
 #include "vek/backup/Backup.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientSwitch.h"
+#include "vek/clients/MultiClientCommands.h"
 #include "vek/clients/Validation.h"
+#include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/paddocks/CalculateTotals.h"
+#include "vek/shell/About.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/shell/FarmFilter.h"
+#include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/Reminders.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
+#include "vek/shell/ShowTip.h"
 
 #include "platform/rtl/SysUtils.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
 
 namespace StartupServices {
 namespace {
@@ -55,8 +65,62 @@ void Connect()
     window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
     window.FarmFilterCaption = [] { return FarmFilter::FilterCaption(); };
     window.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
-    window.ApplyFormTerminology = [](QWidget *Form) { Initialise::OnFormUpdate(Form); };
+    window.ApplyFormTerminology = [](QWidget *Form) { FormTerminology::ApplyFormTerminology(Form); };
     window.SetDateTimeFormats = [] { Initialise::SetDateTimeFormats(); };
+    window.ShowStartupTip = [](int Tip) { return ShowTipForm::ShowStartupTip(Tip); };
+
+    // The databases' "Company Specific" stage at start-up.
+    CompanySettings::RegisterCompanySettingsHandler();
+
+    // The multi-client commands reach the main window through their hooks, looked up when they run.
+    auto &mc = MultiClientCommands::Hooks();
+    mc.CheckPastureBudgets = [](bool Ask) {
+        TScafoldForm *form = ScafoldFormInstance();
+        return form ? form->CheckPastureBudgets(Ask) : true;
+    };
+    mc.BeginLongCommand = [] {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->StopRunningTimers();
+        Global::BeginBusyCursor();
+    };
+    mc.EndLongCommand = [] {
+        Global::EndBusyCursor();
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->ReStartStoppedTimers();
+    };
+    mc.SetClientChoiceSuppressed = [] {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->ClientChoiceSuppressed = true;
+    };
+    mc.RefreshAfterClientSwitch = [](bool WithReminders) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->RefreshAfterClientSwitch(WithReminders);
+    };
+    mc.AfterDatasetSwitch = [](int Options) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->AfterDatasetSwitch(Options);
+    };
+    mc.SetProgramOptions = [](bool Full) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->SetProgramOptions(Full);
+    };
+    mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+
+    // Menu commands of the units that own screens.
+    ScafoldServices::RegisterScafoldCommands();
+    MultiClientCommands::RegisterMultiClientCommands();
+    About::RegisterAboutCommands();
+}
+
+void ConnectMainWindow(TScafoldForm *Form)
+{
+    if (QAction *multiClient = Form->Item(QStringLiteral("MultiClient1")); multiClient && multiClient->menu()) {
+        QObject::connect(multiClient->menu(), &QMenu::aboutToShow, Form, [Form] {
+            MultiClientCommands::MultiClientMenuOpening(
+                Form->Item(QStringLiteral("ReturnToMainDataset1")), Form->Item(QStringLiteral("miSetSharedMapMode")),
+                QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+        });
+    }
 }
 
 } // namespace StartupServices

@@ -4,6 +4,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
+#include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScriptedAnswers.h"
@@ -17,16 +18,29 @@
 
 namespace {
 
-// A scripted run (see ScriptedAnswers.h) reports when the main window is up, and with VEK_EXIT_WHEN_SHOWN set
-// closes it again through the normal close, with VEK_SCREENSHOT naming a PNG file the window is saved to first.
-void ScriptedRun(QWidget *Form, const QElapsedTimer &Clock)
+// A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
+// VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
+// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close. VEK_SCREENSHOT names a PNG file the
+// window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
+// number).
+void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {
         QTextStream(stderr) << "Main window shown after " << Clock.elapsed() << " ms: " << Form->windowTitle()
                             << '\n';
         const QString screenshot = qEnvironmentVariable("VEK_SCREENSHOT");
-        if (!screenshot.isEmpty())
-            Form->grab().save(screenshot);
+        const auto shot = [&](int Step) {
+            if (!screenshot.isEmpty())
+                Form->grab().save(screenshot.contains(QStringLiteral("%1")) ? screenshot.arg(Step) : screenshot);
+        };
+        shot(0);
+        int step = 0;
+        for (const QString &command :
+             qEnvironmentVariable("VEK_SCRIPTED_COMMANDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            Form->RunMenuCommand(command.trimmed());
+            QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
+            shot(++step);
+        }
         if (qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN"))
             Form->close();
     });
@@ -46,9 +60,12 @@ int main(int argc, char *argv[])
     int result = 0;
     try {
         if (Initialise::Init()) {
+            // From the main window's creation on, its terminology hook takes the start-up's place.
+            FormTerminology::InstallFormTerminologyHook(true);
             // The window shows itself, maximised, and runs its start (options, tips, reminders).
             auto *form = new TScafoldForm();
             form->setAttribute(Qt::WA_DeleteOnClose);
+            StartupServices::ConnectMainWindow(form);
             if (scripted)
                 ScriptedRun(form, clock);
             result = app.exec();

@@ -1,10 +1,20 @@
 #include "vek/shell/ScriptedAnswers.h"
 
 #include "vek/shell/Errors.h"
+#include "vek/shell/ShowTip.h"
+#include "vek/shell/ShowTipDialog.h"
 #include "vek/shell/VekMessage.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QHash>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
 #include <QTextStream>
+#include <QTimer>
 
 namespace ScriptedAnswers {
 namespace {
@@ -12,6 +22,9 @@ namespace {
 QList<int> g_answers;
 QHash<QString, int> g_byCaption;
 QStringList g_transcript;
+// The dialog script: entries still to come, and the watcher that waits for their dialogs.
+QStringList g_dialogs;
+QPointer<QTimer> g_dialogWatcher;
 
 QString OneLine(QString Text)
 {
@@ -24,7 +37,71 @@ void Write(const QString &Line)
     QTextStream(stderr) << Line << '\n';
 }
 
+// Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
+QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
+{
+    for (const QString &step : Steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const qsizetype equals = step.indexOf(QLatin1Char('='));
+        const QString name = equals < 0 ? step : step.left(equals);
+        const QString value = equals < 0 ? QString() : step.mid(equals + 1);
+        QWidget *child = Dialog->findChild<QWidget *>(name);
+        if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
+            edit->setText(value);
+        } else if (auto *combo = qobject_cast<QComboBox *>(child); combo && equals >= 0) {
+            combo->setCurrentText(value);
+        } else if (auto *list = qobject_cast<QListWidget *>(child); list && equals >= 0) {
+            const QList<QListWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
+            if (items.isEmpty())
+                return step;
+            list->setCurrentItem(items.first());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(child); button && equals < 0) {
+            button->click();
+        } else {
+            return step;
+        }
+    }
+    return QString();
+}
+
+void WatchDialogs()
+{
+    if (g_dialogs.isEmpty())
+        return;
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return;
+    const QString entry = g_dialogs.first();
+    const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+    if (modal->objectName() != entry.left(colon).trimmed())
+        return;
+    g_dialogs.removeFirst();
+    const QString failed = RunDialogSteps(modal, entry.mid(colon + 1));
+    Write(QStringLiteral("Dialog: ") + entry.trimmed() +
+          (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
+    // A script that does not fit the dialog must not leave an unattended run waiting on it.
+    if (!failed.isEmpty()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+}
+
 } // namespace
+
+void InstallDialogs(const QString &Script)
+{
+    g_dialogs.clear();
+    for (const QString &entry : Script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (entry.contains(QLatin1Char(':')))
+            g_dialogs << entry.trimmed();
+    if (!g_dialogWatcher) {
+        g_dialogWatcher = new QTimer(qApp);
+        g_dialogWatcher->setInterval(50);
+        QObject::connect(g_dialogWatcher, &QTimer::timeout, [] { WatchDialogs(); });
+    }
+    g_dialogWatcher->start();
+}
 
 void Install(const QString &Answers)
 {
@@ -55,6 +132,11 @@ void Install(const QString &Answers)
         Write(QStringLiteral("Trap: ") + OneLine(Request.Routine) + QStringLiteral(" | ") + OneLine(Request.Message));
         return int(Errors::trIgnore);
     });
+    // Tips are closed with their box unticked.
+    ShowTipForm::SetTipAnswer([](ShowTipForm::TShowTipDialog *Tip) {
+        Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
+              OneLine(Tip->Title->text()));
+    });
 }
 
 bool InstallFromEnvironment()
@@ -62,6 +144,8 @@ bool InstallFromEnvironment()
     if (!qEnvironmentVariableIsSet("VEK_SCRIPTED_ANSWERS"))
         return false;
     Install(qEnvironmentVariable("VEK_SCRIPTED_ANSWERS"));
+    if (qEnvironmentVariableIsSet("VEK_SCRIPTED_DIALOGS"))
+        InstallDialogs(qEnvironmentVariable("VEK_SCRIPTED_DIALOGS"));
     return true;
 }
 
@@ -69,8 +153,12 @@ void Uninstall()
 {
     VekMessage::SetPresenter(nullptr);
     Errors::SetPresenter(nullptr);
+    ShowTipForm::SetTipAnswer(nullptr);
     g_answers.clear();
     g_byCaption.clear();
+    g_dialogs.clear();
+    if (g_dialogWatcher)
+        g_dialogWatcher->stop();
 }
 
 QStringList Transcript()

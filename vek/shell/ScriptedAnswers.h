@@ -6,7 +6,14 @@
 // VEK_SCRIPTED_ANSWERS: comma-separated answers (6 Yes, 7 No, 2 Cancel). "Caption=7" answers every question of
 // that caption (the box's title); a plain number answers the next question that has no answer by caption; any
 // other question takes its default button. Plain messages are answered OK, error traps Ignore (traps are a
-// failure the run reports). Empty but set: defaults only.
+// failure the run reports), tips closed unticked. Empty but set: defaults only.
+
+//
+// VEK_SCRIPTED_DIALOGS: what to do in the program's own dialogs, one entry per dialog in the order they appear,
+// separated by ";": the dialog's object name, ":", then steps separated by blanks, each naming a child widget by
+// its object name: "name=text" puts the text into an edit or combo box or selects the list item of that text,
+// a plain "name" clicks that button. "frmClientAdd: edtChildName=Smith btnOK" adds a client "Smith". A dialog not
+// named next is left to the other answers.
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +24,8 @@ namespace ScriptedAnswers {
 bool InstallFromEnvironment();
 // The same from a text (tests).
 void Install(const QString &Answers);
+// The dialog script alone (tests); "Dialog: name -> done" lines go to the transcript.
+void InstallDialogs(const QString &Script);
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").

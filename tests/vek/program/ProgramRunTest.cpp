@@ -21,10 +21,13 @@ struct TRun {
     QStringList Lines;
 };
 
-TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &Args)
+TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &Args,
+               const QList<QPair<QString, QString>> &Extra = {})
 {
     QProcess process;
-    const QProcessEnvironment env = ProgramEnvironment(Home, Answers);
+    QProcessEnvironment env = ProgramEnvironment(Home, Answers);
+    for (const auto &[name, value] : Extra)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VEK_PROGRAM), Args);
     TRun run;
@@ -111,6 +114,38 @@ TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)
     const QStringList trace = Trace(home.path() + QStringLiteral("/Documents/VEK/VekDebug.txt"));
     EXPECT_GE(trace.indexOf(QStringLiteral("Start Forced DDF")), 0) << trace.join(u'\n').toStdString();
     EXPECT_LT(trace.indexOf(QStringLiteral("Initialisation process Successfull")), 0);
+}
+
+TEST(ProgramRun, AddsAClientSwitchesToItAndBackThroughTheMultiClientMenu)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("mniAddClient,ReturnToMainDataset1,Selectaclient1,ReturnToMainDataset1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("frmClientAdd: edtChildName=Smith btnOK; frmSelectAClient: lbxNames=Smith btnSelect")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/program-step%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog:")),
+              QStringList({QStringLiteral("Dialog: frmClientAdd: edtChildName=Smith btnOK -> done"),
+                           QStringLiteral("Dialog: frmSelectAClient: lbxNames=Smith btnSelect -> done")}))
+        << all.toStdString();
+    // The caption names the open client after each command: the new client is open once it is made.
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: ")),
+              QStringList({QStringLiteral("Command: mniAddClient -> 7.2.9  ~  Client : Smith"),
+                           QStringLiteral("Command: ReturnToMainDataset1 -> 7.2.9  ~  Main Dataset"),
+                           QStringLiteral("Command: Selectaclient1 -> 7.2.9  ~  Client : Smith"),
+                           QStringLiteral("Command: ReturnToMainDataset1 -> 7.2.9  ~  Main Dataset")}))
+        << all.toStdString();
+    // The new client has its own database beside the main one's.
+    const QDir clients(home.path() + QStringLiteral("/Documents/VEK/Clients"));
+    EXPECT_FALSE(clients.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

@@ -15,6 +15,9 @@
 #include "vek/shell/ScriptedAnswers.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -304,6 +307,43 @@ TEST(TempReportFiles, OnlyTheProgramsOwnTemporaryFolderIsCleared)
 } // namespace
 
 namespace {
+
+TEST(ScriptedAnswers, DialogScriptsFillAndClickTheNamedWidgetsOfTheirDialogsInTurn)
+{
+    // A dialog like the program's: an edit, a list and OK, each with its object name.
+    struct TDialog : QDialog {
+        QLineEdit *Name = new QLineEdit(this);
+        QListWidget *List = new QListWidget(this);
+        QPushButton *OK = new QPushButton(QStringLiteral("OK"), this);
+        explicit TDialog(const QString &ObjectName)
+        {
+            setObjectName(ObjectName);
+            Name->setObjectName(QStringLiteral("edtChildName"));
+            List->setObjectName(QStringLiteral("lbxNames"));
+            List->addItems({QStringLiteral("Main Dataset"), QStringLiteral("Smith")});
+            OK->setObjectName(QStringLiteral("btnOK"));
+            connect(OK, &QPushButton::clicked, this, &QDialog::accept);
+        }
+    };
+    ScriptedAnswers::Install(QString());
+    ScriptedAnswers::InstallDialogs(QStringLiteral("frmAdd: edtChildName=Smith btnOK; frmSelect: lbxNames=Smith "
+                                                   "btnOK; frmSelect: lbxNames=Jones btnOK"));
+    TDialog add(QStringLiteral("frmAdd"));
+    EXPECT_EQ(add.exec(), int(QDialog::Accepted));
+    EXPECT_EQ(add.Name->text(), QStringLiteral("Smith"));
+    TDialog select(QStringLiteral("frmSelect"));
+    EXPECT_EQ(select.exec(), int(QDialog::Accepted));
+    EXPECT_EQ(select.List->currentItem()->text(), QStringLiteral("Smith"));
+    // No such item: the dialog is closed unanswered rather than left waiting.
+    TDialog again(QStringLiteral("frmSelect"));
+    EXPECT_EQ(again.exec(), int(QDialog::Rejected));
+    const QStringList transcript = ScriptedAnswers::Transcript();
+    ScriptedAnswers::Uninstall();
+    EXPECT_EQ(transcript, QStringList({QStringLiteral("Dialog: frmAdd: edtChildName=Smith btnOK -> done"),
+                                       QStringLiteral("Dialog: frmSelect: lbxNames=Smith btnOK -> done"),
+                                       QStringLiteral("Dialog: frmSelect: lbxNames=Jones btnOK -> no widget for "
+                                                      "lbxNames=Jones")}));
+}
 
 TEST(ScriptedAnswers, QuestionsTakeTheScriptThenTheirDefaultAndEverythingIsWrittenDown)
 {

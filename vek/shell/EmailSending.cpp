@@ -1,0 +1,323 @@
+#include "vek/shell/EmailSending.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/shell/EmailSettings.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace EmailSending {
+
+namespace {
+
+struct TCurlDeleter {
+    void operator()(CURL *Curl) const { curl_easy_cleanup(Curl); }
+    void operator()(curl_mime *Mime) const { curl_mime_free(Mime); }
+    void operator()(curl_slist *List) const { curl_slist_free_all(List); }
+};
+
+void Append(std::unique_ptr<curl_slist, TCurlDeleter> &List, const QByteArray &Line)
+{
+    curl_slist *list = curl_slist_append(List.get(), Line.constData());
+    (void)List.release();
+    List.reset(list);
+}
+
+// A header value: line breaks would start a header of their own.
+QByteArray HeaderText(const QString &Value)
+{
+    QString text = Value;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.toUtf8();
+}
+
+struct TProgressState {
+    const std::function<void(int)> *Progress;
+    qint64 Total;
+};
+
+int OnProgress(void *Data, curl_off_t, curl_off_t, curl_off_t, curl_off_t UploadNow)
+{
+    auto *state = static_cast<TProgressState *>(Data);
+    if (*state->Progress && state->Total > 0)
+        (*state->Progress)(int(qMin<qint64>(100, UploadNow * 100 / state->Total)));
+    return 0;
+}
+
+bool IsConnectFailure(CURLcode Code)
+{
+    return Code == CURLE_COULDNT_CONNECT || Code == CURLE_COULDNT_RESOLVE_HOST || Code == CURLE_OPERATION_TIMEDOUT ||
+           Code == CURLE_URL_MALFORMAT || Code == CURLE_COULDNT_RESOLVE_PROXY;
+}
+
+} // namespace
+
+QString MessageText(const QString &Text, const QStringList &AttachedFiles)
+{
+    QString text = Text;
+    for (const QString &file : AttachedFiles) {
+        text.prepend(QFileInfo(file).fileName() + QStringLiteral("\r\n"));
+        text.append(QStringLiteral("\r\n"));
+    }
+    return text;
+}
+
+TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
+                        const std::function<void(int Percent)> &Progress)
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    TSendResult result;
+    if (!initialised) {
+        result.Status = TSendStatus::ConnectFailed;
+        result.Reply = QStringLiteral("The mail library could not be started.");
+        return result;
+    }
+    for (const QString &file : Message.Attachments)
+        if (QFileInfo(file).isFile()) {
+            result.AttachedFiles << file;
+            result.Total += QFileInfo(file).size();
+        }
+    result.Total += 4;
+
+    std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
+    char error[CURL_ERROR_SIZE] = {};
+    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(Server.Host.trimmed()).arg(Server.Port).toUtf8();
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(Server.ConnectTimeout));
+    // STARTTLS when the server offers it; plain only with servers that offer nothing better.
+    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    const QByteArray login = Server.Login.toUtf8(), password = Server.Password.toUtf8();
+    if (!Server.Login.isEmpty()) {
+        curl_easy_setopt(curl.get(), CURLOPT_USERNAME, login.constData());
+        curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, password.constData());
+        curl_easy_setopt(curl.get(), CURLOPT_SASL_IR, 1L);
+    }
+    const QByteArray from = QByteArray("<") + HeaderText(Message.From.trimmed()) + '>';
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, from.constData());
+    std::unique_ptr<curl_slist, TCurlDeleter> recipients, headers;
+    QStringList to;
+    for (const QString &address : Message.To.split(QRegularExpression(QStringLiteral("[;,]")), Qt::SkipEmptyParts))
+        if (!address.trimmed().isEmpty()) {
+            to << address.trimmed();
+            Append(recipients, QByteArray("<") + HeaderText(address.trimmed()) + '>');
+        }
+    curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
+    Append(headers, "From: " + HeaderText(Message.From.trimmed()));
+    Append(headers, "To: " + HeaderText(to.join(QStringLiteral(", "))));
+    Append(headers, "Subject: " + HeaderText(Message.Subject));
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+
+    std::unique_ptr<curl_mime, TCurlDeleter> mime(curl_mime_init(curl.get()));
+    const QByteArray text = MessageText(Message.Text, result.AttachedFiles).toUtf8();
+    curl_mimepart *body = curl_mime_addpart(mime.get());
+    curl_mime_data(body, text.constData(), size_t(text.size()));
+    curl_mime_type(body, "text/plain; charset=utf-8");
+    QList<QByteArray> names;
+    for (const QString &file : result.AttachedFiles) {
+        curl_mimepart *part = curl_mime_addpart(mime.get());
+        names << QFile::encodeName(file);
+        curl_mime_filedata(part, names.last().constData());
+        curl_mime_encoder(part, "base64");
+        curl_mime_type(part, "application/octet-stream");
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
+
+    TProgressState state{&Progress, result.Total};
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &state);
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+
+    const CURLcode code = curl_easy_perform(curl.get());
+    if (code == CURLE_OK) {
+        result.Status = TSendStatus::Sent;
+        return result;
+    }
+    result.Status = IsConnectFailure(code) ? TSendStatus::ConnectFailed : TSendStatus::SendFailed;
+    result.Reply = QString::fromUtf8(error[0] ? error : curl_easy_strerror(code));
+    long reply = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &reply);
+    if (reply > 0 && !result.Reply.contains(QString::number(reply)))
+        result.Reply = QString::number(reply) + QLatin1Char(' ') + result.Reply;
+    return result;
+}
+
+namespace {
+const QString kPlaceholder = QStringLiteral("Please specify the Email address");
+std::function<void(TfrmSendEmail *)> &SendAnswer()
+{
+    static std::function<void(TfrmSendEmail *)> answer;
+    return answer;
+}
+} // namespace
+
+bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureauAddress,
+                              bool Silent, QString &Recipient)
+{
+    EmailSettings::MigrateEmailSettings();
+    TfrmSendEmail dialog(Attachments, Silent);
+    Global::ResetBusyCursor();
+    Global::RefreshActiveForm(false);
+    dialog.edTo->setText(!Recipient.isEmpty() ? Recipient
+                         : UseBureauAddress ? ConfigFiler::GetConfigString(4, QStringLiteral("BureauEmail"), QString())
+                                            : ConfigFiler::GetConfigString(4, QStringLiteral("KVSEmail"), QString()));
+    dialog.edAttached->setText(Attachments.size() == 1  ? QFileInfo(Attachments.first()).fileName()
+                               : Attachments.size() > 1 ? QStringLiteral("[Multiple Attachments]")
+                                                        : QString());
+    dialog.edSubject->setText(Subject);
+    if (Silent)
+        dialog.btSendClick();
+    else if (SendAnswer())
+        SendAnswer()(&dialog);
+    else
+        dialog.exec();
+    Global::ResetBusyCursor();
+    if (dialog.result() != QDialog::Accepted)
+        return false;
+    Recipient = dialog.edTo->text();
+    return true;
+}
+
+void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer)
+{
+    SendAnswer() = std::move(Answer);
+}
+
+} // namespace EmailSending
+
+TfrmSendEmail::TfrmSendEmail(const QStringList &Attachments, bool Silent, QWidget *Parent)
+    : QDialog(Parent), FAttachments(Attachments), FSilent(Silent)
+{
+    setWindowTitle(QStringLiteral("Send Email"));
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    layout->addLayout(form);
+    edTo = new QLineEdit(this);
+    edAttached = new QLineEdit(this);
+    edAttached->setReadOnly(true);
+    edSubject = new QLineEdit(this);
+    meMessage = new QPlainTextEdit(this);
+    form->addRow(QStringLiteral("E-mail To:"), edTo);
+    form->addRow(QStringLiteral("Attached File:"), edAttached);
+    form->addRow(QStringLiteral("Subject:"), edSubject);
+    form->addRow(QStringLiteral("Message:"), meMessage);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setRange(0, 100);
+    pbProgress->setValue(0);
+    laStatus = new QLabel(this);
+    layout->addWidget(pbProgress);
+    layout->addWidget(laStatus);
+    auto *buttons = new QHBoxLayout;
+    btSettings = new QPushButton(QStringLiteral("Settings..."), this);
+    btSend = new QPushButton(QStringLiteral("Send"), this);
+    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    buttons->addWidget(btSettings);
+    buttons->addStretch();
+    buttons->addWidget(btSend);
+    buttons->addWidget(btCancel);
+    layout->addLayout(buttons);
+    connect(btSend, &QPushButton::clicked, this, [this] { btSendClick(); });
+    connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btSettings, &QPushButton::clicked, this, [] { EmailSettings::ShowConnectionSettings(); });
+    setResult(QDialog::Rejected);
+}
+
+void TfrmSendEmail::Status(const QString &Text)
+{
+    laStatus->setText(Text.isEmpty() ? QString() : QStringLiteral(" ") + Text + QStringLiteral(" ..."));
+}
+
+void TfrmSendEmail::btSendClick()
+{
+    using namespace EmailSending;
+    const QString to = edTo->text();
+    if (to.trimmed().isEmpty() || to.contains(kPlaceholder)) {
+        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), kPlaceholder, VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        if (edTo->isVisible())
+            edTo->setFocus();
+        return;
+    }
+    pbProgress->setValue(0);
+    btSend->setEnabled(false);
+    for (QWidget *w :
+         {static_cast<QWidget *>(edTo), static_cast<QWidget *>(edSubject), static_cast<QWidget *>(meMessage)})
+        w->setEnabled(false);
+    Status(QStringLiteral("Sending Message"));
+    struct TIdle {
+        TfrmSendEmail *Form;
+        ~TIdle()
+        {
+            Form->pbProgress->setValue(0);
+            Form->btSend->setEnabled(true);
+            for (QWidget *w : {static_cast<QWidget *>(Form->edTo), static_cast<QWidget *>(Form->edSubject),
+                               static_cast<QWidget *>(Form->meMessage)})
+                w->setEnabled(true);
+            Form->Status(QString());
+        }
+    } idle{this};
+
+    const TEmailMessage message{ConfigFiler::GetConfigString(2, QStringLiteral("Email"), QString()), to,
+                                edSubject->text(), meMessage->toPlainText(), FAttachments};
+    for (;;) {
+        const TSmtpServer server{ConfigFiler::GetConfigString(4, QStringLiteral("SMTPHost"), QString()),
+                                 ConfigFiler::GetConfigInteger(4, QStringLiteral("SMTPPort"), 25),
+                                 ConfigFiler::GetConfigString(4, QStringLiteral("SMTPLogin"), QString()),
+                                 EmailSettings::GetProtectedSetting(4, QStringLiteral("SMTPPassword"))};
+        const TSendResult result = SendMessage(server, message, [this](int Percent) {
+            QApplication::processEvents();
+            pbProgress->setValue(Percent);
+        });
+        if (result.Status == TSendStatus::Sent) {
+            pbProgress->setValue(0);
+            Status(QString());
+            if (!FSilent)
+                VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                                           QStringLiteral("Message sent successfully."), VekMessage::mkNote,
+                                           VekMessage::taCenter);
+            done(QDialog::Accepted);
+            return;
+        }
+        if (result.Status == TSendStatus::ConnectFailed) {
+            const int answer = VekMessage::AskYesNoCancel(
+                windowTitle(), QStringLiteral("Error"),
+                QStringLiteral(
+                    "Unable to connect to Host Mail Server.\n\n\"%1\"\n\nThe Mail Server Host details may be "
+                    "incomplete or invalid.\n\nPlease check your settings and try again.")
+                        .arg(server.Host) +
+                    QStringLiteral("\n\n") + QStringLiteral("Do you wish to continue?"),
+                VekMessage::mkQuestion, VekMessage::taCenter);
+            if (answer != VekMessage::mrYes)
+                return;
+            if (!EmailSettings::ShowConnectionSettings()) {
+                done(QDialog::Rejected);
+                return;
+            }
+            continue;
+        }
+        const int answer = VekMessage::AskYesNoYesDefault(
+            windowTitle(), QStringLiteral("Error"),
+            QStringLiteral("Unable to send Message!") + QStringLiteral("\n\n") + result.Reply + QStringLiteral("\n\n") +
+                QStringLiteral("Do you wish to try again?"),
+            VekMessage::mkQuestion, VekMessage::taCenter);
+        if (answer == VekMessage::mrNo)
+            done(QDialog::Rejected);
+        return;
+    }
+}
