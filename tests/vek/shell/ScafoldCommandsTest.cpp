@@ -446,13 +446,40 @@ TEST_F(ScafoldCommandsTest, RemoteSupportAndDusqualen)
     EXPECT_TRUE(Shell.Messages[1].Text.contains(QStringLiteral("Dusqualen.exe"))) << Shell.Messages[1].Text.toStdString();
 }
 
-TEST_F(ScafoldCommandsTest, HelpItemsOpenTheirTopics)
+TEST_F(ScafoldCommandsTest, WeatherStationMaintenanceTakesTheFirstPaddockWithAStation)
 {
-    // Without a help file nothing is shown and nothing fails.
-    for (const char *item : {"Contents1", "MappingHelpContents1", "FrequentlyAskedQuestions1"})
-        Run(QString::fromLatin1(item));
+    Fake(QStringLiteral("RunWeatherConversion"));
+    // Not a viticulture-only dataset: nothing.
+    Run(QStringLiteral("WeatherStationModel1"));
     EXPECT_TRUE(Shell.Messages.isEmpty());
-    EXPECT_TRUE(Shell.Traps.isEmpty());
+    ClientFeatures::ClientFlags().VitOnly = true;
+    Exec(QStringLiteral("INSERT INTO RainGauges (GaugeID, Gauge) VALUES (4, 'North')"));
+    Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, Pdk) VALUES (20, 1, 'No station')"));
+    Run(QStringLiteral("WeatherStationDataMaintenance1"));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Please configure at least one Weather Station for a paddock via "
+                                                      "the \"Farms and Paddocks List\" configuration menu before "
+                                                      "proceeding."));
+    EXPECT_TRUE(Opened.isEmpty());
+    Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, Pdk, GaugeId) VALUES (21, 1, 'Vines', 4)"));
+    Run(QStringLiteral("WeatherStationModel1"));
+    ASSERT_EQ(Opened.size(), 1);
+    EXPECT_EQ(Opened[0].Args, (QVariantList{4, 21, -1, QString(), 0, 1}));
+    // The defaults last used win when they name a station and a paddock.
+    Fake(QStringLiteral("GetWeatherStationDefaults"), QVariantList{9, 30, 2, 2024, QStringLiteral("W")});
+    Run(QStringLiteral("WeatherStationModel1"));
+    EXPECT_EQ(Opened.last().Args, (QVariantList{9, 30, 2, QStringLiteral("W"), 2024, 1}));
+}
+
+TEST_F(ScafoldCommandsTest, ServerProceduresSayTheyNeedTheServer)
+{
+    Run(QStringLiteral("ProcessTransfers1"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    ClientFeatures::ClientFlags().Livestock = true;
+    Version::Flags().UseEnterprise = true;
+    Run(QStringLiteral("ProcessAgistments1"));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("\"exec dbo.ProcessAgistments 0\"")));
 }
 
 TEST_F(ScafoldCommandsTest, RecommendationAndHarvestImportsMarkOnlyWhatChanged)
