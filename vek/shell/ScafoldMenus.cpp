@@ -310,10 +310,17 @@ Utilities1|&Utilities||c104
     SetDemoDates1|Set Demo Dates Up by One Year|Ctrl+Shift+F4
     ExportReportsAndGraphs1|Export Reports And Graphs|Ctrl+Shift+F5
     ToggleStaffHoursRecording1|Toggle StaffHours Recording|Ctrl+Shift+F6
-    DataFixesAndUpdates1|DataFixesAndUpdates|Ctrl+Shift+F9
+    DataFixesAndUpdates1|DataFixesAndUpdates|Ctrl+Shift+F9|t100
     EnableFixupMenu1|Enable Fixup Menu|Ctrl+Shift+F10
-    RecreateURIs1|Recreate URIs||h
-    DataMaintenance2|Dataset Maintenance|Ctrl+Shift+F11
+    N37|-||h,t102
+    FixP2PCropDups1|Fix P2P Crop Dups||h,t101
+    FixP2PLSDups1|Fix P2P LS Dups||h,t102
+    FixInvalidCropCodes1|Fix Invalid CropCodes||h,t101
+    FixLabourCosts1|Fix Labour Costs||h,t101
+    FixLivestockLegacyRecords1|Fix Livestock Legacy records||h,t102
+    LivestockTraceUtil1|LivestockTraceUtil||h,t102
+    RecreateURIs1|Recreate URIs||h,t101
+    DataMaintenance2|Dataset Maintenance|Ctrl+Shift+F11|t100
   DemoSwitch|S&witch to Demonstration Data|Alt+F7
 Configuration1|&Configuration||c105
   FarmPdk|&Farm and Paddock List...
