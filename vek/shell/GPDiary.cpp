@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -107,7 +108,13 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
 {
     setObjectName(QStringLiteral("GPDiaryForm"));
     setWindowTitle(Caption);
-    auto *layout = new QVBoxLayout(this);
+    // The content sits on one panel, the part that is docked in the main window.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    FMainPanel = new QWidget(this);
+    FMainPanel->setObjectName(QStringLiteral("paMain"));
+    outer->addWidget(FMainPanel);
+    auto *layout = new QVBoxLayout(FMainPanel);
     auto *tools = new QHBoxLayout;
     auto *today = new QPushButton(QStringLiteral("&Today"), this);
     FLists = new QPushButton(QStringLiteral("Lists"), this);
@@ -168,6 +175,19 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     layout->addLayout(body);
     FWriteControls = {FNote, FNumGrid, FRemGrid, addNum, delNum, newNum, addRem, delRem, newRem, FLists};
 
+    // The diary's lists: pending entries are posted first, and a renamed or deleted name changes the day's rows
+    // and marks, so the day is shown again afterwards.
+    auto *lists = new QMenu(FLists);
+    const auto showList = [this](void (*Show)()) {
+        UpdateDaySummary(CurrentDay);
+        Show();
+        FMonthData.clear();
+        CalendarChange();
+    };
+    lists->addAction(QStringLiteral("&Reminders"), this, [showList] { showList(GPDiaryLists::ShowReminderLabelsList); });
+    lists->addAction(QStringLiteral("&Numeric Data Types"), this,
+                     [showList] { showList(GPDiaryLists::ShowNumericTypesList); });
+    FLists->setMenu(lists);
     connect(today, &QPushButton::clicked, this, [this] { TodayClick(); });
     connect(FSave, &QPushButton::clicked, this, [this] { SaveNote(true); });
     connect(FCancelNote, &QPushButton::clicked, this, [this] { CancelNote(); });
@@ -196,7 +216,7 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     });
     connect(FCalendar, &QCalendarWidget::currentPageChanged, this, [this](int Year, int Month) {
         // The month controls keep the day, lowered to the month's last day when needed.
-        if (!FCalendarSignals)
+        if (!FCalendarSignals || FSettingDate)
             return;
         const QDate shown = FCalendar->selectedDate();
         if (shown.year() != Year || shown.month() != Month)
@@ -341,6 +361,8 @@ void TGPDiaryForm::SetCalendarDate(const QDate &Date)
 {
     if (Date == FCalendar->selectedDate())
         return;
+    FSettingDate = true;
+    const auto set = qScopeGuard([this] { FSettingDate = false; });
     FCalendar->setSelectedDate(Date);
 }
 
@@ -689,7 +711,7 @@ void ShowGPDiaryAtDate(TDateTime Date)
         Global::TDiaryView view;
         view.Kind = Global::dvGPDiary;
         view.Form = form;
-        view.ParentPanel = form;
+        view.ParentPanel = form->MainPanel();
         view.Refresh = [form](quint8) { form->UpdateData(); };
         view.OnHide = [form](QWidget *) {
             if (!form->Docking)
@@ -701,7 +723,7 @@ void ShowGPDiaryAtDate(TDateTime Date)
     const auto docked = qScopeGuard([form] { form->Docking = false; });
     form->CurrentDay = SysUtils::DateOf(start);
     Global::SetMainPanel(nullptr);
-    Global::SetMainPanel(form);
+    Global::SetMainPanel(form->MainPanel());
     form->UpdateData();
     form->ApplyPermission(CanWrite());
 }
@@ -714,7 +736,8 @@ void ShowGPDiary()
 void FreeDiaryForm()
 {
     if (TGPDiaryForm *form = Form()) {
-        Global::SetMainPanel(nullptr);
+        if (Global::MainPanel() == form->MainPanel())
+            Global::SetMainPanel(nullptr);
         delete form;
     }
     Form() = nullptr;

@@ -52,6 +52,8 @@ public:
     explicit TGPDiaryForm(QWidget *Parent = nullptr);
     ~TGPDiaryForm() override;
 
+    // The panel docked in the main window.
+    QWidget *MainPanel() const { return FMainPanel; }
     TGPDiaryCalendar *Calendar() const { return FCalendar; }
     QPlainTextEdit *Note() const { return FNote; }
     QPushButton *btnSave() const { return FSave; }
@@ -106,6 +108,7 @@ public:
     QStringList ReminderTags() const;
 
 private:
+    QWidget *FMainPanel;
     TGPDiaryCalendar *FCalendar;
     QPlainTextEdit *FNote;
     QPushButton *FSave;
@@ -122,6 +125,7 @@ private:
     bool FNoteEditing = false;
     bool FLoadingNote = false;
     bool FCalendarSignals = true;
+    bool FSettingDate = false;
 
     void FilterDayTables();
     void LoadNote();

@@ -3,9 +3,12 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/GPDiary.h"
 
 #include <QLabel>
+#include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -16,14 +19,17 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
+        Global::SetMainForm(&Main);
         GPDiary::SetWritePermission([] { return true; });
     }
     void TearDown() override
     {
         GPDiary::FreeDiaryForm();
         GPDiary::SetWritePermission(nullptr);
+        Global::SetMainForm(nullptr);
         TVekDataFixture::TearDown();
     }
+    QMainWindow Main;
     TGPDiaryForm *Open(int Year, int Month, int Day)
     {
         GPDiary::ShowGPDiaryAtDate(SysUtils::EncodeDate(Year, Month, Day));
