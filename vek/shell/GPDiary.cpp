@@ -14,6 +14,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/GPDiaryLists.h"
+#include "vek/shell/GPDiaryReports.h"
 #include "vek/shell/Inputs.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/VekMessage.h"
@@ -118,6 +119,7 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     auto *tools = new QHBoxLayout;
     auto *today = new QPushButton(QStringLiteral("&Today"), this);
     FLists = new QPushButton(QStringLiteral("Lists"), this);
+    FReports = new QPushButton(QStringLiteral("Reports"), this);
     tools->addWidget(today);
     const char *navCaptions[] = {"|<", "<", ">", ">|"};
     for (int i = 0; i < 4; ++i) {
@@ -125,6 +127,7 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
         tools->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { Navigate(TNavigate(i)); });
     }
+    tools->addWidget(FReports);
     tools->addWidget(FLists);
     tools->addStretch();
     layout->addLayout(tools);
@@ -188,6 +191,13 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     lists->addAction(QStringLiteral("&Numeric Data Types"), this,
                      [showList] { showList(GPDiaryLists::ShowNumericTypesList); });
     FLists->setMenu(lists);
+    auto *reports = new QMenu(FReports);
+    reports->addAction(QStringLiteral("Print &Monthly Calendar "), this, [this] {
+        UpdateDaySummary(CurrentDay);
+        const QDate day = FCalendar->selectedDate();
+        GPDiaryReports::PrintMonthCalendar(day.day(), day.month(), day.year());
+    });
+    FReports->setMenu(reports);
     connect(today, &QPushButton::clicked, this, [this] { TodayClick(); });
     connect(FSave, &QPushButton::clicked, this, [this] { SaveNote(true); });
     connect(FCancelNote, &QPushButton::clicked, this, [this] { CancelNote(); });

@@ -114,6 +114,7 @@ private:
     QPushButton *FSave;
     QPushButton *FCancelNote;
     QPushButton *FLists;
+    QPushButton *FReports;
     QLabel *FRemTitle;
     TDBGrid *FNumGrid;
     TDBGrid *FRemGrid;

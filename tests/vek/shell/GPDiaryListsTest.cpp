@@ -2,9 +2,21 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/GlobalSystem.h"
 #include "vek/shell/GPDiaryLists.h"
+#include "vek/shell/GPDiaryReports.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QChart>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QScopeGuard>
+
+#include <memory>
 #include <QKeyEvent>
 
 namespace {
@@ -121,4 +133,53 @@ TEST_F(GPDiaryLists, DeletingALabelNamesTheCountOfItsRowsAndAsks)
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Numeric Lists"));
     EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("Data Type will also remove \n\n3 Numeric records")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT DataType, DataValue FROM NumericData")), QStringLiteral("Tank=5"));
+}
+
+// ---- The graph of readings and the printed month
+
+TEST_F(GPDiaryLists, TheGraphSpacesPointsEvenlyAndNamesTheRoundedAverage)
+{
+    Exec(QStringLiteral("DELETE FROM NumericData"));
+    const char *rows[][3] = {{"Rain", "1", "#3/1/2024#"},  {"Rain", "2", "#3/2/2024#"},  {"Rain", "4", "#3/30/2024#"},
+                             {"Tank", "2", "#3/5/2024#"},  {"Tank", "3", "#3/6/2024#"},  {"Dam", "3", "#3/5/2024#"},
+                             {"Dam", "4", "#3/6/2024#"},   {"Rain", "50", "#4/2/2024#"}};
+    for (const auto &r : rows)
+        Exec(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES ('%1', %2, %3, 1)")
+                 .arg(QLatin1String(r[0]), QLatin1String(r[1]), QLatin1String(r[2])));
+    QChart chart;
+    GPDiaryReports::BuildNumericGraph(&chart, {QStringLiteral("Rain"), QStringLiteral("Wind"), QStringLiteral("Tank"),
+                                               QStringLiteral("Dam")},
+                                      SysUtils::EncodeDate(2024, 3, 1), SysUtils::EncodeDate(2024, 3, 31));
+    const QList<QAbstractSeries *> series = chart.series();
+    ASSERT_EQ(series.size(), 3);
+    // Halves go to the even neighbour: 2.5 gives 2, 3.5 gives 4.
+    EXPECT_EQ(series[0]->name(), QStringLiteral("Rain Average 2"));
+    EXPECT_EQ(series[1]->name(), QStringLiteral("Tank Average 2"));
+    EXPECT_EQ(series[2]->name(), QStringLiteral("Dam Average 4"));
+    const QList<QPointF> points = static_cast<QLineSeries *>(series[0])->points();
+    EXPECT_EQ(points, QList<QPointF>({QPointF(0, 1), QPointF(1, 2), QPointF(2, 4)}));
+    EXPECT_EQ(chart.title(), QStringLiteral("Data between ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 3, 1)) +
+                                 QStringLiteral(" and ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 3, 31)));
+}
+
+TEST_F(GPDiaryLists, TheMonthCalendarIsPrintedAsAPictureOfTheMonth)
+{
+    const QString pdf = Dir() + QStringLiteral("/calendar.pdf");
+    std::unique_ptr<QPdfWriter> writer;
+    Global::SetPrintDevice([&]() -> QPagedPaintDevice * {
+        writer = std::make_unique<QPdfWriter>(pdf);
+        return writer.get();
+    });
+    const auto restore = qScopeGuard([] { Global::SetPrintDevice(nullptr); });
+    TPrintCalForm form(31, 2, 2024);
+    EXPECT_EQ(form.Heading()->text(), QStringLiteral(" February : 2024"));
+    // The 31st of a month of 29 days shows the month's last day.
+    EXPECT_EQ(form.Calendar()->selectedDate(), QDate(2024, 2, 29));
+    const QSize before = form.size();
+    form.PrintClick();
+    writer.reset();
+    EXPECT_EQ(form.size(), before * 2);
+    EXPECT_FALSE(form.btnPrint()->isVisibleTo(&form));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_TRUE(Shell.Messages.isEmpty());
 }
