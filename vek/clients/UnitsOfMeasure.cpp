@@ -15,6 +15,7 @@
 #include "vek/shell/VekMessage.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -282,6 +283,11 @@ void TUnitsForm::Prepare(bool Metric)
     FInvGrid->SetDataSource(FInvSrc.get());
     FHarvSrc->SetDataSet(FHarv.get());
     FHarvGrid->SetDataSource(FHarvSrc.get());
+    // The long name leads, as the columns are titled; the query gives it second.
+    for (TDBGrid *grid : {FStdGrid, FUserGrid})
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (grid->ColumnField(c) && grid->ColumnField(c)->FieldName() == QLatin1String("LongUnit"))
+                grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c), 0);
     FPages->setCurrentIndex(1);
     SetButtons();
 }

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QSpinBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QApplication>
 #include <QLineEdit>
@@ -67,6 +68,18 @@ protected:
         for (const auto &m : Shell.Messages)
             texts << m.Text;
         return texts;
+    }
+    static int ColumnIndex(TDBGrid *grid, const QString &field)
+    {
+        for (int c = 0; c < grid->ColumnCount(); ++c)
+            if (grid->ColumnField(c)->FieldName() == field)
+                return c;
+        return -1;
+    }
+    // The texts of the column showing the field.
+    static QStringList GridColumn(TDBGrid *grid, const QString &field)
+    {
+        return GridColumn(grid, ColumnIndex(grid, field));
     }
     static QStringList GridColumn(TDBGrid *grid, int column)
     {
@@ -387,9 +400,12 @@ TEST_F(ConfigLists, StandardUnitsFollowTheMeasurementSystem)
         form.Prepare(metric);
         EXPECT_EQ(form.PageControl()->currentIndex(), 1);
         EXPECT_EQ(form.PageControl()->tabText(2), QStringLiteral("Inventory Package Names "));
-        EXPECT_TRUE(GridColumn(form.grd(), 0).contains(QStringLiteral("Bagx")));
-        EXPECT_EQ(GridColumn(form.grd(), 2).value(GridColumn(form.grd(), 0).indexOf(QStringLiteral("Bagx"))),
+        const QStringList names = GridColumn(form.grd(), QStringLiteral("LongUnit"));
+        ASSERT_TRUE(names.contains(QStringLiteral("Bagx")));
+        EXPECT_EQ(GridColumn(form.grd(), QStringLiteral("Type")).value(names.indexOf(QStringLiteral("Bagx"))),
                   QStringLiteral("Mass"));
+        // The long name is the first column the user sees.
+        EXPECT_EQ(form.grd()->horizontalHeader()->logicalIndex(0), ColumnIndex(form.grd(), QStringLiteral("LongUnit")));
     }
 }
 
