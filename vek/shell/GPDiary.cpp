@@ -20,6 +20,7 @@
 #include "vek/shell/VekMessage.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -172,6 +173,17 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     FCancelNote = new QPushButton(QStringLiteral("Cancel"), this);
     noteButtons->addWidget(FSave);
     noteButtons->addWidget(FCancelNote);
+    auto *toolsButton = new QPushButton(QStringLiteral("Tools"), this);
+    auto *toolsMenu = new QMenu(toolsButton);
+    auto *lastLine = toolsMenu->addAction(QStringLiteral("Start on last line of text on enter"));
+    lastLine->setCheckable(true);
+    FSelectAllOnEnter = toolsMenu->addAction(QStringLiteral("Select All text on enter"));
+    FSelectAllOnEnter->setCheckable(true);
+    toolsMenu->addAction(QStringLiteral("&Select All text"), FNote, &QPlainTextEdit::selectAll);
+    toolsMenu->addAction(QStringLiteral("Remove &All line breaks"), this, [this] { RemoveAllLineBreaks(); });
+    toolsMenu->addAction(QStringLiteral("&Cancel"));
+    toolsButton->setMenu(toolsMenu);
+    noteButtons->addWidget(toolsButton);
     noteButtons->addStretch();
     right->addLayout(noteButtons);
     body->addLayout(right);
@@ -255,6 +267,26 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     FRemSrc->SetDataSet(FReminders.get());
     FSave->setEnabled(false);
     FCancelNote->setEnabled(false);
+    FNote->installEventFilter(this);
+}
+
+bool TGPDiaryForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == FNote) {
+        if (Event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(Event);
+            if (key->key() == Qt::Key_S && (key->modifiers() & Qt::AltModifier) && FSave->isEnabled()) {
+                SaveNote(true);
+                return true;
+            }
+        } else if (Event->type() == QEvent::FocusIn && !FNote->toPlainText().isEmpty()) {
+            if (FSelectAllOnEnter->isChecked())
+                FNote->selectAll();
+            else
+                FNote->moveCursor(QTextCursor::End);
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 TGPDiaryForm::~TGPDiaryForm()

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -107,6 +108,9 @@ public:
     QStringList NumericTags() const;
     QStringList ReminderTags() const;
 
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
     QWidget *FMainPanel;
     TGPDiaryCalendar *FCalendar;
@@ -115,6 +119,7 @@ private:
     QPushButton *FCancelNote;
     QPushButton *FLists;
     QPushButton *FReports;
+    QAction *FSelectAllOnEnter;
     QLabel *FRemTitle;
     TDBGrid *FNumGrid;
     TDBGrid *FRemGrid;

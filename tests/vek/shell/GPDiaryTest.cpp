@@ -7,6 +7,8 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/GPDiary.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -99,6 +101,13 @@ TEST_F(GPDiaryTest, SavingAnEmptyNoteDeletesItAndTheMarksFollowTheDay)
     EXPECT_EQ(diary->RemindersTitle()->text(), QStringLiteral("Reminders for Monday 10th. June 2024"));
     EXPECT_EQ(diary->NumericData()->RecordCount(), 1);
     EXPECT_EQ(diary->RemindersSet()->RecordCount(), 1);
+
+    // Alt+S in the note saves it as the button does, without a question.
+    diary->Note()->setPlainText(QStringLiteral("Newer note"));
+    QKeyEvent altS(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
+    QApplication::sendEvent(diary->Note(), &altS);
+    EXPECT_EQ(Notes(), QStringLiteral("10/6=Newer note"));
+    EXPECT_FALSE(diary->btnSave()->isEnabled());
 
     diary->Note()->clear();
     diary->btnSave()->click();
