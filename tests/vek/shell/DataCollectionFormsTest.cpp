@@ -129,7 +129,9 @@ TEST_F(DataCollection, EachCopyIsAJobOfItsOwnOnTheChosenPaper)
                 dark += qGray(page.pixel(x, y)) < 128;
         EXPECT_GT(dark, page.width() * 16) << "rules and headings";
         EXPECT_LT(dark, page.width() * page.height() / 4);
-        QFile::copy(pdf, QDir(Dir()).filePath(QStringLiteral("form%1.pdf").arg(kind)));
+        // VEK_FORMS_OUT keeps the pages for a look by eye.
+        if (qEnvironmentVariableIsSet("VEK_FORMS_OUT"))
+            page.save(QDir(qEnvironmentVariable("VEK_FORMS_OUT")).filePath(QStringLiteral("form%1.png").arg(kind)));
     }
     // A4 when the setting says so (the spraying form keeps its Letter paper).
     ConfigFiler::SetConfigString(4, QStringLiteral("ReportPaperSize"), QStringLiteral("A4"));
