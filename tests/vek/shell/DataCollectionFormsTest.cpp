@@ -54,7 +54,7 @@ QStringList Captions(const QList<TEntry> &Entries)
 QImage Render(const QString &Pdf)
 {
     const QString stem = Pdf.left(Pdf.size() - 4);
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("30"),
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
                                                    QStringLiteral("-singlefile"), Pdf, stem});
     return QImage(stem + QStringLiteral(".png"));
 }
