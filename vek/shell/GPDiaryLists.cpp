@@ -159,7 +159,11 @@ void TGPDTagList::AddClick()
 void TGPDTagList::DeleteClick()
 {
     PostPending();
+    // Fresh rows, still on the entry the user chose.
+    const QString chosen = FTable->IsEmpty() ? QString() : FTable->FieldByName(FKind.NameField)->AsString();
     FTable->Refresh();
+    if (!chosen.isEmpty())
+        FTable->Locate(FKind.NameField, chosen);
     if (FTable->IsEmpty())
         return;
     const QString name = FTable->FieldByName(FKind.NameField)->AsString();
