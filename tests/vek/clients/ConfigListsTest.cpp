@@ -393,11 +393,13 @@ TEST_F(ConfigLists, StandardUnitsFollowTheMeasurementSystem)
                         "(103, 'ea', 'Eachx', 'O', 1, 0, 0, 0), (104, 'bag', 'Bagx', 'M', 20, -1, -1, -1)"));
     for (bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "imperial");
-        const QString rows = Column(QStringLiteral("SELECT LongUnit FROM (") + UnitsOfMeasure::StandardUnitsSQL(metric) +
-                                    QStringLiteral(") WHERE UnitID > 100"));
-        EXPECT_EQ(rows, metric ? QStringLiteral("Kilox,Eachx") : QStringLiteral("Poundx,Eachx"));
         TUnitsForm form;
         form.Prepare(metric);
+        QStringList ours;
+        for (const QString &name : GridColumn(form.StdUnitsGrid(), QStringLiteral("LongUnit")))
+            if (name.endsWith(QLatin1Char('x')))
+                ours << name;
+        EXPECT_EQ(ours, metric ? QStringList({"Kilox", "Eachx"}) : QStringList({"Poundx", "Eachx"}));
         EXPECT_EQ(form.PageControl()->currentIndex(), 1);
         EXPECT_EQ(form.PageControl()->tabText(2), QStringLiteral("Inventory Package Names "));
         const QStringList names = GridColumn(form.grd(), QStringLiteral("LongUnit"));
