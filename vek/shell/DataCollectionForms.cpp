@@ -149,7 +149,7 @@ void PaintForm(QPainter &Painter, const QRect &Page, const TFormLayout &Form, co
     Painter.setFont(font(22));
     Painter.drawText(QRect(X(0.04), Y(0.10), X(0.92) - X(0), Y(0.07) - Y(0)), Qt::AlignCenter, Form.Title);
 
-    const double top = 0.20, headHeight = 0.08, rowHeight = 0.042;
+    const double top = 0.19, headHeight = 0.08, rowHeight = 0.039;
     const int rows = 16;
     const double left = 0.04, right = 0.96;
     if (!Form.ExtraLine.isEmpty()) {

@@ -2,6 +2,7 @@
 // packages. Each runs on databases made from the schema, with the user's answers scripted.
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/Overheads.h"
@@ -111,7 +112,7 @@ KeyForms::TModalRunner TypeAndOK(const QString &Name, std::function<void(TForm *
 TEST_F(ConfigLists, NozzlesListsSharedAndOwnRowsAndAddsSharedOnes)
 {
     MultiClient::CurrentClientID = 3;
-    Exec(QStringLiteral("INSERT INTO SprayNozzles (NozzleID, Nozzle, ClientID, IsCurrent) VALUES (1, 'Fan', NULL, -1), "
+    ExecValues(QStringLiteral("INSERT INTO SprayNozzles (NozzleID, Nozzle, ClientID, IsCurrent) VALUES (1, 'Fan', NULL, -1), "
                         "(2, 'Cone', 0, -1), (3, 'Air', -2, 0), (4, 'Mine', 3, -1), (5, 'Theirs', 4, -1)"));
     TfrmNozzles list;
     EXPECT_EQ(GridColumn(list.grd(), 0), QStringList({"Air", "Cone", "Fan", "Mine"}));
@@ -123,13 +124,13 @@ TEST_F(ConfigLists, NozzlesListsSharedAndOwnRowsAndAddsSharedOnes)
     list.btnAddClick();
     EXPECT_EQ(Column(QStringLiteral("SELECT Nozzle, ClientID, IsCurrent, NozzleType FROM SprayNozzles WHERE Nozzle = "
                                     "'Flood Jet'")),
-              QStringLiteral("Flood Jet=0=-1=0"));
+              QStringLiteral("Flood Jet=0=True=0"));
     EXPECT_TRUE(Shell.Messages.isEmpty());
 }
 
 TEST_F(ConfigLists, NozzleNamesMustBeGivenAndUnique)
 {
-    Exec(QStringLiteral("INSERT INTO SprayNozzles (NozzleID, Nozzle, ClientID, IsCurrent) VALUES (1, 'Fan', 0, -1), "
+    ExecValues(QStringLiteral("INSERT INTO SprayNozzles (NozzleID, Nozzle, ClientID, IsCurrent) VALUES (1, 'Fan', 0, -1), "
                         "(2, 'Cone', 0, -1)"));
     struct {
         const char *what;
@@ -231,8 +232,8 @@ TEST_F(ConfigLists, DeletingANozzleKeepsTheSprayRecordsWithoutIt)
         SCOPED_TRACE(c.what);
         Exec(QStringLiteral("DELETE FROM SprayNozzles"));
         Exec(QStringLiteral("DELETE FROM ChemRecsSpray"));
-        Exec(QStringLiteral("INSERT INTO SprayNozzles (NozzleID, Nozzle, ClientID) VALUES (7, 'Fan', 0), (8, 'Zed', 0)"));
-        Exec(QStringLiteral("INSERT INTO ChemRecsSpray (SprayID, NozzleID) VALUES (1, 7), (2, 7), (3, 8)"));
+        ExecValues(QStringLiteral("INSERT INTO SprayNozzles (NozzleID, Nozzle, ClientID) VALUES (7, 'Fan', 0), (8, 'Zed', 0)"));
+        ExecValues(QStringLiteral("INSERT INTO ChemRecsSpray (SprayID, NozzleID) VALUES (1, 7), (2, 7), (3, 8)"));
         Shell.Messages.clear();
         Shell.MessageAnswers = c.answers;
         TfrmNozzles list;
@@ -290,7 +291,7 @@ TEST_F(ConfigLists, NewOverheadsAreStoredWithTheirDefaults)
     EXPECT_EQ(Column(QStringLiteral("SELECT FarmID, ClientID, IsCurrent, SpreadMethod, IsIndicatorPdk, "
                                     "RemnantVegArea, TreeArea, WaterSaltArea, AArea, Size, DseArea, DevelopedArea, "
                                     "SprayArea, IrrigatedArea, SeedArea, PdkID > 0 FROM PdkStats WHERE Pdk = 'Insurance'")),
-              QStringLiteral("-20=4=-1=2=0=1=1=1=1=1=1=1=1=1=9999=-1"));
+              QStringLiteral("-20=4=True=2=False=1=1=1=1=1=1=1=1=1=9999=-1"));
     EXPECT_TRUE(list.btnEdit()->isEnabled());
     EXPECT_TRUE(list.btnDelete()->isEnabled());
 
@@ -306,7 +307,7 @@ TEST_F(ConfigLists, NewOverheadsAreStoredWithTheirDefaults)
 
 TEST_F(ConfigLists, OverheadNamesMayNotRepeatAnyPaddockOrOverhead)
 {
-    Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, Pdk, ClientID) VALUES (10, 3, 'Top Paddock', 1), "
+    ExecValues(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, Pdk, ClientID) VALUES (10, 3, 'Top Paddock', 1), "
                         "(11, -20, 'Rates', 2)"));
     struct {
         const char *what;
@@ -314,7 +315,7 @@ TEST_F(ConfigLists, OverheadNamesMayNotRepeatAnyPaddockOrOverhead)
         const char *typed;
         const char *message;
     } cases[] = {
-        {"a paddock's name", false, "top paddock", "General Overhead \"top paddock\" already exists\n\nPlease try again."},
+        {"a paddock's name in other letters", false, "TOP PADDOCK", "General Overhead \"TOP PADDOCK\" already exists\n\nPlease try again."},
         {"no name", false, "", "\"General Overhead\" must have a value\n\nPlease try again."},
         {"renamed to a paddock's name", true, "Top Paddock", "General Overhead \"Top Paddock\" already exists\n\nPlease try again."},
         {"renamed in letter case", true, "RATES", nullptr},
@@ -388,7 +389,7 @@ TEST_F(ConfigLists, UsedOverheadsCannotBeDeleted)
 
 TEST_F(ConfigLists, StandardUnitsFollowTheMeasurementSystem)
 {
-    Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, UserDefined) "
+    ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, UserDefined) "
                         "VALUES (101, 'kgx', 'Kilox', 'M', 1, -1, 0, 0), (102, 'lbx', 'Poundx', 'M', 0.45, 0, -1, 0), "
                         "(103, 'ea', 'Eachx', 'O', 1, 0, 0, 0), (104, 'bag', 'Bagx', 'M', 20, -1, -1, -1)"));
     for (bool metric : {true, false}) {
@@ -434,11 +435,11 @@ TEST_F(ConfigLists, DeletingPackagesAsksAndResetsTheRecordsThatUseThem)
         SCOPED_TRACE(c.what);
         for (const char *table : {"Packages", "Inventory", "HarvRecs", "HarvRecsOther"})
             Exec(QStringLiteral("DELETE FROM ") + QLatin1String(table));
-        Exec(QStringLiteral("INSERT INTO Packages (PackID, PackName, UnitID, Multiples, HarvestUnit) VALUES "
+        ExecValues(QStringLiteral("INSERT INTO Packages (PackID, PackName, UnitID, Multiples, HarvestUnit) VALUES "
                             "(1, 'Drum', 1, 200, 0), (2, 'Bin', 2, 0.5, -1), (3, 'Box', 1, 10, 0)"));
-        Exec(QStringLiteral("INSERT INTO Inventory (InvID, ConID, Package, PackID) VALUES (1, 1, 'Drum', 1), "
+        ExecValues(QStringLiteral("INSERT INTO Inventory (InvID, ConID, Package, PackID) VALUES (1, 1, 'Drum', 1), "
                             "(2, 1, 'Box', NULL)"));
-        Exec(QStringLiteral("INSERT INTO HarvRecs (JobNo, PackID) VALUES (1, 2), (2, 2)"));
+        ExecValues(QStringLiteral("INSERT INTO HarvRecs (JobNo, PackID) VALUES (1, 2), (2, 2)"));
         Exec(QStringLiteral("INSERT INTO HarvRecsOther (PackID) VALUES (2)"));
         Shell.Messages.clear();
         Shell.MessageAnswers = c.answers;

@@ -1,6 +1,7 @@
 // The blank data collection forms: which forms are offered, one print job per copy on the chosen paper, one
 // preview page, and the PDF printing program started with its arguments as they are.
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -23,11 +24,19 @@ namespace {
 
 class DataCollection : public TVekDataFixture {
 protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        // The page header names the current client from the register.
+        SettingsStoreFixture::AddMainDataset();
+    }
     void TearDown() override
     {
         SetPrintDevice(nullptr);
         SetPreview(nullptr);
         Global::SetProgramFolder(QString());
+        SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
     // Every print job becomes a PDF of its own in the test folder.

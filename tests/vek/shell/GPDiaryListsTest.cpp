@@ -1,6 +1,7 @@
 // The diary's numeric data types and reminder labels: renames follow into the diary rows, deletions count and ask.
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/shell/GPDiaryLists.h"
@@ -26,14 +27,14 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        Exec(QStringLiteral("INSERT INTO NumericTags (NumericTag) VALUES ('Rain'), ('Tank')"));
+        ExecValues(QStringLiteral("INSERT INTO NumericTags (NumericTag) VALUES ('Rain'), ('Tank')"));
         for (int day = 1; day <= 3; ++day)
             Exec(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES ('Rain', %1, "
                                 "#3/%1/2024#, 1)")
                      .arg(day));
         Exec(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES ('Tank', 5, "
                             "#3/1/2024#, 1)"));
-        Exec(QStringLiteral("INSERT INTO RemTags (ReminderTag) VALUES ('Vet'), ('Unused')"));
+        ExecValues(QStringLiteral("INSERT INTO RemTags (ReminderTag) VALUES ('Vet'), ('Unused')"));
         for (int day = 1; day <= 12; ++day)
             Exec(QStringLiteral("INSERT INTO RemindersSet (Reminder, TheDate, ClientID) VALUES ('Vet', #4/%1/2024#, 1)")
                      .arg(day));
