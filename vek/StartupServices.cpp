@@ -3,6 +3,9 @@
 #include "vek/backup/Backup.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientSwitch.h"
+#include "vek/clients/Overheads.h"
+#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/fmNozzles.h"
 #include "vek/clients/MultiClientCommands.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/Global.h"
@@ -10,11 +13,15 @@
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/shell/DataCollectionForms.h"
+#include "vek/shell/EmailSettings.h"
+#include "vek/shell/GPDiary.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/Reminders.h"
+#include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ShowTip.h"
@@ -107,9 +114,27 @@ void Connect()
     mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
 
     // Menu commands of the units that own screens.
+    // The main menu first: the units that own a screen replace its entries for their items.
     ScafoldServices::RegisterScafoldCommands();
     MultiClientCommands::RegisterMultiClientCommands();
+    ScafoldCommands::RegisterMainMenuCommands();
     About::RegisterAboutCommands();
+    GPDiary::RegisterGPDiaryCommands();
+    UnitsOfMeasure::RegisterUnitsOfMeasureCommands();
+    fmNozzles::RegisterNozzlesCommands();
+    Overheads::RegisterOverheadsCommands();
+    DataCollectionForms::RegisterDataCollectionCommands();
+
+    // Screens the menus, tool bar and pop-ups open by their creator's name.
+    const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
+        ScafoldCommands::RegisterScreen(QString::fromLatin1(Creator), [Show](const QVariantList &) { return Show(); });
+    };
+    screen("ShowGPDiary", [] { GPDiary::ShowGPDiary(); return QVariant(); });
+    screen("ShowUnitsOfMeasure", [] { return QVariant(UnitsOfMeasure::ShowUnitsOfMeasure()); });
+    screen("ShowNozzles", [] { fmNozzles::ShowNozzles(); return QVariant(); });
+    screen("ShowGeneralOverheads", [] { Overheads::ShowGeneralOverheads(); return QVariant(); });
+    screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
+    screen("ShowConnectionSettings", [] { return QVariant(EmailSettings::ShowConnectionSettings()); });
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

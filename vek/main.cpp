@@ -3,6 +3,7 @@
 #include "vek/StartupServices.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/shell/GPDiary.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
@@ -77,6 +78,7 @@ int main(int argc, char *argv[])
                                        e.Message(),
                                    VekMessage::mkError, VekMessage::taCenter);
     }
+    GPDiary::FreeDiaryForm();
     dbUtil::CloseAllDatabases();
     dBLists::FreeDataModules();
     return result;

@@ -1,0 +1,182 @@
+// The general-purpose diary: notes kept under the day they were typed for, the day marks, readings and reminders
+// with their lists, the navigator and the month controls.
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/shell/GPDiary.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+class GPDiaryTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        Global::SetMainForm(&Main);
+        GPDiary::SetWritePermission([] { return true; });
+    }
+    void TearDown() override
+    {
+        GPDiary::FreeDiaryForm();
+        GPDiary::SetWritePermission(nullptr);
+        Global::SetMainForm(nullptr);
+        TVekDataFixture::TearDown();
+    }
+    QMainWindow Main;
+    TGPDiaryForm *Open(int Year, int Month, int Day)
+    {
+        GPDiary::ShowGPDiaryAtDate(SysUtils::EncodeDate(Year, Month, Day));
+        return GPDiary::DiaryForm();
+    }
+    QString Notes()
+    {
+        TovQuery q;
+        q.SetDatabaseName(QStringLiteral("VekLocal"));
+        q.SetSQL(QStringLiteral("SELECT TheDate, Jotting FROM Jottings ORDER BY TheDate"));
+        q.Open();
+        QStringList rows;
+        for (q.First(); !q.Eof(); q.Next())
+            rows << SysUtils::FormatDateTime(QStringLiteral("d/m"), q.Field(0)->AsDateTime()) + QLatin1Char('=') +
+                        q.Field(1)->AsString();
+        return rows.join(QLatin1Char(','));
+    }
+};
+
+} // namespace
+
+TEST_F(GPDiaryTest, ANoteIsSavedUnderTheDayItWasTypedFor)
+{
+    struct {
+        const char *what;
+        QList<int> answers;
+        const char *notes;
+    } cases[] = {
+        {"Yes", {VekMessage::mrYes}, "4/5=Sprayed the fence line"},
+        {"No", {VekMessage::mrNo}, ""},
+        {"Cancel", {VekMessage::mrCancel}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(QStringLiteral("DELETE FROM Jottings"));
+        Shell.Messages.clear();
+        Shell.MessageAnswers = c.answers;
+        TGPDiaryForm *diary = Open(2023, 5, 4);
+        diary->Note()->setPlainText(QStringLiteral("Sprayed the fence line"));
+        EXPECT_TRUE(diary->btnSave()->isEnabled());
+        diary->SetCalendarDate(QDate(2023, 5, 9));
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("General Purpose Diary"));
+        EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Save Diary Notes?..."));
+        EXPECT_TRUE(Shell.Messages[0].Text.startsWith(
+            QStringLiteral("Do you wish to save the changes made do your Diary notes ?\n\n for ")));
+        EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("2023"))) << Shell.Messages[0].Text.toStdString();
+        EXPECT_EQ(Notes(), QLatin1String(c.notes));
+        // The new day shows its own (empty) note, not the one typed.
+        EXPECT_EQ(diary->Note()->toPlainText(), QString());
+        EXPECT_FALSE(diary->NoteEditing());
+        EXPECT_EQ(diary->MonthData().value(QDate(2023, 5, 4)).HasJottings, c.answers[0] == VekMessage::mrYes);
+        GPDiary::FreeDiaryForm();
+    }
+}
+
+TEST_F(GPDiaryTest, SavingAnEmptyNoteDeletesItAndTheMarksFollowTheDay)
+{
+    Exec(QStringLiteral("INSERT INTO Jottings (TheDate, Jotting, ClientID) VALUES (#6/10/2024#, 'Old note', 1)"));
+    Exec(QStringLiteral("INSERT INTO RemindersSet (Reminder, TheDate, ClientID) VALUES ('Vet', #6/10/2024#, 1)"));
+    Exec(QStringLiteral("INSERT INTO NumericData (DataType, DataValue, TheDate, ClientID) VALUES ('Rain', 4, "
+                        "#6/10/2024#, 1)"));
+    TGPDiaryForm *diary = Open(2024, 6, 10);
+    EXPECT_EQ(diary->Note()->toPlainText(), QStringLiteral("Old note"));
+    TMonthData marks = diary->MonthData().value(QDate(2024, 6, 10));
+    EXPECT_TRUE(marks.HasJottings && marks.HasReminders && marks.HasNumerics);
+    EXPECT_EQ(diary->RemindersTitle()->text(), QStringLiteral("Reminders for Monday 10th. June 2024"));
+    EXPECT_EQ(diary->NumericData()->RecordCount(), 1);
+    EXPECT_EQ(diary->RemindersSet()->RecordCount(), 1);
+
+    // Alt+S in the note saves it as the button does, without a question.
+    diary->Note()->setPlainText(QStringLiteral("Newer note"));
+    QKeyEvent altS(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier);
+    QApplication::sendEvent(diary->Note(), &altS);
+    EXPECT_EQ(Notes(), QStringLiteral("10/6=Newer note"));
+    EXPECT_FALSE(diary->btnSave()->isEnabled());
+
+    diary->Note()->clear();
+    diary->btnSave()->click();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Notes(), QString());
+    marks = diary->MonthData().value(QDate(2024, 6, 10));
+    EXPECT_FALSE(marks.HasJottings);
+    EXPECT_TRUE(marks.HasReminders && marks.HasNumerics);
+}
+
+TEST_F(GPDiaryTest, ReadingsAndRemindersNeedANameAndGrowTheirLists)
+{
+    Exec(QStringLiteral("INSERT INTO RemTags (ReminderTag) VALUES ('Vet')"));
+    TGPDiaryForm *diary = Open(2024, 7, 2);
+    diary->AddReminder(QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet")), QStringLiteral("0"));
+    diary->AddReminder(QStringLiteral("Vet"));
+    diary->AddReminder(QStringLiteral("Shear"));
+    diary->AddNumeric(QStringLiteral("Tank"), 80);
+    EXPECT_EQ(diary->ReminderTags(), QStringList({"Vet", "Shear"}));
+    EXPECT_EQ(diary->NumericTags(), QStringList{QStringLiteral("Tank")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet WHERE TheDate = #7/2/2024# AND MergeJobNo > 0")),
+              QStringLiteral("2"));
+    const TMonthData marks = diary->MonthData().value(QDate(2024, 7, 2));
+    EXPECT_TRUE(marks.HasReminders && marks.HasNumerics);
+    EXPECT_FALSE(marks.HasJottings);
+    diary->DeleteReminderClick();
+    diary->DeleteReminderClick();
+    diary->DeleteReminderClick(); // an empty day refuses quietly
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RemindersSet")), QStringLiteral("0"));
+    EXPECT_FALSE(diary->MonthData().value(QDate(2024, 7, 2)).HasReminders);
+}
+
+TEST_F(GPDiaryTest, NavigatorAndMonthControlsMoveTheCalendar)
+{
+    for (const char *day : {"#1/5/2024#", "#3/20/2024#", "#3/22/2024#"})
+        Exec(QStringLiteral("INSERT INTO Jottings (TheDate, Jotting, ClientID) VALUES (%1, 'x', 1)").arg(QLatin1String(day)));
+    TGPDiaryForm *diary = Open(2024, 1, 31);
+    diary->MonthChosen(2);
+    EXPECT_EQ(diary->Calendar()->selectedDate(), QDate(2024, 2, 29));
+    diary->Navigate(TGPDiaryForm::nbNext);
+    EXPECT_EQ(diary->Calendar()->selectedDate(), QDate(2024, 3, 20));
+    diary->Navigate(TGPDiaryForm::nbNext);
+    EXPECT_EQ(diary->Calendar()->selectedDate(), QDate(2024, 3, 22));
+    diary->Navigate(TGPDiaryForm::nbNext);
+    EXPECT_EQ(diary->Calendar()->selectedDate(), QDate(2024, 3, 22));
+    diary->Navigate(TGPDiaryForm::nbFirst);
+    EXPECT_EQ(diary->Calendar()->selectedDate(), QDate(2024, 1, 5));
+    EXPECT_EQ(SysUtils::DateTimeToQDate(diary->CurrentDay), QDate(2024, 1, 5));
+    // Opened again, the diary shows the day it showed last.
+    Open(2030, 1, 1);
+    EXPECT_EQ(GPDiary::DiaryForm()->Calendar()->selectedDate(), QDate(2024, 1, 5));
+}
+
+TEST_F(GPDiaryTest, LineBreaksAreRemovedAndWithoutWritePermissionNothingCanBeChanged)
+{
+    Exec(QStringLiteral("INSERT INTO Jottings (TheDate, Jotting, ClientID) VALUES (#8/1/2024#, 'two\r\nlines', 1)"));
+    TGPDiaryForm *diary = Open(2024, 8, 1);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    diary->RemoveAllLineBreaks();
+    EXPECT_EQ(Notes(), QStringLiteral("1/8=two lines"));
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Process Complete"));
+    EXPECT_EQ(diary->windowTitle(), QStringLiteral("General Purpose Diary"));
+
+    GPDiary::SetWritePermission([] { return false; });
+    Open(2024, 8, 1);
+    EXPECT_FALSE(diary->Note()->isEnabled());
+    EXPECT_FALSE(diary->btnLists()->isEnabled());
+    EXPECT_FALSE(diary->NumericGrid()->isEnabled());
+    EXPECT_TRUE(diary->Calendar()->isEnabled());
+}

@@ -1,0 +1,793 @@
+#include "vek/shell/GPDiary.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/FormHelpers.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/URI.h"
+#include "vek/db/dbUtil.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/GPDiaryLists.h"
+#include "vek/shell/GPDiaryReports.h"
+#include "vek/shell/Inputs.h"
+#include "vek/shell/Scafold.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Caption = QStringLiteral("General Purpose Diary");
+
+std::function<bool()> &WritePermission()
+{
+    static std::function<bool()> permission;
+    return permission;
+}
+
+QDate ToQDate(TDateTime Day)
+{
+    return SysUtils::DateTimeToQDate(SysUtils::DateOf(Day));
+}
+
+TDateTime ToDay(const QDate &Date)
+{
+    return SysUtils::QDateToDateTime(Date);
+}
+
+QStringList FirstColumn(const QString &SQL)
+{
+    QStringList values;
+    TovQuery *q = dbUtil::FetchSQL(SQL);
+    for (q->First(); !q->Eof(); q->Next())
+        values << q->Field(0)->AsString();
+    dbUtil::ClearSQL();
+    return values;
+}
+
+} // namespace
+
+// ---- Calendar
+
+TGPDiaryCalendar::TGPDiaryCalendar(QWidget *Parent) : QCalendarWidget(Parent)
+{
+    setFirstDayOfWeek(Qt::Sunday);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+}
+
+QList<QRect> TGPDiaryCalendar::MarkRects(const QRect &Cell)
+{
+    const int left = Cell.right() + 1 - 9;
+    return {QRect(left, Cell.top() + 2, 6, 6), QRect(left, Cell.top() + 9, 6, 6), QRect(left, Cell.top() + 16, 6, 6)};
+}
+
+void TGPDiaryCalendar::paintCell(QPainter *Painter, const QRect &Rect, QDate Date) const
+{
+    QCalendarWidget::paintCell(Painter, Rect, Date);
+    if (!Date.isValid())
+        return;
+    Painter->save();
+    if (Marks && Date.month() == monthShown() && Date.year() == yearShown()) {
+        const TMonthData marks = Marks(Date);
+        const QList<QRect> squares = MarkRects(Rect);
+        const bool on[] = {marks.HasJottings, marks.HasReminders, marks.HasNumerics};
+        const QColor colours[] = {QColor(0, 255, 0), QColor(255, 255, 0), QColor(255, 0, 0)};
+        Painter->setPen(Qt::black);
+        for (int i = 0; i < 3; ++i)
+            if (on[i]) {
+                Painter->setBrush(colours[i]);
+                Painter->drawRect(squares[i].adjusted(0, 0, -1, -1));
+            }
+    }
+    if (Date == Today) {
+        Painter->setPen(QPen(Qt::red, 1));
+        Painter->setBrush(Qt::NoBrush);
+        Painter->drawRect(Rect.adjusted(0, 0, -1, -1));
+    }
+    Painter->restore();
+}
+
+// ---- Form
+
+TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
+    : QWidget(Parent), FNumeric(std::make_unique<TovQuery>()), FReminders(std::make_unique<TovQuery>()),
+      FNumSrc(std::make_unique<TDataSource>()), FRemSrc(std::make_unique<TDataSource>())
+{
+    setObjectName(QStringLiteral("GPDiaryForm"));
+    setWindowTitle(Caption);
+    // The content sits on one panel, the part that is docked in the main window.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    FMainPanel = new QWidget(this);
+    FMainPanel->setObjectName(QStringLiteral("paMain"));
+    outer->addWidget(FMainPanel);
+    auto *layout = new QVBoxLayout(FMainPanel);
+    auto *tools = new QHBoxLayout;
+    auto *today = new QPushButton(QStringLiteral("&Today"), this);
+    FLists = new QPushButton(QStringLiteral("Lists"), this);
+    FReports = new QPushButton(QStringLiteral("Reports"), this);
+    tools->addWidget(today);
+    const char *navCaptions[] = {"|<", "<", ">", ">|"};
+    for (int i = 0; i < 4; ++i) {
+        auto *b = new QPushButton(QLatin1String(navCaptions[i]), this);
+        tools->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { Navigate(TNavigate(i)); });
+    }
+    tools->addWidget(FReports);
+    tools->addWidget(FLists);
+    tools->addStretch();
+    layout->addLayout(tools);
+
+    auto *body = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    FCalendar = new TGPDiaryCalendar(this);
+    FCalendar->setObjectName(QStringLiteral("Calendar"));
+    FCalendar->Marks = [this](const QDate &Date) { return FMonthData.value(Date); };
+    left->addWidget(FCalendar);
+    FNumGrid = new TDBGrid(this);
+    FNumGrid->setObjectName(QStringLiteral("NumericGrid"));
+    left->addWidget(FNumGrid);
+    auto *numButtons = new QHBoxLayout;
+    auto *addNum = new QPushButton(QStringLiteral("Add Numeric data for this day"), this);
+    auto *delNum = new QPushButton(QStringLiteral("Delete current entry"), this);
+    auto *newNum = new QPushButton(QStringLiteral("New"), this);
+    for (auto *b : {addNum, delNum, newNum})
+        numButtons->addWidget(b);
+    left->addLayout(numButtons);
+    body->addLayout(left);
+
+    auto *right = new QVBoxLayout;
+    FRemTitle = new QLabel(this);
+    right->addWidget(FRemTitle);
+    FRemGrid = new TDBGrid(this);
+    FRemGrid->setObjectName(QStringLiteral("RemindersGrid"));
+    right->addWidget(FRemGrid);
+    auto *remButtons = new QHBoxLayout;
+    auto *addRem = new QPushButton(QStringLiteral("Add Reminder for this day"), this);
+    auto *delRem = new QPushButton(QStringLiteral("Delete current Reminder"), this);
+    auto *newRem = new QPushButton(QStringLiteral("New"), this);
+    for (auto *b : {addRem, delRem, newRem})
+        remButtons->addWidget(b);
+    right->addLayout(remButtons);
+    right->addWidget(new QLabel(QStringLiteral("Diary Notes"), this));
+    FNote = new QPlainTextEdit(this);
+    FNote->setObjectName(QStringLiteral("Note"));
+    right->addWidget(FNote);
+    auto *noteButtons = new QHBoxLayout;
+    FSave = new QPushButton(QStringLiteral("&Save"), this);
+    FCancelNote = new QPushButton(QStringLiteral("Cancel"), this);
+    noteButtons->addWidget(FSave);
+    noteButtons->addWidget(FCancelNote);
+    auto *toolsButton = new QPushButton(QStringLiteral("Tools"), this);
+    auto *toolsMenu = new QMenu(toolsButton);
+    auto *lastLine = toolsMenu->addAction(QStringLiteral("Start on last line of text on enter"));
+    lastLine->setCheckable(true);
+    FSelectAllOnEnter = toolsMenu->addAction(QStringLiteral("Select All text on enter"));
+    FSelectAllOnEnter->setCheckable(true);
+    toolsMenu->addAction(QStringLiteral("&Select All text"), FNote, &QPlainTextEdit::selectAll);
+    toolsMenu->addAction(QStringLiteral("Remove &All line breaks"), this, [this] { RemoveAllLineBreaks(); });
+    toolsMenu->addAction(QStringLiteral("&Cancel"));
+    toolsButton->setMenu(toolsMenu);
+    noteButtons->addWidget(toolsButton);
+    noteButtons->addStretch();
+    right->addLayout(noteButtons);
+    body->addLayout(right);
+    layout->addLayout(body);
+    FWriteControls = {FNote, FNumGrid, FRemGrid, addNum, delNum, newNum, addRem, delRem, newRem, FLists};
+
+    // The diary's lists: pending entries are posted first, and a renamed or deleted name changes the day's rows
+    // and marks, so the day is shown again afterwards.
+    auto *lists = new QMenu(FLists);
+    const auto showList = [this](void (*Show)()) {
+        UpdateDaySummary(CurrentDay);
+        Show();
+        FMonthData.clear();
+        CalendarChange();
+    };
+    lists->addAction(QStringLiteral("&Reminders"), this, [showList] { showList(GPDiaryLists::ShowReminderLabelsList); });
+    lists->addAction(QStringLiteral("&Numeric Data Types"), this,
+                     [showList] { showList(GPDiaryLists::ShowNumericTypesList); });
+    FLists->setMenu(lists);
+    auto *reports = new QMenu(FReports);
+    reports->addAction(QStringLiteral("Print &Monthly Calendar "), this, [this] {
+        UpdateDaySummary(CurrentDay);
+        const QDate day = FCalendar->selectedDate();
+        GPDiaryReports::PrintMonthCalendar(day.day(), day.month(), day.year());
+    });
+    FReports->setMenu(reports);
+    connect(today, &QPushButton::clicked, this, [this] { TodayClick(); });
+    connect(FSave, &QPushButton::clicked, this, [this] { SaveNote(true); });
+    connect(FCancelNote, &QPushButton::clicked, this, [this] { CancelNote(); });
+    connect(addNum, &QPushButton::clicked, this, [this] {
+        FNumeric->Append();
+        FNumGrid->setFocus();
+    });
+    connect(addRem, &QPushButton::clicked, this, [this] {
+        FReminders->Append();
+        FRemGrid->setFocus();
+    });
+    connect(newNum, &QPushButton::clicked, this, [this] { NewNumericClick(); });
+    connect(newRem, &QPushButton::clicked, this, [this] { NewReminderClick(); });
+    connect(delNum, &QPushButton::clicked, this, [this] { DeleteNumericClick(); });
+    connect(delRem, &QPushButton::clicked, this, [this] { DeleteReminderClick(); });
+    connect(FNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (FLoadingNote)
+            return;
+        FNoteEditing = true;
+        FSave->setEnabled(true);
+        FCancelNote->setEnabled(true);
+    });
+    connect(FCalendar, &QCalendarWidget::selectionChanged, this, [this] {
+        if (FCalendarSignals)
+            CalendarChange();
+    });
+    connect(FCalendar, &QCalendarWidget::currentPageChanged, this, [this](int Year, int Month) {
+        // The month controls keep the day, lowered to the month's last day when needed.
+        if (!FCalendarSignals || FSettingDate)
+            return;
+        const QDate shown = FCalendar->selectedDate();
+        if (shown.year() != Year || shown.month() != Month)
+            SetCalendarDate(QDate(Year, Month, qMin(shown.day(), QDate(Year, Month, 1).daysInMonth())));
+    });
+
+    for (TovQuery *q : {FNumeric.get(), FReminders.get()}) {
+        q->SetDatabaseName(dbUtil::CurrentDataAlias);
+        q->SetRequestLive(true);
+        q->OnNewRecord = [](TDataSet *DataSet) {
+            DataSet->FieldByName(QStringLiteral("MergeJobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
+            DataSet->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(MultiClient::CurrentClientID);
+        };
+        q->BeforeEdit = [](TDataSet *DataSet) {
+            EditOrDelete::GetEditOrDelete()->BeforeEdit(DataSet, QString());
+        };
+    }
+    FNumeric->BeforePost = [this](TDataSet *) { PostDayRow(FNumeric.get(), QStringLiteral("DataType"), true); };
+    FReminders->BeforePost = [this](TDataSet *) { PostDayRow(FReminders.get(), QStringLiteral("Reminder"), false); };
+    for (TovQuery *q : {FNumeric.get(), FReminders.get()})
+        q->AfterPost = [this](TDataSet *) {
+            AddDayToMonthData(CurrentDay);
+            FCalendar->update();
+        };
+    FNumSrc->SetDataSet(FNumeric.get());
+    FRemSrc->SetDataSet(FReminders.get());
+    FSave->setEnabled(false);
+    FCancelNote->setEnabled(false);
+    FNote->installEventFilter(this);
+}
+
+bool TGPDiaryForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == FNote) {
+        if (Event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(Event);
+            if (key->key() == Qt::Key_S && (key->modifiers() & Qt::AltModifier) && FSave->isEnabled()) {
+                SaveNote(true);
+                return true;
+            }
+        } else if (Event->type() == QEvent::FocusIn && !FNote->toPlainText().isEmpty()) {
+            if (FSelectAllOnEnter->isChecked())
+                FNote->selectAll();
+            else
+                FNote->moveCursor(QTextCursor::End);
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+TGPDiaryForm::~TGPDiaryForm()
+{
+    try {
+        FNumGrid->SetDataSource(nullptr);
+        FRemGrid->SetDataSource(nullptr);
+        for (TovQuery *q : {FNumeric.get(), FReminders.get()}) {
+            Global::CancelIfEditing(q);
+            q->BeforePost = nullptr;
+            q->AfterPost = nullptr;
+            q->Close();
+        }
+    } catch (...) {
+    }
+    Global::UnregisterDiaryView(this);
+}
+
+TDateTime TGPDiaryForm::CalendarDay() const
+{
+    return ToDay(FCalendar->selectedDate());
+}
+
+QStringList TGPDiaryForm::NumericTags() const
+{
+    return FirstColumn(QStringLiteral("Select NumericTag, URI from NumericTags"));
+}
+
+QStringList TGPDiaryForm::ReminderTags() const
+{
+    return FirstColumn(QStringLiteral("Select ReminderTag from RemTags"));
+}
+
+void TGPDiaryForm::UpdateData()
+{
+    if (FNoteEditing) {
+        try {
+            SaveNote(false);
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("GPDiaryForm.UpdateData()"));
+        }
+    }
+    FMonthData.clear();
+    FMonthShown = 0;
+    FCalendarSignals = false;
+    FCalendar->setSelectedDate(ToQDate(CurrentDay));
+    FCalendar->setCurrentPage(ToQDate(CurrentDay).year(), ToQDate(CurrentDay).month());
+    FCalendarSignals = true;
+    CalendarChange();
+}
+
+void TGPDiaryForm::LoadMonthData()
+{
+    FMonthData.clear();
+    const QDate shown = FCalendar->selectedDate();
+    const QDate first(shown.year(), shown.month(), 1);
+    const QDate last(shown.year(), shown.month(), first.daysInMonth());
+    try {
+        TovQuery *q = dbUtil::FetchSQL(
+            QStringLiteral("SELECT ClientID, TheDate, Reminders, Numerics, Jottings FROM GPDiaryDateSummary WHERE "
+                           "(TheDate >= ") +
+            dbUtil::DateToSQL(ToDay(first)) + QStringLiteral(") AND (TheDate <= ") + dbUtil::DateToSQL(ToDay(last)) +
+            QStringLiteral(")"));
+        for (q->First(); !q->Eof(); q->Next()) {
+            TMonthData marks;
+            marks.HasReminders = q->FieldByName(QStringLiteral("Reminders"))->AsInteger() > 0;
+            marks.HasNumerics = q->FieldByName(QStringLiteral("Numerics"))->AsInteger() > 0;
+            marks.HasJottings = q->FieldByName(QStringLiteral("Jottings"))->AsInteger() > 0;
+            FMonthData.insert(ToQDate(q->FieldByName(QStringLiteral("TheDate"))->AsFloat()), marks);
+        }
+        dbUtil::ClearSQL();
+        FMonthShown = shown.year() * 100 + shown.month();
+    } catch (...) {
+        dbUtil::ClearSQL();
+        FMonthData.clear();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Error: cannot Load Monthly Data for Calendar ... Process Terminated."));
+    }
+}
+
+void TGPDiaryForm::AddDayToMonthData(TDateTime Day)
+{
+    try {
+        TMonthData marks;
+        TovQuery *q = dbUtil::FetchSQL(
+            QStringLiteral("SELECT Reminders, Numerics, Jottings FROM GPDiaryDateSummary WHERE TheDate = ") +
+            dbUtil::DateToSQL(SysUtils::DateOf(Day)));
+        if (!q->IsEmpty()) {
+            marks.HasReminders = q->Field(0)->AsInteger() > 0;
+            marks.HasNumerics = q->Field(1)->AsInteger() > 0;
+            marks.HasJottings = q->Field(2)->AsInteger() > 0;
+        }
+        dbUtil::ClearSQL();
+        FMonthData.insert(ToQDate(Day), marks);
+    } catch (...) {
+        dbUtil::ClearSQL();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Error Adding New Day for Calendar ... Process Terminated."));
+    }
+}
+
+void TGPDiaryForm::UpdateDaySummary(TDateTime Day)
+{
+    if (FNoteEditing)
+        SaveNote(false);
+    const bool numericPosted = FNumeric->State() == dsBrowse || Global::PostIfEditing(FNumeric.get());
+    const bool remindersPosted = FReminders->State() == dsBrowse || Global::PostIfEditing(FReminders.get());
+    if (numericPosted && remindersPosted && FMonthData.contains(ToQDate(Day)))
+        AddDayToMonthData(Day);
+    FCalendar->update();
+}
+
+void TGPDiaryForm::SetCalendarDate(const QDate &Date)
+{
+    if (Date == FCalendar->selectedDate())
+        return;
+    FSettingDate = true;
+    const auto set = qScopeGuard([this] { FSettingDate = false; });
+    FCalendar->setSelectedDate(Date);
+}
+
+void TGPDiaryForm::CalendarChange()
+{
+    InCalendarChange = true;
+    const auto done = qScopeGuard([this] { InCalendarChange = false; });
+    if (FNoteEditing)
+        SaveNote(false);
+    Global::PostIfEditing(FNumeric.get());
+    Global::PostIfEditing(FReminders.get());
+    CurrentDay = CalendarDay();
+    const QDate day = ToQDate(CurrentDay);
+    if (FMonthData.isEmpty() || FMonthShown != day.year() * 100 + day.month())
+        LoadMonthData();
+    FilterDayTables();
+    if (!FMonthData.contains(day))
+        AddDayToMonthData(CurrentDay);
+    FRemTitle->setText(QStringLiteral("Reminders for %1")
+                           .arg(Global::FormatDateWithOrdinal(QStringLiteral("dddd d"), QStringLiteral("mmmm"),
+                                                              QStringLiteral("yyyy"), CurrentDay)));
+    FCalendar->update();
+}
+
+void TGPDiaryForm::FilterDayTables()
+{
+    const QString day = dbUtil::DateToSQL(SysUtils::DateOf(CurrentDay));
+    FNumeric->Close();
+    FNumeric->SetSQL(QStringLiteral("SELECT * FROM NumericData WHERE TheDate = ") + day);
+    FReminders->Close();
+    FReminders->SetSQL(QStringLiteral("SELECT * FROM RemindersSet WHERE TheDate = ") + day);
+    dbUtil::SafeOpenDataset(FNumeric.get());
+    dbUtil::SafeOpenDataset(FReminders.get());
+    for (TovQuery *q : {FNumeric.get(), FReminders.get()})
+        if (q->Active())
+            for (int i = 0; i < q->FieldCount(); ++i)
+                q->Field(i)->SetVisible(false);
+    if (FNumeric->Active()) {
+        TField *type = FNumeric->FieldByName(QStringLiteral("DataType"));
+        type->SetVisible(true);
+        type->SetDisplayLabel(QStringLiteral("Numeric Data Name"));
+        TField *value = FNumeric->FieldByName(QStringLiteral("DataValue"));
+        value->SetVisible(true);
+        value->SetDisplayLabel(QStringLiteral("Value"));
+    }
+    if (FReminders->Active()) {
+        TField *label = FReminders->FieldByName(QStringLiteral("Reminder"));
+        label->SetVisible(true);
+        label->SetDisplayLabel(QStringLiteral("Reminders"));
+    }
+    FNumGrid->SetDataSource(FNumSrc.get());
+    FRemGrid->SetDataSource(FRemSrc.get());
+    LoadNote();
+}
+
+void TGPDiaryForm::LoadNote()
+{
+    FLoadingNote = true;
+    const auto loaded = qScopeGuard([this] { FLoadingNote = false; });
+    const QStringList notes = FirstColumn(QStringLiteral("SELECT Jotting FROM Jottings WHERE TheDate = ") +
+                                          dbUtil::DateToSQL(SysUtils::DateOf(CurrentDay)));
+    FNote->setPlainText(notes.value(0));
+    FNoteEditing = false;
+    FSave->setEnabled(false);
+    FCancelNote->setEnabled(false);
+}
+
+void TGPDiaryForm::CancelNote()
+{
+    LoadNote();
+}
+
+void TGPDiaryForm::SaveNote(bool Explicit)
+{
+    if (!FNoteEditing)
+        return;
+    // The note belongs to the day it was typed for, not to the day just chosen.
+    const TDateTime day = SysUtils::DateOf(InCalendarChange ? CurrentDay : CalendarDay());
+    if (!Explicit &&
+        VekMessage::AskYesNoCancel(
+            Caption, QStringLiteral("Save Diary Notes?..."),
+            QStringLiteral("%1 for %2")
+                .arg(QStringLiteral("Do you wish to save the changes made do your Diary notes ?\n\n"),
+                     SysUtils::FormatDateTime(QStringLiteral("dddddd"), day)),
+            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes) {
+        FNoteEditing = false;
+        if (!InCalendarChange)
+            LoadNote();
+        return;
+    }
+    const QString text = FNote->toPlainText();
+    TovQuery note;
+    note.SetDatabaseName(dbUtil::CurrentDataAlias);
+    note.SetRequestLive(true);
+    note.SetSQL(QStringLiteral("SELECT * FROM Jottings WHERE TheDate = ") + dbUtil::DateToSQL(day));
+    note.Open();
+    if (text.isEmpty()) {
+        // Clearing a note and saving it deletes the day's note.
+        while (!note.IsEmpty())
+            note.Delete();
+    } else {
+        if (note.IsEmpty()) {
+            note.Append();
+            note.FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(day);
+            note.FieldByName(QStringLiteral("MergeJobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
+            note.FieldByName(QStringLiteral("ClientID"))->SetAsInteger(MultiClient::CurrentClientID);
+            URI::AssignURI(&note, 0);
+        } else {
+            EditOrDelete::GetEditOrDelete()->BeforeEdit(&note, QStringLiteral("Jottings"));
+            note.Edit();
+        }
+        note.FieldByName(QStringLiteral("Jotting"))->SetAsString(text);
+        if (note.State() == dsEdit)
+            EditOrDelete::GetEditOrDelete()->BeforePost(&note, QStringLiteral("Jottings"));
+        note.Post();
+    }
+    FNoteEditing = false;
+    FSave->setEnabled(false);
+    FCancelNote->setEnabled(false);
+    AddDayToMonthData(day);
+    FCalendar->update();
+}
+
+void TGPDiaryForm::EnsureTag(const QString &Name, bool Numeric)
+{
+    const QStringList known = Numeric ? NumericTags() : ReminderTags();
+    for (const QString &tag : known)
+        if (tag.compare(Name, Qt::CaseInsensitive) == 0)
+            return;
+    try {
+        dbUtil::RunSQL((Numeric ? QStringLiteral("INSERT INTO NumericTags (NumericTag,uri) VALUES (")
+                                : QStringLiteral("INSERT INTO RemTags (ReminderTag,uri) VALUES (")) +
+                       dbUtil::Quote(Name) + QStringLiteral(",") + dbUtil::Quote(URI::GenerateURI()) +
+                       QStringLiteral(")"));
+    } catch (...) {
+        dbUtil::ClearSQL();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              Numeric ? QStringLiteral("NumericTags: Numeric Before Post")
+                                      : QStringLiteral("RemTags: Reminders Before Post"));
+    }
+}
+
+void TGPDiaryForm::PostDayRow(TovQuery *Table, const QString &NameField, bool Numeric)
+{
+    Table->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(SysUtils::DateOf(CalendarDay()));
+    const QString name = Table->FieldByName(NameField)->AsString().trimmed();
+    if (name.isEmpty())
+        throw EAbort();
+    EnsureTag(name, Numeric);
+    if (Table->State() == dsEdit)
+        EditOrDelete::GetEditOrDelete()->BeforePost(Table, QString());
+}
+
+void TGPDiaryForm::AddNumeric(const QString &Name, double Value)
+{
+    FNumeric->Append();
+    FNumeric->FieldByName(QStringLiteral("DataType"))->SetAsString(Name);
+    FNumeric->FieldByName(QStringLiteral("DataValue"))->SetAsFloat(Value);
+    try {
+        FNumeric->Post();
+    } catch (const EAbort &) {
+        FNumeric->Cancel();
+    }
+}
+
+void TGPDiaryForm::AddReminder(const QString &Label)
+{
+    FReminders->Append();
+    FReminders->FieldByName(QStringLiteral("Reminder"))->SetAsString(Label);
+    try {
+        FReminders->Post();
+    } catch (const EAbort &) {
+        FReminders->Cancel();
+    }
+}
+
+void TGPDiaryForm::NewNumericClick()
+{
+    QString name;
+    if (!Inputs::AskForNewText(QStringLiteral("Numeric data type name?"), name, 30) || name.trimmed().isEmpty())
+        return;
+    EnsureTag(name.trimmed(), true);
+    FNumeric->Append();
+    FNumeric->FieldByName(QStringLiteral("DataType"))->SetAsString(name.trimmed());
+    FNumGrid->setFocus();
+}
+
+void TGPDiaryForm::NewReminderClick()
+{
+    QString name;
+    if (!Inputs::AskForNewText(QStringLiteral("Reminder label?"), name, 40) || name.trimmed().isEmpty())
+        return;
+    EnsureTag(name.trimmed(), false);
+    AddReminder(name.trimmed());
+    FRemGrid->setFocus();
+}
+
+void TGPDiaryForm::DeleteNumericClick()
+{
+    Global::CancelIfEditing(FNumeric.get());
+    if (!FNumeric->Active() || FNumeric->IsEmpty())
+        return;
+    FNumeric->Delete();
+    FNumeric->Refresh();
+    AddDayToMonthData(CurrentDay);
+    FCalendar->update();
+}
+
+void TGPDiaryForm::DeleteReminderClick()
+{
+    Global::CancelIfEditing(FReminders.get());
+    if (!FReminders->Active() || FReminders->IsEmpty())
+        return;
+    FReminders->Delete();
+    FReminders->Refresh();
+    AddDayToMonthData(CurrentDay);
+    FCalendar->update();
+}
+
+void TGPDiaryForm::Navigate(TNavigate Button)
+{
+    const TDateTime day = SysUtils::DateOf(CalendarDay());
+    QString sql = QStringLiteral("SELECT TheDate FROM GPDiaryDateSummary");
+    switch (Button) {
+    case nbFirst:
+        sql += QStringLiteral(" ORDER BY TheDate");
+        break;
+    case nbPrior:
+        sql += QStringLiteral(" WHERE TheDate < ") + dbUtil::DateToSQL(day) + QStringLiteral(" ORDER BY TheDate DESC");
+        break;
+    case nbNext:
+        sql += QStringLiteral(" WHERE TheDate > ") + dbUtil::DateToSQL(day) + QStringLiteral(" ORDER BY TheDate");
+        break;
+    case nbLast:
+        sql += QStringLiteral(" ORDER BY TheDate DESC");
+        break;
+    }
+    TovQuery *q = dbUtil::FetchSQL(sql);
+    const TDateTime target = q->IsEmpty() ? -1 : q->Field(0)->AsFloat();
+    dbUtil::ClearSQL();
+    if (target >= 0)
+        SetCalendarDate(ToQDate(target));
+}
+
+void TGPDiaryForm::TodayClick()
+{
+    SetCalendarDate(QDate::currentDate());
+}
+
+void TGPDiaryForm::MonthChosen(int Month)
+{
+    const QDate shown = FCalendar->selectedDate();
+    SetCalendarDate(QDate(shown.year(), Month, qMin(shown.day(), QDate(shown.year(), Month, 1).daysInMonth())));
+}
+
+void TGPDiaryForm::RemoveAllLineBreaks()
+{
+    if (FNoteEditing)
+        SaveNote(false);
+    if (VekMessage::AskYesNoCancel(Caption, QStringLiteral("Confirmation"),
+                                   QStringLiteral("This procedure will remove ALL embedded line breaks in your Diary "
+                                                  "notes.\n\nDo you wish to proceed?"),
+                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    Global::BeginBusyCursor();
+    {
+        const auto busy = qScopeGuard([this] {
+            Global::EndBusyCursor();
+            setWindowTitle(Caption);
+        });
+        TovQuery notes;
+        notes.SetDatabaseName(dbUtil::CurrentDataAlias);
+        notes.SetRequestLive(true);
+        notes.SetSQL(QStringLiteral("SELECT * FROM Jottings"));
+        try {
+            notes.Open();
+            for (notes.First(); !notes.Eof(); notes.Next()) {
+                setWindowTitle(QStringLiteral("%1 for %2").arg(
+                    QStringLiteral("General Purpose Diary - processing Diary notes"),
+                    SysUtils::FormatDateTime(QStringLiteral("mmm yyyy"),
+                                             notes.FieldByName(QStringLiteral("TheDate"))->AsDateTime())));
+                const QString text = notes.FieldByName(QStringLiteral("Jotting"))->AsString();
+                const QString collapsed = Global::CollapseWhiteSpace(text);
+                if (collapsed != text) {
+                    notes.Edit();
+                    notes.FieldByName(QStringLiteral("Jotting"))->SetAsString(collapsed);
+                    notes.Post();
+                }
+            }
+        } catch (...) {
+            Errors::ShowErrorTrapDataSet(std::current_exception(), &notes,
+                                         QStringLiteral("Remove Carriage Return / Line Feeds."));
+        }
+    }
+    LoadNote();
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), QStringLiteral("Process Complete"),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
+void TGPDiaryForm::ApplyPermission(bool Write)
+{
+    for (QWidget *w : FWriteControls)
+        w->setEnabled(Write);
+}
+
+// ---- Routines
+
+namespace GPDiary {
+
+namespace {
+
+QPointer<TGPDiaryForm> &Form()
+{
+    static QPointer<TGPDiaryForm> form;
+    return form;
+}
+
+bool CanWrite()
+{
+    if (WritePermission())
+        return WritePermission()();
+    TVekPermission *root = UserCaps::Permissions();
+    return root && root->GPDiary && root->GPDiary->Write();
+}
+
+} // namespace
+
+TGPDiaryForm *DiaryForm()
+{
+    return Form().data();
+}
+
+void SetWritePermission(std::function<bool()> Permission)
+{
+    WritePermission() = std::move(Permission);
+}
+
+void ShowGPDiaryAtDate(TDateTime Date)
+{
+    TGPDiaryForm *form = Form();
+    // A diary opened again shows the day it showed last.
+    const TDateTime start = form ? SysUtils::QDateToDateTime(form->Calendar()->selectedDate()) : Date;
+    if (!form) {
+        form = new TGPDiaryForm;
+        Form() = form;
+        Global::TDiaryView view;
+        view.Kind = Global::dvGPDiary;
+        view.Form = form;
+        view.ParentPanel = form->MainPanel();
+        view.Refresh = [form](quint8) { form->UpdateData(); };
+        view.OnHide = [form](QWidget *) {
+            if (!form->Docking)
+                form->UpdateDaySummary(form->CurrentDay);
+        };
+        Global::RegisterDiaryView(view);
+    }
+    form->Docking = true;
+    const auto docked = qScopeGuard([form] { form->Docking = false; });
+    form->CurrentDay = SysUtils::DateOf(start);
+    Global::SetMainPanel(nullptr);
+    Global::SetMainPanel(form->MainPanel());
+    form->UpdateData();
+    form->ApplyPermission(CanWrite());
+}
+
+void ShowGPDiary()
+{
+    ShowGPDiaryAtDate(SysUtils::Date());
+}
+
+void FreeDiaryForm()
+{
+    if (TGPDiaryForm *form = Form()) {
+        if (Global::MainPanel() == form->MainPanel())
+            Global::SetMainPanel(nullptr);
+        delete form;
+    }
+    Form() = nullptr;
+}
+
+void RegisterGPDiaryCommands()
+{
+    Scafold::RegisterMenuCommand(QStringLiteral("GPD1"), [] { ShowGPDiary(); });
+}
+
+} // namespace GPDiary
