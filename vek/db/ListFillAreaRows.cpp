@@ -57,20 +57,20 @@ double FieldFloat(TDataSet *DataSet, const char *Name, double Fallback)
 
 void LoadAreaRow(TAreaInfo &Area, TDataSet *DataSet)
 {
-    Area.FarmName = FieldText(DataSet, "Farm");
-    Area.PdkName = FieldText(DataSet, "Pdk");
+    Area.Farm = FieldText(DataSet, "Farm");
+    Area.Pdk = FieldText(DataSet, "Pdk");
     Area.FarmID = FieldInt(DataSet, "FarmID", -1);
     Area.PdkID = FieldInt(DataSet, "PdkID", -1);
     Area.Year = FieldText(DataSet, "Year", Area.Year);
     Area.CropCode = FieldText(DataSet, "CropCode", QStringLiteral("#"));
     Area.CropID = FieldInt(DataSet, "CropID", -1);
     Area.VarietyID = FieldInt(DataSet, "VarietyID", -1);
-    Area.Area = FieldFloat(DataSet, "Size", 0);
-    Area.ArableArea = FieldFloat(DataSet, "AArea", 0);
-    Area.CroppedArea = FieldFloat(DataSet, "CroppedArea", 0);
-    Area.UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", Area.ArableArea - Area.CroppedArea);
+    Area.Size = FieldFloat(DataSet, "Size", 0);
+    Area.AArea = FieldFloat(DataSet, "AArea", 0);
+    Area.CropArea = FieldFloat(DataSet, "CroppedArea", 0);
+    Area.UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", Area.AArea - Area.CropArea);
     Area.PdkCode = FieldText(DataSet, "Code");
-    Area.IsOverhead = Area.FarmID == -20;
+    Area.IsOverheads = Area.FarmID == -20;
     Area.PerennialID = FieldInt(DataSet, "PerennialID", -1);
 }
 

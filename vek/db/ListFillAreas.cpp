@@ -14,6 +14,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/PABR.h"
 #include "vek/shell/Errors.h"
 
 #include <QComboBox>
@@ -226,9 +227,9 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
             InsertSQLWhere(sql, QStringLiteral("(CropStats.PerennialID IS NOT NULL) AND (CropStats.PerennialID > 0)"));
         if (Options & faActiveOnly)
             InsertSQLWhere(sql, QStringLiteral("((CropStats.IsActive IS NULL) OR (CropStats.IsActive <> 0))"));
-        if (ListFillServices::InBudgetMode()) {
+        if (PABR::InBudgetMode()) {
             dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
-            InsertSQLWhere(sql, AreaInfo::BuildBudgetIDWhere(ListFillServices::PlanMode().BudgetID, false,
+            InsertSQLWhere(sql, PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false,
                                                              QStringLiteral("CropStats_Budget")));
         } else if (seedCompany) {
             InsertSQLWhere(sql, QStringLiteral("CropRecs.PABRID = 0"));
@@ -278,7 +279,7 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
             }
             std::unique_ptr<TAreaInfo> area = AreaInfo::CreateAreaInfoFromDataset(q.get());
             if (TField *cropped = q->FindField(QStringLiteral("CroppedArea")); cropped && !cropped->IsNull())
-                area->CroppedArea = cropped->AsFloat();
+                area->CropArea = cropped->AsFloat();
             const int lineNo = lineField && !lineField->IsNull() ? lineField->AsInteger() : 0;
 
             // The rows of the same area's other management groups follow it; they are taken with it.
@@ -296,9 +297,9 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
             const bool useLine = seedCompany && (outline || grid);
             const QString code = useLine ? (lineNo > 0 ? Num(lineNo) : QString()) : area->CropCode;
             QString suffix = area->CropCode == QLatin1String("#")
-                                 ? QStringLiteral(" (") + AreaText(area->ArableArea) + QStringLiteral(" ") +
+                                 ? QStringLiteral(" (") + AreaText(area->AArea) + QStringLiteral(" ") +
                                        AreaUnitShortName() + QStringLiteral(")")
-                                 : CroppedSuffix(code, area->CroppedArea);
+                                 : CroppedSuffix(code, area->CropArea);
             if (area->PerennialID > 0)
                 suffix += QStringLiteral(" [") + QStringLiteral("P") + QStringLiteral("]");
             const QString groupText = groups.isEmpty() ? QString()
@@ -316,13 +317,13 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
                 combo->addItem(listText);
                 Global::SetItemObject(combo, combo->count() - 1, area.release());
             } else if (outline) {
-                const QString topText = byFarm ? area->FarmName : AreaInfo::GetAreaInfoCropName(*area);
+                const QString topText = byFarm ? area->Farm : AreaInfo::GetAreaInfoCropName(*area);
                 const QString topKey = byFarm ? Num(area->FarmID) : Num(area->CropID);
                 if (top == 0 || topKey != lastTop) {
                     top = outline->Add(0, topText);
                     lastTop = topKey;
                 }
-                const QString child = byFarm ? area->PdkName + QStringLiteral(" : ") +
+                const QString child = byFarm ? area->Pdk + QStringLiteral(" : ") +
                                                    AreaInfo::GetAreaInfoCropVarietyText(*area) + suffix
                                              : listText;
                 outline->AddChildObject(top, child + groupText, area.release());
@@ -407,13 +408,13 @@ void FillPdkGroups(QObject *Control, int Options, const QString &Year, int Categ
             if (cropped) {
                 text = farmPdk + QStringLiteral(" ") + FieldText(q.get(), "CropName") + QStringLiteral("/") +
                        FieldText(q.get(), "Variety") + QStringLiteral("  (") + area->CropCode + QStringLiteral(" - ") +
-                       AreaText(area->CroppedArea) + QStringLiteral(" ") + AreaUnitShortName() + QStringLiteral(")");
+                       AreaText(area->CropArea) + QStringLiteral(" ") + AreaUnitShortName() + QStringLiteral(")");
                 if (area->PerennialID > 0)
                     text += QStringLiteral(" [") + QStringLiteral("P") + QStringLiteral("]");
                 image = 2;
             } else {
-                area->CroppedArea = 0;
-                area->UnCroppedArea = area->ArableArea;
+                area->CropArea = 0;
+                area->UnCroppedArea = area->AArea;
                 if ((Options & 4) && area->UnCroppedArea <= 0.000001)
                     continue;
                 text = farmPdk;
@@ -469,12 +470,12 @@ void FillPdkZones(QObject *Outline, int FarmID, const QString &LayerName)
             }
             auto area = std::make_unique<TAreaInfo>();
             LoadAreaRow(*area, q.get());
-            area->Area = FieldFloat(q.get(), "Area", 0);
+            area->Size = FieldFloat(q.get(), "Area", 0);
             area->CropID = -1;
             area->VarietyID = -1;
             area->MapObjectID = FieldInt(q.get(), "MapID", -999);
             const QString text = FieldText(q.get(), "PdkZoneName") + QStringLiteral(" [") +
-                                 SysUtils::Format(QStringLiteral("%.3f"), area->Area) + QStringLiteral(" ") +
+                                 SysUtils::Format(QStringLiteral("%.3f"), area->Size) + QStringLiteral(" ") +
                                  AreaUnitShortName() + QStringLiteral("]");
             outline->AddChildObject(top, text, area.release());
         }
@@ -504,10 +505,10 @@ int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options
         InsertSQLWhere(sql, QStringLiteral("CropStatsBrowse.[Year] = ") + dbUtil::QuoteSQLString(Year));
         if (PdkID > 0)
             InsertSQLWhere(sql, QStringLiteral("CropStatsBrowse.[PdkID] = ") + Num(PdkID));
-        if (ListFillServices::InBudgetMode()) {
+        if (PABR::InBudgetMode()) {
             // The budget's crop seasons have a browse view of their own.
             dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStatsBrowse"), QStringLiteral("CropStats_BudgetBrowse"));
-            InsertSQLWhere(sql, AreaInfo::BuildBudgetIDWhere(ListFillServices::PlanMode().BudgetID, false,
+            InsertSQLWhere(sql, PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false,
                                                              QStringLiteral("CropStats_BudgetBrowse")));
         }
         if (!combo)
@@ -524,11 +525,11 @@ int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options
             auto area = std::make_unique<TAreaInfo>();
             LoadAreaRow(*area, q.get());
             area->PdkCode = AreaInfo::ShowPdkNumbers ? FieldText(q.get(), "IsCode") : QString();
-            QString text = (Options & 2) ? area->GetPdkFarmText() : area->PdkName + QStringLiteral(" :");
+            QString text = (Options & 2) ? area->GetPdkFarmText() : area->Pdk + QStringLiteral(" :");
             text += QStringLiteral(" ") + ((Options & 4) ? FieldText(q.get(), "Crop") + QStringLiteral(" ") +
                                                                FieldText(q.get(), "Variety")
                                                          : FieldText(q.get(), "Variety"));
-            text += CroppedSuffix(area->CropCode, area->CroppedArea);
+            text += CroppedSuffix(area->CropCode, area->CropArea);
             if ((Options & 8) && result < 0 && area->PdkID == SelPdkID &&
                 area->Year.compare(SelYear, Qt::CaseInsensitive) == 0 &&
                 area->CropCode.compare(SelCropCode, Qt::CaseInsensitive) == 0)

@@ -1,6 +1,7 @@
 // Cropped areas, management groups, zones, perennial plantings, record outlines and valve areas over a client
 // with two farms, overhead paddocks, management groups and a perennial planting.
 #include "tests/vek/db/ListFillFixture.h"
+#include "vek/records/PABR.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/ListFillPaddocks.h"
 #include "vek/db/Units.h"
@@ -106,7 +107,7 @@ TEST_F(ListFillAreas, EachControlKindShowsTheAreas)
     EXPECT_EQ(area->PdkID, 10);
     EXPECT_EQ(area->CropCode, QStringLiteral("A"));
     EXPECT_EQ(area->VarietyID, 11);
-    EXPECT_DOUBLE_EQ(area->CroppedArea, 60);
+    EXPECT_DOUBLE_EQ(area->CropArea, 60);
     FreeAll(&combo);
 
     TMultiOutline byCrop;
@@ -144,7 +145,7 @@ TEST_F(ListFillAreas, EachControlKindShowsTheAreas)
     FillAreas(&list, 4, QStringLiteral("2011"), 0, 0);
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.Items(0)->PerennialID, 7);
-    EXPECT_EQ(list.Items(0)->FarmName, QStringLiteral("Home"));
+    EXPECT_EQ(list.Items(0)->Farm, QStringLiteral("Home"));
     ExpectNoTraps();
 }
 
@@ -164,10 +165,10 @@ TEST_F(ListFillAreas, OverheadsBudgetsCustomSQLAndTheSeedCompany)
     // Budget mode reads the budget's crop seasons of the current budget.
     ExecAll({"INSERT INTO CropStats_Budget (ClientID, PdkID, Year, CropCode, CropID, VarietyID, Area, BudgetID) "
              "VALUES (1, 10, '2011', 'A', 1, 12, 55, 3), (1, 12, '2011', 'A', 1, 11, 1, 4)"});
-    ListFillServices::PlanMode() = {3, 3, 0};
+    PABR::Context() = {3, 3, 0};
     FillAreas(&list, 0, QStringLiteral("2011"), 0, 0);
     EXPECT_EQ(Texts(&list), (QStringList{"Scepter North : Home (A - 55 ha)  [MGrp : Dry,East,West]"}));
-    ListFillServices::PlanMode() = {};
+    PABR::ResetPABRContext();
 
     // A caller's own SQL gets the season and the sort; its columns decide what the areas hold (no perennial
     // planting here).
@@ -300,7 +301,7 @@ TEST_F(ListFillAreas, PerennialPlantings)
     // Budget mode reads the budget's seasons.
     ExecAll({"INSERT INTO CropStats_Budget (ClientID, PdkID, Year, CropCode, CropID, VarietyID, Area, BudgetID, "
              "PerennialID) VALUES (1, 11, '2011', 'A', 4, 41, 38, 3, 7), (1, 11, '2011', 'A', 4, 41, 1, 4, 7)"});
-    ListFillServices::PlanMode() = {3, 3, 6};
+    PABR::Context() = {3, 3, 6};
     FillPerennials(&combo, 0, QStringLiteral("2011"), 0, 0, QString(), QString());
     EXPECT_EQ(Items(&combo), (QStringList{"South : Shiraz (A - 38 ha)=7"}));
     ExpectNoTraps();
@@ -373,7 +374,7 @@ TEST_F(ListFillAreas, ValveAreas)
     std::unique_ptr<TAreaList> one = GetValvePdksAsAreaList(1, 3);
     ASSERT_EQ(one->Count(), 1);
     EXPECT_EQ(one->Items(0)->PdkID, 11);
-    EXPECT_DOUBLE_EQ(one->Items(0)->ArableArea, 40);
+    EXPECT_DOUBLE_EQ(one->Items(0)->AArea, 40);
     ExpectNoTraps();
 }
 
