@@ -262,7 +262,8 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
                       : type == QLatin1String("S") ? QStringLiteral("(Straw)")
                                                    : QString();
         }
-        A.VarietyText = f->AsString() + QLatin1Char(' ') + caption;
+        // The blank only before a caption: without one it would stand doubled in every list text.
+        A.VarietyText = caption.isEmpty() ? f->AsString() : f->AsString() + QLatin1Char(' ') + caption;
     }
 
     if (TField *f = Field("AArea"))

@@ -23,6 +23,7 @@
 #include "vek/db/ListFill.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
+#include "vek/records/AreaInfo.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaUnit.h"
@@ -177,6 +178,9 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     {
         const auto end = qScopeGuard([&] { Trace(routine, QStringLiteral("End Set Menu and Program Feature Flags")); });
         ProgramOptions::ReadProgramFlags(in, flags);
+        // The area records name the overheads farm and count irrigated areas by these.
+        AreaInfo::GeneralOverheadsName = flags.GeneralOverheadsDefaultName;
+        AreaInfo::IrrigationInUse = flags.Irrigation;
         Version::AreaSelectionMode = 0;
         Version::PaddockCostsAllocationMode = 1;
         Version::PaddockYearViewListMode = 0;

@@ -181,7 +181,7 @@ TEST_F(ListFillAreas, OverheadsBudgetsCustomSQLAndTheSeedCompany)
                                "CropVarieties.VarietyID WHERE CropStats.ClientID = 1"),
                 0, 0);
     EXPECT_EQ(Texts(&list), (QStringList{"Shiraz South : Home (A - 40 ha)", "Wintaroo North : Home (B - 30 ha)",
-                                         "Mace North : Home (A - 60 ha)", "Mace Office : General Overheads (A - 5 ha)",
+                                         "Mace North : Home (A - 60 ha)", "Mace Office : Overheads (A - 5 ha)",
                                          "Scepter Creek : Back & Hill (A - 30 ha)"}));
     FreeAll(&list);
 

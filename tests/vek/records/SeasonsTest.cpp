@@ -188,8 +188,8 @@ TEST_F(Seasons, PerennialBlocksSeasonsOfUseAndChecks)
     EXPECT_FALSE(ValidateSeasonForPerennialCrop(CF::PerennialBlock, QStringLiteral("2016"), false));
     EXPECT_TRUE(Shell.Messages.isEmpty());
     // A paddock's blocks: the first that refuses stops the check.
-    Exec(QStringLiteral("INSERT INTO PerennialCrops (ClientID, PdkID, CropID, CropYear, RetiredYear) VALUES (1, 13, 7, "
-                        "'2012', '')"));
+    Exec(QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, CropYear, RetiredYear) VALUES (9001, 1, 13, "
+                        "7, '2012', '')"));
     Shell.Messages.clear();
     EXPECT_TRUE(ValidateSeasonForPaddockPerennials(CF::PdkVines, QStringLiteral("2013"), true));
     EXPECT_FALSE(ValidateSeasonForPaddockPerennials(CF::PdkVines, QStringLiteral("2011"), true));
