@@ -8,6 +8,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/PABR.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"
 
@@ -47,6 +48,7 @@ void ResetProgramState()
     dBLists::MainDatabase = nullptr;
     dBLists::WorkDatabase = nullptr;
     EditOrDelete::FreeEditOrDelete();
+    PABR::ResetPABRContext();
 }
 
 // The databases are made from schema/ once and copied for each test. Making them costs many synchronous writes,

@@ -1,0 +1,435 @@
+#include "tests/vek/support/CroppingFixture.h"
+
+#include "lib/ovdata/ovData.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/records/PABR.h"
+
+#include <QDate>
+#include <QVariant>
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace CroppingFixture {
+
+namespace {
+
+using TColumns = std::vector<std::pair<QString, QVariant>>;
+
+// One prepared INSERT per table and column list, reused for every row.
+class TInserter {
+public:
+    explicit TInserter(const QString &Database) : FDatabase(Database) {}
+
+    void Row(const QString &Table, const TColumns &Columns)
+    {
+        QStringList names, params;
+        for (const auto &column : Columns) {
+            names << column.first;
+            params << QLatin1Char(':') + column.first;
+        }
+        const QString sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                .arg(Table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+        std::unique_ptr<TovQuery> &query = FQueries[sql];
+        if (!query) {
+            query = std::make_unique<TovQuery>();
+            query->SetDatabaseName(FDatabase);
+            query->SetSQL(sql);
+        }
+        for (const auto &column : Columns) {
+            TParam &param = query->ParamByName(column.first);
+            const QVariant &v = column.second;
+            if (!v.isValid() || v.isNull())
+                param.Clear();
+            else if (v.typeId() == QMetaType::QDate)
+                param.SetAsDateTime(SysUtils::QDateToDateTime(v.toDate()));
+            else if (v.typeId() == QMetaType::Bool)
+                param.SetAsBoolean(v.toBool());
+            else if (v.typeId() == QMetaType::Double)
+                param.SetAsFloat(v.toDouble());
+            else if (v.typeId() == QMetaType::Int)
+                param.SetAsInteger(v.toInt());
+            else
+                param.SetAsString(v.toString());
+        }
+        query->ExecSQL();
+    }
+
+private:
+    QString FDatabase;
+    std::map<QString, std::unique_ptr<TovQuery>> FQueries;
+};
+
+QVariant Null()
+{
+    return QVariant();
+}
+
+struct TRecordKey {
+    int JobNo;
+    int PdkID;
+    QString Year;
+    QString CropCode;
+    QDate Date;
+    int PABRID = 0;
+    double Area = 10;
+};
+
+int NextURI = 1;
+
+// The columns every record table has (CMonRecs and DiseaseAssessmentRecs have no Area).
+TColumns Common(const QString &Table, const TRecordKey &Key)
+{
+    TColumns c = {{QStringLiteral("ClientID"), ClientID},
+                  {QStringLiteral("JobNo"), Key.JobNo},
+                  {QStringLiteral("PdkID"), Key.PdkID},
+                  {QStringLiteral("Year"), Key.Year},
+                  {QStringLiteral("CropCode"), Key.CropCode},
+                  {QStringLiteral("TheDate"), Key.Date},
+                  {QStringLiteral("URI"), QStringLiteral("FIX%1").arg(NextURI++, 8, 10, QLatin1Char('0'))},
+                  {QStringLiteral("PABRID"), Key.PABRID},
+                  {QStringLiteral("Applied"), false},
+                  {QStringLiteral("MapId"), Null()}};
+    if (Table.compare(QLatin1String("CMonRecs"), Qt::CaseInsensitive) != 0 &&
+        Table.compare(QLatin1String("DiseaseAssessmentRecs"), Qt::CaseInsensitive) != 0)
+        c.push_back({QStringLiteral("Area"), Key.Area});
+    return c;
+}
+
+TColumns Join(TColumns a, const TColumns &b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The kind's own columns of a record of the table, for the crop and cost given.
+TColumns OwnColumns(const QString &Table, int Kind, int CropID, double Cost)
+{
+    const QString t = Table.toLower();
+    if (t == QLatin1String("chemrecs"))
+        return {{QStringLiteral("ConID"), ConChem},     {QStringLiteral("Rate"), 1.5},
+                {QStringLiteral("Cost"), 8.0},          {QStringLiteral("TotCst"), Cost},
+                {QStringLiteral("YrPercent"), 100.0},   {QStringLiteral("ChemRecsKey"), 0},
+                {QStringLiteral("SprayID"), 0},         {QStringLiteral("Target"), QStringLiteral("Ryegrass")}};
+    if (t == QLatin1String("irrirecs"))
+        return {{QStringLiteral("PumpID"), 1},
+                {QStringLiteral("Hours"), 6.0},
+                {QStringLiteral("AppRate"), 12.0},
+                {QStringLiteral("TotCst"), Cost}};
+    if (t == QLatin1String("fertrecs"))
+        return {{QStringLiteral("ConID"), ConFert},
+                {QStringLiteral("Rate"), 80.0},
+                {QStringLiteral("Cost"), 0.9},
+                {QStringLiteral("TotCst"), Cost},
+                {QStringLiteral("YrPercent"), 100.0}};
+    if (t == QLatin1String("manurecs"))
+        return {{QStringLiteral("MethodID"), 1},
+                {QStringLiteral("Hours"), 2.0},
+                {QStringLiteral("Labour"), Cost},
+                {QStringLiteral("TotCst"), Cost},
+                {QStringLiteral("YRPercent"), 100.0}};
+    if (t == QLatin1String("harvrecs"))
+        return {{QStringLiteral("CropID"), CropID},
+                {QStringLiteral("UnitPrice"), 300.0},
+                {QStringLiteral("TotUnits"), Cost / 10},
+                {QStringLiteral("HarvDestID"), 1}};
+    if (t == QLatin1String("harvrecsother"))
+        return {{QStringLiteral("HarvType"), QString(QLatin1Char("HFS"[Kind % 3]))},
+                {QStringLiteral("CropId"), CropID},
+                {QStringLiteral("UnitPrice"), 50.0},
+                {QStringLiteral("TotUnits"), 20.0}};
+    if (t == QLatin1String("croprecs"))
+        return {{QStringLiteral("CropId"), CropID},   {QStringLiteral("SowRate"), 60.0},
+                {QStringLiteral("MainCrop"), true},   {QStringLiteral("Cost"), 0.5},
+                {QStringLiteral("TotCst"), Cost},     {QStringLiteral("YrPercent"), 100.0}};
+    if (t == QLatin1String("machrecs"))
+        return {{QStringLiteral("MethodID"), 2},       {QStringLiteral("Hours"), 3.0},
+                {QStringLiteral("OHeads"), 10.0},      {QStringLiteral("Fuel"), 20.0},
+                {QStringLiteral("Labour"), 30.0},      {QStringLiteral("Contract"), 0.0},
+                {QStringLiteral("WorkRecsKey"), 0},    {QStringLiteral("WorkTypeID"), 0},
+                {QStringLiteral("TotCst"), Cost},      {QStringLiteral("YRPercent"), 100.0}};
+    if (t == QLatin1String("sundrecs"))
+        return {{QStringLiteral("ConID"), ConSundry},
+                {QStringLiteral("Quantity"), 4.0},
+                {QStringLiteral("Cost"), 2.5},
+                {QStringLiteral("TotCst"), Cost}};
+    if (t == QLatin1String("cmonrecs"))
+        return {{QStringLiteral("CmonType"), Kind % 5},
+                {QStringLiteral("ProblemID"), 1 + Kind % 5},
+                {QStringLiteral("Reading"), 3.0},
+                {QStringLiteral("CropId"), CropID}};
+    if (t == QLatin1String("pasturerecs"))
+        return {{QStringLiteral("Tdm"), 1800.0}, {QStringLiteral("PGR"), 25.0}, {QStringLiteral("Site"), 1.0}};
+    if (t == QLatin1String("diseaseassessmentrecs"))
+        return {{QStringLiteral("ProblemID"), 9}, {QStringLiteral("CropId"), CropID}, {QStringLiteral("Inspection"), 1}};
+    throw Exception(QStringLiteral("No fixture columns for ") + Table);
+}
+
+void Record(TInserter &In, const QString &Table, const TRecordKey &Key, int Kind, int CropID, double Cost)
+{
+    In.Row(Table, Join(Common(Table, Key), OwnColumns(Table, Kind, CropID, Cost)));
+}
+
+void Register(TInserter &In, const TSize &Size)
+{
+    In.Row(QStringLiteral("ClientBudget"), {{QStringLiteral("ID"), ClientID},
+                                            {QStringLiteral("ChildName"), QStringLiteral("Red & Gum Creek")}});
+    const std::pair<int, const char *> farms[] = {
+        {FarmNorth, "North"}, {FarmSouth, "South"}, {AgistmentFarm, "Agistment"}, {OverheadsFarm, "Overheads"}};
+    for (const auto &farm : farms)
+        In.Row(QStringLiteral("Farms"), {{QStringLiteral("ClientID"), ClientID},
+                                         {QStringLiteral("FarmID"), farm.first},
+                                         {QStringLiteral("Farm"), QString::fromLatin1(farm.second)},
+                                         {QStringLiteral("FarmMapID"), 9000 + farm.first}});
+    struct TPdk {
+        int PdkID, FarmID;
+        QString Name;
+        double Size, Arable;
+        bool Current;
+    };
+    std::vector<TPdk> pdks = {{PdkTop, FarmNorth, QStringLiteral("Top"), 100, 90, true},
+                              {PdkCreek, FarmNorth, QStringLiteral("Creek"), 60, 50, true},
+                              {PdkHill, FarmSouth, QStringLiteral("Hill"), 40, 30, false},
+                              {PdkVines, FarmSouth, QStringLiteral("Vines"), 20, 18, true},
+                              {PdkOffice, OverheadsFarm, QStringLiteral("Office"), 1, 0, true}};
+    for (int i = 0; i < Size.ExtraPaddocks; ++i)
+        pdks.push_back({1000 + i, FarmNorth, QStringLiteral("Pdk %1").arg(i + 1), 50, 45, true});
+    for (const TPdk &pdk : pdks)
+        In.Row(QStringLiteral("PdkStats"), {{QStringLiteral("ClientID"), ClientID},
+                                            {QStringLiteral("FarmID"), pdk.FarmID},
+                                            {QStringLiteral("PdkID"), pdk.PdkID},
+                                            {QStringLiteral("Pdk"), pdk.Name},
+                                            {QStringLiteral("Size"), pdk.Size},
+                                            {QStringLiteral("AArea"), pdk.Arable},
+                                            {QStringLiteral("SeedArea"), pdk.Arable},
+                                            {QStringLiteral("DseArea"), pdk.Size},
+                                            {QStringLiteral("IsCurrent"), pdk.Current},
+                                            {QStringLiteral("PdkMapID"), 5000 + pdk.PdkID},
+                                            {QStringLiteral("ArableMapID"), 6000 + pdk.PdkID}});
+    const std::tuple<int, const char *, bool> crops[] = {
+        {CropWheat, "Wheat", false}, {CropBarley, "Barley", false}, {CropShiraz, "Shiraz", true}};
+    for (const auto &[id, name, perennial] : crops)
+        In.Row(QStringLiteral("CropNames"), {{QStringLiteral("ClientID"), ClientID},
+                                             {QStringLiteral("CropID"), id},
+                                             {QStringLiteral("CropName"), QString::fromLatin1(name)},
+                                             {QStringLiteral("Perrenial"), perennial}});
+    In.Row(QStringLiteral("CropVarieties"), {{QStringLiteral("VarietyID"), VarietyMace},
+                                             {QStringLiteral("CropID"), CropWheat},
+                                             {QStringLiteral("Variety"), QStringLiteral("Mace")}});
+    In.Row(QStringLiteral("CropVarieties"), {{QStringLiteral("VarietyID"), VarietyShiraz},
+                                             {QStringLiteral("CropID"), CropShiraz},
+                                             {QStringLiteral("Variety"), QStringLiteral("Clone 1654")}});
+    const std::pair<int, const char *> consumables[] = {
+        {ConChem, "Glyphosate"}, {ConFert, "Urea"}, {ConSundry, "Twine"}};
+    for (const auto &con : consumables)
+        In.Row(QStringLiteral("Consumables"), {{QStringLiteral("ClientID"), ClientID},
+                                               {QStringLiteral("ConID"), con.first},
+                                               {QStringLiteral("Consumable"), QString::fromLatin1(con.second)}});
+    In.Row(QStringLiteral("PerennialCrops"), {{QStringLiteral("AutoRecID"), PerennialBlock},
+                                              {QStringLiteral("ClientID"), ClientID},
+                                              {QStringLiteral("PdkID"), PdkVines},
+                                              {QStringLiteral("CropID"), CropShiraz},
+                                              {QStringLiteral("VarietyID"), VarietyShiraz},
+                                              {QStringLiteral("Area"), 15.0},
+                                              {QStringLiteral("CropYear"), QStringLiteral("2010")},
+                                              {QStringLiteral("RetiredYear"), QString()},
+                                              {QStringLiteral("NumOfRows"), 12},
+                                              {QStringLiteral("Current"), true},
+                                              {QStringLiteral("MapLinkID"), 7001}});
+    In.Row(QStringLiteral("PdkGroups"), {{QStringLiteral("ClientID"), ClientID},
+                                         {QStringLiteral("Year"), SeasonNew},
+                                         {QStringLiteral("GroupName"), QStringLiteral("Home block")},
+                                         {QStringLiteral("PdkID"), PdkTop},
+                                         {QStringLiteral("CropCode"), QStringLiteral("A")}});
+}
+
+// Crops of each current paddock and season: Top grows wheat (A) and barley (B), Vines the perennial block, the
+// others wheat. Hill, no longer current, has crops of the old season only.
+void Seasons(TInserter &In, const QStringList &Years, int ExtraPaddocks)
+{
+    std::vector<int> pdks = {PdkTop, PdkCreek, PdkHill, PdkVines, PdkOffice};
+    for (int i = 0; i < ExtraPaddocks; ++i)
+        pdks.push_back(1000 + i);
+    for (const QString &year : Years) {
+        for (int pdk : pdks) {
+            if (pdk == PdkHill && year != Years.first())
+                continue;
+            const int farm = pdk == PdkOffice ? OverheadsFarm : (pdk == PdkHill || pdk == PdkVines ? FarmSouth : FarmNorth);
+            In.Row(QStringLiteral("fpystats"), {{QStringLiteral("ClientID"), ClientID},
+                                                {QStringLiteral("FarmID"), farm},
+                                                {QStringLiteral("PdkID"), pdk},
+                                                {QStringLiteral("Year"), year},
+                                                {QStringLiteral("Net"), 0.0}});
+            if (pdk == PdkOffice)
+                continue;
+            auto crop = [&](const QString &code, int cropID, const QVariant &variety, double area,
+                            const QVariant &perennial) {
+                In.Row(QStringLiteral("CropStats"), {{QStringLiteral("ClientID"), ClientID},
+                                                     {QStringLiteral("PdkID"), pdk},
+                                                     {QStringLiteral("Year"), year},
+                                                     {QStringLiteral("CropCode"), code},
+                                                     {QStringLiteral("CropID"), cropID},
+                                                     {QStringLiteral("VarietyID"), variety},
+                                                     {QStringLiteral("Area"), area},
+                                                     {QStringLiteral("PerennialID"), perennial},
+                                                     {QStringLiteral("MapID"), 8000 + pdk},
+                                                     {QStringLiteral("IsActive"), true},
+                                                     {QStringLiteral("PABRID"), 0}});
+            };
+            if (pdk == PdkVines) {
+                crop(QStringLiteral("A"), CropShiraz, VarietyShiraz, 15.0, PerennialBlock);
+            } else if (pdk == PdkTop) {
+                crop(QStringLiteral("A"), CropWheat, VarietyMace, 60.0, Null());
+                crop(QStringLiteral("B"), CropBarley, Null(), 30.0, Null());
+            } else {
+                crop(QStringLiteral("A"), CropWheat, VarietyMace, 40.0, Null());
+            }
+        }
+    }
+}
+
+void BaseJobs(TInserter &In)
+{
+    const QString y = SeasonNew;
+    const QDate d(2024, 5, 6);
+    auto key = [&](int job, int pabr = 0) { return TRecordKey{job, PdkTop, y, QStringLiteral("A"), d, pabr}; };
+    Record(In, QStringLiteral("ChemRecs"), key(JobChemAndMach), 0, CropWheat, 120.0);
+    In.Row(QStringLiteral("MachRecs"),
+           Join(Common(QStringLiteral("MachRecs"), key(JobChemAndMach)),
+                {{QStringLiteral("MethodID"), 2},
+                 {QStringLiteral("Hours"), 3.0},
+                 {QStringLiteral("Labour"), 30.0},
+                 {QStringLiteral("WorkRecsKey"), 77},
+                 {QStringLiteral("TotCst"), 60.0}}));
+    In.Row(QStringLiteral("LabrRecs"), {{QStringLiteral("ClientID"), ClientID},
+                                        {QStringLiteral("WorkRecsKey"), 77},
+                                        {QStringLiteral("LabrID"), 3},
+                                        {QStringLiteral("HoursWorked"), 3.0},
+                                        {QStringLiteral("TotalCost"), 30.0}});
+    In.Row(QStringLiteral("JobNotes"), {{QStringLiteral("ClientID"), ClientID},
+                                        {QStringLiteral("JobNo"), JobChemAndMach},
+                                        {QStringLiteral("Notes"), QStringLiteral("Sprayed before rain")}});
+    TRecordKey fert = key(JobFert);
+    In.Row(QStringLiteral("FertRecs"), Join(Common(QStringLiteral("FertRecs"), fert),
+                                            {{QStringLiteral("ConID"), ConFert},
+                                             {QStringLiteral("Rate"), 80.0},
+                                             {QStringLiteral("TotCst"), 60.0},
+                                             {QStringLiteral("YrPercent"), 60.0},
+                                             {QStringLiteral("YearPCID"), 7000}}));
+    In.Row(QStringLiteral("YearAlloc"), {{QStringLiteral("ClientID"), ClientID},
+                                         {QStringLiteral("YearPCID"), 7000},
+                                         {QStringLiteral("Year"), QStringLiteral("2025")},
+                                         {QStringLiteral("Percent"), 40.0},
+                                         {QStringLiteral("TotCst"), 40.0},
+                                         {QStringLiteral("SrcTable"), QStringLiteral("F")}});
+    Record(In, QStringLiteral("CropRecs"), key(JobSowing), 0, CropWheat, 45.0);
+    In.Row(QStringLiteral("SeedRecs"), {{QStringLiteral("ClientID"), ClientID},
+                                        {QStringLiteral("JobNo"), JobSowing},
+                                        {QStringLiteral("LineNo"), 1},
+                                        {QStringLiteral("Area"), 10.0},
+                                        {QStringLiteral("CropId"), CropWheat},
+                                        {QStringLiteral("VarietyId"), VarietyMace}});
+    Record(In, QStringLiteral("IrriRecs"), key(JobIrri), 0, CropWheat, 15.0);
+    Record(In, QStringLiteral("ManuRecs"), key(JobManual), 0, CropWheat, 25.0);
+    Record(In, QStringLiteral("HarvRecs"), key(JobHarvest), 0, CropWheat, 900.0);
+    Record(In, QStringLiteral("HarvRecsOther"), key(JobHay), 0, CropWheat, 0.0);    // H
+    Record(In, QStringLiteral("HarvRecsOther"), key(JobFodder), 1, CropWheat, 0.0); // F
+    Record(In, QStringLiteral("HarvRecsOther"), key(JobStraw), 2, CropWheat, 0.0);  // S
+    Record(In, QStringLiteral("SundRecs"), key(JobSundries), 0, CropWheat, 10.0);
+    for (int type = 0; type < 5; ++type)
+        Record(In, QStringLiteral("CMonRecs"), key(JobCropObs + type), type, CropWheat, 0.0);
+    Record(In, QStringLiteral("PastureRecs"), key(JobPasture), 0, CropWheat, 0.0);
+    Record(In, QStringLiteral("DiseaseAssessmentRecs"), key(JobDisease), 0, CropWheat, 0.0);
+
+    // A plan, a recommendation, a budget and a verifiable record.
+    Record(In, QStringLiteral("ChemRecs"), key(JobPlan, -1), 0, CropWheat, 100.0);
+    In.Row(QStringLiteral("PlannedJobs"), {{QStringLiteral("ClientID"), ClientID},
+                                           {QStringLiteral("JobNo"), JobPlan},
+                                           {QStringLiteral("PlanNo"), 1},
+                                           {QStringLiteral("PABRName"), QStringLiteral("REDG - 00001")},
+                                           {QStringLiteral("Season"), y}});
+    Record(In, QStringLiteral("FertRecs"), key(JobRecommendation, RecommendationID), 0, CropWheat, 70.0);
+    PABR::InsertPABRRecord(ClientID, RecommendationID, QStringLiteral("00001 - 00001"), 1,
+                           SysUtils::EncodeDate(2024, 6, 1), SysUtils::EncodeDate(2024, 6, 30), 1, 0, 2024, true);
+    Record(In, QStringLiteral("ChemRecs"), key(JobBudget, BudgetID), 0, CropWheat, 200.0);
+    PABR::InsertPABRRecord(ClientID, BudgetID, QStringLiteral("Budget 2024"), 3, SysUtils::EncodeDate(2024, 1, 1),
+                           SysUtils::EncodeDate(2024, 12, 31), 0, 1, 2024, true);
+    In.Row(QStringLiteral("PB_Budgets"),
+           {{QStringLiteral("BudgetID"), BudgetID}, {QStringLiteral("BudgetName"), QStringLiteral("Budget 2024")}});
+    In.Row(QStringLiteral("fpystats_Budget"), {{QStringLiteral("ClientID"), ClientID},
+                                               {QStringLiteral("FarmID"), FarmNorth},
+                                               {QStringLiteral("PdkID"), PdkTop},
+                                               {QStringLiteral("Year"), y},
+                                               {QStringLiteral("BudgetID"), BudgetID}});
+    In.Row(QStringLiteral("CropStats_Budget"), {{QStringLiteral("ClientID"), ClientID},
+                                                {QStringLiteral("PdkID"), PdkTop},
+                                                {QStringLiteral("Year"), y},
+                                                {QStringLiteral("CropCode"), QStringLiteral("A")},
+                                                {QStringLiteral("CropID"), CropWheat},
+                                                {QStringLiteral("Area"), 60.0},
+                                                {QStringLiteral("BudgetID"), BudgetID},
+                                                {QStringLiteral("PABRID"), BudgetID}});
+    Record(In, QStringLiteral("ManuRecs"), key(JobVerifiable, -2), 0, CropWheat, 5.0);
+    Record(In, QStringLiteral("MachRecs"),
+           TRecordKey{JobNoCrop, PdkCreek, SeasonOld, QStringLiteral("#"), QDate(2023, 3, 1), 0, 60}, 0, 0, 33.0);
+}
+
+} // namespace
+
+QStringList RecordTables()
+{
+    return {QStringLiteral("ChemRecs"), QStringLiteral("IrriRecs"),    QStringLiteral("FertRecs"),
+            QStringLiteral("ManuRecs"), QStringLiteral("HarvRecs"),    QStringLiteral("HarvRecsOther"),
+            QStringLiteral("CropRecs"), QStringLiteral("MachRecs"),    QStringLiteral("SundRecs"),
+            QStringLiteral("CMonRecs"), QStringLiteral("PastureRecs"), QStringLiteral("DiseaseAssessmentRecs")};
+}
+
+int Build(const TSize &Size)
+{
+    NextURI = 1;
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("CroppingFixtureBuild"));
+    db.SetAliasName(QStringLiteral("VekLocal"));
+    db.StartTransaction();
+    int scaled = 0;
+    try {
+        TInserter in(QStringLiteral("CroppingFixtureBuild"));
+        Register(in, Size);
+        // The client register names the client too.
+        TInserter(QStringLiteral("VEKCBLocal"))
+            .Row(QStringLiteral("ClientBudget"), {{QStringLiteral("ID"), ClientID},
+                                                  {QStringLiteral("ChildName"), QStringLiteral("Red & Gum Creek")},
+                                                  {QStringLiteral("IsActive"), true}});
+        QStringList years;
+        for (int i = Size.ExtraSeasons; i > 0; --i)
+            years << QString::number(SeasonOld.toInt() - i);
+        years << SeasonOld << SeasonNew;
+        Seasons(in, years, Size.ExtraPaddocks);
+        PABR::EnsureFixedPABRRows();
+        BaseJobs(in);
+        if (Size.JobsPerPaddockSeason > 0) {
+            const QStringList tables = RecordTables();
+            int job = 100000;
+            std::vector<int> pdks = {PdkTop, PdkCreek, PdkVines};
+            for (int i = 0; i < Size.ExtraPaddocks; ++i)
+                pdks.push_back(1000 + i);
+            for (const QString &year : years)
+                for (int pdk : pdks)
+                    for (int j = 0; j < Size.JobsPerPaddockSeason; ++j, ++job, ++scaled) {
+                        const QString table = tables.at(scaled % tables.size());
+                        const QDate date = QDate(year.toInt(), 1, 1).addDays((j * 7) % 365);
+                        Record(in, table, TRecordKey{job, pdk, year, QStringLiteral("A"), date, 0, 5.0 + j % 7},
+                               j, pdk == PdkVines ? CropShiraz : CropWheat, 10.0 + j % 13);
+                    }
+        }
+        db.Commit();
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+    return scaled;
+}
+
+} // namespace CroppingFixture
