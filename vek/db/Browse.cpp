@@ -10,6 +10,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/PABR.h"
 #include "lib/ovglob/AppHooks.h"
 
 #include <QHBoxLayout>
@@ -888,7 +889,7 @@ void TPickBrowseForm::DoBrowseClick()
     if (Query) {
         Kept = Query->SQLText();
         if (Entry->ActualsOnly)
-            Query->SetSQL(dbUtil::InsertSQLWhereText(Kept, BrowseSupport::BuildPABRIDWhere(0, false)));
+            Query->SetSQL(dbUtil::InsertSQLWhereText(Kept, PABR::BuildPABRIDWhere(0, false)));
     }
     auto Restore = [&] {
         if (Query && !Kept.isEmpty() && Query->SQLText() != Kept)

@@ -61,14 +61,6 @@ bool IsMarrick()
     return Version::CompanyFlag("marrick");
 }
 
-QString BuildPABRIDWhere(int ID, bool AddWhere, const QString &TableName)
-{
-    const QString Field =
-        TableName.isEmpty() ? QStringLiteral("PABRID") : QStringLiteral("[%1].PABRID").arg(TableName);
-    const QString Condition = QStringLiteral(" (%1 = %2) ").arg(Field).arg(ID);
-    return AddWhere ? QStringLiteral(" WHERE") + Condition : Condition;
-}
-
 QString LookupItemName(bool WantShort, int ID, const QString &TableName, TDBDataSet *Query)
 {
     QString Name = QStringLiteral("na");

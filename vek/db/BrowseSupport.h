@@ -64,8 +64,6 @@ bool IsQuvo();
 bool IsPemberlo();
 bool IsMarrick();
 
-// " (PABRID = n) "; with a table "[table].PABRID"; with AddWhere " WHERE" in front.
-QString BuildPABRIDWhere(int ID, bool AddWhere, const QString &TableName = QString());
 
 // The name of a master-list item by its ID: the short name (or, when null, the first six characters of the long
 // name), or the long name (or the short name's first six characters); "na" when there is none. The statement

@@ -229,21 +229,10 @@ void ClearComboItems(TwwDBComboBox *Combo, bool FreeObjects)
 namespace ListFillServices {
 
 namespace {
-TPlanMode planMode;
 QStringList includedFarms;
 } // namespace
 
 int CurrentMachOpID = 0;
-
-TPlanMode &PlanMode()
-{
-    return planMode;
-}
-
-bool InBudgetMode()
-{
-    return planMode.PlanType == 3 && (planMode.SubMode == 0 || planMode.SubMode == 6);
-}
 
 QStringList &IncludedFarms()
 {

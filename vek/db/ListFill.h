@@ -144,14 +144,6 @@ void SetWoolSystem(bool On);
 // Client firm flags by name ("marrick", "orbanvale").
 bool CompanyFlag(const char *Name);
 
-// The current plan: type 3 is a budget; budget mode is a budget with sub-mode 0 or 6.
-struct TPlanMode {
-    int PlanType = 0;
-    int BudgetID = 0;
-    int SubMode = 0;
-};
-TPlanMode &PlanMode();
-bool InBudgetMode();
 // The user's farm filter: empty includes every farm, else the trimmed lower-case farm names included.
 QStringList &IncludedFarms();
 bool IsFarmIncluded(const QString &Farm);

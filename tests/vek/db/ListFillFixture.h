@@ -11,6 +11,7 @@
 #include "vek/db/ListMappedCombo.h"
 #include "vek/db/Units.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/PABR.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -24,7 +25,7 @@ protected:
         AreaInfo::OverheadPaddocksInUse = false;
         ListFillServices::IncludedFarms().clear();
         AreaInfo::ShowPdkNumbers = false;
-        ListFillServices::PlanMode() = {};
+        PABR::ResetPABRContext();
         ListFillServices::CurrentMachOpID = 0;
         ListFillServices::SetWoolSystem(true);
         // The units fillers make the program's units list; later tests in the same process expect none.

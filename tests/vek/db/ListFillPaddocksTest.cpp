@@ -3,6 +3,7 @@
 #include "tests/vek/db/ListFillFixture.h"
 #include "vek/db/ListFillPaddocks.h"
 #include "vek/db/Units.h"
+#include "vek/records/PABR.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +105,8 @@ TEST_F(ListFillPaddocks, EachControlKindShowsTheAreasItsWay)
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->PdkID, 10);
     EXPECT_EQ(area->FarmID, 1);
-    EXPECT_EQ(area->Area, 100);
-    EXPECT_EQ(area->ArableArea, 90);
+    EXPECT_EQ(area->Size, 100);
+    EXPECT_EQ(area->AArea, 90);
     EXPECT_EQ(area->Year, QStringLiteral("-1"));
     EXPECT_EQ(area->CropCode, QStringLiteral("#"));
 
@@ -126,7 +127,7 @@ TEST_F(ListFillPaddocks, EachControlKindShowsTheAreasItsWay)
     ASSERT_TRUE(farm && north);
     EXPECT_NE(farm, north);
     EXPECT_EQ(farm->PdkID, 10);
-    EXPECT_TRUE(dynamic_cast<TAreaInfo *>(static_cast<TListObject *>(outline.Items(6)->Data))->IsOverhead);
+    EXPECT_TRUE(dynamic_cast<TAreaInfo *>(static_cast<TListObject *>(outline.Items(6)->Data))->IsOverheads);
 
     QTreeWidget tree;
     FillFarmsAndPaddocks(&tree, 0x40, 0, QString());
@@ -200,13 +201,14 @@ TEST_F(ListFillPaddocks, PaddocksOfASeason)
     auto *area = dynamic_cast<TAreaInfo *>(static_cast<TListObject *>(Global::ItemObject(list.item(0))));
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->Year, QStringLiteral("2011"));
-    EXPECT_EQ(area->Area, 100);
+    EXPECT_EQ(area->Size, 100);
 
-    ListFillServices::PlanMode() = {3, 4, 0};
+    PABR::Context().CurrentPABRMode = 3;
+    PABR::Context().CurrentPABRID = 4;
     FillPdkYear(&list, QStringLiteral("2011"));
     EXPECT_EQ(Texts(&list), QStringList{"Creek : Back & Hill"});
 
-    ListFillServices::PlanMode() = {};
+    PABR::ResetPABRContext();
     AreaInfo::OverheadPaddocksInUse = true;
     TMultiOutline outline;
     FillPdkYear(&outline, QStringLiteral("0"));
