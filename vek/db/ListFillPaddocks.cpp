@@ -11,6 +11,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
+#include "vek/records/PABR.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -50,7 +51,7 @@ QString UnCroppedSuffix(const TAreaInfo *area)
 
 QString PdkNameText(const TAreaInfo *area)
 {
-    QString name = area->PdkName;
+    QString name = area->Pdk;
     if (AreaInfo::ShowPdkNumbers && !area->PdkCode.isEmpty())
         name += QStringLiteral(" [") + area->PdkCode + QStringLiteral("]");
     return name;
@@ -144,14 +145,14 @@ public:
             FMapped->AddItem(text + QLatin1Char('\t') + Num(area->PdkID));
             delete area;
         } else if (FOutline || FTree) {
-            if (!FHaveFarm || area->FarmName != FLastFarm) {
+            if (!FHaveFarm || area->Farm != FLastFarm) {
                 FHaveFarm = true;
-                FLastFarm = area->FarmName;
+                FLastFarm = area->Farm;
                 TAreaInfo *farm = AreaInfo::CloneAreaInfo(*area).release();
                 if (FOutline)
-                    FFarmIndex = FOutline->AddObject(0, area->FarmName, farm);
+                    FFarmIndex = FOutline->AddObject(0, area->Farm, farm);
                 else
-                    FFarmNode = AddTreeNode(FTree, nullptr, area->FarmName, farm, overheadFarm ? 8 : 1);
+                    FFarmNode = AddTreeNode(FTree, nullptr, area->Farm, farm, overheadFarm ? 8 : 1);
             }
             QString child = PdkNameText(area);
             if (FShowUnCropped)
@@ -167,7 +168,7 @@ public:
             Global::SetGridObject(FGrid, 0, FRow, area);
             // Our grid draws cell texts as they are (no accelerator prefixes), so an ampersand stays single.
             FGrid->SetCells(0, FRow, text);
-            FGrid->SetCells(1, FRow, SysUtils::FloatToStr(area->ArableArea));
+            FGrid->SetCells(1, FRow, SysUtils::FloatToStr(area->AArea));
             if (FShowUnCropped)
                 FGrid->SetCells(2, FRow, AreaText(area->UnCroppedArea));
         }
@@ -236,20 +237,20 @@ double FieldFloat(TDataSet *ds, const char *name, double fallback)
 // when the row has no cropped-area figure.
 void LoadAreaRow(TAreaInfo &Area, TDataSet *DataSet)
 {
-    Area.FarmName = FieldText(DataSet, "Farm");
-    Area.PdkName = FieldText(DataSet, "Pdk");
+    Area.Farm = FieldText(DataSet, "Farm");
+    Area.Pdk = FieldText(DataSet, "Pdk");
     Area.FarmID = FieldInt(DataSet, "FarmID", -1);
     Area.PdkID = FieldInt(DataSet, "PdkID", -1);
     Area.Year = FieldText(DataSet, "Year", Area.Year);
     Area.CropCode = FieldText(DataSet, "CropCode", QStringLiteral("#"));
     Area.CropID = FieldInt(DataSet, "CropID", -1);
     Area.VarietyID = FieldInt(DataSet, "VarietyID", -1);
-    Area.Area = FieldFloat(DataSet, "Size", 0);
-    Area.ArableArea = FieldFloat(DataSet, "AArea", 0);
-    Area.CroppedArea = FieldFloat(DataSet, "CroppedArea", 0);
-    Area.UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", Area.ArableArea - Area.CroppedArea);
+    Area.Size = FieldFloat(DataSet, "Size", 0);
+    Area.AArea = FieldFloat(DataSet, "AArea", 0);
+    Area.CropArea = FieldFloat(DataSet, "CroppedArea", 0);
+    Area.UnCroppedArea = FieldFloat(DataSet, "UnCroppedArea", Area.AArea - Area.CropArea);
     Area.PdkCode = FieldText(DataSet, "Code");
-    Area.IsOverhead = Area.FarmID == -20;
+    Area.IsOverheads = Area.FarmID == -20;
     Area.PerennialID = FieldInt(DataSet, "PerennialID", -1);
 }
 
@@ -340,7 +341,7 @@ void FillFarmsAndPaddocks(QObject *Control, int Options, int ACCodeOptions, cons
                     continue;
                 auto area = std::make_unique<TAreaInfo>();
                 LoadAreaRow(*area, q.get());
-                area->Area = size->AsFloat();
+                area->Size = size->AsFloat();
                 area->Year = QStringLiteral("-1");
                 if ((Options & fpSkipNoUnCropped) && area->UnCroppedArea <= 0.000001)
                     continue;
@@ -348,7 +349,7 @@ void FillFarmsAndPaddocks(QObject *Control, int Options, int ACCodeOptions, cons
                                                           : area->GetPdkFarmText();
                 if ((Options & fpShowUnCropped) && adder.IsTextList())
                     text += UnCroppedSuffix(area.get());
-                const bool overhead = area->IsOverhead;
+                const bool overhead = area->IsOverheads;
                 adder.Add(area.release(), text, overhead);
             }
         }
@@ -373,7 +374,7 @@ void FillPdkYear(QObject *Control, const QString &Year)
                                  "= PdkStats.FarmID) ORDER BY IIF(PdkStats.FarmID = -20, 99, 1), Farms.Farm, "
                                  "PdkStats.Pdk");
         } else {
-            const bool budget = ListFillServices::InBudgetMode();
+            const bool budget = PABR::InBudgetMode();
             const QString stats = budget ? QStringLiteral("FPYStats_Budget") : QStringLiteral("FPYStats");
             sql = QStringLiteral("SELECT IIF(PdkStats.FarmID = -20, 99, 1) AS ItemOrder, Farms.Farm, Farms.FarmID, "
                                  "PdkStats.Pdk, %1.*, PdkStats.[Size], PdkStats.AArea, PdkStats.Code, PdkStats.IsCode "
@@ -382,7 +383,7 @@ void FillPdkYear(QObject *Control, const QString &Year)
                                  "99, 1), Farms.Farm, PdkStats.Pdk")
                       .arg(stats, dbUtil::QuoteSQLString(Year));
             if (budget)
-                dbUtil::InsertSQLWhere(sql, AreaInfo::BuildBudgetIDWhere(ListFillServices::PlanMode().BudgetID,
+                dbUtil::InsertSQLWhere(sql, PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID,
                                                                                  false, stats));
             if (OverheadPaddocksInUse)
                 dbUtil::InsertSQLWhere(sql, AreaInfo::BuildFarmStatsClientWhere(0, QStringLiteral("Farms"), stats));
@@ -407,10 +408,10 @@ void FillPdkYear(QObject *Control, const QString &Year)
             for (q->First(); q->Active() && !q->Eof(); q->Next()) {
                 auto area = std::make_unique<TAreaInfo>();
                 LoadAreaRow(*area, q);
-                area->Area = q->FieldByName(QStringLiteral("Size"))->AsFloat();
+                area->Size = q->FieldByName(QStringLiteral("Size"))->AsFloat();
                 area->Year = Year;
                 const QString text = area->GetPdkFarmText();
-                const bool overheadFarm = area->IsOverhead && OverheadPaddocksInUse;
+                const bool overheadFarm = area->IsOverheads && OverheadPaddocksInUse;
                 adder.Add(area.release(), text, overheadFarm);
             }
             adder.End();

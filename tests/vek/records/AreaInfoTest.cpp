@@ -6,6 +6,7 @@
 #include "vek/db/ListControls.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/PABR.h"
 
 #include <QListWidget>
 
@@ -42,6 +43,7 @@ protected:
 TEST_F(Areas, BulkLoadTakesThePaddockFromTheCacheAndTheCropFromTheRow)
 {
     ShowPdkNumbers = true;
+    OverheadPaddocksInUse = true;
     std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(QStringLiteral(
         "SELECT PdkID, CropCode, CropID, VarietyID, Area AS CroppedArea, PerennialID FROM CropStats ORDER BY PdkID"));
     BeginAreaInfoBulkLoad(crops.get(), QStringLiteral("2024"));
@@ -53,25 +55,30 @@ TEST_F(Areas, BulkLoadTakesThePaddockFromTheCacheAndTheCropFromTheRow)
     }
     EndAreaInfoBulkLoad();
     ASSERT_EQ(list.Count(), 2);
-    const TAreaInfo &top = *list.Items(0);
-    EXPECT_EQ(QString(top.FarmName + "|" + top.PdkName + "|" + top.Year + "|" + top.CropCode + "|" + top.PdkCode),
+    TAreaInfo &top = *list.Items(0);
+    EXPECT_EQ(QString(top.Farm + "|" + top.Pdk + "|" + top.Year + "|" + top.CropCode + "|" + top.PdkCode),
               QStringLiteral("North|Top|2024|A|7"));
     EXPECT_EQ(top.FarmID, 1);
     EXPECT_EQ(top.CropID * 100 + top.VarietyID, 503);
-    EXPECT_EQ(top.Area, 50.0);
-    EXPECT_EQ(top.ArableArea, 40.0);
-    EXPECT_EQ(top.CroppedArea, 12.5);
+    EXPECT_EQ(top.Size, 50.0);
+    EXPECT_EQ(top.AArea, 40.0);
+    EXPECT_EQ(top.CropArea, 12.5);
+    EXPECT_EQ(top.WorkedArea, 12.5);
     EXPECT_EQ(top.PerennialID, 4);
-    EXPECT_EQ(top.MapObjectID, 900);
-    EXPECT_FALSE(top.IsOverhead);
+    // The paddock boundary draws it: the cached paddock has no arable link.
+    EXPECT_EQ(top.PdkMapID, 900);
+    EXPECT_EQ(top.DataLinkID, 900);
+    EXPECT_EQ(top.MapObjectID, -999);
+    EXPECT_FALSE(top.IsOverheads);
     EXPECT_EQ(GetAreaInfoFarmPdkText(top), QStringLiteral("North : Top [7]"));
     EXPECT_EQ(top.GetPdkFarmText(), QStringLiteral("Top [7] : North"));
     EXPECT_EQ(GetAreaInfoCropVarietyText(top), QStringLiteral("Wheat Mace"));
 
-    const TAreaInfo &office = *list.Items(1);
-    EXPECT_TRUE(office.IsOverhead);
-    EXPECT_EQ(office.FarmName, OverheadsFarmName);
-    EXPECT_EQ(office.VarietyID, -1);
+    TAreaInfo &office = *list.Items(1);
+    EXPECT_TRUE(office.IsOverheads);
+    EXPECT_EQ(office.Farm, OverheadsFarmName);
+    // Bound fields take a NULL as 0.
+    EXPECT_EQ(office.VarietyID, 0);
     EXPECT_EQ(office.MapObjectID, -999);
     EXPECT_EQ(GetAreaInfoFarmPdkText(office), QStringLiteral("General Overheads : Office"));
     EXPECT_EQ(GetAreaInfoVarietyName(office), QString());
@@ -91,17 +98,21 @@ TEST_F(Areas, CreateCloneAndNamesLookedUpOnce)
     ASSERT_TRUE(rows->Active());
     ASSERT_FALSE(rows->Eof());
     std::unique_ptr<TAreaInfo> area = CreateAreaInfoFromDataset(rows.get());
-    EXPECT_EQ(area->PdkName, QStringLiteral("Top"));
+    EXPECT_EQ(area->Pdk, QStringLiteral("Top"));
     EXPECT_EQ(area->CropCode, QStringLiteral("#"));
-    EXPECT_EQ(area->ArableArea, 40.0);
+    EXPECT_EQ(area->AArea, 40.0);
     EXPECT_EQ(GetAreaInfoCropName(*area), QStringLiteral("Wheat"));
     // The names are kept: a renamed crop shows under its old name on the same area.
     Exec(QStringLiteral("UPDATE CropNames SET CropName = 'Durum'"));
     EXPECT_EQ(GetAreaInfoCropName(*area), QStringLiteral("Wheat"));
     std::unique_ptr<TAreaInfo> copy = CloneAreaInfo(*area);
-    EXPECT_EQ(QString(copy->PdkName + copy->FarmName + copy->CropCode), QStringLiteral("TopNorth#"));
+    EXPECT_EQ(QString(copy->Pdk + copy->Farm + copy->CropCode), QStringLiteral("TopNorth#"));
     EXPECT_EQ(copy->CropID, 5);
-    EXPECT_EQ(GetAreaInfoCropName(*copy), QStringLiteral("Durum"));
+    // The copy takes the names the original holds.
+    EXPECT_EQ(GetAreaInfoCropName(*copy), QStringLiteral("Wheat"));
+    TAreaInfo renamed;
+    renamed.CropID = 5;
+    EXPECT_EQ(GetAreaInfoCropName(renamed), QStringLiteral("Durum"));
     const TAreaInfo fresh;
     EXPECT_EQ(QString(fresh.CropCode + QString::number(fresh.CropID) + QString::number(fresh.VarietyID) +
                       QString::number(fresh.FarmID) + QString::number(fresh.PdkID) + QString::number(fresh.DataLinkID) +
@@ -152,11 +163,11 @@ TEST_F(Areas, ClientBudgetAndPlanConditions)
               QStringLiteral(" ((PdkStats.ClientID = 4) OR (PdkStats.FarmID = -20)) "));
     EXPECT_EQ(BuildFarmStatsClientWhere(3, QStringLiteral("Farms"), QStringLiteral("FPYStats")),
               QStringLiteral(" ((Farms.ClientID = 3) OR ((FPYStats.ClientID = 3) AND (Farms.FarmID = -20))) "));
-    EXPECT_EQ(BuildBudgetIDWhere(7, false), QStringLiteral(" (BudgetID = 7) "));
-    EXPECT_EQ(BuildBudgetIDWhere(7, true, QStringLiteral("CropStats")),
+    EXPECT_EQ(PABR::BuildBudgetIDWhere(7, false), QStringLiteral(" (BudgetID = 7) "));
+    EXPECT_EQ(PABR::BuildBudgetIDWhere(7, true, QStringLiteral("CropStats")),
               QStringLiteral(" WHERE ([CropStats].BudgetID = 7) "));
-    EXPECT_EQ(BuildPABRIDWhere(12, true), QStringLiteral(" WHERE (PABRID = 12) "));
-    EXPECT_EQ(BuildPABRIDWhere(12, false, QStringLiteral("ChemRecs")), QStringLiteral(" ([ChemRecs].PABRID = 12) "));
+    EXPECT_EQ(PABR::BuildPABRIDWhere(12, true), QStringLiteral(" WHERE (PABRID = 12) "));
+    EXPECT_EQ(PABR::BuildPABRIDWhere(12, false, QStringLiteral("ChemRecs")), QStringLiteral(" ([ChemRecs].PABRID = 12) "));
 
     // The conditions run: the client's paddocks and the overheads.
     MultiClient::CurrentClientID = 1;
@@ -168,11 +179,11 @@ TEST_F(Areas, ClientBudgetAndPlanConditions)
                        "(2, -20, 30, '2024', 7)"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Farms, fpystats WHERE Farms.FarmID = fpystats.FarmID AND") +
                      BuildFarmStatsClientWhere(0, QStringLiteral("Farms"), QStringLiteral("fpystats")) +
-                     QStringLiteral("AND") + BuildBudgetIDWhere(7, false, QStringLiteral("fpystats"))),
+                     QStringLiteral("AND") + PABR::BuildBudgetIDWhere(7, false, QStringLiteral("fpystats"))),
               QStringLiteral("2"));
     OverheadPaddocksInUse = false;
     EXPECT_EQ(
-        Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs") + BuildPABRIDWhere(0, true, QStringLiteral("ChemRecs"))),
+        Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs") + PABR::BuildPABRIDWhere(0, true, QStringLiteral("ChemRecs"))),
         QStringLiteral("0"));
 }
 
