@@ -5,20 +5,6 @@
 
 #include <QString>
 
-namespace {
-int g_mapClientID = 0;
-}
-
-int TMapManager::ClientID()
-{
-    return g_mapClientID;
-}
-
-void TMapManager::SetClientID(int ClientID)
-{
-    g_mapClientID = ClientID;
-}
-
 namespace FarmMap {
 
 bool AskSaveMapChanges()

@@ -4,12 +4,7 @@
 // this build yet, so there is never an open view or an unsaved change; the calls are traced and the map manager's
 // client is kept for the map code to come.
 
-class TMapManager {
-public:
-    // The client whose map objects are loaded; 0 before the first switch.
-    static int ClientID();
-    static void SetClientID(int ClientID);
-};
+#include "lib/ovmap/MapManager.h"
 
 namespace FarmMap {
 

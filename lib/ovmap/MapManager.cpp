@@ -1,0 +1,78 @@
+#include "lib/ovmap/MapManager.h"
+
+#include <memory>
+
+namespace {
+int g_mapClientID = 0;
+}
+
+int TMapManager::ClientID()
+{
+    return g_mapClientID;
+}
+
+void TMapManager::SetClientID(int ClientID)
+{
+    g_mapClientID = ClientID;
+}
+
+TMapManager *TMapManager::Instance()
+{
+    static TMapManager manager;
+    return &manager;
+}
+
+const TMapObject *TMapManager::FindObjectID(int ID) const
+{
+    const auto found = FObjects.find(ID);
+    return found == FObjects.end() ? nullptr : &found->second;
+}
+
+int TMapManager::NextMapID()
+{
+    // Never one of the objects' own IDs.
+    while (FObjects.count(FNextMapID))
+        ++FNextMapID;
+    return FNextMapID++;
+}
+
+bool TMapManager::DeleteObject(int ID)
+{
+    if (!FObjects.erase(ID))
+        return false;
+    for (auto it = FObjects.begin(); it != FObjects.end();)
+        it = it->second.ParentID == ID ? FObjects.erase(it) : std::next(it);
+    return true;
+}
+
+void TMapManager::AddObject(const TMapObject &Object)
+{
+    FObjects[Object.ID] = Object;
+}
+
+void TMapManager::Clear()
+{
+    FObjects.clear();
+    FNextMapID = 1;
+}
+
+namespace MapAreas {
+
+QString BestTextArea(double SquareMetres, bool Imperial, const QString &AreaUnitName)
+{
+    if (Imperial) {
+        constexpr double squareFoot = 0.09290304, acre = 4046.8564224, squareMile = 2589988.110336;
+        if (SquareMetres < acre)
+            return QStringLiteral("%1 ft²").arg(qRound64(SquareMetres / squareFoot));
+        if (SquareMetres < squareMile)
+            return QString::number(SquareMetres / acre, 'f', 3) + QLatin1Char(' ') + AreaUnitName;
+        return QString::number(SquareMetres / squareMile, 'f', 3) + QStringLiteral(" mi²");
+    }
+    if (SquareMetres < 10000)
+        return QStringLiteral("%1 m²").arg(qRound64(SquareMetres));
+    if (SquareMetres < 1000000)
+        return QString::number(SquareMetres / 10000, 'f', 3) + QLatin1Char(' ') + AreaUnitName;
+    return QString::number(SquareMetres / 1000000, 'f', 3) + QStringLiteral(" km²");
+}
+
+} // namespace MapAreas

@@ -1,0 +1,52 @@
+#pragma once
+// The map manager as the records see it: the map objects by ID with their areas in square metres, new link IDs,
+// deleting objects, and the client whose map is loaded. The objects are kept in memory here; the map store and
+// view bring the loading from the map database behind the same calls.
+
+#include <QString>
+
+#include <map>
+
+class TMapObject {
+public:
+    int ID = 0;
+    double Area = 0; // square metres
+    int ObjectType = 1; // 1 polygon, 4 circle, 11 rectangle
+    int ParentID = 0;   // the object a sub-area was drawn inside; 0 for none
+};
+
+class TMapManager {
+public:
+    TMapManager() = default;
+    virtual ~TMapManager() = default;
+    TMapManager(const TMapManager &) = delete;
+    TMapManager &operator=(const TMapManager &) = delete;
+
+    // The client whose map objects are loaded; 0 before the first switch.
+    static int ClientID();
+    static void SetClientID(int ClientID);
+    // The program's map manager; made on first use.
+    static TMapManager *Instance();
+
+    // The object, or nullptr when the map has none of that ID.
+    virtual const TMapObject *FindObjectID(int ID) const;
+    // A new link ID for map data links.
+    virtual int NextMapID();
+    // Removes the object and the sub-areas drawn inside it; False when there was none.
+    virtual bool DeleteObject(int ID);
+    // Adds or replaces an object (drawing, loading).
+    void AddObject(const TMapObject &Object);
+    void Clear();
+    int ObjectCount() const { return int(FObjects.size()); }
+
+private:
+    std::map<int, TMapObject> FObjects;
+    int FNextMapID = 1;
+};
+
+namespace MapAreas {
+// The area as text in the best unit: metric below 10,000 m² whole square metres, below 1,000,000 m² with three
+// decimals in AreaUnitName, beyond in square kilometres; imperial below an acre whole square feet, below a square
+// mile acres, beyond square miles.
+QString BestTextArea(double SquareMetres, bool Imperial, const QString &AreaUnitName);
+} // namespace MapAreas

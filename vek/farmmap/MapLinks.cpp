@@ -1,0 +1,265 @@
+#include "vek/farmmap/MapLinks.h"
+
+#include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapManager.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/AreaUnit.h"
+#include "vek/records/PABR.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QCoreApplication>
+
+namespace MapLinks {
+
+namespace {
+
+// The paddock fields that name a link; the field name goes into SQL, so only these are taken.
+QString CheckedLinkField(const QString &FieldName)
+{
+    for (const char *field : {"PdkMapID", "ArableMapID", "PastureMapID"})
+        if (FieldName.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+            return QLatin1String(field);
+    throw Exception(QStringLiteral("MapLinks - unknown link field ") + FieldName);
+}
+
+void InsertLink(int DataLinkID, int ObjectID, int PdkID, const QString &Year, const QString &CropCode, bool SubArea)
+{
+    dbUtil::ExecSQL(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                                   "SubArea) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+                        .arg(MultiClient::CurrentClientID)
+                        .arg(DataLinkID)
+                        .arg(ObjectID)
+                        .arg(PdkID)
+                        .arg(dbUtil::QuoteSQLString(Year), dbUtil::QuoteSQLString(CropCode))
+                        .arg(SubArea ? -1 : 0));
+}
+
+// Drops the link's rows (Mode 1) or only the object's row (Mode 0) before a new row of the object goes in.
+void ClearForObject(int DataLinkID, int ObjectID, int Mode)
+{
+    QString sql = QStringLiteral("DELETE FROM MapLinks WHERE (DataLinkID = %1)").arg(DataLinkID);
+    if (Mode != 1)
+        sql += QStringLiteral(" AND (ObjectID = %1)").arg(ObjectID);
+    dbUtil::ExecSQL(sql);
+}
+
+int NewLinkID(int DataLinkID)
+{
+    return DataLinkID > 0 ? DataLinkID : Formulae::GetNextPrimaryID();
+}
+
+double AreaUnits(double SquareMetres)
+{
+    const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
+    const double scale = unit && unit->ConvertToScale > 0 ? unit->ConvertToScale : 10000.0;
+    return Global::RoundToDecimals(3, SquareMetres / scale);
+}
+
+} // namespace
+
+bool CanSaveDataLink(int RecsID, const TAreaInfo &Area)
+{
+    if (RecsID < 3 || RecsID > 22 || RecsID == 18)
+        return false;
+    return Area.MapObjectID > 0 || Area.FreshlyDrawn || Area.FromMap;
+}
+
+int CountOtherMapLinks(int DataLinkID, int ObjectID)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM MapLinks WHERE (DataLinkID = %1)").arg(DataLinkID);
+    if (ObjectID != 0)
+        sql += QStringLiteral(" AND (ObjectID <> %1)").arg(ObjectID);
+    return dbUtil::GetSQLIntegerEx(sql, 0, dbUtil::CurrentDataAlias);
+}
+
+void CreateMapDataLinks(int PdkID, int ObjectID, int DataLinkID, const QString &FieldName, int Mode)
+{
+    try {
+        const QString field = CheckedLinkField(FieldName);
+        const int link = NewLinkID(DataLinkID);
+        ClearForObject(link, ObjectID, Mode);
+        InsertLink(link, ObjectID, PdkID, QString(), QStringLiteral("#"), false);
+        dbUtil::ExecSQL(QStringLiteral("UPDATE PdkStats SET %1 = %2 WHERE PdkID = %3").arg(field).arg(link).arg(PdkID));
+        if (field == QLatin1String("PastureMapID")) {
+            const TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
+            if (object)
+                dbUtil::ExecSQL(QStringLiteral("UPDATE PdkStats SET DSEArea = %1 WHERE PdkID = %2")
+                                    .arg(dbUtil::FloatToSQL(AreaUnits(object->Area)))
+                                    .arg(PdkID));
+        } else {
+            AreaInfo::CheckPdkIDArea(link, PdkID, field == QLatin1String("ArableMapID"));
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("CreateMapDataLinks"));
+    }
+}
+
+void EraseMapDataLinks(int PdkID, const QString &FieldName)
+{
+    try {
+        const QString field = CheckedLinkField(FieldName);
+        const int link = dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT %1 FROM PdkStats WHERE PdkID = %2").arg(field).arg(PdkID), 0, dbUtil::CurrentDataAlias);
+        if (link <= 0)
+            return;
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE DataLinkID = %1").arg(link));
+        dbUtil::ExecSQL(QStringLiteral("UPDATE PdkStats SET %1 = NULL WHERE PdkID = %2").arg(field).arg(PdkID));
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("EraseMapDataLinks"));
+    }
+}
+
+int FetchObjectIDsForDataLinkID(int ClientID, int DataLinkID, QList<int> &List)
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT ObjectID FROM MapLinks WHERE (ClientID = %1) AND (DataLinkID = %2) ORDER BY ObjectID")
+            .arg(ClientID > 0 ? ClientID : MultiClient::CurrentClientID)
+            .arg(DataLinkID),
+        dbUtil::ooReRaise);
+    int count = 0;
+    for (q->First(); !q->Eof(); q->Next(), ++count)
+        List << q->Field(0)->AsInteger();
+    return count;
+}
+
+bool FindCropAreaForMapObject(int ObjectID, const QString &Year, int &PdkID, QString &CropCode, int &DataLinkID)
+{
+    const bool budget = PABR::InBudgetMode();
+    const QString view = budget ? QStringLiteral("CropStatsMapIDs_Budget") : QStringLiteral("CropStatsMapIDs");
+    QString sql = QStringLiteral("SELECT %1.PdkID, %1.Year,%1.CropCode, MapLinks.DataLinkID, MapLinks.SubArea FROM %1 "
+                                 "INNER JOIN MapLinks ON %1.MapID = MapLinks.DataLinkID WHERE (%1.Year = %2) AND "
+                                 "(MapLinks.ObjectID = %3)")
+                      .arg(view, dbUtil::QuoteSQLString(Year))
+                      .arg(ObjectID);
+    if (budget)
+        sql += QStringLiteral(" AND") + PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false, view);
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+    if (q->IsEmpty())
+        return false;
+    PdkID = q->Field(0)->AsInteger();
+    CropCode = q->Field(2)->AsString();
+    DataLinkID = q->Field(3)->AsInteger();
+    return true;
+}
+
+bool FindPaddockForMapObjectID(int ObjectID, int &PdkID, int &DataLinkID, int &Kind)
+{
+    Kind = plNone;
+    const std::pair<const char *, int> fields[] = {{"ArableMapID", plArable}, {"PdkMapID", plBoundary}};
+    for (const auto &[field, kind] : fields) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT PdkStats.PdkID, MapLinks.DataLinkID FROM PdkStats INNER JOIN MapLinks ON "
+                           "PdkStats.%1 = MapLinks.DataLinkID WHERE (MapLinks.ObjectID = %2) AND (PdkStats.IsCurrent "
+                           "<> 0) AND (PdkStats.ClientID = %3)")
+                .arg(QLatin1String(field))
+                .arg(ObjectID)
+                .arg(MultiClient::CurrentClientID),
+            dbUtil::ooReRaise);
+        if (!q->IsEmpty()) {
+            PdkID = q->Field(0)->AsInteger();
+            DataLinkID = q->Field(1)->AsInteger();
+            Kind = kind;
+            return true;
+        }
+    }
+    return false;
+}
+
+double GetDataLinkObjectsArea(int DataLinkID)
+{
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM MapLinks WHERE DataLinkID = %1").arg(DataLinkID), dbUtil::ooReRaise);
+    double area = 0;
+    for (q->First(); !q->Eof(); q->Next())
+        if (const TMapObject *object = TMapManager::Instance()->FindObjectID(q->FieldByName(QStringLiteral("ObjectID"))->AsInteger()))
+            area += object->Area;
+    return area;
+}
+
+QSet<int> &DrawnSubAreas()
+{
+    static QSet<int> drawn;
+    return drawn;
+}
+
+bool IsSubAreaObject(int DataLinkID, int ObjectID)
+{
+    if (DrawnSubAreas().contains(ObjectID))
+        return true;
+    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM MapLinks WHERE (DataLinkID = %1) AND (ObjectID "
+                                                  "= %2) AND (SubArea <> 0)")
+                                       .arg(DataLinkID)
+                                       .arg(ObjectID),
+                                   0, dbUtil::CurrentDataAlias) > 0;
+}
+
+int LinkPerennialToMapObject(int AutoRecID, int ObjectID, int DataLinkID, int Mode)
+{
+    const int link = NewLinkID(DataLinkID);
+    ClearForObject(link, ObjectID, Mode);
+    // The planting's own ID stands in the PdkID column of its links.
+    InsertLink(link, ObjectID, AutoRecID, QString(), QStringLiteral("#"), false);
+    dbUtil::ExecSQL(QStringLiteral("UPDATE PerennialCrops SET MapLinkID = %1 WHERE AutoRecID = %2").arg(link).arg(AutoRecID));
+    dbUtil::ExecSQL(QStringLiteral("UPDATE CropStats SET MapID = %1 WHERE PerennialID = %2").arg(link).arg(AutoRecID));
+    return link;
+}
+
+void SaveMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area)
+{
+    if (DataLinkID <= 0)
+        return;
+    if (Area.MapObjectID > 0) {
+        InsertLink(DataLinkID, Area.MapObjectID, Area.PdkID, Area.Year, Area.CropCode,
+                   Area.FreshlyDrawn || DrawnSubAreas().contains(Area.MapObjectID));
+        return;
+    }
+    if (Area.DataLinkID <= 0 || Area.DataLinkID == DataLinkID)
+        return;
+    QList<int> objects;
+    FetchObjectIDsForDataLinkID(0, Area.DataLinkID, objects);
+    for (int object : objects)
+        InsertLink(DataLinkID, object, Area.PdkID, Area.Year, Area.CropCode, false);
+    Q_UNUSED(RecsID);
+}
+
+void UnlinkPerennialMapObject(int AutoRecID)
+{
+    const int link = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT MapLinkID FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), 0,
+        dbUtil::CurrentDataAlias);
+    if (link <= 0)
+        return;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT ObjectID FROM MapLinks WHERE (DataLinkID = %1) AND (SubArea <> 0)").arg(link),
+        dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        TMapManager::Instance()->DeleteObject(q->Field(0)->AsInteger());
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE DataLinkID = %1").arg(link));
+    dbUtil::ExecSQL(QStringLiteral("UPDATE CropStats SET MapID = NULL WHERE PerennialID = %1").arg(AutoRecID));
+    dbUtil::ExecSQL(QStringLiteral("UPDATE PerennialCrops SET MapLinkID = NULL WHERE AutoRecID = %1").arg(AutoRecID));
+}
+
+bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled)
+{
+    QString term = Perennial ? QString() : Global::FarmPaddockTermsLower().Paddock;
+    if (term.isEmpty())
+        term = Perennial ? QStringLiteral("perennial crop") : QStringLiteral("paddock");
+    auto tr = [](const char *Text) { return QCoreApplication::translate("MapLinks", Text); };
+    const int answer = VekMessage::ShowMessageBoxCustom(
+        QCoreApplication::applicationName(), tr("Map Objects"),
+        tr("I have found %1 map objects already assigned to this %2.").arg(LinkedObjects).arg(term),
+        tr("Add to the existing objects already assigned to this %1").arg(term),
+        tr("Clear existing assignments to this %1 and replace with this object only").arg(term),
+        VekMessage::mkQuestion, VekMessage::taCenter);
+    Cancelled = answer != 6 && answer != 7;
+    return answer == 6;
+}
+
+} // namespace MapLinks
