@@ -335,8 +335,14 @@ void GetNextRecommendationNumberDisplay(int &Number, QString &Text)
 
 int GetNextPlanNumber(const QString &Season)
 {
-    return NextNumber(QStringLiteral("SELECT Max(PlanNo) FROM PlannedJobs WHERE Season = %1").arg(Q(Season)),
-                      QStringLiteral("PABR.GetNextPlanNumber"));
+    QString sql;
+    try {
+        sql = QStringLiteral("SELECT Max(PlanNo) FROM PlannedJobs WHERE Season = %1").arg(Q(Season));
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PABR.GetNextPlanNumber"));
+        return 1;
+    }
+    return NextNumber(sql, QStringLiteral("PABR.GetNextPlanNumber"));
 }
 
 void GetNextPlanNumberDisplay(const QString &Season, int &Number, QString &Text)

@@ -10,6 +10,7 @@
 #include "vek/shell/Errors.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -82,16 +83,20 @@ void SetPABRTableNamesForObject(QObject *Object, bool ToBudget)
         const QString table = dbRecs::GetTableNameForRecsID(recsID);
         const QString before = q->SQLText();
         QString sql = SQLMassage::NormaliseSQL(QString(before).remove(QLatin1Char('\t')));
+        // The normalised text may have lost the blank after ON.
         if (ToBudget) {
-            const QString anchor = QStringLiteral(" LEFT JOIN CropStats_Budget ON ");
+            const QString anchor = QStringLiteral(" LEFT JOIN CropStats_Budget ON");
             const QString join = QStringLiteral(" (%1.%2 = CropStats_Budget.BudgetID) AND ").arg(table, QStringLiteral("PABRID"));
             const qsizetype at = sql.indexOf(anchor, 0, Qt::CaseInsensitive);
             // Once only: a second switch finds the condition already there.
-            if (at >= 0 && sql.mid(at + anchor.size(), join.size()).compare(join, Qt::CaseInsensitive) != 0)
+            if (at >= 0 && !sql.mid(at + anchor.size()).trimmed().startsWith(join.trimmed(), Qt::CaseInsensitive))
                 sql.insert(at + anchor.size(), join);
         } else {
-            sql.remove(QStringLiteral(" (%1.%2 = CropStats.BudgetID) AND ").arg(table, QStringLiteral("PABRID")),
-                       Qt::CaseInsensitive);
+            const QRegularExpression join(
+                QStringLiteral("\\s*\\(%1\\.%2 = CropStats\\.BudgetID\\)\\s*AND\\s*")
+                    .arg(QRegularExpression::escape(table), QStringLiteral("PABRID")),
+                QRegularExpression::CaseInsensitiveOption);
+            sql.replace(join, QStringLiteral(" "));
         }
         if (sql != before)
             q->SetSQL(sql);

@@ -98,7 +98,7 @@ QStringList ConsumableColumns(const QString &Table, const QString &NameAs)
             QStringLiteral("PurchUnit.Unit AS PurchUnitsText"),
             QStringLiteral("ApplUnit.Scale AS ApplUnitsScale"),
             QStringLiteral("PurchUnit.Scale AS PurchUnitsScale"),
-            QStringLiteral("[Rate]*[%1].[Area]*ApplUnit.Scale/PurchUnit.Scale AS TotUnits").arg(Table)};
+            QStringLiteral("[%1].[Rate]*[%1].[Area]*ApplUnit.Scale/PurchUnit.Scale AS TotUnits").arg(Table)};
 }
 
 QStringList ConsumableJoins(const QString &Table)

@@ -1,6 +1,7 @@
 // Links of map objects to paddocks, crops and plantings on the cropping client, with the map manager holding the
 // objects and their areas; the area check of a paddock against its objects; the best text of an area.
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/db/Units.h"
@@ -26,7 +27,7 @@ protected:
         map->AddObject({101, 1000000, 1, 0});
         map->AddObject({102, 900000, 1, 0});
         map->AddObject({103, 120000, 1, 102});
-        Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) "
+        ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) "
                             "VALUES (1, 5010, 101, 10, '', '#', 0), (1, 6010, 102, 10, '', '#', 0), (1, 8010, 103, 10, "
                             "'2024', 'A', -1), (1, 8010, 104, 10, '2024', 'A', 0)"));
     }
@@ -75,7 +76,8 @@ TEST_F(MapLinksData, FindsThePaddockAndTheCropOfAnObject)
     QString code;
     ASSERT_TRUE(FindCropAreaForMapObject(103, QStringLiteral("2024"), pdk, code, link));
     EXPECT_EQ(QStringLiteral("%1/%2/%3").arg(pdk).arg(code).arg(link), QStringLiteral("10/A/8010"));
-    EXPECT_FALSE(FindCropAreaForMapObject(103, QStringLiteral("2023"), pdk, code, link));
+    EXPECT_FALSE(FindCropAreaForMapObject(103, QStringLiteral("2022"), pdk, code, link));
+    EXPECT_FALSE(FindCropAreaForMapObject(101, QStringLiteral("2024"), pdk, code, link));
     // In budget mode the budget's crops.
     Exec(QStringLiteral("UPDATE CropStats_Budget SET MapID = 8010"));
     PABR::Context() = {3, CF::BudgetID, 0, false, 0};

@@ -122,7 +122,7 @@ TEST(AreaRecord, InitialValues)
         EXPECT_EQ(got[i], expected[i]) << kMemberNames[i];
 }
 
-TEST(AreaRecord, AssignAndCloneCopyTheirOwnMemberSets)
+TEST_F(AreaRecords, AssignAndCloneCopyTheirOwnMemberSets)
 {
     std::unique_ptr<TAreaInfo> source = Loaded();
     const QStringList all = Members(*source);
@@ -147,7 +147,7 @@ TEST(AreaRecord, AssignAndCloneCopyTheirOwnMemberSets)
     OverheadPaddocksInUse = false;
 }
 
-TEST(AreaRecord, ListCropsSameAreasAndCopies)
+TEST_F(AreaRecords, ListCropsSameAreasAndCopies)
 {
     TAreaList list;
     EXPECT_EQ(list.GetCommonCropID(), -1);

@@ -87,7 +87,7 @@ TEST_F(JobNotes, SaveMatrix)
         EXPECT_EQ(JobNotesExist(c.job), c.notes != nullptr);
         if (!c.notes)
             continue;
-        QString notes = Scalar(QStringLiteral("SELECT Notes") + where).trimmed();
+        QString notes = Scalar(QStringLiteral("SELECT Notes") + where).remove(QLatin1Char('\r')).trimmed();
         if (notes == QLatin1String("<null>"))
             notes.clear();
         EXPECT_EQ(notes, QLatin1String(c.notes).trimmed());

@@ -2,6 +2,7 @@
 // columns its readers use and the right rows, outer joins keep records without crop, plan, project or notes, the
 // design SQL comes back, closing by tag, and the diary table's Boolean columns from a closed query.
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
@@ -24,9 +25,9 @@ protected:
     {
         TVekDataFixture::SetUp();
         CF::Build();
-        Exec(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code) VALUES (3, 1, 'Drainage', "
+        ExecValues(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code) VALUES (3, 1, 'Drainage', "
                             "'DR')"));
-        Exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 30, 3, 2)"));
+        ExecValues(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 30, 3, 2)"));
     }
     void TearDown() override
     {
@@ -95,12 +96,12 @@ TEST_F(RecordQueries, EveryDatasetOpensWithItsColumnsAndRows)
     }
     // The parameter queries.
     TovQuery *diary = recs->Query(QStringLiteral("PADiary"));
-    Exec(QStringLiteral("INSERT INTO PA_Diary (ClientID, TheDate, ChemRecs) VALUES (1, #5/6/2024#, True)"));
+    ExecValues(QStringLiteral("INSERT INTO PA_Diary (ClientID, TheDate, ChemRecs) VALUES (1, #5/6/2024#, True)"));
     diary->ParamByName(QStringLiteral("DiaryDate")).SetAsDateTime(SysUtils::EncodeDate(2024, 5, 6));
     diary->Open();
     EXPECT_EQ(diary->RecordCount(), 1);
-    Exec(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient) VALUES (1, 'N')"));
-    Exec(QStringLiteral("INSERT INTO FertNutrList (ConID, NutrientID, [Percent]) VALUES (101, 1, 46)"));
+    ExecValues(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient) VALUES (1, 'N')"));
+    ExecValues(QStringLiteral("INSERT INTO FertNutrList (ConID, NutrientID, [Percent]) VALUES (101, 1, 46)"));
     TovQuery *nutrients = recs->Query(QStringLiteral("FertNutrRecs"));
     nutrients->ParamByName(QStringLiteral("AConID")).SetAsInteger(CF::ConFert);
     nutrients->Open();
@@ -199,10 +200,10 @@ TEST_F(RecordQueries, DesignSQLCatalogueAndClosingByTag)
 
 TEST_F(RecordQueries, ManualRowShowsTheLargerSupplier)
 {
-    Exec(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier) VALUES (41, 1, 'Adams'), (42, 1, "
+    ExecValues(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier) VALUES (41, 1, 'Adams'), (42, 1, "
                         "'Zed Contracting')"));
     Exec(QStringLiteral("UPDATE ManuRecs SET WorkRecsKey = 88 WHERE JobNo = 5"));
-    Exec(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 88, 41, 2), "
+    ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 88, 41, 2), "
                         "(1, 88, 42, 3)"));
     TovQuery *manual = dbRecs::GetRecs()->Query(QStringLiteral("ManuRecs"));
     manual->SetSQL(manual->SQLText() + QStringLiteral(" WHERE [ManuRecs].JobNo = 5"));
@@ -223,7 +224,7 @@ TEST_F(RecordQueries, ManualRowShowsTheLargerSupplier)
 TEST_F(RecordQueries, StoredViewsOpenWithTheirColumns)
 {
     Exec(QStringLiteral("UPDATE CropStats_Budget SET MapID = 8100"));
-    Exec(QStringLiteral("INSERT INTO TargetsList (ItemID, ItemName, ItemType) VALUES (5, 'Glass', 4), (6, 'Rye', 2)"));
+    ExecValues(QStringLiteral("INSERT INTO TargetsList (ItemID, ItemName, ItemType) VALUES (5, 'Glass', 4), (6, 'Rye', 2)"));
     const struct {
         const char *view;
         int rows;
@@ -254,9 +255,9 @@ TEST_F(RecordQueries, StoredViewsOpenWithTheirColumns)
 
 TEST_F(RecordQueries, DiaryColumnsAreBooleanBeforeOpening)
 {
-    TovQuery diary;
+    TovTable diary;
     diary.SetDatabaseName(QStringLiteral("VekLocal"));
-    diary.SetSQL(QStringLiteral("SELECT * FROM PA_Diary"));
+    diary.SetTableName(QStringLiteral("PA_Diary"));
     diary.FieldDefs().Update();
     ASSERT_FALSE(diary.Active());
     QStringList flags;

@@ -28,6 +28,7 @@ protected:
     {
         Version::ResetCompanySettings();
         ConfigFiler::FinaliseConfigFiler();
+        ConfigFiler::SetConfigUserName(QString(), false);
         TVekDataFixture::TearDown();
     }
     static void Settings(int Location, int CycleMonth, int SeasonYear)
@@ -100,6 +101,8 @@ TEST_F(Seasons, InvalidDateRaisesAndDefaults)
 TEST_F(Seasons, SettingsAreTheClientsOrProgramWideUnderWendmoor)
 {
     Settings(3, 7, 0);
+    // Program-wide settings are written by administrators only.
+    ConfigFiler::SetConfigUserName(QStringLiteral("Admin"), true);
     Settings(4, 10, 1);
     int cycle = 0, seasonYear = 0;
     GetSeasonSettings(cycle, seasonYear);
