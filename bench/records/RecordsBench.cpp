@@ -45,8 +45,9 @@ void MakeClient()
     CroppingFixture::Build({45, 2, 50});
 }
 
+// The rows carry their crop's area, as the area lists' datasets do.
 const QString kAreaRows = QStringLiteral(
-    "SELECT PdkID, [Year], CropCode, Area, MapId AS MapID FROM (%1) WHERE JobNo < 105000");
+    "SELECT PdkID, [Year], CropCode, Area, Area AS CroppedArea, MapId AS MapID FROM (%1) WHERE JobNo < 105000");
 
 QString AreaSQL()
 {
