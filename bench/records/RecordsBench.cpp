@@ -4,6 +4,7 @@
 // Run: records_bench (it prints the ratio after the timings).
 
 #include "bench/RatioReporter.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
@@ -42,6 +43,9 @@ void MakeClient()
     SchemaFixture::CreateDatabase(QStringLiteral("VEKClientsAndBudgets"), registerFile);
     ovData::ovSession()->AddStandardAlias(QStringLiteral("VekLocal"), client);
     ovData::ovSession()->AddStandardAlias(QStringLiteral("VEKCBLocal"), registerFile);
+    // The client's settings (the viticulture-only mark among them) live in its own Config table.
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
     CroppingFixture::Build({45, 2, 50});
 }
 
@@ -105,7 +109,7 @@ void BM_PaddockYearRecordQueries(benchmark::State &state)
     MakeClient();
     TRecs *recs = dbRecs::GetRecs();
     const QStringList names = {"ChemRecs", "FertRecs",  "HayRecs",  "IrriRecs", "SundRecs", "CObsRecs",
-                               "MachRecs", "ManuRecs",  "CropRecs", "HarvRecs", "PastureRecs"};
+                               "MachRecs", "CropRecs", "HarvRecs", "PastureRecs"};
     for (auto _ : state) {
         int rows = 0;
         for (const QString &name : names) {
