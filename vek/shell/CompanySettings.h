@@ -7,6 +7,7 @@
 // them when it reads the configuration. The livestock features live in the main window's module switches
 // (BrowseSupport::ModuleSwitches).
 
+#include "lib/kestrabase/Kestrabase.h"
 #include "vek/clients/SwitchOptions.h"
 
 #include <QString>
@@ -15,28 +16,6 @@
 
 enum TSetCompanySettingsOption { scsoOverride = 0, scsoNoConfigFilerLookups = 1 };
 using TSetCompanySettingsOptions = TOptionSet<TSetCompanySettingsOption>;
-
-// The chemical database's enumerations, as far as the filter needs them.
-enum TKestrabaseCompanyCode { cdccAny = 0, cdccMerado = 1, cdccInfoPest = 2 };
-enum TKestrabaseIndustryType { cditAny = 0, cditViticulture = 1, cditBroadAcre = 2 };
-enum TKestrabaseChemType {
-    cdctAny,
-    cdctDefoliants,
-    cdctRegulators,
-    cdctHerbicides,
-    cdctInsecticides,
-    cdctFungicides,
-    cdctWettingAgents,
-    cdctAdjuvants,
-    cdctSprayOils,
-    cdctSeedDressings,
-    cdctNutrients,
-    cdctAttractants,
-    cdctOrganics,
-    cdctFertilisers,
-    cdctVeterinaryTreatments,
-    cdctRodenticides
-};
 
 namespace CompanySettings {
 

@@ -19,11 +19,7 @@ protected:
     void SetUp() override
     {
         TGlobalFixture::SetUp();
-        const QString mapping = Dir() + QStringLiteral("/mapping.db");
-        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), mapping);
-        for (const auto &[alias, file] : {std::pair{"Vek", ClientFile()}, std::pair{"VekQueries", QueriesFile()},
-                                          std::pair{"Mapping", mapping}, std::pair{"MappingData", ClientFile()}})
-            ovData::ovSession()->AddStandardAlias(QString::fromLatin1(alias), file);
+        AddModuleAliases();
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         ConfigFiler::SetConfigUserName(QStringLiteral("admin"), true);
         ConfigFiler::SetConfigDatabase(2, QStringLiteral("VEKCBLocal"));
@@ -42,8 +38,7 @@ protected:
         ClientDataServices::SetValidatePAD(nullptr);
         ClientDataServices::SetProcessCostsAndDiary(nullptr);
         ClientDataServices::SetWeatherDayUpdate(nullptr);
-        for (const char *alias : {"Vek", "VekQueries", "Mapping", "MappingData"})
-            ovData::ovSession()->DeleteAlias(QString::fromLatin1(alias));
+        RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
         TGlobalFixture::TearDown();
     }

@@ -3,6 +3,8 @@
 // version flags put back when the test ends.
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -38,6 +40,22 @@ protected:
         TRegistryStore::CloseRoots();
         m_registryDir.reset();
         TVekDataFixture::TearDown();
+    }
+
+    // The aliases through which the lists module's databases reach their files, as in the program: the client and
+    // queries files of the fixture and a mapping database made from the schema.
+    void AddModuleAliases()
+    {
+        const QString mapping = Dir() + QStringLiteral("/mapping.db");
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), mapping);
+        for (const auto &[alias, file] : {std::pair{"Vek", ClientFile()}, std::pair{"VekQueries", QueriesFile()},
+                                          std::pair{"Mapping", mapping}, std::pair{"MappingData", ClientFile()}})
+            ovData::ovSession()->AddStandardAlias(QString::fromLatin1(alias), file);
+    }
+    static void RemoveModuleAliases()
+    {
+        for (const char *alias : {"Vek", "VekQueries", "Mapping", "MappingData"})
+            ovData::ovSession()->DeleteAlias(QString::fromLatin1(alias));
     }
 
 private:

@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         TGlobalFixture::SetUp();
-        const QString mapping = Dir() + QStringLiteral("/mapping.db");
-        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), mapping);
-        // The module's databases reach their files through the aliases, as in the program.
-        for (const auto &[alias, file] : {std::pair{"Vek", ClientFile()}, std::pair{"VekQueries", QueriesFile()},
-                                          std::pair{"Mapping", mapping}, std::pair{"MappingData", ClientFile()}})
-            ovData::ovSession()->AddStandardAlias(QString::fromLatin1(alias), file);
+        AddModuleAliases();
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         ConfigFiler::SetConfigUserName(QStringLiteral("admin"), true);
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
@@ -39,8 +34,7 @@ protected:
     {
         dBLists::FreeDataModules();
         dBLists::SetCompanySettingsHandler(nullptr);
-        for (const char *alias : {"Vek", "VekQueries", "Mapping", "MappingData"})
-            ovData::ovSession()->DeleteAlias(QString::fromLatin1(alias));
+        RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
         TGlobalFixture::TearDown();
     }
