@@ -130,31 +130,31 @@ bool DeleteRegistryKey(HKEY Root, const QString &Key)
     }
 }
 
-quint32 WinExecAndWait32(const QString &CommandLine, int TimeoutMs, bool NewConsole)
+namespace {
+
+quint32 RunAndWait(const QString &Program, const QStringList &Args, const QString &Shown, int TimeoutMs)
 {
-    Q_UNUSED(NewConsole) // a console window has no meaning here; the child shares ours
     quint32 result = 0xFFFFFFFFu;
     QString message;
-    QStringList args = QProcess::splitCommand(CommandLine);
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     bool started = false;
-    if (!args.isEmpty()) {
-        process.setProgram(args.takeFirst());
-        process.setArguments(args);
+    if (!Program.isEmpty()) {
+        process.setProgram(Program);
+        process.setArguments(Args);
         process.start();
         started = process.waitForStarted();
     }
     if (!started) {
         message = QStringLiteral("An error ocurred whilst attempting to run another process.\n\nThe name of the "
                                  "program to execute is...\n\n%1")
-                      .arg(CommandLine);
+                      .arg(Shown);
     } else if (!process.waitForFinished(TimeoutMs > 0 ? TimeoutMs : -1)) {
         message = QStringLiteral("Whilst running the program...\n\n%1\n\nthe system detected that the program has "
                                  "not terminated as expected or over the allowed time limit.\n\nThe system will now "
                                  "attempt to terminate the program forcefully.")
-                      .arg(CommandLine);
+                      .arg(Shown);
         process.kill();
         process.waitForFinished();
         result = STILL_ACTIVE;
@@ -165,6 +165,22 @@ quint32 WinExecAndWait32(const QString &CommandLine, int TimeoutMs, bool NewCons
         VekMessage::ShowMessageBox(QStringLiteral("Global.WinExecAndWait32()"), QStringLiteral("Error"), message,
                                    VekMessage::mkError, VekMessage::taCenter);
     return result;
+}
+
+} // namespace
+
+quint32 WinExecAndWait32(const QString &CommandLine, int TimeoutMs, bool NewConsole)
+{
+    Q_UNUSED(NewConsole) // a console window has no meaning here; the child shares ours
+    QStringList args = QProcess::splitCommand(CommandLine);
+    const QString program = args.isEmpty() ? QString() : args.takeFirst();
+    return RunAndWait(program, args, CommandLine, TimeoutMs);
+}
+
+quint32 WinExecAndWait32(const QString &Program, const QStringList &Args, int TimeoutMs, bool NewConsole)
+{
+    Q_UNUSED(NewConsole)
+    return RunAndWait(Program, Args, Program, TimeoutMs);
 }
 
 void SetPrintDevice(std::function<QPagedPaintDevice *()> Device)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,6 +38,9 @@ inline constexpr quint32 STILL_ACTIVE = 259;
 // at most TimeoutMs (no limit for 0 or less). The exit code; 0xFFFFFFFF when it does not start; STILL_ACTIVE
 // when it was still running at the time-out and was stopped. Failures are shown.
 quint32 WinExecAndWait32(const QString &CommandLine, int TimeoutMs, bool NewConsole);
+// The same for a program and its arguments as given, each passed on untouched: paths and names that come from data
+// go this way, so nothing in them can change the command.
+quint32 WinExecAndWait32(const QString &Program, const QStringList &Args, int TimeoutMs, bool NewConsole);
 
 // ---- Printing
 // The device the printing goes to; tests give a PDF writer. nullptr puts the default printer back.

@@ -26,28 +26,13 @@ using namespace ScafoldCommands;
 
 namespace {
 
-int RunProcessAndWait(const QString &Program, const QStringList &Args)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(Program, Args);
-    if (!process.waitForStarted()) {
-        VekMessage::ShowMessageBox(QStringLiteral("Global.WinExecAndWait32()"), QStringLiteral("Error"),
-                                   QStringLiteral("An error ocurred whilst attempting to run another process.\n\nThe "
-                                                  "name of the program to execute is...\n\n%1")
-                                       .arg(Program),
-                                   VekMessage::mkError, VekMessage::taCenter);
-        return -1;
-    }
-    // No time limit: the user closes the program when done with it.
-    process.waitForFinished(-1);
-    return process.exitCode();
-}
-
 TProcessRunner RealRunner()
 {
     return {[](const QString &Program, const QStringList &Args) { return QProcess::startDetached(Program, Args); },
-            RunProcessAndWait};
+            // No time limit: the user closes the program when done with it; -1 when it does not start.
+            [](const QString &Program, const QStringList &Args) {
+                return int(Global::WinExecAndWait32(Program, Args, 0, false));
+            }};
 }
 
 void FileLoadError(const QString &Text)

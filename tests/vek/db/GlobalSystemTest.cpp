@@ -148,6 +148,16 @@ TEST_F(GlobalSystem, ProgramsRunWithoutAShell)
                                             "The name of the program to execute is...\n\n") +
                                  missing);
 
+    // An argument list reaches the program as given: quotes, blanks and ';' in a name stay one argument.
+    const QString odd = QStringLiteral("it's \"a\" name; exit 7");
+    EXPECT_EQ(Global::WinExecAndWait32(sh, {QStringLiteral("-c"), QStringLiteral("test \"$1\" = \"$0\""), odd, odd},
+                                       5000, false),
+              0u);
+    EXPECT_EQ(Global::WinExecAndWait32(sh, {QStringLiteral("-c"), QStringLiteral("exit 5")}, 5000, false), 5u);
+    EXPECT_EQ(Global::WinExecAndWait32(QStringLiteral("/nonexistent/program"), {odd}, 1000, false), 0xFFFFFFFFu);
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    Shell.Messages.removeLast();
+
     const QString slow = sleep + QStringLiteral(" 20");
     QElapsedTimer timer;
     timer.start();
