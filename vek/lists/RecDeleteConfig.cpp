@@ -201,7 +201,7 @@ void DeletePaddock(int PdkID, const QString &FarmName, const QString &PdkName, T
         for (perennials->First(); !perennials->Eof(); perennials->Next())
             DeletePerennialSetup(perennials->Field(0)->AsInteger());
     }
-    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, true);
+    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     DeletePrecisionData(FarmName, PdkName, QString());
     if (UseIAR())
         dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE (PdkID = %1)").arg(PdkID));
@@ -223,13 +223,28 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
     const TRecDeleteOptions extra = restricted ? Opt(rdoExcludeActuals) : 0;
     const QString in = ClientFileInClause();
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM PerennialWork"));
-    const QString copy =
-        QStringLiteral("INSERT INTO PerennialWork (PABRID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, "
-                       "MapID, Area, URI) SELECT %1, P.PdkID, C.[Year], C.CropCode, P.CropID, P.VarietyID, P.AutoRecID, "
-                       "C.MapID, P.Area, NULL FROM %2 AS C%3 INNER JOIN PerennialCrops AS P%3 ON (C.PerennialID = "
-                       "P.AutoRecID) AND (C.PdkID = P.PdkID) WHERE (P.AutoRecID = %4)");
-    dbUtil::ExecWorkSQL(copy.arg(QStringLiteral("-999"), QStringLiteral("CropStats"), in).arg(ID));
-    dbUtil::ExecWorkSQL(copy.arg(QStringLiteral("C.BudgetID"), QStringLiteral("CropStats_Budget"), in).arg(ID));
+    // One statement per planting row and crop table; the work database reads the crop rows from the client file.
+    std::unique_ptr<TovQuery> plantings = dbUtil::OpenQuery(
+        QStringLiteral("SELECT PdkID, CropID, VarietyID, Area FROM PerennialCrops WHERE (AutoRecID = %1)").arg(ID),
+        dbUtil::ooReRaise);
+    for (plantings->First(); !plantings->Eof(); plantings->Next()) {
+        auto value = [&](const char *Field) {
+            TField *f = plantings->FieldByName(QLatin1String(Field));
+            return f->IsNull() ? QStringLiteral("NULL") : f->AsString();
+        };
+        auto number = [&](const char *Field) {
+            TField *f = plantings->FieldByName(QLatin1String(Field));
+            return f->IsNull() ? QStringLiteral("NULL") : dbUtil::FloatToSQL(f->AsFloat());
+        };
+        const QString copy =
+            QStringLiteral("INSERT INTO PerennialWork (PABRID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, "
+                           "MapID, Area, URI) SELECT %1, C.PdkID, C.[Year], C.CropCode, %2, %3, %4, C.MapID, %5, NULL "
+                           "FROM %6 AS C%7 WHERE (C.PerennialID = %4) AND (C.PdkID = %8)");
+        for (const auto &[pabr, table] : {std::pair{QStringLiteral("-999"), QStringLiteral("CropStats")},
+                                          std::pair{QStringLiteral("C.BudgetID"), QStringLiteral("CropStats_Budget")}})
+            dbUtil::ExecWorkSQL(copy.arg(pabr, value("CropID"), value("VarietyID"), N(ID), number("Area"), table, in,
+                                         value("PdkID")));
+    }
 
     {
         std::unique_ptr<TovQuery> rows =
@@ -259,7 +274,7 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
         }
     }
     DeletePerennialSetup(ID);
-    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, true);
+    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     ListRefresh::MarkAllListsChanged();
     ValidateWholeDiary();
 }

@@ -12,8 +12,11 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
 
 #include <QMainWindow>
+
+#include <sqlite3.h>
 
 #include <map>
 
@@ -40,6 +43,15 @@ QStringList RowsOf(const QString &SQL, const QString &Database = QStringLiteral(
     }
     rows.sort();
     return rows;
+}
+
+bool HasField(const QString &Table, const QString &Field)
+{
+    TovQuery q;
+    q.SetDatabaseName(QStringLiteral("VekLocal"));
+    q.SetSQL(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(Table));
+    q.Open();
+    return q.FindField(Field) != nullptr;
 }
 
 QStringList Minus(QStringList A, const QStringList &B)
@@ -411,6 +423,257 @@ TEST_F(RecDeleteTest, SowingRecordDeletesTheWholeCropOrKeepsItsRecordsOnThePaddo
         EXPECT_TRUE(Calls.contains(QStringLiteral("FPY 10/2024")));
         EXPECT_EQ(Calls.last(), QStringLiteral("Diary all"));
     }
+}
+
+TEST_F(RecDeleteTest, AKindOutsideTheListChangesNothingAndEnablesTheWindowAgain)
+{
+    const TSnapshot before = Snapshot();
+    for (int kind : {-1, 6, 200}) {
+        WindowStates.clear();
+        EXPECT_FALSE(DeleteFromConfig(kind, CF::PdkTop, CF::SeasonNew, QString(), PABR::NoPABRID, "North", "Top"));
+        EXPECT_EQ(WindowStates, (QList<bool>{false, true})) << kind;
+    }
+    ExpectRemoved(before, {});
+    EXPECT_TRUE(Calls.isEmpty());
+}
+
+TEST_F(RecDeleteTest, CropAndVarietyDeletionsProcessOnlyTheRowsThatHoldThem)
+{
+    // Wheat grows on Top and Creek in both seasons (Creek 2023 without a variety), and in the budget on Top 2024;
+    // Hill 2023 has a crop area without crop and Barley shares Top. Rows that held 0 before stay with their
+    // records.
+    const TExpected wheatDependants = Plus(kTopWheatDependants, {{"PABR", "PABRID = 500"},
+                                                                  {"PlannedJobs", "JobNo = 20"},
+                                                                  {"HarvRecsMon", "HarvRecsKey = 950"},
+                                                                  {"CottRecs", "HarvRecsKey = 950"}});
+    const struct {
+        const char *name;
+        int kind;
+        int id;
+        TExpected removed;
+        QString budgetRecords; // budget records that stay
+    } cases[] = {
+        {"crop",
+         ckCrop,
+         CF::CropWheat,
+         Plus(Plus(RecordRows("PdkID IN (10, 11) AND CropCode = 'A'"), wheatDependants),
+              {{"CropStats", "CropID = 5"}, {"CropStats_Budget", "CropID = 5"}}),
+         "0"},
+        {"variety",
+         ckVariety,
+         CF::VarietyMace,
+         Plus(Plus(RecordRows("((PdkID IN (10, 12)) OR (PdkID = 11 AND [Year] = '2024')) AND CropCode = 'A' AND "
+                              "PABRID <> 600"),
+                   wheatDependants),
+              {{"CropStats", "VarietyID = 51"}}),
+         "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCallerTransaction caller;
+        Calls.clear();
+        const TSnapshot before = Snapshot();
+        const auto removed = Select(c.removed);
+        EXPECT_TRUE(DeleteFromConfig(c.kind, c.id));
+        ExpectRemoved(before, removed, {"PdkStats", "SapRecs"});
+        EXPECT_EQ(Scalar("SELECT CropCode FROM SapRecs"), "#");
+        EXPECT_EQ(RowsOf("SELECT PdkID, CropID, VarietyID FROM PdkStats WHERE PdkID = 10"),
+                  QStringList{c.kind == ckCrop ? "10|<null>|<null>" : "10|5|<null>"});
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM ChemRecs WHERE PABRID = 600 AND PdkID = 10"), c.budgetRecords);
+        EXPECT_FALSE(PABR::InBudgetMode());
+        EXPECT_EQ(PABR::Context().CurrentPABRID, 0);
+        EXPECT_EQ(Calls.last(), "Diary all");
+        // Creek 2023 holds the crop but no variety, Hill 2023 the variety but no crop.
+        EXPECT_EQ(Calls.contains("FPY 11/2023"), c.kind == ckCrop);
+        EXPECT_EQ(Calls.contains("FPY 12/2023"), c.kind == ckVariety);
+        EXPECT_EQ(Calls.contains("FPY 10/2024 budget 600"), c.kind == ckCrop);
+    }
+}
+
+TEST_F(RecDeleteTest, PaddockDeletionForFullAndRestrictedUsers)
+{
+    {
+        SCOPED_TRACE("full data rights: every row of the paddock, its precision data; animals moved off with IAR");
+        TCallerTransaction caller;
+        RecDeleteServices::Services().UseIAR = [] { return true; };
+        const TSnapshot before = Snapshot();
+        TExpected expected = {{"MapDataSets", "Area = 'Creek'"},
+                              {"MapDataSnapshots", "DataSetID = 1"},
+                              {"Config", "Domain LIKE 'Perennials*'"}};
+        for (const QString &table : Tables)
+            if (table.compare("SA_AllAnimals", Qt::CaseInsensitive) != 0 && HasField(table, "PdkID"))
+                expected.push_back({table, "PdkID = 11"});
+        const auto removed = Select(expected);
+        ASSERT_GT(removed.at("pdkstats").size(), 0);
+        EXPECT_TRUE(DeleteFromConfig(ckPaddock, CF::PdkCreek, QString(), QString(), PABR::NoPABRID, "North", "Creek"));
+        ExpectRemoved(before, removed, {"SA_AllAnimals"});
+        EXPECT_EQ(RowsOf("SELECT MobID, PdkID FROM SA_AllAnimals"), QStringList{"-99|-99"});
+        EXPECT_TRUE(Calls.contains("FPY 11/2023"));
+    }
+    {
+        SCOPED_TRACE("restricted, with actual records: only the precision data and non-actual rows go");
+        TCallerTransaction caller;
+        Restrict();
+        RecDeleteServices::Services().UseIAR = [] { return false; };
+        const TSnapshot before = Snapshot();
+        const auto removed = Select({{"MapDataSets", "Area = 'Creek'"},
+                                     {"MapDataSnapshots", "DataSetID = 1"},
+                                     {"Config", "Domain LIKE 'Perennials*'"}});
+        EXPECT_TRUE(DeleteFromConfig(ckPaddock, CF::PdkCreek, QString(), QString(), PABR::NoPABRID, "North", "Creek"));
+        ExpectRemoved(before, removed);
+    }
+}
+
+TEST_F(RecDeleteTest, PerennialCropGoesInEverySeasonAndBudgetWithItsSetup)
+{
+    Restrict(); // the setup goes even for a user who keeps actual records
+    const TSnapshot before = Snapshot();
+    const auto removed = Select({{"CropStats_Budget", "PdkID = 13"},
+                                 {"FertRecs", "JobNo = 43"},
+                                 {"PerennialCrops", "AutoRecID = 1"},
+                                 {"PerennialRowDetail", "PerennialID = 1"},
+                                 {"PerennialRowSections", "PerennialID = 1"},
+                                 {"Config", "Domain LIKE 'Perennials*'"},
+                                 {"CropStats", "PdkID = 13"}});
+    EXPECT_TRUE(DeleteFromConfig(ckPerennialCrop, CF::PerennialBlock));
+    // The actual chemical record of 2023 stays for the restricted user.
+    ExpectRemoved(before, removed);
+    EXPECT_EQ(Calls.filter("FPY").join(", "), "FPY 13/2023, FPY 13/2024, FPY 13/2024 budget 600");
+    EXPECT_EQ(Calls.last(), "Diary all");
+    EXPECT_FALSE(PABR::InBudgetMode());
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM PerennialWork", "VekWorkLocal"), "0");
+}
+
+TEST_F(RecDeleteTest, PaddockSeasonAndBudgetDeletions)
+{
+    {
+        SCOPED_TRACE("Top 2024 outside budget mode: the season's records but the budget's; its crop and season rows");
+        TCallerTransaction caller;
+        const TSnapshot before = Snapshot();
+        const auto removed = Select(Plus(Plus(RecordRows("PdkID = 10 AND [Year] = '2024' AND PABRID <> 600"),
+                                              kTopWheatDependants),
+                                         {{"PABR", "PABRID = 500"},
+                                          {"PlannedJobs", "JobNo = 20"},
+                                          {"CropStats", "PdkID = 10 AND [Year] = '2024'"},
+                                          {"fpystats", "PdkID = 10 AND [Year] = '2024'"},
+                                          {"MapDataSets", "DataSetID = 3"},
+                                          {"MapDataSnapshots", "DataSetID = 3"}}));
+        EXPECT_TRUE(DeleteFromConfig(ckPaddockSeason, CF::PdkTop, "2024", QString(), PABR::NoPABRID, "North", "Top"));
+        ExpectRemoved(before, removed);
+    }
+    {
+        SCOPED_TRACE("Top 2024 in budget mode: that budget's rows of the paddock only");
+        TCallerTransaction caller;
+        PadGlobals::SetBudgetMode(true, CF::BudgetID);
+        const TSnapshot before = Snapshot();
+        const auto removed = Select({{"ChemRecs", "JobNo = 22"},
+                                     {"CropStats_Budget", "PdkID = 10"},
+                                     {"fpystats_Budget", "PdkID = 10"},
+                                     {"MapDataSets", "DataSetID = 3"},
+                                     {"MapDataSnapshots", "DataSetID = 3"}});
+        EXPECT_TRUE(DeleteFromConfig(ckPaddockSeason, CF::PdkTop, "2024", QString(), CF::BudgetID, "North", "Top"));
+        ExpectRemoved(before, removed);
+        PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
+    }
+    {
+        SCOPED_TRACE("a restricted user keeps the actual records and crop rows; the totals are recalculated");
+        TCallerTransaction caller;
+        Restrict();
+        Calls.clear();
+        const TSnapshot before = Snapshot();
+        const auto removed = Select({{"ChemRecs", "JobNo = 20"},
+                                     {"PlannedJobs", "JobNo = 20"},
+                                     {"FertRecs", "JobNo = 21"},
+                                     {"PABR", "PABRID = 500"},
+                                     {"ManuRecs", "JobNo = 23"},
+                                     {"MapDataSets", "DataSetID = 3"},
+                                     {"MapDataSnapshots", "DataSetID = 3"}});
+        EXPECT_TRUE(DeleteFromConfig(ckPaddockSeason, CF::PdkTop, "2024", QString(), PABR::NoPABRID, "North", "Top"));
+        ExpectRemoved(before, removed);
+        EXPECT_TRUE(Calls.contains("Totals 10/2024"));
+    }
+    {
+        SCOPED_TRACE("a budget: its records, crop and season rows, header and season marks; actuals stay");
+        TCallerTransaction caller;
+        const TSnapshot before = Snapshot();
+        const auto removed = Select({{"ChemRecs", "JobNo = 22"},
+                                     {"FertRecs", "JobNo = 43"},
+                                     {"CropStats_Budget", "BudgetID = 600"},
+                                     {"fpystats_Budget", "BudgetID = 600"},
+                                     {"PABR", "PABRID = 600"},
+                                     {"Config", "Domain = 'Perennials_2024_600'"}});
+        EXPECT_TRUE(DeleteFromConfig(ckBudget, CF::BudgetID));
+        ExpectRemoved(before, removed);
+    }
+}
+
+// Faults injected half-way: a trigger makes one statement fail.
+TEST_F(RecDeleteTest, AFailureHalfWayUndoesTheWholeCall)
+{
+    const TSnapshot before = Snapshot();
+    // Triggers are outside the program's dialect: a connection of its own puts them into the client file.
+    auto raw = [&](const QString &SQL) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
+    };
+    auto inject = [&](const char *Table) {
+        raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'injected "
+                           "fault'); END")
+                .arg(QLatin1String(Table)));
+    };
+    auto remove = [&] { raw(QStringLiteral("DROP TRIGGER InjectedFault")); };
+
+    // A child table of the third record of a crop-wide pass: reported, then everything undone.
+    inject("ChemRecsBatch");
+    RecDeleteServices::Services().ShowCropRecDelete = [](int, bool &Keep, bool &) {
+        Keep = false;
+        return true;
+    };
+    auto sowing = Record(QStringLiteral("CropRecs"), QStringLiteral("JobNo = 3"));
+    EXPECT_FALSE(DeleteJobOrRecord(sowing.get(), DefaultRecDeleteOptions));
+    EXPECT_EQ(Shell.TrapTexts().size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().value(0).startsWith("RecDelete.DoChildTableDelete() - ChemRecsBatch"))
+        << Shell.TrapTexts().join("\n").toStdString();
+    remove();
+    ExpectRemoved(before, {});
+
+    // One table of an all-tables statement (a crop's season marks are cleared first, then its records).
+    Shell.Traps.clear();
+    inject("CottRecs");
+    EXPECT_FALSE(DeleteFromConfig(ckPaddock, CF::PdkTop, QString(), QString(), PABR::NoPABRID, "North", "Top"));
+    EXPECT_EQ(Shell.Traps.size(), 1);
+    remove();
+    ExpectRemoved(before, {});
+
+    // A statement of a budget pass that fails unreported: the exception reaches the caller after the rollback,
+    // budget mode is left, the PABRID restored and the window enabled again.
+    inject("CropStats_Budget");
+    WindowStates.clear();
+    PABR::Context().CurrentPABRID = -1;
+    EXPECT_THROW(DeleteFromConfig(ckCrop, CF::CropWheat), Exception);
+    EXPECT_FALSE(PABR::InBudgetMode());
+    EXPECT_EQ(PABR::Context().CurrentPABRID, -1);
+    EXPECT_EQ(WindowStates, (QList<bool>{false, true}));
+    remove();
+    ExpectRemoved(before, {});
+
+    // The perennial deletion's budget pass: the staging rows are emptied too.
+    inject("PerennialRowSections");
+    EXPECT_THROW(DeleteFromConfig(ckPerennialCrop, CF::PerennialBlock), Exception);
+    EXPECT_EQ(Scalar("SELECT Count(*) FROM PerennialWork", "VekWorkLocal"), "0");
+    remove();
+    ExpectRemoved(before, {});
+
+    // Nested in a caller's transaction that the caller rolls back.
+    {
+        TCallerTransaction caller;
+        EXPECT_TRUE(DeleteFromConfig(ckBudget, CF::BudgetID));
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM PABR WHERE PABRID = 600"), "0");
+    }
+    ExpectRemoved(before, {});
 }
 
 } // namespace
