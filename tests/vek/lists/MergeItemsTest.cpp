@@ -14,25 +14,10 @@
 
 using namespace fmMergeItems;
 namespace CF = CroppingFixture;
+using ListsTestSupport::RowsOf;
 
 namespace {
 
-QStringList Rows(const QString &SQL)
-{
-    TovQuery q;
-    q.SetDatabaseName(QStringLiteral("VekLocal"));
-    q.SetSQL(SQL);
-    q.Open();
-    QStringList rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList values;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            values << (q.Field(i)->IsNull() ? QStringLiteral("<null>") : q.Field(i)->AsString());
-        rows << values.join(QLatin1Char('|'));
-    }
-    rows.sort();
-    return rows;
-}
 
 class MergeItems : public TVekDataFixture {
 protected:
@@ -97,17 +82,17 @@ TEST_F(MergeItems, ACropIsRepointedInEveryChildColumnAndACollidingRowGoes)
     ASSERT_GT(children.size(), 10);
     std::map<QString, QString> expected;
     for (const auto &[table, field] : children)
-        expected[table + "." + field] = Rows(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] IN (6, 7)").arg(table, field)).join("");
+        expected[table + "." + field] = RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] IN (6, 7)").arg(table, field)).join("");
     QStringList log;
     EXPECT_EQ(fmMergeItems::MergeItems(mkCrops, {{"Barley", CF::CropBarley}}, {"Shiraz", CF::CropShiraz}, 0, log), 1);
     EXPECT_TRUE(log.isEmpty()) << log.join("\n").toStdString();
-    EXPECT_EQ(Rows("SELECT CropID FROM CropNames"), (QStringList{"5", "7"}));
+    EXPECT_EQ(RowsOf("SELECT CropID FROM CropNames"), (QStringList{"5", "7"}));
     for (const auto &[table, field] : children) {
         SCOPED_TRACE(QString(table + "." + field).toStdString());
-        EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 6").arg(table, field)), QStringList{"0"});
+        EXPECT_EQ(RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 6").arg(table, field)), QStringList{"0"});
         // The planting row that became a copy of the block's own row was deleted instead.
         const int lost = table.compare("PerennialCrops", Qt::CaseInsensitive) == 0 ? 1 : 0;
-        EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 7").arg(table, field)).join("").toInt(),
+        EXPECT_EQ(RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 7").arg(table, field)).join("").toInt(),
                   expected[table + "." + field].toInt() - lost);
     }
 }
@@ -117,21 +102,21 @@ TEST_F(MergeItems, SkippedItemsAndSowingCollisionsAndReadings)
     QStringList log;
     // Item 0 and the target itself are never merged.
     EXPECT_EQ(fmMergeItems::MergeItems(1, {{"None", 0}, {"Mace", 51}}, {"Mace", 51}, 0, log), 0);
-    EXPECT_EQ(Rows("SELECT Count(*) FROM CropVarieties"), QStringList{"3"});
+    EXPECT_EQ(RowsOf("SELECT Count(*) FROM CropVarieties"), QStringList{"3"});
 
     // The second variety's sowing in job 3 meets Mace's: it moves to a job of its own first (the counter's next ID).
     EXPECT_TRUE(MergeItem(1, {"Mace (2)", 52}, {"Mace", 51}, 0, log));
-    EXPECT_EQ(Rows("SELECT JobNo, PdkID, VarietyId FROM CropRecs WHERE CropId = 5"),
+    EXPECT_EQ(RowsOf("SELECT JobNo, PdkID, VarietyId FROM CropRecs WHERE CropId = 5"),
               (QStringList{"3|10|51", "5000|10|51", "60|11|51"}));
 
     // The merged reading replaces the target's in the same harvest record.
     EXPECT_TRUE(MergeItem(5, {"Moisture", 4}, {"Moisture %", 5}, 0, log));
-    EXPECT_EQ(Rows("SELECT HarvRecsKey, HarvMonID, MonItemValue FROM HarvRecsMon"), QStringList{"950|5|11.5"});
-    EXPECT_EQ(Rows("SELECT harvmonid FROM harvmonmaster"), QStringList{"5"});
+    EXPECT_EQ(RowsOf("SELECT HarvRecsKey, HarvMonID, MonItemValue FROM HarvRecsMon"), QStringList{"950|5|11.5"});
+    EXPECT_EQ(RowsOf("SELECT harvmonid FROM harvmonmaster"), QStringList{"5"});
 
     // A contact gives the target every kind it had.
     EXPECT_TRUE(MergeItem(mkContacts, {"Smith", 300}, {"Smith Bros", 301}, 0, log));
-    EXPECT_EQ(Rows("SELECT SupplierID, Is_Vendor, Is_Staff FROM InvSuppliers"), QStringList{"301|True|True"});
+    EXPECT_EQ(RowsOf("SELECT SupplierID, Is_Vendor, Is_Staff FROM InvSuppliers"), QStringList{"301|True|True"});
     EXPECT_TRUE(log.isEmpty());
 }
 
@@ -139,8 +124,8 @@ TEST_F(MergeItems, HarvestClassesMergeWithinTheirCrop)
 {
     QStringList log;
     EXPECT_TRUE(MergeItem(mkHarvestClasses, {"Feed", 1}, {"Malt", 1}, CF::CropWheat, log));
-    EXPECT_EQ(Rows("SELECT CropID, Class FROM HarvestClasses"), (QStringList{"5|Malt", "6|Feed"}));
-    EXPECT_EQ(Rows("SELECT CropID, Class FROM HarvRecs WHERE Class IS NOT NULL"), (QStringList{"5|Malt", "6|Feed"}));
+    EXPECT_EQ(RowsOf("SELECT CropID, Class FROM HarvestClasses"), (QStringList{"5|Malt", "6|Feed"}));
+    EXPECT_EQ(RowsOf("SELECT CropID, Class FROM HarvRecs WHERE Class IS NOT NULL"), (QStringList{"5|Malt", "6|Feed"}));
 }
 
 TEST_F(MergeItems, AFailingItemIsUndoneWholeAndLoggedWhileEarlierItemsStayMerged)
@@ -150,15 +135,15 @@ TEST_F(MergeItems, AFailingItemIsUndoneWholeAndLoggedWhileEarlierItemsStayMerged
     Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId) VALUES (1, 62, 10, '2024', 'B', 0, 6)");
     Exec("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 8, 'Oats')");
     Exec("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID) VALUES (1, 11, '2023', 'B', 8)");
-    const QStringList before = Rows("SELECT 'S', PdkID, [Year], CropCode, CropID FROM CropStats") +
-                               Rows("SELECT 'R', JobNo, CropId FROM CropRecs") + Rows("SELECT 'N', CropID FROM CropNames");
+    const QStringList before = RowsOf("SELECT 'S', PdkID, [Year], CropCode, CropID FROM CropStats") +
+                               RowsOf("SELECT 'R', JobNo, CropId FROM CropRecs") + RowsOf("SELECT 'N', CropID FROM CropNames");
     QStringList log;
     // Oats merge; Barley's sowing row fails, so Barley stays whole.
     EXPECT_EQ(fmMergeItems::MergeItems(mkCrops, {{"Oats", 8}, {"Barley", CF::CropBarley}}, {"Wheat", CF::CropWheat}, 0, log), 1);
-    EXPECT_EQ(Rows("SELECT CropID FROM CropNames"), (QStringList{"5", "6", "7"}));
-    EXPECT_EQ(Rows("SELECT Count(*) FROM CropStats WHERE CropID = 8"), QStringList{"0"});
-    QStringList after = Rows("SELECT 'S', PdkID, [Year], CropCode, CropID FROM CropStats") +
-                        Rows("SELECT 'R', JobNo, CropId FROM CropRecs") + Rows("SELECT 'N', CropID FROM CropNames");
+    EXPECT_EQ(RowsOf("SELECT CropID FROM CropNames"), (QStringList{"5", "6", "7"}));
+    EXPECT_EQ(RowsOf("SELECT Count(*) FROM CropStats WHERE CropID = 8"), QStringList{"0"});
+    QStringList after = RowsOf("SELECT 'S', PdkID, [Year], CropCode, CropID FROM CropStats") +
+                        RowsOf("SELECT 'R', JobNo, CropId FROM CropRecs") + RowsOf("SELECT 'N', CropID FROM CropNames");
     QStringList expected = before;
     expected.replaceInStrings("S|11|2023|B|8", "S|11|2023|B|5");
     expected.removeAll("N|8");

@@ -22,28 +22,13 @@
 
 using namespace RecDelete;
 namespace CF = CroppingFixture;
+using ListsTestSupport::RowsOf;
 
 namespace {
 
 // Table (lower case) -> its rows, each as the text of all its values, sorted.
 using TSnapshot = std::map<QString, QStringList>;
 
-QStringList RowsOf(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
-{
-    TovQuery q;
-    q.SetDatabaseName(Database);
-    q.SetSQL(SQL);
-    q.Open();
-    QStringList rows;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList values;
-        for (int i = 0; i < q.FieldCount(); ++i)
-            values << (q.Field(i)->IsNull() ? QStringLiteral("<null>") : q.Field(i)->AsString());
-        rows << values.join(QLatin1Char('|'));
-    }
-    rows.sort();
-    return rows;
-}
 
 bool HasField(const QString &Table, const QString &Field)
 {
