@@ -596,6 +596,8 @@ bool DeleteJobOrRecord(TDataSet *DataSet, const QString &TableName, TRecDeleteOp
             const auto &ask = RecDeleteServices::Services().ShowCropRecDelete;
             if (!ask || !ask(1 | (perennialDeletable ? 4 : 0), keep, deletePerennial))
                 return false;
+            // The setup goes only where the dialog offered it.
+            deletePerennial = deletePerennial && perennialDeletable;
         } else if (VekMessage::AskYesNoCancelNoDefault(
                        QStringLiteral("Delete..."), QStringLiteral("Confirmation"),
                        QStringLiteral("\nAre you sure you want to delete the selected record?"), 0,

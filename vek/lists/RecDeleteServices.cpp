@@ -8,6 +8,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
+#include "vek/shell/KeyForms.h"
 #include "vek/shell/VekMessage.h"
 
 #include <QApplication>
@@ -110,7 +111,7 @@ void ResetServices()
 bool ShowCropRecDeleteDialog(int Flags, bool &Keep, bool &DeletePerennial, QWidget *Parent)
 {
     TCropRecDeleteForm form(Flags, Keep, DeletePerennial, Parent);
-    if (form.exec() != QDialog::Accepted)
+    if (KeyForms::ShowModal(&form) != QDialog::Accepted)
         return false;
     Keep = form.Keep();
     DeletePerennial = (Flags & 4) && form.DeletePerennial();

@@ -13,8 +13,12 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/shell/KeyForms.h"
 
+#include <QCheckBox>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include <sqlite3.h>
 
@@ -659,6 +663,94 @@ TEST_F(RecDeleteTest, AFailureHalfWayUndoesTheWholeCall)
         EXPECT_EQ(Scalar("SELECT Count(*) FROM PABR WHERE PABRID = 600"), "0");
     }
     ExpectRemoved(before, {});
+}
+
+TEST_F(RecDeleteTest, CropRecordDialogAnswers)
+{
+    // OK with "Don't delete them" ticked; "Delete them!" asks first, and No keeps the dialog open; Cancel.
+    const struct {
+        const char *name;
+        int flags;
+        bool pickDelete, tickPerennial;
+        QList<int> answers;
+        bool ok, keep, deletePerennial;
+        bool perennialShown;
+    } cases[] = {
+        {"keep", 1, false, false, {}, true, true, false, false},
+        {"delete, confirmed, with the setup", 5, true, true, {VekMessage::mrYes}, true, false, true, true},
+        {"delete, declined then cancelled", 1, true, false, {VekMessage::mrNo}, false, true, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell.MessageAnswers = c.answers;
+        Shell.Messages.clear();
+        bool shown = false;
+        KeyForms::SetModalRunner([&](QDialog *Form) {
+            auto *perennial = Form->findChild<QCheckBox *>("cbxDeletePerennialConfig");
+            shown = perennial && !perennial->isHidden();
+            if (c.pickDelete)
+                Form->findChild<QRadioButton *>("rbDelete")->setChecked(true);
+            if (c.tickPerennial)
+                perennial->setChecked(true);
+            Form->findChild<QPushButton *>("OK")->click();
+            return Form->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        bool keep = true, deletePerennial = false;
+        EXPECT_EQ(RecDeleteServices::ShowCropRecDeleteDialog(c.flags, keep, deletePerennial), c.ok);
+        KeyForms::SetModalRunner(nullptr);
+        EXPECT_EQ(keep, c.keep);
+        EXPECT_EQ(deletePerennial, c.deletePerennial);
+        EXPECT_EQ(shown, c.perennialShown);
+        EXPECT_EQ(Shell.Messages.size(), c.answers.size());
+        if (!Shell.Messages.isEmpty()) {
+            EXPECT_EQ(Shell.Messages[0].Text,
+                      QString("Are you sure you want to delete all associated records for this %1?")
+                          .arg(c.flags & 4 ? "Perennial Crop" : "Seeding and Planting"));
+        }
+    }
+}
+
+TEST_F(RecDeleteTest, APerennialPlantedThisSeasonIsOfferedForDeletionWithItsSowing)
+{
+    // A new block on Top, planted (job 70, crop C) in the current season only; block 1 is in use since 2023.
+    const QString season = QString::number(PadGlobals::CalculateSeason(dbUtil::GetCurrentDateTime()));
+    ASSERT_GT(season.toInt(), 2024);
+    Exec("UPDATE CropStats SET [Year] = '" + season + "' WHERE PdkID = 13 AND [Year] = '2024'");
+    for (const char *sql : {
+             "INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area) VALUES (2, 1, 10, 7, 71, 5)",
+             "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, PABRID) VALUES (1, 10, '%1', 'C', 7, 71, 2, 0)",
+             "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) VALUES (1, 70, 10, '%1', 'C', 0, 7, True, 0)",
+             "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) VALUES (1, 71, 13, '%1', 'A', 0, 7, True, 0)",
+         })
+        Exec(QString::fromLatin1(sql).arg(season));
+    EXPECT_TRUE(JobHasNewPerennialPlanting(70));
+    EXPECT_FALSE(JobHasNewPerennialPlanting(71));
+    EXPECT_EQ(GetSinglePerennialID(CF::PdkTop, season, "C", 0), 2);
+    EXPECT_EQ(GetSinglePerennialID(CF::PdkTop, "2024", "A", 0), -999);
+    PABR::Context().PABRConversion = 1;
+    EXPECT_FALSE(JobHasNewPerennialPlanting(70)) << "never while a job is converted";
+    PABR::ResetPABRContext();
+
+    const struct {
+        const char *record;
+        int flags;
+        bool setupGoes;
+    } cases[] = {{"JobNo = 70", 5, true}, {"JobNo = 71", 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.record);
+        TCallerTransaction caller;
+        int flags = 0;
+        RecDeleteServices::Services().ShowCropRecDelete = [&](int Flags, bool &Keep, bool &DeletePerennial) {
+            flags = Flags;
+            Keep = false;
+            DeletePerennial = true; // the answer counts only where the dialog offered it
+            return true;
+        };
+        auto sowing = Record("CropRecs", c.record);
+        EXPECT_TRUE(DeleteJobOrRecord(sowing.get(), DefaultRecDeleteOptions));
+        EXPECT_EQ(flags, c.flags);
+        EXPECT_EQ(Scalar("SELECT Count(*) FROM PerennialCrops"), c.setupGoes ? "1" : "2");
+    }
 }
 
 } // namespace
