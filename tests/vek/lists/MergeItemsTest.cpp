@@ -1,14 +1,21 @@
 // Merging duplicate list items: the master row goes, every child column FieldList names is repointed, and the
 // special cases (sowing collisions, harvest readings, contact kinds, duplicate keys, harvest classes per crop) keep
 // the data whole; a failing item leaves everything as it was while the items before it stay merged.
+#include "tests/support/TestSupport.h"
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
+#include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmMergeItems.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <sqlite3.h>
 
@@ -162,6 +169,60 @@ TEST_F(MergeItems, AFailingItemIsUndoneWholeAndLoggedWhileEarlierItemsStayMerged
     file.close();
     WriteMergeLog({});
     EXPECT_EQ(QFile(MergeLogFileName()).size(), 0);
+}
+
+TEST_F(MergeItems, EveryOfferedListFillsAndTheOfferFollowsTheOptions)
+{
+    const QList<int> all = OfferedKinds(TMergeOptions());
+    EXPECT_EQ(all.size(), 22);
+    for (int kind : all) {
+        SCOPED_TRACE(kind);
+        const QString narrow = kind == 8 ? "H" : (IsNarrowedKind(kind) ? "5" : "");
+        EXPECT_NO_THROW(RowsOf(ItemsSQL(kind, narrow)));
+    }
+    EXPECT_EQ(RowsOf(ItemsSQL(1, "5")), (QStringList{"Mace (2)|52", "Mace|51"}));
+    EXPECT_EQ(RowsOf(ItemsSQL(6, "5")), (QStringList{"Feed|1", "Malt|1"}));
+    EXPECT_EQ(RowsOf(ItemsSQL(12, "", true)), RowsOf("SELECT Activity, ActivityID FROM LS_Activity"));
+    TMergeOptions cropsOnly;
+    cropsOnly.Livestock = false;
+    cropsOnly.Sedrowick = true;
+    const QList<int> offered = OfferedKinds(cropsOnly);
+    for (int kind : {10, 11, 12, 13, 14, 18, 19, 22})
+        EXPECT_FALSE(offered.contains(kind)) << kind;
+    EXPECT_TRUE(offered.contains(mkCrops));
+}
+
+TEST_F(MergeItems, TheScreenMergesTheTickedItemsIntoTheTarget)
+{
+    TMergeForm form;
+    // Sorted by caption; the first is selected and needs no narrowing.
+    EXPECT_EQ(form.ListCombo()->itemText(0), "Chemicals");
+    form.SelectList("Varieties");
+    EXPECT_TRUE(form.NarrowCombo()->isVisibleTo(&form));
+    form.NarrowCombo()->setCurrentIndex(form.NarrowCombo()->findText("Wheat"));
+    ASSERT_EQ(form.Items()->count(), 2);
+    EXPECT_FALSE(form.MergeButton()->isEnabled()) << "nothing ticked";
+    form.SetAllTicks(1);
+    EXPECT_TRUE(form.MergeButton()->isEnabled());
+    form.SetAllTicks(2);
+    EXPECT_FALSE(form.MergeButton()->isEnabled());
+    // "Mace (2)" ticked, merged into "Mace" (the target itself would be skipped).
+    form.Items()->findItems("Mace (2)", Qt::MatchExactly)[0]->setCheckState(Qt::Checked);
+    form.TargetCombo()->setCurrentIndex(form.TargetCombo()->findText("Mace"));
+    form.MergeButton()->click();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, "Merge process complete.");
+    EXPECT_EQ(RowsOf("SELECT VarietyID FROM CropVarieties WHERE CropID = 5"), QStringList{"51"});
+    // Refilled on the same list and crop.
+    EXPECT_EQ(form.ListCombo()->currentText(), "Varieties");
+    EXPECT_EQ(form.NarrowCombo()->currentText(), "Wheat");
+    EXPECT_EQ(form.Items()->count(), 1);
+    EXPECT_EQ(QFile(MergeLogFileName()).size(), 0);
+    // VEK_SHOT_DIR keeps the picture for a look; otherwise it goes to the sandbox.
+    form.show();
+    QApplication::processEvents();
+    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR", TestSupport::SandboxDir());
+    EXPECT_TRUE(form.grab().save(QDir(dir).filePath("merge-items.png")));
 }
 
 } // namespace
