@@ -184,6 +184,43 @@ void UpdateRowByRow(const QString &Table, const QString &Field, const QString &S
     table.Close();
 }
 
+// Rain gauges: period rows move only where the target gauge has no row of that period (the rest stay on the old
+// gauge). Table, the period condition and the text that names a row's gauge and period.
+struct TGaugePeriod {
+    const char *Table;
+    const char *Periods;
+    const char *Compare; // %1: the gauge field
+};
+const TGaugePeriod kGaugePeriods[] = {
+    {"daytotal", "([Year] IS NOT NULL) AND ([Month] IS NOT NULL)", "STR(%1) & [Year] & STR([Month])"},
+    {"monthtot", "([Year] IS NOT NULL)", "STR(%1) & [Year]"},
+    {"temperatures", "([MonthNumber] IS NOT NULL)", "STR(%1) & STR(MonthNumber)"},
+    {"deciledet", "([Month] IS NOT NULL)", "Str(%1) & Str([Month])"},
+    {"lngtrmav", "", "%1"},
+    {"decilemast", "", "%1"},
+};
+
+// The repointing statement up to its WHERE; the caller appends the source condition.
+QString RepointSQL(int Kind, const QString &Table, const QString &Field, const QString &Target)
+{
+    const QString head = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(Table, Field, Target);
+    if (Kind != mkRainGauges)
+        return head;
+    for (const TGaugePeriod &g : kGaugePeriods) {
+        if (Table.compare(QLatin1String(g.Table), Qt::CaseInsensitive) != 0)
+            continue;
+        const QString compare = QString::fromLatin1(g.Compare).arg(Field);
+        // The target's own rows compare with the target's value, the moving rows as they will be.
+        const QString moved = QString(compare).replace(Field, Target);
+        QString text = head;
+        if (*g.Periods)
+            text += QString::fromLatin1(g.Periods) + QStringLiteral(" AND ");
+        return text + QStringLiteral("(%1 NOT IN (SELECT %2 FROM %3 WHERE (%4 = %5))) AND ")
+                          .arg(moved, compare, Table, Field, Target);
+    }
+    return head;
+}
+
 } // namespace
 
 const TMergeList *MergeList(int Kind)
@@ -211,7 +248,7 @@ bool DoChildTableUpdate(int Kind, const QString &ItemText, const QString &Table,
             MoveCollidingSowings(Source, Target);
         if (Table == QLatin1String("harvrecsmon") && Field == QLatin1String("harvmonid"))
             DropTargetReadings(Source, Target);
-        dbUtil::RunSQL(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(Table, Field, Target) + condition);
+        dbUtil::RunSQL(RepointSQL(Kind, Table, Field, Target) + condition);
         return true;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();

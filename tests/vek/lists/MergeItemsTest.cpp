@@ -225,4 +225,38 @@ TEST_F(MergeItems, TheScreenMergesTheTickedItemsIntoTheTarget)
     EXPECT_TRUE(form.grab().save(QDir(dir).filePath("merge-items.png")));
 }
 
+TEST_F(MergeItems, RainGaugesMoveOnlyThePeriodsTheTargetLacks)
+{
+    for (const char *sql : {"INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 801, 'House')",
+                            "INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 802, 'House (new)')",
+                            "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 1, 5)",
+                            "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 2, 6)",
+                            "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 802, 2024, 1, 7)",
+                            "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2023', 1, 10)",
+                            "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2024', 1, 11)",
+                            "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (802, '2024', 1, 12)"})
+        Exec(QLatin1String(sql));
+    QStringList log;
+    EXPECT_TRUE(MergeItem(mkRainGauges, {"House", 801}, {"House (new)", 802}, 0, log));
+    EXPECT_EQ(RowsOf("SELECT GaugeID, [Year], [Month], Day01 FROM DayTotal"),
+              (QStringList{"801|2024|1|5", "802|2024|1|7", "802|2024|2|6"}));
+    EXPECT_EQ(RowsOf("SELECT GaugeID, [Year], Total FROM MonthTot"),
+              (QStringList{"801|2024|11", "802|2023|10", "802|2024|12"}));
+    EXPECT_EQ(RowsOf("SELECT GaugeID FROM RainGauges"), QStringList{"802"});
+    EXPECT_TRUE(log.isEmpty());
+
+    TMergeForm form;
+    form.SelectList("Rainfall Stations");
+    ASSERT_EQ(form.Items()->count(), 1);
+    EXPECT_FALSE(form.NarrowCombo()->isVisibleTo(&form));
+    Exec("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 803, 'Creek')");
+    form.SelectList("Chemicals");
+    form.SelectList("Rainfall Stations");
+    form.Items()->findItems("Creek", Qt::MatchExactly)[0]->setCheckState(Qt::Checked);
+    form.TargetCombo()->setCurrentIndex(form.TargetCombo()->findText("House (new)"));
+    form.MergeButton()->click();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith("Merge process complete.\n\nTo complete the process please validate"));
+}
+
 } // namespace
