@@ -8,6 +8,7 @@
 #include "vek/db/dbUtil.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace ListsTestSupport {
 
@@ -31,6 +32,25 @@ inline void RegisterClientTables()
 {
     LoadQueriesSeed(QStringLiteral("TableList"));
     dbUtil::ClearTableListCaches();
+}
+
+// Every row of the statement as the text of its values ("<null>" for NULL) joined by "|", sorted: tables compared
+// row by row.
+inline QStringList RowsOf(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
+{
+    TovQuery q;
+    q.SetDatabaseName(Database);
+    q.SetSQL(SQL);
+    q.Open();
+    QStringList rows;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values << (q.Field(i)->IsNull() ? QStringLiteral("<null>") : q.Field(i)->AsString());
+        rows << values.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
 }
 
 } // namespace ListsTestSupport
