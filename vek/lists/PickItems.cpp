@@ -148,6 +148,7 @@ TfrmPickItems::TfrmPickItems(const TPickMember &Member, TDataSet *Owner, const Q
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         g->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->verticalHeader()->hide();
+        g->verticalHeader()->setDefaultSectionSize(20);
         g->horizontalHeader()->setSectionsMovable(true);
         g->installEventFilter(this);
         return g;
