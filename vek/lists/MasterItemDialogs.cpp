@@ -56,6 +56,25 @@ QString TryAgain(const QString &Text)
     return Text + QStringLiteral("\n\nPlease try again.");
 }
 
+TMasterMember Def(TMember Which, const QString &FormName, const QString &Table, const QString &KeyField,
+                  const QString &NameField, const QString &ItemLabel, const QString &Heading, int HelpContext,
+                  const QString &NameCaption, const QString &AddFailure, const QList<TCheck> &Checks)
+{
+    TMasterMember m;
+    m.Member = Which;
+    m.FormName = FormName;
+    m.Table = Table;
+    m.KeyField = KeyField;
+    m.NameField = NameField;
+    m.ItemLabel = ItemLabel;
+    m.Heading = Heading;
+    m.HelpContext = HelpContext;
+    m.NameCaption = NameCaption;
+    m.AddFailure = AddFailure;
+    m.Checks = Checks;
+    return m;
+}
+
 } // namespace
 
 TMasterMember Member(TMember Which, int TargetKind)
@@ -64,43 +83,53 @@ TMasterMember Member(TMember Which, int TargetKind)
     m.Member = Which;
     switch (Which) {
     case mGrowthStage:
-        m = {Which, QStringLiteral("frmGrowthStagesMaster"), QStringLiteral("GrowthStagesMaster"),
+        m = Def(Which, QStringLiteral("frmGrowthStagesMaster"), QStringLiteral("GrowthStagesMaster"),
              QStringLiteral("GrowthId"), QStringLiteral("Stage"), QStringLiteral("Growth Stage"),
              QStringLiteral("Growth Stages Maintenance"), 15077, QStringLiteral("&Growth Stage"),
-             QStringLiteral("Add New Growth Stage"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate}};
+             QStringLiteral("Add New Growth Stage"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.ShortNameMask = true;
         m.CleanShortName = true;
         break;
     case mCMonItem:
-        m = {Which, QStringLiteral("frmCMonItemsMaster"), QStringLiteral("CMonItemsMaster"), QStringLiteral("ItemId"),
+        m = Def(Which, QStringLiteral("frmCMonItemsMaster"), QStringLiteral("CMonItemsMaster"), QStringLiteral("ItemId"),
              QStringLiteral("Item"), QStringLiteral("Crop Monitoring Item"),
              QStringLiteral("Monitoring Items Maintenance"), 15061, QStringLiteral("&Monitoring Item"),
-             QStringLiteral("Add New Monitoring Item"), {ckAddDuplicate, ckEmptyName, ckEditDuplicate}};
+             QStringLiteral("Add New Monitoring Item"), {ckAddDuplicate, ckEmptyName, ckEditDuplicate});
         break;
     case mHarvMonItem:
-        m = {Which, QStringLiteral("frmHarvMonMaster"), QStringLiteral("HarvMonMaster"), QStringLiteral("HarvMonId"),
+        m = Def(Which, QStringLiteral("frmHarvMonMaster"), QStringLiteral("HarvMonMaster"), QStringLiteral("HarvMonId"),
              QStringLiteral("Item"), QStringLiteral("Harvest Monitoring Item"),
              QStringLiteral("Harvest Monitoring Items"), 15068, QStringLiteral("&Monitoring Item"),
-             QStringLiteral("Add New Harvest Monitoring Item"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate}};
+             QStringLiteral("Add New Harvest Monitoring Item"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.ShortNameMask = true;
         m.ValidateOnLeave = true;
         break;
     case mTarget:
-        m = {Which, QStringLiteral("frmTargetsListMaster"), QStringLiteral("TargetsList"), QStringLiteral("ItemId"),
+        m = Def(Which, QStringLiteral("frmTargetsListMaster"), QStringLiteral("TargetsList"), QStringLiteral("ItemId"),
              QStringLiteral("ItemName"), QStringLiteral("Item"),
              TargetKind == 0 ? QStringLiteral("Crop Pests")
              : VitOnly()     ? QStringLiteral("Weeds")
                              : QStringLiteral("Weeds and Pasture Species"),
              TargetKind == 0 ? 15081 : 15303, QStringLiteral("&Item"), QStringLiteral("Add New Target Item"),
-             {ckAddDuplicate, ckEmptyName, ckWeedType, ckEmptyType, ckEditDuplicate}};
+             {ckAddDuplicate, ckEmptyName, ckWeedType, ckEmptyType, ckEditDuplicate});
         m.ShortNameMask = true;
         break;
     case mNutrient:
-        m = {Which, QStringLiteral("frmMasterNutrients"), QStringLiteral("MasterNutrients"),
+        m = Def(Which, QStringLiteral("frmMasterNutrients"), QStringLiteral("MasterNutrients"),
              QStringLiteral("NutrientId"), QStringLiteral("Nutrient"), QStringLiteral("Nutrient"),
              QStringLiteral("Nutrient Maintenance"), 0, QStringLiteral("Nutrient"), QStringLiteral("Add New Nutrient"),
-             {ckEmptyName, ckAddDuplicate, ckEditDuplicate}};
+             {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.TrimName = true;
+        break;
+    case mPestStage:
+        m = Def(Which, QStringLiteral("frmPestStages"), QStringLiteral("PestStages"), QStringLiteral("PestStageId"),
+             QStringLiteral("PestStage"), QStringLiteral("Pest Growth Stage"), QStringLiteral("Pests Growth Stages"), 0,
+             QStringLiteral("&Pest Stage"), QStringLiteral("Add New Pest Growth Stage"),
+             {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
+        m.NoteCaption = QStringLiteral("Pests Growth Stages");
+        m.HasIsCurrent = true;
+        m.ShortNameUpper = true;
+        m.DefaultShortName = false;
         break;
     }
     return m;
@@ -166,7 +195,7 @@ TMasterItemDialog::TMasterItemDialog(const TMasterMember &Member, TDataSet *Data
         FNameCombo->resize(220, 22);
         nameControl = FNameCombo;
     } else {
-        const char *names[] = {"", "edtItem", "edtItem", "edtItemName", "edtNutrient"};
+        const char *names[] = {"", "edtItem", "edtItem", "edtItemName", "edtNutrient", "edtPestStage"};
         FName = edit(names[Member.Member], 220);
         nameControl = FName;
     }
@@ -194,6 +223,12 @@ TMasterItemDialog::TMasterItemDialog(const TMasterMember &Member, TDataSet *Data
     shortLabel->setBuddy(FShortName);
     if (Member.ShortNameMask)
         FShortName->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), FShortName));
+    if (Member.ShortNameUpper)
+        connect(FShortName, &QLineEdit::textEdited, this, [this](const QString &Text) {
+            const int at = FShortName->cursorPosition();
+            FShortName->setText(Text.toUpper());
+            FShortName->setCursorPosition(at);
+        });
     if (Member.Member == mGrowthStage) {
         FMeradoLabel = label(QStringLiteral("Merado ID"), "lblMeradoID");
         FMerado = edit("edMeradoID", 60);
@@ -218,6 +253,14 @@ TMasterItemDialog::TMasterItemDialog(const TMasterMember &Member, TDataSet *Data
         FContaminant->setVisible(CompanySettings::IsOrbanvale());
         if (CompanySettings::IsOrbanvale())
             rows << TRow{nullptr, FContaminant, nullptr};
+    }
+
+    if (Member.HasIsCurrent) {
+        FIsCurrent = new QCheckBox(QStringLiteral("&Include in current data entry picklist?"), this);
+        FIsCurrent->setObjectName(QStringLiteral("cbxIsCurrent"));
+        FIsCurrent->resize(260, 22);
+        rows << TRow{nullptr, FIsCurrent, nullptr};
+        btHelp()->hide();
     }
 
     int top = kFirstRow;
@@ -260,7 +303,7 @@ TMasterItemDialog::TMasterItemDialog(const TMasterMember &Member, TDataSet *Data
     }
     if (IsEdit && Member.Member == mTarget)
         FCACode->setFocus();
-    else if (IsEdit)
+    else if (IsEdit && Member.Member != mPestStage)
         FShortName->setFocus();
     else
         nameControl->setFocus();
@@ -330,6 +373,12 @@ void TMasterItemDialog::LoadControls()
     }
     if (FContaminant && FContaminant->isVisibleTo(this))
         FContaminant->setChecked(FDataSet->FieldByName(QStringLiteral("IsContaminant"))->AsBoolean());
+    if (FIsCurrent) {
+        TField *current = FDataSet->FieldByName(QStringLiteral("IsCurrent"));
+        if (FDataSet->State() == dsInsert && current->IsNull())
+            current->SetAsBoolean(true);
+        FIsCurrent->setChecked(current->AsBoolean());
+    }
 }
 
 int TMasterItemDialog::SelectedType() const
@@ -374,6 +423,8 @@ void TMasterItemDialog::CopyControls()
     }
     if (FContaminant && FContaminant->isVisibleTo(this))
         FDataSet->FieldByName(QStringLiteral("IsContaminant"))->SetAsBoolean(FContaminant->isChecked());
+    if (FIsCurrent)
+        FDataSet->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(FIsCurrent->isChecked());
 }
 
 bool TMasterItemDialog::NameExists(const QString &Name) const
@@ -386,7 +437,8 @@ bool TMasterItemDialog::NameExists(const QString &Name) const
 
 void TMasterItemDialog::Refuse(const QString &Text, QWidget *Focus)
 {
-    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), TryAgain(Text), VekMessage::mkNote,
+    VekMessage::ShowMessageBox(FMember.NoteCaption.isEmpty() ? windowTitle() : FMember.NoteCaption,
+                               QStringLiteral("Please Note"), TryAgain(Text), VekMessage::mkNote,
                                VekMessage::taCenter);
     Global::TrySetFocus(Focus);
 }
@@ -448,7 +500,7 @@ void TMasterItemDialog::NameExit()
                 fillShortName();
             return;
         }
-        if (!FIsEdit)
+        if (!FIsEdit && FMember.DefaultShortName)
             fillShortName();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), objectName() + QStringLiteral(".NameExit()"));
@@ -679,6 +731,16 @@ bool EditTargetItem(TDataSet *Master)
 {
     const int kind = Master->FieldByName(QStringLiteral("ItemType"))->AsInteger() > 1 ? 1 : 0;
     return RunDialog(Member(mTarget, kind), Master, true, kind);
+}
+
+bool AddPestGrowthStage(TDataSet *Master)
+{
+    return RunDialog(Member(mPestStage), Master, false);
+}
+
+bool EditPestGrowthStage(TDataSet *Master)
+{
+    return RunDialog(Member(mPestStage), Master, true);
 }
 
 bool AddMasterNutrient(TDataSet *Master)

@@ -31,7 +31,7 @@ enum TCheck {
     ckEmptyType      // "\"Item Type\" must have a value"
 };
 
-enum TMember { mGrowthStage, mCMonItem, mHarvMonItem, mTarget, mNutrient };
+enum TMember { mGrowthStage, mCMonItem, mHarvMonItem, mTarget, mNutrient, mPestStage };
 
 struct TMasterMember {
     TMember Member;
@@ -51,6 +51,12 @@ struct TMasterMember {
     bool TrimName = false;
     // The full validation also runs when the focus leaves the name and enters the CA code.
     bool ValidateOnLeave = false;
+    // The notes' caption when it is not the dialog's.
+    QString NoteCaption;
+    // "Include in current data entry picklist?" bound to IsCurrent (new rows start current).
+    bool HasIsCurrent = false;
+    bool ShortNameUpper = false;
+    bool DefaultShortName = true;
 };
 
 // The member's definition (kind 1 of targets: weeds and pasture species).
@@ -73,6 +79,7 @@ public:
     QLineEdit *edMeradoID() const { return FMerado; }
     QComboBox *cbPests() const { return FType; }
     QCheckBox *chkContaminant() const { return FContaminant; }
+    QCheckBox *cbxIsCurrent() const { return FIsCurrent; }
     QStringList Suggestions() const { return FSuggestions; }
 
     // The name as typed (combo or edit).
@@ -123,6 +130,7 @@ private:
     QLabel *FTypeLabel = nullptr;
     QComboBox *FType = nullptr;
     QCheckBox *FContaminant = nullptr;
+    QCheckBox *FIsCurrent = nullptr;
 };
 
 class TfrmGrowthStagesMaster : public TMasterItemDialog {
@@ -164,5 +172,9 @@ inline bool ShowNewMasterNutrientDialog(TDataSet *Master)
 {
     return AddMasterNutrient(Master);
 }
+
+// ---- Pest growth stages
+bool AddPestGrowthStage(TDataSet *Master);
+bool EditPestGrowthStage(TDataSet *Master);
 
 } // namespace MasterItemDialogs

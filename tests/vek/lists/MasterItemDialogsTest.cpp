@@ -138,6 +138,7 @@ TEST_F(MasterItems, EachMemberChecksInItsOwnOrderWithItsOwnTexts)
         case mHarvMonItem: ok = c.editKey ? EditHarvMonItem(table.get()) : AddHarvMonItem(table.get()); break;
         case mTarget: ok = c.editKey ? EditTargetItem(table.get()) : AddTargetItem(table.get(), c.kind); break;
         case mNutrient: ok = c.editKey ? EditMasterNutrient(table.get()) : AddMasterNutrient(table.get()); break;
+        case mPestStage: ok = c.editKey ? EditPestGrowthStage(table.get()) : AddPestGrowthStage(table.get()); break;
         }
         EXPECT_EQ(ok, c.note.isEmpty()) << at;
         EXPECT_EQ(NoteTexts(), c.note.isEmpty() ? QStringList() : QStringList{c.note + again}) << at;
