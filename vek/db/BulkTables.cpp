@@ -258,8 +258,10 @@ void RemoveUnlistedTables(QStringList &Names, bool Mapping)
 
 void DropObsoleteTables()
 {
+    // A name the schema registers again (WeatherStations) is a live table, never dropped.
+    const QStringList &registered = RegisteredTables(false);
     for (const QString &name : ObsoleteTables())
-        if (!name.toLower().startsWith(QLatin1String("zddf")))
+        if (!name.toLower().startsWith(QLatin1String("zddf")) && !ContainsName(registered, name))
             ExecSQLNoError(QStringLiteral("DROP TABLE [") + name + QLatin1Char(']'));
 }
 

@@ -29,7 +29,8 @@ void ClearTableListCaches();
 // Removes obsolete and unregistered names from Names (compared without regard to case), then drops the obsolete
 // tables of the main database.
 void RemoveUnlistedTables(QStringList &Names, bool Mapping);
-// Drops every obsolete table of the main database except the "ZDDF..." ones; errors are ignored.
+// Drops every obsolete table of the main database except the "ZDDF..." ones and those registered again; errors
+// are ignored.
 void DropObsoleteTables();
 
 // The client's main database object: the lists data module's when it is open, else the session's for

@@ -193,6 +193,8 @@ TEST_F(BulkTables, RemoveUnlistedTablesKeepsRegisteredNamesAndDropsObsoleteTable
         dbUtil::CopyTable(source.get(), QLatin1String(name), Global::TVekAlias::VEK);
     }
     ASSERT_EQ(Count(QStringLiteral("Machines")), 2);
+    dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('WeatherStations')"));
+    dbUtil::ClearTableListCaches();
     QStringList names = {QStringLiteral("farms"), QStringLiteral("Machines"), QStringLiteral("fpystats"),
                          QStringLiteral("PDKSTATS"), QStringLiteral("ZDDFInfo")};
     dbUtil::RemoveUnlistedTables(names, false);
@@ -200,6 +202,9 @@ TEST_F(BulkTables, RemoveUnlistedTablesKeepsRegisteredNamesAndDropsObsoleteTable
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Machines'")),
               QStringLiteral("0"));
     EXPECT_EQ(Count(QStringLiteral("ZDDFQueryInfo")), 2);
+    // A registered table of an obsolete name is the schema's own: it stays.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'WeatherStations'")),
+              QStringLiteral("1"));
     // The mapping list is its own.
     dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO MappingTableList (TableName) VALUES ('fpystats')"));
     names = QStringList{QStringLiteral("farms"), QStringLiteral("fpystats")};
