@@ -753,6 +753,27 @@ bool EditMasterNutrient(TDataSet *Master)
     return RunDialog(Member(mNutrient), Master, true);
 }
 
+bool AskDeleteItem(const QString &Caption, const QString &ItemWord, const QString &Name)
+{
+    const QString question =
+        QStringLiteral("Delete the %1 and all its associated data?\n\nThis will remove the %2 from all areas of %3")
+            .arg(ItemWord + QStringLiteral(" \"") + Name + QLatin1Char('"'), ItemWord,
+                 QLatin1Char('\n') + QCoreApplication::applicationName() + QLatin1Char('.')) +
+        QStringLiteral("\n\nDo you wish to proceed?");
+    return VekMessage::AskYesNoCancel(Caption, QStringLiteral("Confirmation"), question, VekMessage::mkQuestion,
+                                      VekMessage::taCenter) == VekMessage::mrYes;
+}
+
+bool AskDeleteRows(const QString &Caption, int Rows)
+{
+    const QString count = QStringLiteral("The number of records that will be removed from %1 is %2")
+                              .arg(QLatin1Char('\n') + QCoreApplication::applicationName(),
+                                   QStringLiteral("\n\n") + QString::number(Rows));
+    return VekMessage::AskYesNoCancel(Caption, QStringLiteral("Confirmation"),
+                                      count + QStringLiteral("\n\nDo you wish to proceed?"), VekMessage::mkQuestion,
+                                      VekMessage::taCenter) == VekMessage::mrYes;
+}
+
 // The records refer to a target through the columns the field metadata lists; a column shared with another list
 // (a crop monitoring record's problem) is limited to the record kinds that name targets.
 bool RemoveTargetItem(TDataSet *Master)
@@ -762,14 +783,7 @@ bool RemoveTargetItem(TDataSet *Master)
     const int id = Master->FieldByName(QStringLiteral("ItemId"))->AsInteger();
     const QString name = Master->FieldByName(QStringLiteral("ItemName"))->AsString();
     const QString caption = QStringLiteral("Remove a %1").arg(QStringLiteral("Item"));
-    const QString title = QCoreApplication::applicationName();
-    const QString question =
-        QStringLiteral("Delete the %1 and all its associated data?\n\nThis will remove the %2 from all areas of %3")
-            .arg(QStringLiteral("Item \"") + name + QLatin1Char('"'), QStringLiteral("Item"),
-                 QLatin1Char('\n') + title + QLatin1Char('.')) +
-        QStringLiteral("\n\nDo you wish to proceed?");
-    if (VekMessage::AskYesNoCancel(caption, QStringLiteral("Confirmation"), question, VekMessage::mkQuestion,
-                                   VekMessage::taCenter) != VekMessage::mrYes)
+    if (!AskDeleteItem(caption, QStringLiteral("Item"), name))
         return false;
 
     TDatabase *db = dbUtil::MainDatabaseObject();
@@ -797,11 +811,7 @@ bool RemoveTargetItem(TDataSet *Master)
                 }
             }
         }
-        const QString count = QStringLiteral("The number of records that will be removed from %1 is %2")
-                                  .arg(QLatin1Char('\n') + title, QStringLiteral("\n\n") + QString::number(rows));
-        if (VekMessage::AskYesNoCancel(caption, QStringLiteral("Confirmation"),
-                                       count + QStringLiteral("\n\nDo you wish to proceed?"), VekMessage::mkQuestion,
-                                       VekMessage::taCenter) != VekMessage::mrYes) {
+        if (!AskDeleteRows(caption, rows)) {
             if (own)
                 db->Rollback();
             return false;

@@ -165,6 +165,11 @@ bool EditTargetItem(TDataSet *Master);
 // Deletes the target with every row that refers to it (both questions, one transaction); true when deleted.
 bool RemoveTargetItem(TDataSet *Master);
 
+// The two questions of a list item's deletion (the words of the generic deletion): the item itself, then the
+// number of rows that will go. True for Yes.
+bool AskDeleteItem(const QString &Caption, const QString &ItemWord, const QString &Name);
+bool AskDeleteRows(const QString &Caption, int Rows);
+
 // ---- Nutrients
 bool AddMasterNutrient(TDataSet *Master);
 bool EditMasterNutrient(TDataSet *Master);
