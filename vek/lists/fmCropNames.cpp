@@ -5,6 +5,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/DiaryViews.h"
+#include "vek/lists/RecordDialogRun.h"
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
@@ -486,26 +487,8 @@ namespace {
 
 bool RunDialog(TDataSet *CropTable, bool IsEdit)
 {
-    // The lists module's crop table serves the duplicate check elsewhere; it must not keep an old row.
-    if (IsEdit)
-        CropTable->Edit();
-    else
-        CropTable->Append();
-    bool ok = false;
-    bool renamed = false;
-    std::exception_ptr error;
-    {
-        TfrmCropNames form(CropTable, IsEdit);
-        ok = T_KeyDlgDBTranForm::ShowForm(&form, CropTable, 2);
-        renamed = form.Renamed();
-        error = form.PostError();
-    }
-    Global::CancelIfEditing(CropTable);
-    if (error)
-        std::rethrow_exception(error);
-    if (renamed)
-        Global::RefreshMainPanelView(0);
-    return ok;
+    return RecordDialogRun::Run<TfrmCropNames>(
+        CropTable, IsEdit, [&] { return std::make_unique<TfrmCropNames>(CropTable, IsEdit); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/DiaryViews.h"
+#include "vek/lists/RecordDialogRun.h"
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/NameLookups.h"
@@ -274,25 +275,8 @@ namespace {
 
 bool RunDialog(TDataSet *Table, bool IsEdit, int CropID, int PlantUnitID)
 {
-    if (IsEdit)
-        Table->Edit();
-    else
-        Table->Append();
-    bool ok = false;
-    bool renamed = false;
-    std::exception_ptr error;
-    {
-        TfrmCropVariety form(Table, IsEdit, CropID, PlantUnitID);
-        ok = T_KeyDlgDBTranForm::ShowForm(&form, Table, 2);
-        renamed = form.Renamed();
-        error = form.PostError();
-    }
-    Global::CancelIfEditing(Table);
-    if (error)
-        std::rethrow_exception(error);
-    if (renamed)
-        Global::RefreshMainPanelView(0);
-    return ok;
+    return RecordDialogRun::Run<TfrmCropVariety>(
+        Table, IsEdit, [&] { return std::make_unique<TfrmCropVariety>(Table, IsEdit, CropID, PlantUnitID); });
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/DiaryViews.h"
+#include "vek/lists/RecordDialogRun.h"
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/RecordDeletion.h"
@@ -143,31 +144,8 @@ namespace {
 
 bool RunDialog(TDataSet *Table, bool IsEdit, int CropID)
 {
-    if (IsEdit)
-        Table->Edit();
-    else
-        Table->Append();
-    bool ok = false;
-    bool renamed = false;
-    std::exception_ptr error;
-    {
-        std::unique_ptr<TfrmHarvestClass> form;
-        try {
-            form = std::make_unique<TfrmHarvestClass>(Table, IsEdit, CropID);
-        } catch (...) {
-            Global::CancelIfEditing(Table);
-            throw;
-        }
-        ok = T_KeyDlgDBTranForm::ShowForm(form.get(), Table, 2);
-        renamed = form->Renamed();
-        error = form->PostError();
-    }
-    Global::CancelIfEditing(Table);
-    if (error)
-        std::rethrow_exception(error);
-    if (renamed)
-        Global::RefreshMainPanelView(0);
-    return ok;
+    return RecordDialogRun::Run<TfrmHarvestClass>(
+        Table, IsEdit, [&] { return std::make_unique<TfrmHarvestClass>(Table, IsEdit, CropID); });
 }
 
 } // namespace
