@@ -65,7 +65,7 @@ TfrmCropSeason::TfrmCropSeason(TDataSet *CropTable, QWidget *Parent) : T_KeyDlgF
 {
     setObjectName(QStringLiteral("frmCropSeason"));
     setWindowTitle(QStringLiteral("Growing Season Information"));
-    resize(560, 300);
+    resize(620, 300);
     auto *name = new QLabel(CropTable->FieldByName(QStringLiteral("CropName"))->AsString(), this);
     name->setObjectName(QStringLiteral("lblCropName"));
     QFont bold = name->font();
@@ -89,7 +89,7 @@ TfrmCropSeason::TfrmCropSeason(TDataSet *CropTable, QWidget *Parent) : T_KeyDlgF
     label(QStringLiteral("Potential &Yield"), 64, FYield);
     FYieldUnits = new QLabel(this);
     FYieldUnits->setObjectName(QStringLiteral("lblYieldUnits"));
-    FYieldUnits->setGeometry(436, 67, 120, 18);
+    FYieldUnits->setGeometry(436, 67, 180, 18);
     FLoss = new QLineEdit(this);
     FLoss->setObjectName(QStringLiteral("edLossToRunoff"));
     FLoss->setGeometry(350, 92, 80, 22);
