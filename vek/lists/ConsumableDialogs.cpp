@@ -3,6 +3,7 @@
 #include "lib/kestrabase/KestrabaseData.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/Country.h"
 #include "vek/db/ListFill.h"
 #include "vek/db/ListMappedCombo.h"
 #include "vek/db/Units.h"
@@ -44,6 +45,7 @@ TDialogOptions Options()
     ovData::Initialise();
     o.ChemicalDatabaseInUse = ProgramOptions::Flags().UseKestrabase && !o.LabelProducts && !o.CropDiaryEdition &&
                               ovData::ovSession()->IsAlias(TKestrabaseDataModule::AliasName());
+    o.CountryID = Country::CountryObject() ? Country::CountryObject()->CountryID : TCountry::DefaultCountryID();
     return o;
 }
 

@@ -26,6 +26,8 @@ struct TDialogOptions {
     bool CropDiaryEdition = false;
     // The chemical database is the source of products.
     bool ChemicalDatabaseInUse = false;
+    // The client's country (the master fertilisers offered).
+    int CountryID = 0;
 };
 
 // The program's settings of the moment, unless a source is installed.
