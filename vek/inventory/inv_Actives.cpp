@@ -1,6 +1,8 @@
 #include "vek/inventory/inv_Actives.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 
@@ -35,6 +37,37 @@ int DeleteInvActiveRecsForConID(int ConID)
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("inv_Actives.DeleteInvActiveRecsForConID()"));
         return -1;
+    }
+}
+
+void AddActiveToLocalMasterListOrRaise(int ActiveID, const QString &Active)
+{
+    const QString name = Active.trimmed();
+    if (name.isEmpty())
+        return;
+    ovData::Initialise();
+    TovQuery query;
+    query.SetDatabaseName(dbUtil::CurrentDataAlias);
+    query.SetSQL(QStringLiteral("SELECT Count(*) FROM Actives WHERE ActiveID = :ActiveID"));
+    query.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(ActiveID);
+    query.Open();
+    if (query.Fields().Field(0)->AsInteger() > 0)
+        return;
+    query.Close();
+    query.SetSQL(QStringLiteral("INSERT INTO Actives (ActiveID, Active, ClientID, URI) VALUES (:ActiveID, :Active, :ClientID, :URI)"));
+    query.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(ActiveID);
+    query.ParamByName(QStringLiteral("Active")).SetAsString(name);
+    query.ParamByName(QStringLiteral("ClientID")).SetAsInteger(MultiClient::CurrentClientID);
+    query.ParamByName(QStringLiteral("URI")).SetAsString(URI::GenerateURI());
+    query.ExecSQL();
+}
+
+void AddActiveToLocalMasterList(int ActiveID, const QString &Active)
+{
+    try {
+        AddActiveToLocalMasterListOrRaise(ActiveID, Active);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("inv_Actives.AddActiveToLocalMasterList()"));
     }
 }
 

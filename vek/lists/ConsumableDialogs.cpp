@@ -1,0 +1,150 @@
+#include "vek/lists/ConsumableDialogs.h"
+
+#include "lib/kestrabase/KestrabaseData.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Country.h"
+#include "vek/db/ListFill.h"
+#include "vek/db/ListMappedCombo.h"
+#include "vek/db/Units.h"
+#include "vek/db/Version.h"
+#include "vek/lists/ConsumablesModel.h"
+#include "vek/shell/ClientFeatures.h"
+#include "vek/shell/CompanySettings.h"
+#include "vek/shell/ProgramOptions.h"
+#include "vek/shell/VekMessage.h"
+#include "vek/vineyard/ViticultureOnly.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QWidget>
+
+namespace {
+
+std::function<ConsumableDialogs::TDialogOptions()> &Source()
+{
+    static std::function<ConsumableDialogs::TDialogOptions()> source;
+    return source;
+}
+
+} // namespace
+
+namespace ConsumableDialogs {
+
+TDialogOptions Options()
+{
+    if (Source())
+        return Source()();
+    TDialogOptions o;
+    o.Metric = Units::UseMetricUnits;
+    o.ConsumableInterfacing = Version::Flags().UseConsumableInterfacing;
+    o.Orbanvale = CompanySettings::IsOrbanvale();
+    o.VitOnly = ViticultureOnly::IsVitOnlyDataset(MultiClient::CurrentClientID);
+    o.Horticulture = ClientFeatures::ClientFlags().UseHorticulture;
+    o.LabelProducts = ClientFeatures::ClientFlags().UseCorvalume;
+    o.CropDiaryEdition = Version::Flags().LiteEdition;
+    ovData::Initialise();
+    o.ChemicalDatabaseInUse = ProgramOptions::Flags().UseKestrabase && !o.LabelProducts && !o.CropDiaryEdition &&
+                              ovData::ovSession()->IsAlias(TKestrabaseDataModule::AliasName());
+    o.CountryID = Country::CountryObject() ? Country::CountryObject()->CountryID : TCountry::DefaultCountryID();
+    return o;
+}
+
+void SetOptionsSource(std::function<TDialogOptions()> Source_)
+{
+    Source() = std::move(Source_);
+}
+
+QString ApplyNameMask(const QString &Text)
+{
+    static const QString kBreaks = QStringLiteral("#  .,;:[]()");
+    QString result = Text;
+    for (int i = 0; i < result.size(); ++i)
+        if (i == 0 || kBreaks.contains(result.at(i - 1)))
+            result[i] = result.at(i).toUpper();
+    return result;
+}
+
+bool Editing(TDataSet *DataSet)
+{
+    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+}
+
+void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)
+{
+    TField *field = DataSet->FieldByName(FieldName);
+    const QVariant before = field->Value();
+    if (before == Value && before.isNull() == Value.isNull())
+        return;
+    if (!Editing(DataSet))
+        DataSet->Edit();
+    if (!Value.isValid() || Value.isNull() || (Value.typeId() == QMetaType::QString && Value.toString().isEmpty() &&
+                                               field->DataType() != ftString && field->DataType() != ftMemo))
+        field->Clear();
+    else
+        field->SetValue(Value);
+    if (TField *date = DataSet->FindField(QStringLiteral("TheDate")))
+        date->SetAsDateTime(SysUtils::Date());
+}
+
+int UnitOf(TDataSet *DataSet, const QString &FieldName)
+{
+    TField *field = DataSet->FieldByName(FieldName);
+    return field->IsNull() ? 0 : field->AsInteger();
+}
+
+void FillUnitCombo(TwwDBComboBox *Combo, const QString &Kinds, bool FirstFill, int UnitID)
+{
+    const QSignalBlocker block(Combo);
+    dBLists::FillUnitsList(Combo, Kinds, FirstFill ? 7 : 39);
+    if (UnitID <= 0 || !Combo->SetValue(QString::number(UnitID)))
+        Combo->setCurrentIndex(-1);
+}
+
+int ComboUnit(const TwwDBComboBox *Combo)
+{
+    return Combo->Value().toInt();
+}
+
+QString ApplicationKinds(int PurchaseUnit, bool Wide)
+{
+    const QString kind = PurchaseUnit > 0 && Units::GetUnitInfo(PurchaseUnit, 1) ? Units::GetUnitTypeCode(PurchaseUnit)
+                                                                                   : QString();
+    const QString offered = Wide ? QStringLiteral("ALMO") : QStringLiteral("LM");
+    if (kind.size() == 1 && offered.contains(kind))
+        return kind;
+    return Wide ? QStringLiteral("MLAO") : QStringLiteral("ML");
+}
+
+void CheckNote(const QString &Caption, const QString &Text)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
+}
+
+QString NameCheck(TDataSet *DataSet, const QString &KindWord, bool Adding, const QVariant &NameAtOpening)
+{
+    TField *name = DataSet->FieldByName(QStringLiteral("Consumable"));
+    const QString opening = NameAtOpening.isNull() ? QString() : NameAtOpening.toString();
+    // The exact comparison decides whether an edited name is checked at all; the check itself ignores case.
+    if (!Adding && !name->AsString().trimmed().isEmpty() && name->AsString() == opening)
+        return QString();
+    const QString refusal = ConsumablesModel::CheckConsumableName(KindWord, name->AsString(), Adding, opening);
+    if (!refusal.isEmpty() && !Adding && !name->AsString().trimmed().isEmpty())
+        WriteField(DataSet, QStringLiteral("Consumable"), opening);
+    return refusal;
+}
+
+void SizeToPanels(QWidget *Form, QWidget *DataPanel, int ButtonBarHeight)
+{
+    int top = 0;
+    for (QObject *child : DataPanel->children()) {
+        auto *panel = qobject_cast<QWidget *>(child);
+        if (!panel || panel->isHidden())
+            continue;
+        panel->move(0, top);
+        top += panel->height() + 1;
+    }
+    DataPanel->setGeometry(0, 0, DataPanel->width(), top);
+    Form->resize(DataPanel->width() + 10, top + 20 + ButtonBarHeight);
+}
+
+} // namespace ConsumableDialogs

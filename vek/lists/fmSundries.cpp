@@ -1,0 +1,261 @@
+#include "vek/lists/fmSundries.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/FormHelpers.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/ListMappedCombo.h"
+#include "vek/db/NameLookups.h"
+#include "vek/db/Units.h"
+#include "vek/db/dBLists.h"
+#include "vek/db/dbUtil.h"
+#include "vek/lists/ConsumablesModel.h"
+#include "vek/shell/Errors.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QShowEvent>
+
+using namespace ConsumableDialogs;
+
+namespace {
+
+const QString kWord = QStringLiteral("Sundry Item");
+
+QLabel *NewLabel(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 140)
+{
+    auto *label = new QLabel(Text, Parent);
+    label->setGeometry(Left, Top + 3, Width, 18);
+    return label;
+}
+
+} // namespace
+
+TfrmSundries::TfrmSundries(TDataSet *DataSet, bool Adding, QWidget *Parent)
+    : T_KeyDlgDBTranForm(Parent), FDataSet(DataSet), FAdding(Adding), FOptions(ConsumableDialogs::Options())
+{
+    setObjectName(QStringLiteral("TfrmSundries"));
+    setWindowTitle(kWord);
+    SetHelpContext(15109);
+
+    auto *data = new QWidget(this);
+    data->setObjectName(QStringLiteral("paData"));
+    data->resize(400, 10);
+    auto panel = [data](const char *Name, int Height) {
+        auto *p = new QWidget(data);
+        p->setObjectName(QLatin1String(Name));
+        p->resize(data->width(), Height);
+        return p;
+    };
+    QWidget *title = panel("paTitle", 30);
+    auto *titleLabel = NewLabel(title, QStringLiteral("Sundries Maintenance"), 10, 4, 300);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+
+    QWidget *main = panel("paMain", 86);
+    NewLabel(main, QStringLiteral("Sundry &Name"), 10, 4)->setBuddy(FName = new QLineEdit(main));
+    FName->setObjectName(QStringLiteral("edName"));
+    FName->setGeometry(150, 4, 240, 22);
+    FName->setMaxLength(50);
+    NewLabel(main, QStringLiteral("Cost per &Purchase Unit"), 10, 30)->setBuddy(FCost = new QLineEdit(main));
+    FCost->setObjectName(QStringLiteral("edCost"));
+    FCost->setGeometry(150, 30, 90, 22);
+    FCost->setMaxLength(10);
+    NewLabel(main, QStringLiteral("&Units"), 10, 56)->setBuddy(FUnits = new TwwDBComboBox(main));
+    FUnits->setObjectName(QStringLiteral("cbUnits"));
+    FUnits->setGeometry(150, 56, 160, 22);
+
+    QWidget *variance = panel("paVariance", 56);
+    NewLabel(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
+    NewLabel(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
+    variance->setVisible(FOptions.ConsumableInterfacing);
+
+    QWidget *include = panel("paInclude", 28);
+    FInclude = new QCheckBox(QStringLiteral("&Include in current data entry picklist?"), include);
+    FInclude->setObjectName(QStringLiteral("chkInclude"));
+    FInclude->setGeometry(150, 4, 240, 20);
+    include->setVisible(FDataSet && FDataSet->FindField(QStringLiteral("CurrentlyinUse")));
+    SizeToPanels(this, data, 44);
+    FormResize();
+
+    disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
+    connect(btOK(), &QPushButton::clicked, this, [this] { OKClick(); });
+    connect(FName, &QLineEdit::textEdited, this, [this](const QString &Text) {
+        const QString masked = ApplyNameMask(Text);
+        if (masked != Text) {
+            const int at = FName->cursorPosition();
+            FName->setText(masked);
+            FName->setCursorPosition(at);
+        }
+        WriteField(FDataSet, QStringLiteral("Consumable"), masked);
+    });
+    connect(FName, &QLineEdit::editingFinished, this, [this] { NameExit(); });
+    connect(FCost, &QLineEdit::textEdited, this, [this](const QString &Text) {
+        WriteField(FDataSet, QStringLiteral("Cost"), Text.trimmed().isEmpty() ? QVariant() : QVariant(Text));
+    });
+    connect(FUnits, &QComboBox::currentIndexChanged, this, [this] {
+        if (!FLoading)
+            WriteField(FDataSet, QStringLiteral("SundUnitId"), ComboUnit(FUnits));
+    });
+    connect(FInclude, &QCheckBox::toggled, this, [this](bool On) {
+        if (!FLoading)
+            WriteField(FDataSet, QStringLiteral("CurrentlyInUse"), On);
+    });
+}
+
+void TfrmSundries::showEvent(QShowEvent *Event)
+{
+    T_KeyDlgDBTranForm::showEvent(Event);
+    if (!Event->spontaneous())
+        FormShow();
+}
+
+void TfrmSundries::LoadControls()
+{
+    FLoading = true;
+    const auto done = qScopeGuard([this] { FLoading = false; });
+    FName->setText(FDataSet->FieldByName(QStringLiteral("Consumable"))->AsString());
+    FCost->setText(FDataSet->FieldByName(QStringLiteral("Cost"))->AsString());
+    FillUnitCombo(FUnits, QString(), !FUnitsFilled, UnitOf(FDataSet, QStringLiteral("SundUnitId")));
+    FUnitsFilled = true;
+    if (TField *f = FDataSet->FindField(QStringLiteral("CurrentlyinUse")))
+        FInclude->setChecked(f->AsBoolean());
+}
+
+void TfrmSundries::FormShow()
+{
+    try {
+        if (!FAdding) {
+            FNameAtOpening = FDataSet->FieldByName(QStringLiteral("Consumable"))->Value();
+            FUnitAtOpening = UnitOf(FDataSet, QStringLiteral("SundUnitId"));
+        }
+        NameExit();
+        setWindowTitle((FAdding ? QStringLiteral("Add a %1") : QStringLiteral("Edit a %1")).arg(kWord));
+        if (FAdding && FInclude->parentWidget()->isVisibleTo(this))
+            WriteField(FDataSet, QStringLiteral("CurrentlyInUse"), true);
+        LoadControls();
+        FName->setFocus();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmSundries.FormShow()"));
+    }
+}
+
+void TfrmSundries::NameExit()
+{
+    if (!Editing(FDataSet) || !FDataSet->FieldByName(QStringLiteral("SundUnitId"))->IsNull())
+        return;
+    FDataSet->FieldByName(QStringLiteral("SundUnitId"))->SetAsInteger(FOptions.Metric ? 2 : 19);
+    const QSignalBlocker block(FUnits);
+    FUnits->SetValue(QString::number(FOptions.Metric ? 2 : 19));
+}
+
+void TfrmSundries::OKClick()
+{
+    try {
+        if (FDataSet->FieldByName(QStringLiteral("Consumable"))->AsString() != FName->text())
+            WriteField(FDataSet, QStringLiteral("Consumable"), FName->text());
+        NameExit();
+        const QString refusal = NameCheck(FDataSet, kWord, FAdding, FNameAtOpening);
+        if (!refusal.isEmpty()) {
+            CheckNote(kWord, refusal);
+            LoadControls();
+            FName->setFocus();
+            return;
+        }
+        if (!FAdding) {
+            const int conID = FDataSet->FieldByName(QStringLiteral("ConID"))->AsInteger();
+            if (FDataSet->FieldByName(QStringLiteral("Consumable"))->AsString() != FNameAtOpening.toString()) {
+                // The rename is saved on its own first, so the main panel can show it whatever the unit answer.
+                if (!Global::PostIfEditing(FDataSet)) {
+                    done(2);
+                    return;
+                }
+                FNameChanged = true;
+            }
+            setResult(1);
+            if (Editing(FDataSet))
+                FDataSet->Post();
+            const int unit = UnitOf(FDataSet, QStringLiteral("SundUnitId"));
+            if (unit != FUnitAtOpening &&
+                !dBLists::BackCalculateOnConsumableUnitsChange(ConsumablesModel::ctSundry, conID, FUnitAtOpening, unit,
+                                                               false, true)) {
+                FDataSet->Edit();
+                FDataSet->FieldByName(QStringLiteral("SundUnitId"))->SetAsInteger(FUnitAtOpening);
+                FDataSet->Post();
+                FDataSet->Edit();
+                setResult(0);
+                LoadControls();
+                return;
+            }
+            done(1);
+            return;
+        }
+        const int conID = Formulae::GetNextPrimaryID();
+        FDataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(conID);
+        FDataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(ConsumablesModel::ctSundry);
+        if (FOptions.ConsumableInterfacing)
+            FDataSet->FieldByName(QStringLiteral("ACCode"))->SetAsString(QString::number(conID));
+        done(1);
+    } catch (const EAbort &) {
+        done(2);
+    } catch (...) {
+        Global::ResetBusyCursor();
+        try {
+            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet, kWord);
+        } catch (const EAbort &) {
+        }
+        done(2);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+namespace fmSundries {
+
+namespace {
+
+bool Show(TDataSet *DataSet, bool Adding)
+{
+    if (Lists) {
+        dbUtil::SafeCloseDataset(Lists->Units());
+        dbUtil::SafeOpenDataset(Lists->Units());
+    }
+    Units::RefreshUnitsList();
+    bool result = false;
+    bool renamed = false;
+    {
+        TfrmSundries form(DataSet, Adding);
+        result = T_KeyDlgDBTranForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
+        renamed = form.NameChanged();
+    }
+    Global::CancelIfEditing(DataSet);
+    if (!Adding && renamed)
+        Global::RefreshMainPanelView(0);
+    return result;
+}
+
+} // namespace
+
+bool AddSundry(TDataSet *DataSet, bool)
+{
+    return Show(DataSet, true);
+}
+
+bool EditSundry(TDataSet *DataSet, bool)
+{
+    return Show(DataSet, false);
+}
+
+bool DeleteSundry(TDataSet *DataSet)
+{
+    return ConsumablesModel::DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(),
+                                              DataSet->FieldByName(QStringLiteral("Consumable"))->AsString(),
+                                              ConsumablesModel::ctSundry);
+}
+
+} // namespace fmSundries
