@@ -124,7 +124,18 @@ struct TBulkLoad {
     bool VitOnly = false;
     std::unordered_map<std::string, TField *> Fields;
     std::unordered_map<int, TPaddock> Paddocks;
+    // Sowing areas by paddock, season and crop code, read in one query the first time a row needs one.
+    bool SownLoaded = false;
+    std::unordered_map<QString, double> Sown;
+    // Farm names looked up for rows without a farm column, once per farm.
+    std::unordered_map<int, QString> FarmNames;
 };
+
+QString SownKey(int PdkID, const QString &Year, const QString &CropCode)
+{
+    // Text columns compare without case in the client database.
+    return QString::number(PdkID) + QChar(0x1f) + Year.toUpper() + QChar(0x1f) + CropCode.toUpper();
+}
 
 TBulkLoad &Bulk()
 {
@@ -139,11 +150,29 @@ const char *const kBoundFields[] = {"ClientID",    "FarmID",      "PdkID",      
                                     "PerennialID", "GrowthID",    "GrowthIDLastUpdated", "GaugeID", "ArableMapID",
                                     "PdkMapID",    "MapID",       "ObjectID",    "CropType",      "HarvType"};
 
-// The crop's area from its sowing row, found by paddock, season and crop code.
-bool CropRecsArea(int PdkID, const QString &Year, const QString &CropCode, double &Area)
+// The crop's area from its (first) sowing row, found by paddock, season and crop code. A bulk load reads every
+// sowing row once instead of one query per area.
+bool CropRecsArea(int PdkID, const QString &Year, const QString &CropCode, double &Area, bool BulkMode)
 {
+    if (BulkMode) {
+        TBulkLoad &b = Bulk();
+        if (!b.SownLoaded) {
+            b.SownLoaded = true;
+            std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+                QStringLiteral("SELECT PdkID, [Year], CropCode, Area FROM CropRecs ORDER BY AutoRecID"), dbUtil::ooReRaise);
+            for (q->First(); !q->Eof(); q->Next())
+                b.Sown.emplace(SownKey(q->Field(0)->AsInteger(), q->Field(1)->AsString(), q->Field(2)->AsString()),
+                               q->Field(3)->AsFloat());
+        }
+        const auto found = b.Sown.find(SownKey(PdkID, Year, CropCode));
+        if (found == b.Sown.end())
+            return false;
+        Area = found->second;
+        return true;
+    }
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        QStringLiteral("SELECT Area FROM CropRecs WHERE (PdkID = %1) AND ([Year] = %2) AND (CropCode = %3)")
+        QStringLiteral("SELECT Area FROM CropRecs WHERE (PdkID = %1) AND ([Year] = %2) AND (CropCode = %3) ORDER BY "
+                       "AutoRecID")
             .arg(PdkID)
             .arg(dbUtil::Quote(Year), dbUtil::Quote(CropCode)),
         dbUtil::ooReRaise);
@@ -213,8 +242,16 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
                     A.GetTotalCroppedAndUnCroppedAreaValues(A.Year);
             }
         }
-        if (A.Farm.isEmpty() && A.FarmID != -1)
-            A.Farm = dBLists::GetFarmName(A.FarmID);
+        if (A.Farm.isEmpty() && A.FarmID != -1) {
+            if (BulkMode) {
+                auto [found, added] = Bulk().FarmNames.try_emplace(A.FarmID);
+                if (added)
+                    found->second = dBLists::GetFarmName(A.FarmID);
+                A.Farm = found->second;
+            } else {
+                A.Farm = dBLists::GetFarmName(A.FarmID);
+            }
+        }
     }
 
     if (TField *f = Field("CropCode"))
@@ -236,7 +273,7 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
             if (area)
                 A.WorkedArea = area->AsFloat();
             double sown = 0;
-            if (CropRecsArea(A.PdkID, A.Year, A.CropCode, sown))
+            if (CropRecsArea(A.PdkID, A.Year, A.CropCode, sown, BulkMode))
                 A.CropArea = sown;
         }
     } else if (area) {
