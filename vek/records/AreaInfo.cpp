@@ -129,6 +129,8 @@ struct TBulkLoad {
     std::unordered_map<QString, double> Sown;
     // Farm names looked up for rows without a farm column, once per farm.
     std::unordered_map<int, QString> FarmNames;
+    // The loader asks by literal: each literal is looked up by name once, then by its address.
+    std::unordered_map<const char *, TField *> ByLiteral;
 };
 
 QString SownKey(int PdkID, const QString &Year, const QString &CropCode)
@@ -191,7 +193,8 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
     A.FarmID = -1;
     A.PdkID = -1;
     A.PdkCode.clear();
-    TPaddock paddock;
+    TPaddock own;
+    const TPaddock *cached = nullptr;
     bool havePaddock = false;
     if (TField *f = Field("PdkID"))
         A.PdkID = IntOr(f, -1);
@@ -207,12 +210,13 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
         if (BulkMode) {
             const auto found = Bulk().Paddocks.find(A.PdkID);
             if (found != Bulk().Paddocks.end()) {
-                paddock = found->second;
+                cached = &found->second;
                 havePaddock = true;
             }
         } else {
-            havePaddock = FindPaddock(A.PdkID, A.Year, paddock);
+            havePaddock = FindPaddock(A.PdkID, A.Year, own);
         }
+        const TPaddock &paddock = cached ? *cached : own;
         if (havePaddock) {
             A.Pdk = paddock.Pdk;
             A.Size = paddock.Size;
@@ -350,7 +354,8 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
             A.MapObjectID = object;
     if (A.DataLinkID < 1 && A.PdkID != -1) {
         if (!BulkMode && !havePaddock)
-            havePaddock = FindPaddock(A.PdkID, A.Year, paddock);
+            havePaddock = FindPaddock(A.PdkID, A.Year, own);
+        const TPaddock &paddock = cached ? *cached : own;
         if (havePaddock) {
             // An area larger than the arable area is drawn by the paddock boundary, any other by the arable one.
             if (paddock.AArea >= A.WorkedArea) {
@@ -394,8 +399,12 @@ void TAreaInfo::LoadFromBoundFields(TDataSet *DataSet)
     Load(
         *this,
         [&b](const char *Name) {
-            const auto found = b.Fields.find(Name);
-            return found == b.Fields.end() ? nullptr : found->second;
+            auto [at, added] = b.ByLiteral.try_emplace(Name, nullptr);
+            if (added) {
+                const auto found = b.Fields.find(Name);
+                at->second = found == b.Fields.end() ? nullptr : found->second;
+            }
+            return at->second;
         },
         true);
 }
