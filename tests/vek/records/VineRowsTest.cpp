@@ -2,6 +2,7 @@
 // job and labour rows with row tracking on and off, the area filter, conversions and the perennial lookups.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Version.h"
@@ -44,16 +45,7 @@ protected:
     }
     static QStringList Rows(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
     {
-        std::unique_ptr<TovQuery> q =
-            Database == Work ? dbUtil::OpenWorkQueryEx(SQL, dbUtil::ooReRaise) : dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-        QStringList rows;
-        for (q->First(); !q->Eof(); q->Next()) {
-            QStringList row;
-            for (int i = 0; i < q->Fields().Count(); ++i)
-                row << (q->Field(i)->IsNull() ? QStringLiteral("-") : q->Field(i)->AsString());
-            rows << row.join(u'|');
-        }
-        return rows;
+        return QueryRows(SQL, Database == Work);
     }
     static std::unique_ptr<TAreaInfo> Area(int PdkID, const QString &CropCode, int PerennialID)
     {

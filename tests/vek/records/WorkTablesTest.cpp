@@ -1,6 +1,7 @@
 // Detail lines of a job copied from the work tables into the record tables, the batch helpers, the inventory
 // tracking rules, the batch column set-up and the labour notice.
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
@@ -36,19 +37,9 @@ protected:
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
     }
-    // Rows of a query as texts, NULL shown as "-".
     static QStringList Rows(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
     {
-        std::unique_ptr<TovQuery> q =
-            Database == Work ? dbUtil::OpenWorkQueryEx(SQL, dbUtil::ooReRaise) : dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-        QStringList rows;
-        for (q->First(); !q->Eof(); q->Next()) {
-            QStringList row;
-            for (int i = 0; i < q->Fields().Count(); ++i)
-                row << (q->Field(i)->IsNull() ? QStringLiteral("-") : q->Field(i)->AsString());
-            rows << row.join(u'|');
-        }
-        return rows;
+        return QueryRows(SQL, Database == Work);
     }
     Version::TVersionFlags SavedVersion;
     // The client's settings in its Config table, the edit log on, with the key fields of the tables it logs.
