@@ -34,7 +34,10 @@ QString BudgetCondition()
                                : QString();
 }
 
-TovQuery *CropStatsQuery() { return dbRecs::GetRecs()->Query(QStringLiteral("CropStats")); }
+TovQuery *CropStatsQuery()
+{
+    return dbRecs::GetRecs()->Query(QStringLiteral("CropStats"));
+}
 
 // Puts the records module's CropStats dataset on the rows of Condition and opens it; with Restore the former SQL
 // goes back afterwards (closing it) whatever happens.
@@ -73,8 +76,8 @@ QString CropRecordWhere(const QString &Table, int PdkID, const QString &Year, co
 {
     QString crops = QStringLiteral("(CropCode = ") + dbUtil::Quote(CropCode) + QStringLiteral(")");
     if (WithHash && Version::PaddockCostsAllocationMode == 1)
-        crops = QStringLiteral("((CropCode = %1) OR (CropCode = %2))")
-                    .arg(dbUtil::Quote(CropCode), dbUtil::Quote(Hash));
+        crops =
+            QStringLiteral("((CropCode = %1) OR (CropCode = %2))").arg(dbUtil::Quote(CropCode), dbUtil::Quote(Hash));
     return Global::GetPdkYearWhereClause(PdkID, Year, true) + QStringLiteral(" AND ") + RecordFilter(Table) +
            QStringLiteral(" AND ") + crops;
 }
@@ -84,7 +87,10 @@ std::unique_ptr<TovQuery> Records(const QString &Columns, const QString &Table, 
     return dbUtil::OpenQuery(QStringLiteral("SELECT %1 FROM %2").arg(Columns, Table) + Where, dbUtil::ooReRaise);
 }
 
-bool Has(const dbRecs::TRecsIDSet &Kinds, int Kind) { return Kinds.test(size_t(Kind)); }
+bool Has(const dbRecs::TRecsIDSet &Kinds, int Kind)
+{
+    return Kinds.test(size_t(Kind));
+}
 
 void ZeroNullFloats(TDataSet *DataSet)
 {
@@ -148,11 +154,10 @@ void UpdateRow(TDataSet *Row, const QString &CropCode, const dbRecs::TRecsIDSet 
         }
         if (Has(Kinds, rkHarv) || Has(Kinds, rkHarvOther) || Has(Kinds, rkFodder) || Has(Kinds, rkHay) ||
             Has(Kinds, rkStraw)) {
-            const QString sql =
-                QStringLiteral("SELECT '' AS HarvType, TotUnits, UnitPrice FROM HarvRecs") +
-                CropRecordWhere(QStringLiteral("HarvRecs"), pdk, year, CropCode, false) +
-                QStringLiteral(" UNION ALL SELECT HarvType, TotUnits, UnitPrice FROM HarvRecsOther") +
-                CropRecordWhere(QStringLiteral("HarvRecsOther"), pdk, year, CropCode, false);
+            const QString sql = QStringLiteral("SELECT '' AS HarvType, TotUnits, UnitPrice FROM HarvRecs") +
+                                CropRecordWhere(QStringLiteral("HarvRecs"), pdk, year, CropCode, false) +
+                                QStringLiteral(" UNION ALL SELECT HarvType, TotUnits, UnitPrice FROM HarvRecsOther") +
+                                CropRecordWhere(QStringLiteral("HarvRecsOther"), pdk, year, CropCode, false);
             auto q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
             double yield = 0, income = 0, strawYield = 0, strawIncome = 0;
             for (q->First(); !q->Eof(); q->Next()) {
@@ -280,12 +285,11 @@ void RecalcCropStatsCosts(int PdkID, const QString &Year, const QString &CropCod
         return;
     // The shared dataset would show stale values after the rows change; it rereads when next opened.
     CropStatsQuery()->Close();
-    const QString condition = CropCode == Hash ? Global::GetPdkYearWhereClause(PdkID, Year, false)
-                                               : CropCondition(PdkID, Year, CropCode);
-    std::unique_ptr<TovQuery> q =
-        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + SummaryTable() + QStringLiteral(" WHERE ") + condition +
-                              BudgetCondition(),
-                          dbUtil::ooLive | dbUtil::ooReRaise);
+    const QString condition =
+        CropCode == Hash ? Global::GetPdkYearWhereClause(PdkID, Year, false) : CropCondition(PdkID, Year, CropCode);
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + SummaryTable() +
+                                                        QStringLiteral(" WHERE ") + condition + BudgetCondition(),
+                                                    dbUtil::ooLive | dbUtil::ooReRaise);
     for (q->First(); !q->Eof(); q->Next())
         UpdateRow(q.get(), q->FieldByName(QStringLiteral("CropCode"))->AsString(), Kinds, Quiet);
 }
@@ -372,10 +376,10 @@ void UpdateMapLinksCropCode(int PdkID, const QString &Year, const QString &OldCr
     Q_UNUSED(OldCropCode);
     if (DataLinkID <= 0)
         return;
-    dbUtil::ExecSQL(QStringLiteral("UPDATE MapLinks SET CropCode = %1 WHERE (DataLinkID = %2) AND (PdkID = %3) AND "
-                                   "([Year] = %4)")
-                        .arg(dbUtil::Quote(NewCropCode), QString::number(DataLinkID), QString::number(PdkID),
-                             dbUtil::Quote(Year)));
+    dbUtil::ExecSQL(
+        QStringLiteral("UPDATE MapLinks SET CropCode = %1 WHERE (DataLinkID = %2) AND (PdkID = %3) AND "
+                       "([Year] = %4)")
+            .arg(dbUtil::Quote(NewCropCode), QString::number(DataLinkID), QString::number(PdkID), dbUtil::Quote(Year)));
 }
 
 } // namespace CropStatsCosts

@@ -26,9 +26,15 @@ void Race(int Stage)
         RaceHook()(Stage);
 }
 
-QString N(int Value) { return QString::number(Value); }
+QString N(int Value)
+{
+    return QString::number(Value);
+}
 
-double Sum(const QString &SQL) { return dbUtil::GetSQLFloat(SQL, dbUtil::CurrentDataAlias, 0); }
+double Sum(const QString &SQL)
+{
+    return dbUtil::GetSQLFloat(SQL, dbUtil::CurrentDataAlias, 0);
+}
 
 // " WHERE (PdkID = n) AND ([Year] = 'y') AND (PABRID = r)" over one record table.
 QString RecordWhere(int PdkID, const QString &Year, const QString &Table)
@@ -50,11 +56,14 @@ QString SummaryWhere(int PdkID, const QString &Year, bool Budget)
     return where;
 }
 
-bool HasKind(const dbRecs::TRecsIDSet &Kinds, int Kind) { return Kind >= 0 && Kind < int(Kinds.size()) && Kinds.test(Kind); }
+bool HasKind(const dbRecs::TRecsIDSet &Kinds, int Kind)
+{
+    return Kind >= 0 && Kind < int(Kinds.size()) && Kinds.test(Kind);
+}
 
-const char *const MoneyColumns[] = {"Seed",   "Fert",    "Chem",     "Irrigation",   "Sundries", "InsCst",
-                                    "Machinery", "Fuel", "Labour",   "Contract",     "CarriedCosts", "Other1",
-                                    "Other2", "Freight", "Total",    "Income",       "OtherIncome", "Net"};
+const char *const MoneyColumns[] = {"Seed",      "Fert",    "Chem",   "Irrigation", "Sundries",     "InsCst",
+                                    "Machinery", "Fuel",    "Labour", "Contract",   "CarriedCosts", "Other1",
+                                    "Other2",    "Freight", "Total",  "Income",     "OtherIncome",  "Net"};
 
 } // namespace
 
@@ -66,14 +75,20 @@ dbRecs::TRecsIDSet KindRange(int First, int Last)
     return kinds;
 }
 
-bool BudgetTablesInUse() { return PABR::InBudgetMode(); }
+bool BudgetTablesInUse()
+{
+    return PABR::InBudgetMode();
+}
 
 QString RecordFilter(const QString &TableName)
 {
     return PABR::BuildPABRIDWhere(BudgetTablesInUse() ? PABR::Context().CurrentPABRID : 0, false, TableName);
 }
 
-void SetAppendRaceHook(std::function<void(int Stage)> Hook) { RaceHook() = std::move(Hook); }
+void SetAppendRaceHook(std::function<void(int Stage)> Hook)
+{
+    RaceHook() = std::move(Hook);
+}
 
 void UpdateFPYCosts(int PdkID, const QString &Year, const dbRecs::TRecsIDSet &Kinds, bool Quiet)
 {
@@ -175,7 +190,8 @@ void UpdateOtherProRateCosts(int PdkID, const QString &Year)
         double carried = 0;
         if (PABR::Context().CurrentPABRMode != PABR::ptBudget) {
             carried = Sum(QStringLiteral("SELECT CarriedCosts FROM YearAllocByPdkYear") + pdkYear);
-            dbUtil::ExecSQL(QStringLiteral("UPDATE fpystats SET CarriedCosts = ") + dbUtil::FloatToSQL(carried) + pdkYear);
+            dbUtil::ExecSQL(QStringLiteral("UPDATE fpystats SET CarriedCosts = ") + dbUtil::FloatToSQL(carried) +
+                            pdkYear);
         }
         const QString others = QStringLiteral(" FROM OtherCostRecsBrowse") + pdkYear + QStringLiteral(" AND ") +
                                RecordFilter(QStringLiteral("OtherCostRecsBrowse"));
@@ -189,8 +205,8 @@ void UpdateOtherProRateCosts(int PdkID, const QString &Year)
         const QString crops = (budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats")) +
                               SummaryWhere(PdkID, Year, budget);
         const double cropped = Sum(QStringLiteral("SELECT SUM(Nz(Area, 0)) FROM ") + crops);
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + crops,
-                                                        dbUtil::ooLive | dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> q =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + crops, dbUtil::ooLive | dbUtil::ooReRaise);
         for (q->First(); !q->Eof(); q->Next()) {
             const double share = cropped != 0 ? q->FieldByName(QStringLiteral("Area"))->AsFloat() / cropped : 0.0;
             q->Edit();
@@ -230,7 +246,7 @@ void BuildFPYCostsAndIncome_LookupSQL_UnAssignedRecs(int ClientID, const QString
     } catch (...) {
         SQL.clear();
         Errors::ShowErrorTrap(std::current_exception(),
-                               QStringLiteral("FPYStatsCosts.BuildFPYCostsAndIncome_LookupSQL_UnAssignedRecs()"));
+                              QStringLiteral("FPYStatsCosts.BuildFPYCostsAndIncome_LookupSQL_UnAssignedRecs()"));
     }
 }
 
@@ -245,11 +261,10 @@ double GetPdkCostsAndIncomeForDates(int PdkID, double &Costs, double &Income, TD
                               QStringLiteral(" AND ([%1].TheDate >= %2) AND ([%1].TheDate <= %3)")
                                   .arg(table, dbUtil::DateToSQL(FromDate), dbUtil::DateToSQL(ToDate));
         QVariant value;
-        PadGlobals::GetValueFromCroppingRecs(
-            table, 0,
-            harvest ? QStringLiteral("SUM([%1].UnitPrice * [%1].TotUnits)").arg(table)
-                    : QStringLiteral("SUM([%1].TotCst)").arg(table),
-            where, 0, 0, value);
+        PadGlobals::GetValueFromCroppingRecs(table, 0,
+                                             harvest ? QStringLiteral("SUM([%1].UnitPrice * [%1].TotUnits)").arg(table)
+                                                     : QStringLiteral("SUM([%1].TotCst)").arg(table),
+                                             where, 0, 0, value);
         (harvest ? Income : Costs) += value.toDouble();
     }
     return Income - Costs;

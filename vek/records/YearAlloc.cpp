@@ -91,9 +91,8 @@ void RecalcYearAllocForAreaList(TAreaList *List, bool RecalcPerSeason)
             const double fullCost = q->FieldByName(QStringLiteral("jobTotCst"))->AsFloat() / percent * 100;
             UpdateYearAlloc(q->FieldByName(QStringLiteral("YearPCID"))->AsInteger(), fullCost);
             q->Next();
-            if (RecalcPerSeason &&
-                (q->Eof() || q->FieldByName(QStringLiteral("PdkID"))->AsInteger() != pdk ||
-                 q->FieldByName(QStringLiteral("Year"))->AsString() != year))
+            if (RecalcPerSeason && (q->Eof() || q->FieldByName(QStringLiteral("PdkID"))->AsInteger() != pdk ||
+                                    q->FieldByName(QStringLiteral("Year"))->AsString() != year))
                 RebuildSummary(pdk, year);
         }
         // The record's own season, or the area's when nothing is allocated.
