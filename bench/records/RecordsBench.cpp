@@ -49,9 +49,9 @@ void MakeClient()
     CroppingFixture::Build({45, 2, 50});
 }
 
-// The rows carry their crop's area, as the area lists' datasets do.
-const QString kAreaRows = QStringLiteral(
-    "SELECT PdkID, [Year], CropCode, Area, Area AS CroppedArea, MapId AS MapID FROM (%1) WHERE JobNo < 105000");
+// Record rows carry no cropped-area column: each crop's area comes from its sowing row.
+const QString kAreaRows =
+    QStringLiteral("SELECT PdkID, [Year], CropCode, Area, MapId AS MapID FROM (%1) WHERE JobNo < 105000");
 
 QString AreaSQL()
 {
@@ -108,8 +108,8 @@ void BM_PaddockYearRecordQueries(benchmark::State &state)
 {
     MakeClient();
     TRecs *recs = dbRecs::GetRecs();
-    const QStringList names = {"ChemRecs", "FertRecs",  "HayRecs",  "IrriRecs", "SundRecs", "CObsRecs",
-                               "MachRecs", "CropRecs", "HarvRecs", "PastureRecs"};
+    const QStringList names = {"ChemRecs", "FertRecs", "HayRecs",  "IrriRecs", "SundRecs",   "CObsRecs",
+                               "MachRecs", "ManuRecs", "CropRecs", "HarvRecs", "PastureRecs"};
     for (auto _ : state) {
         int rows = 0;
         for (const QString &name : names) {

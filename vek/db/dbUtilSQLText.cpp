@@ -46,17 +46,44 @@ QStringList SplitForWhere(const QString &SQL, QString &OrderBy)
     return result;
 }
 
+// The first `what` (any case) outside parentheses, quoted texts and bracketed names: a subquery in the select list
+// or in a join has clauses of its own that must not be taken for the statement's. -1 when none.
+int FindTopLevel(const QString &text, const QString &what)
+{
+    int depth = 0;
+    QChar quote;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"')
+            quote = c;
+        else if (c == u'[')
+            quote = QLatin1Char(']');
+        else if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (depth == 0 && text.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
 // The position of " GROUP BY ", or else of " PIVOT ", in a part; -1 when neither.
 int TailPosition(const QString &part)
 {
-    const int g = FindNoCase(part, QStringLiteral(" GROUP BY "));
-    return g >= 0 ? g : FindNoCase(part, QStringLiteral(" PIVOT "));
+    const int g = FindTopLevel(part, QStringLiteral(" GROUP BY "));
+    return g >= 0 ? g : FindTopLevel(part, QStringLiteral(" PIVOT "));
 }
 
 // Brackets the existing condition after the first " WHERE " and ANDs the new one, or starts a WHERE.
 QString AddCondition(QString text, const QString &Condition, const QString &trailer)
 {
-    const int w = FindNoCase(text, QStringLiteral(" WHERE "));
+    const int w = FindTopLevel(text, QStringLiteral(" WHERE "));
     if (w >= 0) {
         text.insert(w + 7, QStringLiteral(" ("));
         text += QStringLiteral(") AND ");
@@ -257,7 +284,7 @@ void DeleteSQLWhere(QString &SQL)
     RewriteParts(SQL, QStringLiteral("dbUtil.DeleteSQLWhere()"), QString(), [](const QString &part) -> QString {
         const int t = TailPosition(part);
         QString head = t >= 0 ? part.left(t) : part;
-        const int w = FindNoCase(head, QStringLiteral(" WHERE "));
+        const int w = FindTopLevel(head, QStringLiteral(" WHERE "));
         if (w >= 0)
             head = head.left(w + 1);
         if (t < 0)

@@ -124,7 +124,20 @@ struct TBulkLoad {
     bool VitOnly = false;
     std::unordered_map<std::string, TField *> Fields;
     std::unordered_map<int, TPaddock> Paddocks;
+    // Sowing areas by paddock, season and crop code, read in one query the first time a row needs one.
+    bool SownLoaded = false;
+    std::unordered_map<QString, double> Sown;
+    // Farm names looked up for rows without a farm column, once per farm.
+    std::unordered_map<int, QString> FarmNames;
+    // The loader asks by literal: each literal is looked up by name once, then by its address.
+    std::unordered_map<const char *, TField *> ByLiteral;
 };
+
+QString SownKey(int PdkID, const QString &Year, const QString &CropCode)
+{
+    // Text columns compare without case in the client database.
+    return QString::number(PdkID) + QChar(0x1f) + Year.toUpper() + QChar(0x1f) + CropCode.toUpper();
+}
 
 TBulkLoad &Bulk()
 {
@@ -139,11 +152,29 @@ const char *const kBoundFields[] = {"ClientID",    "FarmID",      "PdkID",      
                                     "PerennialID", "GrowthID",    "GrowthIDLastUpdated", "GaugeID", "ArableMapID",
                                     "PdkMapID",    "MapID",       "ObjectID",    "CropType",      "HarvType"};
 
-// The crop's area from its sowing row, found by paddock, season and crop code.
-bool CropRecsArea(int PdkID, const QString &Year, const QString &CropCode, double &Area)
+// The crop's area from its (first) sowing row, found by paddock, season and crop code. A bulk load reads every
+// sowing row once instead of one query per area.
+bool CropRecsArea(int PdkID, const QString &Year, const QString &CropCode, double &Area, bool BulkMode)
 {
+    if (BulkMode) {
+        TBulkLoad &b = Bulk();
+        if (!b.SownLoaded) {
+            b.SownLoaded = true;
+            std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+                QStringLiteral("SELECT PdkID, [Year], CropCode, Area FROM CropRecs ORDER BY AutoRecID"), dbUtil::ooReRaise);
+            for (q->First(); !q->Eof(); q->Next())
+                b.Sown.emplace(SownKey(q->Field(0)->AsInteger(), q->Field(1)->AsString(), q->Field(2)->AsString()),
+                               q->Field(3)->AsFloat());
+        }
+        const auto found = b.Sown.find(SownKey(PdkID, Year, CropCode));
+        if (found == b.Sown.end())
+            return false;
+        Area = found->second;
+        return true;
+    }
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        QStringLiteral("SELECT Area FROM CropRecs WHERE (PdkID = %1) AND ([Year] = %2) AND (CropCode = %3)")
+        QStringLiteral("SELECT Area FROM CropRecs WHERE (PdkID = %1) AND ([Year] = %2) AND (CropCode = %3) ORDER BY "
+                       "AutoRecID")
             .arg(PdkID)
             .arg(dbUtil::Quote(Year), dbUtil::Quote(CropCode)),
         dbUtil::ooReRaise);
@@ -162,7 +193,8 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
     A.FarmID = -1;
     A.PdkID = -1;
     A.PdkCode.clear();
-    TPaddock paddock;
+    TPaddock own;
+    const TPaddock *cached = nullptr;
     bool havePaddock = false;
     if (TField *f = Field("PdkID"))
         A.PdkID = IntOr(f, -1);
@@ -178,12 +210,13 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
         if (BulkMode) {
             const auto found = Bulk().Paddocks.find(A.PdkID);
             if (found != Bulk().Paddocks.end()) {
-                paddock = found->second;
+                cached = &found->second;
                 havePaddock = true;
             }
         } else {
-            havePaddock = FindPaddock(A.PdkID, A.Year, paddock);
+            havePaddock = FindPaddock(A.PdkID, A.Year, own);
         }
+        const TPaddock &paddock = cached ? *cached : own;
         if (havePaddock) {
             A.Pdk = paddock.Pdk;
             A.Size = paddock.Size;
@@ -213,8 +246,16 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
                     A.GetTotalCroppedAndUnCroppedAreaValues(A.Year);
             }
         }
-        if (A.Farm.isEmpty() && A.FarmID != -1)
-            A.Farm = dBLists::GetFarmName(A.FarmID);
+        if (A.Farm.isEmpty() && A.FarmID != -1) {
+            if (BulkMode) {
+                auto [found, added] = Bulk().FarmNames.try_emplace(A.FarmID);
+                if (added)
+                    found->second = dBLists::GetFarmName(A.FarmID);
+                A.Farm = found->second;
+            } else {
+                A.Farm = dBLists::GetFarmName(A.FarmID);
+            }
+        }
     }
 
     if (TField *f = Field("CropCode"))
@@ -236,7 +277,7 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
             if (area)
                 A.WorkedArea = area->AsFloat();
             double sown = 0;
-            if (CropRecsArea(A.PdkID, A.Year, A.CropCode, sown))
+            if (CropRecsArea(A.PdkID, A.Year, A.CropCode, sown, BulkMode))
                 A.CropArea = sown;
         }
     } else if (area) {
@@ -313,7 +354,8 @@ template <typename TFind> void Load(TAreaInfo &A, TFind Field, bool BulkMode)
             A.MapObjectID = object;
     if (A.DataLinkID < 1 && A.PdkID != -1) {
         if (!BulkMode && !havePaddock)
-            havePaddock = FindPaddock(A.PdkID, A.Year, paddock);
+            havePaddock = FindPaddock(A.PdkID, A.Year, own);
+        const TPaddock &paddock = cached ? *cached : own;
         if (havePaddock) {
             // An area larger than the arable area is drawn by the paddock boundary, any other by the arable one.
             if (paddock.AArea >= A.WorkedArea) {
@@ -357,8 +399,12 @@ void TAreaInfo::LoadFromBoundFields(TDataSet *DataSet)
     Load(
         *this,
         [&b](const char *Name) {
-            const auto found = b.Fields.find(Name);
-            return found == b.Fields.end() ? nullptr : found->second;
+            auto [at, added] = b.ByLiteral.try_emplace(Name, nullptr);
+            if (added) {
+                const auto found = b.Fields.find(Name);
+                at->second = found == b.Fields.end() ? nullptr : found->second;
+            }
+            return at->second;
         },
         true);
 }

@@ -300,6 +300,13 @@ TRecs::TRecs(QObject *Owner) : QObject(Owner)
         AddQuery(q.Name, RecordSQL(q), 2);
     }
     AddQuery(QStringLiteral("PdkStats"), QStringLiteral("SELECT PaddockList.* FROM PaddockList"), 2);
+    // The monitoring items chosen for a crop are shared by every client: no client filter.
+    AddQuery(QStringLiteral("HarvMonSel"),
+             QStringLiteral("SELECT HarvMonSel.HarvMonId, HarvMonMaster.Item, HarvMonSel.CropID, HarvMonSel.URI FROM "
+                            "HarvMonSel INNER JOIN HarvMonMaster ON HarvMonSel.HarvMonId = HarvMonMaster.HarvMonID WHERE "
+                            "HarvMonSel.CropID = :CropID ORDER BY HarvMonMaster.Item"),
+             0)
+        ->SetFilterByID(false);
 
     // The edit/delete log remembers the old key values of the summary rows a screen edits.
     for (const char *name : {"CropStats", "PADiary", "YearAlloc"}) {

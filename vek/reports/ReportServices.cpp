@@ -190,7 +190,7 @@ int GetFarmIDForPdkID(int PdkID, int Default)
 
 int GetPABRType(int PABRID)
 {
-    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PlanType FROM PABR WHERE PABRID = %1").arg(PABRID), 0,
+    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PABRType FROM PABR WHERE PABRID = %1").arg(PABRID), 0,
                                    dbUtil::CurrentDataAlias);
 }
 

@@ -136,6 +136,24 @@ TEST_F(SqlText, ConditionsGoIntoEveryPartBeforeGroupByAndPivot)
          QStringLiteral("TRANSFORM Count(FarmID) AS C SELECT ClientID FROM Farms WHERE (FarmID < 3) GROUP BY ClientID "
                         "PIVOT Farm"),
          -1},
+        // Subqueries and quoted texts keep their own WHERE and GROUP BY; the condition goes to the statement.
+        {QStringLiteral("SELECT Farm, (SELECT Count(*) FROM Farms AS F WHERE F.ClientID = Farms.ClientID GROUP BY "
+                        "F.ClientID) AS N FROM Farms"),
+         QStringLiteral("FarmID = 1"),
+         QStringLiteral("SELECT Farm, (SELECT Count(*) FROM Farms AS F WHERE F.ClientID = Farms.ClientID GROUP BY "
+                        "F.ClientID) AS N FROM Farms WHERE (FarmID = 1)"),
+         1},
+        {QStringLiteral("SELECT Farm, (SELECT Count(*) FROM Farms AS F WHERE F.ClientID = Farms.ClientID) AS N FROM "
+                        "Farms WHERE ClientID = 1"),
+         QStringLiteral("FarmID > 1"),
+         QStringLiteral("SELECT Farm, (SELECT Count(*) FROM Farms AS F WHERE F.ClientID = Farms.ClientID) AS N FROM "
+                        "Farms WHERE (ClientID = 1) AND (FarmID > 1)"),
+         1},
+        {QStringLiteral("SELECT ' WHERE x GROUP BY y' AS T, [ WHERE ] AS W FROM (SELECT Farm AS [ WHERE ], FarmID FROM Farms)"),
+         QStringLiteral("FarmID = 1"),
+         QStringLiteral("SELECT ' WHERE x GROUP BY y' AS T, [ WHERE ] AS W FROM (SELECT Farm AS [ WHERE ], FarmID FROM "
+                        "Farms) WHERE (FarmID = 1)"),
+         1},
     };
     for (const Case &c : cases) {
         QString sql = c.sql;
@@ -171,6 +189,9 @@ TEST_F(SqlText, DeletingConditionsKeepsGroupByPivotAndOrderBy)
         {QStringLiteral("TRANSFORM Count(FarmID) SELECT ClientID FROM Farms WHERE FarmID > 1 GROUP BY ClientID PIVOT "
                         "Farm"),
          QStringLiteral("TRANSFORM Count(FarmID) SELECT ClientID FROM Farms GROUP BY ClientID PIVOT Farm")},
+        {QStringLiteral("SELECT (SELECT Max(FarmID) FROM Farms AS F WHERE F.ClientID = Farms.ClientID) AS M FROM Farms "
+                        "WHERE FarmID = 3"),
+         QStringLiteral("SELECT (SELECT Max(FarmID) FROM Farms AS F WHERE F.ClientID = Farms.ClientID) AS M FROM Farms")},
     };
     for (const Case &c : cases) {
         QString sql = c.sql;

@@ -2,6 +2,7 @@
 // map links and their fallback, bulk against row by row), the totals of a paddock-season in and out of budget mode,
 // writing into a record row, and the list.
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Version.h"
@@ -239,27 +240,50 @@ TEST_F(AreaRecords, MapLinkPrecedenceAndPaddockFallback)
 
 TEST_F(AreaRecords, BulkLoadEqualsRowByRowLoad)
 {
-    const QString sql = QStringLiteral(
-        "SELECT PaddockList.Farm, PaddockList.FarmID, PaddockList.PdkID, PaddockList.Pdk, CropStats.[Year], "
-        "CropStats.CropCode, CropStats.CropID, CropStats.VarietyID, CropStats.Area AS CroppedArea, "
-        "CropStats.PerennialID, CropStats.MapID, CropNames.CropName FROM (CropStats INNER JOIN PaddockList ON "
-        "CropStats.PdkID = PaddockList.PdkID) LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID "
-        "WHERE CropStats.VarietyID IS NOT NULL ORDER BY CropStats.PdkID, CropStats.[Year], CropStats.CropCode");
+    // Record rows carry no cropped area: the crop's area comes from its first sowing row (by paddock, season and
+    // crop code, without case), else the arable area.
+    ExecValues(QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID) VALUES "
+                              "(1, 60, 10, '2024', 'A', 55, 0), (1, 61, 10, '2024', 'B', 25, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID) VALUES "
+                              "(1, 62, 10, '2024', 'b', 12, 0), (1, 62, 11, '2024', 'A', 8, 0), "
+                              "(1, 62, 10, '2023', '#', 90, 0)"));
+    const struct {
+        QString sql;
+        QList<double> cropAreas; // of the rows in order; empty: not checked
+    } cases[] = {
+        {QStringLiteral(
+             "SELECT PaddockList.Farm, PaddockList.FarmID, PaddockList.PdkID, PaddockList.Pdk, CropStats.[Year], "
+             "CropStats.CropCode, CropStats.CropID, CropStats.VarietyID, CropStats.Area AS CroppedArea, "
+             "CropStats.PerennialID, CropStats.MapID, CropNames.CropName FROM (CropStats INNER JOIN PaddockList ON "
+             "CropStats.PdkID = PaddockList.PdkID) LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID "
+             "WHERE CropStats.VarietyID IS NOT NULL ORDER BY CropStats.PdkID, CropStats.[Year], CropStats.CropCode"),
+         {}},
+        {QStringLiteral("SELECT PdkID, [Year], CropCode, Area, 5 AS CropID, 51 AS VarietyID FROM ChemRecs WHERE PABRID = 0 "
+                        "ORDER BY AutoRecID"),
+         {10, 25, 50, 90}},
+    };
+    for (const auto &c : cases)
     for (const bool overheads : {false, true}) {
+        SCOPED_TRACE(c.sql.toStdString());
         OverheadPaddocksInUse = overheads;
         ShowPdkNumbers = overheads;
-        std::unique_ptr<TovQuery> rows = Rows(sql);
-        ASSERT_GE(rows->RecordCount(), 6);
+        std::unique_ptr<TovQuery> rows = Rows(c.sql);
+        ASSERT_GE(rows->RecordCount(), 4);
         QList<QStringList> single, bulk;
         for (rows->First(); !rows->Eof(); rows->Next())
             single << Members(*CreateAreaInfoFromDataset(rows.get()));
         BeginAreaInfoBulkLoad(rows.get(), QStringLiteral("2024"));
+        QList<double> cropAreas;
         for (rows->First(); !rows->Eof(); rows->Next()) {
             TAreaInfo a;
             a.LoadFromBoundFields(rows.get());
             bulk << Members(a);
+            cropAreas << a.CropArea;
         }
         EndAreaInfoBulkLoad();
+        if (!c.cropAreas.isEmpty()) {
+            EXPECT_EQ(cropAreas, c.cropAreas);
+        }
         ASSERT_EQ(single.size(), bulk.size());
         for (qsizetype r = 0; r < single.size(); ++r)
             for (qsizetype i = 0; i < single[r].size(); ++i) {

@@ -11,7 +11,7 @@ TEST_F(CroppingRecs, AggregatesOverAllTablesOrOneJoinedToItsPlans)
     Exec(QStringLiteral("INSERT INTO ChemRecs (PdkID, [Year], PABRID, Area) VALUES (1, '2011', 0, 2)"));
     Exec(QStringLiteral("INSERT INTO HarvRecsOther (PdkID, [Year], PABRID, Area) VALUES (1, '2007', 5, 3)"));
     Exec(QStringLiteral("INSERT INTO DiseaseAssessmentRecs (PdkID, [Year], PABRID) VALUES (2, '2019', 0)"));
-    Exec(QStringLiteral("INSERT INTO PABR (PABRID, PlanType, BudgetID) VALUES (5, 3, 9)"));
+    Exec(QStringLiteral("INSERT INTO PABR (PABRID, PABRType, BudgetID) VALUES (5, 3, 9)"));
     const QString minYear = QStringLiteral("Min(iif([Year] is Null,0,Val([Year])))");
     const QString maxYear = QStringLiteral("Max(iif([Year] is Null,0,Val([Year])))");
     struct Case {
@@ -29,7 +29,7 @@ TEST_F(CroppingRecs, AggregatesOverAllTablesOrOneJoinedToItsPlans)
         {QString(), 3, QStringLiteral("Sum(PdkID)"), QString(), 2, 4.0},
         {QString(), 1, minYear, QStringLiteral("WHERE PdkID = 99"), 0, -7},
         {QStringLiteral("HarvRecsOther"), 2, QStringLiteral("Max(PABR.BudgetID)"), QString(), 0, 9},
-        {QStringLiteral("ChemRecs"), 1, QStringLiteral("Min(Area)"), QStringLiteral("WHERE PABR.PlanType = 3"), 0, -7},
+        {QStringLiteral("ChemRecs"), 1, QStringLiteral("Min(Area)"), QStringLiteral("WHERE PABR.PABRType = 3"), 0, -7},
         {QString(), 9, QStringLiteral("Count(*)"), QString(), 0, 0},
     };
     for (const Case &c : cases) {

@@ -206,7 +206,10 @@ TEST_F(RecordQueries, ManualRowShowsTheLargerSupplier)
     ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 88, 41, 2), "
                         "(1, 88, 42, 3)"));
     TovQuery *manual = dbRecs::GetRecs()->Query(QStringLiteral("ManuRecs"));
-    manual->SetSQL(manual->SQLText() + QStringLiteral(" WHERE [ManuRecs].JobNo = 5"));
+    // Callers add their conditions beside the supplier subqueries of the select list.
+    QString sql = manual->SQLText();
+    dbUtil::InsertSQLWhere(sql, QStringLiteral("[ManuRecs].JobNo = 5"));
+    manual->SetSQL(sql);
     manual->Open();
     ASSERT_EQ(manual->RecordCount(), 1);
     EXPECT_EQ(manual->FieldByName(QStringLiteral("Supplier1"))->AsString(), QStringLiteral("Zed Contracting"));

@@ -409,7 +409,7 @@ TEST_F(SelectorTest, ItemListsOfDestinationsPumpsValvesVarietiesAndCrops)
     ExecAll(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], VarietyID) VALUES (1, 11, '2025', 10), "
                         "(1, 12, '2025', 11), (1, 21, '2025', 20), (1, 11, '2024', 10)"));
     ExecAll(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], VarietyID) VALUES (1, 11, '2026', 21)"));
-    ExecAll(QStringLiteral("INSERT INTO PABR (PABRID, PlanType) VALUES (50, 3), (51, 2)"));
+    ExecAll(QStringLiteral("INSERT INTO PABR (PABRID, PABRType) VALUES (50, 3), (51, 2)"));
     TTestSelector &s = Make(0);
     struct TDest {
         bool On, Off;

@@ -1,0 +1,82 @@
+#pragma once
+// Detail lines of a job being entered (labour lines, batches, spray targets, harvest monitoring readings) live in
+// work tables of the work database under the key the entry screen gave them; on save they are copied under the
+// record row's new key into the client database. Also the inventory batch and storage-location rules the entry
+// screens check before saving, the batch quantity helpers and the labour notice.
+
+#include <QLineEdit>
+#include <QString>
+
+class QAction;
+class TField;
+
+// The drop-down dialog editor of a grid column: a line edit whose button (shown in the ellipsis style, or hidden)
+// opens a picker; Picked fires on the button.
+class TDropDownDialogEditor : public QLineEdit {
+    Q_OBJECT
+public:
+    enum TButtonStyle { bsNone, bsEllipsis };
+    explicit TDropDownDialogEditor(QWidget *Parent = nullptr);
+    TButtonStyle ButtonStyle() const { return FStyle; }
+    void SetButtonStyle(TButtonStyle Style);
+Q_SIGNALS:
+    void Picked();
+
+private:
+    QAction *FButton;
+    TButtonStyle FStyle = bsNone;
+};
+
+namespace PadGlobals {
+
+// Batch number texts: "Un-specified" is stored as no batch; "(space)" means nothing was chosen.
+extern const QString UnspecifiedBatchNo;
+extern const QString SpaceBatchNo;
+
+// Copies the work lines of WorkKey under NewKey (nothing unless both are above 0), one bound INSERT per line: the
+// current client, a fresh URI, numbers NULL read as 0, IDs 0 or below and empty texts as NULL. Labour hours and
+// cost are multiplied by Factor. Errors go to the error trap; lines written before stay.
+void InsertLabrRecs(int WorkKey, int NewWorkRecsKey, double Factor);
+void InsertBatchRecs(int WorkBatchID, int NewBatchID);
+void InsertChemTargetsRecs(int WorkChemRecsKey, int NewChemRecsKey);
+void InsertHarvMonRecs(int WorkHarvRecsKey, int NewHarvRecsKey);
+
+// Logs (outside the Sedrowick edition) and deletes the ChemRecsBatch lines of BatchID.
+void DeleteBatchRecs(int BatchID);
+// Deletes the batch work lines of BatchID.
+void DeleteBatchWorkRec(int BatchID);
+// Replaces the batch work lines of BatchID by one line holding the whole quantity.
+void InsertBatchWorkRec(int BatchID, const QString &BatchNo, double Quantity);
+// Quantity = Total x BatchPC / 100 on the work lines of BatchID that hold both.
+void ApplyBatchPercentagesToQuantity(int BatchID, double Total);
+// Multiplies every batch work line's quantity by Factor.
+void ScaleBatchWorkQuantities(double Factor);
+
+// Flag bits of ValidateInvTrackingRules.
+enum TInvTrackingFlag : int {
+    itCheckBatch = 1,
+    itAskBatch = 2,
+    itCheckLocation = 4,
+    itAskLocation = 8,
+    itActualsOnly = 16
+};
+// True when the tracking rules are met; False with Continue telling whether the user chose to go on anyway.
+bool ValidateInvTrackingRules(const QString &Caption, int Flags, const QString &BatchNo, bool &Continue,
+                              const QString &Location);
+// The program options the rules follow (the inventory feature, the storage-location option); the main window's
+// option step sets them, as the records library sits below the window.
+extern bool InventoryInUse;
+extern bool InvLocationTracking;
+// Whether batch numbers and storage locations are mandatory (inventory in use).
+bool BatchNumbersTracked();
+bool LocationsTracked();
+
+// The picker button and caption of a grid's batch column: Editor shows its button (ellipsis style) while either
+// is tracked; the field's display label follows what is tracked. Only a drop-down dialog editor is styled; Editor
+// and Field may be nullptr.
+void ConfigureBatchLocationColumn(QWidget *Editor, TField *Field, bool BatchNumbers, bool Locations);
+
+// The labour-lines notice, once while Shown stays True, and only when the work key has labour lines.
+void ShowLabourRecordsNotice(int WorkRecsKey, bool &Shown);
+
+} // namespace PadGlobals
