@@ -4,6 +4,7 @@
 // Run: records_bench (it prints the ratio after the timings).
 
 #include "bench/RatioReporter.h"
+#include "bench/records/ScaledClient.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
@@ -23,32 +24,6 @@
 
 namespace {
 
-QTemporaryDir &Folder()
-{
-    static QTemporaryDir dir;
-    return dir;
-}
-
-// 48 cropped paddocks over four seasons, 50 jobs each: 9,600 scaled jobs and the base ones.
-void MakeClient()
-{
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    ovData::Initialise();
-    const QString client = QDir(Folder().path()).filePath(QStringLiteral("vek.db"));
-    const QString registerFile = QDir(Folder().path()).filePath(QStringLiteral("cb.db"));
-    SchemaFixture::CreateDatabase(QStringLiteral("VEK"), client);
-    SchemaFixture::CreateDatabase(QStringLiteral("VEKClientsAndBudgets"), registerFile);
-    ovData::ovSession()->AddStandardAlias(QStringLiteral("VekLocal"), client);
-    ovData::ovSession()->AddStandardAlias(QStringLiteral("VEKCBLocal"), registerFile);
-    // The client's settings (the viticulture-only mark among them) live in its own Config table.
-    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-    CroppingFixture::Build({45, 2, 50});
-}
-
 // Record rows carry no cropped-area column: each crop's area comes from its sowing row.
 const QString kAreaRows =
     QStringLiteral("SELECT PdkID, [Year], CropCode, Area, MapId AS MapID FROM (%1) WHERE JobNo < 105000");
@@ -63,7 +38,7 @@ QString AreaSQL()
 
 void BM_ReadAreaRows(benchmark::State &state)
 {
-    MakeClient();
+    MakeScaledClient();
     for (auto _ : state) {
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(AreaSQL(), dbUtil::ooReRaise);
         double sum = 0;
@@ -77,7 +52,7 @@ void BM_ReadAreaRows(benchmark::State &state)
 
 void BM_BulkLoadAreas(benchmark::State &state)
 {
-    MakeClient();
+    MakeScaledClient();
     for (auto _ : state) {
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(AreaSQL(), dbUtil::ooReRaise);
         AreaInfo::BeginAreaInfoBulkLoad(q.get(), QStringLiteral("2024"));
@@ -95,7 +70,7 @@ void BM_BulkLoadAreas(benchmark::State &state)
 
 void BM_SeasonSpan(benchmark::State &state)
 {
-    MakeClient();
+    MakeScaledClient();
     for (auto _ : state) {
         QVariant low, high;
         PadGlobals::GetValueFromCroppingRecs(QString(), 1, QStringLiteral("Min([Year])"), QString(), 2, 0, low);
@@ -106,7 +81,7 @@ void BM_SeasonSpan(benchmark::State &state)
 
 void BM_PaddockYearRecordQueries(benchmark::State &state)
 {
-    MakeClient();
+    MakeScaledClient();
     TRecs *recs = dbRecs::GetRecs();
     const QStringList names = {"ChemRecs", "FertRecs", "HayRecs",  "IrriRecs", "SundRecs",   "CObsRecs",
                                "MachRecs", "ManuRecs", "CropRecs", "HarvRecs", "PastureRecs"};
@@ -116,8 +91,7 @@ void BM_PaddockYearRecordQueries(benchmark::State &state)
             TovQuery *q = recs->Query(name);
             QString sql = recs->DesignSQL(name);
             const QString table = dbRecs::GetTableNameForRecsID(dbRecs::GetRecsIDForTableName(name));
-            dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDPdkIDYearWhere(0, 1003, QStringLiteral("2023"), false,
-                                                                        table));
+            dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDPdkIDYearWhere(0, 1003, QStringLiteral("2023"), false, table));
             q->SetSQL(sql);
             q->Open();
             rows += q->RecordCount();

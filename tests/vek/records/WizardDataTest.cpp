@@ -1,0 +1,180 @@
+// The job context: reset, the job's area totals and shares in and out of the job editor, areas as whole paddocks
+// or as crops, the year allocation ID and rows of later seasons, the job's notes and the activity being entered.
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/Classes.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/records/PadWizGlobals.h"
+
+#include <set>
+
+using namespace PadWizGlobals;
+namespace CF = CroppingFixture;
+
+namespace {
+
+class WizardDataTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        CF::Build();
+        WizardData().Reset();
+        WizardData().Year = CF::SeasonNew;
+    }
+    void TearDown() override
+    {
+        WizardData().Reset();
+        JobEditorHooks() = TJobEditorHooks();
+        PABR::ResetPABRContext();
+        ConfigFiler::FinaliseConfigFiler();
+        TVekDataFixture::TearDown();
+    }
+    static void AddArea(int PdkID, const QString &Code, int CropID, double Worked, double Crop)
+    {
+        auto area = std::make_unique<TAreaInfo>();
+        area->PdkID = PdkID;
+        area->Year = CF::SeasonNew;
+        area->CropCode = Code;
+        area->OriginalCropCode = Code;
+        area->CropID = CropID;
+        area->WorkedArea = Worked;
+        area->CropArea = Crop;
+        WizardData().AreaList->Add(std::move(area));
+    }
+    static std::multiset<QString> Codes(const TAreaList &List)
+    {
+        std::multiset<QString> codes;
+        for (int i = 0; i < List.Count(); ++i)
+            codes.insert(QString::number(List.Items(i)->PdkID) + List.Items(i)->CropCode);
+        return codes;
+    }
+};
+
+TEST_F(WizardDataTest, TotalsAndSharesInAndOutOfTheJobEditor)
+{
+    AddArea(CF::PdkTop, QStringLiteral("A"), CF::CropWheat, 60, 60);
+    AddArea(CF::PdkCreek, QStringLiteral("#"), -1, 40, 0);
+    CalcJobAreaTotals();
+    EXPECT_DOUBLE_EQ(WizardData().TotalWorkedArea, 100);
+    EXPECT_DOUBLE_EQ(WizardData().TotalCropArea, 60);
+    EXPECT_DOUBLE_EQ(GetJobTotalArea(), 100);
+    const struct {
+        double part, total, share;
+    } cases[] = {{5, 0, 1}, {2, 8, 0.25}, {0, 8, 1}, {-2, 8, 1}, {8, 8, 1}};
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(GetAreaShareOfJob(c.part, c.total), c.share) << c.part << "/" << c.total;
+    // The job editor with "apply to all" off works on the edited record alone.
+    bool applyToAll = false;
+    JobEditorHooks().ApplyToAll = [&] { return applyToAll; };
+    JobEditorHooks().EditedRecordArea = [] { return 12.5; };
+    WizardData().EditMode = true;
+    EXPECT_DOUBLE_EQ(GetAreaShareOfJob(2, 8), 1);
+    EXPECT_DOUBLE_EQ(GetJobTotalArea(), 12.5);
+    applyToAll = true;
+    EXPECT_DOUBLE_EQ(GetAreaShareOfJob(2, 8), 0.25);
+    EXPECT_DOUBLE_EQ(GetJobTotalArea(), 100);
+    // Reset: a new job.
+    WizardData().Reset();
+    EXPECT_FALSE(WizardData().EditMode);
+    EXPECT_EQ(WizardData().AreaList->Count(), 0);
+    EXPECT_EQ(WizardData().JobNotes->Count(), 0);
+}
+
+TEST_F(WizardDataTest, AreasAsWholePaddocksOrAsCrops)
+{
+    AddArea(CF::PdkTop, QStringLiteral("A"), CF::CropWheat, 60, 60);
+    AddArea(CF::PdkTop, QStringLiteral("B"), CF::CropBarley, 30, 30);
+    AddArea(CF::PdkCreek, QStringLiteral("@"), -1, 50, 0);
+    TAreaList target;
+    ConvertJobAreasForMode(0, &target, true);
+    EXPECT_EQ(Codes(target), (std::multiset<QString>{"10#", "11#"}));
+    EXPECT_EQ(target.Items(0)->CropID, -1);
+    EXPECT_EQ(target.Items(0)->OriginalCropCode, "#");
+    EXPECT_DOUBLE_EQ(target.Items(0)->WorkedArea, 90); // the arable area
+    EXPECT_EQ(WizardData().AreaList->Count(), 3);      // the job's own list untouched
+
+    // Whole paddocks become their crops of the season; crops already there are not doubled.
+    ConvertJobAreasForMode(1, &target, false);
+    EXPECT_EQ(Codes(target), (std::multiset<QString>{"10A", "10B", "11A"}));
+    // Only perennial crops in mode 2.
+    WizardData().AreaList->ClearAndFree();
+    AddArea(CF::PdkVines, QStringLiteral("#"), -1, 20, 0);
+    AddArea(CF::PdkCreek, QStringLiteral("#"), -1, 50, 0);
+    ConvertJobAreasForMode(2, &target, false);
+    EXPECT_EQ(Codes(target), (std::multiset<QString>{"13A"}));
+    // An operation of one crop: the first paddock expanded keeps the first crop's kind only (Top grows wheat and
+    // barley; a second wheat row shows the kind, not the row, is kept).
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area, IsActive) VALUES "
+                        "(1, %1, '%2', 'C', %3, 5, -1)")
+             .arg(CF::PdkTop)
+             .arg(CF::SeasonNew)
+             .arg(CF::CropBarley));
+    WizardData().AreaList->ClearAndFree();
+    AddArea(CF::PdkTop, QStringLiteral("#"), -1, 100, 0);
+    WizardData().UniqueCrops = true;
+    ConvertJobAreasForMode(1, nullptr, false);
+    ASSERT_EQ(WizardData().AreaList->Count(), 2);
+    EXPECT_EQ(WizardData().AreaList->Items(0)->CropID, CF::CropBarley); // the area list gives barley first
+    EXPECT_EQ(WizardData().AreaList->Items(1)->CropID, CF::CropBarley);
+    EXPECT_DOUBLE_EQ(WizardData().TotalCropArea,
+                     WizardData().AreaList->Items(0)->CropArea + WizardData().AreaList->Items(1)->CropArea);
+    ConvertJobAreasForMode(3, nullptr, false); // no such mode: nothing
+    EXPECT_EQ(WizardData().AreaList->Count(), 2);
+    target.ClearAndFree();
+}
+
+TEST_F(WizardDataTest, YearAllocationOfLaterSeasons)
+{
+    EXPECT_EQ(GetYearAllocIDForPercents({100, 0, 0, 0, 0}), 0);
+    const int id = GetYearAllocIDForPercents({50, 30, 20, 0, 0});
+    EXPECT_GT(id, 0);
+    WizardData().Year = QStringLiteral("2012");
+    SaveYearPercent({50, 30, 20, 0, 0}, id, QStringLiteral("F"), 1000);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM YearAlloc WHERE YearPCID = %1").arg(id)), "2");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TotCst FROM YearAlloc WHERE YearPCID = %1 AND [Year] = '2013'").arg(id)),
+              "300");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT TotCst FROM YearAlloc WHERE YearPCID = %1 AND [Year] = '2014'").arg(id)),
+              "200");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SrcTable FROM YearAlloc WHERE YearPCID = %1 AND [Year] = '2014'").arg(id)),
+              "F");
+    EXPECT_THROW(SaveYearPercent({50, 50, 0, 0, 0}, id, QStringLiteral("X"), 10), Exception);
+    // Plans never spread their costs.
+    PABR::Context().CurrentPABRMode = PABR::ptPlan;
+    EXPECT_EQ(GetYearAllocIDForPercents({50, 30, 20, 0, 0}), 0);
+    SaveYearPercent({50, 50, 0, 0, 0}, 4242, QStringLiteral("C"), 10);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM YearAlloc WHERE YearPCID = 4242")), "0");
+}
+
+TEST_F(WizardDataTest, JobNotesKeptOnlyWithEntryRows)
+{
+    TStringList notes;
+    notes.Add(QStringLiteral("Wind from the north"));
+    SaveWizardJobNotes(900, 2, true, nullptr, &notes);
+    EXPECT_EQ(notes.Count(), 0); // cleared after saving
+    EXPECT_TRUE(PadGlobals::JobNotesExist(900));
+    notes.Add(QStringLiteral("again"));
+    SaveWizardJobNotes(900, 0, false, nullptr, &notes);
+    EXPECT_FALSE(PadGlobals::JobNotesExist(900));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(WizardDataTest, CurrentActivityWithoutAWizardOrInTheJobEditor)
+{
+    EXPECT_EQ(GetCurrentActivityID(), -1);
+    EXPECT_EQ(IndexOfActivityInWizard(3), -1);
+    EXPECT_FALSE(IsActivityInCurrentJob(3));
+    WizardData().EditMode = true;
+    WizardData().EditActivityID = 7;
+    EXPECT_EQ(GetCurrentActivityID(), 7);
+    JobEditorHooks().HasActivityPage = [](int ActivityID) { return ActivityID == 7; };
+    EXPECT_TRUE(IsActivityInCurrentJob(7));
+    EXPECT_FALSE(IsActivityInCurrentJob(3));
+}
+
+} // namespace

@@ -1,0 +1,359 @@
+#include "vek/records/PadWizGlobals.h"
+
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ovData.h"
+#include "platform/rtl/Classes.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/ListFillPaddocks.h"
+#include "vek/db/Units.h"
+#include "vek/db/dbUtil.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/FPYStatsCosts.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PADiary.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/records/dbRecs.h"
+#include "vek/shell/Errors.h"
+
+#include <QTextEdit>
+
+TWizardData::TWizardData() = default;
+TWizardData::~TWizardData() = default;
+
+void TWizardData::Reset()
+{
+    if (!AreaList)
+        AreaList = std::make_unique<TAreaList>();
+    AreaList->ClearAndFree();
+    if (!JobNotes)
+        JobNotes = std::make_unique<TStringList>();
+    JobNotes->Clear();
+    OperationID = 0;
+    UniqueCrops = false;
+    JobNo = 0;
+    TheDate = 0;
+    TheTime = 0;
+    Year.clear();
+    MapWasModified = false;
+    TotalWorkedArea = 0;
+    TotalCropArea = 0;
+    EditMode = false;
+    EditPanelsReady = false;
+    EditActivityID = 0;
+    EntryRowCount = 0;
+    CostUnit = 0;
+    CostUnitID = 0;
+    CostPackID = 0;
+    ProjectID = 0;
+    HasRecheckDate = false;
+    ValveIrrigation = false;
+    SeedingOnCroppedArea = false;
+    AreaChanged = false;
+    AreaChangeHandled.clear();
+    WeatherDataEndTime = 0;
+    SelectedModels.clear();
+    RowsJobNo = 0;
+    SelectedRows = 0;
+    SelectedPlants = 0;
+}
+
+TWizardData &WizardData()
+{
+    static TWizardData data;
+    return data;
+}
+
+namespace PadWizGlobals {
+
+bool ViticultureOnlyDataset = false;
+
+namespace {
+
+class TBusy {
+public:
+    TBusy() { Global::BeginBusyCursor(); }
+    ~TBusy() { Global::EndBusyCursor(); }
+};
+
+bool EditorApplyOff()
+{
+    const TJobEditorHooks &hooks = JobEditorHooks();
+    return WizardData().EditMode && hooks.ApplyToAll && !hooks.ApplyToAll();
+}
+
+bool IsCrop(const TAreaInfo &Area)
+{
+    return Area.CropCode != QLatin1String("#") && Area.CropCode != QLatin1String("@");
+}
+
+} // namespace
+
+TJobEditorHooks &JobEditorHooks()
+{
+    static TJobEditorHooks hooks;
+    return hooks;
+}
+
+int GetCurrentActivityID()
+{
+    const TWizardData &data = WizardData();
+    if (data.EditMode)
+        return data.EditActivityID;
+    TWizardForm *wizard = ovWizard::WizardForm;
+    if (!wizard || !wizard->isVisible())
+        return -1;
+    return wizard->CurrentActivity ? wizard->CurrentActivity->ActivityID : 0;
+}
+
+int IndexOfActivityInWizard(int ActivityID)
+{
+    TWizardForm *wizard = ovWizard::WizardForm;
+    if (WizardData().EditMode || !wizard)
+        return -1;
+    for (size_t i = 0; i < wizard->Activities.size(); ++i)
+        if (wizard->Activities[i]->ActivityID == ActivityID)
+            return int(i);
+    return -1;
+}
+
+bool IsActivityInCurrentJob(int ActivityID)
+{
+    if (WizardData().EditMode)
+        return JobEditorHooks().HasActivityPage && JobEditorHooks().HasActivityPage(ActivityID);
+    return IndexOfActivityInWizard(ActivityID) != -1;
+}
+
+void CalcJobAreaTotals()
+{
+    TWizardData &data = WizardData();
+    data.TotalWorkedArea = 0;
+    data.TotalCropArea = 0;
+    if (!data.AreaList)
+        return;
+    for (int i = 0; i < data.AreaList->Count(); ++i) {
+        data.TotalWorkedArea += data.AreaList->Items(i)->WorkedArea;
+        data.TotalCropArea += data.AreaList->Items(i)->CropArea;
+    }
+}
+
+double GetJobTotalArea()
+{
+    if (EditorApplyOff() && JobEditorHooks().EditedRecordArea)
+        return JobEditorHooks().EditedRecordArea();
+    return WizardData().TotalWorkedArea;
+}
+
+double GetAreaShareOfJob(double Part, double Total)
+{
+    if (EditorApplyOff())
+        return 1;
+    const double share = Global::SafeDivide(Part, Total);
+    return share > 0 ? share : 1;
+}
+
+void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
+{
+    if (Mode < 0 || Mode > 2)
+        return;
+    TWizardData &data = WizardData();
+    TBusy busy;
+    if (Target)
+        Target->ClearAndFree();
+    TAreaList built;
+    if (data.AreaList) {
+        for (int i = 0; i < data.AreaList->Count(); ++i) {
+            const TAreaInfo &area = *data.AreaList->Items(i);
+            if (Mode == 0) {
+                bool seen = false;
+                for (int j = 0; j < built.Count() && !seen; ++j)
+                    seen = built.Items(j)->PdkID == area.PdkID;
+                if (seen)
+                    continue;
+                std::unique_ptr<TAreaInfo> copy = AreaInfo::CloneAreaInfo(area);
+                if (IsCrop(area)) {
+                    copy->CropCode = QStringLiteral("#");
+                    copy->CropID = -1;
+                    copy->VarietyID = -1;
+                    copy->CropName.clear();
+                    copy->VarietyText.clear();
+                    copy->OriginalCropCode = QStringLiteral("#");
+                    copy->PerennialID = -1;
+                    if (UseArable)
+                        copy->WorkedArea = dbUtil::GetSQLFloat(
+                            QStringLiteral("SELECT MAX(AArea) FROM PdkStats WHERE PdkID = %1").arg(area.PdkID),
+                            dbUtil::CurrentDataAlias, 0);
+                } else {
+                    copy->CropCode = QStringLiteral("#");
+                }
+                built.Add(std::move(copy));
+                continue;
+            }
+            if (IsCrop(area)) {
+                if (built.IndexOfSameArea(area) < 0)
+                    built.Add(AreaInfo::CloneAreaInfo(area));
+                continue;
+            }
+            // A whole paddock becomes the crops it carries in the job's season.
+            int options = 0;
+            if (Mode == 2 || (data.OperationID == 1179 && ViticultureOnlyDataset))
+                options |= 4;
+            if (data.OperationID == 1142)
+                options |= 8;
+            if (data.OperationID == 1140)
+                options |= 64;
+            const bool restrict = data.UniqueCrops && built.Count() == 0;
+            TAreaList crops;
+            dBLists::FillAreas(dBLists::TAreaTarget(&crops), options, data.Year.isEmpty() ? area.Year : data.Year, 0,
+                               area.PdkID);
+            int firstCropID = -1;
+            for (int j = 0; j < crops.Count(); ++j) {
+                const TAreaInfo &crop = *crops.Items(j);
+                if (crop.PdkID != area.PdkID)
+                    continue;
+                if ((options & 4) && crop.PerennialID <= 0)
+                    continue;
+                if (restrict && firstCropID >= 0 && crop.CropID != firstCropID)
+                    continue;
+                if (built.IndexOfSameArea(crop) >= 0)
+                    continue;
+                if (firstCropID < 0)
+                    firstCropID = crop.CropID;
+                built.Add(AreaInfo::CloneAreaInfo(crop));
+            }
+            crops.ClearAndFree();
+        }
+    }
+    if (Target) {
+        Target->AddCopiesFrom(built);
+    } else if (data.AreaList) {
+        data.AreaList->ClearAndFree();
+        data.AreaList->AddCopiesFrom(built);
+        CalcJobAreaTotals();
+    }
+    built.ClearAndFree();
+}
+
+QString GetNextFreeCropCode(int PdkID, const QString &Year, const QString &Wanted)
+{
+    TBusy busy;
+    QString sql = QStringLiteral("SELECT DISTINCT CropCode FROM ") +
+                  (PABR::InBudgetMode() ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats")) +
+                  Global::GetPdkYearWhereClause(PdkID, Year, true) + QStringLiteral(" AND (CropCode <> ") +
+                  dbUtil::Quote(QStringLiteral("#")) + QStringLiteral(") AND (CropCode <> ") +
+                  dbUtil::Quote(QStringLiteral("@")) + QStringLiteral(")");
+    if (PABR::InBudgetMode())
+        sql += QStringLiteral(" AND ") + PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID);
+    QString candidates = CropCodeAlphabet;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString used = q->Field(0)->AsString().toUpper();
+        if (used.size() == 1)
+            candidates.remove(used);
+    }
+    const QString wanted = Wanted.left(1).toUpper();
+    if (!wanted.isEmpty() && candidates.contains(wanted))
+        return wanted;
+    if (candidates.isEmpty())
+        throw Exception(QStringLiteral("You have reached the maximum number of allowed Crop Codes! (42)"));
+    return candidates.left(1);
+}
+
+void UpdateCostsAndDiaryForRecord(int ActivityID, int PdkID, const QString &Year, bool Quiet,
+                                  const dbRecs::TRecsIDSet &Kinds, double WorkedArea, const QString &CropCode,
+                                  TDateTime Date)
+{
+    TBusy busy;
+    CropStatsCosts::RecalcCropStatsCosts(PdkID, Year, CropCode, WorkedArea, Kinds, Quiet);
+    FPYStatsCosts::UpdateFPYCosts(PdkID, Year, Kinds, Quiet);
+    PadGlobals::UpdatePADiary(0, ActivityID, Date);
+}
+
+int GetYearAllocIDForPercents(const TYearPercents &Percents)
+{
+    if (PABR::Context().CurrentPABRMode != PABR::ptActual)
+        return 0;
+    for (int i = 1; i <= 4; ++i)
+        if (Percents[size_t(i)] > 0)
+            return Formulae::GetNextPrimaryID();
+    return 0;
+}
+
+void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString &Source, double TotalCost)
+{
+    if (PABR::Context().CurrentPABRMode != PABR::ptActual)
+        return;
+    if (Source.isEmpty() || !QStringLiteral("FCWMS").contains(Source.left(1), Qt::CaseSensitive))
+        throw Exception(QStringLiteral("Unknown Source Table in Save Year Percent"));
+    TovQuery *q = dbRecs::GetRecs()->Query(QStringLiteral("YearAlloc"));
+    const QString saved = q->SQLText();
+    auto restore = [&] {
+        q->Close();
+        q->SetSQL(saved);
+    };
+    try {
+        q->Close();
+        q->SetSQL(QStringLiteral("SELECT TOP 1 * FROM YearAlloc"));
+        q->Open();
+        const int season = WizardData().Year.trimmed().toInt();
+        for (int i = 1; i <= 4; ++i) {
+            const double percent = Percents[size_t(i)];
+            if (percent <= 0)
+                continue;
+            q->Append();
+            q->FieldByName(QStringLiteral("YearPCID"))->SetAsInteger(YearPCID);
+            q->FieldByName(QStringLiteral("Year"))->SetAsString(QString::number(season + i));
+            q->FieldByName(QStringLiteral("Percent"))->SetAsFloat(percent);
+            q->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(std::round(percent / 100 * TotalCost * 100) / 100);
+            q->FieldByName(QStringLiteral("SrcTable"))->SetAsString(Source.left(4));
+            q->Post();
+        }
+    } catch (...) {
+        if (q->State() == dsInsert)
+            q->Cancel();
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes)
+{
+    if (!Notes)
+        return;
+    try {
+        if (Count > 0) {
+            PadGlobals::SaveJobNotes(JobNo, Notes, RichEdit, 0);
+            if (Clear) {
+                Notes->Clear();
+                if (RichEdit)
+                    RichEdit->clear();
+            }
+        } else {
+            Notes->Clear();
+            if (RichEdit)
+                RichEdit->clear();
+            PadGlobals::SaveJobNotes(JobNo, Notes, RichEdit, 0);
+        }
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadWizGlobals.SaveWizardJobNotes()"));
+    }
+}
+
+void GetIrrigationUnitConversion(bool Entry, int &Unit1, double &Factor1, double &Factor2, int &Unit2)
+{
+    if (Units::UseMetricUnits) {
+        Unit1 = Entry ? 6 : 8;
+        Unit2 = Entry ? 8 : 6;
+        Factor1 = Units::GetUnitScale(Unit1);
+        Factor2 = Units::GetUnitScale(Unit2);
+    } else {
+        Unit1 = Unit2 = 24;
+        Factor1 = Factor2 = 1;
+    }
+}
+
+} // namespace PadWizGlobals

@@ -1,0 +1,125 @@
+#pragma once
+// The job context shared by the activity wizard, the job editor and the entry panels while one paddock job is
+// entered: one TWizardData object (WizardData()), with a reset, and the routines around it: the activity being
+// entered, the job's total area and each area's share, the areas as whole paddocks or as crops, crop codes for
+// new crops, costs and diary after a save, year percentages and the job's notes.
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/records/RecsIDs.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QTextEdit;
+class QWidget;
+class TAreaList;
+class TStringList;
+
+class TWizardData {
+public:
+    TWizardData();
+    ~TWizardData();
+    TWizardData(const TWizardData &) = delete;
+    TWizardData &operator=(const TWizardData &) = delete;
+
+    // The context of a new job: what the wizard's first page sets up (area list and notes made when missing and
+    // emptied, counters and flags cleared).
+    void Reset();
+
+    // The chosen operation: its ID and whether its crops must be one crop (set with the operation).
+    int OperationID = 0;
+    bool UniqueCrops = false;
+    int JobNo = 0;
+    TDateTime TheDate = 0; // for budgets the chosen budget period
+    TDateTime TheTime = 0; // 0 while the time field is hidden
+    QString Year;
+    std::unique_ptr<TAreaList> AreaList;
+    bool MapWasModified = false;
+    double TotalWorkedArea = 0;
+    double TotalCropArea = 0;
+    bool EditMode = false; // the job editor, not the wizard, is entering
+    bool EditPanelsReady = false;
+    int EditActivityID = 0;
+    int LastPdkID = 0;
+    std::unique_ptr<TStringList> JobNotes;
+    int EntryRowCount = 0;
+    double CostUnit = 0;
+    int CostUnitID = 0;
+    int CostPackID = 0;
+    int ProjectID = 0;
+    bool HasRecheckDate = false;
+    bool ValveIrrigation = false;
+    bool SeedingOnCroppedArea = false;
+    bool AreaChanged = false;
+    QSet<int> AreaChangeHandled; // activities whose page has adjusted its rows to a changed area
+    TDateTime WeatherDataEndTime = 0;
+    QList<int> SelectedModels; // vineyard models 1 to 6
+    int RowsJobNo = 0;         // job of the vine rows held in the work copies, 0 for none
+    int SelectedRows = 0;
+    int SelectedPlants = 0;
+};
+
+// The one job context of the program.
+TWizardData &WizardData();
+
+namespace PadWizGlobals {
+
+// The 42 crop codes handed out, in order; "#" (whole paddock) and "@" (not allocated) never are.
+inline const QString CropCodeAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%+=$^~");
+
+// The open dataset is viticulture-only (set with the client's options; the records library cannot ask the shell).
+extern bool ViticultureOnlyDataset;
+
+// What the job editor answers, until it exists: whether "apply to all" (cbApply) is ticked, the edited record's
+// area, and whether it has a page for an activity. Unset, "apply to all" counts as ticked.
+struct TJobEditorHooks {
+    std::function<bool()> ApplyToAll;
+    std::function<double()> EditedRecordArea;
+    std::function<bool(int ActivityID)> HasActivityPage;
+};
+TJobEditorHooks &JobEditorHooks();
+
+// ---- The activity being entered
+// EditActivityID in the job editor; else the activity of the wizard's current page (0 the area page); -1 without a
+// shown wizard.
+int GetCurrentActivityID();
+// The activity's position among the wizard's pages; -1 in the job editor, without a wizard, or when absent.
+int IndexOfActivityInWizard(int ActivityID);
+bool IsActivityInCurrentJob(int ActivityID);
+
+// ---- Areas
+void CalcJobAreaTotals();
+double GetJobTotalArea();
+// Part / Total when that is above 0, else 1; always 1 in the job editor with "apply to all" off.
+double GetAreaShareOfJob(double Part, double Total);
+// Rebuilds the job's areas as whole paddocks (mode 0) or as crops (1; 2 perennial crops only) into Target, or,
+// without one, into the job's own list. Other modes do nothing.
+void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable);
+// A crop code for a new crop of the paddock-year: Wanted (upper case) when it is free, else the first free code.
+// Raises when all 42 are used.
+QString GetNextFreeCropCode(int PdkID, const QString &Year, const QString &Wanted);
+
+// ---- After a save
+// The crop's and the paddock-year's summaries, then the diary's flag of the day.
+void UpdateCostsAndDiaryForRecord(int ActivityID, int PdkID, const QString &Year, bool Quiet,
+                                  const dbRecs::TRecsIDSet &Kinds, double WorkedArea, const QString &CropCode,
+                                  TDateTime Date);
+// Percentages: 0 the record's own season, 1 to 4 the following ones.
+using TYearPercents = std::array<double, 5>;
+// A new allocation ID for an actual whose cost reaches later seasons; else 0.
+int GetYearAllocIDForPercents(const TYearPercents &Percents);
+// The allocation rows of the later seasons (actuals only). Source is one of "FCWMS".
+void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString &Source, double TotalCost);
+// Saves the job's notes and linked documents; with no entry rows (Count 0 or less) none remain for the job.
+void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes);
+
+// ---- Units
+// Irrigation entry and display units with their scales for the program's unit system.
+void GetIrrigationUnitConversion(bool Entry, int &Unit1, double &Factor1, double &Factor2, int &Unit2);
+
+} // namespace PadWizGlobals
