@@ -1,6 +1,7 @@
 #include "vek/shell/GPDiary.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
@@ -14,8 +15,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/GPDiaryLists.h"
+#include "vek/shell/GPDiaryReportForms.h"
 #include "vek/shell/GPDiaryReports.h"
 #include "vek/shell/Inputs.h"
+#include "vek/shell/NotesSearch.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/VekMessage.h"
 
@@ -203,12 +206,34 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     lists->addAction(QStringLiteral("&Numeric Data Types"), this,
                      [showList] { showList(GPDiaryLists::ShowNumericTypesList); });
     FLists->setMenu(lists);
+    // Every report first saves a pending note and posts pending rows.
     auto *reports = new QMenu(FReports);
-    reports->addAction(QStringLiteral("Print &Monthly Calendar "), this, [this] {
-        UpdateDaySummary(CurrentDay);
+    const auto report = [this, reports](const QString &Caption, std::function<void()> Run) {
+        reports->addAction(Caption, this, [this, Run] {
+            AppHooks::Guarded([this, Run] {
+                UpdateDaySummary(CurrentDay);
+                Run();
+            });
+        });
+    };
+    report(QStringLiteral("&Search Notes for Key Words"), [] {
+        QString text;
+        TDateTime from = 0, to = 0;
+        if (GPDiaryReportForms::AskDiarySearch(text, from, to))
+            NotesSearch::SearchDiaryNotes(text, from, to);
+    });
+    report(QStringLiteral("List Dates With  &Reminders"), [] { GPDiaryReportForms::ShowReminderDatesReport(); });
+    report(QStringLiteral("&List Dates with Numeric Data"), [] { GPDiaryReportForms::ShowNumericDataReport(); });
+    report(QStringLiteral("Print &Monthly Calendar "), [this] {
         const QDate day = FCalendar->selectedDate();
         GPDiaryReports::PrintMonthCalendar(day.day(), day.month(), day.year());
     });
+    report(QStringLiteral("Print Selected &Notes"), [] {
+        TDateTime from = 0, to = 0;
+        if (GPDiaryReportForms::AskDateRange(from, to))
+            NotesSearch::PrintDiaryNotes(from, to, Caption);
+    });
+    report(QStringLiteral("Graph Numeric &Data"), [] { GPDiaryReportForms::ShowNumericDataGraph(); });
     FReports->setMenu(reports);
     connect(today, &QPushButton::clicked, this, [this] { TodayClick(); });
     connect(FSave, &QPushButton::clicked, this, [this] { SaveNote(true); });
