@@ -26,13 +26,13 @@
 
 namespace {
 
-QStringList FirstColumn(const QString &SQL)
+QStringList Names(const QString &SQL, const QString &Field)
 {
     QStringList values;
     TovQuery *q = dbUtil::FetchSQL(SQL);
     const auto clear = qScopeGuard([] { dbUtil::ClearSQL(); });
     for (q->First(); !q->Eof(); q->Next())
-        values << q->Field(0)->AsString();
+        values << q->FieldByName(Field)->AsString();
     return values;
 }
 
@@ -86,13 +86,13 @@ TGPDOptionsForm::TGPDOptionsForm(const QString &Title, int HelpContext, QWidget 
     auto *period = new QGroupBox(QStringLiteral("In the following period :"), content);
     auto *periodLayout = new QVBoxLayout(period);
     FDatePanel = new TDatePanel(period);
-    FDatePanel->setMinimumHeight(80);
+    FDatePanel->setMinimumHeight(120);
     Global::FillDateRangeSelections(FDatePanel);
     periodLayout->addWidget(FDatePanel);
     layout->addWidget(period);
     // The button bar sits at the bottom of the dialog base; the content fills the rest.
-    content->setGeometry(0, 0, 420, 360);
-    resize(420, 400);
+    content->setGeometry(0, 0, 440, 446);
+    resize(440, 480);
     FContent = content;
 }
 
@@ -173,12 +173,12 @@ void PlainListing(T_StdListingForm &Form)
 
 QStringList NumericTypeNames()
 {
-    return FirstColumn(QStringLiteral("Select NumericTag, URI from NumericTags"));
+    return Names(QStringLiteral("Select NumericTag, URI from NumericTags"), QStringLiteral("NumericTag"));
 }
 
 QStringList ReminderLabelNames()
 {
-    return FirstColumn(QStringLiteral("Select * from RemTags"));
+    return Names(QStringLiteral("Select * from RemTags"), QStringLiteral("ReminderTag"));
 }
 
 namespace {
@@ -264,6 +264,7 @@ void ShowNumericDataReport()
     if (!AskNumericDataOptions(types, from, to))
         return;
     auto form = T_StdListingForm::Create<TNumericDataRepForm>();
+    form->QRTitle->SetCaption(QStringLiteral("Diary Numeric Data Values Report"));
     form->Qry->SetSQL(NumericDataSQL(types, from, to));
     {
         Global::BeginBusyCursor();
@@ -287,6 +288,7 @@ void ShowReminderDatesReport()
     if (!AskReminderReportOptions(labels, from, to) || labels.isEmpty())
         return;
     auto form = T_StdListingForm::Create<Tqrep_ReminderDates>();
+    form->QRTitle->SetCaption(QStringLiteral("Diary reminders report"));
     form->Qry->SetSQL(ReminderDatesSQL(MultiClient::CurrentClientID, labels, from, to));
     dbUtil::SafeOpenDataset(form->Qry);
     if (!form->Qry->Active())
@@ -314,7 +316,6 @@ TNumericDataRepForm::TNumericDataRepForm()
     : T_StdListingForm(QStringLiteral("Dates with Data Values : General Purpose Diary Report"))
 {
     GPDiaryReportForms::PlainListing(*this);
-    QRTitle->SetCaption(QStringLiteral("Diary Numeric Data Values Report"));
     HeadLabel(ColHead, QStringLiteral("lblDate"), QStringLiteral("Date"), 0, 100);
     HeadLabel(ColHead, QStringLiteral("lblType"), QStringLiteral("Data Type"), 110, 250);
     HeadLabel(ColHead, QStringLiteral("lblValue"), QStringLiteral("Data Value"), 370, 120)->SetAlignment(taRightJustify);
@@ -328,7 +329,6 @@ TNumericDataRepForm::TNumericDataRepForm()
 Tqrep_ReminderDates::Tqrep_ReminderDates() : T_StdListingForm(QStringLiteral("Dates with Reminders"))
 {
     GPDiaryReportForms::PlainListing(*this);
-    QRTitle->SetCaption(QStringLiteral("Diary reminders report"));
     HeadLabel(ColHead, QStringLiteral("lblDate"), QStringLiteral("Date"), 0, 100);
     HeadLabel(ColHead, QStringLiteral("lblText"), QStringLiteral("Text "), 110, 300);
     Column(Details, QStringLiteral("txtDate"), QStringLiteral("TheDate"), 0, 100);

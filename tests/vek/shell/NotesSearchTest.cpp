@@ -65,6 +65,7 @@ protected:
         form.Sources()->setCurrentRow(Source);
         form.KeyWords()->setText(Text);
         form.btnSearch()->click();
+        form.grab().save(qEnvironmentVariable("VEK_SHOT_DIR", Dir()) + QStringLiteral("/searchnotes.png"));
     }
     std::shared_ptr<TReportRecorder> Recorder = std::make_shared<TReportRecorder>();
 };
@@ -186,6 +187,10 @@ TEST_F(NotesSearchTest, DiaryNotesAreSearchedByDateWithTheDateHeadingAndPrintedA
     const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(pdf.contains(QStringLiteral("*rain* again, more *rain*"))) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains(QStringLiteral("General Purpose Diary Notes - Key Words : \"rain\"")));
+    if (qEnvironmentVariableIsSet("VEK_SHOT_DIR"))
+        QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                                                        Recorder->PdfFile,
+                                                        qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/notes")});
 }
 
 TEST_F(NotesSearchTest, DiaryPrintOfAPeriodWithoutNotesShowsTheOptionsNotice)
@@ -230,6 +235,7 @@ TEST_F(NotesSearchTest, PrintNotesPrintsTheChosenRecordsOrAllOfThem)
     EXPECT_EQ(form.FoundIn()->item(0)->text(), QStringLiteral("Ann"));
 
     form.btnGenerate()->click();
+    form.grab().save(qEnvironmentVariable("VEK_SHOT_DIR", Dir()) + QStringLiteral("/printnotes.png"));
     EXPECT_EQ(Recorder->Title, QStringLiteral("Print Notes Report : Lists - Staff and Labour List Notes"));
     EXPECT_EQ(Recorder->Column(QStringLiteral("txtFoundIn")), (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")}));
     EXPECT_TRUE(Recorder->Texts.contains(QStringLiteral("Notes From ...")));
