@@ -154,12 +154,24 @@ QString SearchedColumn(const QString &QuerySQL, const QString &Field)
     return Field;
 }
 
+QString LikeLiteral(const QString &Text)
+{
+    QString literal;
+    for (const QChar c : Text) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
+            literal += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            literal += c;
+    }
+    return literal;
+}
+
 QString SearchSQL(const QString &QuerySQL, const QString &Field, const QString &Text)
 {
     QString sql = QuerySQL;
     // Quote raises for a text holding both quote characters; nothing is searched then.
     const QString condition = SearchedColumn(QuerySQL, Field) + QStringLiteral(" LIKE ") +
-                              dbUtil::Quote(QLatin1Char('*') + Text + QLatin1Char('*'));
+                              dbUtil::Quote(QLatin1Char('*') + LikeLiteral(Text) + QLatin1Char('*'));
     dbUtil::InsertSQLWhere(sql, condition);
     return sql;
 }
@@ -247,7 +259,7 @@ void SearchDiaryNotes(const QString &Text, TDateTime FromDate, TDateTime ToDate)
 {
     QString sql = TNotesDataModule::NotesSQL(DiaryQuery);
     dbUtil::InsertSQLWhere(sql, QStringLiteral("(Jottings.Jotting LIKE ") +
-                                    dbUtil::Quote(QLatin1Char('*') + Text + QLatin1Char('*')) +
+                                    dbUtil::Quote(QLatin1Char('*') + LikeLiteral(Text) + QLatin1Char('*')) +
                                     QStringLiteral(") AND (Jottings.TheDate >= ") + dbUtil::DateToSQL(FromDate) +
                                     QStringLiteral(") AND (Jottings.TheDate <= ") + dbUtil::DateToSQL(ToDate) +
                                     QLatin1Char(')'));

@@ -153,6 +153,26 @@ TEST_F(NotesSearchTest, SearchFindsThePhraseAnywhereInAnyCaseAndMarksIt)
               QStringList{QStringLiteral("see *<< Enter key words here >>* typed")});
 }
 
+TEST_F(NotesSearchTest, WildcardCharactersTypedAreSearchedForAsThemselves)
+{
+    SeasonNote(11, QStringLiteral("2024"), QStringLiteral("Bin #1 full"));
+    SeasonNote(12, QStringLiteral("2024"), QStringLiteral("Bin 21 full"));
+    SeasonNote(11, QStringLiteral("2025"), QStringLiteral("Rows [a-c] sprayed? yes*"));
+    SeasonNote(12, QStringLiteral("2025"), QStringLiteral("Rows b sprayed"));
+    struct {
+        const char *text, *found;
+    } cases[] = {
+        {"#1", "Bin *#1* full"},
+        {"[a-c]", "Rows *[a-c]* sprayed? yes*"},
+        {"sprayed?", "Rows [a-c] *sprayed?* yes*"},
+        {"s*", "Rows [a-c] sprayed? ye*s**"},
+    };
+    for (const auto &c : cases) {
+        Search(QLatin1String(c.text));
+        EXPECT_EQ(Recorder->Column(QStringLiteral("memNotes")), QStringList{QLatin1String(c.found)}) << c.text;
+    }
+}
+
 TEST_F(NotesSearchTest, TextWithBothQuotesMakesNoReport)
 {
     SeasonNote(11, QStringLiteral("2024"), QStringLiteral("It''s \"wet\""));
