@@ -1,11 +1,13 @@
 // Searching and printing notes: the sources offered by feature, the phrase search with its marks, the notes
 // printed for chosen records, the diary's own two entries, and every notes query on a schema-made database.
 #include "tests/vek/shell/ReportRecorder.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/KeyForms.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/NotesSearch.h"
+#include "vek/shell/ScafoldCommands.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -293,4 +295,26 @@ TEST_F(NotesSearchTest, EveryNotesQueryRunsAndCanBeSearched)
         }
     }
     EXPECT_THROW(TNotesDataModule::NotesSQL(QStringLiteral("Nothing")), Exception);
+}
+
+TEST_F(NotesSearchTest, MainMenuItemsOpenTheTwoDialogsWithTheUsersPaddockWord)
+{
+    SettingsStoreFixture::Use();
+    ConfigFiler::SetConfigString(1, QStringLiteral("PaddockName"), QStringLiteral("Block"));
+    NotesSearch::RegisterNotesCommands();
+    QStringList shown;
+    KeyForms::SetModalRunner([&shown](QDialog *Dialog) {
+        QString first;
+        if (auto *search = qobject_cast<TSearchNotesForm *>(Dialog))
+            first = search->Sources()->item(0)->text();
+        shown << QString::fromLatin1(Dialog->metaObject()->className()) + QLatin1Char(':') + Dialog->windowTitle() +
+                     QLatin1Char(':') + first;
+        return 2;
+    });
+    ScafoldCommands::OpenScreen(QStringLiteral("ShowSearchNotes"), {QString()});
+    ScafoldCommands::OpenScreen(QStringLiteral("ShowPrintNotes"));
+    ScafoldCommands::ResetScreens();
+    SettingsStoreFixture::Release();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("TSearchNotesForm:Search Notes:Block Season Notes"),
+                                  QStringLiteral("TPrintNotes:Print Notes:")}));
 }
