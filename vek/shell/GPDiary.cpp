@@ -1,6 +1,9 @@
 #include "vek/shell/GPDiary.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
@@ -9,16 +12,21 @@
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/ListGridFields.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/GPDiaryLists.h"
+#include "vek/shell/GPDiaryReportForms.h"
 #include "vek/shell/GPDiaryReports.h"
 #include "vek/shell/Inputs.h"
+#include "vek/shell/NotesSearch.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/VekMessage.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,6 +36,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStyle>
+#include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -123,51 +136,123 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     FReports = new QPushButton(QStringLiteral("Reports"), this);
     tools->addWidget(today);
     const char *navCaptions[] = {"|<", "<", ">", ">|"};
+    const char *navHints[] = {"Jump to first entry in diary file", "Previous diary entry", "Next diary entry",
+                              "Last diary entry"};
     for (int i = 0; i < 4; ++i) {
         auto *b = new QPushButton(QLatin1String(navCaptions[i]), this);
+        b->setToolTip(QLatin1String(navHints[i]));
+        b->setFixedWidth(28);
         tools->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, i] { Navigate(TNavigate(i)); });
     }
+    FMonth = new QComboBox(this);
+    FMonth->setObjectName(QStringLiteral("cbMonth"));
+    for (int m = 0; m < 12; ++m)
+        FMonth->addItem(SysUtils::FormatSettings().LongMonthNames[m]);
+    tools->addWidget(FMonth);
+    FYear = new QLabel(this);
+    FYear->setObjectName(QStringLiteral("lblYear"));
+    FYear->setFrameShape(QFrame::Panel);
+    FYear->setFrameShadow(QFrame::Sunken);
+    FYear->setMinimumWidth(40);
+    FYear->setAlignment(Qt::AlignCenter);
+    tools->addWidget(FYear);
+    // The two spin buttons: a year, a month, up or down.
+    const auto spin = [this, tools](const QString &Hint, const QString &Name, std::function<void(int)> Step) {
+        auto *box = new QVBoxLayout;
+        box->setSpacing(0);
+        for (int delta : {1, -1}) {
+            auto *b = new QToolButton(this);
+            b->setObjectName(Name + (delta > 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+            b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+            b->setToolTip(Hint);
+            b->setFixedSize(18, 11);
+            connect(b, &QToolButton::clicked, this, [Step, delta] { Step(delta); });
+            box->addWidget(b);
+        }
+        tools->addLayout(box);
+    };
+    spin(QStringLiteral("Up / Down a Year"), QStringLiteral("btnYear"), [this](int Delta) { YearStep(Delta); });
+    spin(QStringLiteral("Up / Down a month"), QStringLiteral("btnMonth"), [this](int Delta) { MonthStep(Delta); });
     tools->addWidget(FReports);
     tools->addWidget(FLists);
     tools->addStretch();
+    auto *help = new QPushButton(QStringLiteral("&Help"), this);
+    FClose = new QPushButton(QStringLiteral("&Close"), this);
+    FClose->setObjectName(QStringLiteral("btnClose"));
+    tools->addWidget(help);
+    tools->addWidget(FClose);
     layout->addLayout(tools);
+    connect(FMonth, &QComboBox::currentIndexChanged, this, [this](int Index) {
+        if (!FMonthSignals || Index < 0)
+            return;
+        AppHooks::Guarded([this, Index] { MonthChosen(Index + 1); });
+    });
+    connect(help, &QPushButton::clicked, this, [] { Global::ShowHelpContext(14000); });
+    connect(FClose, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { CloseClick(); }); });
 
-    auto *body = new QHBoxLayout;
-    auto *left = new QVBoxLayout;
-    FCalendar = new TGPDiaryCalendar(this);
+    // Splitters: the left side from the right, the calendar from the numeric grid, the reminders from the note.
+    FSplitMain = new QSplitter(Qt::Horizontal, this);
+    FSplitMain->setObjectName(QStringLiteral("SplitterMain"));
+    FLeftSide = new QWidget(FSplitMain);
+    FLeftSide->setObjectName(QStringLiteral("paLeftSide"));
+    auto *leftLayout = new QVBoxLayout(FLeftSide);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    FSplitLeft = new QSplitter(Qt::Vertical, FLeftSide);
+    FSplitLeft->setObjectName(QStringLiteral("SplitterLeft"));
+    leftLayout->addWidget(FSplitLeft);
+    FCalendar = new TGPDiaryCalendar(FSplitLeft);
     FCalendar->setObjectName(QStringLiteral("Calendar"));
+    FCalendar->setMinimumHeight(MinPaneSize);
     FCalendar->Marks = [this](const QDate &Date) { return FMonthData.value(Date); };
-    left->addWidget(FCalendar);
-    FNumGrid = new TDBGrid(this);
+    auto *numPane = new QWidget(FSplitLeft);
+    auto *left = new QVBoxLayout(numPane);
+    left->setContentsMargins(0, 0, 0, 0);
+    FNumGrid = new TDBGrid(numPane);
     FNumGrid->setObjectName(QStringLiteral("NumericGrid"));
     left->addWidget(FNumGrid);
-    auto *numButtons = new QHBoxLayout;
+    // Two rows: the left side is the narrow one.
     auto *addNum = new QPushButton(QStringLiteral("Add Numeric data for this day"), this);
+    left->addWidget(addNum);
+    auto *numButtons = new QHBoxLayout;
     auto *delNum = new QPushButton(QStringLiteral("Delete current entry"), this);
     auto *newNum = new QPushButton(QStringLiteral("New"), this);
-    for (auto *b : {addNum, delNum, newNum})
+    newNum->setToolTip(QStringLiteral("Add a new Numeric data item"));
+    for (auto *b : {delNum, newNum})
         numButtons->addWidget(b);
     left->addLayout(numButtons);
-    body->addLayout(left);
 
-    auto *right = new QVBoxLayout;
-    FRemTitle = new QLabel(this);
+    auto *rightSide = new QWidget(FSplitMain);
+    auto *rightLayout = new QVBoxLayout(rightSide);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    FSplitRight = new QSplitter(Qt::Vertical, rightSide);
+    FSplitRight->setObjectName(QStringLiteral("SplitterRight"));
+    rightLayout->addWidget(FSplitRight);
+    auto *remPane = new QWidget(FSplitRight);
+    auto *right = new QVBoxLayout(remPane);
+    right->setContentsMargins(0, 0, 0, 0);
+    FRemTitle = new QLabel(remPane);
     right->addWidget(FRemTitle);
-    FRemGrid = new TDBGrid(this);
+    FRemGrid = new TDBGrid(remPane);
     FRemGrid->setObjectName(QStringLiteral("RemindersGrid"));
     right->addWidget(FRemGrid);
     auto *remButtons = new QHBoxLayout;
     auto *addRem = new QPushButton(QStringLiteral("Add Reminder for this day"), this);
     auto *delRem = new QPushButton(QStringLiteral("Delete current Reminder"), this);
     auto *newRem = new QPushButton(QStringLiteral("New"), this);
+    newRem->setToolTip(QStringLiteral("Add a new Reminder"));
     for (auto *b : {addRem, delRem, newRem})
         remButtons->addWidget(b);
     right->addLayout(remButtons);
-    right->addWidget(new QLabel(QStringLiteral("Diary Notes"), this));
-    FNote = new QPlainTextEdit(this);
+    FJottings = new QWidget(FSplitRight);
+    FJottings->setObjectName(QStringLiteral("paJottings"));
+    FJottings->setMinimumHeight(MinPaneSize);
+    auto *notePane = new QVBoxLayout(FJottings);
+    notePane->setContentsMargins(0, 0, 0, 0);
+    notePane->addWidget(new QLabel(QStringLiteral("Diary Notes"), FJottings));
+    FNote = new QPlainTextEdit(FJottings);
     FNote->setObjectName(QStringLiteral("Note"));
-    right->addWidget(FNote);
+    notePane->addWidget(FNote);
     auto *noteButtons = new QHBoxLayout;
     FSave = new QPushButton(QStringLiteral("&Save"), this);
     FCancelNote = new QPushButton(QStringLiteral("Cancel"), this);
@@ -185,9 +270,12 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     toolsButton->setMenu(toolsMenu);
     noteButtons->addWidget(toolsButton);
     noteButtons->addStretch();
-    right->addLayout(noteButtons);
-    body->addLayout(right);
-    layout->addLayout(body);
+    notePane->addLayout(noteButtons);
+    FLeftSide->setMinimumWidth(MinPaneSize);
+    // Dragging never makes a pane smaller than the splitter's minimum.
+    for (QSplitter *splitter : {FSplitMain, FSplitLeft, FSplitRight})
+        splitter->setChildrenCollapsible(false);
+    layout->addWidget(FSplitMain, 1);
     FWriteControls = {FNote, FNumGrid, FRemGrid, addNum, delNum, newNum, addRem, delRem, newRem, FLists};
 
     // The diary's lists: pending entries are posted first, and a renamed or deleted name changes the day's rows
@@ -203,12 +291,34 @@ TGPDiaryForm::TGPDiaryForm(QWidget *Parent)
     lists->addAction(QStringLiteral("&Numeric Data Types"), this,
                      [showList] { showList(GPDiaryLists::ShowNumericTypesList); });
     FLists->setMenu(lists);
+    // Every report first saves a pending note and posts pending rows.
     auto *reports = new QMenu(FReports);
-    reports->addAction(QStringLiteral("Print &Monthly Calendar "), this, [this] {
-        UpdateDaySummary(CurrentDay);
+    const auto report = [this, reports](const QString &Caption, std::function<void()> Run) {
+        reports->addAction(Caption, this, [this, Run] {
+            AppHooks::Guarded([this, Run] {
+                UpdateDaySummary(CurrentDay);
+                Run();
+            });
+        });
+    };
+    report(QStringLiteral("&Search Notes for Key Words"), [] {
+        QString text;
+        TDateTime from = 0, to = 0;
+        if (GPDiaryReportForms::AskDiarySearch(text, from, to))
+            NotesSearch::SearchDiaryNotes(text, from, to);
+    });
+    report(QStringLiteral("List Dates With  &Reminders"), [] { GPDiaryReportForms::ShowReminderDatesReport(); });
+    report(QStringLiteral("&List Dates with Numeric Data"), [] { GPDiaryReportForms::ShowNumericDataReport(); });
+    report(QStringLiteral("Print &Monthly Calendar "), [this] {
         const QDate day = FCalendar->selectedDate();
         GPDiaryReports::PrintMonthCalendar(day.day(), day.month(), day.year());
     });
+    report(QStringLiteral("Print Selected &Notes"), [] {
+        TDateTime from = 0, to = 0;
+        if (GPDiaryReportForms::AskDateRange(from, to))
+            NotesSearch::PrintDiaryNotes(from, to, Caption);
+    });
+    report(QStringLiteral("Graph Numeric &Data"), [] { GPDiaryReportForms::ShowNumericDataGraph(); });
     FReports->setMenu(reports);
     connect(today, &QPushButton::clicked, this, [this] { TodayClick(); });
     connect(FSave, &QPushButton::clicked, this, [this] { SaveNote(true); });
@@ -418,6 +528,10 @@ void TGPDiaryForm::CalendarChange()
     Global::PostIfEditing(FReminders.get());
     CurrentDay = CalendarDay();
     const QDate day = ToQDate(CurrentDay);
+    FYear->setText(QString::number(day.year()));
+    FMonthSignals = false;
+    FMonth->setCurrentIndex(day.month() - 1);
+    FMonthSignals = true;
     if (FMonthData.isEmpty() || FMonthShown != day.year() * 100 + day.month())
         LoadMonthData();
     FilterDayTables();
@@ -457,7 +571,134 @@ void TGPDiaryForm::FilterDayTables()
     }
     FNumGrid->SetDataSource(FNumSrc.get());
     FRemGrid->SetDataSource(FRemSrc.get());
+    ApplyColumnWidths();
     LoadNote();
+}
+
+void TGPDiaryForm::ApplyColumnWidths()
+{
+    // The fields are made again at every reopening, so the widths go onto them each time.
+    const auto width = [](TovQuery *Table, const QString &Field, int Width) {
+        if (Table->Active() && Width > 0)
+            Table->FieldByName(Field)->SetDisplayWidth(Width);
+    };
+    width(FNumeric.get(), QStringLiteral("DataType"), FDataTypeWidth);
+    width(FNumeric.get(), QStringLiteral("DataValue"), FDataValueWidth);
+    width(FReminders.get(), QStringLiteral("Reminder"), FReminderWidth);
+    if (FNumeric->Active())
+        Global::SetGridColumnsFromFields(FNumeric.get(), FNumGrid);
+    if (FReminders->Active())
+        Global::SetGridColumnsFromFields(FReminders.get(), FRemGrid);
+}
+
+namespace {
+
+const QString LayoutKey = QStringLiteral("Form.GPDiaryForm.");
+constexpr int PerUser = 2;
+
+// A share of a grid's width less a vertical scroll bar, in widths of the character "b".
+int CharsAcross(QWidget *Grid, int GridWidth, double Share)
+{
+    const int scrollBar = Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    const int b = std::max(1, Grid->fontMetrics().horizontalAdvance(QLatin1Char('b')));
+    return std::max(1, int(Share * (GridWidth - scrollBar) / b));
+}
+
+} // namespace
+
+void TGPDiaryForm::RestoreLayout()
+{
+    const int handle = FSplitMain->handleWidth();
+    const int rightHeight = FSplitRight->height();
+    const int leftHeight = FSplitLeft->height();
+    const int jottings = ConfigFiler::GetConfigInteger(PerUser, LayoutKey + QStringLiteral("paJottings.Height"),
+                                                       (rightHeight - handle) / 2);
+    const int calendar = ConfigFiler::GetConfigInteger(PerUser, LayoutKey + QStringLiteral("Calendar.Height"),
+                                                       (leftHeight - handle) / 3);
+    const int leftWidth = ConfigFiler::GetConfigInteger(PerUser, LayoutKey + QStringLiteral("paLeftSide.Width"),
+                                                        (FMainPanel->width() - handle) / 3 - 4);
+    // The grids take the widths their sides will have once the splitters are placed.
+    const int leftShown = std::max(leftWidth, int(MinPaneSize));
+    const int numWidth = leftShown - 2 * FNumGrid->frameWidth();
+    const int remWidth = FSplitMain->width() - handle - leftShown - 2 * FRemGrid->frameWidth();
+    FReminderWidth = ConfigFiler::GetConfigInteger(
+        PerUser, LayoutKey + QStringLiteral("Reminders.Reminder.DisplayWidth"), CharsAcross(FRemGrid, remWidth, 1.0));
+    FDataTypeWidth = ConfigFiler::GetConfigInteger(
+        PerUser, LayoutKey + QStringLiteral("Numeric.DataType.DisplayWidth"), CharsAcross(FNumGrid, numWidth, 0.75));
+    FDataValueWidth = ConfigFiler::GetConfigInteger(
+        PerUser, LayoutKey + QStringLiteral("Numeric.DataValue.DisplayWidth"), CharsAcross(FNumGrid, numWidth, 0.23));
+    const auto sizes = [](int First, int Total, bool SecondFixed) {
+        First = std::max(First, int(MinPaneSize));
+        const int other = std::max(int(MinPaneSize), Total - First);
+        return SecondFixed ? QList<int>{other, First} : QList<int>{First, other};
+    };
+    FSplitRight->setSizes(sizes(jottings, rightHeight - handle, true));
+    FSplitLeft->setSizes(sizes(calendar, leftHeight - handle, false));
+    FSplitMain->setSizes(sizes(leftWidth, FSplitMain->width() - handle, false));
+    ApplyColumnWidths();
+    ApplyPermission(GPDiary::CanWrite());
+    // clGradientActiveCaption of the standard Windows scheme.
+    for (QSplitter *splitter : {FSplitMain, FSplitLeft, FSplitRight})
+        splitter->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: rgb(185, 209, 234); }"));
+    ApplyCalendarColour();
+}
+
+void TGPDiaryForm::SaveLayout()
+{
+    const auto set = [](const QString &Key, int Value) {
+        ConfigFiler::SetConfigInteger(PerUser, LayoutKey + Key, Value);
+    };
+    set(QStringLiteral("paJottings.Height"), FJottings->height());
+    set(QStringLiteral("Calendar.Height"), FCalendar->height());
+    set(QStringLiteral("paLeftSide.Width"), FLeftSide->width());
+    set(QStringLiteral("Reminders.Reminder.DisplayWidth"), FReminderWidth);
+    set(QStringLiteral("Numeric.DataType.DisplayWidth"), FDataTypeWidth);
+    set(QStringLiteral("Numeric.DataValue.DisplayWidth"), FDataValueWidth);
+}
+
+void TGPDiaryForm::ApplyCalendarColour()
+{
+    if (!ovGlobal)
+        return;
+    FFixedColor = ovColors::ToQColor(ovGlobal->DBGridStyle.Title.Color);
+    QTextCharFormat heading = FCalendar->headerTextFormat();
+    heading.setBackground(FFixedColor);
+    FCalendar->setHeaderTextFormat(heading);
+    if (auto *bar = FCalendar->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar")))
+        bar->setStyleSheet(QStringLiteral("background-color: %1;").arg(FFixedColor.name()));
+}
+
+void TGPDiaryForm::HideDiary()
+{
+    if (Docking)
+        return;
+    SaveLayout();
+    UpdateDaySummary(CalendarDay());
+    FMonthData.clear();
+    for (TovQuery *q : {FNumeric.get(), FReminders.get()}) {
+        Global::CancelIfEditing(q);
+        q->Close();
+    }
+}
+
+void TGPDiaryForm::CloseClick()
+{
+    UpdateDaySummary(CalendarDay());
+    FMonthData.clear();
+    Global::SetMainPanel(nullptr);
+}
+
+void TGPDiaryForm::YearStep(int Delta)
+{
+    const QDate shown = FCalendar->selectedDate();
+    const int year = shown.year() + Delta;
+    SetCalendarDate(QDate(year, shown.month(), std::min(shown.day(), QDate(year, shown.month(), 1).daysInMonth())));
+}
+
+void TGPDiaryForm::MonthStep(int Delta)
+{
+    // addMonths keeps the day, lowered to the new month's last day.
+    SetCalendarDate(FCalendar->selectedDate().addMonths(Delta));
 }
 
 void TGPDiaryForm::LoadNote()
@@ -722,6 +963,8 @@ QPointer<TGPDiaryForm> &Form()
     return form;
 }
 
+} // namespace
+
 bool CanWrite()
 {
     if (WritePermission())
@@ -729,8 +972,6 @@ bool CanWrite()
     TVekPermission *root = UserCaps::Permissions();
     return root && root->GPDiary && root->GPDiary->Write();
 }
-
-} // namespace
 
 TGPDiaryForm *DiaryForm()
 {
@@ -755,10 +996,7 @@ void ShowGPDiaryAtDate(TDateTime Date)
         view.Form = form;
         view.ParentPanel = form->MainPanel();
         view.Refresh = [form](quint8) { form->UpdateData(); };
-        view.OnHide = [form](QWidget *) {
-            if (!form->Docking)
-                form->UpdateDaySummary(form->CurrentDay);
-        };
+        view.OnHide = [form](QWidget *) { form->HideDiary(); };
         Global::RegisterDiaryView(view);
     }
     form->Docking = true;
@@ -767,7 +1005,7 @@ void ShowGPDiaryAtDate(TDateTime Date)
     Global::SetMainPanel(nullptr);
     Global::SetMainPanel(form->MainPanel());
     form->UpdateData();
-    form->ApplyPermission(CanWrite());
+    form->RestoreLayout();
 }
 
 void ShowGPDiary()

@@ -17,6 +17,8 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
+class QSplitter;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -103,6 +105,38 @@ public:
     void ApplyPermission(bool Write);
     void TodayClick();
     void MonthChosen(int Month);
+    // The spin buttons: one year or one month up (1) or down (-1), the day lowered to the month's last when needed.
+    void YearStep(int Delta);
+    void MonthStep(int Delta);
+    // "&Close": saves what is pending, frees the month list and undocks the diary.
+    void CloseClick();
+
+    // The per-user layout: the note pane's height, the calendar's height, the left side's width and the grid
+    // columns' display widths; RestoreLayout also applies the write permission, the splitter colour and the
+    // calendar colour.
+    void RestoreLayout();
+    void SaveLayout();
+    // The calendar's heading takes the colour scheme's grid title colour.
+    void ApplyCalendarColour();
+    QColor CalendarFixedColor() const { return FFixedColor; }
+    // Hiding (another view docked, or undocked): the layout is saved, pending entries saved, the datasets closed.
+    void HideDiary();
+
+    QPushButton *btnClose() const { return FClose; }
+    QComboBox *MonthBox() const { return FMonth; }
+    QLabel *YearLabel() const { return FYear; }
+    QSplitter *SplitterMain() const { return FSplitMain; }
+    QSplitter *SplitterLeft() const { return FSplitLeft; }
+    QSplitter *SplitterRight() const { return FSplitRight; }
+    QWidget *LeftSide() const { return FLeftSide; }
+    QWidget *Jottings() const { return FJottings; }
+    // Display widths in characters of the grid columns.
+    int ReminderWidth() const { return FReminderWidth; }
+    int DataTypeWidth() const { return FDataTypeWidth; }
+    int DataValueWidth() const { return FDataValueWidth; }
+
+    // No pane is dragged smaller than this.
+    static constexpr int MinPaneSize = 30;
 
     // The diary's numeric data types and reminder labels, in list order.
     QStringList NumericTags() const;
@@ -124,6 +158,15 @@ private:
     TDBGrid *FNumGrid;
     TDBGrid *FRemGrid;
     QList<QWidget *> FWriteControls;
+    QComboBox *FMonth;
+    QPushButton *FClose;
+    QLabel *FYear;
+    QSplitter *FSplitMain, *FSplitLeft, *FSplitRight;
+    QWidget *FLeftSide, *FJottings;
+    QColor FFixedColor;
+    bool FMonthSignals = true;
+    int FReminderWidth = 0, FDataTypeWidth = 0, FDataValueWidth = 0;
+    void ApplyColumnWidths();
     std::unique_ptr<TovQuery> FNumeric, FReminders;
     std::unique_ptr<TDataSource> FNumSrc, FRemSrc;
     QMap<QDate, TMonthData> FMonthData;
@@ -151,5 +194,7 @@ void FreeDiaryForm();
 // Whether the user may change the diary; the permission tree answers unless a test installs its own.
 void SetWritePermission(std::function<bool()> Permission);
 void RegisterGPDiaryCommands();
+// Whether the user may change the diary (the GPDiary permission's write right).
+bool CanWrite();
 
 } // namespace GPDiary

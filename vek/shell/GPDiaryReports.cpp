@@ -14,6 +14,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -72,9 +73,27 @@ void BuildNumericGraph(QChart *Chart, const QStringList &Types, TDateTime FromDa
                 axisX->append(data.Labels[i] + QString(i, QChar(0x200B)), i);
         }
     }
-    Chart->addAxis(axisX, Qt::AlignBottom);
+    // Half a step of room either side, so the first and last dates are labelled and single points are seen.
+    axisX->setStartValue(-0.5);
+    axisX->setRange(-0.5, std::max(0, longest - 1) + 0.5);
+    auto *axisY = new QValueAxis;
+    double low = 0, high = 0;
+    bool first = true;
     for (QAbstractSeries *series : Chart->series())
+        for (const QPointF &p : static_cast<QLineSeries *>(series)->points()) {
+            low = first ? p.y() : std::min(low, p.y());
+            high = first ? p.y() : std::max(high, p.y());
+            first = false;
+        }
+    const double margin = high > low ? (high - low) * 0.05 : 1;
+    axisY->setRange(low - margin, high + margin);
+    Chart->addAxis(axisX, Qt::AlignBottom);
+    Chart->addAxis(axisY, Qt::AlignLeft);
+    for (QAbstractSeries *series : Chart->series()) {
         series->attachAxis(axisX);
+        series->attachAxis(axisY);
+        static_cast<QLineSeries *>(series)->setPointsVisible(true);
+    }
     Chart->legend()->setVisible(true);
     Chart->setTitle(QStringLiteral("Data between %1 and %2")
                         .arg(SysUtils::DateToStr(FromDate), SysUtils::DateToStr(ToDate)));

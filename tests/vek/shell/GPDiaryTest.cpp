@@ -2,13 +2,18 @@
 // with their lists, the navigator and the month controls.
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "vek/db/DiaryViews.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/GPDiary.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QSplitter>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -21,6 +26,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
         Global::SetMainForm(&Main);
         GPDiary::SetWritePermission([] { return true; });
     }
@@ -29,6 +35,7 @@ protected:
         GPDiary::FreeDiaryForm();
         GPDiary::SetWritePermission(nullptr);
         Global::SetMainForm(nullptr);
+        SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
     QMainWindow Main;
@@ -179,4 +186,96 @@ TEST_F(GPDiaryTest, LineBreaksAreRemovedAndWithoutWritePermissionNothingCanBeCha
     EXPECT_FALSE(diary->btnLists()->isEnabled());
     EXPECT_FALSE(diary->NumericGrid()->isEnabled());
     EXPECT_TRUE(diary->Calendar()->isEnabled());
+}
+
+TEST_F(GPDiaryTest, MonthAndYearControlsKeepTheDayWithinTheMonth)
+{
+    struct {
+        QDate from;
+        int years, months, month;
+        QDate to;
+    } cases[] = {
+        {QDate(2024, 2, 29), 1, 0, 0, QDate(2025, 2, 28)},
+        // Each step lowers the day where it must, so four steps back from 29 February stay on the 28th.
+        {QDate(2024, 2, 29), -4, 0, 0, QDate(2020, 2, 28)},
+        {QDate(2024, 1, 31), 0, 1, 0, QDate(2024, 2, 29)},
+        {QDate(2024, 3, 31), 0, -1, 0, QDate(2024, 2, 29)},
+        {QDate(2024, 12, 15), 0, 1, 0, QDate(2025, 1, 15)},
+        {QDate(2023, 1, 31), 0, 0, 2, QDate(2023, 2, 28)},
+    };
+    TGPDiaryForm *diary = Open(2024, 1, 1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString());
+        diary->SetCalendarDate(c.from);
+        for (int i = 0; i < std::abs(c.years); ++i)
+            diary->YearStep(c.years > 0 ? 1 : -1);
+        if (c.months)
+            diary->MonthStep(c.months);
+        if (c.month)
+            diary->MonthBox()->setCurrentIndex(c.month - 1);
+        EXPECT_EQ(diary->Calendar()->selectedDate(), c.to);
+        EXPECT_EQ(SysUtils::DateTimeToQDate(diary->CurrentDay), c.to);
+        // The tool bar follows the calendar.
+        EXPECT_EQ(diary->YearLabel()->text(), QString::number(c.to.year()));
+        EXPECT_EQ(diary->MonthBox()->currentIndex(), c.to.month() - 1);
+    }
+}
+
+TEST_F(GPDiaryTest, LayoutIsKeptPerUserAndRestoredWithDefaultsFromTheWindow)
+{
+    Main.resize(1000, 700);
+    TGPDiaryForm *diary = Open(2024, 5, 1);
+    Main.show();
+    QApplication::processEvents();
+    ASSERT_GT(diary->SplitterLeft()->height(), 300);
+    // Nothing stored: a third of the width for the left side, a third of its height for the calendar, half the
+    // right side for the note.
+    diary->RestoreLayout();
+    const int handle = diary->SplitterMain()->handleWidth();
+    EXPECT_NEAR(diary->SplitterMain()->sizes()[0], (diary->MainPanel()->width() - handle) / 3 - 4, 2);
+    EXPECT_NEAR(diary->SplitterLeft()->sizes()[0], (diary->SplitterLeft()->height() - handle) / 3, 2);
+    EXPECT_NEAR(diary->SplitterRight()->sizes()[1], (diary->SplitterRight()->height() - handle) / 2, 2);
+    EXPECT_GT(diary->ReminderWidth(), 0);
+    EXPECT_GT(diary->DataTypeWidth(), diary->DataValueWidth());
+    EXPECT_EQ(diary->NumericData()->FieldByName(QStringLiteral("DataType"))->DisplayWidth(), diary->DataTypeWidth());
+    if (qEnvironmentVariableIsSet("VEK_SHOT_DIR"))
+        Main.grab().save(qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/gpdiary.png"));
+
+    // Stored values win; a size below the minimum is raised to it.
+    const QString key = QStringLiteral("Form.GPDiaryForm.");
+    ConfigFiler::SetConfigInteger(2, key + QStringLiteral("paLeftSide.Width"), 350);
+    ConfigFiler::SetConfigInteger(2, key + QStringLiteral("Calendar.Height"), 5);
+    ConfigFiler::SetConfigInteger(2, key + QStringLiteral("Reminders.Reminder.DisplayWidth"), 17);
+    diary->RestoreLayout();
+    EXPECT_EQ(diary->SplitterMain()->sizes()[0], 350);
+    EXPECT_EQ(diary->SplitterLeft()->sizes()[0], TGPDiaryForm::MinPaneSize);
+    EXPECT_EQ(diary->RemindersSet()->FieldByName(QStringLiteral("Reminder"))->DisplayWidth(), 17);
+
+    // Hiding the diary writes the six values back and closes its tables.
+    diary->SplitterMain()->setSizes({280, diary->SplitterMain()->width() - 280 - handle});
+    diary->Note()->setPlainText(QStringLiteral("typed"));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    Global::SetMainPanel(nullptr);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, key + QStringLiteral("paLeftSide.Width"), 0), 280);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(2, key + QStringLiteral("Reminders.Reminder.DisplayWidth"), 0), 17);
+    EXPECT_FALSE(diary->NumericData()->Active());
+    EXPECT_EQ(Notes(), QStringLiteral("1/5=typed"));
+    EXPECT_TRUE(diary->MonthData().isEmpty());
+}
+
+TEST_F(GPDiaryTest, CalendarHeadingTakesTheSchemeGridTitleColourAndCloseUndocks)
+{
+    GlobalTools::InitUnit();
+    ovGlobal->DBGridStyle.Title.Color = TColor(0x0000FF); // red in the platform's BGR order
+    TGPDiaryForm *diary = Open(2024, 5, 1);
+    EXPECT_EQ(diary->CalendarFixedColor(), QColor(255, 0, 0));
+    ovGlobal->DBGridStyle.Title.Color = TColor(0xFF0000);
+    diary->ApplyCalendarColour();
+    EXPECT_EQ(diary->CalendarFixedColor(), QColor(0, 0, 255));
+    EXPECT_EQ(diary->Calendar()->headerTextFormat().background().color(), QColor(0, 0, 255));
+    GlobalTools::DoneUnit();
+
+    EXPECT_EQ(Global::MainPanel(), diary->MainPanel());
+    diary->btnClose()->click();
+    EXPECT_EQ(Global::MainPanel(), nullptr);
 }
