@@ -20,6 +20,7 @@
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/ProgramSettings.h"
 #include "vek/shell/Reminders.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
@@ -124,6 +125,7 @@ void Connect()
     fmNozzles::RegisterNozzlesCommands();
     Overheads::RegisterOverheadsCommands();
     DataCollectionForms::RegisterDataCollectionCommands();
+    ProgramSettings::RegisterProgramSettingsCommands();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
