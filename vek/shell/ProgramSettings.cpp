@@ -815,7 +815,11 @@ void TMoreGeneralSettingsForm::LoadSettings(const TProgramFlags &F)
     }
 
     // Step 6: the livestock pages, Cropping, Pasture, Individual Animals, Inventory.
-    LivestockPage->LoadLivestockSettings(FIn, F, false);
+    // Without livestock the window's livestock flags were never read: the page shows the stored settings.
+    TProgramFlags livestock = F;
+    if (!FIn.Livestock)
+        ProgramOptions::ReadLivestockFlags(FIn, livestock);
+    LivestockPage->LoadLivestockSettings(FIn, livestock, false);
     const int month = ConfigFiler::GetConfigInteger(FIn.IsWendmoor ? 4 : 3, QStringLiteral("CropCycleMonth"), 1);
     int seasonYear = ConfigFiler::GetConfigInteger(FIn.IsWendmoor ? 4 : 3, QStringLiteral("SeasonYear"), -1);
     if (seasonYear < 0 || seasonYear > 1)

@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QApplication>
@@ -140,6 +141,27 @@ TEST_F(ProgramSettingsTest, LivestockBoxDrivesItsPagesAndTheStartScreens)
     EXPECT_FALSE(form->Feature(QStringLiteral("Pasture"))->isChecked());
     EXPECT_FALSE(form->PageTabVisible(TMoreGeneralSettingsForm::pgPasture));
     EXPECT_NE(form->cbStartScreen->findData(2), -1);
+}
+
+TEST_F(ProgramSettingsTest, SwitchingLivestockOnShowsAndKeepsTheStoredLivestockSettings)
+{
+    ConfigFiler::SetConfigInteger(4, QStringLiteral("LivestockUnit"), 50);
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("LSBreeding"), false);
+    TOptionInputs in = LivestockAdmin();
+    in.Livestock = false;
+    auto form = Open(in);
+    form->cbLivestock->click();
+    EXPECT_EQ(form->LivestockPage->seLivestockUnit->value(), 50);
+    EXPECT_TRUE(form->LivestockPage->cbWoolSystem->isChecked()); // stored default
+    EXPECT_FALSE(form->LivestockPage->cbLSBreeding->isChecked());
+    EXPECT_EQ(form->LivestockPage->edDSEName->text(), QStringLiteral("LU"));
+    // With wool on, its start screen is offered.
+    EXPECT_NE(form->cbStartScreen->findData(3), -1);
+    ASSERT_TRUE(form->CheckSettings());
+    form->SaveSettings();
+    EXPECT_EQ(Int(4, "LivestockUnit"), 50);
+    EXPECT_TRUE(Bool(3, "WoolSystem"));
+    EXPECT_FALSE(Bool(3, "LSBreeding", true));
 }
 
 TEST_F(ProgramSettingsTest, UsersWhoAreNotAdministratorsChangeOnlyTheirShare)
