@@ -8,6 +8,7 @@
 #include "vek/clients/fmNozzles.h"
 #include "vek/clients/MultiClientCommands.h"
 #include "vek/clients/Validation.h"
+#include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/paddocks/CalculateTotals.h"
@@ -20,6 +21,7 @@
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/ProgramSettings.h"
 #include "vek/shell/Reminders.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
@@ -76,6 +78,10 @@ void Connect()
     window.SetDateTimeFormats = [] { Initialise::SetDateTimeFormats(); };
     window.ShowStartupTip = [](int Tip) { return ShowTipForm::ShowStartupTip(Tip); };
 
+    // The inventory's batch-number rules, which the option loading fills and the program settings edit.
+    if (!BatchNoTracking::InventoryBatchNoTracking())
+        BatchNoTracking::InitUnit();
+
     // The databases' "Company Specific" stage at start-up.
     CompanySettings::RegisterCompanySettingsHandler();
 
@@ -124,6 +130,8 @@ void Connect()
     fmNozzles::RegisterNozzlesCommands();
     Overheads::RegisterOverheadsCommands();
     DataCollectionForms::RegisterDataCollectionCommands();
+    ProgramSettings::RegisterProgramSettingsCommands();
+    EmailSettings::RegisterEmailSettingsCommands();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
@@ -134,7 +142,6 @@ void Connect()
     screen("ShowNozzles", [] { fmNozzles::ShowNozzles(); return QVariant(); });
     screen("ShowGeneralOverheads", [] { Overheads::ShowGeneralOverheads(); return QVariant(); });
     screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
-    screen("ShowConnectionSettings", [] { return QVariant(EmailSettings::ShowConnectionSettings()); });
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

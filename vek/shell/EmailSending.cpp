@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/shell/ContactsSearch.h"
 #include "vek/shell/EmailSettings.h"
 #include "vek/shell/VekMessage.h"
 
@@ -199,7 +200,29 @@ void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer)
     SendAnswer() = std::move(Answer);
 }
 
+namespace {
+std::function<bool(QString &)> &ContactPicker()
+{
+    static std::function<bool(QString &)> picker;
+    return picker;
+}
+} // namespace
+
+void SetContactPicker(std::function<bool(QString &Address)> Picker)
+{
+    ContactPicker() = std::move(Picker);
+}
+
 } // namespace EmailSending
+
+void TfrmSendEmail::laEmailToClick()
+{
+    QString address;
+    const auto &picker = EmailSending::ContactPicker();
+    if (!(picker ? picker(address) : TContactsSearchForm::SelectEmailContact(address)) || address.isEmpty())
+        return;
+    edTo->setText(ContactsSearch::AddRecipient(edTo->text(), address));
+}
 
 TfrmSendEmail::TfrmSendEmail(const QStringList &Attachments, bool Silent, QWidget *Parent)
     : QDialog(Parent), FAttachments(Attachments), FSilent(Silent)
@@ -213,7 +236,11 @@ TfrmSendEmail::TfrmSendEmail(const QStringList &Attachments, bool Silent, QWidge
     edAttached->setReadOnly(true);
     edSubject = new QLineEdit(this);
     meMessage = new QPlainTextEdit(this);
-    form->addRow(QStringLiteral("E-mail To:"), edTo);
+    laEmailTo = new QLabel(QStringLiteral("<a href=\"contacts\">E-mail To:</a>"), this);
+    laEmailTo->setObjectName(QStringLiteral("laEmailTo"));
+    laEmailTo->setCursor(Qt::PointingHandCursor);
+    connect(laEmailTo, &QLabel::linkActivated, this, [this] { laEmailToClick(); });
+    form->addRow(laEmailTo, edTo);
     form->addRow(QStringLiteral("Attached File:"), edAttached);
     form->addRow(QStringLiteral("Subject:"), edSubject);
     form->addRow(QStringLiteral("Message:"), meMessage);

@@ -23,6 +23,9 @@ public:
     // The Send button: checks the address, sends, and asks what to do when the server cannot be reached or
     // refuses the message; closes with OK once the message went.
     void btSendClick();
+    // The "E-mail To:" label: picks a contact's address and adds it to the recipients.
+    void laEmailToClick();
+    QLabel *laEmailTo;
     QLineEdit *edTo, *edAttached, *edSubject;
     QPlainTextEdit *meMessage;
     QProgressBar *pbProgress;
@@ -36,6 +39,9 @@ private:
 };
 
 namespace EmailSending {
+
+// How the contact's address is picked (the contacts search by default); tests answer in its place.
+void SetContactPicker(std::function<bool(QString &Address)> Picker);
 
 struct TSmtpServer {
     QString Host;

@@ -7,6 +7,8 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/shell/Scafold.h"
+#include "vek/shell/ScafoldCommands.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 
@@ -210,6 +212,13 @@ void SetConnectionAnswer(std::function<bool(TfrmConnection *)> Answer)
 void SetFolderPicker(std::function<QString(const QString &)> Picker)
 {
     FolderPicker() = std::move(Picker);
+}
+
+void RegisterEmailSettingsCommands()
+{
+    Scafold::RegisterMenuCommand(QStringLiteral("EmailConnectionSettings1"), [] { ShowConnectionSettings(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowConnectionSettings"),
+                                    [](const QVariantList &) { return QVariant(ShowConnectionSettings()); });
 }
 
 } // namespace EmailSettings

@@ -59,4 +59,7 @@ bool ShowConnectionSettings();
 void SetConnectionAnswer(std::function<bool(TfrmConnection *)> Answer);
 void SetFolderPicker(std::function<QString(const QString &Start)> Picker);
 
+// The main menu's "Email Connection Settings..." and the creator name "ShowConnectionSettings" other screens open.
+void RegisterEmailSettingsCommands();
+
 } // namespace EmailSettings

@@ -494,6 +494,29 @@ bool LabTestsVisible(const TProgramFlags &F)
            (F.NutrientRemoval && F.UseCropping);
 }
 
+void ReadLivestockFlags(const TOptionInputs &In, TProgramFlags &F)
+{
+    F.LSAgistAway = B(4, "LSAgistAway", true);
+    F.LSAgistIn = B(4, "LSAgistIn", true);
+    F.DSEName = S(4, "DSEName", QStringLiteral("LU"));
+    F.ShowinHaPerDSE = B(3, "ShowinHaPerDSE", false);
+    F.LivestockUnit = I(4, "LivestockUnit", 45);
+    F.LsAutoUpdateLU = B(4, "LsAutoUpdateLU", false);
+    F.LSBreeding = B(3, "LSBreeding", true);
+    F.LSBW = B(4, "LSBW", true);
+    F.LSCS = B(4, "LSCS", true);
+    F.LSEstDeaths = B(4, "LSEstDeaths", false) && !In.IsQuvo;
+    F.LSHarvest = B(3, "LSHarvest", true);
+    F.ShowinLUPerKm = B(4, "ShowinLUPerKm", false);
+    F.TallyCorrection = B(4, "TallyCorrection", false);
+    F.LSTransfers = B(4, "LSTransfers", true);
+    F.LSTransfersIn = B(4, "LSTransfersIn", true);
+    F.WoolSystem = B(3, "WoolSystem", true);
+    F.DeathCauses = B(3, "DeathCauses", true);
+    F.SA_PastoralMode = B(4, "SA_PastoralMode", false);
+    F.LSMultiSelectAlterNum = B(4, "LSMultiSelectAlterNum", true);
+}
+
 void ReadProgramFlags(const TOptionInputs &In, TProgramFlags &F)
 {
     const bool cd = In.CropDiary();
@@ -583,27 +606,8 @@ void ReadProgramFlags(const TOptionInputs &In, TProgramFlags &F)
         F.Straw = B(3, "Straw", true) && !cd && !In.VitOnly;
     }
 
-    if (In.Livestock) {
-        F.LSAgistAway = B(4, "LSAgistAway", true);
-        F.LSAgistIn = B(4, "LSAgistIn", true);
-        F.DSEName = S(4, "DSEName", QStringLiteral("LU"));
-        F.ShowinHaPerDSE = B(3, "ShowinHaPerDSE", false);
-        F.LivestockUnit = I(4, "LivestockUnit", 45);
-        F.LsAutoUpdateLU = B(4, "LsAutoUpdateLU", false);
-        F.LSBreeding = B(3, "LSBreeding", true);
-        F.LSBW = B(4, "LSBW", true);
-        F.LSCS = B(4, "LSCS", true);
-        F.LSEstDeaths = B(4, "LSEstDeaths", false) && !In.IsQuvo;
-        F.LSHarvest = B(3, "LSHarvest", true);
-        F.ShowinLUPerKm = B(4, "ShowinLUPerKm", false);
-        F.TallyCorrection = B(4, "TallyCorrection", false);
-        F.LSTransfers = B(4, "LSTransfers", true);
-        F.LSTransfersIn = B(4, "LSTransfersIn", true);
-        F.WoolSystem = B(3, "WoolSystem", true);
-        F.DeathCauses = B(3, "DeathCauses", true);
-        F.SA_PastoralMode = B(4, "SA_PastoralMode", false);
-        F.LSMultiSelectAlterNum = B(4, "LSMultiSelectAlterNum", true);
-    }
+    if (In.Livestock)
+        ReadLivestockFlags(In, F);
 
     F.SA_BreedPlan = B(3, "SA_BreedPlan", false) && In.UseIAR;
     F.SA_LambPlan = B(3, "SA_LambPlan", false) && In.UseIAR;

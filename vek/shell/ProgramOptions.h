@@ -130,6 +130,9 @@ TOptionInputs CurrentInputs();
 // Reads the flags from the settings store into Flags, in the order the rules need (flags read only under a
 // condition keep their earlier value). Writes the fixed settings and the write-backs the rules name.
 void ReadProgramFlags(const TOptionInputs &In, TProgramFlags &Flags);
+// The livestock members alone, which ReadProgramFlags reads only while livestock features are on (the program
+// settings read them when livestock is switched on there).
+void ReadLivestockFlags(const TOptionInputs &In, TProgramFlags &Flags);
 
 // One item's state after a run; a member left empty keeps the item's state.
 struct TItemState {

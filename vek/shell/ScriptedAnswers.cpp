@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QTextStream>
+#include <QTabWidget>
 #include <QTimer>
 
 namespace ScriptedAnswers {
@@ -45,7 +46,23 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
         const QString name = equals < 0 ? step : step.left(equals);
         const QString value = equals < 0 ? QString() : step.mid(equals + 1);
         QWidget *child = Dialog->findChild<QWidget *>(name);
-        if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
+        if (step == QLatin1String("grab")) {
+            // "grab": a picture of the dialog as it stands, beside the commands' screenshots.
+            static int picture = 0;
+            const QString shot = qEnvironmentVariable("VEK_SCREENSHOT");
+            if (!shot.isEmpty())
+                Dialog->grab().save(QString(shot).replace(QStringLiteral("%1"),
+                                                          QStringLiteral("dialog%1").arg(++picture)));
+            continue;
+        }
+        if (auto *tabs = qobject_cast<QTabWidget *>(child); tabs && equals >= 0) {
+            // A page by its index (captions may hold blanks, which end a step).
+            bool number = false;
+            const int index = value.toInt(&number);
+            if (!number || index < 0 || index >= tabs->count() || !tabs->isTabVisible(index))
+                return step;
+            tabs->setCurrentIndex(index);
+        } else if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
             edit->setText(value);
         } else if (auto *combo = qobject_cast<QComboBox *>(child); combo && equals >= 0) {
             combo->setCurrentText(value);

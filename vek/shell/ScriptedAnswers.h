@@ -12,8 +12,9 @@
 // VEK_SCRIPTED_DIALOGS: what to do in the program's own dialogs, one entry per dialog in the order they appear,
 // separated by ";": the dialog's object name, ":", then steps separated by blanks, each naming a child widget by
 // its object name: "name=text" puts the text into an edit or combo box or selects the list item of that text,
-// a plain "name" clicks that button. "frmClientAdd: edtChildName=Smith btnOK" adds a client "Smith". A dialog not
-// named next is left to the other answers.
+// a plain "name" clicks that button, "name=2" on a page control shows its page of that index, and "grab" saves a
+// picture of the dialog where VEK_SCREENSHOT says ("%1" becoming "dialog1", "dialog2" ...). "frmClientAdd:
+// edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is left to the other answers.
 
 #include <QString>
 #include <QStringList>

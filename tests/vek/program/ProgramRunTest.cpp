@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 namespace {
 
 struct TRun {
@@ -146,6 +148,47 @@ TEST(ProgramRun, AddsAClientSwitchesToItAndBackThroughTheMultiClientMenu)
     // The new client has its own database beside the main one's.
     const QDir clients(home.path() + QStringLiteral("/Documents/VEK/Clients"));
     EXPECT_FALSE(clients.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST(ProgramRun, ProgramSettingsOpenFromCustomiseAndSaveOnOk)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    // Every page shown and pictured, the paddock word changed, then OK; the second time livestock switched on (its
+    // pages appear at once), pictured, then Cancel.
+    QString steps;
+    // A fresh dataset has no livestock: the Livestock, Individual Animals and Pasture pages (3-5) stay hidden.
+    for (int page : {0, 1, 2, 6, 7})
+        steps += QStringLiteral(" PageControl1=%1 grab").arg(page);
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("Customise,Customise")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"),
+          QStringLiteral("MoreGeneralSettingsForm:") + steps +
+              QStringLiteral(" edPaddockName=Block btOK; MoreGeneralSettingsForm: cbLivestock PageControl1=3 grab btCancel")},
+         {QStringLiteral("VEK_SCREENSHOT"),
+          shots.isEmpty() ? QString() : shots + QStringLiteral("/settings-%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList dialogs = Matching(run.Lines, QStringLiteral("Dialog:"));
+    ASSERT_EQ(dialogs.size(), 2) << all.toStdString();
+    EXPECT_TRUE(dialogs[0].endsWith(QStringLiteral("edPaddockName=Block btOK -> done"))) << dialogs[0].toStdString();
+    EXPECT_TRUE(dialogs[1].endsWith(QStringLiteral("-> done"))) << dialogs[1].toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Command: ")).size(), 2) << all.toStdString();
+    // The word reached the client's settings.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((home.path() + QStringLiteral("/Documents/VEK/VEK.mdb")).toUtf8().constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT Value1 FROM Config WHERE Domain = 'PaddockName'", -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))), QStringLiteral("Block"));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }
 
 } // namespace
