@@ -21,7 +21,8 @@ protected:
         for (const char *sql : {
                  "INSERT INTO Consumables (ConID, Consumable, Type, ChemType, PurchUnits, ApplUnits, ShortName) "
                  "VALUES (3001, 'Roundup', 2, 'H', 6, 6, 'ROUNDU')",
-                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3002, 'Urea', 1, 3, 2)",
+                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3002, 'Urea', 1, 3, "
+                 "2)",
                  "INSERT INTO Consumables (ConID, Consumable, Type, SundUnitId) VALUES (3003, 'Twine', 4, 16)",
              })
             Exec(QLatin1String(sql));
@@ -34,7 +35,8 @@ protected:
                  "('An Extremely Long Herbicide Name That Runs Well Past Fifty Characters', 'H', 'H9', 0)",
                  "INSERT INTO Chemicals (ChemicalName, ChemicalType, CA_Code, WHP) VALUES ('Mancozeb', 'F', 'F1', 14)",
                  "INSERT INTO Chemicals (ChemicalName, ChemicalType, CorvalumeID) VALUES ('Label Product', 'H', 77)",
-                 "INSERT INTO Herbicides (Herbicide_name, CA_Code, Group1, Group2) VALUES ('Spray Seed', 'HX2', 'Z', 'Y')",
+                 "INSERT INTO Herbicides (Herbicide_name, CA_Code, Group1, Group2) VALUES ('Spray Seed', 'HX2', 'Z', "
+                 "'Y')",
              })
             Exec(QLatin1String(sql), QStringLiteral("VEKCBLocal"));
     }
@@ -71,10 +73,7 @@ protected:
     {
         Form->cbChemType()->setCurrentIndex(Form->cbChemType()->findData(Letter));
     }
-    static void TypeName(TfrmChemicals *Form, const QString &Name)
-    {
-        Type(Form->cbName()->lineEdit(), Name);
-    }
+    static void TypeName(TfrmChemicals *Form, const QString &Name) { Type(Form->cbName()->lineEdit(), Name); }
 };
 
 TEST_F(ChemicalDialog, ProductsOfferedFromTheMasterListLeaveOutExistingNamesAndCutLongOnes)
@@ -120,11 +119,12 @@ TEST_F(ChemicalDialog, AddingAMasterProductCopiesItsDetailsAndTheTypeDefaultsToH
         auto query = Consumables();
         ASSERT_TRUE(AddChemical(query.get())) << c.name << Notes().join(QLatin1Char('\n')).toStdString()
                                               << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT ChemType & '|' & Nz(CACode, '<null>') & '|' & Nz(ChemGroup, '<null>') & "
-                                        "'|' & Nz(ChemScndGroup, '<null>') & '|' & Nz(ChemWithHold, '<null>') & '|' & "
-                                        "ShortName FROM Consumables WHERE ConID = %1")
-                             .arg(conID)),
-                  QLatin1String(c.expected))
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT ChemType & '|' & Nz(CACode, '<null>') & '|' & Nz(ChemGroup, '<null>') & "
+                                  "'|' & Nz(ChemScndGroup, '<null>') & '|' & Nz(ChemWithHold, '<null>') & '|' & "
+                                  "ShortName FROM Consumables WHERE ConID = %1")
+                       .arg(conID)),
+            QLatin1String(c.expected))
             << c.name;
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Type & '|' & PurchUnits & '|' & ApplUnits & '|' & CurrentlyInUse FROM "
                                         "Consumables WHERE ConID = %1")
@@ -243,10 +243,11 @@ TEST_F(ChemicalDialog, ChemicalDatabaseProductBringsNormalisedDetailsActivesAndI
                                     "ConID = 5000")),
               QStringLiteral("2|250"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Active FROM Actives WHERE ActiveID = 11")), QStringLiteral("Glyphosate"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Supplier & '|' & Postal_Address_Line3 & '|' & Contact_First_Name & '|' & "
-                                    "Contact_Surname & '|' & Is_Vendor & '|' & Is_Manufacturer & '|' & Nz(Is_Client, 0) FROM "
-                                    "InvSuppliers")),
-              QStringLiteral("Agco Chemicals|QLD  4350|Jane|Citizen|-1|-1|0"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Supplier & '|' & Postal_Address_Line3 & '|' & Contact_First_Name & '|' & "
+                              "Contact_Surname & '|' & Is_Vendor & '|' & Is_Manufacturer & '|' & Nz(Is_Client, 0) FROM "
+                              "InvSuppliers")),
+        QStringLiteral("Agco Chemicals|QLD  4350|Jane|Citizen|-1|-1|0"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -268,10 +269,9 @@ TEST_F(ChemicalDialog, AFailureAfterTheChemicalWasPostedLeavesNothingBehind)
     EXPECT_TRUE(closed);
     ASSERT_EQ(Shell.Traps.size(), 1);
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("TfrmChemicals.btOKClick()"));
-    for (const char *sql : {"SELECT Count(*) FROM Consumables WHERE ConID = 5000",
-                            "SELECT Count(*) FROM ConsumablesActiveIngredients",
-                            "SELECT Count(*) FROM Actives",
-                            "SELECT Count(*) FROM InvSuppliers WHERE Supplier = 'Agco Chemicals'"})
+    for (const char *sql :
+         {"SELECT Count(*) FROM Consumables WHERE ConID = 5000", "SELECT Count(*) FROM ConsumablesActiveIngredients",
+          "SELECT Count(*) FROM Actives", "SELECT Count(*) FROM InvSuppliers WHERE Supplier = 'Agco Chemicals'"})
         EXPECT_EQ(Scalar(QLatin1String(sql)), QStringLiteral("0")) << sql;
     // The caller's dataset no longer shows the chemical either.
     EXPECT_FALSE(query->Locate(QStringLiteral("Consumable"), QStringLiteral("Vinekill 200"), {}));
@@ -336,7 +336,8 @@ TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
     query.Open();
     EXPECT_EQ(query.RecordCount(), 2);
     query.Close();
-    query.SetSQL(QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts WHERE PRODUCT <> 'x' ORDER BY PRODUCT"));
+    query.SetSQL(
+        QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts WHERE PRODUCT <> 'x' ORDER BY PRODUCT"));
     Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {}, {}, QStringLiteral("Kestrabase_RegisteredProducts"));
     query.Open();
     EXPECT_EQ(query.RecordCount(), 0);
