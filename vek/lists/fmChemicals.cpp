@@ -262,6 +262,9 @@ void TfrmChemicals::BuildControls()
     rei->setVisible(FOptions.Horticulture);
     label->setVisible(FOptions.LabelProducts);
     softness->setVisible(false);
+    // The label service's commands have no behaviour yet: their buttons stay hidden (their enabled state is kept).
+    FLookup->setVisible(false);
+    FDownload->setVisible(false);
     FDatabaseButton->setVisible(FOptions.ChemicalDatabaseInUse);
     include->setVisible(FDataSet && FDataSet->FindField(QStringLiteral("CurrentlyinUse")));
     SizeToPanels(this, FDataPanel, 44);
