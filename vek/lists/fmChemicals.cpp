@@ -63,26 +63,6 @@ const QStringList kGroups = {QStringLiteral("--N/A--"), QStringLiteral("A Group"
                              QStringLiteral("L Group"), QStringLiteral("M Group"), QStringLiteral("N Group"),
                              QStringLiteral("X Group"), QStringLiteral("Y Group")};
 
-TKestrabaseCompanyCodes CompanyCodes()
-{
-    TKestrabaseCompanyCodes codes;
-    const auto &filter = CompanySettings::KestrabaseFilter();
-    for (TKestrabaseCompanyCode c : {cdccAny, cdccMerado, cdccInfoPest})
-        if (filter.CompanyCodes.Contains(c))
-            codes.insert(c);
-    return codes;
-}
-
-TKestrabaseIndustryTypes IndustryTypes()
-{
-    TKestrabaseIndustryTypes types;
-    const auto &filter = CompanySettings::KestrabaseFilter();
-    for (TKestrabaseIndustryType t : {cditAny, cditViticulture, cditBroadAcre})
-        if (filter.IndustryTypes.Contains(t))
-            types.insert(t);
-    return types;
-}
-
 std::unique_ptr<TovQuery> Query(const QString &Alias, const QString &SQL)
 {
     ovData::Initialise();
@@ -523,7 +503,7 @@ void TfrmChemicals::BuildProductList()
                           "SELECT Kestrabase_RegisteredProducts.PRODUCT, Kestrabase_RegisteredProducts.ChemType "
                           "FROM Kestrabase_RegisteredProducts GROUP BY Kestrabase_RegisteredProducts.PRODUCT, "
                           "Kestrabase_RegisteredProducts.ChemType ORDER BY Kestrabase_RegisteredProducts.PRODUCT "));
-            Kestrabase_SetSQLWhereClause(query.get(), CompanyCodes(), IndustryTypes(),
+            Kestrabase_SetSQLWhereClause(query.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(),
                                          fmChemicals::ChemTypeSetOfLetter(letter),
                                          QStringLiteral("Kestrabase_RegisteredProducts"));
         }
@@ -750,7 +730,7 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
                        "Kestrabase_RegisteredProducts.WHPTABLE, Kestrabase_RegisteredProducts.INDUSTRYTYPE");
     dbUtil::InsertSQLWhere(productsSQL, QStringLiteral("Kestrabase_RegisteredProducts.Product = :Product"));
     auto products = Query(TKestrabaseDataModule::AliasName(), productsSQL);
-    Kestrabase_SetSQLWhereClause(products.get(), CompanyCodes(), IndustryTypes(), types,
+    Kestrabase_SetSQLWhereClause(products.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(), types,
                                  QStringLiteral("Kestrabase_RegisteredProducts"));
     products->ParamByName(QStringLiteral("Product")).SetAsString(Info.ProductName);
     products->Open();
@@ -772,7 +752,7 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
         "Kestrabase_CONSTIT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN");
     dbUtil::InsertSQLWhere(constitSQL, QStringLiteral("Kestrabase_Product.Product = :Product"));
     auto constituents = Query(TKestrabaseDataModule::AliasName(), constitSQL);
-    Kestrabase_SetSQLWhereClause(constituents.get(), CompanyCodes(), IndustryTypes(), types,
+    Kestrabase_SetSQLWhereClause(constituents.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(), types,
                                  QStringLiteral("Kestrabase_Product"));
     constituents->ParamByName(QStringLiteral("Product")).SetAsString(Info.ProductName);
     constituents->Open();
@@ -870,7 +850,7 @@ void TfrmChemicals::ImportManufacturerContact()
     if (withCode)
         sql += QStringLiteral(" AND (Kestrabase_PRODUCT.NRACODE = :Code)");
     auto query = Query(TKestrabaseDataModule::AliasName(), sql);
-    Kestrabase_SetSQLWhereClause(query.get(), CompanyCodes(), IndustryTypes(), {},
+    Kestrabase_SetSQLWhereClause(query.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(), {},
                                  QStringLiteral("Kestrabase_Product"));
     query->ParamByName(QStringLiteral("Product")).SetAsString(name);
     if (withCode)
@@ -953,8 +933,8 @@ void TfrmChemicals::ChemicalDatabaseClick()
         int mode = 0;
         if (FAdding)
             mode |= Kestrabase::kdmSelectProduct | Kestrabase::kdmSelectProperties;
-        const int result = ShowKestrabaseDlg(mode, QStringLiteral("Chemical Database"), CompanyCodes(), IndustryTypes(),
-                                             types, 0, product, QString(), code);
+        const int result = ShowKestrabaseDlg(mode, QStringLiteral("Chemical Database"), fmChemicals::CompanyCodes(),
+                                             fmChemicals::IndustryTypes(), types, 0, product, QString(), code);
         CompanySettings::UpdateKestrabaseCompanyCode();
         if (result != 2 && result != 3)
             return;
@@ -1157,6 +1137,26 @@ TKestrabaseChemTypes ChemTypeSetOfLetter(const QString &Letter)
     if (Letter.size() != 1 || !kKnown.contains(Letter.toUpper()))
         return {};
     return GetKestrabaseChemicalTypesForConsumableTypes(Letter);
+}
+
+TKestrabaseCompanyCodes CompanyCodes()
+{
+    TKestrabaseCompanyCodes codes;
+    const auto &filter = CompanySettings::KestrabaseFilter();
+    for (TKestrabaseCompanyCode c : {cdccAny, cdccMerado, cdccInfoPest})
+        if (filter.CompanyCodes.Contains(c))
+            codes.insert(c);
+    return codes;
+}
+
+TKestrabaseIndustryTypes IndustryTypes()
+{
+    TKestrabaseIndustryTypes types;
+    const auto &filter = CompanySettings::KestrabaseFilter();
+    for (TKestrabaseIndustryType t : {cditAny, cditViticulture, cditBroadAcre})
+        if (filter.IndustryTypes.Contains(t))
+            types.insert(t);
+    return types;
 }
 
 QString GroupText(const QString &Group)

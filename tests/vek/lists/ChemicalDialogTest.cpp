@@ -3,6 +3,7 @@
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "vek/db/ListMappedCombo.h"
+#include "vek/lists/ListsSetupCommands.h"
 #include "vek/lists/fmChemicals.h"
 
 #include <QCheckBox>
@@ -45,20 +46,20 @@ protected:
     {
         for (const char *sql : {
                  "INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT, ChemType, CHEMGROUP1, CHEMGROUP2, "
-                 "UNITID, NRACODE, WHPWINE, WHPTABLE, INDUSTRYTYPE) VALUES (1, 'Vinekill 200', 'H', 'b', 'Group C', 4, "
+                 "UNITID, NRACODE, WHPWINE, WHPTABLE, INDUSTRYTYPE) VALUES (2, 'Vinekill 200', 'H', 'b', 'Group C', 4, "
                  "' 5123 ', 14, 21, 1)",
                  "INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT, ChemType, NRACODE) VALUES "
-                 "(1, 'Mildew Stop', 'F', '6000')",
+                 "(2, 'Mildew Stop', 'F', '6000')",
                  "INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, CHEMTYPE, INDUSTRYTYPE, REGISTERED, NRACODE, "
-                 "BRAND) VALUES (1, 'Vinekill 200', 'H', 1, True, '5123', 'AGCO')",
+                 "BRAND) VALUES (2, 'Vinekill 200', 'H', 1, True, '5123', 'AGCO')",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'Glyphosate', 200, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Glyphosate', 200, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'GLYPHOSATE', 999, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'GLYPHOSATE', 999, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'Unobtainium', 1, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Unobtainium', 1, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'Diquat', 50, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Diquat', 50, 6, 1)",
                  "INSERT INTO Kestrabase_COMPANY (BRAND, COMP_NAME, ADDRESS, CITY, STATE, CODE, PHONE, Contact) VALUES "
                  "('AGCO', 'Agco Chemicals', '1 Main St', 'Toowoomba', 'QLD', '4350 ', '07 1234', 'Jane  Citizen')",
              })
@@ -331,14 +332,14 @@ TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
     TovQuery query;
     query.SetDatabaseName(TKestrabaseDataModule::AliasName());
     query.SetSQL(QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts ORDER BY PRODUCT"));
-    Kestrabase_SetSQLWhereClause(&query, {cdccMerado}, {cditAny}, {cdctHerbicides, cdctFungicides},
+    Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {cditAny}, {cdctHerbicides, cdctFungicides},
                                  QStringLiteral("Kestrabase_RegisteredProducts"));
     query.Open();
     EXPECT_EQ(query.RecordCount(), 2);
     query.Close();
     query.SetSQL(
         QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts WHERE PRODUCT <> 'x' ORDER BY PRODUCT"));
-    Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {}, {}, QStringLiteral("Kestrabase_RegisteredProducts"));
+    Kestrabase_SetSQLWhereClause(&query, {cdccMerado}, {}, {}, QStringLiteral("Kestrabase_RegisteredProducts"));
     query.Open();
     EXPECT_EQ(query.RecordCount(), 0);
     Kestrabase_SetSQLWhereClause(nullptr, {cdccInfoPest}, {}, {}, QStringLiteral("T"));
@@ -355,6 +356,48 @@ TEST_F(ChemicalDialog, DeleteChemicalAsksTwiceAndRemovesEverythingOfTheChemical)
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Remove a Chemical"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ConsumablesActiveIngredients")), QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Consumables WHERE ConID = 3001")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChemicalDialog, UpdateActivesReplacesThemOnlyWithAPickedProductThatHasConstituents)
+{
+    SeedChemicalDatabase();
+    Exec(QStringLiteral("INSERT INTO ConsumablesActiveIngredients (ConID, ActiveID, Quantity) VALUES (3001, 99, 1)"));
+    const QString actives = QStringLiteral("SELECT Count(*) & ':' & Sum(ActiveID) FROM ConsumablesActiveIngredients "
+                                           "WHERE ConID = 3001");
+    struct TCase {
+        int result;
+        const char *picked;
+        bool replaced;
+        const char *actives;
+    };
+    const TCase cases[] = {
+        {1, "Vinekill 200", false, "1:99"}, // closed without a pick
+        {3, "Mildew Stop", false, "1:99"},  // a product without constituents
+        {3, "Vinekill 200", true, "2:23"},
+    };
+    QList<TKestrabaseDlgRequest> requests;
+    for (const TCase &c : cases) {
+        Kestrabase::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &Request) {
+            requests << Request;
+            Kestrabase::SetLastSelected(QLatin1String(c.picked), QStringLiteral("H"));
+            return c.result;
+        });
+        EXPECT_EQ(ListsSetup::UpdateActives(3001, QStringLiteral("Roundup"), QStringLiteral("H"), QStringLiteral("H1")),
+                  c.replaced)
+            << c.picked;
+        EXPECT_EQ(Scalar(actives), QLatin1String(c.actives)) << c.picked;
+    }
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].Mode, Kestrabase::kdmSelectProperties);
+    EXPECT_EQ(requests[0].Product, QStringLiteral("Roundup"));
+    EXPECT_EQ(requests[0].Code, QStringLiteral("H1"));
+    EXPECT_EQ(requests[0].ChemTypes, TKestrabaseChemTypes({cdctHerbicides}));
+    EXPECT_FALSE(ListsSetup::UpdateActives(0, QStringLiteral("Roundup"), QStringLiteral("H"), QString()));
+    EXPECT_EQ(requests.size(), 3);
 }
 
 } // namespace
