@@ -164,8 +164,7 @@ void Kestrabase_SetSQLWhereClause(TovQuery *Query, const TKestrabaseCompanyCodes
     const qsizetype at = m.hasMatch() ? m.capturedStart() : sql.size();
     QString head = sql.left(at);
     static const QRegularExpression where(QStringLiteral("\\sWHERE\\s"), QRegularExpression::CaseInsensitiveOption);
-    head += where.match(head).hasMatch() ? QStringLiteral(" AND ") + condition
-                                         : QStringLiteral(" WHERE ") + condition;
+    head += where.match(head).hasMatch() ? QStringLiteral(" AND ") + condition : QStringLiteral(" WHERE ") + condition;
     Query->SetSQL(head + QLatin1Char(' ') + sql.mid(at).trimmed());
 }
 

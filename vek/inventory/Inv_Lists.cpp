@@ -35,8 +35,8 @@ void ImportContacts(TDataSet *Source, const QString &NameField, const QList<int>
             contacts->Append();
             contacts->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(id);
             contacts->FieldByName(QStringLiteral("ClientID"))
-                ->SetAsInteger(Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0
-                                                                                         : MultiClient::CurrentClientID);
+                ->SetAsInteger(
+                    Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : MultiClient::CurrentClientID);
             contacts->FieldByName(QStringLiteral("Supplier"))->SetAsString(name);
             contacts->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
             contacts->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());

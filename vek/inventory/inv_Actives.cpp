@@ -54,7 +54,8 @@ void AddActiveToLocalMasterListOrRaise(int ActiveID, const QString &Active)
     if (query.Fields().Field(0)->AsInteger() > 0)
         return;
     query.Close();
-    query.SetSQL(QStringLiteral("INSERT INTO Actives (ActiveID, Active, ClientID, URI) VALUES (:ActiveID, :Active, :ClientID, :URI)"));
+    query.SetSQL(QStringLiteral(
+        "INSERT INTO Actives (ActiveID, Active, ClientID, URI) VALUES (:ActiveID, :Active, :ClientID, :URI)"));
     query.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(ActiveID);
     query.ParamByName(QStringLiteral("Active")).SetAsString(name);
     query.ParamByName(QStringLiteral("ClientID")).SetAsInteger(MultiClient::CurrentClientID);

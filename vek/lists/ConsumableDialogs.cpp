@@ -77,8 +77,9 @@ void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Val
         return;
     if (!Editing(DataSet))
         DataSet->Edit();
-    if (!Value.isValid() || Value.isNull() || (Value.typeId() == QMetaType::QString && Value.toString().isEmpty() &&
-                                               field->DataType() != ftString && field->DataType() != ftMemo))
+    if (!Value.isValid() || Value.isNull() ||
+        (Value.typeId() == QMetaType::QString && Value.toString().isEmpty() && field->DataType() != ftString &&
+         field->DataType() != ftMemo))
         field->Clear();
     else
         field->SetValue(Value);
@@ -107,8 +108,8 @@ int ComboUnit(const TwwDBComboBox *Combo)
 
 QString ApplicationKinds(int PurchaseUnit, bool Wide)
 {
-    const QString kind = PurchaseUnit > 0 && Units::GetUnitInfo(PurchaseUnit, 1) ? Units::GetUnitTypeCode(PurchaseUnit)
-                                                                                   : QString();
+    const QString kind =
+        PurchaseUnit > 0 && Units::GetUnitInfo(PurchaseUnit, 1) ? Units::GetUnitTypeCode(PurchaseUnit) : QString();
     const QString offered = Wide ? QStringLiteral("ALMO") : QStringLiteral("LM");
     if (kind.size() == 1 && offered.contains(kind))
         return kind;

@@ -63,26 +63,6 @@ const QStringList kGroups = {QStringLiteral("--N/A--"), QStringLiteral("A Group"
                              QStringLiteral("L Group"), QStringLiteral("M Group"), QStringLiteral("N Group"),
                              QStringLiteral("X Group"), QStringLiteral("Y Group")};
 
-TKestrabaseCompanyCodes CompanyCodes()
-{
-    TKestrabaseCompanyCodes codes;
-    const auto &filter = CompanySettings::KestrabaseFilter();
-    for (TKestrabaseCompanyCode c : {cdccAny, cdccMerado, cdccInfoPest})
-        if (filter.CompanyCodes.Contains(c))
-            codes.insert(c);
-    return codes;
-}
-
-TKestrabaseIndustryTypes IndustryTypes()
-{
-    TKestrabaseIndustryTypes types;
-    const auto &filter = CompanySettings::KestrabaseFilter();
-    for (TKestrabaseIndustryType t : {cditAny, cditViticulture, cditBroadAcre})
-        if (filter.IndustryTypes.Contains(t))
-            types.insert(t);
-    return types;
-}
-
 std::unique_ptr<TovQuery> Query(const QString &Alias, const QString &SQL)
 {
     ovData::Initialise();
@@ -178,7 +158,8 @@ void TfrmChemicals::BuildControls()
     FName->setInsertPolicy(QComboBox::NoInsert);
     FName->setGeometry(140, 30, 320, 22);
     FName->lineEdit()->setMaxLength(50);
-    NewLabel(main, QStringLiteral("&Short Name"), 10, 56)->setBuddy(FShortName = NewEdit(main, "edShortName", 140, 56, 80, 6));
+    NewLabel(main, QStringLiteral("&Short Name"), 10, 56)
+        ->setBuddy(FShortName = NewEdit(main, "edShortName", 140, 56, 80, 6));
     NewLabel(main, QStringLiteral("Chemical Group &1"), 10, 82, 110)->setBuddy(FGroup1 = new QComboBox(main));
     FGroup1->setObjectName(QStringLiteral("cbGroup1"));
     FGroup1->setGeometry(140, 82, 100, 22);
@@ -207,8 +188,10 @@ void TfrmChemicals::BuildControls()
     NewLabel(units, QStringLiteral("&Application Units"), 10, 30)->setBuddy(FApplUnits = new TwwDBComboBox(units));
     FApplUnits->setObjectName(QStringLiteral("cbApplUnits"));
     FApplUnits->setGeometry(140, 30, 160, 22);
-    NewLabel(units, QStringLiteral("Cost per Purchase &Unit"), 10, 56)->setBuddy(FCost = NewEdit(units, "edCost", 140, 56, 90, 10));
-    NewLabel(units, QStringLiteral("&Withholding Period"), 10, 82)->setBuddy(FWithHold = NewEdit(units, "edWithHold", 140, 82, 60, 10));
+    NewLabel(units, QStringLiteral("Cost per Purchase &Unit"), 10, 56)
+        ->setBuddy(FCost = NewEdit(units, "edCost", 140, 56, 90, 10));
+    NewLabel(units, QStringLiteral("&Withholding Period"), 10, 82)
+        ->setBuddy(FWithHold = NewEdit(units, "edWithHold", 140, 82, 60, 10));
     NewLabel(units, QStringLiteral("Days"), 206, 82, 40);
     FDatabaseButton = new QPushButton(QStringLiteral("Browse the Chemical Database..."), units);
     FDatabaseButton->setObjectName(QStringLiteral("btChemicalDatabase"));
@@ -259,6 +242,9 @@ void TfrmChemicals::BuildControls()
     rei->setVisible(FOptions.Horticulture);
     label->setVisible(FOptions.LabelProducts);
     softness->setVisible(false);
+    // The label service's commands have no behaviour yet: their buttons stay hidden (their enabled state is kept).
+    FLookup->setVisible(false);
+    FDownload->setVisible(false);
     FDatabaseButton->setVisible(FOptions.ChemicalDatabaseInUse);
     include->setVisible(FDataSet && FDataSet->FindField(QStringLiteral("CurrentlyinUse")));
     SizeToPanels(this, FDataPanel, 44);
@@ -444,7 +430,8 @@ void TfrmChemicals::FormShow()
         }
         if (!FAdding) {
             FNameAtOpening = FDataSet->FieldByName(QStringLiteral("Consumable"))->Value();
-            if (FDataSet->FindField(QStringLiteral("ChemGroup")) && FDataSet->FindField(QStringLiteral("ChemScndGroup"))) {
+            if (FDataSet->FindField(QStringLiteral("ChemGroup")) &&
+                FDataSet->FindField(QStringLiteral("ChemScndGroup"))) {
                 AddGroupItem(FGroup1, Text(FDataSet, "ChemGroup"));
                 AddGroupItem(FGroup2, Text(FDataSet, "ChemScndGroup"));
             }
@@ -459,11 +446,13 @@ void TfrmChemicals::FormShow()
         }
         DefaultUnits();
         LoadControls();
-        FillUnitCombo(FPurchaseUnits, QStringLiteral("ML"), !FUnitsFilled, UnitOf(FDataSet, QStringLiteral("PurchUnits")));
+        FillUnitCombo(FPurchaseUnits, QStringLiteral("ML"), !FUnitsFilled,
+                      UnitOf(FDataSet, QStringLiteral("PurchUnits")));
         FUnitsFilled = true;
         FExistingNames.clear();
         if (FDataSet->State() == dsInsert) {
-            auto names = Query(dbUtil::CurrentDataAlias, QStringLiteral("SELECT Consumable FROM Consumables WHERE Type = 2"));
+            auto names =
+                Query(dbUtil::CurrentDataAlias, QStringLiteral("SELECT Consumable FROM Consumables WHERE Type = 2"));
             names->Open();
             for (names->First(); !names->Eof(); names->Next())
                 FExistingNames << names->Fields().Field(0)->AsString().trimmed();
@@ -508,21 +497,25 @@ void TfrmChemicals::BuildProductList()
     if (fromDatabase) {
         use = std::make_unique<TKestrabaseUse>();
         if (use->Module) {
-            query = Query(TKestrabaseDataModule::AliasName(),
-                          QStringLiteral("SELECT Kestrabase_RegisteredProducts.PRODUCT, Kestrabase_RegisteredProducts.ChemType "
-                                         "FROM Kestrabase_RegisteredProducts GROUP BY Kestrabase_RegisteredProducts.PRODUCT, "
-                                         "Kestrabase_RegisteredProducts.ChemType ORDER BY Kestrabase_RegisteredProducts.PRODUCT "));
-            Kestrabase_SetSQLWhereClause(query.get(), CompanyCodes(), IndustryTypes(), fmChemicals::ChemTypeSetOfLetter(letter),
+            query =
+                Query(TKestrabaseDataModule::AliasName(),
+                      QStringLiteral(
+                          "SELECT Kestrabase_RegisteredProducts.PRODUCT, Kestrabase_RegisteredProducts.ChemType "
+                          "FROM Kestrabase_RegisteredProducts GROUP BY Kestrabase_RegisteredProducts.PRODUCT, "
+                          "Kestrabase_RegisteredProducts.ChemType ORDER BY Kestrabase_RegisteredProducts.PRODUCT "));
+            Kestrabase_SetSQLWhereClause(query.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(),
+                                         fmChemicals::ChemTypeSetOfLetter(letter),
                                          QStringLiteral("Kestrabase_RegisteredProducts"));
         }
     } else {
-        query = Query(QStringLiteral("VEKCBLocal"),
-                      QStringLiteral("SELECT ChemicalName, CA_Code, Group1, Group2, REI, WHP, CorvalumeID FROM Chemicals "
-                                     "WHERE ChemicalType = :Letter") +
-                          (FOptions.LabelProducts ? QStringLiteral(" AND CorvalumeID IS NOT NULL AND CorvalumeID > 0 ")
-                                                  : QStringLiteral(" AND (CorvalumeID IS NULL OR CorvalumeID = 0) ")) +
-                          QStringLiteral("GROUP BY ChemicalName, CA_Code, Group1, Group2, REI, WHP, CorvalumeID "
-                                         "ORDER BY ChemicalName"));
+        query =
+            Query(QStringLiteral("VEKCBLocal"),
+                  QStringLiteral("SELECT ChemicalName, CA_Code, Group1, Group2, REI, WHP, CorvalumeID FROM Chemicals "
+                                 "WHERE ChemicalType = :Letter") +
+                      (FOptions.LabelProducts ? QStringLiteral(" AND CorvalumeID IS NOT NULL AND CorvalumeID > 0 ")
+                                              : QStringLiteral(" AND (CorvalumeID IS NULL OR CorvalumeID = 0) ")) +
+                      QStringLiteral("GROUP BY ChemicalName, CA_Code, Group1, Group2, REI, WHP, CorvalumeID "
+                                     "ORDER BY ChemicalName"));
         query->ParamByName(QStringLiteral("Letter")).SetAsString(letter);
     }
     if (query) {
@@ -530,9 +523,9 @@ void TfrmChemicals::BuildProductList()
         TField *name = query->Fields().Field(0);
         for (query->First(); !query->Eof(); query->Next()) {
             const QString offered = name->AsString().left(50).trimmed();
-            if (offered.isEmpty() ||
-                std::any_of(FExistingNames.cbegin(), FExistingNames.cend(),
-                            [&](const QString &n) { return n.compare(offered, Qt::CaseInsensitive) == 0; }))
+            if (offered.isEmpty() || std::any_of(FExistingNames.cbegin(), FExistingNames.cend(), [&](const QString &n) {
+                    return n.compare(offered, Qt::CaseInsensitive) == 0;
+                }))
                 continue;
             auto info = std::make_unique<TConsumableInfo>();
             info->Name = offered;
@@ -572,10 +565,11 @@ void TfrmChemicals::BuildProductList()
 void TfrmChemicals::LoadLabelActives(TConsumableInfo &Info)
 {
     Info.Actives.clear();
-    auto actives = Query(QStringLiteral("VEKCBLocal"),
-                         QStringLiteral("SELECT Actives.ActiveID, Actives.Active, Actives.DensityPercent, Actives.PoundsPerGallon "
-                                        "FROM Actives INNER JOIN ChemicalActives ON Actives.CorvalumeID = "
-                                        "ChemicalActives.ActiveID WHERE ChemicalActives.ChemicalID = :ChemicalID"));
+    auto actives =
+        Query(QStringLiteral("VEKCBLocal"),
+              QStringLiteral("SELECT Actives.ActiveID, Actives.Active, Actives.DensityPercent, Actives.PoundsPerGallon "
+                             "FROM Actives INNER JOIN ChemicalActives ON Actives.CorvalumeID = "
+                             "ChemicalActives.ActiveID WHERE ChemicalActives.ChemicalID = :ChemicalID"));
     actives->ParamByName(QStringLiteral("ChemicalID")).SetAsInteger(Info.CorvalumeID);
     actives->Open();
     const int applUnits = FDataSet ? UnitOf(FDataSet, QStringLiteral("ApplUnits")) : 0;
@@ -658,7 +652,8 @@ void TfrmChemicals::ApplyProductDetails()
     info->Name = FName->currentText().trimmed();
     if (TypeLetters().contains(info->ChemType))
         FDataSet->FieldByName(QStringLiteral("ChemType"))->SetAsString(info->ChemType);
-    const std::pair<const QString *, const char *> groups[] = {{&info->Group1, "ChemGroup"}, {&info->Group2, "ChemScndGroup"}};
+    const std::pair<const QString *, const char *> groups[] = {{&info->Group1, "ChemGroup"},
+                                                               {&info->Group2, "ChemScndGroup"}};
     for (const auto &[group, field] : groups) {
         if (group->isEmpty())
             continue;
@@ -688,13 +683,15 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
         // The per-type master lists: they fill only what the master chemical row left empty.
         QString sql;
         if (letter == QLatin1String("F") || letter == QLatin1String("S"))
-            sql = QStringLiteral("SELECT Max(%1.CA_CODE) AS CACode FROM %1 WHERE %1.Fungicide_name = :Name "
-                                 "GROUP BY %1.Fungicide_name  ORDER BY %1.Fungicide_name")
-                      .arg(letter == QLatin1String("F") ? QStringLiteral("Fungicides") : QStringLiteral("SeedDressings"));
+            sql =
+                QStringLiteral("SELECT Max(%1.CA_CODE) AS CACode FROM %1 WHERE %1.Fungicide_name = :Name "
+                               "GROUP BY %1.Fungicide_name  ORDER BY %1.Fungicide_name")
+                    .arg(letter == QLatin1String("F") ? QStringLiteral("Fungicides") : QStringLiteral("SeedDressings"));
         else if (letter == QLatin1String("H"))
-            sql = QStringLiteral("SELECT Max(Herbicides.CA_CODE) AS CACode, First(Herbicides.Group1) AS Group1, "
-                                 "First(Herbicides.Group2) AS Group2 FROM Herbicides WHERE Herbicides.Herbicide_name = :Name "
-                                 "GROUP BY Herbicides.Herbicide_name  ORDER BY Herbicides.Herbicide_name");
+            sql = QStringLiteral(
+                "SELECT Max(Herbicides.CA_CODE) AS CACode, First(Herbicides.Group1) AS Group1, "
+                "First(Herbicides.Group2) AS Group2 FROM Herbicides WHERE Herbicides.Herbicide_name = :Name "
+                "GROUP BY Herbicides.Herbicide_name  ORDER BY Herbicides.Herbicide_name");
         else if (letter == QLatin1String("I"))
             sql = QStringLiteral("SELECT Max(Insecticides.CA_CODE) AS CACode FROM Insecticides WHERE "
                                  "Insecticides.Insecticide_name = :Name GROUP BY Insecticides.Insecticide_name  "
@@ -722,18 +719,18 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
     if (!use.Module)
         return;
     const TKestrabaseChemTypes types = fmChemicals::ChemTypeSetOfLetter(letter);
-    QString productsSQL = QStringLiteral(
-        "SELECT Kestrabase_RegisteredProducts.ChemType, Kestrabase_RegisteredProducts.CHEMGROUP1, "
-        "Kestrabase_RegisteredProducts.CHEMGROUP2, Kestrabase_RegisteredProducts.UNITID, "
-        "Min(Kestrabase_RegisteredProducts.NRACODE) AS NRACODE, Kestrabase_RegisteredProducts.WHPWINE, "
-        "Kestrabase_RegisteredProducts.WHPTABLE, Kestrabase_RegisteredProducts.INDUSTRYTYPE FROM "
-        "Kestrabase_RegisteredProducts GROUP BY Kestrabase_RegisteredProducts.ChemType, "
-        "Kestrabase_RegisteredProducts.CHEMGROUP1, Kestrabase_RegisteredProducts.CHEMGROUP2, "
-        "Kestrabase_RegisteredProducts.UNITID, Kestrabase_RegisteredProducts.WHPWINE, "
-        "Kestrabase_RegisteredProducts.WHPTABLE, Kestrabase_RegisteredProducts.INDUSTRYTYPE");
+    QString productsSQL =
+        QStringLiteral("SELECT Kestrabase_RegisteredProducts.ChemType, Kestrabase_RegisteredProducts.CHEMGROUP1, "
+                       "Kestrabase_RegisteredProducts.CHEMGROUP2, Kestrabase_RegisteredProducts.UNITID, "
+                       "Min(Kestrabase_RegisteredProducts.NRACODE) AS NRACODE, Kestrabase_RegisteredProducts.WHPWINE, "
+                       "Kestrabase_RegisteredProducts.WHPTABLE, Kestrabase_RegisteredProducts.INDUSTRYTYPE FROM "
+                       "Kestrabase_RegisteredProducts GROUP BY Kestrabase_RegisteredProducts.ChemType, "
+                       "Kestrabase_RegisteredProducts.CHEMGROUP1, Kestrabase_RegisteredProducts.CHEMGROUP2, "
+                       "Kestrabase_RegisteredProducts.UNITID, Kestrabase_RegisteredProducts.WHPWINE, "
+                       "Kestrabase_RegisteredProducts.WHPTABLE, Kestrabase_RegisteredProducts.INDUSTRYTYPE");
     dbUtil::InsertSQLWhere(productsSQL, QStringLiteral("Kestrabase_RegisteredProducts.Product = :Product"));
     auto products = Query(TKestrabaseDataModule::AliasName(), productsSQL);
-    Kestrabase_SetSQLWhereClause(products.get(), CompanyCodes(), IndustryTypes(), types,
+    Kestrabase_SetSQLWhereClause(products.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(), types,
                                  QStringLiteral("Kestrabase_RegisteredProducts"));
     products->ParamByName(QStringLiteral("Product")).SetAsString(Info.ProductName);
     products->Open();
@@ -744,16 +741,18 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
     QString constitSQL = QStringLiteral(
         "SELECT Kestrabase_PRODUCT.CompanyCode, Kestrabase_CONSTIT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN, "
         "Kestrabase_PRODUCT.CHEMTYPE, Kestrabase_CONSTIT.DenominatorUnitID, Kestrabase_CONSTIT.NumeratorUnitID, "
-        "Kestrabase_CONSTIT.Amount, Kestrabase_PRODUCT.INDUSTRYTYPE FROM Kestrabase_CONSTIT INNER JOIN Kestrabase_PRODUCT "
+        "Kestrabase_CONSTIT.Amount, Kestrabase_PRODUCT.INDUSTRYTYPE FROM Kestrabase_CONSTIT INNER JOIN "
+        "Kestrabase_PRODUCT "
         "ON (Kestrabase_CONSTIT.CompanyCode = Kestrabase_PRODUCT.CompanyCode) AND (Kestrabase_CONSTIT.PRODUCT = "
-        "Kestrabase_PRODUCT.PRODUCT) WHERE (Kestrabase_PRODUCT.REGISTERED <> 0) GROUP BY Kestrabase_PRODUCT.CompanyCode, "
+        "Kestrabase_PRODUCT.PRODUCT) WHERE (Kestrabase_PRODUCT.REGISTERED <> 0) GROUP BY "
+        "Kestrabase_PRODUCT.CompanyCode, "
         "Kestrabase_CONSTIT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN, Kestrabase_PRODUCT.CHEMTYPE, "
         "Kestrabase_CONSTIT.DenominatorUnitID, Kestrabase_CONSTIT.NumeratorUnitID, Kestrabase_CONSTIT.Amount, "
         "Kestrabase_PRODUCT.INDUSTRYTYPE, Kestrabase_PRODUCT.REGISTERED ORDER BY Kestrabase_PRODUCT.CompanyCode, "
         "Kestrabase_CONSTIT.PRODUCT, Kestrabase_CONSTIT.CONSTITUEN");
     dbUtil::InsertSQLWhere(constitSQL, QStringLiteral("Kestrabase_Product.Product = :Product"));
     auto constituents = Query(TKestrabaseDataModule::AliasName(), constitSQL);
-    Kestrabase_SetSQLWhereClause(constituents.get(), CompanyCodes(), IndustryTypes(), types,
+    Kestrabase_SetSQLWhereClause(constituents.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(), types,
                                  QStringLiteral("Kestrabase_Product"));
     constituents->ParamByName(QStringLiteral("Product")).SetAsString(Info.ProductName);
     constituents->Open();
@@ -835,20 +834,24 @@ void TfrmChemicals::ImportManufacturerContact()
         return;
     const TConsumableInfo *info = SelectedInfo();
     const bool withCode = info && !info->RegistrationCode.isEmpty();
-    QString sql = QStringLiteral(
-        "SELECT TOP 1 %1 AS ClientID, Kestrabase_PRODUCT.NRACODE, Kestrabase_PRODUCT.PRODUCT, "
-        "Kestrabase_COMPANY.COMP_NAME, Kestrabase_COMPANY.BRAND, Kestrabase_COMPANY.ADDRESS AS Postal_Address_Line1, "
-        "Kestrabase_COMPANY.CITY AS Postal_Address_Line2, Trim(Kestrabase_COMPANY.STATE & '  ' & Kestrabase_COMPANY.CODE) "
-        "AS Postal_Address_Line3, Kestrabase_COMPANY.PHONE AS Phone_Number, Kestrabase_COMPANY.Contact, "
-        "Kestrabase_COMPANY.NOTES, Kestrabase_COMPANY.FAX AS Fax_Number, Kestrabase_COMPANY.FreeCall AS "
-        "Phone_Number_Extra, Kestrabase_COMPANY.Mobile AS Mobile_Phone, Kestrabase_COMPANY.Email, "
-        "Kestrabase_COMPANY.WebSite FROM Kestrabase_PRODUCT INNER JOIN Kestrabase_COMPANY ON Kestrabase_PRODUCT.BRAND = "
-        "Kestrabase_COMPANY.BRAND WHERE (Kestrabase_PRODUCT.PRODUCT = :Product)")
-                      .arg(MultiClient::CurrentClientID);
+    QString sql =
+        QStringLiteral("SELECT TOP 1 %1 AS ClientID, Kestrabase_PRODUCT.NRACODE, Kestrabase_PRODUCT.PRODUCT, "
+                       "Kestrabase_COMPANY.COMP_NAME, Kestrabase_COMPANY.BRAND, Kestrabase_COMPANY.ADDRESS AS "
+                       "Postal_Address_Line1, "
+                       "Kestrabase_COMPANY.CITY AS Postal_Address_Line2, Trim(Kestrabase_COMPANY.STATE & '  ' & "
+                       "Kestrabase_COMPANY.CODE) "
+                       "AS Postal_Address_Line3, Kestrabase_COMPANY.PHONE AS Phone_Number, Kestrabase_COMPANY.Contact, "
+                       "Kestrabase_COMPANY.NOTES, Kestrabase_COMPANY.FAX AS Fax_Number, Kestrabase_COMPANY.FreeCall AS "
+                       "Phone_Number_Extra, Kestrabase_COMPANY.Mobile AS Mobile_Phone, Kestrabase_COMPANY.Email, "
+                       "Kestrabase_COMPANY.WebSite FROM Kestrabase_PRODUCT INNER JOIN Kestrabase_COMPANY ON "
+                       "Kestrabase_PRODUCT.BRAND = "
+                       "Kestrabase_COMPANY.BRAND WHERE (Kestrabase_PRODUCT.PRODUCT = :Product)")
+            .arg(MultiClient::CurrentClientID);
     if (withCode)
         sql += QStringLiteral(" AND (Kestrabase_PRODUCT.NRACODE = :Code)");
     auto query = Query(TKestrabaseDataModule::AliasName(), sql);
-    Kestrabase_SetSQLWhereClause(query.get(), CompanyCodes(), IndustryTypes(), {}, QStringLiteral("Kestrabase_Product"));
+    Kestrabase_SetSQLWhereClause(query.get(), fmChemicals::CompanyCodes(), fmChemicals::IndustryTypes(), {},
+                                 QStringLiteral("Kestrabase_Product"));
     query->ParamByName(QStringLiteral("Product")).SetAsString(name);
     if (withCode)
         query->ParamByName(QStringLiteral("Code")).SetAsString(info->RegistrationCode);
@@ -930,8 +933,8 @@ void TfrmChemicals::ChemicalDatabaseClick()
         int mode = 0;
         if (FAdding)
             mode |= Kestrabase::kdmSelectProduct | Kestrabase::kdmSelectProperties;
-        const int result = ShowKestrabaseDlg(mode, QStringLiteral("Chemical Database"), CompanyCodes(), IndustryTypes(),
-                                             types, 0, product, QString(), code);
+        const int result = ShowKestrabaseDlg(mode, QStringLiteral("Chemical Database"), fmChemicals::CompanyCodes(),
+                                             fmChemicals::IndustryTypes(), types, 0, product, QString(), code);
         CompanySettings::UpdateKestrabaseCompanyCode();
         if (result != 2 && result != 3)
             return;
@@ -950,7 +953,8 @@ void TfrmChemicals::ChemicalDatabaseClick()
         }
         TConsumableInfo *info = nullptr;
         for (const auto &p : FProducts)
-            if (p->ProductName.compare(picked, Qt::CaseInsensitive) == 0 || p->Name.compare(picked.left(50).trimmed(), Qt::CaseInsensitive) == 0)
+            if (p->ProductName.compare(picked, Qt::CaseInsensitive) == 0 ||
+                p->Name.compare(picked.left(50).trimmed(), Qt::CaseInsensitive) == 0)
                 info = p.get();
         if (!info)
             return;
@@ -1073,7 +1077,8 @@ void TfrmChemicals::OKClick()
     } catch (...) {
         Global::ResetBusyCursor();
         try {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet, QStringLiteral("TfrmChemicals.btOKClick()"));
+            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet,
+                                         QStringLiteral("TfrmChemicals.btOKClick()"));
         } catch (const EAbort &) {
         }
         done(2);
@@ -1089,7 +1094,8 @@ namespace {
 bool Show(TDataSet *DataSet, bool Adding)
 {
     if (Lists) {
-        for (TDataSet *d : {static_cast<TDataSet *>(Lists->Units()), static_cast<TDataSet *>(Lists->GrowthStagesMaster())}) {
+        for (TDataSet *d :
+             {static_cast<TDataSet *>(Lists->Units()), static_cast<TDataSet *>(Lists->GrowthStagesMaster())}) {
             dbUtil::SafeCloseDataset(d);
             dbUtil::SafeOpenDataset(d);
         }
@@ -1131,6 +1137,26 @@ TKestrabaseChemTypes ChemTypeSetOfLetter(const QString &Letter)
     if (Letter.size() != 1 || !kKnown.contains(Letter.toUpper()))
         return {};
     return GetKestrabaseChemicalTypesForConsumableTypes(Letter);
+}
+
+TKestrabaseCompanyCodes CompanyCodes()
+{
+    TKestrabaseCompanyCodes codes;
+    const auto &filter = CompanySettings::KestrabaseFilter();
+    for (TKestrabaseCompanyCode c : {cdccAny, cdccMerado, cdccInfoPest})
+        if (filter.CompanyCodes.Contains(c))
+            codes.insert(c);
+    return codes;
+}
+
+TKestrabaseIndustryTypes IndustryTypes()
+{
+    TKestrabaseIndustryTypes types;
+    const auto &filter = CompanySettings::KestrabaseFilter();
+    for (TKestrabaseIndustryType t : {cditAny, cditViticulture, cditBroadAcre})
+        if (filter.IndustryTypes.Contains(t))
+            types.insert(t);
+    return types;
 }
 
 QString GroupText(const QString &Group)

@@ -160,6 +160,9 @@ bool DeleteChemical(TDataSet *DataSet);
 // The chemical-type set of a letter as the chemical database filters take it: exactly that letter's type, or
 // the empty set for a letter it does not know.
 TKestrabaseChemTypes ChemTypeSetOfLetter(const QString &Letter);
+// The chemical database filter of the program (company codes and industry types) as sets.
+TKestrabaseCompanyCodes CompanyCodes();
+TKestrabaseIndustryTypes IndustryTypes();
 // "B Group" from "b", "C Group" from "Group C": upper case, " Group" added unless it says "GROUP".
 QString GroupText(const QString &Group);
 

@@ -264,7 +264,8 @@ void TfrmFertilizers::FormShow()
             FApplAtOpening = UnitOf(FDataSet, QStringLiteral("ApplUnits"));
         }
         NameExit();
-        FillUnitCombo(FPurchaseUnits, QStringLiteral("ML"), !FUnitsFilled, UnitOf(FDataSet, QStringLiteral("PurchUnits")));
+        FillUnitCombo(FPurchaseUnits, QStringLiteral("ML"), !FUnitsFilled,
+                      UnitOf(FDataSet, QStringLiteral("PurchUnits")));
         FUnitsFilled = true;
         if (!FMasterBuilt)
             BuildMasterList();
@@ -297,7 +298,8 @@ void TfrmFertilizers::BuildMasterList()
     }
     QStringList existing;
     {
-        auto names = Query(dbUtil::CurrentDataAlias, QStringLiteral("select consumable from consumables where type = 1"));
+        auto names =
+            Query(dbUtil::CurrentDataAlias, QStringLiteral("select consumable from consumables where type = 1"));
         names->Open();
         for (names->First(); !names->Eof(); names->Next())
             existing << names->Fields().Field(0)->AsString().trimmed();
@@ -317,9 +319,8 @@ void TfrmFertilizers::BuildMasterList()
     }
     for (master->First(); !master->Eof(); master->Next()) {
         const QString name = master->FieldByName(QStringLiteral("Fertiliser_Name"))->AsString().trimmed();
-        if (name.isEmpty() || std::any_of(existing.cbegin(), existing.cend(), [&](const QString &n) {
-                return n.compare(name, Qt::CaseInsensitive) == 0;
-            }))
+        if (name.isEmpty() || std::any_of(existing.cbegin(), existing.cend(),
+                                          [&](const QString &n) { return n.compare(name, Qt::CaseInsensitive) == 0; }))
             continue;
         auto entry = std::make_unique<TAvailFerts>();
         entry->Name = name;
@@ -535,8 +536,9 @@ void LoadFertMixConstituents(int MixID, TStringList *List)
     ovData::Initialise();
     TovQuery query;
     query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(QStringLiteral("SELECT ConID, Consumable, Percentage, ApplUnits FROM FertiliserMixesConstituentsBrowse "
-                                "WHERE MixID = :MixID ORDER BY Consumable"));
+    query.SetSQL(
+        QStringLiteral("SELECT ConID, Consumable, Percentage, ApplUnits FROM FertiliserMixesConstituentsBrowse "
+                       "WHERE MixID = :MixID ORDER BY Consumable"));
     query.ParamByName(QStringLiteral("MixID")).SetAsInteger(MixID);
     query.Open();
     for (query.First(); !query.Eof(); query.Next()) {

@@ -82,7 +82,8 @@ void TfrmLSActivityMaint::OKClick()
         refusal = QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Livestock Activity"));
     else if (name.compare(NameAtOpening.trimmed(), Qt::CaseInsensitive) != 0 &&
              dbUtil::RecordExists(QStringLiteral("LS_Activity"), {QStringLiteral("Activity")}, {name}))
-        refusal = QStringLiteral("%1 \"%2\" already exists\n\nPlease try again.").arg(QStringLiteral("Livestock Activity"), name);
+        refusal = QStringLiteral("%1 \"%2\" already exists\n\nPlease try again.")
+                      .arg(QStringLiteral("Livestock Activity"), name);
     if (!refusal.isEmpty()) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), refusal, VekMessage::mkNote,
                                    VekMessage::taCenter);
@@ -110,7 +111,8 @@ bool EditLSActivity(int ActivityId)
         table->Post();
     } catch (...) {
         table->Cancel();
-        Errors::ShowErrorTrapDataSet(std::current_exception(), table.get(), QStringLiteral("Editing a Livestock Activity."));
+        Errors::ShowErrorTrapDataSet(std::current_exception(), table.get(),
+                                     QStringLiteral("Editing a Livestock Activity."));
         return false;
     }
     Global::RefreshMainPanelView(0);
@@ -134,7 +136,8 @@ int AddLSActivity()
         return id;
     } catch (...) {
         table->Cancel();
-        Errors::ShowErrorTrapDataSet(std::current_exception(), table.get(), QStringLiteral("Adding a Livestock Activity."));
+        Errors::ShowErrorTrapDataSet(std::current_exception(), table.get(),
+                                     QStringLiteral("Adding a Livestock Activity."));
         return -1;
     }
 }
@@ -150,9 +153,9 @@ bool DeleteLSActivity(int ActivityId)
         if (own)
             db->StartTransaction();
         int rows = 0;
-        for (const char *sql : {"UPDATE Consumables SET ActivityId=Null WHERE ActivityId=:ID",
-                                "DELETE FROM LS_Activity WHERE ActivityId=:ID",
-                                "DELETE FROM LS_ActMethod WHERE ActivityId=:ID"}) {
+        for (const char *sql :
+             {"UPDATE Consumables SET ActivityId=Null WHERE ActivityId=:ID",
+              "DELETE FROM LS_Activity WHERE ActivityId=:ID", "DELETE FROM LS_ActMethod WHERE ActivityId=:ID"}) {
             query.SetSQL(QLatin1String(sql));
             query.ParamByName(QStringLiteral("ID")).SetAsInteger(ActivityId);
             query.ExecSQL();

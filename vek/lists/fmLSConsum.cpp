@@ -74,13 +74,15 @@ TfrmLSConsum::TfrmLSConsum(TovQuery *Query, TKind Kind, bool Adding, QWidget *Pa
     FPanel = new QWidget(this);
     FPanel->setObjectName(QStringLiteral("paData"));
     FPanel->setGeometry(0, 0, 440, 336);
-    FHeader = NewLabel(FPanel, Kind == lcVet ? QStringLiteral("Veterinary Treatment Consumable")
-                                             : QStringLiteral("Supplementary Feeding Consumable"),
+    FHeader = NewLabel(FPanel,
+                       Kind == lcVet ? QStringLiteral("Veterinary Treatment Consumable")
+                                     : QStringLiteral("Supplementary Feeding Consumable"),
                        10, 4, 400);
     QFont bold = FHeader->font();
     bold.setBold(true);
     FHeader->setFont(bold);
-    NewLabel(FPanel, QStringLiteral("&Product Name"), 10, 32)->setBuddy(FName = NewEdit(FPanel, "edName", 150, 32, 270, 50));
+    NewLabel(FPanel, QStringLiteral("&Product Name"), 10, 32)
+        ->setBuddy(FName = NewEdit(FPanel, "edName", 150, 32, 270, 50));
     auto *caLabel = NewLabel(FPanel, QStringLiteral("C.A. Cod&e"), 10, 58);
     caLabel->setObjectName(QStringLiteral("lblCACode"));
     caLabel->setBuddy(FCACode = NewEdit(FPanel, "edCACode", 150, 58, 100, 10));
@@ -231,7 +233,8 @@ void TfrmLSConsum::FormShow()
             FWithHoldLabel->setText(QStringLiteral("Kgs Per Day"));
             FWithHoldDays->setText(QStringLiteral("(To maintain 1 L.U.)"));
             FESILabel->clear();
-            for (QWidget *w : std::initializer_list<QWidget *>{FESI, FESIDays, FActivityLabel, FActivity, FNewActivity, FHGP})
+            for (QWidget *w :
+                 std::initializer_list<QWidget *>{FESI, FESIDays, FActivityLabel, FActivity, FNewActivity, FHGP})
                 w->hide();
             // Everything from the flow rate down takes the place of the hidden rows.
             const int shift = FKgsPerSec->y() - FESI->y();
@@ -317,7 +320,8 @@ void TfrmLSConsum::Checks()
                             .arg(QStringLiteral("Consumable"), name));
     }
     if (FQuery->FieldByName(QStringLiteral("PurchUnits"))->IsNull())
-        fail(FPurchUnits, QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Purchase Units")));
+        fail(FPurchUnits,
+             QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Purchase Units")));
     if (FQuery->FieldByName(QStringLiteral("ApplUnits"))->IsNull())
         fail(FApplUnits,
              QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Application Units")));
@@ -360,7 +364,8 @@ void TfrmLSConsum::OKClick()
             relink.SetDatabaseName(dbUtil::CurrentDataAlias);
             relink.SetSQL(QStringLiteral("UPDATE LS_MobRecs SET ActivityID = :ActivityID WHERE ConID = :ConID"));
             relink.ParamByName(QStringLiteral("ActivityID")).SetAsInteger(activity->AsInteger());
-            relink.ParamByName(QStringLiteral("ConID")).SetAsInteger(FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger());
+            relink.ParamByName(QStringLiteral("ConID"))
+                .SetAsInteger(FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger());
             relink.ExecSQL();
         }
     } catch (const EAbort &) {
@@ -368,7 +373,8 @@ void TfrmLSConsum::OKClick()
     } catch (...) {
         Global::ResetBusyCursor();
         try {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FQuery, QStringLiteral("Editing Livestock Consumable"));
+            Errors::ShowErrorTrapDataSet(std::current_exception(), FQuery,
+                                         QStringLiteral("Editing Livestock Consumable"));
         } catch (const EAbort &) {
         }
         done(2);
@@ -379,8 +385,8 @@ void TfrmLSConsum::OKClick()
 
 struct TLSConsumCreator {
     // Shows the dialog; Prepare positions or appends the row (false: nothing shown). The ConId after OK, else -1.
-    static int Run(TfrmLSConsum::TKind Kind, bool Adding, const std::function<bool(TovQuery *, TfrmLSConsum *)> &Prepare,
-                   bool *Renamed = nullptr)
+    static int Run(TfrmLSConsum::TKind Kind, bool Adding,
+                   const std::function<bool(TovQuery *, TfrmLSConsum *)> &Prepare, bool *Renamed = nullptr)
     {
         auto query = OpenLivestockConsumables();
         int result = -1;
@@ -427,8 +433,9 @@ int Add(TfrmLSConsum::TKind Kind, int ActivityId)
 {
     return TLSConsumCreator::Run(Kind, true, [Kind, ActivityId](TovQuery *Query, TfrmLSConsum *Form) {
         Query->Append();
-        ConsumablesModel::SetNewConsumableDefaults(
-            Query, Kind == TfrmLSConsum::lcFeed ? ConsumablesModel::ctSupplementaryFeed : ConsumablesModel::ctVetTreatment);
+        ConsumablesModel::SetNewConsumableDefaults(Query, Kind == TfrmLSConsum::lcFeed
+                                                              ? ConsumablesModel::ctSupplementaryFeed
+                                                              : ConsumablesModel::ctVetTreatment);
         if (ActivityId > 0) {
             Query->FieldByName(QStringLiteral("ActivityId"))->SetAsInteger(ActivityId);
             Form->LockActivity();

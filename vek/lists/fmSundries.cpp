@@ -181,9 +181,8 @@ void TfrmSundries::OKClick()
             if (Editing(FDataSet))
                 FDataSet->Post();
             const int unit = UnitOf(FDataSet, QStringLiteral("SundUnitId"));
-            if (unit != FUnitAtOpening &&
-                !dBLists::BackCalculateOnConsumableUnitsChange(ConsumablesModel::ctSundry, conID, FUnitAtOpening, unit,
-                                                               false, true)) {
+            if (unit != FUnitAtOpening && !dBLists::BackCalculateOnConsumableUnitsChange(
+                                              ConsumablesModel::ctSundry, conID, FUnitAtOpening, unit, false, true)) {
                 FDataSet->Edit();
                 FDataSet->FieldByName(QStringLiteral("SundUnitId"))->SetAsInteger(FUnitAtOpening);
                 FDataSet->Post();

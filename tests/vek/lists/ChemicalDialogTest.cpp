@@ -3,6 +3,7 @@
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "vek/db/ListMappedCombo.h"
+#include "vek/lists/ListsSetupCommands.h"
 #include "vek/lists/fmChemicals.h"
 
 #include <QCheckBox>
@@ -21,7 +22,8 @@ protected:
         for (const char *sql : {
                  "INSERT INTO Consumables (ConID, Consumable, Type, ChemType, PurchUnits, ApplUnits, ShortName) "
                  "VALUES (3001, 'Roundup', 2, 'H', 6, 6, 'ROUNDU')",
-                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3002, 'Urea', 1, 3, 2)",
+                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3002, 'Urea', 1, 3, "
+                 "2)",
                  "INSERT INTO Consumables (ConID, Consumable, Type, SundUnitId) VALUES (3003, 'Twine', 4, 16)",
              })
             Exec(QLatin1String(sql));
@@ -34,7 +36,8 @@ protected:
                  "('An Extremely Long Herbicide Name That Runs Well Past Fifty Characters', 'H', 'H9', 0)",
                  "INSERT INTO Chemicals (ChemicalName, ChemicalType, CA_Code, WHP) VALUES ('Mancozeb', 'F', 'F1', 14)",
                  "INSERT INTO Chemicals (ChemicalName, ChemicalType, CorvalumeID) VALUES ('Label Product', 'H', 77)",
-                 "INSERT INTO Herbicides (Herbicide_name, CA_Code, Group1, Group2) VALUES ('Spray Seed', 'HX2', 'Z', 'Y')",
+                 "INSERT INTO Herbicides (Herbicide_name, CA_Code, Group1, Group2) VALUES ('Spray Seed', 'HX2', 'Z', "
+                 "'Y')",
              })
             Exec(QLatin1String(sql), QStringLiteral("VEKCBLocal"));
     }
@@ -43,20 +46,20 @@ protected:
     {
         for (const char *sql : {
                  "INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT, ChemType, CHEMGROUP1, CHEMGROUP2, "
-                 "UNITID, NRACODE, WHPWINE, WHPTABLE, INDUSTRYTYPE) VALUES (1, 'Vinekill 200', 'H', 'b', 'Group C', 4, "
+                 "UNITID, NRACODE, WHPWINE, WHPTABLE, INDUSTRYTYPE) VALUES (2, 'Vinekill 200', 'H', 'b', 'Group C', 4, "
                  "' 5123 ', 14, 21, 1)",
                  "INSERT INTO Kestrabase_RegisteredProducts (CompanyCode, PRODUCT, ChemType, NRACODE) VALUES "
-                 "(1, 'Mildew Stop', 'F', '6000')",
+                 "(2, 'Mildew Stop', 'F', '6000')",
                  "INSERT INTO Kestrabase_PRODUCT (CompanyCode, PRODUCT, CHEMTYPE, INDUSTRYTYPE, REGISTERED, NRACODE, "
-                 "BRAND) VALUES (1, 'Vinekill 200', 'H', 1, True, '5123', 'AGCO')",
+                 "BRAND) VALUES (2, 'Vinekill 200', 'H', 1, True, '5123', 'AGCO')",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'Glyphosate', 200, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Glyphosate', 200, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'GLYPHOSATE', 999, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'GLYPHOSATE', 999, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'Unobtainium', 1, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Unobtainium', 1, 6, 1)",
                  "INSERT INTO Kestrabase_CONSTIT (CompanyCode, PRODUCT, CONSTITUEN, Amount, DenominatorUnitID, "
-                 "NumeratorUnitID) VALUES (1, 'Vinekill 200', 'Diquat', 50, 6, 1)",
+                 "NumeratorUnitID) VALUES (2, 'Vinekill 200', 'Diquat', 50, 6, 1)",
                  "INSERT INTO Kestrabase_COMPANY (BRAND, COMP_NAME, ADDRESS, CITY, STATE, CODE, PHONE, Contact) VALUES "
                  "('AGCO', 'Agco Chemicals', '1 Main St', 'Toowoomba', 'QLD', '4350 ', '07 1234', 'Jane  Citizen')",
              })
@@ -71,10 +74,7 @@ protected:
     {
         Form->cbChemType()->setCurrentIndex(Form->cbChemType()->findData(Letter));
     }
-    static void TypeName(TfrmChemicals *Form, const QString &Name)
-    {
-        Type(Form->cbName()->lineEdit(), Name);
-    }
+    static void TypeName(TfrmChemicals *Form, const QString &Name) { Type(Form->cbName()->lineEdit(), Name); }
 };
 
 TEST_F(ChemicalDialog, ProductsOfferedFromTheMasterListLeaveOutExistingNamesAndCutLongOnes)
@@ -120,11 +120,12 @@ TEST_F(ChemicalDialog, AddingAMasterProductCopiesItsDetailsAndTheTypeDefaultsToH
         auto query = Consumables();
         ASSERT_TRUE(AddChemical(query.get())) << c.name << Notes().join(QLatin1Char('\n')).toStdString()
                                               << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT ChemType & '|' & Nz(CACode, '<null>') & '|' & Nz(ChemGroup, '<null>') & "
-                                        "'|' & Nz(ChemScndGroup, '<null>') & '|' & Nz(ChemWithHold, '<null>') & '|' & "
-                                        "ShortName FROM Consumables WHERE ConID = %1")
-                             .arg(conID)),
-                  QLatin1String(c.expected))
+        EXPECT_EQ(
+            Scalar(QStringLiteral("SELECT ChemType & '|' & Nz(CACode, '<null>') & '|' & Nz(ChemGroup, '<null>') & "
+                                  "'|' & Nz(ChemScndGroup, '<null>') & '|' & Nz(ChemWithHold, '<null>') & '|' & "
+                                  "ShortName FROM Consumables WHERE ConID = %1")
+                       .arg(conID)),
+            QLatin1String(c.expected))
             << c.name;
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Type & '|' & PurchUnits & '|' & ApplUnits & '|' & CurrentlyInUse FROM "
                                         "Consumables WHERE ConID = %1")
@@ -243,10 +244,11 @@ TEST_F(ChemicalDialog, ChemicalDatabaseProductBringsNormalisedDetailsActivesAndI
                                     "ConID = 5000")),
               QStringLiteral("2|250"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Active FROM Actives WHERE ActiveID = 11")), QStringLiteral("Glyphosate"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Supplier & '|' & Postal_Address_Line3 & '|' & Contact_First_Name & '|' & "
-                                    "Contact_Surname & '|' & Is_Vendor & '|' & Is_Manufacturer & '|' & Nz(Is_Client, 0) FROM "
-                                    "InvSuppliers")),
-              QStringLiteral("Agco Chemicals|QLD  4350|Jane|Citizen|-1|-1|0"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Supplier & '|' & Postal_Address_Line3 & '|' & Contact_First_Name & '|' & "
+                              "Contact_Surname & '|' & Is_Vendor & '|' & Is_Manufacturer & '|' & Nz(Is_Client, 0) FROM "
+                              "InvSuppliers")),
+        QStringLiteral("Agco Chemicals|QLD  4350|Jane|Citizen|-1|-1|0"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -268,10 +270,9 @@ TEST_F(ChemicalDialog, AFailureAfterTheChemicalWasPostedLeavesNothingBehind)
     EXPECT_TRUE(closed);
     ASSERT_EQ(Shell.Traps.size(), 1);
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("TfrmChemicals.btOKClick()"));
-    for (const char *sql : {"SELECT Count(*) FROM Consumables WHERE ConID = 5000",
-                            "SELECT Count(*) FROM ConsumablesActiveIngredients",
-                            "SELECT Count(*) FROM Actives",
-                            "SELECT Count(*) FROM InvSuppliers WHERE Supplier = 'Agco Chemicals'"})
+    for (const char *sql :
+         {"SELECT Count(*) FROM Consumables WHERE ConID = 5000", "SELECT Count(*) FROM ConsumablesActiveIngredients",
+          "SELECT Count(*) FROM Actives", "SELECT Count(*) FROM InvSuppliers WHERE Supplier = 'Agco Chemicals'"})
         EXPECT_EQ(Scalar(QLatin1String(sql)), QStringLiteral("0")) << sql;
     // The caller's dataset no longer shows the chemical either.
     EXPECT_FALSE(query->Locate(QStringLiteral("Consumable"), QStringLiteral("Vinekill 200"), {}));
@@ -331,13 +332,14 @@ TEST_F(ChemicalDialog, TypeSetsAndFilterConditionsOfTheChemicalDatabase)
     TovQuery query;
     query.SetDatabaseName(TKestrabaseDataModule::AliasName());
     query.SetSQL(QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts ORDER BY PRODUCT"));
-    Kestrabase_SetSQLWhereClause(&query, {cdccMerado}, {cditAny}, {cdctHerbicides, cdctFungicides},
+    Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {cditAny}, {cdctHerbicides, cdctFungicides},
                                  QStringLiteral("Kestrabase_RegisteredProducts"));
     query.Open();
     EXPECT_EQ(query.RecordCount(), 2);
     query.Close();
-    query.SetSQL(QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts WHERE PRODUCT <> 'x' ORDER BY PRODUCT"));
-    Kestrabase_SetSQLWhereClause(&query, {cdccInfoPest}, {}, {}, QStringLiteral("Kestrabase_RegisteredProducts"));
+    query.SetSQL(
+        QStringLiteral("SELECT PRODUCT FROM Kestrabase_RegisteredProducts WHERE PRODUCT <> 'x' ORDER BY PRODUCT"));
+    Kestrabase_SetSQLWhereClause(&query, {cdccMerado}, {}, {}, QStringLiteral("Kestrabase_RegisteredProducts"));
     query.Open();
     EXPECT_EQ(query.RecordCount(), 0);
     Kestrabase_SetSQLWhereClause(nullptr, {cdccInfoPest}, {}, {}, QStringLiteral("T"));
@@ -354,6 +356,48 @@ TEST_F(ChemicalDialog, DeleteChemicalAsksTwiceAndRemovesEverythingOfTheChemical)
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Remove a Chemical"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ConsumablesActiveIngredients")), QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Consumables WHERE ConID = 3001")), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChemicalDialog, UpdateActivesReplacesThemOnlyWithAPickedProductThatHasConstituents)
+{
+    SeedChemicalDatabase();
+    Exec(QStringLiteral("INSERT INTO ConsumablesActiveIngredients (ConID, ActiveID, Quantity) VALUES (3001, 99, 1)"));
+    const QString actives = QStringLiteral("SELECT Count(*) & ':' & Sum(ActiveID) FROM ConsumablesActiveIngredients "
+                                           "WHERE ConID = 3001");
+    struct TCase {
+        int result;
+        const char *picked;
+        bool replaced;
+        const char *actives;
+    };
+    const TCase cases[] = {
+        {1, "Vinekill 200", false, "1:99"}, // closed without a pick
+        {3, "Mildew Stop", false, "1:99"},  // a product without constituents
+        {3, "Vinekill 200", true, "2:23"},
+    };
+    QList<TKestrabaseDlgRequest> requests;
+    for (const TCase &c : cases) {
+        Kestrabase::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &Request) {
+            requests << Request;
+            Kestrabase::SetLastSelected(QLatin1String(c.picked), QStringLiteral("H"));
+            return c.result;
+        });
+        EXPECT_EQ(ListsSetup::UpdateActives(3001, QStringLiteral("Roundup"), QStringLiteral("H"), QStringLiteral("H1")),
+                  c.replaced)
+            << c.picked;
+        EXPECT_EQ(Scalar(actives), QLatin1String(c.actives)) << c.picked;
+    }
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[0].Mode, Kestrabase::kdmSelectProperties);
+    EXPECT_EQ(requests[0].Product, QStringLiteral("Roundup"));
+    EXPECT_EQ(requests[0].Code, QStringLiteral("H1"));
+    EXPECT_EQ(requests[0].ChemTypes, TKestrabaseChemTypes({cdctHerbicides}));
+    EXPECT_FALSE(ListsSetup::UpdateActives(0, QStringLiteral("Roundup"), QStringLiteral("H"), QString()));
+    EXPECT_EQ(requests.size(), 3);
 }
 
 } // namespace

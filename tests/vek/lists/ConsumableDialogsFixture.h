@@ -9,6 +9,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dBLists.h"
 #include "vek/lists/ConsumableDialogs.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/shell/KeyForms.h"
 
 #include <QDialog>
@@ -51,6 +52,7 @@ protected:
         Kestrabase::SetKestrabaseDialog(nullptr);
         Kestrabase::SetLastSelected(QString(), QString());
         DestroyKestrabaseDataModule();
+        CompanySettings::ResetCompanySettingsState();
         dBLists::FreeDataModules();
         Units::UseMetricUnits = m_metric;
         Units::DestroyUnitsList();

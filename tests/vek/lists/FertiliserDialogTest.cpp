@@ -19,8 +19,10 @@ protected:
     {
         ConsumableDialogsFixture::SetUp();
         for (const char *sql : {
-                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3002, 'Urea', 1, 3, 2)",
-                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3004, 'Liquid Gold', 9, 6, 6)",
+                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3002, 'Urea', 1, 3, "
+                 "2)",
+                 "INSERT INTO Consumables (ConID, Consumable, Type, PurchUnits, ApplUnits) VALUES (3004, 'Liquid "
+                 "Gold', 9, 6, 6)",
                  "INSERT INTO FertNutrList (ConID, NutrientID, [Percent]) VALUES (3002, 1, 46)",
                  "INSERT INTO MasterNutrients (NutrientID, Nutrient) VALUES (1, 'Nitrogen')",
                  "INSERT INTO MasterNutrients (NutrientID, Nutrient) VALUES (2, ' phosphorus ')",
@@ -29,9 +31,11 @@ protected:
             Exec(QLatin1String(sql));
         // Country 1 has its own; country 0 rows are for everyone; country 7 rows only appear when nothing else does.
         for (const char *sql : {
-                 "INSERT INTO Fertilisers (Fertiliser_Name, Fertiliser_Cost, CountryID, N_Percent, P_Percent, K_Percent) "
+                 "INSERT INTO Fertilisers (Fertiliser_Name, Fertiliser_Cost, CountryID, N_Percent, P_Percent, "
+                 "K_Percent) "
                  "VALUES ('Urea', 600, 1, 46, 0, 0)",
-                 "INSERT INTO Fertilisers (Fertiliser_Name, Fertiliser_Cost, CountryID, N_Percent, P_Percent, K_Percent, "
+                 "INSERT INTO Fertilisers (Fertiliser_Name, Fertiliser_Cost, CountryID, N_Percent, P_Percent, "
+                 "K_Percent, "
                  "S_Percent) VALUES ('MAP', 850.5, 1, 10, 21.9, 0, 1.5)",
                  "INSERT INTO Fertilisers (Fertiliser_Name, Fertiliser_Cost, CountryID, N_Percent) VALUES "
                  "('Liquid Gold', 300, 1, 20)",
@@ -45,9 +49,10 @@ protected:
     }
     QString Analysis(int ConID)
     {
-        return Scalar(QStringLiteral("SELECT Count(*) & ':' & Nz(Sum(NutrientID * 1000 + [Percent]), 0) FROM FertNutrList "
-                                     "WHERE ConID = %1")
-                          .arg(ConID));
+        return Scalar(
+            QStringLiteral("SELECT Count(*) & ':' & Nz(Sum(NutrientID * 1000 + [Percent]), 0) FROM FertNutrList "
+                           "WHERE ConID = %1")
+                .arg(ConID));
     }
 };
 

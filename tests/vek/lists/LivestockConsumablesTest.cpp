@@ -51,8 +51,9 @@ TEST_F(LivestockConsumables, ActivitiesAreAddedAndRenamedWithTheirChecks)
     });
     const int added = AddLSActivity();
     EXPECT_GT(added, 0);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Activity & '|' & UserDefined FROM LS_Activity WHERE ActivityId = %1").arg(added)),
-              QStringLiteral("Mark Lambs|-1"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Activity & '|' & UserDefined FROM LS_Activity WHERE ActivityId = %1").arg(added)),
+        QStringLiteral("Mark Lambs|-1"));
 
     struct TCase {
         const char *name; // nullptr: OK without a change
@@ -81,7 +82,8 @@ TEST_F(LivestockConsumables, ActivitiesAreAddedAndRenamedWithTheirChecks)
             EXPECT_TRUE(Shell.Messages.isEmpty());
         }
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Activity FROM LS_Activity WHERE ActivityId = 10")), QStringLiteral("DRENCH"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Activity FROM LS_Activity WHERE ActivityId = 10")),
+              QStringLiteral("DRENCH"));
     EXPECT_FALSE(EditLSActivity(999));
 }
 
@@ -143,12 +145,13 @@ TEST_F(LivestockConsumables, TheFeedDialogRebindsHidesAndShiftsAndANewFeedIsLink
     EXPECT_FALSE(hgpShown);
     EXPECT_EQ(flowTop, esiTop) << "the flow rate takes the place of the hidden rows";
     EXPECT_EQ(Captions.first(), QStringLiteral("Add a livestock consumable"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT C.Consumable & '|' & C.Type & '|' & C.FeedKgPerDay & '|' & Nz(C.WithHold, 0) & "
-                                    "'|' & C.KgsPerSec & '|' & C.PurchUnits & '|' & C.ApplUnits & '|' & A.Activity FROM "
-                                    "Consumables AS C INNER JOIN LS_Activity AS A ON C.ActivityId = A.ActivityId WHERE "
-                                    "C.ConID = %1")
-                         .arg(id)),
-              QStringLiteral("Oaten Hay|32|8|0|1.5|3|2|Feeding"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT C.Consumable & '|' & C.Type & '|' & C.FeedKgPerDay & '|' & Nz(C.WithHold, 0) & "
+                              "'|' & C.KgsPerSec & '|' & C.PurchUnits & '|' & C.ApplUnits & '|' & A.Activity FROM "
+                              "Consumables AS C INNER JOIN LS_Activity AS A ON C.ActivityId = A.ActivityId WHERE "
+                              "C.ConID = %1")
+                   .arg(id)),
+        QStringLiteral("Oaten Hay|32|8|0|1.5|3|2|Feeding"));
 }
 
 TEST_F(LivestockConsumables, ChecksRefuseTakenNamesOfAnyTypeAndAMovedVetProductTakesItsRecordsAlong)
@@ -157,12 +160,13 @@ TEST_F(LivestockConsumables, ChecksRefuseTakenNamesOfAnyTypeAndAMovedVetProductT
         bool vet;
         int conID;
         const char *name;
-        int activity; // 0: unchanged
-        const char *trap; // empty: saved
+        int activity;        // 0: unchanged
+        const char *trap;    // empty: saved
         const char *records; // ls_MobRecs activities by ConID 4001, 4004
     };
     const TCase cases[] = {
-        {true, 4001, "roundup", 0, "Consumable \"Roundup\" already exists\n\nPlease specify another Consumable before proceeding.", "10|10"},
+        {true, 4001, "roundup", 0,
+         "Consumable \"Roundup\" already exists\n\nPlease specify another Consumable before proceeding.", "10|10"},
         {true, 4001, "IVOMEC", 11, "", "11|10"},
         {false, 4004, "Lupin Seed", 0, "", "11|10"},
     };

@@ -55,7 +55,7 @@ TEST_F(SundryDialog, RenamesAreCheckedAndARenameIsSavedBeforeTheUnitQuestion)
     struct TCase {
         const char *name;
         QList<int> answers;
-        const char *note;   // empty: none
+        const char *note; // empty: none
         bool stayedOpen;
         const char *stored; // Consumable|SundUnitId|Inventory quantity
         bool renamed;
@@ -94,7 +94,8 @@ TEST_F(SundryDialog, RenamesAreCheckedAndARenameIsSavedBeforeTheUnitQuestion)
             EXPECT_EQ(unitShown, QStringLiteral("Kilograms")) << c.name;
         }
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Consumable & '|' & SundUnitId FROM Consumables WHERE ConID = 3003")) +
-                      QLatin1Char('|') + Scalar(QStringLiteral("SELECT Quantity FROM Inventory WHERE InventoryID = 71")),
+                      QLatin1Char('|') +
+                      Scalar(QStringLiteral("SELECT Quantity FROM Inventory WHERE InventoryID = 71")),
                   QLatin1String(c.stored))
             << c.name;
     }
