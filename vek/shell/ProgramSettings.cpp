@@ -2,12 +2,14 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/GlobalTools.h"
+#include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Country.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/ListControls.h"
 #include "vek/db/ListRefresh.h"
@@ -242,7 +244,9 @@ TMoreGeneralSettingsForm::TMoreGeneralSettingsForm(const TOptionInputs &In, QWid
     ok->setObjectName(QStringLiteral("btOK"));
     auto *cancel = buttons->addButton(QDialogButtonBox::Cancel);
     cancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole)->setObjectName(QStringLiteral("btHelp"));
+    QPushButton *help = buttons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("btHelp"));
+    connect(help, &QPushButton::clicked, this, [] { Global::ShowHelpContext(15650); });
     layout->addWidget(buttons);
     connect(ok, &QPushButton::clicked, this, [this] { OkClicked(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -658,6 +662,29 @@ void TMoreGeneralSettingsForm::BuildInventory()
                                 QStringLiteral("Track your inventory by Storage Location"));
     cbLocationTracking->setProperty(kAdminOnly, true);
     layout->addWidget(paLocationTracking);
+    paTolerances = new QGroupBox(QStringLiteral("Default Tolerable Variances"), tsInventory);
+    paTolerances->setObjectName(QStringLiteral("paTolerances"));
+    paTolerances->setProperty(kAdminOnly, true);
+    auto *tolerances = new QGridLayout(paTolerances);
+    tolerances->addWidget(new QLabel(QStringLiteral("$ Value"), paTolerances), 0, 1);
+    tolerances->addWidget(new QLabel(QStringLiteral("%"), paTolerances), 0, 2);
+    int line = 1;
+    for (const ProgramSettings::TDefaultTolerance &t : ProgramSettings::DefaultToleranceCategories()) {
+        tolerances->addWidget(new QLabel(t.Caption, paTolerances), line, 0);
+        for (QList<QSpinBox *> *column : {&ToleranceValues, &TolerancePercents}) {
+            auto *edit = new QSpinBox(paTolerances);
+            edit->setRange(0, 999999);
+            edit->setObjectName(
+                QStringLiteral("se%1%2")
+                    .arg(column == &ToleranceValues ? QStringLiteral("Value") : QStringLiteral("Percent"))
+                    .arg(line));
+            tolerances->addWidget(edit, line, column == &ToleranceValues ? 1 : 2);
+            *column << edit;
+        }
+        ++line;
+    }
+    paTolerances->hide();
+    layout->addWidget(paTolerances);
     layout->addStretch();
     connect(cbBatchTracking, &QCheckBox::clicked, this, [this] { BatchTrackingClicked(); });
 }
@@ -883,6 +910,12 @@ void TMoreGeneralSettingsForm::LoadSettings(const TProgramFlags &F)
         cbLocationTracking->setChecked(false);
         paBatchTracking->hide();
         paLocationTracking->hide();
+        paTolerances->show();
+        const QList<ProgramSettings::TDefaultTolerance> tolerances = ProgramSettings::LoadDefaultTolerances();
+        for (int i = 0; i < tolerances.size(); ++i) {
+            ToleranceValues[i]->setValue(tolerances[i].Value);
+            TolerancePercents[i]->setValue(tolerances[i].Percent);
+        }
     }
     FillStartScreens();
     FLoading = false;
@@ -1293,6 +1326,14 @@ void TMoreGeneralSettingsForm::SaveSettings()
             (t->Chemicals.*kChemTypes[i].Rule).Mandatory = master && lbChemTypes->item(i)->checkState() == Qt::Checked;
         t->SaveSettings();
     }
+    if (FIn.UseConsumableInterfacing) {
+        QList<ProgramSettings::TDefaultTolerance> tolerances = ProgramSettings::DefaultToleranceCategories();
+        for (int i = 0; i < tolerances.size(); ++i) {
+            tolerances[i].Value = ToleranceValues[i]->value();
+            tolerances[i].Percent = TolerancePercents[i]->value();
+        }
+        ProgramSettings::SaveDefaultTolerances(tolerances);
+    }
 
     // 4.
     {
@@ -1421,6 +1462,66 @@ bool ShowProgramSettings(int Page)
         return false;
     form.SaveSettings();
     return true;
+}
+
+QList<TDefaultTolerance> DefaultToleranceCategories()
+{
+    QList<TDefaultTolerance> list;
+    const struct {
+        const char *Caption;
+        int ConType;
+        const char *ChemType;
+    } rows[] = {{"Fungicides", 2, "F"},          {"Herbicides", 2, "H"},
+                {"Insecticides", 2, "I"},        {" Wetters", 2, "W"},
+                {"Adjuvants", 2, "A"},           {"Spray Oils", 2, "O"},
+                {"Defoliants", 2, "D"},          {"Regulators", 2, "R"},
+                {"Rodenticides", 2, "E"},        {"Organics", 2, "G"},
+                {"Attractants", 2, "T"},         {"Liquid Fertilisers", 9, ""},
+                {"Granular Fertilisers", 1, ""}, {"Sundries", 4, ""}};
+    for (const auto &r : rows)
+        list << TDefaultTolerance{QString::fromLatin1(r.Caption), r.ConType, QString::fromLatin1(r.ChemType)};
+    return list;
+}
+
+QList<TDefaultTolerance> LoadDefaultTolerances()
+{
+    QList<TDefaultTolerance> list = DefaultToleranceCategories();
+    for (TDefaultTolerance &t : list) {
+        const QString where = t.ConType == 2 ? QStringLiteral("ChemType = %1").arg(dbUtil::StrToSQL(t.ChemType))
+                                             : QStringLiteral("ConType = %1").arg(t.ConType);
+        t.Value =
+            dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT ValueTolerance FROM InvTolerances WHERE ") + where, 0);
+        t.Percent =
+            dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT PercentageTolerance FROM InvTolerances WHERE ") + where, 0);
+    }
+    return list;
+}
+
+void SaveDefaultTolerances(const QList<TDefaultTolerance> &Tolerances)
+{
+    // In one transaction: a failure part way must not leave the defaults half written.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const bool own = !db->InTransaction();
+    if (own) {
+        db->SetConnected(true);
+        db->StartTransaction();
+    }
+    try {
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM InvTolerances"));
+        for (const TDefaultTolerance &t : Tolerances)
+            dbUtil::ExecSQL(QStringLiteral("INSERT INTO InvTolerances (ConType, ChemType, ValueTolerance, "
+                                           "PercentageTolerance) VALUES (%1, %2, %3, %4)")
+                                .arg(t.ConType)
+                                .arg(dbUtil::StrToSQL(t.ChemType))
+                                .arg(t.Value)
+                                .arg(t.Percent));
+    } catch (...) {
+        if (own)
+            db->Rollback();
+        throw;
+    }
+    if (own)
+        db->Commit();
 }
 
 void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric)

@@ -124,6 +124,9 @@ public:
     QLabel *laChemTypes;
     QListWidget *lbChemTypes;
     QWidget *paBatchTracking, *paLocationTracking;
+    // With consumable interfacing: the default tolerable variances, "$ Value" and "%" per category.
+    QWidget *paTolerances;
+    QList<QSpinBox *> ToleranceValues, TolerancePercents;
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -174,6 +177,20 @@ void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric);
 
 // Rewrites the stored report favourites' captions ("RepFav*" settings) with the current farm and paddock words.
 void ApplyTermsToReportFavourites();
+
+// The default tolerable stock-on-hand variances (table InvTolerances): per category its caption, its value and its
+// percentage, in the table's order (eleven chemical types by letter, then liquid and granular fertilisers and
+// sundries). A category without its row reads 0.
+struct TDefaultTolerance {
+    QString Caption;
+    int ConType;
+    QString ChemType;
+    int Value = 0, Percent = 0;
+};
+QList<TDefaultTolerance> DefaultToleranceCategories();
+QList<TDefaultTolerance> LoadDefaultTolerances();
+// Rewrites the table with exactly the fourteen rows, all or none.
+void SaveDefaultTolerances(const QList<TDefaultTolerance> &Tolerances);
 
 // Connects the creator name "ShowProgramSettings" (argument: the page) for the menus and other screens.
 void RegisterProgramSettingsCommands();

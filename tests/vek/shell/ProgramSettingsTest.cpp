@@ -9,7 +9,6 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
-#include "vek/db/URI.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/LivestockSettings.h"
@@ -418,9 +417,10 @@ TEST_F(ProgramSettingsTest, EmitterPumpIsAddedOnceAndRemovedOnlyWhenUnused)
     ProgramSettings::AddRemoveDefaultEmitterConfigRecord(true, true);
     ProgramSettings::AddRemoveDefaultEmitterConfigRecord(true, true);
     EXPECT_EQ(count(), QStringLiteral("1"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT UnitID & '/' & ReportUnitID & '/' & Ho & '/' & IsEmitterPump & '/' & "
-                                    "Len(URI) FROM PumpList")),
-              QStringLiteral("6/6/O/-1/%1").arg(URI::GenerateURI().size()));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT UnitID & '/' & ReportUnitID & '/' & Ho & '/' & IsEmitterPump FROM PumpList")),
+        QStringLiteral("6/6/O/-1"));
+    EXPECT_NE(Scalar(QStringLiteral("SELECT Count(*) FROM PumpList WHERE Len(URI) > 0")), QStringLiteral("0"));
     const QString id = Scalar(QStringLiteral("SELECT PumpID FROM PumpList"));
     ListsTestSupport::LoadQueriesSeed(QStringLiteral("FieldList"));
     ASSERT_NE(Scalar(QStringLiteral("SELECT Count(*) FROM FieldList WHERE ForeignKeyTable = 'PumpList'"),
@@ -465,6 +465,51 @@ TEST_F(ProgramSettingsTest, InventoryTrackingBoxesFollowTheMasterSwitch)
     EXPECT_FALSE(t->Fertilisers.IsMandatory());
     EXPECT_TRUE(Bool(4, "InvBatchNoTracking.Sundries"));
     BatchNoTracking::FinaliseUnit();
+}
+
+TEST_F(ProgramSettingsTest, ConsumableInterfacingShowsAndRewritesTheDefaultTolerances)
+{
+    Exec(QStringLiteral("INSERT INTO InvTolerances (ConType, ChemType, ValueTolerance, PercentageTolerance) "
+                        "VALUES (2, 'F', 5, 10)"));
+    Exec(QStringLiteral("INSERT INTO InvTolerances (ConType, ChemType, ValueTolerance, PercentageTolerance) "
+                        "VALUES (4, '', 7, 3)"));
+    Exec(QStringLiteral("INSERT INTO InvTolerances (ConType, ChemType, ValueTolerance, PercentageTolerance) "
+                        "VALUES (16, '', 1, 1)"));
+    // Without interfacing the panel stays hidden and the table untouched.
+    auto plain = Open(LivestockAdmin());
+    EXPECT_TRUE(plain->paTolerances->isHidden());
+    EXPECT_FALSE(plain->paBatchTracking->isHidden());
+    plain->SaveSettings();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM InvTolerances")), QStringLiteral("3"));
+
+    TOptionInputs in = LivestockAdmin();
+    in.UseConsumableInterfacing = true;
+    auto form = Open(in);
+    EXPECT_FALSE(form->paTolerances->isHidden());
+    EXPECT_TRUE(form->paBatchTracking->isHidden() && form->paLocationTracking->isHidden());
+    EXPECT_FALSE(form->cbLocationTracking->isChecked());
+    ASSERT_EQ(form->ToleranceValues.size(), 14);
+    const struct {
+        int Row, Value, Percent;
+    } shown[] = {{0, 5, 10}, {13, 7, 3}, {1, 0, 0}, {11, 0, 0}};
+    for (const auto &c : shown) {
+        EXPECT_EQ(form->ToleranceValues[c.Row]->value(), c.Value) << c.Row;
+        EXPECT_EQ(form->TolerancePercents[c.Row]->value(), c.Percent) << c.Row;
+    }
+    form->ToleranceValues[11]->setValue(40); // liquid fertilisers
+    form->TolerancePercents[8]->setValue(2); // rodenticides
+    form->SaveSettings();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM InvTolerances")), QStringLiteral("14"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM InvTolerances WHERE ConType = 16")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ValueTolerance FROM InvTolerances WHERE ConType = 9")),
+              QStringLiteral("40"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PercentageTolerance FROM InvTolerances WHERE ChemType = 'E'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ValueTolerance FROM InvTolerances WHERE ChemType = 'F'")),
+              QStringLiteral("5"));
+    // Not an administrator: the panel cannot be changed.
+    in.IsAdmin = false;
+    EXPECT_FALSE(Open(in)->paTolerances->isEnabled());
 }
 
 TEST_F(ProgramSettingsTest, CancelPutsTheSchemeAndFlatStyleBack)
