@@ -11,6 +11,9 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
+#include "vek/lists/RecDeleteServices.h"
+#include "vek/lists/fmMergeForm.h"
+#include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
@@ -21,6 +24,7 @@
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/ClientFeatures.h"
 #include "vek/shell/ProgramSettings.h"
 #include "vek/shell/Reminders.h"
 #include "vek/shell/ScafoldCommands.h"
@@ -132,6 +136,7 @@ void Connect()
     DataCollectionForms::RegisterDataCollectionCommands();
     ProgramSettings::RegisterProgramSettingsCommands();
     EmailSettings::RegisterEmailSettingsCommands();
+    fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
@@ -142,6 +147,13 @@ void Connect()
     screen("ShowNozzles", [] { fmNozzles::ShowNozzles(); return QVariant(); });
     screen("ShowGeneralOverheads", [] { Overheads::ShowGeneralOverheads(); return QVariant(); });
     screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [](const QVariantList &Args) {
+        return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString()));
+    });
+
+    // The deletion engines read the main window's feature flags.
+    RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
+    RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

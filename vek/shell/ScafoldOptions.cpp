@@ -27,6 +27,8 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaUnit.h"
+#include "vek/records/VineRows.h"
+#include "vek/records/WorkTables.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 
@@ -181,6 +183,10 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
         // The area records name the overheads farm and count irrigated areas by these.
         AreaInfo::GeneralOverheadsName = flags.GeneralOverheadsDefaultName;
         AreaInfo::IrrigationInUse = flags.Irrigation;
+        // The work-table and vine-row rules of the records library follow these options.
+        PadGlobals::InventoryInUse = flags.Inventory;
+        PadGlobals::InvLocationTracking = flags.InvLocationTracking;
+        PadGlobals::RowSelectionInUse = flags.RowSelection;
         Version::AreaSelectionMode = 0;
         Version::PaddockCostsAllocationMode = 1;
         Version::PaddockYearViewListMode = 0;
