@@ -62,6 +62,7 @@ public:
     QPushButton *btnSave() const { return FSave; }
     QPushButton *btnCancel() const { return FCancelNote; }
     QPushButton *btnLists() const { return FLists; }
+    QPushButton *btnReports() const { return FReports; }
     QLabel *RemindersTitle() const { return FRemTitle; }
     TDBGrid *NumericGrid() const { return FNumGrid; }
     TDBGrid *RemindersGrid() const { return FRemGrid; }

@@ -8,12 +8,16 @@
 #include "vek/db/DiaryViews.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/GPDiary.h"
+#include "lib/ovcont/DatePanel.h"
+#include "vek/shell/GPDiaryReportForms.h"
+#include "vek/shell/KeyForms.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSplitter>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPlainTextEdit>
@@ -278,4 +282,35 @@ TEST_F(GPDiaryTest, CalendarHeadingTakesTheSchemeGridTitleColourAndCloseUndocks)
     EXPECT_EQ(Global::MainPanel(), diary->MainPanel());
     diary->btnClose()->click();
     EXPECT_EQ(Global::MainPanel(), nullptr);
+}
+
+TEST_F(GPDiaryTest, ReportsMenuSavesThePendingNoteAndPrintsNotesOfAPeriod)
+{
+    TGPDiaryForm *diary = Open(2024, 6, 3);
+    QStringList captions;
+    for (QAction *action : diary->btnReports()->menu()->actions())
+        captions << action->text();
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("&Search Notes for Key Words"),
+                                     QStringLiteral("List Dates With  &Reminders"),
+                                     QStringLiteral("&List Dates with Numeric Data"),
+                                     QStringLiteral("Print &Monthly Calendar "), QStringLiteral("Print Selected &Notes"),
+                                     QStringLiteral("Graph Numeric &Data")}));
+    // The note typed is saved (with the question) before the period is asked; the period has no notes.
+    diary->Note()->setPlainText(QStringLiteral("Typed for the 3rd"));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    KeyForms::SetModalRunner([](QDialog *Dialog) {
+        auto *form = qobject_cast<TGPDOptionsForm *>(Dialog);
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return 2;
+        form->DatePanel()->SetFromDate(SysUtils::EncodeDate(2024, 7, 1));
+        form->DatePanel()->SetToDate(SysUtils::EncodeDate(2024, 7, 31));
+        return 1;
+    });
+    diary->btnReports()->menu()->actions()[4]->trigger();
+    KeyForms::SetModalRunner(nullptr);
+    EXPECT_EQ(Notes(), QStringLiteral("3/6=Typed for the 3rd"));
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Caption, QStringLiteral("General Purpose Diary"));
+    EXPECT_TRUE(Shell.Messages[1].Text.startsWith(QStringLiteral("There were no records found")));
 }
