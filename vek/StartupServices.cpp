@@ -12,6 +12,7 @@
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/lists/UnitsDialogs.h"
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalculateTotals.h"
@@ -24,6 +25,7 @@
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/NotesSearch.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/ProgramSettings.h"
 #include "vek/shell/Reminders.h"
@@ -137,6 +139,8 @@ void Connect()
     ProgramSettings::RegisterProgramSettingsCommands();
     EmailSettings::RegisterEmailSettingsCommands();
     fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
+    NotesSearch::RegisterNotesCommands();
+    UnitsDialogs::RegisterUnitsDialogs();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
