@@ -50,8 +50,27 @@ void TMapManager::AddObject(const TMapObject &Object)
     FObjects[Object.ID] = Object;
 }
 
+TMap *TMapManager::LoadMapID(int MapID)
+{
+    if (MapID <= 0)
+        return nullptr;
+    std::unique_ptr<TMap> &map = FMaps[MapID];
+    if (!map)
+        map = std::make_unique<TMap>(MapID);
+    return map.get();
+}
+
+bool TMapManager::GetModified() const
+{
+    for (const auto &map : FMaps)
+        if (map.second->Modified())
+            return true;
+    return false;
+}
+
 void TMapManager::Clear()
 {
+    FMaps.clear();
     FObjects.clear();
     FNextMapID = 1;
 }

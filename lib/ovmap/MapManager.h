@@ -3,9 +3,12 @@
 // deleting objects, and the client whose map is loaded. The objects are kept in memory here; the map store and
 // view bring the loading from the map database behind the same calls.
 
+#include "lib/ovmap/MapLayers.h"
+
 #include <QString>
 
 #include <map>
+#include <memory>
 
 class TMapObject {
 public:
@@ -39,8 +42,14 @@ public:
     void Clear();
     int ObjectCount() const { return int(FObjects.size()); }
 
+    // The map of that ID, loaded on first use; nullptr for an ID of 0 or less.
+    virtual TMap *LoadMapID(int MapID);
+    // True when a loaded map has unsaved changes.
+    bool GetModified() const;
+
 private:
     std::map<int, TMapObject> FObjects;
+    std::map<int, std::unique_ptr<TMap>> FMaps;
     int FNextMapID = 1;
 };
 

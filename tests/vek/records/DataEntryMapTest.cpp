@@ -1,0 +1,114 @@
+// The data-entry map: which user map is taken, its data-entry group and layer made once, the job's drawing
+// cleared, and the map given back without an unsaved change of its own.
+#include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapManager.h"
+#include "vek/farmmap/MapLinks.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/DataEntryMap.h"
+
+using namespace PadGlobals;
+
+namespace {
+
+class DataEntryMap : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        const QString store = Dir() + QStringLiteral("/map.db");
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
+        ovData::ovSession()->AddStandardAlias(MapStoreDatabase, store);
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0), (7, 'Soil', 1), "
+                                  "(9, 'Second', 0)"),
+                   MapStoreDatabase);
+        TMapManager::Instance()->Clear();
+    }
+    void TearDown() override
+    {
+        ReleaseDataEntryMap();
+        TMapManager::Instance()->Clear();
+        ConfigFiler::FinaliseConfigFiler();
+        ovData::ovSession()->DeleteAlias(MapStoreDatabase);
+        TVekDataFixture::TearDown();
+    }
+};
+
+TEST_F(DataEntryMap, TheStoredUserMapElseTheFirstOne)
+{
+    EXPECT_THROW(CheckDataEntryMap(), Exception);
+    const struct {
+        int stored, found;
+    } cases[] = {{-1, 5}, {9, 9}, {42, 5}, {7, 5}};
+    for (const auto &c : cases) {
+        ConfigFiler::SetConfigInteger(3, QStringLiteral("VekMapID"), c.stored);
+        FindDataEntryMap();
+        ASSERT_TRUE(DataEntry().DataEntryMap);
+        EXPECT_EQ(DataEntry().DataEntryMap->MapID(), c.found) << c.stored;
+        EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("VekMapID"), 0), c.found) << c.stored;
+        EXPECT_NO_THROW(CheckDataEntryMap());
+    }
+    Exec(QStringLiteral("DELETE FROM Maps WHERE MapType = 0"), MapStoreDatabase);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("VekMapID"), -1);
+    try {
+        FindDataEntryMap();
+        ADD_FAILURE() << "no user map must raise";
+    } catch (const Exception &e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("No user map has been created/cannot be found ... data "
+                                                              "entry mapping will be unavailable"));
+    }
+}
+
+TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
+{
+    for (const bool modifiedBefore : {false, true}) {
+        SCOPED_TRACE(modifiedBefore);
+        TMap *map = TMapManager::Instance()->LoadMapID(5);
+        map->ItemModified = modifiedBefore;
+        PrepareDataEntryMap();
+        PrepareDataEntryMap();
+        ASSERT_EQ(DataEntry().DataEntryMap, map);
+        int groups = 0, layers = 0;
+        for (const auto &g : map->Groups()) {
+            groups += g->Description() == DataEntryLayerGroupName;
+            for (const auto &l : g->Layers())
+                layers += l->Description() == DataEntryLayerName;
+        }
+        EXPECT_EQ(groups, 1);
+        EXPECT_EQ(layers, 1);
+        EXPECT_EQ(DataEntry().DataEntryLayerGroup->Flags(), 4);
+        EXPECT_EQ(DataEntry().DataEntryLayer->Flags(), 9216);
+        EXPECT_FALSE(DataEntry().DataEntryLayerGroup->Saved());
+        TMapLayerGroup *report = map->FindLayerGroup(QStringLiteral("_vek_report_data_"));
+        ASSERT_TRUE(report);
+        EXPECT_EQ(report->Flags(), 8);
+        EXPECT_TRUE(report->Saved());
+
+        // Drawing for the job, then clearing it.
+        TMapManager::Instance()->AddObject({501, 1000, 1, 0});
+        TMapManager::Instance()->AddObject({502, 1000, 1, 0});
+        DataEntry().DataEntryLayer->Objects = {501};
+        DataEntry().MapObjects->append(502);
+        DataEntry().MapAreaInfo->Add(std::make_unique<TAreaInfo>());
+        ClearDataEntryMapObjects();
+        EXPECT_FALSE(TMapManager::Instance()->FindObjectID(501));
+        EXPECT_TRUE(TMapManager::Instance()->FindObjectID(502));
+        EXPECT_TRUE(DataEntry().DataEntryLayer->Objects.empty());
+        EXPECT_TRUE(DataEntry().MapObjects->isEmpty());
+        EXPECT_EQ(DataEntry().MapAreaInfo->Count(), 0);
+
+        EXPECT_TRUE(TMapManager::Instance()->GetModified());
+        ReleaseDataEntryMap();
+        EXPECT_FALSE(DataEntry().DataEntryMap);
+        EXPECT_FALSE(map->FindLayerGroup(DataEntryLayerGroupName));
+        EXPECT_TRUE(map->FindLayerGroup(MapLinks::ReportDataLayerGroup));
+        EXPECT_EQ(TMapManager::Instance()->GetModified(), modifiedBefore);
+    }
+}
+
+} // namespace

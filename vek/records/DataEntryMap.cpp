@@ -1,0 +1,140 @@
+#include "vek/records/DataEntryMap.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapManager.h"
+#include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
+#include "vek/records/AreaInfo.h"
+
+#include <QCoreApplication>
+
+namespace PadGlobals {
+
+const QString DataEntryLayerGroupName = QStringLiteral("_PadWizard_");
+const QString DataEntryLayerName = QStringLiteral("Data Entry SubAreas");
+const QString MapStoreDatabase = QStringLiteral("MappingLocal");
+
+namespace {
+
+QString NoMapText()
+{
+    return QCoreApplication::translate("PadGlobals", "No user map has been created/cannot be found ... data entry "
+                                                     "mapping will be unavailable");
+}
+
+int MapSQLScalar(const QString &SQL)
+{
+    return dbUtil::GetSQLIntegerEx(SQL, -1, MapStoreDatabase);
+}
+
+} // namespace
+
+TDataEntryMapContext &DataEntry()
+{
+    static TDataEntryMapContext context;
+    return context;
+}
+
+void CheckDataEntryMap()
+{
+    if (!DataEntry().DataEntryMap)
+        throw Exception(NoMapText());
+}
+
+void FindDataEntryMap()
+{
+    int id = ConfigFiler::GetConfigInteger(3, QStringLiteral("VekMapID"), -1);
+    if (id != -1 && MapSQLScalar(QStringLiteral("SELECT MapID FROM Maps WHERE MapType=0 AND MapID=%1").arg(id)) == -1)
+        id = -1;
+    if (id == -1) {
+        id = MapSQLScalar(QStringLiteral("SELECT MapID FROM Maps WHERE MapType=0 ORDER BY MapID"));
+        if (id == -1)
+            throw Exception(NoMapText());
+        ConfigFiler::SetConfigInteger(3, QStringLiteral("VekMapID"), id);
+    }
+    TMap *map = TMapManager::Instance()->LoadMapID(id);
+    if (!map)
+        throw Exception(NoMapText());
+    DataEntry().DataEntryMap = map;
+}
+
+void PrepareDataEntryMap()
+{
+    TDataEntryMapContext &d = DataEntry();
+    // Only the first preparation of a job tells whether the map had changes of its own: a second one would count
+    // the data-entry group made by the first.
+    if (!d.DataEntryMap)
+        d.MapWasModified = TMapManager::Instance()->GetModified();
+    FindDataEntryMap();
+    if (!d.MapAreaInfo)
+        d.MapAreaInfo = std::make_unique<TAreaList>();
+    if (!d.SubAreaMapObjects)
+        d.SubAreaMapObjects = std::make_unique<QList<int>>();
+    if (!d.SubAreaAreaInfo)
+        d.SubAreaAreaInfo = std::make_unique<TAreaList>();
+    if (!d.MapObjects)
+        d.MapObjects = std::make_unique<QList<int>>();
+    TMap *map = d.DataEntryMap;
+    d.DataEntryLayerGroup = map->FindLayerGroup(DataEntryLayerGroupName);
+    if (!d.DataEntryLayerGroup) {
+        d.DataEntryLayerGroup = TMapLayerGroup::Create(map);
+        d.DataEntryLayerGroup->SetDescription(DataEntryLayerGroupName);
+        d.DataEntryLayerGroup->SetFlags(gfSystemWork);
+    }
+    d.DataEntryLayer = map->FindLayer(DataEntryLayerName);
+    if (!d.DataEntryLayer) {
+        d.DataEntryLayer = TMapLayer::Create(d.DataEntryLayerGroup);
+        d.DataEntryLayer->SetDescription(DataEntryLayerName);
+        d.DataEntryLayer->SetFlags(lfSystemWork | lfSystemWorkEditable);
+    }
+    if (!map->FindLayerGroup(MapLinks::ReportDataLayerGroup)) {
+        TMapLayerGroup *report = TMapLayerGroup::Create(map);
+        report->SetDescription(MapLinks::ReportDataLayerGroup);
+        report->SetFlags(gfManualLoading);
+        report->SaveToFile();
+    }
+}
+
+void ClearDataEntryMapObjects()
+{
+    TDataEntryMapContext &d = DataEntry();
+    if (!d.DataEntryLayer)
+        return;
+    for (const int id : d.DataEntryLayer->Objects)
+        TMapManager::Instance()->DeleteObject(id);
+    d.DataEntryLayer->Objects.clear();
+    if (d.MapObjects)
+        d.MapObjects->clear();
+    if (d.SubAreaMapObjects)
+        d.SubAreaMapObjects->clear();
+    if (d.SubAreaAreaInfo)
+        d.SubAreaAreaInfo->ClearAndFree();
+    if (d.MapAreaInfo)
+        d.MapAreaInfo->ClearAndFree();
+}
+
+void ReleaseDataEntryMap()
+{
+    TDataEntryMapContext &d = DataEntry();
+    if (QCoreApplication::closingDown())
+        return;
+    TMap *map = d.DataEntryMap;
+    d.MapObjects.reset();
+    d.SubAreaMapObjects.reset();
+    if (d.SubAreaAreaInfo)
+        d.SubAreaAreaInfo->ClearAndFree();
+    d.SubAreaAreaInfo.reset();
+    if (d.MapAreaInfo)
+        d.MapAreaInfo->ClearAndFree();
+    d.MapAreaInfo.reset();
+    d.DataEntryLayer = nullptr;
+    if (map && d.DataEntryLayerGroup)
+        map->DeleteLayerGroup(d.DataEntryLayerGroup);
+    d.DataEntryLayerGroup = nullptr;
+    // The job's drawing is no unsaved change of the map.
+    if (map && !d.MapWasModified && TMapManager::Instance()->GetModified())
+        map->ClearModifiedFlags();
+    d.DataEntryMap = nullptr;
+}
+
+} // namespace PadGlobals

@@ -1,0 +1,45 @@
+#pragma once
+// The data-entry map: the user map on which the area page shows a job's areas and the user draws sub-areas, with
+// a layer group and layer of its own that live only while a job is entered.
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class TAreaList;
+class TMap;
+class TMapLayer;
+class TMapLayerGroup;
+
+namespace PadGlobals {
+
+// The map items of the job being entered. The wizard's job context keeps them; until it exists this is the one
+// place that holds them.
+struct TDataEntryMapContext {
+    TMap *DataEntryMap = nullptr;
+    TMapLayerGroup *DataEntryLayerGroup = nullptr;
+    TMapLayer *DataEntryLayer = nullptr;
+    std::unique_ptr<QList<int>> MapObjects, SubAreaMapObjects;
+    std::unique_ptr<TAreaList> MapAreaInfo, SubAreaAreaInfo;
+    bool MapWasModified = false;
+};
+TDataEntryMapContext &DataEntry();
+
+extern const QString DataEntryLayerGroupName; // "_PadWizard_"
+extern const QString DataEntryLayerName;      // "Data Entry SubAreas"
+// The map store's database.
+extern const QString MapStoreDatabase;
+
+// Raises the "No user map ..." error when there is no data-entry map.
+void CheckDataEntryMap();
+// The user map of the client setting "VekMapID", else the first user map (then stored); raises when none.
+void FindDataEntryMap();
+// Finds the map and makes its data-entry group and layer (and the report group) available; twice adds nothing.
+void PrepareDataEntryMap();
+// Removes what was drawn or picked for the current job.
+void ClearDataEntryMapObjects();
+// Gives the map back after the wizard; the job's drawing does not count as an unsaved map change.
+void ReleaseDataEntryMap();
+
+} // namespace PadGlobals
