@@ -8,12 +8,16 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/ListFillPaddocks.h"
 #include "vek/db/Units.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/Errors.h"
@@ -31,8 +35,7 @@ void TWizardData::Reset()
     if (!JobNotes)
         JobNotes = std::make_unique<TStringList>();
     JobNotes->Clear();
-    OperationID = 0;
-    UniqueCrops = false;
+    Operation = nullptr;
     JobNo = 0;
     TheDate = 0;
     TheTime = 0;
@@ -197,14 +200,15 @@ void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
                 continue;
             }
             // A whole paddock becomes the crops it carries in the job's season.
+            const int operation = data.Operation ? data.Operation->OperationID : 0;
             int options = 0;
-            if (Mode == 2 || (data.OperationID == 1179 && ViticultureOnlyDataset))
+            if (Mode == 2 || (operation == 1179 && ViticultureOnlyDataset))
                 options |= 4;
-            if (data.OperationID == 1142)
+            if (operation == 1142)
                 options |= 8;
-            if (data.OperationID == 1140)
+            if (operation == 1140)
                 options |= 64;
-            const bool restrict = data.UniqueCrops && built.Count() == 0;
+            const bool restrict = data.Operation && data.Operation->UniqueCrops && built.Count() == 0;
             TAreaList crops;
             dBLists::FillAreas(dBLists::TAreaTarget(&crops), options, data.Year.isEmpty() ? area.Year : data.Year, 0,
                                area.PdkID);
@@ -341,6 +345,68 @@ void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, T
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadWizGlobals.SaveWizardJobNotes()"));
     }
+}
+
+int GetDataLinkIDForArea(int RecsID, const TAreaInfo &Area)
+{
+    return MapLinks::CanSaveDataLink(RecsID, Area) ? Formulae::GetNextPrimaryID() : 0;
+}
+
+void SaveAreaMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area)
+{
+    MapLinks::SaveMapDataLinks(RecsID, DataLinkID, Area);
+}
+
+void MakeNewHarvMonItems(TDataSet *WorkTable, int HarvRecsKey, int CropID)
+{
+    try {
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM HarvRecsMonWork WHERE HarvRecsKey = %1").arg(HarvRecsKey));
+        std::unique_ptr<TovQuery> own;
+        TDataSet *table = WorkTable;
+        if (!table) {
+            own = dbUtil::OpenWorkQuery(
+                QStringLiteral("SELECT * FROM HarvRecsMonWork WHERE HarvRecsKey = %1").arg(HarvRecsKey), true);
+            table = own.get();
+        } else if (!table->Active()) {
+            table->Open();
+        }
+        std::unique_ptr<TovQuery> items = dbUtil::OpenQuery(
+            QStringLiteral("SELECT HarvMonSel.HarvMonId, HarvMonMaster.Item,HarvMonSel.URI FROM HarvMonMaster INNER "
+                           "JOIN HarvMonSel ON HarvMonMaster.HarvMonId = HarvMonSel.HarvMonId WHERE HarvMonSel.CropID "
+                           "= %1 ORDER BY Item")
+                .arg(CropID),
+            dbUtil::ooReRaise);
+        for (items->First(); !items->Eof(); items->Next()) {
+            table->Append();
+            table->FieldByName(QStringLiteral("HarvRecsKey"))->SetAsInteger(HarvRecsKey);
+            table->FieldByName(QStringLiteral("HarvMonId"))->SetAsInteger(items->Field(0)->AsInteger());
+            table->FieldByName(QStringLiteral("MonItemValue"))->SetAsFloat(0);
+            table->FieldByName(QStringLiteral("URI"))->SetAsString(items->Field(2)->AsString());
+            table->Post();
+        }
+        table->First();
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadWizGlobals.MakeNewHarvMonItems()"));
+    }
+}
+
+void CheckLabourWorkRowsExist(int WorkRecsKey1, int WorkRecsKey2, bool &Exists1, bool &Exists2)
+{
+    auto exists = [](int Key) {
+        return Key > 0 && dbUtil::GetSQLIntegerEx(
+                              QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork WHERE WorkRecsKey = %1").arg(Key), 0,
+                              dbUtil::CurrentWorkAlias) > 0;
+    };
+    Exists1 = exists(WorkRecsKey1);
+    Exists2 = exists(WorkRecsKey2);
+}
+
+bool IsSowingSoilMoistureEnabled()
+{
+    return WizardData().Operation && WizardData().Operation->OperationID == 1144 &&
+           ConfigFiler::GetConfigBoolean(3, QStringLiteral("SoilMoisture"), false) && !ViticultureOnlyDataset &&
+           !Version::CompanyFlag("pemberlo");
 }
 
 void GetIrrigationUnitConversion(bool Entry, int &Unit1, double &Factor1, double &Factor2, int &Unit2)

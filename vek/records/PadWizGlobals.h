@@ -17,7 +17,10 @@
 
 class QTextEdit;
 class QWidget;
+class TAreaInfo;
 class TAreaList;
+class TDataSet;
+class TOperation;
 class TStringList;
 
 class TWizardData {
@@ -31,9 +34,8 @@ public:
     // emptied, counters and flags cleared).
     void Reset();
 
-    // The chosen operation: its ID and whether its crops must be one crop (set with the operation).
-    int OperationID = 0;
-    bool UniqueCrops = false;
+    // The operation chosen on the first page; owned by the wizard's operation list.
+    TOperation *Operation = nullptr;
     int JobNo = 0;
     TDateTime TheDate = 0; // for budgets the chosen budget period
     TDateTime TheTime = 0; // 0 while the time field is hidden
@@ -118,8 +120,23 @@ void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString 
 // Saves the job's notes and linked documents; with no entry rows (Count 0 or less) none remain for the job.
 void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes);
 
-// ---- Units
+// ---- Map links of a saved record's area
+// A new DataLinkID when the area's map links are saved with records of the kind, else 0.
+int GetDataLinkIDForArea(int RecsID, const TAreaInfo &Area);
+void SaveAreaMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area);
+
+// ---- Work rows the panels start from
+// The harvest-monitoring work rows of one harvest row: one per monitoring item chosen for the crop (value 0).
+// WorkTable, when given, is the panel's live HarvRecsMonWork dataset, left on its first row.
+void MakeNewHarvMonItems(TDataSet *WorkTable, int HarvRecsKey, int CropID);
+// Whether LabrRecsWork has lines of each work key (keys of 0 or less have none).
+void CheckLabourWorkRowsExist(int WorkRecsKey1, int WorkRecsKey2, bool &Exists1, bool &Exists2);
+
+// ---- Units and options
 // Irrigation entry and display units with their scales for the program's unit system.
 void GetIrrigationUnitConversion(bool Entry, int &Unit1, double &Factor1, double &Factor2, int &Unit2);
+// Soil moisture is asked on sowing (operation 1144) when the client's "SoilMoisture" setting is on, outside
+// viticulture-only datasets and the Pemberlo company setting.
+bool IsSowingSoilMoistureEnabled();
 
 } // namespace PadWizGlobals

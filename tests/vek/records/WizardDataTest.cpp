@@ -4,8 +4,10 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
+#include "vek/db/Version.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 
@@ -117,7 +119,10 @@ TEST_F(WizardDataTest, AreasAsWholePaddocksOrAsCrops)
              .arg(CF::CropBarley));
     WizardData().AreaList->ClearAndFree();
     AddArea(CF::PdkTop, QStringLiteral("#"), -1, 100, 0);
-    WizardData().UniqueCrops = true;
+    TOperation sowing;
+    sowing.OperationID = 1144;
+    sowing.UniqueCrops = true;
+    WizardData().Operation = &sowing;
     ConvertJobAreasForMode(1, nullptr, false);
     ASSERT_EQ(WizardData().AreaList->Count(), 2);
     EXPECT_EQ(WizardData().AreaList->Items(0)->CropID, CF::CropBarley); // the area list gives barley first
@@ -175,6 +180,74 @@ TEST_F(WizardDataTest, CurrentActivityWithoutAWizardOrInTheJobEditor)
     JobEditorHooks().HasActivityPage = [](int ActivityID) { return ActivityID == 7; };
     EXPECT_TRUE(IsActivityInCurrentJob(7));
     EXPECT_FALSE(IsActivityInCurrentJob(3));
+}
+
+TEST_F(WizardDataTest, WorkRowsThePanelsStartFrom)
+{
+    Exec(QStringLiteral("INSERT INTO harvmonmaster (harvmonid, Item, ClientID) VALUES (1, 'Protein', 1)"));
+    Exec(QStringLiteral("INSERT INTO harvmonmaster (harvmonid, Item, ClientID) VALUES (2, 'Moisture', 1)"));
+    Exec(QStringLiteral("INSERT INTO harvmonmaster (harvmonid, Item, ClientID) VALUES (3, 'Colour', 1)"));
+    const struct {
+        int crop, item;
+        const char *uri;
+    } selections[] = {{CF::CropWheat, 1, "u1"}, {CF::CropWheat, 2, "u2"}, {CF::CropBarley, 3, "u3"}};
+    for (const auto &sel : selections)
+        Exec(QStringLiteral("INSERT INTO HarvMonSel (ClientID, CropID, HarvMonId, URI) VALUES (1, %1, %2, '%3')")
+                 .arg(sel.crop)
+                 .arg(sel.item)
+                 .arg(QLatin1String(sel.uri)));
+    const QString work = QStringLiteral("VekWorkLocal");
+    Exec(QStringLiteral("INSERT INTO HarvRecsMonWork (HarvRecsKey, HarvMonId, MonItemValue) VALUES (55, 9, 4)"), work);
+    Exec(QStringLiteral("INSERT INTO HarvRecsMonWork (HarvRecsKey, HarvMonId, MonItemValue) VALUES (56, 9, 4)"), work);
+    MakeNewHarvMonItems(nullptr, 55, CF::CropWheat);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork WHERE HarvRecsKey = 55"), work), "2");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT HarvMonId FROM HarvRecsMonWork WHERE HarvRecsKey = 55 AND URI = 'u2' AND "
+                                    "MonItemValue = 0"),
+                     work),
+              "2");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork WHERE HarvRecsKey = 56"), work), "1");
+
+    Exec(QStringLiteral("INSERT INTO LabrRecsWork (WorkRecsKey, LabrId) VALUES (61, 1)"), work);
+    const struct {
+        int key1, key2;
+        bool exists1, exists2;
+    } cases[] = {{61, 62, true, false}, {62, 61, false, true}, {0, -61, false, false}};
+    for (const auto &c : cases) {
+        bool e1 = !c.exists1, e2 = !c.exists2;
+        CheckLabourWorkRowsExist(c.key1, c.key2, e1, e2);
+        EXPECT_EQ(e1, c.exists1) << c.key1;
+        EXPECT_EQ(e2, c.exists2) << c.key2;
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(WizardDataTest, SoilMoistureOnSowingAndMapLinkIDs)
+{
+    const struct {
+        int operation;
+        bool setting, vitOnly, pemberlo, enabled;
+    } cases[] = {
+        {1144, true, false, false, true}, {1143, true, false, false, false}, {1144, false, false, false, false},
+        {1144, true, true, false, false}, {1144, true, false, true, false},
+    };
+    TOperation operation;
+    WizardData().Operation = &operation;
+    for (const auto &c : cases) {
+        operation.OperationID = c.operation;
+        ConfigFiler::SetConfigBoolean(3, QStringLiteral("SoilMoisture"), c.setting);
+        ViticultureOnlyDataset = c.vitOnly;
+        Version::SetCompanyFlag("pemberlo", c.pemberlo);
+        EXPECT_EQ(IsSowingSoilMoistureEnabled(), c.enabled) << c.operation << c.setting << c.vitOnly << c.pemberlo;
+    }
+    ViticultureOnlyDataset = false;
+    Version::ResetCompanySettings();
+    WizardData().Operation = nullptr;
+
+    TAreaInfo area;
+    EXPECT_EQ(GetDataLinkIDForArea(3, area), 0); // no map object of its own
+    area.MapObjectID = 77;
+    EXPECT_GT(GetDataLinkIDForArea(3, area), 0);
+    EXPECT_EQ(GetDataLinkIDForArea(18, area), 0); // a kind whose links are not saved
 }
 
 } // namespace
