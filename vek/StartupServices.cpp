@@ -15,6 +15,7 @@
 #include "vek/lists/UnitsDialogs.h"
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
+#include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
@@ -124,6 +125,9 @@ void Connect()
             form->SetProgramOptions(Full);
     };
     mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+
+    // Long calculations of the records library show the shared progress window.
+    CalculateTotals::InstallCalcProgress();
 
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.

@@ -13,6 +13,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/YearAlloc.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
@@ -229,12 +231,12 @@ void DeleteJobOrRecordWork(TDataSet *DataSet, const QString &TableName, TRecDele
         DeleteCropRecsFromTable(QStringLiteral("HarvRecsOther"), pdkID, year, Options, pabrID, cropCode);
         DeleteCropRecsFromTable(QStringLiteral("CMonRecs"), pdkID, year, Options | Opt(rdoKeepPestMonitoring), pabrID,
                                 cropCode);
-        RecDeleteServices::DeleteCropStatsRow(pdkID, year, cropCode);
+        CropStatsCosts::DeleteCropStatsRec(pdkID, year, cropCode);
         const QString newCode = PadGlobals::PaddockYearHasCropStats(pdkID, year) ? QStringLiteral("@") : QStringLiteral("#");
         OperateOnAll(QStringLiteral("UPDATE"), QStringLiteral("SET CropCode = '%1' %2").arg(newCode, where), bothFields,
                      {}, context);
     } else {
-        RecDeleteServices::DeleteCropStatsRow(pdkID, year, cropCode);
+        CropStatsCosts::DeleteCropStatsRec(pdkID, year, cropCode);
         for (const char *table : {"HarvRecs", "HarvRecsOther", "CMonRecs", "ChemRecs", "FertRecs", "MachRecs",
                                   "ManuRecs", "SundRecs"})
             DeleteCropRecsFromTable(QLatin1String(table), pdkID, year, Options, pabrID, cropCode);
@@ -436,10 +438,10 @@ void DeleteRecAndChildRecs(TDataSet *DataSet, const QString &TableName, TRecDele
 
     const bool actuals = CurrentPABRType() == PABR::ptActual;
     if (actuals)
-        RecDeleteServices::FillAreaListFromSQL(
+        PadGlobals::FillAreaListFromSQL(
             QStringLiteral("SELECT DISTINCT ClientID, PdkID, [Year], JobYear FROM YearAllocByRec WHERE (JobNo = %1)")
                 .arg(jobNo),
-            areas, true);
+            &areas, true, true);
 
     DeleteChildrenOfUnsharedKey(DataSet, table, QStringLiteral("YearPCID"), {QStringLiteral("YearAlloc")},
                                 QStringLiteral("YearPCID"));

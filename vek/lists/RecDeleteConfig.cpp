@@ -13,6 +13,7 @@
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/records/PerennialCropStats.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/RecsIDs.h"
@@ -201,7 +202,7 @@ void DeletePaddock(int PdkID, const QString &FarmName, const QString &PdkName, T
         for (perennials->First(); !perennials->Eof(); perennials->Next())
             DeletePerennialSetup(perennials->Field(0)->AsInteger());
     }
-    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
+    PadGlobals::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     DeletePrecisionData(FarmName, PdkName, QString());
     if (UseIAR())
         dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE (PdkID = %1)").arg(PdkID));
@@ -269,12 +270,12 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
             PdkYears.Add(rows->FieldByName(QStringLiteral("PdkID"))->AsString(), year);
             pass.Use(rows->FieldByName(QStringLiteral("PABRID"))->AsInteger());
             DeleteJobOrRecord(rows.get(), QStringLiteral("PerennialCrops"), Opt(rdoWholeCrop) | extra);
-            RecDeleteServices::ClearPerennialsConfigDomains(year, PABR::NoPABRID, true);
+            PadGlobals::ClearPerennialsConfigDomains(year, PABR::NoPABRID, true);
             PdkYears.UpdateCosts();
         }
     }
     DeletePerennialSetup(ID);
-    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
+    PadGlobals::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     ListRefresh::MarkAllListsChanged();
     ValidateWholeDiary();
 }
@@ -298,7 +299,7 @@ void DeletePaddockSeason(int PdkID, const QString &Year, int PABRID, const QStri
     for (seasons->First(); !seasons->Eof(); seasons->Next()) {
         const QString year = seasons->Field(0)->AsString();
         if (perennials)
-            RecDeleteServices::ClearPerennialsConfigDomains(year, budget ? PABRID : PABR::NoPABRID, !budget);
+            PadGlobals::ClearPerennialsConfigDomains(year, budget ? PABRID : PABR::NoPABRID, !budget);
         PdkYears.Add(PdkID, year);
         DeleteRecsFromRecordTables(PdkID, year, options, PABRID, QString());
         PdkYears.UpdateCosts();
@@ -344,7 +345,7 @@ void DeleteCropOrVariety(bool Variety, int ID, TPdkYears &PdkYears)
     const std::vector<TCropRowKey> actual = ReadCropRowKeys(QStringLiteral("CropStats"), itemCondition, false);
     for (const TCropRowKey &key : actual) {
         if (perennial)
-            RecDeleteServices::ClearPerennialsConfigDomains(key.Year, PABR::NoPABRID, false);
+            PadGlobals::ClearPerennialsConfigDomains(key.Year, PABR::NoPABRID, false);
         PdkYears.Add(key.PdkID, key.Year);
         DeleteRecsFromRecordTables(key.PdkID, key.Year, Opt(rdoExcludeBudgets) | extra, PABR::NoPABRID, key.CropCode);
         for (const QString &test : dbRecs::GetTestRecsTableList()) {
@@ -366,7 +367,7 @@ void DeleteCropOrVariety(bool Variety, int ID, TPdkYears &PdkYears)
         TBudgetPass pass;
         for (const TCropRowKey &key : budget) {
             if (perennial)
-                RecDeleteServices::ClearPerennialsConfigDomains(key.Year, key.BudgetID, false);
+                PadGlobals::ClearPerennialsConfigDomains(key.Year, key.BudgetID, false);
             PdkYears.Add(key.PdkID, key.Year);
             pass.Use(key.BudgetID);
             DeleteRecsFromRecordTables(key.PdkID, key.Year, extra, key.BudgetID, key.CropCode);
@@ -397,7 +398,7 @@ void DeleteBudget(int PABRID)
     dbUtil::DeleteWhere(QStringLiteral("CropStats_Budget"), PABR::BuildBudgetIDWhere(PABRID));
     dbUtil::DeleteWhere(QStringLiteral("FPYStats_Budget"), PABR::BuildBudgetIDWhere(PABRID));
     dbUtil::DeleteWhere(QStringLiteral("PABR"), PABR::BuildPABRIDWhere(PABRID));
-    RecDeleteServices::ClearPerennialsConfigDomains(QString(), PABRID, false);
+    PadGlobals::ClearPerennialsConfigDomains(QString(), PABRID, false);
 }
 
 // The main window is disabled for the whole call and enabled again however it ends.

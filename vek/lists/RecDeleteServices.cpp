@@ -7,6 +7,9 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/FPYStatsCosts.h"
+#include "vek/records/YearAlloc.h"
 #include "vek/records/PABR.h"
 #include "vek/shell/KeyForms.h"
 #include "vek/shell/VekMessage.h"
@@ -32,6 +35,16 @@ TServices Defaults()
         return ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
     };
     s.SetMainWindowEnabled = SetApplicationMainWindowEnabled;
+    s.UpdateFPYCosts = [](int PdkID, const QString &Year) {
+        FPYStatsCosts::UpdateFPYCosts(PdkID, Year, FPYStatsCosts::KindRange(3, 22), false);
+    };
+    s.RecalcCropStatsCosts = [](int PdkID, const QString &Year, const QString &CropCode, double Area) {
+        CropStatsCosts::RecalcCropStatsCosts(PdkID, Year, CropCode, Area,
+                                             FPYStatsCosts::KindRange(3, 22), false);
+    };
+    s.RecalcYearAllocForAreaList = [](TAreaList &Areas, bool UpdateCosts) {
+        PadGlobals::RecalcYearAllocForAreaList(&Areas, UpdateCosts);
+    };
     s.UseHorticulture = [] { return ConfigFiler::GetConfigBoolean(3, QStringLiteral("UseHorticulture"), false); };
     s.UseIAR = [] { return ConfigFiler::GetConfigBoolean(4, QStringLiteral("UseIAR"), false); };
     return s;
@@ -129,49 +142,6 @@ void SetApplicationMainWindowEnabled(bool Enabled)
     }
     if (Enabled)
         QCoreApplication::processEvents();
-}
-
-void DeleteCropStatsRow(int PdkID, const QString &Year, const QString &CropCode)
-{
-    QString condition = Global::GetPdkYearCropWhereClause(PdkID, Year, CropCode, false);
-    if (PABR::InBudgetMode()) {
-        dbUtil::DeleteWhere(QStringLiteral("CropStats_Budget"),
-                            condition + QStringLiteral(" AND ") + PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID));
-    } else {
-        dbUtil::DeleteWhere(QStringLiteral("CropStats"), condition);
-    }
-}
-
-void ClearPerennialsConfigDomains(const QString &Season, int BudgetID, bool AllBudgets)
-{
-    QString pattern = QStringLiteral("Perennials_") + (Season.trimmed().isEmpty() ? QStringLiteral("*") : Season.trimmed());
-    if (AllBudgets)
-        pattern += QStringLiteral("_*");
-    else if (BudgetID > 0)
-        pattern += QStringLiteral("_%1*").arg(BudgetID);
-    dbUtil::ExecSQL(QStringLiteral("DELETE FROM Config WHERE (Domain LIKE %1) AND (ClientID = %2)")
-                        .arg(dbUtil::QuoteSQLString(pattern))
-                        .arg(MultiClient::CurrentClientID));
-}
-
-void FillAreaListFromSQL(const QString &SQL, TAreaList &Areas, bool Clear)
-{
-    if (Clear)
-        Areas.ClearAndFree();
-    std::unique_ptr<TovQuery> query = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-    for (query->First(); !query->Eof(); query->Next()) {
-        auto area = std::make_unique<TAreaInfo>();
-        area->PdkID = query->FieldByName(QStringLiteral("PdkID"))->AsInteger();
-        area->Year = query->FieldByName(QStringLiteral("Year"))->AsString();
-        if (TField *jobYear = query->FindField(QStringLiteral("JobYear")))
-            area->ExtraText = jobYear->AsString();
-        bool known = false;
-        for (int i = 0; i < Areas.Count() && !known; ++i)
-            known = Areas.Items(i)->PdkID == area->PdkID && Areas.Items(i)->Year == area->Year &&
-                    Areas.Items(i)->ExtraText == area->ExtraText;
-        if (!known)
-            Areas.Add(std::move(area));
-    }
 }
 
 } // namespace RecDeleteServices

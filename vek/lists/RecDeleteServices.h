@@ -1,8 +1,8 @@
 #pragma once
 // What the deletion engines call of the paddock records, the paddock screens, data entry and the main window.
-// The cost, year-allocation and totals routines are reached through hooks that start empty and are installed
-// where those routines live (start-up wires them); the others have working defaults here: the crop row delete,
-// the perennial season marks, the crop-record question and the main window's enabled state.
+// Each is a hook so that tests can watch the calls; the defaults are the paddock records' cost, year-allocation
+// and client-flag routines, the crop-record question and the main window's enabled state. The paddock-season
+// totals start empty until the totals screen installs them.
 
 #include <QString>
 
@@ -41,15 +41,5 @@ void ResetServices();
 bool ShowCropRecDeleteDialog(int Flags, bool &Keep, bool &DeletePerennial, QWidget *Parent = nullptr);
 // The first top-level main window of the application, enabled or disabled.
 void SetApplicationMainWindowEnabled(bool Enabled);
-
-// ---- Paddock record services the deletions need
-// Deletes, logged, the crop row of the paddock-year and crop code: CropStats, or the current budget's
-// CropStats_Budget row in budget mode.
-void DeleteCropStatsRow(int PdkID, const QString &Year, const QString &CropCode);
-// Deletes the client's settings rows whose domain marks a season's perennial crop rows as built: "Perennials_",
-// the season (any when empty), then "_*" with AllBudgets, or "_" + BudgetID + "*" for a budget above 0.
-void ClearPerennialsConfigDomains(const QString &Season, int BudgetID, bool AllBudgets);
-// One area per distinct row of the SELECT (PdkID and Year, with ClientID and JobYear where it has them).
-void FillAreaListFromSQL(const QString &SQL, TAreaList &Areas, bool Clear);
 
 } // namespace RecDeleteServices

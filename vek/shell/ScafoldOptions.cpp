@@ -27,6 +27,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaUnit.h"
+#include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
 #include "vek/records/WorkTables.h"
 
@@ -187,6 +188,7 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
         PadGlobals::InventoryInUse = flags.Inventory;
         PadGlobals::InvLocationTracking = flags.InvLocationTracking;
         PadGlobals::RowSelectionInUse = flags.RowSelection;
+        PadWizGlobals::ViticultureOnlyDataset = ClientFeatures::ClientFlags().VitOnly;
         Version::AreaSelectionMode = 0;
         Version::PaddockCostsAllocationMode = 1;
         Version::PaddockYearViewListMode = 0;

@@ -754,3 +754,23 @@ TEST_F(RecDeleteTest, APerennialPlantedThisSeasonIsOfferedForDeletionWithItsSowi
 }
 
 } // namespace
+
+TEST_F(RecDeleteTest, TheDefaultServicesRebuildThePaddockYearSummary)
+{
+    // Without the test's recording hooks the deletion runs the paddock records' own cost routines: the chemical
+    // costs of the paddock-year no longer count the deleted record.
+    RecDeleteServices::ResetServices();
+    RecDeleteServices::Services().SetMainWindowEnabled = [](bool) {};
+    const QString remaining = QStringLiteral(
+        "SELECT Round(Coalesce(Sum(TotCst), 0), 2) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024' "
+        "AND PABRID = 0 AND JobNo <> 1");
+    const QString expected = Scalar(remaining);
+    ASSERT_NE(Scalar("SELECT Round(Coalesce(Sum(TotCst), 0), 2) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024' "
+                     "AND PABRID = 0"),
+              expected)
+        << "the fixture's job 1 must carry a chemical cost";
+    auto chem = Record(QStringLiteral("ChemRecs"), QStringLiteral("JobNo = 1"));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    ASSERT_TRUE(DeleteJobOrRecord(chem.get(), DefaultRecDeleteOptions));
+    EXPECT_EQ(Scalar("SELECT Round(Chem, 2) FROM fpystats WHERE PdkID = 10 AND [Year] = '2024'"), expected);
+}
