@@ -2,6 +2,7 @@
 
 #include "vek/backup/Backup.h"
 #include "vek/clients/ClientData.h"
+#include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Overheads.h"
 #include "vek/clients/UnitsOfMeasure.h"
@@ -16,6 +17,7 @@
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/records/PADiary.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
@@ -157,6 +159,13 @@ void Connect()
     screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [](const QVariantList &Args) {
         return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString()));
+    });
+
+    // The paddock activity diary is rebuilt by the records library (after deletions, data updates, demo dates).
+    ClientDataServices::SetValidatePAD(PadGlobals::ValidatePAD);
+    ScafoldCommands::RegisterScreen(QStringLiteral("ValidatePAD"), [](const QVariantList &Args) {
+        PadGlobals::ValidatePAD(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toDouble());
+        return QVariant(true);
     });
 
     // The deletion engines read the main window's feature flags.
