@@ -40,7 +40,6 @@ void TWizardData::Reset()
     TheDate = 0;
     TheTime = 0;
     Year.clear();
-    MapWasModified = false;
     TotalWorkedArea = 0;
     TotalCropArea = 0;
     EditMode = false;
