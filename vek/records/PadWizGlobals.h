@@ -141,6 +141,14 @@ void SaveAreaMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area);
 void MakeNewHarvMonItems(TDataSet *WorkTable, int HarvRecsKey, int CropID);
 // Whether LabrRecsWork has lines of each work key (keys of 0 or less have none).
 void CheckLabourWorkRowsExist(int WorkRecsKey1, int WorkRecsKey2, bool &Exists1, bool &Exists2);
+// Machinery work rows (WorkRecsWork) with their staff lines (LabrRecsWork) and, while row tracking is on, their
+// chosen rows (LabrRowRecs). Errors go to the error trap.
+void ClearAllAssociatedMachineryWorkTables();
+// Removes one method's machinery rows and the staff lines and chosen rows of their contract and work keys.
+void ClearAssociatedMachineryWorkTablesForMethodID(int MethodID);
+// Adds the method's default machinery row (the job's cost unit and pack, the current PABRID, new contract and work
+// keys) when it has none yet; true when a row was added. Methods of 0 or less get none.
+bool InsertDefaultMachineryWorkTablesRecordForMethodID(int MethodID, double Hours);
 
 // ---- Units and options
 // Irrigation entry and display units with their scales for the program's unit system.
