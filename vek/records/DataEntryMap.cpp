@@ -5,6 +5,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/PadWizGlobals.h"
 
 #include <QCoreApplication>
 
@@ -29,15 +30,9 @@ int MapSQLScalar(const QString &SQL)
 
 } // namespace
 
-TDataEntryMapContext &DataEntry()
-{
-    static TDataEntryMapContext context;
-    return context;
-}
-
 void CheckDataEntryMap()
 {
-    if (!DataEntry().DataEntryMap)
+    if (!WizardData().DataEntryMap)
         throw Exception(NoMapText());
 }
 
@@ -55,12 +50,12 @@ void FindDataEntryMap()
     TMap *map = TMapManager::Instance()->LoadMapID(id);
     if (!map)
         throw Exception(NoMapText());
-    DataEntry().DataEntryMap = map;
+    WizardData().DataEntryMap = map;
 }
 
 void PrepareDataEntryMap()
 {
-    TDataEntryMapContext &d = DataEntry();
+    TWizardData &d = WizardData();
     // Only the first preparation of a job tells whether the map had changes of its own: a second one would count
     // the data-entry group made by the first.
     if (!d.DataEntryMap)
@@ -97,7 +92,7 @@ void PrepareDataEntryMap()
 
 void ClearDataEntryMapObjects()
 {
-    TDataEntryMapContext &d = DataEntry();
+    TWizardData &d = WizardData();
     if (!d.DataEntryLayer)
         return;
     for (const int id : d.DataEntryLayer->Objects)
@@ -115,7 +110,7 @@ void ClearDataEntryMapObjects()
 
 void ReleaseDataEntryMap()
 {
-    TDataEntryMapContext &d = DataEntry();
+    TWizardData &d = WizardData();
     if (QCoreApplication::closingDown())
         return;
     TMap *map = d.DataEntryMap;

@@ -1,30 +1,11 @@
 #pragma once
 // The data-entry map: the user map on which the area page shows a job's areas and the user draws sub-areas, with
-// a layer group and layer of its own that live only while a job is entered.
+// a layer group and layer of its own that live only while a job is entered. The map items are members of the job
+// context (WizardData()).
 
-#include <QList>
 #include <QString>
 
-#include <memory>
-
-class TAreaList;
-class TMap;
-class TMapLayer;
-class TMapLayerGroup;
-
 namespace PadGlobals {
-
-// The map items of the job being entered. The wizard's job context keeps them; until it exists this is the one
-// place that holds them.
-struct TDataEntryMapContext {
-    TMap *DataEntryMap = nullptr;
-    TMapLayerGroup *DataEntryLayerGroup = nullptr;
-    TMapLayer *DataEntryLayer = nullptr;
-    std::unique_ptr<QList<int>> MapObjects, SubAreaMapObjects;
-    std::unique_ptr<TAreaList> MapAreaInfo, SubAreaAreaInfo;
-    bool MapWasModified = false;
-};
-TDataEntryMapContext &DataEntry();
 
 extern const QString DataEntryLayerGroupName; // "_PadWizard_"
 extern const QString DataEntryLayerName;      // "Data Entry SubAreas"

@@ -3,6 +3,8 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
@@ -19,6 +21,7 @@
 #include "vek/records/PADiary.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/records/VineRows.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/Errors.h"
 
@@ -40,7 +43,6 @@ void TWizardData::Reset()
     TheDate = 0;
     TheTime = 0;
     Year.clear();
-    MapWasModified = false;
     TotalWorkedArea = 0;
     TotalCropArea = 0;
     EditMode = false;
@@ -400,6 +402,87 @@ void CheckLabourWorkRowsExist(int WorkRecsKey1, int WorkRecsKey2, bool &Exists1,
     };
     Exists1 = exists(WorkRecsKey1);
     Exists2 = exists(WorkRecsKey2);
+}
+
+namespace {
+
+void ExecWork(const QString &SQL)
+{
+    TovQuery query;
+    query.SetDatabaseName(dbUtil::CurrentWorkAlias);
+    query.SetSQL(SQL);
+    query.ExecSQL();
+}
+
+} // namespace
+
+void ClearAllAssociatedMachineryWorkTables()
+{
+    try {
+        ExecWork(QStringLiteral("DELETE FROM WorkRecsWork"));
+        ExecWork(QStringLiteral("DELETE FROM LabrRecsWork"));
+        if (PadGlobals::RowTrackingOn())
+            ExecWork(QStringLiteral("DELETE FROM LabrRowRecs"));
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("PadWizGlobals.ClearAllAssociatedMachineryWorkTables()"));
+    }
+}
+
+void ClearAssociatedMachineryWorkTablesForMethodID(int MethodID)
+{
+    try {
+        const bool rows = PadGlobals::RowTrackingOn();
+        std::unique_ptr<TovQuery> keys = dbUtil::OpenWorkQueryEx(
+            QStringLiteral("SELECT ContractRecsKey, WorkRecsKey FROM WorkRecsWork WHERE (MethodID = %1) ").arg(MethodID),
+            dbUtil::ooReRaise);
+        for (keys->First(); !keys->Eof(); keys->Next()) {
+            const int contractKey = keys->Field(0)->AsInteger(), workKey = keys->Field(1)->AsInteger();
+            ExecWork(QStringLiteral("DELETE FROM LabrRecsWork WHERE (WorkRecsKey = %1)").arg(contractKey));
+            ExecWork(QStringLiteral("DELETE FROM LabrRecsWork WHERE (WorkRecsKey = %1)").arg(workKey));
+            if (rows)
+                ExecWork(QStringLiteral("DELETE FROM LabrRowRecs WHERE (WorkRecsKey = %1)").arg(workKey));
+        }
+        keys.reset();
+        ExecWork(QStringLiteral("DELETE FROM WorkRecsWork WHERE (MethodID = %1)").arg(MethodID));
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("PadWizGlobals.ClearAssociatedMachineryWorkTablesForMethodID()"));
+    }
+}
+
+bool InsertDefaultMachineryWorkTablesRecordForMethodID(int MethodID, double Hours)
+{
+    if (MethodID <= 0)
+        return false;
+    try {
+        QVariant count;
+        dbUtil::GetValueFromTableList(Global::TVekAlias::VEKWork, QVariant(QStringList{QStringLiteral("WorkRecsWork")}),
+                                      dbUtil::taSum, QStringLiteral("COUNT(MethodID)"),
+                                      QStringLiteral("WHERE MethodID = %1").arg(MethodID), false, 0, false, count);
+        if (count.toInt() > 0)
+            return false;
+        const TWizardData &data = WizardData();
+        const int contractKey = Formulae::GetNextPrimaryID(), workKey = Formulae::GetNextPrimaryID();
+        ExecWork(QStringLiteral("INSERT INTO WorkRecsWork (ClientID, MethodID, [Hours], CostUnit, CostUnitID, CostPackID, "
+                                "PABRID,ContractRecsKey, WorkRecsKey) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                     .arg(MultiClient::CurrentClientID)
+                     .arg(MethodID)
+                     .arg(QString::number(Hours, 'g', 17), QString::number(data.CostUnit, 'g', 17))
+                     .arg(data.CostUnitID)
+                     .arg(data.CostPackID)
+                     .arg(PABR::Context().CurrentPABRID)
+                     .arg(contractKey)
+                     .arg(workKey));
+        return true;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("PadWizGlobals.InsertDefaultMachineryWorkTablesRecordForMethodID()"));
+        return false;
+    }
 }
 
 bool IsSowingSoilMoistureEnabled()

@@ -20,6 +20,9 @@ class QWidget;
 class TAreaInfo;
 class TAreaList;
 class TDataSet;
+class TMap;
+class TMapLayer;
+class TMapLayerGroup;
 class TOperation;
 class TStringList;
 
@@ -31,7 +34,8 @@ public:
     TWizardData &operator=(const TWizardData &) = delete;
 
     // The context of a new job: what the wizard's first page sets up (area list and notes made when missing and
-    // emptied, counters and flags cleared).
+    // emptied, counters and flags cleared). The data-entry map items are left alone: preparing and releasing the
+    // map own them, and a new job within one wizard keeps the map and what it had before it was prepared.
     void Reset();
 
     // The operation chosen on the first page; owned by the wizard's operation list.
@@ -41,7 +45,13 @@ public:
     TDateTime TheTime = 0; // 0 while the time field is hidden
     QString Year;
     std::unique_ptr<TAreaList> AreaList;
-    bool MapWasModified = false;
+    // The data-entry map and what is drawn or picked on it for the job.
+    TMap *DataEntryMap = nullptr;
+    TMapLayerGroup *DataEntryLayerGroup = nullptr;
+    TMapLayer *DataEntryLayer = nullptr;
+    std::unique_ptr<QList<int>> MapObjects, SubAreaMapObjects;
+    std::unique_ptr<TAreaList> MapAreaInfo, SubAreaAreaInfo;
+    bool MapWasModified = false; // the map store had unsaved changes when the data-entry map was prepared
     double TotalWorkedArea = 0;
     double TotalCropArea = 0;
     bool EditMode = false; // the job editor, not the wizard, is entering
@@ -49,7 +59,7 @@ public:
     int EditActivityID = 0;
     int LastPdkID = 0;
     std::unique_ptr<TStringList> JobNotes;
-    int EntryRowCount = 0;
+    int EntryRowCount = 0; // entry rows of the job being saved
     double CostUnit = 0;
     int CostUnitID = 0;
     int CostPackID = 0;
@@ -131,6 +141,14 @@ void SaveAreaMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area);
 void MakeNewHarvMonItems(TDataSet *WorkTable, int HarvRecsKey, int CropID);
 // Whether LabrRecsWork has lines of each work key (keys of 0 or less have none).
 void CheckLabourWorkRowsExist(int WorkRecsKey1, int WorkRecsKey2, bool &Exists1, bool &Exists2);
+// Machinery work rows (WorkRecsWork) with their staff lines (LabrRecsWork) and, while row tracking is on, their
+// chosen rows (LabrRowRecs). Errors go to the error trap.
+void ClearAllAssociatedMachineryWorkTables();
+// Removes one method's machinery rows and the staff lines and chosen rows of their contract and work keys.
+void ClearAssociatedMachineryWorkTablesForMethodID(int MethodID);
+// Adds the method's default machinery row (the job's cost unit and pack, the current PABRID, new contract and work
+// keys) when it has none yet; true when a row was added. Methods of 0 or less get none.
+bool InsertDefaultMachineryWorkTablesRecordForMethodID(int MethodID, double Hours);
 
 // ---- Units and options
 // Irrigation entry and display units with their scales for the program's unit system.

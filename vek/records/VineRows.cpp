@@ -11,6 +11,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/AreaUnit.h"
+#include "vek/records/PadWizGlobals.h"
 #include "vek/shell/Errors.h"
 
 #include <cmath>
@@ -103,7 +104,7 @@ void SumRows(TDataSet *Rows, double &Area, int &RowCount, int &Plants)
 std::unique_ptr<TAreaList> PerennialAreasOfJob()
 {
     auto list = std::make_unique<TAreaList>();
-    const TAreaList *job = RowJob().AreaList;
+    const TAreaList *job = WizardData().AreaList.get();
     if (!job)
         return list;
     for (int i = 0; i < job->Count(); ++i) {
@@ -193,12 +194,6 @@ bool RowTrackingOn()
     return Version::Flags().Horticulture && RowSelectionInUse && !Sedrowick();
 }
 
-TRowJobContext &RowJob()
-{
-    static TRowJobContext context;
-    return context;
-}
-
 void ClearAreaFilterTable(int UserID, int ClientID, bool AllClients)
 {
     QString sql = QStringLiteral("DELETE FROM Filter_Areas WHERE (Filter_Areas.UserID = %1)").arg(UserOrSession(UserID));
@@ -210,7 +205,7 @@ void ClearAreaFilterTable(int UserID, int ClientID, bool AllClients)
 bool PopulateAreaFilterTableFromAreaList(const TAreaList *AreaList, int ClientID, int UserID)
 {
     try {
-        const TAreaList *list = AreaList ? AreaList : RowJob().AreaList;
+        const TAreaList *list = AreaList ? AreaList : WizardData().AreaList.get();
         if (!list)
             throw Exception(QStringLiteral("PadGlobals.PopulateAreaFilterTableFromAreaList() - AreaList is nil!?"));
         const int user = UserOrSession(UserID), client = ClientOrCurrent(ClientID);
@@ -249,7 +244,7 @@ void BuildRowDetailsSQL(bool FromJob, QString &SQL)
         SQL = QStringLiteral("SELECT DISTINCT PdkID, PerennialID, SectionID, RowID, VineSpace, RowSpacing, "
                              "PlantsPerMetre, SectionNumber, RowNumber, PerennialArea, AArea FROM JobRowRecs WHERE "
                              "(JobNo = %1) AND (IsSelected <> 0)")
-                  .arg(RowJob().RowsJobNo);
+                  .arg(WizardData().RowsJobNo);
         return;
     }
     const int client = MultiClient::CurrentClientID;
@@ -381,7 +376,7 @@ int GetLabourRowPlantCount(int WorkRecsKey, int LabrID)
             .arg(WorkRecsKey)
             .arg(LabrID),
         0, dbUtil::CurrentWorkAlias);
-    return plants > 0 ? plants : RowJob().SelectedPlants;
+    return plants > 0 ? plants : WizardData().SelectedPlants;
 }
 
 void DeleteStoredRowRecs(int JobNo, bool JobRows, bool LabourRows)
@@ -414,7 +409,7 @@ void UpdateJobRowDetails()
 {
     if (!RowTrackingOn())
         return;
-    const TRowJobContext &job = RowJob();
+    const TWizardData &job = WizardData();
     try {
         if (job.EntryRowCount > 0) {
             DeleteStoredRowRecs(job.JobNo, true, false);
@@ -438,7 +433,7 @@ void InsertLabrRowDetails(int WorkKey, int NewWorkRecsKey)
 {
     if (!RowTrackingOn() || WorkKey <= 0 || NewWorkRecsKey <= 0)
         return;
-    const TRowJobContext &job = RowJob();
+    const TWizardData &job = WizardData();
     try {
         std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(
             QStringLiteral("SELECT * FROM LabrRowRecs WHERE (WorkRecsKey = %1) AND (JobNo = %2) ")
@@ -462,7 +457,7 @@ void FillJobRowTempTables()
 {
     if (!RowTrackingOn())
         return;
-    const int rowsJob = RowJob().RowsJobNo;
+    const int rowsJob = WizardData().RowsJobNo;
     try {
         dbUtil::ExecSQLOnAlias(QStringLiteral("DELETE FROM JobRowRecs WHERE (JobNo = %1)").arg(rowsJob),
                                dbUtil::CurrentWorkAlias);
@@ -520,7 +515,7 @@ void DeleteJobRowRecsForArea(const TAreaInfo &Area)
     for (const char *table : {"JobRowRecs", "LabrRowRecs"})
         ExecIgnoringErrors(QStringLiteral("DELETE FROM %1 WHERE (JobNo = %2) AND %3")
                                .arg(QLatin1String(table))
-                               .arg(RowJob().RowsJobNo)
+                               .arg(WizardData().RowsJobNo)
                                .arg(which),
                            dbUtil::CurrentWorkAlias);
 }

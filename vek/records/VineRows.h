@@ -16,17 +16,6 @@ extern bool RowSelectionInUse;
 // Row tracking: horticulture and the row-selection option, never in the Sedrowick edition.
 bool RowTrackingOn();
 
-// What the row routines read of the job being entered. The wizard's job context keeps these values; until it
-// exists this is the one place that holds them.
-struct TRowJobContext {
-    int JobNo = 0;         // the number the job is saved under
-    int EntryRowCount = 0; // entry rows of the job being saved
-    int RowsJobNo = 0;     // the job number of the rows in the work copies; 0 for none
-    int SelectedRows = 0, SelectedPlants = 0;
-    TAreaList *AreaList = nullptr; // the job's areas
-};
-TRowJobContext &RowJob();
-
 // ---- Area filter (Filter_Areas, per user and client). User 0 or below: the current user, else the session's
 // number; client 0 or below: the current client.
 void ClearAreaFilterTable(int UserID, int ClientID, bool AllClients);

@@ -9,6 +9,7 @@
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
+#include "vek/records/PadWizGlobals.h"
 
 using namespace PadGlobals;
 
@@ -48,8 +49,8 @@ TEST_F(DataEntryMap, TheStoredUserMapElseTheFirstOne)
     for (const auto &c : cases) {
         ConfigFiler::SetConfigInteger(3, QStringLiteral("VekMapID"), c.stored);
         FindDataEntryMap();
-        ASSERT_TRUE(DataEntry().DataEntryMap);
-        EXPECT_EQ(DataEntry().DataEntryMap->MapID(), c.found) << c.stored;
+        ASSERT_TRUE(WizardData().DataEntryMap);
+        EXPECT_EQ(WizardData().DataEntryMap->MapID(), c.found) << c.stored;
         EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("VekMapID"), 0), c.found) << c.stored;
         EXPECT_NO_THROW(CheckDataEntryMap());
     }
@@ -72,7 +73,7 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
         map->ItemModified = modifiedBefore;
         PrepareDataEntryMap();
         PrepareDataEntryMap();
-        ASSERT_EQ(DataEntry().DataEntryMap, map);
+        ASSERT_EQ(WizardData().DataEntryMap, map);
         int groups = 0, layers = 0;
         for (const auto &g : map->Groups()) {
             groups += g->Description() == DataEntryLayerGroupName;
@@ -81,9 +82,9 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
         }
         EXPECT_EQ(groups, 1);
         EXPECT_EQ(layers, 1);
-        EXPECT_EQ(DataEntry().DataEntryLayerGroup->Flags(), 4);
-        EXPECT_EQ(DataEntry().DataEntryLayer->Flags(), 9216);
-        EXPECT_FALSE(DataEntry().DataEntryLayerGroup->Saved());
+        EXPECT_EQ(WizardData().DataEntryLayerGroup->Flags(), 4);
+        EXPECT_EQ(WizardData().DataEntryLayer->Flags(), 9216);
+        EXPECT_FALSE(WizardData().DataEntryLayerGroup->Saved());
         TMapLayerGroup *report = map->FindLayerGroup(QStringLiteral("_vek_report_data_"));
         ASSERT_TRUE(report);
         EXPECT_EQ(report->Flags(), 8);
@@ -92,19 +93,23 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
         // Drawing for the job, then clearing it.
         TMapManager::Instance()->AddObject({501, 1000, 1, 0});
         TMapManager::Instance()->AddObject({502, 1000, 1, 0});
-        DataEntry().DataEntryLayer->Objects = {501};
-        DataEntry().MapObjects->append(502);
-        DataEntry().MapAreaInfo->Add(std::make_unique<TAreaInfo>());
+        WizardData().DataEntryLayer->Objects = {501};
+        WizardData().MapObjects->append(502);
+        WizardData().MapAreaInfo->Add(std::make_unique<TAreaInfo>());
         ClearDataEntryMapObjects();
         EXPECT_FALSE(TMapManager::Instance()->FindObjectID(501));
         EXPECT_TRUE(TMapManager::Instance()->FindObjectID(502));
-        EXPECT_TRUE(DataEntry().DataEntryLayer->Objects.empty());
-        EXPECT_TRUE(DataEntry().MapObjects->isEmpty());
-        EXPECT_EQ(DataEntry().MapAreaInfo->Count(), 0);
+        EXPECT_TRUE(WizardData().DataEntryLayer->Objects.empty());
+        EXPECT_TRUE(WizardData().MapObjects->isEmpty());
+        EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
+        // A new job within the same wizard keeps the map and what the store had before it was prepared.
+        WizardData().Reset();
+        EXPECT_EQ(WizardData().DataEntryMap, map);
+        EXPECT_EQ(WizardData().MapWasModified, modifiedBefore);
 
         EXPECT_TRUE(TMapManager::Instance()->GetModified());
         ReleaseDataEntryMap();
-        EXPECT_FALSE(DataEntry().DataEntryMap);
+        EXPECT_FALSE(WizardData().DataEntryMap);
         EXPECT_FALSE(map->FindLayerGroup(DataEntryLayerGroupName));
         EXPECT_TRUE(map->FindLayerGroup(MapLinks::ReportDataLayerGroup));
         EXPECT_EQ(TMapManager::Instance()->GetModified(), modifiedBefore);

@@ -8,6 +8,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
 
 using namespace PadGlobals;
@@ -35,7 +36,7 @@ protected:
     {
         Version::Flags() = SavedVersion;
         RowSelectionInUse = false;
-        RowJob() = TRowJobContext();
+        WizardData().Reset();
         TVekDataFixture::TearDown();
     }
     static void Tracking(bool On)
@@ -98,9 +99,8 @@ TEST_F(VineRows, TotalsOfChosenRowsInEveryMode)
     EXPECT_DOUBLE_EQ(area, 0.066);
 
     // Nothing chosen: all rows of the job's perennial areas (a whole paddock stands for its plantings).
-    TAreaList areas;
-    areas.Add(Area(CF::PdkVines, QStringLiteral("#"), -1));
-    RowJob().AreaList = &areas;
+    WizardData().Reset();
+    WizardData().AreaList->Add(Area(CF::PdkVines, QStringLiteral("#"), -1));
     Exec(QStringLiteral("UPDATE JobRowRecs SET IsSelected = 0"), Work);
     CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"), QStringLiteral("(PdkID = 13)"),
                               QString(), 0, 0, area, rows, plants);
@@ -119,7 +119,6 @@ TEST_F(VineRows, TotalsOfChosenRowsInEveryMode)
         EXPECT_DOUBLE_EQ(area, c.area) << c.row << " " << c.plant;
     }
     EXPECT_THROW(CalcSelectedVineRowTotals(0, QString(), job, QString(), 0, 0, area, rows, plants), Exception);
-    areas.ClearAndFree();
 }
 
 TEST_F(VineRows, StoringLoadingAndDeletingFollowRowTracking)
@@ -131,10 +130,10 @@ TEST_F(VineRows, StoringLoadingAndDeletingFollowRowTracking)
     ExecValues(QStringLiteral("INSERT INTO LabrRowRecs (JobNo, PdkID, PerennialID, SectionID, RowID, WorkRecsKey, LabrID, "
                               "VineSpace) VALUES (50, 13, 1, 71, 2, 8, 4, 120)"),
                Work);
-    RowJob().JobNo = 700;
-    RowJob().RowsJobNo = 50;
-    RowJob().EntryRowCount = 1;
-    RowJob().SelectedPlants = 333;
+    WizardData().JobNo = 700;
+    WizardData().RowsJobNo = 50;
+    WizardData().EntryRowCount = 1;
+    WizardData().SelectedPlants = 333;
     const QString stored = QStringLiteral("SELECT ClientID, JobNo, PdkID, PerennialID, SectionID, RowID FROM JobRowRecs "
                                           "ORDER BY RowID");
     const QString storedLabour = QStringLiteral("SELECT ClientID, JobNo, RowID, WorkRecsKey, LabrID FROM LabrRowRecs");
@@ -160,7 +159,7 @@ TEST_F(VineRows, StoringLoadingAndDeletingFollowRowTracking)
     // Loading for an edit carries the layout values; a row whose layout row is gone is not loaded.
     ExecValues(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES "
                               "(1, 700, 13, 1, 71, 9)"));
-    RowJob().RowsJobNo = 700;
+    WizardData().RowsJobNo = 700;
     FillJobRowTempTables();
     FillJobRowTempTables();
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, RowID, SectionNumber, RowNumber, VineSpace, RowSpacing, PlantsPerMetre, "
@@ -212,7 +211,13 @@ TEST_F(VineRows, AreaFilterPerUserAndClient)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Filter_Areas")), QStringLiteral("2"));
     ClearAreaFilterTable(3, 0, true);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Filter_Areas")), QStringLiteral("0"));
-    // Without a list of its own or the job's, it reports and gives False.
+    // Without a list of its own it takes the job's areas; without those either it reports and gives False.
+    WizardData().Reset();
+    WizardData().AreaList->Add(Area(CF::PdkVines, QStringLiteral("C"), 1));
+    EXPECT_TRUE(PopulateAreaFilterTableFromAreaList(nullptr, 1, 3));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode FROM Filter_Areas WHERE UserID = 3 AND ClientID = 1")),
+              QStringList({"C"}));
+    WizardData().AreaList.reset();
     EXPECT_FALSE(PopulateAreaFilterTableFromAreaList(nullptr, 1, 3));
     EXPECT_EQ(Shell.TrapTexts().size(), 1);
     areas.ClearAndFree();

@@ -1,6 +1,7 @@
 // The job context: reset, the job's area totals and shares in and out of the job editor, areas as whole paddocks
 // or as crops, the year allocation ID and rows of later seasons, the job's notes and the activity being entered.
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
@@ -10,6 +11,8 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/records/VineRows.h"
+#include "vek/clients/MultiClient.h"
 
 #include <set>
 
@@ -219,6 +222,77 @@ TEST_F(WizardDataTest, WorkRowsThePanelsStartFrom)
         EXPECT_EQ(e2, c.exists2) << c.key2;
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(WizardDataTest, MachineryWorkRowsWithTheirStaffLinesAndChosenRows)
+{
+    const QString work = QStringLiteral("VekWorkLocal");
+    const Version::TVersionFlags savedVersion = Version::Flags();
+    MultiClient::CurrentClientID = 1;
+    WizardData().CostUnit = 2.5;
+    WizardData().CostUnitID = 7;
+    WizardData().CostPackID = 3;
+    PABR::Context().CurrentPABRID = 12;
+    auto keysOf = [&](int MethodID) {
+        return QStringList{Scalar(QStringLiteral("SELECT ContractRecsKey FROM WorkRecsWork WHERE MethodId = %1").arg(MethodID), work),
+                           Scalar(QStringLiteral("SELECT WorkRecsKey FROM WorkRecsWork WHERE MethodId = %1").arg(MethodID), work)};
+    };
+    auto count = [&](const QString &Table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + Table, work); };
+    for (const bool tracking : {false, true}) {
+        SCOPED_TRACE(tracking);
+        Version::Flags().Horticulture = tracking;
+        PadGlobals::RowSelectionInUse = tracking;
+        // A default row per method, once; no method, no row.
+        EXPECT_FALSE(InsertDefaultMachineryWorkTablesRecordForMethodID(0, 4));
+        EXPECT_FALSE(InsertDefaultMachineryWorkTablesRecordForMethodID(-3, 4));
+        EXPECT_TRUE(InsertDefaultMachineryWorkTablesRecordForMethodID(10, 4.5));
+        EXPECT_FALSE(InsertDefaultMachineryWorkTablesRecordForMethodID(10, 9));
+        EXPECT_TRUE(InsertDefaultMachineryWorkTablesRecordForMethodID(20, 1));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, Hours, CostUnit, CostUnitID, CostPackID, PABRID FROM "
+                                           "WorkRecsWork WHERE MethodId = 10"),
+                            true),
+                  QStringList({"1|4.5|2.5|7|3|12"}));
+        const QStringList keys10 = keysOf(10), keys20 = keysOf(20);
+        const QSet<QString> distinct{keys10[0], keys10[1], keys20[0], keys20[1]};
+        EXPECT_EQ(distinct.size(), 4);
+        EXPECT_GT(keys10[0].toInt(), 0);
+
+        // Staff lines of both keys and chosen rows of the work key go with their method.
+        for (const QString &key : keys10 + keys20) {
+            Exec(QStringLiteral("INSERT INTO LabrRecsWork (WorkRecsKey, LabrId) VALUES (%1, 4)").arg(key), work);
+            Exec(QStringLiteral("INSERT INTO LabrRowRecs (JobNo, RowID, WorkRecsKey, LabrID) VALUES (50, 1, %1, 4)").arg(key),
+                 work);
+        }
+        ClearAssociatedMachineryWorkTablesForMethodID(10);
+        EXPECT_EQ(count(QStringLiteral("WorkRecsWork WHERE MethodId = 10")), "0");
+        EXPECT_EQ(count(QStringLiteral("WorkRecsWork WHERE MethodId = 20")), "1");
+        EXPECT_EQ(count(QStringLiteral("LabrRecsWork")), "2");
+        EXPECT_EQ(count(QStringLiteral("LabrRecsWork WHERE WorkRecsKey IN (%1, %2)").arg(keys20[0], keys20[1])), "2");
+        // Only the work key's chosen rows, and only while row tracking is on.
+        EXPECT_EQ(count(QStringLiteral("LabrRowRecs WHERE WorkRecsKey = %1").arg(keys10[1])), tracking ? "0" : "1");
+        EXPECT_EQ(count(QStringLiteral("LabrRowRecs WHERE WorkRecsKey = %1").arg(keys10[0])), "1");
+
+        ClearAllAssociatedMachineryWorkTables();
+        EXPECT_EQ(count(QStringLiteral("WorkRecsWork")), "0");
+        EXPECT_EQ(count(QStringLiteral("LabrRecsWork")), "0");
+        EXPECT_EQ(count(QStringLiteral("LabrRowRecs")), tracking ? "0" : "4");
+        Exec(QStringLiteral("DELETE FROM LabrRowRecs"), work);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+
+    // Failures are reported under the routine's name; nothing counts as added.
+    Exec(QStringLiteral("DROP TABLE WorkRecsWork"), work);
+    EXPECT_FALSE(InsertDefaultMachineryWorkTablesRecordForMethodID(10, 1));
+    ClearAssociatedMachineryWorkTablesForMethodID(10);
+    ClearAllAssociatedMachineryWorkTables();
+    QStringList routines;
+    for (const auto &trap : Shell.Traps)
+        routines << trap.Routine;
+    EXPECT_EQ(routines, QStringList({"PadWizGlobals.InsertDefaultMachineryWorkTablesRecordForMethodID()",
+                                     "PadWizGlobals.ClearAssociatedMachineryWorkTablesForMethodID()",
+                                     "PadWizGlobals.ClearAllAssociatedMachineryWorkTables()"}));
+    Version::Flags() = savedVersion;
+    PadGlobals::RowSelectionInUse = false;
 }
 
 TEST_F(WizardDataTest, SoilMoistureOnSowingAndMapLinkIDs)
