@@ -15,7 +15,9 @@
 #include "vek/shell/KeyForms.h"
 #include "vek/shell/VekMessage.h"
 #include "vek/vineyard/ViticultureMasterCrop.h"
+#include "vek/vineyard/ViticultureConfigCopy.h"
 #include "vek/vineyard/ViticultureOnly.h"
+#include "vek/shell/ScafoldCommands.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -615,6 +617,21 @@ void ShowRootstockAndClones(int Page)
     }
     Global::ResetBusyCursor();
     KeyForms::ShowModal(form.get());
+    // New or edited grape varieties take the master crop's season figures and configuration, promoted or not.
+    if (form->VitOnly() && form->VarietiesChanged()) {
+        Global::BeginBusyCursor();
+        ViticultureOnly::VitiUpdateGrowingSeasonDataForVitiVariety();
+        ViticultureOnly::VitiUpdateCropConfigurationItems({}, ViticultureOnly::ccRunUnpromoted);
+        Global::ResetBusyCursor();
+    }
+}
+
+void RegisterRootstockCommands()
+{
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowRootstockAndClones"), [](const QVariantList &Args) {
+        ShowRootstockAndClones(Args.value(0).toInt());
+        return QVariant();
+    });
 }
 
 } // namespace Rootstock

@@ -99,7 +99,11 @@ private:
     bool FFilling = false;
 };
 
-// Shows the screen modally (page 1 the rootstocks, anything else the clones).
+// Shows the screen modally (page 1 the rootstocks, anything else the clones); in a viticulture-only dataset, when
+// grape varieties were added or edited, then copies the master crop's configuration to them.
 void ShowRootstockAndClones(int Page);
+
+// Connects the main window's "Rootstock Varieties and Clones Lists" command.
+void RegisterRootstockCommands();
 
 } // namespace Rootstock

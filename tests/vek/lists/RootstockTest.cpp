@@ -10,6 +10,8 @@
 #include "vek/lists/CloneName.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/shell/KeyForms.h"
+#include "vek/lists/fmCropNames.h"
+#include "vek/vineyard/ViticultureConfigCopy.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QLabel>
@@ -294,6 +296,67 @@ TEST_F(RootstockTest, ViticultureOnlyDatasetListsGrapeVarietiesWithoutTheMasterC
     EXPECT_EQ(form.CloneGrid()->item(1, 2)->checkState(), Qt::Checked);
     EXPECT_TRUE(form.ToolsButton()->isEnabled());
     EXPECT_FALSE(form.VarietiesChanged());
+}
+
+TEST_F(RootstockTest, MasterCropConfigurationReachesGrapeVarietiesOnlyForAnAdministrator)
+{
+    for (const char *sql : {
+             "INSERT INTO CropNames (ClientID, CropID, CropName, CropType, Viticulture, PlantUnits) VALUES "
+             "(1, 4, 'Table Grapes', 'Vine', True, 7)",
+             "UPDATE CropNames SET CropEndMonth = 4, PotentialYieldGS = 12, PercRain01 = 8, PercRain12 = 9, "
+             "LossToRunoff = 5 WHERE CropID = -999",
+             "UPDATE CropNames SET CropType = 'Vine' WHERE CropID = 3",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin, URI) VALUES (-999, 1, 1, 0, 'm1')",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin, URI) VALUES (-999, 2, 1, 30, 'm2')",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin, URI) VALUES (3, 9, 1, 5, 'old')",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin, URI) VALUES (5, 9, 1, 5, 'wheat')",
+             "INSERT INTO PestList (PestID, CropID, ClientID) VALUES (70, -999, 1)",
+         })
+        Exec(QLatin1String(sql));
+    ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, MultiClient::CurrentClientID));
+    const QString stages = "SELECT CropID, GrowthID, DaysFromOrigin, URI FROM GrowthStages";
+    const QString season = "SELECT CropID, CropEndMonth, PotentialYieldGS, PercRain01, PercRain12, LossToRunoff "
+                           "FROM CropNames WHERE CropID IN (3, 4, 5)";
+    const QStringList stagesBefore = RowsOf(stages);
+    const QStringList seasonBefore = RowsOf(season);
+
+    // Not an administrator: nothing is copied, not even after a grape variety was edited on the screen.
+    UserCaps::SetUserIsAdmin(false);
+    EXPECT_FALSE(ViticultureOnly::VitiUpdateCropConfigurationItems({}, ViticultureOnly::ccRunUnpromoted));
+    EXPECT_FALSE(ViticultureOnly::VitiUpdateGrowingSeasonDataForVitiVariety());
+    EXPECT_EQ(RowsOf(stages), stagesBefore);
+    EXPECT_EQ(RowsOf(season), seasonBefore);
+
+    // An administrator in a dataset not yet promoted: the note under option 2, copies only under option 1.
+    UserCaps::SetUserIsAdmin(true);
+    EXPECT_FALSE(ViticultureOnly::VitiUpdateCropConfigurationItems({}, ViticultureOnly::ccWarnUnpromoted));
+    EXPECT_EQ(Notes(), "This dataset has not yet been promoted to a Viticulture Specific dataset...");
+    EXPECT_EQ(RowsOf(stages), stagesBefore);
+
+    // Editing a grape variety on the screen copies both, promoted or not, when the screen closes; wheat keeps its
+    // own rows.
+    Shell.Messages.clear();
+    bool edited = false;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (auto *screen = qobject_cast<Rootstock::TRootstockandClone *>(Dialog)) {
+            EXPECT_TRUE(screen->SelectVarietyID(3));
+            screen->EditVariety();
+            edited = screen->VarietiesChanged();
+            return int(QDialog::Accepted);
+        }
+        auto *crop = qobject_cast<TfrmCropNames *>(Dialog);
+        EXPECT_NE(crop, nullptr);
+        if (!crop)
+            return int(QDialog::Rejected);
+        crop->btOKClick();
+        return crop->result();
+    });
+    Rootstock::ShowRootstockAndClones(0);
+    EXPECT_TRUE(edited) << Notes().toStdString();
+    EXPECT_EQ(RowsOf(stages), (QStringList{"-999|1|0|m1", "-999|2|30|m2", "3|1|0|<null>", "3|2|30|<null>",
+                                           "4|1|0|<null>", "4|2|30|<null>", "5|9|5|wheat"}));
+    EXPECT_EQ(RowsOf("SELECT CropID, PestID FROM PestList"), (QStringList{"-999|70", "3|70", "4|70"}));
+    EXPECT_EQ(RowsOf(season), (QStringList{"3|4|12|8|9|5", "4|4|12|8|9|5", "5|<null>|<null>|<null>|<null>|<null>"}));
 }
 
 } // namespace
