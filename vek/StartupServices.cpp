@@ -13,6 +13,8 @@
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/lists/fmListsSetup.h"
+#include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
@@ -145,6 +147,8 @@ void Connect()
     ProgramSettings::RegisterProgramSettingsCommands();
     EmailSettings::RegisterEmailSettingsCommands();
     fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
+    Rootstock::RegisterRootstockCommands();
+    ListsSetup::RegisterConsumablesListCommands();
     NotesSearch::RegisterNotesCommands();
     UnitsDialogs::RegisterUnitsDialogs();
 
