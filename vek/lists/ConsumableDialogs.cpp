@@ -3,6 +3,7 @@
 #include "lib/kestrabase/KestrabaseData.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/Global.h"
 #include "vek/db/Country.h"
 #include "vek/db/ListFill.h"
 #include "vek/db/ListMappedCombo.h"
@@ -13,9 +14,11 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/VekMessage.h"
+#include "vek/shell/Errors.h"
 #include "vek/vineyard/ViticultureOnly.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace {
@@ -114,6 +117,16 @@ QString ApplicationKinds(int PurchaseUnit, bool Wide)
     if (kind.size() == 1 && offered.contains(kind))
         return kind;
     return Wide ? QStringLiteral("MLAO") : QStringLiteral("ML");
+}
+
+void CancelAfterFailure(QDialog *Dialog, TDataSet *DataSet, const QString &Context)
+{
+    Global::ResetBusyCursor();
+    try {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), DataSet, Context);
+    } catch (const EAbort &) {
+    }
+    Dialog->done(2);
 }
 
 void CheckNote(const QString &Caption, const QString &Text)

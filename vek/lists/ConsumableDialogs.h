@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QDialog;
+
 class QComboBox;
 class QWidget;
 class TDataSet;
@@ -52,6 +54,9 @@ int ComboUnit(const TwwDBComboBox *Combo);
 QString ApplicationKinds(int PurchaseUnit, bool Wide);
 // The note of a failed check: caption, "Please Note", a centred note.
 void CheckNote(const QString &Caption, const QString &Text);
+// An OK that failed: the busy cursor reset, the error trap shown with the dialog's data (Abort there is taken as
+// the answer) and the dialog closed with Cancel.
+void CancelAfterFailure(QDialog *Dialog, TDataSet *DataSet, const QString &Context);
 // The refusal of the add and edit name checks, or empty; an edited row refused gets its name at opening back.
 QString NameCheck(TDataSet *DataSet, const QString &KindWord, bool Adding, const QVariant &NameAtOpening);
 // Sets the width and height of the dialog from the visible panels of its data panel (each plus 1), plus 20.

@@ -181,6 +181,12 @@ TInvTolerances GetInvTolerances(int ConID)
     return result;
 }
 
+bool DeleteConsumable(TDataSet *DataSet, int Type)
+{
+    return DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(),
+                            DataSet->FieldByName(QStringLiteral("Consumable"))->AsString(), Type);
+}
+
 bool DeleteConsumable(TDataSet *DataSet, int ConID, const QString &Name, int Type)
 {
     const QString kind = ConsumableKindWord(Type);

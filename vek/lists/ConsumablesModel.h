@@ -50,5 +50,7 @@ TInvTolerances GetInvTolerances(int ConID);
 // edition, the active ingredients of its inventory purchases), after both questions. DataSet is the list's
 // dataset (refused while it is being edited). True when the rows are gone.
 bool DeleteConsumable(TDataSet *DataSet, int ConID, const QString &Name, int Type);
+// The same for the dataset's current row (its ConID and Consumable).
+bool DeleteConsumable(TDataSet *DataSet, int Type);
 
 } // namespace ConsumablesModel

@@ -1075,13 +1075,7 @@ void TfrmChemicals::OKClick()
     } catch (const EAbort &) {
         done(2);
     } catch (...) {
-        Global::ResetBusyCursor();
-        try {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet,
-                                         QStringLiteral("TfrmChemicals.btOKClick()"));
-        } catch (const EAbort &) {
-        }
-        done(2);
+        ConsumableDialogs::CancelAfterFailure(this, FDataSet, QStringLiteral("TfrmChemicals.btOKClick()"));
     }
 }
 
@@ -1126,9 +1120,7 @@ bool EditChemical(TDataSet *DataSet, bool)
 
 bool DeleteChemical(TDataSet *DataSet)
 {
-    return ConsumablesModel::DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(),
-                                              DataSet->FieldByName(QStringLiteral("Consumable"))->AsString(),
-                                              ConsumablesModel::ctChemical);
+    return ConsumablesModel::DeleteConsumable(DataSet, ConsumablesModel::ctChemical);
 }
 
 TKestrabaseChemTypes ChemTypeSetOfLetter(const QString &Letter)

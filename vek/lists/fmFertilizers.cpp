@@ -471,12 +471,7 @@ void TfrmFertilizers::OKClick()
     } catch (const EAbort &) {
         done(2);
     } catch (...) {
-        Global::ResetBusyCursor();
-        try {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet, QStringLiteral("Fertiliser Maintenance"));
-        } catch (const EAbort &) {
-        }
-        done(2);
+        ConsumableDialogs::CancelAfterFailure(this, FDataSet, QStringLiteral("Fertiliser Maintenance"));
     }
 }
 
@@ -523,9 +518,7 @@ bool EditFertiliser(TDataSet *DataSet, bool)
 
 bool DeleteFertiliser(TDataSet *DataSet)
 {
-    return ConsumablesModel::DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(),
-                                              DataSet->FieldByName(QStringLiteral("Consumable"))->AsString(),
-                                              ConsumablesModel::ctFertiliser);
+    return ConsumablesModel::DeleteConsumable(DataSet, ConsumablesModel::ctFertiliser);
 }
 
 void LoadFertMixConstituents(int MixID, TStringList *List)

@@ -371,13 +371,7 @@ void TfrmLSConsum::OKClick()
     } catch (const EAbort &) {
         done(2);
     } catch (...) {
-        Global::ResetBusyCursor();
-        try {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FQuery,
-                                         QStringLiteral("Editing Livestock Consumable"));
-        } catch (const EAbort &) {
-        }
-        done(2);
+        ConsumableDialogs::CancelAfterFailure(this, FQuery, QStringLiteral("Editing Livestock Consumable"));
     }
 }
 
@@ -475,9 +469,7 @@ int AddLivestockConsumable()
 
 bool DeleteLivestockConsumable(TDataSet *DataSet)
 {
-    return ConsumablesModel::DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(),
-                                              DataSet->FieldByName(QStringLiteral("Consumable"))->AsString(),
-                                              DataSet->FieldByName(QStringLiteral("Type"))->AsInteger());
+    return ConsumablesModel::DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("Type"))->AsInteger());
 }
 
 } // namespace fmLSConsum

@@ -203,12 +203,7 @@ void TfrmSundries::OKClick()
     } catch (const EAbort &) {
         done(2);
     } catch (...) {
-        Global::ResetBusyCursor();
-        try {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet, kWord);
-        } catch (const EAbort &) {
-        }
-        done(2);
+        ConsumableDialogs::CancelAfterFailure(this, FDataSet, kWord);
     }
 }
 
@@ -252,9 +247,7 @@ bool EditSundry(TDataSet *DataSet, bool)
 
 bool DeleteSundry(TDataSet *DataSet)
 {
-    return ConsumablesModel::DeleteConsumable(DataSet, DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(),
-                                              DataSet->FieldByName(QStringLiteral("Consumable"))->AsString(),
-                                              ConsumablesModel::ctSundry);
+    return ConsumablesModel::DeleteConsumable(DataSet, ConsumablesModel::ctSundry);
 }
 
 } // namespace fmSundries
