@@ -38,6 +38,12 @@ class TRatioReporter : public benchmark::ConsoleReporter {
   }
   // One line: the ratio of benchmark `a` over `b`, wall and CPU, and its target.
   void Print(const char* what, const char* a, const char* b, const char* target) const {
+    // A filtered run may leave out either side: say so rather than print a ratio of 0.
+    if (RealRatio(a, b) <= 0) {
+      std::printf("ratio %s: not measured (%s and %s must both run)\n", what, a, b);
+      std::fflush(stdout);
+      return;
+    }
     std::printf("ratio %s: %.2f wall, %.2f CPU (target <= %s)\n", what, RealRatio(a, b), CpuRatio(a, b), target);
     std::fflush(stdout);
   }

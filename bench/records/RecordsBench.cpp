@@ -36,36 +36,49 @@ QString AreaSQL()
         0));
 }
 
+int ReadAreaRows()
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(AreaSQL(), dbUtil::ooReRaise);
+    double sum = 0;
+    for (q->First(); !q->Eof(); q->Next())
+        for (int i = 0; i < q->Fields().Count(); ++i)
+            sum += q->Field(i)->AsString().size();
+    benchmark::DoNotOptimize(sum);
+    return q->RecordCount();
+}
+
+int BulkLoadAreas()
+{
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(AreaSQL(), dbUtil::ooReRaise);
+    AreaInfo::BeginAreaInfoBulkLoad(q.get(), QStringLiteral("2024"));
+    TAreaList list;
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto area = std::make_unique<TAreaInfo>();
+        area->LoadFromBoundFields(q.get());
+        list.Add(std::move(area));
+    }
+    AreaInfo::EndAreaInfoBulkLoad();
+    const int count = list.Count();
+    list.ClearAndFree();
+    return count;
+}
+
+// Each side runs once untimed first: the first pass pays for reading the tables' pages from the file and preparing
+// the statements, a cost both share once per session and not per load.
 void BM_ReadAreaRows(benchmark::State &state)
 {
     MakeScaledClient();
-    for (auto _ : state) {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(AreaSQL(), dbUtil::ooReRaise);
-        double sum = 0;
-        for (q->First(); !q->Eof(); q->Next())
-            for (int i = 0; i < q->Fields().Count(); ++i)
-                sum += q->Field(i)->AsString().size();
-        benchmark::DoNotOptimize(sum);
-        state.counters["rows"] = q->RecordCount();
-    }
+    ReadAreaRows();
+    for (auto _ : state)
+        state.counters["rows"] = ReadAreaRows();
 }
 
 void BM_BulkLoadAreas(benchmark::State &state)
 {
     MakeScaledClient();
-    for (auto _ : state) {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(AreaSQL(), dbUtil::ooReRaise);
-        AreaInfo::BeginAreaInfoBulkLoad(q.get(), QStringLiteral("2024"));
-        TAreaList list;
-        for (q->First(); !q->Eof(); q->Next()) {
-            auto area = std::make_unique<TAreaInfo>();
-            area->LoadFromBoundFields(q.get());
-            list.Add(std::move(area));
-        }
-        AreaInfo::EndAreaInfoBulkLoad();
-        state.counters["areas"] = list.Count();
-        list.ClearAndFree();
-    }
+    BulkLoadAreas();
+    for (auto _ : state)
+        state.counters["areas"] = BulkLoadAreas();
 }
 
 void BM_SeasonSpan(benchmark::State &state)

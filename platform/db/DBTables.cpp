@@ -1241,8 +1241,11 @@ TDatabase::TDatabase(TSession* session) : FParams(std::make_unique<TStringList>(
 TDatabase::~TDatabase() {
   try {
     // A destructor cannot refuse: a transaction holding others' is rolled back and they are told.
-    if (TEngine::Running()) TEngine::Instance().AbandonTransaction(this);
-    Close();
+    // Without the engine (gone at exit) nothing is attached any more: there is nothing to close.
+    if (TEngine::Running()) {
+      TEngine::Instance().AbandonTransaction(this);
+      Close();
+    }
   } catch (...) {
   }
   for (TDBDataSet* ds : FDataSets) ds->FDatabase = nullptr;

@@ -27,9 +27,16 @@ namespace {
 constexpr int MaxAttached = 10;
 constexpr int BusyTimeoutMs = 10000;
 
+// Reset explicitly when the statics go at exit: a plain static pointer may keep its dangling value (the compiler
+// may drop the store after the deletion), and databases destroyed later would then reach a freed engine.
+struct TEngineHolder {
+  std::unique_ptr<TEngine> Engine;
+  ~TEngineHolder() { Engine.reset(); }
+};
+
 std::unique_ptr<TEngine>& EngineInstance() {
-  static std::unique_ptr<TEngine> e;
-  return e;
+  static TEngineHolder holder;
+  return holder.Engine;
 }
 
 QString Lower(const QString& s) { return s.toLower(); }

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <unordered_map>
 
 namespace {
@@ -127,10 +128,38 @@ struct TBulkLoad {
     // Sowing areas by paddock, season and crop code, read in one query the first time a row needs one.
     bool SownLoaded = false;
     std::unordered_map<QString, double> Sown;
+    // Rows come grouped by crop: the last answer is asked again far more often than not.
+    struct TLastSown {
+        bool Valid = false;
+        int PdkID = 0;
+        QString Year, CropCode;
+        bool Found = false;
+        double Area = 0;
+    } LastSown;
     // Farm names looked up for rows without a farm column, once per farm.
     std::unordered_map<int, QString> FarmNames;
-    // The loader asks by literal: each literal is looked up by name once, then by its address.
-    std::unordered_map<const char *, TField *> ByLiteral;
+    // The loader asks by literal: each literal is looked up by name once, then by its address in a small
+    // open-addressed table (a row asks some forty times, so this lookup is the loader's inner loop).
+    struct TLiteralSlot {
+        const char *Name = nullptr;
+        TField *Field = nullptr;
+    };
+    std::array<TLiteralSlot, 128> ByLiteral{};
+    TField *FieldFor(const char *Name)
+    {
+        size_t i = (reinterpret_cast<uintptr_t>(Name) >> 3) % ByLiteral.size();
+        for (;; i = (i + 1) % ByLiteral.size()) {
+            TLiteralSlot &slot = ByLiteral[i];
+            if (slot.Name == Name)
+                return slot.Field;
+            if (!slot.Name) {
+                slot.Name = Name;
+                const auto found = Fields.find(Name);
+                slot.Field = found == Fields.end() ? nullptr : found->second;
+                return slot.Field;
+            }
+        }
+    }
 };
 
 QString SownKey(int PdkID, const QString &Year, const QString &CropCode)
@@ -166,11 +195,15 @@ bool CropRecsArea(int PdkID, const QString &Year, const QString &CropCode, doubl
                 b.Sown.emplace(SownKey(q->Field(0)->AsInteger(), q->Field(1)->AsString(), q->Field(2)->AsString()),
                                q->Field(3)->AsFloat());
         }
-        const auto found = b.Sown.find(SownKey(PdkID, Year, CropCode));
-        if (found == b.Sown.end())
-            return false;
-        Area = found->second;
-        return true;
+        TBulkLoad::TLastSown &last = b.LastSown;
+        if (!last.Valid || last.PdkID != PdkID || last.Year.compare(Year, Qt::CaseInsensitive) != 0 ||
+            last.CropCode.compare(CropCode, Qt::CaseInsensitive) != 0) {
+            const auto found = b.Sown.find(SownKey(PdkID, Year, CropCode));
+            last = {true, PdkID, Year, CropCode, found != b.Sown.end(), found != b.Sown.end() ? found->second : 0.0};
+        }
+        if (last.Found)
+            Area = last.Area;
+        return last.Found;
     }
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
         QStringLiteral("SELECT Area FROM CropRecs WHERE (PdkID = %1) AND ([Year] = %2) AND (CropCode = %3) ORDER BY "
@@ -398,14 +431,7 @@ void TAreaInfo::LoadFromBoundFields(TDataSet *DataSet)
         throw Exception(QStringLiteral("AreaInfo.LoadFromBoundFields() - the dataset is not bound"));
     Load(
         *this,
-        [&b](const char *Name) {
-            auto [at, added] = b.ByLiteral.try_emplace(Name, nullptr);
-            if (added) {
-                const auto found = b.Fields.find(Name);
-                at->second = found == b.Fields.end() ? nullptr : found->second;
-            }
-            return at->second;
-        },
+        [&b](const char *Name) { return b.FieldFor(Name); },
         true);
 }
 
