@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -30,6 +31,34 @@ protected:
         option->palette.setColor(QPalette::HighlightedText, a.FontColor);
         option->palette.setColor(QPalette::Highlight, a.Brush);
         option->backgroundBrush = a.Brush;
+        if (FGrid->IsCheckBoxColumn(index.column())) {
+            option->features |= QStyleOptionViewItem::HasCheckIndicator;
+            option->checkState = Checked(index) ? Qt::Checked : Qt::Unchecked;
+            option->text.clear();
+            option->displayAlignment = Qt::AlignCenter;
+        }
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (FGrid->IsCheckBoxColumn(index.column()))
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (!FGrid->IsCheckBoxColumn(index.column()) || !(model->flags(index) & Qt::ItemIsEditable))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        const bool click = event->type() == QEvent::MouseButtonRelease &&
+                           static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+                           option.rect.contains(static_cast<QMouseEvent *>(event)->position().toPoint());
+        const bool space = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space;
+        if (!click && !space)
+            return false;
+        model->setData(index, !Checked(index), Qt::EditRole);
+        return true;
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
@@ -46,6 +75,16 @@ protected:
 
 private:
     TDBGrid *FGrid;
+
+    bool Checked(const QModelIndex &index) const
+    {
+        const QVariant v = index.data(Qt::EditRole);
+        if (v.typeId() == QMetaType::QString) {
+            const QString s = v.toString().trimmed();
+            return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || (s.toInt() != 0);
+        }
+        return v.toBool();
+    }
 };
 
 class TDBGrid::TTitles : public QHeaderView {
@@ -209,4 +248,12 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+bool TDBGrid::IsCheckBoxColumn(int column) const
+{
+    if (CheckBoxFields.isEmpty())
+        return false;
+    TField *f = ColumnField(column);
+    return f && CheckBoxFields.contains(f->FieldName(), Qt::CaseInsensitive);
 }

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <QTableView>
 
 #include <functional>
@@ -66,6 +67,11 @@ public:
     std::function<void(TDBGrid *grid, TField *field, int state, bool highlight, TCellAttributes &attributes)>
         OnCalcCellColors;
     std::function<void(TDBGrid *grid, TField *field, TCellAttributes &attributes)> OnCalcTitleAttributes;
+
+    // Boolean fields shown and edited as check boxes (by field name, without case); a click or the space bar
+    // toggles the value through the dataset when the cell may be edited.
+    QStringList CheckBoxFields;
+    bool IsCheckBoxColumn(int column) const;
 
     // A typed value the dataset refused (the cell keeps the stored value); without a handler a message box
     // shows the dataset's message.
