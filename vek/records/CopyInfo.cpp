@@ -8,12 +8,12 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/AreaInfo.h"
 #include "vek/records/DiaryGrid.h"
 #include "vek/records/PABR.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/Errors.h"
-#include "vek/shell/ProgramOptions.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -46,7 +46,7 @@ bool IsSedrowick()
 // Valve irrigation follows its valve's schedule, so it is never copied on its own.
 bool ValveRecordsLeftOut()
 {
-    return ProgramOptions::Flags().Irrigation && Version::Flags().Horticulture && !IsSedrowick();
+    return AreaInfo::IrrigationInUse && Version::Flags().Horticulture && !IsSedrowick();
 }
 
 bool RecordAllowed(int RecsID, int ValveID, int SeedDressingsKey)

@@ -497,7 +497,7 @@ void SetupConvertButton(QWidget *Form, QAbstractButton *Button, bool ShowGlyph, 
             Button->setToolTip(hint.arg(QStringLiteral("Plan"), QStringLiteral("Actual")));
         } else if (PABRID == -2) {
             Button->setToolTip(hint.arg(QStringLiteral("Verifiable"), QStringLiteral("Actual")));
-        } else if (PABRID != 0 && PABRID != PABR::NoPABRID) {
+        } else {
             lookedUp = true;
             const int type = PABR::GetPABRType(PABRID);
             const QList<QAction *> items = menu->actions();
