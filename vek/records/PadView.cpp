@@ -26,6 +26,7 @@
 #include "vek/shell/FarmFilter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QCloseEvent>
 #include <QEvent>
@@ -357,6 +358,8 @@ void TPadViewForm::BuildControls()
     pnlNoRecordTypesSelected->hide();
     display->addWidget(pnlNoRecordTypesSelected, 1);
     HSplit->setStretchFactor(1, 1);
+    ParentPanel->installEventFilter(this);
+    pnlRecordDisplay->installEventFilter(this);
     main->addWidget(HSplit, 1);
     for (QSplitter *s : {HSplit, VSplit}) {
         s->setChildrenCollapsible(false);
@@ -366,7 +369,7 @@ void TPadViewForm::BuildControls()
     connect(HSplit, &QSplitter::splitterMoved, this, [this] {
         if (!Loading && DatesPanel->width() != FDatesWidth) {
             FDatesWidth = DatesPanel->width();
-            ResetColumnLayout();
+            ApplyDefaultColumnWidths();
         }
     });
     PadGlobals::ClearDiaryGrid(RecList, true, true);
@@ -375,6 +378,13 @@ void TPadViewForm::BuildControls()
 
 bool TPadViewForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    // The docked panel is resized by the main window, not with the form.
+    if (Event->type() == QEvent::Resize &&
+        (Watched == ParentPanel || Watched == pnlRecordDisplay || Watched == RecList || Watched == RecommendationsGrid)) {
+        if (!Loading && !QCoreApplication::closingDown())
+            ApplyDefaultColumnWidths();
+        return QWidget::eventFilter(Watched, Event);
+    }
     if (Event->type() == QEvent::FocusIn && (Watched == RecList || Watched == RecommendationsGrid))
         GridEnter(static_cast<TStringGrid *>(Watched));
     else if (Event->type() == QEvent::KeyRelease && (Watched == RecList || Watched == RecommendationsGrid))
@@ -400,7 +410,7 @@ void TPadViewForm::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
     if (!Loading)
-        ResetColumnLayout();
+        ApplyDefaultColumnWidths();
 }
 
 // ---- Settings, show options, layout
@@ -558,10 +568,20 @@ void TPadViewForm::ShowOptionToggled(QAction *ItemToggled)
         FocusedGrid->setFocus();
 }
 
-void TPadViewForm::ResetColumnLayout()
+void TPadViewForm::ApplyDefaultColumnWidths()
 {
     PadGlobals::SetDiaryGridColumnWidths(RecList, Item(QStringLiteral("ShowFins1"))->isChecked(), ShowsPlanNumbers());
     RecList->SetColWidths(0, std::max(RecList->ColWidths(0), 16));
+    if (RecommendationsPanel->isVisibleTo(ParentPanel)) {
+        PadGlobals::SetDiaryGridColumnWidths(RecommendationsGrid, false, false);
+        TImageList *images = PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities"));
+        RecommendationsGrid->SetColWidths(0, std::max(RecommendationsGrid->ColWidths(0), images ? images->Size.width() : 16));
+    }
+}
+
+void TPadViewForm::ResetColumnLayout()
+{
+    ApplyDefaultColumnWidths();
     // Location 5 writes the user's row, or the program-wide one for an administrator.
     for (int location : {PerUserSettings, ProgramWideSettings})
         for (int c = 0; c < 16; ++c)
@@ -569,11 +589,6 @@ void TPadViewForm::ResetColumnLayout()
                 ConfigFiler::ClearConfigDomain(location, QStringLiteral("PdkCol%1").arg(c));
             } catch (const std::exception &) {
             }
-    if (RecommendationsPanel->isVisible()) {
-        PadGlobals::SetDiaryGridColumnWidths(RecommendationsGrid, false, false);
-        TImageList *images = PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities"));
-        RecommendationsGrid->SetColWidths(0, std::max(RecommendationsGrid->ColWidths(0), images ? images->Size.width() : 16));
-    }
 }
 
 void TPadViewForm::RestoreLayout()

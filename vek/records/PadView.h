@@ -85,6 +85,7 @@ public:
     void RestoreLayout();
     void SaveLayout();
     void ResetColumnLayout();
+    void ApplyDefaultColumnWidths();
     void UpdateStatusLegend();
     void UpdateCommands();
     // The kinds the grids show: display options and kind options of RecList.

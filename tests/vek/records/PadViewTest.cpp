@@ -22,6 +22,7 @@
 #include "vek/records/dbRecs.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -125,6 +126,7 @@ TEST_F(PadViewTest, DockedAtTheNewestDayOnOrBeforeTheDate)
     if (!dir.isEmpty()) {
         Main.show();
         form->RecList->SetRow(chem);
+        QCoreApplication::processEvents();
         Main.grab().save(dir + QStringLiteral("/paddock_diary_docked.png"));
     }
     // Closing undocks and saves the layout.
