@@ -10,6 +10,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListControls.h"
 #include "vek/db/ListRefresh.h"
+#include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -1012,6 +1013,16 @@ void TPadViewForm::GridClick(TStringGrid *Grid)
         GridEnter(Grid);
     Grid->InvalidateGrid();
     UpdateCommands();
+    if (const TDiaryGridRowInfo *row = PadGlobals::DiaryRowInfo(Grid, Grid->Row())) {
+        PadView::TCurrentRecord &current = PadView::CurrentRecord();
+        current.FarmID = dBLists::GetFarmIDByName(row->Farm);
+        current.PdkID = row->PdkID;
+        current.CropID = row->CropID;
+        current.VarietyID = row->VarietyID;
+        current.Season = row->Year;
+        current.RecsID = row->RecsID;
+        current.ActivityID = dbRecs::GetActivityIDForRecsID(row->RecsID);
+    }
 }
 
 void TPadViewForm::CloseUpClick()
@@ -1056,6 +1067,12 @@ TCropRights CropRights()
 TPadViewForm *PadViewForm()
 {
     return Instance().data();
+}
+
+TCurrentRecord &CurrentRecord()
+{
+    static TCurrentRecord current;
+    return current;
 }
 
 TDateTime &LastDiaryDate()
@@ -1137,6 +1154,8 @@ void ShowPadView(bool Embedded, TDateTime Date)
         form->LoadAtDate(Date);
     } else {
         form->Loading = false;
+        // The panels shown decide which grids the load fills.
+        form->ApplyShowOptions();
         form->LoadAtDate(Date);
         form->RestoreLayout();
         form->ApplyShowOptions();

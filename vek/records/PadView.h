@@ -145,6 +145,13 @@ void FreePadView();
 TDateTime &LastDiaryDate();
 TDateTime &SelectedDiaryDate();
 
+// What the other screens open with: set from the row clicked in the diary.
+struct TCurrentRecord {
+    int FarmID = 0, PdkID = 0, CropID = 0, VarietyID = 0, RecsID = 0, ActivityID = 0;
+    QString Season;
+};
+TCurrentRecord &CurrentRecord();
+
 // Registers the screen "ShowPadView" with the main window's screen registry (ScafoldCommands::RegisterScreen).
 using TScreenRegistrar = std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &)>)>;
 void RegisterPadViewCommands(const TScreenRegistrar &Register);

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 
 namespace CF = CroppingFixture;
@@ -308,6 +309,49 @@ TEST_F(PadViewTest, CommandStatesFollowTheSelectedRow)
     EXPECT_TRUE(form->Item(QStringLiteral("RecommendationReports1"))->isEnabled());
     for (const char *name : {"CopyToOnboardDevice1", "ImportFromOnboardDevice1", "EnableAccountingExchange1"})
         EXPECT_FALSE(form->Item(QLatin1String(name))->isVisible()) << name;
+}
+
+TEST_F(PadViewTest, ModalDiaryRemembersItsDayAndGridClickSetsTheCurrentRecord)
+{
+    QTimer::singleShot(0, [] {
+        TPadViewForm *form = PadView::PadViewForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->Embedded);
+        EXPECT_FALSE(form->btnSwitchToSeasonView->isVisibleTo(form));
+        EXPECT_NE(Global::MainPanel(), form->ParentPanel);
+        // A click on the plan row makes its paddock, crop, season and kind current.
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == CF::JobPlan)
+                form->RecList->SetRow(r);
+        form->GridClick(form->RecList);
+        form->CloseUp->click();
+    });
+    PadView::ShowPadView(false, SysUtils::EncodeDate(2024, 6, 1));
+    EXPECT_EQ(PadView::LastDiaryDate(), SysUtils::EncodeDate(2024, 5, 6));
+    EXPECT_TRUE(Main.isEnabled());
+    const PadView::TCurrentRecord &current = PadView::CurrentRecord();
+    EXPECT_EQ(current.FarmID, CF::FarmNorth);
+    EXPECT_EQ(current.PdkID, CF::PdkTop);
+    EXPECT_EQ(current.CropID, CF::CropWheat);
+    EXPECT_EQ(current.Season, CF::SeasonNew);
+    EXPECT_EQ(current.RecsID, 3);
+    EXPECT_EQ(current.ActivityID, 3);
+}
+
+TEST_F(PadViewTest, RateStyleAndFinancialYearAreOnlyStored)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    EXPECT_TRUE(form->Item(QStringLiteral("RateStyle1"))->isChecked());
+    const QString rate = form->RecList->Cells(5, 1);
+    form->Item(QStringLiteral("RateStyle2"))->trigger();
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("PadRateStyle"), -1), 2);
+    EXPECT_TRUE(form->Item(QStringLiteral("RateStyle2"))->isChecked());
+    EXPECT_FALSE(form->Item(QStringLiteral("RateStyle1"))->isChecked());
+    EXPECT_EQ(form->RecList->Cells(5, 1), rate);
+    form->Item(QStringLiteral("DisplayAsFinancialYear1"))->trigger();
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadDisplayFinancialYear"), false));
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(form->SelectedDate(), SysUtils::EncodeDate(2024, 5, 6));
 }
 
 } // namespace
