@@ -33,6 +33,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -344,6 +345,7 @@ void TPadViewForm::BuildControls()
         Grid->SetDefaultRowHeight(18);
         Grid->SetFixedCols(0);
         Grid->installEventFilter(this);
+        Grid->viewport()->installEventFilter(this);
         Grid->OnClick = [this, Grid] { GridClick(Grid); };
         l->addWidget(Title);
         l->addWidget(Grid);
@@ -388,8 +390,21 @@ bool TPadViewForm::eventFilter(QObject *Watched, QEvent *Event)
     }
     if (Event->type() == QEvent::FocusIn && (Watched == RecList || Watched == RecommendationsGrid))
         GridEnter(static_cast<TStringGrid *>(Watched));
-    else if (Event->type() == QEvent::KeyRelease && (Watched == RecList || Watched == RecommendationsGrid))
+    else if (Event->type() == QEvent::KeyRelease && (Watched == RecList || Watched == RecommendationsGrid)) {
         UpdateCommands();
+        QAction *remove = Item(QStringLiteral("DeleteSelectedRecord1"));
+        if (static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete && remove->isEnabled() && remove->isVisible())
+            remove->trigger();
+    } else if (Event->type() == QEvent::MouseButtonPress &&
+               (Watched == RecList->viewport() || Watched == RecommendationsGrid->viewport())) {
+        // A right click selects the row under the pointer first.
+        auto *mouse = static_cast<QMouseEvent *>(Event);
+        auto *grid = static_cast<TStringGrid *>(static_cast<QWidget *>(Watched)->parentWidget());
+        int col = 0, row = 0;
+        if (mouse->button() == Qt::RightButton && grid->MouseToCell(mouse->position().toPoint(), col, row) &&
+            row >= grid->FixedRows())
+            grid->SetRow(row);
+    }
     else if (Event->type() == QEvent::MouseButtonPress && Watched == pnlActualsAndPlansTitle) {
         FocusedGrid = nullptr;
         RecList->setFocus();
