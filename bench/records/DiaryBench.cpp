@@ -20,9 +20,10 @@ namespace {
 
 namespace CF = CroppingFixture;
 
+TPadViewForm *form = nullptr;
+
 TPadViewForm *DiaryForm()
 {
-    static TPadViewForm *form = nullptr;
     if (form)
         return form;
     MakeScaledClient();
@@ -76,5 +77,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // The form and its grids go before the application does.
+    delete form;
     return 0;
 }
