@@ -516,3 +516,45 @@ TEST_F(WorkLists, MachineryPagePicture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WorkLists, EmptyListsProjectsAndTitles)
+{
+    // An empty page: only "&Add..." works; adding the first item enables the page.
+    TWorkListsInputs in = Editor();
+    in.ProjectsFeature = true;
+    {
+        TLists2Form form(pgPaymentTypes, 3, in);
+        EXPECT_TRUE(form.ItemTexts(pgPaymentTypes).isEmpty());
+        EXPECT_FALSE(form.RecordPanel(pgPaymentTypes)->isEnabled());
+        EXPECT_FALSE(form.Command(pgPaymentTypes, QStringLiteral("&Edit Payment Type"))->isEnabled());
+        EXPECT_TRUE(form.AddButton(pgPaymentTypes)->isEnabled());
+        AnswerName(QStringLiteral("Per Tonne"), true);
+        form.AddButton(pgPaymentTypes)->click();
+        EXPECT_EQ(form.ItemTexts(pgPaymentTypes), QStringList{QStringLiteral("Per Tonne")});
+        EXPECT_TRUE(form.RecordPanel(pgPaymentTypes)->isEnabled());
+        EXPECT_TRUE(form.Command(pgPaymentTypes, QStringLiteral("&Edit Payment Type"))->isEnabled());
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IsCurrent FROM PaymentTypes WHERE PaymentType = 'Per Tonne'")),
+              QStringLiteral("True"));
+
+    // Deleting a project asks nothing and takes its client rows and job assignments with it.
+    Exec(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, IsCurrent) VALUES (71, 1, 'Dams & "
+                        "Drains', True)"));
+    Exec(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (1, 71)"));
+    Exec(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 900, 71, 5)"));
+    TLists2Form form(pgProjects, 1, in);
+    ASSERT_TRUE(form.SelectByName(pgProjects, QStringLiteral("Dams & Drains")));
+    EXPECT_EQ(form.RecordTitle(pgProjects)->text(), QStringLiteral("Dams & Drains"));
+    EXPECT_EQ(form.RecordTitle(pgProjects)->textFormat(), Qt::PlainText);
+    form.Command(pgProjects, QStringLiteral("&Delete Project"))->trigger();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    for (const char *table : {"Projects", "ClientProjects", "ProjectJobs"})
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE ProjectID = 71").arg(QLatin1String(table))),
+                  QStringLiteral("0"))
+            << table;
+    EXPECT_TRUE(form.ItemTexts(pgProjects).isEmpty());
+}
+
+} // namespace
