@@ -93,6 +93,34 @@ TEST_F(MachineryRecords, MachineDialogChecksTheNameAndWritesTheRow)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Method FROM WorkList WHERE MethodID = 2")), QStringLiteral("BoomSpray"));
 }
 
+TEST_F(MachineryRecords, StaffAndManualTaskDialogsKeepTheirOwnLists)
+{
+    Exec(QStringLiteral("INSERT INTO LabrList (ClientID, LabrID, LabrName, IsCurrent) VALUES (1, 40, 'Jo Bloggs', True)"));
+    const struct {
+        TWorkKind kind;
+        const char *sql, *field, *name;
+        bool added;
+    } cases[] = {
+        {wkStaff, "SELECT * FROM LabrList ORDER BY LabrName", "LabrName", "jo bloggs", false},
+        {wkStaff, "SELECT * FROM LabrList ORDER BY LabrName", "LabrName", "Sam Hand", true},
+        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Pruning", true},
+        // Machines and manual tasks share one table, so their names are unique together.
+        {wkManualTask, "SELECT * FROM WorkList WHERE Manual = True", "Method", "Boomspray", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QLatin1String(c.sql), dbUtil::ooLive);
+        KeyForms::SetModalRunner([&](QDialog *Form) {
+            Form->findChild<QLineEdit *>(QLatin1String(c.field))->setText(QLatin1String(c.name));
+            Form->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+            return Form->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        EXPECT_EQ(ShowWorkRecordDialog(c.kind, q.get(), true), c.added);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LabrList")), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Manual FROM WorkList WHERE Method = 'Pruning'")), QStringLiteral("True"));
+}
+
 TEST_F(MachineryRecords, DeletionTakesTheReferringRowsOnlyWhenConfirmed)
 {
     for (const auto &[answers, deleted] : {std::pair{QList<int>{VekMessage::mrNo}, false},

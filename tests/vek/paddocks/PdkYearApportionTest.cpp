@@ -424,3 +424,32 @@ TEST_F(Apportion, FailureAfterTheSplitCopyLeavesNeitherCopyNorChange)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Apportion, BudgetViewReadsTheBudgetsCropAreas)
+{
+    // The view in budget mode finds the target among the budget's crop areas (Top's budget has crop A only).
+    TApportionView view = ViewOn(QStringLiteral("ChemRecs"), QStringLiteral("ChemRecs"), CF::JobChemAndMach);
+    view.BudgetMode = true;
+    view.BudgetID = CF::BudgetID;
+    Exec(QStringLiteral("UPDATE ChemRecs SET CropCode = 'C' WHERE JobNo = %1").arg(CF::JobChemAndMach));
+    Click(view, int('C'));
+    EXPECT_EQ(Shell.TrapTexts(),
+              QStringList(QStringLiteral("PdkYearView.AssignFinancialsToACropClick(): Unable to locate CropStats "
+                                         "record! : TableName = CropStats_BudgetBrowse, BudgetID = %1, PdkID = %2, "
+                                         "Year = %3, CropCode = C")
+                              .arg(CF::BudgetID)
+                              .arg(CF::PdkTop)
+                              .arg(Season)));
+    view = ViewOn(QStringLiteral("ChemRecs"), QStringLiteral("ChemRecs"), CF::JobChemAndMach);
+    view.BudgetMode = true;
+    view.BudgetID = CF::BudgetID;
+    Click(view, int('A'));
+    EXPECT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Row(QStringLiteral("ChemRecs"), CF::JobChemAndMach, QStringLiteral("CropCode, Area")),
+              QStringLiteral("A|10"));
+    EXPECT_EQ(m_refreshed, 1);
+}
+
+} // namespace
