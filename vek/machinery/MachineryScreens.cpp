@@ -1,0 +1,55 @@
+#include "vek/machinery/MachineryScreens.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/shell/Errors.h"
+
+#include <QString>
+
+#include <exception>
+
+namespace MachineryScreens {
+
+namespace {
+
+void NotAvailable(const QString &Screen, const QString &Routine)
+{
+    try {
+        throw Exception(QStringLiteral("\"%1\" is not available on this system yet.").arg(Screen));
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("MachineryScreens.") + Routine);
+    }
+}
+
+} // namespace
+
+void ShowMachineryCostsCalculator(int)
+{
+    NotAvailable(QStringLiteral("Machinery Costs Calculator"), QStringLiteral("ShowMachineryCostsCalculator()"));
+}
+
+void ShowMachineryOperations()
+{
+    NotAvailable(QStringLiteral("Machinery Operations"), QStringLiteral("ShowMachineryOperations()"));
+}
+
+void ShowMachineryTypes()
+{
+    NotAvailable(QStringLiteral("Machinery Types"), QStringLiteral("ShowMachineryTypes()"));
+}
+
+void ShowManualTaskCategories()
+{
+    NotAvailable(QStringLiteral("Manual Task Categories"), QStringLiteral("ShowManualTaskCategories()"));
+}
+
+void ShowQualityAssuranceRecords(int, int)
+{
+    NotAvailable(QStringLiteral("Quality Assurance Records"), QStringLiteral("ShowQualityAssuranceRecords()"));
+}
+
+void ShowSprayerCalibrationRecords(int)
+{
+    NotAvailable(QStringLiteral("Sprayer Calibration Records"), QStringLiteral("ShowSprayerCalibrationRecords()"));
+}
+
+} // namespace MachineryScreens

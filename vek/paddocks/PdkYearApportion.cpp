@@ -1,0 +1,376 @@
+#include "vek/paddocks/PdkYearApportion.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/NameLookups.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
+#include "vek/records/CropCodeReAssignment.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/FPYStatsCosts.h"
+#include "vek/records/PABR.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+namespace PdkYearApportion {
+
+namespace {
+
+constexpr double Threshold = 1e-6;
+
+QString AppTitle()
+{
+    return QCoreApplication::applicationName().isEmpty() ? QStringLiteral("VEK") : QCoreApplication::applicationName();
+}
+
+bool HasField(TDataSet *DataSet, const char *Name)
+{
+    return DataSet->FindField(QLatin1String(Name)) != nullptr;
+}
+
+double FieldFloat(TDataSet *DataSet, const char *Name)
+{
+    TField *f = DataSet->FindField(QLatin1String(Name));
+    return f ? f->AsFloat() : 0;
+}
+
+// Total, part moved and part remaining of one amount; nothing remains without a split.
+TReAssignedAmount ShareOut(TDataSet *Record, const char *Name, bool Present, bool Split, double Ratio)
+{
+    TReAssignedAmount a;
+    a.Present = Present && HasField(Record, Name);
+    if (!a.Present)
+        return a;
+    a.Total = FieldFloat(Record, Name);
+    if (Split) {
+        a.Moved = a.Total * Ratio;
+        a.Remaining = a.Total - a.Moved;
+    } else {
+        a.Moved = a.Total;
+    }
+    if (a.Remaining <= Threshold)
+        a.Remaining = 0;
+    return a;
+}
+
+QString PdkYearCrop(int PdkID, const QString &Season, const QString &CropCode, const QString &Table = QString())
+{
+    return Global::GetPdkYearCropWhereClause(PdkID, Season, CropCode, true, Table);
+}
+
+} // namespace
+
+bool Apportionable(int RecsID)
+{
+    switch (RecsID) {
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 10:
+    case 14:
+    case 16:
+    case 17:
+        return true;
+    default:
+        return false;
+    }
+}
+
+TApportionMenuState ApportionMenuState(bool ActualsMode, bool PaddockAndSeasonSelected, bool HasCurrentRecord,
+                                       int RecsID, int PABRID, const QString &CropCode, bool CroppingReadOnly)
+{
+    TApportionMenuState s;
+    s.Visible = ActualsMode && PaddockAndSeasonSelected && HasCurrentRecord && Apportionable(RecsID) && PABRID == 0 &&
+                !CroppingReadOnly;
+    s.Enabled = s.Visible;
+    if (!s.Enabled)
+        return s;
+    const bool wholePaddock = RecsID != 17;
+    s.CropsOfPaddockVisible = wholePaddock;
+    s.CropsOfPaddockEnabled = wholePaddock && CropCode != QLatin1String("#");
+    s.PaddockOnlyVisible = wholePaddock;
+    s.PaddockOnlyEnabled = wholePaddock && CropCode != QLatin1String("@");
+    return s;
+}
+
+void ApplyApportionMenuState(QMenu *Menu, const TApportionMenuState &State)
+{
+    Menu->menuAction()->setVisible(State.Visible);
+    Menu->setEnabled(State.Enabled);
+    const QList<QAction *> actions = Menu->actions();
+    if (actions.size() >= 2) {
+        actions[0]->setVisible(State.CropsOfPaddockVisible);
+        actions[0]->setEnabled(State.CropsOfPaddockEnabled);
+        actions[1]->setVisible(State.PaddockOnlyVisible);
+        actions[1]->setEnabled(State.PaddockOnlyEnabled);
+    }
+}
+
+QMenu *CreateApportionMenu(QWidget *Parent)
+{
+    auto *menu = new QMenu(QStringLiteral("Manually Aportion Job Costs..."), Parent);
+    menu->setObjectName(QStringLiteral("mniAportionCosts"));
+    QAction *crops = menu->addAction(QStringLiteral("Prorata Costs to all Crops in this Paddock"));
+    crops->setObjectName(QStringLiteral("AportionCostsToCrops"));
+    crops->setData(TagCropsOfPaddock);
+    QAction *paddock = menu->addAction(QStringLiteral("Aportion Costs to the Paddock only"));
+    paddock->setObjectName(QStringLiteral("AportionCostsToPaddock"));
+    paddock->setData(TagPaddockOnly);
+    return menu;
+}
+
+QString CropListSQL(int PdkID, const QString &Season)
+{
+    // Inner joins: a crop area without a known variety cannot be chosen.
+    return QStringLiteral("SELECT CropNames.CropName AS Crop, CropVarieties.Variety, PaddockList.Farm, PaddockList.Pdk, "
+                          "PaddockList.Pdk AS Paddock, CropStats.[Year], CropStats.Area, CropStats.CropCode, "
+                          "CropStats.CropID, CropStats.VarietyID, CropStats.PdkID, PaddockList.FarmID "
+                          "FROM ((CropStats INNER JOIN CropVarieties ON CropStats.VarietyId = CropVarieties.VarietyId) "
+                          "INNER JOIN CropNames ON CropVarieties.CropID = CropNames.CropID) "
+                          "INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID "
+                          "WHERE (PaddockList.Pdkid = %1) AND (CropStats.[Year] = %2) "
+                          "ORDER BY CropStats.Cropcode, CropNames.CropName, CropVarieties.Variety")
+        .arg(PdkID)
+        .arg(dbUtil::QuoteSQLString(Season));
+}
+
+void BuildApportionMenu(QMenu *Menu, int FirstRemovable, const std::function<void(QAction *)> &Handler,
+                        const QString &SQL)
+{
+    QList<QAction *> actions = Menu->actions();
+    for (int i = int(actions.size()) - 1; i >= FirstRemovable; --i) {
+        Menu->removeAction(actions[i]);
+        delete actions[i];
+    }
+    for (int i = 0; i < std::min<int>(FirstRemovable, int(actions.size())); ++i) {
+        QObject::disconnect(actions[i], &QAction::triggered, nullptr, nullptr);
+        QAction *item = actions[i];
+        QObject::connect(item, &QAction::triggered, item, [Handler, item] { Handler(item); });
+    }
+    std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    if (crops->RecordCount() == 0)
+        return;
+    QAction *separator = Menu->addSeparator();
+    separator->setData(0);
+    const QString unit = Global::GetAreaUnitShortName();
+    for (crops->First(); !crops->Eof(); crops->Next()) {
+        const QString code = crops->FieldByName(QStringLiteral("CropCode"))->AsString();
+        QString caption = crops->FieldByName(QStringLiteral("Crop"))->AsString().trimmed();
+        caption = QString(caption + QLatin1Char(' ') + crops->FieldByName(QStringLiteral("Variety"))->AsString())
+                      .trimmed();
+        caption = QString(caption + QStringLiteral("  (") + code + QLatin1Char(')')).trimmed();
+        caption = QString(caption + QStringLiteral("  ") + crops->FieldByName(QStringLiteral("Area"))->DisplayText() +
+                          QLatin1Char(' ') + unit)
+                      .trimmed();
+        QAction *item = Menu->addAction(caption);
+        item->setData(code.isEmpty() ? 0 : int(code.at(0).unicode()));
+        QObject::connect(item, &QAction::triggered, item, [Handler, item] { Handler(item); });
+    }
+}
+
+void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
+{
+    if (!Sender)
+        return;
+    if (View.ReadSelection)
+        View.ReadSelection(View);
+    if (View.FarmID <= 0 || View.PdkID <= 0)
+        return;
+    std::unique_ptr<TovQuery> rowRecord;
+    try {
+        if (View.GetCurrentRecord)
+            View.GetCurrentRecord(View);
+        TDataSet *source = nullptr;
+        int recsID = 0;
+        QString table;
+        if (View.CurrentDataSet) {
+            source = View.CurrentDataSet;
+            recsID = dbRecs::GetRecsIDForTableName(source->Name());
+            table = dbRecs::GetTableNameForRecsID(recsID);
+        } else if (View.HasRowInfo) {
+            recsID = View.RowRecsID;
+            table = dbRecs::GetTableNameForRecsID(recsID);
+            rowRecord = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM [%1] WHERE (Jobno = %2) AND (AutoRecID = %3)")
+                                              .arg(table)
+                                              .arg(View.RowJobNo)
+                                              .arg(View.RowAutoRecID),
+                                          dbUtil::ooLive | dbUtil::ooReRaise);
+            source = rowRecord.get();
+        } else {
+            return;
+        }
+        if (!Apportionable(recsID) || !HasField(source, "CropCode") || !HasField(source, "PABRID") ||
+            source->RecordCount() == 0 || source->FieldByName(QStringLiteral("PABRID"))->AsInteger() != 0)
+            return;
+
+        const QString oldCode = source->FieldByName(QStringLiteral("CropCode"))->AsString();
+        const int jobNo = source->FieldByName(QStringLiteral("JobNo"))->AsInteger();
+        const int autoRecID = source->FieldByName(QStringLiteral("AutoRecID"))->AsInteger();
+        const int pabrID = source->FieldByName(QStringLiteral("PABRID"))->AsInteger();
+        TField *mapField = source->FindField(QStringLiteral("MapID"));
+        const int mapID = mapField ? (mapField->IsNull() ? 0 : mapField->AsInteger()) : -999;
+        const int tag = Sender->data().toInt();
+        const QString newCode = tag == TagPaddockOnly    ? QStringLiteral("@")
+                                : tag == TagCropsOfPaddock ? QStringLiteral("#")
+                                                           : QString(QChar(tag));
+
+        if (QStringLiteral("#@").contains(newCode)) {
+            // Onto the paddock: the record keeps its area and costs and loses its crop.
+            TovDatabase db;
+            db.SetDatabaseName(QStringLiteral("AportionToPaddock"));
+            db.SetAliasName(dbUtil::CurrentDataAlias);
+            db.StartTransaction();
+            try {
+                QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET CropCode = ") +
+                              dbUtil::QuoteSQLString(newCode);
+                if (HasField(source, "CropID"))
+                    sql += QStringLiteral(", CropID = NULL");
+                if (HasField(source, "VarietyID"))
+                    sql += QStringLiteral(", VarietyID = NULL");
+                sql += QLatin1Char(' ') + PdkYearCrop(View.PdkID, View.Season, oldCode) +
+                       QStringLiteral(" AND (JobNo = %1)").arg(jobNo) +
+                       QStringLiteral(" AND (AutoRecID = %1)").arg(autoRecID);
+                dbUtil::ExecSQL(sql);
+                if (mapID > 0)
+                    CropStatsCosts::UpdateMapLinksCropCode(View.PdkID, View.Season, oldCode, mapID, newCode);
+                db.Commit();
+            } catch (...) {
+                db.Rollback();
+                throw;
+            }
+        } else {
+            QString cropSQL =
+                QStringLiteral("SELECT CropStatsBrowse.Area, Paddock_ArableArea, Farm, FarmID, Pdk, PdkID, [Year], "
+                               "CropCode, CropID, VarietyID, MapID  FROM CropStatsBrowse ");
+            if (View.BudgetMode) {
+                cropSQL += PABR::BuildBudgetIDPdkIDYearCropCodeWhere(View.BudgetID, View.PdkID, View.Season, newCode,
+                                                                     true, QStringLiteral("CropStatsBrowse"));
+                dbUtil::ReplaceTableNameInSQL(cropSQL, QStringLiteral("CropStatsBrowse"),
+                                              QStringLiteral("CropStats_BudgetBrowse"));
+            } else {
+                cropSQL += PdkYearCrop(View.PdkID, View.Season, newCode, QStringLiteral("CropStatsBrowse"));
+            }
+            std::unique_ptr<TovQuery> crop = dbUtil::OpenQuery(cropSQL, dbUtil::ooReRaise);
+            if (crop->RecordCount() == 0) {
+                if (View.BudgetMode)
+                    throw Exception(QStringLiteral("Unable to locate CropStats record! : TableName = "
+                                                   "CropStats_BudgetBrowse, BudgetID = %1, PdkID = %2, Year = %3, "
+                                                   "CropCode = %4")
+                                        .arg(View.BudgetID)
+                                        .arg(View.PdkID)
+                                        .arg(View.Season, newCode));
+                throw Exception(QStringLiteral("Unable to locate CropStats record! : TableName = CropStatsBrowse, "
+                                               "PdkID = %1, Year = %2, CropCode = %3")
+                                    .arg(View.PdkID)
+                                    .arg(View.Season, newCode));
+            }
+            const double cropArea = crop->FieldByName(QStringLiteral("Area"))->AsFloat();
+            const double arableArea = crop->FieldByName(QStringLiteral("Paddock_ArableArea"))->AsFloat();
+
+            std::unique_ptr<TovQuery> record = dbUtil::OpenQuery(
+                QStringLiteral("SELECT ") + table + QStringLiteral(".* FROM ") + table +
+                    PdkYearCrop(View.PdkID, View.Season, oldCode) +
+                    QStringLiteral(" AND (%1.Jobno = %2)").arg(table).arg(jobNo) +
+                    QStringLiteral(" AND (%1.AutorecID = %2)").arg(table).arg(autoRecID),
+                dbUtil::ooLive | dbUtil::ooReRaise);
+            if (record->RecordCount() == 0)
+                throw Exception(QStringLiteral("Unable to locate job record! : TableName = %1, PdkID = %2, Year = %3, "
+                                               "CropCode = %4, JobNo = %5, AutorecID = %6, PABRID = %7")
+                                    .arg(table)
+                                    .arg(View.PdkID)
+                                    .arg(View.Season, oldCode)
+                                    .arg(jobNo)
+                                    .arg(autoRecID)
+                                    .arg(pabrID));
+
+            TCropCodeReAssignmentObj change;
+            change.TableName = table;
+            change.RecsID = recsID;
+            change.DisplayName = dbRecs::GetDisplayNameForRecsID(recsID);
+            change.ClientID = record->FieldByName(QStringLiteral("ClientID"))->AsInteger();
+            change.PABRID = pabrID;
+            change.Year = View.Season;
+            change.TheDate = record->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+            change.PdkID = View.PdkID;
+            change.PdkName = dBLists::GetPdkName(View.PdkID);
+            change.OldCropCode = oldCode;
+            change.NewCropCode = newCode;
+            change.JobNo = jobNo;
+            change.AutoRecID = autoRecID;
+            change.CMonType = CropCodeReAssignment::GetCMonTypeForRecsID(recsID);
+            change.MapID = HasField(record.get(), "MapID") ? record->FieldByName(QStringLiteral("MapID"))->AsInteger()
+                                                           : -1;
+            change.CropID = HasField(record.get(), "CropID") ? crop->FieldByName(QStringLiteral("CropID"))->AsInteger()
+                                                             : -999;
+            change.VarietyID = HasField(record.get(), "VarietyID")
+                                   ? crop->FieldByName(QStringLiteral("VarietyID"))->AsInteger()
+                                   : -999;
+            const bool hasArea = HasField(record.get(), "Area");
+            change.Area = hasArea ? FieldFloat(record.get(), "Area") : arableArea;
+            change.AreaMoved = change.Area;
+            change.Split = change.Area > Threshold && change.Area - cropArea > Threshold;
+            if (change.Split && hasArea) {
+                const QString question =
+                    QStringLiteral("The area for this record is greater than the area of the crop you have selected "
+                                   "to allocate to.\n\nVEK will split the Activity and leave any remaining area and "
+                                   "costs allocated to the %1.\n\nDo you wish to proceed?")
+                        .arg(Global::FarmPaddockTermsCapitalised().Paddock);
+                if (VekMessage::AskYesNoYesDefault(AppTitle(), QStringLiteral("Confirmation"), question,
+                                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+                    return;
+            }
+            double ratio = 1;
+            if (change.Split) {
+                change.AreaMoved = cropArea;
+                change.AreaRemaining = Global::RoundToDecimals(3, change.Area - cropArea);
+                ratio = cropArea / change.Area;
+            }
+            if (change.AreaRemaining <= Threshold)
+                change.AreaRemaining = 0;
+            change.TotCst = ShareOut(record.get(), "TotCst", true, change.Split, ratio);
+            change.Quantity = ShareOut(record.get(), "Quantity", recsID == 14, change.Split, ratio);
+            change.AmountToDeductFromInventory =
+                ShareOut(record.get(), "AmountToDeductFromInventory", true, change.Split, ratio);
+            record->Close();
+
+            TCropCodeReAssignmentObjList list;
+            list.Add(change);
+            if (!list.ProcessList())
+                return;
+        }
+
+        // The kind's costs of every crop of the paddock-season, then of the paddock-season.
+        QString statsSQL = QStringLiteral("SELECT CropStats.Cropcode, CropStats.Area FROM CropStats ") +
+                           Global::GetPdkYearWhereClause(View.PdkID, View.Season, true);
+        if (View.BudgetMode) {
+            statsSQL += QStringLiteral(" AND ") + PABR::BuildBudgetIDWhere(View.BudgetID);
+            dbUtil::ReplaceTableNameInSQL(statsSQL, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
+        }
+        dbRecs::TRecsIDSet kind;
+        kind.set(size_t(recsID));
+        {
+            std::unique_ptr<TovQuery> stats = dbUtil::OpenQuery(statsSQL, dbUtil::ooReRaise);
+            for (stats->First(); !stats->Eof(); stats->Next())
+                CropStatsCosts::RecalcCropStatsCosts(View.PdkID, View.Season, stats->Field(0)->AsString(),
+                                                     stats->Field(1)->AsFloat(), kind, false);
+        }
+        FPYStatsCosts::UpdateFPYCosts(View.PdkID, View.Season, kind, false);
+        if (View.RefreshAndSelect)
+            View.RefreshAndSelect(View.FarmID, View.PdkID, View.Season);
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PdkYearView.AssignFinancialsToACropClick()"));
+    }
+}
+
+} // namespace PdkYearApportion
