@@ -161,13 +161,16 @@ TActiveRowCheck CheckActiveRow(TDataSet *Actives)
     const bool same = Actives->State() == dsEdit && active->OldValue().toInt() == active->AsInteger();
     if (same)
         return arOk;
-    for (int row = 0; row < Actives->RecordCount(); ++row) {
-        if (Actives->State() == dsEdit && row == Actives->RecNo() - 1)
-            continue;
-        if (Actives->ValueAt(row, active).toInt() == active->AsInteger() &&
-            Actives->ValueAt(row, con).toInt() == con->AsInteger())
-            return arRepeated;
-    }
+    // Only one row is unposted at a time: the stored rows are all the others.
+    TovQuery stored;
+    stored.SetDatabaseName(dbUtil::CurrentDataAlias);
+    stored.SetSQL(QStringLiteral("SELECT Count(*) AS N FROM ConsumablesActiveIngredients WHERE (ConID = :ConID) AND "
+                                 "(ActiveID = :ActiveID)"));
+    stored.ParamByName(QStringLiteral("ConID")).SetAsInteger(con->AsInteger());
+    stored.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(active->AsInteger());
+    stored.Open();
+    if (stored.FieldByName(QStringLiteral("N"))->AsInteger() > 0)
+        return arRepeated;
     return arOk;
 }
 
@@ -260,7 +263,10 @@ void TListsForm::ShowNotes(int Page)
         }
         if (MemoEdit::ShowNotesEditor(lines, options, rich, QString()) && !readOnly) {
             TField *notes = q->FieldByName(QStringLiteral("Notes"));
-            const QString text = lines.Text();
+            // The memo's text, without the line break the list puts after its last line.
+            QString text = lines.Text();
+            while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+                text.chop(1);
             if (text.trimmed().isEmpty())
                 notes->Clear();
             else

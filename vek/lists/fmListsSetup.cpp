@@ -672,7 +672,7 @@ void TListsForm::BuildNutrients()
     };
     FNutrients->BeforeInsert = [this](TDataSet *) {
         // Nutrients come through the pick list; a row typed into the grid would have none.
-        if (NutrientsGrid()->hasFocus()) {
+        if (NutrientsGrid()->window()->focusWidget() == NutrientsGrid()) {
             ConsumableDialogs::CheckNote(QStringLiteral("Fertilisers"),
                                          QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Nutrients")));
             throw EAbort();
