@@ -132,6 +132,7 @@ TScreenSettings CurrentScreenSettings()
     s.Metric = o.Metric;
     s.UseCorvalume = in.UseCorvalume;
     s.Country3 = in.IsCountry(3);
+    s.ShowCACode = ConfigFiler::GetConfigBoolean(4, QStringLiteral("ShowCACode"), false);
     return s;
 }
 
@@ -417,8 +418,7 @@ void TListsForm::ApplySettingsToPanels()
     // The C.A. code: by the user's setting, always under the label service or in country 3.
     for (int p : {int(pgChemicals), int(pgVeterinary), int(pgFeed)})
         if (QWidget *row = FPage[size_t(p)].Panel->findChild<QWidget *>(QStringLiteral("paCACode"))) {
-            const bool shown = ConfigFiler::GetConfigBoolean(4, QStringLiteral("ShowCACode"), true) ||
-                               FSettings.UseCorvalume || FSettings.Country3;
+            const bool shown = FSettings.ShowCACode || FSettings.UseCorvalume || FSettings.Country3;
             row->setVisible(shown);
             if (QLabel *label = FPage[size_t(p)].Panel->findChild<QLabel *>(QStringLiteral("lblCACode")))
                 label->setVisible(shown);

@@ -70,6 +70,8 @@ struct TScreenSettings {
     bool UseCorvalume = false;
     // Country 3 reads the C.A. code as "EPA-Registration No".
     bool Country3 = false;
+    // The user's setting "ShowCACode" (location 4).
+    bool ShowCACode = false;
 };
 TScreenSettings CurrentScreenSettings();
 // The pages a user sees.

@@ -66,13 +66,7 @@ protected:
         UserCaps::RebuildPermissions(0, 0);
         ConsumableDialogsFixture::TearDown();
     }
-    static QStringList Texts(TMultiOutline *Outline)
-    {
-        QStringList texts;
-        for (int i = 1; i <= Outline->ItemCount(); ++i)
-            texts << Outline->Items(i)->Text;
-        return texts;
-    }
+    static QStringList Texts(TMultiOutline *Outline) { return ConsumablesListSupport::OutlineTexts(Outline); }
 };
 
 TEST(ConsumablesListCommandRules, NotesOptionsBrowseCaptionsAndBackdatingKindsPerPage)

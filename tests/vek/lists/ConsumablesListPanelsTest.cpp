@@ -2,6 +2,7 @@
 // the defaults of a row made on a page, the liquid flag and the marked outline item.
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "tests/vek/lists/ConsumablesListSupport.h"
 #include "vek/clients/UserCaps.h"
@@ -16,6 +17,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
+
+#include <functional>
 
 using namespace ListsSetup;
 
@@ -49,8 +53,16 @@ protected:
                  "INSERT INTO Consumables (ConID, Consumable, Type, FeedKgPerDay, KgsPerSec, PurchUnits, ApplUnits, "
                  "CurrentlyInUse) VALUES (3401, 'Hay', 32, 8.5, 0.25, 3, 2, True)",
                  "INSERT INTO LS_Activity (ActivityID, Activity) VALUES (71, 'Drenching')",
+                 "INSERT INTO MasterNutrients (NutrientID, Nutrient) VALUES (1, 'Nitrogen')",
+                 "INSERT INTO FertNutrList (ConID, NutrientID, Percent) VALUES (3101, 1, 46)",
+                 "INSERT INTO ConsumablesActiveIngredients (ConID, ActiveID, Quantity, NumeratorUnitID, "
+                 "DenominatorUnitID) VALUES (3001, 11, 800, 1, 2)",
              })
             Exec(QLatin1String(sql));
+        Exec(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (11, 'Sulphur')"), QStringLiteral("VEKCBLocal"));
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, UserDefined) "
+                            "VALUES (1, 'g', 'Gram', 'M', 1, True, False, False)"));
+        Units::RefreshUnitsList();
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         for (int location : {1, 2, 4})
             ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
@@ -130,12 +142,17 @@ TEST_F(ConsumablesListPanels, EachPageShowsTheSelectedItemsFields)
         EXPECT_EQ(TextOf(form, c.page, QLatin1String(c.control)), QLatin1String(c.text))
             << c.page << " " << c.item << " " << c.control;
     }
-    // A picture of each kind of panel.
+    // A picture of each kind of panel, with the code shown.
+    TScreenSettings withCode = AllPages();
+    withCode.ShowCACode = true;
     for (int page : {int(pgChemicals), int(pgFertilisers), int(pgSundries), int(pgVeterinary), int(pgFeed)}) {
-        TListsForm form(page, -1, 3, Editor(), AllPages());
+        TListsForm form(page, page == pgFertilisers ? 3101 : -1, 3, Editor(), withCode);
         form.show();
         Shoot(&form, QStringLiteral("ConsumablesList-%1").arg(page));
     }
+    TListsForm viewOnly(pgChemicals, 3001, 3, ComputeRights({.LivestockWrite = true, .AllowLSEdit = true}), withCode);
+    viewOnly.show();
+    Shoot(&viewOnly, QStringLiteral("ConsumablesList-0-ViewOnly"));
 }
 
 TEST_F(ConsumablesListPanels, DisplayTextsOfRatesAndStaticValues)
@@ -279,6 +296,86 @@ TEST_F(ConsumablesListPanels, FeedLabelsFollowTheMeasurementSystemAndTheSelected
     };
     EXPECT_FALSE(rowHasHighlight(0)); // "Mildew Stop"
     EXPECT_TRUE(rowHasHighlight(1));  // "Roundup", selected
+}
+
+TEST_F(ConsumablesListPanels, SettingsAndRightsDecideWhichControlsThePanelsOffer)
+{
+    // Visible controls of the Chemicals page, by name, for each change of the settings.
+    const QStringList names = {"paREI", "nbRestrictions", "tsRestrictions", "tsContaminants", "paCACode", "btnWHPPerCrop",
+                               "btnViewActive", "paVariancePercent"};
+    struct TCase {
+        const char *name;
+        std::function<void(TScreenSettings &)> settings;
+        bool showCode;
+        TListsRights rights;
+        const char *shown, *codeLabel;
+    } cases[] = {
+        {"plain", [](TScreenSettings &) {}, false, Editor(), "btnWHPPerCrop", "C.A. C&ode"},
+        {"code setting", [](TScreenSettings &) {}, true, Editor(), "paCACode,btnWHPPerCrop", "C.A. C&ode"},
+        {"horticulture", [](TScreenSettings &S) { S.Horticulture = true; }, false, Editor(), "paREI,btnWHPPerCrop",
+         "C.A. C&ode"},
+        {"viticulture only", [](TScreenSettings &S) { S.VitOnly = true; }, false, Editor(),
+         "nbRestrictions,tsRestrictions", "C.A. C&ode"},
+        {"Orbanvale", [](TScreenSettings &S) { S.Orbanvale = true; }, false, Editor(),
+         "nbRestrictions,tsContaminants,btnWHPPerCrop", "C.A. C&ode"},
+        {"country 3", [](TScreenSettings &S) { S.Country3 = true; }, false, Editor(), "paCACode,btnWHPPerCrop",
+         "EPA-Registration No"},
+        {"chemical database and interfacing",
+         [](TScreenSettings &S) { S.ChemicalDatabase = S.ConsumableInterfacing = true; }, false, Editor(),
+         "btnWHPPerCrop,btnViewActive,paVariancePercent", "C.A. C&ode"},
+        {"cropping view-only", [](TScreenSettings &) {}, false, ComputeRights({.ConsumablesInventoryWrite = true}), "",
+         "C.A. C&ode"},
+    };
+    for (const TCase &c : cases) {
+        TScreenSettings s = AllPages();
+        s.ShowCACode = c.showCode;
+        c.settings(s);
+        TListsForm form(pgChemicals, 3001, 3, c.rights, s);
+        QWidget *panel = form.DetailPanel(pgChemicals);
+        QStringList shown;
+        for (const QString &n : names) {
+            QWidget *w = panel->findChild<QWidget *>(n);
+            EXPECT_NE(w, nullptr) << n.toStdString();
+            if (!w)
+                continue;
+            auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
+            const bool visible = tabs ? tabs->isTabVisible(tabs->indexOf(w)) && tabs->isVisibleTo(panel)
+                                      : w->isVisibleTo(panel);
+            if (visible)
+                shown << n;
+        }
+        EXPECT_EQ(shown.join(QLatin1Char(',')), QLatin1String(c.shown)) << c.name;
+        EXPECT_EQ(panel->findChild<QLabel *>(QStringLiteral("lblCACode"))->text(), QLatin1String(c.codeLabel)) << c.name;
+    }
+    // A view-only user cannot type into the fields; an editor can.
+    for (bool editor : {true, false}) {
+        TListsForm form(pgChemicals, 3001, 3, editor ? Editor() : ComputeRights({}), AllPages());
+        auto *cost = form.DetailPanel(pgChemicals)->findChild<QLineEdit *>(QStringLiteral("edCost"));
+        EXPECT_EQ(cost->isEnabled() && !cost->isReadOnly(), editor);
+        EXPECT_EQ(form.ActivesGrid()->editTriggers() != QAbstractItemView::NoEditTriggers, editor);
+    }
+}
+
+TEST_F(ConsumablesListPanels, TheNavigatorMovesTheRowAndTheOutlineFollows)
+{
+    TListsForm form(pgChemicals, 3001, 3, Editor(), AllPages());
+    form.show();
+    QWidget *navigator = form.Navigator(pgChemicals);
+    auto button = [navigator](const char *Name) { return navigator->findChild<QToolButton *>(QLatin1String(Name)); };
+    ASSERT_TRUE(button("nbNext") && button("nbPost") && button("nbCancel"));
+    button("nbNext")->click();
+    EXPECT_EQ(form.SelectedID(pgChemicals), 3002);
+    EXPECT_EQ(form.DetailPanel(pgChemicals)->title(), QStringLiteral("Roundup"));
+    EXPECT_TRUE(form.Outline(pgChemicals)->hasFocus() || !QApplication::focusWidget());
+    // Cancel throws a pending edit away, post keeps it.
+    TovQuery *q = form.Query(pgChemicals);
+    for (const char *action : {"nbCancel", "nbPost"}) {
+        q->Edit();
+        q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(7);
+        button(action)->click();
+        EXPECT_EQ(q->State(), dsBrowse);
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM Consumables WHERE ConID = 3002")), QStringLiteral("7"));
 }
 
 } // namespace

@@ -66,13 +66,7 @@ protected:
         SetLivestockDiaryRebuild(nullptr);
         ConsumableDialogsFixture::TearDown();
     }
-    static QStringList Texts(TMultiOutline *Outline)
-    {
-        QStringList texts;
-        for (int i = 1; i <= Outline->ItemCount(); ++i)
-            texts << Outline->Items(i)->Text;
-        return texts;
-    }
+    static QStringList Texts(TMultiOutline *Outline) { return ConsumablesListSupport::OutlineTexts(Outline); }
 
 private:
     ProgramOptions::TProgramFlags m_flags;
