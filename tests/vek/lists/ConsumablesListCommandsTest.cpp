@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -388,6 +389,60 @@ TEST_F(ConsumablesListCommands, NutrientsComeThroughThePickListNotTypedRows)
     form.DetailPanel(pgFertilisers)->findChild<QPushButton *>(QStringLiteral("btnPickNutrients"))->click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("TfrmPickItems")});
     EXPECT_EQ(form.NutrientsQuery()->RecNo(), 1);
+}
+
+TEST_F(ConsumablesListCommands, ChemicalDatabaseCommandsPassTheSelectedChemical)
+{
+    Exec(QStringLiteral("UPDATE Consumables SET CACode = 'R55' WHERE ConID = 3001"));
+    QStringList requests;
+    int answer = 1;
+    Kestrabase::SetKestrabaseDialog([&](const TKestrabaseDlgRequest &R) {
+        requests << QStringLiteral("%1|%2|%3|%4|%5").arg(R.Mode).arg(R.Caption, R.Product, R.Active, R.Code);
+        return answer;
+    });
+    TScreenSettings s = AllPages();
+    s.ChemicalDatabase = true;
+    TListsForm form(pgChemicals, 3001, 3, Editor(), s);
+    form.show();
+    QPushButton *view = form.DetailPanel(pgChemicals)->findChild<QPushButton *>(QStringLiteral("btnViewActive"));
+    EXPECT_TRUE(view->isEnabled());
+    form.ToolsAction(pgChemicals, QStringLiteral("Chemical Database..."))->trigger();
+    view->click();
+    form.ToolsAction(pgChemicals, QStringLiteral("Update Actives"))->trigger();
+    // From another page the chemical is not passed.
+    form.PageControl()->setCurrentIndex(pgFertilisers);
+    form.ToolsAction(pgChemicals, QStringLiteral("Chemical Database..."))->trigger();
+    EXPECT_EQ(requests, (QStringList{QStringLiteral("0|Chemical Database|Mildew Stop||R55"),
+                                     QStringLiteral("0|Chemical Database|Mildew Stop|Sulphur|R55"),
+                                     QStringLiteral("8|Chemical Database|Mildew Stop||R55"),
+                                     QStringLiteral("0|Chemical Database|||")}));
+    // Nothing picked: the actives are shown again as they were.
+    EXPECT_TRUE(form.ActivesQuery()->Active());
+    EXPECT_EQ(form.ActivesQuery()->RecordCount(), 1);
+    EXPECT_TRUE(form.ActivesGrid()->isEnabled());
+    // Without the chemical database the "View" button is not offered.
+    TListsForm plain(pgChemicals, 3001, 3, Editor(), AllPages());
+    EXPECT_FALSE(plain.DetailPanel(pgChemicals)->findChild<QPushButton *>(QStringLiteral("btnViewActive"))->isVisibleTo(
+        plain.DetailPanel(pgChemicals)));
+}
+
+TEST_F(ConsumablesListCommands, WithholdingPerCropOpensForTheSelectedChemical)
+{
+    Exec(QStringLiteral("UPDATE Consumables SET ChemWithHold = 21 WHERE ConID = 3001"));
+    Exec(QStringLiteral("INSERT INTO CropNames (CropID, CropName) VALUES (41, 'Wheat')"));
+    QStringList shown;
+    KeyForms::SetModalRunner([&shown](QDialog *Dialog) {
+        shown << Dialog->objectName() + QLatin1Char('|') +
+                     Dialog->findChild<QLabel *>(QStringLiteral("lblConsumable"))->text();
+        return 2;
+    });
+    TListsForm form(pgChemicals, 3001, 3, Editor(), AllPages());
+    form.show();
+    form.DetailPanel(pgChemicals)->findChild<QPushButton *>(QStringLiteral("btnWHPPerCrop"))->click();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("TPickWHPperCropForm|Mildew Stop")});
+    // The crop's row starts with the chemical's withholding period.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT WHP FROM ConsumablesWHPperCrop WHERE ConID = 3001 AND CropID = 41")),
+              QStringLiteral("21"));
 }
 
 } // namespace
