@@ -156,7 +156,7 @@ TInvTolerances GetInvTolerances(int ConID)
 
     bool defaultFound = false;
     TInvTolerances defaults;
-    if (ownValue->IsNull() || ownPercentage->IsNull()) {
+    {
         TovQuery def;
         def.SetDatabaseName(dbUtil::CurrentDataAlias);
         if (type == ctChemical) {
@@ -176,6 +176,8 @@ TInvTolerances GetInvTolerances(int ConID)
             defaults.Percentage = def.FieldByName(QStringLiteral("PercentageTolerance"))->AsFloat();
         }
     }
+    result.DefaultValue = defaults.Value;
+    result.DefaultPercentage = defaults.Percentage;
     result.Value = !ownValue->IsNull() ? ownValue->AsFloat() : defaultFound ? defaults.Value : 0;
     result.Percentage = !ownPercentage->IsNull() ? ownPercentage->AsFloat() : defaultFound ? defaults.Percentage : 0;
     return result;

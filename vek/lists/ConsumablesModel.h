@@ -41,6 +41,9 @@ QString CheckConsumableName(const QString &KindName, const QString &Name, bool I
 struct TInvTolerances {
     double Value = 0;
     double Percentage = 0;
+    // The default of the item's kind (and letter), shown beside the limit; 0 when the kind has none.
+    double DefaultValue = 0;
+    double DefaultPercentage = 0;
 };
 // The variance limits of the consumable: its own values where set, else the default of its type (a chemical: of
 // its type and letter), else 0. Errors propagate.

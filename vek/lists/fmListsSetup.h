@@ -5,15 +5,26 @@
 
 #include <QDialog>
 
+#include <QList>
+#include <QPair>
+
 #include <array>
 #include <functional>
 #include <memory>
 
+class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QMenu;
 class QPushButton;
+class QTextEdit;
 class QTabWidget;
+class QWidget;
+class TDataSet;
+class TDataSource;
+class TDBGrid;
 class TMultiOutline;
 class TovQuery;
 
@@ -51,6 +62,16 @@ struct TScreenSettings {
     bool Sedrowick = false;       // crop-only edition without viticulture: no sundries either
     bool VitOnly = false;
     bool Horticulture = false;
+    bool Orbanvale = false;
+    bool ConsumableInterfacing = false;
+    // The chemical database is available ("Chemical Database...", "Update Actives", the actives' "View").
+    bool ChemicalDatabase = false;
+    bool Metric = true;
+    bool UseCorvalume = false;
+    // Country 3 reads the C.A. code as "EPA-Registration No".
+    bool Country3 = false;
+    // The user's setting "ShowCACode" (location 4).
+    bool ShowCACode = false;
 };
 TScreenSettings CurrentScreenSettings();
 // The pages a user sees.
@@ -89,6 +110,20 @@ public:
     QPushButton *AddButton(int Page) const { return FPage[size_t(Page)].Add; }
     QPushButton *EditButton(int Page) const { return FPage[size_t(Page)].Edit; }
     QPushButton *DeleteButton(int Page) const { return FPage[size_t(Page)].Delete; }
+    QPushButton *NotesButton(int Page) const { return FPage[size_t(Page)].Notes; }
+    QPushButton *BrowseButton(int Page) const { return FPage[size_t(Page)].Browse; }
+    QPushButton *ToolsButton(int Page) const { return FPage[size_t(Page)].Tools; }
+    QWidget *Navigator(int Page) const { return FPage[size_t(Page)].Navigator; }
+    QMenu *ToolsMenu(int Page) const { return FPage[size_t(Page)].ToolsMenu; }
+    // A tools menu item by its caption ("&Inventory...", "Show \"Once Off\" Special Blends", ...), or nullptr.
+    QAction *ToolsAction(int Page, const QString &Caption) const;
+    TDataSource *Source(int Page) const { return FPage[size_t(Page)].Source.get(); }
+    TovQuery *ActivesQuery() const { return FActives.get(); }
+    TovQuery *NutrientsQuery() const { return FNutrients.get(); }
+    TDBGrid *ActivesGrid() const { return FActivesGrid; }
+    TDBGrid *NutrientsGrid() const { return FNutrientsGrid; }
+    // The hidden rich-text box of the page's notes.
+    QTextEdit *RichText(int Page) const { return FPage[size_t(Page)].RichText; }
     QLabel *ViewModeLabel() const { return FViewMode; }
     QPushButton *CloseButton() const { return FClose; }
     int CurrentPage() const;
@@ -106,21 +141,60 @@ public:
     // Posts the pending edits of every page (the close with OK).
     void PostAll();
 
+    // The page commands.
+    void ShowNotes(int Page);
+    void BrowseList(int Page);
+    void ShowTools(int Page);
+    void ShowInventory();
+    void BackdateCosts(int Page);
+    void ShowOnceOffBlends();
+    void ChemicalDatabaseClick();
+    void UpdateActivesClick();
+    void ViewActiveClick();
+    void WHPPerCropClick();
+    void PickNutrientsClick();
+    void LiquidClicked(bool Checked);
+    // "Add" (Tag 0) and "Delete" (Tag 1) of the actives grid.
+    void ActivesButtonClick(int Tag);
+    // Posts the pending active row through its checks; false when it was refused or failed.
+    bool PostActives();
+    // The navigator's buttons: 0 first, 1 prior, 2 next, 3 last, 4 post, 5 cancel.
+    void NavigatorClick(int Page, int Button);
+
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     struct TPageParts {
         TMultiOutline *Outline = nullptr;
         std::unique_ptr<TovQuery> Query;
+        std::unique_ptr<TDataSource> Source;
         QGroupBox *Panel = nullptr;
-        QLabel *Details = nullptr;
         QCheckBox *Hide = nullptr;
         QCheckBox *Picklist = nullptr;
         QPushButton *Add = nullptr, *Edit = nullptr, *Delete = nullptr;
+        QPushButton *Notes = nullptr, *Browse = nullptr, *Tools = nullptr;
+        QWidget *Navigator = nullptr;
+        QMenu *ToolsMenu = nullptr;
+        QTextEdit *RichText = nullptr;
         bool Filled = false;
+        bool RefillPending = false;
     };
     void BuildPage(int Page, const QString &Caption);
+    void BuildCommands(int Page, QWidget *PageWidget, QBoxLayout *Layout);
+    void BuildActives();
+    void BuildNutrients();
+    void ApplySettingsToPanels();
+    void QueryAfterPost(int Page);
+    void RefillIfPending(int Page);
+    void PageUpdateData(int Page);
+    void PageDataChange(int Page);
+    void ApplyActivesState();
+    void ReopenActives();
+    void ReopenNutrients();
+    void RefillPackages(int Page);
+    void SyncOutlineToQuery(int Page);
     void ApplyPageState(int Page);
     void PageChanged();
     void HideClicked(int Page);
@@ -141,6 +215,15 @@ private:
     QLabel *FViewMode;
     QPushButton *FClose;
     std::array<TPageParts, PageCount> FPage;
+    TDBGrid *FActivesGrid = nullptr;
+    TDBGrid *FNutrientsGrid = nullptr;
+    std::unique_ptr<TovQuery> FActives;
+    std::unique_ptr<TDataSource> FActivesSource;
+    std::unique_ptr<TovQuery> FNutrients;
+    std::unique_ptr<TDataSource> FNutrientsSource;
+    QList<QPair<int, QString>> FActiveChoices;
+    QList<QPair<int, QString>> FUnitChoices;
+    QList<QPair<int, QString>> FNutrientNames;
     bool FLoading = true;
     bool FInItemDialog = false;
     bool FDiaryNeedsValidation = false;

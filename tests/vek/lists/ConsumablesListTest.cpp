@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
+#include "tests/vek/lists/ConsumablesListSupport.h"
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/UserCaps.h"
@@ -21,17 +22,8 @@ using namespace ListsSetup;
 
 namespace {
 
-TListsRights Editor()
-{
-    return ComputeRights({.IsAdmin = true, .CroppingWrite = true, .LivestockWrite = true, .AllowLSEdit = true});
-}
-
-TScreenSettings AllPages()
-{
-    TScreenSettings s;
-    s.LivestockModule = true;
-    return s;
-}
+using ConsumablesListSupport::AllPages;
+using ConsumablesListSupport::Editor;
 
 class ConsumablesList : public ConsumableDialogsFixture {
 protected:
@@ -74,13 +66,7 @@ protected:
         SetLivestockDiaryRebuild(nullptr);
         ConsumableDialogsFixture::TearDown();
     }
-    static QStringList Texts(TMultiOutline *Outline)
-    {
-        QStringList texts;
-        for (int i = 1; i <= Outline->ItemCount(); ++i)
-            texts << Outline->Items(i)->Text;
-        return texts;
-    }
+    static QStringList Texts(TMultiOutline *Outline) { return ConsumablesListSupport::OutlineTexts(Outline); }
 
 private:
     ProgramOptions::TProgramFlags m_flags;
