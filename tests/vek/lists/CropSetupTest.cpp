@@ -1,0 +1,446 @@
+// The crop setup screen: the write rule and the page configuration over options, editions and rights, the first
+// page, selection and the disabled state, cotton classes, the notes for typing into empty grids, the closing post
+// order, the test-guide notes and question, and the viticulture-only mode with its propagation.
+#include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/Global.h"
+#include "vek/lists/CropSetup.h"
+#include "vek/lists/Rootstock.h"
+#include "vek/shell/KeyForms.h"
+#include "vek/vineyard/ViticultureOnly.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace CropSetup;
+using ListsTestSupport::RowsOf;
+
+namespace {
+
+TEST(CropSetupRules, PagesAndControlsFollowOptionsEditionsAndRights)
+{
+    struct TCase {
+        const char *name;
+        TConfigInputs in;
+        QList<int> pages;
+        bool editing, deleteCommands, season, cropList, browse, inventoryEnabled, merado;
+    } cases[] = {
+        {"administrator, all on", {}, {0, 1, 2, 3, 4, 5, 6}, true, true, true, true, true, true, false},
+        {"reader", {false}, {0, 1, 2, 3, 4, 5, 6}, false, false, true, true, true, true, false},
+        {"reporter mode keeps editing but not deleting",
+         {true, false, true, true, true, true, false, false, true, false, false, false, false, 7},
+         {0, 1, 2, 3, 4, 5, 6},
+         true,
+         false,
+         true,
+         true,
+         true,
+         true,
+         false},
+        {"options off",
+         {true, false, false, false, false, false},
+         {0, 2, 5, 6},
+         true,
+         true,
+         false,
+         true,
+         true,
+         true,
+         false},
+        {"Sedrowick edition",
+         {true, false, true, true, true, true, true},
+         {0, 2, 3, 4, 5, 6},
+         true,
+         true,
+         true,
+         true,
+         true,
+         false,
+         false},
+        {"viticulture-only", {true, true}, {1, 2, 3, 4, 5, 6}, true, true, false, false, false, true, true},
+        {"bureau client, inventory bit clear",
+         {true, false, true, true, true, true, false, true, true, false, false, true, false, 6},
+         {0, 1, 2, 3, 4, 5, 6},
+         true,
+         true,
+         true,
+         true,
+         false,
+         false,
+         false},
+    };
+    for (const TCase &c : cases) {
+        const TConfig cfg = Configure(c.in);
+        QList<int> pages;
+        for (int p = 0; p < kPageCount; ++p)
+            if (cfg.Page[p])
+                pages << p;
+        EXPECT_EQ(pages, c.pages) << c.name;
+        EXPECT_EQ(cfg.Editing, c.editing) << c.name;
+        EXPECT_EQ(cfg.DeleteCommands, c.deleteCommands) << c.name;
+        EXPECT_EQ(cfg.GrowingSeason, c.season) << c.name;
+        EXPECT_EQ(cfg.CropList, c.cropList) << c.name;
+        EXPECT_EQ(cfg.Browse, c.browse) << c.name;
+        EXPECT_EQ(cfg.InventoryEnabled, c.inventoryEnabled) << c.name;
+        EXPECT_EQ(cfg.MeradoColumns, c.merado) << c.name;
+        EXPECT_EQ(cfg.DaysColumns, !c.merado) << c.name;
+    }
+    // The back-dating buttons follow option bits 1 and 2.
+    TConfigInputs in;
+    in.Options = 9;
+    EXPECT_FALSE(Configure(in).BackDateCosts);
+    EXPECT_FALSE(Configure(in).BackDateIncome);
+    in.Options = 6;
+    EXPECT_TRUE(Configure(in).BackDateCosts);
+    EXPECT_TRUE(Configure(in).BackDateIncome);
+}
+
+TEST(CropSetupRules, FirstPageAndTheUndeletableFodder)
+{
+    TConfigInputs all;
+    TConfigInputs vitNoPestsNoCmon;
+    vitNoPestsNoCmon.VitOnly = true;
+    vitNoPestsNoCmon.Pests = vitNoPestsNoCmon.Cmon = false;
+    struct TCase {
+        TConfigInputs in;
+        int number, expected;
+    } cases[] = {
+        {all, 0, pgVarieties},
+        {all, 1, pgVarieties},
+        {all, 3, pgGrowthStages},
+        {all, 5, pgCMon},
+        {all, 7, pgHarvMon},
+        {all, 8, pgGrowthStages},
+        {vitNoPestsNoCmon, 4, pgGrowthStages},
+        {vitNoPestsNoCmon, 5, pgGrowthStages},
+        {vitNoPestsNoCmon, 0, -1}, // neither varieties nor crop monitoring: the page control keeps its page
+        {vitNoPestsNoCmon, 6, pgHarvestClasses},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(FirstPage(c.number, Configure(c.in)), c.expected) << c.number;
+
+    for (const char *name : {"Fodder", "fodder", "  FODDER "})
+        EXPECT_FALSE(CanDeleteCrop(name)) << name;
+    for (const char *name : {"Fodder Oats", "Wheat", ""})
+        EXPECT_TRUE(CanDeleteCrop(name)) << name;
+}
+
+class CropSetupTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        UserCaps::SetUserIsAdmin(true);
+        Exec("INSERT INTO Formulae (PrimaryId, JobId) VALUES (900, 0)");
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        Global::ClearParamList();
+        UserCaps::ResetUserFlags();
+        SettingsStoreFixture::Release();
+        TVekDataFixture::TearDown();
+    }
+    void Crops()
+    {
+        for (const char *sql : {
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 5, 'Wheat', 'Cereal')",
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 6, 'Fodder ', 'Fodder')",
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 7, 'Beans & Peas', "
+                 "'Pulse')",
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, -999, 'Grapes (master)', "
+                 "'Vine')",
+                 "INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety, IsCurrent) VALUES (1, 51, 5, "
+                 "'Janz', True)",
+                 "INSERT INTO HarvestClasses (ClientID, CropID, Class, IsCurrent) VALUES (1, 5, 'APW', True)",
+             })
+            Exec(QLatin1String(sql));
+    }
+    static QStringList Items(QListWidget *List)
+    {
+        QStringList texts;
+        for (int i = 0; i < List->count(); ++i)
+            texts << List->item(i)->text();
+        return texts;
+    }
+    static QAction *DeleteCropItem(TCropSetupForm &Form) { return Form.findChild<QAction *>("mniDeleteCrop"); }
+};
+
+TEST_F(CropSetupTest, SelectionFollowsTheCropListAndFodderStays)
+{
+    Crops();
+    TCropSetupForm form(7);
+    form.FillCropList(false);
+    // The master crop is left out; the first crop is selected.
+    EXPECT_EQ(Items(form.CropList()), (QStringList{"Beans & Peas", "Fodder ", "Wheat"}));
+    EXPECT_EQ(form.CropID(), 7);
+    // The ampersand is shown, not read as an accelerator.
+    EXPECT_EQ(form.CropCaption()->text(), "Beans & Peas");
+    EXPECT_EQ(form.CropCaption()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(DeleteCropItem(form)->isEnabled());
+
+    form.CropList()->setCurrentRow(1);
+    EXPECT_EQ(form.CropID(), 6);
+    EXPECT_FALSE(DeleteCropItem(form)->isEnabled());
+
+    form.CropList()->setCurrentRow(2);
+    EXPECT_EQ(form.CropID(), 5);
+    // VEK_SCREENSHOT_DIR keeps the screen for a look by eye.
+    if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
+        form.grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + "/CropSetup.png");
+    ASSERT_NE(form.Detail(pgVarieties), nullptr);
+    EXPECT_EQ(form.Detail(pgVarieties)->RecordCount(), 1);
+    EXPECT_EQ(form.Detail(pgHarvestClasses)->FieldByName("Class")->AsString(), "APW");
+    // Keeping the selection finds the crop again by name.
+    form.FillCropList(true);
+    EXPECT_EQ(form.CropID(), 5);
+
+    // A crop that cannot be located disables the screen.
+    try {
+        form.SelectCrop("Barley");
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Unable to Locate Crop Name record\n\nBarley");
+    }
+    EXPECT_TRUE(form.Disabled());
+    EXPECT_FALSE(form.Button("btAddVariety")->isEnabled());
+
+    // The first page for the entry panels' page numbers.
+    form.ShowFirstPage(4);
+    EXPECT_EQ(form.Pages()->currentIndex(), int(pgPests));
+    form.ShowFirstPage(0);
+    EXPECT_EQ(form.Pages()->currentIndex(), int(pgVarieties));
+}
+
+TEST_F(CropSetupTest, AnEmptyClientOpensDisabledAndTypingIntoEmptyGridsIsRefused)
+{
+    TCropSetupForm form(7);
+    form.FillCropList(false);
+    EXPECT_TRUE(form.Disabled());
+    EXPECT_TRUE(form.NewCropButton()->isEnabled());
+    EXPECT_FALSE(form.Button("btEditClass")->isEnabled());
+
+    Crops();
+    Exec("DELETE FROM CropVarieties");
+    Exec("DELETE FROM HarvestClasses");
+    form.FillCropList(false, 5);
+    EXPECT_FALSE(form.Disabled());
+    struct TCase {
+        TPage page;
+        const char *text, *caption;
+    } cases[] = {
+        {pgVarieties, "Before editing this record a variety must first be added.", "Varieties"},
+        {pgNutrients, "Before editing this record a Nutrient must first be added.", "Nutrients Removed"},
+        {pgHarvestClasses, "Before editing this record a Class must first be added.", "Harvest Classes"},
+        {pgGrowthStages, "Before editing this record a Growth Stage must first be added.", "Add/Remove Growth Stages"},
+        {pgCMon, "Before editing this record a Monitoring Item must first be added.", "Add/Remove Monitoring Items"},
+    };
+    for (const TCase &c : cases) {
+        Shell.Messages.clear();
+        EXPECT_FALSE(form.GridInsert(c.page)) << c.caption;
+        ASSERT_EQ(Shell.Messages.size(), 1) << c.caption;
+        EXPECT_EQ(Shell.Messages[0].Text, c.text);
+        EXPECT_EQ(Shell.Messages[0].Caption, c.caption);
+        EXPECT_EQ(form.Detail(c.page)->State(), dsBrowse) << c.caption;
+    }
+    // Without a class row the class commands only say so.
+    Shell.Messages.clear();
+    form.EditClass();
+    form.DeleteClass();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Text, "No CropID for Harvest Class found!?");
+    EXPECT_EQ(Shell.Messages[1].Caption, "Harvest Classes");
+}
+
+TEST_F(CropSetupTest, CottonCropsGetOneCottonClassEach)
+{
+    Crops();
+    Exec("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 8, 'Cotton Dry', 'Cotton')");
+    Exec("INSERT INTO CropNames (ClientID, CropID, CropName, CropType) VALUES (1, 9, 'Cotton Irr', 'Cotton')");
+    Exec("INSERT INTO HarvestClasses (ClientID, CropID, Class, IsCurrent) VALUES (1, 9, 'Cotton', True)");
+    EXPECT_EQ(AddCottonHarvestClasses(), 1);
+    EXPECT_EQ(AddCottonHarvestClasses(), 0);
+    EXPECT_EQ(RowsOf("SELECT CropID, Class, IsCurrent, ClientID FROM HarvestClasses"),
+              (QStringList{"5|APW|True|1", "8|COTTON|True|1", "9|Cotton|True|1"}));
+}
+
+TEST_F(CropSetupTest, ClosingPostsPendingEditsInItsOrder)
+{
+    Crops();
+    Exec("INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (1, 'Tillering', 1)");
+    Exec("INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin) VALUES (5, 1, 1, 10)");
+    TCropSetupForm form(7);
+    form.FillCropList(false, 5);
+    ASSERT_FALSE(form.Detail(pgGrowthStages)->IsEmpty());
+    form.Detail(pgGrowthStages)->Edit();
+    form.Detail(pgGrowthStages)->FieldByName("DaysFromOrigin")->SetAsInteger(25);
+    form.Detail(pgHarvestClasses)->Edit();
+    form.Detail(pgHarvestClasses)->FieldByName("BasePrice")->SetAsFloat(310);
+    form.Detail(pgVarieties)->Edit();
+    form.Detail(pgVarieties)->FieldByName("IsCurrent")->SetAsBoolean(false);
+    ASSERT_TRUE(form.LocateCrop(5));
+    form.Crops()->Edit();
+    form.Crops()->FieldByName("ShortName")->SetAsString("WHT");
+    form.FormCloseQuery();
+    EXPECT_EQ(form.PostOrder(), (QStringList{"GrowthStages", "CropVarieties", "HarvestClasses", "CropNames"}));
+    EXPECT_EQ(Scalar("SELECT DaysFromOrigin FROM GrowthStages WHERE CropID = 5"), "25");
+    EXPECT_EQ(Scalar("SELECT BasePrice FROM HarvestClasses WHERE CropID = 5"), "310");
+    EXPECT_EQ(Scalar("SELECT IsCurrent FROM CropVarieties WHERE VarietyID = 51"), "False");
+    EXPECT_EQ(Scalar("SELECT ShortName FROM CropNames WHERE CropID = 5"), "WHT");
+    // Outside the viticulture-only mode nothing is recorded for copying.
+    EXPECT_TRUE(form.ChangedTables().isEmpty());
+}
+
+TEST_F(CropSetupTest, TestGuidesNeedItemsAndAVariety)
+{
+    Crops();
+    TCropSetupForm form(7);
+    form.FillCropList(false, 7); // no variety
+    // No leaf items: the question; No ends it.
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form.LeafTestGuides();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, "Setup Leaf Test Items");
+    EXPECT_EQ(Shell.Messages[0].Heading, "Confirmation");
+    EXPECT_EQ(Shell.Messages[0].Text, "Leaf test items have not yet been setup or selected.\n\nWould you like to "
+                                      "select / setup leaf test items now?");
+    // Items but no variety: the note.
+    Exec("INSERT INTO SapTest (ID, LongName, UserPick) VALUES (1, 'Nitrate', 1)");
+    Shell.Messages.clear();
+    form.SapTestGuides();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, "Setup Sap Test Items");
+    EXPECT_EQ(Shell.Messages[0].Text, "Please select at least one Variety to configure a Sap Test Item guide.");
+    Shell.Messages.clear();
+    form.ObservationGuides();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, "Varieties");
+    EXPECT_EQ(Shell.Messages[0].Text, "Please select at least one Variety to configure a Monitoring Item guide.");
+}
+
+TEST_F(CropSetupTest, WithoutTheWriteRightNothingCanBeChanged)
+{
+    Crops();
+    Global::SetParamList({"/reporter"});
+    UserCaps::ResetUserFlags();
+    UserCaps::RebuildPermissions(0, 0);
+    ASSERT_FALSE(Rootstock::CanWriteVineyardLists());
+    TCropSetupForm form(7);
+    form.FillCropList(false, 5);
+    EXPECT_FALSE(form.Config().Editing);
+    for (const char *name :
+         {"btNewCrop", "btAddVariety", "btEditVariety", "btDeleteVariety", "btAddClass", "btPick2", "btMapStyle"})
+        EXPECT_FALSE(form.Button(name)->isEnabled()) << name;
+    EXPECT_TRUE(form.Button("btClose")->isEnabled());
+    EXPECT_TRUE(form.Button("btBrowse")->isEnabled());
+    EXPECT_FALSE(form.Grid(pgVarieties)->Options() & dgEditing);
+    EXPECT_FALSE(form.GridInsert(pgVarieties));
+    KeyForms::SetModalRunner([](QDialog *) {
+        ADD_FAILURE() << "no dialog expected";
+        return 2;
+    });
+    form.AddVariety();
+    form.NewCrop();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CropVarieties"), "1");
+}
+
+class CropSetupVitTest : public CropSetupTest {
+protected:
+    void SetUp() override
+    {
+        CropSetupTest::SetUp();
+        for (const char *sql : {
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType, Viticulture) VALUES (1, -999, "
+                 "'Grapes (master)', 'Vine', True)",
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType, Viticulture) VALUES (1, 3, 'Shiraz', "
+                 "'Vine', True)",
+                 "INSERT INTO CropNames (ClientID, CropID, CropName, CropType, Viticulture) VALUES (1, 4, 'Merlot', "
+                 "'Vine', True)",
+                 "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (1, 'Budburst', 1)",
+                 "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (2, 'Flowering', 1)",
+                 "INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin) VALUES (-999, 1, 1, 0)",
+                 "INSERT INTO GrowthStages (CropID, GrowthID, ClientID, DaysFromOrigin) VALUES (3, 2, 1, 7)",
+             })
+            Exec(QLatin1String(sql));
+        ASSERT_TRUE(ViticultureOnly::VitiSetConfigFlag("VitOnly", true, MultiClient::CurrentClientID));
+    }
+};
+
+TEST_F(CropSetupVitTest, OnlyTheMasterCropAndItsChangesReachEveryGrapeCrop)
+{
+    ViticultureOnly::VitiAutoPromoteCurrentDataset();
+    const QString stages = "SELECT CropID, GrowthID, DaysFromOrigin FROM GrowthStages";
+    const QStringList before = RowsOf(stages);
+    // Closing without changes copies nothing.
+    KeyForms::SetModalRunner([](QDialog *Dialog) {
+        auto *form = qobject_cast<TCropSetupForm *>(Dialog);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            EXPECT_EQ(form->CropID(), -999);
+            EXPECT_FALSE(form->CropList()->isVisibleTo(form));
+            EXPECT_FALSE(form->Pages()->isTabVisible(pgVarieties));
+            EXPECT_EQ(form->Pages()->currentIndex(), int(pgGrowthStages));
+            if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
+                form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + "/CropSetupVitOnly.png");
+        }
+        return 1;
+    });
+    ShowCropSetupForCrop(3, 3, 9);
+    EXPECT_EQ(RowsOf(stages), before);
+
+    // A growth stage of the master crop edited and posted: every grape crop gets the master's stages.
+    KeyForms::SetModalRunner([](QDialog *Dialog) {
+        auto *form = qobject_cast<TCropSetupForm *>(Dialog);
+        if (!form)
+            return 2;
+        TDataSet *d = form->Detail(pgGrowthStages);
+        d->Edit();
+        d->FieldByName("DaysFromOrigin")->SetAsInteger(3);
+        d->Post();
+        return 1;
+    });
+    ShowCropSetupForCrop(3, 3, 9);
+    EXPECT_EQ(RowsOf(stages), (QStringList{"-999|1|3", "3|1|3", "4|1|3"}));
+}
+
+TEST_F(CropSetupVitTest, AMeradoIDIsStoredOnTheMasterStage)
+{
+    TCropSetupForm form(9);
+    form.FillCropList(false, -999);
+    TDataSet *stages = form.Detail(pgGrowthStages);
+    EXPECT_FALSE(form.SetMeradoID(pgGrowthStages, 17)); // only while the row is edited
+    stages->Edit();
+    EXPECT_TRUE(form.SetMeradoID(pgGrowthStages, 17));
+    stages->Post();
+    EXPECT_EQ(RowsOf("SELECT GrowthID, MeradoGrowthStageID FROM GrowthStagesMaster"),
+              (QStringList{"1|17", "2|<null>"}));
+    // Every crop using the stage shows it.
+    form.FillCropList(false, -999);
+    EXPECT_EQ(form.Detail(pgGrowthStages)->FieldByName("MeradoGrowthStageID")->AsInteger(), 17);
+}
+
+TEST_F(CropSetupVitTest, TheMasterCropMustExist)
+{
+    Exec("DELETE FROM CropNames WHERE CropID = -999");
+    KeyForms::SetModalRunner([](QDialog *) {
+        ADD_FAILURE() << "nothing should be shown";
+        return 2;
+    });
+    try {
+        ShowCropSetupForCrop(3, 0, 9);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), "Unable to Locate Master Crop!");
+    }
+}
+
+} // namespace
