@@ -477,7 +477,7 @@ void TPdkYearForm::ArrangePanels(bool Suspend)
             grid->hide();
             continue;
         }
-        const int titleHeight = grid->horizontalHeader()->isVisible() ? grid->horizontalHeader()->sizeHint().height() : 0;
+        const int titleHeight = !grid->horizontalHeader()->isHidden() ? grid->horizontalHeader()->sizeHint().height() : 0;
         const int rowHeight = grid->verticalHeader()->defaultSectionSize() + 1;
         int height = rows * rowHeight + titleHeight;
         int width = boxWidth;

@@ -30,6 +30,7 @@
 #include "vek/shell/VekMessage.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -271,6 +272,7 @@ void TPdkYearForm::BuildComponents()
     MasterContent = new QWidget;
     MasterContent->setObjectName(QStringLiteral("MasterContent"));
     MasterPanel->setWidget(MasterContent);
+    MasterPanel->viewport()->installEventFilter(this);
     apv->addWidget(MasterPanel, 1);
 
     RecommendationsPanel = new QWidget(VSplit);
@@ -954,6 +956,13 @@ void TPdkYearForm::HideView()
 void TPdkYearForm::hideEvent(QHideEvent *Event)
 {
     QWidget::hideEvent(Event);
+}
+
+bool TPdkYearForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == MasterPanel->viewport() && Event->type() == QEvent::Resize && !BudgetMode && !Busy)
+        ArrangePanels(false);
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TPdkYearForm::CloseView()

@@ -206,6 +206,8 @@ public:
 
 protected:
     void hideEvent(QHideEvent *Event) override;
+    // Resizing the record area stacks the panels again.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     std::vector<std::unique_ptr<TovQuery>> FDatasets;

@@ -26,6 +26,7 @@
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ProgramOptions.h"
 
+#include <QApplication>
 #include <QMainWindow>
 
 namespace PdkYearViewFixture {
@@ -110,11 +111,11 @@ protected:
     // Opens (or re-opens) the docked view.
     TPdkYearForm *Open(bool Budget, const QString &Season = QStringLiteral("2024"), int PdkID = 0)
     {
+        Main.show();
         PdkYearView::ShowPdkYearView(true, 0, PdkID, Budget, Season);
         EXPECT_TRUE(Main.isEnabled());
-        TPdkYearForm *form = PdkYearView::PdkYearForm();
-        Main.show();
-        return form;
+        QApplication::processEvents();
+        return PdkYearView::PdkYearForm();
     }
 
     // The outline as lines: farms as they are, paddocks indented by two blanks.
