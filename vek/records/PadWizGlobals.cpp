@@ -40,6 +40,7 @@ void TWizardData::Reset()
     JobNotes->Clear();
     Operation = nullptr;
     JobNo = 0;
+    JobNos.clear();
     TheDate = 0;
     TheTime = 0;
     Year.clear();

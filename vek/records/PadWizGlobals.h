@@ -41,6 +41,8 @@ public:
     // The operation chosen on the first page; owned by the wizard's operation list.
     TOperation *Operation = nullptr;
     int JobNo = 0;
+    // Every job number the job is saved under: one, or one per area when the areas are not linked as one job.
+    QList<int> JobNos;
     TDateTime TheDate = 0; // for budgets the chosen budget period
     TDateTime TheTime = 0; // 0 while the time field is hidden
     QString Year;

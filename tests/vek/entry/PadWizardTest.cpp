@@ -1,0 +1,582 @@
+// The paddock activity wizard driven as a user drives it, offscreen: a sundries job on two areas of the cropping
+// fixture saved as an actual, a plan, a recommendation and with the areas not linked as one job, checked row by
+// row in the record, summary, diary, notes and project tables; a page that fails rolls everything back; Cancel
+// draws no job number; a season typed as text keeps the first page; a budget without its periods opens nothing;
+// a recommendation keeps the one ID its rows were stamped with.
+#include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovcont/ovDBDate.h"
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapManager.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/Version.h"
+#include "vek/entry/panels/EntryPanels.h"
+#include "vek/entry/panels/SundPanel.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/DataEntryMap.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadWizGlobals.h"
+#include "vek/records/PadWizard.h"
+#include "vek/shell/CompanySettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <deque>
+
+namespace CF = CroppingFixture;
+using ovWizard::WizardForm;
+
+namespace {
+
+constexpr int SundriesOperation = 1139, FailingActivity = 9;
+constexpr int ItemGloves = 201, ItemTags = 202, ProjectDam = 31;
+const QDate JobDay(2024, 6, 10);
+const QString Season = QStringLiteral("2024");
+
+// The job: two items for the whole job, shared over the two areas by worked area.
+struct TItem {
+    int ConID;
+    double Quantity, Cost;
+};
+const TItem Items[] = {{ItemGloves, 10, 4.5}, {ItemTags, 250, 0.3}};
+struct TJobArea {
+    int PdkID;
+    double Worked;
+};
+const TJobArea JobAreas[] = {{CF::PdkTop, 60}, {CF::PdkCreek, 40}};
+
+// Stands for the area page until it is built: on leaving it, the job's areas are the two crops above.
+class TAreaStandIn : public QWidget {
+public:
+    TAreaStandIn()
+    {
+        setObjectName(QStringLiteral("AreaPanelForm"));
+        Panel = new TovWizardPanel(this);
+        Panel->setObjectName(QStringLiteral("ovWizardPanel1"));
+        auto *layout = new QVBoxLayout(Panel);
+        layout->addWidget(new QLabel(QStringLiteral("Areas"), Panel));
+        Panel->OnExit = [](QObject *) {
+            TWizardData &d = WizardData();
+            d.AreaList->ClearAndFree();
+            for (const TJobArea &a : JobAreas) {
+                auto area = std::make_unique<TAreaInfo>();
+                area->FarmID = CF::FarmNorth;
+                area->PdkID = a.PdkID;
+                area->Year = d.Year;
+                area->CropCode = QStringLiteral("A");
+                area->OriginalCropCode = area->CropCode;
+                area->CropID = CF::CropWheat;
+                area->WorkedArea = a.Worked;
+                area->CropArea = a.Worked;
+                d.AreaList->Add(std::move(area));
+            }
+            PadWizGlobals::CalcJobAreaTotals();
+        };
+    }
+    TovWizardPanel *Panel;
+};
+
+// A page whose save fails, to show that nothing of the job remains.
+class TFailingPage : public QWidget {
+public:
+    TFailingPage()
+    {
+        auto *panel = new TovWizardPanel(this);
+        panel->setObjectName(QStringLiteral("ovWizardPanel1"));
+        panel->OnPost = [](QObject *) { throw EDatabaseError(QStringLiteral("disk full")); };
+    }
+};
+
+class PadWizardRun : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        const QString store = Dir() + QStringLiteral("/map.db");
+        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
+        ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
+        ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
+                   PadGlobals::MapStoreDatabase);
+        TMapManager::Instance()->Clear();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigDatabase(4, QStringLiteral("VekLocal"));
+        // The default operation is a program-wide setting, written for administrators.
+        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
+        CF::Build();
+        ExecValues(QStringLiteral(
+            "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
+            "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (16, 'Sundries', 0, -1, -1, -1, 0, 0), "
+            "(9, 'Manual Tasks', 0, -1, -1, -1, 0, 0)"));
+        ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                                  "(1139, 16, 0, 'Sundries')"));
+        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1139, 1, 0, 0, 0, -1, -1), "
+                                  "(1, 1139, 2, 16, -1, 0, -1, -1), (1, 1139, 3, 9, -1, -1, 0, -1)"));
+        ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, CurrentlyInUse) VALUES "
+                                  "(1, 201, 'Gloves', 4, -1), (1, 202, 'Ear tags', 4, -1)"));
+        ExecValues(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent, StartDate, "
+                                  "EndDate) VALUES (31, 1, 'Dam', 'D1', -1, #1/1/2024#, #12/31/2024#)"));
+        ExecValues(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (1, 31)"));
+        CompanySettings::SetUseProjects(true);
+        EntryPanels::RegisterEntryPanels();
+        PadWizard::RegisterPageFactory(0, [] { return new TAreaStandIn; });
+        PadWizard::RegisterPageFactory(FailingActivity, [] { return new TFailingPage; });
+    }
+    void TearDown() override
+    {
+        PadWizard::UnregisterPageFactory(0);
+        PadWizard::UnregisterPageFactory(16);
+        PadWizard::UnregisterPageFactory(FailingActivity);
+        PadWizard::AreaPageHooks() = {};
+        CompanySettings::SetUseProjects(false);
+        Version::Flags().UseMultiClient = false;
+        PABR::ResetPABRContext();
+        WizardData().Reset();
+        PadGlobals::ReleaseDataEntryMap();
+        TMapManager::Instance()->Clear();
+        ConfigFiler::FinaliseConfigFiler();
+        ovData::ovSession()->DeleteAlias(PadGlobals::MapStoreDatabase);
+        TVekDataFixture::TearDown();
+    }
+
+    static TPadWizardForm *First() { return static_cast<TPadWizardForm *>(WizardForm->FirstPage.data()); }
+    template <class T> static T *Page() { return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr; }
+    static int Position() { return WizardForm ? WizardForm->CurrentPosition : -1; }
+
+    // Runs the wizard on the job date; each step runs inside its modal loop after the one before.
+    bool Run(std::vector<std::function<void()>> steps, int BudgetID = -999)
+    {
+        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+        auto next = std::make_shared<std::function<void()>>();
+        // Steps of a wizard that never opened must not run in the next one.
+        auto alive = std::make_shared<bool>(true);
+        *next = [queue, next, alive] {
+            if (!*alive || queue->empty() || !WizardForm)
+                return;
+            auto step = queue->front();
+            queue->pop_front();
+            try {
+                step();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "step failed: " << e.what();
+            }
+            QTimer::singleShot(0, *next);
+        };
+        QTimer::singleShot(0, *next);
+        TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
+        struct TEnd {
+            std::shared_ptr<bool> alive;
+            ~TEnd() { *alive = false; }
+        } end{alive};
+        return PadWizard::ShowPadWizard(date, Season, BudgetID);
+    }
+
+    // The first page's choices: the sundries operation, a kind of record, the project and the notes.
+    std::function<void()> Choose(QRadioButton *(TPadWizardForm::*Kind), bool WithProject = true)
+    {
+        return [this, Kind, WithProject] {
+            TPadWizardForm *f = First();
+            for (int i = 0; i < f->lbOperations->count(); ++i)
+                if (f->lbOperations->item(i)->text().contains(QLatin1String("Sundry")))
+                    f->lbOperations->setCurrentRow(i);
+            (f->*Kind)->setChecked(true);
+            if (WithProject)
+                f->lbProjects->setCurrentRow(0);
+            else
+                f->lbProjects->setCurrentRow(-1);
+            WizardData().JobNotes->Add(QStringLiteral("Gloves for the crew"));
+            ShownName = f->stRecmdOrPlanName->text();
+        };
+    }
+    static std::function<void()> Next()
+    {
+        return [] { WizardForm->Next->click(); };
+    }
+    static std::function<void()> EnterItems()
+    {
+        return [] {
+            auto *page = Page<TSundPanelForm>();
+            ASSERT_TRUE(page);
+            for (const TItem &item : Items) {
+                page->cbItem->setCurrentIndex(-1);
+                for (int i = 0; i < page->cbItem->count(); ++i)
+                    if (Global::SlotID(Global::ItemObject(page->cbItem, i)) == item.ConID)
+                        page->cbItem->setCurrentIndex(i);
+                page->edQuantity->SetValue(item.Quantity);
+                page->edCost->SetValue(item.Cost);
+                page->btnAdd->click();
+            }
+        };
+    }
+    static std::function<void()> Finish()
+    {
+        return [] { WizardForm->Commit->click(); };
+    }
+    static std::function<void()> Cancel()
+    {
+        return [] {
+            if (WizardForm)
+                WizardForm->Cancel->click();
+        };
+    }
+
+    int Int(const QString &sql) { return Scalar(sql).toInt(); }
+    static TDateTime Date(const QString &sql)
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        return q->Eof() || q->Field(0)->IsNull() ? 0 : q->Field(0)->AsDateTime();
+    }
+    double Money(const QString &sql) { return Scalar(sql).toDouble(); }
+    // The job numbers of the job's records, ascending, joined by ",".
+    static QString Jobs()
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT DISTINCT JobNo FROM SundRecs WHERE ConID IN (201, 202) ORDER BY JobNo"), dbUtil::ooReRaise);
+        QStringList jobs;
+        for (; !q->Eof(); q->Next())
+            jobs << q->Field(0)->AsString();
+        return jobs.join(QLatin1Char(','));
+    }
+
+    QString ShownName;
+};
+
+TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiaryNotesAndProject)
+{
+    Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
+         QStringLiteral("VekWorkLocal"));
+    auto summary = [&](int Pdk) {
+        return std::pair(Money(QStringLiteral("SELECT Sundries FROM fpystats WHERE PdkID = %1 AND [Year] = '2024'").arg(Pdk)),
+                         Money(QStringLiteral("SELECT SundCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024' AND "
+                                              "CropCode = 'A'").arg(Pdk)));
+    };
+    // Before the job: what the paddock-year's own sundries records add up to (the fixture leaves the summaries to be
+    // worked out).
+    auto recorded = [&](int Pdk) {
+        const double sum = Money(QStringLiteral("SELECT SUM(TotCst) FROM SundRecs WHERE PdkID = %1 AND [Year] = '2024'").arg(Pdk));
+        return std::pair(sum, sum);
+    };
+    const auto topBefore = recorded(CF::PdkTop), creekBefore = recorded(CF::PdkCreek);
+    const QString day = QString::number(int(SysUtils::EncodeDate(2024, 6, 10)));
+
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbActual), Next(), Next(), EnterItems(), Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+
+    const QString job = Jobs();
+    ASSERT_FALSE(job.isEmpty());
+    EXPECT_FALSE(job.contains(QLatin1Char(','))) << job.toStdString();
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE JobNo = %1").arg(job)), 4);
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT URI) FROM SundRecs WHERE JobNo = %1 AND URI <> ''").arg(job)), 4);
+    double totalArea = 0;
+    for (const TJobArea &a : JobAreas)
+        totalArea += a.Worked;
+    // Row by row: each area's share of each item's quantity and cost, the unit cost as entered, an actual.
+    for (const TJobArea &a : JobAreas)
+        for (const TItem &item : Items) {
+            const QString where = QStringLiteral("JobNo = %1 AND PdkID = %2 AND ConID = %3").arg(job).arg(a.PdkID).arg(item.ConID);
+            SCOPED_TRACE(where.toStdString());
+            const double share = a.Worked / totalArea;
+            EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ") + where), 1);
+            EXPECT_NEAR(Money(QStringLiteral("SELECT Quantity FROM SundRecs WHERE ") + where), item.Quantity * share, 1e-9);
+            EXPECT_NEAR(Money(QStringLiteral("SELECT TotCst FROM SundRecs WHERE ") + where), item.Quantity * item.Cost * share, 1e-9);
+            EXPECT_NEAR(Money(QStringLiteral("SELECT Cost FROM SundRecs WHERE ") + where), item.Cost, 1e-9);
+            EXPECT_NEAR(Money(QStringLiteral("SELECT Area FROM SundRecs WHERE ") + where), a.Worked, 1e-9);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRID FROM SundRecs WHERE ") + where), "0");
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT [Year] FROM SundRecs WHERE ") + where), Season);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM SundRecs WHERE ") + where), "A");
+            EXPECT_EQ(Date(QStringLiteral("SELECT TheDate FROM SundRecs WHERE ") + where), day.toDouble());
+        }
+    // The summaries grew by exactly each area's share of the job's cost.
+    double jobCost = 0;
+    for (const TItem &item : Items)
+        jobCost += item.Quantity * item.Cost;
+    for (const auto &[a, before] : {std::pair(JobAreas[0], topBefore), std::pair(JobAreas[1], creekBefore)}) {
+        const auto after = summary(a.PdkID);
+        EXPECT_NEAR(after.first - before.first, jobCost * a.Worked / totalArea, 1e-9) << a.PdkID;
+        EXPECT_NEAR(after.second - before.second, jobCost * a.Worked / totalArea, 1e-9) << a.PdkID;
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SundRecs FROM PA_Diary WHERE ClientID = 1 AND TheDate = %1").arg(day)),
+              "True");
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).contains("Gloves for the crew"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ProjectID FROM ProjectJobs WHERE JobNo = %1").arg(job)), QString::number(ProjectDam));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(4, QStringLiteral("OpDef0"), -999), SundriesOperation);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("PABRPADMode"), -1), 0);
+    EXPECT_EQ(ConfigFiler::GetConfigString(3, QStringLiteral("LastProject"), QString()), QStringLiteral("Dam [D1]"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs WHERE JobNo = %1").arg(job)), "0");
+    // The context is back to actuals and the diary may refresh again.
+    EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
+    EXPECT_TRUE(Global::RefreshMainPanel);
+}
+
+TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
+{
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Next(), EnterItems(), Finish()}));
+    const QString job = Jobs();
+    ASSERT_FALSE(job.isEmpty());
+    ASSERT_FALSE(ShownName.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRName FROM PlannedJobs WHERE JobNo = %1").arg(job)), ShownName);
+    EXPECT_TRUE(ShownName.contains(Scalar(QStringLiteral("SELECT PlanNo FROM PlannedJobs WHERE JobNo = %1").arg(job))));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Season FROM PlannedJobs WHERE JobNo = %1").arg(job)), Season);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)), "-1");
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("PABRPADMode"), -1), 2);
+
+    // Finished on the area page: no entry rows, no plan header.
+    const int plans = Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs"));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Finish()}));
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs")), plans);
+}
+
+TEST_F(PadWizardRun, ARecommendationWritesOneHeaderWithItsRecheckAndEndDates)
+{
+    Version::Flags().UseMultiClient = true;
+    const TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
+    struct {
+        const char *name;
+        bool recheck;
+        double recheckDate; // days from the job date
+        double expectStart; // 0: none stored
+    } cases[] = {
+        {"re-check after the job", true, 9, 9},
+        {"re-check before the job gets the job date plus the days", true, -3, 5},
+        {"no re-check", false, 9, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("DELETE FROM SundRecs WHERE ConID IN (201, 202)"));
+        ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbRecommendation),
+                         [&] {
+                             First()->edRecDays->SetValue(5);
+                             First()->cbxRecheck->setChecked(c.recheck);
+                             First()->RecheckedDate->SetValue(date + c.recheckDate);
+                         },
+                         Next(), Next(), EnterItems(), Finish()}));
+        const QString job = Jobs();
+        ASSERT_FALSE(job.isEmpty());
+        const QString id = Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job));
+        ASSERT_GT(id.toInt(), 0);
+        EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM PABR WHERE PABRID = %1").arg(id)), 1);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRType FROM PABR WHERE PABRID = %1").arg(id)), "1");
+        EXPECT_NEAR(Date(QStringLiteral("SELECT EndDate FROM PABR WHERE PABRID = %1").arg(id)), date + 5, 1e-9);
+        EXPECT_NEAR(Date(QStringLiteral("SELECT StartOrRecheckedDate FROM PABR WHERE PABRID = %1").arg(id)),
+                    c.expectStart == 0 ? 0 : date + c.expectStart, 1e-9);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRName FROM PABR WHERE PABRID = %1").arg(id)).isEmpty(), false);
+    }
+}
+
+TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProjectAndNotes)
+{
+    PadWizard::AreaPageHooks().LinkAllAreasAsOneJob = [] { return false; };
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Next(), EnterItems(), Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    const QStringList jobs = Jobs().split(QLatin1Char(','));
+    ASSERT_EQ(jobs.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(jobs[i].toStdString());
+        EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE JobNo = %1 AND PdkID = %2")
+                          .arg(jobs[i])
+                          .arg(JobAreas[i].PdkID)),
+                  2);
+        EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE JobNo = %1").arg(jobs[i])), 2);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRName FROM PlannedJobs WHERE JobNo = %1").arg(jobs[i])), ShownName);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT ProjectID FROM ProjectJobs WHERE JobNo = %1").arg(jobs[i])),
+                  QString::number(ProjectDam));
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(jobs[i])).contains("Gloves"));
+    }
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT PlanNo) FROM PlannedJobs WHERE JobNo IN (%1)").arg(jobs.join(','))), 1);
+}
+
+TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
+{
+    auto counts = [&] {
+        QStringList all;
+        for (const char *sql : {"SELECT COUNT(*) FROM SundRecs", "SELECT COUNT(*) FROM JobNotes",
+                                "SELECT COUNT(*) FROM ProjectJobs", "SELECT COUNT(*) FROM PlannedJobs",
+                                "SELECT COUNT(*) FROM PA_Diary", "SELECT SUM(Sundries) FROM fpystats",
+                                "SELECT SUM(SundCost) FROM CropStats", "SELECT PrimaryId FROM Formulae"})
+            all << Scalar(QLatin1String(sql));
+        return all;
+    };
+    const QStringList before = counts();
+    Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
+         QStringLiteral("VekWorkLocal"));
+    bool stayedOpen = false;
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan),
+                      [] {
+                          QListWidget *list = First()->ActivitiesList;
+                          for (int i = 0; i < list->count(); ++i)
+                              if (list->item(i)->text() == QLatin1String("Manual Tasks"))
+                                  list->item(i)->setCheckState(Qt::Checked);
+                      },
+                      Next(), Next(), EnterItems(), Next(), Finish(), [&] { stayedOpen = WizardForm != nullptr; },
+                      Cancel()}));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
+{
+    const QString formulae = Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae"));
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), Next(), EnterItems(), Cancel()}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
+    EXPECT_EQ(Jobs(), QString());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
+    EXPECT_TRUE(Global::RefreshMainPanel);
+}
+
+TEST_F(PadWizardRun, ASeasonTypedAsTextKeepsTheFirstPage)
+{
+    int position = -1;
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), [] { First()->edSeason->setText(QStringLiteral("2O24")); },
+                      Next(), [&] { position = Position(); }, Cancel()}));
+    EXPECT_EQ(position, 0);
+    EXPECT_TRUE(Shell.TrapTexts().join('\n').contains(QLatin1String("Season set incorrectly")))
+        << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PadWizardRun, ABudgetWithoutItsPeriodsDoesNotOpen)
+{
+    Exec(QStringLiteral("UPDATE PABR SET StartOrRecheckedDate = 0 WHERE PABRID = %1").arg(CF::BudgetID));
+    bool opened = false;
+    QString message;
+    try {
+        Run({[&] { opened = true; }, Cancel()}, CF::BudgetID);
+    } catch (const Exception &e) {
+        message = e.Message();
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(message, QStringLiteral("Please configure your Budget's Starting and Ending periods before proceeding."));
+}
+
+// Going back and forth on the first page draws the recommendation's ID once; machinery rows staged under another
+// kind are restamped with it at the save, and every record of the job finds its header.
+TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
+{
+    Version::Flags().UseMultiClient = true;
+    QList<int> ids;
+    auto keep = [&] { ids << PABR::Context().CurrentPABRID; };
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbRecommendation), Next(), keep,
+                     [&] {
+                         ExecValues(QStringLiteral("INSERT INTO WorkRecsWork (ClientID, MethodId, PABRID) VALUES (1, 10, %1), (1, 11, 0)")
+                                  .arg(ids.last()),
+                              QStringLiteral("VekWorkLocal"));
+                         WizardForm->Previous->click();
+                     },
+                     Next(), keep, Next(), EnterItems(), Finish()}))
+        << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    ASSERT_EQ(ids.size(), 2);
+    EXPECT_GT(ids[0], 0);
+    EXPECT_EQ(ids[1], ids[0]);
+    const QString job = Jobs();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)), QString::number(ids[0]));
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs INNER JOIN PABR ON SundRecs.PABRID = PABR.PABRID WHERE "
+                                 "SundRecs.JobNo = %1").arg(job)),
+              4);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork WHERE PABRID <> %1").arg(ids[0]),
+                     QStringLiteral("VekWorkLocal")),
+              "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork"), QStringLiteral("VekWorkLocal")), "2");
+}
+
+// What a user sees: the first page and the sundries page with two rows (written when VEK_SCREENSHOTS names a
+// folder).
+TEST_F(PadWizardRun, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("VEK_SCREENSHOTS");
+    QSize firstSize, pageSize;
+    int rows = -1;
+    auto grab = [&folder](const QString &name, QSize &size) {
+        QSize *out = &size;
+        return [&folder, name, out] {
+            WizardForm->resize(800, 600);
+            const QPixmap shot = WizardForm->grab();
+            *out = shot.size();
+            if (!folder.isEmpty())
+                shot.save(QDir(folder).filePath(name));
+        };
+    };
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), grab(QStringLiteral("padwizard-first.png"), firstSize), Next(),
+                     Next(), EnterItems(), [&] {
+                         if (auto *page = Page<TSundPanelForm>())
+                             rows = page->grdRows->rowCount();
+                     },
+                     grab(QStringLiteral("padwizard-sundries.png"), pageSize), Finish()}));
+    EXPECT_FALSE(firstSize.isEmpty());
+    EXPECT_FALSE(pageSize.isEmpty());
+    EXPECT_EQ(rows, 2);
+}
+
+} // namespace
+
+namespace {
+
+// The first page on its own: an essential activity cannot be unticked (and stays enabled in the operation's
+// rows) while an optional one stores its state; a date in another season moves the season field.
+TEST_F(PadWizardRun, FirstPageActivitiesAndSeason)
+{
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("CropCycleMonth"), 1);
+    struct {
+        const char *activity;
+        int id;
+        Qt::CheckState set;
+        Qt::CheckState shown;
+        const char *stored;
+        int notes;
+    } cases[] = {
+        {"Sundries Consumed", 16, Qt::Unchecked, Qt::Checked, "True", 1},
+        {"Manual Tasks", FailingActivity, Qt::Checked, Qt::Checked, "True", 0},
+        {"Manual Tasks", FailingActivity, Qt::Unchecked, Qt::Unchecked, "False", 0},
+    };
+    QStringList seasons;
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual),
+                      [&] {
+                          for (const auto &c : cases) {
+                              SCOPED_TRACE(c.activity);
+                              Shell.Messages.clear();
+                              QListWidget *list = First()->ActivitiesList;
+                              QListWidgetItem *item = list->findItems(QLatin1String(c.activity), Qt::MatchExactly).value(0);
+                              ASSERT_TRUE(item);
+                              item->setCheckState(c.set);
+                              EXPECT_EQ(item->checkState(), c.shown);
+                              EXPECT_EQ(Scalar(QStringLiteral("SELECT Enabled FROM OperationActivities WHERE OperationID = "
+                                                              "1139 AND ActivityID = %1")
+                                                   .arg(c.id)),
+                                        QLatin1String(c.stored));
+                              EXPECT_EQ(Shell.Messages.size(), c.notes);
+                              if (c.notes) {
+                                  EXPECT_EQ(Shell.Messages.value(0).Text,
+                                            "This activity is essential to the operation, and cannot be disabled.");
+                              }
+                          }
+                          for (const QDate &day : {QDate(2024, 12, 31), QDate(2025, 1, 2)}) {
+                              First()->edTheDate->SetValue(SysUtils::EncodeDate(day.year(), day.month(), day.day()));
+                              First()->edTheDateChange();
+                              seasons << First()->edSeason->text();
+                          }
+                      },
+                      Cancel()}));
+    EXPECT_EQ(seasons, (QStringList{"2024", "2025"}));
+}
+
+} // namespace

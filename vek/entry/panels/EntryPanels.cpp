@@ -1,0 +1,13 @@
+#include "vek/entry/panels/EntryPanels.h"
+
+#include "vek/entry/panels/SundPanel.h"
+#include "vek/records/PadWizard.h"
+
+namespace EntryPanels {
+
+void RegisterEntryPanels()
+{
+    PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
+}
+
+} // namespace EntryPanels
