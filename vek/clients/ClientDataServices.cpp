@@ -9,6 +9,8 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/clients/SwitchOptions.h"
+#include "vek/records/CostsAndDiaryValidate.h"
 
 namespace ClientDataServices {
 
@@ -216,8 +218,21 @@ void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler)
 
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items)
 {
-    if (CostsHandler() && !Items.isEmpty())
+    if (Items.isEmpty())
+        return;
+    if (CostsHandler()) {
         CostsHandler()(Items);
+        return;
+    }
+    TCostsAndDiaryValidateObjList list;
+    for (const TCostsAndDiaryValidateItem &item : Items) {
+        dbRecs::TRecsIDSet kinds;
+        kinds.set(static_cast<std::size_t>(item.RecsID));
+        list.Add(item.ClientID, dbRecs::GetActivityIDForRecsID(item.RecsID), item.TheDate, item.PdkID, item.Year,
+                 item.CropCode, item.Area, kinds);
+    }
+    // A fast switch that keeps the main panel.
+    list.ProcessList(TSwitchOptions{soFastSwitch, soBypassSetMainPanelNil}.Bits(), 0, nullptr);
 }
 
 void SetWeatherDayUpdate(TWeatherDayUpdate Handler)

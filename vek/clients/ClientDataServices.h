@@ -4,8 +4,9 @@
 // name lists, map-link clean-up, the mob's default stock-unit rating and the rainfall day rebuild. Each keeps the
 // name its owning subsystem gives it, so the calls move over unchanged when that subsystem is built.
 //
-// The diary rebuild and the costs recalculation belong to the paddock records; until they are built the updates
-// reach them through the hooks below, which do nothing while nobody installs them.
+// The diary rebuild belongs to the paddock records; the updates reach it through the hook below, which does
+// nothing while nobody installs it. The costs recalculation runs the paddock records' validation list unless a
+// handler is installed in its place (tests).
 
 #include "platform/rtl/SysUtils.h"
 
@@ -69,6 +70,7 @@ struct TCostsAndDiaryValidateItem {
     TDateTime TheDate = 0;
 };
 using TProcessCostsAndDiary = std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)>;
+// An empty handler puts the validation list back (switch options 4098, validate options 0).
 void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler);
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
 

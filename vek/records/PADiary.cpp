@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/CalcProgress.h"
@@ -143,7 +144,9 @@ void ValidatePAD(int ClientID, int Options, TDateTime Date)
     bool progress = false;
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("ValidatePAD"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
+    // The client's alias behind the lists module's database (where "VekLocal" is that database's name only).
+    const QString alias = dbUtil::MainDatabaseObject()->AliasName();
+    db.SetAliasName(alias.isEmpty() ? dbUtil::CurrentDataAlias : alias);
     try {
         // Delete and rebuild together: a failure half-way must not leave the diary partly empty.
         db.StartTransaction();
