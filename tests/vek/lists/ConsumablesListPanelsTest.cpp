@@ -376,6 +376,13 @@ TEST_F(ConsumablesListPanels, TheNavigatorMovesTheRowAndTheOutlineFollows)
         EXPECT_EQ(q->State(), dsBrowse);
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM Consumables WHERE ConID = 3002")), QStringLiteral("7"));
+    // Enter moves on to the next control and leaves the screen open.
+    form.activateWindow();
+    QLineEdit *cost = form.DetailPanel(pgChemicals)->findChild<QLineEdit *>(QStringLiteral("edCost"));
+    cost->setFocus();
+    QTest::keyClick(cost, Qt::Key_Return);
+    EXPECT_NE(form.focusWidget(), cost);
+    EXPECT_TRUE(form.isVisible());
 }
 
 } // namespace
