@@ -240,8 +240,12 @@ void TListsForm::ShowNotes(int Page)
         return;
     TovQuery *q = Query(Page);
     QTextEdit *rich = RichText(Page);
-    if (!q || !rich)
-        throw EInternal(QStringLiteral("ListsSetup.ShowNotes() - Unknown Notes Control"));
+    if (!q || !rich) {
+        Errors::ShowErrorTrap(
+            std::make_exception_ptr(EInternal(QStringLiteral("ListsSetup.ShowNotes() - Unknown Notes Control"))),
+            QStringLiteral("ListsSetup.ShowNotes()"));
+        return;
+    }
     Navigator(Page)->setEnabled(false);
     const auto enable = qScopeGuard(
         [this, Page] { Navigator(Page)->setEnabled(Livestock(Page) ? FRights.LivestockListsEditable : true); });

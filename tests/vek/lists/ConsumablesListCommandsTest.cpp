@@ -160,6 +160,11 @@ TEST_F(ConsumablesListCommands, NotesAreStoredEmptiedToNullAndLeftAloneForViewOn
         EXPECT_EQ(form.Query(pgFertilisers)->State(), dsBrowse) << c.name;
         EXPECT_TRUE(form.Navigator(pgFertilisers)->isEnabled()) << c.name;
     }
+    // A page without a list has no notes.
+    TListsForm form(pgFertilisers, 3101, 3, Editor(), AllPages());
+    form.ShowNotes(pgChemMixes);
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Message, QStringLiteral("ListsSetup.ShowNotes() - Unknown Notes Control"));
 }
 
 TEST_F(ConsumablesListCommands, BrowseShowsThePagesListUnderItsCaption)
