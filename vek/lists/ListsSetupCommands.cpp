@@ -141,8 +141,9 @@ int BackdateKind(int Page)
 
 int ActiveDenominatorUnit(int PurchaseUnitID, bool Metric)
 {
-    const QString type = PurchaseUnitID > 0 && Units::GetUnitInfo(PurchaseUnitID, 1) ? Units::GetUnitTypeCode(PurchaseUnitID)
-                                                                                     : QStringLiteral("?");
+    const QString type = PurchaseUnitID > 0 && Units::GetUnitInfo(PurchaseUnitID, 1)
+                             ? Units::GetUnitTypeCode(PurchaseUnitID)
+                             : QStringLiteral("?");
     if (type.isEmpty() || type == QLatin1String("?"))
         return 0;
     if (Metric && type == QLatin1String("M"))
@@ -239,12 +240,15 @@ void TListsForm::ShowNotes(int Page)
         return;
     TovQuery *q = Query(Page);
     QTextEdit *rich = RichText(Page);
-    if (!q || !rich)
-        throw EInternal(QStringLiteral("ListsSetup.ShowNotes() - Unknown Notes Control"));
+    if (!q || !rich) {
+        Errors::ShowErrorTrap(
+            std::make_exception_ptr(EInternal(QStringLiteral("ListsSetup.ShowNotes() - Unknown Notes Control"))),
+            QStringLiteral("ListsSetup.ShowNotes()"));
+        return;
+    }
     Navigator(Page)->setEnabled(false);
-    const auto enable = qScopeGuard([this, Page] {
-        Navigator(Page)->setEnabled(Livestock(Page) ? FRights.LivestockListsEditable : true);
-    });
+    const auto enable = qScopeGuard(
+        [this, Page] { Navigator(Page)->setEnabled(Livestock(Page) ? FRights.LivestockListsEditable : true); });
     const int options = NotesEditorOptions(Page, FRights);
     const bool readOnly = options & MemoEdit::noViewOnly;
     try {
@@ -418,8 +422,10 @@ void TListsForm::UpdateActivesClick()
     const int id = SelectedID(pgChemicals);
     if (id <= 0 || !q->Active() || q->IsEmpty() || !PostActives())
         return;
-    const QString name = CurrentPage() == pgChemicals ? q->FieldByName(QStringLiteral("Consumable"))->AsString() : QString();
-    const QString code = CurrentPage() == pgChemicals ? q->FieldByName(QStringLiteral("CACode"))->AsString() : QString();
+    const QString name =
+        CurrentPage() == pgChemicals ? q->FieldByName(QStringLiteral("Consumable"))->AsString() : QString();
+    const QString code =
+        CurrentPage() == pgChemicals ? q->FieldByName(QStringLiteral("CACode"))->AsString() : QString();
     const QString letter = q->FieldByName(QStringLiteral("ChemType"))->AsString();
     ActivesGrid()->setEnabled(false);
     dbUtil::SafeCloseDataset(FActives.get());
@@ -488,7 +494,8 @@ bool TListsForm::PostActives()
         Global::CancelIfEditing(FActives.get());
         return false;
     } catch (...) {
-        Errors::ShowErrorTrapDataSet(std::current_exception(), FActives.get(), QStringLiteral("ListsSetup.PostActives()"));
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FActives.get(),
+                                     QStringLiteral("ListsSetup.PostActives()"));
         Global::CancelIfEditing(FActives.get());
         return false;
     }
@@ -504,7 +511,8 @@ void TListsForm::ActivesButtonClick(int Tag)
         else if (!FActives->IsEmpty())
             FActives->Delete();
     } catch (...) {
-        Errors::ShowErrorTrapDataSet(std::current_exception(), FActives.get(), QStringLiteral("ListsSetup.ActivesButtonClick()"));
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FActives.get(),
+                                     QStringLiteral("ListsSetup.ActivesButtonClick()"));
     }
     ApplyActivesState();
 }

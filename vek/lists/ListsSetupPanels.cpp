@@ -195,8 +195,8 @@ QString ActivityText(const QVariant &ActivityID)
 {
     if (ActivityID.isValid() && !ActivityID.isNull()) {
         // The ID is a number of the row, never outside text.
-        TovQuery *q =
-            dbUtil::FetchSQL(QStringLiteral("SELECT Activity FROM LS_Activity WHERE ActivityId = %1").arg(ActivityID.toInt()));
+        TovQuery *q = dbUtil::FetchSQL(
+            QStringLiteral("SELECT Activity FROM LS_Activity WHERE ActivityId = %1").arg(ActivityID.toInt()));
         const QString name =
             q && q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("Activity"))->AsString() : QString();
         dbUtil::ClearSQL();
@@ -345,8 +345,9 @@ void Variance(TPanelBuilder &B, bool Shown)
             return VarianceText(DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger(), Percentage);
         };
     };
-    QWidget *percent = B.Row(QStringLiteral("Inventory % Variance Limit"),
-                             {B.Text("stVariancePercent", "SOH_Percentage_Tolerance", limit(true))}, "paVariancePercent");
+    QWidget *percent =
+        B.Row(QStringLiteral("Inventory % Variance Limit"),
+              {B.Text("stVariancePercent", "SOH_Percentage_Tolerance", limit(true))}, "paVariancePercent");
     QWidget *value = B.Row(QStringLiteral("Inventory $ Variance Limit"),
                            {B.Text("stVarianceValue", "SOH_Value_Tolerance", limit(false))}, "paVarianceValue");
     if (!Shown) {
@@ -361,7 +362,8 @@ void ChemicalPanel(TPanelBuilder &B, QGroupBox *Panel, const TPanelSettings &S)
               return dBLists::GetConsumableTypeDescriptionForChemType(
                   DataSet->FieldByName(QStringLiteral("ChemType"))->AsString());
           })});
-    B.Row(QStringLiteral("Chemical Groups"), {B.Text("stChemGroup", "ChemGroup"), B.Text("stChemScndGroup", "ChemScndGroup")});
+    B.Row(QStringLiteral("Chemical Groups"),
+          {B.Text("stChemGroup", "ChemGroup"), B.Text("stChemScndGroup", "ChemScndGroup")});
     B.Row(QStringLiteral("Short Name"), {B.Text("stShortName", "ShortName")});
     QPushButton *perCrop = Button(Panel, QStringLiteral("per crop..."), "btnWHPPerCrop");
     B.Row(QStringLiteral("&Withholding Period"),
@@ -370,7 +372,8 @@ void ChemicalPanel(TPanelBuilder &B, QGroupBox *Panel, const TPanelSettings &S)
     B.RowLabel(ca)->setObjectName(QStringLiteral("lblCACode"));
     if (S.EPALabel)
         B.RowLabel(ca)->setText(QStringLiteral("EPA-Registration No"));
-    B.Row(QStringLiteral("Co&st"), {B.Edit("edCost", "Cost"), B.Plain(QStringLiteral("per")), B.UnitOf("stPurchUnits", "PurchUnits")});
+    B.Row(QStringLiteral("Co&st"),
+          {B.Edit("edCost", "Cost"), B.Plain(QStringLiteral("per")), B.UnitOf("stPurchUnits", "PurchUnits")});
     B.Row(QStringLiteral("Application Units"), {B.UnitOf("stApplUnits", "ApplUnits")});
     TListsDBCombo *rateType = B.Combo("cbRateType", "DefaultRateType");
     rateType->AddValue(QStringLiteral("Units Per Hectare"), 0);
@@ -386,7 +389,8 @@ void ChemicalPanel(TPanelBuilder &B, QGroupBox *Panel, const TPanelSettings &S)
     pack->NullValue = -1;
     pack->setMinimumWidth(140);
     B.Row(QStringLiteral("Default &Pack Size"), {pack});
-    QWidget *rei = B.Row(QStringLiteral("Re-Entry Interval"), {B.Edit("edREI", "REI", 60), B.Plain(QStringLiteral("Hours"))}, "paREI");
+    QWidget *rei = B.Row(QStringLiteral("Re-Entry Interval"),
+                         {B.Edit("edREI", "REI", 60), B.Plain(QStringLiteral("Hours"))}, "paREI");
     if (!S.Horticulture)
         B.HideRow(rei);
 
@@ -468,7 +472,8 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
         break;
     case ListsSetup::pgFertilisers: {
         b.Row(QStringLiteral("Short Name"), {b.Text("stShortName", "ShortName")});
-        b.Row(QStringLiteral("Co&st"), {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
+        b.Row(QStringLiteral("Co&st"),
+              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
         b.Row(QStringLiteral("Application Units"), {b.UnitOf("stApplUnits", "ApplUnits")});
         b.Row(QStringLiteral("Default &Rate"), {b.Edit("edDefaultRate", "DefaultRate", 70)});
         auto *liquid = new QCheckBox(QStringLiteral("Can be applied as liquid"), Panel);
@@ -492,18 +497,22 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
         break;
     }
     case ListsSetup::pgSundries:
-        b.Row(QStringLiteral("Co&st"), {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stUnit", "SundUnitId")});
+        b.Row(QStringLiteral("Co&st"),
+              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stUnit", "SundUnitId")});
         Variance(b, S.ConsumableInterfacing);
         b.Row(QStringLiteral("Last Updated"), {b.LastUpdated()});
         break;
     case ListsSetup::pgVeterinary: {
-        b.Row(QStringLiteral("Livestock Activity"),
-              {b.Text("stActivity", "ActivityId", [](TDataSet *DataSet) { return ActivityText(FieldValue(DataSet, "ActivityId")); })});
-        b.Row(QStringLiteral("&Withholding Period"), {b.Edit("edWithHold", "WithHold", 60), b.Plain(QStringLiteral("days"))});
+        b.Row(QStringLiteral("Livestock Activity"), {b.Text("stActivity", "ActivityId", [](TDataSet *DataSet) {
+                  return ActivityText(FieldValue(DataSet, "ActivityId"));
+              })});
+        b.Row(QStringLiteral("&Withholding Period"),
+              {b.Edit("edWithHold", "WithHold", 60), b.Plain(QStringLiteral("days"))});
         b.Row(QStringLiteral("&E.Slaughter Interval"), {b.Edit("edESI", "ESI", 60), b.Plain(QStringLiteral("days"))});
         QWidget *ca = b.Row(QStringLiteral("C.A. C&ode"), {b.Edit("edCACode", "CACode", 120)}, "paCACode");
         b.RowLabel(ca)->setObjectName(QStringLiteral("lblCACode"));
-        b.Row(QStringLiteral("Co&st"), {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
+        b.Row(QStringLiteral("Co&st"),
+              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
         b.Row(QStringLiteral("Application Units"), {b.UnitOf("stApplUnits", "ApplUnits")});
         b.Row(QStringLiteral("Default &Dose Rate"), {b.Edit("edDefaultRate", "DefaultRate", 70)});
         TListsDBCombo *pack = b.Combo("cbDefaultPack", "DefaultPackID");
@@ -517,7 +526,8 @@ void BuildDetailPanel(int Page, QGroupBox *Panel, TDataSource *Source, const TPa
     case ListsSetup::pgFeed: {
         QWidget *ca = b.Row(QStringLiteral("C.A. C&ode"), {b.Edit("edCACode", "CACode", 120)}, "paCACode");
         b.RowLabel(ca)->setObjectName(QStringLiteral("lblCACode"));
-        b.Row(QStringLiteral("Co&st"), {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
+        b.Row(QStringLiteral("Co&st"),
+              {b.Edit("edCost", "Cost"), b.Plain(QStringLiteral("per")), b.UnitOf("stPurchUnits", "PurchUnits")});
         b.Row(QStringLiteral("Application Units"), {b.UnitOf("stApplUnits", "ApplUnits")});
         b.Row(QStringLiteral("&%1s Per Day").arg(kg),
               {b.Edit("edFeedKgPerDay", "FeedKgPerDay", 70), b.Plain(QStringLiteral("(To maintain 1 L.U.)"))});

@@ -160,6 +160,11 @@ TEST_F(ConsumablesListCommands, NotesAreStoredEmptiedToNullAndLeftAloneForViewOn
         EXPECT_EQ(form.Query(pgFertilisers)->State(), dsBrowse) << c.name;
         EXPECT_TRUE(form.Navigator(pgFertilisers)->isEnabled()) << c.name;
     }
+    // A page without a list has no notes.
+    TListsForm form(pgFertilisers, 3101, 3, Editor(), AllPages());
+    form.ShowNotes(pgChemMixes);
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Message, QStringLiteral("ListsSetup.ShowNotes() - Unknown Notes Control"));
 }
 
 TEST_F(ConsumablesListCommands, BrowseShowsThePagesListUnderItsCaption)
@@ -204,8 +209,9 @@ TEST_F(ConsumablesListCommands, ToolsMenusFollowTheOptionsTheChemicalDatabaseAnd
         TListsForm form(pgChemicals, -1, 3, Editor(), s);
         EXPECT_EQ(visible(form, pgChemicals), QStringLiteral("&Delete Chemical,&Edit Chemical...,&Backdate Costs...,"
                                                              "&Inventory...,Chemical Database...,Update Actives"));
-        EXPECT_EQ(visible(form, pgFertilisers), QStringLiteral("&Delete Fertiliser,&Edit Fertiliser...,&Backdate Costs...,"
-                                                               "&Inventory...,Show \"Once Off\" Special Blends"));
+        EXPECT_EQ(visible(form, pgFertilisers),
+                  QStringLiteral("&Delete Fertiliser,&Edit Fertiliser...,&Backdate Costs...,"
+                                 "&Inventory...,Show \"Once Off\" Special Blends"));
         EXPECT_TRUE(form.ToolsAction(pgChemicals, QStringLiteral("&Inventory..."))->isEnabled());
     }
     // The inventory command is shown by the setting, enabled by the option bit.
@@ -337,7 +343,8 @@ TEST_F(ConsumablesListCommands, ActiveRowsAreCheckedBeforeTheyArePosted)
     EXPECT_FALSE(form.PostActives());
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Consumable Actives"));
-    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Consumable Active \"Sulphur\" already exists\n\nPlease try again."));
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Consumable Active \"Sulphur\" already exists\n\nPlease try again."));
     EXPECT_EQ(actives->State(), dsBrowse);
     EXPECT_EQ(Scalar(rows), QStringLiteral("1"));
     // Another active is posted and joins the local list of actives; a changed quantity is kept.
@@ -422,8 +429,9 @@ TEST_F(ConsumablesListCommands, ChemicalDatabaseCommandsPassTheSelectedChemical)
     EXPECT_TRUE(form.ActivesGrid()->isEnabled());
     // Without the chemical database the "View" button is not offered.
     TListsForm plain(pgChemicals, 3001, 3, Editor(), AllPages());
-    EXPECT_FALSE(plain.DetailPanel(pgChemicals)->findChild<QPushButton *>(QStringLiteral("btnViewActive"))->isVisibleTo(
-        plain.DetailPanel(pgChemicals)));
+    EXPECT_FALSE(plain.DetailPanel(pgChemicals)
+                     ->findChild<QPushButton *>(QStringLiteral("btnViewActive"))
+                     ->isVisibleTo(plain.DetailPanel(pgChemicals)));
 }
 
 TEST_F(ConsumablesListCommands, WithholdingPerCropOpensForTheSelectedChemical)

@@ -59,9 +59,11 @@ protected:
                  "DenominatorUnitID) VALUES (3001, 11, 800, 1, 2)",
              })
             Exec(QLatin1String(sql));
-        Exec(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (11, 'Sulphur')"), QStringLiteral("VEKCBLocal"));
-        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, UserDefined) "
-                            "VALUES (1, 'g', 'Gram', 'M', 1, True, False, False)"));
+        Exec(QStringLiteral("INSERT INTO Actives (ActiveID, Active) VALUES (11, 'Sulphur')"),
+             QStringLiteral("VEKCBLocal"));
+        Exec(
+            QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, UserDefined) "
+                           "VALUES (1, 'g', 'Gram', 'M', 1, True, False, False)"));
         Units::RefreshUnitsList();
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         for (int location : {1, 2, 4})
@@ -94,7 +96,8 @@ protected:
     {
         // VEK_SCREENSHOT_DIR keeps the picture for a look by eye.
         if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
-            Form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QLatin1Char('/') + Name + QStringLiteral(".png"));
+            Form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QLatin1Char('/') + Name +
+                              QStringLiteral(".png"));
     }
 };
 
@@ -163,9 +166,8 @@ TEST_F(ConsumablesListPanels, DisplayTextsOfRatesAndStaticValues)
         bool metric;
         const char *text;
     } cases[] = {
-        {2.0, 0, 5, true, "2 mL / ha"},         {2.0, 1, 5, true, "2 U / 100 L"},
-        {2.0, 1, 5, false, "2 U / 100 Gal"},    {2.5, 3, 5, true, "2.5"},
-        {2.5, QVariant(), 5, true, "2.5"},      {QVariant(), 0, 5, true, ""},
+        {2.0, 0, 5, true, "2 mL / ha"}, {2.0, 1, 5, true, "2 U / 100 L"},  {2.0, 1, 5, false, "2 U / 100 Gal"},
+        {2.5, 3, 5, true, "2.5"},       {2.5, QVariant(), 5, true, "2.5"}, {QVariant(), 0, 5, true, ""},
     };
     for (const TCase &c : cases) {
         Units::UseMetricUnits = c.metric;
@@ -229,7 +231,9 @@ TEST_F(ConsumablesListPanels, RowsMadeOnAPageGetTheirKindsDefaults)
         q->FieldByName(QStringLiteral("ConID"))->SetAsInteger(++next);
         q->FieldByName(QStringLiteral("Consumable"))->SetAsString(QStringLiteral("New %1").arg(next));
         q->Post();
-        const auto v = [](const char *f) { return QStringLiteral("IIf(%1 IS NULL, 'null', %1)").arg(QLatin1String(f)); };
+        const auto v = [](const char *f) {
+            return QStringLiteral("IIf(%1 IS NULL, 'null', %1)").arg(QLatin1String(f));
+        };
         EXPECT_EQ(Scalar(QStringLiteral("SELECT %1 & '|' & %2 & '|' & %3 & '|' & %4 & '|' & "
                                         "IIf(Int(TheDate) = Date(), 'today', 'old') FROM Consumables WHERE ConID = %5")
                              .arg(v("[Type]"), v("DefaultRateType"), v("IsContaminant"), v("FertType"))
@@ -243,7 +247,8 @@ TEST_F(ConsumablesListPanels, RowsMadeOnAPageGetTheirKindsDefaults)
     q->Edit();
     q->FieldByName(QStringLiteral("DefaultRateType"))->Clear();
     q->Post();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT DefaultRateType FROM Consumables WHERE ConID = 3001")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DefaultRateType FROM Consumables WHERE ConID = 3001")),
+              QStringLiteral("0"));
 }
 
 TEST_F(ConsumablesListPanels, TheLiquidBoxSetsTheFertiliserTypeAndFollowsTheRow)
@@ -301,8 +306,8 @@ TEST_F(ConsumablesListPanels, FeedLabelsFollowTheMeasurementSystemAndTheSelected
 TEST_F(ConsumablesListPanels, SettingsAndRightsDecideWhichControlsThePanelsOffer)
 {
     // Visible controls of the Chemicals page, by name, for each change of the settings.
-    const QStringList names = {"paREI", "nbRestrictions", "tsRestrictions", "tsContaminants", "paCACode", "btnWHPPerCrop",
-                               "btnViewActive", "paVariancePercent"};
+    const QStringList names = {"paREI",    "nbRestrictions", "tsRestrictions", "tsContaminants",
+                               "paCACode", "btnWHPPerCrop",  "btnViewActive",  "paVariancePercent"};
     struct TCase {
         const char *name;
         std::function<void(TScreenSettings &)> settings;
@@ -339,13 +344,14 @@ TEST_F(ConsumablesListPanels, SettingsAndRightsDecideWhichControlsThePanelsOffer
             if (!w)
                 continue;
             auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr);
-            const bool visible = tabs ? tabs->isTabVisible(tabs->indexOf(w)) && tabs->isVisibleTo(panel)
-                                      : w->isVisibleTo(panel);
+            const bool visible =
+                tabs ? tabs->isTabVisible(tabs->indexOf(w)) && tabs->isVisibleTo(panel) : w->isVisibleTo(panel);
             if (visible)
                 shown << n;
         }
         EXPECT_EQ(shown.join(QLatin1Char(',')), QLatin1String(c.shown)) << c.name;
-        EXPECT_EQ(panel->findChild<QLabel *>(QStringLiteral("lblCACode"))->text(), QLatin1String(c.codeLabel)) << c.name;
+        EXPECT_EQ(panel->findChild<QLabel *>(QStringLiteral("lblCACode"))->text(), QLatin1String(c.codeLabel))
+            << c.name;
     }
     // A view-only user cannot type into the fields; an editor can.
     for (bool editor : {true, false}) {
@@ -376,6 +382,13 @@ TEST_F(ConsumablesListPanels, TheNavigatorMovesTheRowAndTheOutlineFollows)
         EXPECT_EQ(q->State(), dsBrowse);
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM Consumables WHERE ConID = 3002")), QStringLiteral("7"));
+    // Enter moves on to the next control and leaves the screen open.
+    form.activateWindow();
+    QLineEdit *cost = form.DetailPanel(pgChemicals)->findChild<QLineEdit *>(QStringLiteral("edCost"));
+    cost->setFocus();
+    QTest::keyClick(cost, Qt::Key_Return);
+    EXPECT_NE(form.focusWidget(), cost);
+    EXPECT_TRUE(form.isVisible());
 }
 
 } // namespace

@@ -10,7 +10,8 @@ namespace ConsumablesListSupport {
 
 inline ListsSetup::TListsRights Editor()
 {
-    return ListsSetup::ComputeRights({.IsAdmin = true, .CroppingWrite = true, .LivestockWrite = true, .AllowLSEdit = true});
+    return ListsSetup::ComputeRights(
+        {.IsAdmin = true, .CroppingWrite = true, .LivestockWrite = true, .AllowLSEdit = true});
 }
 
 inline ListsSetup::TScreenSettings AllPages()
