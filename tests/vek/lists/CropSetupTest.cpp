@@ -11,10 +11,12 @@
 #include "vek/db/Global.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/Rootstock.h"
+#include "vek/lists/fmCropNames.h"
 #include "vek/shell/KeyForms.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -259,6 +261,27 @@ TEST_F(CropSetupTest, AnEmptyClientOpensDisabledAndTypingIntoEmptyGridsIsRefused
     ASSERT_EQ(Shell.Messages.size(), 2);
     EXPECT_EQ(Shell.Messages[1].Text, "No CropID for Harvest Class found!?");
     EXPECT_EQ(Shell.Messages[1].Caption, "Harvest Classes");
+}
+
+TEST_F(CropSetupTest, NewCropLiftsTheEmptyScreenAndACottonCropGetsItsClass)
+{
+    TCropSetupForm form(7);
+    form.FillCropList(false);
+    ASSERT_TRUE(form.Disabled());
+    KeyForms::SetModalRunner([](QDialog *Dialog) {
+        auto *crop = qobject_cast<TfrmCropNames *>(Dialog);
+        if (!crop)
+            return 2;
+        crop->cbCropType()->setEditText("Cotton");
+        crop->cbCropName()->setEditText("Cotton Dry");
+        crop->btOKClick();
+        return crop->result() == 0 ? 2 : crop->result();
+    });
+    form.NewCrop();
+    EXPECT_FALSE(form.Disabled()) << Shell.TrapTexts().join("; ").toStdString();
+    EXPECT_EQ(Items(form.CropList()), QStringList{"Cotton Dry"});
+    EXPECT_EQ(RowsOf("SELECT Class FROM HarvestClasses"), QStringList{"COTTON"});
+    EXPECT_EQ(form.Detail(pgHarvestClasses)->RecordCount(), 1);
 }
 
 TEST_F(CropSetupTest, CottonCropsGetOneCottonClassEach)
