@@ -336,8 +336,10 @@ TLists2Form::TLists2Form(int Page, unsigned char Options, const TWorkListsInputs
 TLists2Form::~TLists2Form()
 {
     for (int p = 0; p < PageCount; ++p)
-        if (FParts[size_t(p)] && FParts[size_t(p)]->Outline)
+        if (FParts[size_t(p)] && FParts[size_t(p)]->Outline) {
+            Global::ClearObjects(FParts[size_t(p)]->Outline);
             FParts[size_t(p)]->Outline->Clear();
+        }
 }
 
 TMultiOutline *TLists2Form::Outline(int Page) const
@@ -818,6 +820,7 @@ void TLists2Form::FillPage(int Page)
         if (WorkPage(Page)) {
             dbUtil::SafeCloseDataset(q);
             p.Title->clear();
+            Global::ClearObjects(p.Outline); // the machine items' objects belong to the list
             p.Outline->Clear();
             q->SetSQL(PageSQL(Page));
             dbUtil::SafeOpenDataset(q);
