@@ -620,7 +620,8 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
     });
     p.Outline->OnSelect = [this, Page] { SelectItem(Page); };
     p.Outline->OnChange = [this, Page](TOutlineNode *) { SelectItem(Page); };
-    p.Outline->installEventFilter(this);
+    // Double-clicks arrive at the list's viewport.
+    p.Outline->viewport()->installEventFilter(this);
     BuildRecordControls(Page);
 }
 
@@ -792,7 +793,7 @@ bool TLists2Form::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::MouseButtonDblClick) {
         for (int p = 0; p < PageCount; ++p)
-            if (Watched == Outline(p) && !FLoading) {
+            if (Watched == Outline(p)->viewport() && !FLoading) {
                 const QString edit = p == pgMachinery     ? QStringLiteral("&Edit Machine...")
                                      : p == pgManualTasks ? QStringLiteral("&Edit Manual Task...")
                                      : p == pgStaff       ? QStringLiteral("&Edit Staff/Contractor...")
