@@ -336,8 +336,10 @@ TLists2Form::TLists2Form(int Page, unsigned char Options, const TWorkListsInputs
 TLists2Form::~TLists2Form()
 {
     for (int p = 0; p < PageCount; ++p)
-        if (FParts[size_t(p)] && FParts[size_t(p)]->Outline)
+        if (FParts[size_t(p)] && FParts[size_t(p)]->Outline) {
+            Global::ClearObjects(FParts[size_t(p)]->Outline);
             FParts[size_t(p)]->Outline->Clear();
+        }
 }
 
 TMultiOutline *TLists2Form::Outline(int Page) const
@@ -618,7 +620,8 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
     });
     p.Outline->OnSelect = [this, Page] { SelectItem(Page); };
     p.Outline->OnChange = [this, Page](TOutlineNode *) { SelectItem(Page); };
-    p.Outline->installEventFilter(this);
+    // Double-clicks arrive at the list's viewport.
+    p.Outline->viewport()->installEventFilter(this);
     BuildRecordControls(Page);
 }
 
@@ -790,7 +793,7 @@ bool TLists2Form::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Event->type() == QEvent::MouseButtonDblClick) {
         for (int p = 0; p < PageCount; ++p)
-            if (Watched == Outline(p) && !FLoading) {
+            if (Watched == Outline(p)->viewport() && !FLoading) {
                 const QString edit = p == pgMachinery     ? QStringLiteral("&Edit Machine...")
                                      : p == pgManualTasks ? QStringLiteral("&Edit Manual Task...")
                                      : p == pgStaff       ? QStringLiteral("&Edit Staff/Contractor...")
@@ -818,6 +821,7 @@ void TLists2Form::FillPage(int Page)
         if (WorkPage(Page)) {
             dbUtil::SafeCloseDataset(q);
             p.Title->clear();
+            Global::ClearObjects(p.Outline); // the machine items' objects belong to the list
             p.Outline->Clear();
             q->SetSQL(PageSQL(Page));
             dbUtil::SafeOpenDataset(q);

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -555,6 +556,32 @@ TEST_F(WorkLists, EmptyListsProjectsAndTitles)
                   QStringLiteral("0"))
             << table;
     EXPECT_TRUE(form.ItemTexts(pgProjects).isEmpty());
+}
+
+} // namespace
+
+
+namespace {
+
+TEST_F(WorkLists, DoubleClickEditsTheItem)
+{
+    Exec(QStringLiteral("INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (801, 'Levies', "
+                        "False)"));
+    TLists2Form form(pgOtherCosts, 1, Editor());
+    form.show();
+    int asked = 0;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        ++asked;
+        auto *box = dynamic_cast<TInputForm *>(Dialog);
+        EXPECT_NE(box, nullptr);
+        if (box) {
+            EXPECT_EQ(box->edInput()->text(), QStringLiteral("Levies"));
+        }
+        return 2;
+    });
+    TMultiOutline *list = form.Outline(pgOtherCosts);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->DefaultRowHeight() / 2));
+    EXPECT_EQ(asked, 1);
 }
 
 } // namespace
