@@ -12,13 +12,17 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
+#include "vek/lists/BeeHiveConfig.h"
+#include "vek/lists/CropSetup.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/paddocks/ListsSetup2.h"
 #include "vek/records/PADiary.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
@@ -151,6 +155,10 @@ void Connect()
     ListsSetup::RegisterConsumablesListCommands();
     NotesSearch::RegisterNotesCommands();
     UnitsDialogs::RegisterUnitsDialogs();
+    LabTestItems::RegisterLabTestItemsCommands();
+    CropSetup::RegisterCropSetupCommands();
+    BeeHiveConfig::RegisterBeeHiveConfigCommands();
+    ListsSetup2::RegisterWorkListsCommands();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
