@@ -24,6 +24,8 @@
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/paddocks/ListsSetup2.h"
 #include "vek/records/PADiary.h"
+#include "vek/records/PadView.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
@@ -171,6 +173,15 @@ void Connect()
     screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [](const QVariantList &Args) {
         return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString()));
+    });
+
+    // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
+    // verifiable records).
+    PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
+    PadView::SetCropRights([] {
+        TVekPermission *rights = UserCaps::Permissions();
+        return PadView::TCropRights{rights->Cropping->Write(), rights->Cropping->IsReadOnly(),
+                                    UserCaps::UserAbilities().contains(1)};
     });
 
     // The paddock activity diary is rebuilt by the records library (after deletions, data updates, demo dates).
