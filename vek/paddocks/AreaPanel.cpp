@@ -703,6 +703,7 @@ void TAreaPanelForm::ClearSelectedAreas()
     RefreshSingleAreaPanel();
     RefreshOneJobBox();
     WizardData_CalcSelectedArea();
+    SetMultiAreaSelectionControlsDisplayAndLayout();
     Trace(QStringLiteral("ClearSelectedAreas"), QStringLiteral("End"));
 }
 

@@ -142,6 +142,8 @@ public:
     void RefreshSingleAreaPanel();
     void SetMultiAreaSelectionControlsDisplayAndLayout();
     void ShowCropTypeClash();
+    // The grid, the totals and the job's three area lists into the trace (debug mode only).
+    void DebugAreas();
 
     // Source lists.
     void Refresh_VisibleTabsAndControls();

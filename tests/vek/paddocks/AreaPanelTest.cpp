@@ -20,6 +20,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ProgramOptions.h"
+#include "vek/vineyard/ViticultureOnly.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -808,6 +809,118 @@ TEST_F(AreaPage, PageWithTwoAreasAsTheUserSeesIt)
     EXPECT_EQ(page->grdSelectedAreas->Cells(1, 1), QStringLiteral("Wheat Mace"));
     EXPECT_EQ(page->paInfo->text(), QStringLiteral("  Total Area Selected : 110.000 ha "));
     SaveShot(page.get(), QStringLiteral("area_page_two_areas.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AreaPage, SortAndHideOptionsRebuildTheLists)
+{
+    auto page = Open();
+    page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+    // "Paddock/Crop" sorts paddock first, clears the selection and is remembered.
+    page->rbCroppedAreasSortByPdk->click();
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_FALSE(page->rbCroppedAreasSortByCrop->isChecked());
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizSortByCropPdk"), true));
+    EXPECT_EQ(page->moCroppedAreas->Items(1)->Text, QStringLiteral("North"));
+    page->AddSelection(Item(*page, CF::PdkCreek));
+    // "Hide Paddock List" hides the paddock tab, clears the selection and stores the shown state.
+    page->cbHideFullPaddocksList->click();
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_FALSE(page->pgSourceAreas->isTabVisible(page->pgSourceAreas->indexOf(page->tbsUnCroppedAreas)));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizShowPdkTab"), true));
+    page->cbHideFullPaddocksList->click();
+    EXPECT_TRUE(page->pgSourceAreas->isTabVisible(page->pgSourceAreas->indexOf(page->tbsUnCroppedAreas)));
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizShowPdkTab"), false));
+}
+
+TEST_F(AreaPage, OneAreaJobPicksAFarmsPaddocksInTurn)
+{
+    Job({1145, false, false, true});
+    auto page = Open();
+    TMultiOutline *outline = page->moUnCroppedAreas;
+    ASSERT_FALSE(outline->MultiSelect);
+    const int north = outline->GetTextItem(QStringLiteral("North"));
+    ASSERT_GT(north, 0);
+    // An expanded farm item picks nothing.
+    outline->SetSelectedItem(north);
+    page->OutlineClick(outline);
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    // Collapsed, its paddocks are picked one after the other: the last one stays.
+    outline->Items(north)->Collapse();
+    outline->SetSelectedItem(north);
+    page->OutlineClick(outline);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=90"});
+    EXPECT_EQ(page->pgSelectedAreas->currentWidget(), page->SingleAreaTab);
+    EXPECT_EQ(page->lblSAPdk->text(), QStringLiteral("Top"));
+}
+
+TEST_F(AreaPage, VineyardModelsNeedAWeatherStationWithData)
+{
+    PadWizGlobals::ViticultureOnlyDataset = true;
+    ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, 0);
+    Job({1179, false, true, false, false, true, {0, 6}});
+    Exec(QStringLiteral("INSERT INTO WeatherStations (StationID, ClientID, StationName, GaugeID) VALUES (1, 1, "
+                        "'Hilltop', 4)"));
+    const struct {
+        int Gauge;
+        QString Message;
+    } cases[] = {
+        {0, "Please configure a Weather Station for this paddock via the \"Farms and Paddocks List\" configuration "
+            "menu before proceeding."},
+        {9, "Please configure a Weather Station for this paddock via the \"Farms and Paddocks List\" configuration "
+            "menu before proceeding."},
+        {4, "You must have data for this Weather Station before proceeding. \n\nPlease select the \"Update\" button "
+            "to import Weather Station data."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Gauge);
+        Exec(QStringLiteral("UPDATE PdkStats SET GaugeId = %1 WHERE PdkID = %2").arg(c.Gauge).arg(CF::PdkVines));
+        auto page = Open();
+        // Only the perennial crops are listed; the single area shows its phenology page.
+        EXPECT_EQ(page->moCroppedAreas->ItemCount(), 2);
+        EXPECT_EQ(page->pgSingleArea->currentIndex(), 1);
+        page->AddSelection(Item(*page, CF::PdkVines, QStringLiteral("A")));
+        EXPECT_EQ(page->lblWeatherStation->text(), c.Gauge == 4 ? QStringLiteral("Hilltop") : QString());
+        EXPECT_EQ(page->btnUpdateWeather->isEnabled(), c.Gauge > 0);
+        Shell.Messages.clear();
+        EXPECT_THROW(page->PanelExit(true), EAbort);
+        EXPECT_EQ(MessageTexts(), QStringList{Op.Operation + QStringLiteral(" | ") + c.Message});
+    }
+}
+
+TEST_F(AreaPage, ButtonsFollowTheSelection)
+{
+    TAreaList *seen = nullptr;
+    QString seenYear;
+    PaddockServices::SetShowManagementGroupsHook([&](TAreaList *areas, const QString &year) {
+        seen = areas;
+        seenYear = year;
+        return true;
+    });
+    auto page = Open();
+    EXPECT_FALSE(page->btnClearSelectedAreas->isEnabled());
+    EXPECT_FALSE(page->btnMaintainMgmntGroups->isEnabled());
+    page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+    EXPECT_TRUE(page->btnClearSelectedAreas->isEnabled());
+    EXPECT_TRUE(page->btnMaintainMgmntGroups->isEnabled());
+    // The groups screen gets the job's areas and season; the lists are built again after a change.
+    page->btnMaintainMgmntGroups->click();
+    EXPECT_EQ(seen, WizardData().AreaList.get());
+    EXPECT_EQ(seenYear, Year);
+    EXPECT_EQ(AreaListText(*WizardData().AreaList).size(), 1);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/A=60"});
+    page->btnClearSelectedAreas->click();
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_EQ(page->paInfo->text(), QStringLiteral("  All areas deselected"));
+    EXPECT_FALSE(page->btnClearSelectedAreas->isEnabled());
+    // The lite edition has no management groups.
+    Version::Flags().UseCropOnly = true;
+    page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+    page->btnMaintainMgmntGroups->click();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList{"AreaPanel.btnMaintainMgmntGroupsClick(): Sorry, no management groups in VEK Lite"});
 }
 
 } // namespace
