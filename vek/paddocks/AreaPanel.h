@@ -230,6 +230,9 @@ namespace AreaPanel {
 
 // The page shown now; nullptr when none exists.
 TAreaPanelForm *AreaPanelForm();
+// A new area page for a wizard (the area selection activity, 0): the wizard fires its panel's events and frees
+// it.
+QWidget *CreateAreaPage(QWidget *Owner);
 
 // The one-job choice the entry panels read when they post.
 extern bool LinkAllAreasAsOneJob;

@@ -7,6 +7,7 @@
 
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListControls.h"
@@ -33,6 +34,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <deque>
 
 namespace CF = CroppingFixture;
 
@@ -119,12 +122,19 @@ protected:
         ovWizard::WizardForm = Wizard.get();
     }
 
+    // A page as the wizard drives it: created, a new job, entered.
     std::unique_ptr<TAreaPanelForm> Open(int Options = 0)
     {
-        auto page = std::make_unique<TAreaPanelForm>(nullptr, Options);
-        page->PanelCreate();
-        page->PanelNew();
-        page->PanelEntry();
+        std::unique_ptr<TAreaPanelForm> page(Options ? new TAreaPanelForm(nullptr, Options)
+                                                     : static_cast<TAreaPanelForm *>(AreaPanel::CreateAreaPage(nullptr)));
+        EXPECT_EQ(AreaPanel::AreaPanelForm(), page.get());
+        TovWizardPanel *panel = ovWizard::FindWizPanel(page.get());
+        panel->OnCreate(page.get());
+        panel->OnNew(page.get());
+        panel->OnEntry(page.get());
+        bool canFinish = true;
+        panel->OnCanFinish(page.get(), canFinish);
+        EXPECT_FALSE(canFinish);
         return page;
     }
 
@@ -921,6 +931,88 @@ TEST_F(AreaPage, ButtonsFollowTheSelection)
     page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
     page->btnMaintainMgmntGroups->click();
     EXPECT_EQ(Shell.TrapTexts(), QStringList{"AreaPanel.btnMaintainMgmntGroupsClick(): Sorry, no management groups in VEK Lite"});
+}
+
+} // namespace
+
+namespace {
+
+// The page inside the wizard framework: its events come in the framework's order, leaving forward runs the
+// checks, going back runs none.
+TEST_F(AreaPage, AsTheWizardsAreaPage)
+{
+    ovWizard::WizardForm = nullptr;
+    Wizard.reset();
+    GlobalTools::InitUnit();
+    QWidget first;
+    first.setObjectName(QStringLiteral("First"));
+    auto *global = new TovWizardGlobal(&first);
+    global->setObjectName(QStringLiteral("ovWizardGlobal1"));
+    new TovWizardPanel(&first);
+    global->OnBuildActivityList = [](QObject *, QList<int> &list) { list = {0, 16}; };
+    global->OnCreateForm = [](QObject *, int id, QWidget *&form) {
+        if (id == 0) {
+            form = AreaPanel::CreateAreaPage(nullptr);
+            return;
+        }
+        form = new QWidget;
+        form->setObjectName(QStringLiteral("Sundries"));
+        new TovWizardPanel(form);
+    };
+    QStringList shown;
+    QStringList rowsOnLeaving;
+    auto current = [] { return ovWizard::WizardForm->CurrentForm ? ovWizard::WizardForm->CurrentForm->objectName() : QString(); };
+    std::vector<std::function<void()>> steps = {
+        [&] { ovWizard::WizardForm->NextClick(); },
+        [&] {
+            shown << current();
+            TAreaPanelForm *page = AreaPanel::AreaPanelForm();
+            page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+            page->AddSelection(Item(*page, CF::PdkCreek));
+            ovWizard::WizardForm->NextClick();
+        },
+        [&] {
+            shown << current();
+            rowsOnLeaving = AreaListText(*WizardData().AreaList);
+            // The job no longer takes crops: going back asks nothing.
+            Op.UsesCroppedAreas = false;
+            ovWizard::WizardForm->PreviousClick();
+        },
+        [&] {
+            shown << current();
+            Shell.Messages.clear();
+            Shell.MessageAnswers = {7};
+            // Forward again the crop must go first; No stays on the page.
+            try {
+                ovWizard::WizardForm->NextClick();
+            } catch (const EAbort &) {
+            }
+            shown << current();
+            ovWizard::WizardForm->PreviousClick();
+        },
+        [&] {
+            shown << current();
+            ovWizard::WizardForm->done(QDialog::Rejected);
+        },
+    };
+    auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [queue, next] {
+        if (queue->empty() || !ovWizard::WizardForm)
+            return;
+        auto step = queue->front();
+        queue->pop_front();
+        step();
+        QTimer::singleShot(0, *next);
+    };
+    QTimer::singleShot(0, *next);
+    ovWizard::ShowWizard(&first);
+    EXPECT_EQ(shown, (QStringList{"AreaPanelForm", "Sundries", "AreaPanelForm", "AreaPanelForm", "First"}));
+    EXPECT_EQ(rowsOnLeaving, (QStringList{"10/A/60/60/-999", "11/#/50/50/-999"}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Cropped Areas"));
+    EXPECT_EQ(AreaPanel::AreaPanelForm(), nullptr);
+    GlobalTools::DoneUnit();
 }
 
 } // namespace
