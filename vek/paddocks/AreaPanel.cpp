@@ -216,6 +216,11 @@ TAreaPanelForm *AreaPanelForm()
     return g_Page;
 }
 
+QWidget *CreateAreaPage(QWidget *Owner)
+{
+    return new TAreaPanelForm(Owner);
+}
+
 void SetAskTextHook(TAskTextHook Hook)
 {
     g_AskText = std::move(Hook);
@@ -703,6 +708,7 @@ void TAreaPanelForm::ClearSelectedAreas()
     RefreshSingleAreaPanel();
     RefreshOneJobBox();
     WizardData_CalcSelectedArea();
+    SetMultiAreaSelectionControlsDisplayAndLayout();
     Trace(QStringLiteral("ClearSelectedAreas"), QStringLiteral("End"));
 }
 

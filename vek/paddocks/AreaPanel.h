@@ -142,6 +142,8 @@ public:
     void RefreshSingleAreaPanel();
     void SetMultiAreaSelectionControlsDisplayAndLayout();
     void ShowCropTypeClash();
+    // The grid, the totals and the job's three area lists into the trace (debug mode only).
+    void DebugAreas();
 
     // Source lists.
     void Refresh_VisibleTabsAndControls();
@@ -228,6 +230,9 @@ namespace AreaPanel {
 
 // The page shown now; nullptr when none exists.
 TAreaPanelForm *AreaPanelForm();
+// A new area page for a wizard (the area selection activity, 0): the wizard fires its panel's events and frees
+// it.
+QWidget *CreateAreaPage(QWidget *Owner);
 
 // The one-job choice the entry panels read when they post.
 extern bool LinkAllAreasAsOneJob;

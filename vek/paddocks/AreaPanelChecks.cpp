@@ -174,6 +174,7 @@ void TAreaPanelForm::PanelEntry()
         ~TEnd() { Global::EndBusyCursor(); }
     } end;
     Trace(QStringLiteral("OnEntry"), QStringLiteral("Start"));
+    DebugAreas();
     // 1
     Loading = false;
     SelectingFromZones = false;
@@ -324,7 +325,31 @@ void TAreaPanelForm::PanelEntry()
         pgSingleArea->setCurrentIndex(1);
     RefreshSingleAreaPanel();
     RefreshOneJobBox();
+    DebugAreas();
     Trace(QStringLiteral("OnEntry"), QStringLiteral("End"));
+}
+
+void TAreaPanelForm::DebugAreas()
+{
+    if (!dbUtil::DebugMode)
+        return;
+    QStringList lines;
+    for (int row = 0; row < grdSelectedAreas->RowCount(); ++row) {
+        QStringList cells;
+        for (int col = 0; col < grdSelectedAreas->ColCount(); ++col)
+            cells << grdSelectedAreas->Cells(col, row);
+        lines << cells.join(QStringLiteral(" | "));
+    }
+    TWizardData &data = Data();
+    lines << QStringLiteral("TotalWorkedArea = %1, TotalCropArea = %2").arg(data.TotalWorkedArea).arg(data.TotalCropArea);
+    const std::pair<const char *, TAreaList *> lists[] = {
+        {"AreaList", data.AreaList.get()}, {"MapAreaInfo", data.MapAreaInfo.get()}, {"SubAreaAreaInfo", data.SubAreaAreaInfo.get()}};
+    for (const auto &[name, list] : lists) {
+        lines << QLatin1String(name) + QStringLiteral(":");
+        for (int i = 0; list && i < list->Count(); ++i)
+            lines << QStringLiteral("   ") + AreaInfo::GetAreaInfoDebugText(*list->Items(i));
+    }
+    dbUtil::DebugLogStrings(QStringLiteral("AreaPanel.DebugAreas()"), lines);
 }
 
 void TAreaPanelForm::PanelActivate()

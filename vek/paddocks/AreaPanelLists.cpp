@@ -26,6 +26,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHash>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -100,25 +102,44 @@ TAreaInfo *NodeArea(TOutlineNode *Node)
     return Node && Node->Level() == 2 ? ListFillAreaRows::AreaOf(Node->Data) : nullptr;
 }
 
-// The paddock figures the list rows leave out (maximum workable and irrigated areas), from the register.
+// What the list rows leave out: the paddock's maximum workable and irrigated areas and weather station, and a
+// planting's growth stage.
 void LoadPaddockFigures(const QList<TAreaInfo *> &Areas)
 {
     if (Areas.isEmpty())
         return;
-    QHash<int, QPair<double, double>> figures;
-    ReadRows(QStringLiteral("SELECT PdkID, SeedArea, IrrigatedArea FROM PdkStats WHERE ClientID = %1")
+    struct TFigures {
+        double SeedArea, IrrigatedArea;
+        int GaugeID;
+    };
+    QHash<int, TFigures> figures;
+    ReadRows(QStringLiteral("SELECT PdkID, SeedArea, IrrigatedArea, GaugeId FROM PdkStats WHERE ClientID = %1")
                  .arg(MultiClient::CurrentClientID),
              [&](TDataSet *q) {
-                 figures.insert(q->Fields()[0]->AsInteger(), {q->Fields()[1]->AsFloat(), q->Fields()[2]->AsFloat()});
+                 figures.insert(q->Fields()[0]->AsInteger(),
+                                {q->Fields()[1]->AsFloat(), q->Fields()[2]->AsFloat(), q->Fields()[3]->AsInteger()});
              });
+    QHash<int, QPair<int, TDateTime>> stages;
+    if (std::any_of(Areas.begin(), Areas.end(), [](const TAreaInfo *a) { return a->PerennialID > 0; }))
+        ReadRows(QStringLiteral("SELECT AutoRecID, GrowthID, GrowthIDLastUpdated FROM PerennialCrops WHERE ClientID = %1")
+                     .arg(MultiClient::CurrentClientID),
+                 [&](TDataSet *q) {
+                     stages.insert(q->Fields()[0]->AsInteger(),
+                                   {q->Fields()[1]->AsInteger(), q->Fields()[2]->IsNull() ? 0 : q->Fields()[2]->AsDateTime()});
+                 });
     for (TAreaInfo *a : Areas) {
-        const auto it = figures.constFind(a->PdkID);
-        if (it == figures.constEnd())
-            continue;
-        if (a->SeedArea <= 0)
-            a->SeedArea = it->first;
-        if (a->IrrigatedArea <= 0)
-            a->IrrigatedArea = it->second;
+        if (const auto it = figures.constFind(a->PdkID); it != figures.constEnd()) {
+            if (a->SeedArea <= 0)
+                a->SeedArea = it->SeedArea;
+            if (a->IrrigatedArea <= 0)
+                a->IrrigatedArea = it->IrrigatedArea;
+            if (a->GaugeID < 1)
+                a->GaugeID = it->GaugeID;
+        }
+        if (const auto it = stages.constFind(a->PerennialID); a->PerennialID > 0 && it != stages.constEnd()) {
+            a->GrowthID = it->first;
+            a->GrowthIDLastUpdated = it->second;
+        }
     }
 }
 
@@ -623,15 +644,19 @@ void TAreaPanelForm::Refresh_CroppedAreas()
     ReadRows(QStringLiteral("SELECT CropID, CropType FROM CropNames"), [&](TDataSet *q) {
         cotton.insert(q->Fields()[0]->AsInteger(), BrowseSupport::IsCottonCropName(q->Fields()[1]->AsString()));
     });
+    QList<TAreaInfo *> items;
     if (asList) {
         for (int r = 1; r < grdCroppedAreas->RowCount(); ++r)
             if (TAreaInfo *a = ListFillAreaRows::AreaOf(Global::GridObject(grdCroppedAreas, 0, r)))
-                a->IsCotton = cotton.value(a->CropID, false);
+                items << a;
     } else {
         for (int i = 1; i <= moCroppedAreas->ItemCount(); ++i)
             if (TAreaInfo *a = NodeArea(moCroppedAreas->Items(i)))
-                a->IsCotton = cotton.value(a->CropID, false);
+                items << a;
     }
+    for (TAreaInfo *a : items)
+        a->IsCotton = cotton.value(a->CropID, false);
+    LoadPaddockFigures(items);
     RefreshAllMarks();
 }
 

@@ -7,6 +7,7 @@
 
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListControls.h"
@@ -20,6 +21,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ProgramOptions.h"
+#include "vek/vineyard/ViticultureOnly.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +34,8 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest/QTest>
+
+#include <deque>
 
 namespace CF = CroppingFixture;
 
@@ -118,12 +122,19 @@ protected:
         ovWizard::WizardForm = Wizard.get();
     }
 
+    // A page as the wizard drives it: created, a new job, entered.
     std::unique_ptr<TAreaPanelForm> Open(int Options = 0)
     {
-        auto page = std::make_unique<TAreaPanelForm>(nullptr, Options);
-        page->PanelCreate();
-        page->PanelNew();
-        page->PanelEntry();
+        std::unique_ptr<TAreaPanelForm> page(Options ? new TAreaPanelForm(nullptr, Options)
+                                                     : static_cast<TAreaPanelForm *>(AreaPanel::CreateAreaPage(nullptr)));
+        EXPECT_EQ(AreaPanel::AreaPanelForm(), page.get());
+        TovWizardPanel *panel = ovWizard::FindWizPanel(page.get());
+        panel->OnCreate(page.get());
+        panel->OnNew(page.get());
+        panel->OnEntry(page.get());
+        bool canFinish = true;
+        panel->OnCanFinish(page.get(), canFinish);
+        EXPECT_FALSE(canFinish);
         return page;
     }
 
@@ -808,6 +819,200 @@ TEST_F(AreaPage, PageWithTwoAreasAsTheUserSeesIt)
     EXPECT_EQ(page->grdSelectedAreas->Cells(1, 1), QStringLiteral("Wheat Mace"));
     EXPECT_EQ(page->paInfo->text(), QStringLiteral("  Total Area Selected : 110.000 ha "));
     SaveShot(page.get(), QStringLiteral("area_page_two_areas.png"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AreaPage, SortAndHideOptionsRebuildTheLists)
+{
+    auto page = Open();
+    page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+    // "Paddock/Crop" sorts paddock first, clears the selection and is remembered.
+    page->rbCroppedAreasSortByPdk->click();
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_FALSE(page->rbCroppedAreasSortByCrop->isChecked());
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizSortByCropPdk"), true));
+    EXPECT_EQ(page->moCroppedAreas->Items(1)->Text, QStringLiteral("North"));
+    page->AddSelection(Item(*page, CF::PdkCreek));
+    // "Hide Paddock List" hides the paddock tab, clears the selection and stores the shown state.
+    page->cbHideFullPaddocksList->click();
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_FALSE(page->pgSourceAreas->isTabVisible(page->pgSourceAreas->indexOf(page->tbsUnCroppedAreas)));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizShowPdkTab"), true));
+    page->cbHideFullPaddocksList->click();
+    EXPECT_TRUE(page->pgSourceAreas->isTabVisible(page->pgSourceAreas->indexOf(page->tbsUnCroppedAreas)));
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizShowPdkTab"), false));
+}
+
+TEST_F(AreaPage, OneAreaJobPicksAFarmsPaddocksInTurn)
+{
+    Job({1145, false, false, true});
+    auto page = Open();
+    TMultiOutline *outline = page->moUnCroppedAreas;
+    ASSERT_FALSE(outline->MultiSelect);
+    const int north = outline->GetTextItem(QStringLiteral("North"));
+    ASSERT_GT(north, 0);
+    // An expanded farm item picks nothing.
+    outline->SetSelectedItem(north);
+    page->OutlineClick(outline);
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    // Collapsed, its paddocks are picked one after the other: the last one stays.
+    outline->Items(north)->Collapse();
+    outline->SetSelectedItem(north);
+    page->OutlineClick(outline);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=90"});
+    EXPECT_EQ(page->pgSelectedAreas->currentWidget(), page->SingleAreaTab);
+    EXPECT_EQ(page->lblSAPdk->text(), QStringLiteral("Top"));
+}
+
+TEST_F(AreaPage, VineyardModelsNeedAWeatherStationWithData)
+{
+    PadWizGlobals::ViticultureOnlyDataset = true;
+    ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, 0);
+    Job({1179, false, true, false, false, true, {0, 6}});
+    Exec(QStringLiteral("INSERT INTO WeatherStations (StationID, ClientID, StationName, GaugeID) VALUES (1, 1, "
+                        "'Hilltop', 4)"));
+    const struct {
+        int Gauge;
+        QString Message;
+    } cases[] = {
+        {0, "Please configure a Weather Station for this paddock via the \"Farms and Paddocks List\" configuration "
+            "menu before proceeding."},
+        {9, "Please configure a Weather Station for this paddock via the \"Farms and Paddocks List\" configuration "
+            "menu before proceeding."},
+        {4, "You must have data for this Weather Station before proceeding. \n\nPlease select the \"Update\" button "
+            "to import Weather Station data."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Gauge);
+        Exec(QStringLiteral("UPDATE PdkStats SET GaugeId = %1 WHERE PdkID = %2").arg(c.Gauge).arg(CF::PdkVines));
+        auto page = Open();
+        // Only the perennial crops are listed; the single area shows its phenology page.
+        EXPECT_EQ(page->moCroppedAreas->ItemCount(), 2);
+        EXPECT_EQ(page->pgSingleArea->currentIndex(), 1);
+        page->AddSelection(Item(*page, CF::PdkVines, QStringLiteral("A")));
+        EXPECT_EQ(page->lblWeatherStation->text(), c.Gauge == 4 ? QStringLiteral("Hilltop") : QString());
+        EXPECT_EQ(page->btnUpdateWeather->isEnabled(), c.Gauge > 0);
+        Shell.Messages.clear();
+        EXPECT_THROW(page->PanelExit(true), EAbort);
+        EXPECT_EQ(MessageTexts(), QStringList{Op.Operation + QStringLiteral(" | ") + c.Message});
+    }
+}
+
+TEST_F(AreaPage, ButtonsFollowTheSelection)
+{
+    TAreaList *seen = nullptr;
+    QString seenYear;
+    PaddockServices::SetShowManagementGroupsHook([&](TAreaList *areas, const QString &year) {
+        seen = areas;
+        seenYear = year;
+        return true;
+    });
+    auto page = Open();
+    EXPECT_FALSE(page->btnClearSelectedAreas->isEnabled());
+    EXPECT_FALSE(page->btnMaintainMgmntGroups->isEnabled());
+    page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+    EXPECT_TRUE(page->btnClearSelectedAreas->isEnabled());
+    EXPECT_TRUE(page->btnMaintainMgmntGroups->isEnabled());
+    // The groups screen gets the job's areas and season; the lists are built again after a change.
+    page->btnMaintainMgmntGroups->click();
+    EXPECT_EQ(seen, WizardData().AreaList.get());
+    EXPECT_EQ(seenYear, Year);
+    EXPECT_EQ(AreaListText(*WizardData().AreaList).size(), 1);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/A=60"});
+    page->btnClearSelectedAreas->click();
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_EQ(page->paInfo->text(), QStringLiteral("  All areas deselected"));
+    EXPECT_FALSE(page->btnClearSelectedAreas->isEnabled());
+    // The lite edition has no management groups.
+    Version::Flags().UseCropOnly = true;
+    page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+    page->btnMaintainMgmntGroups->click();
+    EXPECT_EQ(Shell.TrapTexts(), QStringList{"AreaPanel.btnMaintainMgmntGroupsClick(): Sorry, no management groups in VEK Lite"});
+}
+
+} // namespace
+
+namespace {
+
+// The page inside the wizard framework: its events come in the framework's order, leaving forward runs the
+// checks, going back runs none.
+TEST_F(AreaPage, AsTheWizardsAreaPage)
+{
+    ovWizard::WizardForm = nullptr;
+    Wizard.reset();
+    GlobalTools::InitUnit();
+    QWidget first;
+    first.setObjectName(QStringLiteral("First"));
+    auto *global = new TovWizardGlobal(&first);
+    global->setObjectName(QStringLiteral("ovWizardGlobal1"));
+    new TovWizardPanel(&first);
+    global->OnBuildActivityList = [](QObject *, QList<int> &list) { list = {0, 16}; };
+    global->OnCreateForm = [](QObject *, int id, QWidget *&form) {
+        if (id == 0) {
+            form = AreaPanel::CreateAreaPage(nullptr);
+            return;
+        }
+        form = new QWidget;
+        form->setObjectName(QStringLiteral("Sundries"));
+        new TovWizardPanel(form);
+    };
+    QStringList shown;
+    QStringList rowsOnLeaving;
+    auto current = [] { return ovWizard::WizardForm->CurrentForm ? ovWizard::WizardForm->CurrentForm->objectName() : QString(); };
+    std::vector<std::function<void()>> steps = {
+        [&] { ovWizard::WizardForm->NextClick(); },
+        [&] {
+            shown << current();
+            TAreaPanelForm *page = AreaPanel::AreaPanelForm();
+            page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
+            page->AddSelection(Item(*page, CF::PdkCreek));
+            ovWizard::WizardForm->NextClick();
+        },
+        [&] {
+            shown << current();
+            rowsOnLeaving = AreaListText(*WizardData().AreaList);
+            // The job no longer takes crops: going back asks nothing.
+            Op.UsesCroppedAreas = false;
+            ovWizard::WizardForm->PreviousClick();
+        },
+        [&] {
+            shown << current();
+            Shell.Messages.clear();
+            Shell.MessageAnswers = {7};
+            // Forward again the crop must go first; No stays on the page.
+            try {
+                ovWizard::WizardForm->NextClick();
+            } catch (const EAbort &) {
+            }
+            shown << current();
+            ovWizard::WizardForm->PreviousClick();
+        },
+        [&] {
+            shown << current();
+            ovWizard::WizardForm->done(QDialog::Rejected);
+        },
+    };
+    auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
+    auto next = std::make_shared<std::function<void()>>();
+    *next = [queue, next] {
+        if (queue->empty() || !ovWizard::WizardForm)
+            return;
+        auto step = queue->front();
+        queue->pop_front();
+        step();
+        QTimer::singleShot(0, *next);
+    };
+    QTimer::singleShot(0, *next);
+    ovWizard::ShowWizard(&first);
+    EXPECT_EQ(shown, (QStringList{"AreaPanelForm", "Sundries", "AreaPanelForm", "AreaPanelForm", "First"}));
+    EXPECT_EQ(rowsOnLeaving, (QStringList{"10/A/60/60/-999", "11/#/50/50/-999"}));
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Cropped Areas"));
+    EXPECT_EQ(AreaPanel::AreaPanelForm(), nullptr);
+    GlobalTools::DoneUnit();
 }
 
 } // namespace
