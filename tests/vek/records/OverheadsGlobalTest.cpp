@@ -5,14 +5,29 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/OverheadsGlobal.h"
+#include "vek/records/OverheadsDetails.h"
+#include "vek/backup/BrowseView.h"
+#include "platform/dbcontrols/DBGrid.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace CF = CroppingFixture;
 using namespace OverheadsGlobal;
 
 namespace {
+
+void SaveShot(QWidget *Window, const QString &Name)
+{
+    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+    if (!dir.isEmpty())
+        Window->grab().save(dir + QLatin1Char('/') + Name);
+}
 
 class Overheads : public TVekDataFixture {
 protected:
@@ -47,6 +62,7 @@ protected:
     void TearDown() override
     {
         AreaInfo::OverheadPaddocksInUse = false;
+        Version::Flags().UseViticulture = false;
         TVekDataFixture::TearDown();
     }
 };
@@ -141,4 +157,50 @@ TEST_F(Overheads, BaseTotalsAndShares)
     EXPECT_DOUBLE_EQ(CalculateProRateredOverheadTotalForArea(3, 1, 32), 0.0938);
     EXPECT_DOUBLE_EQ(GetOnFarmProRateredOverheadsForArea(0, 0, QStringLiteral("2024"), 79, 158, CF::PdkOffice), 500);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(Overheads, DetailsDialogListsEachItemsShare)
+{
+    // With viticulture on, the items with an account code are listed too (at 0); one whose code holds only blanks
+    // counts as one without, and its share is shown.
+    Version::Flags().UseViticulture = true;
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, AArea, ACCode, IsCurrent) VALUES "
+                        "(1, -20, 16, 'Bank fees', 0, '  ', -1)"));
+    Exec(QStringLiteral("INSERT INTO fpystats (ClientID, FarmID, PdkID, [Year], Total) VALUES (1, -20, 16, '2024', 316)"));
+    TfmOverheadsDetails form(0, CF::PdkTop, QStringLiteral("2024"), true, 79, 158, 658, QString(), QStringLiteral("A"));
+    form.show();
+    EXPECT_EQ(form.paTitle->text(), QStringLiteral("Top - 2024"));
+    EXPECT_TRUE(form.Grid->isColumnHidden(2));
+    QStringList rows;
+    for (int r = 0; r < form.Grid->rowCount(); ++r)
+        rows << form.Grid->item(r, 0)->text() + QLatin1Char('=') + form.Grid->item(r, 1)->text();
+    Version::Flags().UseViticulture = false;
+    EXPECT_EQ(rows, (QStringList{SysUtils::Format(QStringLiteral("Accountant=%m"), {0.0}),
+                                 SysUtils::Format(QStringLiteral("Bank fees=%m"), {158.0}),
+                                 SysUtils::Format(QStringLiteral("Office=%m"), {500.0}),
+                                 SysUtils::Format(QStringLiteral("PROJECTS=%m"), {0.0})}));
+    EXPECT_EQ(form.laFooter->text(), SysUtils::Format(QStringLiteral("Total :  %m"), {658.0}));
+    SaveShot(&form, QStringLiteral("OverheadsDetails.png"));
+    // A paddock that is not current has no share; an item with an account code never has one.
+    TfmOverheadsDetails old(0, CF::PdkHill, QStringLiteral("2024"), false, 30, 158, 0, QStringLiteral("Hill"), QString());
+    EXPECT_EQ(old.ItemShare(CF::PdkOffice, QString()), 0);
+    EXPECT_EQ(form.ItemShare(15, QStringLiteral("ACC1")), 0);
+
+    // Browse YTD: the item rows with business, farm, paddock and season.
+    QStringList browsed;
+    BrowseView::SetModalRunner([&browsed](TBrowseViewForm &Browse) {
+        browsed << Browse.windowTitle();
+        TDataSet *q = Browse.Grid()->DataSource()->DataSet();
+        for (q->First(); !q->Eof(); q->Next())
+            browsed << q->FieldByName(QStringLiteral("Item"))->AsString() + QLatin1Char('/') +
+                           q->FieldByName(QStringLiteral("Amount"))->AsString() + QLatin1Char('/') +
+                           q->FieldByName(QStringLiteral("Farm"))->AsString() + QLatin1Char('/') +
+                           q->FieldByName(QStringLiteral("Paddock"))->AsString() + QLatin1Char('/') +
+                           q->FieldByName(QStringLiteral("Season"))->AsString();
+    });
+    form.btBrowseYTD->click();
+    BrowseView::SetModalRunner(nullptr);
+    ASSERT_EQ(browsed.size(), 5);
+    EXPECT_EQ(browsed.mid(1), (QStringList{"Accountant/0/North/Top/2024", "Bank fees/158/North/Top/2024", "Office/500/North/Top/2024",
+                                           "PROJECTS/0/North/Top/2024"}));
 }
