@@ -72,7 +72,7 @@ void Connect()
             throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
     };
     startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
-    startup.ShowCalculateAllTotals = [] { CalculateTotals::ShowCalculateAllTotals(); };
+    startup.ShowCalculateAllTotals = [] { return CalculateTotals::ShowCalculateAllTotals(); };
 
     MultiClient::SwitchServices().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
     ClientData::InstallSwitchService();

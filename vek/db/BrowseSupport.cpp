@@ -4,6 +4,7 @@
 #include "platform/db/DB.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/WaterUse.h"
 
 #include <memory>
 
@@ -144,12 +145,14 @@ bool IsCottonCropName(const QString &CropType)
 
 double CalcCropSeasonRainfall(TDataSet *CropSeason)
 {
-    return Services().CalcCropSeasonRainfall ? Services().CalcCropSeasonRainfall(CropSeason) : 0.0;
+    return Services().CalcCropSeasonRainfall ? Services().CalcCropSeasonRainfall(CropSeason)
+                                             : WaterUse::CalcCropSeasonRainfall(CropSeason);
 }
 
 double SumIrrigationForCrop(TDataSet *CropSeason)
 {
-    return Services().SumIrrigationForCrop ? Services().SumIrrigationForCrop(CropSeason) : 0.0;
+    return Services().SumIrrigationForCrop ? Services().SumIrrigationForCrop(CropSeason)
+                                           : WaterUse::SumIrrigationForCrop(CropSeason);
 }
 
 QString PaddockWord()

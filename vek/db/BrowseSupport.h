@@ -90,7 +90,8 @@ struct TServices {
     // Opens the client's databases and creates the data modules.
     std::function<void()> OpenDatabases;
 };
-// The hooks in force; an empty hook is never called (the plain behaviour is used instead).
+// The hooks in force; an empty hook is never called (the plain behaviour is used instead: for the two water-use
+// figures the paddock records' own calculation).
 TServices &Services();
 
 QString OtherCostsCaption();

@@ -1,8 +1,8 @@
 #pragma once
 // What the deletion engines call of the paddock records, the paddock screens, data entry and the main window.
 // Each is a hook so that tests can watch the calls; the defaults are the paddock records' cost, year-allocation
-// and client-flag routines, the crop-record question and the main window's enabled state. The paddock-season
-// totals start empty until the totals screen installs them.
+// and client-flag routines, the paddock-season totals, the crop-record question and the main window's enabled
+// state.
 
 #include <QString>
 

@@ -1,9 +1,14 @@
 #include "vek/livestock/LSData.h"
 
+#include "lib/ovdata/ovData.h"
+
 TLSData *LSData = nullptr;
 
-TLSData::TLSData(QObject *Owner) : QObject(Owner)
+TLSData::TLSData(QObject *Owner) : QObject(Owner), FMobrecs(std::make_unique<TovTable>())
 {
+    FMobrecs->SetName(QStringLiteral("Mobrecs"));
+    FMobrecs->SetDatabaseName(QStringLiteral("VekLocal"));
+    FMobrecs->SetTableName(QStringLiteral("LS_MobRecs"));
 }
 
 TLSData::~TLSData()
@@ -11,3 +16,18 @@ TLSData::~TLSData()
     if (LSData == this)
         LSData = nullptr;
 }
+
+void TLSData::CloseLSDataSets()
+{
+    FMobrecs->Close();
+}
+
+namespace LSDataModule {
+
+void CloseLSDataSets()
+{
+    if (LSData)
+        LSData->CloseLSDataSets();
+}
+
+} // namespace LSDataModule

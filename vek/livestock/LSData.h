@@ -3,11 +3,28 @@
 
 #include <QObject>
 
+#include <memory>
+
+class TovTable;
+
 class TLSData : public QObject {
 public:
     explicit TLSData(QObject *Owner = nullptr);
     ~TLSData() override;
+
+    // The livestock activity records (LS_MobRecs) on the client database.
+    TovTable *Mobrecs() const { return FMobrecs.get(); }
+    // Closes every dataset of the module, so each is read again when next opened.
+    void CloseLSDataSets();
+
+private:
+    std::unique_ptr<TovTable> FMobrecs;
 };
 
 // The one instance; null until the database start-up makes it, and again once it is freed.
 extern TLSData *LSData;
+
+namespace LSDataModule {
+// Closes the module's datasets when the module exists.
+void CloseLSDataSets();
+} // namespace LSDataModule

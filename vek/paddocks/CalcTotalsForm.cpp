@@ -63,7 +63,11 @@ TCalcTotalsForm::TCalcTotalsForm(QWidget *Owner) : QDialog(Owner)
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { done(QDialog::Accepted); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        done(QDialog::Accepted);
+    });
+    connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
     // FormCreate
     laStage->clear();
     laPdk->clear();
@@ -120,17 +124,6 @@ void TCalcTotalsForm::showEvent(QShowEvent *Event)
 {
     QDialog::showEvent(Event);
     RunCalculation();
-}
-
-void TCalcTotalsForm::RunCalculation()
-{
-    if (!ShowWindow)
-        setVisible(false);
-    // The rebuilds themselves come with the totals screen; a progress window only repaints.
-    if (Kind == 0 || Running) {
-        update();
-        return;
-    }
 }
 
 namespace CalculateTotals {

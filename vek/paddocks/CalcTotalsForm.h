@@ -4,6 +4,7 @@
 // while the work runs on the GUI thread.
 
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 
 class QLabel;
@@ -36,16 +37,38 @@ public:
     bool Running = false;
     bool Started = false;
     bool Aborted = false;
+    // A crop run that went to its end without abort or error.
+    bool Completed = false;
 
     // Shows or hides the three lines by their captions (an empty caption hides its line) and fits the window.
     void LayoutLines();
+    // Runs what Kind asks (once per form); a hidden one-paddock run calls it directly.
+    void RunCalculation();
+    // Asks whether to abort; Yes sets Aborted, which the running steps see at their next check.
+    void btAbortClick();
+
+    // One season of one paddock to rebuild.
+    struct TWorkEntry {
+        QString Season;
+        int PdkID = 0;
+        bool operator==(const TWorkEntry &) const = default;
+    };
+    // The crop rebuild's work: for every paddock (PdkID -999), by paddock name, each season of the span of the
+    // records and the stored data years (widened to the current year); in budget mode one entry per paddock with
+    // the budget's season. Otherwise the one paddock and season (the budget's season in budget mode).
+    static QList<TWorkEntry> BuildWorkList(int PdkID, const QString &Season, bool Budget, const QString &BudgetSeason);
 
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void showEvent(QShowEvent *Event) override;
 
 private:
-    void RunCalculation();
+    void UpdateAllRecs();
+    void RunCalculationSteps(QList<TWorkEntry> &List);
+    void ShowBudgetHeading();
+    void UpdateLivestockActivities();
+    // Repaints and lets pending events (the Abort button among them) through; true when aborted.
+    bool ProcessMessages();
 };
 
 namespace CalculateTotals {

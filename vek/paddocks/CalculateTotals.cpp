@@ -1,16 +1,558 @@
 #include "vek/paddocks/CalculateTotals.h"
 
-#include "vek/db/GlobalEnvironment.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Units.h"
+#include "vek/db/Version.h"
+#include "vek/db/dBLists.h"
+#include "vek/db/dbUtil.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/livestock/LSData.h"
+#include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/FPYStatsCosts.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/records/PerennialCropStats.h"
+#include "vek/records/dbRecs.h"
+#include "vek/shell/Errors.h"
+#include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/VekMessage.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHash>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Calculate Totals");
+
+int CurrentYear()
+{
+    return QDate::currentDate().year();
+}
+
+// The record kinds whose costs the summaries take.
+dbRecs::TRecsIDSet SummaryKinds()
+{
+    dbRecs::TRecsIDSet kinds = FPYStatsCosts::KindRange(3, 49);
+    kinds.reset(43);
+    return kinds;
+}
+
+void CloseDatasets()
+{
+    dbRecs::CloseRecsDatasets(false);
+    if (Direct)
+        Direct->CloseDirectDatasets();
+}
+
+// The smallest (Min) or largest (Max) season of the cropping records; 0 when none.
+int RecordSeason(const QString &Aggregate, const QString &Where)
+{
+    QVariant value;
+    PadGlobals::GetValueFromCroppingRecs(QString(), Aggregate == QLatin1String("Min") ? 1 : 2,
+                                         Aggregate + QStringLiteral("(iif([Year] is Null,0,Val([Year])))"), Where, 0,
+                                         0, value);
+    return value.isValid() ? int(value.toDouble()) : 0;
+}
+
+// A name by ID from a master list, remembered for the run.
+QString ItemName(QHash<QString, QString> &Cache, const QString &Table, const QString &Field, const QString &Key,
+                 int ID)
+{
+    const QString cacheKey = Table + QString::number(ID);
+    const auto found = Cache.constFind(cacheKey);
+    if (found != Cache.constEnd())
+        return *found;
+    const QString name =
+        dbUtil::GetSQLString(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(Field, Table, Key).arg(ID),
+                             QString(), QString());
+    Cache.insert(cacheKey, name);
+    return name;
+}
+
+double SafeDiv(double A, double B)
+{
+    return B == 0 ? 0 : A / B;
+}
+
+} // namespace
+
+void TCalcTotalsForm::RunCalculation()
+{
+    if (!ShowWindow)
+        setVisible(false);
+    if (Kind == 0 || Running || Started) {
+        update();
+        return;
+    }
+    Running = true;
+    Started = true;
+    try {
+        if (Kind == 1 || Kind == 2)
+            UpdateAllRecs();
+        else if (Kind == 3)
+            UpdateLivestockActivities();
+    } catch (...) {
+        // Each run reports its own failures; nothing may leave the window's event.
+    }
+    Running = false;
+    Timer1->start();
+    if (Aborted)
+        VekMessage::ShowMessageBox(kCaption, QStringLiteral("Please Note"),
+                                   QStringLiteral("Because you aborted the procedure, not all totals may be correct."),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+}
+
+void TCalcTotalsForm::btAbortClick()
+{
+    repaint();
+    QCoreApplication::processEvents();
+    if (VekMessage::AskYesNoCancel(kCaption, QStringLiteral("Confirmation"),
+                                   QStringLiteral("\nAre you sure you want to abort this process?"),
+                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
+        Aborted = true;
+}
+
+bool TCalcTotalsForm::ProcessMessages()
+{
+    if (isVisible())
+        repaint();
+    QCoreApplication::processEvents();
+    return Aborted;
+}
+
+void TCalcTotalsForm::ShowBudgetHeading()
+{
+    setWindowTitle(QStringLiteral("Calculating Budget Totals"));
+    paHeading->SetCaption(QStringLiteral("Budget"));
+}
+
+QList<TCalcTotalsForm::TWorkEntry> TCalcTotalsForm::BuildWorkList(int PdkID, const QString &Season, bool Budget,
+                                                                 const QString &BudgetSeason)
+{
+    QList<TWorkEntry> list;
+    if (PdkID != -999) {
+        list.append({Budget ? BudgetSeason : Season, PdkID});
+        return list;
+    }
+    // Paddocks of this client (and the overheads' paddocks), by name: other clients' paddocks in a shared
+    // database are theirs to rebuild.
+    std::unique_ptr<TovQuery> paddocks =
+        dbUtil::OpenQuery(QStringLiteral("SELECT DISTINCT Pdk,PdkID FROM PdkStats WHERE ") +
+                              AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("PdkStats")) +
+                              QStringLiteral(" ORDER BY Pdk"),
+                          dbUtil::ooReRaise);
+    QList<int> seasons;
+    if (Budget) {
+        // Every entry would carry the budget's season: one per paddock does the same work.
+        seasons << 0;
+    } else {
+        const QString where = QStringLiteral(" WHERE (ClientID = %1) ").arg(MultiClient::CurrentClientID);
+        const auto stored = [](const QString &Field) {
+            QVariant value;
+            Formulae::GetFormulaeValue(Field, CurrentYear(), QString(), value);
+            return value.isNull() ? CurrentYear() : value.toInt();
+        };
+        const auto guard = [](int Year) { return Year <= 1 ? CurrentYear() : Year; };
+        const int first = guard(std::min(guard(RecordSeason(QStringLiteral("Min"), where)), stored(QStringLiteral("Year1"))));
+        const int last = guard(std::max(guard(RecordSeason(QStringLiteral("Max"), where)), stored(QStringLiteral("Year2"))));
+        for (int season = first; season <= last; ++season)
+            seasons << season;
+    }
+    for (paddocks->First(); !paddocks->Eof(); paddocks->Next())
+        for (int season : seasons)
+            list.append({Budget ? BudgetSeason : QString::number(season),
+                         paddocks->FieldByName(QStringLiteral("PdkID"))->AsInteger()});
+    return list;
+}
+
+void TCalcTotalsForm::UpdateAllRecs()
+{
+    ProgressBar->setRange(0, 100);
+    ProgressBar->setValue(0);
+    laStage->setText(QStringLiteral("Preparing ... Please wait"));
+    if (isVisible())
+        repaint();
+    Global::BeginBusyCursor();
+    QList<TWorkEntry> list;
+    try {
+        CloseDatasets();
+        PABR::TPABRContext &context = PABR::Context();
+        const bool budget = PABR::InBudgetMode();
+        QString budgetSeason;
+        if (budget) {
+            ShowBudgetHeading();
+            std::unique_ptr<TovQuery> row = dbUtil::OpenQuery(
+                QStringLiteral("SELECT Season, PABRName FROM PABR WHERE PABRID = %1").arg(context.CurrentPABRID),
+                dbUtil::ooReRaise);
+            budgetSeason = row->Eof() ? QString() : row->FieldByName(QStringLiteral("Season"))->AsString();
+            if (budgetSeason.trimmed().isEmpty())
+                budgetSeason = QString::number(CurrentYear());
+            const QString name = row->Eof() ? QString() : row->FieldByName(QStringLiteral("PABRName"))->AsString();
+            paHeading->SetCaption(name.isEmpty() ? QStringLiteral("Unknown") : name);
+        } else {
+            context.CurrentPABRID = PABR::NoPABRID;
+        }
+
+        list = BuildWorkList(PdkID, Season, budget, budgetSeason);
+
+        PadGlobals::SyncPerennialCropStats();
+        RunCalculationSteps(list);
+
+        if (!Aborted && PdkID == -999) {
+            struct TActualsAgain {
+                ~TActualsAgain() { PadGlobals::SetBudgetMode(false, PABR::NoPABRID); }
+            } actualsAgain;
+            list = BuildWorkList(PdkID, Season, true, QString());
+            ShowBudgetHeading();
+            std::unique_ptr<TovQuery> budgets =
+                dbUtil::OpenQuery(QStringLiteral("SELECT PABRID,PABRName, Season FROM PABR") +
+                                      PABR::BuildPABRTypeWhere(PABR::ptBudget, true) +
+                                      QStringLiteral(" AND (ClientID = %1)").arg(MultiClient::CurrentClientID),
+                                  dbUtil::ooReRaise);
+            for (budgets->First(); !budgets->Eof() && !Aborted; budgets->Next()) {
+                PadGlobals::SetBudgetMode(true, budgets->FieldByName(QStringLiteral("PABRID"))->AsInteger());
+                QString season = budgets->FieldByName(QStringLiteral("Season"))->AsString();
+                if (season.trimmed().isEmpty())
+                    season = QString::number(CurrentYear());
+                paHeading->SetCaption(budgets->FieldByName(QStringLiteral("PABRName"))->AsString());
+                laPdk->setText(QStringLiteral("Preparing..."));
+                laYear->clear();
+                laCrop->clear();
+                for (TWorkEntry &entry : list)
+                    entry.Season = season;
+                RunCalculationSteps(list);
+            }
+        }
+        if (!Aborted)
+            PadGlobals::SyncPerennialCropStats();
+        if (!Aborted) {
+            Formulae::UpdateFormulaeYears(-1);
+            ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
+            Completed = true;
+        }
+    } catch (...) {
+        Completed = false;
+        Global::EndBusyCursor();
+        CloseDatasets();
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Update All Recs"));
+        return;
+    }
+    Global::EndBusyCursor();
+    CloseDatasets();
+}
+
+void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
+{
+    const bool budget = PABR::InBudgetMode();
+    const int budgetID = PABR::Context().CurrentPABRID;
+    const dbRecs::TRecsIDSet kinds = SummaryKinds();
+    const int count = List.size();
+    QHash<QString, QString> names;
+    QSet<int> cleaned;
+    const auto progress = [this, count](int Index) {
+        ProgressBar->setValue(int((Index + 1) * 100.0 / count));
+        if (isVisible())
+            ProgressBar->repaint();
+    };
+    const auto pdkName = [&names](int Pdk) {
+        return ItemName(names, QStringLiteral("PdkStats"), QStringLiteral("Pdk"), QStringLiteral("PdkID"), Pdk);
+    };
+    const auto cropText = [&names](int CropID, int VarietyID) {
+        return ItemName(names, QStringLiteral("CropNames"), QStringLiteral("CropName"), QStringLiteral("CropID"),
+                        CropID) +
+               QLatin1Char(' ') +
+               ItemName(names, QStringLiteral("CropVarieties"), QStringLiteral("Variety"), QStringLiteral("VarietyID"),
+                        VarietyID);
+    };
+
+    // Step 1: the crops.
+    laStage->setText(QStringLiteral("Step 1 of 2 : Cropping Activities"));
+    for (int i = 0; i < count; ++i) {
+        const int pdk = List[i].PdkID;
+        const QString season = List[i].Season;
+        const QString quoted = dbUtil::Quote(season);
+        if (!cleaned.contains(pdk)) {
+            cleaned.insert(pdk);
+            std::unique_ptr<TovQuery> perennials = dbUtil::OpenQuery(
+                QStringLiteral("SELECT AutoRecID FROM PerennialCrops WHERE (PdkID = %1)").arg(pdk), dbUtil::ooReRaise);
+            for (perennials->First(); !perennials->Eof(); perennials->Next())
+                PadGlobals::CleanupPerennialCropStatsRecords(perennials->Field(0)->AsString());
+        }
+        const QString condition =
+            budget ? QStringLiteral(" WHERE (PABRID = %1) and (PdkID = %2) ").arg(budgetID).arg(pdk)
+                   : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(quoted);
+        laPdk->setText(pdkName(pdk).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        laYear->setText(season);
+        laCrop->clear();
+        laCrop2->setText(QStringLiteral("Crop :"));
+        LayoutLines();
+        if (ProcessMessages())
+            return;
+
+        // An annual crop row survives only while a sowing record (an actual one outside budgets) still names its
+        // paddock, season and crop code. The budget's rows carry BudgetID, its records PABRID.
+        if (budget)
+            dbUtil::ExecSQL(
+                QStringLiteral("DELETE FROM CropStats_Budget WHERE (BudgetID = %1) and (PdkID = %2) AND (PerennialID IS "
+                               "NULL) AND (STR(pdkid) & Year & CropCode NOT IN (SELECT STR(pdkid) & Year & CropCode "
+                               "FROM CropRecs%3))")
+                    .arg(budgetID)
+                    .arg(pdk)
+                    .arg(condition));
+        else
+            dbUtil::ExecSQL(QStringLiteral("DELETE FROM CropStats") + condition +
+                            QStringLiteral(" AND (PerennialID IS NULL) AND (STR(pdkid) & Year & CropCode NOT IN "
+                                           "(SELECT STR(pdkid) & Year & CropCode FROM CropRecs") +
+                            condition + QStringLiteral(" AND (PABRID = 0)))"));
+        dbUtil::ExecSQL(dBLists::ListQuerySQL(QStringLiteral("FixMachRecs")) + condition);
+        dbUtil::ExecSQL(dBLists::ListQuerySQL(QStringLiteral("FixManuRecs")) + condition);
+
+        // The actual sowings (with the fixed PABR rows of ClientID 0) are matched on PABRID alone.
+        QString sql = QStringLiteral("SELECT CropRecs.*,PABR.PABRType FROM CropRecs INNER JOIN PABR ON "
+                                     "CropRecs.PABRID = PABR.PABRID WHERE (MainCrop <> 0) AND ");
+        sql += budget ? QStringLiteral("([CropRecs].PABRID = %1) and ([CropRecs].PdkID = %2)").arg(budgetID).arg(pdk)
+                      : QStringLiteral("([CropRecs].PdkID = %1) AND ([CropRecs].[Year] = %2) AND ( pabr.pabrtype <> %3)")
+                            .arg(pdk)
+                            .arg(quoted)
+                            .arg(PABR::ptBudget);
+        std::unique_ptr<TovQuery> sowings = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        for (sowings->First(); !sowings->Eof(); sowings->Next()) {
+            const int cropID = sowings->FieldByName(QStringLiteral("CropID"))->AsInteger();
+            const int varietyID = sowings->FieldByName(QStringLiteral("VarietyID"))->AsInteger();
+            laCrop->setText(cropText(cropID, varietyID));
+            if (ProcessMessages())
+                return;
+            const QString code = sowings->FieldByName(QStringLiteral("CropCode"))->AsString();
+            const double area = sowings->FieldByName(QStringLiteral("Area"))->AsFloat();
+            if (budget || sowings->FieldByName(QStringLiteral("PABRID"))->AsInteger() == 0)
+                CropStatsCosts::MakeCropStatsRec(pdk, season, code, cropID, varietyID, area,
+                                                 sowings->FieldByName(QStringLiteral("MapID"))->AsInteger(), true);
+            CropStatsCosts::RecalcCropStatsCosts(pdk, season, code, area, kinds, false);
+        }
+        laCrop->clear();
+        if (ProcessMessages())
+            return;
+        std::unique_ptr<TovQuery> perennials = dbUtil::OpenQuery(
+            // An empty year counts as none, as the plantings' own upkeep has it.
+            QStringLiteral("SELECT * FROM PerennialCrops WHERE (PdkID = %1) AND ((CropYear IS NULL) OR (CropYear = '') "
+                           "OR (CropYear <= %2)) AND ((RetiredYear IS NULL) OR (RetiredYear = '') OR (RetiredYear >= "
+                           "%2)) ORDER BY AutoRecID")
+                .arg(pdk)
+                .arg(quoted),
+            dbUtil::ooReRaise);
+        for (perennials->First(); !perennials->Eof(); perennials->Next()) {
+            const int cropID = perennials->FieldByName(QStringLiteral("CropID"))->AsInteger();
+            const int varietyID = perennials->FieldByName(QStringLiteral("VarietyID"))->AsInteger();
+            laCrop->setText(cropText(cropID, varietyID));
+            if (ProcessMessages())
+                return;
+            const double area = perennials->FieldByName(QStringLiteral("Area"))->AsFloat();
+            QString code;
+            CropStatsCosts::MakePerennialCropStatsRec(
+                perennials->FieldByName(QStringLiteral("PdkID"))->AsInteger(),
+                perennials->FieldByName(QStringLiteral("AutoRecID"))->AsInteger(), season, cropID, varietyID,
+                perennials->FieldByName(QStringLiteral("MapLinkID"))->AsInteger(), area, false, true, code);
+            if (!code.isEmpty())
+                CropStatsCosts::RecalcCropStatsCosts(pdk, season, code, area, kinds, false);
+        }
+        progress(i);
+    }
+
+    // Step 2: the paddock seasons.
+    QString term = Global::FarmPaddockTerms().Paddock;
+    if (term.isEmpty())
+        term = QStringLiteral("Paddock");
+    term[0] = term[0].toUpper();
+    laStage->setText(QStringLiteral("Step 2 of 2 : %1 Activities").arg(term));
+    laCrop2->clear();
+    LayoutLines();
+    ProgressBar->setValue(0);
+    const QString table = budget ? QStringLiteral("fpystats_budget") : QStringLiteral("fpystats");
+    const QString kindCondition =
+        budget ? QStringLiteral(" (PABRID = %1) ").arg(budgetID)
+               : QStringLiteral("(PABRID IN (SELECT PABRID FROM PABR WHERE PABRType <> %1))").arg(PABR::ptBudget);
+    for (int i = 0; i < count; ++i) {
+        const int pdk = List[i].PdkID;
+        const QString season = List[i].Season;
+        const QString condition =
+            budget ? QStringLiteral(" WHERE (BudgetID = %1) and (PdkID = %2) and ([Year] = %3) ")
+                         .arg(budgetID)
+                         .arg(pdk)
+                         .arg(dbUtil::Quote(season))
+                   : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(dbUtil::Quote(season));
+        laPdk->setText(pdkName(pdk).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        laYear->setText(season);
+        if (ProcessMessages())
+            return;
+        FPYStatsCosts::UpdateFPYCosts(pdk, season, kinds, false);
+        if (PadGlobals::CountCroppingRecsForPaddockYear(pdk, season, kindCondition, 0) == 0)
+            dbUtil::ExecSQL(QStringLiteral("DELETE FROM ") + table + condition +
+                            QStringLiteral(" AND ((Total = 0) OR IsNull(Total)) AND ((Income = 0) OR IsNull(Income)) "
+                                           "AND ((OtherIncome = 0) OR IsNull(OtherIncome)) AND ((CarriedCosts = 0) OR "
+                                           "IsNull(CarriedCosts)) AND ((Other1 = 0) OR IsNull(Other1)) AND "
+                                           "(IsNull(Notes))"));
+        progress(i);
+        if (ProcessMessages())
+            return;
+    }
+    ProgressBar->setValue(0);
+}
+
+void TCalcTotalsForm::UpdateLivestockActivities()
+{
+    if (Version::Flags().UseCropOnly)
+        return;
+    if (isVisible())
+        repaint();
+    TDatabase *db = nullptr;
+    bool own = false;
+    std::unique_ptr<TovTable> ownTable;
+    TovTable *records = nullptr;
+    try {
+        LSDataModule::CloseLSDataSets();
+        if (LSData) {
+            records = LSData->Mobrecs();
+        } else {
+            ownTable = std::make_unique<TovTable>();
+            ownTable->SetDatabaseName(QStringLiteral("VekLocal"));
+            ownTable->SetTableName(QStringLiteral("LS_MobRecs"));
+            records = ownTable.get();
+        }
+        records->Open();
+        // The consumables as they are now: purchase and application units by consumable.
+        QHash<int, std::pair<int, int>> units;
+        std::unique_ptr<TovQuery> consumables =
+            dbUtil::OpenQuery(QStringLiteral("SELECT ConID, PurchUnits, ApplUnits FROM Consumables"), dbUtil::ooReRaise);
+        for (consumables->First(); !consumables->Eof(); consumables->Next())
+            units.insert(consumables->Field(0)->AsInteger(),
+                         {consumables->Field(1)->AsInteger(), consumables->Field(2)->AsInteger()});
+        db = dbUtil::MainDatabaseObject();
+        if (!db->InTransaction()) {
+            db->StartTransaction();
+            own = true;
+        }
+        laStage->setText(QStringLiteral("Step 1 of 1 : Livestock Activities"));
+        Label1->clear();
+        LblYear->setText(QStringLiteral("Date :"));
+        laCrop2->setText(QStringLiteral("Mob :"));
+        LayoutLines();
+        const int max = records->RecordCount();
+        ProgressBar->setRange(0, max);
+        int counter = 0;
+        const auto value = [records](const char *Name) { return records->FieldByName(QLatin1String(Name)); };
+        for (records->First(); !records->Eof(); records->Next()) {
+            double rate = value("RateHd")->AsFloat();
+            const auto unit = units.constFind(value("ConID")->AsInteger());
+            if (value("UnitID")->AsInteger() < 9 && unit != units.constEnd())
+                rate = SafeDiv(rate * Units::GetUnitScale(unit->second), Units::GetUnitScale(unit->first));
+            const double tally = value("Tally")->AsFloat(), labour = value("Labour")->AsFloat();
+            const double recomputed = tally * value("Cost")->AsFloat() * rate + labour;
+            // A record without a stored total has nothing to derive its unit cost from.
+            if (value("TtlCst")->IsNull() || value("TtlCst")->AsFloat() <= 0)
+                continue;
+            const double total = value("TtlCst")->AsFloat();
+            if (recomputed <= 2 * total)
+                continue;
+            records->Edit();
+            value("Cost")->SetAsFloat(SafeDiv(total - labour, tally * rate));
+            laYear->setText(SysUtils::DateToStr(value("TheDate")->AsDateTime()));
+            laCrop->setText(value("Group")->AsString());
+            records->Post();
+            ++counter;
+            if (counter < max)
+                ProgressBar->setValue(counter);
+            if (ProcessMessages())
+                break;
+        }
+        if (own)
+            db->Commit();
+    } catch (...) {
+        if (own && db && db->InTransaction()) {
+            try {
+                db->Rollback();
+            } catch (...) {
+            }
+        }
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Update Livestock Activities"));
+    }
+    if (records)
+        records->Close();
+    LSDataModule::CloseLSDataSets();
+}
 
 namespace CalculateTotals {
 
-void ShowCalculateAllTotals()
+namespace {
+
+// Raises the busy cursor around one form's run.
+bool RunForm(int Kind, int PdkID, const QString &Season, bool Show)
 {
-    VekMessage::ShowMessageBox(QStringLiteral("Calculating Totals..."), QStringLiteral("Please Note"),
-                               QStringLiteral("The recalculation of paddock and season totals is not available in "
-                                              "this version yet.\n\nNothing was changed."),
-                               VekMessage::mkNote, VekMessage::taCenter);
+    Global::BeginBusyCursor();
+    bool completed = false;
+    try {
+        TCalcTotalsForm form(QApplication::activeWindow());
+        form.Kind = Kind;
+        form.PdkID = PdkID;
+        form.Season = Season;
+        form.ShowWindow = Show;
+        if (Show) {
+            form.ovGlobalForm1->Update();
+            form.exec();
+        } else {
+            form.hide();
+            form.RunCalculation();
+        }
+        completed = form.Completed;
+    } catch (...) {
+        Global::EndBusyCursor();
+        throw;
+    }
+    Global::EndBusyCursor();
+    return completed;
+}
+
+} // namespace
+
+bool ShowCalculateAllTotals()
+{
+    return RunForm(1, -999, QString(), true);
+}
+
+bool CalculateTotalsForPaddockYear(int PdkID, const QString &Season, bool Show)
+{
+    return RunForm(2, PdkID, Season, Show);
+}
+
+void ShowRebuildLivestockCosts()
+{
+    if (VekMessage::AskYesNoCancel(QStringLiteral("Livestock Activities"), QStringLiteral("Confirmation"),
+                                   QStringLiteral("This process will recalculate the \"costs\" field for your all your "
+                                                  "Livestock records.\n\nDo you wish to proceed?"),
+                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+        return;
+    RunForm(3, -999, QString(), true);
+}
+
+void RegisterCalculateTotalsCommands()
+{
+    ScafoldCommands::RegisterScreen(QStringLiteral("RecalculateLivestockCosts"), [](const QVariantList &) {
+        ShowRebuildLivestockCosts();
+        return QVariant();
+    });
 }
 
 } // namespace CalculateTotals

@@ -1,10 +1,21 @@
 #pragma once
-// The recalculation of every paddock's and season's totals, as the start-up and the maintenance menu call it.
+// The rebuild of the crop and paddock-season summaries from the records: every paddock and season of the data
+// span and then every budget, or one paddock and season; and the repair of the livestock activity records' unit
+// costs. Each runs in the "Calculating Totals..." window (a one-paddock rebuild may run hidden).
+
+#include <QString>
 
 namespace CalculateTotals {
 
-// The modal window "Calculating Totals...". The totals tables are not part of this version yet: the window says
-// so and nothing is changed.
-void ShowCalculateAllTotals();
+// The full rebuild in its modal window; true when it completed (not aborted, no error).
+bool ShowCalculateAllTotals();
+// The rebuild of one paddock and season, in the modal window with Show, else hidden in the caller's call; true
+// when it completed.
+bool CalculateTotalsForPaddockYear(int PdkID, const QString &Season, bool Show);
+// Asks, then repairs the unit costs of the livestock activity records in the modal window.
+void ShowRebuildLivestockCosts();
+
+// The screen "RecalculateLivestockCosts" of the maintenance menu.
+void RegisterCalculateTotalsCommands();
 
 } // namespace CalculateTotals

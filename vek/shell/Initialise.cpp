@@ -802,8 +802,12 @@ void AskUpdateFinancials()
                        "Utilities/Database Maintenance menu)");
     if (VekMessage::AskYesNoCancel(QStringLiteral("Update Financials"), QStringLiteral("Confirmation"), text,
                                    VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes) {
-        StartupServices().Run(StartupServices().ShowCalculateAllTotals, "ShowCalculateAllTotals");
-        ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
+        // Only a completed rebuild stops the question: after an abort or a failure the totals are still wrong.
+        bool completed = false;
+        StartupServices().Run([&completed] { completed = StartupServices().ShowCalculateAllTotals(); },
+                              StartupServices().ShowCalculateAllTotals != nullptr, "ShowCalculateAllTotals");
+        if (completed)
+            ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
     }
 }
 

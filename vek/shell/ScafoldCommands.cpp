@@ -482,7 +482,11 @@ void RegisterBuiltScreens()
     };
     viaHook(QStringLiteral("ShowFarmFilter"), [] { return std::function<void()>(FarmFilter::ShowFarmFilter); });
     viaHook(QStringLiteral("ShowFarmMap"), [] { return ScafoldServices::Services().ShowFarmMap; });
-    viaHook(QStringLiteral("ShowCalculateAllTotals"), [] { return Initialise::StartupServices().ShowCalculateAllTotals; });
+    viaHook(QStringLiteral("ShowCalculateAllTotals"), []() -> std::function<void()> {
+        if (const auto show = Initialise::StartupServices().ShowCalculateAllTotals)
+            return [show] { show(); };
+        return nullptr;
+    });
     viaHook(QStringLiteral("ShowFeatureNotImplemented"),
             [] { return std::function<void()>(Global::ShowNotImplemented); });
 }
