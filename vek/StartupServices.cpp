@@ -23,6 +23,7 @@
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/paddocks/ListsSetup2.h"
+#include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
 #include "vek/clients/UserCaps.h"
@@ -138,6 +139,8 @@ void Connect()
 
     // Long calculations of the records library show the shared progress window.
     CalculateTotals::InstallCalcProgress();
+    // Paddock area changes reach the records through the paddock setup routines.
+    PdkSetup::InstallAreaChangePropagation();
 
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
@@ -161,6 +164,7 @@ void Connect()
     CropSetup::RegisterCropSetupCommands();
     BeeHiveConfig::RegisterBeeHiveConfigCommands();
     ListsSetup2::RegisterWorkListsCommands();
+    CalculateTotals::RegisterCalculateTotalsCommands();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
