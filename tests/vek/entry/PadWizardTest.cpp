@@ -19,6 +19,10 @@
 #include "vek/db/Version.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/SundPanel.h"
+#include "vek/db/ListFillAreaRows.h"
+#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/PadWizardPages.h"
+#include "lib/ovglob/MultiOutline.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
 #include "vek/records/PABR.h"
@@ -60,37 +64,6 @@ struct TJobArea {
     double Worked;
 };
 const TJobArea JobAreas[] = {{CF::PdkTop, 60}, {CF::PdkCreek, 40}};
-
-// Stands for the area page until it is built: on leaving it, the job's areas are the two crops above.
-class TAreaStandIn : public QWidget {
-public:
-    TAreaStandIn()
-    {
-        setObjectName(QStringLiteral("AreaPanelForm"));
-        Panel = new TovWizardPanel(this);
-        Panel->setObjectName(QStringLiteral("ovWizardPanel1"));
-        auto *layout = new QVBoxLayout(Panel);
-        layout->addWidget(new QLabel(QStringLiteral("Areas"), Panel));
-        Panel->OnExit = [](QObject *) {
-            TWizardData &d = WizardData();
-            d.AreaList->ClearAndFree();
-            for (const TJobArea &a : JobAreas) {
-                auto area = std::make_unique<TAreaInfo>();
-                area->FarmID = CF::FarmNorth;
-                area->PdkID = a.PdkID;
-                area->Year = d.Year;
-                area->CropCode = QStringLiteral("A");
-                area->OriginalCropCode = area->CropCode;
-                area->CropID = CF::CropWheat;
-                area->WorkedArea = a.Worked;
-                area->CropArea = a.Worked;
-                d.AreaList->Add(std::move(area));
-            }
-            PadWizGlobals::CalcJobAreaTotals();
-        };
-    }
-    TovWizardPanel *Panel;
-};
 
 // A page whose save fails, to show that nothing of the job remains.
 class TFailingPage : public QWidget {
@@ -136,7 +109,9 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (1, 31)"));
         CompanySettings::SetUseProjects(true);
         EntryPanels::RegisterEntryPanels();
-        PadWizard::RegisterPageFactory(0, [] { return new TAreaStandIn; });
+        PadWizardPages::RegisterAreaPage();
+        // "Area used?" keeps the area offered.
+        AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
         PadWizard::RegisterPageFactory(FailingActivity, [] { return new TFailingPage; });
     }
     void TearDown() override
@@ -145,6 +120,8 @@ protected:
         PadWizard::UnregisterPageFactory(16);
         PadWizard::UnregisterPageFactory(FailingActivity);
         PadWizard::AreaPageHooks() = {};
+        AreaPanel::SetAskTextHook(nullptr);
+        AreaPanel::LinkAllAreasAsOneJob = true;
         CompanySettings::SetUseProjects(false);
         Version::Flags().UseMultiClient = false;
         PABR::ResetPABRContext();
@@ -179,6 +156,11 @@ protected:
             }
             QTimer::singleShot(0, *next);
         };
+        // A wizard the steps leave open is cancelled.
+        queue->push_back([] {
+            if (WizardForm)
+                WizardForm->Cancel->click();
+        });
         QTimer::singleShot(0, *next);
         TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
         struct TEnd {
@@ -208,6 +190,30 @@ protected:
     static std::function<void()> Next()
     {
         return [] { WizardForm->Next->click(); };
+    }
+    // The area page: the wheat of the two paddocks picked from the crop list, and the one-job box as asked.
+    static std::function<void()> PickAreas(bool OneJob = true)
+    {
+        return [OneJob] {
+            auto *page = Page<TAreaPanelForm>();
+            ASSERT_TRUE(page);
+            for (const TJobArea &a : JobAreas) {
+                TAreaInfo *found = nullptr;
+                TMultiOutline *outline = page->moCroppedAreas;
+                for (int i = 1; i <= outline->ItemCount() && !found; ++i)
+                    if (TAreaInfo *item = ListFillAreaRows::AreaOf(outline->Items(i)->Data);
+                        item && item->PdkID == a.PdkID && item->CropCode == QLatin1String("A"))
+                        found = item;
+                ASSERT_TRUE(found) << a.PdkID;
+                page->AddSelection(found);
+            }
+            ASSERT_EQ(page->SelectedRowCount(), 2);
+            if (!OneJob) {
+                ASSERT_TRUE(page->cbOneJobNo->isVisibleTo(page));
+                if (page->cbOneJobNo->isChecked())
+                    page->cbOneJobNo->click();
+            }
+        };
     }
     static std::function<void()> EnterItems()
     {
@@ -276,7 +282,7 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     const auto topBefore = recorded(CF::PdkTop), creekBefore = recorded(CF::PdkCreek);
     const QString day = QString::number(int(SysUtils::EncodeDate(2024, 6, 10)));
 
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbActual), Next(), Next(), EnterItems(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Finish()}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 
     const QString job = Jobs();
@@ -329,7 +335,7 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
 
 TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
 {
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Next(), EnterItems(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(), Next(), EnterItems(), Finish()}));
     const QString job = Jobs();
     ASSERT_FALSE(job.isEmpty());
     ASSERT_FALSE(ShownName.isEmpty());
@@ -339,9 +345,9 @@ TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)), "-1");
     EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("PABRPADMode"), -1), 2);
 
-    // Finished on the area page: no entry rows, no plan header.
+    // Finished on the sundries page without rows: no plan header.
     const int plans = Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs"));
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(), Next(), Finish()}));
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs")), plans);
 }
 
@@ -368,7 +374,7 @@ TEST_F(PadWizardRun, ARecommendationWritesOneHeaderWithItsRecheckAndEndDates)
                              First()->cbxRecheck->setChecked(c.recheck);
                              First()->RecheckedDate->SetValue(date + c.recheckDate);
                          },
-                         Next(), Next(), EnterItems(), Finish()}));
+                         Next(), PickAreas(), Next(), EnterItems(), Finish()}));
         const QString job = Jobs();
         ASSERT_FALSE(job.isEmpty());
         const QString id = Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job));
@@ -384,8 +390,7 @@ TEST_F(PadWizardRun, ARecommendationWritesOneHeaderWithItsRecheckAndEndDates)
 
 TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProjectAndNotes)
 {
-    PadWizard::AreaPageHooks().LinkAllAreasAsOneJob = [] { return false; };
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Next(), EnterItems(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(false), Next(), EnterItems(), Finish()}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     const QStringList jobs = Jobs().split(QLatin1Char(','));
     ASSERT_EQ(jobs.size(), 2);
@@ -415,7 +420,7 @@ TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
             all << Scalar(QLatin1String(sql));
         return all;
     };
-    const QStringList before = counts();
+    QStringList before;
     Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
          QStringLiteral("VekWorkLocal"));
     bool stayedOpen = false;
@@ -426,9 +431,12 @@ TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
                               if (list->item(i)->text() == QLatin1String("Manual Tasks"))
                                   list->item(i)->setCheckState(Qt::Checked);
                       },
-                      Next(), Next(), EnterItems(), Next(), Finish(), [&] { stayedOpen = WizardForm != nullptr; },
+                      Next(), PickAreas(), Next(), EnterItems(), Next(),
+                      // Leaving the area page may bring the season's summaries up to date: the job starts here.
+                      [&] { before = counts(); }, Finish(), [&] { stayedOpen = WizardForm != nullptr; },
                       Cancel()}));
     EXPECT_TRUE(stayedOpen);
+    ASSERT_FALSE(before.isEmpty());
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
@@ -437,7 +445,7 @@ TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
 TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
 {
     const QString formulae = Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae"));
-    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), Next(), EnterItems(), Cancel()}));
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Cancel()}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
     EXPECT_EQ(Jobs(), QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
@@ -482,7 +490,7 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
                               QStringLiteral("VekWorkLocal"));
                          WizardForm->Previous->click();
                      },
-                     Next(), keep, Next(), EnterItems(), Finish()}))
+                     Next(), keep, PickAreas(), Next(), EnterItems(), Finish()}))
         << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     ASSERT_EQ(ids.size(), 2);
@@ -499,12 +507,12 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork"), QStringLiteral("VekWorkLocal")), "2");
 }
 
-// What a user sees: the first page and the sundries page with two rows (written when VEK_SCREENSHOTS names a
+// What a user sees: the first page, the area page with two areas and the sundries page with two rows (written when VEK_SCREENSHOTS names a
 // folder).
 TEST_F(PadWizardRun, Screenshots)
 {
     const QString folder = qEnvironmentVariable("VEK_SCREENSHOTS");
-    QSize firstSize, pageSize;
+    QSize firstSize, areaSize, pageSize;
     int rows = -1;
     auto grab = [&folder](const QString &name, QSize &size) {
         QSize *out = &size;
@@ -517,12 +525,13 @@ TEST_F(PadWizardRun, Screenshots)
         };
     };
     ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), grab(QStringLiteral("padwizard-first.png"), firstSize), Next(),
-                     Next(), EnterItems(), [&] {
+                     PickAreas(), grab(QStringLiteral("padwizard-areas.png"), areaSize), Next(), EnterItems(), [&] {
                          if (auto *page = Page<TSundPanelForm>())
                              rows = page->grdRows->rowCount();
                      },
                      grab(QStringLiteral("padwizard-sundries.png"), pageSize), Finish()}));
     EXPECT_FALSE(firstSize.isEmpty());
+    EXPECT_FALSE(areaSize.isEmpty());
     EXPECT_FALSE(pageSize.isEmpty());
     EXPECT_EQ(rows, 2);
 }
