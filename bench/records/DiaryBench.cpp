@@ -1,0 +1,83 @@
+// The paddock activities diary on the scaled cropping client (about 10,000 jobs): a year's month and day tree
+// from the diary table, and one day's records into the two grids (targets under 100 ms each, without painting).
+// Run: diary_bench
+
+#include "bench/records/ScaledClient.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/dbcontrols/Grids.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/records/DiaryGrid.h"
+#include "vek/records/PADiary.h"
+#include "vek/records/PadView.h"
+#include "vek/shell/FarmFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+
+namespace {
+
+namespace CF = CroppingFixture;
+
+TPadViewForm *form = nullptr;
+
+TPadViewForm *DiaryForm()
+{
+    if (form)
+        return form;
+    MakeScaledClient();
+    ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
+    for (int location : {2, 4})
+        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+    ListRefresh::MarkAllListsChanged();
+    PadGlobals::ValidatePAD(CF::ClientID, 0, 0);
+    FarmFilter::RefreshFarmFilter();
+    form = new TPadViewForm;
+    form->resize(1100, 600);
+    form->ReadSettings();
+    form->ApplyShowOptions();
+    form->YearList->addItem(QStringLiteral("2024"));
+    form->YearList->setCurrentIndex(0);
+    return form;
+}
+
+// A day with one record on every paddock (48).
+const TDateTime BusyDay = SysUtils::EncodeDate(2024, 1, 1);
+
+void BM_DiaryYearDateTree(benchmark::State &state)
+{
+    TPadViewForm *form = DiaryForm();
+    for (auto _ : state)
+        form->FillDateList();
+    state.counters["nodes"] = form->DateList->ItemCount();
+}
+
+void BM_DiaryDayIntoGrids(benchmark::State &state)
+{
+    TPadViewForm *form = DiaryForm();
+    form->FillDateList();
+    form->SelectDate(BusyDay);
+    for (auto _ : state)
+        form->FillGrids();
+    int rows = 0;
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        rows += PadGlobals::DiaryRowInfo(form->RecList, r) != nullptr;
+    state.counters["records"] = rows;
+}
+
+BENCHMARK(BM_DiaryYearDateTree)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DiaryDayIntoGrids)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The form and its grids go before the application does.
+    delete form;
+    return 0;
+}

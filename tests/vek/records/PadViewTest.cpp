@@ -1,0 +1,357 @@
+// The paddock activities diary: docked at a date (the newest day on or before it, none before the first), the month
+// and day tree from the diary table's flags (hidden kinds, contained labels), the Show options and their panels,
+// the Sedrowick edition, the year spin, the first-use layout and the layout settings, and the command states.
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/dbcontrols/Grids.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Units.h"
+#include "vek/db/Version.h"
+#include "vek/records/AreaUnit.h"
+#include "vek/records/DiaryGrid.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PADiary.h"
+#include "vek/records/PadView.h"
+#include "vek/records/dbRecs.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+
+namespace CF = CroppingFixture;
+
+namespace {
+
+class PadViewTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        CF::Build();
+        Units::UseMetricUnits = true;
+        for (const char *row : {"(11, 'ha', 'Hectares', 'A', 1, True)", "(40, 'L', 'Litres', 'V', 1, True)"})
+            Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES ") +
+                 QLatin1String(row));
+        Units::RefreshUnitsList();
+        dbRecs::CreateGlobalAreaUnitObject();
+        Exec(QStringLiteral("UPDATE Consumables SET ApplUnits = 40 WHERE ConID = %1").arg(CF::ConChem));
+        ListRefresh::MarkAllListsChanged();
+        PABR::ResetPABRContext();
+        PadGlobals::ValidatePAD(CF::ClientID, 0, 0);
+        m_version = Version::Flags();
+        Main.setCentralWidget(new QWidget(&Main));
+        Main.resize(1100, 600);
+        Main.show();
+        Global::SetMainForm(&Main);
+    }
+    void TearDown() override
+    {
+        PadView::FreePadView();
+        PadView::SetCropRights(nullptr);
+        PadView::LastDiaryDate() = 0;
+        Version::Flags() = m_version;
+        Global::SetMainForm(nullptr);
+        delete Recs;
+        dbRecs::FreeGlobalAreaUnitObject();
+        SettingsStoreFixture::Release();
+        TVekDataFixture::TearDown();
+    }
+    TPadViewForm *Open(int Y, int M, int D)
+    {
+        PadView::ShowPadView(true, SysUtils::EncodeDate(Y, M, D));
+        return PadView::PadViewForm();
+    }
+    static QStringList Tree(TPadViewForm *Form)
+    {
+        QStringList lines;
+        for (int i = 1; i <= Form->DateList->ItemCount(); ++i) {
+            TOutlineNode *node = Form->DateList->Items(i);
+            lines << QString(node->Level() - 1, QLatin1Char('-')) + node->Text;
+        }
+        return lines;
+    }
+    QMainWindow Main;
+    Version::TVersionFlags m_version;
+};
+
+TEST_F(PadViewTest, DockedAtTheNewestDayOnOrBeforeTheDate)
+{
+    TPadViewForm *form = Open(2024, 12, 31);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(Global::MainPanel(), form->ParentPanel);
+    EXPECT_TRUE(form->btnSwitchToSeasonView->isVisibleTo(form->ParentPanel));
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(form->SelectedDate(), SysUtils::EncodeDate(2024, 5, 6));
+    const QStringList tree = Tree(form);
+    ASSERT_EQ(tree.size(), 2);
+    EXPECT_EQ(tree[0], QStringLiteral("May"));
+    EXPECT_TRUE(tree[1].startsWith(QStringLiteral("-6-Mon   (Straw,Chem,Pest,Fert,Fodd,Manu,Hay,Irri,Mach,Harv,Seed,Sund,")))
+        << tree[1].toStdString();
+    EXPECT_EQ(form->pnlDiaryTitle->text(), QStringLiteral("Paddock Activities Diary - Mon. 6 May 2024"));
+    // The actual and plan rows of the day, oldest job first; the recommendation below, the budget nowhere.
+    QList<int> jobs;
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r))
+            jobs << info->JobNo;
+    EXPECT_TRUE(std::is_sorted(jobs.begin(), jobs.end()));
+    EXPECT_TRUE(jobs.contains(CF::JobChemAndMach) && jobs.contains(CF::JobPlan) && jobs.contains(CF::JobSundries));
+    EXPECT_FALSE(jobs.contains(CF::JobBudget) || jobs.contains(CF::JobRecommendation));
+    const TDiaryGridRowInfo *rec = PadGlobals::DiaryRowInfo(form->RecommendationsGrid, 1);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->JobNo, CF::JobRecommendation);
+    // Rows of one job share a job group.
+    int chem = -1, mach = -1;
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == CF::JobChemAndMach)
+            (info->RecsID == 3 ? chem : mach) = r;
+    ASSERT_GT(chem, 0);
+    ASSERT_GT(mach, 0);
+    EXPECT_EQ(PadGlobals::DiaryJobGroup(form->RecList, chem), PadGlobals::DiaryJobGroup(form->RecList, mach));
+    EXPECT_EQ(form->RecList->Cells(5, chem), QStringLiteral("1.5 L"));
+
+    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+    if (!dir.isEmpty()) {
+        Main.show();
+        form->RecList->SetRow(chem);
+        QCoreApplication::processEvents();
+        Main.grab().save(dir + QStringLiteral("/paddock_diary_docked.png"));
+    }
+    // Closing undocks and saves the layout.
+    form->CloseUp->click();
+    EXPECT_EQ(Global::MainPanel(), nullptr);
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadWidthsSet"), false));
+    EXPECT_GT(ConfigFiler::GetConfigInteger(5, QStringLiteral("PdkCol1"), 0), 0);
+}
+
+TEST_F(PadViewTest, BeforeTheFirstDayNothingIsSelected)
+{
+    TPadViewForm *form = Open(2024, 1, 1);
+    EXPECT_EQ(form->SelectedDate(), 0);
+    EXPECT_EQ(PadGlobals::DiaryRowInfo(form->RecList, 1), nullptr);
+    EXPECT_EQ(form->pnlDiaryTitle->text(), QStringLiteral("Paddock Activities Diary"));
+    // The year without a listed day in the year list falls back to the newest.
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2030, 1, 1));
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(form->SelectedDate(), SysUtils::EncodeDate(2024, 5, 6));
+}
+
+TEST_F(PadViewTest, DayLabelsAndHiddenKinds)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    const struct {
+        QStringList columns;
+        const char *labels;
+    } cases[] = {
+        {{"FertRecs", "FertRecsplan", "ChemRecsrmd", "CropRecs", "CObsRecs", "DiseaseAssessmentRecs"},
+         "Fert,Chem,Seed,Obs,PDA"},
+        {{"StrawRecs", "StrawRecsplan", "StrawRecsrmd"}, "Straw"},
+        {{"HayRecs", "HarvRecs"}, "Hay,Harv"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(form->DayLabels(c.columns), QLatin1String(c.labels));
+
+    // A month whose days hold only plans gets no node once plans are hidden.
+    Exec(QStringLiteral("INSERT INTO PA_Diary (ClientID, TheDate, ChemRecsplan) VALUES (1, #3/3/2024#, True)"));
+    form->FillDateList();
+    EXPECT_TRUE(Tree(form).contains(QStringLiteral("March")));
+    form->Item(QStringLiteral("ShowPlans1"))->trigger();
+    EXPECT_FALSE(form->Item(QStringLiteral("ShowPlans1"))->isChecked());
+    EXPECT_FALSE(Tree(form).contains(QStringLiteral("March")));
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("ShowPlans"), true));
+    EXPECT_EQ(form->DayLabels({QStringLiteral("ChemRecsplan"), QStringLiteral("FertRecs")}), QStringLiteral("Fert"));
+    EXPECT_EQ(form->pnlActualsAndPlansTitle->text(), QStringLiteral("Actual Events"));
+    // A kind hidden by the local activity filter is not listed.
+    ListRefresh::SetActivityVisible(7, false);
+    EXPECT_EQ(form->DayLabels({QStringLiteral("FertRecs"), QStringLiteral("ChemRecs")}), QStringLiteral("Chem"));
+    ListRefresh::SetActivityVisible(7, true);
+}
+
+TEST_F(PadViewTest, ShowOptionsDecideThePanels)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    const struct {
+        bool actuals, plans, recommendations;
+        bool actualsPanel, recommendationsPanel, notice;
+    } cases[] = {{true, true, true, true, true, false},
+                 {false, false, true, false, true, false},
+                 {false, false, false, false, false, true},
+                 {false, true, false, true, false, false}};
+    for (const auto &c : cases) {
+        const std::pair<const char *, bool> items[] = {
+            {"ShowActuals1", c.actuals}, {"ShowPlans1", c.plans}, {"ShowRecommendations1", c.recommendations}};
+        for (const auto &[name, on] : items)
+            if (form->Item(QLatin1String(name))->isChecked() != on)
+                form->Item(QLatin1String(name))->trigger();
+        EXPECT_EQ(form->pnlActualsPlansVerifyable->isVisibleTo(form->ParentPanel), c.actualsPanel);
+        EXPECT_EQ(form->RecommendationsPanel->isVisibleTo(form->ParentPanel), c.recommendationsPanel);
+        EXPECT_EQ(form->pnlNoRecordTypesSelected->isVisibleTo(form->ParentPanel), c.notice);
+    }
+    // Plans only: the plan rows, no actuals.
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r)) {
+            EXPECT_EQ(info->PabrType, PABR::ptPlan);
+        }
+    EXPECT_EQ(form->pnlActualsAndPlansTitle->text(), QStringLiteral("Planned Events"));
+}
+
+TEST_F(PadViewTest, SedrowickShowsNoPlansOrRecommendations)
+{
+    Version::Flags().UseCropOnly = true;
+    Version::Flags().UseViticulture = false;
+    ConfigFiler::SetConfigBoolean(5, QStringLiteral("ShowActuals"), true);
+    TPadViewForm *form = Open(2024, 5, 6);
+    for (const char *name : {"ShowActuals1", "ShowPlans1", "ShowRecommendations1", "ShowVerifiable1"})
+        EXPECT_FALSE(form->Item(QLatin1String(name))->isVisible()) << name;
+    EXPECT_FALSE(form->Item(QStringLiteral("ShowPlans1"))->isChecked());
+    EXPECT_FALSE(form->btnConvert->isEnabled());
+    EXPECT_FALSE(form->RecommendationsPanel->isVisibleTo(form->ParentPanel));
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r)) {
+            EXPECT_EQ(info->PabrType, PABR::ptActual);
+        }
+    EXPECT_NE(PadGlobals::DiaryRowInfo(form->RecList, 1), nullptr);
+    // The onboard-device commands stay hidden here too.
+    for (const char *name : {"CopyToOnboardDevice1", "ImportFromOnboardDevice1"})
+        EXPECT_FALSE(form->Item(QLatin1String(name))->isVisible()) << name;
+}
+
+TEST_F(PadViewTest, YearSpinMovesBetweenListedYears)
+{
+    Exec(QStringLiteral("INSERT INTO PA_Diary (ClientID, TheDate, FertRecs) VALUES (1, #7/9/2021#, True)"));
+    TPadViewForm *form = Open(2024, 5, 6);
+    ASSERT_EQ(form->YearList->count(), 3); // 2024, 2023, 2021
+    form->SeasonSpinUp->click();
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2024"));
+    form->SeasonSpinDown->click();
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2023"));
+    EXPECT_EQ(Tree(form).first(), QStringLiteral("March"));
+    form->SeasonSpinDown->click();
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2021"));
+    form->SeasonSpinDown->click();
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2021"));
+    form->SeasonSpinUp->click();
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2023"));
+}
+
+TEST_F(PadViewTest, FirstUseLayoutAndStoredWidths)
+{
+    ConfigFiler::SetConfigInteger(5, QStringLiteral("PdkCol1"), 999);
+    TPadViewForm *form = Open(2024, 5, 6);
+    EXPECT_EQ(form->HSplit->sizes().value(0), 133);
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("NewColWidthsPAD"), false));
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("PdkCol1"), -1), -1); // stored widths discarded
+    // Stored widths come back on the next opening.
+    form->RecList->SetColWidths(2, 77);
+    Global::SetMainPanel(nullptr);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("PdkCol2"), 0), 77);
+    form->RecList->SetColWidths(2, 10);
+    Open(2024, 5, 6);
+    EXPECT_EQ(form->RecList->ColWidths(2), 77);
+}
+
+TEST_F(PadViewTest, CommandStatesFollowTheSelectedRow)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    auto rowOf = [form](int Job) {
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == Job)
+                return r;
+        return -1;
+    };
+    const struct {
+        int job;
+        bool edit, convert, planMap, mapJob;
+    } cases[] = {{CF::JobChemAndMach, true, false, false, true}, {CF::JobPlan, true, true, true, false}};
+    for (const auto &c : cases) {
+        const int row = rowOf(c.job);
+        ASSERT_GT(row, 0) << c.job;
+        form->RecList->SetRow(row);
+        form->GridEnter(form->RecList);
+        EXPECT_EQ(form->EditRec->isEnabled(), c.edit) << c.job;
+        EXPECT_EQ(form->btnConvert->isEnabled(), c.convert) << c.job;
+        EXPECT_EQ(form->Item(QStringLiteral("MapReportPlan1"))->isEnabled(), c.planMap) << c.job;
+        EXPECT_EQ(form->Item(QStringLiteral("SprayOrderForm1"))->isEnabled(), c.planMap) << c.job;
+        EXPECT_EQ(form->Item(QStringLiteral("MapReportJob1"))->isEnabled(), c.mapJob) << c.job;
+        EXPECT_TRUE(form->Item(QStringLiteral("CopyActivities1"))->isEnabled());
+    }
+    EXPECT_EQ(form->btnConvert->toolTip(), QStringLiteral("Convert selected Plan to Actual"));
+    EXPECT_TRUE(form->Item(QStringLiteral("ActivityPlanningReports1"))->isEnabled());
+    // Verifiable records are not listed (their Show item is never shown).
+    EXPECT_FALSE(form->Item(QStringLiteral("ShowVerifiable1"))->isVisible());
+    // Without the write right nothing edits; read-only hides the writers.
+    PadView::SetCropRights([] { return PadView::TCropRights{false, false, true}; });
+    form->UpdateCommands();
+    EXPECT_FALSE(form->btnConvert->isEnabled());
+    EXPECT_FALSE(form->Add->isEnabled());
+    PadView::SetCropRights([] { return PadView::TCropRights{false, true, true}; });
+    form->UpdateCommands();
+    EXPECT_FALSE(form->EditRec->isEnabled());
+    EXPECT_FALSE(form->Add->isVisibleTo(form->ParentPanel));
+    EXPECT_FALSE(form->Item(QStringLiteral("RebuildDiary1"))->isVisible());
+    EXPECT_TRUE(form->btView->isEnabled());
+    // The recommendation reports need the recommendations grid focused on a recommendation.
+    form->RecommendationsGrid->SetRow(1);
+    form->GridEnter(form->RecommendationsGrid);
+    EXPECT_TRUE(form->Item(QStringLiteral("RecommendationReports1"))->isEnabled());
+    for (const char *name : {"CopyToOnboardDevice1", "ImportFromOnboardDevice1", "EnableAccountingExchange1"})
+        EXPECT_FALSE(form->Item(QLatin1String(name))->isVisible()) << name;
+}
+
+TEST_F(PadViewTest, ModalDiaryRemembersItsDayAndGridClickSetsTheCurrentRecord)
+{
+    QTimer::singleShot(0, [] {
+        TPadViewForm *form = PadView::PadViewForm();
+        ASSERT_NE(form, nullptr);
+        EXPECT_FALSE(form->Embedded);
+        EXPECT_FALSE(form->btnSwitchToSeasonView->isVisibleTo(form));
+        EXPECT_NE(Global::MainPanel(), form->ParentPanel);
+        // A click on the plan row makes its paddock, crop, season and kind current.
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == CF::JobPlan)
+                form->RecList->SetRow(r);
+        form->GridClick(form->RecList);
+        form->CloseUp->click();
+    });
+    PadView::ShowPadView(false, SysUtils::EncodeDate(2024, 6, 1));
+    EXPECT_EQ(PadView::LastDiaryDate(), SysUtils::EncodeDate(2024, 5, 6));
+    EXPECT_TRUE(Main.isEnabled());
+    const PadView::TCurrentRecord &current = PadView::CurrentRecord();
+    EXPECT_EQ(current.FarmID, CF::FarmNorth);
+    EXPECT_EQ(current.PdkID, CF::PdkTop);
+    EXPECT_EQ(current.CropID, CF::CropWheat);
+    EXPECT_EQ(current.Season, CF::SeasonNew);
+    EXPECT_EQ(current.RecsID, 3);
+    EXPECT_EQ(current.ActivityID, 3);
+}
+
+TEST_F(PadViewTest, RateStyleAndFinancialYearAreOnlyStored)
+{
+    TPadViewForm *form = Open(2024, 5, 6);
+    EXPECT_TRUE(form->Item(QStringLiteral("RateStyle1"))->isChecked());
+    const QString rate = form->RecList->Cells(5, 1);
+    form->Item(QStringLiteral("RateStyle2"))->trigger();
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("PadRateStyle"), -1), 2);
+    EXPECT_TRUE(form->Item(QStringLiteral("RateStyle2"))->isChecked());
+    EXPECT_FALSE(form->Item(QStringLiteral("RateStyle1"))->isChecked());
+    EXPECT_EQ(form->RecList->Cells(5, 1), rate);
+    form->Item(QStringLiteral("DisplayAsFinancialYear1"))->trigger();
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadDisplayFinancialYear"), false));
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2024"));
+    EXPECT_EQ(form->SelectedDate(), SysUtils::EncodeDate(2024, 5, 6));
+}
+
+} // namespace

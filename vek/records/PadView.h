@@ -1,0 +1,159 @@
+#pragma once
+// The paddock activities diary: one calendar year at a time, a tree of the months and days that have diary
+// entries (from PA_Diary's flags), and for the selected day two grids of record lines, actuals and plans above,
+// recommendations below. One instance per run, usually docked in the main window, or shown modally. The
+// commands that change records (add, edit, convert, copy, delete, reports) belong to the diary's command unit;
+// this form keeps their enabled and visible states.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QVariant>
+#include <QVariantList>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QToolButton;
+class TDiaryGridRowInfo;
+class TMultiOutline;
+class TStringGrid;
+
+namespace PadGlobals {
+class TDiaryGridDelegate;
+}
+
+class TPadViewForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPadViewForm(QWidget *Parent = nullptr);
+    ~TPadViewForm() override;
+
+    // ---- Controls (names as the commands and the main window find them)
+    QWidget *ParentPanel = nullptr;
+    QWidget *pnlButtons = nullptr;
+    QLabel *laYear = nullptr;
+    QComboBox *YearList = nullptr;
+    QToolButton *SeasonSpinUp = nullptr, *SeasonSpinDown = nullptr;
+    QPushButton *Add = nullptr, *EditRec = nullptr, *btView = nullptr, *btnConvert = nullptr, *btnFilter = nullptr,
+                *btnSwitchToSeasonView = nullptr, *Tools = nullptr, *PaReport = nullptr, *CloseUp = nullptr;
+    QWidget *DatesPanel = nullptr;
+    TMultiOutline *DateList = nullptr;
+    QSplitter *HSplit = nullptr, *VSplit = nullptr;
+    QWidget *pnlRecordDisplay = nullptr;
+    QLabel *pnlDiaryTitle = nullptr;
+    QWidget *pnlActualsPlansVerifyable = nullptr;
+    QLabel *pnlActualsAndPlansTitle = nullptr;
+    TStringGrid *RecList = nullptr;
+    QWidget *RecommendationsPanel = nullptr;
+    QLabel *pnlRecommendationTitle = nullptr;
+    TStringGrid *RecommendationsGrid = nullptr;
+    QLabel *pnlNoRecordTypesSelected = nullptr;
+    QMenu *ToolsMenu = nullptr, *ReportsMenu = nullptr, *PABRConvertMenu = nullptr, *PopupMenu1 = nullptr;
+    // The menu items, by object name ("ShowActuals1", "DeleteSelectedRecord1" ...).
+    QAction *Item(const QString &Name) const;
+
+    // ---- State
+    bool Embedded = false;
+    bool Loading = false;
+    TStringGrid *FocusedGrid = nullptr;
+    int PanelFlags = 0; // 1 actuals and plans shown, 2 recommendations shown
+    int RateStyle = 1;
+
+    // ---- Loading
+    void LoadAtDate(TDateTime Date);
+    void FillDateList();
+    // Selects the newest listed day on or before Date and fills the grids; false without such a day.
+    bool SelectDate(TDateTime Date);
+    // The selected day; 0 when no day node is selected.
+    TDateTime SelectedDate() const;
+    void FillGrids();
+    // Flag 1 refills the year list first.
+    void RefreshYears(quint8 Flags);
+    // The day labels of one PA_Diary row of the date list (for tests and the tree).
+    QString DayLabels(const QStringList &TrueColumns) const;
+
+    // ---- Show options and layout
+    void ReadSettings();
+    void ApplyShowOptions();
+    void ShowOptionToggled(QAction *Item);
+    void RestoreLayout();
+    void SaveLayout();
+    void ResetColumnLayout();
+    void ApplyDefaultColumnWidths();
+    void UpdateStatusLegend();
+    void UpdateCommands();
+    // The kinds the grids show: display options and kind options of RecList.
+    int DisplayOptions() const;
+    int ActualsKinds() const;
+    bool ShowsPlanNumbers() const;
+
+    // ---- Events
+    void YearListClick();
+    void SeasonSpinClick(bool Up);
+    void DateListClick();
+    void GridEnter(TStringGrid *Grid);
+    void GridClick(TStringGrid *Grid);
+    void CloseUpClick();
+    void HideForm();
+    const TDiaryGridRowInfo *SelectedRow() const;
+
+    // Months and days of the date list: the date of an item, 0 for a month.
+    TDateTime ItemDate(int Index) const;
+
+Q_SIGNALS:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+    void resizeEvent(QResizeEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    QAction *AddItem(QMenu *Menu, const QString &Name, const QString &Caption, bool Checkable = false, int Tag = 0);
+    void LayoutButtons();
+    void SetTitles();
+    PadGlobals::TDiaryGridDelegate *FDelegate = nullptr;
+    int FDatesWidth = 0;
+};
+
+namespace PadView {
+
+// What the user may do with cropping records; the start-up installs the permission tree's answer.
+struct TCropRights {
+    bool Write = true;
+    bool ReadOnly = false;
+    bool UserRight1 = true; // converting verifiable records
+};
+void SetCropRights(std::function<TCropRights()> Rights);
+TCropRights CropRights();
+
+// The one diary form, or nullptr before it was first shown.
+TPadViewForm *PadViewForm();
+// Opens the diary docked in the main window (Embedded) or modally, at Date (the last diary date, else today,
+// when 0). Nothing happens while the main window is disabled.
+void ShowPadView(bool Embedded, TDateTime Date);
+void FreePadView();
+// The last diary date (set when the modal diary closes) and the selected diary date.
+TDateTime &LastDiaryDate();
+TDateTime &SelectedDiaryDate();
+
+// What the other screens open with: set from the row clicked in the diary.
+struct TCurrentRecord {
+    int FarmID = 0, PdkID = 0, CropID = 0, VarietyID = 0, RecsID = 0, ActivityID = 0;
+    QString Season;
+};
+TCurrentRecord &CurrentRecord();
+
+// Registers the screen "ShowPadView" with the main window's screen registry (ScafoldCommands::RegisterScreen).
+using TScreenRegistrar = std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &)>)>;
+void RegisterPadViewCommands(const TScreenRegistrar &Register);
+
+} // namespace PadView
