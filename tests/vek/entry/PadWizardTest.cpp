@@ -4,6 +4,7 @@
 // draws no job number; a season typed as text keeps the first page; a budget without its periods opens nothing;
 // a recommendation keeps the one ID its rows were stamped with.
 #include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -24,6 +25,17 @@
 #include "vek/paddocks/PadWizardPages.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/AreaUnit.h"
+#include "vek/records/DiaryGrid.h"
+#include "vek/records/DiaryRows.h"
+#include "vek/records/PadView.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/db/Units.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/dbcontrols/Grids.h"
+#include <QMainWindow>
 #include "vek/records/DataEntryMap.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
@@ -87,11 +99,8 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
                    PadGlobals::MapStoreDatabase);
         TMapManager::Instance()->Clear();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-        ConfigFiler::SetConfigDatabase(4, QStringLiteral("VekLocal"));
-        // The default operation is a program-wide setting, written for administrators.
-        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
+        // The settings store as start-up points it; the default operation is written for administrators.
+        SettingsStoreFixture::Use();
         CF::Build();
         ExecValues(QStringLiteral(
             "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
@@ -128,7 +137,7 @@ protected:
         WizardData().Reset();
         PadGlobals::ReleaseDataEntryMap();
         TMapManager::Instance()->Clear();
-        ConfigFiler::FinaliseConfigFiler();
+        SettingsStoreFixture::Release();
         ovData::ovSession()->DeleteAlias(PadGlobals::MapStoreDatabase);
         TVekDataFixture::TearDown();
     }
@@ -331,6 +340,49 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     // The context is back to actuals and the diary may refresh again.
     EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
     EXPECT_TRUE(Global::RefreshMainPanel);
+
+    // The diary, docked in the main window, at the job's day: the day in its tree with the sundries label, and one
+    // line per record of the job, with the job's notes.
+    QMainWindow main;
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(1100, 600);
+    main.show();
+    Global::SetMainForm(&main);
+    Units::UseMetricUnits = true;
+    Units::RefreshUnitsList();
+    dbRecs::CreateGlobalAreaUnitObject();
+    ListRefresh::MarkAllListsChanged();
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 6, 10));
+    TPadViewForm *diary = PadView::PadViewForm();
+    ASSERT_TRUE(diary);
+    EXPECT_EQ(Global::MainPanel(), diary->ParentPanel);
+    EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
+    QStringList tree;
+    for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
+        tree << diary->DateList->Items(i)->Text;
+    EXPECT_TRUE(tree.contains(QStringLiteral("June"))) << tree.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(),
+                            [](const QString &t) { return t.startsWith(QLatin1String("10-Mon")) && t.contains(QLatin1String("Sund")); }))
+        << tree.join('|').toStdString();
+    QStringList lines;
+    for (int r = 1; r < diary->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r); info && info->JobNo == job.toInt()) {
+            EXPECT_TRUE(info->HasNotes) << r;
+            EXPECT_EQ(info->RecsID, 14) << r;
+            QStringList cells;
+            for (int c = 0; c < diary->RecList->ColCount(); ++c)
+                cells << diary->RecList->Cells(c, r);
+            lines << cells.join('|');
+        }
+    EXPECT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    for (const char *item : {"Gloves", "Ear tags"})
+        EXPECT_EQ(lines.filter(QLatin1String(item)).size(), 2) << item << "\n" << lines.join('\n').toStdString();
+    const QString shots = qEnvironmentVariable("VEK_SCREENSHOTS");
+    if (!shots.isEmpty())
+        main.grab().save(QDir(shots).filePath(QStringLiteral("padwizard-diary.png")));
+    PadView::FreePadView();
+    Global::SetMainForm(nullptr);
+    dbRecs::FreeGlobalAreaUnitObject();
 }
 
 TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
