@@ -30,6 +30,7 @@
 #include "vek/records/DiaryRows.h"
 #include "vek/records/PadView.h"
 #include "vek/records/RecsIDs.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Units.h"
@@ -129,6 +130,7 @@ protected:
         PadWizard::UnregisterPageFactory(16);
         PadWizard::UnregisterPageFactory(FailingActivity);
         PadWizard::AreaPageHooks() = {};
+        PadWizard::Services() = {};
         AreaPanel::SetAskTextHook(nullptr);
         AreaPanel::LinkAllAreasAsOneJob = true;
         CompanySettings::SetUseProjects(false);
@@ -461,8 +463,11 @@ TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProje
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT PlanNo) FROM PlannedJobs WHERE JobNo IN (%1)").arg(jobs.join(','))), 1);
 }
 
-TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
+// A page's save that fails, and a failure after the pages saved (the project link): nothing of the job remains, the
+// wizard stays open with the error shown, and the staged labour lines are cleared.
+TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
 {
+    Formulae::GetNextPrimaryID(); // the number store has its row
     auto counts = [&] {
         QStringList all;
         for (const char *sql : {"SELECT COUNT(*) FROM SundRecs", "SELECT COUNT(*) FROM JobNotes",
@@ -472,32 +477,54 @@ TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
             all << Scalar(QLatin1String(sql));
         return all;
     };
-    QStringList before;
-    Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
-         QStringLiteral("VekWorkLocal"));
-    bool stayedOpen = false;
-    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan),
-                      [] {
-                          QListWidget *list = First()->ActivitiesList;
-                          for (int i = 0; i < list->count(); ++i)
-                              if (list->item(i)->text() == QLatin1String("Manual Tasks"))
-                                  list->item(i)->setCheckState(Qt::Checked);
-                      },
-                      Next(), PickAreas(), Next(), EnterItems(), Next(),
-                      // Leaving the area page may bring the season's summaries up to date: the job starts here.
-                      [&] { before = counts(); }, Finish(), [&] { stayedOpen = WizardForm != nullptr; },
-                      Cancel()}));
-    EXPECT_TRUE(stayedOpen);
-    ASSERT_FALSE(before.isEmpty());
-    EXPECT_EQ(counts(), before);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
-    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+    const struct {
+        const char *name;
+        bool failingPage, failingProject;
+    } cases[] = {{"a page fails", true, false}, {"the project link fails", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell.Traps.clear();
+        Shell.Messages.clear();
+        PadWizard::Services().SaveProjectJob = [&c](int, int) {
+            if (c.failingProject)
+                throw EDatabaseError(QStringLiteral("project locked"));
+        };
+        QStringList before;
+        Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
+             QStringLiteral("VekWorkLocal"));
+        bool stayedOpen = false;
+        EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan),
+                          [&c] {
+                              QListWidget *list = First()->ActivitiesList;
+                              for (int i = 0; i < list->count(); ++i)
+                                  if (list->item(i)->text() == QLatin1String("Manual Tasks"))
+                                      list->item(i)->setCheckState(c.failingPage ? Qt::Checked : Qt::Unchecked);
+                          },
+                          Next(), PickAreas(), Next(), EnterItems(), Next(),
+                          // Leaving the area page may bring the season's summaries up to date: the job starts here.
+                          [&] { before = counts(); }, Finish(), [&] { stayedOpen = WizardForm != nullptr; },
+                          Cancel()}));
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
+        EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+        if (c.failingProject) {
+            QStringList shown = Shell.TrapTexts();
+            for (const auto &m : Shell.Messages)
+                shown << m.Text;
+            EXPECT_TRUE(shown.join('\n').contains(QLatin1String("project locked"))) << shown.join('\n').toStdString();
+        }
+    }
+    PadWizard::Services() = {};
 }
 
 TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
 {
+    Formulae::GetNextPrimaryID(); // the number store has its row
     const QString formulae = Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae"));
     EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Cancel()}));
+    ASSERT_NE(formulae, "<none>");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
     EXPECT_EQ(Jobs(), QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
