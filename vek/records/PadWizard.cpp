@@ -47,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <exception>
 #include <map>
 
 namespace PadWizard {
@@ -643,6 +644,7 @@ void TPadWizardForm::AfterPost(bool Success)
     TWizardData &d = WizardData();
     PABR::TPABRContext &context = PABR::Context();
     TDatabase *db = dbUtil::MainDatabaseObject();
+    std::exception_ptr failure;
     if (Success) {
         try {
             if (d.JobNotes) {
@@ -685,9 +687,10 @@ void TPadWizardForm::AfterPost(bool Success)
             if (db->InTransaction())
                 db->Commit();
         } catch (...) {
+            // Nothing of the job is kept; the wizard stays open and reports the error once cleaned up.
             if (db->InTransaction())
                 db->Rollback();
-            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadWizard.ovWizardGlobal1AfterPost"));
+            failure = std::current_exception();
             Success = false;
         }
         if (Success) {
@@ -721,6 +724,8 @@ void TPadWizardForm::AfterPost(bool Success)
     if (d.AreaList && d.AreaList->Count() > 0)
         d.LastPdkID = d.AreaList->Items(0)->PdkID;
     db->SetKeepConnection(false);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TPadWizardForm::FormDestroy()

@@ -4,6 +4,7 @@
 // draws no job number; a season typed as text keeps the first page; a budget without its periods opens nothing;
 // a recommendation keeps the one ID its rows were stamped with.
 #include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -19,7 +20,23 @@
 #include "vek/db/Version.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/SundPanel.h"
+#include "vek/db/ListFillAreaRows.h"
+#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/PadWizardPages.h"
+#include "lib/ovglob/MultiOutline.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/AreaUnit.h"
+#include "vek/records/DiaryGrid.h"
+#include "vek/records/DiaryRows.h"
+#include "vek/records/PadView.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/db/Units.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "platform/dbcontrols/Grids.h"
+#include <QMainWindow>
 #include "vek/records/DataEntryMap.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
@@ -61,37 +78,6 @@ struct TJobArea {
 };
 const TJobArea JobAreas[] = {{CF::PdkTop, 60}, {CF::PdkCreek, 40}};
 
-// Stands for the area page until it is built: on leaving it, the job's areas are the two crops above.
-class TAreaStandIn : public QWidget {
-public:
-    TAreaStandIn()
-    {
-        setObjectName(QStringLiteral("AreaPanelForm"));
-        Panel = new TovWizardPanel(this);
-        Panel->setObjectName(QStringLiteral("ovWizardPanel1"));
-        auto *layout = new QVBoxLayout(Panel);
-        layout->addWidget(new QLabel(QStringLiteral("Areas"), Panel));
-        Panel->OnExit = [](QObject *) {
-            TWizardData &d = WizardData();
-            d.AreaList->ClearAndFree();
-            for (const TJobArea &a : JobAreas) {
-                auto area = std::make_unique<TAreaInfo>();
-                area->FarmID = CF::FarmNorth;
-                area->PdkID = a.PdkID;
-                area->Year = d.Year;
-                area->CropCode = QStringLiteral("A");
-                area->OriginalCropCode = area->CropCode;
-                area->CropID = CF::CropWheat;
-                area->WorkedArea = a.Worked;
-                area->CropArea = a.Worked;
-                d.AreaList->Add(std::move(area));
-            }
-            PadWizGlobals::CalcJobAreaTotals();
-        };
-    }
-    TovWizardPanel *Panel;
-};
-
 // A page whose save fails, to show that nothing of the job remains.
 class TFailingPage : public QWidget {
 public:
@@ -114,11 +100,8 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
                    PadGlobals::MapStoreDatabase);
         TMapManager::Instance()->Clear();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-        ConfigFiler::SetConfigDatabase(4, QStringLiteral("VekLocal"));
-        // The default operation is a program-wide setting, written for administrators.
-        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), true);
+        // The settings store as start-up points it; the default operation is written for administrators.
+        SettingsStoreFixture::Use();
         CF::Build();
         ExecValues(QStringLiteral(
             "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
@@ -136,7 +119,9 @@ protected:
         ExecValues(QStringLiteral("INSERT INTO ClientProjects (ClientID, ProjectID) VALUES (1, 31)"));
         CompanySettings::SetUseProjects(true);
         EntryPanels::RegisterEntryPanels();
-        PadWizard::RegisterPageFactory(0, [] { return new TAreaStandIn; });
+        PadWizardPages::RegisterAreaPage();
+        // "Area used?" keeps the area offered.
+        AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
         PadWizard::RegisterPageFactory(FailingActivity, [] { return new TFailingPage; });
     }
     void TearDown() override
@@ -145,13 +130,16 @@ protected:
         PadWizard::UnregisterPageFactory(16);
         PadWizard::UnregisterPageFactory(FailingActivity);
         PadWizard::AreaPageHooks() = {};
+        PadWizard::Services() = {};
+        AreaPanel::SetAskTextHook(nullptr);
+        AreaPanel::LinkAllAreasAsOneJob = true;
         CompanySettings::SetUseProjects(false);
         Version::Flags().UseMultiClient = false;
         PABR::ResetPABRContext();
         WizardData().Reset();
         PadGlobals::ReleaseDataEntryMap();
         TMapManager::Instance()->Clear();
-        ConfigFiler::FinaliseConfigFiler();
+        SettingsStoreFixture::Release();
         ovData::ovSession()->DeleteAlias(PadGlobals::MapStoreDatabase);
         TVekDataFixture::TearDown();
     }
@@ -179,6 +167,11 @@ protected:
             }
             QTimer::singleShot(0, *next);
         };
+        // A wizard the steps leave open is cancelled.
+        queue->push_back([] {
+            if (WizardForm)
+                WizardForm->Cancel->click();
+        });
         QTimer::singleShot(0, *next);
         TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
         struct TEnd {
@@ -208,6 +201,30 @@ protected:
     static std::function<void()> Next()
     {
         return [] { WizardForm->Next->click(); };
+    }
+    // The area page: the wheat of the two paddocks picked from the crop list, and the one-job box as asked.
+    static std::function<void()> PickAreas(bool OneJob = true)
+    {
+        return [OneJob] {
+            auto *page = Page<TAreaPanelForm>();
+            ASSERT_TRUE(page);
+            for (const TJobArea &a : JobAreas) {
+                TAreaInfo *found = nullptr;
+                TMultiOutline *outline = page->moCroppedAreas;
+                for (int i = 1; i <= outline->ItemCount() && !found; ++i)
+                    if (TAreaInfo *item = ListFillAreaRows::AreaOf(outline->Items(i)->Data);
+                        item && item->PdkID == a.PdkID && item->CropCode == QLatin1String("A"))
+                        found = item;
+                ASSERT_TRUE(found) << a.PdkID;
+                page->AddSelection(found);
+            }
+            ASSERT_EQ(page->SelectedRowCount(), 2);
+            if (!OneJob) {
+                ASSERT_TRUE(page->cbOneJobNo->isVisibleTo(page));
+                if (page->cbOneJobNo->isChecked())
+                    page->cbOneJobNo->click();
+            }
+        };
     }
     static std::function<void()> EnterItems()
     {
@@ -276,7 +293,7 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     const auto topBefore = recorded(CF::PdkTop), creekBefore = recorded(CF::PdkCreek);
     const QString day = QString::number(int(SysUtils::EncodeDate(2024, 6, 10)));
 
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbActual), Next(), Next(), EnterItems(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Finish()}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 
     const QString job = Jobs();
@@ -325,11 +342,54 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     // The context is back to actuals and the diary may refresh again.
     EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
     EXPECT_TRUE(Global::RefreshMainPanel);
+
+    // The diary, docked in the main window, at the job's day: the day in its tree with the sundries label, and one
+    // line per record of the job, with the job's notes.
+    QMainWindow main;
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(1100, 600);
+    main.show();
+    Global::SetMainForm(&main);
+    Units::UseMetricUnits = true;
+    Units::RefreshUnitsList();
+    dbRecs::CreateGlobalAreaUnitObject();
+    ListRefresh::MarkAllListsChanged();
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 6, 10));
+    TPadViewForm *diary = PadView::PadViewForm();
+    ASSERT_TRUE(diary);
+    EXPECT_EQ(Global::MainPanel(), diary->ParentPanel);
+    EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
+    QStringList tree;
+    for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
+        tree << diary->DateList->Items(i)->Text;
+    EXPECT_TRUE(tree.contains(QStringLiteral("June"))) << tree.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(),
+                            [](const QString &t) { return t.startsWith(QLatin1String("10-Mon")) && t.contains(QLatin1String("Sund")); }))
+        << tree.join('|').toStdString();
+    QStringList lines;
+    for (int r = 1; r < diary->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r); info && info->JobNo == job.toInt()) {
+            EXPECT_TRUE(info->HasNotes) << r;
+            EXPECT_EQ(info->RecsID, 14) << r;
+            QStringList cells;
+            for (int c = 0; c < diary->RecList->ColCount(); ++c)
+                cells << diary->RecList->Cells(c, r);
+            lines << cells.join('|');
+        }
+    EXPECT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
+    for (const char *item : {"Gloves", "Ear tags"})
+        EXPECT_EQ(lines.filter(QLatin1String(item)).size(), 2) << item << "\n" << lines.join('\n').toStdString();
+    const QString shots = qEnvironmentVariable("VEK_SCREENSHOTS");
+    if (!shots.isEmpty())
+        main.grab().save(QDir(shots).filePath(QStringLiteral("padwizard-diary.png")));
+    PadView::FreePadView();
+    Global::SetMainForm(nullptr);
+    dbRecs::FreeGlobalAreaUnitObject();
 }
 
 TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
 {
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Next(), EnterItems(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(), Next(), EnterItems(), Finish()}));
     const QString job = Jobs();
     ASSERT_FALSE(job.isEmpty());
     ASSERT_FALSE(ShownName.isEmpty());
@@ -339,9 +399,9 @@ TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)), "-1");
     EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("PABRPADMode"), -1), 2);
 
-    // Finished on the area page: no entry rows, no plan header.
+    // Finished on the sundries page without rows: no plan header.
     const int plans = Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs"));
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(), Next(), Finish()}));
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs")), plans);
 }
 
@@ -368,7 +428,7 @@ TEST_F(PadWizardRun, ARecommendationWritesOneHeaderWithItsRecheckAndEndDates)
                              First()->cbxRecheck->setChecked(c.recheck);
                              First()->RecheckedDate->SetValue(date + c.recheckDate);
                          },
-                         Next(), Next(), EnterItems(), Finish()}));
+                         Next(), PickAreas(), Next(), EnterItems(), Finish()}));
         const QString job = Jobs();
         ASSERT_FALSE(job.isEmpty());
         const QString id = Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job));
@@ -384,8 +444,7 @@ TEST_F(PadWizardRun, ARecommendationWritesOneHeaderWithItsRecheckAndEndDates)
 
 TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProjectAndNotes)
 {
-    PadWizard::AreaPageHooks().LinkAllAreasAsOneJob = [] { return false; };
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), Next(), EnterItems(), Finish()}));
+    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(false), Next(), EnterItems(), Finish()}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     const QStringList jobs = Jobs().split(QLatin1Char(','));
     ASSERT_EQ(jobs.size(), 2);
@@ -404,8 +463,11 @@ TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProje
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT PlanNo) FROM PlannedJobs WHERE JobNo IN (%1)").arg(jobs.join(','))), 1);
 }
 
-TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
+// A page's save that fails, and a failure after the pages saved (the project link): nothing of the job remains, the
+// wizard stays open with the error shown, and the staged labour lines are cleared.
+TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
 {
+    Formulae::GetNextPrimaryID(); // the number store has its row
     auto counts = [&] {
         QStringList all;
         for (const char *sql : {"SELECT COUNT(*) FROM SundRecs", "SELECT COUNT(*) FROM JobNotes",
@@ -415,29 +477,54 @@ TEST_F(PadWizardRun, AFailingPageRollsTheWholeJobBack)
             all << Scalar(QLatin1String(sql));
         return all;
     };
-    const QStringList before = counts();
-    Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
-         QStringLiteral("VekWorkLocal"));
-    bool stayedOpen = false;
-    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan),
-                      [] {
-                          QListWidget *list = First()->ActivitiesList;
-                          for (int i = 0; i < list->count(); ++i)
-                              if (list->item(i)->text() == QLatin1String("Manual Tasks"))
-                                  list->item(i)->setCheckState(Qt::Checked);
-                      },
-                      Next(), Next(), EnterItems(), Next(), Finish(), [&] { stayedOpen = WizardForm != nullptr; },
-                      Cancel()}));
-    EXPECT_TRUE(stayedOpen);
-    EXPECT_EQ(counts(), before);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
-    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+    const struct {
+        const char *name;
+        bool failingPage, failingProject;
+    } cases[] = {{"a page fails", true, false}, {"the project link fails", false, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Shell.Traps.clear();
+        Shell.Messages.clear();
+        PadWizard::Services().SaveProjectJob = [&c](int, int) {
+            if (c.failingProject)
+                throw EDatabaseError(QStringLiteral("project locked"));
+        };
+        QStringList before;
+        Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
+             QStringLiteral("VekWorkLocal"));
+        bool stayedOpen = false;
+        EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan),
+                          [&c] {
+                              QListWidget *list = First()->ActivitiesList;
+                              for (int i = 0; i < list->count(); ++i)
+                                  if (list->item(i)->text() == QLatin1String("Manual Tasks"))
+                                      list->item(i)->setCheckState(c.failingPage ? Qt::Checked : Qt::Unchecked);
+                          },
+                          Next(), PickAreas(), Next(), EnterItems(), Next(),
+                          // Leaving the area page may bring the season's summaries up to date: the job starts here.
+                          [&] { before = counts(); }, Finish(), [&] { stayedOpen = WizardForm != nullptr; },
+                          Cancel()}));
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_FALSE(before.isEmpty());
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
+        EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+        if (c.failingProject) {
+            QStringList shown = Shell.TrapTexts();
+            for (const auto &m : Shell.Messages)
+                shown << m.Text;
+            EXPECT_TRUE(shown.join('\n').contains(QLatin1String("project locked"))) << shown.join('\n').toStdString();
+        }
+    }
+    PadWizard::Services() = {};
 }
 
 TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
 {
+    Formulae::GetNextPrimaryID(); // the number store has its row
     const QString formulae = Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae"));
-    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), Next(), EnterItems(), Cancel()}));
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Cancel()}));
+    ASSERT_NE(formulae, "<none>");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
     EXPECT_EQ(Jobs(), QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
@@ -482,7 +569,7 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
                               QStringLiteral("VekWorkLocal"));
                          WizardForm->Previous->click();
                      },
-                     Next(), keep, Next(), EnterItems(), Finish()}))
+                     Next(), keep, PickAreas(), Next(), EnterItems(), Finish()}))
         << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     ASSERT_EQ(ids.size(), 2);
@@ -499,12 +586,12 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork"), QStringLiteral("VekWorkLocal")), "2");
 }
 
-// What a user sees: the first page and the sundries page with two rows (written when VEK_SCREENSHOTS names a
+// What a user sees: the first page, the area page with two areas and the sundries page with two rows (written when VEK_SCREENSHOTS names a
 // folder).
 TEST_F(PadWizardRun, Screenshots)
 {
     const QString folder = qEnvironmentVariable("VEK_SCREENSHOTS");
-    QSize firstSize, pageSize;
+    QSize firstSize, areaSize, pageSize;
     int rows = -1;
     auto grab = [&folder](const QString &name, QSize &size) {
         QSize *out = &size;
@@ -517,12 +604,13 @@ TEST_F(PadWizardRun, Screenshots)
         };
     };
     ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), grab(QStringLiteral("padwizard-first.png"), firstSize), Next(),
-                     Next(), EnterItems(), [&] {
+                     PickAreas(), grab(QStringLiteral("padwizard-areas.png"), areaSize), Next(), EnterItems(), [&] {
                          if (auto *page = Page<TSundPanelForm>())
                              rows = page->grdRows->rowCount();
                      },
                      grab(QStringLiteral("padwizard-sundries.png"), pageSize), Finish()}));
     EXPECT_FALSE(firstSize.isEmpty());
+    EXPECT_FALSE(areaSize.isEmpty());
     EXPECT_FALSE(pageSize.isEmpty());
     EXPECT_EQ(rows, 2);
 }
