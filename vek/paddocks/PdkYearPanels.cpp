@@ -460,7 +460,6 @@ void TPdkYearForm::ArrangePanels(bool Suspend)
     const int boxWidth = MasterPanel->viewport()->width();
     const int barWidth = qApp->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     int running = 0;
-    std::vector<TDBGrid *> shown;
     for (TInfoPanel *panel : InfoPanels) {
         panel->hide();
         TDBGrid *grid = panel->PanelGrid;
@@ -490,13 +489,11 @@ void TPdkYearForm::ArrangePanels(bool Suspend)
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setGeometry(0, running, width, height);
         grid->show();
-        shown.push_back(grid);
         running += height;
     }
+    // The viewport's width already leaves out the box's own scroll bar when it shows one, so grids need no
+    // widening when the stack fits.
     MasterContent->resize(boxWidth, std::max(running, 1));
-    if (running < boxHeight)
-        for (TDBGrid *grid : shown)
-            grid->resize(grid->width() + (grid->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ? 0 : 0), grid->height());
     MasterPanel->verticalScrollBar()->setValue(scroll);
 }
 
@@ -782,17 +779,24 @@ void TPdkYearForm::ApplyRecordKindOptions()
         PanelMode |= 2;
     pnlActualsPlansVerifyable->setVisible(PanelMode & 1);
     RecommendationsPanel->setVisible(PanelMode & 2);
-    if ((PanelMode & 2) && (PanelMode & 1)) {
-        const int area = VSplit->height();
-        int height = ConfigFiler::GetConfigInteger(5, QStringLiteral("PaddockYearRecHght"), 150);
-        const int title = pnlRecommendationTitle->sizeHint().height();
-        if (height >= area - title)
-            height = area / 3;
-        VSplit->setSizes({std::max(0, area - height), height});
-    }
+    ApplyRecommendationsHeight();
     pnlNoRecordTypesSelected->setVisible(PanelMode == 0);
     VSplit->setVisible(PanelMode != 0);
     UpdatePanelTitles();
+}
+
+void TPdkYearForm::ApplyRecommendationsHeight()
+{
+    if (!((PanelMode & 2) && (PanelMode & 1)))
+        return;
+    const int area = VSplit->height();
+    int height = ConfigFiler::GetConfigInteger(5, QStringLiteral("PaddockYearRecHght"), 150);
+    const int title = pnlRecommendationTitle->sizeHint().height();
+    if (height >= area - title)
+        height = area / 3;
+    const QList<int> sizes = {std::max(0, area - height), height};
+    if (VSplit->sizes() != sizes)
+        VSplit->setSizes(sizes);
 }
 
 void TPdkYearForm::UpdatePanelTitles()

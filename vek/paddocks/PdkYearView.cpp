@@ -255,6 +255,7 @@ void TPdkYearForm::BuildComponents()
     VSplit = new QSplitter(Qt::Vertical, pnlRecordDisplay);
     VSplit->setObjectName(QStringLiteral("VSplit"));
     right->addWidget(VSplit, 1);
+    VSplit->installEventFilter(this);
 
     pnlActualsPlansVerifyable = new QWidget(VSplit);
     pnlActualsPlansVerifyable->setObjectName(QStringLiteral("pnlActualsPlansVerifyable"));
@@ -322,7 +323,10 @@ void TPdkYearForm::BuildComponents()
         SwitchToDiary()(date);
     });
     connect(HSplit, &QSplitter::splitterMoved, this, [this] { UpdatePanelTitles(); });
-    connect(VSplit, &QSplitter::splitterMoved, this, [this] { UpdatePanelTitles(); });
+    connect(VSplit, &QSplitter::splitterMoved, this, [this] {
+        FRecHeightApplied = true;
+        UpdatePanelTitles();
+    });
 }
 
 void TPdkYearForm::BuildMenus()
@@ -960,8 +964,16 @@ void TPdkYearForm::hideEvent(QHideEvent *Event)
 
 bool TPdkYearForm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Event->type() != QEvent::Resize || !MasterPanel || !RecommendationsGrid)
+        return QWidget::eventFilter(Watched, Event);
     if (Watched == MasterPanel->viewport() && Event->type() == QEvent::Resize && !BudgetMode && !Busy)
         ArrangePanels(false);
+    // The recommendations panel keeps its stored height while the record area takes its size, until the user
+    // moves the splitter.
+    if (Watched == VSplit && !FRecHeightApplied)
+        ApplyRecommendationsHeight();
+    if (Watched == VSplit)
+        SizeRecommendationColumns();
     return QWidget::eventFilter(Watched, Event);
 }
 

@@ -190,6 +190,8 @@ public:
     void RestoreGridFocus();
     void ApplyRecordKindOptions();
     void UpdatePanelTitles();
+    // The recommendations panel's stored height (a third of the area when that leaves the records no room).
+    void ApplyRecommendationsHeight();
     void UpdatePlanNumberOption(bool ReadSetting);
     void ShowActuals1Click(QAction *Item);
     void ShowPlanNumbersClick(QAction *Item);
@@ -218,6 +220,7 @@ private:
     void LayoutToolBar();
     void RecommendationsGridEnter();
     void DrawRecommendationCell(int Col, int Row, class QPainter &P, const class QRect &Rect, int State);
+    bool FRecHeightApplied = false;
     // Column layouts the user declined to continue; not applied again.
     QStringList FAbortedLayouts;
     // The row each record grid is painting (its colour hook reads the row's PABRID and job from it).

@@ -450,3 +450,42 @@ TEST_F(PdkYearPanels, ColumnLayoutTable)
 }
 
 } // namespace
+
+namespace {
+
+// The docked view as a user sees it, in both modes; VEK_SCREENSHOT_DIR keeps the pictures for a look by eye.
+TEST_F(PdkYearPanels, BothModesDrawnDocked)
+{
+    Exec(QStringLiteral("INSERT INTO PumpList (PumpID, Pump, ClientID) VALUES (1, 'Bore', 1)"));
+    Exec(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method) VALUES (1, 1, 'Pruning')"));
+    Exec(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method) VALUES (1, 2, 'Spraying')"));
+    for (int i = 0; i < 4; ++i)
+        AddRecord(QStringLiteral("FertRecs"), 60 + i, CF::RecommendationID, 2024, 6 + i, 3, 40 + i);
+    for (int i = 0; i < 5; ++i)
+        AddRecord(QStringLiteral("ChemRecs"), 70 + i, CF::BudgetID, 2024, 3, 4 + 3 * i, 25 + i);
+    const QString dir = qEnvironmentVariable("VEK_SCREENSHOT_DIR");
+    Main.resize(1200, 760);
+
+    TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
+    int shown = 0;
+    for (TInfoPanel *p : form->InfoPanels)
+        shown += p->PanelGrid->isHidden() ? 0 : 1;
+    EXPECT_GE(shown, 8);
+    EXPECT_EQ(form->GridRows.size(), 5u);
+    EXPECT_FALSE(form->RecommendationsPanel->isHidden());
+    const QImage actuals = Main.grab().toImage();
+    EXPECT_TRUE(HasColour(actuals, actuals.rect(), QColor(230, 230, 255), 4));
+    if (!dir.isEmpty())
+        actuals.save(dir + QStringLiteral("/pdkyear-actuals.png"));
+
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("PABRLastBudget"), CF::BudgetID);
+    form = Open(true);
+    Select(form, QStringLiteral("North\\Top"));
+    EXPECT_EQ(form->GridRows.size(), 6u);
+    EXPECT_TRUE(form->pnlActualsPlansVerifyable->isHidden());
+    const QImage budget = Main.grab().toImage();
+    if (!dir.isEmpty())
+        budget.save(dir + QStringLiteral("/pdkyear-budget.png"));
+}
+
+} // namespace

@@ -292,3 +292,25 @@ TEST_F(PdkYearView_, SettingsAreReadWithTheirFallbackAndWrittenOnClose)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PdkYearView_, TheMainWindowsRefreshKeepsSeasonAndPaddock)
+{
+    TPdkYearForm *form = Open(false, QStringLiteral("2023"), CF::PdkCreek);
+    ASSERT_EQ(form->PdkID, CF::PdkCreek);
+    // A record added elsewhere shows after the refresh; the selector is refilled keeping its place.
+    Exec(QStringLiteral("INSERT INTO FPYStats (ClientID, FarmID, PdkID, [Year]) VALUES (1, 1, %1, '2022')").arg(CF::PdkCreek));
+    Global::RefreshMainPanelView(1);
+    EXPECT_EQ(form->YearList->count(), 3);
+    EXPECT_EQ(form->YearList->currentText(), QStringLiteral("2023"));
+    EXPECT_EQ(form->PdkID, CF::PdkCreek);
+    // While the creator runs nothing is refreshed.
+    form->Busy = true;
+    Exec(QStringLiteral("DELETE FROM FPYStats WHERE [Year] = '2022'"));
+    Global::RefreshMainPanelView(1);
+    EXPECT_EQ(form->YearList->count(), 3);
+    form->Busy = false;
+}
+
+} // namespace
