@@ -1,6 +1,7 @@
 #include "vek/StartupServices.h"
 
 #include "vek/backup/Backup.h"
+#include "vek/entry/panels/EntryPanels.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
@@ -23,6 +24,8 @@
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/paddocks/ListsSetup2.h"
+#include "vek/paddocks/PadWizardPages.h"
+#include "vek/paddocks/PdkYearView.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
@@ -51,6 +54,7 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 
 namespace StartupServices {
 namespace {
@@ -177,6 +181,21 @@ void Connect()
     screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [](const QVariantList &Args) {
         return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString()));
+    });
+
+    // The activity wizard's pages: the area page first, then the entry panels by activity.
+    PadWizardPages::RegisterAreaPage();
+    EntryPanels::RegisterEntryPanels();
+
+    // The paddock/season view, and its hand-over to the diary keeping the paddock and season chosen.
+    PdkYearView::RegisterPdkYearViewCommands();
+    TPdkYearForm::SwitchToDiary() = [](TDateTime Date) { PadView::ShowPadView(true, Date); };
+    ScafoldCommands::RegisterScreen(QStringLiteral("PdkYearViewToDiary"), [](const QVariantList &) {
+        TPdkYearForm *view = PdkYearView::PdkYearForm();
+        if (!view || !view->isVisible() || !view->btnSwitchToPaddockDiary)
+            return QVariant(false);
+        view->btnSwitchToPaddockDiary->click();
+        return QVariant(true);
     });
 
     // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts

@@ -1,6 +1,7 @@
 // The program: the start-up, then the main window and the message loop.
 
 #include "vek/StartupServices.h"
+#include "vek/paddocks/PdkYearView.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/GPDiary.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
                                    VekMessage::mkError, VekMessage::taCenter);
     }
     GPDiary::FreeDiaryForm();
+    PdkYearView::FreePdkYearView();
     dbUtil::CloseAllDatabases();
     dBLists::FreeDataModules();
     return result;
