@@ -25,6 +25,8 @@
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/paddocks/ListsSetup2.h"
 #include "vek/paddocks/PadWizardPages.h"
+#include "vek/paddocks/ProjectAssign.h"
+#include "vek/records/PadWizard.h"
 #include "vek/paddocks/PdkYearView.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
@@ -186,6 +188,9 @@ void Connect()
     // The activity wizard's pages: the area page first, then the entry panels by activity.
     PadWizardPages::RegisterAreaPage();
     EntryPanels::RegisterEntryPanels();
+    // Its project link and the projects list are the paddocks screens' own.
+    PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;
+    PadWizard::Services().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
 
     // The paddock/season view, and its hand-over to the diary keeping the paddock and season chosen.
     PdkYearView::RegisterPdkYearViewCommands();

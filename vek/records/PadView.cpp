@@ -20,6 +20,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/records/PadWizard.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/CompanySettings.h"
@@ -295,6 +296,7 @@ void TPadViewForm::BuildControls()
     button(CloseUp, "CloseUp", "Cl&ose");
     buttons->addStretch();
     connect(CloseUp, &QPushButton::clicked, this, [this] { CloseUpClick(); });
+    connect(Add, &QPushButton::clicked, this, [this] { AddClick(); });
     connect(YearList, QOverload<int>::of(&QComboBox::activated), this, [this](int) { YearListClick(); });
     connect(ToolsMenu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     connect(ReportsMenu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
@@ -801,6 +803,27 @@ bool TPadViewForm::SelectDate(TDateTime Date)
     DateList->OnSelect = select;
     FillGrids();
     return found;
+}
+
+void TPadViewForm::AddClick()
+{
+    // A new job on the selected day (or today), in that day's season and outside any budget.
+    TDateTime date = SelectedDate();
+    if (date <= 0)
+        date = SysUtils::Date();
+    QWidget *panel = ParentPanel ? ParentPanel : this;
+    panel->setEnabled(false);
+    bool saved = false;
+    try {
+        saved = PadWizard::ShowPadWizard(date, QString::number(PadGlobals::CalculateSeason(date)), -999);
+    } catch (...) {
+        panel->setEnabled(true);
+        throw;
+    }
+    panel->setEnabled(true);
+    repaint();
+    if (saved)
+        LoadAtDate(date);
 }
 
 TDateTime TPadViewForm::SelectedDate() const

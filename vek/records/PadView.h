@@ -72,6 +72,8 @@ public:
     bool SelectDate(TDateTime Date);
     // The selected day; 0 when no day node is selected.
     TDateTime SelectedDate() const;
+    // "&Add...": the activity wizard for a new job; the diary opens at the saved job's date.
+    void AddClick();
     void FillGrids();
     // Flag 1 refills the year list first.
     void RefreshYears(quint8 Flags);

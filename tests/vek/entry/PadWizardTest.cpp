@@ -28,6 +28,7 @@
 #include "vek/records/AreaUnit.h"
 #include "vek/records/DiaryGrid.h"
 #include "vek/records/DiaryRows.h"
+#include "vek/records/PadGlobals.h"
 #include "vek/records/PadView.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/db/Formulae.h"
@@ -149,7 +150,7 @@ protected:
     static int Position() { return WizardForm ? WizardForm->CurrentPosition : -1; }
 
     // Runs the wizard on the job date; each step runs inside its modal loop after the one before.
-    bool Run(std::vector<std::function<void()>> steps, int BudgetID = -999)
+    bool Run(std::vector<std::function<void()>> steps, int BudgetID = -999, std::function<bool()> Open = {})
     {
         auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
         auto next = std::make_shared<std::function<void()>>();
@@ -178,7 +179,30 @@ protected:
             std::shared_ptr<bool> alive;
             ~TEnd() { *alive = false; }
         } end{alive};
+        if (Open)
+            return Open();
         return PadWizard::ShowPadWizard(date, Season, BudgetID);
+    }
+
+    // The diary docked in Main at Day, with the units its texts need.
+    static TPadViewForm *DockDiary(QMainWindow &Main, TDateTime Day)
+    {
+        Main.setCentralWidget(new QWidget(&Main));
+        Main.resize(1100, 600);
+        Main.show();
+        Global::SetMainForm(&Main);
+        Units::UseMetricUnits = true;
+        Units::RefreshUnitsList();
+        dbRecs::CreateGlobalAreaUnitObject();
+        ListRefresh::MarkAllListsChanged();
+        PadView::ShowPadView(true, Day);
+        return PadView::PadViewForm();
+    }
+    static void UndockDiary()
+    {
+        PadView::FreePadView();
+        Global::SetMainForm(nullptr);
+        dbRecs::FreeGlobalAreaUnitObject();
     }
 
     // The first page's choices: the sundries operation, a kind of record, the project and the notes.
@@ -346,16 +370,7 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     // The diary, docked in the main window, at the job's day: the day in its tree with the sundries label, and one
     // line per record of the job, with the job's notes.
     QMainWindow main;
-    main.setCentralWidget(new QWidget(&main));
-    main.resize(1100, 600);
-    main.show();
-    Global::SetMainForm(&main);
-    Units::UseMetricUnits = true;
-    Units::RefreshUnitsList();
-    dbRecs::CreateGlobalAreaUnitObject();
-    ListRefresh::MarkAllListsChanged();
-    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 6, 10));
-    TPadViewForm *diary = PadView::PadViewForm();
+    TPadViewForm *diary = DockDiary(main, SysUtils::EncodeDate(2024, 6, 10));
     ASSERT_TRUE(diary);
     EXPECT_EQ(Global::MainPanel(), diary->ParentPanel);
     EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
@@ -382,9 +397,43 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     const QString shots = qEnvironmentVariable("VEK_SCREENSHOTS");
     if (!shots.isEmpty())
         main.grab().save(QDir(shots).filePath(QStringLiteral("padwizard-diary.png")));
-    PadView::FreePadView();
-    Global::SetMainForm(nullptr);
-    dbRecs::FreeGlobalAreaUnitObject();
+    UndockDiary();
+}
+
+TEST_F(PadWizardRun, TheDiarysAddOpensTheWizardOnTheSelectedDayAndTheDiaryShowsTheSavedJob)
+{
+    // The diary stands on a day with records; the new job is entered from its Add button on that day.
+    Exec(QStringLiteral("INSERT INTO PA_Diary (ClientID, TheDate, SundRecs) VALUES (1, %1, -1)")
+             .arg(int(SysUtils::EncodeDate(2024, 6, 10))));
+    QMainWindow main;
+    TPadViewForm *diary = DockDiary(main, SysUtils::EncodeDate(2024, 6, 10));
+    ASSERT_TRUE(diary);
+    TDateTime shownDate = 0;
+    QString shownSeason;
+    const auto firstPage = [&] {
+        shownDate = First()->edTheDate->Value();
+        shownSeason = QString::number(int(First()->edSeason->Value()));
+    };
+    EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
+    const bool saved = Run({firstPage, Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(),
+                            Finish()},
+                           -999, [&] {
+                               diary->Add->click();
+                               return !Jobs().isEmpty();
+                           });
+    EXPECT_EQ(shownDate, SysUtils::EncodeDate(2024, 6, 10));
+    EXPECT_EQ(shownSeason, QString::number(PadGlobals::CalculateSeason(SysUtils::EncodeDate(2024, 6, 10))));
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // The diary is enabled again and shows the saved job's day with its records.
+    EXPECT_TRUE(diary->ParentPanel->isEnabled());
+    EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
+    int rows = 0;
+    for (int r = 1; r < diary->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r); info && info->JobNo == Jobs().toInt())
+            ++rows;
+    EXPECT_EQ(rows, 4);
+    UndockDiary();
 }
 
 TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
