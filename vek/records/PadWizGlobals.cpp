@@ -132,6 +132,26 @@ bool IsActivityInCurrentJob(int ActivityID)
     return IndexOfActivityInWizard(ActivityID) != -1;
 }
 
+bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
+{
+    Form = nullptr;
+    DataSet = nullptr;
+    const TWizardData &data = WizardData();
+    if (data.EditMode) {
+        if (data.EditPanelsReady && JobEditorHooks().ActivityPage)
+            Form = JobEditorHooks().ActivityPage(ActivityID);
+    } else if (TWizardForm *wizard = ovWizard::WizardForm) {
+        try {
+            Form = wizard->GetActivityForm(ActivityID);
+        } catch (const Exception &) {
+            Form = nullptr;
+        }
+    }
+    if (const auto *source = dynamic_cast<const TEntryDatasetSource *>(Form))
+        DataSet = source->FindEntryDataset(QStringLiteral("NewRecs"));
+    return Form && DataSet;
+}
+
 void CalcJobAreaTotals()
 {
     TWizardData &data = WizardData();

@@ -95,6 +95,15 @@ struct TJobEditorHooks {
     std::function<bool()> ApplyToAll;
     std::function<double()> EditedRecordArea;
     std::function<bool(int ActivityID)> HasActivityPage;
+    // The editor's page of the activity, nullptr when it has none.
+    std::function<QWidget *(int ActivityID)> ActivityPage;
+};
+
+// Entry pages make their work datasets findable by component name ("NewRecs").
+class TEntryDatasetSource {
+public:
+    virtual ~TEntryDatasetSource() = default;
+    virtual TDataSet *FindEntryDataset(const QString &Name) const = 0;
 };
 TJobEditorHooks &JobEditorHooks();
 
@@ -105,6 +114,9 @@ int GetCurrentActivityID();
 // The activity's position among the wizard's pages; -1 in the job editor, without a wizard, or when absent.
 int IndexOfActivityInWizard(int ActivityID);
 bool IsActivityInCurrentJob(int ActivityID);
+// The entry page of the activity (the wizard's, or the job editor's once its pages exist) and its "NewRecs"
+// dataset; true when both exist. A page the wizard cannot give counts as none.
+bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet);
 
 // ---- Areas
 void CalcJobAreaTotals();

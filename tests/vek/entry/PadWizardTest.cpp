@@ -568,6 +568,36 @@ TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
     PadWizard::Services() = {};
 }
 
+TEST_F(PadWizardRun, TheEntryDatasetOfAnActivityIsItsPagesNewRecs)
+{
+    bool onPage = false, otherActivity = true;
+    QWidget *pageSeen = nullptr;
+    TDataSet *dataSeen = nullptr, *pageRows = nullptr;
+    Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), [&] {
+             auto *page = Page<TSundPanelForm>();
+             ASSERT_TRUE(page);
+             pageRows = page->NewRecs.get();
+             onPage = PadWizGlobals::GetActivityEntryDataset(16, pageSeen, dataSeen) && pageSeen == page;
+             // Manual tasks are offered but not ticked: no page, no dataset.
+             QWidget *form = nullptr;
+             TDataSet *data = nullptr;
+             otherActivity = PadWizGlobals::GetActivityEntryDataset(9, form, data) || form || data;
+         }});
+    EXPECT_TRUE(onPage);
+    EXPECT_EQ(dataSeen, pageRows);
+    EXPECT_FALSE(otherActivity);
+    // Without a wizard nothing is found.
+    QWidget *form = nullptr;
+    TDataSet *data = nullptr;
+    EXPECT_FALSE(PadWizGlobals::GetActivityEntryDataset(16, form, data));
+    // In the job editor, only once its pages exist.
+    WizardData().EditMode = true;
+    PadWizGlobals::JobEditorHooks().ActivityPage = [](int) -> QWidget * { return nullptr; };
+    EXPECT_FALSE(PadWizGlobals::GetActivityEntryDataset(16, form, data));
+    PadWizGlobals::JobEditorHooks().ActivityPage = nullptr;
+    WizardData().EditMode = false;
+}
+
 TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
 {
     Formulae::GetNextPrimaryID(); // the number store has its row

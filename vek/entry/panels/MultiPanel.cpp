@@ -59,3 +59,8 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
 }
 
 TMultiPanelForm::~TMultiPanelForm() = default;
+
+TDataSet *TMultiPanelForm::FindEntryDataset(const QString &Name) const
+{
+    return Name.compare(QLatin1String("NewRecs"), Qt::CaseInsensitive) == 0 ? NewRecs.get() : nullptr;
+}

@@ -3,6 +3,8 @@
 // in a work table ("NewRecs") whose new, deleted and cancelled rows move the job's entry row count, and the
 // "Allocate Costs" command. Each page copies its rows into the record tables in its post step.
 
+#include "vek/records/PadWizGlobals.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -13,7 +15,7 @@ class QVBoxLayout;
 class TovQuery;
 class TovWizardPanel;
 
-class TMultiPanelForm : public QWidget {
+class TMultiPanelForm : public QWidget, public PadWizGlobals::TEntryDatasetSource {
     Q_OBJECT
 public:
     // WorkTable: the work table of the page's entry rows, emptied when the page is made.
@@ -27,6 +29,8 @@ public:
     std::unique_ptr<TovQuery> NewRecs;
     // Where a page puts its own controls.
     QVBoxLayout *Body;
+
+    TDataSet *FindEntryDataset(const QString &Name) const override;
 
 protected:
     // Copies the entry rows into the record tables; runs inside the wizard's transaction.
