@@ -579,7 +579,15 @@ void TCropSetupForm::SelectCrop(const QString &Name)
         FDetails[k]->Open(FCropID);
         TovQuery *d = FDetails[k]->Detail();
         const QString table = CropDataModel::CropDetailTable(CropDataModel::TCropDetail(k));
-        d->AfterPost = [this, table](TDataSet *) { RecordChange(table); };
+        d->AfterPost = [this, table, k](TDataSet *) {
+            RecordChange(table);
+            // A Merado ID went to the master list: the lookups read it afresh.
+            if (FMeradoWritten.remove(k)) {
+                FDetails[k]->Master()->Close();
+                FDetails[k]->Master()->Open();
+                FDetails[k]->Detail()->Refresh();
+            }
+        };
     }
     TovQuery *nutr = FDetails[CropDataModel::cdNutrRemoved]->Detail();
     ShowFields(nutr, {{"Nutrient", "Nutrient"}, {"CACode", "CACode"}, {"Amount", "Kg/Tonne"}});
@@ -618,6 +626,18 @@ void TCropSetupForm::SelectCrop(const QString &Name)
             if (TField *f = d->FindField(QLatin1String(name)))
                 f->SetReadOnly(true);
     }
+    // The Merado ID typed in the grid is stored on the master list row, not on the crop's row.
+    for (const TPage page : {pgGrowthStages, pgPests})
+        if (TField *f = Detail(page)->FindField(page == pgGrowthStages ? QStringLiteral("MeradoGrowthStageID")
+                                                                        : QStringLiteral("MeradoID")))
+            f->OnSetText = [this, page](TField *, const QString &Text) {
+                const QString text = Text.trimmed();
+                bool ok = true;
+                const int id = text.toInt(&ok);
+                if (!text.isEmpty() && !ok)
+                    throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+                SetMeradoID(page, text.isEmpty() ? QVariant() : QVariant(id));
+            };
     for (int p = 0; p < kPageCount; ++p)
         FSources[p]->SetDataSet(Detail(TPage(p)));
 }
@@ -912,6 +932,7 @@ bool TCropSetupForm::SetMeradoID(TPage Page, const QVariant &Value)
                                                                                     : QString::number(Value.toInt()),
                              stages ? QStringLiteral("GrowthID") : QStringLiteral("ItemID"))
                         .arg(key->AsInteger()));
+    FMeradoWritten.insert(kDetailOf[Page]);
     return true;
 }
 

@@ -127,6 +127,7 @@ private:
     int FCropID = 0;
     bool FDisabled = false;
     QSet<QString> FChanged;
+    QSet<int> FMeradoWritten; // details whose master rows got a Merado ID since their last post
     QStringList FPostOrder;
 
     std::unique_ptr<TovQuery> FCrops;

@@ -451,6 +451,51 @@ TEST_F(CropSetupVitTest, AMeradoIDIsStoredOnTheMasterStage)
     EXPECT_EQ(form.Detail(pgGrowthStages)->FieldByName("MeradoGrowthStageID")->AsInteger(), 17);
 }
 
+// The grid column of a field, -1 when it is not shown.
+int ColumnOf(TDBGrid *Grid, const QString &Field)
+{
+    for (int c = 0; c < Grid->ColumnCount(); ++c)
+        if (Grid->ColumnField(c) && Grid->ColumnField(c)->FieldName() == Field)
+            return c;
+    return -1;
+}
+
+TEST_F(CropSetupVitTest, AMeradoIDTypedInTheGridGoesToTheMasterListRow)
+{
+    Exec("INSERT INTO TargetsList (ClientID, ItemID, ItemName, ItemType, MeradoID) VALUES (1, 30, 'Mildew', 0, 4)");
+    Exec("INSERT INTO PestList (PestID, CropID, ClientID) VALUES (30, -999, 1)");
+    TCropSetupForm form(9);
+    form.FillCropList(false, -999);
+    struct TCase {
+        TPage page;
+        const char *field, *typed, *check, *stored;
+    };
+    const TCase cases[] = {
+        {pgGrowthStages, "MeradoGrowthStageID", "23",
+         "SELECT GrowthID, MeradoGrowthStageID FROM GrowthStagesMaster", "1|23,2|<null>"},
+        {pgPests, "MeradoID", " 88 ", "SELECT ItemID, MeradoID FROM TargetsList", "30|88"},
+        // Emptied: the master row's ID is cleared.
+        {pgPests, "MeradoID", "", "SELECT ItemID, MeradoID FROM TargetsList", "30|<null>"},
+    };
+    for (const TCase &c : cases) {
+        TDBGrid *grid = form.Grid(c.page);
+        const int column = ColumnOf(grid, c.field);
+        ASSERT_GE(column, 0) << c.field;
+        const QModelIndex cell = grid->Model()->index(0, column);
+        ASSERT_TRUE(grid->Model()->flags(cell) & Qt::ItemIsEditable) << c.field;
+        EXPECT_TRUE(grid->Model()->setData(cell, QString(c.typed), Qt::EditRole)) << grid->Model()->LastError().toStdString();
+        EXPECT_EQ(RowsOf(c.check).join(','), c.stored) << c.field;
+        // The grid shows the stored value at once, read from the master list.
+        EXPECT_EQ(grid->Model()->data(cell, Qt::DisplayRole).toString(), QString(c.typed).trimmed()) << c.field;
+        EXPECT_TRUE(form.ChangedTables().contains(c.page == pgGrowthStages ? "GrowthStages" : "PestList"));
+    }
+    // Text that is no number is refused and nothing is written.
+    TDBGrid *grid = form.Grid(pgGrowthStages);
+    const QModelIndex cell = grid->Model()->index(0, ColumnOf(grid, "MeradoGrowthStageID"));
+    EXPECT_FALSE(grid->Model()->setData(cell, QString("x1"), Qt::EditRole));
+    EXPECT_EQ(Scalar("SELECT MeradoGrowthStageID FROM GrowthStagesMaster WHERE GrowthID = 1"), "23");
+}
+
 TEST_F(CropSetupVitTest, TheMasterCropMustExist)
 {
     Exec("DELETE FROM CropNames WHERE CropID = -999");
