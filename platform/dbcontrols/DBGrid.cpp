@@ -3,6 +3,7 @@
 #include "platform/db/DB.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -30,11 +31,44 @@ protected:
         option->palette.setColor(QPalette::HighlightedText, a.FontColor);
         option->palette.setColor(QPalette::Highlight, a.Brush);
         option->backgroundBrush = a.Brush;
+        if (FGrid->PickListAt(index))
+            option->text = FGrid->CellText(index);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        const QList<TPickItem> *items = FGrid->PickListAt(index);
+        if (!items)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        for (const TPickItem &item : *items)
+            combo->addItem(item.Text, item.Value);
+        return combo;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo || !FGrid->PickListAt(index))
+            return QStyledItemDelegate::setEditorData(editor, index);
+        const QString stored = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(-1);
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i).toString() == stored)
+                combo->setCurrentIndex(i);
     }
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (combo && FGrid->PickListAt(index)) {
+            if (combo->currentIndex() < 0)
+                return;
+            model->setData(index, combo->currentData(), Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
         const QString error = FGrid->Model()->LastError();
         if (error.isEmpty())
             return;
@@ -209,4 +243,38 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void TDBGrid::SetPickList(const QString &fieldName, const QList<TPickItem> &items)
+{
+    FPickLists.insert(fieldName, items);
+    viewport()->update();
+}
+
+const QList<TDBGrid::TPickItem> *TDBGrid::PickListAt(const QModelIndex &index) const
+{
+    TField *f = ColumnField(index.column());
+    if (!f)
+        return nullptr;
+    const auto it = FPickLists.constFind(f->FieldName());
+    return it == FPickLists.constEnd() ? nullptr : &it.value();
+}
+
+void TDBGrid::ClearPickList(const QString &fieldName)
+{
+    FPickLists.remove(fieldName);
+    viewport()->update();
+}
+
+QString TDBGrid::CellText(const QModelIndex &index) const
+{
+    const QList<TPickItem> *items = PickListAt(index);
+    if (!items)
+        return index.data(Qt::DisplayRole).toString();
+    const QString stored = index.data(Qt::EditRole).toString();
+    for (const TPickItem &item : *items)
+        if (item.Value.toString() == stored)
+            return item.Text;
+    // A value outside the choices shows as it is stored.
+    return index.data(Qt::DisplayRole).toString();
 }

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/backup/BrowseView.h"
 #include "vek/clients/MultiClient.h"
@@ -10,6 +11,7 @@
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/ListFill.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Version.h"
@@ -626,6 +628,7 @@ void TCropSetupForm::SelectCrop(const QString &Name)
             if (TField *f = d->FindField(QLatin1String(name)))
                 f->SetReadOnly(true);
     }
+    FillStageDropDown();
     // The Merado ID typed in the grid is stored on the master list row, not on the crop's row.
     for (const TPage page : {pgGrowthStages, pgPests})
         if (TField *f = Detail(page)->FindField(page == pgGrowthStages ? QStringLiteral("MeradoGrowthStageID")
@@ -640,6 +643,16 @@ void TCropSetupForm::SelectCrop(const QString &Name)
             };
     for (int p = 0; p < kPageCount; ++p)
         FSources[p]->SetDataSet(Detail(TPage(p)));
+}
+
+void TCropSetupForm::FillStageDropDown()
+{
+    TStringList stages;
+    dBLists::FillGrowthStages(&stages, FCropID);
+    QList<TDBGrid::TPickItem> items;
+    for (int i = 0; i < stages.Count(); ++i)
+        items.append({stages.Strings(i), QVariant(Global::SlotID(stages.Objects(i)))});
+    FGrids[pgCMon]->SetPickList(QStringLiteral("GrowthID"), items);
 }
 
 void TCropSetupForm::SetDisabled(bool Disabled)

@@ -114,6 +114,8 @@ private:
     void BuildLayout();
     void OpenDetails();
     void SetDisabled(bool Disabled);
+    // The monitoring grid's "Performed at Growth Stage" choices: the crop's growth stages.
+    void FillStageDropDown();
     void AfterChange();
     void TestGuides(const QString &Table, const QString &Kind, int TestType, const QString &Word,
                     const QString &Caption);

@@ -135,6 +135,15 @@ TEST(CropSetupRules, FirstPageAndTheUndeletableFodder)
         EXPECT_TRUE(CanDeleteCrop(name)) << name;
 }
 
+// The grid column of a field, -1 when it is not shown.
+int ColumnOf(TDBGrid *Grid, const QString &Field)
+{
+    for (int c = 0; c < Grid->ColumnCount(); ++c)
+        if (Grid->ColumnField(c) && Grid->ColumnField(c)->FieldName() == Field)
+            return c;
+    return -1;
+}
+
 class CropSetupTest : public TVekDataFixture {
 protected:
     void SetUp() override
@@ -376,6 +385,52 @@ TEST_F(CropSetupTest, WithoutTheWriteRightNothingCanBeChanged)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CropVarieties"), "1");
 }
 
+TEST_F(CropSetupTest, TheMonitoringStageIsChosenFromTheCropsGrowthStages)
+{
+    Crops();
+    for (const char *sql : {
+             "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (1, 'Sowing', 1)",
+             "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (2, 'Heading', 1)",
+             "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (3, 'Podding', 1)",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (5, 1, 1)",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (5, 2, 1)",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (7, 3, 1)",
+             "INSERT INTO CMonItemsMaster (ItemID, Item) VALUES (40, 'Aphids')",
+             "INSERT INTO CMonItems (ClientID, ItemID, CropID, GrowthID) VALUES (1, 40, 5, 2)",
+         })
+        Exec(QLatin1String(sql));
+    TCropSetupForm form(7);
+    form.FillCropList(false, 5);
+    TDBGrid *grid = form.Grid(pgCMon);
+    const int column = ColumnOf(grid, "GrowthID");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(grid->ColumnField(column)->DisplayLabel(), "Performed at Growth Stage");
+    const QModelIndex cell = grid->Model()->index(0, column);
+    // The stage's name is shown, not its ID.
+    EXPECT_EQ(grid->CellText(cell), "Heading");
+
+    std::unique_ptr<QWidget> editor(grid->itemDelegate()->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Heading", "Sowing"})); // this crop's stages only
+    grid->itemDelegate()->setEditorData(combo, cell);
+    EXPECT_EQ(combo->currentText(), "Heading");
+    // Choosing a stage stores its ID.
+    combo->setCurrentIndex(combo->findText("Sowing"));
+    grid->itemDelegate()->setModelData(combo, grid->Model(), cell);
+    EXPECT_EQ(Scalar("SELECT GrowthID FROM CMonItems WHERE ItemID = 40"), "1");
+    EXPECT_EQ(grid->CellText(cell), "Sowing");
+
+    // Another crop offers its own stages.
+    form.FillCropList(false, 7);
+    EXPECT_EQ(grid->PickList("GrowthID").size(), 1);
+    EXPECT_EQ(grid->PickList("GrowthID").value(0).Text, "Podding");
+    EXPECT_EQ(grid->PickList("GrowthID").value(0).Value.toInt(), 3);
+}
+
 class CropSetupVitTest : public CropSetupTest {
 protected:
     void SetUp() override
@@ -449,15 +504,6 @@ TEST_F(CropSetupVitTest, AMeradoIDIsStoredOnTheMasterStage)
     // Every crop using the stage shows it.
     form.FillCropList(false, -999);
     EXPECT_EQ(form.Detail(pgGrowthStages)->FieldByName("MeradoGrowthStageID")->AsInteger(), 17);
-}
-
-// The grid column of a field, -1 when it is not shown.
-int ColumnOf(TDBGrid *Grid, const QString &Field)
-{
-    for (int c = 0; c < Grid->ColumnCount(); ++c)
-        if (Grid->ColumnField(c) && Grid->ColumnField(c)->FieldName() == Field)
-            return c;
-    return -1;
 }
 
 TEST_F(CropSetupVitTest, AMeradoIDTypedInTheGridGoesToTheMasterListRow)
