@@ -8,18 +8,23 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/Global.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/fmCropNames.h"
 #include "vek/shell/KeyForms.h"
+#include "vek/shell/MemoEdit.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 using namespace CropSetup;
@@ -429,6 +434,118 @@ TEST_F(CropSetupTest, TheMonitoringStageIsChosenFromTheCropsGrowthStages)
     EXPECT_EQ(grid->PickList("GrowthID").size(), 1);
     EXPECT_EQ(grid->PickList("GrowthID").value(0).Text, "Podding");
     EXPECT_EQ(grid->PickList("GrowthID").value(0).Value.toInt(), 3);
+}
+
+TEST_F(CropSetupTest, TheScreenOpensAndClosesTheSharedListsItUses)
+{
+    Crops();
+    ovData::ovSession()->AddStandardAlias("Vek", ClientFile());
+    Lists = new TLists;
+    const auto cleanup = qScopeGuard([] {
+        dBLists::FreeDataModules();
+        ovData::ovSession()->DeleteAlias("Vek");
+    });
+    const auto active = [] {
+        QStringList open;
+        for (TDataSet *d : {static_cast<TDataSet *>(Lists->CropNames()), static_cast<TDataSet *>(Lists->CropVarieties()),
+                            static_cast<TDataSet *>(Lists->MasterNutrients()),
+                            static_cast<TDataSet *>(Lists->GrowthStagesMaster()),
+                            static_cast<TDataSet *>(Lists->CMonItemsMaster()),
+                            static_cast<TDataSet *>(Lists->TargetsList()),
+                            static_cast<TDataSet *>(Lists->HarvMonMaster())})
+            if (d->Active())
+                open << d->Name();
+        return open.size();
+    };
+    Lists->CropNames()->Open();
+    Lists->CropVarieties()->Open();
+    int whileShown = -1;
+    KeyForms::SetModalRunner([&](QDialog *) {
+        whileShown = active();
+        // The crop lists were closed for fresh rows; the five name look-ups are open.
+        EXPECT_FALSE(Lists->CropNames()->Active());
+        EXPECT_TRUE(Lists->GrowthStagesMaster()->Active());
+        EXPECT_TRUE(Lists->HarvMonMaster()->Active());
+        return 1;
+    });
+    ShowCropSetup(7);
+    EXPECT_EQ(whileShown, 5);
+    EXPECT_EQ(active(), 0); // all closed on leaving
+
+    // The form alone closes the nutrients and growth stages.
+    OpenSharedLists();
+    {
+        TCropSetupForm form(7);
+    }
+    EXPECT_FALSE(Lists->MasterNutrients()->Active());
+    EXPECT_FALSE(Lists->GrowthStagesMaster()->Active());
+    EXPECT_TRUE(Lists->TargetsList()->Active());
+    CloseSharedLists(false);
+    EXPECT_EQ(active(), 0);
+}
+
+TEST_F(CropSetupTest, NotesAreKeptOnTheCropAndEditsAreLogged)
+{
+    Crops();
+    struct TCase {
+        const char *typed;
+        const char *stored;
+    };
+    const TCase cases[] = {{"Sow early.", "Sow early."}, {"   ", "<null>"}};
+    TCropSetupForm form(7);
+    form.FillCropList(false, 5);
+    for (const TCase &c : cases) {
+        bool readOnly = true;
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            auto *editor = static_cast<TMemoEditForm *>(Dialog);
+            readOnly = editor->Memo()->isReadOnly();
+            editor->Memo()->setPlainText(QString::fromLatin1(c.typed));
+            return 1;
+        });
+        form.EditNotes();
+        EXPECT_FALSE(readOnly);
+        EXPECT_EQ(Scalar("SELECT Notes FROM CropNames WHERE CropID = 5").trimmed(), c.stored) << c.typed;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CropNames WHERE CropID = 5 AND LinkedDocuments IS NULL"), "1");
+    }
+
+    // Without the write right the notes open read-only and nothing is stored.
+    Exec("UPDATE CropNames SET Notes = 'Kept' WHERE CropID = 5");
+    UserCaps::SetUserIsAdmin(false);
+    TCropSetupForm reader(7);
+    reader.FillCropList(false, 5);
+    bool viewOnly = false;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto *editor = static_cast<TMemoEditForm *>(Dialog);
+        viewOnly = editor->Memo()->isReadOnly();
+        editor->Memo()->setPlainText("changed");
+        return 1;
+    });
+    reader.EditNotes();
+    EXPECT_TRUE(viewOnly);
+    EXPECT_EQ(Scalar("SELECT Notes FROM CropNames WHERE CropID = 5"), "Kept");
+    UserCaps::SetUserIsAdmin(true);
+
+    // With the edit log on, edits of the crop and of its detail rows are logged under their tables.
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto off = qScopeGuard([] {
+        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
+        EditOrDelete::FreeEditOrDelete();
+    });
+    form.FillCropList(false, 5);
+    TDataSet *crop = form.Crops();
+    crop->Edit();
+    crop->FieldByName("CACode")->SetAsString("WHT");
+    crop->Post();
+    TDataSet *varieties = form.Detail(pgVarieties);
+    varieties->Edit();
+    varieties->FieldByName("SeedCost")->SetAsFloat(2.5);
+    varieties->Post();
+    TDataSet *classes = form.Detail(pgHarvestClasses);
+    classes->Edit();
+    classes->FieldByName("BasePrice")->SetAsFloat(300);
+    classes->Post();
+    EXPECT_EQ(RowsOf("SELECT TableName, EditOrDelete FROM EditDelete ORDER BY TableName"),
+              (QStringList{"CropNames|E", "CropVarieties|E", "HarvestClasses|E"}));
 }
 
 class CropSetupVitTest : public CropSetupTest {
