@@ -111,7 +111,9 @@ Qt::ItemFlags TDataSetTableModel::flags(const QModelIndex& index) const {
   Qt::ItemFlags fl = QAbstractTableModel::flags(index);
   TField* f = FieldAt(index.column());
   TDataSet* ds = DataSet();
-  if (f && ds && !f->ReadOnly() && f->FieldKind() == fkData && ds->CanModify()) fl |= Qt::ItemIsEditable;
+  // A lookup column is typed into only when its field says where the text goes (OnSetText).
+  const bool typed = f && (f->FieldKind() == fkData || (f->FieldKind() == fkLookup && f->OnSetText));
+  if (typed && ds && !f->ReadOnly() && ds->CanModify()) fl |= Qt::ItemIsEditable;
   return fl;
 }
 

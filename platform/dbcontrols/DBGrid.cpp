@@ -3,6 +3,7 @@
 #include "platform/db/DB.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -37,13 +38,22 @@ protected:
             option->text.clear();
             option->displayAlignment = Qt::AlignCenter;
         }
+        if (FGrid->PickListAt(index))
+            option->text = FGrid->CellText(index);
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
     {
         if (FGrid->IsCheckBoxColumn(index.column()))
             return nullptr;
-        return QStyledItemDelegate::createEditor(parent, option, index);
+        const QList<TPickItem> *items = FGrid->PickListAt(index);
+        if (!items)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        for (const TPickItem &item : *items)
+            combo->addItem(item.Text, item.Value);
+        return combo;
     }
 
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
@@ -61,9 +71,28 @@ protected:
         return true;
     }
 
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (!combo || !FGrid->PickListAt(index))
+            return QStyledItemDelegate::setEditorData(editor, index);
+        const QString stored = index.data(Qt::EditRole).toString();
+        combo->setCurrentIndex(-1);
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i).toString() == stored)
+                combo->setCurrentIndex(i);
+    }
+
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        QStyledItemDelegate::setModelData(editor, model, index);
+        auto *combo = qobject_cast<QComboBox *>(editor);
+        if (combo && FGrid->PickListAt(index)) {
+            if (combo->currentIndex() < 0)
+                return;
+            model->setData(index, combo->currentData(), Qt::EditRole);
+        } else {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        }
         const QString error = FGrid->Model()->LastError();
         if (error.isEmpty())
             return;
@@ -256,4 +285,38 @@ bool TDBGrid::IsCheckBoxColumn(int column) const
         return false;
     TField *f = ColumnField(column);
     return f && CheckBoxFields.contains(f->FieldName(), Qt::CaseInsensitive);
+}
+
+void TDBGrid::SetPickList(const QString &fieldName, const QList<TPickItem> &items)
+{
+    FPickLists.insert(fieldName, items);
+    viewport()->update();
+}
+
+const QList<TDBGrid::TPickItem> *TDBGrid::PickListAt(const QModelIndex &index) const
+{
+    TField *f = ColumnField(index.column());
+    if (!f)
+        return nullptr;
+    const auto it = FPickLists.constFind(f->FieldName());
+    return it == FPickLists.constEnd() ? nullptr : &it.value();
+}
+
+void TDBGrid::ClearPickList(const QString &fieldName)
+{
+    FPickLists.remove(fieldName);
+    viewport()->update();
+}
+
+QString TDBGrid::CellText(const QModelIndex &index) const
+{
+    const QList<TPickItem> *items = PickListAt(index);
+    if (!items)
+        return index.data(Qt::DisplayRole).toString();
+    const QString stored = index.data(Qt::EditRole).toString();
+    for (const TPickItem &item : *items)
+        if (item.Value.toString() == stored)
+            return item.Text;
+    // A value outside the choices shows as it is stored.
+    return index.data(Qt::DisplayRole).toString();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/DataSetModel.h"
 
 #include <QColor>
+#include <QHash>
 #include <QFont>
 #include <QStringList>
 #include <QTableView>
@@ -77,6 +78,18 @@ public:
     // shows the dataset's message.
     std::function<void(TDBGrid *grid, const QString &message)> OnEditError;
 
+    // A drop-down of fixed choices on a field's column: the cell shows the text of the stored value and the
+    // editor offers the texts and stores the chosen value (an empty list offers nothing to choose).
+    struct TPickItem {
+        QString Text;
+        QVariant Value;
+    };
+    void SetPickList(const QString &fieldName, const QList<TPickItem> &items);
+    QList<TPickItem> PickList(const QString &fieldName) const { return FPickLists.value(fieldName); }
+    void ClearPickList(const QString &fieldName);
+    // The text a data cell shows (the pick-list text of its value where the column has one).
+    QString CellText(const QModelIndex &index) const;
+
     // The attributes a cell or title would be painted with (the hooks applied).
     TCellAttributes CellAttributes(const QModelIndex &index) const;
     TCellAttributes TitleAttributesFor(int column) const;
@@ -91,6 +104,8 @@ private:
     TTitles *FTitles;
     TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
     QColor FColor;
+    QHash<QString, QList<TPickItem>> FPickLists;
+    const QList<TPickItem> *PickListAt(const QModelIndex &index) const;
 
     void ApplyOptions();
 };

@@ -40,6 +40,8 @@ public:
     void Open(int CropID);
     void Close();
     TovQuery *Detail() const { return FDetail.get(); }
+    // The master list the lookups read (reopened after a master row changed under them).
+    TovQuery *Master() const { return FMaster.get(); }
 
 private:
     void AddLookup(const QString &Name, int Size, const QString &MasterKey, const QString &Result,

@@ -3,16 +3,20 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/backup/BrowseView.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/ListFill.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Version.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/CropDataModel.h"
 #include "vek/lists/CropGuides.h"
@@ -23,9 +27,11 @@
 #include "vek/lists/fmCropVariety.h"
 #include "vek/lists/fmHarvestClass.h"
 #include "vek/lists/fmSLWTest.h"
+#include "vek/records/PadGlobals.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Initialise.h"
+#include "vek/shell/MemoEdit.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/VekMessage.h"
@@ -41,6 +47,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -86,6 +93,13 @@ void ShowFields(TDataSet *DataSet, const QList<QPair<QString, QString>> &Fields)
             f->SetVisible(true);
             f->SetDisplayLabel(label);
         }
+}
+
+// Edits and posts of the screen's rows are told to the edit/delete log under their table's name.
+void LogEdits(TDataSet *DataSet, const QString &Table)
+{
+    DataSet->BeforeEdit = [Table](TDataSet *D) { EditOrDelete::GetEditOrDelete()->BeforeEdit(D, Table); };
+    DataSet->BeforePost = [Table](TDataSet *D) { EditOrDelete::GetEditOrDelete()->BeforePost(D, Table); };
 }
 
 void SetReadOnlyField(TDataSet *DataSet, const QString &Name, bool ReadOnly)
@@ -207,6 +221,54 @@ QString EmptyGridNote(TPage Page, QString *Caption)
     return QString();
 }
 
+namespace {
+TDataSet *SharedList(const QString &Name)
+{
+    if (!Lists)
+        return nullptr;
+    if (Name == QLatin1String("CropNames"))
+        return Lists->CropNames();
+    if (Name == QLatin1String("CropVarieties"))
+        return Lists->CropVarieties();
+    if (Name == QLatin1String("MasterNutrients"))
+        return Lists->MasterNutrients();
+    if (Name == QLatin1String("GrowthStagesMaster"))
+        return Lists->GrowthStagesMaster();
+    if (Name == QLatin1String("CMonItemsMaster"))
+        return Lists->CMonItemsMaster();
+    if (Name == QLatin1String("TargetsList"))
+        return Lists->TargetsList();
+    return Lists->HarvMonMaster();
+}
+} // namespace
+
+const QStringList &SharedListNames()
+{
+    static const QStringList names = {QStringLiteral("CropNames"),          QStringLiteral("CropVarieties"),
+                                      QStringLiteral("MasterNutrients"),    QStringLiteral("GrowthStagesMaster"),
+                                      QStringLiteral("CMonItemsMaster"),    QStringLiteral("TargetsList"),
+                                      QStringLiteral("HarvMonMaster")};
+    return names;
+}
+
+void OpenSharedLists()
+{
+    // Closed, and the name look-ups reopened with fresh rows; the crop lists reload when next used.
+    for (const QString &name : SharedListNames())
+        dbUtil::SafeCloseDataset(SharedList(name));
+    for (const QString &name : SharedListNames().mid(2))
+        dbUtil::SafeOpenDataset(SharedList(name));
+}
+
+void CloseSharedLists(bool FormOnly)
+{
+    const QStringList names = FormOnly ? QStringList{QStringLiteral("MasterNutrients"),
+                                                     QStringLiteral("GrowthStagesMaster")}
+                                       : SharedListNames();
+    for (const QString &name : names)
+        dbUtil::SafeCloseDataset(SharedList(name));
+}
+
 } // namespace CropSetup
 
 TCropSetupForm::TCropSetupForm(int Options, QWidget *Parent)
@@ -230,6 +292,7 @@ TCropSetupForm::~TCropSetupForm()
     for (auto &source : FSources)
         if (source)
             source->SetDataSet(nullptr);
+    CloseSharedLists(true);
 }
 
 QPushButton *TCropSetupForm::Button(const QString &Name) const
@@ -469,7 +532,7 @@ void TCropSetupForm::BuildLayout()
         if (FConfig.Editing)
             EditCrop();
     });
-    Q_UNUSED(notes);
+    connect(notes, &QPushButton::clicked, this, [this] { EditNotes(); });
 }
 
 void TCropSetupForm::OpenDetails()
@@ -478,6 +541,7 @@ void TCropSetupForm::OpenDetails()
                                dbUtil::ooLive | dbUtil::ooReRaise);
     // Every crop post changes what other screens list.
     FCrops->AfterPost = [](TDataSet *) { ListRefresh::MarkAllListsChanged(); };
+    LogEdits(FCrops.get(), QStringLiteral("CropNames"));
     for (int k = 0; k < 5; ++k)
         FDetails[k] = std::make_unique<TCropDetailData>(CropDataModel::TCropDetail(k), FVitOnly);
 }
@@ -557,6 +621,7 @@ void TCropSetupForm::SelectCrop(const QString &Name)
     FCACode->setText(FCrops->FieldByName(QStringLiteral("CACode"))->AsString());
     if (QAction *del = findChild<QAction *>(QStringLiteral("mniDeleteCrop")))
         del->setEnabled(FConfig.DeleteCommands && CanDeleteCrop(Name));
+    Global::UpdateNotesButton(Button(QStringLiteral("btNotes")), FCrops.get(), nullptr, nullptr);
 
     // Every detail follows the crop.
     FVarieties =
@@ -567,6 +632,7 @@ void TCropSetupForm::SelectCrop(const QString &Name)
                                   {"SeedCost", "Seed/Plant Cost"},
                                   {"IsCurrent", "Currently In Use?"}});
     SetReadOnlyField(FVarieties.get(), QStringLiteral("Variety"), true);
+    LogEdits(FVarieties.get(), QStringLiteral("CropVarieties"));
     FClasses =
         dbUtil::OpenQuery(QStringLiteral("SELECT * FROM HarvestClasses WHERE CropID = %1 ORDER BY Class").arg(FCropID),
                           dbUtil::ooLive | dbUtil::ooReRaise);
@@ -575,11 +641,21 @@ void TCropSetupForm::SelectCrop(const QString &Name)
         {{"Class", "Class"}, {"CACode", "CA Code"}, {"BasePrice", "Base Price"}, {"IsCurrent", "Currently in Use?"}});
     SetReadOnlyField(FClasses.get(), QStringLiteral("Class"), true);
     FClasses->AfterPost = [this](TDataSet *) { RecordChange(QStringLiteral("HarvestClasses")); };
+    LogEdits(FClasses.get(), QStringLiteral("HarvestClasses"));
     for (int k = 0; k < 5; ++k) {
         FDetails[k]->Open(FCropID);
         TovQuery *d = FDetails[k]->Detail();
         const QString table = CropDataModel::CropDetailTable(CropDataModel::TCropDetail(k));
-        d->AfterPost = [this, table](TDataSet *) { RecordChange(table); };
+        LogEdits(d, table);
+        d->AfterPost = [this, table, k](TDataSet *) {
+            RecordChange(table);
+            // A Merado ID went to the master list: the lookups read it afresh.
+            if (FMeradoWritten.remove(k)) {
+                FDetails[k]->Master()->Close();
+                FDetails[k]->Master()->Open();
+                FDetails[k]->Detail()->Refresh();
+            }
+        };
     }
     TovQuery *nutr = FDetails[CropDataModel::cdNutrRemoved]->Detail();
     ShowFields(nutr, {{"Nutrient", "Nutrient"}, {"CACode", "CACode"}, {"Amount", "Kg/Tonne"}});
@@ -618,8 +694,31 @@ void TCropSetupForm::SelectCrop(const QString &Name)
             if (TField *f = d->FindField(QLatin1String(name)))
                 f->SetReadOnly(true);
     }
+    FillStageDropDown();
+    // The Merado ID typed in the grid is stored on the master list row, not on the crop's row.
+    for (const TPage page : {pgGrowthStages, pgPests})
+        if (TField *f = Detail(page)->FindField(page == pgGrowthStages ? QStringLiteral("MeradoGrowthStageID")
+                                                                        : QStringLiteral("MeradoID")))
+            f->OnSetText = [this, page](TField *, const QString &Text) {
+                const QString text = Text.trimmed();
+                bool ok = true;
+                const int id = text.toInt(&ok);
+                if (!text.isEmpty() && !ok)
+                    throw Exception(QStringLiteral("'%1' is not a valid integer value").arg(Text));
+                SetMeradoID(page, text.isEmpty() ? QVariant() : QVariant(id));
+            };
     for (int p = 0; p < kPageCount; ++p)
         FSources[p]->SetDataSet(Detail(TPage(p)));
+}
+
+void TCropSetupForm::FillStageDropDown()
+{
+    TStringList stages;
+    dBLists::FillGrowthStages(&stages, FCropID);
+    QList<TDBGrid::TPickItem> items;
+    for (int i = 0; i < stages.Count(); ++i)
+        items.append({stages.Strings(i), QVariant(Global::SlotID(stages.Objects(i)))});
+    FGrids[pgCMon]->SetPickList(QStringLiteral("GrowthID"), items);
 }
 
 void TCropSetupForm::SetDisabled(bool Disabled)
@@ -831,6 +930,38 @@ void TCropSetupForm::PickItems(TPage Page)
     SelectCrop(name);
 }
 
+void TCropSetupForm::EditNotes()
+{
+    if (FDisabled || FCropID == 0 || !LocateCrop(FCropID))
+        return;
+    Global::PostIfEditing(FCrops.get());
+    const bool write = FConfig.Editing;
+    TStringList lines;
+    lines.SetText(FCrops->FieldByName(QStringLiteral("Notes"))->AsString());
+    QTextEdit buffer;
+    buffer.setVisible(false);
+    TField *linked = FCrops->FieldByName(QStringLiteral("LinkedDocuments"));
+    if (!linked->IsNull())
+        PadGlobals::ShowLinkedDocuments(&buffer, linked->AsString());
+    const int options = write ? MemoEdit::noClear | MemoEdit::noTemplates | MemoEdit::noWordWrap
+                              : MemoEdit::noClear | MemoEdit::noViewOnly | MemoEdit::noWordWrap;
+    if (MemoEdit::ShowNotesEditor(lines, options, &buffer, QString()) && write) {
+        FCrops->Edit();
+        TField *notes = FCrops->FieldByName(QStringLiteral("Notes"));
+        // Empty notes and documents are stored as null.
+        if (lines.Text().trimmed().isEmpty())
+            notes->Clear();
+        else
+            notes->SetAsString(lines.Text());
+        if (buffer.toPlainText().trimmed().isEmpty())
+            linked->Clear();
+        else
+            linked->SetAsString(PadGlobals::LinkedDocumentsToStore(&buffer));
+        FCrops->Post();
+    }
+    Global::UpdateNotesButton(Button(QStringLiteral("btNotes")), FCrops.get(), nullptr, nullptr);
+}
+
 void TCropSetupForm::GrowingSeason()
 {
     if (FCropID != 0 && LocateCrop(FCropID))
@@ -912,6 +1043,7 @@ bool TCropSetupForm::SetMeradoID(TPage Page, const QVariant &Value)
                                                                                     : QString::number(Value.toInt()),
                              stages ? QStringLiteral("GrowthID") : QStringLiteral("ItemID"))
                         .arg(key->AsInteger()));
+    FMeradoWritten.insert(kDetailOf[Page]);
     return true;
 }
 
@@ -976,6 +1108,7 @@ void Run(int CropID, int PageNumber, int Options, bool ForCrop)
     Global::BeginBusyCursor();
     std::unique_ptr<TCropSetupForm> form;
     try {
+        OpenSharedLists();
         form = std::make_unique<TCropSetupForm>(Options);
         if (form->VitOnly()) {
             if (!form->LocateCrop(kMasterCropID))
@@ -988,6 +1121,7 @@ void Run(int CropID, int PageNumber, int Options, bool ForCrop)
         form->ShowFirstPage(ForCrop ? PageNumber : 0);
     } catch (...) {
         Global::ResetBusyCursor();
+        CloseSharedLists(false);
         throw;
     }
     Global::ResetBusyCursor();
@@ -1001,6 +1135,7 @@ void Run(int CropID, int PageNumber, int Options, bool ForCrop)
         const auto reset = qScopeGuard([] { Global::ResetBusyCursor(); });
         ViticultureOnly::VitiUpdateCropConfigurationItems(changed, 0);
     }
+    CloseSharedLists(false);
     ListRefresh::MarkAllListsChanged();
     Global::RefreshActiveForm(false);
 }

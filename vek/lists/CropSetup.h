@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -54,6 +55,11 @@ bool CanDeleteCrop(const QString &CropName);
 int AddCottonHarvestClasses();
 // The refusal of an insert typed into an empty grid: note text and caption (empty for pages without one).
 QString EmptyGridNote(TPage Page, QString *Caption = nullptr);
+// The lists module's shared lists the screen uses: on opening all are closed and the name look-ups (the last
+// five) reopened; on leaving all are closed; the form itself closes the nutrients and growth stages (FormOnly).
+const QStringList &SharedListNames();
+void OpenSharedLists();
+void CloseSharedLists(bool FormOnly);
 
 } // namespace CropSetup
 
@@ -97,6 +103,8 @@ public:
     void DeleteClass();
     void PickItems(CropSetup::TPage Page);
     void GrowingSeason();
+    // The crop's notes and linked documents in the notes editor (read-only without the write right).
+    void EditNotes();
     void LeafTestGuides();
     void SapTestGuides();
     void ObservationGuides();
@@ -114,6 +122,8 @@ private:
     void BuildLayout();
     void OpenDetails();
     void SetDisabled(bool Disabled);
+    // The monitoring grid's "Performed at Growth Stage" choices: the crop's growth stages.
+    void FillStageDropDown();
     void AfterChange();
     void TestGuides(const QString &Table, const QString &Kind, int TestType, const QString &Word,
                     const QString &Caption);
@@ -127,6 +137,7 @@ private:
     int FCropID = 0;
     bool FDisabled = false;
     QSet<QString> FChanged;
+    QSet<int> FMeradoWritten; // details whose master rows got a Merado ID since their last post
     QStringList FPostOrder;
 
     std::unique_ptr<TovQuery> FCrops;

@@ -8,18 +8,23 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/Global.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/fmCropNames.h"
 #include "vek/shell/KeyForms.h"
+#include "vek/shell/MemoEdit.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 
 using namespace CropSetup;
@@ -133,6 +138,15 @@ TEST(CropSetupRules, FirstPageAndTheUndeletableFodder)
         EXPECT_FALSE(CanDeleteCrop(name)) << name;
     for (const char *name : {"Fodder Oats", "Wheat", ""})
         EXPECT_TRUE(CanDeleteCrop(name)) << name;
+}
+
+// The grid column of a field, -1 when it is not shown.
+int ColumnOf(TDBGrid *Grid, const QString &Field)
+{
+    for (int c = 0; c < Grid->ColumnCount(); ++c)
+        if (Grid->ColumnField(c) && Grid->ColumnField(c)->FieldName() == Field)
+            return c;
+    return -1;
 }
 
 class CropSetupTest : public TVekDataFixture {
@@ -376,6 +390,164 @@ TEST_F(CropSetupTest, WithoutTheWriteRightNothingCanBeChanged)
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CropVarieties"), "1");
 }
 
+TEST_F(CropSetupTest, TheMonitoringStageIsChosenFromTheCropsGrowthStages)
+{
+    Crops();
+    for (const char *sql : {
+             "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (1, 'Sowing', 1)",
+             "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (2, 'Heading', 1)",
+             "INSERT INTO GrowthStagesMaster (GrowthID, Stage, ClientID) VALUES (3, 'Podding', 1)",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (5, 1, 1)",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (5, 2, 1)",
+             "INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (7, 3, 1)",
+             "INSERT INTO CMonItemsMaster (ItemID, Item) VALUES (40, 'Aphids')",
+             "INSERT INTO CMonItems (ClientID, ItemID, CropID, GrowthID) VALUES (1, 40, 5, 2)",
+         })
+        Exec(QLatin1String(sql));
+    TCropSetupForm form(7);
+    form.FillCropList(false, 5);
+    TDBGrid *grid = form.Grid(pgCMon);
+    const int column = ColumnOf(grid, "GrowthID");
+    ASSERT_GE(column, 0);
+    EXPECT_EQ(grid->ColumnField(column)->DisplayLabel(), "Performed at Growth Stage");
+    const QModelIndex cell = grid->Model()->index(0, column);
+    // The stage's name is shown, not its ID.
+    EXPECT_EQ(grid->CellText(cell), "Heading");
+
+    std::unique_ptr<QWidget> editor(grid->itemDelegate()->createEditor(grid->viewport(), QStyleOptionViewItem(), cell));
+    auto *combo = qobject_cast<QComboBox *>(editor.get());
+    ASSERT_NE(combo, nullptr);
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i)
+        offered << combo->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"Heading", "Sowing"})); // this crop's stages only
+    grid->itemDelegate()->setEditorData(combo, cell);
+    EXPECT_EQ(combo->currentText(), "Heading");
+    // Choosing a stage stores its ID.
+    combo->setCurrentIndex(combo->findText("Sowing"));
+    grid->itemDelegate()->setModelData(combo, grid->Model(), cell);
+    EXPECT_EQ(Scalar("SELECT GrowthID FROM CMonItems WHERE ItemID = 40"), "1");
+    EXPECT_EQ(grid->CellText(cell), "Sowing");
+
+    // Another crop offers its own stages.
+    form.FillCropList(false, 7);
+    EXPECT_EQ(grid->PickList("GrowthID").size(), 1);
+    EXPECT_EQ(grid->PickList("GrowthID").value(0).Text, "Podding");
+    EXPECT_EQ(grid->PickList("GrowthID").value(0).Value.toInt(), 3);
+}
+
+TEST_F(CropSetupTest, TheScreenOpensAndClosesTheSharedListsItUses)
+{
+    Crops();
+    ovData::ovSession()->AddStandardAlias("Vek", ClientFile());
+    Lists = new TLists;
+    const auto cleanup = qScopeGuard([] {
+        dBLists::FreeDataModules();
+        ovData::ovSession()->DeleteAlias("Vek");
+    });
+    const auto active = [] {
+        QStringList open;
+        for (TDataSet *d : {static_cast<TDataSet *>(Lists->CropNames()), static_cast<TDataSet *>(Lists->CropVarieties()),
+                            static_cast<TDataSet *>(Lists->MasterNutrients()),
+                            static_cast<TDataSet *>(Lists->GrowthStagesMaster()),
+                            static_cast<TDataSet *>(Lists->CMonItemsMaster()),
+                            static_cast<TDataSet *>(Lists->TargetsList()),
+                            static_cast<TDataSet *>(Lists->HarvMonMaster())})
+            if (d->Active())
+                open << d->Name();
+        return open.size();
+    };
+    Lists->CropNames()->Open();
+    Lists->CropVarieties()->Open();
+    int whileShown = -1;
+    KeyForms::SetModalRunner([&](QDialog *) {
+        whileShown = active();
+        // The crop lists were closed for fresh rows; the five name look-ups are open.
+        EXPECT_FALSE(Lists->CropNames()->Active());
+        EXPECT_TRUE(Lists->GrowthStagesMaster()->Active());
+        EXPECT_TRUE(Lists->HarvMonMaster()->Active());
+        return 1;
+    });
+    ShowCropSetup(7);
+    EXPECT_EQ(whileShown, 5);
+    EXPECT_EQ(active(), 0); // all closed on leaving
+
+    // The form alone closes the nutrients and growth stages.
+    OpenSharedLists();
+    {
+        TCropSetupForm form(7);
+    }
+    EXPECT_FALSE(Lists->MasterNutrients()->Active());
+    EXPECT_FALSE(Lists->GrowthStagesMaster()->Active());
+    EXPECT_TRUE(Lists->TargetsList()->Active());
+    CloseSharedLists(false);
+    EXPECT_EQ(active(), 0);
+}
+
+TEST_F(CropSetupTest, NotesAreKeptOnTheCropAndEditsAreLogged)
+{
+    Crops();
+    struct TCase {
+        const char *typed;
+        const char *stored;
+    };
+    const TCase cases[] = {{"Sow early.", "Sow early."}, {"   ", "<null>"}};
+    TCropSetupForm form(7);
+    form.FillCropList(false, 5);
+    for (const TCase &c : cases) {
+        bool readOnly = true;
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            auto *editor = static_cast<TMemoEditForm *>(Dialog);
+            readOnly = editor->Memo()->isReadOnly();
+            editor->Memo()->setPlainText(QString::fromLatin1(c.typed));
+            return 1;
+        });
+        form.EditNotes();
+        EXPECT_FALSE(readOnly);
+        EXPECT_EQ(Scalar("SELECT Notes FROM CropNames WHERE CropID = 5").trimmed(), c.stored) << c.typed;
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CropNames WHERE CropID = 5 AND LinkedDocuments IS NULL"), "1");
+    }
+
+    // Without the write right the notes open read-only and nothing is stored.
+    Exec("UPDATE CropNames SET Notes = 'Kept' WHERE CropID = 5");
+    UserCaps::SetUserIsAdmin(false);
+    TCropSetupForm reader(7);
+    reader.FillCropList(false, 5);
+    bool viewOnly = false;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        auto *editor = static_cast<TMemoEditForm *>(Dialog);
+        viewOnly = editor->Memo()->isReadOnly();
+        editor->Memo()->setPlainText("changed");
+        return 1;
+    });
+    reader.EditNotes();
+    EXPECT_TRUE(viewOnly);
+    EXPECT_EQ(Scalar("SELECT Notes FROM CropNames WHERE CropID = 5"), "Kept");
+    UserCaps::SetUserIsAdmin(true);
+
+    // With the edit log on, edits of the crop and of its detail rows are logged under their tables.
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto off = qScopeGuard([] {
+        EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false);
+        EditOrDelete::FreeEditOrDelete();
+    });
+    form.FillCropList(false, 5);
+    TDataSet *crop = form.Crops();
+    crop->Edit();
+    crop->FieldByName("CACode")->SetAsString("WHT");
+    crop->Post();
+    TDataSet *varieties = form.Detail(pgVarieties);
+    varieties->Edit();
+    varieties->FieldByName("SeedCost")->SetAsFloat(2.5);
+    varieties->Post();
+    TDataSet *classes = form.Detail(pgHarvestClasses);
+    classes->Edit();
+    classes->FieldByName("BasePrice")->SetAsFloat(300);
+    classes->Post();
+    EXPECT_EQ(RowsOf("SELECT TableName, EditOrDelete FROM EditDelete ORDER BY TableName"),
+              (QStringList{"CropNames|E", "CropVarieties|E", "HarvestClasses|E"}));
+}
+
 class CropSetupVitTest : public CropSetupTest {
 protected:
     void SetUp() override
@@ -449,6 +621,42 @@ TEST_F(CropSetupVitTest, AMeradoIDIsStoredOnTheMasterStage)
     // Every crop using the stage shows it.
     form.FillCropList(false, -999);
     EXPECT_EQ(form.Detail(pgGrowthStages)->FieldByName("MeradoGrowthStageID")->AsInteger(), 17);
+}
+
+TEST_F(CropSetupVitTest, AMeradoIDTypedInTheGridGoesToTheMasterListRow)
+{
+    Exec("INSERT INTO TargetsList (ClientID, ItemID, ItemName, ItemType, MeradoID) VALUES (1, 30, 'Mildew', 0, 4)");
+    Exec("INSERT INTO PestList (PestID, CropID, ClientID) VALUES (30, -999, 1)");
+    TCropSetupForm form(9);
+    form.FillCropList(false, -999);
+    struct TCase {
+        TPage page;
+        const char *field, *typed, *check, *stored;
+    };
+    const TCase cases[] = {
+        {pgGrowthStages, "MeradoGrowthStageID", "23",
+         "SELECT GrowthID, MeradoGrowthStageID FROM GrowthStagesMaster", "1|23,2|<null>"},
+        {pgPests, "MeradoID", " 88 ", "SELECT ItemID, MeradoID FROM TargetsList", "30|88"},
+        // Emptied: the master row's ID is cleared.
+        {pgPests, "MeradoID", "", "SELECT ItemID, MeradoID FROM TargetsList", "30|<null>"},
+    };
+    for (const TCase &c : cases) {
+        TDBGrid *grid = form.Grid(c.page);
+        const int column = ColumnOf(grid, c.field);
+        ASSERT_GE(column, 0) << c.field;
+        const QModelIndex cell = grid->Model()->index(0, column);
+        ASSERT_TRUE(grid->Model()->flags(cell) & Qt::ItemIsEditable) << c.field;
+        EXPECT_TRUE(grid->Model()->setData(cell, QString(c.typed), Qt::EditRole)) << grid->Model()->LastError().toStdString();
+        EXPECT_EQ(RowsOf(c.check).join(','), c.stored) << c.field;
+        // The grid shows the stored value at once, read from the master list.
+        EXPECT_EQ(grid->Model()->data(cell, Qt::DisplayRole).toString(), QString(c.typed).trimmed()) << c.field;
+        EXPECT_TRUE(form.ChangedTables().contains(c.page == pgGrowthStages ? "GrowthStages" : "PestList"));
+    }
+    // Text that is no number is refused and nothing is written.
+    TDBGrid *grid = form.Grid(pgGrowthStages);
+    const QModelIndex cell = grid->Model()->index(0, ColumnOf(grid, "MeradoGrowthStageID"));
+    EXPECT_FALSE(grid->Model()->setData(cell, QString("x1"), Qt::EditRole));
+    EXPECT_EQ(Scalar("SELECT MeradoGrowthStageID FROM GrowthStagesMaster WHERE GrowthID = 1"), "23");
 }
 
 TEST_F(CropSetupVitTest, TheMasterCropMustExist)
