@@ -126,7 +126,8 @@ TPdkYearForm::TPdkYearForm(QWidget *Parent) : QWidget(Parent)
 
 TPdkYearForm::~TPdkYearForm()
 {
-    GridRows.clear();
+    for (int r = 1; r < RecommendationsGrid->RowCount(); ++r)
+        PadGlobals::FreeDiaryRowObject(RecommendationsGrid, r);
     // Grids and data sources go before the datasets they read.
     for (TInfoPanel *panel : InfoPanels) {
         delete panel->PanelGrid;
@@ -288,12 +289,13 @@ void TPdkYearForm::BuildComponents()
     RecommendationsGrid = new TStringGrid(RecommendationsPanel);
     RecommendationsGrid->setObjectName(QStringLiteral("RecommendationsGrid"));
     RecommendationsGrid->SetDefaultDrawing(false);
-    RecommendationsGrid->OnDrawCell = [this](int col, int row, QPainter &p, const QRect &rect, TGridDrawState state) {
-        DrawRecommendationCell(col, row, p, rect, int(state));
-    };
+    FGridDelegate = std::make_unique<PadGlobals::TDiaryGridDelegate>(
+        PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities")),
+        PadGlobals::DiaryImageList(QStringLiteral("ImageList_PABR")));
+    FGridDelegate->Install(RecommendationsGrid, [this] { return ActiveGrid == RecommendationsGrid; });
     RecommendationsGrid->OnClick = [this] { RecommendationsGridEnter(); };
     rp->addWidget(RecommendationsGrid, 1);
-    PdkYearGrid::ClearGrid(RecommendationsGrid, GridRows, ShowFins, ShowPlanNo);
+    PadGlobals::ClearDiaryGrid(RecommendationsGrid, ShowFins, ShowPlanNo);
 
     connect(YearList, qOverload<int>(&QComboBox::activated), this, [this](int) { YearListClick(); });
     connect(SeasonSpinUp, &QToolButton::clicked, this, [this] { SeasonSpinUpClick(); });
@@ -318,7 +320,7 @@ void TPdkYearForm::BuildComponents()
         if (CurrentDataSet && CurrentDataSet->FindField(QStringLiteral("TheDate")))
             date = CurrentDataSet->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
         else if (CurrentRowInfo)
-            date = CurrentRowInfo->Date;
+            date = CurrentRowInfo->TheDate;
         SaveSettings();
         SwitchToDiary()(date);
     });
@@ -777,7 +779,10 @@ void TPdkYearForm::FilterData()
     ShowTitleAndTotals();
     if (PanelMode & 2) {
         dbRecs::CloseRecsDatasets(false);
-        PdkYearGrid::ClearGrid(RecommendationsGrid, GridRows, ShowFins, ShowPlanNo);
+        // The diary's grid helpers read the mode from the form.
+        setProperty("BudgetMode", BudgetMode);
+        setProperty("BudgetID", BudgetID);
+        PadGlobals::ClearDiaryGrid(RecommendationsGrid, ShowFins, ShowPlanNo);
         SizeRecommendationColumns();
     }
     if (PdkID > 0) {

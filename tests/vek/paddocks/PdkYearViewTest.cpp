@@ -193,7 +193,7 @@ TEST_F(PdkYearView_, ASeasonWithoutStatisticsSelectsNothing)
     form->YearListClick();
     EXPECT_TRUE(Outline(form).isEmpty());
     EXPECT_EQ(form->PdkID, -1);
-    EXPECT_EQ(form->GridRows.size(), 0u);
+    EXPECT_EQ(form->GridRowCount(), 0);
     const QString word = Global::FarmPaddockTermsCapitalised().Paddock;
     EXPECT_EQ(form->pnlDiaryTitle->text(), QStringLiteral("1999  (No %1 selected)").arg(word) + QChar(0xA0));
 }
