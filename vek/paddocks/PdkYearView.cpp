@@ -260,6 +260,7 @@ void TPdkYearForm::BuildComponents()
     FGridDelegate->Install(RecommendationsGrid, [this] { return ActiveGrid == RecommendationsGrid; });
     RecommendationsGrid->OnClick = [this] { RecommendationsGridEnter(); };
     rp->addWidget(RecommendationsGrid, 1);
+    RecommendationsGrid->installEventFilter(this);
     PadGlobals::ClearDiaryGrid(RecommendationsGrid, ShowFins, ShowPlanNo);
 
     connect(YearList, qOverload<int>(&QComboBox::activated), this, [this](int) { YearListClick(); });
@@ -944,7 +945,8 @@ bool TPdkYearForm::eventFilter(QObject *Watched, QEvent *Event)
     // moves the splitter.
     if (Watched == VSplit && !FRecHeightApplied)
         ApplyRecommendationsHeight();
-    if (Watched == VSplit)
+    // The diary's column layout shares out the grid's own width.
+    if (Watched == VSplit || Watched == RecommendationsGrid)
         SizeRecommendationColumns();
     return QWidget::eventFilter(Watched, Event);
 }
