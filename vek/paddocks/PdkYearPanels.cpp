@@ -603,43 +603,27 @@ void TPdkYearForm::FillRecommendationsGrid()
 {
     if (!(PanelMode & 2))
         return;
-    const int display = (ShowAreaUnits ? 7 : 4) | (ShowFins ? 8 : 0);
+    const int display = (ShowAreaUnits ? PadGlobals::ddoBase | PadGlobals::ddoPerArea : 0) | PadGlobals::ddoUnits |
+                        (ShowFins ? PadGlobals::ddoCosts : 0) | (ShowPlanNo ? PadGlobals::ddoPlanNumbers : 0);
     QString current;
     try {
         if (PdkID > 0 && !(BudgetMode ? BudgetSeason : Season).isEmpty()) {
-            const int kind = BudgetMode ? 8 : 2;
-            TDateTime weekStart = 0;
-            if (BudgetMode && !MonthlyBudget)
-                weekStart = PABR::GetPABRValue(QStringLiteral("StartOrRecheckedDate"), PABR::BuildPABRIDWhere(BudgetID),
-                                               0.0, true)
-                                .toDouble();
+            const int kinds = BudgetMode ? PABR::koBudgets : PABR::koRecommendations;
+            QString where;
+            if (BudgetMode)
+                where = QStringLiteral("(%s.PABRID = %1) AND ").arg(BudgetID);
+            where += QStringLiteral("(%s.PdkID = %1) AND (%s.[Year] = %2)")
+                         .arg(PdkID)
+                         .arg(dbUtil::QuoteSQLString(BudgetMode ? BudgetSeason : Season));
             const ListRefresh::TRecsSet &hidden = ListRefresh::HiddenRecordTables();
             for (const PdkYearRecs::TDefaultInfo &info : PdkYearRecs::DefaultInfos()) {
                 if (info.RecsID == PdkYearRecs::DiseaseAssessmentRecsID)
                     continue;
                 if (info.RecsID == PdkYearRecs::ContaminantsRecsID && !Features.Orbanvale)
                     continue;
-                if (info.RecsID <= 55 && hidden.test(size_t(info.RecsID)))
-                    continue;
                 current = info.DataSetName;
-                const QString t = QStringLiteral("[%1]").arg(info.TableName);
-                QString sql = PdkYearRecs::RecordSQL(info.DataSetName);
-                QString condition;
-                if (BudgetMode)
-                    condition = QStringLiteral("(%1.PABRID = %2) AND ").arg(t).arg(BudgetID);
-                condition += QStringLiteral("(%1.PdkID = %2) AND (%1.[Year] = %3)")
-                                 .arg(t)
-                                 .arg(PdkID)
-                                 .arg(dbUtil::QuoteSQLString(BudgetMode ? BudgetSeason : Season));
-                dbUtil::InsertSQLWhere(sql, condition);
-                dbUtil::InsertSQLWhere(sql, PdkYearRecs::BuildPABRFlagsWhere(kind, info.TableName));
-                TovQuery q;
-                q.SetDatabaseName(QStringLiteral("VekLocal"));
-                q.SetFilterByID(true);
-                q.SetSQL(sql);
-                q.Open();
-                PdkYearGrid::AddRowsFromDataset(RecommendationsGrid, GridRows, &q, info.DataSetName, info.RecsID,
-                                                info.TableName, display, ShowPlanNo, MonthlyBudget, weekStart);
+                PadGlobals::AddDiaryRowsFromRecordTable(info.DataSetName, where, hidden, true, false, kinds, display,
+                                                        nullptr, RecommendationsGrid);
             }
         }
     } catch (...) {
@@ -649,56 +633,52 @@ void TPdkYearForm::FillRecommendationsGrid()
                                        QStringLiteral("\n\n") + message,
                                    2, VekMessage::taCenter);
     }
-    PdkYearGrid::SortRows(RecommendationsGrid, GridRows, BudgetMode);
-    PdkYearGrid::MarkGroups(RecommendationsGrid, GridRows, MonthlyBudget);
+    PadGlobals::SortDiaryGridRows(RecommendationsGrid, BudgetMode);
+    PadGlobals::NumberDiaryJobGroups(RecommendationsGrid);
+    NumberPeriodGroups();
+}
+
+void TPdkYearForm::NumberPeriodGroups()
+{
+    int group = 0;
+    const TDiaryGridRowInfo *previous = nullptr;
+    for (int r = 1; r < RecommendationsGrid->RowCount(); ++r) {
+        TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(RecommendationsGrid, r);
+        if (!info)
+            continue;
+        const bool first = !previous || previous->PeriodNo != info->PeriodNo;
+        if (previous && first)
+            ++group;
+        info->PeriodGroupNo = group;
+        QString caption;
+        // Rows of a weekly budget carry their week's first day; other rows group by month.
+        if (first)
+            caption = info->PeriodStart > 0
+                          ? SysUtils::DateToStr(info->PeriodStart)
+                          : SysUtils::FormatSettings().ShortMonthNames.at(size_t((info->PeriodNo + 11) % 12));
+        RecommendationsGrid->SetCells(0, r, caption);
+        previous = info;
+    }
+}
+
+TDiaryGridRowInfo *TPdkYearForm::GridRowInfo(int Row) const
+{
+    return PadGlobals::DiaryRowInfo(RecommendationsGrid, Row);
+}
+
+int TPdkYearForm::GridRowCount() const
+{
+    int n = 0;
+    for (int r = 1; r < RecommendationsGrid->RowCount(); ++r)
+        n += GridRowInfo(r) ? 1 : 0;
+    return n;
 }
 
 void TPdkYearForm::SizeRecommendationColumns()
 {
     if (!RecommendationsPanel->isVisible() && !(PanelMode & 2))
         return;
-    const int cols = PdkYearGrid::ColumnCount(ShowFins, ShowPlanNo);
-    RecommendationsGrid->SetColCount(cols);
-    const int width = std::max(400, RecommendationsGrid->viewport()->width());
-    const QFontMetrics fm(RecommendationsGrid->font());
-    const int first = fm.horizontalAdvance(MonthlyBudget ? QStringLiteral("Month") : QStringLiteral("77/77/7777")) + 8;
-    // Proportions of the remaining width: activity, kind, date, crop, item, rate, area, then the options.
-    QList<int> parts = {14, 10, 10, 14, 20, 8, 8};
-    if (ShowFins)
-        parts << 8 << 9;
-    if (ShowPlanNo)
-        parts << 7;
-    int total = 0;
-    for (int p : parts)
-        total += p;
-    RecommendationsGrid->SetColWidths(0, first);
-    for (int c = 1; c < cols; ++c)
-        RecommendationsGrid->SetColWidths(c, std::max(24, (width - first) * parts.value(c - 1, 8) / std::max(1, total)));
-}
-
-void TPdkYearForm::DrawRecommendationCell(int Col, int Row, QPainter &P, const QRect &Rect, int State)
-{
-    Q_UNUSED(State);
-    QColor font = Qt::black;
-    QColor brush = Row == 0 ? palette().color(QPalette::Button) : GridColour;
-    if (PdkYearGrid::TGridRowInfo *info = PdkYearGrid::RowInfo(GridRows, Row)) {
-        font = info->PABRID == 0 ? QColor(Qt::black)
-                                 : (info->PABRID == -1 ? QColor(Qt::red)
-                                                       : (info->PABRID == -2 ? QColor(Qt::darkGreen) : QColor(Qt::blue)));
-        if (info->JobGroup % 2 == 1)
-            brush = kBandColour;
-        if (Row == RecommendationsGrid->Row() && ActiveGrid == RecommendationsGrid)
-            brush = palette().color(QPalette::Highlight), font = palette().color(QPalette::HighlightedText);
-    }
-    P.fillRect(Rect, brush);
-    P.setPen(font);
-    QFont f = RecommendationsGrid->font();
-    f.setBold(Row == 0 || Col == PdkYearGrid::gcPeriod);
-    P.setFont(f);
-    P.drawText(Rect.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, RecommendationsGrid->Cells(Col, Row));
-    P.setPen(QColor(Qt::lightGray));
-    P.drawLine(Rect.bottomLeft(), Rect.bottomRight());
-    P.drawLine(Rect.topRight(), Rect.bottomRight());
+    PadGlobals::SetDiaryGridColumnWidths(RecommendationsGrid, ShowFins, ShowPlanNo);
 }
 
 void TPdkYearForm::RecommendationsGridEnter()
@@ -722,7 +702,7 @@ void TPdkYearForm::GetCurrentRecord()
     if (auto *grid = qobject_cast<TDBGrid *>(ActiveGrid.data()); grid && (PanelMode & 1)) {
         CurrentDataSet = grid->DataSource() ? grid->DataSource()->DataSet() : nullptr;
     } else if ((PanelMode & 2) && RecommendationsGrid->Row() >= RecommendationsGrid->FixedRows()) {
-        CurrentRowInfo = PdkYearGrid::RowInfo(GridRows, RecommendationsGrid->Row());
+        CurrentRowInfo = GridRowInfo(RecommendationsGrid->Row());
     }
 }
 

@@ -259,49 +259,4 @@ QString BuildPABRFlagsWhere(int Flags, const QString &TableName)
     return PABR::BuildPABRTypesWhere(types, TableName);
 }
 
-QString ItemFieldName(const QString &DataSetName)
-{
-    static const QHash<QString, QString> items = {
-        {QStringLiteral("chemrecs"), QStringLiteral("Chemical")},
-        {QStringLiteral("fertrecs"), QStringLiteral("Fertiliser")},
-        {QStringLiteral("machrecs"), QStringLiteral("Task")},
-        {QStringLiteral("manurecs"), QStringLiteral("Task")},
-        {QStringLiteral("croprecs"), QStringLiteral("Crop")},
-        {QStringLiteral("irrirecs"), QStringLiteral("Pump")},
-        {QStringLiteral("harvrecs"), QStringLiteral("Destination")},
-        {QStringLiteral("sundrecs"), QStringLiteral("Sundry Item")},
-        {QStringLiteral("cobsrecs"), QStringLiteral("Item")},
-        {QStringLiteral("yieldestrecs"), QStringLiteral("Item")},
-        {QStringLiteral("weedrecs"), QStringLiteral("Weed")},
-        {QStringLiteral("pestrecs"), QStringLiteral("Pest")},
-        {QStringLiteral("hayrecs"), QStringLiteral("Destination")},
-        {QStringLiteral("strawrecs"), QStringLiteral("Destination")},
-        {QStringLiteral("foddrecs"), QStringLiteral("Destination")},
-        {QStringLiteral("pasturerecs"), QStringLiteral("Item")},
-        {QStringLiteral("diseaseassessmentrecs"), QStringLiteral("Pest")},
-        {QStringLiteral("contaminantsrecs"), QStringLiteral("Item")},
-    };
-    return items.value(DataSetName.toLower());
-}
-
-QString RateFieldName(const QString &DataSetName)
-{
-    const QString n = DataSetName.toLower();
-    if (n == QLatin1String("chemrecs") || n == QLatin1String("fertrecs") || n == QLatin1String("sundrecs"))
-        return QStringLiteral("Rate");
-    if (n == QLatin1String("croprecs"))
-        return QStringLiteral("SowRate");
-    if (n == QLatin1String("irrirecs"))
-        return QStringLiteral("mm");
-    if (n == QLatin1String("machrecs") || n == QLatin1String("manurecs"))
-        return QStringLiteral("Hours");
-    if (n == QLatin1String("harvrecs") || n == QLatin1String("hayrecs") || n == QLatin1String("strawrecs") ||
-        n == QLatin1String("foddrecs"))
-        return QStringLiteral("TotUnits");
-    if (n == QLatin1String("cobsrecs") || n == QLatin1String("yieldestrecs") || n == QLatin1String("weedrecs") ||
-        n == QLatin1String("pestrecs") || n == QLatin1String("contaminantsrecs"))
-        return QStringLiteral("Reading");
-    return QString();
-}
-
 } // namespace PdkYearRecs

@@ -34,8 +34,4 @@ QString RecordSQL(const QString &DataSetName);
 // ORed inside brackets; no flag matches no row (PABRID -999).
 QString BuildPABRFlagsWhere(int Flags, const QString &TableName);
 
-// The text of the item a kind's row shows in the recommendations grid, and its rate column (empty for none).
-QString ItemFieldName(const QString &DataSetName);
-QString RateFieldName(const QString &DataSetName);
-
 } // namespace PdkYearRecs

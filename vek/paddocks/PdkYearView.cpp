@@ -17,6 +17,8 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/LocalActivityFilter.h"
+#include "vek/records/OverheadsGlobal.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
@@ -51,43 +53,6 @@ const QString kForm = QStringLiteral("PdkYearForm");
 QString CurrencyText(double Value)
 {
     return SysUtils::Format(QStringLiteral("%m"), {Value});
-}
-
-// The overheads' share of the season, until the overheads services of the records module take it over: the
-// total of the overhead paddock seasons of the budget or season.
-double OverheadsSeasonTotal(bool Budget, int BudgetID, const QString &Season)
-{
-    const QString sql =
-        Budget ? QStringLiteral("SELECT Sum(FPYStats_Budget.Total) FROM FPYStats_Budget INNER JOIN PdkStats ON "
-                                "FPYStats_Budget.PdkID = PdkStats.PdkID WHERE (PdkStats.FarmID = -20) AND "
-                                "(FPYStats_Budget.BudgetID = %1) AND (FPYStats_Budget.[Year] = %2)")
-                     .arg(BudgetID)
-                     .arg(dbUtil::QuoteSQLString(Season))
-               : QStringLiteral("SELECT Sum(FPYStats.Total) FROM FPYStats INNER JOIN PdkStats ON FPYStats.PdkID = "
-                                "PdkStats.PdkID WHERE (PdkStats.FarmID = -20) AND (FPYStats.[Year] = %1) AND "
-                                "(FPYStats.ClientID = %2)")
-                     .arg(dbUtil::QuoteSQLString(Season))
-                     .arg(MultiClient::CurrentClientID);
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
-    return q->Field(0)->IsNull() ? 0.0 : q->Field(0)->AsFloat();
-}
-
-// The arable area of the client's current paddocks outside the overheads farm, rounded to 6 decimals.
-double CurrentArableArea()
-{
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        QStringLiteral("SELECT Sum(AArea) FROM PdkStats WHERE (IsCurrent <> 0) AND (FarmID <> -20) AND (ClientID = %1)")
-            .arg(MultiClient::CurrentClientID),
-        dbUtil::ooReRaise);
-    const double v = q->Field(0)->IsNull() ? 0.0 : q->Field(0)->AsFloat();
-    return std::round(v * 1e6) / 1e6;
-}
-
-double ProRataOverheads(double Total, double Area, double TotalArea)
-{
-    if (TotalArea == 0)
-        return 0;
-    return std::round(Total * Area / TotalArea * 1e4) / 1e4;
 }
 
 QPointer<TPdkYearForm> &Form()
@@ -126,7 +91,8 @@ TPdkYearForm::TPdkYearForm(QWidget *Parent) : QWidget(Parent)
 
 TPdkYearForm::~TPdkYearForm()
 {
-    GridRows.clear();
+    for (int r = 1; r < RecommendationsGrid->RowCount(); ++r)
+        PadGlobals::FreeDiaryRowObject(RecommendationsGrid, r);
     // Grids and data sources go before the datasets they read.
     for (TInfoPanel *panel : InfoPanels) {
         delete panel->PanelGrid;
@@ -288,12 +254,14 @@ void TPdkYearForm::BuildComponents()
     RecommendationsGrid = new TStringGrid(RecommendationsPanel);
     RecommendationsGrid->setObjectName(QStringLiteral("RecommendationsGrid"));
     RecommendationsGrid->SetDefaultDrawing(false);
-    RecommendationsGrid->OnDrawCell = [this](int col, int row, QPainter &p, const QRect &rect, TGridDrawState state) {
-        DrawRecommendationCell(col, row, p, rect, int(state));
-    };
+    FGridDelegate = std::make_unique<PadGlobals::TDiaryGridDelegate>(
+        PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities")),
+        PadGlobals::DiaryImageList(QStringLiteral("ImageList_PABR")));
+    FGridDelegate->Install(RecommendationsGrid, [this] { return ActiveGrid == RecommendationsGrid; });
     RecommendationsGrid->OnClick = [this] { RecommendationsGridEnter(); };
     rp->addWidget(RecommendationsGrid, 1);
-    PdkYearGrid::ClearGrid(RecommendationsGrid, GridRows, ShowFins, ShowPlanNo);
+    RecommendationsGrid->installEventFilter(this);
+    PadGlobals::ClearDiaryGrid(RecommendationsGrid, ShowFins, ShowPlanNo);
 
     connect(YearList, qOverload<int>(&QComboBox::activated), this, [this](int) { YearListClick(); });
     connect(SeasonSpinUp, &QToolButton::clicked, this, [this] { SeasonSpinUpClick(); });
@@ -304,9 +272,8 @@ void TPdkYearForm::BuildComponents()
             CloseView();
     });
     connect(btnFilter, &QPushButton::clicked, this, [this] {
-        if (Busy)
+        if (Busy || !LocalActivityFilter::ShowLocalActivityFilter(true))
             return;
-        // The local activity filter dialog belongs to the diary; without it the panels follow the hidden set.
         ApplyActivityFilter();
         FilterData();
     });
@@ -318,7 +285,7 @@ void TPdkYearForm::BuildComponents()
         if (CurrentDataSet && CurrentDataSet->FindField(QStringLiteral("TheDate")))
             date = CurrentDataSet->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
         else if (CurrentRowInfo)
-            date = CurrentRowInfo->Date;
+            date = CurrentRowInfo->TheDate;
         SaveSettings();
         SwitchToDiary()(date);
     });
@@ -712,8 +679,11 @@ void TPdkYearForm::moPdkYearListClick()
     TotalArableArea = 0;
     if (Features.GeneralOverheads && FarmID != OverheadsFarmID && !SelFarmName.isEmpty()) {
         try {
-            OverheadsTotal = OverheadsSeasonTotal(BudgetMode, BudgetID, BudgetMode ? BudgetSeason : Season);
-            TotalArableArea = CurrentArableArea();
+            // A budget's overheads are those of its season shown here.
+            OverheadsTotal = OverheadsGlobal::GetOnFarmOverheadsTotalValue(
+                0, BudgetMode ? BudgetID : 0, BudgetMode ? BudgetSeason : Season, 0,
+                BudgetMode ? QStringLiteral("([Year] = %1)").arg(dbUtil::QuoteSQLString(BudgetSeason)) : QString());
+            TotalArableArea = OverheadsGlobal::SumCurrentPaddockField(0, 0, QStringLiteral("AArea"), QString());
         } catch (...) {
             Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkYearForm.moPdkYearListClick()"));
         }
@@ -777,7 +747,10 @@ void TPdkYearForm::FilterData()
     ShowTitleAndTotals();
     if (PanelMode & 2) {
         dbRecs::CloseRecsDatasets(false);
-        PdkYearGrid::ClearGrid(RecommendationsGrid, GridRows, ShowFins, ShowPlanNo);
+        // The diary's grid helpers read the mode from the form.
+        setProperty("BudgetMode", BudgetMode);
+        setProperty("BudgetID", BudgetID);
+        PadGlobals::ClearDiaryGrid(RecommendationsGrid, ShowFins, ShowPlanNo);
         SizeRecommendationColumns();
     }
     if (PdkID > 0) {
@@ -912,7 +885,7 @@ void TPdkYearForm::ShowTitleAndTotals()
                               q->FieldByName(QStringLiteral("OtherIncome"))->AsFloat();
         double net = q->FieldByName(QStringLiteral("Net"))->AsFloat();
         if (Features.GeneralOverheads && FarmID != OverheadsFarmID) {
-            const double share = current ? ProRataOverheads(OverheadsTotal, area, TotalArableArea) : 0.0;
+            const double share = current ? OverheadsGlobal::CalculateProRateredOverheadTotalForArea(OverheadsTotal, area, TotalArableArea) : 0.0;
             expenses += share;
             net -= share;
         }
@@ -972,7 +945,8 @@ bool TPdkYearForm::eventFilter(QObject *Watched, QEvent *Event)
     // moves the splitter.
     if (Watched == VSplit && !FRecHeightApplied)
         ApplyRecommendationsHeight();
-    if (Watched == VSplit)
+    // The diary's column layout shares out the grid's own width.
+    if (Watched == VSplit || Watched == RecommendationsGrid)
         SizeRecommendationColumns();
     return QWidget::eventFilter(Watched, Event);
 }

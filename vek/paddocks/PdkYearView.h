@@ -6,7 +6,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/paddocks/PdkYearGrid.h"
+#include "vek/records/DiaryGrid.h"
 
 #include <QColor>
 #include <QFont>
@@ -88,7 +88,7 @@ public:
     std::vector<TovQuery *> RecDatasets;
     QPointer<QWidget> ActiveGrid;
     TDataSet *CurrentDataSet = nullptr;
-    PdkYearGrid::TGridRowInfo *CurrentRowInfo = nullptr;
+    TDiaryGridRowInfo *CurrentRowInfo = nullptr;
     double OverheadsTotal = 0, TotalArableArea = 0;
     QHash<QString, int> JobBands;        // grid name + job number -> band 0 or 1
     QHash<QString, int> LastBandOfGrid;  // the band of the latest key of each grid
@@ -97,7 +97,6 @@ public:
     int TitleFontSize = 10, GridFontSize = 8;
     bool TitleLabelsVisible = false;
     TPdkYearFeatures Features;
-    PdkYearGrid::TGridRows GridRows;
     // The main window's painting is suspended while this is above 0 (every path resumes it).
     int PaintingSuspended = 0;
 
@@ -184,6 +183,11 @@ public:
     void ArrangePanels(bool SuspendPainting);
     void FillRecommendationsGrid();
     void SizeRecommendationColumns();
+    // The grid's period groups (months, or weeks of a weekly budget) and their first-column captions.
+    void NumberPeriodGroups();
+    // The row object of a data row of the recommendations grid (1 = first); nullptr outside the rows.
+    TDiaryGridRowInfo *GridRowInfo(int Row) const;
+    int GridRowCount() const;
     void GetCurrentRecord();
     void FocusGridByName(const QString &Name);
     void FocusFirstGridWithData();
@@ -219,7 +223,7 @@ private:
     void ResumePainting();
     void LayoutToolBar();
     void RecommendationsGridEnter();
-    void DrawRecommendationCell(int Col, int Row, class QPainter &P, const class QRect &Rect, int State);
+    std::unique_ptr<PadGlobals::TDiaryGridDelegate> FGridDelegate;
     bool FRecHeightApplied = false;
     // Column layouts the user declined to continue; not applied again.
     QStringList FAbortedLayouts;

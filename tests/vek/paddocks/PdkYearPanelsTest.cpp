@@ -358,20 +358,21 @@ TEST_F(PdkYearPanels, RecommendationsGridGroupsByMonthOrWeek)
     AddRecord(QStringLiteral("FertRecs"), 42, CF::RecommendationID, 2024, 5, 2);
     TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
     TStringGrid *g = form->RecommendationsGrid;
-    ASSERT_EQ(form->GridRows.size(), 4u);
+    ASSERT_EQ(form->GridRowCount(), 4);
     const QStringList firstColumn = {g->Cells(0, 1), g->Cells(0, 2), g->Cells(0, 3), g->Cells(0, 4)};
     const auto &months = SysUtils::FormatSettings().ShortMonthNames;
     EXPECT_EQ(firstColumn, (QStringList{months[4], QString(), months[0], QString()}));
     QList<int> jobs, periods, jobGroups;
-    for (const auto &row : form->GridRows) {
-        jobs << row->JobNo;
-        periods << row->PeriodGroup;
-        jobGroups << row->JobGroup;
+    for (int r = 1; r <= 4; ++r) {
+        jobs << form->GridRowInfo(r)->JobNo;
+        periods << form->GridRowInfo(r)->PeriodGroupNo;
+        jobGroups << PadGlobals::DiaryJobGroup(g, r);
     }
     EXPECT_EQ(jobs, (QList<int>{CF::JobRecommendation, 42, 40, 41}));
     EXPECT_EQ(periods, (QList<int>{0, 0, 1, 1}));
     EXPECT_EQ(jobGroups, (QList<int>{0, 1, 2, 3}));
-    EXPECT_EQ(g->Cells(PdkYearGrid::gcActivity, 1), dbRecs::GetDisplayNameForRecsID(5));
+    EXPECT_EQ(form->GridRowInfo(1)->RecsID, 5);
+    EXPECT_EQ(PadGlobals::DiaryGridKind(g), PadGlobals::dgkSeasonRecommendations);
 
     // The weekly budget: weeks from its start (Monday 1/1/2024); its rows oldest first.
     Exec(QStringLiteral("UPDATE ChemRecs SET TheDate = #5/8/2024# WHERE JobNo = %1").arg(CF::JobBudget));
@@ -381,12 +382,14 @@ TEST_F(PdkYearPanels, RecommendationsGridGroupsByMonthOrWeek)
     form = Open(true);
     Select(form, QStringLiteral("North\\Top"));
     ASSERT_FALSE(form->MonthlyBudget);
-    ASSERT_EQ(form->GridRows.size(), 3u);
+    ASSERT_EQ(form->GridRowCount(), 3);
+    EXPECT_EQ(PadGlobals::DiaryGridKind(g), PadGlobals::dgkBudget);
     // Rows of one week share its first day, then go by job.
-    EXPECT_EQ(form->GridRows[0]->JobNo, CF::JobBudget);
-    EXPECT_EQ(form->GridRows[1]->JobNo, 50);
-    EXPECT_EQ(form->GridRows[0]->PeriodIndex, 18);
-    EXPECT_EQ(form->GridRows[2]->PeriodIndex, 19);
+    EXPECT_EQ(form->GridRowInfo(1)->JobNo, 50);
+    EXPECT_EQ(form->GridRowInfo(2)->JobNo, CF::JobBudget);
+    EXPECT_EQ(form->GridRowInfo(1)->PeriodNo, 18);
+    EXPECT_EQ(form->GridRowInfo(3)->PeriodNo, 19);
+    EXPECT_EQ(form->GridRowInfo(3)->PeriodGroupNo, 1);
     EXPECT_EQ(g->Cells(0, 1), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 6)));
     EXPECT_EQ(g->Cells(0, 2), QString());
     EXPECT_EQ(g->Cells(0, 3), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 13)));
@@ -471,7 +474,7 @@ TEST_F(PdkYearPanels, BothModesDrawnDocked)
     for (TInfoPanel *p : form->InfoPanels)
         shown += p->PanelGrid->isHidden() ? 0 : 1;
     EXPECT_GE(shown, 8);
-    EXPECT_EQ(form->GridRows.size(), 5u);
+    EXPECT_EQ(form->GridRowCount(), 5);
     EXPECT_FALSE(form->RecommendationsPanel->isHidden());
     const QImage actuals = Main.grab().toImage();
     EXPECT_TRUE(HasColour(actuals, actuals.rect(), QColor(230, 230, 255), 4));
@@ -481,7 +484,7 @@ TEST_F(PdkYearPanels, BothModesDrawnDocked)
     ConfigFiler::SetConfigInteger(3, QStringLiteral("PABRLastBudget"), CF::BudgetID);
     form = Open(true);
     Select(form, QStringLiteral("North\\Top"));
-    EXPECT_EQ(form->GridRows.size(), 6u);
+    EXPECT_EQ(form->GridRowCount(), 6);
     EXPECT_TRUE(form->pnlActualsPlansVerifyable->isHidden());
     const QImage budget = Main.grab().toImage();
     if (!dir.isEmpty())

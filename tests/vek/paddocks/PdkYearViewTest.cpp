@@ -6,8 +6,12 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/db/Terminology.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/LocalActivityFilter.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -193,7 +197,7 @@ TEST_F(PdkYearView_, ASeasonWithoutStatisticsSelectsNothing)
     form->YearListClick();
     EXPECT_TRUE(Outline(form).isEmpty());
     EXPECT_EQ(form->PdkID, -1);
-    EXPECT_EQ(form->GridRows.size(), 0u);
+    EXPECT_EQ(form->GridRowCount(), 0);
     const QString word = Global::FarmPaddockTermsCapitalised().Paddock;
     EXPECT_EQ(form->pnlDiaryTitle->text(), QStringLiteral("1999  (No %1 selected)").arg(word) + QChar(0xA0));
 }
@@ -311,6 +315,74 @@ TEST_F(PdkYearView_, TheMainWindowsRefreshKeepsSeasonAndPaddock)
     Global::RefreshMainPanelView(1);
     EXPECT_EQ(form->YearList->count(), 3);
     form->Busy = false;
+}
+
+} // namespace
+
+namespace {
+
+// A budget's summary carries the overheads booked in the same budget and season, pro-rated by arable area.
+TEST_F(PdkYearView_, BudgetSummaryTakesTheBudgetsOverheads)
+{
+    ProgramOptions::Flags().GeneralOverheads = true;
+    AreaInfo::OverheadPaddocksInUse = true;
+    Exec(QStringLiteral("UPDATE FPYStats_Budget SET Total = 500, Income = 0, OtherIncome = 0, Net = -500 WHERE PdkID "
+                        "= %1")
+             .arg(CF::PdkCreek));
+    // The office's share of this budget's season counts; another season of the budget does not.
+    for (const auto &[year, total] : {std::pair{"2024", 200}, std::pair{"2025", 9999}})
+        Exec(QStringLiteral("INSERT INTO FPYStats_Budget (ClientID, FarmID, PdkID, [Year], BudgetID, Total) VALUES (1, "
+                            "-20, %1, '%2', %3, %4)")
+                 .arg(CF::PdkOffice)
+                 .arg(QLatin1String(year))
+                 .arg(MonthlyBudgetID)
+                 .arg(total));
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("PABRLastBudget"), MonthlyBudgetID);
+    TPdkYearForm *form = Open(true);
+    Select(form, QStringLiteral("North\\Creek"));
+    const double arable = 90 + 50 + 18 + 40 + 20;
+    const double share = std::round(200.0 * 50 / arable * 1e4) / 1e4;
+    EXPECT_DOUBLE_EQ(form->OverheadsTotal, 200);
+    EXPECT_DOUBLE_EQ(form->TotalArableArea, arable);
+    EXPECT_EQ(form->Exp->text(),
+              SysUtils::Format(QStringLiteral("%m"), {(500 + share) / 50}) + QStringLiteral(" / ") +
+                  Global::GetAreaUnitShortName());
+}
+
+// The Filter button opens the local activity filter; OK hides the unticked kinds' panels, Cancel changes nothing.
+TEST_F(PdkYearView_, FilterButtonAppliesTheLocalActivityFilter)
+{
+    TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
+    const int chem = dbRecs::GetActivityIDForTableName(QStringLiteral("ChemRecs"));
+    TInfoPanel *panel = form->PanelOf(QStringLiteral("ChemRecs"));
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->ShowPanel);
+    // Drives the modal dialog once it is up: unticks chemicals (or ticks all) and closes it.
+    auto answer = [](int Activity, bool Ok) {
+        QTimer::singleShot(0, [Activity, Ok] {
+            auto *dialog = dynamic_cast<TLocalActivityFilterForm *>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no filter dialog";
+                if (QWidget *w = QApplication::activeModalWidget())
+                    w->close();
+                return;
+            }
+            for (int i = 0; i < dialog->CheckList->count(); ++i)
+                if (dialog->CheckList->item(i)->data(Qt::UserRole).toInt() == Activity)
+                    dialog->CheckList->item(i)->setCheckState(Ok ? Qt::Unchecked : Qt::Checked);
+            (Ok ? dialog->btOK : dialog->btCancel)->click();
+        });
+    };
+    answer(chem, true);
+    form->btnFilter->click();
+    EXPECT_FALSE(ListRefresh::IsActivityEnabled(chem));
+    EXPECT_FALSE(panel->ShowPanel);
+    EXPECT_TRUE(panel->PanelGrid->isHidden());
+
+    answer(chem, false);
+    form->btnFilter->click();
+    EXPECT_FALSE(ListRefresh::IsActivityEnabled(chem));
+    EXPECT_FALSE(panel->ShowPanel);
 }
 
 } // namespace
