@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {3, 6})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({3, 6});
         Exec(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, ApplUnits, PurchUnits) VALUES "
                             "(1, 401, 'Same units', 3, 3)"));
         Exec(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, ApplUnits, PurchUnits) VALUES "

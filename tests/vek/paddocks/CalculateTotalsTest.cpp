@@ -42,10 +42,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {3, 6})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({3, 6});
         Formulae::CreateDefaultFormulaeRecordOn(QStringLiteral("VekLocal"));
     }
     void TearDown() override

@@ -32,9 +32,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({3});
         // A third crop of 25 ha on Top, with a known variety, to move records to.
         Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, "
                             "MapID, PABRID) VALUES (1, %1, '%2', 'C', %3, %4, 25, 8100, 0)")

@@ -47,10 +47,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 3})
-            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({1, 2, 3});
         // Deletions reach every registered client table.
         ListsTestSupport::RegisterClientTables();
         Exec(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, InternalMachOpID) VALUES (%1, 'Own Spray Op', "

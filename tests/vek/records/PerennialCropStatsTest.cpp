@@ -16,9 +16,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({3});
     }
     void TearDown() override
     {

@@ -30,9 +30,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({3});
         Version::PaddockCostsAllocationMode = 1;
     }
     void TearDown() override

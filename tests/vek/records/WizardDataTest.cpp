@@ -26,9 +26,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
-        CF::Build();
+        CF::BuildWithSettingsIn({3});
         WizardData().Reset();
         WizardData().Year = CF::SeasonNew;
     }

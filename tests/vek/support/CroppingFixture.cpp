@@ -1,5 +1,6 @@
 #include "tests/vek/support/CroppingFixture.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/PABR.h"
@@ -430,6 +431,14 @@ int Build(const TSize &Size)
         throw;
     }
     return scaled;
+}
+
+int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size)
+{
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    for (int location : Locations)
+        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+    return Build(Size);
 }
 
 } // namespace CroppingFixture

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace CroppingFixture {
 
 // Fixed identities of the base data, so tests name what they look for.
@@ -52,6 +54,10 @@ struct TSize {
 // Writes the data into the client database ("VekLocal") in one transaction; the three fixed PABR rows included.
 // Returns the number of scaled jobs written.
 int Build(const TSize &Size = TSize());
+
+// The same, with the program's settings kept in the client's own Config table at each of Locations first (the
+// way most tests of the records want them).
+int BuildWithSettingsIn(std::initializer_list<int> Locations, const TSize &Size = TSize());
 
 // The twelve cropping record tables, the order the scaled jobs cycle through.
 QStringList RecordTables();
