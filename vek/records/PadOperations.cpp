@@ -2,11 +2,14 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
+#include "lib/ovcont/ovOutlookBar.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/DiaryGrid.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
 
 #include <QCoreApplication>
+#include <QIcon>
 #include <QListWidget>
 
 #include <map>
@@ -132,6 +135,7 @@ void FillOperationsList(QListWidget *List, int GroupID, int DefaultOperationID)
             .arg(GroupID),
         dbUtil::ooReRaise);
     const bool orbanvale = CompanySettings::IsOrbanvale();
+    TImageList *images = PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities"));
     int selected = -1;
     for (q->First(); !q->Eof(); q->Next()) {
         const int id = q->FieldByName(QStringLiteral("OperationID"))->AsInteger();
@@ -141,6 +145,10 @@ void FillOperationsList(QListWidget *List, int GroupID, int DefaultOperationID)
         operation->OperationID = id;
         operation->Operation = GetOperationName(id);
         auto *item = new QListWidgetItem(operation->Operation, List);
+        // The operation's icon before its name, from the cropping activities' images.
+        const int icon = GetOperationIconIndex(id);
+        if (images && icon >= 0 && icon < images->Images.size())
+            item->setIcon(QIcon(images->Images.at(icon)));
         Global::SetItemObject(item, operation);
         if (selected < 0 && id == DefaultOperationID)
             selected = List->count() - 1;

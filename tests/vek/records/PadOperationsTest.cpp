@@ -4,6 +4,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Version.h"
 #include "vek/records/PadOperations.h"
+#include "lib/ovcont/ovOutlookBar.h"
+#include "vek/records/DiaryGrid.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
 
@@ -87,6 +89,11 @@ TEST_F(PadOperationsData, ListsOperationsByStoredNameWithEnabledPrimaries)
     // Fertilising before Spraying (stored names); harvest's primary is disabled; 1188 never, 1189 only for Orbanvale.
     EXPECT_EQ(Texts(list), QStringList({GetOperationName(1145) + "=1145", GetOperationName(1143) + "=1143"}));
     EXPECT_EQ(list.currentRow(), 1);
+    // Each shows its icon of the cropping activities' images: fertilising 4, spraying 0.
+    TImageList *images = PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities"));
+    ASSERT_TRUE(images);
+    for (const auto &[row, icon] : {std::pair{0, 4}, {1, 0}})
+        EXPECT_EQ(list.item(row)->icon().pixmap(16, 16).toImage(), images->Images.at(icon).toImage()) << row;
     CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, true);
     FillOperationsList(&list, 0, 4711);
     EXPECT_EQ(Texts(list), QStringList({GetOperationName(1189) + "=1189", GetOperationName(1145) + "=1145",
