@@ -466,6 +466,11 @@ bool PostIfEditing(TDataSet *DataSet)
     }
 }
 
+bool IsEditOrInsert(const TDataSet *DataSet)
+{
+    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+}
+
 void CancelIfEditing(TDataSet *DataSet)
 {
     if (!DataSet || !IsEditing(DataSet))

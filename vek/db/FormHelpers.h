@@ -85,6 +85,8 @@ void SetMenuItemEnabledRecursive(QAction *Item, bool Enabled);
 // Posts a dataset that is being edited; False for none and after a reported failure.
 bool PostIfEditing(TDataSet *DataSet);
 void CancelIfEditing(TDataSet *DataSet);
+// Whether the dataset holds a record being edited or inserted.
+bool IsEditOrInsert(const TDataSet *DataSet);
 // Copies the current record's value of the field into the records that have none.
 void FillDownFieldValue(TDataSet *DataSet, const QString &FieldName);
 

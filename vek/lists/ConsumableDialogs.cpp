@@ -3,6 +3,7 @@
 #include "lib/kestrabase/KestrabaseData.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/Country.h"
 #include "vek/db/ListFill.h"
@@ -69,7 +70,7 @@ QString ApplyNameMask(const QString &Text)
 
 bool Editing(TDataSet *DataSet)
 {
-    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
+    return Global::IsEditOrInsert(DataSet);
 }
 
 void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)

@@ -46,10 +46,7 @@ bool VitOnly()
     return ViticultureOnly::IsVitOnlyDataset(MultiClient::CurrentClientID);
 }
 
-bool Editing(TDataSet *DataSet)
-{
-    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
-}
+constexpr auto Editing = Global::IsEditOrInsert;
 
 QString TryAgain(const QString &Text)
 {

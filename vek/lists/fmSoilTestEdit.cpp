@@ -35,10 +35,7 @@ const TKind kKinds[] = {
     {"SapTest", "Sap Test", 15204},
 };
 
-bool Editing(TDataSet *DataSet)
-{
-    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
-}
+constexpr auto Editing = Global::IsEditOrInsert;
 
 QString FloatText(TField *Field)
 {

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
@@ -37,10 +38,7 @@ const std::array<TTypeEntry, 5> kTypes = {{
     {"Other", "O"},
 }};
 
-bool Editing(TDataSet *DataSet)
-{
-    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
-}
+constexpr auto Editing = Global::IsEditOrInsert;
 
 std::unique_ptr<TovTable> OpenUnitsTable()
 {
