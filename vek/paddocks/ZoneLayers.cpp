@@ -4,6 +4,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/CompanySettings.h"
@@ -68,8 +69,8 @@ TfrmZoneCategories::TfrmZoneCategories(QWidget *Parent)
 
 TfrmZoneCategories::~TfrmZoneCategories()
 {
-    if (FQuery->State() == dsEdit || FQuery->State() == dsInsert)
-        FQuery->Post();
+    // A destructor must not throw: a pending tick that cannot be posted is reported and dropped.
+    Global::PostIfEditing(FQuery.get());
     dbUtil::SafeCloseDataset(FQuery.get());
 }
 
