@@ -2,6 +2,7 @@
 // from the diary table, and one day's records into the two grids (targets under 100 ms each, without painting).
 // Run: diary_bench
 
+#include "bench/QtBenchMain.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
@@ -73,11 +74,7 @@ BENCHMARK(BM_DiaryDayIntoGrids)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The form and its grids go before the application does.
-    delete form;
-    return 0;
+    return RunWidgetBenchmarks(argc, argv, [] {
+        delete form;
+    });
 }

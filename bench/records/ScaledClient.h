@@ -10,22 +10,42 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-inline void MakeScaledClient()
+// The program's databases made from schema/ in a folder kept for the run, under the names the data services use:
+// the client and the client register, and with WithWork the work and query databases too. The settings live in
+// the client's own Config table.
+inline void MakeBenchDatabases(bool WithWork)
 {
     static QTemporaryDir folder;
+    ovData::Initialise();
+    struct TDatabase {
+        const char *kind, *file;
+        QStringList aliases;
+        bool work;
+    };
+    const TDatabase databases[] = {
+        {"VEK", "vek.db", {QStringLiteral("VekLocal")}, false},
+        {"VEKClientsAndBudgets", "cb.db", {QStringLiteral("VEKCBLocal"), QStringLiteral("VEKClientsAndBudgets")}, false},
+        {"VEKWork", "work.db", {QStringLiteral("VekWorkLocal"), QStringLiteral("VEKWork")}, true},
+        {"VEKQueries", "queries.db", {QStringLiteral("VEKQueriesLocal")}, true},
+    };
+    for (const TDatabase &d : databases) {
+        if (d.work && !WithWork)
+            continue;
+        const QString file = QDir(folder.path()).filePath(QLatin1String(d.file));
+        SchemaFixture::CreateDatabase(QLatin1String(d.kind), file);
+        for (const QString &alias : d.aliases)
+            ovData::ovSession()->AddStandardAlias(alias, file);
+    }
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+}
+
+inline void MakeScaledClient()
+{
     static bool made = false;
     if (made)
         return;
     made = true;
-    ovData::Initialise();
-    const QString client = QDir(folder.path()).filePath(QStringLiteral("vek.db"));
-    const QString registerFile = QDir(folder.path()).filePath(QStringLiteral("cb.db"));
-    SchemaFixture::CreateDatabase(QStringLiteral("VEK"), client);
-    SchemaFixture::CreateDatabase(QStringLiteral("VEKClientsAndBudgets"), registerFile);
-    ovData::ovSession()->AddStandardAlias(QStringLiteral("VekLocal"), client);
-    ovData::ovSession()->AddStandardAlias(QStringLiteral("VEKCBLocal"), registerFile);
-    // The client's settings (the viticulture-only mark among them) live in its own Config table.
-    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+    MakeBenchDatabases(false);
     CroppingFixture::Build({45, 2, 50});
 }

@@ -3,6 +3,7 @@
 // with the recomputation of its crops (each target under 20 ms).
 // Run: summaries_bench
 
+#include "bench/QtBenchMain.h"
 #include "bench/records/ScaledClient.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
@@ -50,9 +51,5 @@ BENCHMARK(BM_AfterSavePair)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

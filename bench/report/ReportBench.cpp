@@ -4,6 +4,7 @@
 //   VEK_BUILD_DIR=build-rel VEK_BUILD_TYPE=Release scripts/configure
 //   cmake --build build-rel -j4 --target report_bench
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_repetitions=3
+#include "bench/QtBenchMain.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/QRExport.h"
 #include "tests/platform/report/SampleListing.h"
@@ -109,9 +110,5 @@ BENCHMARK(BM_BareQPainterToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

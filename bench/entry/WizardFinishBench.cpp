@@ -1,0 +1,184 @@
+// The activity wizard on the scaled cropping client (about 10,000 jobs): Finish of a one-area sundries job, which
+// saves the job's rows, its summaries and its diary row (target under 100 ms, without painting). Each iteration
+// drives the whole wizard as a user does; only the Finish click is timed.
+// Run: wizard_finish_bench
+
+#include "bench/QtBenchMain.h"
+#include "bench/records/ScaledClient.h"
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "lib/ovmap/MapManager.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
+#include "tests/vek/support/ExecValues.h"
+#include "vek/db/Global.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/ListFillAreaRows.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/entry/panels/EntryPanels.h"
+#include "vek/entry/panels/SundPanel.h"
+#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/PadWizardPages.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/DataEntryMap.h"
+#include "vek/records/PadWizard.h"
+#include "vek/records/PadWizGlobals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+namespace CF = CroppingFixture;
+using ovWizard::WizardForm;
+
+constexpr int SundriesOperation = 1139, ItemGloves = 201;
+
+void MakeClient()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    MakeBenchDatabases(true);
+    ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
+    ConfigFiler::SetConfigDatabase(1, QStringLiteral("VekLocal"));
+    for (int location : {2, 4})
+        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+    CF::Build({45, 2, 50});
+    // The data entry map's store, with the farm map.
+    static QTemporaryDir mapFolder;
+    const QString store = QDir(mapFolder.path()).filePath(QStringLiteral("map.db"));
+    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
+    ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
+    ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
+               PadGlobals::MapStoreDatabase);
+    TMapManager::Instance()->Clear();
+    ExecValues(QStringLiteral(
+        "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
+        "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (16, 'Sundries', 0, -1, -1, -1, 0, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                              "(1139, 16, 0, 'Sundries')"));
+    ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+                              "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1139, 1, 0, 0, 0, -1, -1), "
+                              "(1, 1139, 2, 16, -1, 0, -1, -1)"));
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, CurrentlyInUse) VALUES "
+                              "(1, 201, 'Gloves', 4, -1)"));
+    ListRefresh::MarkAllListsChanged();
+    EntryPanels::RegisterEntryPanels();
+    PadWizardPages::RegisterAreaPage();
+    // "Area used?" keeps the area offered.
+    AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+}
+
+template <class T> T *Page()
+{
+    return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr;
+}
+
+// One wizard run: the sundries operation as an actual, the wheat of the top paddock, one item, Finish. Returns the
+// time the Finish click took, or a negative value when a step found the wizard not as expected.
+double RunOnce()
+{
+    double finishMs = -1;
+    bool ok = true;
+    std::deque<std::function<void()>> steps{
+        [&] {
+            auto *first = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
+            for (int i = 0; i < first->lbOperations->count(); ++i)
+                if (first->lbOperations->item(i)->text().contains(QLatin1String("Sundr")))
+                    first->lbOperations->setCurrentRow(i);
+            first->rbActual->setChecked(true);
+            WizardForm->Next->click();
+        },
+        [&] {
+            auto *page = Page<TAreaPanelForm>();
+            TAreaInfo *found = nullptr;
+            if (page)
+                for (int i = 1; i <= page->moCroppedAreas->ItemCount() && !found; ++i)
+                    if (TAreaInfo *item = ListFillAreaRows::AreaOf(page->moCroppedAreas->Items(i)->Data);
+                        item && item->PdkID == CF::PdkTop && item->CropCode == QLatin1String("A"))
+                        found = item;
+            if (!found) {
+                ok = false;
+                return;
+            }
+            page->AddSelection(found);
+            WizardForm->Next->click();
+        },
+        [&] {
+            auto *page = Page<TSundPanelForm>();
+            if (!page) {
+                ok = false;
+                return;
+            }
+            for (int i = 0; i < page->cbItem->count(); ++i)
+                if (Global::SlotID(Global::ItemObject(page->cbItem, i)) == ItemGloves)
+                    page->cbItem->setCurrentIndex(i);
+            page->edQuantity->SetValue(10);
+            page->edCost->SetValue(4.5);
+            page->btnAdd->click();
+            QElapsedTimer timer;
+            timer.start();
+            WizardForm->Commit->click();
+            finishMs = timer.nsecsElapsed() / 1e6;
+        },
+    };
+    std::function<void()> next = [&] {
+        if (!WizardForm)
+            return;
+        if (!ok || steps.empty()) {
+            WizardForm->Cancel->click();
+            return;
+        }
+        auto step = std::move(steps.front());
+        steps.pop_front();
+        step();
+        QTimer::singleShot(0, next);
+    };
+    QTimer::singleShot(0, next);
+    TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
+    const bool saved = PadWizard::ShowPadWizard(date, QStringLiteral("2024"), -999);
+    return ok && saved ? finishMs : -1;
+}
+
+void BM_WizardFinishOneAreaJob(benchmark::State &state)
+{
+    MakeClient();
+    // The first run fills the lists and prepares the statements once per session.
+    if (RunOnce() < 0) {
+        state.SkipWithError("the wizard did not save the job");
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = RunOnce();
+        if (ms < 0) {
+            state.SkipWithError("the wizard did not save the job");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["jobs"] =
+        dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID = 201"));
+}
+
+BENCHMARK(BM_WizardFinishOneAreaJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return RunWidgetBenchmarks(argc, argv, [] {
+        TMapManager::Instance()->Clear();
+    });
+}
