@@ -114,7 +114,9 @@ void TLocalActivityFilterForm::ApplyFilter()
     Global::BeginBusyCursor();
     for (int i = 0; i < CheckList->count(); ++i) {
         const int activity = CheckList->item(i)->data(Qt::UserRole).toInt();
-        ListRefresh::SetActivityEnabled(activity, CheckList->item(i)->checkState() == Qt::Checked);
+        // Only the user's hidden set changes: a kind unticked here stays listed (so it can be ticked again) and
+        // the diary and season views show the filter as active.
+        ListRefresh::SetActivityVisible(activity, CheckList->item(i)->checkState() == Qt::Checked);
         if (FAllowReorder)
             ConfigFiler::SetConfigInteger(2, OrderKey(activity), i);
     }

@@ -349,7 +349,8 @@ TEST_F(PdkYearView_, BudgetSummaryTakesTheBudgetsOverheads)
                   Global::GetAreaUnitShortName());
 }
 
-// The Filter button opens the local activity filter; OK hides the unticked kinds' panels, Cancel changes nothing.
+// The Filter button opens the local activity filter; OK hides the unticked kinds' panels and marks the button,
+// Cancel changes nothing.
 TEST_F(PdkYearView_, FilterButtonAppliesTheLocalActivityFilter)
 {
     TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
@@ -378,6 +379,8 @@ TEST_F(PdkYearView_, FilterButtonAppliesTheLocalActivityFilter)
     EXPECT_FALSE(ListRefresh::IsActivityEnabled(chem));
     EXPECT_FALSE(panel->ShowPanel);
     EXPECT_TRUE(panel->PanelGrid->isHidden());
+    // The button marks the active filter.
+    EXPECT_TRUE(form->btnFilter->font().italic());
 
     answer(chem, false);
     form->btnFilter->click();

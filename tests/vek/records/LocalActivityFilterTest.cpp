@@ -112,6 +112,13 @@ TEST_F(LocalFilter, OrdersOkAndCancel)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_FALSE(ListRefresh::IsActivityEnabled(chem));
     EXPECT_TRUE(ListRefresh::IsActivityEnabled(fert));
+    // The unticked kind is hidden, not disabled: the filter reads active and the kind is still offered, unticked.
+    EXPECT_TRUE(ListRefresh::IsActivityEnabledInDatabase(chem));
+    EXPECT_TRUE(ListRefresh::IsLocalActivityFilterActive());
+    const QList<TFilterInfo> after = BuildFilterList(true);
+    const auto listed = std::find_if(after.begin(), after.end(), [&](const TFilterInfo &f) { return f.ActivityID == chem; });
+    ASSERT_NE(listed, after.end());
+    EXPECT_FALSE(listed->Shown);
     EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("Activity%1Order").arg(chem), 999), 0);
     EXPECT_EQ(ConfigFiler::GetConfigInteger(2, QStringLiteral("Activity%1Order").arg(fert), 999), 1);
     // Every kind now has its position as its order.
