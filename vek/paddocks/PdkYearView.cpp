@@ -432,6 +432,11 @@ void TPdkYearForm::ApplyMode()
         DeleteFarmPaddockSeason->setText(QStringLiteral("Delete Farm/Paddock/Season record..."));
         SeasonCostsAndIncome->setText(QStringLiteral("Season Costs and Income..."));
     }
+    // Help for the view, its panel and its pop-up menu follows the mode.
+    const int help = BudgetMode ? 17004 : 9500;
+    for (QObject *target : {static_cast<QObject *>(this), static_cast<QObject *>(ParentPanel), static_cast<QObject *>(Menu)})
+        if (target)
+            target->setProperty("HelpContext", help);
     ApplyRecordKindOptions();
     Global::ApplyTerminologyToComponent(kForm, DeleteFarmPaddockSeason, false);
     LayoutToolBar();

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -207,11 +208,13 @@ TEST_F(PdkYearView_, ReusingTheFormSwitchesCaptionButtonsAndMenus)
     struct TState {
         QString caption, label, deleteText, costsText;
         bool spinner, view, budgets;
+        int help, menuHelp;
     };
     auto state = [](TPdkYearForm *f) {
         return TState{f->windowTitle(),          f->lblSeason->text(),
                       f->DeleteFarmPaddockSeason->text(), f->SeasonCostsAndIncome->text(),
-                      !f->SeasonSpinUp->isHidden(), !f->btnView->isHidden(), !f->btnBudgets->isHidden()};
+                      !f->SeasonSpinUp->isHidden(), !f->btnView->isHidden(), !f->btnBudgets->isHidden(),
+                      f->property("HelpContext").toInt(), f->Menu->property("HelpContext").toInt()};
     };
     TPdkYearForm *form = Open(false);
     TState a = state(form);
@@ -220,6 +223,8 @@ TEST_F(PdkYearView_, ReusingTheFormSwitchesCaptionButtonsAndMenus)
     EXPECT_TRUE(a.spinner && a.view && !a.budgets);
     EXPECT_EQ(form->YearList->width(), 57);
     EXPECT_EQ(form->PanelMode, 3);
+    EXPECT_EQ(a.help, 9500);
+    EXPECT_EQ(a.menuHelp, 9500);
     // The diary hand-over stays hidden while there is no diary to hand over to.
     EXPECT_TRUE(form->btnSwitchToPaddockDiary->isHidden());
 
@@ -231,6 +236,8 @@ TEST_F(PdkYearView_, ReusingTheFormSwitchesCaptionButtonsAndMenus)
     EXPECT_EQ(b.deleteText, QStringLiteral("Delete Budget Paddock record..."));
     EXPECT_EQ(b.costsText, QStringLiteral("Budget Costs and Income..."));
     EXPECT_TRUE(!b.spinner && !b.view && b.budgets);
+    EXPECT_EQ(b.help, 17004);
+    EXPECT_EQ(b.menuHelp, 17004);
     EXPECT_EQ(form->YearList->width(), 120);
     EXPECT_EQ(form->PanelMode, 2);
     EXPECT_EQ(form->StatusBarLegendFlags(), 0);
@@ -245,6 +252,7 @@ TEST_F(PdkYearView_, ReusingTheFormSwitchesCaptionButtonsAndMenus)
     EXPECT_EQ(c.deleteText, a.deleteText);
     EXPECT_EQ(c.costsText, a.costsText);
     EXPECT_TRUE(c.spinner && c.view && !c.budgets);
+    EXPECT_EQ(c.help, 9500);
 }
 
 TEST_F(PdkYearView_, LegendFlagsFollowTheShownKinds)
