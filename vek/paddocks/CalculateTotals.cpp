@@ -271,7 +271,7 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
     const auto pdkName = [&names](int Pdk) {
         return ItemName(names, QStringLiteral("PdkStats"), QStringLiteral("Pdk"), QStringLiteral("PdkID"), Pdk);
     };
-    const auto cropText = [&names](int CropID, int VarietyID) {
+    const auto cropText = [&names](int CropID, int VarietyID) -> QString {
         return ItemName(names, QStringLiteral("CropNames"), QStringLiteral("CropName"), QStringLiteral("CropID"),
                         CropID) +
                QLatin1Char(' ') +

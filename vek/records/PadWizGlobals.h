@@ -65,6 +65,11 @@ public:
     double CostUnit = 0;
     int CostUnitID = 0;
     int CostPackID = 0;
+    // What the entry pages hand each other within one job: the spraying hours (the default hours of machinery and
+    // manual rows) and the job's sprayer and its type (-999 none).
+    double JobHours = 0;
+    int SprayerMethodID = -999;
+    int SprayerTypeID = -999;
     int ProjectID = 0;
     bool HasRecheckDate = false;
     bool ValveIrrigation = false;

@@ -529,6 +529,9 @@ void TPadWizardForm::FormExit()
     d.CostUnit = 0;
     d.CostUnitID = 0;
     d.CostPackID = 0;
+    d.JobHours = 0;
+    d.SprayerMethodID = -999;
+    d.SprayerTypeID = -999;
     d.ProjectID = ClientProjectMode ? SelectedProjectID() : 0;
     if (context.CurrentPABRMode == PABR::ptBudget) {
         d.TheDate = cbDates->currentIndex() >= 0 ? cbDates->currentData().toDouble() : 0;

@@ -602,7 +602,21 @@ TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
 {
     Formulae::GetNextPrimaryID(); // the number store has its row
     const QString formulae = Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae"));
-    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Cancel()}));
+    // What an earlier job's pages left behind is cleared when the first page is left.
+    TWizardData &d = WizardData();
+    struct TRunning {
+        double unit, hours;
+        int unitID, packID, sprayer, sprayerType;
+        bool operator==(const TRunning &) const = default;
+    };
+    const TRunning cleared{0, 0, 0, 0, -999, -999};
+    TRunning seen{};
+    EXPECT_FALSE(Run({[&] { d.CostUnit = 2, d.JobHours = 3.5, d.CostUnitID = 6, d.CostPackID = 4,
+                            d.SprayerMethodID = 12, d.SprayerTypeID = 2; },
+                      Choose(&TPadWizardForm::rbActual), Next(),
+                      [&] { seen = {d.CostUnit, d.JobHours, d.CostUnitID, d.CostPackID, d.SprayerMethodID, d.SprayerTypeID}; },
+                      PickAreas(), Next(), EnterItems(), Cancel()}));
+    EXPECT_TRUE(seen == cleared);
     ASSERT_NE(formulae, "<none>");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
     EXPECT_EQ(Jobs(), QString());
@@ -632,6 +646,52 @@ TEST_F(PadWizardRun, ABudgetWithoutItsPeriodsDoesNotOpen)
     }
     EXPECT_FALSE(opened);
     EXPECT_EQ(message, QStringLiteral("Please configure your Budget's Starting and Ending periods before proceeding."));
+}
+
+// A budget job on one area: the chosen period is the job's date, the budget's season its year and the budget its
+// PABRID; the period is remembered for the next budget job.
+TEST_F(PadWizardRun, ABudgetJobLandsOnTheChosenPeriodUnderTheBudget)
+{
+    QString period;
+    TDateTime periodDate = 0;
+    ASSERT_TRUE(Run({[&] {
+                         TPadWizardForm *f = First();
+                         for (int i = 0; i < f->lbOperations->count(); ++i)
+                             if (f->lbOperations->item(i)->text().contains(QLatin1String("Sundry")))
+                                 f->lbOperations->setCurrentRow(i);
+                         ASSERT_GE(f->cbDates->count(), 2);
+                         f->cbDates->setCurrentIndex(1);
+                         period = f->cbDates->currentText();
+                         periodDate = f->cbDates->currentData().toDouble();
+                     },
+                     Next(),
+                     [] {
+                         // The budget's own cropped area of the top paddock.
+                         auto *page = Page<TAreaPanelForm>();
+                         ASSERT_TRUE(page);
+                         TMultiOutline *outline = page->moCroppedAreas;
+                         for (int i = 1; i <= outline->ItemCount(); ++i)
+                             if (TAreaInfo *item = ListFillAreaRows::AreaOf(outline->Items(i)->Data);
+                                 item && item->PdkID == CF::PdkTop) {
+                                 page->AddSelection(item);
+                                 break;
+                             }
+                         ASSERT_EQ(page->SelectedRowCount(), 1);
+                     },
+                     Next(), EnterItems(), Finish()},
+                    CF::BudgetID));
+    const QString season = Scalar(QStringLiteral("SELECT Season FROM PABR WHERE PABRID = %1").arg(CF::BudgetID));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID IN (201, 202) AND PABRID = %1 AND "
+                                    "[Year] = '%2'")
+                         .arg(CF::BudgetID)
+                         .arg(season)),
+              "2");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID IN (201, 202) AND PABRID <> %1")
+                         .arg(CF::BudgetID)),
+              "0");
+    EXPECT_EQ(Date(QStringLiteral("SELECT MIN(TheDate) FROM SundRecs WHERE ConID = 201")), periodDate);
+    EXPECT_EQ(Date(QStringLiteral("SELECT MAX(TheDate) FROM SundRecs WHERE ConID = 201")), periodDate);
+    EXPECT_EQ(ConfigFiler::GetConfigString(3, QStringLiteral("PABRLastDate"), QString()), period);
 }
 
 // Going back and forth on the first page draws the recommendation's ID once; machinery rows staged under another
