@@ -50,12 +50,7 @@ void MakeClient()
     if (made)
         return;
     made = true;
-    MakeBenchDatabases(true);
-    ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
-    ConfigFiler::SetConfigDatabase(1, QStringLiteral("VekLocal"));
-    for (int location : {2, 4})
-        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
-    CF::Build({45, 2, 50});
+    MakeBenchProgram({45, 2, 50});
     // The data entry map's store, with the farm map.
     static QTemporaryDir mapFolder;
     const QString store = QDir(mapFolder.path()).filePath(QStringLiteral("map.db"));

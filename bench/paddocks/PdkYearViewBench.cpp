@@ -30,12 +30,7 @@ TPdkYearForm *View()
 {
     if (Main)
         return PdkYearView::PdkYearForm();
-    MakeBenchDatabases(true);
-    ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
-    ConfigFiler::SetConfigDatabase(1, QStringLiteral("VekLocal"));
-    for (int location : {2, 4})
-        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
-    CF::Build({0, 0, JobsPerPaddockSeason});
+    MakeBenchProgram({0, 0, JobsPerPaddockSeason});
     Units::UseMetricUnits = true;
     Units::RefreshUnitsList();
     dbRecs::CreateGlobalAreaUnitObject();

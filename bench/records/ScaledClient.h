@@ -40,6 +40,18 @@ inline void MakeBenchDatabases(bool WithWork)
     ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
 }
 
+// The program's four databases with a cropping client of Size, the settings per user in the client database and
+// per user and global ones in the client register, as start-up points them.
+inline void MakeBenchProgram(const CroppingFixture::TSize &Size)
+{
+    MakeBenchDatabases(true);
+    ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
+    ConfigFiler::SetConfigDatabase(1, QStringLiteral("VekLocal"));
+    for (int location : {2, 4})
+        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+    CroppingFixture::Build(Size);
+}
+
 inline void MakeScaledClient()
 {
     static bool made = false;
