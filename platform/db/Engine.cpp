@@ -326,6 +326,38 @@ void TEngine::Open() {
   sqlite3_busy_timeout(FDb, BusyTimeoutMs);
   sqlite3_extended_result_codes(FDb, 1);
   JetFunctions::Register(FDb);
+  sqlite3_set_authorizer(FDb, &TEngine::WatchShapes, this);
+}
+
+int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char*, const char*) {
+  // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
+  // drops a table, attaches or detaches a file, or writes the catalog's column rows makes the kept column
+  // descriptions stale.
+  switch (action) {
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+      static_cast<TEngine*>(ctx)->FColumnCache.clear();
+      break;
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+      if (a && sqlite3_stricmp(a, "MSysColumns") == 0) static_cast<TEngine*>(ctx)->FColumnCache.clear();
+      break;
+    default:
+      break;
+  }
+  return SQLITE_OK;
 }
 
 void TEngine::Fail(const QString& sql) const {
@@ -444,7 +476,10 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
   return FCache.Get(sql, *this);
 }
 
-void TEngine::ClearTranslationCache() { FCache.Clear(); }
+void TEngine::ClearTranslationCache() {
+  FCache.Clear();
+  FColumnCache.clear();
+}
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }
 
@@ -845,7 +880,24 @@ TColumnClass TEngine::ClassOfDeclType(const QString& declType, int& size) {
   return TColumnClass::Unknown;
 }
 
+const std::vector<TColumnInfo>& TEngine::CachedColumns(const QString& schema, const QString& table) {
+  const QString key = schema.toLower() + QChar(0x1f) + table.toLower();
+  auto found = FColumnCache.constFind(key);
+  if (found != FColumnCache.constEnd()) return *found;
+  std::vector<TColumnInfo> read = ReadColumns(schema, table);
+  // A table not there yet is asked again once it is made.
+  if (read.empty()) {
+    static const std::vector<TColumnInfo> none;
+    return none;
+  }
+  return *FColumnCache.insert(key, std::move(read));
+}
+
 std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& table) {
+  return CachedColumns(schema, table);
+}
+
+std::vector<TColumnInfo> TEngine::ReadColumns(const QString& schema, const QString& table) {
   std::vector<TColumnInfo> out;
   EnsureCatalog(schema);
   TStatement st(FDb, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM %1.pragma_table_info(?)")
@@ -895,7 +947,7 @@ std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& 
 }
 
 std::optional<TColumnInfo> TEngine::Column(const QString& schema, const QString& table, const QString& column) {
-  for (const TColumnInfo& c : Columns(schema, table))
+  for (const TColumnInfo& c : CachedColumns(schema, table))
     if (c.Name.compare(column, Qt::CaseInsensitive) == 0) return c;
   return std::nullopt;
 }

@@ -152,6 +152,12 @@ class TEngine : public ICatalogInfo {
   QList<TAttachment> FAttached;
   int FNextExt = 1;
   TSqlTranslationCache FCache;
+  // Column descriptions per schema and table (lower case, joined by \x1f), read once: statements are translated
+  // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
+  QHash<QString, std::vector<TColumnInfo>> FColumnCache;
+  const std::vector<TColumnInfo>& CachedColumns(const QString& schema, const QString& table);
+  std::vector<TColumnInfo> ReadColumns(const QString& schema, const QString& table);
+  static int WatchShapes(void* ctx, int action, const char* a, const char* b, const char* schema, const char* trigger);
   struct TTransaction {
     const void* Owner;
     QString Schema;

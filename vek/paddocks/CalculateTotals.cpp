@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
 #include <QProgressBar>
@@ -50,6 +51,50 @@ dbRecs::TRecsIDSet SummaryKinds()
     kinds.reset(43);
     return kinds;
 }
+
+// The rebuild writes in batches, one commit for about a second of work instead of one per statement. A transaction
+// the caller holds is left alone. An error rolls back only the unfinished batch: the summaries are derived data, and
+// the rebuild is not marked done unless it completes.
+class TBatchCommit {
+public:
+    TBatchCommit() : FDb(dbUtil::MainDatabaseObject())
+    {
+        if (FDb && !FDb->InTransaction()) {
+            FDb->StartTransaction();
+            FOwn = true;
+            FTimer.start();
+        }
+    }
+    TBatchCommit(const TBatchCommit &) = delete;
+    TBatchCommit &operator=(const TBatchCommit &) = delete;
+    ~TBatchCommit()
+    {
+        if (!FOwn || !FDb->InTransaction())
+            return;
+        try {
+            if (std::uncaught_exceptions() > 0)
+                FDb->Rollback();
+            else
+                FDb->Commit();
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), kCaption);
+        }
+    }
+    // Called between work entries.
+    void Step()
+    {
+        if (FOwn && FTimer.elapsed() >= 1000) {
+            FDb->Commit();
+            FDb->StartTransaction();
+            FTimer.restart();
+        }
+    }
+
+private:
+    TDatabase *FDb;
+    bool FOwn = false;
+    QElapsedTimer FTimer;
+};
 
 void CloseDatasets()
 {
@@ -263,7 +308,9 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
     const int count = List.size();
     QHash<QString, QString> names;
     QSet<int> cleaned;
-    const auto progress = [this, count](int Index) {
+    TBatchCommit batch;
+    const auto progress = [this, count, &batch](int Index) {
+        batch.Step();
         ProgressBar->setValue(int((Index + 1) * 100.0 / count));
         if (isVisible())
             ProgressBar->repaint();
