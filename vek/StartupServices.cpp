@@ -31,6 +31,7 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
+#include "vek/reports/DiaryReports.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
@@ -206,6 +207,7 @@ void Connect()
     // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
     // verifiable records).
     PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
+    PadView::SetDayReport(&DiaryReports::ShowDayReport);
     PadView::SetCropRights([] {
         TVekPermission *rights = UserCaps::Permissions();
         return PadView::TCropRights{rights->Cropping->Write(), rights->Cropping->IsReadOnly(),

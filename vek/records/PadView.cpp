@@ -3,6 +3,7 @@
 #include "lib/ovcont/ovOutlookBar.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/DiaryViews.h"
@@ -12,6 +13,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
+#include "vek/shell/VekMessage.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
@@ -68,6 +70,12 @@ QPointer<TPadViewForm> &Instance()
 std::function<PadView::TCropRights()> &RightsHook()
 {
     static std::function<PadView::TCropRights()> hook;
+    return hook;
+}
+
+PadView::TDayReport &DayReportHook()
+{
+    static PadView::TDayReport hook;
     return hook;
 }
 
@@ -215,6 +223,11 @@ void TPadViewForm::BuildMenus()
     recs->menuAction()->setParent(this);
     AddItem(recs, QStringLiteral("MapReportRecommendation1"), QStringLiteral("Map Report for Selected Recommendation..."));
     AddItem(recs, QStringLiteral("RecommendationReport1"), QStringLiteral("Recommendation Report for Selected Recommendation"));
+    AddItem(recs, QStringLiteral("ChemRecsConcise1"), QStringLiteral("Chemical Recommendations Report (Concise Version)"));
+    AddItem(recs, QStringLiteral("ConciseRecommendations1"), QStringLiteral("Concise Recommendations Report for Selected Date  "));
+    connect(Item(QStringLiteral("PaddockDiaryReport1")), &QAction::triggered, this, [this] { DayReport(0); });
+    connect(Item(QStringLiteral("ChemRecsConcise1")), &QAction::triggered, this, [this] { DayReport(1); });
+    connect(Item(QStringLiteral("ConciseRecommendations1")), &QAction::triggered, this, [this] { DayReport(2); });
 
     PABRConvertMenu = new QMenu(this);
     PABRConvertMenu->setObjectName(QStringLiteral("PABRConvertMenu"));
@@ -826,6 +839,31 @@ void TPadViewForm::AddClick()
         LoadAtDate(date);
 }
 
+void TPadViewForm::DayReport(int Which)
+{
+    if (Loading)
+        return;
+    const TDateTime day = SelectedDate();
+    if (day <= 0) {
+        VekMessage::ShowMessageBox(property("DiaryTitle").toString(), QStringLiteral("Please Note"),
+                                   QStringLiteral("Please select a Date before proceeding."), VekMessage::mkNote,
+                                   VekMessage::taCenter);
+        return;
+    }
+    if (!DayReportHook()) {
+        AppHooks::ShowMessage(QStringLiteral("This report is not available."));
+        return;
+    }
+    if (Which == 0) {
+        // The day's actuals into the report table (records carry times: the day up to the next).
+        const QString where = QStringLiteral("(%s.TheDate >= ") + dbUtil::DateToSQL(day) +
+                              QStringLiteral(" AND %s.TheDate < ") + dbUtil::DateToSQL(day + 1) + QLatin1Char(')');
+        PadGlobals::BuildPADiaryReportTable(where, ListRefresh::HiddenRecordTables(), true, false, PABR::koActuals,
+                                            true);
+    }
+    DayReportHook()(Which, day);
+}
+
 TDateTime TPadViewForm::SelectedDate() const
 {
     if (DateList->ItemCount() == 0)
@@ -964,6 +1002,8 @@ void TPadViewForm::UpdateCommands()
     set("RecommendationReports1", recommendation);
     set("MapReportRecommendation1", recommendation);
     set("RecommendationReport1", recommendation);
+    set("ChemRecsConcise1", date);
+    set("ConciseRecommendations1", date);
 
     show("AssignProject1", CompanySettings::UseProjects());
     set("AssignProject1", edit);
@@ -1095,6 +1135,11 @@ namespace PadView {
 void SetCropRights(std::function<TCropRights()> Rights)
 {
     RightsHook() = std::move(Rights);
+}
+
+void SetDayReport(TDayReport Report)
+{
+    DayReportHook() = std::move(Report);
 }
 
 TCropRights CropRights()

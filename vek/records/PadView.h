@@ -74,6 +74,9 @@ public:
     TDateTime SelectedDate() const;
     // "&Add...": the activity wizard for a new job; the diary opens at the saved job's date.
     void AddClick();
+    // The Reports menu's listings of the selected day: 0 the actuals by date, 1 the chemical recommendations,
+    // 2 the concise recommendations. Without a day the user is asked to pick one.
+    void DayReport(int Which);
     void FillGrids();
     // Flag 1 refills the year list first.
     void RefreshYears(quint8 Flags);
@@ -153,6 +156,11 @@ struct TCurrentRecord {
     QString Season;
 };
 TCurrentRecord &CurrentRecord();
+
+// The day listings of the Reports menu (0 the actuals grouped by date, 1 the chemical recommendations, 2 the
+// concise recommendations), which the report library provides; the start-up installs them.
+using TDayReport = std::function<void(int Which, TDateTime Day)>;
+void SetDayReport(TDayReport Report);
 
 // Registers the screen "ShowPadView" with the main window's screen registry (ScafoldCommands::RegisterScreen).
 using TScreenRegistrar = std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &)>)>;

@@ -55,6 +55,23 @@ double TextHeight(const QFont &font, const QString &text)
 
 } // namespace
 
+TQRLabel *T_StdListingForm::AddLabel(TQRCustomBand *Band, const QString &Name, const QString &Caption, int Left,
+                                     int Top, int Width)
+{
+    TQRLabel *l = Label(Band, Name, Caption, Left, Top, Width);
+    l->SetAutoSize(false);
+    return l;
+}
+
+TQRDBText *T_StdListingForm::AddDBText(TQRCustomBand *Band, const QString &Name, const QString &Field, int Left,
+                                       int Top, int Width)
+{
+    auto *t = Make<TQRDBText>(Band, Name, Left, Top, Width);
+    t->SetAutoSize(false);
+    t->SetDataField(Field);
+    return t;
+}
+
 T_StdListingForm::T_StdListingForm(const QString &Caption)
     : QR(QStringLiteral("QR")), QryOwner(std::make_unique<TovQuery>()), Qry(QryOwner.get()), FCaption(Caption)
 {

@@ -35,7 +35,11 @@ public:
 
     // The form's caption: the report title's caption and the preview's title.
     QString Caption() const { return FCaption; }
-    void SetCaption(const QString &v) { FCaption = v; }
+    void SetCaption(const QString &v)
+    {
+        FCaption = v;
+        QR.SetReportTitle(v);
+    }
     // The class name: the context of the terminology replacement.
     virtual QString ClassName() const { return QStringLiteral("T_StdListingForm"); }
 
@@ -80,6 +84,12 @@ public:
                               const QString &Template2, const QString &Template3, const QString &Template4,
                               int MinWidth, int MaxWidth, bool AllowLandscape, bool HeadingAutoStretch,
                               bool HeadingWordWrap);
+
+    // A fixed-width label or data text (17 high) placed on a band.
+    static TQRLabel *AddLabel(TQRCustomBand *Band, const QString &Name, const QString &Caption, int Left, int Top,
+                              int Width);
+    static TQRDBText *AddDBText(TQRCustomBand *Band, const QString &Name, const QString &Field, int Left, int Top,
+                                int Width);
 
     // The listing a report belongs to; nullptr for a report that is not a listing's QR.
     static T_StdListingForm *ListingOf(const TQRBaseReport *Report);

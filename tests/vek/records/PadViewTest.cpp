@@ -22,6 +22,7 @@
 #include "vek/records/dbRecs.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
@@ -355,3 +356,30 @@ TEST_F(PadViewTest, RateStyleAndFinancialYearAreOnlyStored)
 }
 
 } // namespace
+
+TEST_F(PadViewTest, DayReportsListTheSelectedDayOrAskForOne)
+{
+    QList<std::pair<int, TDateTime>> reports;
+    PadView::SetDayReport([&](int Which, TDateTime Day) { reports.append({Which, Day}); });
+    const auto unhook = qScopeGuard([] { PadView::SetDayReport(nullptr); });
+    TPadViewForm *form = Open(2024, 1, 1);
+    EXPECT_FALSE(form->Item(QStringLiteral("PaddockDiaryReport1"))->isEnabled());
+    form->DayReport(0);
+    EXPECT_TRUE(reports.isEmpty());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("Please select a Date before proceeding."));
+
+    const TDateTime day = SysUtils::EncodeDate(2024, 5, 6);
+    PadView::ShowPadView(true, day);
+    for (const char *item : {"PaddockDiaryReport1", "ChemRecsConcise1", "ConciseRecommendations1"})
+        form->Item(QLatin1String(item))->trigger();
+    EXPECT_EQ(reports, (QList<std::pair<int, TDateTime>>{{0, day}, {1, day}, {2, day}}));
+    // The report table holds the day's actual records only: no plan, recommendation or budget lines.
+    EXPECT_GT(Scalar(QStringLiteral("SELECT Count(*) FROM PaDiaryReport"), QStringLiteral("VekWorkLocal")).toInt(), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PaDiaryReport WHERE JobNo IN (%1, %2, %3) OR TheDate <> #5/6/2024#")
+                         .arg(int(CF::JobPlan))
+                         .arg(int(CF::JobRecommendation))
+                         .arg(int(CF::JobBudget)),
+                     QStringLiteral("VekWorkLocal")),
+              QStringLiteral("0"));
+}
