@@ -208,6 +208,14 @@ void Connect()
     // verifiable records).
     PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
     PadView::SetDayReport(&DiaryReports::ShowDayReport);
+    {
+        PadView::TDiaryServices diary;
+        diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
+        diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
+            PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);
+        };
+        PadView::SetDiaryServices(std::move(diary));
+    }
     PadView::SetCropRights([] {
         TVekPermission *rights = UserCaps::Permissions();
         return PadView::TCropRights{rights->Cropping->Write(), rights->Cropping->IsReadOnly(),

@@ -104,6 +104,7 @@ TPadViewForm::TPadViewForm(QWidget *Parent) : QWidget(Parent, Qt::Window)
     setProperty("HelpContext", 9800);
     BuildMenus();
     BuildControls();
+    ConnectCommands();
     FDelegate = new PadGlobals::TDiaryGridDelegate(PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities")),
                                                    PadGlobals::DiaryImageList(QStringLiteral("ImageList_PABR")));
     for (TStringGrid *grid : {RecList, RecommendationsGrid})
@@ -197,6 +198,7 @@ void TPadViewForm::BuildMenus()
         {"EnableAccountingExchange1", "Enable Accounting Exchange Status"},
         {"CopyToOnboardDevice1", "Copy Activities to Onboard Device..."},
         {"ImportFromOnboardDevice1", "Import Completed Activities from Onboard Device..."},
+        {"ViewSeasonCosts1", "View Season Costs..."},
         {"RebuildDiary1", "Rebuild Diary"}};
     for (const auto &[name, caption] : commands)
         AddItem(ToolsMenu, QLatin1String(name), QLatin1String(caption));

@@ -6,6 +6,7 @@
 // this form keeps their enabled and visible states.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/records/CopyInfo.h"
 
 #include <QVariant>
 #include <QVariantList>
@@ -77,6 +78,19 @@ public:
     // The Reports menu's listings of the selected day: 0 the actuals by date, 1 the chemical recommendations,
     // 2 the concise recommendations. Without a day the user is asked to pick one.
     void DayReport(int Which);
+    // The commands of the buttons and the Tools and conversion menus (attached by ConnectCommands).
+    void EditClick(bool FromConvert);
+    void ViewClick();
+    void ConvertClick();
+    void ConvertMenuClick(int Tag);
+    void CopyOrChangeDates(int Which);
+    void AssignProjectClick();
+    void FilterClick();
+    void RebuildDiaryClick();
+    void SeasonCostsClick();
+    void SwitchToSeasonViewClick();
+    // Tags 1 paddock-season notes, 2 paddock notes, 3 job notes.
+    void NotesClick(int Tag);
     void FillGrids();
     // Flag 1 refills the year list first.
     void RefreshYears(quint8 Flags);
@@ -124,6 +138,9 @@ private:
     void BuildMenus();
     QAction *AddItem(QMenu *Menu, const QString &Name, const QString &Caption, bool Checkable = false, int Tag = 0);
     void LayoutButtons();
+    void ConnectCommands();
+    void RunConversion(int Conversion);
+    TStringGrid *CommandGrid() const;
     void SetTitles();
     PadGlobals::TDiaryGridDelegate *FDelegate = nullptr;
     int FDatesWidth = 0;
@@ -161,6 +178,24 @@ TCurrentRecord &CurrentRecord();
 // concise recommendations), which the report library provides; the start-up installs them.
 using TDayReport = std::function<void(int Which, TDateTime Day)>;
 void SetDayReport(TDayReport Report);
+
+// The screens the diary's commands hand over to, which live above the records library; the start-up installs
+// them. A missing one makes its command say that it is not available.
+struct TDiaryServices {
+    // The job editor for the row's job: true when it saved; DateChanged when the job's date moved.
+    std::function<bool(const TDiaryGridRowInfo &Row, bool &DateChanged)> EditJob;
+    // The job details report of a job.
+    std::function<void(int JobNo)> ViewJob;
+    // The copy dialog (no target season, no budget) and the date-change dialog over the day's records: true when
+    // they applied.
+    std::function<bool(TCopyInfoList &List)> CopyActivities, ChangeDates;
+    std::function<void(int JobNo)> AssignProject;
+    // The costs and income screen by paddocks for a season.
+    std::function<void(const QString &Season)> SeasonCosts;
+    // The season view, docked and in actuals mode, for a farm and a paddock (-1 none) and a season.
+    std::function<void(int FarmID, int PdkID, const QString &Season)> SeasonView;
+};
+void SetDiaryServices(TDiaryServices Services);
 
 // Registers the screen "ShowPadView" with the main window's screen registry (ScafoldCommands::RegisterScreen).
 using TScreenRegistrar = std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &)>)>;

@@ -383,3 +383,101 @@ TEST_F(PadViewTest, DayReportsListTheSelectedDayOrAskForOne)
                      QStringLiteral("VekWorkLocal")),
               QStringLiteral("0"));
 }
+
+namespace {
+
+// The diary's hand-over screens, recording what they are given.
+struct TRecordedServices {
+    QList<std::pair<int, int>> Edits; // job, conversion seen while the editor runs
+    QList<int> Views;
+    QList<int> Copied;               // entries handed to the copy dialog
+    bool EditSaves = false, EditMovesDate = false, EditFails = false;
+    PadView::TDiaryServices Make()
+    {
+        PadView::TDiaryServices s;
+        s.EditJob = [this](const TDiaryGridRowInfo &Row, bool &DateChanged) {
+            Edits.append({Row.JobNo, PABR::Context().PABRConversion});
+            if (EditFails)
+                throw std::runtime_error("editor failed");
+            DateChanged = EditMovesDate;
+            return EditSaves;
+        };
+        s.ViewJob = [this](int Job) { Views.append(Job); };
+        s.CopyActivities = [this](TCopyInfoList &List) {
+            Copied.append(int(List.size()));
+            return false;
+        };
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(PadViewTest, ConversionsSetTheCodeOnlyWhileTheEditorRuns)
+{
+    TRecordedServices services;
+    PadView::SetDiaryServices(services.Make());
+    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    TPadViewForm *form = Open(2024, 5, 6);
+    auto select = [form](TStringGrid *Grid, int Job) {
+        for (int r = 1; r < Grid->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(Grid, r); info && info->JobNo == Job) {
+                Grid->SetRow(r);
+                form->GridEnter(Grid);
+                return true;
+            }
+        return false;
+    };
+    // A plan row: the button converts plan to actual.
+    ASSERT_TRUE(select(form->RecList, CF::JobPlan));
+    form->ConvertClick();
+    // An actual row: the button does nothing.
+    ASSERT_TRUE(select(form->RecList, CF::JobChemAndMach));
+    form->ConvertClick();
+    // A recommendation through the menu: to plan, to actual, to verifiable.
+    ASSERT_TRUE(select(form->RecommendationsGrid, CF::JobRecommendation));
+    for (int tag = 0; tag < 3; ++tag)
+        form->ConvertMenuClick(tag);
+    const int rec = CF::JobRecommendation;
+    EXPECT_EQ(services.Edits, (QList<std::pair<int, int>>{{CF::JobPlan, 1}, {rec, 2}, {rec, 3}, {rec, 10}}));
+    EXPECT_EQ(PABR::Context().PABRConversion, 0);
+    // A failing editor leaves no conversion behind and the panel usable.
+    services.EditFails = true;
+    ASSERT_TRUE(select(form->RecList, CF::JobPlan));
+    EXPECT_THROW(form->ConvertClick(), std::runtime_error);
+    EXPECT_EQ(PABR::Context().PABRConversion, 0);
+    EXPECT_TRUE(form->ParentPanel->isEnabled());
+    // Without the edit right the edit command shows the job instead.
+    services.EditFails = false;
+    PadView::SetCropRights([] { return PadView::TCropRights{false, false, true}; });
+    form->UpdateCommands();
+    form->EditClick(false);
+    EXPECT_EQ(services.Views, QList<int>{CF::JobPlan});
+}
+
+TEST_F(PadViewTest, CopyHandsOverTheDaysRecordsOrSaysThereAreNone)
+{
+    TRecordedServices services;
+    PadView::SetDiaryServices(services.Make());
+    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    TPadViewForm *form = Open(2024, 5, 6);
+    form->FocusedGrid = nullptr;
+    form->CopyOrChangeDates(0);
+    ASSERT_EQ(services.Copied.size(), 1);
+    EXPECT_GT(services.Copied.first(), 0);
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    // The recommendations grid holds only a fertiliser recommendation, which can be copied; a grid without
+    // copyable records gets the notice with its line breaks.
+    Exec(QStringLiteral("DELETE FROM FertRecs WHERE JobNo = %1").arg(int(CF::JobRecommendation)));
+    PadGlobals::ValidatePAD(CF::ClientID, 0, 0);
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 5, 6));
+    form->RecommendationsGrid->setFocus();
+    form->GridEnter(form->RecommendationsGrid);
+    form->CopyOrChangeDates(0);
+    EXPECT_EQ(services.Copied.size(), 1);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text,
+              QStringLiteral("No Activities were found for copying.\n\nCopyable Activities include...\n\nPlanting, "
+                             "Chemical Spraying Applications, Fertilising, Irrigation, Machinery and Manual Tasks, and "
+                             "Sundry Items."));
+}
