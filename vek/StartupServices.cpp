@@ -15,6 +15,7 @@
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/lists/CropSetup.h"
+#include "vek/lists/RecDelete.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
@@ -211,6 +212,15 @@ void Connect()
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
+        diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
+            return RecDelete::DeleteJobOrRecord(Record, Table, Options);
+        };
+        diary.JobHasLinkedMainCropSowing = &RecDelete::JobHasLinkedMainCropSowing;
+        diary.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
+            const auto &ask = RecDeleteServices::Services().ShowCropRecDelete;
+            return ask ? ask(Flags, Keep, DeletePerennial)
+                       : RecDeleteServices::ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
+        };
         diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
             PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);
         };

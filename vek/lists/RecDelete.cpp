@@ -381,6 +381,30 @@ bool IsPerennialOfThisSeasonOnly(int PerennialID, int PdkID, const QString &Year
     return first != 0 && last != 0 && y == season && first == season && last == season;
 }
 
+bool JobHasLinkedMainCropSowing(int JobNo)
+{
+    if (PABR::Context().PABRConversion != 0)
+        return false;
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
+        QStringLiteral("SELECT PdkID, [Year], CropCode FROM CropRecs WHERE (JobNo = %1) AND (MainCrop <> 0) AND "
+                       "(PABRID = 0)")
+            .arg(JobNo),
+        dbUtil::ooReRaise);
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString crop = Global::GetPdkYearCropWhereClause(rows->FieldByName(QStringLiteral("PdkID"))->AsInteger(),
+                                                               rows->FieldByName(QStringLiteral("Year"))->AsString(),
+                                                               rows->FieldByName(QStringLiteral("CropCode"))->AsString(),
+                                                               true);
+        for (const QString &table : PadGlobals::CroppingRecordTables())
+            if (dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM [%1] %2 AND (JobNo <> %3)")
+                                             .arg(table, crop)
+                                             .arg(JobNo),
+                                         0) > 0)
+                return true;
+    }
+    return false;
+}
+
 bool JobHasNewPerennialPlanting(int JobNo)
 {
     if (PABR::Context().PABRConversion != 0)

@@ -72,6 +72,8 @@ bool DeleteFromConfig(int Kind, int ID, const QString &Year);
 
 // Whether deleting the job would remove the planting of a perennial crop that exists in the current season only.
 bool JobHasNewPerennialPlanting(int JobNo);
+// Outside a conversion: the job holds an actual main-crop sowing record whose crop has records of other jobs.
+bool JobHasLinkedMainCropSowing(int JobNo);
 // The crop row's perennial crop when exactly one PerennialCrops row of the paddock has it; -999 otherwise.
 int GetSinglePerennialID(int PdkID, const QString &Year, const QString &CropCode, int PABRID);
 // The perennial crop of the paddock is in use in the current season only, and Year is that season.

@@ -21,6 +21,7 @@ class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolButton;
+class TDataSet;
 class TDiaryGridRowInfo;
 class TMultiOutline;
 class TStringGrid;
@@ -83,6 +84,8 @@ public:
     void ViewClick();
     void ConvertClick();
     void ConvertMenuClick(int Tag);
+    void DeleteSelectedRecord();
+    void DeleteJob();
     void CopyOrChangeDates(int Which);
     void AssignProjectClick();
     void FilterClick();
@@ -192,6 +195,13 @@ struct TDiaryServices {
     std::function<void(int JobNo)> AssignProject;
     // The costs and income screen by paddocks for a season.
     std::function<void(const QString &Season)> SeasonCosts;
+    // The deletion engine: deletes the dataset's current record of the table with the engine's options (bit n is
+    // 2^n: 0 ask, 1 keep the crop's records, 2 costs, 3 lists changed, 4 diary, 5 not budgets, 9 the perennial
+    // setup); true when it deleted.
+    std::function<bool(TDataSet *Record, const QString &Table, unsigned Options)> DeleteRecord;
+    std::function<bool(int JobNo)> JobHasLinkedMainCropSowing;
+    // The sowing-record delete choice (flags as the engine's); false when cancelled.
+    std::function<bool(int Flags, bool &Keep, bool &DeletePerennial)> ShowCropRecDelete;
     // The season view, docked and in actuals mode, for a farm and a paddock (-1 none) and a season.
     std::function<void(int FarmID, int PdkID, const QString &Season)> SeasonView;
 };

@@ -15,7 +15,9 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/shell/Errors.h"
 #include "vek/shell/VekMessage.h"
+#include "lib/ovdata/ovData.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -138,6 +140,111 @@ void TPadViewForm::RunConversion(int Conversion)
     PABR::Context().PABRConversion = Conversion;
     const auto reset = qScopeGuard([] { PABR::Context().PABRConversion = 0; });
     EditClick(true);
+}
+
+namespace {
+
+// Engine options: ask first, costs, lists changed, diary, budgets left alone; 1 keeps the crop's records and 9
+// deletes the perennial setup.
+constexpr unsigned DeleteAsk = 1u << 0, DeleteKeep = 1u << 1, DeleteBase = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5),
+                   DeletePerennialSetup = 1u << 9;
+
+std::unique_ptr<TovQuery> RecordOfRow(const TDiaryGridRowInfo *Row)
+{
+    std::unique_ptr<TovQuery> record = PadGlobals::OpenRecordForDiaryRow(Row, true);
+    if (!record || record->IsEmpty())
+        throw EDatabaseError(QStringLiteral("Unable to locate table record for delete!"));
+    return record;
+}
+
+} // namespace
+
+void TPadViewForm::DeleteSelectedRecord()
+{
+    if (Loading || PadView::CropRights().ReadOnly)
+        return;
+    const QString season = YearList->currentText();
+    const TDiaryGridRowInfo *selected = SelectedRow();
+    const TDateTime day = SelectedDate();
+    if (!selected || day <= 0 || season.isEmpty())
+        return;
+    if (!Services().DeleteRecord) {
+        NotAvailable();
+        return;
+    }
+    const std::unique_ptr<TDiaryGridRowInfo> row(PadGlobals::CloneDiaryGridRowInfo(selected));
+    QWidget *panel = ParentPanel ? ParentPanel : this;
+    panel->setEnabled(false);
+    const auto restore = qScopeGuard([panel] { panel->setEnabled(true); });
+    bool deleted = false;
+    try {
+        std::unique_ptr<TovQuery> record = RecordOfRow(row.get());
+        deleted = Services().DeleteRecord(record.get(), row->TableName, DeleteAsk | DeleteBase);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPadViewForm.DeleteSelectedRecord()"));
+    }
+    if (deleted)
+        LoadAtDate(day);
+}
+
+void TPadViewForm::DeleteJob()
+{
+    if (Loading || PadView::CropRights().ReadOnly)
+        return;
+    const QString season = YearList->currentText();
+    const TDiaryGridRowInfo *row = SelectedRow();
+    const TDateTime day = SelectedDate();
+    if (!row || day <= 0 || season.isEmpty())
+        return;
+    if (!Services().DeleteRecord) {
+        NotAvailable();
+        return;
+    }
+    TStringGrid *grid = CommandGrid();
+    const int job = row->JobNo;
+    QWidget *panel = ParentPanel ? ParentPanel : this;
+    panel->setEnabled(false);
+    const auto restore = qScopeGuard([this, panel, grid] {
+        panel->setEnabled(true);
+        grid->setFocus();
+    });
+    // Only the job's rows of this grid: the job's records of the selected day.
+    // Copies: each deletion may refresh the grids.
+    std::vector<std::unique_ptr<TDiaryGridRowInfo>> rows;
+    for (int r = grid->FixedRows(); r < grid->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(grid, r); info && info->JobNo == job)
+            rows.emplace_back(PadGlobals::CloneDiaryGridRowInfo(info));
+    unsigned options = DeleteBase;
+    if (Services().JobHasLinkedMainCropSowing && Services().JobHasLinkedMainCropSowing(job)) {
+        bool keep = false, deletePerennial = false;
+        if (!Services().ShowCropRecDelete || !Services().ShowCropRecDelete(13, keep, deletePerennial))
+            return;
+        if (keep)
+            options |= DeleteKeep;
+        if (deletePerennial)
+            options |= DeletePerennialSetup;
+    } else if (VekMessage::AskYesNoCancel(QStringLiteral("Delete..."), QStringLiteral("Confirmation"),
+                                          SysUtils::Format(QStringLiteral("Are you sure you want to delete %d records "
+                                                                          "for the selected Job?"),
+                                                           {int(rows.size())}) +
+                                              QStringLiteral("\n\nPlease Note: This procedure cannot be undone!"),
+                                          VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes) {
+        return;
+    }
+    {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        try {
+            for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+                std::unique_ptr<TovQuery> record = PadGlobals::OpenRecordForDiaryRow(it->get(), true);
+                if (record && !record->IsEmpty())
+                    Services().DeleteRecord(record.get(), (*it)->TableName, options);
+            }
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPadViewForm.DeleteJob()"));
+        }
+    }
+    LoadAtDate(day);
 }
 
 void TPadViewForm::CopyOrChangeDates(int Which)
@@ -299,6 +406,8 @@ void TPadViewForm::ConnectCommands()
         {"PaddockSeasonNotes1", 1}, {"GeneralPaddockNotes1", 2}, {"JobNotes1", 3}};
     for (const auto &[name, tag] : notes)
         connect(Item(QLatin1String(name)), &QAction::triggered, this, [this, tag] { NotesClick(tag); });
+    connect(Item(QStringLiteral("DeleteSelectedRecord1")), &QAction::triggered, this, [this] { DeleteSelectedRecord(); });
+    connect(Item(QStringLiteral("DeleteJob1")), &QAction::triggered, this, [this] { DeleteJob(); });
     connect(Item(QStringLiteral("CopyActivities1")), &QAction::triggered, this, [this] { CopyOrChangeDates(0); });
     connect(Item(QStringLiteral("ChangeActivityDates1")), &QAction::triggered, this, [this] { CopyOrChangeDates(1); });
     connect(Item(QStringLiteral("AssignProject1")), &QAction::triggered, this, [this] { AssignProjectClick(); });

@@ -774,3 +774,20 @@ TEST_F(RecDeleteTest, TheDefaultServicesRebuildThePaddockYearSummary)
     ASSERT_TRUE(DeleteJobOrRecord(chem.get(), DefaultRecDeleteOptions));
     EXPECT_EQ(Scalar("SELECT Round(Chem, 2) FROM fpystats WHERE PdkID = 10 AND [Year] = '2024'"), expected);
 }
+
+TEST_F(RecDeleteTest, ASowingIsLinkedWhenItsCropHoldsRecordsOfOtherJobs)
+{
+    // The fixture's sowing (job 3) is on Top's crop A with the season's other jobs; a sowing of its own crop C
+    // (job 70) has nothing linked; a plan sowing does not count.
+    Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) VALUES "
+         "(1, 70, 10, '2024', 'C', 0, 5, True, 0)");
+    Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) VALUES "
+         "(1, 72, 10, '2024', 'A', -1, 5, True, 0)");
+    EXPECT_TRUE(JobHasLinkedMainCropSowing(CF::JobSowing));
+    EXPECT_FALSE(JobHasLinkedMainCropSowing(70));
+    EXPECT_FALSE(JobHasLinkedMainCropSowing(72));
+    EXPECT_FALSE(JobHasLinkedMainCropSowing(CF::JobChemAndMach)); // no sowing in the job
+    PABR::Context().PABRConversion = 1;
+    EXPECT_FALSE(JobHasLinkedMainCropSowing(CF::JobSowing)) << "never while a job is converted";
+    PABR::ResetPABRContext();
+}

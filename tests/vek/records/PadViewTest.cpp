@@ -481,3 +481,64 @@ TEST_F(PadViewTest, CopyHandsOverTheDaysRecordsOrSaysThereAreNone)
                              "Chemical Spraying Applications, Fertilising, Irrigation, Machinery and Manual Tasks, and "
                              "Sundry Items."));
 }
+
+TEST_F(PadViewTest, DeleteJobAsksWithTheCountAndDeletesTheJobsRowsOfThisGridLastFirst)
+{
+    QStringList deleted;
+    QList<unsigned> options;
+    bool linked = false;
+    PadView::TDiaryServices services;
+    services.DeleteRecord = [&](TDataSet *Record, const QString &Table, unsigned Options) {
+        deleted << Table + QLatin1Char(':') + Record->FieldByName(QStringLiteral("AutoRecID"))->AsString();
+        options << Options;
+        return true;
+    };
+    services.JobHasLinkedMainCropSowing = [&](int) { return linked; };
+    services.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
+        EXPECT_EQ(Flags, 13);
+        Keep = true;
+        DeletePerennial = false;
+        return true;
+    };
+    PadView::SetDiaryServices(services);
+    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    TPadViewForm *form = Open(2024, 5, 6);
+    QStringList jobRows;
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r);
+            info && info->JobNo == CF::JobChemAndMach) {
+            jobRows.prepend(info->TableName + QLatin1Char(':') + QString::number(info->AutoRecID));
+            if (jobRows.size() == 1)
+                form->RecList->SetRow(r);
+        }
+    ASSERT_EQ(jobRows.size(), 2); // its spraying and machinery records
+    form->GridEnter(form->RecList);
+
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form->DeleteJob();
+    EXPECT_TRUE(deleted.isEmpty());
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text,
+              QStringLiteral("Are you sure you want to delete 2 records for the selected Job?\n\nPlease Note: This "
+                             "procedure cannot be undone!"));
+
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form->DeleteJob();
+    EXPECT_EQ(deleted, jobRows);
+    EXPECT_EQ(options, (QList<unsigned>{60, 60}));
+
+    // A linked main-crop sowing: the sowing dialog's answers replace the question (keep: bit 1).
+    deleted.clear();
+    options.clear();
+    linked = true;
+    form->DeleteJob();
+    EXPECT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(options, (QList<unsigned>{62, 62}));
+
+    // Without a season in the year list nothing happens.
+    form->YearList->setCurrentIndex(-1);
+    deleted.clear();
+    form->DeleteSelectedRecord();
+    form->DeleteJob();
+    EXPECT_TRUE(deleted.isEmpty());
+}
