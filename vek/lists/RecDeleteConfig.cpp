@@ -10,6 +10,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
@@ -274,6 +275,8 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
             PdkYears.UpdateCosts();
         }
     }
+    // The planting's map object goes with it (its sub-areas, links and the link named in its crop rows).
+    MapLinks::UnlinkPerennialMapObject(ID);
     DeletePerennialSetup(ID);
     PadGlobals::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     ListRefresh::MarkAllListsChanged();
