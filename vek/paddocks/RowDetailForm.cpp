@@ -71,13 +71,13 @@ TRowDetail::TRowDetail(int PerennialID, int Mode, double PlantSpacing, QWidget *
     FQuery->SetDatabaseName(dbUtil::CurrentDataAlias);
     FQuery->SetFilterByID(true);
     FQuery->SetRequestLive(!(Mode & 1));
+    // Section IDs are unique, so the section alone joins the rows (the dataset layer keeps a one-condition join
+    // editable).
     FQuery->SetSQL(QStringLiteral(
-        "SELECT PerennialRowDetail.*, PerennialRowSections.SectionNumber, PerennialRowSections.NumberOfRows, '' AS "
-        "Variety, '' AS RootStock FROM PerennialRowDetail INNER JOIN PerennialRowSections ON "
-        "(PerennialRowDetail.ClientID = PerennialRowSections.ClientID) AND (PerennialRowDetail.SectionID = "
-        "PerennialRowSections.SectionID) AND (PerennialRowDetail.PerennialID = PerennialRowSections.PerennialID) WHERE "
-        "(PerennialRowDetail.PerennialID = :APerennialID) ORDER BY PerennialRowSections.SectionNumber, "
-        "PerennialRowDetail.RowNumber"));
+        "SELECT PerennialRowDetail.*, PerennialRowSections.SectionNumber, PerennialRowSections.NumberOfRows FROM "
+        "PerennialRowDetail INNER JOIN PerennialRowSections ON PerennialRowDetail.SectionID = "
+        "PerennialRowSections.SectionID WHERE (PerennialRowDetail.PerennialID = :APerennialID) ORDER BY "
+        "PerennialRowSections.SectionNumber, PerennialRowDetail.RowNumber"));
     FQuery->AfterPost = [this](TDataSet *) { FChanged = true; };
     FSource->SetDataSet(FQuery.get());
     OpenRows();

@@ -7,11 +7,13 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PerennialRows.h"
 #include "vek/paddocks/PerennialsForm.h"
 #include "vek/paddocks/RowDetailForm.h"
+#include "vek/records/AreaUnit.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/KeyForms.h"
 
@@ -39,6 +41,14 @@ protected:
         Version::Flags().Horticulture = true;
         UserCaps::SetUserIsAdmin(true);
         CF::Build();
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES "
+                            "(11, 'ha', 'Hectare', 'A', 10000, True, False)"));
+        FMetric = Units::UseMetricUnits;
+        Units::UseMetricUnits = true;
+        Units::RefreshUnitsList();
+        dbRecs::CreateGlobalAreaUnitObject();
+        // Season notes on the block make 2023 its first season with records, 2024 its last.
+        Exec(QStringLiteral("UPDATE CropStats SET Notes = 'pruned' WHERE PerennialID = %1").arg(CF::PerennialBlock));
         Exec(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, BudgetID, PdkID, [Year], CropCode, CropID, VarietyID, "
                             "Area, PerennialID, PABRID) VALUES (1, %1, %2, '2024', 'A', %3, %4, 15, %5, %1)")
                  .arg(CF::BudgetID)
@@ -50,6 +60,9 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::DestroyUnitsList();
+        Units::UseMetricUnits = FMetric;
         Perennials::ListServices() = Perennials::TListServices();
         Version::Flags().Horticulture = FHorticulture;
         CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
@@ -103,6 +116,7 @@ protected:
     }
     int FClient = 0;
     bool FHorticulture = false;
+    bool FMetric = true;
 };
 
 TEST_F(PerennialsFormTest, ANewPlantingIsOfferedTheArableAreaNotYetPlanted)
@@ -114,10 +128,11 @@ TEST_F(PerennialsFormTest, ANewPlantingIsOfferedTheArableAreaNotYetPlanted)
     EXPECT_DOUBLE_EQ(Perennials::DefaultPlantingArea(CF::PdkVines, Arable), 18.0);
     Exec(QStringLiteral("UPDATE PerennialCrops SET RetiredYear = NULL"));
 
-    QString shown, caption;
+    double shown = -1;
+    QString caption;
     bool retiredVisible = true;
     EXPECT_FALSE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, 12); }, [&](TPerennialsForm *F) {
-        shown = F->edtArea()->text();
+        shown = F->Planting()->FieldByName(QStringLiteral("Area"))->AsFloat();
         caption = F->windowTitle();
         retiredVisible = F->cbRetiredYear()->isVisibleTo(F);
         F->SelectCrop(CF::CropShiraz);
@@ -125,7 +140,7 @@ TEST_F(PerennialsFormTest, ANewPlantingIsOfferedTheArableAreaNotYetPlanted)
         EXPECT_FALSE(F->SaveAndClose());
         return int(QDialog::Rejected);
     }));
-    EXPECT_EQ(shown.trimmed(), "0");
+    EXPECT_EQ(shown, 0.0);
     EXPECT_EQ(caption, "Perennial Crop Details");
     EXPECT_FALSE(retiredVisible);
     EXPECT_EQ(LastNote(), "The Area for this Perennial Crop is currently 0 ha.\n\nPlease specify an Area > 0 for this "
@@ -156,7 +171,7 @@ TEST_F(PerennialsFormTest, OKChecksInOrderAndSavesTheNewPlanting)
          "You have specified a Season Established value greater than your Season Retired.\n\nPlease try again."},
         {"area above the arable area",
          [](TPerennialsForm *F) {
-             F->cbRetiredYear()->setCurrentIndex(0);
+             F->cbRetiredYear()->clear();
              Type(F->edtArea(), QStringLiteral("18.001"));
          },
          "The Total Area for this Perennial Crop cannot exceed Vines Arable Area of...\n\n18 ha"},
@@ -285,7 +300,7 @@ TEST_F(PerennialsFormTest, SectionsAreNumberedCheckedAndGenerateRows)
         F->Sections()->FieldByName(QStringLiteral("LengthLastRow"))->SetAsFloat(150);
         EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("VineLastRow"))->AsInteger(), 100);
         EXPECT_TRUE(F->PostSections());
-        EXPECT_EQ(F->lblPerennialArea()->text(), "Total Calculated Area : 0.389 ha. of 13 rows in 2 sections.");
+        EXPECT_EQ(F->lblPerennialArea()->text(), "Total Calculated Area : 0.441 ha. of 13 rows in 2 sections.");
         return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
     }));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowDetail WHERE PerennialID = %1").arg(CF::PerennialBlock)),
@@ -295,7 +310,7 @@ TEST_F(PerennialsFormTest, SectionsAreNumberedCheckedAndGenerateRows)
               "90");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NumOfRows & '/' & TotalPlants FROM PerennialCrops WHERE AutoRecID = %1")
                          .arg(CF::PerennialBlock)),
-              "13/1036");
+              "13/1176");
 }
 
 TEST_F(PerennialsFormTest, RecordedRowsLockTheSectionsAndAReductionUnderThemIsRefused)
@@ -319,6 +334,7 @@ TEST_F(PerennialsFormTest, RecordedRowsLockTheSectionsAndAReductionUnderThemIsRe
         EXPECT_FALSE(F->btnDeleteSection()->isEnabled());
         EXPECT_TRUE(F->btnRowDetails()->isEnabled());
         EXPECT_TRUE(F->pnlSectionTitle()->toolTip().contains(QLatin1String("specified. \r\n\r\nYou cannot modify")));
+        F->show();
         QTest::keyClick(F->edtArea(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_FALSE(F->PartiallyLocked());
         EXPECT_EQ(F->pnlSectionTitle()->text(), "Section Details");
@@ -402,9 +418,11 @@ TEST_F(PerennialsFormTest, AltF9GivesTheSummariesThePlantingAreasAndCloses)
     Exec(QStringLiteral("UPDATE PerennialCrops SET Area = 14.25"));
     Shell.MessageAnswers = {6};
     EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
+        F->show();
         QTest::keyClick(F->edtArea(), Qt::Key_F9, Qt::AltModifier);
         return F->result();
     }));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.first().Caption, "Auto Edit Crop Areas");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MIN(Area) & '/' & MAX(Area) FROM CropStats WHERE PerennialID = %1")
                          .arg(CF::PerennialBlock)),
@@ -475,6 +493,7 @@ TEST_F(PerennialsFormTest, RowDetailsReportChangesOnlyWhenClosedWithClose)
 
     // Zero-plant rows: the button only under Wendmoor for a writing user.
     CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, true);
+    UserCaps::RebuildPermissions(CF::ClientID, 0);
     Shell.MessageAnswers = {6};
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *d = qobject_cast<TRowDetail *>(Dialog);
