@@ -312,7 +312,10 @@ void TPerennialsForm::BuildControls()
     });
     connect(FPostSection, &QPushButton::clicked, this, guarded(QStringLiteral("dbnSectionsPost"), [this] { PostSections(); }));
     connect(FCancelSection, &QPushButton::clicked, this,
-            guarded(QStringLiteral("dbnSectionsCancel"), [this] { Global::CancelIfEditing(FSections.get()); }));
+            guarded(QStringLiteral("dbnSectionsCancel"), [this] {
+                Global::CancelIfEditing(FSections.get());
+                RefreshGrid();
+            }));
     connect(FAddSection, &QPushButton::clicked, this, guarded(QStringLiteral("btnAddSectionClick"), [this] { AddSection(); }));
     connect(FDeleteSection, &QPushButton::clicked, this,
             guarded(QStringLiteral("btnDeleteSectionClick"), [this] { DeleteCurrentSection(); }));
@@ -885,9 +888,16 @@ void TPerennialsForm::OpenSections()
     FSections->FieldByName(QStringLiteral("VineLastRow"))->OnChange = [this](TField *) { SectionPlantsChanged(false); };
     FSections->FieldByName(QStringLiteral("LengthFirstRow"))->OnChange = [this](TField *) { SectionLengthChanged(true); };
     FSections->FieldByName(QStringLiteral("LengthLastRow"))->OnChange = [this](TField *) { SectionLengthChanged(false); };
+    RefreshGrid();
+    UpdateSectionButtons();
+}
+
+void TPerennialsForm::RefreshGrid()
+{
+    // The grid's model follows the dataset's values but not a changed row count: it is rebound after rows come
+    // or go.
     FGrid->SetDataSource(nullptr);
     FGrid->SetDataSource(FSectionsSource.get());
-    UpdateSectionButtons();
 }
 
 void TPerennialsForm::SectionPlantsChanged(bool First)
@@ -985,6 +995,7 @@ void TPerennialsForm::SectionAfterPost()
     FTotalsLabel->setText(saved);
     Global::EndBusyCursor();
     RecalcTotals();
+    RefreshGrid();
     UpdateSectionButtons();
 }
 
@@ -1003,6 +1014,7 @@ bool TPerennialsForm::PostSections()
     // What was written has been rolled back: show the sections as they are stored.
     if (FSections->State() == dsEdit || FSections->State() == dsInsert)
         FSections->Cancel();
+    RefreshGrid();
     return false;
 }
 
@@ -1011,6 +1023,7 @@ void TPerennialsForm::AddSection()
     if (!PostSections())
         return;
     FSections->Append();
+    RefreshGrid();
     UpdateSectionButtons();
 }
 

@@ -5,6 +5,8 @@
 
 #include "vek/shell/KeyForms.h"
 
+#include <QList>
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -134,6 +136,7 @@ private:
     void LoadControls();
     void OpenSections();
     void UpdateSectionButtons();
+    void RefreshGrid();
     void ApplyLock();
     void ShowLockNote();
     void CropChanged();

@@ -17,6 +17,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/KeyForms.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -43,6 +44,8 @@ protected:
         CF::Build();
         Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES "
                             "(11, 'ha', 'Hectare', 'A', 10000, True, False)"));
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES "
+                            "(14, 'm', 'Metre', 'L', 1, True, False)"));
         FMetric = Units::UseMetricUnits;
         Units::UseMetricUnits = true;
         Units::RefreshUnitsList();
@@ -515,6 +518,8 @@ TEST_F(PerennialsFormTest, Screenshot)
         AddSection(F, 40, 120, 130);
         AddSection(F, 25, 80, 95);
         F->show();
+        EXPECT_EQ(F->grdSections()->model()->rowCount(), 2);
+        QApplication::processEvents();
         QDir().mkpath(QStringLiteral("/tmp/wp31"));
         EXPECT_TRUE(F->grab().save(QStringLiteral("/tmp/wp31/perennials.png")));
         return int(QDialog::Rejected);
