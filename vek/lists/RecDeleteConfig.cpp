@@ -221,6 +221,9 @@ void DeletePaddock(int PdkID, const QString &FarmName, const QString &PdkName, T
 
 void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
 {
+    // The planting's map object goes first, while the planting still names its link (its sub-areas, the link's
+    // rows and the link in its crop rows).
+    MapLinks::UnlinkPerennialMapObject(ID);
     const bool restricted = !Frame::UserHasFullDataRights();
     const TRecDeleteOptions extra = restricted ? Opt(rdoExcludeActuals) : 0;
     const QString in = ClientFileInClause();
@@ -275,8 +278,6 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
             PdkYears.UpdateCosts();
         }
     }
-    // The planting's map object goes with it (its sub-areas, links and the link named in its crop rows).
-    MapLinks::UnlinkPerennialMapObject(ID);
     DeletePerennialSetup(ID);
     PadGlobals::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     ListRefresh::MarkAllListsChanged();
