@@ -1424,7 +1424,7 @@ bool DeletePerennialCrop(int AutoRecID)
     const int answer = VekMessage::AskYesNoCancel(
         QStringLiteral("Remove a %1").arg(term), QStringLiteral("Confirmation"),
         QStringLiteral("Are you sure you want to Delete this record?\n\nPlease note : If you proceed, All records for this "
-                       "%1 will be PERMANENTLY removed.\nYou should use the \"Edit\" option to Retire this %1 if you wish "
+                       "%1 will be PERMANENTLY removed.\n\nYou should use the \"Edit\" option to Retire this %1 if you wish "
                        "to keep your records.\n\nDo you wish to proceed?")
             .arg(term),
         VekMessage::mkQuestion, VekMessage::taCenter);

@@ -7,6 +7,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -414,6 +415,50 @@ TEST_F(PerennialsFormTest, NewListEntriesAreChosenWithoutDisturbingThePlanting)
         EXPECT_EQ(LastNote(), "Please select a Crop before entering a new Variety.");
         return int(QDialog::Rejected);
     });
+}
+
+TEST_F(PerennialsFormTest, NewRootstocksAndClonesAreSelectedOnceAdded)
+{
+    Perennials::ListServices().ShowAddCloneNameDialog = [](int Mode, QString &Name, int VarietyID, int &RecordID) {
+        Name = Mode == 1 ? QStringLiteral("Ramsey") : QStringLiteral("SA1654");
+        RecordID = Mode == 1 ? 31 : 41;
+        dbUtil::ExecSQL(Mode == 1 ? QStringLiteral("INSERT INTO Vit_RootStocks (RootStockID, RootStock) VALUES (31, 'Ramsey')")
+                                  : QStringLiteral("INSERT INTO Vit_Clones (CloneID, VarietyID, Clone) VALUES (41, %1, "
+                                                   "'SA1654')")
+                                        .arg(VarietyID));
+        return true;
+    };
+    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
+        F->NewCloneClick();
+        EXPECT_EQ(LastNote(), "Please select a Variety before proceeding.");
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
+        F->NewRootstockClick();
+        F->NewCloneClick();
+        EXPECT_EQ(F->cbRootstocks()->currentText(), "Ramsey");
+        EXPECT_EQ(F->cbClones()->currentText(), "SA1654");
+        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    }));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Rootstock & '/' & Clone FROM PerennialCrops")), "Ramsey/SA1654");
+}
+
+TEST_F(PerennialsFormTest, AViticultureOnlyDatasetOffersGrapesAndRelabelsTheFields)
+{
+    const bool vitOnly = Global::VitOnly();
+    Global::SetVitOnly(true);
+    Exec(QStringLiteral("UPDATE CropNames SET Viticulture = IIF(CropID = %1, -1, 0)").arg(CF::CropShiraz));
+    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
+        QStringList crops;
+        for (int i = 0; i < F->cbCropNames()->count(); ++i)
+            crops << F->cbCropNames()->itemText(i);
+        EXPECT_EQ(crops, QStringList({"Shiraz"}));
+        EXPECT_EQ(F->Planting()->FieldByName(QStringLiteral("CropID"))->AsInteger(), -999);
+        EXPECT_FALSE(F->cbClones()->isVisibleTo(F));
+        EXPECT_TRUE(F->cbRootstocks()->isVisibleTo(F));
+        return int(QDialog::Rejected);
+    });
+    Global::SetVitOnly(vitOnly);
 }
 
 TEST_F(PerennialsFormTest, AltF9GivesTheSummariesThePlantingAreasAndCloses)
