@@ -29,21 +29,23 @@ void MakeClient()
     db->StartTransaction();
     for (int s = 1; s <= Sections; ++s) {
         const int section = 5000 + s;
-        dbUtil::ExecSQL(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber, "
-                                       "NumberOfRows, VineFirstRow, VineLastRow) VALUES (1, %1, %2, %3, %4, 100, 120)")
-                            .arg(Crop)
-                            .arg(section)
-                            .arg(s)
-                            .arg(RowsPerSection));
+        dbUtil::ExecSQL(
+            QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber, "
+                           "NumberOfRows, VineFirstRow, VineLastRow) VALUES (1, %1, %2, %3, %4, 100, 120)")
+                .arg(Crop)
+                .arg(section)
+                .arg(s)
+                .arg(RowsPerSection));
         PerennialRows::RebuildSectionRows(Crop, section, 100, 120, RowsPerSection, 1.5);
     }
     // One job and one labour reference per row of every section but the first.
     for (const char *table : {"JobRowRecs", "LabrRowRecs"})
-        dbUtil::ExecSQL(QStringLiteral("INSERT INTO %1 (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) SELECT 1, "
-                                       "RowID, %2, PerennialID, SectionID, RowID FROM PerennialRowDetail WHERE SectionID <> "
-                                       "5001")
-                            .arg(QLatin1String(table))
-                            .arg(CF::PdkVines));
+        dbUtil::ExecSQL(
+            QStringLiteral("INSERT INTO %1 (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) SELECT 1, "
+                           "RowID, %2, PerennialID, SectionID, RowID FROM PerennialRowDetail WHERE SectionID <> "
+                           "5001")
+                .arg(QLatin1String(table))
+                .arg(CF::PdkVines));
     db->Commit();
 }
 
@@ -55,7 +57,8 @@ void BM_SectionChangeOn2000Rows(benchmark::State &state)
         rows = rows == RowsPerSection ? RowsPerSection + 1 : RowsPerSection;
         TDatabase *db = dbUtil::MainDatabaseObject();
         db->StartTransaction();
-        dbUtil::ExecSQL(QStringLiteral("UPDATE PerennialRowSections SET NumberOfRows = %1 WHERE SectionID = 5001").arg(rows));
+        dbUtil::ExecSQL(
+            QStringLiteral("UPDATE PerennialRowSections SET NumberOfRows = %1 WHERE SectionID = 5001").arg(rows));
         PerennialRows::RebuildSectionRows(Crop, 5001, 100, 120, rows, 1.5);
         db->Commit();
     }

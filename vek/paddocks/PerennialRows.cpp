@@ -39,7 +39,8 @@ std::unique_ptr<TovQuery> Statement(const QString &SQL)
 void MinMaxRowID(int SectionID, int &MinRowID, int &MaxRowID)
 {
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        QStringLiteral("SELECT MIN(RowID) AS MinRID, MAX(RowID) AS MaxRID FROM PerennialRowDetail WHERE (SectionID = %1)")
+        QStringLiteral(
+            "SELECT MIN(RowID) AS MinRID, MAX(RowID) AS MaxRID FROM PerennialRowDetail WHERE (SectionID = %1)")
             .arg(SectionID),
         dbUtil::ooReRaise);
     MinRowID = q->IsEmpty() || q->Field(0)->IsNull() ? 0 : q->Field(0)->AsInteger();
@@ -50,8 +51,9 @@ int CountReferences(const QString &Condition)
 {
     int count = 0;
     for (const char *table : {"JobRowRecs", "LabrRowRecs"})
-        count += dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table), Condition),
-                                         0, dbUtil::CurrentDataAlias);
+        count += dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table), Condition), 0,
+            dbUtil::CurrentDataAlias);
     return count;
 }
 
@@ -72,7 +74,8 @@ bool ImperialArea()
 TLayoutTotals CalcLayoutTotals(int PerennialID, double RowSpacing, double PlantSpacing)
 {
     TLayoutTotals totals;
-    PadGlobals::CalcSelectedVineRowTotals(2, QString(), QStringLiteral("PerennialRowSections.PerennialID = %1").arg(PerennialID),
+    PadGlobals::CalcSelectedVineRowTotals(2, QString(),
+                                          QStringLiteral("PerennialRowSections.PerennialID = %1").arg(PerennialID),
                                           QString(), RowSpacing, PlantSpacing, totals.Area, totals.Rows, totals.Plants);
     return totals;
 }
@@ -108,8 +111,9 @@ bool ApplyLayoutTotals(const TLayoutTotals &Totals, double RowSpacing, double Pl
 
 void RecalcPerennialLayoutTotals(int AutoRecID)
 {
-    std::unique_ptr<TovQuery> crop = dbUtil::OpenQuery(
-        QStringLiteral("SELECT * FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), dbUtil::ooLive | dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> crop =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID),
+                          dbUtil::ooLive | dbUtil::ooReRaise);
     if (crop->IsEmpty())
         return;
     auto field = [&](const char *Name) { return crop->FieldByName(QLatin1String(Name)); };
@@ -189,7 +193,8 @@ void RebuildSectionRows(int PerennialID, int SectionID, int FirstPlants, int Las
             insert->ParamByName(QStringLiteral("PerennialID")).SetAsInteger(PerennialID);
             insert->ParamByName(QStringLiteral("SectionID")).SetAsInteger(SectionID);
             insert->ParamByName(QStringLiteral("RowID")).SetAsInteger(row);
-            insert->ParamByName(QStringLiteral("RowNumber")).SetAsString(N(row).rightJustified(width, QLatin1Char('0')));
+            insert->ParamByName(QStringLiteral("RowNumber"))
+                .SetAsString(N(row).rightJustified(width, QLatin1Char('0')));
             insert->ParamByName(QStringLiteral("VineSpace")).SetAsInteger(plants);
             insert->ParamByName(QStringLiteral("RowLength")).SetAsFloat(PlantSpacing * plants);
             insert->ParamByName(QStringLiteral("URI")).SetAsString(URI::GenerateURI());
@@ -199,9 +204,9 @@ void RebuildSectionRows(int PerennialID, int SectionID, int FirstPlants, int Las
     RenumberRows(PerennialID);
 
     MinMaxRowID(SectionID, low, high);
-    std::unique_ptr<TovQuery> update = Statement(
-        QStringLiteral("UPDATE PerennialRowDetail SET VineSpace = :VineSpace, RowLength = :RowLength WHERE "
-                       "(PerennialID = :PerennialID) AND (SectionID = :SectionID) AND (RowID = :RowID)"));
+    std::unique_ptr<TovQuery> update =
+        Statement(QStringLiteral("UPDATE PerennialRowDetail SET VineSpace = :VineSpace, RowLength = :RowLength WHERE "
+                                 "(PerennialID = :PerennialID) AND (SectionID = :SectionID) AND (RowID = :RowID)"));
     for (const auto &[row, plants] : {std::pair{low, FirstPlants}, std::pair{high, LastPlants}}) {
         update->ParamByName(QStringLiteral("VineSpace")).SetAsInteger(plants);
         update->ParamByName(QStringLiteral("RowLength")).SetAsFloat(PlantSpacing * plants);
@@ -223,10 +228,11 @@ void RenumberRows(int PerennialID)
     std::vector<TRowKey> moves;
     {
         std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
-            QStringLiteral("SELECT PerennialRowDetail.SectionID, PerennialRowDetail.RowID FROM PerennialRowDetail INNER "
-                           "JOIN PerennialRowSections ON (PerennialRowDetail.SectionID = PerennialRowSections.SectionID) "
-                           "WHERE (PerennialRowDetail.PerennialID = %1) ORDER BY PerennialRowSections.SectionNumber DESC, "
-                           "PerennialRowDetail.RowID DESC")
+            QStringLiteral(
+                "SELECT PerennialRowDetail.SectionID, PerennialRowDetail.RowID FROM PerennialRowDetail INNER "
+                "JOIN PerennialRowSections ON (PerennialRowDetail.SectionID = PerennialRowSections.SectionID) "
+                "WHERE (PerennialRowDetail.PerennialID = %1) ORDER BY PerennialRowSections.SectionNumber DESC, "
+                "PerennialRowDetail.RowID DESC")
                 .arg(PerennialID),
             dbUtil::ooReRaise);
         const int count = rows->RecordCount();
@@ -242,9 +248,9 @@ void RenumberRows(int PerennialID)
     if (moves.empty())
         return;
     // Rows and references are keyed by section and row ID; the temporary range keeps old and new IDs apart.
-    std::unique_ptr<TovQuery> row = Statement(
-        QStringLiteral("UPDATE PerennialRowDetail SET RowID = :NewID WHERE (PerennialID = :PerennialID) AND (SectionID = "
-                       ":SectionID) AND (RowID = :OldID)"));
+    std::unique_ptr<TovQuery> row = Statement(QStringLiteral(
+        "UPDATE PerennialRowDetail SET RowID = :NewID WHERE (PerennialID = :PerennialID) AND (SectionID = "
+        ":SectionID) AND (RowID = :OldID)"));
     std::unique_ptr<TovQuery> jobRows = Statement(
         QStringLiteral("UPDATE JobRowRecs SET RowID = :NewID WHERE (PerennialID = :PerennialID) AND (SectionID = "
                        ":SectionID) AND (RowID = :OldID)"));
@@ -268,11 +274,11 @@ void RenumberRows(int PerennialID)
 
 void ResyncSections(int PerennialID)
 {
-    std::unique_ptr<TovQuery> sections =
-        dbUtil::OpenQuery(QStringLiteral("SELECT PerennialID, SectionID FROM PerennialRowSections WHERE (PerennialID = %1) "
-                                         "GROUP BY PerennialID, SectionID ORDER BY PerennialID, SectionID")
-                              .arg(PerennialID),
-                          dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> sections = dbUtil::OpenQuery(
+        QStringLiteral("SELECT PerennialID, SectionID FROM PerennialRowSections WHERE (PerennialID = %1) "
+                       "GROUP BY PerennialID, SectionID ORDER BY PerennialID, SectionID")
+            .arg(PerennialID),
+        dbUtil::ooReRaise);
     for (sections->First(); !sections->Eof(); sections->Next()) {
         const int section = sections->Field(1)->AsInteger();
         int low = 0, high = 0;

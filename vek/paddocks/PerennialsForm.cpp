@@ -234,7 +234,8 @@ void TPerennialsForm::BuildControls()
             FSectionRefused = false;
             return;
         }
-        Errors::ShowErrorTrap(std::make_exception_ptr(Exception(Message)), QStringLiteral("PerennialsForm.grdSections"));
+        Errors::ShowErrorTrap(std::make_exception_ptr(Exception(Message)),
+                              QStringLiteral("PerennialsForm.grdSections"));
     };
     sections->addWidget(FGrid);
     auto *sectionButtons = new QHBoxLayout;
@@ -274,16 +275,20 @@ void TPerennialsForm::BuildControls()
         };
     };
     connect(FCropNames, &QComboBox::activated, this, guarded(QStringLiteral("CropChange"), [this] { CropChanged(); }));
-    connect(FVarieties, &QComboBox::activated, this, guarded(QStringLiteral("VarietyChange"), [this] { VarietyChanged(); }));
-    connect(FNewCrop, &QPushButton::clicked, this, guarded(QStringLiteral("btnNewCropClick"), [this] { NewCropClick(); }));
+    connect(FVarieties, &QComboBox::activated, this,
+            guarded(QStringLiteral("VarietyChange"), [this] { VarietyChanged(); }));
+    connect(FNewCrop, &QPushButton::clicked, this,
+            guarded(QStringLiteral("btnNewCropClick"), [this] { NewCropClick(); }));
     connect(FNewVariety, &QPushButton::clicked, this,
             guarded(QStringLiteral("btnNewVarietyClick"), [this] { NewVarietyClick(); }));
     connect(FNewRootstock, &QPushButton::clicked, this,
             guarded(QStringLiteral("btnRootstockClick"), [this] { NewRootstockClick(); }));
-    connect(FNewClone, &QPushButton::clicked, this, guarded(QStringLiteral("btnCloneClick"), [this] { NewCloneClick(); }));
+    connect(FNewClone, &QPushButton::clicked, this,
+            guarded(QStringLiteral("btnCloneClick"), [this] { NewCloneClick(); }));
     connect(FSeason, &QComboBox::currentIndexChanged, this, [this] {
         if (!FLoading)
-            SetField("CropYear", FSeason->currentText().trimmed().isEmpty() ? QVariant() : QVariant(FSeason->currentText()));
+            SetField("CropYear",
+                     FSeason->currentText().trimmed().isEmpty() ? QVariant() : QVariant(FSeason->currentText()));
     });
     connect(FRetired, &QComboBox::currentIndexChanged, this, [this] {
         if (!FLoading)
@@ -298,25 +303,28 @@ void TPerennialsForm::BuildControls()
         if (!FLoading)
             SetField("Clone", FClones->currentText());
     });
-    connect(FArea, &QLineEdit::editingFinished, this, guarded(QStringLiteral("edtAreaExit"), [this] { AreaChanged(); }));
+    connect(FArea, &QLineEdit::editingFinished, this,
+            guarded(QStringLiteral("edtAreaExit"), [this] { AreaChanged(); }));
     connect(FTargetPerArea, &QLineEdit::editingFinished, this,
             guarded(QStringLiteral("TargetYieldPerHaChange"), [this] { TargetPerAreaChanged(); }));
     connect(FTargetYield, &QLineEdit::editingFinished, this,
             guarded(QStringLiteral("TargetYieldChange"), [this] { TargetYieldChanged(); }));
-    connect(FRowSpace, &QLineEdit::editingFinished, this, guarded(QStringLiteral("edtRowSpaceExit"), [this] { SpacingChanged(); }));
+    connect(FRowSpace, &QLineEdit::editingFinished, this,
+            guarded(QStringLiteral("edtRowSpaceExit"), [this] { SpacingChanged(); }));
     connect(FPlantSpace, &QLineEdit::editingFinished, this,
             guarded(QStringLiteral("edtPlantsPerAreaExit"), [this] { SpacingChanged(); }));
     connect(FRowDirection, &QLineEdit::editingFinished, this, [this] {
         if (!FLoading)
             SetField("RowDirection", qBound(0, int(ToNumber(FRowDirection->text())), 360));
     });
-    connect(FPostSection, &QPushButton::clicked, this, guarded(QStringLiteral("dbnSectionsPost"), [this] { PostSections(); }));
-    connect(FCancelSection, &QPushButton::clicked, this,
-            guarded(QStringLiteral("dbnSectionsCancel"), [this] {
+    connect(FPostSection, &QPushButton::clicked, this,
+            guarded(QStringLiteral("dbnSectionsPost"), [this] { PostSections(); }));
+    connect(FCancelSection, &QPushButton::clicked, this, guarded(QStringLiteral("dbnSectionsCancel"), [this] {
                 Global::CancelIfEditing(FSections.get());
                 RefreshGrid();
             }));
-    connect(FAddSection, &QPushButton::clicked, this, guarded(QStringLiteral("btnAddSectionClick"), [this] { AddSection(); }));
+    connect(FAddSection, &QPushButton::clicked, this,
+            guarded(QStringLiteral("btnAddSectionClick"), [this] { AddSection(); }));
     connect(FDeleteSection, &QPushButton::clicked, this,
             guarded(QStringLiteral("btnDeleteSectionClick"), [this] { DeleteCurrentSection(); }));
     connect(FRowDetails, &QPushButton::clicked, this,
@@ -331,7 +339,8 @@ void TPerennialsForm::BuildControls()
     FSections->SetDatabaseName(dbUtil::CurrentDataAlias);
     FSections->SetRequestLive(true);
     FSections->SetFilterByID(true);
-    FSections->SetSQL(QStringLiteral("Select * from PerennialRowSections Where PerennialID = :APerennialID Order By SectionNumber"));
+    FSections->SetSQL(
+        QStringLiteral("Select * from PerennialRowSections Where PerennialID = :APerennialID Order By SectionNumber"));
     FSections->OnNewRecord = [this](TDataSet *) { SectionNewRecord(); };
     FSections->BeforePost = [this](TDataSet *) { SectionBeforePost(); };
     FSections->AfterPost = [this](TDataSet *) { SectionAfterPost(); };
@@ -521,7 +530,9 @@ void TPerennialsForm::FillRetiredList()
 double Perennials::DefaultPlantingArea(int PdkID, double ArableArea)
 {
     const double standing = dbUtil::GetSQLFloat(
-        QStringLiteral("SELECT SUM(Area) FROM PerennialCrops WHERE (PdkID = %1) AND ((RetiredYear IS NULL) OR (RetiredYear = ''))").arg(PdkID),
+        QStringLiteral(
+            "SELECT SUM(Area) FROM PerennialCrops WHERE (PdkID = %1) AND ((RetiredYear IS NULL) OR (RetiredYear = ''))")
+            .arg(PdkID),
         dbUtil::CurrentDataAlias, 0);
     const double area = Global::RoundToDecimals(3, ArableArea - standing);
     return area > 0 ? area : 0;
@@ -733,10 +744,11 @@ void TPerennialsForm::RecalcTargetYieldPerArea()
 void TPerennialsForm::HarvestUnitLabels()
 {
     const int crop = SelectedID(FCropNames);
-    const int unit = crop > 0 ? dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT HarvestUnit FROM CropNames WHERE CropID = %1")
-                                                            .arg(crop),
-                                                        0, dbUtil::CurrentDataAlias)
-                              : 0;
+    const int unit =
+        crop > 0
+            ? dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT HarvestUnit FROM CropNames WHERE CropID = %1").arg(crop),
+                                      0, dbUtil::CurrentDataAlias)
+            : 0;
     const QString name = unit > 0 ? Units::GetUnitName(unit, 1) : QString();
     FTargetYieldUnit->setText(name);
     FTargetPerAreaUnit->setText(name.isEmpty() ? QString() : Global::GetPerAreaFormat().arg(name));
@@ -749,7 +761,8 @@ void TPerennialsForm::NewCropClick()
     const auto &show = Perennials::ListServices().ShowNewCropDialog;
     if (!show)
         return;
-    std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM CropNames"), dbUtil::ooLive | dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> crops =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM CropNames"), dbUtil::ooLive | dbUtil::ooReRaise);
     if (!show(crops.get()))
         return;
     std::unique_ptr<TovQuery> newest = dbUtil::OpenQuery(
@@ -780,10 +793,11 @@ void TPerennialsForm::NewVarietyClick()
     const auto &show = Perennials::ListServices().ShowNewVarietyDialog;
     if (!show)
         return;
-    std::unique_ptr<TovQuery> varieties = dbUtil::OpenQuery(
-        QStringLiteral("SELECT CropVarieties.* FROM CropVarieties WHERE CropID = %1").arg(crop), dbUtil::ooLive | dbUtil::ooReRaise);
-    const int plantUnits = dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT PlantUnits FROM CropNames WHERE CropID = %1").arg(crop),
-                                                   0, dbUtil::CurrentDataAlias);
+    std::unique_ptr<TovQuery> varieties =
+        dbUtil::OpenQuery(QStringLiteral("SELECT CropVarieties.* FROM CropVarieties WHERE CropID = %1").arg(crop),
+                          dbUtil::ooLive | dbUtil::ooReRaise);
+    const int plantUnits = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT PlantUnits FROM CropNames WHERE CropID = %1").arg(crop), 0, dbUtil::CurrentDataAlias);
     if (!show(varieties.get(), crop, plantUnits))
         return;
     std::unique_ptr<TovQuery> newest = dbUtil::OpenQuery(
@@ -806,8 +820,8 @@ void TPerennialsForm::NewRootstockClick()
     const auto &show = Perennials::ListServices().ShowAddCloneNameDialog;
     if (!show)
         return;
-    const QString highest = QStringLiteral(
-        "SELECT MAX(RootStockID) FROM Vit_RootStocks WHERE Vit_RootStocks.RootStock <> \"\"");
+    const QString highest =
+        QStringLiteral("SELECT MAX(RootStockID) FROM Vit_RootStocks WHERE Vit_RootStocks.RootStock <> \"\"");
     const int before = dbUtil::GetSQLIntegerEx(highest, 0, dbUtil::CurrentDataAlias);
     QString name;
     int id = 0;
@@ -847,8 +861,9 @@ void TPerennialsForm::NewCloneClick()
     LoadClones();
     const int after = dbUtil::GetSQLIntegerEx(highest, 0, dbUtil::CurrentDataAlias);
     if (after != before) {
-        const QString added = dbUtil::GetSQLString(
-            QStringLiteral("SELECT Clone FROM Vit_Clones WHERE CloneID = %1").arg(after), QString(), dbUtil::CurrentDataAlias);
+        const QString added =
+            dbUtil::GetSQLString(QStringLiteral("SELECT Clone FROM Vit_Clones WHERE CloneID = %1").arg(after),
+                                 QString(), dbUtil::CurrentDataAlias);
         FClones->setCurrentIndex(std::max(0, FClones->findText(added)));
         SetField("Clone", added);
     }
@@ -868,9 +883,10 @@ void TPerennialsForm::OpenSections()
     for (TField *f : FSections->Fields())
         f->SetVisible(false);
     const QString unit = Global::GetLengthUnitShortName();
-    for (const TColumn &c : {TColumn{"SectionNumber", "Section~Number"}, TColumn{"NumberOfRows", "Number~of Rows"},
-                             TColumn{"VineFirstRow", "Plants in~First Row"}, TColumn{"VineLastRow", "Plants in~Last Row"},
-                             TColumn{"LengthFirstRow", "Length of~First Row"}, TColumn{"LengthLastRow", "Length of~Last Row"}}) {
+    for (const TColumn &c :
+         {TColumn{"SectionNumber", "Section~Number"}, TColumn{"NumberOfRows", "Number~of Rows"},
+          TColumn{"VineFirstRow", "Plants in~First Row"}, TColumn{"VineLastRow", "Plants in~Last Row"},
+          TColumn{"LengthFirstRow", "Length of~First Row"}, TColumn{"LengthLastRow", "Length of~Last Row"}}) {
         TField *f = FSections->FieldByName(QLatin1String(c.Name));
         f->SetVisible(true);
         QString label = QLatin1String(c.Label);
@@ -886,8 +902,12 @@ void TPerennialsForm::OpenSections()
         };
     FSections->FieldByName(QStringLiteral("VineFirstRow"))->OnChange = [this](TField *) { SectionPlantsChanged(true); };
     FSections->FieldByName(QStringLiteral("VineLastRow"))->OnChange = [this](TField *) { SectionPlantsChanged(false); };
-    FSections->FieldByName(QStringLiteral("LengthFirstRow"))->OnChange = [this](TField *) { SectionLengthChanged(true); };
-    FSections->FieldByName(QStringLiteral("LengthLastRow"))->OnChange = [this](TField *) { SectionLengthChanged(false); };
+    FSections->FieldByName(QStringLiteral("LengthFirstRow"))->OnChange = [this](TField *) {
+        SectionLengthChanged(true);
+    };
+    FSections->FieldByName(QStringLiteral("LengthLastRow"))->OnChange = [this](TField *) {
+        SectionLengthChanged(false);
+    };
     RefreshGrid();
     UpdateSectionButtons();
 }
@@ -905,7 +925,8 @@ void TPerennialsForm::SectionPlantsChanged(bool First)
     if (FSetting)
         return;
     FSetting = true;
-    const int plants = FSections->FieldByName(First ? QStringLiteral("VineFirstRow") : QStringLiteral("VineLastRow"))->AsInteger();
+    const int plants =
+        FSections->FieldByName(First ? QStringLiteral("VineFirstRow") : QStringLiteral("VineLastRow"))->AsInteger();
     FSections->FieldByName(First ? QStringLiteral("LengthFirstRow") : QStringLiteral("LengthLastRow"))
         ->SetAsFloat(PadGlobals::RowLengthFromPlantSpaces(plants, PlantSpacing()));
     FSetting = false;
@@ -926,7 +947,9 @@ void TPerennialsForm::SectionLengthChanged(bool First)
 void TPerennialsForm::SectionNewRecord()
 {
     const int crop = PerennialID();
-    auto set = [this](const char *Name, const QVariant &Value) { FSections->FieldByName(QLatin1String(Name))->SetValue(Value); };
+    auto set = [this](const char *Name, const QVariant &Value) {
+        FSections->FieldByName(QLatin1String(Name))->SetValue(Value);
+    };
     set("ClientID", MultiClient::CurrentClientID);
     set("PerennialID", crop);
     set("SectionID", Formulae::GetNextPrimaryID());
@@ -1033,18 +1056,20 @@ void TPerennialsForm::DeleteCurrentSection()
         return;
     const int section = FSections->FieldByName(QStringLiteral("SectionID"))->AsInteger();
     const int number = FSections->FieldByName(QStringLiteral("SectionNumber"))->AsInteger();
-    if (VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirmation"),
-                                            QStringLiteral("\nAre you sure you want to Delete this record?\n\nSection : "
-                                                           "%1\n\nDo you wish to proceed?")
-                                                .arg(number),
-                                            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+    if (VekMessage::AskYesNoCancelNoDefault(
+            windowTitle(), QStringLiteral("Confirmation"),
+            QStringLiteral("\nAre you sure you want to Delete this record?\n\nSection : "
+                           "%1\n\nDo you wish to proceed?")
+                .arg(number),
+            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
     const int references = PerennialRows::CountReferencesBeyond(PerennialID(), section, 0);
     if (references > 0) {
-        Note(QStringLiteral("Section %1 cannot be deleted: %2 recorded job and labour row selections refer to its rows.")
-                 .arg(number)
-                 .arg(references),
-             FGrid);
+        Note(
+            QStringLiteral("Section %1 cannot be deleted: %2 recorded job and labour row selections refer to its rows.")
+                .arg(number)
+                .arg(references),
+            FGrid);
         return;
     }
     TDatabase *db = dbUtil::MainDatabaseObject();
@@ -1093,11 +1118,12 @@ namespace {
 
 QString LockMessage(const QString &Break)
 {
-    return QStringLiteral("This %1 has had activities recorded where not all rows were specified. %2%2You cannot modify "
-                          "the Section Details until you have either assigned all rows or remove these existing "
-                          "activities.%2%2You may also have to adjust row assignments for recorded Staff and Contract "
-                          "labour job details.%2%2You may still view and set Row Numbers by selecting the \"Row and Plant "
-                          "Spaces Details\" button.")
+    return QStringLiteral(
+               "This %1 has had activities recorded where not all rows were specified. %2%2You cannot modify "
+               "the Section Details until you have either assigned all rows or remove these existing "
+               "activities.%2%2You may also have to adjust row assignments for recorded Staff and Contract "
+               "labour job details.%2%2You may still view and set Row Numbers by selecting the \"Row and Plant "
+               "Spaces Details\" button.")
         .arg(Perennials::PerennialTerm(), Break);
 }
 
@@ -1105,9 +1131,9 @@ QString LockMessage(const QString &Break)
 
 void TPerennialsForm::ApplyLock()
 {
-    for (QWidget *w : {static_cast<QWidget *>(FRowSpace), static_cast<QWidget *>(FPlantSpace),
-                       static_cast<QWidget *>(FRowDirection), static_cast<QWidget *>(FPostSection),
-                       static_cast<QWidget *>(FCancelSection)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(FRowSpace), static_cast<QWidget *>(FPlantSpace), static_cast<QWidget *>(FRowDirection),
+          static_cast<QWidget *>(FPostSection), static_cast<QWidget *>(FCancelSection)})
         w->setEnabled(!FPartialLock);
     FGrid->SetOptions(FPartialLock ? FGrid->Options() & ~dgEditing : FGrid->Options() | dgEditing);
     FSectionTitle->setText(FPartialLock ? QStringLiteral("Section Details (Partially Locked - In Use)")
@@ -1151,7 +1177,8 @@ void TPerennialsForm::RecalcTotals()
     SetField("TotalPlants", fields.TotalPlants);
     SetField("AvRowLength", fields.AvRowLength);
     FTotalsLabel->setStyleSheet(differs ? QStringLiteral("color: red") : QString());
-    FSectionsPanel->setToolTip(differs ? QStringLiteral("The calculated area differs to the Total Area value above.") : QString());
+    FSectionsPanel->setToolTip(differs ? QStringLiteral("The calculated area differs to the Total Area value above.")
+                                       : QString());
     const int sections = FSections->Active() ? FSections->RecordCount() : 0;
     FTotalsLabel->setText(QStringLiteral("Total Calculated Area : %1 %2 of %3 rows in %4 sections.")
                               .arg(FormatArea(totals.Area), Global::GetAreaUnitShortNameDot())
@@ -1163,7 +1190,8 @@ void TPerennialsForm::RecalcTotals()
 
 void TPerennialsForm::Note(const QString &Text, QWidget *Focus)
 {
-    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
+    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), Text, VekMessage::mkNote,
+                               VekMessage::taCenter);
     if (Focus)
         Global::TrySetFocus(Focus);
 }
@@ -1224,17 +1252,19 @@ bool TPerennialsForm::SaveAndClose()
     const int established = FSeason->currentText().trimmed().toInt();
     const int retired = FRetired->currentText().trimmed().toInt();
     if (established > 0 && retired > 0 && retired < established) {
-        Note(QStringLiteral("You have specified a Season Established value greater than your Season Retired.\n\nPlease try "
-                            "again."),
+        Note(QStringLiteral(
+                 "You have specified a Season Established value greater than your Season Retired.\n\nPlease try "
+                 "again."),
              FSeason);
         return false;
     }
     int first = 0, last = 0;
     PadGlobals::GetMaxYearOfUseForPerennial(PerennialID(), first, last, false);
     if (established > 0 && first > 0 && first < established) {
-        Note(QStringLiteral("You have specified a Season Established value which is greater than the earliest recorded "
-                            "season for either Activities, Other Costs and Income amounts, Insurance costs, or Crop Season "
-                            "Notes, for this %1.\n\nSeason : %2\n\nPlease adjust these settings before proceeding.")
+        Note(QStringLiteral(
+                 "You have specified a Season Established value which is greater than the earliest recorded "
+                 "season for either Activities, Other Costs and Income amounts, Insurance costs, or Crop Season "
+                 "Notes, for this %1.\n\nSeason : %2\n\nPlease adjust these settings before proceeding.")
                  .arg(Perennials::PerennialTerm())
                  .arg(first),
              FSeason);
@@ -1276,8 +1306,8 @@ bool TPerennialsForm::SaveAndClose()
             FCrop->Edit();
         }
         Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::make_exception_ptr(Exception(QStringLiteral(
-                                  "Error: Cannot Save Perennial Crop Details ... Process Terminated."))),
+        Errors::ShowErrorTrap(std::make_exception_ptr(Exception(
+                                  QStringLiteral("Error: Cannot Save Perennial Crop Details ... Process Terminated."))),
                               QStringLiteral("PerennialsForm.btOKClick"));
         return false;
     }
@@ -1293,10 +1323,11 @@ void TPerennialsForm::CancelEdits()
 
 void TPerennialsForm::AutoEditCropAreas()
 {
-    if (VekMessage::AskYesNoNoDefault(QStringLiteral("Auto Edit Crop Areas"), QStringLiteral("Please Note"),
-                                      QStringLiteral("This function will update your records to match the perennial cropped "
-                                                     "areas."),
-                                      VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+    if (VekMessage::AskYesNoNoDefault(
+            QStringLiteral("Auto Edit Crop Areas"), QStringLiteral("Please Note"),
+            QStringLiteral("This function will update your records to match the perennial cropped "
+                           "areas."),
+            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
     Global::BeginBusyCursor();
     try {
@@ -1305,7 +1336,8 @@ void TPerennialsForm::AutoEditCropAreas()
             dbUtil::OpenQuery(QStringLiteral("SELECT AutoRecID, PdkID, Area FROM PerennialCrops"), dbUtil::ooReRaise);
         std::unique_ptr<TovQuery> update = std::make_unique<TovQuery>();
         update->SetDatabaseName(dbUtil::CurrentDataAlias);
-        update->SetSQL(QStringLiteral("UPDATE CropStats SET Area = :Area WHERE (PdkID = :PdkID) AND (PerennialID = :ID)"));
+        update->SetSQL(
+            QStringLiteral("UPDATE CropStats SET Area = :Area WHERE (PdkID = :PdkID) AND (PerennialID = :ID)"));
         for (plantings->First(); !plantings->Eof(); plantings->Next()) {
             update->ParamByName(QStringLiteral("Area")).SetAsFloat(plantings->Field(2)->AsFloat());
             update->ParamByName(QStringLiteral("PdkID")).SetAsInteger(plantings->Field(1)->AsInteger());
@@ -1328,7 +1360,8 @@ bool TPerennialsForm::FormKeyPress(QKeyEvent *Event)
             AutoEditCropAreas();
             return true;
         }
-        if ((Event->key() == Qt::Key_1 || Event->key() == Qt::Key_Exclam) && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        if ((Event->key() == Qt::Key_1 || Event->key() == Qt::Key_Exclam) &&
+            mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
             LiftPartialLock();
             return true;
         }
@@ -1387,10 +1420,10 @@ bool EditPerennialCrop(int AutoRecID, double ArableArea)
 {
     TPerennialsForm form(-1, ArableArea);
     if (!form.LocatePlanting(AutoRecID)) {
-        VekMessage::ShowMessageBox(QStringLiteral("Edit %1 Details").arg(PerennialTerm()), QStringLiteral("Problem"),
-                                   QStringLiteral("Error\n\nUnable to locate %1 information.\n\nProcess Terminated")
-                                       .arg(PerennialTerm()),
-                                   VekMessage::mkError, VekMessage::taCenter);
+        VekMessage::ShowMessageBox(
+            QStringLiteral("Edit %1 Details").arg(PerennialTerm()), QStringLiteral("Problem"),
+            QStringLiteral("Error\n\nUnable to locate %1 information.\n\nProcess Terminated").arg(PerennialTerm()),
+            VekMessage::mkError, VekMessage::taCenter);
         return false;
     }
     const QString season = form.Planting()->FieldByName(QStringLiteral("CropYear"))->AsString().trimmed();
@@ -1399,15 +1432,19 @@ bool EditPerennialCrop(int AutoRecID, double ArableArea)
     if (!ok)
         form.CancelEdits();
     const bool exists = dbUtil::GetSQLIntegerEx(
-                            QStringLiteral("SELECT COUNT(*) FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), 0,
-                            dbUtil::CurrentDataAlias) > 0;
+                            QStringLiteral("SELECT COUNT(*) FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID),
+                            0, dbUtil::CurrentDataAlias) > 0;
     if (exists) {
-        const QString nowSeason = dbUtil::GetSQLString(
-            QStringLiteral("SELECT CropYear FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), QString(),
-            dbUtil::CurrentDataAlias).trimmed();
-        const QString nowRetired = dbUtil::GetSQLString(
-            QStringLiteral("SELECT RetiredYear FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), QString(),
-            dbUtil::CurrentDataAlias).trimmed();
+        const QString nowSeason =
+            dbUtil::GetSQLString(
+                QStringLiteral("SELECT CropYear FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), QString(),
+                dbUtil::CurrentDataAlias)
+                .trimmed();
+        const QString nowRetired =
+            dbUtil::GetSQLString(
+                QStringLiteral("SELECT RetiredYear FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), QString(),
+                dbUtil::CurrentDataAlias)
+                .trimmed();
         if (nowSeason != season || nowRetired != retired)
             PadGlobals::ClearPerennialsConfigDomains(QString(), kNoBudget, false);
         PadGlobals::CleanupPerennialCropStatsRecords(QString::number(AutoRecID));
@@ -1417,15 +1454,17 @@ bool EditPerennialCrop(int AutoRecID, double ArableArea)
 
 bool DeletePerennialCrop(int AutoRecID)
 {
-    if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), 0,
-                                dbUtil::CurrentDataAlias) == 0)
+    if (dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT COUNT(*) FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), 0,
+            dbUtil::CurrentDataAlias) == 0)
         return false;
     const QString term = PerennialTerm();
     const int answer = VekMessage::AskYesNoCancel(
         QStringLiteral("Remove a %1").arg(term), QStringLiteral("Confirmation"),
-        QStringLiteral("Are you sure you want to Delete this record?\n\nPlease note : If you proceed, All records for this "
-                       "%1 will be PERMANENTLY removed.\n\nYou should use the \"Edit\" option to Retire this %1 if you wish "
-                       "to keep your records.\n\nDo you wish to proceed?")
+        QStringLiteral(
+            "Are you sure you want to Delete this record?\n\nPlease note : If you proceed, All records for this "
+            "%1 will be PERMANENTLY removed.\n\nYou should use the \"Edit\" option to Retire this %1 if you wish "
+            "to keep your records.\n\nDo you wish to proceed?")
             .arg(term),
         VekMessage::mkQuestion, VekMessage::taCenter);
     if (answer != VekMessage::mrYes)

@@ -65,8 +65,9 @@ TRowDetail::TRowDetail(int PerennialID, int Mode, double PlantSpacing, QWidget *
         };
     };
     connect(FClose, &QPushButton::clicked, this, guarded(QStringLiteral("btnCloseClick"), &TRowDetail::CloseClick));
-    connect(FDeleteZero, &QPushButton::clicked, this,
-            guarded(QStringLiteral("btnDeleteRowsWithZeroPlantSpacesClick"), &TRowDetail::DeleteRowsWithZeroPlantSpaces));
+    connect(
+        FDeleteZero, &QPushButton::clicked, this,
+        guarded(QStringLiteral("btnDeleteRowsWithZeroPlantSpacesClick"), &TRowDetail::DeleteRowsWithZeroPlantSpaces));
 
     FQuery->SetDatabaseName(dbUtil::CurrentDataAlias);
     FQuery->SetFilterByID(true);
@@ -154,14 +155,16 @@ void TRowDetail::DeleteRowsWithZeroPlantSpaces()
 {
     if (FMode != 0 || FPerennialID <= 0)
         return;
-    if (VekMessage::AskYesNoNoDefault(windowTitle(), QStringLiteral("Confirmation"),
-                                      QStringLiteral("\nAre you sure you wish to delete ALL rows with zero Plant Spaces?"),
-                                      VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
+    if (VekMessage::AskYesNoNoDefault(
+            windowTitle(), QStringLiteral("Confirmation"),
+            QStringLiteral("\nAre you sure you wish to delete ALL rows with zero Plant Spaces?"),
+            VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
     Global::CancelIfEditing(FQuery.get());
-    dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowDetail WHERE (([VineSpace] IS NULL) OR ([VineSpace] <= 0)) AND "
-                                   "(PerennialID = %1)")
-                        .arg(FPerennialID));
+    dbUtil::ExecSQL(
+        QStringLiteral("DELETE FROM PerennialRowDetail WHERE (([VineSpace] IS NULL) OR ([VineSpace] <= 0)) AND "
+                       "(PerennialID = %1)")
+            .arg(FPerennialID));
     FChanged = true;
     OpenRows();
 }

@@ -62,7 +62,8 @@ TEST_F(PerennialListServicesTest, CloneAndRootstockNamesAreAddedUnderTheirKeys)
     name.clear();
     Answer(QStringLiteral("Ramsey"));
     EXPECT_TRUE(Perennials::ListServices().ShowAddCloneNameDialog(1, name, -1, id));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT RootStockID FROM Vit_RootStocks WHERE RootStock = 'Ramsey'")), QString::number(id));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT RootStockID FROM Vit_RootStocks WHERE RootStock = 'Ramsey'")),
+              QString::number(id));
     name.clear();
     Answer(QString());
     EXPECT_FALSE(Perennials::ListServices().ShowAddCloneNameDialog(1, name, -1, id));
@@ -70,18 +71,22 @@ TEST_F(PerennialListServicesTest, CloneAndRootstockNamesAreAddedUnderTheirKeys)
 
 TEST_F(PerennialListServicesTest, DeletingAPlantingTakesItsLayoutSummariesAndMapLink)
 {
-    Exec(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) VALUES (1, %1, "
-                        "900, 1)")
+    Exec(QStringLiteral(
+             "INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) VALUES (1, %1, "
+             "900, 1)")
              .arg(CF::PerennialBlock));
-    Exec(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID) VALUES (1, %1, 900, 1)")
+    Exec(QStringLiteral(
+             "INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID) VALUES (1, %1, 900, 1)")
              .arg(CF::PerennialBlock));
-    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, ObjectID, SubArea) VALUES (1, 7001, %1, 5, 0)")
+    Exec(QStringLiteral(
+             "INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, ObjectID, SubArea) VALUES (1, 7001, %1, 5, 0)")
              .arg(CF::PdkVines));
     Shell.MessageAnswers = {6};
     EXPECT_TRUE(Perennials::DeletePerennialCrop(CF::PerennialBlock));
-    for (const char *sql : {"SELECT COUNT(*) FROM PerennialCrops", "SELECT COUNT(*) FROM PerennialRowSections",
-                            "SELECT COUNT(*) FROM PerennialRowDetail", "SELECT COUNT(*) FROM MapLinks WHERE DataLinkID = 7001",
-                            "SELECT COUNT(*) FROM CropStats WHERE PerennialID = 1"})
+    for (const char *sql :
+         {"SELECT COUNT(*) FROM PerennialCrops", "SELECT COUNT(*) FROM PerennialRowSections",
+          "SELECT COUNT(*) FROM PerennialRowDetail", "SELECT COUNT(*) FROM MapLinks WHERE DataLinkID = 7001",
+          "SELECT COUNT(*) FROM CropStats WHERE PerennialID = 1"})
         EXPECT_EQ(Scalar(QLatin1String(sql)), "0") << sql;
 }
 

@@ -33,8 +33,9 @@ protected:
     }
     void AddSection(int SectionID, int Number, int Rows, int First, int Last)
     {
-        Exec(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber, NumberOfRows, "
-                            "VineFirstRow, VineLastRow) VALUES (1, %1, %2, %3, %4, %5, %6)")
+        Exec(QStringLiteral(
+                 "INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber, NumberOfRows, "
+                 "VineFirstRow, VineLastRow) VALUES (1, %1, %2, %3, %4, %5, %6)")
                  .arg(Crop)
                  .arg(SectionID)
                  .arg(Number)
@@ -67,29 +68,32 @@ protected:
                                                   "RowNumber = '%2'")
                                        .arg(SectionID)
                                        .arg(RowNumber));
-        Exec(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, %1, "
-                            "%2, %3, %4, %5)")
+        Exec(QStringLiteral(
+                 "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, %1, "
+                 "%2, %3, %4, %5)")
                  .arg(JobNo)
                  .arg(CF::PdkVines)
                  .arg(Crop)
                  .arg(SectionID)
                  .arg(row));
-        Exec(QStringLiteral("INSERT INTO LabrRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, "
-                            "%1, %2, %3, %4, %5)")
-                 .arg(JobNo)
-                 .arg(CF::PdkVines)
-                 .arg(Crop)
-                 .arg(SectionID)
-                 .arg(row));
+        Exec(
+            QStringLiteral("INSERT INTO LabrRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, "
+                           "%1, %2, %3, %4, %5)")
+                .arg(JobNo)
+                .arg(CF::PdkVines)
+                .arg(Crop)
+                .arg(SectionID)
+                .arg(row));
     }
     // The label of the row each table's reference of the job points at ("" when it points at no row).
     QString Referenced(const QString &Table, int JobNo)
     {
-        return Scalar(QStringLiteral("SELECT D.RowNumber FROM %1 AS R LEFT JOIN PerennialRowDetail AS D ON (R.PerennialID = "
-                                     "D.PerennialID) AND (R.SectionID = D.SectionID) AND (R.RowID = D.RowID) WHERE "
-                                     "R.JobNo = %2")
-                          .arg(Table)
-                          .arg(JobNo));
+        return Scalar(
+            QStringLiteral("SELECT D.RowNumber FROM %1 AS R LEFT JOIN PerennialRowDetail AS D ON (R.PerennialID = "
+                           "D.PerennialID) AND (R.SectionID = D.SectionID) AND (R.RowID = D.RowID) WHERE "
+                           "R.JobNo = %2")
+                .arg(Table)
+                .arg(JobNo));
     }
     int FClient = 0;
 };
@@ -115,7 +119,8 @@ TEST_F(PerennialRowsTest, ResizingASectionMovesLaterRowsAndTheirReferencesWithTh
 
     // Grown by one: the new row takes ID 4, section 2 closes up behind it; labels never change.
     RebuildSectionRows(Crop, 900, 10, 12, 4, Spacing);
-    EXPECT_EQ(Rows(), QStringList({"900:1:1:10", "900:2:2:10", "900:3:3:10", "900:4:4:12", "901:5:1:20", "901:6:2:20"}));
+    EXPECT_EQ(Rows(),
+              QStringList({"900:1:1:10", "900:2:2:10", "900:3:3:10", "900:4:4:12", "901:5:1:20", "901:6:2:20"}));
     // Shrunk to two: the rows beyond go, the later section closes up again.
     RebuildSectionRows(Crop, 900, 10, 11, 2, Spacing);
     EXPECT_EQ(Rows(), QStringList({"900:1:1:10", "900:2:2:11", "901:3:1:20", "901:4:2:20"}));
@@ -143,8 +148,9 @@ TEST_F(PerennialRowsTest, SectionsAreNumberedAndCheckedWithinTheirCrop)
 {
     EXPECT_EQ(NextSectionNumber(Crop), 1);
     AddSection(900, 4, 1, 1, 1);
-    Exec(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) VALUES (1, 99, "
-                        "950, 7)"));
+    Exec(QStringLiteral(
+        "INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) VALUES (1, 99, "
+        "950, 7)"));
     EXPECT_EQ(NextSectionNumber(Crop), 5);
     EXPECT_TRUE(SectionNumberInUse(Crop, 4, 901));
     EXPECT_FALSE(SectionNumberInUse(Crop, 4, 900)); // itself
@@ -201,11 +207,14 @@ TEST_F(PerennialRowsTest, TotalsComeFromTheRowsOrFromTheSpacings)
     EXPECT_EQ(EstimatePlants(1, 100, 80), 1); // 1.25
     EXPECT_EQ(EstimatePlants(1, 0, 2), 0);
 
-    Exec(QStringLiteral("UPDATE PerennialCrops SET RowSpacing = 2.5, PlantsPerMetre = 1.5, Area = 0.1 WHERE AutoRecID = %1")
+    Exec(QStringLiteral(
+             "UPDATE PerennialCrops SET RowSpacing = 2.5, PlantsPerMetre = 1.5, Area = 0.1 WHERE AutoRecID = %1")
              .arg(Crop));
     RecalcPerennialLayoutTotals(Crop);
     auto stored = [&](const char *Field) {
-        return Scalar(QStringLiteral("SELECT %1 FROM PerennialCrops WHERE AutoRecID = %2").arg(QLatin1String(Field)).arg(Crop))
+        return Scalar(QStringLiteral("SELECT %1 FROM PerennialCrops WHERE AutoRecID = %2")
+                          .arg(QLatin1String(Field))
+                          .arg(Crop))
             .toDouble();
     };
     EXPECT_DOUBLE_EQ(stored("Area"), 0.15);
@@ -221,7 +230,8 @@ TEST_F(PerennialRowsTest, DeletingASectionOrTheLayoutTakesTheirRows)
     DeleteSection(900);
     EXPECT_EQ(Rows(), QStringList({"901:4:1:20", "901:5:2:20"}));
     DeleteLayout(Crop);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowSections WHERE PerennialID = %1").arg(Crop)), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowSections WHERE PerennialID = %1").arg(Crop)),
+              "0");
     EXPECT_TRUE(Rows().isEmpty());
 }
 

@@ -53,8 +53,9 @@ protected:
         dbRecs::CreateGlobalAreaUnitObject();
         // Season notes on the block make 2023 its first season with records, 2024 its last.
         Exec(QStringLiteral("UPDATE CropStats SET Notes = 'pruned' WHERE PerennialID = %1").arg(CF::PerennialBlock));
-        Exec(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, BudgetID, PdkID, [Year], CropCode, CropID, VarietyID, "
-                            "Area, PerennialID, PABRID) VALUES (1, %1, %2, '2024', 'A', %3, %4, 15, %5, %1)")
+        Exec(QStringLiteral(
+                 "INSERT INTO CropStats_Budget (ClientID, BudgetID, PdkID, [Year], CropCode, CropID, VarietyID, "
+                 "Area, PerennialID, PABRID) VALUES (1, %1, %2, '2024', 'A', %3, %4, 15, %5, %1)")
                  .arg(CF::BudgetID)
                  .arg(CF::PdkVines)
                  .arg(CF::CropShiraz)
@@ -75,8 +76,7 @@ protected:
         TVekDataFixture::TearDown();
     }
     // Runs the entry routine with Step acting on the shown dialog; Step's result is the modal result.
-    template <class Routine>
-    bool Run(Routine Entry, std::function<int(TPerennialsForm *)> Step)
+    template <class Routine> bool Run(Routine Entry, std::function<int(TPerennialsForm *)> Step)
     {
         KeyForms::SetModalRunner([&](QDialog *Dialog) {
             auto *form = qobject_cast<TPerennialsForm *>(Dialog);
@@ -135,15 +135,16 @@ TEST_F(PerennialsFormTest, ANewPlantingIsOfferedTheArableAreaNotYetPlanted)
     double shown = -1;
     QString caption;
     bool retiredVisible = true;
-    EXPECT_FALSE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, 12); }, [&](TPerennialsForm *F) {
-        shown = F->Planting()->FieldByName(QStringLiteral("Area"))->AsFloat();
-        caption = F->windowTitle();
-        retiredVisible = F->cbRetiredYear()->isVisibleTo(F);
-        F->SelectCrop(CF::CropShiraz);
-        F->SelectVariety(CF::VarietyShiraz);
-        EXPECT_FALSE(F->SaveAndClose());
-        return int(QDialog::Rejected);
-    }));
+    EXPECT_FALSE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, 12); },
+                     [&](TPerennialsForm *F) {
+                         shown = F->Planting()->FieldByName(QStringLiteral("Area"))->AsFloat();
+                         caption = F->windowTitle();
+                         retiredVisible = F->cbRetiredYear()->isVisibleTo(F);
+                         F->SelectCrop(CF::CropShiraz);
+                         F->SelectVariety(CF::VarietyShiraz);
+                         EXPECT_FALSE(F->SaveAndClose());
+                         return int(QDialog::Rejected);
+                     }));
     EXPECT_EQ(shown, 0.0);
     EXPECT_EQ(caption, "Perennial Crop Details");
     EXPECT_FALSE(retiredVisible);
@@ -181,58 +182,65 @@ TEST_F(PerennialsFormTest, OKChecksInOrderAndSavesTheNewPlanting)
          "The Total Area for this Perennial Crop cannot exceed Vines Arable Area of...\n\n18 ha"},
         {"exactly the arable area", [](TPerennialsForm *F) { Type(F->edtArea(), QStringLiteral("18")); }, nullptr},
     };
-    EXPECT_TRUE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
-        for (const TStep &step : steps) {
-            Shell.Messages.clear();
-            step.Change(F);
-            const bool saved = F->SaveAndClose();
-            EXPECT_EQ(saved, step.Note == nullptr) << step.What;
-            if (step.Note) {
-                EXPECT_TRUE(LastNote().startsWith(QLatin1String(step.Note))) << step.What << ": " << LastNote().toStdString();
-            }
-            if (saved)
-                return int(QDialog::Accepted);
-        }
-        return int(QDialog::Rejected);
-    }));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropID & '/' & VarietyID & '/' & Area & '/' & CropYear & '/' & "
-                                    "IIF(RetiredYear IS NULL, 'open', RetiredYear) & '/' & [Current] FROM PerennialCrops "
-                                    "WHERE AutoRecID <> %1")
-                         .arg(CF::PerennialBlock)),
-              QStringLiteral("%1/%2/18/2012/open/-1").arg(CF::CropShiraz).arg(CF::VarietyShiraz));
-    EXPECT_GT(Scalar(QStringLiteral("SELECT MergeJobNo FROM PerennialCrops WHERE AutoRecID <> %1").arg(CF::PerennialBlock))
-                  .toInt(),
-              0);
+    EXPECT_TRUE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); },
+                    [&](TPerennialsForm *F) {
+                        for (const TStep &step : steps) {
+                            Shell.Messages.clear();
+                            step.Change(F);
+                            const bool saved = F->SaveAndClose();
+                            EXPECT_EQ(saved, step.Note == nullptr) << step.What;
+                            if (step.Note) {
+                                EXPECT_TRUE(LastNote().startsWith(QLatin1String(step.Note)))
+                                    << step.What << ": " << LastNote().toStdString();
+                            }
+                            if (saved)
+                                return int(QDialog::Accepted);
+                        }
+                        return int(QDialog::Rejected);
+                    }));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT CropID & '/' & VarietyID & '/' & Area & '/' & CropYear & '/' & "
+                              "IIF(RetiredYear IS NULL, 'open', RetiredYear) & '/' & [Current] FROM PerennialCrops "
+                              "WHERE AutoRecID <> %1")
+                   .arg(CF::PerennialBlock)),
+        QStringLiteral("%1/%2/18/2012/open/-1").arg(CF::CropShiraz).arg(CF::VarietyShiraz));
+    EXPECT_GT(
+        Scalar(QStringLiteral("SELECT MergeJobNo FROM PerennialCrops WHERE AutoRecID <> %1").arg(CF::PerennialBlock))
+            .toInt(),
+        0);
 }
 
 TEST_F(PerennialsFormTest, AnEstablishedSeasonAfterTheFirstRecordedSeasonIsRefused)
 {
-    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        Choose(F->cbPerenialSeason(), QStringLiteral("2024"));
-        EXPECT_FALSE(F->SaveAndClose());
-        EXPECT_TRUE(LastNote().contains(QLatin1String("\n\nSeason : 2023\n\n"))) << LastNote().toStdString();
-        Choose(F->cbPerenialSeason(), QString()); // a blank season passes
-        F->cbRetiredYear()->setCurrentIndex(0);
-        EXPECT_TRUE(F->SaveAndClose());
-        return int(QDialog::Rejected);
-    }));
+    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                     [&](TPerennialsForm *F) {
+                         Choose(F->cbPerenialSeason(), QStringLiteral("2024"));
+                         EXPECT_FALSE(F->SaveAndClose());
+                         EXPECT_TRUE(LastNote().contains(QLatin1String("\n\nSeason : 2023\n\n")))
+                             << LastNote().toStdString();
+                         Choose(F->cbPerenialSeason(), QString()); // a blank season passes
+                         F->cbRetiredYear()->setCurrentIndex(0);
+                         EXPECT_TRUE(F->SaveAndClose());
+                         return int(QDialog::Rejected);
+                     }));
 }
 
 TEST_F(PerennialsFormTest, SeasonListsSpanTheRecordedSeasons)
 {
-    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        // Established: one above the first recorded season (2023) down 100 seasons, after a blank.
-        EXPECT_EQ(F->cbPerenialSeason()->count(), 103);
-        EXPECT_EQ(F->cbPerenialSeason()->itemText(1), "2024");
-        EXPECT_EQ(F->cbPerenialSeason()->itemText(102), "1923");
-        EXPECT_EQ(F->cbPerenialSeason()->currentText(), "2010");
-        // Retired: five beyond the latest recorded season down to five before the established one.
-        EXPECT_EQ(F->cbRetiredYear()->itemText(1), "2029");
-        EXPECT_EQ(F->cbRetiredYear()->itemText(F->cbRetiredYear()->count() - 1), "2005");
-        EXPECT_EQ(F->cbRetiredYear()->currentText(), "");
-        EXPECT_EQ(F->windowTitle(), "Edit Perennial Crop Details");
-        return int(QDialog::Rejected);
-    });
+    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+        [&](TPerennialsForm *F) {
+            // Established: one above the first recorded season (2023) down 100 seasons, after a blank.
+            EXPECT_EQ(F->cbPerenialSeason()->count(), 103);
+            EXPECT_EQ(F->cbPerenialSeason()->itemText(1), "2024");
+            EXPECT_EQ(F->cbPerenialSeason()->itemText(102), "1923");
+            EXPECT_EQ(F->cbPerenialSeason()->currentText(), "2010");
+            // Retired: five beyond the latest recorded season down to five before the established one.
+            EXPECT_EQ(F->cbRetiredYear()->itemText(1), "2029");
+            EXPECT_EQ(F->cbRetiredYear()->itemText(F->cbRetiredYear()->count() - 1), "2005");
+            EXPECT_EQ(F->cbRetiredYear()->currentText(), "");
+            EXPECT_EQ(F->windowTitle(), "Edit Perennial Crop Details");
+            return int(QDialog::Rejected);
+        });
 }
 
 TEST_F(PerennialsFormTest, ACropChangeMovesTheSummariesOnlyWithTheSavedPlanting)
@@ -244,32 +252,37 @@ TEST_F(PerennialsFormTest, ACropChangeMovesTheSummariesOnlyWithTheSavedPlanting)
         F->SelectVariety(CF::VarietyMace);
     };
     // Refused area: the dialog stays open and the summaries keep their crop; then cancelled.
-    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        toWheat(F);
-        Type(F->edtArea(), QStringLiteral("19"));
-        EXPECT_FALSE(F->SaveAndClose());
-        EXPECT_EQ(Summaries(QStringLiteral("CropStats")), shiraz);
-        return int(QDialog::Rejected);
-    }));
+    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                     [&](TPerennialsForm *F) {
+                         toWheat(F);
+                         Type(F->edtArea(), QStringLiteral("19"));
+                         EXPECT_FALSE(F->SaveAndClose());
+                         EXPECT_EQ(Summaries(QStringLiteral("CropStats")), shiraz);
+                         return int(QDialog::Rejected);
+                     }));
     EXPECT_EQ(Summaries(QStringLiteral("CropStats")), shiraz);
     EXPECT_EQ(Summaries(QStringLiteral("CropStats_Budget")), shiraz);
 
     // A failing post takes the moved summaries back with it.
-    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        toWheat(F);
-        F->Planting()->BeforePost = [](TDataSet *) { throw EDatabaseError(QStringLiteral("disk full")); };
-        EXPECT_FALSE(F->SaveAndClose());
-        F->Planting()->BeforePost = nullptr;
-        return int(QDialog::Rejected);
-    }));
+    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                     [&](TPerennialsForm *F) {
+                         toWheat(F);
+                         F->Planting()->BeforePost = [](TDataSet *) {
+                             throw EDatabaseError(QStringLiteral("disk full"));
+                         };
+                         EXPECT_FALSE(F->SaveAndClose());
+                         F->Planting()->BeforePost = nullptr;
+                         return int(QDialog::Rejected);
+                     }));
     EXPECT_EQ(Summaries(QStringLiteral("CropStats")), shiraz);
     EXPECT_EQ(Summaries(QStringLiteral("CropStats_Budget")), shiraz);
     EXPECT_TRUE(Shell.TrapTexts().join(QLatin1Char('|')).contains(QLatin1String("Cannot Save Perennial Crop Details")));
 
-    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        toWheat(F);
-        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    }));
+    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                    [&](TPerennialsForm *F) {
+                        toWheat(F);
+                        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                    }));
     EXPECT_EQ(Summaries(QStringLiteral("CropStats")), wheat);
     EXPECT_EQ(Summaries(QStringLiteral("CropStats_Budget")), wheat);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CropID FROM PerennialCrops WHERE AutoRecID = %1").arg(CF::PerennialBlock)),
@@ -278,37 +291,41 @@ TEST_F(PerennialsFormTest, ACropChangeMovesTheSummariesOnlyWithTheSavedPlanting)
 
 TEST_F(PerennialsFormTest, SectionsAreNumberedCheckedAndGenerateRows)
 {
-    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        EXPECT_FALSE(F->btnAddSection()->isEnabled()); // no plant spacing yet
-        Type(F->edtRowSpace(), QStringLiteral("2.5"));
-        Type(F->edtPlantsPerArea(), QStringLiteral("1.5"));
-        EXPECT_TRUE(F->btnAddSection()->isEnabled());
-        EXPECT_TRUE(AddSection(F, 10, 100, 110));
-        EXPECT_TRUE(AddSection(F, 3, 50, 50));
-        EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("SectionNumber"))->AsInteger(), 2);
-        // The next section offers the last row count and refuses a used or missing number.
-        F->AddSection();
-        EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->AsInteger(), 3);
-        F->Sections()->FieldByName(QStringLiteral("SectionNumber"))->SetAsInteger(1);
-        EXPECT_FALSE(F->PostSections());
-        EXPECT_EQ(LastNote(), "Section Number \"1\" already exists");
-        F->AddSection();
-        F->Sections()->FieldByName(QStringLiteral("SectionNumber"))->SetAsInteger(0);
-        EXPECT_FALSE(F->PostSections());
-        EXPECT_EQ(LastNote(), "Please specify the Section Number before proceeding.");
-        // The length follows the plant count at the plant spacing.
-        F->Sections()->First();
-        F->Sections()->Edit();
-        F->Sections()->FieldByName(QStringLiteral("VineFirstRow"))->SetAsInteger(90);
-        EXPECT_DOUBLE_EQ(F->Sections()->FieldByName(QStringLiteral("LengthFirstRow"))->AsFloat(), 135);
-        F->Sections()->FieldByName(QStringLiteral("LengthLastRow"))->SetAsFloat(150);
-        EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("VineLastRow"))->AsInteger(), 100);
-        EXPECT_TRUE(F->PostSections());
-        EXPECT_EQ(F->lblPerennialArea()->text(), "Total Calculated Area : 0.441 ha. of 13 rows in 2 sections.");
-        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    }));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowDetail WHERE PerennialID = %1").arg(CF::PerennialBlock)),
-              "13");
+    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                    [&](TPerennialsForm *F) {
+                        EXPECT_FALSE(F->btnAddSection()->isEnabled()); // no plant spacing yet
+                        Type(F->edtRowSpace(), QStringLiteral("2.5"));
+                        Type(F->edtPlantsPerArea(), QStringLiteral("1.5"));
+                        EXPECT_TRUE(F->btnAddSection()->isEnabled());
+                        EXPECT_TRUE(AddSection(F, 10, 100, 110));
+                        EXPECT_TRUE(AddSection(F, 3, 50, 50));
+                        EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("SectionNumber"))->AsInteger(), 2);
+                        // The next section offers the last row count and refuses a used or missing number.
+                        F->AddSection();
+                        EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->AsInteger(), 3);
+                        F->Sections()->FieldByName(QStringLiteral("SectionNumber"))->SetAsInteger(1);
+                        EXPECT_FALSE(F->PostSections());
+                        EXPECT_EQ(LastNote(), "Section Number \"1\" already exists");
+                        F->AddSection();
+                        F->Sections()->FieldByName(QStringLiteral("SectionNumber"))->SetAsInteger(0);
+                        EXPECT_FALSE(F->PostSections());
+                        EXPECT_EQ(LastNote(), "Please specify the Section Number before proceeding.");
+                        // The length follows the plant count at the plant spacing.
+                        F->Sections()->First();
+                        F->Sections()->Edit();
+                        F->Sections()->FieldByName(QStringLiteral("VineFirstRow"))->SetAsInteger(90);
+                        EXPECT_DOUBLE_EQ(F->Sections()->FieldByName(QStringLiteral("LengthFirstRow"))->AsFloat(), 135);
+                        F->Sections()->FieldByName(QStringLiteral("LengthLastRow"))->SetAsFloat(150);
+                        EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("VineLastRow"))->AsInteger(), 100);
+                        EXPECT_TRUE(F->PostSections());
+                        EXPECT_EQ(F->lblPerennialArea()->text(),
+                                  "Total Calculated Area : 0.441 ha. of 13 rows in 2 sections.");
+                        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                    }));
+    EXPECT_EQ(
+        Scalar(
+            QStringLiteral("SELECT COUNT(*) FROM PerennialRowDetail WHERE PerennialID = %1").arg(CF::PerennialBlock)),
+        "13");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VineSpace FROM PerennialRowDetail WHERE PerennialID = %1 AND RowID = 1")
                          .arg(CF::PerennialBlock)),
               "90");
@@ -319,55 +336,61 @@ TEST_F(PerennialsFormTest, SectionsAreNumberedCheckedAndGenerateRows)
 
 TEST_F(PerennialsFormTest, RecordedRowsLockTheSectionsAndAReductionUnderThemIsRefused)
 {
-    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        Type(F->edtPlantsPerArea(), QStringLiteral("1"));
-        EXPECT_TRUE(AddSection(F, 10, 20, 20));
-        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    });
+    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+        [&](TPerennialsForm *F) {
+            Type(F->edtPlantsPerArea(), QStringLiteral("1"));
+            EXPECT_TRUE(AddSection(F, 10, 20, 20));
+            return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
     const QString section = Scalar(QStringLiteral("SELECT SectionID FROM PerennialRowSections"));
-    Exec(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, 1, %1, "
-                        "%2, %3, 9)")
+    Exec(QStringLiteral(
+             "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) VALUES (1, 1, %1, "
+             "%2, %3, 9)")
              .arg(CF::PdkVines)
              .arg(CF::PerennialBlock)
              .arg(section));
 
-    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        EXPECT_TRUE(F->PartiallyLocked());
-        EXPECT_EQ(F->pnlSectionTitle()->text(), "Section Details (Partially Locked - In Use)");
-        EXPECT_FALSE(F->btnAddSection()->isEnabled());
-        EXPECT_FALSE(F->btnDeleteSection()->isEnabled());
-        EXPECT_TRUE(F->btnRowDetails()->isEnabled());
-        EXPECT_TRUE(F->pnlSectionTitle()->toolTip().contains(QLatin1String("specified. \r\n\r\nYou cannot modify")));
-        F->show();
-        QTest::keyClick(F->edtArea(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
-        EXPECT_FALSE(F->PartiallyLocked());
-        EXPECT_EQ(F->pnlSectionTitle()->text(), "Section Details");
-        // Unlocked, the section still cannot drop the row a job points at.
-        F->Sections()->Edit();
-        F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->SetAsInteger(6);
-        EXPECT_FALSE(F->PostSections());
-        EXPECT_EQ(LastNote(), "Section 1 cannot be reduced to 6 rows: 1 recorded job and labour row selections refer to "
-                              "the rows that would be deleted.");
-        F->Sections()->Edit();
-        F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->SetAsInteger(9);
-        EXPECT_TRUE(F->PostSections());
-        return int(QDialog::Rejected);
-    });
+    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+        [&](TPerennialsForm *F) {
+            EXPECT_TRUE(F->PartiallyLocked());
+            EXPECT_EQ(F->pnlSectionTitle()->text(), "Section Details (Partially Locked - In Use)");
+            EXPECT_FALSE(F->btnAddSection()->isEnabled());
+            EXPECT_FALSE(F->btnDeleteSection()->isEnabled());
+            EXPECT_TRUE(F->btnRowDetails()->isEnabled());
+            EXPECT_TRUE(
+                F->pnlSectionTitle()->toolTip().contains(QLatin1String("specified. \r\n\r\nYou cannot modify")));
+            F->show();
+            QTest::keyClick(F->edtArea(), Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_FALSE(F->PartiallyLocked());
+            EXPECT_EQ(F->pnlSectionTitle()->text(), "Section Details");
+            // Unlocked, the section still cannot drop the row a job points at.
+            F->Sections()->Edit();
+            F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->SetAsInteger(6);
+            EXPECT_FALSE(F->PostSections());
+            EXPECT_EQ(LastNote(),
+                      "Section 1 cannot be reduced to 6 rows: 1 recorded job and labour row selections refer to "
+                      "the rows that would be deleted.");
+            F->Sections()->Edit();
+            F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->SetAsInteger(9);
+            EXPECT_TRUE(F->PostSections());
+            return int(QDialog::Rejected);
+        });
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowDetail")), "9");
 }
 
 TEST_F(PerennialsFormTest, CancellingANewPlantingLeavesNoSectionOrRow)
 {
     int id = 0;
-    EXPECT_FALSE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
-        id = F->PerennialID();
-        Type(F->edtPlantsPerArea(), QStringLiteral("2"));
-        EXPECT_TRUE(AddSection(F, 4, 10, 10));
-        EXPECT_TRUE(AddSection(F, 2, 10, 10));
-        // A pending third section goes as well.
-        F->AddSection();
-        return int(QDialog::Rejected);
-    }));
+    EXPECT_FALSE(Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); },
+                     [&](TPerennialsForm *F) {
+                         id = F->PerennialID();
+                         Type(F->edtPlantsPerArea(), QStringLiteral("2"));
+                         EXPECT_TRUE(AddSection(F, 4, 10, 10));
+                         EXPECT_TRUE(AddSection(F, 2, 10, 10));
+                         // A pending third section goes as well.
+                         F->AddSection();
+                         return int(QDialog::Rejected);
+                     }));
     ASSERT_GT(id, 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowSections WHERE PerennialID = %1").arg(id)), "0");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowDetail WHERE PerennialID = %1").arg(id)), "0");
@@ -393,28 +416,31 @@ TEST_F(PerennialsFormTest, NewListEntriesAreChosenWithoutDisturbingThePlanting)
         Varieties->Post();
         return true;
     };
-    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        Type(F->edtArea(), QStringLiteral("12.5"));
-        F->NewCropClick();
-        EXPECT_EQ(F->cbCropNames()->currentText(), "Pinot");
-        EXPECT_EQ(F->cbVarieties()->currentIndex(), -1);
-        F->NewVarietyClick();
-        EXPECT_EQ(F->cbVarieties()->currentText(), "Noir");
-        EXPECT_EQ(F->PerennialID(), CF::PerennialBlock);
-        EXPECT_EQ(F->edtArea()->text().trimmed(), "12.5");
-        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    }));
+    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                    [&](TPerennialsForm *F) {
+                        Type(F->edtArea(), QStringLiteral("12.5"));
+                        F->NewCropClick();
+                        EXPECT_EQ(F->cbCropNames()->currentText(), "Pinot");
+                        EXPECT_EQ(F->cbVarieties()->currentIndex(), -1);
+                        F->NewVarietyClick();
+                        EXPECT_EQ(F->cbVarieties()->currentText(), "Noir");
+                        EXPECT_EQ(F->PerennialID(), CF::PerennialBlock);
+                        EXPECT_EQ(F->edtArea()->text().trimmed(), "12.5");
+                        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                    }));
     EXPECT_EQ(cropsOffered, 1);
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT AutoRecID & '/' & CropID & '/' & VarietyID & '/' & Area FROM PerennialCrops")),
-              QStringLiteral("%1/900/901/12.5").arg(CF::PerennialBlock));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT AutoRecID & '/' & CropID & '/' & VarietyID & '/' & Area FROM PerennialCrops")),
+        QStringLiteral("%1/900/901/12.5").arg(CF::PerennialBlock));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropNames WHERE CropID = 900")), "1");
 
     // A variety needs a crop first.
-    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
-        F->NewVarietyClick();
-        EXPECT_EQ(LastNote(), "Please select a Crop before entering a new Variety.");
-        return int(QDialog::Rejected);
-    });
+    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); },
+        [&](TPerennialsForm *F) {
+            F->NewVarietyClick();
+            EXPECT_EQ(LastNote(), "Please select a Crop before entering a new Variety.");
+            return int(QDialog::Rejected);
+        });
 }
 
 TEST_F(PerennialsFormTest, NewRootstocksAndClonesAreSelectedOnceAdded)
@@ -422,24 +448,27 @@ TEST_F(PerennialsFormTest, NewRootstocksAndClonesAreSelectedOnceAdded)
     Perennials::ListServices().ShowAddCloneNameDialog = [](int Mode, QString &Name, int VarietyID, int &RecordID) {
         Name = Mode == 1 ? QStringLiteral("Ramsey") : QStringLiteral("SA1654");
         RecordID = Mode == 1 ? 31 : 41;
-        dbUtil::ExecSQL(Mode == 1 ? QStringLiteral("INSERT INTO Vit_RootStocks (RootStockID, RootStock) VALUES (31, 'Ramsey')")
-                                  : QStringLiteral("INSERT INTO Vit_Clones (CloneID, VarietyID, Clone) VALUES (41, %1, "
-                                                   "'SA1654')")
-                                        .arg(VarietyID));
+        dbUtil::ExecSQL(
+            Mode == 1 ? QStringLiteral("INSERT INTO Vit_RootStocks (RootStockID, RootStock) VALUES (31, 'Ramsey')")
+                      : QStringLiteral("INSERT INTO Vit_Clones (CloneID, VarietyID, Clone) VALUES (41, %1, "
+                                       "'SA1654')")
+                            .arg(VarietyID));
         return true;
     };
-    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
-        F->NewCloneClick();
-        EXPECT_EQ(LastNote(), "Please select a Variety before proceeding.");
-        return int(QDialog::Rejected);
-    });
-    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        F->NewRootstockClick();
-        F->NewCloneClick();
-        EXPECT_EQ(F->cbRootstocks()->currentText(), "Ramsey");
-        EXPECT_EQ(F->cbClones()->currentText(), "SA1654");
-        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
-    }));
+    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); },
+        [&](TPerennialsForm *F) {
+            F->NewCloneClick();
+            EXPECT_EQ(LastNote(), "Please select a Variety before proceeding.");
+            return int(QDialog::Rejected);
+        });
+    EXPECT_TRUE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                    [&](TPerennialsForm *F) {
+                        F->NewRootstockClick();
+                        F->NewCloneClick();
+                        EXPECT_EQ(F->cbRootstocks()->currentText(), "Ramsey");
+                        EXPECT_EQ(F->cbClones()->currentText(), "SA1654");
+                        return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+                    }));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Rootstock & '/' & Clone FROM PerennialCrops")), "Ramsey/SA1654");
 }
 
@@ -448,16 +477,17 @@ TEST_F(PerennialsFormTest, AViticultureOnlyDatasetOffersGrapesAndRelabelsTheFiel
     const bool vitOnly = Global::VitOnly();
     Global::SetVitOnly(true);
     Exec(QStringLiteral("UPDATE CropNames SET Viticulture = IIF(CropID = %1, -1, 0)").arg(CF::CropShiraz));
-    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); }, [&](TPerennialsForm *F) {
-        QStringList crops;
-        for (int i = 0; i < F->cbCropNames()->count(); ++i)
-            crops << F->cbCropNames()->itemText(i);
-        EXPECT_EQ(crops, QStringList({"Shiraz"}));
-        EXPECT_EQ(F->Planting()->FieldByName(QStringLiteral("CropID"))->AsInteger(), -999);
-        EXPECT_FALSE(F->cbClones()->isVisibleTo(F));
-        EXPECT_TRUE(F->cbRootstocks()->isVisibleTo(F));
-        return int(QDialog::Rejected);
-    });
+    Run([] { return Perennials::AddPerennialCrop(CF::PdkVines, Arable); },
+        [&](TPerennialsForm *F) {
+            QStringList crops;
+            for (int i = 0; i < F->cbCropNames()->count(); ++i)
+                crops << F->cbCropNames()->itemText(i);
+            EXPECT_EQ(crops, QStringList({"Shiraz"}));
+            EXPECT_EQ(F->Planting()->FieldByName(QStringLiteral("CropID"))->AsInteger(), -999);
+            EXPECT_FALSE(F->cbClones()->isVisibleTo(F));
+            EXPECT_TRUE(F->cbRootstocks()->isVisibleTo(F));
+            return int(QDialog::Rejected);
+        });
     Global::SetVitOnly(vitOnly);
 }
 
@@ -465,11 +495,12 @@ TEST_F(PerennialsFormTest, AltF9GivesTheSummariesThePlantingAreasAndCloses)
 {
     Exec(QStringLiteral("UPDATE PerennialCrops SET Area = 14.25"));
     Shell.MessageAnswers = {6};
-    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        F->show();
-        QTest::keyClick(F->edtArea(), Qt::Key_F9, Qt::AltModifier);
-        return F->result();
-    }));
+    EXPECT_FALSE(Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+                     [&](TPerennialsForm *F) {
+                         F->show();
+                         QTest::keyClick(F->edtArea(), Qt::Key_F9, Qt::AltModifier);
+                         return F->result();
+                     }));
     ASSERT_FALSE(Shell.Messages.isEmpty());
     EXPECT_EQ(Shell.Messages.first().Caption, "Auto Edit Crop Areas");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT MIN(Area) & '/' & MAX(Area) FROM CropStats WHERE PerennialID = %1")
@@ -491,8 +522,8 @@ TEST_F(PerennialsFormTest, DeleteAsksThenHandsThePlantingToTheConfigurationDelet
     EXPECT_TRUE(Perennials::DeletePerennialCrop(CF::PerennialBlock));
     EXPECT_EQ(calls, (QList<std::pair<int, int>>{{1, CF::PerennialBlock}}));
     EXPECT_EQ(Shell.Messages.first().Caption, "Remove a Perennial Crop");
-    EXPECT_TRUE(Shell.Messages.first().Text.contains(
-        QLatin1String("You should use the \"Edit\" option to Retire this Perennial Crop if you wish to keep your records.")));
+    EXPECT_TRUE(Shell.Messages.first().Text.contains(QLatin1String(
+        "You should use the \"Edit\" option to Retire this Perennial Crop if you wish to keep your records.")));
     // A missing planting on edit.
     EXPECT_FALSE(Perennials::EditPerennialCrop(12345, Arable));
     EXPECT_EQ(LastNote(), "Error\n\nUnable to locate Perennial Crop information.\n\nProcess Terminated");
@@ -500,8 +531,9 @@ TEST_F(PerennialsFormTest, DeleteAsksThenHandsThePlantingToTheConfigurationDelet
 
 TEST_F(PerennialsFormTest, RowDetailsReportChangesOnlyWhenClosedWithClose)
 {
-    Exec(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber, NumberOfRows) "
-                        "VALUES (1, %1, 900, 1, 3)")
+    Exec(QStringLiteral(
+             "INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber, NumberOfRows) "
+             "VALUES (1, %1, 900, 1, 3)")
              .arg(CF::PerennialBlock));
     PerennialRows::RebuildSectionRows(CF::PerennialBlock, 900, 10, 0, 3, 2.0);
     auto edit = [](TRowDetail *D, int Mode) {
@@ -535,9 +567,10 @@ TEST_F(PerennialsFormTest, RowDetailsReportChangesOnlyWhenClosedWithClose)
         });
         EXPECT_EQ(RowDetail::ShowRowDetails(CF::PerennialBlock, c.Mode, 2.0), c.Expected) << c.Mode << c.CloseButton;
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT RowNumber & '/' & VineSpace & '/' & RowLength FROM PerennialRowDetail WHERE "
-                                    "RowID = 1")),
-              "A1/12/25");
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT RowNumber & '/' & VineSpace & '/' & RowLength FROM PerennialRowDetail WHERE "
+                              "RowID = 1")),
+        "A1/12/25");
 
     // Zero-plant rows: the button only under Wendmoor for a writing user.
     CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, true);
@@ -557,18 +590,19 @@ TEST_F(PerennialsFormTest, RowDetailsReportChangesOnlyWhenClosedWithClose)
 
 TEST_F(PerennialsFormTest, Screenshot)
 {
-    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); }, [&](TPerennialsForm *F) {
-        Type(F->edtRowSpace(), QStringLiteral("2.5"));
-        Type(F->edtPlantsPerArea(), QStringLiteral("1.5"));
-        AddSection(F, 40, 120, 130);
-        AddSection(F, 25, 80, 95);
-        F->show();
-        EXPECT_EQ(F->grdSections()->model()->rowCount(), 2);
-        QApplication::processEvents();
-        QDir().mkpath(QStringLiteral("/tmp/wp31"));
-        EXPECT_TRUE(F->grab().save(QStringLiteral("/tmp/wp31/perennials.png")));
-        return int(QDialog::Rejected);
-    });
+    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+        [&](TPerennialsForm *F) {
+            Type(F->edtRowSpace(), QStringLiteral("2.5"));
+            Type(F->edtPlantsPerArea(), QStringLiteral("1.5"));
+            AddSection(F, 40, 120, 130);
+            AddSection(F, 25, 80, 95);
+            F->show();
+            EXPECT_EQ(F->grdSections()->model()->rowCount(), 2);
+            QApplication::processEvents();
+            QDir().mkpath(QStringLiteral("/tmp/wp31"));
+            EXPECT_TRUE(F->grab().save(QStringLiteral("/tmp/wp31/perennials.png")));
+            return int(QDialog::Rejected);
+        });
 }
 
 } // namespace
