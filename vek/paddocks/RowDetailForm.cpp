@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -82,6 +83,8 @@ TRowDetail::TRowDetail(int PerennialID, int Mode, double PlantSpacing, QWidget *
     FQuery->AfterPost = [this](TDataSet *) { FChanged = true; };
     FSource->SetDataSet(FQuery.get());
     OpenRows();
+    connect(FGrid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &Current, const QModelIndex &Previous) { ColumnEntered(Current, Previous); });
     resize(fontMetrics().averageCharWidth() * 70, fontMetrics().height() * 24);
 }
 
@@ -142,6 +145,39 @@ void TRowDetail::OpenRows()
         FGrid->SetOptions(FGrid->Options() & ~dgEditing);
     FGrid->horizontalHeader()->setStretchLastSection(true);
     FNumRows->setText(QString::number(FQuery->RecordCount()) + QLatin1Char(' '));
+}
+
+void TRowDetail::ColumnEntered(const QModelIndex &Current, const QModelIndex &Previous)
+{
+    if (FMovingColumn || !Current.isValid())
+        return;
+    if (FMode & 1) {
+        // View only: nothing is offered for editing.
+        FGrid->selectionModel()->clearSelection();
+        return;
+    }
+    TField *field = FGrid->ColumnField(Current.column());
+    if (!field || !field->ReadOnly())
+        return;
+    // A read-only column is skipped in the direction of travel, else towards the other side.
+    const bool backwards =
+        Previous.isValid() && Previous.row() == Current.row() && Previous.column() > Current.column();
+    int target = -1;
+    for (int pass = 0; pass < 2 && target < 0; ++pass) {
+        const bool down = pass == 0 ? backwards : !backwards;
+        for (int c = Current.column() + (down ? -1 : 1); c >= 0 && c < FGrid->ColumnCount(); c += down ? -1 : 1) {
+            TField *f = FGrid->ColumnField(c);
+            if (f && !f->ReadOnly()) {
+                target = c;
+                break;
+            }
+        }
+    }
+    if (target < 0)
+        return;
+    FMovingColumn = true;
+    FGrid->setCurrentIndex(FGrid->model()->index(Current.row(), target));
+    FMovingColumn = false;
 }
 
 void TRowDetail::CloseClick()

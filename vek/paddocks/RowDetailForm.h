@@ -7,6 +7,7 @@
 #include <memory>
 
 class QLabel;
+class QModelIndex;
 class QPushButton;
 class TDBGrid;
 class TDataSource;
@@ -32,12 +33,15 @@ public:
 
 private:
     void OpenRows();
+    // Moving into a read-only column goes on to the next editable one (view only: nothing stays selected).
+    void ColumnEntered(const QModelIndex &Current, const QModelIndex &Previous);
 
     int FPerennialID;
     int FMode;
     double FPlantSpacing;
     bool FChanged = false;
     bool FSetting = false;
+    bool FMovingColumn = false;
     std::unique_ptr<TovQuery> FQuery;
     std::unique_ptr<TDataSource> FSource;
     TDBGrid *FGrid;

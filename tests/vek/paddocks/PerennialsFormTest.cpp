@@ -543,6 +543,17 @@ TEST_F(PerennialsFormTest, RowDetailsReportChangesOnlyWhenClosedWithClose)
         EXPECT_EQ(rows->FieldByName(QStringLiteral("RowNumber"))->ReadOnly(), (Mode & 1) != 0);
         if (Mode & 1)
             return;
+        // Entering the plant spaces of a row in use lands on its row number; otherwise the column is kept.
+        TDBGrid *grid = D->gdRowDetail();
+        int plantsColumn = -1, numberColumn = -1;
+        for (int c = 0; c < grid->ColumnCount(); ++c) {
+            if (grid->ColumnField(c)->FieldName() == QLatin1String("VineSpace"))
+                plantsColumn = c;
+            if (grid->ColumnField(c)->FieldName() == QLatin1String("RowNumber"))
+                numberColumn = c;
+        }
+        grid->setCurrentIndex(grid->model()->index(1, plantsColumn));
+        EXPECT_EQ(grid->currentIndex().column(), Mode == 2 ? numberColumn : plantsColumn);
         rows->First();
         rows->Edit();
         rows->FieldByName(QStringLiteral("RowNumber"))->SetAsString(QStringLiteral("A1"));
