@@ -57,6 +57,12 @@ int CountReferences(const QString &Condition)
     return count;
 }
 
+std::function<void()> &RenumberHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 double AreaScale()
 {
     const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
@@ -268,6 +274,8 @@ void RenumberRows(int PerennialID)
     };
     for (const TRowKey &key : moves)
         move(key.SectionID, key.OldID, key.TempID);
+    if (RenumberHook())
+        RenumberHook()();
     for (auto key = moves.rbegin(); key != moves.rend(); ++key)
         move(key->SectionID, key->TempID, key->NewID);
 }
@@ -300,6 +308,11 @@ void ResyncSections(int PerennialID)
                             .arg(plantsOf(high))
                             .arg(section));
     }
+}
+
+void SetRenumberHook(std::function<void()> Hook)
+{
+    RenumberHook() = std::move(Hook);
 }
 
 void DeleteSection(int SectionID)

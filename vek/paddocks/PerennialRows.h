@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace PerennialRows {
 
 // Totals of a crop's rows: rows, plants (sum of plant spaces) and area in the global area unit (3 decimals).
@@ -51,6 +53,8 @@ void RebuildSectionRows(int PerennialID, int SectionID, int FirstPlants, int Las
 void RenumberRows(int PerennialID);
 // Sets each section's row count and first and last plant spaces from its rows.
 void ResyncSections(int PerennialID);
+// Called between the two renumbering passes (tests inject failures there); empty in the program.
+void SetRenumberHook(std::function<void()> Hook);
 // A section with its rows.
 void DeleteSection(int SectionID);
 // Every section and row of a crop.

@@ -234,6 +234,7 @@ void TPerennialsForm::BuildControls()
             FSectionRefused = false;
             return;
         }
+        EndSectionTransaction(false);
         Errors::ShowErrorTrap(std::make_exception_ptr(Exception(Message)),
                               QStringLiteral("PerennialsForm.grdSections"));
     };
@@ -348,12 +349,7 @@ void TPerennialsForm::BuildControls()
         FLastRowCount = std::max(1, DataSet->FieldByName(QStringLiteral("NumberOfRows"))->AsInteger());
         EditOrDelete::GetEditOrDelete()->BeforeEdit(DataSet, QStringLiteral("PerennialRowSections"));
     };
-    FSections->OnPostError = [this](TDataSet *, EDatabaseError &, TDataAction &) {
-        if (FSectionTransaction) {
-            FSectionTransaction = false;
-            dbUtil::MainDatabaseObject()->Rollback();
-        }
-    };
+    FSections->OnPostError = [this](TDataSet *, EDatabaseError &, TDataAction &) { EndSectionTransaction(false); };
     FSectionsSource->SetDataSet(FSections.get());
 }
 
@@ -1002,15 +998,9 @@ void TPerennialsForm::SectionAfterPost()
                                           FSections->FieldByName(QStringLiteral("VineLastRow"))->AsInteger(),
                                           FSections->FieldByName(QStringLiteral("NumberOfRows"))->AsInteger(),
                                           PlantSpacing());
-        if (FSectionTransaction) {
-            FSectionTransaction = false;
-            dbUtil::MainDatabaseObject()->Commit();
-        }
+        EndSectionTransaction(true);
     } catch (...) {
-        if (FSectionTransaction) {
-            FSectionTransaction = false;
-            dbUtil::MainDatabaseObject()->Rollback();
-        }
+        EndSectionTransaction(false);
         FTotalsLabel->setText(saved);
         Global::EndBusyCursor();
         throw;
@@ -1031,14 +1021,32 @@ bool TPerennialsForm::PostSections()
         return true;
     } catch (const ESectionRefused &) {
         FSectionRefused = false;
+        Global::CancelIfEditing(FSections.get());
+        RefreshGrid();
+        return false;
     } catch (...) {
+        EndSectionTransaction(false);
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PerennialsForm.PostSections"));
     }
     // What was written has been rolled back: show the sections as they are stored.
-    if (FSections->State() == dsEdit || FSections->State() == dsInsert)
-        FSections->Cancel();
-    RefreshGrid();
+    Global::CancelIfEditing(FSections.get());
+    OpenSections();
+    RecalcTotals();
     return false;
+}
+
+void TPerennialsForm::EndSectionTransaction(bool Commit)
+{
+    if (!FSectionTransaction)
+        return;
+    FSectionTransaction = false;
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    if (!db->InTransaction())
+        return;
+    if (Commit)
+        db->Commit();
+    else
+        db->Rollback();
 }
 
 void TPerennialsForm::AddSection()

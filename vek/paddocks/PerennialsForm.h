@@ -137,6 +137,8 @@ private:
     void OpenSections();
     void UpdateSectionButtons();
     void RefreshGrid();
+    // Commits or rolls back the transaction a section save opened (nothing when none is open).
+    void EndSectionTransaction(bool Commit);
     void ApplyLock();
     void ShowLockNote();
     void CropChanged();

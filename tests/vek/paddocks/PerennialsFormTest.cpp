@@ -65,6 +65,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
+        PerennialRows::SetRenumberHook(nullptr);
         dbRecs::FreeGlobalAreaUnitObject();
         Units::DestroyUnitsList();
         Units::UseMetricUnits = FMetric;
@@ -332,6 +333,41 @@ TEST_F(PerennialsFormTest, SectionsAreNumberedCheckedAndGenerateRows)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT NumOfRows & '/' & TotalPlants FROM PerennialCrops WHERE AutoRecID = %1")
                          .arg(CF::PerennialBlock)),
               "13/1176");
+}
+
+TEST_F(PerennialsFormTest, AFailedSectionSaveLeavesSectionsRowsAndReferencesAsTheyWere)
+{
+    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+        [&](TPerennialsForm *F) {
+            Type(F->edtPlantsPerArea(), QStringLiteral("1"));
+            EXPECT_TRUE(AddSection(F, 3, 20, 20));
+            EXPECT_TRUE(AddSection(F, 2, 30, 30));
+            return F->SaveAndClose() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    Exec(QStringLiteral(
+             "INSERT INTO LabrRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID) SELECT 1, 1, %1, "
+             "PerennialID, SectionID, RowID FROM PerennialRowDetail WHERE RowID = 5")
+             .arg(CF::PdkVines));
+    auto state = [this]() -> QString {
+        return Scalar(QStringLiteral("SELECT COUNT(*) & '/' & MAX(RowID) FROM PerennialRowDetail")) + QLatin1Char(' ') +
+               Scalar(QStringLiteral("SELECT SUM(NumberOfRows) FROM PerennialRowSections")) + QLatin1Char(' ') +
+               Scalar(QStringLiteral("SELECT RowID FROM LabrRowRecs"));
+    };
+    const QString before = state();
+    EXPECT_EQ(before, "5/5 5 5");
+    PerennialRows::SetRenumberHook([] { throw EDatabaseError(QStringLiteral("disk I/O error")); });
+    Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
+        [&](TPerennialsForm *F) {
+            F->Sections()->First();
+            F->Sections()->Edit();
+            F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->SetAsInteger(4);
+            EXPECT_FALSE(F->PostSections());
+            EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->AsInteger(), 3);
+            return int(QDialog::Rejected);
+        });
+    PerennialRows::SetRenumberHook(nullptr);
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(Shell.TrapTexts().join(QLatin1Char('|')).contains(QLatin1String("disk I/O error")));
 }
 
 TEST_F(PerennialsFormTest, RecordedRowsLockTheSectionsAndAReductionUnderThemIsRefused)
