@@ -409,6 +409,13 @@ TEST_F(PerennialsFormTest, RecordedRowsLockTheSectionsAndAReductionUnderThemIsRe
             F->Sections()->Edit();
             F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->SetAsInteger(9);
             EXPECT_TRUE(F->PostSections());
+            // Nor can the section go while the job points at one of its rows.
+            Shell.MessageAnswers = {6};
+            F->DeleteCurrentSection();
+            EXPECT_EQ(Shell.Messages.at(Shell.Messages.size() - 2).Text,
+                      "\nAre you sure you want to Delete this record?\n\nSection : 1\n\nDo you wish to proceed?");
+            EXPECT_EQ(LastNote(),
+                      "Section 1 cannot be deleted: 1 recorded job and labour row selections refer to its rows.");
             return int(QDialog::Rejected);
         });
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PerennialRowDetail")), "9");
