@@ -10,6 +10,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
@@ -220,6 +221,9 @@ void DeletePaddock(int PdkID, const QString &FarmName, const QString &PdkName, T
 
 void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
 {
+    // The planting's map object goes first, while the planting still names its link (its sub-areas, the link's
+    // rows and the link in its crop rows).
+    MapLinks::UnlinkPerennialMapObject(ID);
     const bool restricted = !Frame::UserHasFullDataRights();
     const TRecDeleteOptions extra = restricted ? Opt(rdoExcludeActuals) : 0;
     const QString in = ClientFileInClause();

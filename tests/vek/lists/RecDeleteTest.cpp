@@ -516,8 +516,11 @@ TEST_F(RecDeleteTest, PaddockDeletionForFullAndRestrictedUsers)
 TEST_F(RecDeleteTest, PerennialCropGoesInEverySeasonAndBudgetWithItsSetup)
 {
     Restrict(); // the setup goes even for a user who keeps actual records
+    // The planting's map link (7001) goes with it.
+    Exec("INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, ObjectID, SubArea) VALUES (1, 7001, 13, 78, 0)");
     const TSnapshot before = Snapshot();
     const auto removed = Select({{"CropStats_Budget", "PdkID = 13"},
+                                 {"MapLinks", "DataLinkID = 7001"},
                                  {"FertRecs", "JobNo = 43"},
                                  {"PerennialCrops", "AutoRecID = 1"},
                                  {"PerennialRowDetail", "PerennialID = 1"},
