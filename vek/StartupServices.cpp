@@ -16,6 +16,7 @@
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/RecDelete.h"
+#include "vek/lists/PerennialListServices.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
@@ -242,6 +243,7 @@ void Connect()
     // The deletion engines read the main window's feature flags.
     RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
     RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    PerennialListServices::InstallPerennialListServices();
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

@@ -8,7 +8,8 @@ class TDataSetTableModel::TLink : public TDataLink {
   void ActiveChanged() override { FModel->Reset(); }
   void LayoutChanged() override { FModel->Reset(); }
   void DataSetChanged() override {
-    if (!DataSet() || FModel->rowCount() != DataSet()->RecordCount()) {
+    // Rows added or removed: the views learn the new count through a reset (rowCount reads the live count).
+    if (!DataSet() || FModel->FKnownRows != DataSet()->RecordCount()) {
       FModel->Reset();
       return;
     }
@@ -43,6 +44,7 @@ void TDataSetTableModel::Reset() {
   if (TDataSet* ds = DataSet())
     for (TField* f : ds->Fields())
       if (f->Visible()) FColumns << f;
+  FKnownRows = rowCount();
   endResetModel();
 }
 

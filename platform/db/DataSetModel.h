@@ -44,5 +44,7 @@ class TDataSetTableModel : public QAbstractTableModel {
   void Reset();
   std::unique_ptr<TLink> FLink;
   QList<TField*> FColumns;
+  // The row count the views were last given.
+  int FKnownRows = 0;
   QString FLastError;
 };
