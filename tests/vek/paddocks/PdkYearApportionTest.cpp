@@ -81,10 +81,11 @@ protected:
         m_record.reset();
     }
     double Num(const QString &Sql) { return Scalar(Sql).toDouble(); }
+    // The job's rows and the copies a split made (theirs are the only URIs the fixture did not write).
     QString Row(const QString &Table, int JobNo, const QString &Columns)
     {
         std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE (JobNo = %3) OR (CropCode = '@') ORDER BY AutoRecID")
+            dbUtil::OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE (JobNo = %3) OR (URI NOT LIKE 'FIX%') ORDER BY AutoRecID")
                                   .arg(Columns, Table)
                                   .arg(JobNo));
         QStringList rows;
@@ -223,10 +224,10 @@ TEST_F(Apportion, SplitAskedSharesAreaCostAndInventory)
                              "allocate to.\n\nVEK will split the Activity and leave any remaining area and costs "
                              "allocated to the Paddock.\n\nDo you wish to proceed?"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
-    // 25/40 of 120 and of 12 move with the crop; the copy keeps 15 ha and the rest, on the paddock unallocated.
+    // 25/40 of 120 and of 12 move with the crop; the copy keeps 15 ha and the rest, on the paddock as a whole.
     EXPECT_EQ(Row(QStringLiteral("ChemRecs"), CF::JobChemAndMach,
                   QStringLiteral("CropCode, Area, TotCst, AmountToDeductFromInventory, ConID")),
-              QStringLiteral("C|25|75|7.5|%1\n@|15|45|4.5|%1").arg(CF::ConChem));
+              QStringLiteral("C|25|75|7.5|%1\n#|15|45|4.5|%1").arg(CF::ConChem));
     EXPECT_NE(Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE JobNo = %1")
                          .arg(CF::JobChemAndMach)),
               QStringLiteral("1"));
@@ -274,7 +275,7 @@ TEST_F(Apportion, WholeMovesAndUnaskedSplits)
         {"WeedRecs", "CMonRecs", CF::JobCropObs + 1, "UPDATE CMonRecs SET Reading = 3 WHERE JobNo = %1", false,
          "CropCode, CmonType, Reading, CropId", "C|1|3|5"},
         {"SundRecs", "SundRecs", CF::JobSundries, "UPDATE SundRecs SET Area = 40, Quantity = 8 WHERE JobNo = %1", true,
-         "CropCode, Area, TotCst, Quantity", "C|25|6.25|5\n@|15|3.75|3"},
+         "CropCode, Area, TotCst, Quantity", "C|25|6.25|5\n#|15|3.75|3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.kind);

@@ -59,7 +59,8 @@ protected:
         r.SourceCropCode = QStringLiteral("A");
         r.DestCropCode = QStringLiteral("@");
         r.SourceJobNo = JobNo;
-        r.SourceDate = Scalar(QStringLiteral("SELECT TheDate FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo)).toDouble();
+        r.SourceDate = dbUtil::GetSQLDateTime(
+            QStringLiteral("SELECT TheDate FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo), dbUtil::CurrentDataAlias, 0);
         r.SourceAutoRecID = Scalar(QStringLiteral("SELECT AutoRecID FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo)).toInt();
         r.NewJobNo = NewJob;
         r.NewArea = 4;

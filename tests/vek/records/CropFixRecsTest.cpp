@@ -34,6 +34,9 @@ protected:
     {
         TVekDataFixture::SetUp();
         CF::BuildWithSettingsIn({3});
+        // Paddock costs not shared out over the crops: remainders go to "@".
+        m_mode = Version::PaddockCostsAllocationMode;
+        Version::PaddockCostsAllocationMode = 0;
         // The sowing made crop C of 60 on Top (arable 90).
         Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, MapID, "
                             "PABRID) VALUES (1, %1, '%2', 'C', %3, %4, 60, 8100, 0)")
@@ -46,7 +49,7 @@ protected:
     {
         CropCodeReAssignment::SetProcessStageHook(nullptr);
         PadGlobals::SetCopyActivityRecordsHook(nullptr);
-        Version::PaddockCostsAllocationMode = 0;
+        Version::PaddockCostsAllocationMode = m_mode;
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
@@ -95,8 +98,9 @@ protected:
         e->Year = Season;
         e->PdkID = CF::PdkTop;
         e->JobNo = row[0].toInt();
-        e->TheDate = Scalar(QStringLiteral("SELECT TheDate FROM %1 WHERE AutoRecID = %2").arg(Table).arg(AutoRecID))
-                         .toDouble();
+        e->TheDate = dbUtil::GetSQLDateTime(
+            QStringLiteral("SELECT TheDate FROM %1 WHERE AutoRecID = %2").arg(Table).arg(AutoRecID),
+            dbUtil::CurrentDataAlias, 0);
         e->OldCropCode = row[2];
         e->NewCropCode = QStringLiteral("C");
         e->AutoRecID = AutoRecID;
@@ -118,6 +122,7 @@ protected:
                           .arg(Season, Code))
             .toDouble();
     }
+    int m_mode = 1;
 };
 
 TEST_F(CropFix, SplitEntriesOfOneJobShareOneNewJobAndOneCopyOfTheJobsRows)
@@ -200,7 +205,7 @@ TEST_F(CropFix, CropAndVarietyAndTheRemainderCode)
         e->Split = true;
         list.Add(std::move(e));
         EXPECT_TRUE(list.ProcessList());
-        EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, CropId, VarietyId FROM CMonRecs")), QStringList(expected));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, CropId, VarietyId FROM CMonRecs WHERE JobNo = 905")), QStringList(expected));
     }
     // With paddock costs shared out over the crops the remainder stays on "#".
     Version::PaddockCostsAllocationMode = 1;
@@ -211,9 +216,9 @@ TEST_F(CropFix, CropAndVarietyAndTheRemainderCode)
     e->RemainderQuantity = 2;
     list.Add(std::move(e));
     EXPECT_TRUE(list.ProcessList());
-    EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, Area, TotCst, Quantity FROM SundRecs WHERE JobNo = 906 OR CropCode "
-                                  "= '#' ORDER BY AutoRecID DESC LIMIT 2")),
-              QStringList({"#|30|3|2", "C|60|6|4"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, Area, TotCst, Quantity FROM SundRecs WHERE (JobNo = 906) OR "
+                                  "(CropCode = '#') ORDER BY AutoRecID")),
+              QStringList({"C|60|6|4", "#|30|3|2"}));
 }
 
 TEST_F(CropFix, BandsAlternatePerJob)
@@ -313,6 +318,7 @@ TEST_F(CropFix, ListedRecordsAndTheirShares)
     TCropFixRecsForm form;
     ASSERT_TRUE(form.FillObjectsList(areas, Season, SowingDate));
     form.FillGrid();
+    form.UpdateSelectAllCaption();
     form.UpdateNote();
     ASSERT_EQ(form.List.Count(), 2);
     const TCropCodeReAssignmentObj *chem = form.List.Items(0), *fert = form.List.Items(1);
@@ -381,7 +387,9 @@ TEST_F(CropFix, SprayAndMachineryBeforeAPartialSowingEndToEnd)
     // 60 of Top's 90, both linked to the map.
     Exec(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, URI) VALUES (1, 21, 80, 'S1')"));
     Exec(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES "
-                        "(1, 31, 3, 6, 60), (1, 31, 4, 6, 48)"));
+                        "(1, 31, 3, 6, 60)"));
+    Exec(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES "
+                        "(1, 31, 4, 6, 48)"));
     for (int link : {501, 502})
         Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, CropCode, ObjectID, [Year]) VALUES "
                             "(1, %1, %2, '#', 1, '%3')")
