@@ -42,9 +42,9 @@ const int KindRecsIDs[] = {3, 4, 5, 6, 10, 14};
 
 QStringList DetailTables()
 {
-    QStringList tables = {QStringLiteral("ChemRecsBatch"), QStringLiteral("ChemRecsSpray"),
-                          QStringLiteral("ChemRecsTgt"),   QStringLiteral("HarvRecsMon"),
-                          QStringLiteral("LabrRecs"),      QStringLiteral("YearAlloc"),
+    QStringList tables = {QStringLiteral("ChemRecsBatch"),  QStringLiteral("ChemRecsSpray"),
+                          QStringLiteral("ChemRecsTgt"),    QStringLiteral("HarvRecsMon"),
+                          QStringLiteral("LabrRecs"),       QStringLiteral("YearAlloc"),
                           QStringLiteral("ChemRecsWeather")};
     // Rows chosen for a job only exist with the horticulture features.
     if (Version::Flags().Horticulture)
@@ -151,8 +151,8 @@ public:
         for (const QString &table : DetailTables())
             AddWorkTable(table);
         for (TWorkTable &t : FTables)
-            t.Rows = dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT * FROM ") + t.Name,
-                                             dbUtil::ooLive | dbUtil::ooReRaise);
+            t.Rows =
+                dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT * FROM ") + t.Name, dbUtil::ooLive | dbUtil::ooReRaise);
 
         FProgress.Phase(QStringLiteral("Preparing records for Copy"));
         for (size_t r = 0; r < FRequests.size(); ++r) {
@@ -259,8 +259,8 @@ private:
         QString condition = Condition;
         if (t->Has("ClientID"))
             condition += QStringLiteral(" AND (ClientID = %1)").arg(FRequests[size_t(Request)]->SourceClientID);
-        std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(
-            QStringLiteral("SELECT %1.* FROM %1 WHERE %2").arg(Table, condition), dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> source =
+            dbUtil::OpenQuery(QStringLiteral("SELECT %1.* FROM %1 WHERE %2").arg(Table, condition), dbUtil::ooReRaise);
         FRowCount += source->RecordCount();
         for (source->First(); !source->Eof(); source->Next()) {
             TovQuery *row = AppendScratchRow(*t, source.get(), Request);
@@ -276,12 +276,13 @@ private:
         const TCopyActivityRecordsObj &r = *FRequests[size_t(Request)];
         const QString table = dbRecs::GetTableNameForRecsID(RecsID);
         TWorkTable &work = *Work(table);
-        QString sql = QStringLiteral("SELECT %1.* FROM %1 WHERE (%1.ClientID = :ClientID) AND (%1.PABRID = :PABRID) "
-                                     "AND (%1.[Year] = :Year) AND (%1.PdkID = :PdkID) AND (%1.AutoRecID = :AutoRecID) "
-                                     "AND (%1.JobNo = :JobNo) AND (%1.TheDate = :TheDate) AND (%1.CropCode = :CropCode)");
+        QString sql =
+            QStringLiteral("SELECT %1.* FROM %1 WHERE (%1.ClientID = :ClientID) AND (%1.PABRID = :PABRID) "
+                           "AND (%1.[Year] = :Year) AND (%1.PdkID = :PdkID) AND (%1.AutoRecID = :AutoRecID) "
+                           "AND (%1.JobNo = :JobNo) AND (%1.TheDate = :TheDate) AND (%1.CropCode = :CropCode)");
         // Irrigation through a valve belongs to the valve's own area: never copied elsewhere.
-        if (RecsID == 4 && (r.SourceClientID != r.DestClientID || r.SourcePdkID != r.DestPdkID ||
-                            r.SourceCropCode != r.DestCropCode))
+        if (RecsID == 4 &&
+            (r.SourceClientID != r.DestClientID || r.SourcePdkID != r.DestPdkID || r.SourceCropCode != r.DestCropCode))
             sql += QStringLiteral(" AND ((%1.ValveID <= 0) OR (%1.ValveID IS NULL))");
         sql += QStringLiteral(" ORDER BY %1.ClientID, %1.[Year], %1.TheDate, %1.JobNo, %1.AutoRecID");
         TovQuery source;
@@ -352,8 +353,8 @@ private:
                 if (work_ && Detail == QLatin1String("LabrRecs"))
                     CopyLinkedTableRecords(QStringLiteral("LabrRowRecs"),
                                            QStringLiteral("(JobNo = %1) AND (WorkRecsKey = %2)").arg(oldJob).arg(old),
-                                           Request, QStringLiteral("JobNo"), r.NewJobNo,
-                                           QStringLiteral("WorkRecsKey"), fresh);
+                                           Request, QStringLiteral("JobNo"), r.NewJobNo, QStringLiteral("WorkRecsKey"),
+                                           fresh);
             };
             if (chem || RecsID == 5 || RecsID == 14)
                 rekey("BatchID", QStringLiteral("ChemRecsBatch"), "BatchID");
@@ -372,8 +373,9 @@ private:
                 if (oldContract > 0) {
                     const int fresh = Formulae::GetNextPrimaryID();
                     row->FieldByName(QStringLiteral("ContractRecsKey"))->SetAsInteger(fresh);
-                    CopyLinkedTableRecords(QStringLiteral("LabrRecs"), QStringLiteral("(WorkRecsKey = %1)").arg(oldContract),
-                                           Request, QStringLiteral("WorkRecsKey"), fresh);
+                    CopyLinkedTableRecords(QStringLiteral("LabrRecs"),
+                                           QStringLiteral("(WorkRecsKey = %1)").arg(oldContract), Request,
+                                           QStringLiteral("WorkRecsKey"), fresh);
                     CopyLinkedTableRecords(
                         QStringLiteral("LabrRowRecs"),
                         QStringLiteral("(JobNo = %1) AND (WorkRecsKey = %2)").arg(oldJob).arg(oldContract), Request,
@@ -432,13 +434,15 @@ private:
             q.ExecSQL();
         };
         if (Is(Table.Table, "ChemRecs"))
-            run(QStringLiteral("UPDATE %1 SET SprayID = NULL WHERE (SeedDressingsKey > 0) OR (Old_SeedDressingsKey > 0)")
+            run(QStringLiteral(
+                    "UPDATE %1 SET SprayID = NULL WHERE (SeedDressingsKey > 0) OR (Old_SeedDressingsKey > 0)")
                     .arg(Table.Name),
                 {});
         for (size_t i = 0; i < FRequests.size(); ++i) {
             const TCopyActivityRecordsObj &r = *FRequests[i];
             if (Table.Has("ClientID"))
-                run(QStringLiteral("UPDATE %1 SET ClientID = :Value WHERE %2 = :Request").arg(Table.Name, RequestColumn),
+                run(QStringLiteral("UPDATE %1 SET ClientID = :Value WHERE %2 = :Request")
+                        .arg(Table.Name, RequestColumn),
                     {{"Value", r.DestClientID}, {"Request", int(i)}});
             if (Table.Has("Year") && !Is(Table.Table, "YearAlloc"))
                 run(QStringLiteral("UPDATE %1 SET [Year] = :Value WHERE %2 = :Request").arg(Table.Name, RequestColumn),
@@ -462,8 +466,12 @@ private:
 
 QString TRecalcSummaryCostsObj::Key() const
 {
-    return QStringList{QString::number(ClientID), QString::number(PdkID), Year,
-                       CropCode,                  QString::number(RecsID), QString::number(ActivityID),
+    return QStringList{QString::number(ClientID),
+                       QString::number(PdkID),
+                       Year,
+                       CropCode,
+                       QString::number(RecsID),
+                       QString::number(ActivityID),
                        QString::number(qint64(std::floor(TheDate)))}
         .join(QLatin1Char(';'));
 }

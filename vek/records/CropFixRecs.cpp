@@ -63,9 +63,10 @@ QString DescriptionOf(int RecsID, TDataSet *Row, const QString &Table)
         sql = QStringLiteral("SELECT Max(ItemName) FROM TargetsList WHERE ItemID = %1");
         break;
     }
-    const char *key = RecsID == 4 ? "PumpID" : RecsID == 6 || RecsID == 10 ? "MethodID"
-                                           : RecsID >= 16                  ? "ProblemID"
-                                                                           : "ConID";
+    const char *key = RecsID == 4                   ? "PumpID"
+                      : RecsID == 6 || RecsID == 10 ? "MethodID"
+                      : RecsID >= 16                ? "ProblemID"
+                                                    : "ConID";
     QString name;
     try {
         if (TField *f = Row->FindField(QLatin1String(key)); f && !f->IsNull())
@@ -89,16 +90,11 @@ TCropFixRecsForm::TCropFixRecsForm(QWidget *Parent) : QDialog(Parent)
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     pnlTitle->setFont(big);
-    auto *intro = new QLabel(QStringLiteral("These earlier records of the paddocks sown carry no crop. Ticked records "
-                                            "are moved to the new crop; click a row to tick or untick it."),
-                             this);
-    intro->setWordWrap(true);
     grdRecordList = new QTableWidget(0, 7, this);
     grdRecordList->setObjectName(QStringLiteral("grdRecordList"));
-    grdRecordList->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Paddock"),
-                                              QStringLiteral("Activity"), QStringLiteral("Description"),
-                                              QStringLiteral("Area"), QStringLiteral("New Area"),
-                                              QStringLiteral("Remaining")});
+    grdRecordList->setHorizontalHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Paddock"), QStringLiteral("Activity"), QStringLiteral("Description"),
+         QStringLiteral("Area"), QStringLiteral("New Area"), QStringLiteral("Remaining")});
     grdRecordList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdRecordList->setSelectionMode(QAbstractItemView::NoSelection);
     grdRecordList->setFocusPolicy(Qt::NoFocus);
@@ -134,7 +130,6 @@ TCropFixRecsForm::TCropFixRecsForm(QWidget *Parent) : QDialog(Parent)
     buttons->addWidget(btCancel);
     auto *main = new QVBoxLayout(this);
     main->addWidget(pnlTitle);
-    main->addWidget(intro);
     main->addWidget(grdRecordList, 1);
     main->addWidget(lblNote);
     main->addWidget(pgProgress);
@@ -186,9 +181,9 @@ void TCropFixRecsForm::FillEntries(const TAreaList &Areas, const QString &Season
         paddocks.size() > 1 ? QLatin1Char('(') + paddocks.join(QStringLiteral(" OR ")) + QLatin1Char(')') : paddocks[0];
     const PABR::TPABRContext &context = PABR::Context();
     const int pabrID = context.CurrentPABRMode == 3 && context.PABRConversion == 0 ? context.CurrentPABRID : 0;
-    const QString condition = pdkCondition +
-                              QStringLiteral(" AND (ClientID = :ClientID) AND ([Year] = :Season) AND ((CropCode = '#') "
-                                             "OR (CropCode = '@')) AND (TheDate <= :JobDate) AND (PABRID = :PABRID)");
+    const QString condition =
+        pdkCondition + QStringLiteral(" AND (ClientID = :ClientID) AND ([Year] = :Season) AND ((CropCode = '#') "
+                                      "OR (CropCode = '@')) AND (TheDate <= :JobDate) AND (PABRID = :PABRID)");
 
     for (int recsID : Kinds) {
         const QString table = dbRecs::GetTableNameForRecsID(recsID);

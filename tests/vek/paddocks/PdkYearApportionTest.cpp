@@ -228,9 +228,9 @@ TEST_F(Apportion, SplitAskedSharesAreaCostAndInventory)
     EXPECT_EQ(Row(QStringLiteral("ChemRecs"), CF::JobChemAndMach,
                   QStringLiteral("CropCode, Area, TotCst, AmountToDeductFromInventory, ConID")),
               QStringLiteral("C|25|75|7.5|%1\n#|15|45|4.5|%1").arg(CF::ConChem));
-    EXPECT_NE(Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE JobNo = %1")
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE (JobNo = %1) OR (URI NOT LIKE 'FIX%')")
                          .arg(CF::JobChemAndMach)),
-              QStringLiteral("1"));
+              QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Sum(TotCst) FROM ChemRecs WHERE PdkID = %1").arg(CF::PdkTop)), before);
     // Both crops' summaries were recomputed: they changed, and recomputing again changes nothing.
     const QString stored = CropCosts();

@@ -59,9 +59,11 @@ protected:
         r.SourceCropCode = QStringLiteral("A");
         r.DestCropCode = QStringLiteral("@");
         r.SourceJobNo = JobNo;
-        r.SourceDate = dbUtil::GetSQLDateTime(
-            QStringLiteral("SELECT TheDate FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo), dbUtil::CurrentDataAlias, 0);
-        r.SourceAutoRecID = Scalar(QStringLiteral("SELECT AutoRecID FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo)).toInt();
+        r.SourceDate =
+            dbUtil::GetSQLDateTime(QStringLiteral("SELECT TheDate FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo),
+                                   dbUtil::CurrentDataAlias, 0);
+        r.SourceAutoRecID =
+            Scalar(QStringLiteral("SELECT AutoRecID FROM %1 WHERE JobNo = %2").arg(Table).arg(JobNo)).toInt();
         r.NewJobNo = NewJob;
         r.NewArea = 4;
         r.NewTotCst = 48;
@@ -109,8 +111,9 @@ TEST_F(CopyRecords, MachineryCopyScalesHoursAndTakesItsLabourLinesUnderANewKey)
               QStringList(QStringLiteral("@|4|2|48|0|%1|2024").arg(CF::PdkTop)));
     const int key = Scalar(QStringLiteral("SELECT WorkRecsKey FROM MachRecs WHERE JobNo = %1").arg(NewJob)).toInt();
     EXPECT_NE(key, 77);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LabrID, HoursWorked, TotalCost FROM LabrRecs WHERE WorkRecsKey = %1").arg(key)),
-              QStringList(QStringLiteral("3|3|30")));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT LabrID, HoursWorked, TotalCost FROM LabrRecs WHERE WorkRecsKey = %1").arg(key)),
+        QStringList(QStringLiteral("3|3|30")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(NewJob)),
               QStringList(QStringLiteral("Sprayed before rain")));
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM MachRecs WHERE JobNo = 1")).join('\n') +
@@ -138,10 +141,14 @@ TEST_F(CopyRecords, SprayCopyRenumbersEveryKeyWithItsDetailRowsAndClearsLinks)
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(QStringList({"12", "30", "40", "50"}).contains(keys[i])) << i;
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.begin() + 4).size(), 4); // one new key each
-    EXPECT_EQ(Rows(QStringLiteral("SELECT WaterRate FROM ChemRecsSpray WHERE SprayID = %1").arg(keys[0])), QStringList("80"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT Temp FROM ChemRecsWeather WHERE SprayID = %1").arg(keys[0])), QStringList("21"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT TargetID FROM ChemRecsTgt WHERE ChemRecsKey = %1").arg(keys[1])), QStringList("5"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT BatchNo FROM ChemRecsBatch WHERE BatchID = %1").arg(keys[2])), QStringList("B-7"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT WaterRate FROM ChemRecsSpray WHERE SprayID = %1").arg(keys[0])),
+              QStringList("80"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Temp FROM ChemRecsWeather WHERE SprayID = %1").arg(keys[0])),
+              QStringList("21"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT TargetID FROM ChemRecsTgt WHERE ChemRecsKey = %1").arg(keys[1])),
+              QStringList("5"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BatchNo FROM ChemRecsBatch WHERE BatchID = %1").arg(keys[2])),
+              QStringList("B-7"));
     // The allocation row keeps the later season it books to.
     EXPECT_EQ(Rows(QStringLiteral("SELECT [Year], TotCst FROM YearAlloc WHERE YearPCID = %1").arg(keys[3])),
               QStringList("2025|48"));
@@ -183,8 +190,8 @@ TEST_F(CopyRecords, RequestsThatSelectNothingChangeNothing)
         if (c.setup)
             Exec(QLatin1String(c.setup));
         const bool irrigation = c.setup != nullptr;
-        TCopyActivityRecordsObj r = irrigation ? Request(4, QStringLiteral("IrriRecs"), CF::JobIrri)
-                                               : Request(3, QStringLiteral("ChemRecs"));
+        TCopyActivityRecordsObj r =
+            irrigation ? Request(4, QStringLiteral("IrriRecs"), CF::JobIrri) : Request(3, QStringLiteral("ChemRecs"));
         c.change(r);
         EXPECT_EQ(Copy({r}), -1);
         EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
@@ -201,8 +208,9 @@ TEST_F(CopyRecords, RequestsThatSelectNothingChangeNothing)
     EXPECT_GT(Copy({same}), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM IrriRecs")), QStringLiteral("3"));
     EXPECT_EQ(CopyActivityRecords(&same, nullptr), 0);
-    EXPECT_EQ(Shell.TrapTexts(), QStringList("PadGlobals.CopyActivityRecords(): CopyActivityRecords.PopulateCAROList() - "
-                                             "ACustomCAROList not assigned?"));
+    EXPECT_EQ(Shell.TrapTexts(),
+              QStringList("PadGlobals.CopyActivityRecords(): CopyActivityRecords.PopulateCAROList() - "
+                          "ACustomCAROList not assigned?"));
 }
 
 TEST_F(CopyRecords, JobRowsOnceAndEachRequestsOwnDestination)
@@ -220,7 +228,8 @@ TEST_F(CopyRecords, JobRowsOnceAndEachRequestsOwnDestination)
     EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, [Year] FROM MachRecs WHERE JobNo = %1").arg(NewJob)),
               QStringList("2|2026"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID FROM LabrRecs WHERE WorkRecsKey <> 77")), QStringList("2"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM JobNotes WHERE JobNo = %1").arg(NewJob)), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM JobNotes WHERE JobNo = %1").arg(NewJob)),
+              QStringLiteral("1"));
 }
 
 TEST_F(CopyRecords, AFailureWhileAppendingLeavesNoPartOfTheCopy)

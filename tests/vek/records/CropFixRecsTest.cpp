@@ -57,8 +57,8 @@ protected:
 
     // A record of the table on Top before the sowing; returns its AutoRecID.
     int Rec(const QString &Table, int JobNo, const QString &CropCode, double Area, double TotCst,
-            const QString &Extra = QString(), const QString &ExtraValues = QString(), const QString &Date = "#5/1/2024#",
-            const QString &Year = Season, int ClientID = 1)
+            const QString &Extra = QString(), const QString &ExtraValues = QString(),
+            const QString &Date = "#5/1/2024#", const QString &Year = Season, int ClientID = 1)
     {
         Exec(QStringLiteral("INSERT INTO %1 (ClientID, JobNo, PdkID, [Year], CropCode, Area, TotCst, TheDate, PABRID, "
                             "URI%2) VALUES (%3, %4, %5, '%6', '%7', %8, %9, %10, 0, 'U%4'%11)")
@@ -205,7 +205,8 @@ TEST_F(CropFix, CropAndVarietyAndTheRemainderCode)
         e->Split = true;
         list.Add(std::move(e));
         EXPECT_TRUE(list.ProcessList());
-        EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, CropId, VarietyId FROM CMonRecs WHERE JobNo = 905")), QStringList(expected));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, CropId, VarietyId FROM CMonRecs WHERE JobNo = 905")),
+                  QStringList(expected));
     }
     // With paddock costs shared out over the crops the remainder stays on "#".
     Version::PaddockCostsAllocationMode = 1;
@@ -248,7 +249,8 @@ TEST_F(CropFix, AFailedEntryLeavesItsRecordsAsTheyWere)
         SCOPED_TRACE(stage);
         Exec(QStringLiteral("DELETE FROM MachRecs WHERE JobNo > 900"));
         Exec(QStringLiteral("DELETE FROM LabrRecs WHERE WorkRecsKey <> 77"));
-        const int done = Rec(QStringLiteral("MachRecs"), 907, QStringLiteral("#"), 90, 18, "WorkRecsKey, Hours", "88, 9");
+        const int done =
+            Rec(QStringLiteral("MachRecs"), 907, QStringLiteral("#"), 90, 18, "WorkRecsKey, Hours", "88, 9");
         const int failing = Rec(QStringLiteral("MachRecs"), 908, QStringLiteral("#"), 90, 27,
                                 "WorkRecsKey, Hours, MapId", "89, 9, 4242");
         Exec(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES "
