@@ -44,8 +44,8 @@ double FieldFloat(TDataSet *DataSet, const char *Name)
 }
 
 // Total, part moved and part remaining of one amount; nothing remains without a split.
-void ShareOut(TDataSet *Record, const char *Name, bool Present, bool Split, double Ratio, double &Total,
-              double &Moved, double &Remaining)
+void ShareOut(TDataSet *Record, const char *Name, bool Present, bool Split, double Ratio, double &Total, double &Moved,
+              double &Remaining)
 {
     Total = Moved = Remaining = 0;
     if (!Present || !HasField(Record, Name))

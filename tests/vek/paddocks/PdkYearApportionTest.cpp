@@ -84,10 +84,10 @@ protected:
     // The job's rows and the copies a split made (theirs are the only URIs the fixture did not write).
     QString Row(const QString &Table, int JobNo, const QString &Columns)
     {
-        std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE (JobNo = %3) OR (URI NOT LIKE 'FIX%') ORDER BY AutoRecID")
-                                  .arg(Columns, Table)
-                                  .arg(JobNo));
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT %1 FROM %2 WHERE (JobNo = %3) OR (URI NOT LIKE 'FIX%') ORDER BY AutoRecID")
+                .arg(Columns, Table)
+                .arg(JobNo));
         QStringList rows;
         for (q->First(); !q->Eof(); q->Next()) {
             QStringList cells;
@@ -228,9 +228,10 @@ TEST_F(Apportion, SplitAskedSharesAreaCostAndInventory)
     EXPECT_EQ(Row(QStringLiteral("ChemRecs"), CF::JobChemAndMach,
                   QStringLiteral("CropCode, Area, TotCst, AmountToDeductFromInventory, ConID")),
               QStringLiteral("C|25|75|7.5|%1\n#|15|45|4.5|%1").arg(CF::ConChem));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE (JobNo = %1) OR (URI NOT LIKE 'FIX%')")
-                         .arg(CF::JobChemAndMach)),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE (JobNo = %1) OR (URI NOT LIKE 'FIX%')")
+                   .arg(CF::JobChemAndMach)),
+        QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Sum(TotCst) FROM ChemRecs WHERE PdkID = %1").arg(CF::PdkTop)), before);
     // Both crops' summaries were recomputed: they changed, and recomputing again changes nothing.
     const QString stored = CropCosts();
