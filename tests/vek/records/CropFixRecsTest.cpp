@@ -5,6 +5,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
@@ -49,6 +50,7 @@ protected:
     {
         CropCodeReAssignment::SetProcessStageHook(nullptr);
         PadGlobals::SetCopyActivityRecordsHook(nullptr);
+        EditOrDelete::FreeEditOrDelete();
         Version::PaddockCostsAllocationMode = m_mode;
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
@@ -465,6 +467,11 @@ TEST_F(CropFix, SprayAndMachineryBeforeAPartialSowingEndToEnd)
 TEST_F(CropFix, AllocateRemainingMovesWholeRecordsAndCancelMovesNothing)
 {
     Rec(QStringLiteral("ChemRecs"), 922, QStringLiteral("#"), 100, 50);
+    // With the edit log on, the dialog's edit of the record is logged.
+    dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID, IsKey) VALUES "
+                                          "('ChemRecs', 'AutoRecID', 0, -1)"));
+    EditOrDelete::FreeEditOrDelete();
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
     TAreaList areas;
     Areas(areas, 60);
     const QString before = Rows(QStringLiteral("SELECT * FROM ChemRecs")).join('\n');
@@ -484,6 +491,8 @@ TEST_F(CropFix, AllocateRemainingMovesWholeRecordsAndCancelMovesNothing)
     EXPECT_EQ(Rows(QStringLiteral("SELECT CropCode, Area, TotCst FROM ChemRecs WHERE JobNo = 922")),
               QStringList("C|100|50"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE CropCode = '@'")), "0");
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT EditOrDelete FROM EditDelete WHERE TableName = 'ChemRecs'")),
+              QStringList("E"));
 }
 
 } // namespace
