@@ -44,22 +44,17 @@ double FieldFloat(TDataSet *DataSet, const char *Name)
 }
 
 // Total, part moved and part remaining of one amount; nothing remains without a split.
-TReAssignedAmount ShareOut(TDataSet *Record, const char *Name, bool Present, bool Split, double Ratio)
+void ShareOut(TDataSet *Record, const char *Name, bool Present, bool Split, double Ratio, double &Total, double &Moved,
+              double &Remaining)
 {
-    TReAssignedAmount a;
-    a.Present = Present && HasField(Record, Name);
-    if (!a.Present)
-        return a;
-    a.Total = FieldFloat(Record, Name);
-    if (Split) {
-        a.Moved = a.Total * Ratio;
-        a.Remaining = a.Total - a.Moved;
-    } else {
-        a.Moved = a.Total;
-    }
-    if (a.Remaining <= Threshold)
-        a.Remaining = 0;
-    return a;
+    Total = Moved = Remaining = 0;
+    if (!Present || !HasField(Record, Name))
+        return;
+    Total = FieldFloat(Record, Name);
+    Moved = Split ? Total * Ratio : Total;
+    Remaining = Split ? Total - Moved : 0;
+    if (Remaining <= Threshold)
+        Remaining = 0;
 }
 
 QString PdkYearCrop(int PdkID, const QString &Season, const QString &CropCode, const QString &Table = QString())
@@ -293,33 +288,34 @@ void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
                                     .arg(autoRecID)
                                     .arg(pabrID));
 
-            TCropCodeReAssignmentObj change;
-            change.TableName = table;
-            change.RecsID = recsID;
-            change.DisplayName = dbRecs::GetDisplayNameForRecsID(recsID);
-            change.ClientID = record->FieldByName(QStringLiteral("ClientID"))->AsInteger();
-            change.PABRID = pabrID;
-            change.Year = View.Season;
-            change.TheDate = record->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
-            change.PdkID = View.PdkID;
-            change.PdkName = dBLists::GetPdkName(View.PdkID);
-            change.OldCropCode = oldCode;
-            change.NewCropCode = newCode;
-            change.JobNo = jobNo;
-            change.AutoRecID = autoRecID;
-            change.CMonType = CropCodeReAssignment::GetCMonTypeForRecsID(recsID);
-            change.MapID = HasField(record.get(), "MapID") ? record->FieldByName(QStringLiteral("MapID"))->AsInteger()
-                                                           : -1;
-            change.CropID = HasField(record.get(), "CropID") ? crop->FieldByName(QStringLiteral("CropID"))->AsInteger()
-                                                             : -999;
-            change.VarietyID = HasField(record.get(), "VarietyID")
-                                   ? crop->FieldByName(QStringLiteral("VarietyID"))->AsInteger()
-                                   : -999;
+            auto change = std::make_unique<TCropCodeReAssignmentObj>();
+            change->Selected = true;
+            change->TableName = table;
+            change->RecsID = recsID;
+            change->TableCaption = dbRecs::GetDisplayNameForRecsID(recsID);
+            change->ClientID = record->FieldByName(QStringLiteral("ClientID"))->AsInteger();
+            change->PABRID = pabrID;
+            change->Year = View.Season;
+            change->TheDate = record->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+            change->PdkID = View.PdkID;
+            change->PdkName = dBLists::GetPdkName(View.PdkID);
+            change->OldCropCode = oldCode;
+            change->NewCropCode = newCode;
+            change->JobNo = jobNo;
+            change->AutoRecID = autoRecID;
+            change->CMonType = CropCodeReAssignment::GetCMonTypeForRecsID(recsID);
+            change->DataLinkID =
+                HasField(record.get(), "MapID") ? record->FieldByName(QStringLiteral("MapID"))->AsInteger() : -1;
+            change->NewCropID =
+                HasField(record.get(), "CropID") ? crop->FieldByName(QStringLiteral("CropID"))->AsInteger() : -999;
+            change->NewVarietyID = HasField(record.get(), "VarietyID")
+                                       ? crop->FieldByName(QStringLiteral("VarietyID"))->AsInteger()
+                                       : -999;
             const bool hasArea = HasField(record.get(), "Area");
-            change.Area = hasArea ? FieldFloat(record.get(), "Area") : arableArea;
-            change.AreaMoved = change.Area;
-            change.Split = change.Area > Threshold && change.Area - cropArea > Threshold;
-            if (change.Split && hasArea) {
+            change->OriginalArea = hasArea ? FieldFloat(record.get(), "Area") : arableArea;
+            change->NewArea = change->OriginalArea;
+            change->Split = change->OriginalArea > Threshold && change->OriginalArea - cropArea > Threshold;
+            if (change->Split && hasArea) {
                 const QString question =
                     QStringLiteral("The area for this record is greater than the area of the crop you have selected "
                                    "to allocate to.\n\nVEK will split the Activity and leave any remaining area and "
@@ -330,21 +326,23 @@ void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
                     return;
             }
             double ratio = 1;
-            if (change.Split) {
-                change.AreaMoved = cropArea;
-                change.AreaRemaining = Global::RoundToDecimals(3, change.Area - cropArea);
-                ratio = cropArea / change.Area;
+            if (change->Split) {
+                change->NewArea = cropArea;
+                change->RemainderArea = Global::RoundToDecimals(3, change->OriginalArea - cropArea);
+                ratio = cropArea / change->OriginalArea;
             }
-            if (change.AreaRemaining <= Threshold)
-                change.AreaRemaining = 0;
-            change.TotCst = ShareOut(record.get(), "TotCst", true, change.Split, ratio);
-            change.Quantity = ShareOut(record.get(), "Quantity", recsID == 14, change.Split, ratio);
-            change.AmountToDeductFromInventory =
-                ShareOut(record.get(), "AmountToDeductFromInventory", true, change.Split, ratio);
+            if (change->RemainderArea <= Threshold)
+                change->RemainderArea = 0;
+            ShareOut(record.get(), "TotCst", true, change->Split, ratio, change->OriginalTotCst, change->NewTotCst,
+                     change->RemainderTotCst);
+            ShareOut(record.get(), "Quantity", recsID == 14, change->Split, ratio, change->OriginalQuantity,
+                     change->NewQuantity, change->RemainderQuantity);
+            ShareOut(record.get(), "AmountToDeductFromInventory", true, change->Split, ratio,
+                     change->OriginalAmountToDeduct, change->NewAmountToDeduct, change->RemainderAmountToDeduct);
             record->Close();
 
             TCropCodeReAssignmentObjList list;
-            list.Add(change);
+            list.Add(std::move(change));
             if (!list.ProcessList())
                 return;
         }

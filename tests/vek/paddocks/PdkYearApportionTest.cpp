@@ -81,12 +81,13 @@ protected:
         m_record.reset();
     }
     double Num(const QString &Sql) { return Scalar(Sql).toDouble(); }
+    // The job's rows and the copies a split made (theirs are the only URIs the fixture did not write).
     QString Row(const QString &Table, int JobNo, const QString &Columns)
     {
-        std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE JobNo = %3 ORDER BY AutoRecID")
-                                  .arg(Columns, Table)
-                                  .arg(JobNo));
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT %1 FROM %2 WHERE (JobNo = %3) OR (URI NOT LIKE 'FIX%') ORDER BY AutoRecID")
+                .arg(Columns, Table)
+                .arg(JobNo));
         QStringList rows;
         for (q->First(); !q->Eof(); q->Next()) {
             QStringList cells;
@@ -227,9 +228,10 @@ TEST_F(Apportion, SplitAskedSharesAreaCostAndInventory)
     EXPECT_EQ(Row(QStringLiteral("ChemRecs"), CF::JobChemAndMach,
                   QStringLiteral("CropCode, Area, TotCst, AmountToDeductFromInventory, ConID")),
               QStringLiteral("C|25|75|7.5|%1\n#|15|45|4.5|%1").arg(CF::ConChem));
-    EXPECT_NE(Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE JobNo = %1")
-                         .arg(CF::JobChemAndMach)),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM ChemRecs WHERE (JobNo = %1) OR (URI NOT LIKE 'FIX%')")
+                   .arg(CF::JobChemAndMach)),
+        QStringLiteral("2"));
     EXPECT_DOUBLE_EQ(Num(QStringLiteral("SELECT Sum(TotCst) FROM ChemRecs WHERE PdkID = %1").arg(CF::PdkTop)), before);
     // Both crops' summaries were recomputed: they changed, and recomputing again changes nothing.
     const QString stored = CropCosts();
@@ -257,8 +259,8 @@ TEST_F(Apportion, DeclinedSplitWritesNothing)
 TEST_F(Apportion, WholeMovesAndUnaskedSplits)
 {
     // Record area against the crop's 25 ha: equal or within 1e-6 moves whole without a question; a table without
-    // Area (weed counts) takes the paddock's arable area (90 ha) and splits without asking; a sundries record shares
-    // its quantity too, a chemical record has none to share.
+    // Area (weed counts) takes the paddock's arable area (90 ha), splits without asking and, having no amounts to
+    // share, moves whole; a sundries record shares its quantity too, a chemical record has none to share.
     const struct {
         const char *kind, *table;
         int job;
@@ -272,7 +274,7 @@ TEST_F(Apportion, WholeMovesAndUnaskedSplits)
         {"ChemRecs", "ChemRecs", CF::JobChemAndMach, "UPDATE ChemRecs SET Area = 25.0000005 WHERE JobNo = %1", false,
          "CropCode, Area, TotCst", "C|25.0000005|120"},
         {"WeedRecs", "CMonRecs", CF::JobCropObs + 1, "UPDATE CMonRecs SET Reading = 3 WHERE JobNo = %1", false,
-         "CropCode, CmonType, Reading, CropId", "C|1|3|5\n#|1|3|<null>"},
+         "CropCode, CmonType, Reading, CropId", "C|1|3|5"},
         {"SundRecs", "SundRecs", CF::JobSundries, "UPDATE SundRecs SET Area = 40, Quantity = 8 WHERE JobNo = %1", true,
          "CropCode, Area, TotCst, Quantity", "C|25|6.25|5\n#|15|3.75|3"},
     };
