@@ -15,7 +15,6 @@
 #include "vek/shell/Errors.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <map>
 #include <memory>
@@ -242,7 +241,7 @@ private:
     int FYearShift;
     std::map<int, int> FJobMap;
     QHash<QString, std::map<int, int>> FKeyMaps;
-    QMap<QString, std::unique_ptr<TovQuery>> FTargets;
+    std::map<QString, std::unique_ptr<TovQuery>> FTargets;
 };
 
 int SeasonNumber(const QString &Season)

@@ -11,7 +11,6 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/lists/RecDelete.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
@@ -532,6 +531,21 @@ bool TPdkBudgetsForm::DoCopyBudgetRecs(int SourceID, int TargetID, const QString
 
 namespace PdkBudgetsMaint {
 
+namespace {
+
+TBudgetDeletion &BudgetDeletion()
+{
+    static TBudgetDeletion deletion;
+    return deletion;
+}
+
+} // namespace
+
+void SetBudgetDeletion(TBudgetDeletion Deletion)
+{
+    BudgetDeletion() = std::move(Deletion);
+}
+
 bool ShowPdkBudgetDialog(int &BudgetID)
 {
     TPdkBudgetsForm form;
@@ -572,8 +586,9 @@ bool DeletePdkBudget(int BudgetID)
     bool deleted = false;
     try {
         // One transaction: a failure part-way is rolled back by the engine (and reported by it, or here).
-        deleted = RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, season, QString(), BudgetID, QString(),
-                                              QString());
+        if (!BudgetDeletion())
+            throw Exception(QStringLiteral("The deletion of budgets is not available."));
+        deleted = BudgetDeletion()(BudgetID, season);
     } catch (const EAbort &) {
     } catch (...) {
         Global::ResetBusyCursor();

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -107,6 +108,11 @@ bool ShowPdkBudgetDialog(int &BudgetID);
 bool SavePdkBudgetAs(int &BudgetID);
 // Asks, then deletes the budget with its records, areas and season marks in one transaction. True when it is gone.
 bool DeletePdkBudget(int BudgetID);
+// The deletion engine of configuration items, which lives above this library: start-up installs its budget kind
+// (RecDelete::DeleteFromConfig for a budget, with the season and the budget as PABRID). It reports its own
+// failures and gives false after undoing everything. Until one is installed a deletion is refused as unavailable.
+using TBudgetDeletion = std::function<bool(int BudgetID, const QString &Season)>;
+void SetBudgetDeletion(TBudgetDeletion Deletion);
 // The main window's status panel "Deleting Budget..." shown or removed.
 void ShowDeletingBudgetStatus(bool Show);
 

@@ -5,8 +5,10 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/lists/RecDelete.h"
 #include "vek/paddocks/PdkBudgetsMaint.h"
 #include "vek/records/PABR.h"
 #include "vek/records/VineRows.h"
@@ -40,11 +42,28 @@ protected:
     {
         TVekDataFixture::SetUp();
         CF::BuildWithSettingsIn({3});
-        dbUtil::SetClock([] { return SysUtils::EncodeDate(2025, 3, 15) + 0.5; });
+        // Midday on 15 March 2025; the clock moves a little on every reading, as record URIs wait for it to move.
+        dbUtil::SetClock([tick = 0.0]() mutable { return SysUtils::EncodeDate(2025, 3, 15) + 0.5 + (tick += 1e-6); });
+        // Every client table is registered, as the query-definition database of an installation has them.
+        TStringList names;
+        ovData::ovSession()->GetTableNames(QStringLiteral("VekLocal"), QStringLiteral("*"), false, false, names);
+        TovDatabase queries;
+        queries.SetDatabaseName(QStringLiteral("PdkBudgetsTableList"));
+        queries.SetAliasName(dbUtil::QueriesAlias);
+        queries.StartTransaction();
+        for (int i = 0; i < names.Count(); ++i)
+            dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('%1')").arg(names[i]));
+        queries.Commit();
+        dbUtil::ClearTableListCaches();
+        // As start-up installs it.
+        SetBudgetDeletion([](int ID, const QString &Season) {
+            return RecDelete::DeleteFromConfig(RecDelete::ckBudget, ID, Season, QString(), ID, QString(), QString());
+        });
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
+        SetBudgetDeletion(nullptr);
         PadGlobals::RowSelectionInUse = false;
         Version::Flags().Horticulture = false;
         ConfigFiler::FinaliseConfigFiler();
@@ -105,8 +124,10 @@ protected:
     void ExpectUnchanged(const TSnapshot &Before)
     {
         const TSnapshot after = Snapshot();
-        for (const auto &[table, rows] : Before)
+        for (const auto &[table, rows] : Before) {
+            ASSERT_TRUE(after.count(table)) << table.toStdString();
             EXPECT_EQ(after.at(table), rows) << table.toStdString();
+        }
     }
     static QString Date(int Y, int M, int D) { return dbUtil::DateToSQL(SysUtils::EncodeDate(Y, M, D)); }
     void AddMark(const QString &Domain)
@@ -304,7 +325,7 @@ TEST_F(PdkBudgetsTest, RenameAcceptsTheOwnNameAndRefusesAnotherOrOneHoldingBothQ
 
     EXPECT_EQ(rename(QStringLiteral("It's \"mine\"")), 0);
     ASSERT_EQ(Shell.Traps.size(), 1);
-    EXPECT_TRUE(Shell.Traps[0].Message.contains(QStringLiteral("you can't have a '"))) << Shell.Traps[0].Message;
+    EXPECT_TRUE(Shell.Traps[0].Message.contains(QStringLiteral("you can't have a '"))) << Shell.Traps[0].Message.toStdString();
     ExpectUnchanged(before);
 
     // Its own name in another case: only the budget row changes.
@@ -362,7 +383,7 @@ TEST_F(PdkBudgetsTest, SeasonMoveTakesRecordsAreasAndMarksAlongButLeavesDates)
     });
     int id = CF::BudgetID;
     ASSERT_TRUE(ShowPdkBudgetDialog(id));
-    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n');
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT 'C', [Year], Format(TheDate, 'dd/mm/yyyy') FROM ChemRecs WHERE PABRID = "
                                        "600 UNION ALL SELECT 'M', [Year], Format(TheDate, 'dd/mm/yyyy') FROM MachRecs "
                                        "WHERE PABRID = 600 UNION ALL SELECT 'U', [Year], Format(TheDate, "
@@ -399,7 +420,7 @@ protected:
                 .arg(Date(2024, 12, 10)),
             QStringLiteral("INSERT INTO JobNotes (ClientID, JobNo, Notes) VALUES (1, 22, 'Budget spray')"),
             QStringLiteral("INSERT INTO JobNotes (ClientID, JobNo, Notes) VALUES (1, 30, 'Budget harvest')"),
-            QStringLiteral("INSERT INTO JobRowRecs (JobNo, RowNumber) VALUES (22, 'R1')"),
+            QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, RowID) VALUES (1, 22, 71)"),
             QStringLiteral("INSERT INTO SeedRecs (ClientID, JobNo, LineNo) VALUES (1, 22, 1)"),
             QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate) VALUES (1, 901, 80)"),
             QStringLiteral("INSERT INTO ChemRecsWeather (ClientID, SprayID, Temp) VALUES (1, 901, 21)"),
@@ -408,7 +429,7 @@ protected:
             QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo) VALUES (1, 22, 921, 'B7')"),
             QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 931, 3, 2)"),
             QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 932, 4, 5)"),
-            QStringLiteral("INSERT INTO LabrRowRecs (JobNo, WorkRecsKey, RowNumber) VALUES (22, 931, 'R1')"),
+            QStringLiteral("INSERT INTO LabrRowRecs (ClientID, JobNo, WorkRecsKey, RowID) VALUES (1, 22, 931, 71)"),
             QStringLiteral("INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 941, 1, "
                            "12)"),
             QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, CropID, Area, BudgetID, "
@@ -464,7 +485,7 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
     ASSERT_TRUE(SavePdkBudgetAs(id));
     ASSERT_NE(id, CF::BudgetID);
     EXPECT_EQ(Shell.Messages.size(), 1); // the placeholder's note
-    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n');
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 
     // New identities are shown as labels in the order they appear; none may be a source value.
     std::map<QString, std::map<QString, QString>> labels;
@@ -507,7 +528,7 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
          {"", "J", "H"}},
         {QStringLiteral("SELECT 'JobNotes', JobNo, Notes FROM JobNotes WHERE JobNo IN %1 ORDER BY Notes").arg(jobs),
          {"", "J"}},
-        {QStringLiteral("SELECT 'JobRowRecs', JobNo, RowNumber FROM JobRowRecs WHERE JobNo IN %1").arg(jobs), {"", "J"}},
+        {QStringLiteral("SELECT 'JobRowRecs', JobNo, RowID FROM JobRowRecs WHERE JobNo IN %1").arg(jobs), {"", "J"}},
         {QStringLiteral("SELECT 'SeedRecs', JobNo FROM SeedRecs WHERE JobNo IN %1").arg(jobs), {"", "J"}},
         {QStringLiteral("SELECT 'ChemRecsSpray', SprayID, WaterRate FROM ChemRecsSpray WHERE SprayID IN %1")
              .arg(inChem.arg(QStringLiteral("SprayID"))),
@@ -526,7 +547,7 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
                         "WorkRecsKey IN %2 ORDER BY LabrID")
              .arg(inMach.arg(QStringLiteral("WorkRecsKey")), inMach.arg(QStringLiteral("ContractRecsKey"))),
          {"", "W"}},
-        {QStringLiteral("SELECT 'LabrRowRecs', WorkRecsKey, JobNo, RowNumber FROM LabrRowRecs WHERE WorkRecsKey IN %1")
+        {QStringLiteral("SELECT 'LabrRowRecs', WorkRecsKey, JobNo, RowID FROM LabrRowRecs WHERE WorkRecsKey IN %1")
              .arg(inMach.arg(QStringLiteral("WorkRecsKey"))),
          {"", "W", "J"}},
         {QStringLiteral("SELECT 'HarvRecsMon', HarvRecsKey, MonItemValue FROM HarvRecsMon WHERE HarvRecsKey IN (SELECT "
@@ -560,7 +581,7 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
         QStringLiteral("HarvRecs|J2|H1|2026|10/12/2026"),
         QStringLiteral("JobNotes|J2|Budget harvest"),
         QStringLiteral("JobNotes|J1|Budget spray"),
-        QStringLiteral("JobRowRecs|J1|R1"),
+        QStringLiteral("JobRowRecs|J1|71"),
         QStringLiteral("ChemRecsSpray|S1|80"),
         QStringLiteral("ChemRecsWeather|S1|21"),
         QStringLiteral("ChemRecsTgt|K1|1"),
@@ -568,7 +589,7 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
         QStringLiteral("ChemRecsBatch|B1|J1|B7"),
         QStringLiteral("LabrRecs|W1|3|2"),
         QStringLiteral("LabrRecs|W2|4|5"),
-        QStringLiteral("LabrRowRecs|W1|J1|R1"),
+        QStringLiteral("LabrRowRecs|W1|J1|71"),
         QStringLiteral("HarvRecsMon|H1|12"),
         // Only the source season's areas, under the new budget.
         QStringLiteral("CropStats_Budget|10|2026|A|60|-1|-|-"),
@@ -623,15 +644,19 @@ TEST_F(PdkBudgetsTest, DeletionAsksFirstAndRemovesExactlyTheBudget)
     Shell.MessageAnswers = {6};
     Shell.Traps.clear();
     EXPECT_TRUE(DeletePdkBudget(CF::BudgetID));
-    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n');
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     // Exactly the budget's rows are gone: its header, its record and its two area rows; nothing is added.
     const TSnapshot after = Snapshot();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PABR WHERE PABRID = 600")), QStringLiteral("0"));
     for (const auto &[table, rows] : before) {
+        // The engine recomputes the actual totals of the paddock-seasons it touched.
+        if (table == QStringLiteral("cropstats") || table == QStringLiteral("fpystats"))
+            continue;
         QStringList gone;
         for (const QString &row : rows)
             if (!after.at(table).contains(row))
                 gone << row;
+        ASSERT_TRUE(after.count(table)) << table.toStdString();
         EXPECT_EQ(after.at(table).size() + gone.size(), rows.size()) << table.toStdString(); // nothing added
         const bool budgetTable = table == QStringLiteral("pabr") || table == QStringLiteral("chemrecs") ||
                                  table == QStringLiteral("cropstats_budget") || table == QStringLiteral("fpystats_budget");
