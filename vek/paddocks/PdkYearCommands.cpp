@@ -640,11 +640,11 @@ TViewState TPdkYearCommands::ReadState()
     const bool sel = Selected(s);
     if (sel && s.BudgetMode && BudgetSelected(s))
         s.BudgetHasRecords = PadGlobals::CountCroppingRecsForPaddockYear(
-                                 s.PdkID, s.BudgetSeason, PABR::BuildPABRIDWhere(s.BudgetID, false, QStringLiteral("%s")),
+                                 s.PdkID, s.BudgetSeason, PABR::BuildPABRIDWhere(s.BudgetID),
                                  0) > 0;
     if (sel && !s.BudgetMode && s.ShowPlans)
         s.PlanRecords = PadGlobals::CountCroppingRecsForPaddockYear(
-                            s.PdkID, s.Season, PABR::BuildPABRIDWhere(-1, false, QStringLiteral("%s")), 0) > 0;
+                            s.PdkID, s.Season, PABR::BuildPABRIDWhere(-1), 0) > 0;
     if (s.HasRecord && s.PABRID == -1 && s.PlanRecords) {
         s.JobHasReportActivity = F->SelectedRecHasAssociatedReportActivity();
         s.JobHasChemRecs = F->SelectedRecHasAssociatedReportActivity({QStringLiteral("ChemRecs")});

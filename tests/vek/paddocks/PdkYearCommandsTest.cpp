@@ -185,9 +185,11 @@ TEST(PdkYearCommandRules, ReadOnlyHidesExactlyTheChangingCommands)
             EXPECT_TRUE(readOnly[c].Visible == writable[c].Visible || changing.count(c)) << c;
         }
         // Every changing command visible in the mode is hidden.
-        for (int c : changing)
-            if (writable[c].Visible)
+        for (int c : changing) {
+            if (writable[c].Visible) {
                 EXPECT_TRUE(hidden.count(c)) << c;
+            }
+        }
         EXPECT_FALSE(hidden.empty());
     }
 }
@@ -234,6 +236,7 @@ protected:
         SysUtils::FormatSettings().ShortDateFormat = QStringLiteral("d/MM/yyyy");
         SysUtils::FormatSettings().DateSeparator = QLatin1Char('/');
         UserCaps::ResetUserFlags();
+        UserCaps::RebuildPermissions(0, 0);
         ScafoldCommands::ResetScreens();
         PC::Services() = Fakes();
     }
@@ -385,14 +388,13 @@ TEST_F(PdkYearCommands_, NotesWorksheetsAndMapReportsByTag)
 {
     for (const char *screen : {"ShowPlansWorkSheetOptions", "ShowRecommendationReportOptions", "ShowDiaryJobDetails"})
         RegisterRecorder(screen);
-    TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
-    TPdkYearCommands *c = form->Commands;
-    // Without a record the job's notes cannot be found.
-    form->ActiveGrid = nullptr;
-    form->RecommendationsGrid->SetRow(0);
-    c->PaddockSeasonNotesClick(3);
+    // Creek has no records: the job's notes cannot be found.
+    TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkCreek);
+    form->Commands->PaddockSeasonNotesClick(3);
     EXPECT_EQ(Shell.TrapTexts().size(), 1);
     EXPECT_TRUE(Shell.TrapTexts().value(0).contains(QStringLiteral("Unable to extract record information.")));
+    form = Open(false, QStringLiteral("2024"), CF::PdkTop);
+    TPdkYearCommands *c = form->Commands;
     SelectRecord(form, "ChemRecs", CF::JobChemAndMach);
     for (int tag : {1, 2, 3, 10})
         c->PaddockSeasonNotesClick(tag);
