@@ -26,6 +26,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/records/PadView.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/PadWizard.h"
 #include "vek/records/RecsIDs.h"
@@ -627,11 +628,10 @@ TViewState TPdkYearCommands::ReadState()
     s.ShowRecommendations = F->ShowRecommendations1->isChecked();
     const ProgramOptions::TProgramFlags &flags = ProgramOptions::Flags();
     s.Bureau = Version::Flags().BureauClient;
-    TVekPermission *rights = UserCaps::Permissions();
-    s.ReadOnly = rights && rights->Cropping && rights->Cropping->IsReadOnly();
-    const QSet<int> abilities = UserCaps::UserAbilities();
-    s.Right1 = abilities.contains(1);
-    s.Right3 = abilities.contains(3);
+    const PadView::TCropRights rights = PadView::CropRights();
+    s.ReadOnly = rights.ReadOnly;
+    s.Right1 = rights.UserRight1;
+    s.Right3 = UserCaps::UserAbilities().contains(3);
     s.Projects = F->Features.Projects;
     s.Irrigation = F->Features.Irrigation;
     s.CropsOrPerennials = flags.Crops || flags.Perennial;
@@ -945,8 +945,7 @@ void TPdkYearCommands::btnConvertClick()
 
 void TPdkYearCommands::ConvertMenuClick(int Tag)
 {
-    TVekPermission *rights = UserCaps::Permissions();
-    if (rights && rights->Cropping && !rights->Cropping->Write())
+    if (!PadView::CropRights().Write)
         return;
     const TViewState s = ReadState();
     PABR::TPABRContext &context = PABR::Context();
@@ -1325,8 +1324,7 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
 
 void TPdkYearCommands::BudgetsMenuClick(int Tag)
 {
-    TVekPermission *rights = UserCaps::Permissions();
-    if (F->Busy || (rights && rights->Cropping && !rights->Cropping->Write()))
+    if (F->Busy || !PadView::CropRights().Write)
         return;
     const int index = F->YearList->currentIndex();
     int budget = index >= 0 ? Global::SlotID(Global::ItemObject(F->YearList, index)) : PABR::NoPABRID;

@@ -12,11 +12,13 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/paddocks/PdkYearCommands.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/records/PadView.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <map>
 #include <set>
@@ -236,7 +238,6 @@ protected:
         SysUtils::FormatSettings().ShortDateFormat = QStringLiteral("d/MM/yyyy");
         SysUtils::FormatSettings().DateSeparator = QLatin1Char('/');
         UserCaps::ResetUserFlags();
-        UserCaps::RebuildPermissions(0, 0);
         ScafoldCommands::ResetScreens();
         PC::Services() = Fakes();
     }
@@ -246,6 +247,7 @@ protected:
         ScafoldCommands::ResetScreens();
         UserCaps::ResetUserFlags();
         RecDeleteServices::Services().ShowCropRecDelete = nullptr;
+        PadView::SetCropRights(nullptr);
         BrowseView::SetModalRunner(nullptr);
         TViewFixture::TearDown();
     }
@@ -541,7 +543,7 @@ TEST_F(PdkYearCommands_, DeletePaddockSeasonInBothModes)
 
 TEST_F(PdkYearCommands_, ReadOnlyCroppingHidesTheChangingCommandsOnTheView)
 {
-    UserCaps::Permissions()->Cropping->SetWrite(false);
+    PadView::SetCropRights([] { return PadView::TCropRights{false, true, true}; });
     TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
     SelectRecord(form, "ChemRecs", CF::JobPlan);
     for (QPushButton *b : {form->btnAdd, form->btnEdit, form->btnConvert})
@@ -562,6 +564,10 @@ TEST_F(PdkYearCommands_, ReadOnlyCroppingHidesTheChangingCommandsOnTheView)
 
 TEST_F(PdkYearCommands_, CropRotationsBrowseShowsSeasonColumnsAndRestoresTheQuery)
 {
+    TBrowse browse;
+    TBrowse *previous = Browse;
+    Browse = &browse;
+    auto back = qScopeGuard([previous] { Browse = previous; });
     TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
     TovQuery *q = Browse->Query(QStringLiteral("CropRotationsCondensed"));
     const QString saved = q->SQLText();
@@ -580,11 +586,9 @@ TEST_F(PdkYearCommands_, CropRotationsBrowseShowsSeasonColumnsAndRestoresTheQuer
     form->Commands->CropRotationsBrowseClick();
     EXPECT_TRUE(Shell.TrapTexts().isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(columns, (QStringList{"Farm", "Paddock", "AArea", "2023", "2024"}));
-    // Top grows two crops each season, Hill only in the old one.
-    EXPECT_TRUE(rows.contains(QStringLiteral("North|Top|%1|Whe *|Whe *").arg(rows.filter("North|Top|").value(0).section(u'|', 2, 2))))
-        << rows.join(u'\n').toStdString();
-    EXPECT_TRUE(rows.filter(QStringLiteral("|Hill|")).value(0).endsWith(QStringLiteral("|Whe|")))
-        << rows.join(u'\n').toStdString();
+    // Top grows two crops each season (marked), Hill only in the old one; arable areas from the paddock list.
+    EXPECT_EQ(rows, (QStringList{"North|Creek|50|Whe|Whe", "North|Top|90|Bar *|Bar *", "South|Hill|30|Whe|",
+                                 "South|Vines|18|Shi|Shi"}));
     EXPECT_EQ(q->SQLText(), saved);
 }
 
