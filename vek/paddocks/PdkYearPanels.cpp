@@ -17,6 +17,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
+#include "vek/paddocks/PdkYearCommands.h"
 #include "vek/paddocks/PdkYearRecs.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
@@ -266,6 +267,11 @@ void TPdkYearForm::BuildPanelGrids(bool Restyle)
                 ActiveGrid = grid;
                 GetCurrentRecord();
                 UpdatePanelTitles();
+                Commands->UpdateCommandStates();
+            });
+            connect(grid, &QAbstractItemView::doubleClicked, this, [this, grid] {
+                ActiveGrid = grid;
+                AppHooks::Guarded([this] { Commands->EditRecsClick(); });
             });
         }
         panel->Source->SetDataSet(FindDataSet(panel->DataSetName));
@@ -690,6 +696,8 @@ void TPdkYearForm::RecommendationsGridEnter()
     GetCurrentRecord();
     UpdatePanelTitles();
     RecommendationsGrid->InvalidateGrid();
+    if (Commands)
+        Commands->UpdateCommandStates();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

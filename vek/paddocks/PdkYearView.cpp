@@ -1,5 +1,7 @@
 #include "vek/paddocks/PdkYearView.h"
 
+#include "vek/paddocks/PdkYearCommands.h"
+
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
@@ -298,50 +300,8 @@ void TPdkYearForm::BuildComponents()
 
 void TPdkYearForm::BuildMenus()
 {
-    Menu = new QMenu(this);
-    Menu->setObjectName(QStringLiteral("Menu"));
-    auto action = [this](QMenu *menu, const char *name, const QString &caption, bool checkable = false) {
-        QAction *a = menu->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setCheckable(checkable);
-        return a;
-    };
-    AssignProjectForJob = action(Menu, "AssignProjectForJob", QStringLiteral("Assign Project for Job..."));
-    AssignProjectSeparator = Menu->addSeparator();
-    DeleteFarmPaddockSeason =
-        action(Menu, "DeleteFarmPaddockSeason", QStringLiteral("Delete Farm/Paddock/Season record..."));
-    SeasonCostsAndIncome = action(Menu, "SeasonCostsAndIncome", QStringLiteral("Season Costs and Income..."));
-    ConvertToVerifiable = action(Menu, "ConvertToVerifiable", QStringLiteral("Convert xx to Verifiable"));
-    ConvertToActual = action(Menu, "ConvertToActual", QStringLiteral("Convert xx to Actual"));
-    Menu->addSeparator();
-    OptionsMenu = Menu->addMenu(QStringLiteral("&Options"));
-    ShowActuals1 = action(OptionsMenu, "ShowActuals1", QStringLiteral("Show &Actuals"), true);
-    ShowPlans1 = action(OptionsMenu, "ShowPlans1", QStringLiteral("Show &Plans"), true);
-    ShowRecommendations1 = action(OptionsMenu, "ShowRecommendations1", QStringLiteral("Show &Recommendations"), true);
-    ShowVerifiable1 = action(OptionsMenu, "ShowVerifiable1", QStringLiteral("Show &Verifiable"), true);
-    ShowActuals1->setData(1);
-    ShowPlans1->setData(2);
-    ShowRecommendations1->setData(3);
-    OptionsMenu->addSeparator();
-    ShowFinancialDataColumns =
-        action(OptionsMenu, "ShowFinancialDataColumns", QStringLiteral("Show Financial Data Columns"), true);
-    ShowPlanNumbers = action(OptionsMenu, "ShowPlanNumbers", QStringLiteral("Show Plan Number Column"), true);
-    AdjustDisplaySize = OptionsMenu->addMenu(QStringLiteral("Adjust Display &Size"))->menuAction();
-    AdjustDisplaySize->setObjectName(QStringLiteral("AdjustDisplaySize"));
-    QMenu *size = AdjustDisplaySize->menu();
-    SizeSmall = action(size, "SizeSmall", QStringLiteral("Small"), true);
-    SizeMedium = action(size, "SizeMedium", QStringLiteral("Medium"), true);
-    SizeLarge = action(size, "SizeLarge", QStringLiteral("Large"), true);
-    QMenu *reports = Menu->addMenu(QStringLiteral("Reports"));
-    ActivityPlanningReports = reports->addMenu(QStringLiteral("Activity Planning Reports"))->menuAction();
-    RecommendationReports = reports->addMenu(QStringLiteral("Recommendation Reports"))->menuAction();
-    for (QAction *a : {ShowActuals1, ShowPlans1, ShowRecommendations1, ShowVerifiable1})
-        connect(a, &QAction::triggered, this, [this, a] { ShowActuals1Click(a); });
-    for (QAction *a : {ShowFinancialDataColumns, ShowPlanNumbers})
-        connect(a, &QAction::triggered, this, [this, a] { ShowPlanNumbersClick(a); });
-    for (QAction *a : {SizeSmall, SizeMedium, SizeLarge})
-        connect(a, &QAction::triggered, this, [this] { ApplyDisplaySize(); });
-    btnTools->setMenu(Menu);
+    Commands = new TPdkYearCommands(this);
+    Commands->BuildMenus();
 }
 
 void TPdkYearForm::SuspendPainting()
@@ -783,6 +743,8 @@ void TPdkYearForm::FilterData()
         for (TovQuery *q : RecDatasets)
             q->Close();
     }
+    Commands->UpdateCommandStates();
+    LayoutToolBar();
 }
 
 void TPdkYearForm::SetupRainfallPanel()

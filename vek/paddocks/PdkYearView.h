@@ -30,6 +30,7 @@ class QScrollArea;
 class QSplitter;
 class QToolButton;
 class TDBGrid;
+class TPdkYearCommands;
 class TMultiOutline;
 class TStringGrid;
 class TovQuery;
@@ -101,6 +102,8 @@ public:
     int PaintingSuspended = 0;
 
     // ---- Components
+    // The buttons' and menus' commands; builds the menus below.
+    TPdkYearCommands *Commands = nullptr;
     QWidget *ParentPanel = nullptr;
     QLabel *lblSeason = nullptr;
     QComboBox *YearList = nullptr;
@@ -157,6 +160,8 @@ public:
     void HideView();
     void CloseView();
     void RefreshView(quint8 Options);
+    // Places the tool-bar buttons that are shown, left to right.
+    void LayoutToolBar();
     // The legend flags the status bar shows for the view's options (0 in budget mode).
     int StatusBarLegendFlags() const;
     void ShowStatusBarLegend();
@@ -221,7 +226,6 @@ private:
     void BuildMenus();
     void SuspendPainting();
     void ResumePainting();
-    void LayoutToolBar();
     void RecommendationsGridEnter();
     std::unique_ptr<PadGlobals::TDiaryGridDelegate> FGridDelegate;
     bool FRecHeightApplied = false;

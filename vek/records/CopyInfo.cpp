@@ -305,4 +305,10 @@ int GetMonitoringTypeForRecsID(int RecsID)
     }
 }
 
+TCopyTarget &LastCopyTarget()
+{
+    static TCopyTarget target;
+    return target;
+}
+
 } // namespace PadGlobals

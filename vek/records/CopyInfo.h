@@ -56,6 +56,14 @@ void SetCommonFieldDataValues(TCopyInfo &Info, TDataSet *DataSet, int RecsID, in
 void BuildCopyInfoList(QObject *Grid, TCopyInfoList &List, const QSet<int> &AllowedPABRTypes, bool RestrictKinds,
                        bool DateEdit);
 
+// The farm, paddock and season a copy leaves behind; the view that opened the copy reselects them afterwards.
+struct TCopyTarget {
+    int FarmID = -1;
+    int PdkID = -1;
+    QString Season;
+};
+TCopyTarget &LastCopyTarget();
+
 // Sort orders: job number, then AutoRecID; season text, date, job number, AutoRecID. Less-than.
 bool CompareCopyInfo(const TCopyInfo &A, const TCopyInfo &B);
 bool CompareCropCodeReAssignment(const TCopyInfo &A, const TCopyInfo &B);
