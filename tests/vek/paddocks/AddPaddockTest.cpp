@@ -10,6 +10,8 @@
 #include "vek/paddocks/AddPaddock.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -155,7 +157,10 @@ TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
     dbUtil::SetClock([] { return SysUtils::EncodeDate(2026, 3, 4) + 0.6; });
     // Typing filters the name and fills the arable and workable areas from the total.
     Drive([](TAddNewPdkForm &Form) {
-        QTest::keyClicks(Form.edPdk(), QString::fromUtf8("north\";./:*?\\|<> é1"));
+        QTest::keyClicks(Form.edPdk(), QStringLiteral("north\";./:*?\\|<> "));
+        QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(0xE9)));
+        QCoreApplication::sendEvent(Form.edPdk(), &accented);
+        QTest::keyClicks(Form.edPdk(), QStringLiteral("1"));
         EXPECT_EQ(Form.edPdk()->text(), QStringLiteral("North 1"));
         Form.cbFarm()->setCurrentIndex(Form.cbFarm()->findText(QStringLiteral("South")));
         QTest::keyClicks(Form.edSize(), QStringLiteral("10.12345"));

@@ -42,7 +42,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode, Area) VALUES "
                             "(1, '2023', 'Home block', 12, '#', 30)"));
         Exec(QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode, Area) VALUES "
-                            "(1, '2024', 'Hill side', 13, 'A', 15)"));
+                            "(1, '2024', 'Hill Side', 13, 'A', 15)"));
         // The areas chosen on the area page: a crop of Top and Creek as a paddock only.
         auto crop = std::make_unique<TAreaInfo>();
         crop->PdkID = CF::PdkTop;
@@ -136,7 +136,7 @@ TEST_F(MgmtGroups, OpeningShowsTheSeasonsGroupsAndRemovesNamelessRows)
         EXPECT_EQ(form->paTitle()->text(), QStringLiteral("Save Areas As..."));
         EXPECT_EQ(form->SeasonFilter()->text(), QStringLiteral("Existing groups for the 2024 season."));
         EXPECT_EQ(form->InfoLabel()->text(), QStringLiteral("(New Management Group consists of 2 areas)"));
-        EXPECT_EQ(TopLevel(*form), (QStringList{"Hill side", "Home block"}));
+        EXPECT_EQ(TopLevel(*form), (QStringList{"Hill Side", "Home block"}));
         EXPECT_EQ(form->Groups()->Items(form->Groups()->GetTextItem(QStringLiteral("Home block")))->ChildCount(), 2);
         // Save needs a name; Delete and Rename a selected item.
         EXPECT_FALSE(form->OK()->isEnabled());
@@ -227,7 +227,7 @@ TEST_F(MgmtGroups, SaveWritesOneRowPerAreaAndReplacesAGroupOfTheSameName)
         }
     }
     EXPECT_EQ(RowsOf(QStringLiteral("SELECT '[' & GroupName & ']', PdkID FROM PdkGroups WHERE [Year] = '2024' AND "
-                                    "GroupName NOT IN ('Home block', 'Hill side')")),
+                                    "GroupName NOT IN ('Home block', 'Hill Side')")),
               (QStringList{"[   ]|10", "[   ]|11", "[O'Brien's]|10", "[O'Brien's]|11"}));
 }
 
@@ -264,17 +264,17 @@ TEST_F(MgmtGroups, DeleteRemovesTheSelectedGroupOfTheSeason)
     const bool changed = Show([&](TPdkGroupsForm &Form) {
         Select(Form, QStringLiteral("Creek"));
         Form.btDelete()->click();
-        EXPECT_EQ(TopLevel(Form), (QStringList{"Hill side", "Home block"}));
+        EXPECT_EQ(TopLevel(Form), (QStringList{"Hill Side", "Home block"}));
         Select(Form, QStringLiteral("Creek"));
         Form.btDelete()->click();
-        EXPECT_EQ(TopLevel(Form), QStringList{"Hill side"});
+        EXPECT_EQ(TopLevel(Form), QStringList{"Hill Side"});
         EXPECT_TRUE(Form.btDelete()->isEnabled());
     });
     // Closed with Close, yet the groups changed.
     EXPECT_TRUE(changed);
     ASSERT_EQ(Shell.Messages.size(), 2);
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\nDelete group 'Home block' for 2024 season ?"));
-    EXPECT_EQ(Groups(), (QStringList{"Hill side|2024|13|A|15", "Home block|2023|12|#|30"}));
+    EXPECT_EQ(Groups(), (QStringList{"Hill Side|2024|13|A|15", "Home block|2023|12|#|30"}));
 }
 
 TEST_F(MgmtGroups, RenameShortensThePromptAndJoinsGroupsOfTheNewName)
@@ -296,7 +296,7 @@ TEST_F(MgmtGroups, RenameShortensThePromptAndJoinsGroupsOfTheNewName)
     const Step steps[] = {
         {"Autumns", nullptr, "New name for group 'Autumns':"},
         {"Autumns", "   ", "New name for group 'Autumns':"},
-        {"Home block", "Hill side", "New name for group 'Home bl...':"},
+        {"Home block", "Hill Side", "New name for group 'Home bl...':"},
     };
     QStringList prompts;
     int step = 0;
@@ -307,7 +307,7 @@ TEST_F(MgmtGroups, RenameShortensThePromptAndJoinsGroupsOfTheNewName)
                 Form.btRename()->click();
                 ++step;
             }
-            EXPECT_EQ(TopLevel(Form), (QStringList{"Autumns", "Hill side"}));
+            EXPECT_EQ(TopLevel(Form), (QStringList{"Autumns", "Hill Side"}));
         },
         [&](const QString &Prompt, QString &Text) {
             prompts << Prompt;
@@ -322,9 +322,9 @@ TEST_F(MgmtGroups, RenameShortensThePromptAndJoinsGroupsOfTheNewName)
         expected << QLatin1String(s.prompt);
     EXPECT_EQ(prompts, expected);
     EXPECT_EQ(RowsOf(QStringLiteral("SELECT GroupName, [Year], PdkID FROM PdkGroups WHERE PdkID <> 14")),
-              (QStringList{"Hill side|2024|10", "Hill side|2024|11", "Hill side|2024|13", "Home block|2023|12"}));
+              (QStringList{"Hill Side|2024|10", "Hill Side|2024|11", "Hill Side|2024|13", "Home block|2023|12"}));
     EXPECT_EQ(RowsOf(QStringLiteral("SELECT OldKeyValues, NewKeyValues, EditOrDelete FROM EditDelete")),
-              (QStringList{"Home block;2024|Hill side;2024|E", "Home block;2024|Hill side;2024|E"}));
+              (QStringList{"Home block;2024|Hill Side;2024|E", "Home block;2024|Hill Side;2024|E"}));
 
     // Cancelled and blank renames change nothing.
     EXPECT_FALSE(Show([&](TPdkGroupsForm &Form) {
