@@ -67,7 +67,8 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     setObjectName(QStringLiteral("AddNewPdkForm"));
     SetHelpContext(AddNewPdk::HelpContextPaddock);
     const QChar marker = Global::TerminologyMarker;
-    setWindowTitle((Rename ? QStringLiteral("Edit %1 Details") : QStringLiteral("Add a %1")).arg(PaddockTerm()) + marker);
+    setWindowTitle((Rename ? QStringLiteral("Edit %1 Details") : QStringLiteral("Add a %1")).arg(PaddockTerm()) +
+                   marker);
     btOK()->setToolTip(QStringLiteral("Finish and Close Form..."));
 
     FTitle = new QLabel(QStringLiteral("Paddock Maintenance"), this);
@@ -103,7 +104,8 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     FFarm->setGeometry(170, 68, 170, 22);
     label(QStringLiteral("&Total Area"), "lbSize", 104)->setBuddy(FSize = edit("edSize", 104, 90));
     label(QStringLiteral("&Arable Area"), "lbAArea", 132)->setBuddy(FAArea = edit("edAArea", 132, 90));
-    label(QStringLiteral("Maximum &Workable Area"), "lbSeedArea", 160)->setBuddy(FSeedArea = edit("edSeedArea", 160, 90));
+    label(QStringLiteral("Maximum &Workable Area"), "lbSeedArea", 160)
+        ->setBuddy(FSeedArea = edit("edSeedArea", 160, 90));
     for (QLineEdit *area : {FSize, FAArea, FSeedArea})
         area->setMaxLength(10);
     FNameLabel->setBuddy(FPdk);
@@ -218,18 +220,20 @@ bool TAddNewPdkForm::Checked()
     }
     const double arable = AreaOf(FAArea);
     if (arable - total > Tolerance) {
-        Refuse(QStringLiteral("The Arable Area you have entered for this %1 is %2\n\n... which is greater than the Total "
-                              "Area of \n\n%3")
-                   .arg(PaddockTermLower(), SysUtils::FloatToStr(arable), SysUtils::FloatToStr(total)),
-               FAArea);
+        Refuse(
+            QStringLiteral("The Arable Area you have entered for this %1 is %2\n\n... which is greater than the Total "
+                           "Area of \n\n%3")
+                .arg(PaddockTermLower(), SysUtils::FloatToStr(arable), SysUtils::FloatToStr(total)),
+            FAArea);
         return false;
     }
     const double workable = AreaOf(FSeedArea);
     if (workable - 1.5 * total >= Tolerance) {
-        Refuse(QStringLiteral("The Maximum Workable Area you have entered for this %1 is %2\n\n... which is greater than "
-                              "the maximum allowable area of \n\n%3")
-                   .arg(PaddockTermLower(), SysUtils::FloatToStr(workable), SysUtils::FloatToStr(1.5 * total)),
-               FSeedArea);
+        Refuse(
+            QStringLiteral("The Maximum Workable Area you have entered for this %1 is %2\n\n... which is greater than "
+                           "the maximum allowable area of \n\n%3")
+                .arg(PaddockTermLower(), SysUtils::FloatToStr(workable), SysUtils::FloatToStr(1.5 * total)),
+            FSeedArea);
         return false;
     }
     return true;

@@ -47,9 +47,8 @@ void DeleteGroupRows(const QString &Name, const QString &Season)
 {
     TovQuery remove;
     PrepareGroupQuery(remove, QStringLiteral("DELETE FROM PdkGroups") + kGroupWhere, Name, Season);
-    EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(QStringLiteral("PdkGroups"),
-                                                      QStringLiteral("SELECT * FROM PdkGroups") + kGroupWhere,
-                                                      &remove.Params());
+    EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(
+        QStringLiteral("PdkGroups"), QStringLiteral("SELECT * FROM PdkGroups") + kGroupWhere, &remove.Params());
     remove.ExecSQL();
 }
 
@@ -106,8 +105,8 @@ TPdkGroupsForm::TPdkGroupsForm(TAreaList *Areas, const QString &Season, QWidget 
     FSeasonFilter = new QLabel(QStringLiteral("Existing groups for the %1 season.").arg(Season), this);
     FSeasonFilter->setObjectName(QStringLiteral("SeasonFilter"));
     FSeasonFilter->setGeometry(8, 64, 404, 20);
-    FInfoLabel = new QLabel(QStringLiteral("(New Management Group consists of %1 areas)").arg(Areas ? Areas->Count() : 0),
-                            this);
+    FInfoLabel =
+        new QLabel(QStringLiteral("(New Management Group consists of %1 areas)").arg(Areas ? Areas->Count() : 0), this);
     FInfoLabel->setObjectName(QStringLiteral("InfoLabel"));
     FInfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FInfoLabel->setGeometry(8, 332, 404, 20);
@@ -234,10 +233,10 @@ void TPdkGroupsForm::btDeleteClick()
 {
     try {
         const QString group = SelectedGroup();
-        if (VekMessage::AskYesNoCancel(kCaption, QStringLiteral("Confirmation"),
-                                       QStringLiteral("\nDelete group %1 for %2 season ?")
-                                           .arg(dbUtil::Quote(group), FSeason),
-                                       VekMessage::mkNote, VekMessage::taCenter) == VekMessage::mrYes) {
+        if (VekMessage::AskYesNoCancel(
+                kCaption, QStringLiteral("Confirmation"),
+                QStringLiteral("\nDelete group %1 for %2 season ?").arg(dbUtil::Quote(group), FSeason),
+                VekMessage::mkNote, VekMessage::taCenter) == VekMessage::mrYes) {
             FChanged = true;
             dbUtil::Quote(FSeason);
             DeleteGroupRows(group, FSeason);

@@ -36,8 +36,8 @@ protected:
         CF::Build();
         Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
         m_terms = Global::FarmPaddockTerms();
-        Global::SetFarmPaddockTerms({QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"),
-                                     QStringLiteral("Blocks")});
+        Global::SetFarmPaddockTerms(
+            {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
     }
     void TearDown() override
     {
@@ -78,8 +78,9 @@ protected:
 
     QString Row(int PdkID)
     {
-        return RowsOf(QStringLiteral("SELECT FarmID, Pdk, Size, AArea, SeedArea, DseArea FROM PdkStats WHERE PdkID = %1")
-                          .arg(PdkID))
+        return RowsOf(
+                   QStringLiteral("SELECT FarmID, Pdk, Size, AArea, SeedArea, DseArea FROM PdkStats WHERE PdkID = %1")
+                       .arg(PdkID))
             .value(0);
     }
 
@@ -113,7 +114,8 @@ TEST_F(AddPaddock, ChecksInOrderWithTheirTextsInTheUsersTerms)
         {nullptr, "Top", "40", "40", "40", "Please select a Farm before continuing.", "edPdk"},
         {"North", "   ", "40", "40", "40", "Please enter a block name first before continuing.", "edPdk"},
         {"North", "  top ", "40", "40", "40",
-         "This Farm - Block combination already exists.\n\nPlease select another Farm or change the Block name.", "edPdk"},
+         "This Farm - Block combination already exists.\n\nPlease select another Farm or change the Block name.",
+         "edPdk"},
         {"South", "Top", "", "", "", "Please enter an area for this block before continuing ...", "edSize"},
         {"South", "Top", "0.000001", "0", "0", "Please enter an area for this block before continuing ...", "edSize"},
         {"South", "Top", "40", "40.01", "40",
@@ -180,9 +182,10 @@ TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
     EXPECT_EQ(farm, QStringLiteral("South"));
     EXPECT_EQ(farmID, CF::FarmSouth);
     EXPECT_EQ(Row(7000), QStringLiteral("2|North 1|10.123|10.001|12.344|10.123"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID = 7000 AND IsCurrent <> 0 AND HasADG <> 0 "
-                                    "AND Format(LifeBegin, 'yyyy-mm-dd hh:nn') = '2026-03-04 00:00' AND LifeEnd IS NULL")),
-              QStringLiteral("1"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID = 7000 AND IsCurrent <> 0 AND HasADG <> 0 "
+                              "AND Format(LifeBegin, 'yyyy-mm-dd hh:nn') = '2026-03-04 00:00' AND LifeEnd IS NULL")),
+        QStringLiteral("1"));
     EXPECT_EQ(ConfigFiler::GetConfigString(2, QStringLiteral("LastAddFarm"), QString()), QStringLiteral("South"));
 
     // Without the caller's farm the last one chosen comes first; Cancel adds nothing and still remembers it.
@@ -212,12 +215,33 @@ TEST_F(AddPaddock, RenameKeepsTheFarmAndOffersTheArableAreaToTheRecords)
     };
     const Case cases[] = {
         {"another paddock's name on the farm", "top", "60", "50", "50", {}, false, "1|Creek|60|50|50|60", "50"},
-        {"Cancel on the area question keeps the dialog", "Creek", "60", "55", "50", {VekMessage::mrCancel}, false,
-         "1|Creek|60|50|50|60", "50"},
-        {"its own name in capitals; raised arable area", "CREEK", "60.12345", "55", "50", {VekMessage::mrYes}, true,
-         "1|CREEK|60.123|55|55|55", "55"},
-        {"lowered arable area, records left", "Creek", "60", "45", "50", {VekMessage::mrNo}, true,
-         "1|Creek|60|45|50|55", "55"},
+        {"Cancel on the area question keeps the dialog",
+         "Creek",
+         "60",
+         "55",
+         "50",
+         {VekMessage::mrCancel},
+         false,
+         "1|Creek|60|50|50|60",
+         "50"},
+        {"its own name in capitals; raised arable area",
+         "CREEK",
+         "60.12345",
+         "55",
+         "50",
+         {VekMessage::mrYes},
+         true,
+         "1|CREEK|60.123|55|55|55",
+         "55"},
+        {"lowered arable area, records left",
+         "Creek",
+         "60",
+         "45",
+         "50",
+         {VekMessage::mrNo},
+         true,
+         "1|Creek|60|45|50|55",
+         "55"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,7 +256,8 @@ TEST_F(AddPaddock, RenameKeepsTheFarmAndOffersTheArableAreaToTheRecords)
             // Typing a total area fills nothing on rename.
             Form.edSize()->setText(QStringLiteral("70"));
             EXPECT_NE(Form.edAArea()->text(), QStringLiteral("70"));
-            Fill(Form, QLatin1String(c.name), QLatin1String(c.size), QLatin1String(c.arable), QLatin1String(c.workable));
+            Fill(Form, QLatin1String(c.name), QLatin1String(c.size), QLatin1String(c.arable),
+                 QLatin1String(c.workable));
             if (c.saved && qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR")) {
                 Form.show();
                 Form.grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QStringLiteral("/RenamePaddock.png"));

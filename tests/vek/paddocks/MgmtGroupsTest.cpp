@@ -112,7 +112,10 @@ protected:
         return names;
     }
 
-    QStringList Groups() { return RowsOf(QStringLiteral("SELECT GroupName, [Year], PdkID, CropCode, Area FROM PdkGroups")); }
+    QStringList Groups()
+    {
+        return RowsOf(QStringLiteral("SELECT GroupName, [Year], PdkID, CropCode, Area FROM PdkGroups"));
+    }
 
     TAreaList Areas;
 };
@@ -122,7 +125,8 @@ protected:
 TEST_F(MgmtGroups, OpeningShowsTheSeasonsGroupsAndRemovesNamelessRows)
 {
     Exec(QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], PdkID, CropCode) VALUES (1, '2023', 10, '#')"));
-    Exec(QStringLiteral("INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode) VALUES (1, '2024', '', 10, '#')"));
+    Exec(QStringLiteral(
+        "INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode) VALUES (1, '2024', '', 10, '#')"));
     bool seen = false;
     // The area page reaches the dialog through the paddock services when no other screen is installed.
     PaddockServices::SetShowManagementGroupsHook(nullptr);
@@ -208,8 +212,8 @@ TEST_F(MgmtGroups, SaveWritesOneRowPerAreaAndReplacesAGroupOfTheSameName)
 
     // Names with a quote are bound, not pasted; blanks only are saved as typed; a name of the other season only
     // makes a group of its own.
-    for (const QString &name : {QStringLiteral("O'Neil's \"top\""), QStringLiteral("O'Brien's"),
-                                QStringLiteral("   ")}) {
+    for (const QString &name :
+         {QStringLiteral("O'Neil's \"top\""), QStringLiteral("O'Brien's"), QStringLiteral("   ")}) {
         Shell.Messages.clear();
         Shell.Traps.clear();
         const bool saved = Show([&](TPdkGroupsForm &Form) {
@@ -327,9 +331,11 @@ TEST_F(MgmtGroups, RenameShortensThePromptAndJoinsGroupsOfTheNewName)
               (QStringList{"Home block;2024|Hill Side;2024|E", "Home block;2024|Hill Side;2024|E"}));
 
     // Cancelled and blank renames change nothing.
-    EXPECT_FALSE(Show([&](TPdkGroupsForm &Form) {
-        step = 0;
-        Select(Form, QStringLiteral("Autumns"));
-        Form.btRename()->click();
-    }, [](const QString &, QString &) { return false; }));
+    EXPECT_FALSE(Show(
+        [&](TPdkGroupsForm &Form) {
+            step = 0;
+            Select(Form, QStringLiteral("Autumns"));
+            Form.btRename()->click();
+        },
+        [](const QString &, QString &) { return false; }));
 }
