@@ -26,9 +26,10 @@ public:
 
     // An "E" row with unchanged keys for each selected record, before a bulk UPDATE of non-key fields.
     void LogEditsForSQL(const QString &TableName, const QString &SelectSQL);
-    // An "E" row per selected record whose new key text carries NewValue in place of KeyField's value.
+    // An "E" row per selected record whose new key text carries NewValue in place of KeyField's value. Params, when
+    // given, fill the statement's parameters.
     void LogKeyChangesForSQL(const QString &TableName, const QString &SelectSQL, const QString &NewValue,
-                             const QString &KeyField);
+                             const QString &KeyField, const TParams *Params = nullptr);
 
     // Dataset handlers. TableName may be empty; a table uses its own table name.
     void BeforeEdit(TDataSet *DataSet, const QString &TableName);

@@ -103,9 +103,9 @@ void TEditOrDelete::LogEditsForSQL(const QString &TableName, const QString &Sele
 }
 
 void TEditOrDelete::LogKeyChangesForSQL(const QString &TableName, const QString &SelectSQL, const QString &NewValue,
-                                        const QString &KeyField)
+                                        const QString &KeyField, const TParams *Params)
 {
-    LogForSQL(lkKeyChanges, TableName, SelectSQL, NewValue, KeyField);
+    LogForSQL(lkKeyChanges, TableName, SelectSQL, NewValue, KeyField, Params);
 }
 
 void TEditOrDelete::LogForSQL(int Kind, const QString &TableName, const QString &SelectSQL, const QString &NewValue,

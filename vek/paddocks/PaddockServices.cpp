@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
+#include "vek/paddocks/MgmtGroups.h"
 
 namespace PaddockServices {
 
@@ -25,7 +26,7 @@ void SetShowManagementGroupsHook(TShowManagementGroupsHook Hook)
 
 bool ShowManagementGroups(TAreaList *Areas, const QString &Year)
 {
-    return GroupsHook() ? GroupsHook()(Areas, Year) : false;
+    return GroupsHook() ? GroupsHook()(Areas, Year) : PdkGroups::ShowManagementGroups(Areas, Year);
 }
 
 void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook)

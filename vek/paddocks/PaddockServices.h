@@ -1,7 +1,7 @@
 #pragma once
-// Paddock services the area page calls whose screens come later: the management groups screen and the farms and
-// paddocks list open through hooks (until their screens exist nothing is shown and nothing changes), and the
-// growth stage of a perennial planting is stored here.
+// Paddock services the area page calls: the management groups screen and the farms and paddocks list open through
+// hooks (tests install their own; without one the groups screen is shown, while the list shows nothing until its
+// screen exists), and the growth stage of a perennial planting is stored here.
 
 #include "platform/rtl/SysUtils.h"
 

@@ -1,5 +1,5 @@
 // Paddock services of the area page: a planting's growth stage is stored with its day; the screens reached
-// through hooks change nothing until they are installed.
+// through hooks are the installed ones; the farms and paddocks list changes nothing until one is installed.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -34,7 +34,6 @@ TEST_F(PaddockServicesTest, GrowthStageOfAPlanting)
 TEST_F(PaddockServicesTest, ScreensThroughHooks)
 {
     TAreaList areas;
-    EXPECT_FALSE(PaddockServices::ShowManagementGroups(&areas, QStringLiteral("2024")));
     EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(-1));
     QStringList calls;
     PaddockServices::SetShowManagementGroupsHook([&](TAreaList *list, const QString &year) {
