@@ -236,7 +236,10 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
                                                               : QStringLiteral("CropStats"))
                                                    : fpy;
         QString sql = q->SQL().Text();
-        dbUtil::InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, table));
+        // Crops grow on the client's own paddocks only; the overhead items have paddock-year rows.
+        dbUtil::InsertSQLWhere(sql, q == CropStats.get()
+                                        ? QStringLiteral("(%1.ClientID = %2)").arg(table).arg(MultiClient::CurrentClientID)
+                                        : AreaInfo::BuildClientOrOverheadsWhere(0, table));
         if (FBudget)
             dbUtil::InsertSQLWhere(sql, PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false, table));
         q->SetSQL(sql);
@@ -468,7 +471,7 @@ void TYearCostsForm::FillCropTree()
                       "ON %1.VarietyID = CropVarieties.VarietyID WHERE (%1.[Year] = %2) ORDER BY CropNames.CropName, "
                       "CropVarieties.Variety, Farms.Farm, PdkStats.Pdk")
                       .arg(table, dbUtil::QuoteSQLString(Season));
-    dbUtil::InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, table));
+    dbUtil::InsertSQLWhere(sql, QStringLiteral("(%1.ClientID = %2)").arg(table).arg(MultiClient::CurrentClientID));
     if (FBudget)
         dbUtil::InsertSQLWhere(sql, PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false, table));
     try {
@@ -476,8 +479,8 @@ void TYearCostsForm::FillCropTree()
         QTreeWidgetItem *top = nullptr;
         QString lastText;
         for (q->First(); !q->Eof(); q->Next()) {
-            QString text = (q->FieldByName(QStringLiteral("CropName"))->AsString() + QLatin1Char(' ') +
-                            q->FieldByName(QStringLiteral("Variety"))->AsString())
+            QString text = QString(q->FieldByName(QStringLiteral("CropName"))->AsString() + QLatin1Char(' ') +
+                                   q->FieldByName(QStringLiteral("Variety"))->AsString())
                                .trimmed();
             const QString harv = AreaInfo::GetHarvTypeCaption(q.get());
             if (!harv.isEmpty())

@@ -5,12 +5,14 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/OtherCostsRecs.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 
-#include <QSet>
+#include <QCheckBox>
+#include <QPushButton>
 
 namespace CF = CroppingFixture;
 
@@ -29,9 +31,12 @@ protected:
         Exec(QStringLiteral("INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType, DefaultAmount, "
                             "ClientID) VALUES (2, 'Agistment income', -1, 0, 1)"));
         Arable(70, 30);
+        UserCaps::Permissions()->AssignAdmin();
     }
     void TearDown() override
     {
+        UserCaps::ResetUserFlags();
+        UserCaps::RebuildPermissions(0, 0);
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
         PABR::ResetPABRContext();
@@ -52,6 +57,7 @@ protected:
     void AddFarmRow(TfmOtherCostsRecs &Form, int Item, double Amount)
     {
         Form.AppendRow(true);
+        ASSERT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
         Form.qryFarmCosts->FieldByName(QStringLiteral("OtherCostID"))->SetAsInteger(Item);
         Form.qryFarmCosts->Post();
         Form.qryFarmCosts->Edit();
@@ -85,7 +91,7 @@ TEST_F(OtherCostsRecs, FarmRowIsSharedOutByArableAreaReplacedWhenEditedAndDelete
 
     AddFarmRow(*form, 1, 1000);
     const QString top = QString::number(CF::PdkTop), creek = QString::number(CF::PdkCreek);
-    EXPECT_EQ(Shares(), QStringList({creek + "=300", top + "=700"}));
+    EXPECT_EQ(Shares(), QStringList({top + "=700", creek + "=300"}));
     const QString group = form->qryFarmCosts->FieldByName(QStringLiteral("GroupID"))->AsString();
     EXPECT_GT(group.toInt(), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM OtherCostRecs WHERE IsFarmCost = 0 AND GroupID = %1").arg(group)),
@@ -99,7 +105,7 @@ TEST_F(OtherCostsRecs, FarmRowIsSharedOutByArableAreaReplacedWhenEditedAndDelete
     form->qryFarmCosts->Edit();
     form->qryFarmCosts->FieldByName(QStringLiteral("TotalAmount"))->SetAsFloat(2000);
     form->qryFarmCosts->Post();
-    EXPECT_EQ(Shares(), QStringList({creek + "=600", top + "=1400"}));
+    EXPECT_EQ(Shares(), QStringList({top + "=1400", creek + "=600"}));
 
     form->DeleteRow(true);
     EXPECT_TRUE(Shares().isEmpty());
@@ -110,34 +116,34 @@ TEST_F(OtherCostsRecs, FarmRowIsSharedOutByArableAreaReplacedWhenEditedAndDelete
 
 TEST_F(OtherCostsRecs, SharesDivideByTheArableAreaOfPaddocksWithSummaries)
 {
+    // Each case changes one thing more than the one before.
     struct TCase {
         const char *Name;
-        double Top, Creek;
-        bool CreekSummary;
+        QStringList Changes;
         QStringList Expected;
     };
     const QString top = QString::number(CF::PdkTop), creek = QString::number(CF::PdkCreek);
     const TCase cases[] = {
-        {"no summary, no share", 70, 30, false, {top + "=1000"}},
-        {"total area 0 gives 0", 0, 0, true, {creek + "=0", top + "=0"}},
+        {"total area 0 gives 0",
+         {QStringLiteral("UPDATE PdkStats SET AArea = 0 WHERE PdkID IN (%1, %2)").arg(top, creek)},
+         {top + "=0", creek + "=0"}},
+        {"a paddock not current gets nothing",
+         {QStringLiteral("UPDATE PdkStats SET AArea = 70, IsCurrent = 0 WHERE PdkID = %1").arg(top)},
+         {creek + "=0"}},
+        {"no summary, no share; the others divide by their own area",
+         {QStringLiteral("UPDATE PdkStats SET AArea = 30, IsCurrent = -1 WHERE PdkID = %1").arg(top),
+          QStringLiteral("DELETE FROM fpystats WHERE PdkID = %1 AND [Year] = '%2'").arg(creek, Year)},
+         {top + "=1000"}},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         Exec(QStringLiteral("DELETE FROM OtherCostRecs"));
-        Arable(c.Top, c.Creek);
-        if (!c.CreekSummary)
-            Exec(QStringLiteral("DELETE FROM fpystats WHERE PdkID = %1 AND [Year] = '%2'").arg(CF::PdkCreek).arg(Year));
+        for (const QString &change : c.Changes)
+            Exec(change);
         auto form = FarmForm();
         AddFarmRow(*form, 1, 1000);
         EXPECT_EQ(Shares(), c.Expected);
     }
-    // A paddock that is not current gets nothing either: Hill is on the other farm; make Top not current.
-    Exec(QStringLiteral("DELETE FROM OtherCostRecs"));
-    Arable(70, 30);
-    Exec(QStringLiteral("UPDATE PdkStats SET IsCurrent = 0 WHERE PdkID = %1").arg(CF::PdkTop));
-    auto form = FarmForm();
-    AddFarmRow(*form, 1, 1000);
-    EXPECT_EQ(Shares(), QStringList({creek + "=1000"}));
 }
 
 TEST_F(OtherCostsRecs, BudgetModeSharesOverTheBudgetSummariesUnderTheBudget)
@@ -210,6 +216,13 @@ TEST_F(OtherCostsRecs, SharedOutRowsAreHiddenWithoutTheFarmWideBoxAndCannotBeDel
     EXPECT_EQ(form->qryPdkCosts->RecordCount(), 0);
     form.reset();
     EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("OtherCostsShowFarm"), true));
+
+    // Read-only cropping rights: nothing can be added.
+    UserCaps::Permissions()->Cropping->SetWrite(false);
+    ASSERT_TRUE(UserCaps::Permissions()->Cropping->IsReadOnly());
+    form = FarmForm();
+    EXPECT_FALSE(form->findChild<QPushButton *>(QStringLiteral("navFarmAdd"))->isEnabled());
+    EXPECT_FALSE(form->qryFarmCosts->CanModify());
 }
 
 } // namespace

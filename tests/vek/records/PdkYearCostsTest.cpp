@@ -7,6 +7,8 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/AreaUnit.h"
+#include "vek/db/Units.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PdkYearCosts.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QPdfWriter>
 #include <QRadioButton>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 namespace CF = CroppingFixture;
@@ -34,6 +37,12 @@ protected:
     {
         TVekDataFixture::SetUp();
         CF::BuildWithSettingsIn({2, 3, 4});
+        m_metric = Units::UseMetricUnits;
+        Units::UseMetricUnits = true;
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES "
+                            "(11, 'ha', 'Hectares', 'A', 1, True)"));
+        Units::RefreshUnitsList();
+        dbRecs::CreateGlobalAreaUnitObject();
         // Top: 2000 of costs, 300 carried from other seasons, 500 income; stored as the rebuild leaves them.
         Exec(QStringLiteral("UPDATE fpystats SET Seed = 2000, CarriedCosts = 300, Income = 500, Total = 2300, "
                             "Net = -1800 WHERE PdkID = %1 AND [Year] = '2024'")
@@ -44,6 +53,8 @@ protected:
     }
     void TearDown() override
     {
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::UseMetricUnits = m_metric;
         AreaInfo::OverheadPaddocksInUse = false;
         Global::SetPrintDevice(nullptr);
         if (PABR::InBudgetMode())
@@ -60,6 +71,8 @@ protected:
         Exec(QStringLiteral("UPDATE PdkStats SET AArea = 0 WHERE PdkID = %1").arg(CF::PdkVines));
         Exec(QStringLiteral("UPDATE fpystats SET Total = 200 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkOffice));
     }
+    static QString PerHa(double Value) { return Money(Value).trimmed() + QStringLiteral(" / ha "); }
+    bool m_metric = true;
     static bool Red(QLabel *Label) { return Label->palette().color(QPalette::WindowText) == QColor(Qt::red); }
 };
 
@@ -78,10 +91,11 @@ TEST_F(PdkYearCosts, PaddockViewShowsTotalsWithOverheadsAndCarriedCostsPerArea)
     EXPECT_TRUE(Red(form.NetInc));
     EXPECT_FALSE(Red(form.pnlHarvInc));
     // Per area: 2400 and -1900 over a size of 100 and an arable area of 50.
-    EXPECT_TRUE(form.TotExpHa->text().startsWith(Money(24).trimmed())) << form.TotExpHa->text().toStdString();
-    EXPECT_TRUE(form.TotExpAHa->text().startsWith(Money(48).trimmed()));
-    EXPECT_TRUE(form.NetIncPerHa->text().startsWith(Money(-19).trimmed()));
-    EXPECT_TRUE(form.NetIncAArea->text().startsWith(Money(-38).trimmed()));
+    EXPECT_EQ(form.TotExpHa->text(), PerHa(24));
+    EXPECT_EQ(form.TotExpAHa->text(), PerHa(48));
+    EXPECT_EQ(form.NetIncPerHa->text(), PerHa(-19));
+    EXPECT_EQ(form.NetIncAArea->text(), PerHa(-38));
+    EXPECT_EQ(form.pnlArea->text(), QStringLiteral("50 ha "));
     EXPECT_TRUE(Red(form.NetIncAArea));
 
     // An overhead item has no general overheads of its own.
@@ -105,15 +119,19 @@ TEST_F(PdkYearCosts, CropViewShowsTheCropTotalOverItsAreaWithoutOverheads)
     TYearCostsForm form;
     ASSERT_TRUE(form.Init(CF::PdkTop, 1, CF::SeasonNew));
     EXPECT_TRUE(form.rbByCrops->isChecked());
+    // The paddock's first item: its barley comes before its wheat.
     ASSERT_TRUE(form.SelectedArea());
-    EXPECT_EQ(form.SelectedArea()->CropCode, QStringLiteral("A"));
+    EXPECT_EQ(form.SelectedArea()->CropCode, QStringLiteral("B"));
     EXPECT_EQ(form.Outline->topLevelItem(0)->text(0), QStringLiteral("Barley"));
+    form.SelectPdk(CF::PdkTop, QStringLiteral("A"));
+    ASSERT_EQ(form.SelectedArea()->CropCode, QStringLiteral("A"));
     EXPECT_EQ(form.pnlTitle->text(), QStringLiteral("Mace - 2024"));
     EXPECT_EQ(form.pnlGeneralOverheads->text(), QString());
     EXPECT_FALSE(form.pnlGeneralOverheads->isEnabled());
     EXPECT_EQ(form.Total->text(), Money(600));
     EXPECT_EQ(form.lblArea->text(), QStringLiteral("Cropped Area"));
-    EXPECT_TRUE(form.TotExpHa->text().startsWith(Money(10).trimmed()));
+    EXPECT_EQ(form.TotExpHa->text(), PerHa(10));
+    EXPECT_EQ(form.pnlArea->text(), QStringLiteral("60 ha "));
     EXPECT_FALSE(form.lblTotalArea->isVisibleTo(&form));
     EXPECT_FALSE(form.TotExpAHa->isVisibleTo(&form));
     EXPECT_TRUE(form.Insurance->isVisibleTo(&form));
@@ -138,7 +156,7 @@ TEST_F(PdkYearCosts, SeasonListSpinsSkipUnlistedSeasonsAndNoSeasonShowsNothing)
     }
     Exec(QStringLiteral("DELETE FROM fpystats"));
     bool changed = true;
-    EXPECT_FALSE(PdkYearCosts::ShowCostsAndIncome(CF::PdkTop, 0, CF::SeasonNew, changed));
+    EXPECT_FALSE(::PdkYearCosts::ShowCostsAndIncome(CF::PdkTop, 0, CF::SeasonNew, changed));
     EXPECT_FALSE(changed);
 }
 
@@ -159,6 +177,7 @@ TEST_F(PdkYearCosts, NotesPostOnlyTheNotesAndInsuranceCarriesIntoThePaddockYear)
     }
     TYearCostsForm form;
     ASSERT_TRUE(form.Init(CF::PdkTop, 1, CF::SeasonNew));
+    form.SelectPdk(CF::PdkTop, QStringLiteral("A"));
     form.PostInsurance(120, QStringLiteral("B2"));
     EXPECT_TRUE(form.Changed);
     const QString crop =
