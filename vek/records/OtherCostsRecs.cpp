@@ -191,11 +191,25 @@ void TfmOtherCostsRecs::SetupQueries()
     qryPdkCosts->OnNewRecord = [this](TDataSet *DataSet) { NewRecord(DataSet, false); };
     qryFarmCosts->BeforePost = [this](TDataSet *DataSet) { BeforePost(DataSet); };
     qryPdkCosts->BeforePost = [this](TDataSet *DataSet) { BeforePost(DataSet); };
-    qryFarmCosts->AfterPost = [this](TDataSet *) { UpdateAndProRateCostsToPdks(false); };
+    qryFarmCosts->AfterPost = [this](TDataSet *) {
+        Reattach(grdFarm, dsFarm.get());
+        UpdateAndProRateCostsToPdks(false);
+    };
     qryFarmCosts->BeforeDelete = [this](TDataSet *) { UpdateAndProRateCostsToPdks(true); };
     qryPdkCosts->AfterPost = [this](TDataSet *DataSet) {
+        Reattach(grdPdk, dsPdk.get());
         AddChangedPdk(DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger());
     };
+    // The grids learn of added and removed rows only when attached again.
+    for (TovQuery *q : {qryFarmCosts.get(), qryPdkCosts.get()}) {
+        const bool farm = q == qryFarmCosts.get();
+        q->AfterInsert = q->AfterDelete = q->AfterCancel = [this, farm](TDataSet *) {
+            if (farm)
+                Reattach(grdFarm, dsFarm.get());
+            else
+                Reattach(grdPdk, dsPdk.get());
+        };
+    }
     qryPdkCosts->BeforeDelete = [this](TDataSet *DataSet) {
         AddChangedPdk(DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger());
     };
@@ -213,12 +227,14 @@ void TfmOtherCostsRecs::SetupQueries()
             TField *f = DataSet->FieldByName(Name);
             f->SetVisible(true);
             f->SetDisplayLabel(Label);
+            f->SetDisplayWidth(24);
         };
         if (DataSet == qryPdkCosts.get())
             show(QStringLiteral("PdkID"), Global::FarmPaddockTerms().Paddock);
         show(QStringLiteral("OtherCostID"), QStringLiteral("Item"));
         show(QStringLiteral("TotalAmount"), QStringLiteral("Total Amount"));
         DataSet->FieldByName(QStringLiteral("TotalAmount"))->SetDisplayWidth(14);
+        DataSet->FieldByName(QStringLiteral("TotalAmount"))->SetDisplayFormat(QStringLiteral("###,###,##0.00"));
         DataSet->FieldByName(QStringLiteral("OtherCostID"))->OnChange = [this, DataSet](TField *) {
             ItemChanged(DataSet);
         };
@@ -288,6 +304,7 @@ void TfmOtherCostsRecs::FillAndOpen()
         qryFarmCosts->ParamByName(QStringLiteral("AYear")).SetAsString(FYear);
         qryFarmCosts->ParamByName(QStringLiteral("AFarmID")).SetAsInteger(FFarmID);
         qryFarmCosts->Open();
+        Reattach(grdFarm, dsFarm.get());
         OpenPdkCosts();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfmOtherCostsRecs.FillAndOpen()"));
@@ -309,6 +326,16 @@ void TfmOtherCostsRecs::OpenPdkCosts()
     qryPdkCosts->ParamByName(QStringLiteral("AYear")).SetAsString(FYear);
     qryPdkCosts->ParamByName(QStringLiteral("APABRID")).SetAsInteger(FPABRID);
     qryPdkCosts->Open();
+    Reattach(grdPdk, dsPdk.get());
+}
+
+void TfmOtherCostsRecs::Reattach(TDBGrid *Grid, TDataSource *Source)
+{
+    if (!Grid)
+        return;
+    // The columns are chosen once the fields exist (after the open); the grid reads them when attached.
+    Grid->SetDataSource(nullptr);
+    Grid->SetDataSource(Source);
 }
 
 void TfmOtherCostsRecs::NewRecord(TDataSet *DataSet, bool Farm)
@@ -446,10 +473,12 @@ void TfmOtherCostsRecs::UpdateAndProRateCostsToPdks(bool Deleting)
     const double amount = qryFarmCosts->FieldByName(QStringLiteral("TotalAmount"))->AsFloat();
     const int farmID = qryFarmCosts->FieldByName(QStringLiteral("FarmID"))->AsInteger();
     const int pabrID = qryFarmCosts->FieldByName(QStringLiteral("PABRID"))->AsInteger();
+    // The grid is frozen by not painting it: the rows are read again below, and a dataset whose controls are
+    // disabled would not tell the grid that its fields were made anew.
     Global::BeginBusyCursor();
-    qryPdkCosts->DisableControls();
+    grdPdk->setUpdatesEnabled(false);
     auto restore = qScopeGuard([this] {
-        qryPdkCosts->EnableControls();
+        grdPdk->setUpdatesEnabled(true);
         Global::EndBusyCursor();
     });
     AddAllPaddocksToChanged();

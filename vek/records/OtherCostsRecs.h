@@ -63,6 +63,7 @@ private:
     void SetupQueries();
     void SetupGrid(TDBGrid *Grid, bool Farm);
     void OpenPdkCosts();
+    void Reattach(TDBGrid *Grid, TDataSource *Source);
     void AddChangedPdk(int PdkID);
     void AddAllPaddocksToChanged();
     void NewRecord(TDataSet *DataSet, bool Farm);

@@ -337,8 +337,9 @@ bool TYearCostsForm::Init(int PdkID, int CropKey, const QString &Year)
     ViewChange();
     Global::LoadOtherCostItemCaptions();
     lblOtherCosts->setText(Global::GetOtherCostsCaption());
-    lblOtherIncome->setText(Global::GetOtherIncomeCaption().isEmpty() ? QStringLiteral("Plus Other Income")
-                                                                       : Global::GetOtherIncomeCaption());
+    // The caption routine's own default is not this screen's.
+    const QString income = Global::GetOtherIncomeCaption();
+    lblOtherIncome->setText(income == QLatin1String("Other Income") ? QStringLiteral("Plus Other Income") : income);
     SetOverheadsControls();
     updating.dismiss();
     FUpdating = false;

@@ -5,6 +5,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/OtherCostsRecs.h"
@@ -12,6 +13,7 @@
 #include "vek/records/PadGlobals.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPushButton>
 
 namespace CF = CroppingFixture;
@@ -99,8 +101,17 @@ TEST_F(OtherCostsRecs, FarmRowIsSharedOutByArableAreaReplacedWhenEditedAndDelete
     // Every share is a record of its own.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT URI) FROM OtherCostRecs WHERE IsFarmCost = 0 AND URI <> ''")),
               "2");
-    // The paddock grid shows the shares with the farm-wide box ticked (the default).
+    // The paddock grid shows the shares with the farm-wide box ticked (the default), in the columns of the
+    // fields read anew.
     EXPECT_EQ(form->qryPdkCosts->RecordCount(), 2);
+    QStringList columns;
+    for (int c = 0; c < form->grdPdk->ColumnCount(); ++c)
+        columns << form->grdPdk->ColumnField(c)->FieldName();
+    EXPECT_EQ(columns, QStringList({"PdkID", "OtherCostID", "TotalAmount"}));
+    EXPECT_EQ(form->grdPdk->ColumnField(0), form->qryPdkCosts->FieldByName(QStringLiteral("PdkID")));
+    // The grids show the rows added.
+    EXPECT_EQ(form->grdFarm->verticalHeader()->count(), 1);
+    EXPECT_EQ(form->grdPdk->verticalHeader()->count(), 2);
 
     form->qryFarmCosts->Edit();
     form->qryFarmCosts->FieldByName(QStringLiteral("TotalAmount"))->SetAsFloat(2000);
