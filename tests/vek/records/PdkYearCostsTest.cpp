@@ -4,6 +4,8 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/backup/BrowseView.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
@@ -57,6 +59,7 @@ protected:
         Units::UseMetricUnits = m_metric;
         AreaInfo::OverheadPaddocksInUse = false;
         Global::SetPrintDevice(nullptr);
+        BrowseView::SetModalRunner(nullptr);
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
         PABR::ResetPABRContext();
@@ -220,6 +223,25 @@ TEST_F(PdkYearCosts, BudgetModeShowsTheBudgetSummariesAndPrintsThePanel)
     form.PrintClick();
     writer.reset();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkYearCosts, BrowseShowsTheClientsSummariesOfTheView)
+{
+    QStringList shown;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &Form) {
+        shown << QStringLiteral("%1=%2").arg(Form.windowTitle()).arg(Form.Grid()->model()->rowCount());
+    });
+    TYearCostsForm form;
+    ASSERT_TRUE(form.Init(CF::PdkTop, 0, CF::SeasonNew));
+    form.BrowseClick();
+    form.rbByCrops->setChecked(true);
+    form.ViewChange();
+    form.BrowseClick();
+    const QString paddockYears = Scalar(QStringLiteral("SELECT COUNT(*) FROM fpystats WHERE ClientID = 1"));
+    const QString crops = Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats WHERE ClientID = 1"));
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Paddock Area Statistics Costs and Income=") + paddockYears,
+                                  QStringLiteral("Cropped Area Statistics Costs and Income=") + crops}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
