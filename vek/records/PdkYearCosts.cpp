@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -273,6 +274,7 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
     connect(actOverheads, &QAction::triggered, this, [this] { OverheadsClick(); });
     connect(lblOverheadsDetails, &QLabel::linkActivated, this, [this] { OverheadsClick(); });
     connect(BtnNotes, &QPushButton::clicked, this, [this] { NotesClick(); });
+    connect(BtnHelp, &QPushButton::clicked, this, [] { Global::ShowHelpContext(HelpContext); });
     connect(BtnClose, &QPushButton::clicked, this, [this] {
         PostPending();
         accept();
@@ -294,6 +296,16 @@ TYearCostsForm::TYearCostsForm(QWidget *Parent) : QDialog(Parent)
 TYearCostsForm::~TYearCostsForm()
 {
     FreeTree();
+}
+
+void TYearCostsForm::keyPressEvent(QKeyEvent *Event)
+{
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        !qobject_cast<QPushButton *>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }
 
 bool TYearCostsForm::ByCrops() const

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -82,6 +83,10 @@ public:
     void PrintClick();
     void OtherCostsClick();
     void OverheadsClick();
+
+protected:
+    // Enter moves to the next control.
+    void keyPressEvent(QKeyEvent *Event) override;
 
 private:
     bool FUpdating = false;
