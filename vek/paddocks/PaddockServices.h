@@ -1,9 +1,6 @@
 #pragma once
 // Paddock services the area page calls whose screens come later: the management groups screen and the farms and
-// paddocks list open through hooks (until their screens exist nothing is shown and nothing changes), and the
-// growth stage of a perennial planting is stored here.
-
-#include "platform/rtl/SysUtils.h"
+// paddocks list open through hooks (until their screens exist nothing is shown and nothing changes).
 
 #include <QString>
 
@@ -22,8 +19,5 @@ bool ShowManagementGroups(TAreaList *Areas, const QString &Year);
 using TShowFarmsAndPaddocksListHook = std::function<bool(int PdkID)>;
 void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook);
 bool ShowFarmsAndPaddocksList(int PdkID);
-
-// The planting's growth stage and the day it was set.
-void SetPerennialGrowthStage(int PerennialID, int GrowthID, TDateTime Date);
 
 } // namespace PaddockServices
