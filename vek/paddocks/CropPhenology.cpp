@@ -3,9 +3,11 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListControls.h"
 #include "vek/db/ListFill.h"
+#include "vek/db/ListGridFields.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/CroppedAreasStatus.h"
 #include "vek/shell/KeyForms.h"
@@ -196,6 +198,7 @@ void TfmCropGrowthStages::cbCropsChange()
                 FQuery->Close();
                 FQuery->ParamByName(QStringLiteral("ACropID")).SetAsInteger(FCropID);
                 FQuery->Open();
+                Global::SetGridColumnsFromFields(FQuery.get(), grdPerennials);
             }
         }
     } catch (...) {
@@ -217,6 +220,7 @@ void TfmCropGrowthStages::btnApplyClick()
                             .arg(FCropID));
     FQuery->Close();
     FQuery->Open();
+    Global::SetGridColumnsFromFields(FQuery.get(), grdPerennials);
 }
 
 namespace CropPhenology {

@@ -145,7 +145,7 @@ TfrmCroppedAreasStatusMaint::TfrmCroppedAreasStatusMaint(QWidget *Parent)
     AddField<TStringField>(ds, QStringLiteral("Variety"), QStringLiteral("Variety"), 13)->SetSize(50);
     TField *code = AddField<TStringField>(ds, QStringLiteral("Code"), QStringLiteral("Code"), 5);
     code->SetFieldKind(fkCalculated);
-    AddField<TDateTimeField>(ds, QStringLiteral("TheDate"), QStringLiteral("Planting~Date"), 10)
+    AddField<TDateTimeField>(ds, QStringLiteral("TheDate"), QStringLiteral("Planting~Date"), 11)
         ->SetDisplayFormat(QStringLiteral("d/mm/yyyy"));
     AddField<TFloatField>(ds, QStringLiteral("Area"), QStringLiteral("Area"), 10);
     AddField<TBooleanField>(ds, QStringLiteral("IsActive"), QStringLiteral("Current?"), 8)->SetReadOnly(false);
@@ -218,7 +218,7 @@ TfrmCroppedAreasStatusMaint::TfrmCroppedAreasStatusMaint(QWidget *Parent)
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
     else
-        resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 24);
+        resize(fontMetrics().averageCharWidth() * 135, fontMetrics().height() * 24);
     connect(this, &QDialog::finished, this, [this] { geometry = saveGeometry(); });
 }
 

@@ -33,14 +33,13 @@ protected:
         Exec(QStringLiteral("UPDATE PerennialCrops SET Rootstock = 'A', GrowthID = %1, GrowthIDLastUpdated = "
                             "#9/1/2024# WHERE AutoRecID = 1")
                  .arg(Budburst));
-        Exec(QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, Rootstock, "
-                            "GrowthID) VALUES (2, 1, %1, %2, %3, 4, 'B', NULL), (3, 1, %4, %5, NULL, 8, 'A', %6)")
-                 .arg(CF::PdkVines)
-                 .arg(CF::CropShiraz)
-                 .arg(CF::VarietyShiraz)
-                 .arg(CF::PdkCreek)
-                 .arg(CF::CropBarley)
-                 .arg(Budburst));
+        const QString plantings[] = {
+            QStringLiteral("2, 1, %1, %2, %3, 4, 'B', NULL").arg(CF::PdkVines).arg(CF::CropShiraz).arg(CF::VarietyShiraz),
+            QStringLiteral("3, 1, %1, %2, NULL, 8, 'A', %3").arg(CF::PdkCreek).arg(CF::CropBarley).arg(Budburst)};
+        for (const QString &values : plantings)
+            Exec(QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, "
+                                "Rootstock, GrowthID) VALUES (") +
+                 values + QStringLiteral(")"));
         const std::pair<int, const char *> stages[] = {{Budburst, "Budburst"}, {Flowering, "Flowering"}, {Veraison, "Veraison"}};
         for (const auto &s : stages) {
             Exec(QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage) VALUES (%1, '%2')")
@@ -183,8 +182,8 @@ TEST_F(CropPhenologyTest, StageOfOnePlanting)
 {
     CropPhenology::SetPerennialGrowthStage(2, Veraison, SysUtils::EncodeDate(2024, 10, 3) + 0.75);
     EXPECT_EQ(Plantings(), (QStringList{"1|2|2024-09-01", "2|4|2024-10-03", "3|2|-"}));
-    EXPECT_EQ(QueryRows("SELECT GrowthIDLastUpdated - Int(GrowthIDLastUpdated) FROM PerennialCrops WHERE AutoRecID = 2"),
-              QStringList{"0"});
+    EXPECT_EQ(QueryRows("SELECT Format(GrowthIDLastUpdated, 'hh:nn') FROM PerennialCrops WHERE AutoRecID = 2"),
+              QStringList{"00:00"});
 }
 
 } // namespace

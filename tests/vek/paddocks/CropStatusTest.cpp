@@ -15,6 +15,7 @@
 #include "vek/shell/KeyForms.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -37,13 +38,14 @@ protected:
         // Top's barley (no variety) is sown; Top C is sown but not as the main crop; Top D is sown in the plan;
         // Hill, no longer current, is sown.
         Exec(QStringLiteral("UPDATE CropStats SET PerennialID = 0 WHERE PdkID = %1").arg(CF::PdkCreek));
-        Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, "
-                            "IsActive, PABRID) VALUES (1, %1, '2024', 'C', %2, %3, 5, True, 0), (1, %1, '2024', 'D', %2, "
-                            "%3, 7, True, 0), (1, %4, '2024', 'A', %2, %3, 30, True, 0)")
-                 .arg(CF::PdkTop)
-                 .arg(CF::CropWheat)
-                 .arg(CF::VarietyMace)
-                 .arg(CF::PdkHill));
+        const std::pair<int, const char *> areas[] = {{CF::PdkTop, "'C', 5"}, {CF::PdkTop, "'D', 7"}, {CF::PdkHill, "'A', 30"}};
+        for (const auto &a : areas)
+            Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, Area, CropID, VarietyID, "
+                                "IsActive, PABRID) VALUES (1, %1, '2024', %2, %3, %4, True, 0)")
+                     .arg(a.first)
+                     .arg(QString::fromLatin1(a.second))
+                     .arg(CF::CropWheat)
+                     .arg(CF::VarietyMace));
         Sowing(100, CF::PdkCreek, "A", 0, true, "#4/1/2024#");
         Sowing(101, CF::PdkTop, "B", 0, true, "#4/2/2024#");
         Sowing(102, CF::PdkTop, "C", 0, false, "#4/3/2024#");
@@ -51,17 +53,20 @@ protected:
         Sowing(104, CF::PdkHill, "A", 0, true, "#4/5/2024#");
         // Budget 600 sows Top A and holds the planting; budget 601 has an area of the same key.
         Exec(QStringLiteral("UPDATE CropStats_Budget SET VarietyID = %1, IsActive = True").arg(CF::VarietyMace));
-        Exec(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, "
-                            "PerennialID, Area, IsActive, BudgetID, PABRID) VALUES (1, %1, '2024', 'A', %2, %3, %4, 15, "
-                            "True, %5, %5), (1, %6, '2024', 'A', %7, %8, NULL, 60, True, 601, 601)")
-                 .arg(CF::PdkVines)
-                 .arg(CF::CropShiraz)
-                 .arg(CF::VarietyShiraz)
-                 .arg(CF::PerennialBlock)
-                 .arg(CF::BudgetID)
-                 .arg(CF::PdkTop)
-                 .arg(CF::CropWheat)
-                 .arg(CF::VarietyMace));
+        const QString budgetAreas[] = {QStringLiteral("%1, %2, %3, %4, 15, True, %5, %5")
+                                           .arg(CF::PdkVines)
+                                           .arg(CF::CropShiraz)
+                                           .arg(CF::VarietyShiraz)
+                                           .arg(CF::PerennialBlock)
+                                           .arg(CF::BudgetID),
+                                       QStringLiteral("%1, %2, %3, NULL, 60, True, 601, 601")
+                                           .arg(CF::PdkTop)
+                                           .arg(CF::CropWheat)
+                                           .arg(CF::VarietyMace)};
+        for (const QString &values : budgetAreas)
+            Exec(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, [Year], CropCode, PdkID, CropID, VarietyID, "
+                                "PerennialID, Area, IsActive, BudgetID, PABRID) VALUES (1, '2024', 'A', ") +
+                 values + QStringLiteral(")"));
         Sowing(105, CF::PdkTop, "A", CF::BudgetID, true, "#3/1/2024#");
         Sowing(106, CF::PdkTop, "A", 601, true, "#3/2/2024#");
         // Another program instance's rows stay.
@@ -120,10 +125,10 @@ protected:
         TDBGrid *g = Form->grd;
         for (int r = 0; r < g->model()->rowCount(); ++r) {
             auto cell = [&](const char *f) { return g->CellText(g->model()->index(r, Column(Form, QLatin1String(f)))); };
-            const QVariant tick = g->model()->index(r, Column(Form, QStringLiteral("IsActive"))).data(Qt::CheckStateRole);
+            const QVariant tick = g->model()->index(r, Column(Form, QStringLiteral("IsActive"))).data(Qt::EditRole);
             rows << QStringLiteral("%1 %2 %3 %4")
                         .arg(cell("Pdk"), cell("Code"), cell("TheDate"))
-                        .arg(tick.toInt() == Qt::Checked ? QStringLiteral("on") : QStringLiteral("off"));
+                        .arg(tick.toBool() ? QStringLiteral("on") : QStringLiteral("off"));
         }
         return rows;
     }
@@ -162,9 +167,9 @@ TEST_F(CropStatusTest, AreasListedPerRecordSet)
         QStringList Rows;
     } cases[] = {
         {0,
-         {"North|Creek|A|0|2024-04-01|-1", "North|Top|A|-|2024-05-06|-1", "South|Vines|A|1|-|-1"}},
-        {-1, {"North|Top|D|-|2024-04-04|-1", "South|Vines|A|1|-|-1"}},
-        {CF::BudgetID, {"North|Top|A|-|2024-03-01|-1", "South|Vines|A|1|-|-1"}},
+         {"North|Creek|A|0|2024-04-01|True", "North|Top|A|-|2024-05-06|True", "South|Vines|A|1|-|True"}},
+        {-1, {"North|Top|D|-|2024-04-04|True", "South|Vines|A|1|-|True"}},
+        {CF::BudgetID, {"North|Top|A|-|2024-03-01|True", "South|Vines|A|1|-|True"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.PABRID);
@@ -194,7 +199,7 @@ TEST_F(CropStatusTest, OkWritesEveryListedArea)
         Form->btClose->click();
     }));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
-    EXPECT_EQ(Flags(), (QStringList{"10|A|-1", "10|B|-1", "10|C|-1", "10|D|-1", "11|A|0", "13|A|0"}));
+    EXPECT_EQ(Flags(), (QStringList{"10|A|True", "10|B|True", "10|C|True", "10|D|True", "11|A|False", "13|A|False"}));
     EXPECT_TRUE(WorkRows().isEmpty());
     EXPECT_EQ(WorkRows(QStringLiteral("UserID <> %1")).size(), 1);
 
@@ -204,8 +209,8 @@ TEST_F(CropStatusTest, OkWritesEveryListedArea)
         ClickTick(Form, QStringLiteral("Top"));
         Form->btClose->click();
     }));
-    EXPECT_EQ(Flags(QStringLiteral("CropStats_Budget")), (QStringList{"10|A|0", "13|A|-1", "10|A|-1"}));
-    EXPECT_EQ(Flags(), (QStringList{"10|A|-1", "10|B|-1", "10|C|-1", "10|D|-1", "11|A|0", "13|A|0"}));
+    EXPECT_EQ(Flags(QStringLiteral("CropStats_Budget")), (QStringList{"10|A|False", "13|A|True", "10|A|True"}));
+    EXPECT_EQ(Flags(), (QStringList{"10|A|True", "10|B|True", "10|C|True", "10|D|True", "11|A|False", "13|A|False"}));
 }
 
 TEST_F(CropStatusTest, FlagThatReachesNoAreaKeepsTheScreenOpen)
@@ -223,7 +228,7 @@ TEST_F(CropStatusTest, FlagThatReachesNoAreaKeepsTheScreenOpen)
         Form->btnCancel->click();
     }));
     // Creek came first in the order, so nothing was written.
-    EXPECT_EQ(Flags(), (QStringList{"10|A|-1", "10|B|-1", "10|C|-1", "10|D|-1", "13|A|-1"}));
+    EXPECT_EQ(Flags(), (QStringList{"10|A|True", "10|B|True", "10|C|True", "10|D|True", "13|A|True"}));
     EXPECT_TRUE(WorkRows().isEmpty());
 }
 
@@ -239,7 +244,7 @@ TEST_F(CropStatusTest, SortingKeepsTicksAndIsStoredOnOk)
     }));
     // Cancel keeps the areas and the order setting, and removes the user's rows.
     EXPECT_EQ(setting(), -1);
-    EXPECT_EQ(Flags(), (QStringList{"10|A|-1", "10|B|-1", "10|C|-1", "10|D|-1", "11|A|-1", "13|A|-1"}));
+    EXPECT_EQ(Flags(), (QStringList{"10|A|True", "10|B|True", "10|C|True", "10|D|True", "11|A|True", "13|A|True"}));
     EXPECT_TRUE(WorkRows().isEmpty());
 
     EXPECT_TRUE(Run([&](TfrmCroppedAreasStatusMaint *Form) {
@@ -250,7 +255,7 @@ TEST_F(CropStatusTest, SortingKeepsTicksAndIsStoredOnOk)
         Form->btClose->click();
     }));
     EXPECT_EQ(setting(), 1);
-    EXPECT_EQ(Flags(), (QStringList{"10|A|0", "10|B|-1", "10|C|-1", "10|D|-1", "11|A|-1", "13|A|-1"}));
+    EXPECT_EQ(Flags(), (QStringList{"10|A|False", "10|B|True", "10|C|True", "10|D|True", "11|A|True", "13|A|True"}));
     Run([&](TfrmCroppedAreasStatusMaint *Form) {
         EXPECT_EQ(Form->SortIndex(), 1);
         Form->btnCancel->click();
@@ -270,7 +275,7 @@ TEST_F(CropStatusTest, FailedLoadOpensAnEmptyScreen)
     EXPECT_TRUE(Shell.Traps[0].Message.contains("\n\nINSERT INTO CropStatsWork")) << Shell.Traps[0].Message.toStdString();
     // The plantings were not loaded after the failure, and nothing was written.
     EXPECT_TRUE(WorkRows().isEmpty());
-    EXPECT_EQ(Flags(), (QStringList{"10|A|-1", "10|B|-1", "10|C|-1", "10|D|-1", "11|A|-1", "13|A|-1"}));
+    EXPECT_EQ(Flags(), (QStringList{"10|A|True", "10|B|True", "10|C|True", "10|D|True", "11|A|True", "13|A|True"}));
 }
 
 } // namespace
