@@ -14,7 +14,7 @@
 #include "vek/db/ListFill.h"
 #include "vek/db/ListFillPaddocks.h"
 #include "vek/db/Terminology.h"
-#include "vek/paddocks/PaddockServices.h"
+#include "vek/paddocks/CropPhenology.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/EntryCaptions.h"
 #include "vek/records/PadOperations.h"
@@ -526,7 +526,7 @@ void TAreaPanelForm::CheckVineyardModels()
     }
     if (growthID != row->GrowthID) {
         const TDateTime today = SysUtils::Date();
-        PaddockServices::SetPerennialGrowthStage(row->PerennialID, growthID, today);
+        CropPhenology::SetPerennialGrowthStage(row->PerennialID, growthID, today);
         row->GrowthID = first->GrowthID = growthID;
         row->GrowthIDLastUpdated = first->GrowthIDLastUpdated = today;
     }

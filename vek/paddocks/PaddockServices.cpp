@@ -1,7 +1,5 @@
 #include "vek/paddocks/PaddockServices.h"
 
-#include "lib/ovdata/ovData.h"
-#include "vek/db/dbUtil.h"
 #include "vek/paddocks/MgmtGroups.h"
 
 namespace PaddockServices {
@@ -37,18 +35,6 @@ void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook)
 bool ShowFarmsAndPaddocksList(int PdkID)
 {
     return PaddocksHook() ? PaddocksHook()(PdkID) : false;
-}
-
-void SetPerennialGrowthStage(int PerennialID, int GrowthID, TDateTime Date)
-{
-    TovQuery q;
-    q.SetDatabaseName(dbUtil::CurrentDataAlias);
-    q.SetSQL(QStringLiteral("UPDATE PerennialCrops SET GrowthID = :GrowthID, GrowthIDLastUpdated = :TheDate "
-                            "WHERE AutoRecID = :PerennialID"));
-    q.ParamByName(QStringLiteral("GrowthID")).SetAsInteger(GrowthID);
-    q.ParamByName(QStringLiteral("TheDate")).SetAsDateTime(Date);
-    q.ParamByName(QStringLiteral("PerennialID")).SetAsInteger(PerennialID);
-    q.ExecSQL();
 }
 
 } // namespace PaddockServices

@@ -1,9 +1,7 @@
 #pragma once
 // Paddock services the area page calls: the management groups screen and the farms and paddocks list open through
 // hooks (tests install their own; without one the groups screen is shown, while the list shows nothing until its
-// screen exists), and the growth stage of a perennial planting is stored here.
-
-#include "platform/rtl/SysUtils.h"
+// screen exists).
 
 #include <QString>
 
@@ -22,8 +20,5 @@ bool ShowManagementGroups(TAreaList *Areas, const QString &Year);
 using TShowFarmsAndPaddocksListHook = std::function<bool(int PdkID)>;
 void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook);
 bool ShowFarmsAndPaddocksList(int PdkID);
-
-// The planting's growth stage and the day it was set.
-void SetPerennialGrowthStage(int PerennialID, int GrowthID, TDateTime Date);
 
 } // namespace PaddockServices
