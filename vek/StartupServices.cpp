@@ -30,6 +30,10 @@
 #include "vek/paddocks/ProjectAssign.h"
 #include "vek/records/PadWizard.h"
 #include "vek/paddocks/PdkYearView.h"
+#include "vek/paddocks/PdkYearCommands.h"
+#include "vek/paddocks/PdkBudgetsMaint.h"
+#include "vek/paddocks/CropPhenology.h"
+#include "vek/records/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
@@ -213,6 +217,10 @@ void Connect()
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
+        diary.SeasonCosts = [](const QString &Season) {
+            bool changed = false;
+            PdkYearCosts::ShowCostsAndIncome(-1, -1, Season, changed);
+        };
         diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
             return RecDelete::DeleteJobOrRecord(Record, Table, Options);
         };
@@ -244,6 +252,18 @@ void Connect()
     RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
     RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
     PerennialListServices::InstallPerennialListServices();
+    PdkBudgetsMaint::SetBudgetDeletion([](int BudgetID, const QString &Season) {
+        return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),
+                                           QString());
+    });
+    {
+        PdkYearCommands::TServices &view = PdkYearCommands::Services();
+        view.ShowPdkBudgetDialog = &PdkBudgetsMaint::ShowPdkBudgetDialog;
+        view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
+        view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
+        view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
+    }
+    CropPhenology::RegisterCropPhenologyCommands();
 }
 
 void ConnectMainWindow(TScafoldForm *Form)
