@@ -197,8 +197,8 @@ TEST_P(PadCopyLinking, JobNumbersSprayRowsAndMapLinks)
         const QStringList chem = Copies(QStringLiteral("ChemRecs"),
                                         QStringLiteral("PdkID, CropCode, Area, [Year], Format(TheDate, 'yyyy-mm-dd'), "
                                                        "TotCst, YrPercent, PABRID, Applied, PcWater"));
-        EXPECT_EQ(chem, (QStringList{"10|B|5|2024|2024-08-15|60|100|0|0|0", "11|#|4|2024|2024-08-15|48|100|0|0|0",
-                                     "13|#|2|2024|2024-08-15|24|100|0|0|0"}));
+        EXPECT_EQ(chem, (QStringList{"10|B|5|2024|2024-08-15|60|100|0|False|0", "11|#|4|2024|2024-08-15|48|100|0|False|0",
+                                     "13|#|2|2024|2024-08-15|24|100|0|False|0"}));
         EXPECT_EQ(Copies(QStringLiteral("MachRecs"), QStringLiteral("PdkID, Hours, TotCst, WorkRecsKey")),
                   (QStringList{"10|1.5|150|-", "11|1.2|120|-", "13|0.6|60|-"}));
         // Job numbers: three new ones, or one spanning the areas; the machinery record shares its area's job.
@@ -283,8 +283,8 @@ TEST_F(PadCopyTest, SowingCropCodesThroughTheExistingCropQuestion)
                         "URI) VALUES (1, %1, %2, '2024', 'A', 10, #5/6/2024#, 0, 30, 'SPRAY1')")
              .arg(CF::JobSowing)
              .arg(CF::PdkTop));
-    const QString tables = QStringLiteral("SELECT (SELECT COUNT(*) FROM CropRecs) || '/' || (SELECT COUNT(*) FROM "
-                                          "ChemRecs) || '/' || (SELECT COUNT(*) FROM CropStats)");
+    const QString tables = QStringLiteral("SELECT (SELECT COUNT(*) FROM CropRecs) & '/' & (SELECT COUNT(*) FROM "
+                                          "ChemRecs) & '/' & (SELECT COUNT(*) FROM CropStats)");
     const QString before = Scalar(tables);
     const struct {
         const char *answer;
@@ -293,8 +293,8 @@ TEST_F(PadCopyTest, SowingCropCodesThroughTheExistingCropQuestion)
         int newCropStats;      // crop rows made on Creek
     } cases[] = {
         {"RadioButton3", nullptr, nullptr, 0}, // "Whoops!": nothing written, the form stays open
-        {"RadioButton1", "B|-1|4|18", "B", 1},
-        {"RadioButton2", "A|0|4|18", "A", 0},
+        {"RadioButton1", "B|True|4|18", "B", 1},
+        {"RadioButton2", "A|False|4|18", "A", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.answer);
@@ -373,7 +373,7 @@ TEST_F(PadCopyTest, RecommendationGetsItsOwnHeaderAndPlanItsNumber)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT p.PABRType, p.PABRName, p.RecNum, Format(p.StartOrRecheckedDate, 'yyyy-mm-dd'), "
                                        "Format(p.EndDate, 'yyyy-mm-dd'), p.HasRecheckDate, p.Season, p.BudgetType FROM "
                                        "FertRecs f INNER JOIN PABR p ON f.PABRID = p.PABRID WHERE f.JobNo > 1000")),
-              QStringList{"1|1 - 00002|2|2024-09-10|2024-10-09|-1|2024|0"});
+              QStringList{"1|1 - 00002|2|2024-09-10|2024-10-09|True|2024|0"});
     EXPECT_NE(Scalar(QStringLiteral("SELECT PABRID FROM FertRecs WHERE JobNo > 1000")), QString::number(CF::RecommendationID));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT c.PABRID, p.PlanNo, p.PABRName, p.Season FROM ChemRecs c INNER JOIN "
                                        "PlannedJobs p ON p.JobNo = c.JobNo WHERE c.JobNo > 1000")),
