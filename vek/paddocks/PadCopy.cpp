@@ -247,6 +247,7 @@ TPadCopyForm::TPadCopyForm(QWidget *Parent) : T_KeyForm(Parent)
     ActivityGrid->SetFixedRows(1);
     ActivityGrid->SetRowCount(2);
     ActivityGrid->SetDefaultRowHeight(20);
+    ActivityGrid->SetScrollBars(ssVertical);
     ActivityGrid->setMinimumHeight(180);
     lblStepActivities->setBuddy(ActivityGrid);
     v->addWidget(ActivityGrid, 1);
@@ -294,6 +295,7 @@ TPadCopyForm::TPadCopyForm(QWidget *Parent) : T_KeyForm(Parent)
     areaRow->addWidget(ChooseAreas, 0, Qt::AlignTop);
     areaRow->addWidget(lbAreas, 1);
     v->addLayout(areaRow);
+    lblStepAreas->setBuddy(ChooseAreas);
     lblSowingNote = new QLabel(QStringLiteral("Please note : If you have selected a Seeding / Planting activity to "
                                               "copy, then only paddocks will be  available in the Area Selection "
                                               "screen."),
@@ -304,6 +306,7 @@ TPadCopyForm::TPadCopyForm(QWidget *Parent) : T_KeyForm(Parent)
     v = step(paOptions, lblStepOptions, "paOptions", QStringLiteral("Step &5 : Other Options..."));
     cbxLink = new QCheckBox(QStringLiteral("&Link each Activity over Multiple Areas?"), paOptions);
     cbxLink->setObjectName(QStringLiteral("cbxLink"));
+    lblStepOptions->setBuddy(cbxLink);
     v->addWidget(cbxLink);
     lblLinkInfo = new QLabel(QStringLiteral("(Ticked, each copied Activity becomes one Job over all of the selected "
                                             "Areas; otherwise each Area gets Jobs of its own.)"),
@@ -404,6 +407,8 @@ bool TPadCopyForm::eventFilter(QObject *Watched, QEvent *Event)
             ActivityGridMouseDown(row);
         return true;
     }
+    if ((Watched == ActivityGrid || Watched == ActivityGrid->viewport()) && Event->type() == QEvent::Resize)
+        FormResize();
     if (Watched == ActivityGrid && Event->type() == QEvent::KeyPress) {
         const QString text = static_cast<QKeyEvent *>(Event)->text();
         if (!text.isEmpty() && text.at(0) == QLatin1Char(' ')) {

@@ -14,6 +14,7 @@
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/NameLookups.h"
 #include "vek/entry/CropClash.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/paddocks/PadCopy.h"
@@ -90,6 +91,8 @@ protected:
                 auto a = std::make_unique<TAreaInfo>();
                 a->PdkID = t.PdkID;
                 a->FarmID = t.PdkID == CF::PdkVines ? CF::FarmSouth : CF::FarmNorth;
+                a->Farm = a->FarmID == CF::FarmSouth ? QStringLiteral("South") : QStringLiteral("North");
+                a->Pdk = dBLists::GetPdkName(t.PdkID);
                 a->Year = d.Year;
                 a->CropCode = t.Code;
                 a->WorkedArea = t.Worked;
