@@ -385,9 +385,16 @@ TEST_F(PadCopyTest, RecommendationGetsItsOwnHeaderAndPlanItsNumber)
 
 TEST_F(PadCopyTest, CopyToBudgetMovesDatesIntoTheBudget)
 {
-    // A weekly budget of season 2025; the copy is made from the actuals of 2024, one week later.
-    PABR::InsertPABRRecord(CF::ClientID, 900, QStringLiteral("Weekly 2025"), PABR::ptBudget, SysUtils::EncodeDate(2025, 1, 6),
-                           SysUtils::EncodeDate(2025, 12, 29), 0, 1, 2025, true);
+    // A weekly budget of season 2025, added through "New..."; the copy is made from the actuals of 2024, one week
+    // later.
+    int askedFor = 0;
+    PadCopy::SetBudgetDialogHook([&](int &BudgetID) {
+        askedFor = BudgetID;
+        PABR::InsertPABRRecord(CF::ClientID, 900, QStringLiteral("Weekly 2025"), PABR::ptBudget,
+                               SysUtils::EncodeDate(2025, 1, 6), SysUtils::EncodeDate(2025, 12, 29), 0, 1, 2025, true);
+        BudgetID = 900;
+        return true;
+    });
     PABR::Context().PABRConversion = 6;
     const PABR::TPABRContext before = PABR::Context();
     Targets = {{CF::PdkCreek, QStringLiteral("#"), 4}};
@@ -402,7 +409,9 @@ TEST_F(PadCopyTest, CopyToBudgetMovesDatesIntoTheBudget)
                                   relocateShown = F.cbxRelocate->isVisibleTo(&F);
                                   dateShown = F.paDate->isVisibleTo(&F);
                                   steps << F.lblStepBudget->text() << F.lblStepActivities->text() << F.lblStepApply->text();
-                                  F.cbBudgets->setCurrentIndex(F.cbBudgets->findText(QStringLiteral("Weekly 2025")));
+                                  EXPECT_EQ(F.cbBudgets->currentText(), QStringLiteral("Budget 2024"));
+                                  F.btnBudgetNew->click();
+                                  EXPECT_EQ(F.cbBudgets->currentText(), QStringLiteral("Weekly 2025"));
                                   for (int i : {0, 25, 26, 27, 52})
                                       timings << F.cbTimings->itemText(i);
                                   EXPECT_EQ(F.cbTimings->currentText(), QStringLiteral("None"));
@@ -413,6 +422,7 @@ TEST_F(PadCopyTest, CopyToBudgetMovesDatesIntoTheBudget)
                                   F.btnApply->click();
                               });
     ASSERT_TRUE(applied);
+    EXPECT_EQ(askedFor, PABR::NoPABRID);
     EXPECT_EQ(caption, QStringLiteral("Copy Actuals activities to Budget for the selected Paddock"));
     EXPECT_EQ(steps, (QStringList{"Step &1 : Select the Budget to assign the selected Activities...",
                                   "Step &2 : Select the Activities you want to copy...", "Step &5 : Apply..."}));
