@@ -245,6 +245,30 @@ TEST_P(PadCopyLinking, JobNumbersSprayRowsAndMapLinks)
 }
 INSTANTIATE_TEST_SUITE_P(LinkOffAndOn, PadCopyLinking, testing::Bool());
 
+TEST_F(PadCopyTest, SprayRowKeepsItsSprayerOnlyWithTheSprayersMachinery)
+{
+    Exec(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, BandPc, ConfigPc, NozzleID, "
+                        "SprayerMethodID, URI) VALUES (1, 77, 80, 50, 100, 3, 2, 'SPRAY77')"));
+    Exec(QStringLiteral("UPDATE ChemRecs SET SprayID = 77 WHERE JobNo = %1").arg(CF::JobChemAndMach));
+    Targets = {{CF::PdkCreek, QStringLiteral("A"), 4}};
+    for (const bool withMachinery : {false, true}) {
+        SCOPED_TRACE(withMachinery ? "with machinery" : "spray only");
+        Exec(QStringLiteral("DELETE FROM ChemRecs WHERE JobNo > 1000"));
+        TCopyInfoList list = Items(3, QStringLiteral("JobNo = %1").arg(CF::JobChemAndMach));
+        if (withMachinery)
+            list << Items(10, QStringLiteral("JobNo = %1").arg(CF::JobChemAndMach));
+        ASSERT_TRUE(Copy(list, CF::SeasonNew, [](TPadCopyForm &F) { SelectAllAndApply(F); }));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT s.WaterRate, s.BandPc, s.NozzleID, s.SprayerMethodID "
+                                           "FROM ChemRecsSpray s INNER JOIN ChemRecs c ON c.SprayID = s.SprayID WHERE "
+                                           "c.JobNo > 1000")),
+                  QStringList{withMachinery ? "80|50|3|2" : "80|50|3|-"});
+        EXPECT_NE(Scalar(QStringLiteral("SELECT SprayID FROM ChemRecs WHERE JobNo > 1000")), QStringLiteral("77"));
+    }
+    // The source's own row is used, not replaced by a default one.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SprayID FROM ChemRecs WHERE JobNo = %1").arg(CF::JobChemAndMach)),
+              QStringLiteral("77"));
+}
+
 TEST_F(PadCopyTest, CostsScaledPerKind)
 {
     Exec(QStringLiteral("UPDATE ChemRecs SET TotCst = 100, YrPercent = 50 WHERE JobNo = %1").arg(CF::JobChemAndMach));
