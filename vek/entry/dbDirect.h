@@ -27,3 +27,12 @@ private:
 
 // The one instance; null until the database start-up makes it, and again once it is freed.
 extern TDirect *Direct;
+
+namespace dbDirect {
+
+// Copies the seed lines of a sowing job to another job on another paddock, each with a new URI: SeedRecs on the
+// client database (DatabaseName the data alias or empty), SeedRecsWork on the work database (the work alias).
+// Raises "Unsupported Database Name "<name>"" for any other database.
+void CopySeedRecs(const QString &DatabaseName, int SourceJobNo, int TargetPdkID, int TargetJobNo);
+
+} // namespace dbDirect
