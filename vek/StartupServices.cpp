@@ -32,6 +32,8 @@
 #include "vek/paddocks/PdkYearView.h"
 #include "vek/paddocks/PdkYearCommands.h"
 #include "vek/paddocks/PdkBudgetsMaint.h"
+#include "vek/paddocks/PadCopy.h"
+#include "vek/records/PABR.h"
 #include "vek/paddocks/CropPhenology.h"
 #include "vek/records/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
@@ -217,6 +219,9 @@ void Connect()
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
+        diary.CopyActivities = [](TCopyInfoList &List) {
+            return PadCopy::ShowCopyActivities(List, QString(), 0, PABR::NoPABRID);
+        };
         diary.SeasonCosts = [](const QString &Season) {
             bool changed = false;
             PdkYearCosts::ShowCostsAndIncome(-1, -1, Season, changed);
@@ -262,8 +267,17 @@ void Connect()
         view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
         view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
         view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
+        // The copy screen tells where its copies went; the season view reselects that paddock-season.
+        view.ShowCopyActivities = [](TCopyInfoList &Items, const QString &Season, int Flags, int PdkID) {
+            const bool copied = PadCopy::ShowCopyActivities(Items, Season, quint8(Flags), PdkID);
+            const PadCopy::TCopyTarget &target = PadCopy::LastCopyTarget();
+            if (copied && target.Valid)
+                PadGlobals::LastCopyTarget() = {target.FarmID, target.PdkID, target.Season};
+            return copied;
+        };
     }
     CropPhenology::RegisterCropPhenologyCommands();
+    PadCopy::SetBudgetDialogHook(&PdkBudgetsMaint::ShowPdkBudgetDialog);
 }
 
 void ConnectMainWindow(TScafoldForm *Form)
