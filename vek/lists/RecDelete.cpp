@@ -23,6 +23,7 @@
 #include "vek/shell/Errors.h"
 #include "vek/shell/VekMessage.h"
 
+#include <functional>
 #include <memory>
 
 namespace RecDelete {
@@ -381,7 +382,10 @@ bool IsPerennialOfThisSeasonOnly(int PerennialID, int PdkID, const QString &Year
     return first != 0 && last != 0 && y == season && first == season && last == season;
 }
 
-bool JobHasLinkedMainCropSowing(int JobNo)
+namespace {
+
+// Outside a conversion: true when Test holds for one of the job's actual main-crop sowings (paddock, season, crop).
+bool AnyActualMainCropSowing(int JobNo, const std::function<bool(int PdkID, const QString &Year, const QString &Crop)> &Test)
 {
     if (PABR::Context().PABRConversion != 0)
         return false;
@@ -390,39 +394,34 @@ bool JobHasLinkedMainCropSowing(int JobNo)
                        "(PABRID = 0)")
             .arg(JobNo),
         dbUtil::ooReRaise);
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const QString crop = Global::GetPdkYearCropWhereClause(rows->FieldByName(QStringLiteral("PdkID"))->AsInteger(),
-                                                               rows->FieldByName(QStringLiteral("Year"))->AsString(),
-                                                               rows->FieldByName(QStringLiteral("CropCode"))->AsString(),
-                                                               true);
-        for (const QString &table : PadGlobals::CroppingRecordTables())
-            if (dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM [%1] %2 AND (JobNo <> %3)")
-                                             .arg(table, crop)
-                                             .arg(JobNo),
-                                         0) > 0)
-                return true;
-    }
+    for (rows->First(); !rows->Eof(); rows->Next())
+        if (Test(rows->FieldByName(QStringLiteral("PdkID"))->AsInteger(),
+                 rows->FieldByName(QStringLiteral("Year"))->AsString(),
+                 rows->FieldByName(QStringLiteral("CropCode"))->AsString()))
+            return true;
     return false;
+}
+
+} // namespace
+
+bool JobHasLinkedMainCropSowing(int JobNo)
+{
+    return AnyActualMainCropSowing(JobNo, [JobNo](int PdkID, const QString &Year, const QString &Crop) {
+        const QString where = Global::GetPdkYearCropWhereClause(PdkID, Year, Crop, true);
+        for (const QString &table : PadGlobals::CroppingRecordTables())
+            if (dbUtil::GetSQLIntegerDef(
+                    QStringLiteral("SELECT Count(*) FROM [%1] %2 AND (JobNo <> %3)").arg(table, where).arg(JobNo), 0) > 0)
+                return true;
+        return false;
+    });
 }
 
 bool JobHasNewPerennialPlanting(int JobNo)
 {
-    if (PABR::Context().PABRConversion != 0)
-        return false;
-    std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
-        QStringLiteral("SELECT PdkID, [Year], CropCode FROM CropRecs WHERE (JobNo = %1) AND (MainCrop <> 0) AND "
-                       "(PABRID = 0)")
-            .arg(JobNo),
-        dbUtil::ooReRaise);
-    for (rows->First(); !rows->Eof(); rows->Next()) {
-        const int pdk = rows->FieldByName(QStringLiteral("PdkID"))->AsInteger();
-        const QString year = rows->FieldByName(QStringLiteral("Year"))->AsString();
-        const int pid =
-            GetSinglePerennialID(pdk, year, rows->FieldByName(QStringLiteral("CropCode"))->AsString(), 0);
-        if (pid > 0 && IsPerennialOfThisSeasonOnly(pid, pdk, year))
-            return true;
-    }
-    return false;
+    return AnyActualMainCropSowing(JobNo, [](int PdkID, const QString &Year, const QString &Crop) {
+        const int pid = GetSinglePerennialID(PdkID, Year, Crop, 0);
+        return pid > 0 && IsPerennialOfThisSeasonOnly(pid, PdkID, Year);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
