@@ -14,6 +14,7 @@
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/BeeHiveConfig.h"
+#include "vek/lists/CropSeedInfo.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/PerennialListServices.h"
@@ -237,6 +238,9 @@ void Connect()
         };
         diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
             PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);
+        };
+        diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {
+            return CropSeedInfo::ShowSeedDetailsForNewLine(PdkID, CropID, Area);
         };
         PadView::SetDiaryServices(std::move(diary));
     }

@@ -4,6 +4,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
+#include "vek/shell/Errors.h"
 
 #include <memory>
 
@@ -43,34 +44,74 @@ void TDirect::CloseDirectDatasets()
 
 namespace dbDirect {
 
-void CopySeedRecs(const QString &DatabaseName, int SourceJobNo, int TargetPdkID, int TargetJobNo)
+namespace {
+
+// SeedRecs on the client database or SeedRecsWork on the work database, by alias (empty: the client database).
+struct TSeedTable {
+    bool Work = false;
+    QString Name;
+};
+
+TSeedTable SeedTable(const QString &Alias)
 {
-    const bool main = DatabaseName.isEmpty() || DatabaseName.compare(dbUtil::CurrentDataAlias, Qt::CaseInsensitive) == 0;
-    const bool work = !main && DatabaseName.compare(dbUtil::CurrentWorkAlias, Qt::CaseInsensitive) == 0;
-    if (!main && !work)
-        throw Exception(QStringLiteral("Unsupported Database Name \"%1\"").arg(DatabaseName));
-    const QString table = main ? QStringLiteral("SeedRecs") : QStringLiteral("SeedRecsWork");
-    auto open = [&](const QString &SQL, int Options) {
-        return main ? dbUtil::OpenQuery(SQL, Options) : dbUtil::OpenWorkQueryEx(SQL, Options);
-    };
-    std::unique_ptr<TovQuery> source =
-        open(QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2 ORDER BY AutoRecID").arg(table).arg(SourceJobNo),
-             dbUtil::ooReRaise);
-    if (source->IsEmpty())
+    if (Alias.isEmpty() || Alias.compare(dbUtil::CurrentDataAlias, Qt::CaseInsensitive) == 0)
+        return {false, QStringLiteral("SeedRecs")};
+    if (Alias.compare(dbUtil::CurrentWorkAlias, Qt::CaseInsensitive) == 0)
+        return {true, QStringLiteral("SeedRecsWork")};
+    throw Exception(QStringLiteral("Unsupported Database Name \"%1\"").arg(Alias));
+}
+
+std::unique_ptr<TovQuery> OpenSeedRows(const TSeedTable &Table, int JobNo, int Options)
+{
+    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (JobNo = %2) ").arg(Table.Name).arg(JobNo);
+    return Table.Work ? dbUtil::OpenWorkQueryEx(sql, Options | dbUtil::ooReRaise)
+                      : dbUtil::OpenQuery(sql, Options | dbUtil::ooReRaise);
+}
+
+} // namespace
+
+void CopySeedRecs(const QString &SourceAlias, const QString &TargetAlias, int SourceJobNo, int PdkID, int TargetJobNo)
+{
+    if (SourceJobNo <= 0 || TargetJobNo <= 0)
         return;
-    std::unique_ptr<TovQuery> target =
-        open(QStringLiteral("SELECT * FROM %1 WHERE JobNo = %2").arg(table).arg(TargetJobNo),
-             dbUtil::ooLive | dbUtil::ooReRaise);
-    for (source->First(); !source->Eof(); source->Next()) {
-        target->Append();
-        dbUtil::CopyRecordFields(source.get(), target.get(), QString());
-        target->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(TargetJobNo);
-        if (TField *pdk = target->FindField(QStringLiteral("PdkID")))
-            pdk->SetAsInteger(TargetPdkID);
-        if (TField *uri = target->FindField(QStringLiteral("URI")))
-            uri->SetAsString(URI::GenerateURI());
-        target->Post();
+    try {
+        const TSeedTable from = SeedTable(SourceAlias);
+        std::unique_ptr<TovQuery> source = OpenSeedRows(from, SourceJobNo, 0);
+        if (source->IsEmpty())
+            return;
+        const TSeedTable to = SeedTable(TargetAlias);
+        std::unique_ptr<TovQuery> target = OpenSeedRows(to, TargetJobNo, dbUtil::ooLive);
+        // A job's seed lines are copied once: a job that has some already keeps them.
+        if (!target->IsEmpty())
+            return;
+        for (source->First(); !source->Eof(); source->Next()) {
+            target->Append();
+            dbUtil::CopyRecordFields(source.get(), target.get(), QString());
+            target->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(TargetJobNo);
+            if (PdkID > 0)
+                target->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkID);
+            // A stored line is a record of its own.
+            if (!to.Work)
+                target->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+            target->Post();
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("CopySeedRecs()"));
     }
+}
+
+QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int VarietyID)
+{
+    const int highest = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT SeedRecs.[LineNo] FROM CropRecs INNER JOIN SeedRecs ON CropRecs.JobNo = SeedRecs.JobNo "
+                       "WHERE (CropRecs.PdkID = %1) AND (CropRecs.[Year] = %2) AND (CropRecs.CropID = %3) AND "
+                       "(CropRecs.VarietyId = %4) ORDER BY SeedRecs.[LineNo] DESC")
+            .arg(PdkID)
+            .arg(dbUtil::Quote(Year))
+            .arg(CropID)
+            .arg(VarietyID),
+        0, dbUtil::CurrentDataAlias);
+    return QString::number(highest + 1);
 }
 
 } // namespace dbDirect

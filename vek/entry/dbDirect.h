@@ -30,9 +30,14 @@ extern TDirect *Direct;
 
 namespace dbDirect {
 
-// Copies the seed lines of a sowing job to another job on another paddock, each with a new URI: SeedRecs on the
-// client database (DatabaseName the data alias or empty), SeedRecsWork on the work database (the work alias).
-// Raises "Unsupported Database Name "<name>"" for any other database.
-void CopySeedRecs(const QString &DatabaseName, int SourceJobNo, int TargetPdkID, int TargetJobNo);
+// Copies the seed lines of one job to another (both numbers above 0; nothing otherwise) between SeedRecs on the
+// client database (alias empty or the data alias) and SeedRecsWork on the work database (the work alias); a target
+// job that has seed lines already gets none. PdkID, when above 0, becomes the copies' paddock; copies stored in
+// SeedRecs get a new URI. An unknown alias ("Unsupported Database Name "<name>"") or any other failure goes to the
+// error trap and ends the copy.
+void CopySeedRecs(const QString &SourceAlias, const QString &TargetAlias, int SourceJobNo, int PdkID, int TargetJobNo);
+// The next seed line number of a paddock-season's crop and variety: one past the highest line of the seed rows of
+// its sowing records, "1" when there are none.
+QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int VarietyID);
 
 } // namespace dbDirect

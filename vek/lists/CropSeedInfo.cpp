@@ -7,6 +7,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/dbDirect.h"
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
@@ -120,17 +121,6 @@ QString OKNote(const QMap<QString, QString> &Values)
     if (Values.value(QStringLiteral("Area")).toDouble() <= 0.000001)
         return QStringLiteral("Area cannot be 0.");
     return QString();
-}
-
-int NextSeedLineNo(int PdkID, int CropID, int VarietyID)
-{
-    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT MAX(LineNo) FROM SeedRecs WHERE PdkID = %1 AND CropId = %2 "
-                                                  "AND VarietyId = %3")
-                                       .arg(PdkID)
-                                       .arg(CropID)
-                                       .arg(VarietyID),
-                                   0, dbUtil::CurrentDataAlias) +
-           1;
 }
 
 } // namespace CropSeedInfo
@@ -532,7 +522,8 @@ void ShowSeedDetails(int CropID, int VarietyID)
             work->Append();
             work->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(0);
             work->FieldByName(QStringLiteral("Area"))->SetAsFloat(first ? first->WorkedArea : 0);
-            work->FieldByName(QStringLiteral("LineNo"))->SetAsInteger(NextSeedLineNo(pdk, CropID, VarietyID));
+            work->FieldByName(QStringLiteral("LineNo"))
+                ->SetAsInteger(dbDirect::GetNextSeedLineNo(pdk, wizard.Year, CropID, VarietyID).toInt());
             work->FieldByName(QStringLiteral("CropId"))->SetAsInteger(CropID);
             work->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(VarietyID);
             work->FieldByName(QStringLiteral("Certified"))->SetAsBoolean(false);

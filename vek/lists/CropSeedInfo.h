@@ -34,9 +34,6 @@ QString ContractNote(const QString &Text, bool &Refocus);
 bool AreaTooLarge(double Area, double Largest);
 // The note of OK (empty when the row may be stored). Values by field name.
 QString OKNote(const QMap<QString, QString> &Values);
-// The next line number of a sowing line for the paddock, crop and variety: one past the highest of the stored
-// sowing lines (1 for the first).
-int NextSeedLineNo(int PdkID, int CropID, int VarietyID);
 
 } // namespace CropSeedInfo
 

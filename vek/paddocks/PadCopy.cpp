@@ -1132,7 +1132,7 @@ void TPadCopyApply::WriteOne(const TCopyInfo &Item, int AreaIndex, int NewJobNo,
     const QString seedKey = QStringLiteral("%1|%2|%3").arg(Item.JobNo).arg(NewJobNo).arg(area.PdkID);
     if (Item.RecsID == 9 && Item.PABRID == 0 && CompanySettings::IsOrbanvale() && !FSeedsCopied.contains(seedKey)) {
         FSeedsCopied.insert(seedKey);
-        dbDirect::CopySeedRecs(dbUtil::CurrentDataAlias, Item.JobNo, area.PdkID, NewJobNo);
+        dbDirect::CopySeedRecs(dbUtil::CurrentDataAlias, dbUtil::CurrentDataAlias, Item.JobNo, area.PdkID, NewJobNo);
     }
     if (recommendation) {
         int number = 0;

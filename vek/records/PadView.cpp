@@ -1009,8 +1009,14 @@ void TPadViewForm::UpdateCommands()
 
     show("AssignProject1", CompanySettings::UseProjects());
     set("AssignProject1", edit);
-    // Seed-crop lines need the seed-crop options, which this edition does not offer.
-    show("CreateNewLine1", false);
+    // Seed lines belong to the seed-crop options; a new line splits a main-crop sowing.
+    const bool seedLines = CompanySettings::IsOrbanvale();
+    show("CreateNewLine1", seedLines);
+    bool mainCropSowing = false;
+    if (seedLines && edit && row->RecsID == 9)
+        if (std::unique_ptr<TovQuery> record = PadGlobals::OpenRecordForDiaryRow(row, false); record && !record->IsEmpty())
+            mainCropSowing = record->FieldByName(QStringLiteral("MainCrop"))->AsBoolean();
+    set("CreateNewLine1", mainCropSowing);
     show("EnableAccountingExchange1", false);
     // The onboard-device commands stay hidden in every edition until the device feature exists.
     show("CopyToOnboardDevice1", false);
@@ -1021,10 +1027,10 @@ void TPadViewForm::UpdateCommands()
     EditRec->setVisible(!readOnly);
     btnConvert->setVisible(!readOnly);
     for (const char *name : {"DeleteSelectedRecord1", "CopyActivities1", "ChangeActivityDates1", "AssignProject1",
-                             "RebuildDiary1"})
+                             "RebuildDiary1", "CreateNewLine1"})
         if (readOnly)
             show(name, false);
-        else if (QLatin1String(name) != QLatin1String("AssignProject1"))
+        else if (QLatin1String(name) != QLatin1String("AssignProject1") && QLatin1String(name) != QLatin1String("CreateNewLine1"))
             show(name, true);
 }
 

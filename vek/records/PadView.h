@@ -94,6 +94,8 @@ public:
     void SwitchToSeasonViewClick();
     // Tags 1 paddock-season notes, 2 paddock notes, 3 job notes.
     void NotesClick(int Tag);
+    // Splits the selected main-crop sowing into a new seed line with its own job and crop code.
+    void CreateNewLineClick();
     void FillGrids();
     // Flag 1 refills the year list first.
     void RefreshYears(quint8 Flags);
@@ -202,6 +204,9 @@ struct TDiaryServices {
     std::function<bool(int JobNo)> JobHasLinkedMainCropSowing;
     // The sowing-record delete choice (flags as the engine's); false when cancelled.
     std::function<bool(int Flags, bool &Keep, bool &DeletePerennial)> ShowCropRecDelete;
+    // The seed details of a new line over the staged work row: Area in is the largest allowed, out the line's area;
+    // false when cancelled.
+    std::function<bool(int PdkID, int CropID, double &Area)> SeedDetailsForNewLine;
     // The season view, docked and in actuals mode, for a farm and a paddock (-1 none) and a season.
     std::function<void(int FarmID, int PdkID, const QString &Season)> SeasonView;
 };

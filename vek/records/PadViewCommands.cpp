@@ -1,23 +1,33 @@
 // The diary's commands that hand a job or a list of records to another screen (the job editor, the job details,
 // the copy and date-change dialogs, project assignment, the costs screen and the season view), the conversions,
-// the notes items, the activity filter and the diary rebuild.
+// the notes items, the activity filter, the diary rebuild and the new seed line of a sowing.
 #include "vek/records/PadView.h"
 
+#include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/Grids.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
+#include "vek/db/URI.h"
+#include "vek/db/dbUtil.h"
+#include "vek/entry/dbDirect.h"
 #include "vek/records/CopyInfo.h"
+#include "vek/records/CropStatsCosts.h"
 #include "vek/records/DiaryGrid.h"
 #include "vek/records/DiaryRows.h"
 #include "vek/records/LocalActivityFilter.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/records/PadWizGlobals.h"
+#include "vek/records/RecsIDs.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/VekMessage.h"
-#include "lib/ovdata/ovData.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -391,6 +401,149 @@ void TPadViewForm::NotesClick(int Tag)
     grid->SetRow(gridRow);
 }
 
+namespace {
+
+void NewLineNote(const QString &Caption, const QString &Text)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
+}
+
+// The new line's part of a sowing: the staged seed rows stored under a new job, and a copy of the sowing record
+// with the new job, crop code, area and its share of the cost; the old job keeps the rest. One transaction: a
+// failure leaves the sowing as it was. Returns the new job number.
+int SplitSowingLine(const TDiaryGridRowInfo &Row, const QString &NewCode, double OldArea, double NewArea)
+{
+    const double remaining = OldArea - NewArea;
+    const auto share = [OldArea](double Area) { return OldArea == 0 ? 0.0 : Area / OldArea; };
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("CreateNewLine"));
+    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.StartTransaction();
+    try {
+        const int job = Formulae::GetNextPrimaryID();
+        const QString lineNo = dbUtil::GetSQLString(QStringLiteral("SELECT [LineNo] FROM SeedRecsWork"), QString(), dbUtil::CurrentWorkAlias);
+        dbUtil::RunWorkSQL(QStringLiteral("UPDATE SeedRecsWork SET ClientID = %1, JobNo = %2, [LineNo] = %3")
+                               .arg(MultiClient::CurrentClientID)
+                               .arg(job)
+                               .arg(lineNo.isEmpty() ? QStringLiteral("1") : lineNo));
+        const int staged = dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM SeedRecsWork"), 0,
+                                                   dbUtil::CurrentWorkAlias);
+        dbDirect::CopySeedRecs(dbUtil::CurrentWorkAlias, dbUtil::CurrentDataAlias, job, -1, job);
+        // The copy reports its own failures; the line is not made without its seed rows.
+        if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM SeedRecs WHERE JobNo = %1").arg(job), 0,
+                                    dbUtil::CurrentDataAlias) != staged)
+            throw Exception(QStringLiteral("The seed details of the new line could not be stored."));
+        dbUtil::RunSQL(QStringLiteral("UPDATE SeedRecs SET Area = %1 WHERE JobNo = %2")
+                           .arg(dbUtil::FloatToSQL(remaining))
+                           .arg(Row.JobNo));
+
+        const QString where = QStringLiteral(" WHERE (ClientID = %1) AND (JobNo = %2) AND (AutoRecID = %3) AND ")
+                                  .arg(MultiClient::CurrentClientID)
+                                  .arg(Row.JobNo)
+                                  .arg(Row.AutoRecID) +
+                              Global::GetPdkYearCropWhereClause(Row.PdkID, Row.Year, Row.CropCode, false);
+        std::unique_ptr<TovQuery> source =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM CropRecs") + where, dbUtil::ooReRaise);
+        if (source->IsEmpty())
+            throw EDatabaseError(QStringLiteral("Unable to locate the sowing record of the new line."));
+        std::unique_ptr<TovQuery> copy = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM CropRecs WHERE AutoRecID = -1"),
+                                                          dbUtil::ooLive | dbUtil::ooReRaise);
+        copy->Append();
+        dbUtil::CopyRecordFields(source.get(), copy.get(), QStringLiteral("AutoRecID,JobNo"));
+        const double cost = source->FieldByName(QStringLiteral("TotCst"))->AsFloat();
+        copy->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(job);
+        copy->FieldByName(QStringLiteral("CropCode"))->SetAsString(NewCode);
+        copy->FieldByName(QStringLiteral("Area"))->SetAsFloat(NewArea);
+        copy->FieldByName(QStringLiteral("WorkedArea"))->SetAsFloat(NewArea);
+        copy->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+        copy->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(cost * share(NewArea));
+        for (const char *f : {"BatchID", "BatchNo", "SeedDressingsKey"})
+            copy->FieldByName(QLatin1String(f))->Clear();
+        copy->FieldByName(QStringLiteral("MapId"))->SetAsInteger(0);
+        copy->Post();
+        // The old line keeps the rest of the area (worked as well: the two lines together cover what was sown).
+        dbUtil::RunSQL(QStringLiteral("UPDATE CropRecs SET Area = %1, WorkedArea = %1, TotCst = %2 WHERE AutoRecID = %3")
+                           .arg(dbUtil::FloatToSQL(remaining))
+                           .arg(dbUtil::FloatToSQL(cost * share(remaining)))
+                           .arg(Row.AutoRecID));
+        db.Commit();
+        return job;
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
+}
+
+} // namespace
+
+void TPadViewForm::CreateNewLineClick()
+{
+    const TDiaryGridRowInfo *selected = SelectedRow();
+    const TDateTime day = SelectedDate();
+    if (Loading || !selected || day <= 0 || selected->JobNo <= 0)
+        return;
+    const std::unique_ptr<TDiaryGridRowInfo> row(PadGlobals::CloneDiaryGridRowInfo(selected));
+    const QString caption = QStringLiteral("Create New Line");
+    try {
+        if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Count(*) FROM SeedRecs WHERE SeedRecs.JobNo = %1").arg(row->JobNo),
+                                    0, dbUtil::CurrentDataAlias) <= 0) {
+            NewLineNote(QStringLiteral("Seed Details"), QStringLiteral("The Seed Details for this Planting and Seeding "
+                                                                       "record must be filled in first before creating "
+                                                                       "a new line."));
+            return;
+        }
+        double oldArea = 0;
+        {
+            std::unique_ptr<TovQuery> record = PadGlobals::OpenRecordForDiaryRow(row.get(), false);
+            if (!record || record->IsEmpty())
+                throw EDatabaseError(QStringLiteral("Unable to locate table record for new line!"));
+            if (!record->FieldByName(QStringLiteral("MainCrop"))->AsBoolean()) {
+                NewLineNote(caption, QStringLiteral("You can only create new Lines for a Seeding / Planting record "
+                                                    "marked as a \"Main Crop\"."));
+                return;
+            }
+            oldArea = record->FieldByName(QStringLiteral("Area"))->AsFloat();
+        }
+        if (!Services().SeedDetailsForNewLine) {
+            NotAvailable();
+            return;
+        }
+        // The job's seed lines staged as the new line.
+        dbUtil::RunWorkSQL(QStringLiteral("DELETE FROM SeedRecsWork"));
+        dbDirect::CopySeedRecs(dbUtil::CurrentDataAlias, dbUtil::CurrentWorkAlias, row->JobNo, -1, row->JobNo);
+        const QString lineNo = dbDirect::GetNextSeedLineNo(row->PdkID, row->Year, row->CropID, row->VarietyID);
+        dbUtil::RunWorkSQL(QStringLiteral("UPDATE SeedRecsWork SET ClientID = %1, JobNo = 0, [LineNo] = %2, Area = 0.0, "
+                                          "URI = NULL")
+                               .arg(MultiClient::CurrentClientID)
+                               .arg(lineNo));
+        const QString newCode = PadWizGlobals::GetNextFreeCropCode(row->PdkID, row->Year, QStringLiteral("A"));
+        double newArea = oldArea;
+        if (!Services().SeedDetailsForNewLine(row->PdkID, row->CropID, newArea))
+            return;
+        const double remaining = oldArea - newArea;
+        if (std::abs(newArea) <= 1e-6 || std::abs(remaining) <= 1e-6) {
+            NewLineNote(caption, QStringLiteral("Area cannot be Zero."));
+            LoadAtDate(day);
+            return;
+        }
+        SplitSowingLine(*row, newCode, oldArea, newArea);
+        // The new crop's summary, as a rebuild would make it from the new sowing, so its costs show at once.
+        CropStatsCosts::MakeCropStatsRec(row->PdkID, row->Year, newCode, row->CropID, row->VarietyID, newArea, 0, true);
+        ListRefresh::MarkListChanged(9);
+        dbRecs::TRecsIDSet kinds;
+        kinds.set(size_t(row->RecsID));
+        const int activity = dbRecs::GetActivityIDForRecsID(row->RecsID);
+        PadWizGlobals::UpdateCostsAndDiaryForRecord(activity, row->PdkID, row->Year, false, kinds, remaining,
+                                                    row->CropCode, row->TheDate);
+        PadWizGlobals::UpdateCostsAndDiaryForRecord(activity, row->PdkID, row->Year, false, kinds, newArea, newCode,
+                                                    row->TheDate);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPadViewForm.CreateNewLine1Click()"));
+    }
+    LoadAtDate(day);
+}
+
 void TPadViewForm::ConnectCommands()
 {
     connect(EditRec, &QPushButton::clicked, this, [this] { EditClick(false); });
@@ -412,6 +565,7 @@ void TPadViewForm::ConnectCommands()
     connect(Item(QStringLiteral("ChangeActivityDates1")), &QAction::triggered, this, [this] { CopyOrChangeDates(1); });
     connect(Item(QStringLiteral("AssignProject1")), &QAction::triggered, this, [this] { AssignProjectClick(); });
     connect(Item(QStringLiteral("RebuildDiary1")), &QAction::triggered, this, [this] { RebuildDiaryClick(); });
+    connect(Item(QStringLiteral("CreateNewLine1")), &QAction::triggered, this, [this] { CreateNewLineClick(); });
     if (QAction *costs = Item(QStringLiteral("ViewSeasonCosts1")))
         connect(costs, &QAction::triggered, this, [this] { SeasonCostsClick(); });
 }

@@ -294,8 +294,11 @@ TEST_F(SeedDetailsTest, OKStoresTheRowOnlyWhenComplete)
 
 TEST_F(SeedDetailsTest, TheSowingPanelStartsANewLineWithItsDefaults)
 {
-    // No selected areas: the paddock is unknown (-1); the line follows the stored lines of that paddock, crop and
-    // variety.
+    // No selected areas: the paddock is unknown (-1); the line follows the stored lines of the sowings of that
+    // paddock, season, crop and variety.
+    WizardData().Year = "2026";
+    Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, CropId, VarietyId) "
+         "VALUES (1, 20, -1, '2026', 'A', 3, 4)");
     Exec("INSERT INTO SeedRecs (ClientID, JobNo, LineNo, PdkID, CropId, VarietyId) VALUES (1, 20, 4, -1, 3, 4)");
     Drive([](TfmCropSeedInfo *form) {
         EXPECT_TRUE(form->Edit("Area")->isHidden());
@@ -307,8 +310,6 @@ TEST_F(SeedDetailsTest, TheSowingPanelStartsANewLineWithItsDefaults)
     ShowSeedDetails(3, 4);
     // Not confirmed: the new row is not stored.
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SeedRecsWork", "VekWorkLocal"), "0");
-    EXPECT_EQ(NextSeedLineNo(-1, 3, 4), 5);
-    EXPECT_EQ(NextSeedLineNo(77, 3, 4), 1);
 }
 
 } // namespace

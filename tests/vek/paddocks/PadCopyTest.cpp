@@ -387,7 +387,6 @@ TEST_F(PadCopyTest, TwoNewCropsOnOnePaddockGetTwoCodesAndTheirSeedLines)
               (QStringList{"A|5|5", "B|6|5"}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, LineNo, CropId FROM SeedRecs WHERE JobNo > 1000 AND URI <> ''")),
               QStringList{"11|1|5"});
-    EXPECT_THROW(dbDirect::CopySeedRecs(QStringLiteral("Elsewhere"), 1, 2, 3), Exception);
 }
 
 TEST_F(PadCopyTest, RecommendationGetsItsOwnHeaderAndPlanItsNumber)

@@ -3,6 +3,7 @@
 // the Sedrowick edition, the year spin, the first-use layout and the layout settings, and the command states.
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -20,6 +21,7 @@
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
 #include "vek/records/dbRecs.h"
+#include "vek/shell/CompanySettings.h"
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -542,3 +544,138 @@ TEST_F(PadViewTest, DeleteJobAsksWithTheCountAndDeletesTheJobsRowsOfThisGridLast
     form->DeleteJob();
     EXPECT_TRUE(deleted.isEmpty());
 }
+
+namespace {
+
+// A new seed line of the fixture's main-crop sowing (paddock Top, 2024, crop A, 10 of its 60 ha, cost 45) in the
+// seed-crop firm's diary; the seed details dialog is played by the test.
+class NewSeedLineTest : public PadViewTest {
+protected:
+    void SetUp() override
+    {
+        PadViewTest::SetUp();
+        CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, true);
+        Exec(QStringLiteral("UPDATE CropRecs SET VarietyId = %1, WorkedArea = 10 WHERE JobNo = %2")
+                 .arg(CF::VarietyMace)
+                 .arg(CF::JobSowing));
+        Services.SeedDetailsForNewLine = [this](int PdkID, int CropID, double &Area) {
+            Staged = QueryRows(QStringLiteral("SELECT ClientID, JobNo, [LineNo], Area, URI, CropId FROM SeedRecsWork"),
+                               true);
+            Asked << QStringLiteral("%1|%2|%3").arg(PdkID).arg(CropID).arg(Area);
+            if (Entered < 0)
+                return false;
+            Exec(QStringLiteral("UPDATE SeedRecsWork SET Area = %1").arg(Entered), QStringLiteral("VekWorkLocal"));
+            Area = Entered;
+            return true;
+        };
+        PadView::SetDiaryServices(Services);
+    }
+    void TearDown() override
+    {
+        PadView::SetDiaryServices({});
+        CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, false);
+        PadViewTest::TearDown();
+    }
+    // The diary at the sowing's day with the sowing selected.
+    TPadViewForm *AtSowing()
+    {
+        TPadViewForm *form = Open(2024, 5, 6);
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r);
+                info && info->JobNo == CF::JobSowing)
+                form->RecList->SetRow(r);
+        form->GridEnter(form->RecList);
+        return form;
+    }
+    QStringList Sowings() const
+    {
+        return QueryRows(QStringLiteral("SELECT CropCode, Area, WorkedArea, TotCst, BatchID, MapId, JobNo = %1 FROM "
+                                        "CropRecs WHERE PdkID = %2 AND [Year] = '2024' ORDER BY CropCode")
+                             .arg(CF::JobSowing)
+                             .arg(CF::PdkTop));
+    }
+    PadView::TDiaryServices Services;
+    QStringList Staged, Asked;
+    double Entered = 4;
+};
+
+TEST_F(NewSeedLineTest, SplitsTheSowingsAreaAndCostIntoANewJobAndCrop)
+{
+    Exec(QStringLiteral("UPDATE CropRecs SET BatchID = 8, MapId = 3 WHERE JobNo = %1").arg(CF::JobSowing));
+    TPadViewForm *form = AtSowing();
+    ASSERT_TRUE(form->Item(QStringLiteral("CreateNewLine1"))->isVisible());
+    ASSERT_TRUE(form->Item(QStringLiteral("CreateNewLine1"))->isEnabled());
+    const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'")
+                                      .arg(CF::PdkTop));
+
+    form->Item(QStringLiteral("CreateNewLine1"))->trigger();
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().value(0).toStdString();
+    // The dialog got the staged line (the next line of the crop and variety) and the sowing's area as its limit.
+    EXPECT_EQ(Staged, QStringList{"1|0|2|0|-|5"});
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("%1|%2|10").arg(CF::PdkTop).arg(CF::CropWheat)});
+    // Crop code C (A and B are taken) carries 4 ha and 4/10 of the cost; the old line keeps the rest.
+    EXPECT_EQ(Sowings(), (QStringList{"A|6|6|27|8|3|-1", "C|4|4|18|-|0|0"}));
+    const int job = Scalar(QStringLiteral("SELECT JobNo FROM CropRecs WHERE CropCode = 'C' AND PdkID = %1").arg(CF::PdkTop))
+                        .toInt();
+    EXPECT_GT(job, CF::JobNoCrop);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo = %1, [LineNo], Area FROM SeedRecs WHERE JobNo IN (%1, %2) "
+                                       "ORDER BY JobNo")
+                            .arg(CF::JobSowing)
+                            .arg(job)),
+              (QStringList{"-1|1|6", "0|2|4"}));
+    // The new crop has its summary with the line's area and cost, the old crop's area and cost follow; the day
+    // lists both lines.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop)),
+              QString::number(before.toInt() + 1));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, Area, CropID, VarietyID, SeedCost FROM CropStats WHERE PdkID = %1 "
+                                       "AND [Year] = '2024' AND CropCode IN ('A', 'C') ORDER BY CropCode")
+                            .arg(CF::PdkTop)),
+              (QStringList{QStringLiteral("A|6|%1|%2|27").arg(CF::CropWheat).arg(CF::VarietyMace),
+                           QStringLiteral("C|4|%1|%2|18").arg(CF::CropWheat).arg(CF::VarietyMace)}));
+    QStringList lines;
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->RecsID == 9)
+            lines << QStringLiteral("%1|%2").arg(info->JobNo == CF::JobSowing ? 1 : 0).arg(info->CropCode);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"0|C", "1|A"}));
+}
+
+TEST_F(NewSeedLineTest, RefusedCasesChangeNothing)
+{
+    const QStringList sowings = Sowings();
+    struct {
+        const char *setup;
+        double entered;
+        const char *caption, *text;
+    } cases[] = {
+        {"", 10, "Create New Line", "Area cannot be Zero."},
+        {"", -1, "", ""}, // cancelled
+        {"UPDATE CropRecs SET MainCrop = False WHERE JobNo = 3", 4, "Create New Line",
+         "You can only create new Lines for a Seeding / Planting record marked as a \"Main Crop\"."},
+        {"DELETE FROM SeedRecs WHERE JobNo = 3", 4, "Seed Details",
+         "The Seed Details for this Planting and Seeding record must be filled in first before creating a new line."},
+    };
+    for (const auto &c : cases) {
+        if (*c.setup)
+            Exec(QString::fromLatin1(c.setup));
+        Entered = c.entered;
+        Shell.Messages.clear();
+        TPadViewForm *form = AtSowing();
+        // The command is enabled only for a main-crop sowing; run it anyway.
+        form->CreateNewLineClick();
+        EXPECT_EQ(Sowings(), sowings) << c.text;
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE CropCode = 'C' AND PdkID = %1").arg(CF::PdkTop)),
+                  "0");
+        if (*c.caption) {
+            ASSERT_EQ(Shell.Messages.size(), 1) << c.text;
+            EXPECT_EQ(Shell.Messages.first().Caption, QString::fromLatin1(c.caption));
+            EXPECT_EQ(Shell.Messages.first().Text, QString::fromLatin1(c.text));
+        } else {
+            EXPECT_TRUE(Shell.Messages.isEmpty());
+        }
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SeedRecs")), "0");
+}
+
+} // namespace
