@@ -11,6 +11,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
+#include "vek/shell/Errors.h"
 #include "lib/ovglob/AppHooks.h"
 
 #include <QHBoxLayout>
@@ -305,6 +306,18 @@ void ApplyBeforeOpenRules(TDataSet *DataSet)
 } // namespace
 
 namespace dbBrowse {
+
+void BrowseChemicalWithholding(const QString &Title, const QString &Context)
+{
+    TovQuery *q = ::Browse ? ::Browse->Query(QStringLiteral("ChemWithHolding")) : nullptr;
+    if (!q)
+        return;
+    try {
+        BrowseView::BrowseDataset(Title, q, {0, 4, 5});
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), Context);
+    }
+}
 
 TTagList TagMasterList(int Tag)
 {

@@ -77,6 +77,9 @@ TTagList TagMasterList(int Tag);
 void ApplyGeneralFieldRules(TDataSet *DataSet);
 // A title with a blank that is not its last character gets "~" in place of its first blank.
 QString TwoLineTitle(const QString &Label);
+// The paddocks under a chemical withholding period, browsed under Title (the views' quarantine commands); errors
+// go to the error trap under Context.
+void BrowseChemicalWithholding(const QString &Title, const QString &Context);
 
 } // namespace dbBrowse
 

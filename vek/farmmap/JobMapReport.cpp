@@ -130,4 +130,20 @@ bool ShowJobMapReport(const QString &Table, const QString &Title, int JobNo, int
     }
 }
 
+QString JobMapReportSubtitle(int Tag, TDateTime JobDate, const QString &PABRName, TDateTime Today)
+{
+    switch (Tag) {
+    case 8:
+        return QStringLiteral("Areas for treatment: ") + SysUtils::DateToStr(JobDate);
+    case 9:
+        return QStringLiteral("Areas for treatment: ") +
+               (PABRName.isEmpty() ? QStringLiteral("Unknown") : PABRName) + QStringLiteral("\nPrinted: ") +
+               SysUtils::DateToStr(Today);
+    case 10:
+        return QStringLiteral("Areas treated: ") + SysUtils::DateToStr(JobDate);
+    default:
+        return QString();
+    }
+}
+
 } // namespace FarmMap

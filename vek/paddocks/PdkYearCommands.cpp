@@ -147,22 +147,6 @@ RecDelete::TRecDeleteOptions RecordDeleteOptions(bool BudgetMode, bool FullDataR
     return options;
 }
 
-QString MapReportSubtitle(int Tag, TDateTime JobDate, const QString &PABRName, TDateTime Today)
-{
-    switch (Tag) {
-    case 8:
-        return QStringLiteral("Areas for treatment: ") + SysUtils::DateToStr(JobDate);
-    case 9:
-        return QStringLiteral("Areas for treatment: ") +
-               (PABRName.isEmpty() ? QStringLiteral("Unknown") : PABRName) + QStringLiteral("\nPrinted: ") +
-               SysUtils::DateToStr(Today);
-    case 10:
-        return QStringLiteral("Areas treated: ") + SysUtils::DateToStr(JobDate);
-    default:
-        return QString();
-    }
-}
-
 QString CropRotationsCrosstabSQL()
 {
     return QStringLiteral(
@@ -203,11 +187,7 @@ const char *const kRule = "CommandRule";
 
 void NotAvailable(const QString &What)
 {
-    QString caption = What;
-    caption.remove(QStringLiteral("...")).remove(QLatin1Char('&'));
-    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("\"%1\" is not available in this version yet.").arg(caption.trimmed()),
-                               VekMessage::mkNote, VekMessage::taCenter);
+    ScafoldCommands::ShowScreenNotAvailable(What);
 }
 
 // The current record's RecsID: its panel's kind, else the kind its dataset is named after.
@@ -804,11 +784,7 @@ void TPdkYearCommands::OpenReport(const QString &Caption, const QString &Creator
     }
     EnterMode();
     auto back = qScopeGuard([this] { LeaveMode(); });
-    try {
-        ScafoldCommands::OpenScreen(Creator, Args);
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkYearForm.") + Creator + QStringLiteral("()"));
-    }
+    ScafoldCommands::OpenScreenFor(Caption, Creator, Args, QStringLiteral("TPdkYearForm.") + Creator + QStringLiteral("()"));
 }
 
 void TPdkYearCommands::NoActivitiesMessage()
@@ -1294,7 +1270,7 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
             Tag == 9 ? PABR::GetPABRValue(QStringLiteral("PABRName"), PABR::BuildPABRIDWhere(pabrid), QString(), true)
                            .toString()
                      : QString();
-        Services().ShowJobMapReport(table, MapReportSubtitle(Tag, date, name, SysUtils::Date()), job, -1);
+        Services().ShowJobMapReport(table, FarmMap::JobMapReportSubtitle(Tag, date, name, SysUtils::Date()), job, -1);
         break;
     }
     case 11:
@@ -1390,14 +1366,6 @@ void TPdkYearCommands::CropRotationsBrowseClick()
 
 void TPdkYearCommands::QuarantineBrowseClick()
 {
-    TovQuery *q = Browse ? Browse->Query(QStringLiteral("ChemWithHolding")) : nullptr;
-    if (!q)
-        return;
-    try {
-        BrowseView::BrowseDataset(Item(QStringLiteral("PaddocksunderQuarantineforChemicalApplications1"))->text(), q,
-                                  {0, 4, 5});
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(),
-                              QStringLiteral("TPdkYearForm.PaddocksunderQuarantineforChemicalApplications1Click()"));
-    }
+    dbBrowse::BrowseChemicalWithholding(Item(QStringLiteral("PaddocksunderQuarantineforChemicalApplications1"))->text(),
+                                        QStringLiteral("TPdkYearForm.PaddocksunderQuarantineforChemicalApplications1Click()"));
 }

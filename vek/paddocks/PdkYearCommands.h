@@ -129,8 +129,6 @@ int ButtonConversion(int PABRID);
 int MenuConversion(int Tag, bool BudgetMode, int PABRID);
 // The options of "Delete Selected Record".
 RecDelete::TRecDeleteOptions RecordDeleteOptions(bool BudgetMode, bool FullDataRight);
-// The subtitle of a map report: Tag 8 plan, 9 recommendation (with its name and the printing day), 10 actual job.
-QString MapReportSubtitle(int Tag, TDateTime JobDate, const QString &PABRName, TDateTime Today);
 // The crosstab of the crop rotations browse: one row per farm and paddock, one column per season.
 QString CropRotationsCrosstabSQL();
 

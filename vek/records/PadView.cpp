@@ -13,7 +13,6 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
-#include "vek/shell/VekMessage.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
@@ -28,6 +27,8 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/FarmFilter.h"
+#include "vek/shell/Screens.h"
+#include "vek/shell/VekMessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -206,30 +207,50 @@ void TPadViewForm::BuildMenus()
     ReportsMenu = new QMenu(this);
     ReportsMenu->setObjectName(QStringLiteral("ReportsMenu"));
     AddItem(ReportsMenu, QStringLiteral("PaddockDiaryReport1"), QStringLiteral("Paddock Diary Report (Actuals Only)..."));
-    AddItem(ReportsMenu, QStringLiteral("MapReportJob1"), QStringLiteral("Map Report for Selected Job (Actuals Only)..."));
-    QMenu *plans = ReportsMenu->addMenu(QStringLiteral("Activity Planning Reports"));
-    plans->menuAction()->setObjectName(QStringLiteral("ActivityPlanningReports1"));
-    plans->menuAction()->setParent(this);
+    AddItem(ReportsMenu, QStringLiteral("MapReportJob1"), QStringLiteral("Map Report for Selected Job (Actuals Only)... "),
+            false, 10);
+    const auto subMenu = [this](const QString &Name, const QString &Caption) {
+        QMenu *menu = ReportsMenu->addMenu(Caption);
+        menu->menuAction()->setObjectName(Name);
+        menu->menuAction()->setParent(this);
+        return menu;
+    };
+    // The planned consumables reports close both sub-menus: 0 required, 1 quantities and 2 costs per month.
+    const auto consumables = [this](QMenu *Menu, const QString &Kind) {
+        const char *const captions[] = {"Consumables Required", "Consumable Quantities Required Per Month",
+                                        "Consumables Costs Per Month"};
+        for (int report = 0; report < 3; ++report)
+            AddItem(Menu, QStringLiteral("%1Consumables%2").arg(Kind).arg(report), QLatin1String(captions[report]),
+                    false, report);
+    };
+    QMenu *plans = subMenu(QStringLiteral("ActivityPlanningReports1"), QStringLiteral("Activity Planning Reports"));
+    AddItem(plans, QStringLiteral("PlannedEventWorksheet1"), QStringLiteral("Planned Event Worksheet..."), false, 4);
+    AddItem(plans, QStringLiteral("MapReportPlan1"), QStringLiteral("Map Report for Selected Plan..."), false, 8);
     AddItem(plans, QStringLiteral("AllPaddockPlans1"), QStringLiteral("All Paddock Plans for Current Date..."));
-    QMenu *planMap = plans->addMenu(QStringLiteral("Map Report for Selected Plan..."));
-    planMap->menuAction()->setObjectName(QStringLiteral("MapReportPlan1"));
-    planMap->menuAction()->setParent(this);
-    AddItem(planMap, QStringLiteral("PlannedEventWorksheet1"), QStringLiteral("Planned Event Worksheet..."));
-    AddItem(planMap, QStringLiteral("SprayOrderForm1"), QStringLiteral("Spray Order Form..."));
-    AddItem(planMap, QStringLiteral("SprayOrderFormBMP1"), QStringLiteral("Spray Order Form with \"BMP\" Declaration..."));
+    AddItem(plans, QStringLiteral("SprayOrderForm1"), QStringLiteral("Spray Order Form..."), false, 6);
+    AddItem(plans, QStringLiteral("SprayOrderFormBMP1"), QStringLiteral("Spray Order Form with \"BMP\" Declaration..."),
+            false, 7);
     QAction *irriSep = plans->addSeparator();
     irriSep->setObjectName(QStringLiteral("N_IrrigationPlans"));
-    AddItem(plans, QStringLiteral("IrrigationPlansWorksheet1"), QStringLiteral("Irrigation Plans Worksheet..."));
-    QMenu *recs = ReportsMenu->addMenu(QStringLiteral("Recommendation Reports"));
-    recs->menuAction()->setObjectName(QStringLiteral("RecommendationReports1"));
-    recs->menuAction()->setParent(this);
-    AddItem(recs, QStringLiteral("MapReportRecommendation1"), QStringLiteral("Map Report for Selected Recommendation..."));
-    AddItem(recs, QStringLiteral("RecommendationReport1"), QStringLiteral("Recommendation Report for Selected Recommendation"));
+    AddItem(plans, QStringLiteral("IrrigationPlansWorksheet1"), QStringLiteral("Irrigation Plans Worksheet..."), false, 11);
+    plans->addSeparator();
+    consumables(plans, QStringLiteral("Plan"));
+    QMenu *recs = subMenu(QStringLiteral("RecommendationReports1"), QStringLiteral("Recommendation Reports"));
+    AddItem(recs, QStringLiteral("MapReportRecommendation1"), QStringLiteral("Map Report for Selected Recommendation..."),
+            false, 9);
+    AddItem(recs, QStringLiteral("RecommendationReport1"), QStringLiteral("Recommendation Report for Selected Recommendation"),
+            false, 5);
     AddItem(recs, QStringLiteral("ChemRecsConcise1"), QStringLiteral("Chemical Recommendations Report (Concise Version)"));
     AddItem(recs, QStringLiteral("ConciseRecommendations1"), QStringLiteral("Concise Recommendations Report for Selected Date  "));
+    AddItem(recs, QStringLiteral("RecommendationsBetweenDates1"), QStringLiteral("All Recommendations Between Dates..."));
+    recs->addSeparator();
+    consumables(recs, QStringLiteral("Recommendation"));
+    AddItem(ReportsMenu, QStringLiteral("QuarantinedPaddocks1"),
+            QStringLiteral("Paddocks under Quarantine for Chemicals Applications..."));
     connect(Item(QStringLiteral("PaddockDiaryReport1")), &QAction::triggered, this, [this] { DayReport(0); });
     connect(Item(QStringLiteral("ChemRecsConcise1")), &QAction::triggered, this, [this] { DayReport(1); });
     connect(Item(QStringLiteral("ConciseRecommendations1")), &QAction::triggered, this, [this] { DayReport(2); });
+    connect(Item(QStringLiteral("AllPaddockPlans1")), &QAction::triggered, this, [this] { DayReport(3); });
 
     PABRConvertMenu = new QMenu(this);
     PABRConvertMenu->setObjectName(QStringLiteral("PABRConvertMenu"));
@@ -852,18 +873,23 @@ void TPadViewForm::DayReport(int Which)
                                    VekMessage::taCenter);
         return;
     }
-    if (!DayReportHook()) {
+    if (Which != 3 && !DayReportHook()) {
         AppHooks::ShowMessage(QStringLiteral("This report is not available."));
         return;
     }
-    if (Which == 0) {
-        // The day's actuals into the report table (records carry times: the day up to the next).
+    if (Which == 0 || Which == 3) {
+        // The day's actuals or plans into the report table (records carry times: the day up to the next).
         const QString where = QStringLiteral("(%s.TheDate >= ") + dbUtil::DateToSQL(day) +
                               QStringLiteral(" AND %s.TheDate < ") + dbUtil::DateToSQL(day + 1) + QLatin1Char(')');
-        PadGlobals::BuildPADiaryReportTable(where, ListRefresh::HiddenRecordTables(), true, false, PABR::koActuals,
-                                            true);
+        PadGlobals::BuildPADiaryReportTable(where, ListRefresh::HiddenRecordTables(), true, false,
+                                            Which == 3 ? PABR::koPlans : PABR::koActuals, true);
     }
-    DayReportHook()(Which, day);
+    if (Which == 3)
+        ScafoldCommands::OpenScreenFor(QStringLiteral("All Paddock Plans for Current Date"),
+                                       QStringLiteral("PreviewPaddockPlans"), {double(day)},
+                                       QStringLiteral("TPadViewForm.AllPaddockPlans1Click()"));
+    else
+        DayReportHook()(Which, day);
 }
 
 TDateTime TPadViewForm::SelectedDate() const

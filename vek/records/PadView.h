@@ -93,7 +93,10 @@ public:
     void SeasonCostsClick();
     void SwitchToSeasonViewClick();
     // Tags 1 paddock-season notes, 2 paddock notes, 3 job notes.
-    void NotesClick(int Tag);
+    // The notes (tags 1 to 3) and the job's reports (4 to 11) of the selected row.
+    void NotesAndReportsClick(int Tag);
+    // The planned consumables reports (0 to 2) of plans or recommendations.
+    void ConsumablesReportClick(int Report, bool Recommendations);
     // Splits the selected main-crop sowing into a new seed line with its own job and crop code.
     void CreateNewLineClick();
     void FillGrids();

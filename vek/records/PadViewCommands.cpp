@@ -7,6 +7,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/Browse.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
@@ -16,6 +17,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
+#include "vek/farmmap/JobMapReport.h"
 #include "vek/records/CopyInfo.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/DiaryGrid.h"
@@ -27,6 +29,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/shell/Errors.h"
+#include "vek/shell/Screens.h"
 #include "vek/shell/VekMessage.h"
 
 #include <QComboBox>
@@ -367,15 +370,22 @@ void TPadViewForm::SwitchToSeasonViewClick()
     Services().SeasonView(farm, pdk, season);
 }
 
-void TPadViewForm::NotesClick(int Tag)
+void TPadViewForm::NotesAndReportsClick(int Tag)
 {
     const TDiaryGridRowInfo *row = SelectedRow();
     if (Loading || !row || row->PdkID <= 0)
         return;
     TStringGrid *grid = CommandGrid();
     const int gridRow = grid->Row();
+    const auto back = qScopeGuard([this, grid, gridRow] {
+        repaint();
+        grid->SetRow(gridRow);
+    });
     const int job = row->JobNo;
     const QString pdk = QString::number(row->PdkID);
+    if (Tag > 3 && job <= 0)
+        return;
+    const QString context = QStringLiteral("TPadViewForm.PaddockSeasonNotes1Click()");
     switch (Tag) {
     case 1:
         if (row->Year.isEmpty())
@@ -385,11 +395,44 @@ void TPadViewForm::NotesClick(int Tag)
     case 2:
         PadGlobals::ShowNotesEditorDlgForKey(pdk, QString(), QString(), 0);
         break;
-    default:
+    case 3:
         if (job <= 0)
             return;
         PadGlobals::ShowNotesEditorDlgForKey(pdk, row->Year, QString::number(job), 0);
         break;
+    case 4:
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Planned Event Worksheet"),
+                                       QStringLiteral("ShowPlansWorkSheetOptions"), {job, double(row->TheDate)}, context);
+        return;
+    case 5:
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Recommendation Report for Selected Recommendation"),
+                                       QStringLiteral("ShowRecommendationReportOptions"), {job}, context);
+        return;
+    case 6:
+    case 7:
+        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Spray Order Form"), QStringLiteral("ShowSprayOrderDefaults"),
+                                           {}, context)
+                .toBool())
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Spray Order Form"), QStringLiteral("PreviewSprayOrder"),
+                                           {job, row->PdkID, Tag == 7}, context);
+        return;
+    case 8:
+    case 9:
+    case 10: {
+        const QString name = Tag == 9 ? PABR::GetPABRValue(QStringLiteral("PABRName"), PABR::BuildPABRIDWhere(row->PABRID),
+                                                           QString(), true)
+                                            .toString()
+                                      : QString();
+        FarmMap::ShowJobMapReport(row->TableName, FarmMap::JobMapReportSubtitle(Tag, row->TheDate, name, SysUtils::Date()),
+                                  job, -1);
+        return;
+    }
+    case 11:
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Irrigation Plans Worksheet"),
+                                       QStringLiteral("PreviewIrrigationWorkSheet"), {job}, context);
+        return;
+    default:
+        return;
     }
     // The notes mark of every row of the job follows what is stored now.
     const bool hasNotes = job > 0 && PadGlobals::JobNotesExist(job);
@@ -397,8 +440,15 @@ void TPadViewForm::NotesClick(int Tag)
         if (TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(grid, r); info && info->JobNo == job)
             info->HasNotes = hasNotes;
     grid->viewport()->update();
-    repaint();
-    grid->SetRow(gridRow);
+}
+
+void TPadViewForm::ConsumablesReportClick(int Report, bool Recommendations)
+{
+    static const char *const captions[] = {"Consumables Required", "Consumable Quantities Required Per Month",
+                                           "Consumables Costs Per Month"};
+    ScafoldCommands::OpenScreenFor(QLatin1String(captions[Report]), QStringLiteral("ShowPlannedConsumablesReports"),
+                                   {Report, Recommendations},
+                                   QStringLiteral("TPadViewForm.ConsumablesRequired1Click()"));
 }
 
 namespace {
@@ -555,10 +605,27 @@ void TPadViewForm::ConnectCommands()
         {"ConvertToPlan1", 0}, {"ConvertToActual1", 1}, {"ConvertToVerifiable1", 2}};
     for (const auto &[name, tag] : convert)
         connect(Item(QLatin1String(name)), &QAction::triggered, this, [this, tag] { ConvertMenuClick(tag); });
-    const std::pair<const char *, int> notes[] = {
-        {"PaddockSeasonNotes1", 1}, {"GeneralPaddockNotes1", 2}, {"JobNotes1", 3}};
-    for (const auto &[name, tag] : notes)
-        connect(Item(QLatin1String(name)), &QAction::triggered, this, [this, tag] { NotesClick(tag); });
+    const std::pair<const char *, int> tagged[] = {
+        {"PaddockSeasonNotes1", 1}, {"GeneralPaddockNotes1", 2}, {"JobNotes1", 3},     {"PlannedEventWorksheet1", 4},
+        {"RecommendationReport1", 5}, {"SprayOrderForm1", 6},   {"SprayOrderFormBMP1", 7}, {"MapReportPlan1", 8},
+        {"MapReportRecommendation1", 9}, {"MapReportJob1", 10}, {"IrrigationPlansWorksheet1", 11}};
+    for (const auto &[name, tag] : tagged)
+        connect(Item(QLatin1String(name)), &QAction::triggered, this, [this, tag] { NotesAndReportsClick(tag); });
+    for (int report = 0; report < 3; ++report) {
+        connect(Item(QStringLiteral("PlanConsumables%1").arg(report)), &QAction::triggered, this,
+                [this, report] { ConsumablesReportClick(report, false); });
+        connect(Item(QStringLiteral("RecommendationConsumables%1").arg(report)), &QAction::triggered, this,
+                [this, report] { ConsumablesReportClick(report, true); });
+    }
+    connect(Item(QStringLiteral("RecommendationsBetweenDates1")), &QAction::triggered, this, [] {
+        ScafoldCommands::OpenScreenFor(QStringLiteral("All Recommendations Between Dates"),
+                                       QStringLiteral("ShowRecommendationsBetweenDates"), {},
+                                       QStringLiteral("TPadViewForm.AllRecommendationsBetweenDates1Click()"));
+    });
+    connect(Item(QStringLiteral("QuarantinedPaddocks1")), &QAction::triggered, this, [this] {
+        dbBrowse::BrowseChemicalWithholding(Item(QStringLiteral("QuarantinedPaddocks1"))->text(),
+                                            QStringLiteral("TPadViewForm.PaddocksunderQuarantine1Click()"));
+    });
     connect(Item(QStringLiteral("DeleteSelectedRecord1")), &QAction::triggered, this, [this] { DeleteSelectedRecord(); });
     connect(Item(QStringLiteral("DeleteJob1")), &QAction::triggered, this, [this] { DeleteJob(); });
     connect(Item(QStringLiteral("CopyActivities1")), &QAction::triggered, this, [this] { CopyOrChangeDates(0); });

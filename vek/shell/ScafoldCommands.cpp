@@ -33,19 +33,6 @@ namespace ScafoldCommands {
 
 namespace {
 
-QHash<QString, TScreen> &Screens()
-{
-    static QHash<QString, TScreen> screens;
-    return screens;
-}
-
-QString PlainCaption(QString Caption)
-{
-    Caption.remove(QStringLiteral("...")).replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    Caption.remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return Caption.trimmed();
-}
-
 QVariantList ResolveArgs(const QVariantList &Args)
 {
     QVariantList out;
@@ -157,27 +144,9 @@ void ChemicalDatabase()
 // ---------------------------------------------------------------------------------------------------------------
 // Screens
 
-void RegisterScreen(const QString &Creator, TScreen Screen)
-{
-    if (Screen)
-        Screens().insert(Creator, std::move(Screen));
-    else
-        Screens().remove(Creator);
-}
-
-bool ScreenAvailable(const QString &Creator)
-{
-    return Screens().contains(Creator);
-}
-
-void ResetScreens()
-{
-    Screens().clear();
-}
-
 QVariant OpenScreen(const QString &Creator, const QVariantList &Args)
 {
-    const TScreen screen = Screens().value(Creator);
+    const TScreen screen = FindScreen(Creator);
     if (!screen) {
         ShowNotAvailableYet(Creator);
         return {};
@@ -187,10 +156,7 @@ QVariant OpenScreen(const QString &Creator, const QVariantList &Args)
 
 void ShowNotAvailableYet(const QString &What)
 {
-    const QString caption = LastMenuItem() ? PlainCaption(LastMenuItem()->text()) : What;
-    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                               QStringLiteral("\"%1\" is not available in this version yet.").arg(caption),
-                               VekMessage::mkNote, VekMessage::taCenter);
+    ShowScreenNotAvailable(LastMenuItem() ? LastMenuItem()->text() : What);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

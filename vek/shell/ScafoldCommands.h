@@ -9,6 +9,8 @@
 // creator routine ("ShowSoilTestRecords") through RegisterScreen, so that each part connects its own screens when
 // it is built; a command whose screen is not connected tells the user plainly that it is not available yet.
 
+#include "vek/shell/Screens.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -19,13 +21,7 @@ class QAction;
 
 namespace ScafoldCommands {
 
-// ---- Screens of other parts, by creator routine name
-using TScreen = std::function<QVariant(const QVariantList &Args)>;
-// Connects (or, with an empty function, disconnects) a creator.
-void RegisterScreen(const QString &Creator, TScreen Screen);
-bool ScreenAvailable(const QString &Creator);
-// Disconnects every creator (tests).
-void ResetScreens();
+// ---- Screens of other parts, by creator routine name (the registry: Screens.h)
 // Runs the creator and returns what it returns; without one the user is told that the chosen item is not
 // available yet and an invalid QVariant comes back.
 QVariant OpenScreen(const QString &Creator, const QVariantList &Args = {});

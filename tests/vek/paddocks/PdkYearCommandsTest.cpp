@@ -10,6 +10,7 @@
 #include "vek/backup/BrowseView.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/farmmap/JobMapReport.h"
 #include "vek/paddocks/PdkYearCommands.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadView.h"
@@ -214,12 +215,12 @@ TEST(PdkYearCommandRules, ConversionModesSubtitlesAndDeleteOptions)
     SysUtils::FormatSettings().ShortDateFormat = QStringLiteral("d/MM/yyyy");
     SysUtils::FormatSettings().DateSeparator = QLatin1Char('/');
     const TDateTime job = SysUtils::EncodeDate(2024, 5, 6), today = SysUtils::EncodeDate(2024, 6, 1);
-    EXPECT_EQ(PC::MapReportSubtitle(8, job, QString(), today), QStringLiteral("Areas for treatment: 6/05/2024"));
-    EXPECT_EQ(PC::MapReportSubtitle(9, job, QStringLiteral("Rec 7"), today),
+    EXPECT_EQ(FarmMap::JobMapReportSubtitle(8, job, QString(), today), QStringLiteral("Areas for treatment: 6/05/2024"));
+    EXPECT_EQ(FarmMap::JobMapReportSubtitle(9, job, QStringLiteral("Rec 7"), today),
               QStringLiteral("Areas for treatment: Rec 7\nPrinted: 1/06/2024"));
-    EXPECT_EQ(PC::MapReportSubtitle(9, job, QString(), today),
+    EXPECT_EQ(FarmMap::JobMapReportSubtitle(9, job, QString(), today),
               QStringLiteral("Areas for treatment: Unknown\nPrinted: 1/06/2024"));
-    EXPECT_EQ(PC::MapReportSubtitle(10, job, QString(), today), QStringLiteral("Areas treated: 6/05/2024"));
+    EXPECT_EQ(FarmMap::JobMapReportSubtitle(10, job, QString(), today), QStringLiteral("Areas treated: 6/05/2024"));
 
     using namespace RecDelete;
     EXPECT_EQ(PC::RecordDeleteOptions(false, true), DefaultRecDeleteOptions | Opt(rdoExcludeBudgets));

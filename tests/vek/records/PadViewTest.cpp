@@ -9,20 +9,25 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
+#include "vek/clients/ClientDataServices.h"
 #include "vek/db/DiaryViews.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
+#include "vek/lists/RecDelete.h"
 #include "vek/records/AreaUnit.h"
 #include "vek/records/DiaryGrid.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
+#include "vek/records/PadWizGlobals.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/shell/Screens.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QCoreApplication>
@@ -33,6 +38,7 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace CF = CroppingFixture;
 
@@ -676,6 +682,142 @@ TEST_F(NewSeedLineTest, RefusedCasesChangeNothing)
         }
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SeedRecs")), "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PadViewTest, ReportItemsOpenTheirScreensForTheSelectedJob)
+{
+    QStringList opened;
+    for (const char *creator : {"ShowPlansWorkSheetOptions", "ShowSprayOrderDefaults", "PreviewSprayOrder",
+                                "PreviewIrrigationWorkSheet", "ShowPlannedConsumablesReports", "PreviewPaddockPlans"})
+        ScafoldCommands::RegisterScreen(QLatin1String(creator), [&opened, creator](const QVariantList &Args) {
+            QStringList args;
+            for (const QVariant &a : Args)
+                args << a.toString();
+            opened << QLatin1String(creator) + QLatin1Char('(') + args.join(u',') + QLatin1Char(')');
+            return QVariant(true);
+        });
+    const auto unregister = qScopeGuard([] { ScafoldCommands::ResetScreens(); });
+    TPadViewForm *form = Open(2024, 5, 6);
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == CF::JobPlan)
+            form->RecList->SetRow(r);
+    form->GridEnter(form->RecList);
+    const int row = form->RecList->Row();
+
+    // The plan's worksheet, both spray orders (after their defaults), consumables reports and the day's plans.
+    for (const char *item : {"PlannedEventWorksheet1", "SprayOrderForm1", "SprayOrderFormBMP1", "PlanConsumables1",
+                             "RecommendationConsumables2", "AllPaddockPlans1"})
+        form->Item(QLatin1String(item))->trigger();
+    const QString day = QString::number(SysUtils::EncodeDate(2024, 5, 6));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("ShowPlansWorkSheetOptions(%1,%2)").arg(CF::JobPlan).arg(day),
+                                   "ShowSprayOrderDefaults()",
+                                   QStringLiteral("PreviewSprayOrder(%1,%2,false)").arg(CF::JobPlan).arg(CF::PdkTop),
+                                   "ShowSprayOrderDefaults()",
+                                   QStringLiteral("PreviewSprayOrder(%1,%2,true)").arg(CF::JobPlan).arg(CF::PdkTop),
+                                   "ShowPlannedConsumablesReports(1,false)", "ShowPlannedConsumablesReports(2,true)",
+                                   QStringLiteral("PreviewPaddockPlans(%1)").arg(day)}));
+    EXPECT_EQ(form->RecList->Row(), row);
+
+    // The plan's map report lists its areas under the plan's title.
+    QString title;
+    int areas = -1;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            title = dialog->findChild<QLabel *>(QStringLiteral("lblTitle"))->text();
+            areas = dialog->findChild<QTreeWidget *>(QStringLiteral("tvAreas"))->topLevelItemCount();
+            dialog->close();
+        }
+    });
+    form->Item(QStringLiteral("MapReportPlan1"))->trigger();
+    EXPECT_EQ(title, QStringLiteral("Areas for treatment: ") + SysUtils::DateToStr(SysUtils::EncodeDate(2024, 5, 6)));
+    EXPECT_EQ(areas, 1);
+
+    // A report of a later version says so by its caption.
+    ScafoldCommands::ResetScreens();
+    Shell.Messages.clear();
+    form->Item(QStringLiteral("IrrigationPlansWorksheet1"))->setEnabled(true);
+    form->NotesAndReportsClick(11);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("\"Irrigation Plans Worksheet\" is not available in this "
+                                                          "version yet."));
+}
+
+} // namespace
+
+namespace {
+
+// The diary's delete command with the deletion engine behind it, as the program runs it.
+TEST_F(PadViewTest, DeleteSelectedRecordTakesTheRowWithItsDetailsAndTheSummariesAndDayFollow)
+{
+    for (const char *sql :
+         {"UPDATE ChemRecs SET ChemRecsKey = 901, SprayID = 902, MapId = 4000 WHERE JobNo = 1",
+          "INSERT INTO ChemRecsTgt (ClientID, ChemRecsKey, TargetID) VALUES (1, 901, 7)",
+          "INSERT INTO ChemRecsSpray (ClientID, SprayID, SprayerMethodID) VALUES (1, 902, 2)",
+          "INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, CropCode, ObjectID, [Year]) VALUES (1, 4000, 10, 'A', 77, "
+          "'2024')"})
+        Exec(QLatin1String(sql));
+    PadView::TDiaryServices services;
+    services.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
+        return RecDelete::DeleteJobOrRecord(Record, Table, Options);
+    };
+    PadView::SetDiaryServices(services);
+    ClientDataServices::SetValidatePAD([](int Client, int Options, TDateTime Date) {
+        PadGlobals::ValidatePAD(Client, Options, Date);
+    });
+    const auto unhook = qScopeGuard([] {
+        PadView::SetDiaryServices({});
+        ClientDataServices::SetValidatePAD({});
+    });
+    const auto chemCost = [this] {
+        return Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = 10 AND [Year] = '2024' AND "
+                                     "CropCode = 'A'"))
+            .toDouble();
+    };
+    const int chem = dbRecs::GetRecsIDForTableName(QStringLiteral("ChemRecs"));
+    PadWizGlobals::UpdateCostsAndDiaryForRecord(dbRecs::GetActivityIDForRecsID(chem), CF::PdkTop, CF::SeasonNew, true,
+                                                dbRecs::TRecsIDSet().set(size_t(chem)), 0, QStringLiteral("A"),
+                                                SysUtils::EncodeDate(2024, 5, 6));
+    const double before = chemCost();
+    ASSERT_GT(before, 0);
+    TPadViewForm *form = Open(2024, 5, 6);
+    const auto rows = [form] {
+        QStringList tables;
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r);
+                info && info->JobNo == CF::JobChemAndMach)
+                tables << info->TableName;
+        tables.sort();
+        return tables;
+    };
+    ASSERT_EQ(rows(), (QStringList{"ChemRecs", "MachRecs"}));
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r);
+            info && info->TableName == QLatin1String("ChemRecs") && info->JobNo == CF::JobChemAndMach)
+            form->RecList->SetRow(r);
+    form->GridEnter(form->RecList);
+
+    // No: nothing goes.
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form->Item(QStringLiteral("DeleteSelectedRecord1"))->trigger();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("\nAre you sure you want to delete the selected record?"));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = 1"), "1");
+
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form->Item(QStringLiteral("DeleteSelectedRecord1"))->trigger();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().value(0).toStdString();
+    for (const char *sql : {"SELECT COUNT(*) FROM ChemRecs WHERE JobNo = 1", "SELECT COUNT(*) FROM ChemRecsTgt",
+                            "SELECT COUNT(*) FROM ChemRecsSpray", "SELECT COUNT(*) FROM MapLinks WHERE DataLinkID = 4000"})
+        EXPECT_EQ(Scalar(QLatin1String(sql)), "0") << sql;
+    // The crop's chemical cost drops by the record's 120; the day keeps the machinery record and the plan.
+    EXPECT_NEAR(chemCost(), before - 120, 1e-6);
+    EXPECT_EQ(rows(), QStringList{"MachRecs"});
+    EXPECT_EQ(QueryRows("SELECT MachRecs, ChemRecs, ChemRecsplan FROM PA_Diary WHERE TheDate = #2024-05-06#"),
+              QStringList{"True|-|True"});
 }
 
 } // namespace

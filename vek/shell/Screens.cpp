@@ -1,0 +1,73 @@
+#include "vek/shell/Screens.h"
+
+#include "vek/shell/Errors.h"
+#include "vek/shell/VekMessage.h"
+
+#include <QApplication>
+#include <QHash>
+
+namespace ScafoldCommands {
+
+namespace {
+
+QHash<QString, TScreen> &Screens()
+{
+    static QHash<QString, TScreen> screens;
+    return screens;
+}
+
+} // namespace
+
+void RegisterScreen(const QString &Creator, TScreen Screen)
+{
+    if (Screen)
+        Screens().insert(Creator, std::move(Screen));
+    else
+        Screens().remove(Creator);
+}
+
+bool ScreenAvailable(const QString &Creator)
+{
+    return Screens().contains(Creator);
+}
+
+TScreen FindScreen(const QString &Creator)
+{
+    return Screens().value(Creator);
+}
+
+void ResetScreens()
+{
+    Screens().clear();
+}
+
+QString PlainCaption(QString Caption)
+{
+    Caption.remove(QStringLiteral("...")).replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    Caption.remove(QLatin1Char('&')).replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return Caption.trimmed();
+}
+
+void ShowScreenNotAvailable(const QString &What)
+{
+    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
+                               QStringLiteral("\"%1\" is not available in this version yet.").arg(PlainCaption(What)),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
+QVariant OpenScreenFor(const QString &What, const QString &Creator, const QVariantList &Args, const QString &Context)
+{
+    const TScreen screen = FindScreen(Creator);
+    if (!screen) {
+        ShowScreenNotAvailable(What);
+        return {};
+    }
+    try {
+        return screen(Args);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), Context);
+        return {};
+    }
+}
+
+} // namespace ScafoldCommands
