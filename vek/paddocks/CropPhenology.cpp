@@ -35,12 +35,6 @@ int ComboID(const QComboBox *Combo)
     return index >= 0 ? Global::SlotID(Global::ItemObject(Combo, index)) : -1;
 }
 
-QString PerennialCropWord()
-{
-    const QString word = ProgramOptions::Flags().PerennialCropWord;
-    return word.isEmpty() ? QStringLiteral("Perennial Crop") : word;
-}
-
 // The client database's schema name on the one connection, so that work statements reach its tables.
 QString ClientSchema()
 {
@@ -277,7 +271,7 @@ bool ShowCropPhenology(int CropID, int AutoRecID)
     dBLists::FillCropNames(form->cbCrops, 1);
     form->dDefaultDate->setDate(SysUtils::DateTimeToQDate(dbUtil::GetCurrentDateTime()));
     if (form->cbCrops->count() == 0) {
-        const QString word = PerennialCropWord();
+        const QString word = ProgramOptions::PerennialTerm();
         VekMessage::ShowMessageBox(form->windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("You have no %1 Items defined.\n\nPlease configure at least one %1 via "
                                                   "the Configuration menu before proceeding.")

@@ -20,6 +20,7 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/YearAlloc.h"
 #include "vek/shell/Errors.h"
+#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/VekMessage.h"
 
 #include <cmath>
@@ -410,7 +411,7 @@ int ConfirmAndUpdateAreaForAllRecords(int PdkID, int PerennialID, bool Ask, doub
     if (std::abs(NewArea - OldArea) < Tolerance)
         return 1;
     const bool planting = PerennialID > 0;
-    const QString perennialTerm = QStringLiteral("Perennial Crop");
+    const QString perennialTerm = ProgramOptions::PerennialTerm();
     QString paddockWord = Global::FarmPaddockTerms().Paddock;
     if (paddockWord.isEmpty())
         paddockWord = QStringLiteral("Paddock");

@@ -46,11 +46,6 @@ TListServices &ListServices()
     return services;
 }
 
-QString PerennialTerm()
-{
-    const QString word = ProgramOptions::Flags().PerennialCropWord;
-    return word.isEmpty() ? QStringLiteral("Perennial Crop") : word;
-}
 
 } // namespace Perennials
 
@@ -590,7 +585,7 @@ void TPerennialsForm::LoadControls()
 
 void TPerennialsForm::PrepareToShow()
 {
-    const QString term = Perennials::PerennialTerm();
+    const QString term = ProgramOptions::PerennialTerm();
     setWindowTitle((FIsEdit ? QStringLiteral("Edit %1 Details") : QStringLiteral("%1 Details")).arg(term));
     FHeading->setText(term);
     const bool canAdd = CanAddListItems();
@@ -1132,7 +1127,7 @@ QString LockMessage(const QString &Break)
                "activities.%2%2You may also have to adjust row assignments for recorded Staff and Contract "
                "labour job details.%2%2You may still view and set Row Numbers by selecting the \"Row and Plant "
                "Spaces Details\" button.")
-        .arg(Perennials::PerennialTerm(), Break);
+        .arg(ProgramOptions::PerennialTerm(), Break);
 }
 
 } // namespace
@@ -1206,7 +1201,7 @@ void TPerennialsForm::Note(const QString &Text, QWidget *Focus)
 
 bool TPerennialsForm::ValidateArea()
 {
-    const QString term = Perennials::PerennialTerm();
+    const QString term = ProgramOptions::PerennialTerm();
     const double area = ToNumber(FArea->text());
     if (area <= 0) {
         Note(QStringLiteral("The Area for this %1 is currently 0 ha.\n\nPlease specify an Area > 0 for this %1 before "
@@ -1273,7 +1268,7 @@ bool TPerennialsForm::SaveAndClose()
                  "You have specified a Season Established value which is greater than the earliest recorded "
                  "season for either Activities, Other Costs and Income amounts, Insurance costs, or Crop Season "
                  "Notes, for this %1.\n\nSeason : %2\n\nPlease adjust these settings before proceeding.")
-                 .arg(Perennials::PerennialTerm())
+                 .arg(ProgramOptions::PerennialTerm())
                  .arg(first),
              FSeason);
         return false;
@@ -1429,8 +1424,8 @@ bool EditPerennialCrop(int AutoRecID, double ArableArea)
     TPerennialsForm form(-1, ArableArea);
     if (!form.LocatePlanting(AutoRecID)) {
         VekMessage::ShowMessageBox(
-            QStringLiteral("Edit %1 Details").arg(PerennialTerm()), QStringLiteral("Problem"),
-            QStringLiteral("Error\n\nUnable to locate %1 information.\n\nProcess Terminated").arg(PerennialTerm()),
+            QStringLiteral("Edit %1 Details").arg(ProgramOptions::PerennialTerm()), QStringLiteral("Problem"),
+            QStringLiteral("Error\n\nUnable to locate %1 information.\n\nProcess Terminated").arg(ProgramOptions::PerennialTerm()),
             VekMessage::mkError, VekMessage::taCenter);
         return false;
     }
@@ -1466,7 +1461,7 @@ bool DeletePerennialCrop(int AutoRecID)
             QStringLiteral("SELECT COUNT(*) FROM PerennialCrops WHERE AutoRecID = %1").arg(AutoRecID), 0,
             dbUtil::CurrentDataAlias) == 0)
         return false;
-    const QString term = PerennialTerm();
+    const QString term = ProgramOptions::PerennialTerm();
     const int answer = VekMessage::AskYesNoCancel(
         QStringLiteral("Remove a %1").arg(term), QStringLiteral("Confirmation"),
         QStringLiteral(

@@ -41,9 +41,6 @@ struct TListServices {
 };
 TListServices &ListServices();
 
-// The word for a perennial planting in captions and messages.
-QString PerennialTerm();
-
 } // namespace Perennials
 
 class TPerennialsForm : public T_KeyDlgForm {

@@ -636,6 +636,12 @@ void ReadProgramFlags(const TOptionInputs &In, TProgramFlags &F)
         F.PerennialCropWord = QStringLiteral("Perennial Crop");
 }
 
+QString PerennialTerm()
+{
+    const QString word = Flags().PerennialCropWord;
+    return word.isEmpty() ? QStringLiteral("Perennial Crop") : word;
+}
+
 const QList<TNamedRule> &MenuRules()
 {
     static const QList<TNamedRule> rules = BuildRules();

@@ -121,6 +121,8 @@ struct TProgramFlags {
 
 // The flags of this run (False before the first option loading).
 TProgramFlags &Flags();
+// The user's word for a perennial planting: the flags' word, "Perennial Crop" before the options are loaded.
+QString PerennialTerm();
 // The inputs of the last run.
 TOptionInputs &LastInputs();
 

@@ -10,7 +10,10 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/VekMessage.h"
+
+#include <QScopeGuard>
 
 namespace CF = CroppingFixture;
 using namespace PdkSetup;
@@ -122,6 +125,18 @@ TEST_F(AreaChange, TheQuestionAndItsAnswers)
     EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Process Complete"));
     // Ours and the fixture's machinery record of the old season, carried along since its area was 60.
     EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("2 diary records updated."));
+
+    // A planting is named by the user's word for it.
+    ProgramOptions::Flags().PerennialCropWord = QStringLiteral("Tree/Vine Crop Layout");
+    const auto plainWord = qScopeGuard([] { ProgramOptions::Flags().PerennialCropWord.clear(); });
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {VekMessage::mrCancel};
+    EXPECT_EQ(ConfirmAndUpdateAreaForAllRecords(Pdk, 1, true, 15, 16), 2);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Tree/Vine Crop Layout area update..."));
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(
+        QStringLiteral("You have modified the area for this Tree/Vine Crop Layout...\n\nFrom 15 to 16")))
+        << Shell.Messages[0].Text.toStdString();
 }
 
 TEST_F(AreaChange, EachTablesRuleOnRecordsOfTheOldArea)
