@@ -4,7 +4,6 @@
 #include "vek/records/PadView.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Browse.h"
@@ -46,9 +45,9 @@ PadView::TDiaryServices &Services()
     return services;
 }
 
-void NotAvailable()
+void NotAvailable(const QString &What)
 {
-    AppHooks::ShowMessage(QStringLiteral("This command is not available in this version."));
+    ScafoldCommands::ShowScreenNotAvailable(What);
 }
 
 } // namespace
@@ -80,7 +79,7 @@ void TPadViewForm::EditClick(bool FromConvert)
     if (!row || !(FromConvert ? btnConvert->isEnabled() : EditRec->isEnabled()))
         return;
     if (!Services().EditJob) {
-        NotAvailable();
+        NotAvailable(QStringLiteral("Editing Existing Activity"));
         return;
     }
     TStringGrid *grid = CommandGrid();
@@ -107,11 +106,11 @@ void TPadViewForm::ViewClick()
     const TDiaryGridRowInfo *row = SelectedRow();
     if (!row)
         return;
-    if (!Services().ViewJob) {
-        NotAvailable();
-        return;
-    }
-    Services().ViewJob(row->JobNo);
+    if (Services().ViewJob)
+        Services().ViewJob(row->JobNo);
+    else if (row->JobNo > 0)
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Job Details"), QStringLiteral("ShowDiaryJobDetails"), {row->JobNo},
+                                       QStringLiteral("TPadViewForm.btViewClick()"));
 }
 
 void TPadViewForm::ConvertClick()
@@ -182,7 +181,7 @@ void TPadViewForm::DeleteSelectedRecord()
     if (!selected || day <= 0 || season.isEmpty())
         return;
     if (!Services().DeleteRecord) {
-        NotAvailable();
+        NotAvailable(QStringLiteral("Delete Selected Record"));
         return;
     }
     const std::unique_ptr<TDiaryGridRowInfo> row(PadGlobals::CloneDiaryGridRowInfo(selected));
@@ -210,7 +209,7 @@ void TPadViewForm::DeleteJob()
     if (!row || day <= 0 || season.isEmpty())
         return;
     if (!Services().DeleteRecord) {
-        NotAvailable();
+        NotAvailable(QStringLiteral("Delete Job for Selected Record"));
         return;
     }
     TStringGrid *grid = CommandGrid();
@@ -285,7 +284,7 @@ void TPadViewForm::CopyOrChangeDates(int Which)
     }
     const auto &dialog = dateEdit ? Services().ChangeDates : Services().CopyActivities;
     if (!dialog) {
-        NotAvailable();
+        NotAvailable(dateEdit ? QStringLiteral("Change Activity Dates") : QStringLiteral("Copy Activities"));
         return;
     }
     const bool done = dialog(list);
@@ -305,7 +304,7 @@ void TPadViewForm::AssignProjectClick()
     if (Loading || !row || row->JobNo <= 0)
         return;
     if (!Services().AssignProject) {
-        NotAvailable();
+        NotAvailable(QStringLiteral("Assign Project for Job"));
         return;
     }
     Services().AssignProject(row->JobNo);
@@ -347,7 +346,7 @@ void TPadViewForm::SeasonCostsClick()
     if (const TDiaryGridRowInfo *row = PadGlobals::DiaryRowInfo(RecList, RecList->Row()))
         season = row->Year;
     if (!Services().SeasonCosts) {
-        NotAvailable();
+        NotAvailable(QStringLiteral("View Season Costs"));
         return;
     }
     Services().SeasonCosts(season);
@@ -364,7 +363,7 @@ void TPadViewForm::SwitchToSeasonViewClick()
         season = row->Year;
     }
     if (!Services().SeasonView) {
-        NotAvailable();
+        NotAvailable(QStringLiteral("Season View"));
         return;
     }
     Services().SeasonView(farm, pdk, season);
@@ -556,7 +555,7 @@ void TPadViewForm::CreateNewLineClick()
             oldArea = record->FieldByName(QStringLiteral("Area"))->AsFloat();
         }
         if (!Services().SeedDetailsForNewLine) {
-            NotAvailable();
+            NotAvailable(QStringLiteral("Seed Details"));
             return;
         }
         // The job's seed lines staged as the new line.
