@@ -576,6 +576,12 @@ void TPadViewForm::CreateNewLineClick()
             LoadAtDate(day);
             return;
         }
+        // The dialog only warns about an area beyond the sowing's: the old line would be left with less than none.
+        if (remaining < 0 || newArea < 0) {
+            NewLineNote(caption, QStringLiteral("Area size cannot be greater or equal to ") + QString::number(oldArea));
+            LoadAtDate(day);
+            return;
+        }
         SplitSowingLine(*row, newCode, oldArea, newArea);
         // The new crop's summary, as a rebuild would make it from the new sowing, so its costs show at once.
         CropStatsCosts::MakeCropStatsRec(row->PdkID, row->Year, newCode, row->CropID, row->VarietyID, newArea, 0, true);

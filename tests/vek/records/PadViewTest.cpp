@@ -656,6 +656,7 @@ TEST_F(NewSeedLineTest, RefusedCasesChangeNothing)
         const char *caption, *text;
     } cases[] = {
         {"", 10, "Create New Line", "Area cannot be Zero."},
+        {"", 12.5, "Create New Line", "Area size cannot be greater or equal to 10"},
         {"", -1, "", ""}, // cancelled
         {"UPDATE CropRecs SET MainCrop = False WHERE JobNo = 3", 4, "Create New Line",
          "You can only create new Lines for a Seeding / Planting record marked as a \"Main Crop\"."},
