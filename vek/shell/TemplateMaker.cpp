@@ -51,8 +51,8 @@ void MakeDatabase(const TTemplateFile &File, const QString &SchemaFolder, const 
         if (ddf.HasErrors)
             throw Exception(QStringLiteral("The schema \"%1\" of \"%2\" was applied with errors:\n%3")
                                 .arg(File.SchemaName, path, log.join(u'\n')));
-        if (!File.SeedFile.isEmpty()) {
-            const QString seed = SeedFolder + File.SeedFile;
+        for (const TTemplateFile::TSeed &seedFile : File.Seeds) {
+            const QString seed = SeedFolder + seedFile.File;
             if (!QFileInfo::exists(seed))
                 throw Exception(QStringLiteral("The seed data file \"%1\" is missing").arg(seed));
             // The import writes through an open database of the session.
@@ -61,7 +61,11 @@ void MakeDatabase(const TTemplateFile &File, const QString &SchemaFolder, const 
             database.SetDatabaseName(alias + QStringLiteral("Seed"));
             database.SetLoginPrompt(false);
             database.Open();
-            ovXMLDB::XMLtoDB(seed, database.DatabaseName(), nullptr, {}, {}, dbOlvenmar, {}, {});
+            TStringList tables;
+            for (const QString &table : seedFile.Tables)
+                tables.Add(table);
+            ovXMLDB::XMLtoDB(seed, database.DatabaseName(), seedFile.Tables.isEmpty() ? nullptr : &tables, {}, {},
+                             dbOlvenmar, {}, {});
             database.Close();
         }
     } catch (...) {
@@ -78,20 +82,22 @@ const QList<TTemplateFile> &TemplateFiles()
 {
     static const QString main = QStringLiteral("dbSchema.xml");
     static const QString map = QStringLiteral("dbMapSchema.xml");
+    // Every client database starts with the standard units of measure of the queries database's master list (the
+    // start-up adds missing master rows only after a schema update, which a new database never needs).
+    static const TTemplateFile::TSeed units = {QStringLiteral("VEKQueries.xml"), {QStringLiteral("Units")}};
     static const QList<TTemplateFile> files = {
-        {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"), QStringLiteral("VEKQueries.xml")},
-        {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), QString()},
-        {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"),
-         QString()},
-        {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), QString()},
-        {QStringLiteral("MappingTemplate.mdb"), map, QStringLiteral("Mapping"), QString()},
-        {QStringLiteral("Template/VEK.mdb"), main, QStringLiteral("VEK"), QString()},
+        {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"), {{QStringLiteral("VEKQueries.xml"), {}}}},
+        {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
+        {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
+        {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},
+        {QStringLiteral("MappingTemplate.mdb"), map, QStringLiteral("Mapping"), {}},
+        {QStringLiteral("Template/VEK.mdb"), main, QStringLiteral("VEK"), {units}},
         {QStringLiteral("Template/ClientsAndBudgets.mdb"), main, QStringLiteral("VEKClientsAndBudgets"),
-         QStringLiteral("ClientsAndBudgets.xml")},
-        {QStringLiteral("Template/Mapping.mdb"), map, QStringLiteral("Mapping"), QString()},
-        {QStringLiteral("Template/VEKWork.mdb"), main, QStringLiteral("VEKWork"), QString()},
+         {{QStringLiteral("ClientsAndBudgets.xml"), {}}}},
+        {QStringLiteral("Template/Mapping.mdb"), map, QStringLiteral("Mapping"), {}},
+        {QStringLiteral("Template/VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Template/Budgets/Budget1.mdb"), main, QStringLiteral("VEK"),
-         QStringLiteral("Demonstration.xml")},
+         {units, {QStringLiteral("Demonstration.xml"), {}}}},
     };
     return files;
 }

@@ -19,8 +19,13 @@ struct TTemplateFile {
     QString SchemaFile;
     // The database's name inside the schema file.
     QString SchemaName;
-    // The seed data file, relative to the seed folder; empty when the database starts without rows.
-    QString SeedFile;
+    // The seed data files, relative to the seed folder, imported in order; none when the database starts without
+    // rows. A file's Tables, when not empty, limit what is taken from it.
+    struct TSeed {
+        QString File;
+        QStringList Tables;
+    };
+    QList<TSeed> Seeds;
 };
 
 // Every database file the program folder holds, in the order they are made.

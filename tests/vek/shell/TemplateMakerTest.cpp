@@ -86,6 +86,21 @@ TEST(TemplateMaker, RegisterHoldsTheMainAndTheDemonstrationDataset)
               QStringList{QStringLiteral("United States")});
 }
 
+TEST(TemplateMaker, ClientDatabasesStartWithTheStandardUnitsOfTheMasterList)
+{
+    const QString sql = QStringLiteral("SELECT UnitID, Unit, [Type], Scale, IsMetric, IsImperial FROM Units WHERE UnitID IN "
+                                       "(2, 11, 25, 41) ORDER BY UnitID");
+    const QStringList master = Column(Program() + QStringLiteral("VEKQueries.mdb"), sql);
+    EXPECT_EQ(master, (QStringList{"2|kg|M|1|True|False", "11|ha|A|10000|True|False", "25|ac|A|1|False|True",
+                                   "41|Fed|A|4200|True|False"}));
+    for (const char *client : {"Template/VEK.mdb", "Template/Budgets/Budget1.mdb"}) {
+        EXPECT_EQ(Column(Program() + QLatin1String(client), sql), master) << client;
+        EXPECT_EQ(Column(Program() + QLatin1String(client), QStringLiteral("SELECT Count(*) FROM Units")),
+                  Column(Program() + QStringLiteral("VEKQueries.mdb"), QStringLiteral("SELECT Count(*) FROM Units")))
+            << client;
+    }
+}
+
 TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
 {
     for (const char *view : {"ReminderSystems", "MachineryMostRecentService", "PaddockList"})
