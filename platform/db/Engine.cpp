@@ -15,6 +15,9 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -317,6 +320,14 @@ void TCachedStatement::Bind(int index, const QVariant& v) {
 bool TCachedStatement::Step() { return StepStatement(FStmt, FSql); }
 
 void TEngine::Open() {
+#if defined(__GLIBC__)
+  // SQLite builds and frees a page cache for every temporary b-tree of a statement (IN lists, grouping,
+  // sorting). With the C library's default trimming, the freed top of the heap went back to the system after
+  // each statement and the next one faulted it in again page by page, which cost more than the statements
+  // themselves; the heap now keeps what it freed (up to 64 MiB), and blocks up to 8 MiB come from the heap.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
       SQLITE_OK)
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
@@ -327,7 +338,10 @@ void TEngine::Open() {
   sqlite3_extended_result_codes(FDb, 1);
   JetFunctions::Register(FDb);
   sqlite3_set_authorizer(FDb, &TEngine::WatchShapes, this);
+  sqlite3_rollback_hook(FDb, &TEngine::RolledBack, this);
 }
+
+void TEngine::RolledBack(void* ctx) { static_cast<TEngine*>(ctx)->FSchemaNames.clear(); }
 
 int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char*, const char*) {
   // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
@@ -348,6 +362,20 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, cons
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
       static_cast<TEngine*>(ctx)->FColumnCache.clear();
+      static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+      static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      break;
+    case SQLITE_SAVEPOINT:  // a rollback to a savepoint may give an earlier schema version number back
+      if (a && sqlite3_stricmp(a, "ROLLBACK") == 0) static_cast<TEngine*>(ctx)->FSchemaNames.clear();
       break;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
@@ -479,6 +507,7 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
 void TEngine::ClearTranslationCache() {
   FCache.Clear();
   FColumnCache.clear();
+  FSchemaNames.clear();
 }
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }
@@ -827,18 +856,46 @@ QStringList TEngine::TableNames(const QString& schema, bool systemTables, bool v
   return out;
 }
 
-bool TEngine::TableExists(const QString& schema, const QString& table) {
-  return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? "
-                               "COLLATE NOCASE")
-                    .arg(SqlName(schema)),
-                {table})
-             .toInt() > 0;
+namespace {
+
+// SQLite's NOCASE: only the ASCII letters fold.
+QString NocaseKey(const QString& name) {
+  QString k = name;
+  for (QChar& c : k)
+    if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+  return k;
 }
+
+}  // namespace
+
+int TEngine::NameKinds(const QString& schema, const QString& name) {
+  // The version is read through the schema's own file, so a change made by another program shows.
+  qint64 current = -1;
+  {
+    TReadStatement version(QStringLiteral("PRAGMA %1.schema_version").arg(SqlName(schema)));
+    if (version.Step()) current = sqlite3_column_int64(version.Handle(), 0);
+  }
+  const QString key = NocaseKey(schema);
+  auto it = FSchemaNames.find(key);
+  if (it == FSchemaNames.end() || it->Version != current) {
+    TSchemaNames names;
+    names.Version = current;
+    TStatement st(FDb, QStringLiteral("SELECT type, name FROM %1.sqlite_master").arg(SqlName(schema)));
+    while (st.Step()) {
+      const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0));
+      const int kind = qstrcmp(type, "table") == 0 ? 1 : qstrcmp(type, "view") == 0 ? 2 : 4;
+      names.Names[NocaseKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 1))))] |= kind;
+    }
+    it = FSchemaNames.insert(key, std::move(names));
+  }
+  return it->Names.value(NocaseKey(name));
+}
+
+bool TEngine::TableExists(const QString& schema, const QString& table) { return (NameKinds(schema, table) & 3) != 0; }
 
 std::optional<QString> TEngine::SchemaOfTable(const QString& table) {
   if (!FDefaultSchema.isEmpty() && TableExists(FDefaultSchema, table)) return FDefaultSchema;
-  if (Scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = ? COLLATE NOCASE"), {table}).toInt())
-    return QStringLiteral("temp");
+  if (NameKinds(QStringLiteral("temp"), table)) return QStringLiteral("temp");
   return std::nullopt;
 }
 
@@ -988,8 +1045,9 @@ std::optional<TIndexInfo> TEngine::Index(const QString& schema, const QString& t
 std::optional<TSavedQuery> TEngine::SavedQuery(const QString& schema, const QString& name) {
   EnsureCatalog(schema);
   try {
-    TStatement st(FDb, QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(SqlName(schema)));
-    st.Bind(1, name);
+    const QString sql = QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(SqlName(schema));
+    TReadStatement st(sql);
+    if (BindVariant(st.Handle(), 1, name) != SQLITE_OK) Fail(sql);
     if (st.Step()) {
       sqlite3_stmt* s = st.Handle();
       TSavedQuery q;
@@ -1001,10 +1059,7 @@ std::optional<TSavedQuery> TEngine::SavedQuery(const QString& schema, const QStr
     }
   } catch (const EDatabaseError&) {
   }
-  if (Scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE")
-                 .arg(SqlName(schema)),
-             {name})
-          .isValid()) {
+  if (NameKinds(schema, name) & 2) {
     TSavedQuery q;
     q.Schema = schema;
     q.Name = name;
