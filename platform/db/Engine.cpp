@@ -1,6 +1,7 @@
 #include "platform/db/Engine.h"
 
 #include "platform/db/DB.h"
+#include "platform/db/SqlLexer.h"
 
 #include <QDir>
 #include <QFile>
@@ -501,10 +502,137 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
   // set up first; both are a look-up once done.
   FDefaultSchema = schema;
   EnsureCatalog(schema);
+  if (auto lifted = TranslateLifted(sql)) return lifted;
   return FCache.Get(sql, *this);
 }
 
+namespace {
+
+// A literal compared with a column, or given to one, whose value can be bound instead of written: a string or
+// an integer standing alone as the right side of a comparison or assignment ("PdkID = 12", "[Year] = '2020'",
+// "SET Other2 = 0,"). Elsewhere (LIKE patterns, TOP, ORDER BY positions, arithmetic, lists) literals stay.
+bool Liftable(const QList<TSqlToken>& toks, int i) {
+  const TSqlToken& t = toks[i];
+  if (t.Is(TSqlTokenKind::Number)) {
+    if (t.Text.size() > 15) return false;
+    for (QChar c : t.Text)
+      if (c.unicode() < '0' || c.unicode() > '9') return false;
+  } else if (!t.Is(TSqlTokenKind::String)) {
+    return false;
+  }
+  if (i < 2) return false;
+  const TSqlToken& op = toks[i - 1];
+  if (!(op.IsOp("=") || op.IsOp("<>") || op.IsOp("<") || op.IsOp(">") || op.IsOp("<=") || op.IsOp(">=")))
+    return false;
+  if (!toks[i - 2].Is(TSqlTokenKind::Name) && !toks[i - 2].Is(TSqlTokenKind::QuotedName)) return false;
+  const TSqlToken& next = toks[i + 1];
+  return next.Is(TSqlTokenKind::RParen) || next.Is(TSqlTokenKind::Comma) || next.Is(TSqlTokenKind::End) ||
+         next.Is(TSqlTokenKind::Semicolon) || next.IsWord("AND") || next.IsWord("OR") || next.IsWord("WHERE") ||
+         next.IsWord("ORDER") || next.IsWord("GROUP") || next.IsWord("HAVING") || next.IsWord("UNION");
+}
+
+// Stand-ins for lifted literals: a string or an integer that no statement writes.
+const QString StandInMark = QStringLiteral("vek~lit~");
+QString StringStandIn(int i) { return QStringLiteral("'vek~lit~%1'").arg(i); }
+QString NumberStandIn(int i) { return QStringLiteral("7170000%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+QString SqlText(const QString& value) { return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// Replaces each stand-in in a translated statement; false when one is missing.
+bool ReplaceStandIns(QString& text, const QStringList& standIns, const QStringList& replacements) {
+  for (int i = 0; i < standIns.size(); ++i) {
+    const QString& in = standIns[i];
+    qsizetype at = text.indexOf(in);
+    if (at < 0) return false;
+    while (at >= 0) {
+      // A number stand-in must be a whole token.
+      const qsizetype end = at + in.size();
+      if (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'.' || text[end] == u'_')) return false;
+      text.replace(at, in.size(), replacements[i]);
+      at = text.indexOf(in, at + replacements[i].size());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql) {
+  // Statements built from values differ in their values only; translated with the values lifted out, one
+  // translation and one prepared statement serve them all.
+  const QStringView head = QStringView(sql).trimmed().left(6);
+  if (!(head.compare(u"SELECT", Qt::CaseInsensitive) == 0 || head.compare(u"UPDATE", Qt::CaseInsensitive) == 0 ||
+        head.compare(u"DELETE", Qt::CaseInsensitive) == 0) ||
+      sql.contains(StandInMark) || sql.contains(QLatin1String("7170000")))
+    return nullptr;
+  TSqlLexResult lex;
+  try {
+    lex = SqlLexer::Tokenize(sql);
+  } catch (const EDatabaseError&) {
+    return nullptr;  // the translator says what is wrong
+  }
+  if (lex.ServerMarker) return nullptr;
+  const QList<TSqlToken>& toks = lex.Tokens;
+  QString shapeText;
+  QStringList standIns, written;
+  QVariantList values;
+  qsizetype copied = 0;
+  for (int i = 0; i + 1 < toks.size(); ++i) {
+    if (!Liftable(toks, i)) continue;
+    const TSqlToken& t = toks[i];
+    const bool number = t.Is(TSqlTokenKind::Number);
+    const QString in = number ? NumberStandIn(int(standIns.size())) : StringStandIn(int(standIns.size()));
+    shapeText += QStringView(sql).mid(copied, t.Pos - copied);
+    shapeText += in;
+    copied = t.Pos + t.Text.size();
+    standIns << in;
+    written << (number ? t.Text : SqlText(t.Value));
+    values << (number ? QVariant(t.Text.toLongLong()) : QVariant(t.Value));
+  }
+  if (standIns.isEmpty()) return nullptr;
+  shapeText += QStringView(sql).mid(copied);
+
+  const QString key = FDefaultSchema + QChar(0) + shapeText;
+  auto found = FLifted.constFind(key);
+  if (found == FLifted.constEnd()) {
+    std::shared_ptr<const TTranslation> lifted;
+    try {
+      const std::shared_ptr<const TTranslation> shape = FCache.Get(shapeText, *this);
+      if (shape->Cacheable && !shape->Pivot &&
+          (shape->Kind == TStatementKind::Select || shape->Kind == TStatementKind::Exec)) {
+        // The first statement of a shape is translated as written too: the lifted form must give it exactly.
+        const std::shared_ptr<const TTranslation> direct = FCache.Get(sql, *this);
+        // A parameter left in the text by name would take a number SQLite gives it, which may be a lifted one's.
+        static const QRegularExpression named(QStringLiteral("[:@$][A-Za-z_]"));
+        bool same = !direct->Statements.join(QChar(0)).contains(named) && direct->Kind == shape->Kind &&
+                    direct->ParamNames == shape->ParamNames &&
+                    direct->ExprClasses == shape->ExprClasses && direct->Cacheable && !direct->Pivot &&
+                    direct->Statements.size() == shape->Statements.size();
+        QStringList parameters;
+        for (int i = 0; i < standIns.size(); ++i)
+          parameters << QStringLiteral("?%1").arg(shape->ParamNames.size() + i + 1);
+        auto made = std::make_shared<TTranslation>(*shape);
+        for (int s = 0; same && s < shape->Statements.size(); ++s) {
+          QString asWritten = shape->Statements[s];
+          same = ReplaceStandIns(asWritten, standIns, written) && asWritten == direct->Statements[s] &&
+                 ReplaceStandIns(made->Statements[s], standIns, parameters);
+        }
+        if (same) lifted = std::move(made);
+      }
+    } catch (const EDatabaseError&) {
+      // translated as written below, which raises what is wrong with it
+    }
+    if (FLifted.size() >= 4096) FLifted.clear();
+    found = FLifted.insert(key, lifted);
+  }
+  if (!*found) return nullptr;
+  auto t = std::make_shared<TTranslation>(**found);
+  t->Literals = std::move(values);
+  return t;
+}
+
 void TEngine::ClearTranslationCache() {
+  FLifted.clear();
   FCache.Clear();
   FColumnCache.clear();
   FSchemaNames.clear();

@@ -152,6 +152,10 @@ class TEngine : public ICatalogInfo {
   QList<TAttachment> FAttached;
   int FNextExt = 1;
   TSqlTranslationCache FCache;
+  // Translations of statements whose compared values were lifted out, by default schema and the text with
+  // stand-ins for those values; null where lifting did not give the same statements (see Translate).
+  QHash<QString, std::shared_ptr<const TTranslation>> FLifted;
+  std::shared_ptr<const TTranslation> TranslateLifted(const QString& sql);
   // Column descriptions per schema and table (lower case, joined by \x1f), read once: statements are translated
   // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
   QHash<QString, std::vector<TColumnInfo>> FColumnCache;
