@@ -134,6 +134,21 @@ int BindVariant(sqlite3_stmt* stmt, int index, const QVariant& v) {
   }
 }
 
+namespace {
+
+// The statement as a message shows it: with the values it was run with (values lifted out of the text are
+// bound), unless they make it long.
+QString ShownStatement(sqlite3_stmt* stmt, const QString& sql) {
+  if (sqlite3_bind_parameter_count(stmt) == 0) return sql;
+  char* expanded = sqlite3_expanded_sql(stmt);
+  QString shown = sql;
+  if (expanded && qstrlen(expanded) <= 4000) shown = QString::fromUtf8(expanded);
+  sqlite3_free(expanded);
+  return shown;
+}
+
+}  // namespace
+
 bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
@@ -141,10 +156,11 @@ bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
   sqlite3* db = sqlite3_db_handle(stmt);
   const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
   const int code = sqlite3_extended_errcode(db);
+  const QString shown = ShownStatement(stmt, sql);
   sqlite3_reset(stmt);
   // A conflict clause ROLLBACK or an I/O error may have ended the transaction: its owners must learn so.
   if (auto& e = EngineInstance(); e && e->Handle() == db) e->CheckTransactionEnded(msg);
-  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
+  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + shown, code, sql);
 }
 
 void TStatement::Bind(int index, const QVariant& v) {

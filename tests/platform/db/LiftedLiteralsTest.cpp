@@ -75,6 +75,14 @@ TEST_F(LiftedLiteralsTest, ParametersAndChangesBindBesideLiftedValues) {
   EXPECT_EQ(Ids("SELECT ID FROM Recs WHERE Year = '2023' ORDER BY ID"), "1,2");
   EXPECT_EQ(Changed("DELETE FROM Recs WHERE ID = 4"), 1);
   EXPECT_EQ(Changed("DELETE FROM Recs WHERE ID = 40"), 0);
+
+  // A failing statement's message shows the values it ran with.
+  try {
+    Changed("UPDATE Recs SET Year = '20245' WHERE ID = 3");
+    ADD_FAILURE() << "a year longer than its column was written";
+  } catch (const EDatabaseError& e) {
+    EXPECT_TRUE(e.Message().contains("'20245'") && e.Message().contains("= 3")) << e.Message().toStdString();
+  }
   EXPECT_EQ(Ids("SELECT ID FROM Recs ORDER BY ID"), "1,2,3,5");
 }
 
