@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -148,4 +149,7 @@ struct TTranslation {
   // Computed result columns whose type the engine gives them (dates, currency), by lower-case column name.
   // SQLite reports no type for an expression; without an entry the type is taken from the values read.
   QHash<QString, TColumnClass> ExprClasses = {};
+  // Values of literals the engine lifted out of the statement text, bound to ?N+1, ?N+2, ... after the N
+  // parameters of ParamNames (see TEngine::Translate).
+  QVariantList Literals = {};
 };

@@ -633,7 +633,8 @@ QStringList ScanParamNames(const QString& sql) {
 
 // Binds a statement's parameters from a parameter list: by ':name', by '?N' through the translation's names, or
 // by position.
-void BindParams(sqlite3_stmt* s, TParams& params, const QStringList& names) {
+void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
+  const QStringList& names = t.ParamNames;
   const int count = sqlite3_bind_parameter_count(s);
   for (int i = 1; i <= count; ++i) {
     const QString raw = Utf8(sqlite3_bind_parameter_name(s, i));
@@ -642,7 +643,13 @@ void BindParams(sqlite3_stmt* s, TParams& params, const QStringList& names) {
     if (raw.startsWith(':') || raw.startsWith('@') || raw.startsWith('$')) {
       name = raw.mid(1);
     } else if (raw.startsWith('?') && raw.size() > 1) {
-      name = names.value(raw.mid(1).toInt() - 1);
+      const int number = raw.mid(1).toInt();
+      // Literals the engine lifted out of the text follow the statement's own parameters.
+      if (const int literal = number - 1 - int(names.size()); literal >= 0 && literal < t.Literals.size()) {
+        if (BindVariant(s, i, t.Literals[literal]) != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
+        continue;
+      }
+      name = names.value(number - 1);
     } else {
       name = names.value(i - 1);
       if (name.isEmpty() && i <= params.Count()) p = &params[i - 1];
@@ -762,7 +769,7 @@ void TQuery::InternalOpen() {
   const TTranslation t = Translation();
   TEngine& engine = TEngine::Instance();
   engine.SetDefaultSchema(db->Schema());
-  auto bind = [&](sqlite3_stmt* s) { BindParams(s, FParams, t.ParamNames); };
+  auto bind = [&](sqlite3_stmt* s) { BindParams(s, FParams, t); };
   if (t.Kind != TStatementKind::Select && t.Kind != TStatementKind::CrossTab)
     throw EDatabaseError(QStringLiteral("Error creating cursor handle: the statement returns no rows\n%1").arg(SQLText()));
   if (t.Statements.isEmpty() && !t.Pivot) throw EDatabaseError(QStringLiteral("No SQL statement available"));
@@ -820,7 +827,7 @@ void TQuery::ExecSQL() {
   FRowsAffected = 0;
   for (const QString& sql : statements) {
     TCachedStatement st(sql);
-    BindParams(st.Handle(), FParams, t.ParamNames);
+    BindParams(st.Handle(), FParams, t);
     while (st.Step()) {
     }
     FRowsAffected = sqlite3_changes(engine.Handle());
@@ -1350,7 +1357,7 @@ int TDatabase::Execute(const QString& sql, TParams* params) {
   int changes = 0;
   for (const QString& s : statements) {
     TStatement st(engine.Handle(), s);
-    BindParams(st.Handle(), p, t->ParamNames);
+    BindParams(st.Handle(), p, *t);
     while (st.Step()) {
     }
     changes = sqlite3_changes(engine.Handle());

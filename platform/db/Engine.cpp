@@ -1,6 +1,7 @@
 #include "platform/db/Engine.h"
 
 #include "platform/db/DB.h"
+#include "platform/db/SqlLexer.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,9 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +134,21 @@ int BindVariant(sqlite3_stmt* stmt, int index, const QVariant& v) {
   }
 }
 
+namespace {
+
+// The statement as a message shows it: with the values it was run with (values lifted out of the text are
+// bound), unless they make it long.
+QString ShownStatement(sqlite3_stmt* stmt, const QString& sql) {
+  if (sqlite3_bind_parameter_count(stmt) == 0) return sql;
+  char* expanded = sqlite3_expanded_sql(stmt);
+  QString shown = sql;
+  if (expanded && qstrlen(expanded) <= 4000) shown = QString::fromUtf8(expanded);
+  sqlite3_free(expanded);
+  return shown;
+}
+
+}  // namespace
+
 bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
   const int rc = sqlite3_step(stmt);
   if (rc == SQLITE_ROW) return true;
@@ -137,10 +156,11 @@ bool StepStatement(sqlite3_stmt* stmt, const QString& sql) {
   sqlite3* db = sqlite3_db_handle(stmt);
   const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
   const int code = sqlite3_extended_errcode(db);
+  const QString shown = ShownStatement(stmt, sql);
   sqlite3_reset(stmt);
   // A conflict clause ROLLBACK or an I/O error may have ended the transaction: its owners must learn so.
   if (auto& e = EngineInstance(); e && e->Handle() == db) e->CheckTransactionEnded(msg);
-  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + sql, code, sql);
+  throw EDBEngineError(msg + QStringLiteral("\nStatement: ") + shown, code, sql);
 }
 
 void TStatement::Bind(int index, const QVariant& v) {
@@ -317,6 +337,14 @@ void TCachedStatement::Bind(int index, const QVariant& v) {
 bool TCachedStatement::Step() { return StepStatement(FStmt, FSql); }
 
 void TEngine::Open() {
+#if defined(__GLIBC__)
+  // SQLite builds and frees a page cache for every temporary b-tree of a statement (IN lists, grouping,
+  // sorting). With the C library's default trimming, the freed top of the heap went back to the system after
+  // each statement and the next one faulted it in again page by page, which cost more than the statements
+  // themselves; the heap now keeps what it freed (up to 64 MiB), and blocks up to 8 MiB come from the heap.
+  mallopt(M_MMAP_THRESHOLD, 8 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
   if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr) !=
       SQLITE_OK)
     throw EDatabaseError(QStringLiteral("Cannot start the database engine: %1").arg(sqlite3_errmsg(FDb)));
@@ -327,7 +355,10 @@ void TEngine::Open() {
   sqlite3_extended_result_codes(FDb, 1);
   JetFunctions::Register(FDb);
   sqlite3_set_authorizer(FDb, &TEngine::WatchShapes, this);
+  sqlite3_rollback_hook(FDb, &TEngine::RolledBack, this);
 }
+
+void TEngine::RolledBack(void* ctx) { static_cast<TEngine*>(ctx)->FSchemaNames.clear(); }
 
 int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, const char*, const char*) {
   // Every statement prepared on the connection passes here, whoever runs it: a statement that makes, alters or
@@ -348,6 +379,20 @@ int TEngine::WatchShapes(void* ctx, int action, const char* a, const char*, cons
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
       static_cast<TEngine*>(ctx)->FColumnCache.clear();
+      static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      break;
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+      static_cast<TEngine*>(ctx)->FSchemaNames.clear();
+      break;
+    case SQLITE_SAVEPOINT:  // a rollback to a savepoint may give an earlier schema version number back
+      if (a && sqlite3_stricmp(a, "ROLLBACK") == 0) static_cast<TEngine*>(ctx)->FSchemaNames.clear();
       break;
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
@@ -473,12 +518,140 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
   // set up first; both are a look-up once done.
   FDefaultSchema = schema;
   EnsureCatalog(schema);
+  if (auto lifted = TranslateLifted(sql)) return lifted;
   return FCache.Get(sql, *this);
 }
 
+namespace {
+
+// A literal compared with a column, or given to one, whose value can be bound instead of written: a string or
+// an integer standing alone as the right side of a comparison or assignment ("PdkID = 12", "[Year] = '2020'",
+// "SET Other2 = 0,"). Elsewhere (LIKE patterns, TOP, ORDER BY positions, arithmetic, lists) literals stay.
+bool Liftable(const QList<TSqlToken>& toks, int i) {
+  const TSqlToken& t = toks[i];
+  if (t.Is(TSqlTokenKind::Number)) {
+    if (t.Text.size() > 15) return false;
+    for (QChar c : t.Text)
+      if (c.unicode() < '0' || c.unicode() > '9') return false;
+  } else if (!t.Is(TSqlTokenKind::String)) {
+    return false;
+  }
+  if (i < 2) return false;
+  const TSqlToken& op = toks[i - 1];
+  if (!(op.IsOp("=") || op.IsOp("<>") || op.IsOp("<") || op.IsOp(">") || op.IsOp("<=") || op.IsOp(">=")))
+    return false;
+  if (!toks[i - 2].Is(TSqlTokenKind::Name) && !toks[i - 2].Is(TSqlTokenKind::QuotedName)) return false;
+  const TSqlToken& next = toks[i + 1];
+  return next.Is(TSqlTokenKind::RParen) || next.Is(TSqlTokenKind::Comma) || next.Is(TSqlTokenKind::End) ||
+         next.Is(TSqlTokenKind::Semicolon) || next.IsWord("AND") || next.IsWord("OR") || next.IsWord("WHERE") ||
+         next.IsWord("ORDER") || next.IsWord("GROUP") || next.IsWord("HAVING") || next.IsWord("UNION");
+}
+
+// Stand-ins for lifted literals: a string or an integer that no statement writes.
+const QString StandInMark = QStringLiteral("vek~lit~");
+QString StringStandIn(int i) { return QStringLiteral("'vek~lit~%1'").arg(i); }
+QString NumberStandIn(int i) { return QStringLiteral("7170000%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+QString SqlText(const QString& value) { return u'\'' + QString(value).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+// Replaces each stand-in in a translated statement; false when one is missing.
+bool ReplaceStandIns(QString& text, const QStringList& standIns, const QStringList& replacements) {
+  for (int i = 0; i < standIns.size(); ++i) {
+    const QString& in = standIns[i];
+    qsizetype at = text.indexOf(in);
+    if (at < 0) return false;
+    while (at >= 0) {
+      // A number stand-in must be a whole token.
+      const qsizetype end = at + in.size();
+      if (end < text.size() && (text[end].isLetterOrNumber() || text[end] == u'.' || text[end] == u'_')) return false;
+      text.replace(at, in.size(), replacements[i]);
+      at = text.indexOf(in, at + replacements[i].size());
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql) {
+  // Statements built from values differ in their values only; translated with the values lifted out, one
+  // translation and one prepared statement serve them all.
+  const QStringView head = QStringView(sql).trimmed().left(6);
+  if (!(head.compare(u"SELECT", Qt::CaseInsensitive) == 0 || head.compare(u"UPDATE", Qt::CaseInsensitive) == 0 ||
+        head.compare(u"DELETE", Qt::CaseInsensitive) == 0) ||
+      sql.contains(StandInMark) || sql.contains(QLatin1String("7170000")))
+    return nullptr;
+  TSqlLexResult lex;
+  try {
+    lex = SqlLexer::Tokenize(sql);
+  } catch (const EDatabaseError&) {
+    return nullptr;  // the translator says what is wrong
+  }
+  if (lex.ServerMarker) return nullptr;
+  const QList<TSqlToken>& toks = lex.Tokens;
+  QString shapeText;
+  QStringList standIns, written;
+  QVariantList values;
+  qsizetype copied = 0;
+  for (int i = 0; i + 1 < toks.size(); ++i) {
+    if (!Liftable(toks, i)) continue;
+    const TSqlToken& t = toks[i];
+    const bool number = t.Is(TSqlTokenKind::Number);
+    const QString in = number ? NumberStandIn(int(standIns.size())) : StringStandIn(int(standIns.size()));
+    shapeText += QStringView(sql).mid(copied, t.Pos - copied);
+    shapeText += in;
+    copied = t.Pos + t.Text.size();
+    standIns << in;
+    written << (number ? t.Text : SqlText(t.Value));
+    values << (number ? QVariant(t.Text.toLongLong()) : QVariant(t.Value));
+  }
+  if (standIns.isEmpty()) return nullptr;
+  shapeText += QStringView(sql).mid(copied);
+
+  const QString key = FDefaultSchema + QChar(0) + shapeText;
+  auto found = FLifted.constFind(key);
+  if (found == FLifted.constEnd()) {
+    std::shared_ptr<const TTranslation> lifted;
+    try {
+      const std::shared_ptr<const TTranslation> shape = FCache.Get(shapeText, *this);
+      if (shape->Cacheable && !shape->Pivot &&
+          (shape->Kind == TStatementKind::Select || shape->Kind == TStatementKind::Exec)) {
+        // The first statement of a shape is translated as written too: the lifted form must give it exactly.
+        const std::shared_ptr<const TTranslation> direct = FCache.Get(sql, *this);
+        // A parameter left in the text by name would take a number SQLite gives it, which may be a lifted one's.
+        static const QRegularExpression named(QStringLiteral("[:@$][A-Za-z_]"));
+        bool same = !direct->Statements.join(QChar(0)).contains(named) && direct->Kind == shape->Kind &&
+                    direct->ParamNames == shape->ParamNames &&
+                    direct->ExprClasses == shape->ExprClasses && direct->Cacheable && !direct->Pivot &&
+                    direct->Statements.size() == shape->Statements.size();
+        QStringList parameters;
+        for (int i = 0; i < standIns.size(); ++i)
+          parameters << QStringLiteral("?%1").arg(shape->ParamNames.size() + i + 1);
+        auto made = std::make_shared<TTranslation>(*shape);
+        for (int s = 0; same && s < shape->Statements.size(); ++s) {
+          QString asWritten = shape->Statements[s];
+          same = ReplaceStandIns(asWritten, standIns, written) && asWritten == direct->Statements[s] &&
+                 ReplaceStandIns(made->Statements[s], standIns, parameters);
+        }
+        if (same) lifted = std::move(made);
+      }
+    } catch (const EDatabaseError&) {
+      // translated as written below, which raises what is wrong with it
+    }
+    if (FLifted.size() >= 4096) FLifted.clear();
+    found = FLifted.insert(key, lifted);
+  }
+  if (!*found) return nullptr;
+  auto t = std::make_shared<TTranslation>(**found);
+  t->Literals = std::move(values);
+  return t;
+}
+
 void TEngine::ClearTranslationCache() {
+  FLifted.clear();
   FCache.Clear();
   FColumnCache.clear();
+  FSchemaNames.clear();
 }
 
 int TEngine::Exec(const QString& sql) { return Exec(sql, {}); }
@@ -827,18 +1000,46 @@ QStringList TEngine::TableNames(const QString& schema, bool systemTables, bool v
   return out;
 }
 
-bool TEngine::TableExists(const QString& schema, const QString& table) {
-  return Scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type IN ('table','view') AND name = ? "
-                               "COLLATE NOCASE")
-                    .arg(SqlName(schema)),
-                {table})
-             .toInt() > 0;
+namespace {
+
+// SQLite's NOCASE: only the ASCII letters fold.
+QString NocaseKey(const QString& name) {
+  QString k = name;
+  for (QChar& c : k)
+    if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+  return k;
 }
+
+}  // namespace
+
+int TEngine::NameKinds(const QString& schema, const QString& name) {
+  // The version is read through the schema's own file, so a change made by another program shows.
+  qint64 current = -1;
+  {
+    TReadStatement version(QStringLiteral("PRAGMA %1.schema_version").arg(SqlName(schema)));
+    if (version.Step()) current = sqlite3_column_int64(version.Handle(), 0);
+  }
+  const QString key = NocaseKey(schema);
+  auto it = FSchemaNames.find(key);
+  if (it == FSchemaNames.end() || it->Version != current) {
+    TSchemaNames names;
+    names.Version = current;
+    TStatement st(FDb, QStringLiteral("SELECT type, name FROM %1.sqlite_master").arg(SqlName(schema)));
+    while (st.Step()) {
+      const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0));
+      const int kind = qstrcmp(type, "table") == 0 ? 1 : qstrcmp(type, "view") == 0 ? 2 : 4;
+      names.Names[NocaseKey(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 1))))] |= kind;
+    }
+    it = FSchemaNames.insert(key, std::move(names));
+  }
+  return it->Names.value(NocaseKey(name));
+}
+
+bool TEngine::TableExists(const QString& schema, const QString& table) { return (NameKinds(schema, table) & 3) != 0; }
 
 std::optional<QString> TEngine::SchemaOfTable(const QString& table) {
   if (!FDefaultSchema.isEmpty() && TableExists(FDefaultSchema, table)) return FDefaultSchema;
-  if (Scalar(QStringLiteral("SELECT count(*) FROM temp.sqlite_master WHERE name = ? COLLATE NOCASE"), {table}).toInt())
-    return QStringLiteral("temp");
+  if (NameKinds(QStringLiteral("temp"), table)) return QStringLiteral("temp");
   return std::nullopt;
 }
 
@@ -988,8 +1189,9 @@ std::optional<TIndexInfo> TEngine::Index(const QString& schema, const QString& t
 std::optional<TSavedQuery> TEngine::SavedQuery(const QString& schema, const QString& name) {
   EnsureCatalog(schema);
   try {
-    TStatement st(FDb, QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(SqlName(schema)));
-    st.Bind(1, name);
+    const QString sql = QStringLiteral("SELECT Name, SqlText, Kind FROM %1.MSysQueries WHERE Name = ?").arg(SqlName(schema));
+    TReadStatement st(sql);
+    if (BindVariant(st.Handle(), 1, name) != SQLITE_OK) Fail(sql);
     if (st.Step()) {
       sqlite3_stmt* s = st.Handle();
       TSavedQuery q;
@@ -1001,10 +1203,7 @@ std::optional<TSavedQuery> TEngine::SavedQuery(const QString& schema, const QStr
     }
   } catch (const EDatabaseError&) {
   }
-  if (Scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'view' AND name = ? COLLATE NOCASE")
-                 .arg(SqlName(schema)),
-             {name})
-          .isValid()) {
+  if (NameKinds(schema, name) & 2) {
     TSavedQuery q;
     q.Schema = schema;
     q.Name = name;

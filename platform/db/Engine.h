@@ -152,10 +152,26 @@ class TEngine : public ICatalogInfo {
   QList<TAttachment> FAttached;
   int FNextExt = 1;
   TSqlTranslationCache FCache;
+  // Translations of statements whose compared values were lifted out, by default schema and the text with
+  // stand-ins for those values; null where lifting did not give the same statements (see Translate).
+  QHash<QString, std::shared_ptr<const TTranslation>> FLifted;
+  std::shared_ptr<const TTranslation> TranslateLifted(const QString& sql);
   // Column descriptions per schema and table (lower case, joined by \x1f), read once: statements are translated
   // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
   QHash<QString, std::vector<TColumnInfo>> FColumnCache;
   const std::vector<TColumnInfo>& CachedColumns(const QString& schema, const QString& table);
+  // The names in a schema's sqlite_master (bit 1 table, 2 view, 4 anything else), keyed by the name folded as
+  // SQLite's NOCASE folds it, read once per schema version: every table a statement names is looked up while it
+  // is translated, and sqlite_master has no index. Another connection's change moves the version; changes of
+  // this one, and rollbacks (which may give an old version number back), drop the names at once.
+  struct TSchemaNames {
+    qint64 Version = -1;
+    QHash<QString, int> Names;
+  };
+  QHash<QString, TSchemaNames> FSchemaNames;
+  int NameKinds(const QString& schema, const QString& name);
+  void ForgetSchemaNames() { FSchemaNames.clear(); }
+  static void RolledBack(void* ctx);
   std::vector<TColumnInfo> ReadColumns(const QString& schema, const QString& table);
   static int WatchShapes(void* ctx, int action, const char* a, const char* b, const char* schema, const char* trigger);
   struct TTransaction {
