@@ -123,7 +123,9 @@ void TCalcTotalsForm::keyPressEvent(QKeyEvent *Event)
 void TCalcTotalsForm::showEvent(QShowEvent *Event)
 {
     QDialog::showEvent(Event);
-    RunCalculation();
+    // The run starts once the window is on screen and its event loop runs, so that the progress shows and Abort
+    // can be pressed; a second showing does not start it again.
+    QTimer::singleShot(0, this, [this] { RunCalculation(); });
 }
 
 namespace CalculateTotals {

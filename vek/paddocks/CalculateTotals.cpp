@@ -342,7 +342,7 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
         const QString condition =
             budget ? QStringLiteral(" WHERE (PABRID = %1) and (PdkID = %2) ").arg(budgetID).arg(pdk)
                    : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(quoted);
-        laPdk->setText(pdkName(pdk).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        laPdk->setText(pdkName(pdk)); // plain text: an ampersand shows as it is
         laYear->setText(season);
         laCrop->clear();
         laCrop2->setText(QStringLiteral("Crop :"));
@@ -441,7 +441,7 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
                          .arg(pdk)
                          .arg(dbUtil::Quote(season))
                    : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(dbUtil::Quote(season));
-        laPdk->setText(pdkName(pdk).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        laPdk->setText(pdkName(pdk)); // plain text: an ampersand shows as it is
         laYear->setText(season);
         if (ProcessMessages())
             return;

@@ -184,6 +184,10 @@ void RebuildSummaries(int PdkID, const QString &Year, const QString &CropCode, b
                       const dbRecs::TRecsIDSet &Kinds)
 {
     for (const bool budget : {false, true}) {
+        // The actual rows are worked out as actuals, also when a budget is current (else the budget's tables
+        // would get rows for the actual seasons).
+        if (!budget)
+            PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
         QString sql = QStringLiteral("SELECT [Year], CropCode%1 FROM %2 WHERE (PdkID = %3)")
                           .arg(budget ? QStringLiteral(", BudgetID") : QString(),
                                budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats"))
@@ -537,6 +541,15 @@ int ConfirmAndUpdateAreaForAllRecords(int PdkID, int PerennialID, bool Ask, doub
             db->Rollback();
         Errors::ShowErrorTrap(std::make_exception_ptr(Exception(title + QStringLiteral("\n\n") + e.Message())), title);
         result = VekMessage::mrCancel;
+    } catch (...) {
+        // Any other failure goes to the caller, with the context, its transaction and the cursor as they were.
+        if (db->InTransaction())
+            db->Rollback();
+        RestoreContext(saved);
+        if (restart)
+            db->StartTransaction();
+        Global::EndBusyCursor();
+        throw;
     }
     RestoreContext(saved);
     if (restart)

@@ -36,8 +36,8 @@ void TCostsAndDiaryValidateObjList::ProcessList(std::uint16_t SwitchOptions, std
     const TSwitchOptions switchOptions = TSwitchOptions::FromBits(SwitchOptions);
     const TValidateOptions validateOptions = TValidateOptions::FromBits(ValidateOptions);
     bool switched = false;
-    // Switches back and lowers the cursor however the walk ends; a failure of the way back is not allowed to hide
-    // the one that ended the walk.
+    // Switches back and lowers the cursor when the walk ends by an exception; a failure of the way back is not
+    // allowed to hide the one that ended the walk.
     struct TWayOut {
         bool &Switched;
         int Client;
@@ -75,5 +75,13 @@ void TCostsAndDiaryValidateObjList::ProcessList(std::uint16_t SwitchOptions, std
         PadWizGlobals::UpdateCostsAndDiaryForRecord(item->ActivityID, item->PdkID, item->Year, true, item->RecsIDs,
                                                     item->Area, item->CropCode, item->TheDate);
         PadGlobals::ValidatePAD(MultiClient::CurrentClientID, PadGlobals::vpReportErrors, item->TheDate);
+    }
+    // After a complete walk the way back is part of the work: its failure is told, not swallowed.
+    if (switched && MultiClient::CurrentClientID != startClient) {
+        switched = false;
+        if (!MultiClient::SwitchToClient(startClient, switchOptions, validateOptions, Progress))
+            throw Exception(QStringLiteral("PadGlobals.TCostsAndDiaryValidateObjList.ProcessList() failed switching "
+                                           "to ClientID : %1")
+                                .arg(startClient));
     }
 }

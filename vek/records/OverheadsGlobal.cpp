@@ -16,14 +16,14 @@ int ClientOrCurrent(int ClientID)
     return ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
 }
 
-// Which overhead items: without an account code, with one, or both.
+// Which overhead items: without an account code, with one, or both. A code of blanks only is none.
 QString AccountCondition(const QString &Table, bool WithoutAccount, bool WithAccount)
 {
     const QString t = Table.isEmpty() ? QString() : Table + QLatin1Char('.');
     if (WithoutAccount && !WithAccount)
-        return QStringLiteral("((%1ACCode IS NULL) OR (%1ACCode = ''))").arg(t);
+        return QStringLiteral("((%1ACCode IS NULL) OR (Trim(%1ACCode) = ''))").arg(t);
     if (WithAccount && !WithoutAccount)
-        return QStringLiteral("((%1ACCode IS NOT NULL) AND (%1ACCode <> ''))").arg(t);
+        return QStringLiteral("((%1ACCode IS NOT NULL) AND (Trim(%1ACCode) <> ''))").arg(t);
     return QString();
 }
 
@@ -113,7 +113,7 @@ double GetOnFarmOverheadsTotalValue(int ClientID, int BudgetID, const QString &Y
         else if (!Year.trimmed().isEmpty())
             sql += QStringLiteral(" AND ([Year] = %1) ").arg(dbUtil::Quote(Year));
         if (!ExtraWhere.trimmed().isEmpty())
-            sql += QStringLiteral(" AND ") + ExtraWhere;
+            sql += QStringLiteral(" AND (") + ExtraWhere + QLatin1Char(')');
         return RoundHalfEven(4, dbUtil::GetSQLFloat(sql, QString(), 0));
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("OverheadsGlobal.GetOnFarmOverheadsTotalValue()"));

@@ -443,7 +443,20 @@ bool TPadViewForm::eventFilter(QObject *Watched, QEvent *Event)
             row >= grid->FixedRows())
             grid->SetRow(row);
     }
-    else if (Event->type() == QEvent::MouseButtonPress && Watched == pnlActualsAndPlansTitle) {
+    else if (Event->type() == QEvent::MouseButtonDblClick &&
+             (Watched == RecList->viewport() || Watched == RecommendationsGrid->viewport())) {
+        // A double click on a record edits it (or shows it to a user who may not edit).
+        auto *mouse = static_cast<QMouseEvent *>(Event);
+        auto *grid = static_cast<TStringGrid *>(static_cast<QWidget *>(Watched)->parentWidget());
+        int col = 0, row = 0;
+        if (mouse->button() == Qt::LeftButton && grid->MouseToCell(mouse->position().toPoint(), col, row) &&
+            row >= grid->FixedRows()) {
+            grid->SetRow(row);
+            GridEnter(grid);
+            EditClick(false);
+            return true;
+        }
+    } else if (Event->type() == QEvent::MouseButtonPress && Watched == pnlActualsAndPlansTitle) {
         FocusedGrid = nullptr;
         RecList->setFocus();
         GridEnter(RecList);
@@ -843,20 +856,23 @@ bool TPadViewForm::SelectDate(TDateTime Date)
 
 void TPadViewForm::AddClick()
 {
+    if (Loading)
+        return;
     // A new job on the selected day (or today), in that day's season and outside any budget.
     TDateTime date = SelectedDate();
     if (date <= 0)
         date = SysUtils::Date();
     QWidget *panel = ParentPanel ? ParentPanel : this;
     panel->setEnabled(false);
+    TStringGrid *grid = CommandGrid();
     bool saved = false;
-    try {
+    {
+        const auto restore = qScopeGuard([panel, grid] {
+            panel->setEnabled(true);
+            grid->setFocus();
+        });
         saved = PadWizard::ShowPadWizard(date, QString::number(PadGlobals::CalculateSeason(date)), -999);
-    } catch (...) {
-        panel->setEnabled(true);
-        throw;
     }
-    panel->setEnabled(true);
     repaint();
     if (saved)
         LoadAtDate(date);

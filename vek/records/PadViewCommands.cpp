@@ -27,6 +27,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsIDs.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/shell/Errors.h"
 #include "vek/shell/Screens.h"
 #include "vek/shell/VekMessage.h"
@@ -95,7 +96,8 @@ void TPadViewForm::EditClick(bool FromConvert)
     bool dateChanged = false;
     if (!Services().EditJob(*row, dateChanged))
         return;
-    if (dateChanged)
+    // A moved job, or a seed line whose crop may have changed, needs the day list rebuilt too.
+    if (dateChanged || CompanySettings::IsOrbanvale())
         LoadAtDate(before);
     else
         FillGrids();
@@ -103,7 +105,7 @@ void TPadViewForm::EditClick(bool FromConvert)
 
 void TPadViewForm::ViewClick()
 {
-    const TDiaryGridRowInfo *row = SelectedRow();
+    const TDiaryGridRowInfo *row = Loading ? nullptr : SelectedRow();
     if (!row)
         return;
     if (Services().ViewJob)
@@ -187,7 +189,11 @@ void TPadViewForm::DeleteSelectedRecord()
     const std::unique_ptr<TDiaryGridRowInfo> row(PadGlobals::CloneDiaryGridRowInfo(selected));
     QWidget *panel = ParentPanel ? ParentPanel : this;
     panel->setEnabled(false);
-    const auto restore = qScopeGuard([panel] { panel->setEnabled(true); });
+    TStringGrid *grid = CommandGrid();
+    const auto restore = qScopeGuard([panel, grid] {
+        panel->setEnabled(true);
+        grid->setFocus();
+    });
     bool deleted = false;
     try {
         std::unique_ptr<TovQuery> record = RecordOfRow(row.get());
@@ -342,6 +348,8 @@ void TPadViewForm::RebuildDiaryClick()
 
 void TPadViewForm::SeasonCostsClick()
 {
+    if (Loading)
+        return;
     QString season = YearList->currentText();
     if (const TDiaryGridRowInfo *row = PadGlobals::DiaryRowInfo(RecList, RecList->Row()))
         season = row->Year;
@@ -354,6 +362,8 @@ void TPadViewForm::SeasonCostsClick()
 
 void TPadViewForm::SwitchToSeasonViewClick()
 {
+    if (Loading)
+        return;
     QString season = YearList->currentText();
     int farm = -1;
     int pdk = -1;
@@ -443,6 +453,8 @@ void TPadViewForm::NotesAndReportsClick(int Tag)
 
 void TPadViewForm::ConsumablesReportClick(int Report, bool Recommendations)
 {
+    if (Loading)
+        return;
     static const char *const captions[] = {"Consumables Required", "Consumable Quantities Required Per Month",
                                            "Consumables Costs Per Month"};
     ScafoldCommands::OpenScreenFor(QLatin1String(captions[Report]), QStringLiteral("ShowPlannedConsumablesReports"),
@@ -622,12 +634,16 @@ void TPadViewForm::ConnectCommands()
         connect(Item(QStringLiteral("RecommendationConsumables%1").arg(report)), &QAction::triggered, this,
                 [this, report] { ConsumablesReportClick(report, true); });
     }
-    connect(Item(QStringLiteral("RecommendationsBetweenDates1")), &QAction::triggered, this, [] {
+    connect(Item(QStringLiteral("RecommendationsBetweenDates1")), &QAction::triggered, this, [this] {
+        if (Loading)
+            return;
         ScafoldCommands::OpenScreenFor(QStringLiteral("All Recommendations Between Dates"),
                                        QStringLiteral("ShowRecommendationsBetweenDates"), {},
                                        QStringLiteral("TPadViewForm.AllRecommendationsBetweenDates1Click()"));
     });
     connect(Item(QStringLiteral("QuarantinedPaddocks1")), &QAction::triggered, this, [this] {
+        if (Loading)
+            return;
         dbBrowse::BrowseChemicalWithholding(Item(QStringLiteral("QuarantinedPaddocks1"))->text(),
                                             QStringLiteral("TPadViewForm.PaddocksunderQuarantine1Click()"));
     });

@@ -181,7 +181,8 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     {
         const auto end = qScopeGuard([&] { Trace(routine, QStringLiteral("End Set Menu and Program Feature Flags")); });
         ProgramOptions::ReadProgramFlags(in, flags);
-        // The area records name the overheads farm and count irrigated areas by these.
+        // The area records list the overheads farm, name it and count irrigated areas by these.
+        AreaInfo::OverheadPaddocksInUse = flags.GeneralOverheads;
         AreaInfo::GeneralOverheadsName = flags.GeneralOverheadsDefaultName;
         AreaInfo::IrrigationInUse = flags.Irrigation;
         // The work-table and vine-row rules of the records library follow these options.

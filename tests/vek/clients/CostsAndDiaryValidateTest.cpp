@@ -155,3 +155,26 @@ TEST_F(CostsAndDiaryValidate, TheClientDataUpdatesReachTheListUnlessAHandlerIsIn
     EXPECT_EQ(Chem(), "30");
     EXPECT_EQ(Diary(), "1");
 }
+
+namespace {
+
+TEST_F(CostsAndDiaryValidate, AFailedWayBackAfterACompleteWalkIsTold)
+{
+    // Started on client 3, whose file is gone by the time the walk comes back to it.
+    ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr));
+    ASSERT_TRUE(QFile::rename(Data + QStringLiteral("Clients/CLIENT3.MDB"), Data + QStringLiteral("Clients/GONE.MDB")));
+    TCostsAndDiaryValidateObjList list;
+    AddFor(list, 5);
+    try {
+        list.ProcessList(SwitchOpts, 0, nullptr);
+        FAIL() << "no exception";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("PadGlobals.TCostsAndDiaryValidateObjList.ProcessList() failed "
+                                              "switching to ClientID : 3"));
+    }
+    EXPECT_EQ(Global::BusyCount(), 0);
+    EXPECT_EQ(CurrentClientID, 5);
+    EXPECT_EQ(Chem(), "50");
+}
+
+} // namespace

@@ -191,7 +191,11 @@ TEST_F(AreaChange, BudgetModeTouchesOnlyTheCurrentBudget)
     const int other = Rec(QStringLiteral("SundRecs"), 50, QString(), QString(), CF::BudgetID + 1);
     const int actual = Rec(QStringLiteral("SundRecs"), 50);
     PadGlobals::SetBudgetMode(true, CF::BudgetID);
+    const QString budgetRows = QStringLiteral("SELECT COUNT(*) FROM FPYStats_Budget");
+    const QString before = Scalar(budgetRows);
     EXPECT_EQ(ConfirmAndUpdateAreaForAllRecords(Pdk, -1, false, 50, 60), 1);
+    // The actual seasons' summaries are rebuilt as actuals: the budget gets no rows for them.
+    EXPECT_EQ(Scalar(budgetRows), before);
     EXPECT_EQ(Of(QStringLiteral("SundRecs"), ours, QStringLiteral("Area")), "60");
     EXPECT_EQ(Of(QStringLiteral("SundRecs"), other, QStringLiteral("Area")), "50");
     EXPECT_EQ(Of(QStringLiteral("SundRecs"), actual, QStringLiteral("Area")), "50");

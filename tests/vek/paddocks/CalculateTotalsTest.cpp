@@ -379,3 +379,22 @@ TEST_F(CalculateTotalsTest, LivestockUnitCostsDerivedFromTheStoredTotal)
     CalculateTotals::ShowRebuildLivestockCosts();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Cost FROM LS_MobRecs WHERE AutoRecID = 2")), "9");
 }
+
+namespace {
+
+TEST_F(CalculateTotalsTest, PaddockNamesShowTheirAmpersandAsItIs)
+{
+    Exec(QStringLiteral("UPDATE PdkStats SET Pdk = 'Smith & Sons' WHERE PdkID = %1").arg(CF::PdkTop));
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *form = dynamic_cast<TCalcTotalsForm *>(w))
+                QObject::connect(form->ProgressBar, &QProgressBar::valueChanged, form,
+                                 [form, &shown](int) { shown << form->laPdk->text(); });
+    });
+    EXPECT_TRUE(CalculateTotals::ShowCalculateAllTotals());
+    EXPECT_FALSE(shown.filter(QStringLiteral("Smith & Sons")).isEmpty()) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.filter(QStringLiteral("&&")).isEmpty()) << shown.join(u'|').toStdString();
+}
+
+} // namespace

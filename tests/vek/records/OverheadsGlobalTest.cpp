@@ -77,9 +77,9 @@ TEST_F(Overheads, ConditionsFollowTheOption)
     };
     const Case cases[] = {
         {false, true, true, " (T.ClientID = 1) "},
-        {true, true, false, " ( (T.ClientID = 1) OR ((T.FarmID = -20) AND ((T.ACCode IS NULL) OR (T.ACCode = ''))) ) "},
+        {true, true, false, " ( (T.ClientID = 1) OR ((T.FarmID = -20) AND ((T.ACCode IS NULL) OR (Trim(T.ACCode) = ''))) ) "},
         {true, false, true,
-         " ( (T.ClientID = 1) OR ((T.FarmID = -20) AND ((T.ACCode IS NOT NULL) AND (T.ACCode <> ''))) ) "},
+         " ( (T.ClientID = 1) OR ((T.FarmID = -20) AND ((T.ACCode IS NOT NULL) AND (Trim(T.ACCode) <> ''))) ) "},
         {true, true, true, " ( (T.ClientID = 1) OR (T.FarmID = -20) ) "},
     };
     for (const Case &c : cases) {
@@ -181,6 +181,15 @@ TEST_F(Overheads, DetailsDialogListsEachItemsShare)
                                  SysUtils::Format(QStringLiteral("PROJECTS=%m"), {0.0})}));
     EXPECT_EQ(form.laFooter->text(), SysUtils::Format(QStringLiteral("Total :  %m"), {658.0}));
     SaveShot(&form, QStringLiteral("OverheadsDetails.png"));
+    // Without viticulture only the items without a code are listed, the one of blanks among them.
+    {
+        TfmOverheadsDetails plain(0, CF::PdkTop, QStringLiteral("2024"), true, 79, 158, 658, QString(),
+                                  QStringLiteral("A"));
+        QStringList items;
+        for (int r = 0; r < plain.Grid->rowCount(); ++r)
+            items << plain.Grid->item(r, 0)->text();
+        EXPECT_EQ(items, (QStringList{"Bank fees", "Office"}));
+    }
     // A paddock that is not current has no share; an item with an account code never has one.
     TfmOverheadsDetails old(0, CF::PdkHill, QStringLiteral("2024"), false, 30, 158, 0, QStringLiteral("Hill"), QString());
     EXPECT_EQ(old.ItemShare(CF::PdkOffice, QString()), 0);

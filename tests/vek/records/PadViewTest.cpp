@@ -36,6 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -461,6 +462,17 @@ TEST_F(PadViewTest, ConversionsSetTheCodeOnlyWhileTheEditorRuns)
     form->UpdateCommands();
     form->EditClick(false);
     EXPECT_EQ(services.Views, QList<int>{CF::JobPlan});
+    // A double click on a record edits it (here: shows it, the user may not edit).
+    ASSERT_TRUE(select(form->RecList, CF::JobChemAndMach));
+    const QRect cell = form->RecList->CellRect(2, form->RecList->Row());
+    ASSERT_FALSE(cell.isEmpty());
+    ASSERT_TRUE(select(form->RecList, CF::JobPlan));
+    QTest::mouseDClick(form->RecList->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(services.Views, (QList<int>{CF::JobPlan, CF::JobChemAndMach}));
+    PadView::SetCropRights(nullptr);
+    form->UpdateCommands();
+    QTest::mouseDClick(form->RecList->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(services.Edits.last(), (std::pair<int, int>{CF::JobChemAndMach, 0}));
 }
 
 TEST_F(PadViewTest, CopyHandsOverTheDaysRecordsOrSaysThereAreNone)

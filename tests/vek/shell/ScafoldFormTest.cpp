@@ -16,7 +16,9 @@
 #include "vek/shell/ScafoldStatusBar.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/records/AreaInfo.h"
 
+#include <QScopeGuard>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -529,6 +532,21 @@ TEST_F(ScafoldFormTest, OptionLoadingOnAFreshDesktopAndAScreenshot)
     // VEK_SCREENSHOT_DIR keeps the picture for a look by eye.
     const QString folder = qEnvironmentVariable("VEK_SCREENSHOT_DIR", TestSupport::SandboxDir());
     EXPECT_TRUE(shot.save(QDir(folder).filePath(QStringLiteral("ScafoldForm.png"))));
+}
+
+} // namespace
+
+namespace {
+
+// The program options reach the records library when the options are set.
+TEST_F(ScafoldFormTest, ProgramOptionsReachTheAreaRecords)
+{
+    TScafoldForm *form = Make();
+    const auto reset = qScopeGuard([] { AreaInfo::OverheadPaddocksInUse = false; });
+    // (Setting the options also decides whether this user may write shared settings: written first.)
+    ConfigFiler::SetConfigBoolean(4, QStringLiteral("GeneralOverheads"), true);
+    form->SetProgramOptions(false);
+    EXPECT_TRUE(AreaInfo::OverheadPaddocksInUse);
 }
 
 } // namespace
