@@ -198,8 +198,9 @@ void RebuildSummaries(int PdkID, const QString &Year, const QString &CropCode, b
         const bool progress = AllSeasons && rows->RecordCount() > 5;
         if (progress) {
             QString term = Global::FarmPaddockTerms().Paddock;
-            if (!term.isEmpty())
-                term[0] = term[0].toUpper();
+            if (term.isEmpty())
+                term = QStringLiteral("Paddock");
+            term[0] = term[0].toUpper();
             CalculateTotals::ShowCalcProgress(QStringLiteral("Recalculating %1 and Crop Financials").arg(term),
                                               QStringLiteral("..."), QStringLiteral("Please wait :"), QString(),
                                               QString(), rows->RecordCount(), false);

@@ -4,6 +4,7 @@
 #include "vek/backup/BrowseView.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/OverheadsGlobal.h"
@@ -99,12 +100,14 @@ void TfmOverheadsDetails::BrowseYTD()
     const QString paddock = pdk->IsEmpty() ? QString() : pdk->Field(1)->AsString();
     QStringList rows;
     for (int r = 0; r < Grid->rowCount(); ++r)
+        // The budget column only for a budget.
         rows << QStringLiteral("SELECT %1 AS Item, %2 AS Amount, %3 AS [Business Unit], %4 AS Farm, %5 AS Paddock, "
-                               "%6 AS Budget, %7 AS Season FROM Formulae")
+                               "%6%7 AS Season FROM Formulae")
                     .arg(dbUtil::Quote(Grid->item(r, 0)->text()))
                     .arg(dbUtil::FloatToSQL(FShares.value(r)))
                     .arg(dbUtil::Quote(client), dbUtil::Quote(farm), dbUtil::Quote(paddock),
-                         dbUtil::Quote(FBudgetID > 0 ? FBudgetName : QString()), dbUtil::Quote(FYear));
+                         FBudgetID > 0 ? dbUtil::Quote(FBudgetName) + QStringLiteral(" AS Budget, ") : QString(),
+                         dbUtil::Quote(FYear));
     if (rows.isEmpty())
         return;
     TovQuery qryBrowse;
@@ -125,6 +128,7 @@ bool ShowOverheadsDetails(int BudgetID, int PdkID, const QString &Year, bool Pad
                              QApplication::activeWindow());
     const bool ok = form.exec() == QDialog::Accepted;
     Global::ResetBusyCursor();
+    Global::RefreshActiveForm(false);
     return ok;
 }
 

@@ -12,6 +12,8 @@
 #include "vek/shell/Errors.h"
 #include "vek/shell/VekMessage.h"
 
+#include <cmath>
+
 #include <QComboBox>
 #include <QCoreApplication>
 
@@ -187,7 +189,12 @@ int CountCroppingRecsForPaddockYear(int PdkID, const QString &Year, const QStrin
 
 int CountCroppingRecsForDate(const QString &Extra, int Options, TDateTime Date)
 {
-    return CountWhere(AndExtra(QStringLiteral(" WHERE (TheDate = %1)").arg(dbUtil::DateToSQL(Date)), Extra), Options);
+    // Records carry times: the day's records are those from the day up to the next.
+    const double day = std::floor(Date);
+    return CountWhere(AndExtra(QStringLiteral(" WHERE (TheDate >= %1) AND (TheDate < %2)")
+                                   .arg(dbUtil::DateToSQL(day), dbUtil::DateToSQL(day + 1)),
+                               Extra),
+                      Options);
 }
 
 int GetCroppingRecsCountForJob(int JobNo, int Options)

@@ -98,6 +98,9 @@ TEST_F(CroppingQueries, CountsOverTheTables)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.count, c.expected) << c.name;
+    // A record with a time still belongs to its day.
+    Exec(QStringLiteral("UPDATE ChemRecs SET TheDate = TheDate + 0.5 WHERE PABRID = -1"));
+    EXPECT_EQ(CountCroppingRecsForDate(QStringLiteral("(PABRID = -1)"), 0, SysUtils::EncodeDate(2024, 5, 6)), 1);
     // A second chemical row of job 1 makes three.
     Exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID) VALUES (1, 1, 10, "
                         "'2024', 'B', 0)"));

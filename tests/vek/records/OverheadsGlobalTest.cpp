@@ -200,6 +200,8 @@ TEST_F(Overheads, DetailsDialogListsEachItemsShare)
     BrowseView::SetModalRunner([&browsed](TBrowseViewForm &Browse) {
         browsed << Browse.windowTitle();
         TDataSet *q = Browse.Grid()->DataSource()->DataSet();
+        if (q->FindField(QStringLiteral("Budget"))) // only for a budget
+            browsed << QStringLiteral("a Budget column");
         for (q->First(); !q->Eof(); q->Next())
             browsed << q->FieldByName(QStringLiteral("Item"))->AsString() + QLatin1Char('/') +
                            q->FieldByName(QStringLiteral("Amount"))->AsString() + QLatin1Char('/') +
