@@ -16,6 +16,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/records/AreaUnit.h"
 #include "vek/records/DiaryGrid.h"
@@ -500,6 +501,89 @@ TEST_F(PadViewTest, CopyHandsOverTheDaysRecordsOrSaysThereAreNone)
               QStringLiteral("No Activities were found for copying.\n\nCopyable Activities include...\n\nPlanting, "
                              "Chemical Spraying Applications, Fertilising, Irrigation, Machinery and Manual Tasks, and "
                              "Sundry Items."));
+}
+
+// The date change: the notice when the day has nothing to move; after a move the day left behind is rebuilt and
+// the diary opens at the day the dialog chose.
+TEST_F(PadViewTest, ChangeDatesRebuildsTheDayLeftBehind)
+{
+    const TDateTime day = SysUtils::EncodeDate(2024, 5, 6), later = SysUtils::EncodeDate(2024, 5, 20);
+    PadView::TDiaryServices services;
+    int handed = 0;
+    services.ChangeDates = [&](TCopyInfoList &List) {
+        handed = int(List.size());
+        // The dialog moves the day's sundries and says where it went.
+        Exec(QStringLiteral("UPDATE SundRecs SET TheDate = %1 WHERE TheDate = %2")
+                 .arg(dbUtil::DateToSQL(later), dbUtil::DateToSQL(day)));
+        PadGlobals::ValidatePAD(CF::ClientID, 0, later);
+        PadView::SelectedDiaryDate() = later;
+        return true;
+    };
+    PadView::SetDiaryServices(services);
+    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    const QString sundries =
+        QStringLiteral("SELECT COUNT(*) FROM PA_Diary WHERE TheDate = %1 AND SundRecs <> 0").arg(dbUtil::DateToSQL(day));
+    ASSERT_EQ(Scalar(sundries), "1");
+    TPadViewForm *form = Open(2024, 5, 6);
+    form->FocusedGrid = nullptr;
+    form->CopyOrChangeDates(1);
+    EXPECT_GT(handed, 0);
+    EXPECT_EQ(Scalar(sundries), "0");
+    EXPECT_DOUBLE_EQ(form->SelectedDate(), later);
+    // A grid with nothing the dialog can move says so (the recommendations grid without its recommendation).
+    Exec(QStringLiteral("DELETE FROM FertRecs WHERE JobNo = %1").arg(int(CF::JobRecommendation)));
+    PadGlobals::ValidatePAD(CF::ClientID, 0, 0);
+    PadView::ShowPadView(true, day);
+    handed = 0;
+    form->RecommendationsGrid->setFocus();
+    form->GridEnter(form->RecommendationsGrid);
+    form->CopyOrChangeDates(1);
+    EXPECT_EQ(handed, 0);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("No valid Activities were found for date edit."));
+}
+
+// After the editor saved: the grids of the day are refilled, or, when the job's date moved, the diary reloads at
+// the day the job had; a plan reached through the conversion menu converts to an actual.
+TEST_F(PadViewTest, EditorSavesReloadTheDiary)
+{
+    TRecordedServices services;
+    services.EditSaves = true;
+    PadView::SetDiaryServices(services.Make());
+    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    TPadViewForm *form = Open(2024, 5, 6);
+    const auto select = [form](int Job) {
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == Job) {
+                form->RecList->SetRow(r);
+                form->GridEnter(form->RecList);
+                return true;
+            }
+        return false;
+    };
+    // The editor's save added a record to the day: the refill shows it.
+    ASSERT_TRUE(select(CF::JobChemAndMach));
+    const int rows = form->RecList->RowCount();
+    Exec(QStringLiteral("INSERT INTO SundRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, TheDate, ConID, "
+                        "Quantity, TotCst) VALUES (1, 77, 10, '2024', 'A', 0, %1, %2, 1, 5)")
+             .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(2024, 5, 6)))
+             .arg(CF::ConSundry));
+    form->EditClick(false);
+    EXPECT_EQ(form->RecList->RowCount(), rows + 1);
+    // The job moved (to a day of its own): the diary reloads, its day list with it, at the day the job had.
+    Exec(QStringLiteral("UPDATE SundRecs SET TheDate = %1 WHERE JobNo = 77")
+             .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(2024, 7, 1))));
+    PadGlobals::ValidatePAD(CF::ClientID, 0, 0);
+    const int days = form->DateList->ItemCount();
+    services.EditMovesDate = true;
+    ASSERT_TRUE(select(CF::JobChemAndMach));
+    form->EditClick(false);
+    EXPECT_GT(form->DateList->ItemCount(), days);
+    EXPECT_DOUBLE_EQ(form->SelectedDate(), SysUtils::EncodeDate(2024, 5, 6));
+    // A plan through the menu converts to an actual (1).
+    ASSERT_TRUE(select(CF::JobPlan));
+    form->ConvertMenuClick(1);
+    EXPECT_EQ(services.Edits.last(), (std::pair<int, int>{CF::JobPlan, 1}));
 }
 
 TEST_F(PadViewTest, DeleteJobAsksWithTheCountAndDeletesTheJobsRowsOfThisGridLastFirst)
