@@ -884,7 +884,7 @@ void TPadViewForm::DayReport(int Which)
         return;
     const TDateTime day = SelectedDate();
     if (day <= 0) {
-        VekMessage::ShowMessageBox(property("DiaryTitle").toString(), QStringLiteral("Please Note"),
+        VekMessage::ShowMessageBox(property("DayNoteCaption").toString(), QStringLiteral("Please Note"),
                                    QStringLiteral("Please select a Date before proceeding."), VekMessage::mkNote,
                                    VekMessage::taCenter);
         return;
@@ -1256,6 +1256,8 @@ void ShowPadView(bool Embedded, TDateTime Date)
         paddock = QStringLiteral("Paddock");
     const QString title = SysUtils::Format(QStringLiteral("%s Activities Diary"), ProperCase(paddock));
     form->setProperty("DiaryTitle", title);
+    // The note asking for a day names the diary with the word as the user entered it.
+    form->setProperty("DayNoteCaption", SysUtils::Format(QStringLiteral("%s Activities Diary"), paddock));
     form->pnlDiaryTitle->setText(title);
     Global::RefreshMainPanel = true;
     Global::CloseDiaryDatasets(Global::TCloseDiaryDatasetsOptions{Global::cddo_PADDiary});

@@ -371,12 +371,18 @@ TEST_F(PadViewTest, DayReportsListTheSelectedDayOrAskForOne)
 {
     QList<std::pair<int, TDateTime>> reports;
     PadView::SetDayReport([&](int Which, TDateTime Day) { reports.append({Which, Day}); });
-    const auto unhook = qScopeGuard([] { PadView::SetDayReport(nullptr); });
+    const auto unhook = qScopeGuard([] {
+        PadView::SetDayReport(nullptr);
+        ConfigFiler::SetConfigString(1, QStringLiteral("PaddockName"), QStringLiteral("Paddock"));
+    });
+    // The user's word for a paddock, as entered, names the diary in the note.
+    ConfigFiler::SetConfigString(1, QStringLiteral("PaddockName"), QStringLiteral("block"));
     TPadViewForm *form = Open(2024, 1, 1);
     EXPECT_FALSE(form->Item(QStringLiteral("PaddockDiaryReport1"))->isEnabled());
     form->DayReport(0);
     EXPECT_TRUE(reports.isEmpty());
     ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Caption, QStringLiteral("block Activities Diary"));
     EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("Please select a Date before proceeding."));
 
     const TDateTime day = SysUtils::EncodeDate(2024, 5, 6);
