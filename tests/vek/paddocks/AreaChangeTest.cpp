@@ -60,7 +60,8 @@ protected:
     }
     // A record (by default of the paddock's 2025 season, crop A): its table, area and own columns.
     int Rec(const QString &Table, double Area, const QString &Columns = QString(), const QString &Values = QString(),
-            int PABRID = 0, int PdkID = Pdk, const QString &Year = Season, const QString &CropCode = QStringLiteral("A"))
+            int PABRID = 0, int PdkID = Pdk, const QString &Year = Season,
+            const QString &CropCode = QStringLiteral("A"))
     {
         Exec(QStringLiteral("INSERT INTO %1 (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate%2) "
                             "VALUES (1, %3, %4, '%5', '%6', %7, %8, 45700%9)")
@@ -82,15 +83,18 @@ protected:
               "(7, 'kL', 'Kilolitres', 'L', 1000, True, False)", "(8, 'ML', 'Megalitres', 'L', 1000000, True, False)",
               "(11, 'ha', 'Hectares', 'A', 10000, True, False)", "(25, 'ac', 'Acres', 'A', 4046.8564224, False, True)",
               "(60, 'Plts', 'Plants', 'O', 1, True, False)"})
-            Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES ") +
+            Exec(QStringLiteral(
+                     "INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES ") +
                  QLatin1String(row));
         m_metric = Units::UseMetricUnits;
         Units::UseMetricUnits = true;
         Units::RefreshUnitsList();
         ASSERT_TRUE(dbRecs::CreateGlobalAreaUnitObject());
         m_unitsLoaded = true;
-        Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 11 WHERE CropID = %1").arg(CF::CropWheat));
-        Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 25 WHERE CropID = %1").arg(CF::CropBarley));
+        Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 11 WHERE CropID = %1")
+                 .arg(CF::CropWheat));
+        Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 25 WHERE CropID = %1")
+                 .arg(CF::CropBarley));
         Exec(QStringLiteral("UPDATE CropVarieties SET SeedCostUnit = 3 WHERE VarietyID = %1").arg(CF::VarietyMace));
         Exec(QStringLiteral("INSERT INTO CropVarieties (VarietyID, CropID, Variety, SeedCostUnit) VALUES (52, %1, "
                             "'Seedlings', 60)")
@@ -310,9 +314,10 @@ TEST_F(AreaChange, SowingsByTheirUnitsPumpsByTheirMeterAndSpraysByTheirShares)
         {"chemical with a configuration alone", "ChemRecs", "ConID, Rate, Cost, SprayID, YrPercent",
          "401, 2, 5, 83, 100", "Area, TotCst", "60/480"},
     };
-    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area) VALUES (1, %1, '2025', "
-                        "'A', 5, 50)")
-             .arg(Pdk));
+    Exec(
+        QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area) VALUES (1, %1, '2025', "
+                       "'A', 5, 50)")
+            .arg(Pdk));
     QList<int> jobs;
     for (const Row &r : rows)
         jobs << Rec(QLatin1String(r.table), 50, QLatin1String(r.columns), QLatin1String(r.values));
@@ -320,7 +325,8 @@ TEST_F(AreaChange, SowingsByTheirUnitsPumpsByTheirMeterAndSpraysByTheirShares)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     for (int i = 0; i < jobs.size(); ++i) {
         SCOPED_TRACE(rows[i].what);
-        EXPECT_EQ(Of(QLatin1String(rows[i].table), jobs[i], QLatin1String(rows[i].read)), QLatin1String(rows[i].expected));
+        EXPECT_EQ(Of(QLatin1String(rows[i].table), jobs[i], QLatin1String(rows[i].read)),
+                  QLatin1String(rows[i].expected));
     }
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("7 diary records updated."));
@@ -409,9 +415,10 @@ TEST_F(AreaChange, APlantingsAreaFollowsItIntoEverySeasonAndEveryBudget)
                             .arg(vines)),
               (QStringList{QStringLiteral("2024|A|16"), QStringLiteral("2024|B|15"), QStringLiteral("2025|A|15"),
                            QStringLiteral("2026|A|16")}));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT [Year], Area FROM CropStats WHERE PerennialID = %1 ORDER BY [Year]")
-                            .arg(planting)),
-              (QStringList{QStringLiteral("2023|16"), QStringLiteral("2024|16")}));
+    EXPECT_EQ(
+        QueryRows(
+            QStringLiteral("SELECT [Year], Area FROM CropStats WHERE PerennialID = %1 ORDER BY [Year]").arg(planting)),
+        (QStringList{QStringLiteral("2023|16"), QStringLiteral("2024|16")}));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT BudgetID, Area FROM CropStats_Budget WHERE PerennialID = %1 ORDER BY "
                                        "BudgetID")
                             .arg(planting)),
@@ -422,12 +429,13 @@ TEST_F(AreaChange, APlantingsAreaFollowsItIntoEverySeasonAndEveryBudget)
 TEST_F(AreaChange, AUserAreaChangeLeavesSowingsOutACropAreaChangeTakesThem)
 {
     LoadUnits();
-    const int sowing = Rec(QStringLiteral("CropRecs"), 50, QStringLiteral("CropId, VarietyId, Cost, SowRate, WorkedArea, "
-                                                                          "TotCst"),
+    const int sowing = Rec(QStringLiteral("CropRecs"), 50,
+                           QStringLiteral("CropId, VarietyId, Cost, SowRate, WorkedArea, TotCst"),
                            QStringLiteral("5, 51, 400, 80, 50, 1600"));
     const int sund = Rec(QStringLiteral("SundRecs"), 50);
     const int cropArea = Rec(QStringLiteral("SundRecs"), 40);
-    const int otherCrop = Rec(QStringLiteral("SundRecs"), 50, QString(), QString(), 0, Pdk, Season, QStringLiteral("B"));
+    const int otherCrop =
+        Rec(QStringLiteral("SundRecs"), 50, QString(), QString(), 0, Pdk, Season, QStringLiteral("B"));
     const int otherSeason = Rec(QStringLiteral("SundRecs"), 50, QString(), QString(), 0, Pdk, QStringLiteral("2024"));
     const auto item = [](double CropArea, double UserArea) {
         auto a = std::make_unique<TAreaInfo>();
@@ -445,8 +453,8 @@ TEST_F(AreaChange, AUserAreaChangeLeavesSowingsOutACropAreaChangeTakesThem)
         const char *what;
         int mode;
         double oldCrop, newCrop, oldUser, newUser;
-        int count;          // after the call; 5 before the first
-        const char *rows;   // sowing (Area/WorkedArea/TotCst), the sundries records' areas
+        int count;        // after the call; 5 before the first
+        const char *rows; // sowing (Area/WorkedArea/TotCst), the sundries records' areas
     };
     const Step steps[] = {
         {"user area 50 to 60 (the crop is 40)", 2, 40, 40, 50, 60, 6, "50/50/1600 60 40 50 50"},

@@ -234,10 +234,13 @@ TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHol
                              .arg(season)),
                   r.kept ? "1" : "0");
     }
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT CarriedCosts FROM fpystats WHERE PdkID = %1 AND [Year] = '2032'").arg(CF::PdkTop)),
-              "25");
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Total FROM fpystats WHERE PdkID = %1 AND [Year] = '2032'").arg(CF::PdkVines)),
-              "250");
+    EXPECT_EQ(
+        Scalar(
+            QStringLiteral("SELECT CarriedCosts FROM fpystats WHERE PdkID = %1 AND [Year] = '2032'").arg(CF::PdkTop)),
+        "25");
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Total FROM fpystats WHERE PdkID = %1 AND [Year] = '2032'").arg(CF::PdkVines)),
+        "250");
 }
 
 TEST_F(CalculateTotalsTest, APlanOrRecommendationSowingBringsItsCropsCostsUpToDate)
@@ -259,14 +262,16 @@ TEST_F(CalculateTotalsTest, APlanOrRecommendationSowingBringsItsCropsCostsUpToDa
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Exec(QStringLiteral("DELETE FROM CropRecs WHERE JobNo > 7000"));
-        Exec(QStringLiteral("UPDATE CropStats SET ChemCost = 999 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop));
+        Exec(
+            QStringLiteral("UPDATE CropStats SET ChemCost = 999 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop));
         if (c.pabr != 1)
             Sowing(CF::PdkTop, Year, QStringLiteral("A"), c.pabr, 60);
         EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(CF::PdkTop, Year, false));
         EXPECT_EQ(Codes(CF::PdkTop, Year), QStringLiteral("A"));
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'")
-                             .arg(CF::PdkTop)),
-                  c.chem);
+        EXPECT_EQ(
+            Scalar(
+                QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop)),
+            c.chem);
     }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
@@ -278,21 +283,24 @@ TEST_F(CalculateTotalsTest, APlantingHasRowsFromItsEstablishedToItsRetiredSeason
         const char *established, *retired; // nullptr: not set
     };
     const Planting plantings[] = {
-        {2, "2024", "2024"}, // its only season
-        {3, "2010", "2023"}, // retired before 2024
+        {2, "2024", "2024"},  // its only season
+        {3, "2010", "2023"},  // retired before 2024
         {4, "2025", nullptr}, // established after 2024
         {5, nullptr, nullptr},
     };
-    const auto text = [](const char *Year) { return Year ? QStringLiteral("'%1'").arg(QLatin1String(Year)) : QStringLiteral("NULL"); };
+    const auto text = [](const char *Year) {
+        return Year ? QStringLiteral("'%1'").arg(QLatin1String(Year)) : QStringLiteral("NULL");
+    };
     for (const Planting &p : plantings)
-        Exec(QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, CropYear, "
-                            "RetiredYear, [Current], MapLinkID) VALUES (%1, 1, %2, %3, %4, 2, %5, %6, True, %7)")
-                 .arg(p.id)
-                 .arg(CF::PdkVines)
-                 .arg(CF::CropShiraz)
-                 .arg(CF::VarietyShiraz)
-                 .arg(text(p.established), text(p.retired))
-                 .arg(7100 + p.id));
+        Exec(
+            QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, CropYear, "
+                           "RetiredYear, [Current], MapLinkID) VALUES (%1, 1, %2, %3, %4, 2, %5, %6, True, %7)")
+                .arg(p.id)
+                .arg(CF::PdkVines)
+                .arg(CF::CropShiraz)
+                .arg(CF::VarietyShiraz)
+                .arg(text(p.established), text(p.retired))
+                .arg(7100 + p.id));
     // Rows left from before for the two that do not stand in 2024.
     Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area, PerennialID) VALUES "
                         "(1, %1, '2024', 'X', %2, 2, 3)")
