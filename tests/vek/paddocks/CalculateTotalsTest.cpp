@@ -2,6 +2,7 @@
 // not created, the budget pass ending in actuals, the full rebuild giving back what the after-save recalculations
 // write, abort, the hidden one-paddock rebuild, and the livestock unit-cost repair.
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -192,6 +193,7 @@ TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHol
         int pdk;
         const char *set;
         bool kept;
+        const char *season = "2031";
     };
     const Row rows[] = {
         {"empty", CF::PdkCreek, "", false},
@@ -204,18 +206,170 @@ TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHol
          "INSERT INTO OtherCostRecs (ClientID, OtherCostID, TotalAmount, FarmID, PdkID, [Year], PABRID) VALUES "
          "(1, 2, 7, 1, %1, '2031', 0)",
          true},
+        // 25 of the fertiliser job of 2024 is carried into 2032.
+        {"costs carried from another season", CF::PdkTop,
+         "INSERT INTO YearAlloc (ClientID, YearPCID, [Year], [Percent], TotCst, SrcTable) VALUES (1, 7000, '2032', 10, "
+         "25, 'F')",
+         true, "2032"},
+        // Only the total holds it: the insurance of the planting's crop.
+        {"insurance of a planting", CF::PdkVines,
+         "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, Area, PerennialID, InsCost) "
+         "VALUES (1, %1, '2032', 'A', 7, 71, 15, 1, 250)",
+         true, "2032"},
     };
     Exec(QStringLiteral("INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (1, 'Rates', 0)"));
     Exec(QStringLiteral("INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (2, 'Agistment', -1)"));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
-        Exec(QStringLiteral("INSERT INTO fpystats (ClientID, FarmID, PdkID, [Year]) VALUES (1, 1, %1, '2031')").arg(r.pdk));
-        if (*r.set)
-            Exec(QString::fromLatin1(r.set).arg(r.pdk));
-        EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(r.pdk, QStringLiteral("2031"), false));
-        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM fpystats WHERE PdkID = %1 AND [Year] = '2031'").arg(r.pdk)),
+        const QString season = QLatin1String(r.season);
+        Exec(QStringLiteral("INSERT INTO fpystats (ClientID, FarmID, PdkID, [Year]) VALUES (1, 1, %1, '%2')")
+                 .arg(r.pdk)
+                 .arg(season));
+        const QString set = QString::fromLatin1(r.set);
+        if (!set.isEmpty())
+            Exec(set.contains(QLatin1String("%1")) ? set.arg(r.pdk) : set);
+        EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(r.pdk, season, false));
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM fpystats WHERE PdkID = %1 AND [Year] = '%2'")
+                             .arg(r.pdk)
+                             .arg(season)),
                   r.kept ? "1" : "0");
     }
+    EXPECT_EQ(
+        Scalar(
+            QStringLiteral("SELECT CarriedCosts FROM fpystats WHERE PdkID = %1 AND [Year] = '2032'").arg(CF::PdkTop)),
+        "25");
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Total FROM fpystats WHERE PdkID = %1 AND [Year] = '2032'").arg(CF::PdkVines)),
+        "250");
+}
+
+TEST_F(CalculateTotalsTest, APlanOrRecommendationSowingBringsItsCropsCostsUpToDate)
+{
+    // Top 2024, crop A: its actual sowing is not the main one, so the crop row stays but only a main sowing of a plan
+    // or recommendation has its costs recomputed (the one actual chemical of 120); a budget's does not.
+    Exec(QStringLiteral("UPDATE CropRecs SET MainCrop = 0 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop));
+    struct Case {
+        const char *what;
+        int pabr; // of the main sowing; 1: none
+        const char *chem;
+    };
+    const Case cases[] = {
+        {"no main sowing", 1, "999"},
+        {"a plan's", -1, "120"},
+        {"a recommendation's", CF::RecommendationID, "120"},
+        {"a budget's", CF::BudgetID, "999"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(QStringLiteral("DELETE FROM CropRecs WHERE JobNo > 7000"));
+        Exec(
+            QStringLiteral("UPDATE CropStats SET ChemCost = 999 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop));
+        if (c.pabr != 1)
+            Sowing(CF::PdkTop, Year, QStringLiteral("A"), c.pabr, 60);
+        EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(CF::PdkTop, Year, false));
+        EXPECT_EQ(Codes(CF::PdkTop, Year), QStringLiteral("A"));
+        EXPECT_EQ(
+            Scalar(
+                QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop)),
+            c.chem);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(CalculateTotalsTest, APlantingHasRowsFromItsEstablishedToItsRetiredSeason)
+{
+    struct Planting {
+        int id;
+        const char *established, *retired; // nullptr: not set
+    };
+    const Planting plantings[] = {
+        {2, "2024", "2024"},  // its only season
+        {3, "2010", "2023"},  // retired before 2024
+        {4, "2025", nullptr}, // established after 2024
+        {5, nullptr, nullptr},
+    };
+    const auto text = [](const char *Year) {
+        return Year ? QStringLiteral("'%1'").arg(QLatin1String(Year)) : QStringLiteral("NULL");
+    };
+    for (const Planting &p : plantings)
+        Exec(
+            QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, CropYear, "
+                           "RetiredYear, [Current], MapLinkID) VALUES (%1, 1, %2, %3, %4, 2, %5, %6, True, %7)")
+                .arg(p.id)
+                .arg(CF::PdkVines)
+                .arg(CF::CropShiraz)
+                .arg(CF::VarietyShiraz)
+                .arg(text(p.established), text(p.retired))
+                .arg(7100 + p.id));
+    // Rows left from before for the two that do not stand in 2024.
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area, PerennialID) VALUES "
+                        "(1, %1, '2024', 'X', %2, 2, 3)")
+             .arg(CF::PdkVines)
+             .arg(CF::CropShiraz));
+    Exec(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, Area, PerennialID) VALUES "
+                        "(1, %1, '2024', 'Y', %2, 2, 4)")
+             .arg(CF::PdkVines)
+             .arg(CF::CropShiraz));
+    // Records keep both paddock seasons.
+    for (const char *season : {"2023", "2024"})
+        Exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate, "
+                            "TotCst) VALUES (1, 7900, %1, '%2', 'A', 15, 0, 45000, 30)")
+                 .arg(CF::PdkVines)
+                 .arg(QLatin1String(season)));
+    struct Case {
+        const char *season;
+        QStringList standing; // PerennialID of the season's rows
+    };
+    const Case cases[] = {
+        {"2023", {QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5")}},
+        {"2024", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.season);
+        EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(CF::PdkVines, QLatin1String(c.season), false));
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT PerennialID FROM CropStats WHERE PdkID = %1 AND [Year] = '%2' ORDER "
+                                           "BY PerennialID")
+                                .arg(CF::PdkVines)
+                                .arg(QLatin1String(c.season))),
+                  c.standing);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(CalculateTotalsTest, ABudgetWithoutASeasonIsRebuiltForThisYear)
+{
+    const QString now = QString::number(QDate::currentDate().year());
+    // Budget 610's season is empty, 611's never set; each has a chemical of this year on Creek.
+    struct Budget {
+        int id;
+        const char *season;
+        int cost;
+    };
+    const Budget budgets[] = {{610, "''", 70}, {611, "NULL", 30}};
+    for (const Budget &b : budgets) {
+        PABR::InsertPABRRecord(1, b.id, QStringLiteral("Budget %1").arg(b.id), 3, 0, 0, 0, 1, 0, false);
+        Exec(QStringLiteral("UPDATE PABR SET Season = %1 WHERE PABRID = %2").arg(QLatin1String(b.season)).arg(b.id));
+        Exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate, "
+                            "TotCst) VALUES (1, %1, %2, '%3', 'A', 50, %4, 46000, %5)")
+                 .arg(7900 + b.id)
+                 .arg(CF::PdkCreek)
+                 .arg(now)
+                 .arg(b.id)
+                 .arg(b.cost));
+    }
+    const QString rebuilt = QStringLiteral("SELECT BudgetID, PdkID, [Year], Chem FROM fpystats_Budget WHERE BudgetID "
+                                           "IN (610, 611) ORDER BY BudgetID, PdkID, [Year]");
+    const QStringList expected = {QStringLiteral("610|%1|%2|70").arg(CF::PdkCreek).arg(now),
+                                  QStringLiteral("611|%1|%2|30").arg(CF::PdkCreek).arg(now)};
+    EXPECT_TRUE(CalculateTotals::ShowCalculateAllTotals());
+    EXPECT_EQ(QueryRows(rebuilt), expected);
+
+    // The one-paddock rebuild in the budget's mode takes the same season, whatever season it is given.
+    Exec(QStringLiteral("DELETE FROM fpystats_Budget WHERE BudgetID = 610"));
+    PadGlobals::SetBudgetMode(true, 610);
+    EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(CF::PdkCreek, QStringLiteral("2024"), false));
+    EXPECT_EQ(QueryRows(rebuilt), expected);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 TEST_F(CalculateTotalsTest, FullRebuildGivesBackWhatTheAfterSaveRecalculationsWriteAndEndsInActuals)
