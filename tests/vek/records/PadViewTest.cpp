@@ -26,6 +26,8 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/shell/KeyForms.h"
+#include "vek/shell/MemoEdit.h"
 #include "vek/shell/Screens.h"
 
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
@@ -921,6 +924,39 @@ TEST_F(PadViewTest, DeleteSelectedRecordTakesTheRowWithItsDetailsAndTheSummaries
     EXPECT_EQ(rows(), QStringList{"MachRecs"});
     EXPECT_EQ(QueryRows("SELECT MachRecs, ChemRecs, ChemRecsplan FROM PA_Diary WHERE TheDate = #2024-05-06#"),
               QStringList{"True|-|True"});
+}
+
+} // namespace
+
+namespace {
+
+// The job notes item edits the selected job's notes; the rows of that job in the grid follow what is stored.
+TEST_F(PadViewTest, JobNotesMarkTheJobsRowsOnceWritten)
+{
+    const auto unhook = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    TPadViewForm *form = Open(2024, 5, 6);
+    const auto marks = [form] {
+        QStringList rows;
+        for (int r = 1; r < form->RecList->RowCount(); ++r)
+            if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == CF::JobSundries)
+                rows << (info->HasNotes ? QStringLiteral("notes") : QStringLiteral("none"));
+        return rows;
+    };
+    ASSERT_EQ(marks(), QStringList{"none"});
+    for (int r = 1; r < form->RecList->RowCount(); ++r)
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(form->RecList, r); info && info->JobNo == CF::JobSundries)
+            form->RecList->SetRow(r);
+    form->GridEnter(form->RecList);
+    const int row = form->RecList->Row();
+    KeyForms::SetModalRunner([](QDialog *d) {
+        static_cast<TMemoEditForm *>(d)->Memo()->setPlainText(QStringLiteral("Check the boom"));
+        return 1;
+    });
+    form->Item(QStringLiteral("JobNotes1"))->trigger();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(int(CF::JobSundries))).trimmed(),
+              QStringLiteral("Check the boom"));
+    EXPECT_EQ(marks(), QStringList{"notes"});
+    EXPECT_EQ(form->RecList->Row(), row);
 }
 
 } // namespace
