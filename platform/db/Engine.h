@@ -170,7 +170,6 @@ class TEngine : public ICatalogInfo {
   };
   QHash<QString, TSchemaNames> FSchemaNames;
   int NameKinds(const QString& schema, const QString& name);
-  void ForgetSchemaNames() { FSchemaNames.clear(); }
   static void RolledBack(void* ctx);
   std::vector<TColumnInfo> ReadColumns(const QString& schema, const QString& table);
   static int WatchShapes(void* ctx, int action, const char* a, const char* b, const char* schema, const char* trigger);

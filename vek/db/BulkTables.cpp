@@ -480,21 +480,27 @@ void CopyTable(TDataSet *Source, const QString &TableName, Global::TVekAlias Tar
     }
 }
 
+bool IsWorkAlias(const QString &Alias)
+{
+    if (Alias.isEmpty() || Alias == CurrentDataAlias)
+        return false;
+    if (Alias == CurrentWorkAlias)
+        return true;
+    throw Exception(QStringLiteral("Unsupported Database Name \"") + Alias + QLatin1Char('"'));
+}
+
+std::unique_ptr<TovQuery> OpenQueryOnAlias(const QString &Alias, const QString &SQL, int Options)
+{
+    return IsWorkAlias(Alias) ? OpenWorkQueryEx(SQL, Options) : OpenQuery(SQL, Options);
+}
+
 void CopyRecords(const QString &SourceAlias, const QString &SourceSQL, int SourceOptions, const QString &TargetAlias,
                  const QString &TargetSQL, int TargetOptions, const QString &ExcludedFields)
 {
     try {
-        const auto open = [](const QString &Alias, const QString &SQL, int Options) {
-            const QString name = Alias.isEmpty() ? CurrentDataAlias : Alias;
-            if (name == CurrentWorkAlias)
-                return OpenWorkQueryEx(SQL, Options);
-            if (name == CurrentDataAlias)
-                return OpenQuery(SQL, Options);
-            throw Exception(QStringLiteral("Unsupported Database Name \"") + name + QLatin1Char('"'));
-        };
-        std::unique_ptr<TovQuery> source = open(SourceAlias, SourceSQL, SourceOptions);
+        std::unique_ptr<TovQuery> source = OpenQueryOnAlias(SourceAlias, SourceSQL, SourceOptions);
         if (source->Active() && !source->IsEmpty()) {
-            std::unique_ptr<TovQuery> target = open(TargetAlias, TargetSQL, TargetOptions | ooLive);
+            std::unique_ptr<TovQuery> target = OpenQueryOnAlias(TargetAlias, TargetSQL, TargetOptions | ooLive);
             for (source->First(); !source->Eof(); source->Next()) {
                 target->Append();
                 CopyRecordFields(source.get(), target.get(), ExcludedFields);

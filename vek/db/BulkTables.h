@@ -66,6 +66,11 @@ bool SQLOperateOnTable(const QString &Operation, const QString &Clause, const QS
 // Recreates TableName in the main (baVEK) or work (baVEKWork) database with Source's fields (no indexes) and
 // copies every row; failures go to the error trap.
 void CopyTable(TDataSet *Source, const QString &TableName, Global::TVekAlias Target);
+// Whether Alias names the work database: false for the data alias or none; any other name raises "Unsupported
+// Database Name "<name>"".
+bool IsWorkAlias(const QString &Alias);
+// A query of SQL opened on the data alias (or none) or the work alias; any other raises as IsWorkAlias.
+std::unique_ptr<TovQuery> OpenQueryOnAlias(const QString &Alias, const QString &SQL, int Options);
 // Appends the rows of SourceSQL to the live result of TargetSQL. An alias is CurrentDataAlias (or empty) or
 // CurrentWorkAlias; any other name raises "Unsupported Database Name". Failures go to the error trap.
 void CopyRecords(const QString &SourceAlias, const QString &SourceSQL, int SourceOptions, const QString &TargetAlias,

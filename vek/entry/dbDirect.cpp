@@ -46,26 +46,12 @@ namespace dbDirect {
 
 namespace {
 
-// SeedRecs on the client database or SeedRecsWork on the work database, by alias (empty: the client database).
-struct TSeedTable {
-    bool Work = false;
-    QString Name;
-};
-
-TSeedTable SeedTable(const QString &Alias)
+// The job's seed rows: SeedRecsWork on the work alias, SeedRecs on the data alias (or none).
+std::unique_ptr<TovQuery> OpenSeedRows(const QString &Alias, int JobNo, int Options)
 {
-    if (Alias.isEmpty() || Alias.compare(dbUtil::CurrentDataAlias, Qt::CaseInsensitive) == 0)
-        return {false, QStringLiteral("SeedRecs")};
-    if (Alias.compare(dbUtil::CurrentWorkAlias, Qt::CaseInsensitive) == 0)
-        return {true, QStringLiteral("SeedRecsWork")};
-    throw Exception(QStringLiteral("Unsupported Database Name \"%1\"").arg(Alias));
-}
-
-std::unique_ptr<TovQuery> OpenSeedRows(const TSeedTable &Table, int JobNo, int Options)
-{
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE (JobNo = %2) ").arg(Table.Name).arg(JobNo);
-    return Table.Work ? dbUtil::OpenWorkQueryEx(sql, Options | dbUtil::ooReRaise)
-                      : dbUtil::OpenQuery(sql, Options | dbUtil::ooReRaise);
+    const QString table = dbUtil::IsWorkAlias(Alias) ? QStringLiteral("SeedRecsWork") : QStringLiteral("SeedRecs");
+    return dbUtil::OpenQueryOnAlias(Alias, QStringLiteral("SELECT * FROM %1 WHERE (JobNo = %2) ").arg(table).arg(JobNo),
+                                    Options | dbUtil::ooReRaise);
 }
 
 } // namespace
@@ -75,12 +61,11 @@ void CopySeedRecs(const QString &SourceAlias, const QString &TargetAlias, int So
     if (SourceJobNo <= 0 || TargetJobNo <= 0)
         return;
     try {
-        const TSeedTable from = SeedTable(SourceAlias);
-        std::unique_ptr<TovQuery> source = OpenSeedRows(from, SourceJobNo, 0);
+        std::unique_ptr<TovQuery> source = OpenSeedRows(SourceAlias, SourceJobNo, 0);
         if (source->IsEmpty())
             return;
-        const TSeedTable to = SeedTable(TargetAlias);
-        std::unique_ptr<TovQuery> target = OpenSeedRows(to, TargetJobNo, dbUtil::ooLive);
+        const bool toWork = dbUtil::IsWorkAlias(TargetAlias);
+        std::unique_ptr<TovQuery> target = OpenSeedRows(TargetAlias, TargetJobNo, dbUtil::ooLive);
         // A job's seed lines are copied once: a job that has some already keeps them.
         if (!target->IsEmpty())
             return;
@@ -91,7 +76,7 @@ void CopySeedRecs(const QString &SourceAlias, const QString &TargetAlias, int So
             if (PdkID > 0)
                 target->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(PdkID);
             // A stored line is a record of its own.
-            if (!to.Work)
+            if (!toWork)
                 target->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
             target->Post();
         }

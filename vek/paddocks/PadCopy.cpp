@@ -1,5 +1,7 @@
 #include "vek/paddocks/PadCopy.h"
 
+#include "vek/paddocks/PdkBudgetsMaint.h"
+
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -1228,8 +1230,8 @@ bool TPadCopyForm::Apply()
             throw;
         }
     }
-    if (apply.Relocate)
-        PadCopy::LastCopyTarget() = apply.Target;
+    // Where the copies went, for the caller to move to; nothing when this copy does not relocate.
+    PadCopy::LastCopyTarget() = apply.Relocate ? apply.Target : PadCopy::TCopyTarget();
     QList<qint64> dates(apply.Dates.begin(), apply.Dates.end());
     std::sort(dates.begin(), dates.end());
     for (qint64 day : dates)
@@ -1279,17 +1281,7 @@ TDateTime BudgetCopyDate(TDateTime Source, int Timing, bool Monthly, int YearShi
     TDateTime date = std::floor(Source);
     if (Timing != 0)
         date = Monthly ? SysUtils::IncMonth(date, Timing) : date + 7.0 * Timing;
-    if (YearShift != 0) {
-        int year = 0, month = 0, day = 0;
-        SysUtils::DecodeDate(date, year, month, day);
-        const int target = year + YearShift;
-        if (month == 2 && day == 29 && !SysUtils::IsLeapYear(target)) {
-            day = 28;
-            dbUtil::DebugLog(QStringLiteral("PadCopy.BudgetCopyDate()"),
-                             QStringLiteral("29 February %1 moved to 28 February %2").arg(year).arg(target));
-        }
-        date = SysUtils::EncodeDate(target, month, day);
-    }
+    date = PdkBudgetsMaint::ShiftDateByYears(date, YearShift);
     date = PadGlobals::GetBudgetPeriodStart(Monthly, date);
     if (date < First)
         date = First;

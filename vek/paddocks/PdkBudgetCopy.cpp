@@ -7,6 +7,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/RecsIDs.h"
@@ -34,10 +35,8 @@ public:
 // The budget record tables: RecsIDs 3 to 17 and 19 to 22 (cotton records are not budgeted).
 QStringList BudgetRecordTables()
 {
-    dbRecs::TRecsIDSet ids;
-    for (int id = 3; id <= 22; ++id)
-        if (id != 18)
-            ids.set(id);
+    dbRecs::TRecsIDSet ids = FPYStatsCosts::KindRange(3, 22);
+    ids.reset(18);
     return dbRecs::GetTableNameListForRecsSet(ids);
 }
 
@@ -208,14 +207,9 @@ private:
         }
     }
 
-    // The child rows under the old key, copied under the new one (rows already under the new key go first).
+    // The child rows under the old key, copied under the new one (a key just drawn: nothing stands under it yet).
     void CopyChildRows(const QString &Table, const QString &KeyField, int OldKey, int NewKey, int NewJob)
     {
-        TovQuery del;
-        del.SetDatabaseName(dbUtil::CurrentDataAlias);
-        del.SetSQL(QStringLiteral("DELETE FROM [%1] WHERE [%2] = :NewKey").arg(Table, KeyField));
-        del.ParamByName(QStringLiteral("NewKey")).SetAsInteger(NewKey);
-        del.ExecSQL();
         std::unique_ptr<TovQuery> rows =
             OpenBound(QStringLiteral("SELECT * FROM [%1] WHERE [%2] = :OldKey").arg(Table, KeyField), "OldKey", OldKey);
         if (rows->IsEmpty())

@@ -975,6 +975,8 @@ void TPdkYearCommands::CopyActivitiesClick(int Tag)
             return;
         }
         const QString season = F->BudgetMode ? F->BudgetSeason : F->YearList->currentText();
+        // Only this command's copies may move the view: an earlier copy's target is forgotten.
+        PadGlobals::LastCopyTarget() = {};
         if (dateMode) {
             if (!Services().ShowPadDateChange)
                 NotAvailable(QStringLiteral("Change Activities Date/Season"));
@@ -1050,10 +1052,7 @@ void TPdkYearCommands::SetupNewClick()
     if (!PdkYearSetupNew::ShowNewPaddockSeason(farm, pdk, season))
         return;
     try {
-        dbRecs::TRecsIDSet kinds;
-        for (int id = 3; id <= 22; ++id)
-            kinds.set(size_t(id));
-        FPYStatsCosts::UpdateFPYCosts(pdk, season, kinds, true);
+        FPYStatsCosts::UpdateFPYCosts(pdk, season, FPYStatsCosts::KindRange(3, 22), true);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkYearForm.SetupNewClick()"));
     }

@@ -63,12 +63,6 @@ std::function<void()> &RenumberHook()
     return hook;
 }
 
-double AreaScale()
-{
-    const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
-    return unit && unit->ConvertToScale > 0 ? unit->ConvertToScale : 10000.0;
-}
-
 bool ImperialArea()
 {
     const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
@@ -94,7 +88,7 @@ int EstimatePlants(double Area, double RowSpacing, double PlantSpacing)
         // Feet to metres and acres to hectares: the estimate is made in metric measure.
         return RoundHalfEven(10000.0 / (RowSpacing / 3.28084) / (PlantSpacing / 3.28084) * (Area / 2.471053815));
     }
-    return RoundHalfEven(AreaScale() / RowSpacing / PlantSpacing * Area);
+    return RoundHalfEven(PadGlobals::AreaScale() / RowSpacing / PlantSpacing * Area);
 }
 
 bool ApplyLayoutTotals(const TLayoutTotals &Totals, double RowSpacing, double PlantSpacing, TLayoutFields &Fields)
@@ -323,8 +317,20 @@ void DeleteSection(int SectionID)
 
 void DeleteLayout(int PerennialID)
 {
-    dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowDetail WHERE (PerennialID = %1)").arg(PerennialID));
-    dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowSections WHERE (PerennialID = %1)").arg(PerennialID));
+    // Rows and sections go together or not at all.
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("DeleteLayout"));
+    db.SetAliasName(dbUtil::CurrentDataAlias);
+    db.StartTransaction();
+    try {
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowDetail WHERE (PerennialID = %1)").arg(PerennialID));
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowSections WHERE (PerennialID = %1)").arg(PerennialID));
+        db.Commit();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
 }
 
 } // namespace PerennialRows

@@ -1409,10 +1409,8 @@ bool AddPerennialCrop(int PdkID, double ArableArea)
         ok = RunDialog(form) == QDialog::Accepted;
         if (!ok) {
             form.CancelEdits();
-            if (form.Horticulture()) {
-                dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowDetail WHERE (PerennialID = %1)").arg(id));
-                dbUtil::ExecSQL(QStringLiteral("DELETE FROM PerennialRowSections WHERE (PerennialID = %1)").arg(id));
-            }
+            if (form.Horticulture())
+                PerennialRows::DeleteLayout(id);
         }
     }
     PadGlobals::ClearPerennialsConfigDomains(QString(), kNoBudget, false);

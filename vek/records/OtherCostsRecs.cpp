@@ -415,6 +415,11 @@ void TfmOtherCostsRecs::DeleteRow(bool Farm)
     if (!q->Active() || q->IsEmpty() || (!Farm && IsSharedOutRow()))
         return;
     try {
+        // A row being added is only dropped; cancelling it puts the cursor on a stored row, which must not go.
+        if (q->State() == dsInsert) {
+            q->Cancel();
+            return;
+        }
         if (Editing(q))
             q->Cancel();
         q->Delete();
@@ -482,10 +487,11 @@ void TfmOtherCostsRecs::UpdateAndProRateCostsToPdks(bool Deleting)
         Global::EndBusyCursor();
     });
     AddAllPaddocksToChanged();
-    dbUtil::TryDeleteWhere(QStringLiteral("OtherCostRecs"),
-                           QStringLiteral("(GroupID = %1) AND (IsFarmCost = 0)").arg(groupID),
-                           QStringLiteral("UpdateAndProRateCostsToPdks() - Delete"));
-    if (!Deleting) {
+    const QString shares = QStringLiteral("(GroupID = %1) AND (IsFarmCost = 0)").arg(groupID);
+    if (Deleting) {
+        dbUtil::TryDeleteWhere(QStringLiteral("OtherCostRecs"), shares,
+                               QStringLiteral("UpdateAndProRateCostsToPdks() - Delete"));
+    } else {
         // Each share is a record of its own, so each draws its own URI; the shares go in together or not at all.
         TovDatabase db;
         db.SetDatabaseName(QStringLiteral("OtherCostsRecs"));
@@ -513,7 +519,9 @@ void TfmOtherCostsRecs::UpdateAndProRateCostsToPdks(bool Deleting)
                 "INSERT INTO OtherCostRecs (ClientID, OtherCostID, PdkID, [Year], FarmID, GroupID, TotalAmount, PABRID, "
                 "IsFarmCost, IsProrateredCost, URI) VALUES (:ClientID, :OtherCostID, :PdkID, :AYear, :FarmID, "
                 ":GroupID, :TotalAmount, :PABRID, 0, -1, :URI)"));
+            // The old shares go with the new ones coming in, or stay.
             db.StartTransaction();
+            dbUtil::DeleteWhere(QStringLiteral("OtherCostRecs"), shares);
             for (pdks.First(); !pdks.Eof(); pdks.Next()) {
                 insert.ParamByName(QStringLiteral("ClientID")).SetAsInteger(MultiClient::CurrentClientID);
                 insert.ParamByName(QStringLiteral("OtherCostID")).SetAsInteger(itemID);

@@ -43,6 +43,14 @@
 
 namespace {
 
+// Whether the summary dataset stands on the selected area's row (a failed locate leaves it elsewhere): nothing is
+// read from or written to another paddock's or crop's row.
+bool OnAreaRow(TDataSet *Set, const TAreaInfo *Area, bool Crop)
+{
+    return !Set->IsEmpty() && Set->FieldByName(QStringLiteral("PdkID"))->AsInteger() == Area->PdkID &&
+           (!Crop || Set->FieldByName(QStringLiteral("CropCode"))->AsString() == Area->CropCode);
+}
+
 constexpr int HelpContext = 9502;
 
 QString Money(double Value)
@@ -745,7 +753,7 @@ void TYearCostsForm::PaddockRowPosted(bool KeepChanged)
 void TYearCostsForm::PostNotes(const QString &Notes)
 {
     TAreaInfo *area = SelectedArea();
-    if (ByCrops() || !area || FPYStats->IsEmpty())
+    if (ByCrops() || !area || !OnAreaRow(FPYStats.get(), area, false))
         return;
     // Only the notes are written: the totals stay as the summary rebuild left them.
     try {
@@ -766,7 +774,7 @@ void TYearCostsForm::PostNotes(const QString &Notes)
 
 void TYearCostsForm::NotesClick()
 {
-    if (ByCrops() || !SelectedArea() || FPYStats->IsEmpty())
+    if (ByCrops() || !SelectedArea() || !OnAreaRow(FPYStats.get(), SelectedArea(), false))
         return;
     TStringList lines;
     lines.SetText(FPYStats->FieldByName(QStringLiteral("Notes"))->AsString());
@@ -777,7 +785,7 @@ void TYearCostsForm::NotesClick()
 void TYearCostsForm::PostInsurance(double Amount, const QString &Class)
 {
     TAreaInfo *area = SelectedArea();
-    if (!ByCrops() || !area || CropStats->IsEmpty())
+    if (!ByCrops() || !area || !OnAreaRow(CropStats.get(), area, true))
         return;
     const QString code = area->CropCode;
     try {

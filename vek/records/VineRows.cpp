@@ -41,12 +41,6 @@ int ClientOrCurrent(int ClientID)
     return ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
 }
 
-double AreaScale()
-{
-    const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
-    return unit && unit->ConvertToScale > 0 ? unit->ConvertToScale : 10000.0;
-}
-
 // A plant spacing at or below a millionth (or none) counts as 1.
 double PlantSpacingOf(double Spacing)
 {
@@ -188,6 +182,12 @@ void LoadRows(const QString &Table, const QString &Where, bool Labour)
 }
 
 } // namespace
+
+double AreaScale()
+{
+    const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
+    return unit && unit->ConvertToScale > 0 ? unit->ConvertToScale : 10000.0;
+}
 
 bool RowTrackingOn()
 {

@@ -11,6 +11,9 @@ class TAreaList;
 
 namespace PadGlobals {
 
+// Square metres in one area unit (a hectare without an area unit).
+double AreaScale();
+
 // The program option RowSelection; the main window's option step sets it (the records library sits below it).
 extern bool RowSelectionInUse;
 // Row tracking: horticulture and the row-selection option, never in the Sedrowick edition.

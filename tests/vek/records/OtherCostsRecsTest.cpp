@@ -118,6 +118,12 @@ TEST_F(OtherCostsRecs, FarmRowIsSharedOutByArableAreaReplacedWhenEditedAndDelete
     form->qryFarmCosts->Post();
     EXPECT_EQ(Shares(), QStringList({top + "=1400", creek + "=600"}));
 
+    // Deleting a row still being added drops only that row: the stored one and its shares stay.
+    form->AppendRow(true);
+    form->DeleteRow(true);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM OtherCostRecs WHERE IsFarmCost <> 0")), "1");
+    EXPECT_EQ(Shares(), QStringList({top + "=1400", creek + "=600"}));
+
     form->DeleteRow(true);
     EXPECT_TRUE(Shares().isEmpty());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM OtherCostRecs")), "0");
