@@ -190,7 +190,7 @@ double TQRCustomLabel::Layout(TQuickRep &report, TQRBandLayout &out)
         it.Alignment = int(Alignment());
         it.WordWrap = WordWrap();
         it.LineKind = lines[i].Kind;
-        out.Add(std::move(it), AutoStretch());
+        out.Add(std::move(it));
     }
     const double height = AutoStretch() ? std::max<double>(Height(), shown * lh) : Height();
     AddFrame(out, QRectF(left, Top(), width, height));
@@ -566,6 +566,8 @@ void TQuickRep::ResetState()
     FY = 0;
     FBodyBottom = 0;
     FBodyStarted = false;
+    FInPageStart = false;
+    FReprinting = false;
     FDateTime = FFixedDateTime != 0 ? FFixedDateTime : SysUtils::Now();
     for (TQRCustomBand *b : FBands)
         b->FPrintCount = 0;
@@ -682,6 +684,8 @@ void TQuickRep::RunDataset()
             for (size_t i = n; i-- > 0;)
                 PrintGroupFooter(i);
     }
+    // Every group has ended by the summary, also those a band writer left without a footer.
+    std::fill(FActiveHeaders.begin(), FActiveHeaders.end(), nullptr);
     for (TQRCustomBand *s : BandsOfType(rbSummary))
         DoPrintBand(s, false);
     EndPage(true);
@@ -699,8 +703,11 @@ void TQuickRep::PrintGroupHeader(size_t index)
 
 void TQuickRep::PrintGroupFooter(size_t index)
 {
+    // The footer still belongs to its group (a new page before it repeats the header); after it the group is
+    // over and its header is not repeated.
     if (TQRCustomBand *footer = FGroups[index]->FooterBand())
         DoPrintBand(footer, false);
+    FActiveHeaders[index] = nullptr;
 }
 
 void TQuickRep::PrintBand(TQRCustomBand *band)
@@ -720,6 +727,11 @@ void TQuickRep::PrintBand(TQRCustomBand *band)
             return;
         }
     }
+    for (size_t i = 0; i < FGroups.size(); ++i)
+        if (FGroups[i]->FooterBand() == band) {
+            PrintGroupFooter(i);
+            return;
+        }
     const bool header = band->BandType() == rbPageHeader || band->BandType() == rbPageFooter;
     DoPrintBand(band, header);
 }
@@ -739,9 +751,17 @@ void TQuickRep::StartPage()
     FBodyBottom = PaperHeight() - BottomMargin() - footer;
     if (OnStartPage)
         OnStartPage(this);
+    const bool reprinting = FReprinting;
+    FReprinting = false;
     if (FPageNumber > 1 || FFirstPageHeader)
         for (TQRCustomBand *b : BandsOfType(rbPageHeader))
             DoPrintBand(b, true);
+    FReprinting = reprinting;
+    // A band of the page start that runs over goes on under this page's header; the rest of the page start
+    // (column header, repeated group headers) follows it there.
+    if (FInPageStart)
+        return;
+    FInPageStart = true;
     if (FPageNumber == 1)
         for (TQRCustomBand *b : BandsOfType(rbTitle))
             DoPrintBand(b, true);
@@ -754,6 +774,7 @@ void TQuickRep::StartPage()
                 DoPrintBand(g, true);
                 FReprinting = false;
             }
+    FInPageStart = false;
 }
 
 void TQuickRep::EndPage(bool last)
@@ -809,24 +830,23 @@ TQRBandLayout TQuickRep::LayoutBand(TQRCustomBand *band)
             height = std::max(height, p->Layout(*this, layout));
     layout.Height = height;
     const TQRFrame &f = band->Frame();
-    auto line = [&](QPointF a, QPointF b, bool splittable) {
+    auto line = [&](QPointF a, QPointF b) {
         TQRPageItem it;
         it.Kind = ikLine;
         it.Rect = QRectF(a, b);
         it.Color = f.Color;
         it.PenWidth = f.Width;
-        layout.Add(std::move(it), splittable);
+        layout.Add(std::move(it));
     };
     const double w = band->Width();
     if (f.DrawTop)
-        line(QPointF(0, 0), QPointF(w, 0), false);
+        line(QPointF(0, 0), QPointF(w, 0));
     if (f.DrawLeft)
-        line(QPointF(0, 0), QPointF(0, height), false);
+        line(QPointF(0, 0), QPointF(0, height));
     if (f.DrawRight)
-        line(QPointF(w, 0), QPointF(w, height), false);
-    // The bottom line goes with the last part of a band split between pages.
+        line(QPointF(w, 0), QPointF(w, height));
     if (f.DrawBottom)
-        line(QPointF(0, height), QPointF(w, height), true);
+        line(QPointF(0, height), QPointF(w, height));
     return layout;
 }
 
@@ -861,58 +881,68 @@ void TQuickRep::PlaceLayout(TQRCustomBand *band, TQRBandLayout &layout, bool hea
     for (size_t i = 0; i < pick.size(); ++i)
         pick[i] = i;
     double height = layout.Height;
-    if (header) {
+    // Page headers and footers come back on every page: one taller than the page cannot go on over the next.
+    if (band->BandType() == rbPageHeader || band->BandType() == rbPageFooter) {
         Emit(band, layout, FY, pick);
         FY += height;
         return;
     }
-    if (band->ForceNewPage() && FBodyStarted) {
+    if (!header && band->ForceNewPage() && FBodyStarted) {
         EndPage(false);
         StartPage();
     }
-    if (FY + height > FBodyBottom + kEps && FBodyStarted) {
+    if (!header && FY + height > FBodyBottom + kEps && FBodyStarted) {
         EndPage(false);
         StartPage();
     }
-    // Still too tall on a page of its own: split between text lines.
+    // Still too tall for the room left: the band goes on over the next pages, cut where the page ends. An item
+    // below the cut moves on, keeping its distance from the cut; one across the cut moves on whole when it is
+    // no taller than the room (a text line), frames and fills are cut in two, anything else stays. Each round
+    // moves the band on by at least one item or the room, so it ends.
     double shift = 0;
     while (FY + height > FBodyBottom + kEps) {
         const double cut = FBodyBottom - FY;
+        if (cut < 1)
+            break;
         std::vector<size_t> now, later;
         for (size_t i : pick) {
-            const TQRPageItem &it = layout.Items[i];
-            const double bottom = std::max(it.Rect.top(), it.Rect.bottom()) - shift;
-            if (layout.Splittable[i] && bottom > cut + kEps)
-                later.push_back(i);
-            else
+            const QRectF r = layout.Items[i].Rect;
+            const double top = std::min(r.top(), r.bottom()) - shift;
+            const double bottom = std::max(r.top(), r.bottom()) - shift;
+            const TQRItemKind kind = layout.Items[i].Kind;
+            if (bottom <= cut + kEps) {
                 now.push_back(i);
+            } else if (top >= cut - kEps || (top > kEps && bottom - top <= cut)) {
+                later.push_back(i);
+            } else if (kind == ikRect || (kind == ikLine && r.left() == r.right())) {
+                TQRPageItem part = layout.Items[i];
+                part.Rect = QRectF(QPointF(r.left(), top + shift), QPointF(r.right(), cut + shift));
+                layout.Items[i].Rect = QRectF(QPointF(r.left(), cut + shift), QPointF(r.right(), bottom + shift));
+                layout.Add(std::move(part));
+                now.push_back(layout.Items.size() - 1);
+                later.push_back(i);
+            } else {
+                now.push_back(i);
+            }
         }
         if (later.empty())
             break;
-        // A single line taller than the page still goes somewhere.
-        bool anyText = false;
-        for (size_t i : now)
-            anyText = anyText || layout.Splittable[i];
-        if (!anyText) {
-            now.push_back(later.front());
-            later.erase(later.begin());
-        }
         Emit(band, layout, FY - shift, now);
-        FBodyStarted = true;
+        if (!header)
+            FBodyStarted = true;
         EndPage(false);
         StartPage();
-        double top = later.empty() ? 0 : 1e18;
+        double next = shift + cut;
         for (size_t i : later)
-            top = std::min(top, std::min(layout.Items[i].Rect.top(), layout.Items[i].Rect.bottom()));
-        height = layout.Height - top;
-        shift = top;
-        pick = later;
-        if (pick.empty())
-            break;
+            next = std::min(next, std::min(layout.Items[i].Rect.top(), layout.Items[i].Rect.bottom()));
+        shift = next;
+        height = layout.Height - shift;
+        pick = std::move(later);
     }
     Emit(band, layout, FY - shift, pick);
     FY += height;
-    FBodyStarted = true;
+    if (!header)
+        FBodyStarted = true;
 }
 
 void TQuickRep::Emit(TQRCustomBand *band, const TQRBandLayout &layout, double y, const std::vector<size_t> &pick)
