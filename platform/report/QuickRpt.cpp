@@ -127,12 +127,22 @@ void TQRPrintable::SetFont(const QFont &f)
     FParentFont = false;
 }
 
-TQRPageItem TQRPrintable::MakeItem(TQRItemKind kind, const QRectF &r) const
+std::shared_ptr<const TQRItemStyle> TQRPrintable::ItemStyle(TQRItemStyle style) const
+{
+    style.Printable = FName;
+    if (FParent) {
+        style.Band = FParent->Name();
+        style.BandType = int(FParent->BandType());
+    }
+    return FStyles.Get(std::move(style));
+}
+
+TQRPageItem TQRPrintable::MakeItem(TQRItemKind kind, const QRectF &r, std::shared_ptr<const TQRItemStyle> style) const
 {
     TQRPageItem it;
     it.Kind = kind;
     it.Rect = r;
-    it.Printable = FName;
+    it.Style = std::move(style);
     return it;
 }
 
@@ -140,12 +150,11 @@ void TQRPrintable::AddFrame(TQRBandLayout &out, const QRectF &r) const
 {
     if (!FFrame.Any())
         return;
-    auto line = [&](QPointF a, QPointF b) {
-        TQRPageItem it = MakeItem(ikLine, QRectF(a, b));
-        it.Color = FFrame.Color;
-        it.PenWidth = FFrame.Width;
-        out.Add(std::move(it));
-    };
+    TQRItemStyle st;
+    st.Color = FFrame.Color;
+    st.PenWidth = FFrame.Width;
+    const auto style = ItemStyle(std::move(st));
+    auto line = [&](QPointF a, QPointF b) { out.Add(MakeItem(ikLine, QRectF(a, b), style)); };
     if (FFrame.DrawTop)
         line(r.topLeft(), r.topRight());
     if (FFrame.DrawBottom)
@@ -182,14 +191,19 @@ double TQRCustomLabel::Layout(TQuickRep &report, TQRBandLayout &out)
     size_t shown = lines.size();
     if (!AutoStretch() && !AutoSize())
         shown = std::min(shown, size_t(std::max(1.0, std::floor((Height() + kEps) / lh))));
+    std::shared_ptr<const TQRItemStyle> style;
+    if (shown > 0) {
+        TQRItemStyle st;
+        st.Font = font;
+        st.Color = Color();
+        st.Alignment = int(Alignment());
+        st.WordWrap = WordWrap();
+        style = ItemStyle(std::move(st));
+    }
     for (size_t i = 0; i < shown; ++i) {
-        TQRPageItem it = MakeItem(ikText, QRectF(left, Top() + i * lh, width, lh));
+        TQRPageItem it = MakeItem(ikText, QRectF(left, Top() + i * lh, width, lh), style);
         it.Text = lines[i].Text;
-        it.Font = font;
-        it.Color = Color();
-        it.Alignment = int(Alignment());
-        it.WordWrap = WordWrap();
-        it.LineKind = lines[i].Kind;
+        it.LineKind = quint8(lines[i].Kind);
         out.Add(std::move(it));
     }
     const double height = AutoStretch() ? std::max<double>(Height(), shown * lh) : Height();
@@ -303,8 +317,8 @@ double TQRImage::Layout(TQuickRep &, TQRBandLayout &out)
             at += QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2);
         r = QRectF(at, s);
     }
-    TQRPageItem it = MakeItem(ikImage, r);
-    it.Image = FPicture;
+    TQRPageItem it = MakeItem(ikImage, r, ItemStyle({}));
+    it.SetImage(FPicture);
     out.Add(std::move(it));
     AddFrame(out, QRectF(Left(), Top(), Width(), Height()));
     return 0;
@@ -318,21 +332,17 @@ TQRShape::TQRShape(TQRCustomBand *parent, const QString &name) : TQRPrintable(pa
 double TQRShape::Layout(TQuickRep &, TQRBandLayout &out)
 {
     const QRectF r(Left(), Top(), Width(), Height());
-    auto line = [&](QPointF a, QPointF b) {
-        TQRPageItem it = MakeItem(ikLine, QRectF(a, b));
-        it.Color = Color();
-        it.PenWidth = FPenWidth;
-        out.Add(std::move(it));
-    };
+    TQRItemStyle st;
+    st.Color = Color();
+    st.PenWidth = FPenWidth;
+    if (FShape == qrsRectangle)
+        st.Fill = FBrush;
+    const auto style = ItemStyle(std::move(st));
+    auto line = [&](QPointF a, QPointF b) { out.Add(MakeItem(ikLine, QRectF(a, b), style)); };
     switch (FShape) {
-    case qrsRectangle: {
-        TQRPageItem it = MakeItem(ikRect, r);
-        it.Color = Color();
-        it.PenWidth = FPenWidth;
-        it.Fill = FBrush;
-        out.Add(std::move(it));
+    case qrsRectangle:
+        out.Add(MakeItem(ikRect, r, style));
         break;
-    }
     case qrsHorLine:
         line(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
         break;
@@ -804,6 +814,8 @@ void TQuickRep::EndPage(bool last)
                 b->AfterPrint(b, true);
         }
     }
+    // A long listing keeps thousands of pages: none keeps room it will not use.
+    FOut->Pages.back().Items.shrink_to_fit();
     if (OnEndPage)
         OnEndPage(this);
     if (FOnPage)
@@ -816,13 +828,20 @@ TQRBandLayout TQuickRep::LayoutBand(TQRCustomBand *band)
     if (band->Height() <= 0)
         return layout;
     double height = band->Height();
+    auto bandStyle = [band](TQRItemStyle st) {
+        st.Band = band->Name();
+        st.BandType = int(band->BandType());
+        return band->FStyles.Get(std::move(st));
+    };
     if (band->Color().isValid()) {
         TQRPageItem fill;
         fill.Kind = ikRect;
         fill.Rect = QRectF(0, 0, band->Width(), band->Height());
-        fill.Fill = band->Color();
-        fill.Color = band->Color();
-        fill.PenWidth = 0;
+        TQRItemStyle st;
+        st.Fill = band->Color();
+        st.Color = band->Color();
+        st.PenWidth = 0;
+        fill.Style = bandStyle(std::move(st));
         layout.Add(std::move(fill));
     }
     for (TQRPrintable *p : band->Printables())
@@ -830,12 +849,18 @@ TQRBandLayout TQuickRep::LayoutBand(TQRCustomBand *band)
             height = std::max(height, p->Layout(*this, layout));
     layout.Height = height;
     const TQRFrame &f = band->Frame();
+    std::shared_ptr<const TQRItemStyle> frameStyle;
+    if (f.Any()) {
+        TQRItemStyle st;
+        st.Color = f.Color;
+        st.PenWidth = f.Width;
+        frameStyle = bandStyle(std::move(st));
+    }
     auto line = [&](QPointF a, QPointF b) {
         TQRPageItem it;
         it.Kind = ikLine;
         it.Rect = QRectF(a, b);
-        it.Color = f.Color;
-        it.PenWidth = f.Width;
+        it.Style = frameStyle;
         layout.Add(std::move(it));
     };
     const double w = band->Width();
@@ -945,16 +970,15 @@ void TQuickRep::PlaceLayout(TQRCustomBand *band, TQRBandLayout &layout, bool hea
         FBodyStarted = true;
 }
 
-void TQuickRep::Emit(TQRCustomBand *band, const TQRBandLayout &layout, double y, const std::vector<size_t> &pick)
+void TQuickRep::Emit(TQRCustomBand *band, TQRBandLayout &layout, double y, const std::vector<size_t> &pick)
 {
     TQRPage &page = FOut->Pages.back();
     const double x = LeftMargin();
+    // Each item is emitted once: it moves onto the page.
     for (size_t i : pick) {
-        TQRPageItem it = layout.Items[i];
+        TQRPageItem it = std::move(layout.Items[i]);
         it.Rect.translate(x, y);
-        it.Band = band->Name();
         it.BandPrint = band->FPrintCount;
-        it.BandType = int(band->BandType());
         it.Reprint = FReprinting;
         page.Items.push_back(std::move(it));
     }

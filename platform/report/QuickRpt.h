@@ -147,7 +147,9 @@ protected:
     // After the band printed.
     virtual void AfterBandPrint() {}
     void AddFrame(TQRBandLayout &out, const QRectF &r) const;
-    TQRPageItem MakeItem(TQRItemKind kind, const QRectF &r) const;
+    // The shared style of the printable's items drawn so (its band's and its own name filled in).
+    std::shared_ptr<const TQRItemStyle> ItemStyle(TQRItemStyle style) const;
+    TQRPageItem MakeItem(TQRItemKind kind, const QRectF &r, std::shared_ptr<const TQRItemStyle> style) const;
 
 private:
     TQRCustomBand *FParent = nullptr;
@@ -166,6 +168,7 @@ private:
     bool FParentFont = true;
     QColor FColor = Qt::black;
     TQRFrame FFrame;
+    mutable TQRStyleCache FStyles;
 };
 
 // The text printables: the text comes from the subclass, passes the print hook, and is laid out in lines.
@@ -374,6 +377,8 @@ private:
     TQRChildBand *FChild = nullptr;
     std::vector<TQRPrintable *> FPrintables; // owned
     int FPrintCount = 0;
+    // The band's own items (fill, frame lines).
+    TQRStyleCache FStyles;
 };
 
 class TQRBand : public TQRCustomBand {
@@ -568,7 +573,7 @@ private:
     // taller than the room left goes on over the next pages as any other band does.
     bool DoPrintBand(TQRCustomBand *band, bool header);
     void PlaceLayout(TQRCustomBand *band, TQRBandLayout &layout, bool header);
-    void Emit(TQRCustomBand *band, const TQRBandLayout &layout, double y, const std::vector<size_t> &pick);
+    void Emit(TQRCustomBand *band, TQRBandLayout &layout, double y, const std::vector<size_t> &pick);
     TQRBandLayout LayoutBand(TQRCustomBand *band);
     void PrintGroupHeader(size_t index);
     void PrintGroupFooter(size_t index);

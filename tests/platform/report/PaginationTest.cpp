@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -174,14 +175,20 @@ TEST(ReportPagination, BandsMoveToANewPageAndStretchedBandsSplitBetweenLines)
     // the following pages, line after line, nothing lost.
     EXPECT_EQ(Texts(pages, 1), QStringList({"head", "P11"}));
     EXPECT_EQ(Texts(pages, 2).mid(0, 3), QStringList({"head", "P12", "line 1"}));
+    // The items of a printable, over all its prints, share one style (font, colour, names): an item holds
+    // little more than its text and place.
     QStringList printed;
+    std::set<const TQRItemStyle *> styles;
     for (const TQRPage &p : pages.Pages)
         for (const TQRPageItem &it : p.Items) {
-            if (it.Printable == QStringLiteral("Notes"))
+            if (it.Printable() == QStringLiteral("Notes"))
                 printed << it.Text;
+            if (it.Printable() == QStringLiteral("Pdk"))
+                styles.insert(it.Style.get());
             EXPECT_LE(it.Rect.bottom(), 1123.01) << it.Text.toStdString();
         }
     EXPECT_EQ(printed, lines);
+    EXPECT_EQ(styles.size(), 1u);
     EXPECT_GE(pages.PageCount(), 4);
     // Each continuation starts right under the page header.
     for (int p = 2; p < pages.PageCount(); ++p) {
@@ -308,12 +315,12 @@ TEST(ReportPagination, PrintablesFoundByNameAndLaidOut)
     report.Prepare();
     std::vector<TQRPageItem> items;
     for (const TQRPageItem &it : report.PreparedPages().Pages.at(0).Items)
-        if (it.Band == QStringLiteral("Graphics"))
+        if (it.Band() == QStringLiteral("Graphics"))
             items.push_back(it);
     ASSERT_EQ(items.size(), 4u);
     const double x = report.LeftMargin();
     EXPECT_EQ(items[0].Kind, ikRect); // the band's colour
-    EXPECT_EQ(items[0].Fill, QColor(Qt::yellow));
+    EXPECT_EQ(items[0].Fill(), QColor(Qt::yellow));
     EXPECT_EQ(items[1].Rect.size(), QSizeF(20, 10));
     EXPECT_EQ(items[2].Rect.size(), QSizeF(100, 50));
     EXPECT_EQ(items[3].Kind, ikLine);
@@ -362,8 +369,8 @@ TEST(ReportPagination, AFixedBandTallerThanThePageContinuesOnTheNextPages)
         int fills = 0, lines = 0;
         for (const TQRPageItem &it : prepared.Pages[p].Items) {
             EXPECT_LE(std::max(it.Rect.bottom(), it.Rect.top()), 1123.01) << it.Text.toStdString();
-            fills += it.Kind == ikRect && it.Band == QStringLiteral("Summary");
-            lines += it.Kind == ikLine && it.Band == QStringLiteral("Summary");
+            fills += it.Kind == ikRect && it.Band() == QStringLiteral("Summary");
+            lines += it.Kind == ikLine && it.Band() == QStringLiteral("Summary");
         }
         EXPECT_EQ(fills, p == 0 ? 0 : 1) << p;
         EXPECT_EQ(lines, p == 0 ? 0 : 1) << p;
