@@ -462,3 +462,23 @@ TEST(ReportPagination, AGroupHeaderIsNotReprintedAfterItsFooter)
         EXPECT_EQ(PagesOf(pages, note).size(), 1u) << note.toStdString();
     EXPECT_EQ(PagesOf(pages, notes.last()), std::vector<int>({int(pages.size())}));
 }
+
+// Text in scripts the report font has no glyphs for (Japanese, Chinese, Korean) is drawn in a CJK font the
+// system has, and a PDF reader gets the same text back from the PDF's text layer.
+TEST(ReportPagination, CjkTextReachesThePdfTextLayer)
+{
+    TQuickRep report;
+    report.SetPrintIfEmpty(true);
+    auto *summary = new TQRBand(&report, rbSummary, QStringLiteral("Summary"));
+    const QStringList texts = {QStringLiteral("圃場の記録"), QStringLiteral("東京都の牧場"), QStringLiteral("农场记录"),
+                               QStringLiteral("농장 기록")};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *label = new TQRLabel(summary, QStringLiteral("L%1").arg(i));
+        label->SetCaption(texts[i]);
+        label->SetLeft(10 + 200 * i);
+    }
+    const std::vector<QStringList> pages = PdfPages(report, QStringLiteral("cjk"));
+    ASSERT_EQ(pages.size(), 1u);
+    for (const QString &text : texts)
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << " in " << pages[0].join('|').toStdString();
+}
