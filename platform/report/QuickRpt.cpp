@@ -577,6 +577,7 @@ void TQuickRep::ResetState()
     FBodyBottom = 0;
     FBodyStarted = false;
     FInPageStart = false;
+    FPrintingTitle = false;
     FReprinting = false;
     FDateTime = FFixedDateTime != 0 ? FFixedDateTime : SysUtils::Now();
     for (TQRCustomBand *b : FBands)
@@ -772,9 +773,12 @@ void TQuickRep::StartPage()
     if (FInPageStart)
         return;
     FInPageStart = true;
-    if (FPageNumber == 1)
+    if (FPageNumber == 1) {
+        FPrintingTitle = true;
         for (TQRCustomBand *b : BandsOfType(rbTitle))
             DoPrintBand(b, true);
+        FPrintingTitle = false;
+    }
     for (TQRCustomBand *b : BandsOfType(rbColumnHeader))
         DoPrintBand(b, true);
     if (FPageNumber > 1)
@@ -789,6 +793,9 @@ void TQuickRep::StartPage()
 
 void TQuickRep::EndPage(bool last)
 {
+    // A repeated group header may run over into a new page: the footer is not part of it.
+    const bool reprinting = FReprinting;
+    FReprinting = false;
     if (!last || FLastPageFooter) {
         for (TQRCustomBand *b : BandsOfType(rbPageFooter)) {
             if (!b->Enabled())
@@ -814,6 +821,7 @@ void TQuickRep::EndPage(bool last)
                 b->AfterPrint(b, true);
         }
     }
+    FReprinting = reprinting;
     // A long listing keeps thousands of pages: none keeps room it will not use.
     FOut->Pages.back().Items.shrink_to_fit();
     if (OnEndPage)
@@ -966,7 +974,9 @@ void TQuickRep::PlaceLayout(TQRCustomBand *band, TQRBandLayout &layout, bool hea
     }
     Emit(band, layout, FY - shift, pick);
     FY += height;
-    if (!header)
+    // A title that ran over holds this page like a body band: a band that does not fit under it moves on, to
+    // a page without it. (Bands of every page's start must not count, or such a band would move for ever.)
+    if (!header || (FPrintingTitle && shift > 0))
         FBodyStarted = true;
 }
 

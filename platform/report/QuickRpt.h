@@ -603,6 +603,7 @@ private:
     bool FBodyStarted = false;
     bool FReprinting = false;
     bool FInPageStart = false;
+    bool FPrintingTitle = false;
     TDateTime FDateTime = 0;
     std::vector<TQRGroup *> FGroups;
     std::vector<QString> FGroupValues;
