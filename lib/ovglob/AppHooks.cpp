@@ -17,7 +17,7 @@ QWidget *ActiveParent()
 {
     return QApplication::activeWindow();
 }
-}  // namespace
+} // namespace
 
 void TAppHooks::ShowMessage(const QString &text)
 {
@@ -25,6 +25,21 @@ void TAppHooks::ShowMessage(const QString &text)
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox::information(ActiveParent(), QApplication::applicationName(), shown);
+}
+
+TAppAnswer TAppHooks::AskYesNoCancel(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    switch (QMessageBox::warning(ActiveParent(), QApplication::applicationName(), shown,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No)) {
+    case QMessageBox::Yes:
+        return TAppAnswer::Yes;
+    case QMessageBox::No:
+        return TAppAnswer::No;
+    default:
+        return TAppAnswer::Cancel;
+    }
 }
 
 void TAppHooks::HandleException(std::exception_ptr e)
@@ -123,6 +138,11 @@ void ShowMessage(const QString &text)
     Hooks().ShowMessage(text);
 }
 
+TAppAnswer AskYesNoCancel(const QString &text)
+{
+    return Hooks().AskYesNoCancel(text);
+}
+
 void HandleException(std::exception_ptr e)
 {
     Hooks().HandleException(e);
@@ -147,4 +167,4 @@ void Beep()
     Hooks().Beep();
 }
 
-}  // namespace AppHooks
+} // namespace AppHooks

@@ -17,7 +17,7 @@ class TStringList;
 namespace TextFiles {
 class TTextReader;
 class TTextWriter;
-}  // namespace TextFiles
+} // namespace TextFiles
 
 enum class TFileMode { fmRead, fmWrite, fmAppend, fmAppendOrCreate };
 
@@ -29,15 +29,13 @@ enum class TSafeCopyOption { scDontCopyIfExists = 0x1, scOnlyIfNewer = 0x2, scRe
 Q_DECLARE_FLAGS(TSafeCopyOptions, TSafeCopyOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSafeCopyOptions)
 
-class EFileUtilError : public Exception
-{
+class EFileUtilError : public Exception {
 public:
     using Exception::Exception;
 };
 
 // An untyped binary file: opened with a record size, every transfer checked.
-class TBinaryFile
-{
+class TBinaryFile {
 public:
     TBinaryFile();
     ~TBinaryFile();
@@ -66,8 +64,7 @@ private:
 };
 
 // A text file in the program's form (Windows-1252, CR LF), open for reading or for writing.
-class TTextFile
-{
+class TTextFile {
 public:
     TTextFile();
     ~TTextFile();
@@ -114,6 +111,7 @@ void SafeDeleteFile(const QString &FileName);
 QString GetMyDocumentsPath();
 
 void SetParserDelimiter(QChar Delimiter);
+QChar ParserDelimiter();
 void ResetParserDelimiter();
 int ParseString(const QString &Text, TStringList &List);
 int ParseStringEx(const QString &Text, TStringList &List, bool Blanks);
@@ -152,4 +150,4 @@ void CloseBinaryFile(TBinaryFile &F);
 QString FileToString(const QString &FileName);
 void StringToFile(const QString &Text, const QString &FileName);
 
-}  // namespace ovFileUtils
+} // namespace ovFileUtils
