@@ -4,6 +4,8 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
+#include "lib/ovmap/MapUtil.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/dbMapRecs.h"
 #include "lib/ovmap/dbMapUtil.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
@@ -13,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -399,4 +403,49 @@ TEST_F(MapDatabase, OpenAndCloseFailuresEndInTheSilentAbort)
     CloseTb(&open);
     EXPECT_FALSE(open.Active());
     EXPECT_FALSE(open.Prepared());
+}
+
+TEST_F(MapDatabase, FileDialogKeepsTheLastFolder)
+{
+    // The per-user settings of the map database's Config table.
+    ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
+    ConfigFiler::SetConfigDatabase(2, MapAlias);
+    const QString shapes = FDir + QStringLiteral("/shapes");
+    QDir().mkpath(shapes);
+    QFile(shapes + QStringLiteral("/paddocks.shp")).open(QIODevice::WriteOnly);
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList shownFilters;
+    QString startFolder;
+    const auto choose = [&](bool Accept) {
+        QTimer::singleShot(0, &dialog, [&, Accept] {
+            shownFilters = dialog.nameFilters();
+            startFolder = dialog.directory().absolutePath();
+            dialog.selectFile(shapes + QStringLiteral("/paddocks.shp"));
+            QDialog &plain = dialog;
+            Accept ? plain.accept() : plain.reject();
+        });
+    };
+    choose(true);
+    EXPECT_TRUE(MapUtil::DialogExecute(&dialog, QStringLiteral("Shape Files (*.shp)|*.shp")));
+    EXPECT_EQ(shownFilters, (QStringList{QStringLiteral("Shape Files (*.shp)"), QStringLiteral("All Files (*.*)")}));
+    EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("All files (*.*)")});
+    EXPECT_EQ(ConfigFiler::GetConfigString(QStringLiteral("MA_LastPath"), QString()), shapes);
+
+    // The next dialog starts there; a filter that has "*.*" stays as it is, "@" keeps the dialog's own.
+    choose(false);
+    EXPECT_FALSE(MapUtil::DialogExecute(&dialog, QStringLiteral("Any (*.*)|*.*")));
+    EXPECT_EQ(startFolder, shapes);
+    EXPECT_EQ(shownFilters, QStringList{QStringLiteral("Any (*.*)")});
+    dialog.setNameFilters({QStringLiteral("Mine (*.mif)")});
+    choose(false);
+    EXPECT_FALSE(MapUtil::DialogExecute(&dialog, QStringLiteral("@")));
+    EXPECT_EQ(shownFilters, QStringList{QStringLiteral("Mine (*.mif)")});
+    EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("Mine (*.mif)")});
+    choose(false);
+    EXPECT_FALSE(MapUtil::DialogExecute(&dialog, QString()));
+    EXPECT_EQ(shownFilters, QStringList{QStringLiteral("All Files (*.*)")});
+    ConfigFiler::CloseConfigDatabase(2);
 }
