@@ -53,6 +53,35 @@ public:
     using Exception::Exception;
 };
 
+class QObject;
+class QRect;
+struct TMapRect;
+
+enum TMapCoordDisplay { cdDegreesMinutesSeconds, cdDecimalDegrees, cdDegreesDecimalMinutes };
+
+// A map point: longitude and latitude in degrees, easting and northing in metres, or page units.
+struct TLogPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+struct TMapLine {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+struct TGPSLogPoint {
+    double X = 0;
+    double Y = 0;
+    qint32 Tag = 0; // the GPS code's own; not read here
+    QString Name;
+};
+
+// The system pickers preselect; the map store sets it when it starts.
+extern TMapCoordSystem DefaultCoordSystem;
+
+// "Cannot compute": the value conversions write before they start.
+constexpr double CannotCompute = 1.7E308;
+
 namespace MapCoords {
 
 // The stored name ("NZTM2000" for mcNZTM).
@@ -61,5 +90,42 @@ QString CoordSystemAsText(TMapCoordSystem System);
 TMapCoordSystem TextAsCoordSystem(const QString &Text);
 // True for the zoned grids AMG, MGA and UTM.
 bool CoordSystemHasZone(TMapCoordSystem System);
+// Selects the Redfearn ellipsoid of a geographic system; other systems raise.
+void SetCoordSystem(TMapCoordSystem System);
+
+// One point from one system into another. Between real systems the converter decides (the zone of a zoned grid
+// target from the longitude); the outputs start as 1.7E308 and zone 0, so a failed conversion never leaves old
+// values. Conversions into page or plain coordinates are refused (a message, and the silent abort for grids).
+// The converter's success flag.
+bool ConvertCoords(TMapCoordSystem From, double X, double Y, double Zone, TMapCoordSystem To, double &X2, double &Y2,
+                   double &Zone2);
+// Both corners; from a geographic system the whole rectangle lands in the zone of its west edge.
+void ConvertMapRectCoords(TMapCoordSystem From, const TMapRect &Rect, double Zone, TMapCoordSystem To, TMapRect &Rect2,
+                          double &Zone2);
+// A distance in the units of the system: degrees of latitude, tenths of a millimetre, or metres.
+double ConvertMetresToLats(double Metres, TMapCoordSystem System);
+// Geographic input within ±180.1 and ±90.1 degrees, bounds included; grids pass.
+void ValidateCoords(TMapCoordSystem System, double X, double Y, double Zone);
+void ValidateBoundRectCoords(TMapCoordSystem System, const TMapRect &Rect, double Zone);
+
+void GetCoordinateText(double X, double Y, double Zone, TMapCoordSystem From, TMapCoordSystem To, QString &XText,
+                       QString &YText, TMapCoordDisplay Display);
+QString LogPtToText(TMapCoordSystem System, const TLogPoint &Point, TMapCoordDisplay Display);
+QString GPSLogPtToText(TMapCoordSystem System, const TGPSLogPoint &Point);
+QString MapRectToText(const TMapRect &Rect, TMapCoordSystem From, TMapCoordSystem To);
+QString RectToText(const QRect &Rect);
+
+// Signed on every part, no hemisphere letter; "<invalid>" when it cannot be formatted.
+QString DegreesToText(double Degrees, TMapCoordDisplay Display);
+// Unsigned with its hemisphere letter.
+QString DegreesToText2(double Degrees, bool IsLongitude, TMapCoordDisplay Display);
+// Degrees, minutes and seconds typed by the user (each a number in the user's locale); negative when the degrees
+// text starts with "-".
+double TextToDegrees(const QString &DegreesText, const QString &MinutesText, const QString &SecondsText);
+
+// A length in metres or kilometres (feet or miles when imperial).
+QString BestTextDistance(double Metres);
+// Fills a combo box with the systems of the set (name and code) and selects DefaultCoordSystem, else the first.
+void FillObjWithCoordSystems(QObject *Control, TMapCoordSystems Systems);
 
 } // namespace MapCoords
