@@ -5,6 +5,7 @@
 #include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/Redfern.h"
+#include "lib/ovmap/UnitInfo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -325,6 +326,43 @@ double TextToDegrees(const QString &DegreesText, const QString &MinutesText, con
     const double value = std::fabs(d) + std::fabs(m) / 60 + std::fabs(s) / 3600;
     // The sign is the degrees text's: "-0" degrees still make a southern or western value.
     return degrees.startsWith(QLatin1Char('-')) ? -value : value;
+}
+
+QString BestTextArea(double SquareMetres)
+{
+    using SysUtils::Format;
+    const TUnitInfo *unit = MapGlobal::AreaUnit();
+    const QChar squared(0x00B2);
+    if (gMetric) {
+        QString name = QStringLiteral("Ha");
+        double size = 10000;
+        if (unit && unit->IsMetric && unit->Scale > 0) {
+            name = unit->NameShort;
+            size = unit->Scale;
+        }
+        if (SquareMetres < 10000)
+            return QString::number(qRound64(SquareMetres)) + QStringLiteral("m") + squared;
+        if (SquareMetres < 1000000)
+            return Format(QStringLiteral("%.3f ") + name, SquareMetres / size);
+        if (SquareMetres < 100000000)
+            return Format(QStringLiteral("%.2f ") + name, SquareMetres / size);
+        return Format(QStringLiteral("%.2f Km") + squared, SquareMetres / 1000000);
+    }
+    constexpr double acre = 4046.8564224;
+    QString name = QStringLiteral("Ac");
+    double size = acre;
+    // An imperial unit's scale counts acres (as the records' area unit reads it).
+    if (unit && unit->IsImperial && unit->Scale > 0) {
+        name = unit->NameShort;
+        size = unit->Scale * acre;
+    }
+    if (SquareMetres < 1000)
+        return QString::number(qRound64(SquareMetres / 0.09290304)) + QStringLiteral("f") + squared;
+    if (SquareMetres < 1000000)
+        return Format(QStringLiteral("%.1f ") + name, SquareMetres / size);
+    if (SquareMetres < 100000000)
+        return QString::number(qRound64(SquareMetres / size)) + QLatin1Char(' ') + name;
+    return Format(QStringLiteral("%.1f mi") + squared, SquareMetres / 2589988.110336);
 }
 
 QString BestTextDistance(double Metres)

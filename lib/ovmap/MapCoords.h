@@ -123,6 +123,9 @@ QString DegreesToText2(double Degrees, bool IsLongitude, TMapCoordDisplay Displa
 // text starts with "-".
 double TextToDegrees(const QString &DegreesText, const QString &MinutesText, const QString &SecondsText);
 
+// An area in the unit that suits its size: square metres, the user's area unit (else hectares) and square
+// kilometres; square feet, the user's imperial unit (else acres) and square miles when not metric.
+QString BestTextArea(double SquareMetres);
 // A length in metres or kilometres (feet or miles when imperial).
 QString BestTextDistance(double Metres);
 // Fills a combo box with the systems of the set (name and code) and selects DefaultCoordSystem, else the first.

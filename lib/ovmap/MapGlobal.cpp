@@ -1,5 +1,6 @@
 #include "lib/ovmap/MapGlobal.h"
 
+#include "lib/ovmap/UnitInfo.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -168,6 +169,26 @@ int FindStrInObject(const QAbstractItemModel *Grid, const QString &Text, bool Pa
                 return row;
             }
     return -1;
+}
+
+namespace {
+std::function<const TUnitsList *()> &UnitsSource()
+{
+    static std::function<const TUnitsList *()> source;
+    return source;
+}
+} // namespace
+
+void SetUnitsSource(const std::function<const TUnitsList *()> &Source)
+{
+    UnitsSource() = Source;
+}
+
+const TUnitInfo *AreaUnit()
+{
+    const TUnitsList *units = gAreaUnit != 0 && UnitsSource() ? UnitsSource()() : nullptr;
+    const int index = units ? units->IndexOfUnitID(gAreaUnit) : -1;
+    return index < 0 ? nullptr : units->GetObject(index);
 }
 
 void SetHelpHost(const THelpHost &Host)

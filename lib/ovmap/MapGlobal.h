@@ -10,6 +10,8 @@
 
 class QAbstractItemModel;
 class TStringList;
+class TUnitInfo;
+class TUnitsList;
 
 extern QString gMapDatabaseName;
 // Set by the host from the client's measurement system; read by the coordinate, distance and area texts.
@@ -42,6 +44,11 @@ int FindStrInObject(const TStringList &List, const QString &Text, bool Partial, 
 // FoundCol. -1 when none, or for no grid.
 int FindStrInObject(const QAbstractItemModel *Grid, const QString &Text, bool Partial, bool CaseSensitive,
                     int &MatchPos, int StartCol, int StartRow, int &FoundCol);
+
+// The core units list, as the host keeps it (it may be rebuilt, so it is asked for each time).
+void SetUnitsSource(const std::function<const TUnitsList *()> &Source);
+// The unit gAreaUnit names; nullptr for none or an ID the list does not hold.
+const TUnitInfo *AreaUnit();
 
 // The application's help file, as the host keeps it. Without a host the map keeps its own name and shows nothing.
 struct THelpHost {

@@ -123,24 +123,3 @@ void TMapManager::Clear()
     FObjects.clear();
     FNextMapID = 1;
 }
-
-namespace MapAreas {
-
-QString BestTextArea(double SquareMetres, bool Imperial, const QString &AreaUnitName)
-{
-    if (Imperial) {
-        constexpr double squareFoot = 0.09290304, acre = 4046.8564224, squareMile = 2589988.110336;
-        if (SquareMetres < acre)
-            return QStringLiteral("%1 ft²").arg(qRound64(SquareMetres / squareFoot));
-        if (SquareMetres < squareMile)
-            return QString::number(SquareMetres / acre, 'f', 3) + QLatin1Char(' ') + AreaUnitName;
-        return QString::number(SquareMetres / squareMile, 'f', 3) + QStringLiteral(" mi²");
-    }
-    if (SquareMetres < 10000)
-        return QStringLiteral("%1 m²").arg(qRound64(SquareMetres));
-    if (SquareMetres < 1000000)
-        return QString::number(SquareMetres / 10000, 'f', 3) + QLatin1Char(' ') + AreaUnitName;
-    return QString::number(SquareMetres / 1000000, 'f', 3) + QStringLiteral(" km²");
-}
-
-} // namespace MapAreas

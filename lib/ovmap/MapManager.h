@@ -80,10 +80,3 @@ private:
     std::map<int, std::unique_ptr<TMap>> FMaps;
     int FNextMapID = 1;
 };
-
-namespace MapAreas {
-// The area as text in the best unit: metric below 10,000 m² whole square metres, below 1,000,000 m² with three
-// decimals in AreaUnitName, beyond in square kilometres; imperial below an acre whole square feet, below a square
-// mile acres, beyond square miles.
-QString BestTextArea(double SquareMetres, bool Imperial, const QString &AreaUnitName);
-} // namespace MapAreas
