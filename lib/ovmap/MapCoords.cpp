@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/CoordConverter.h"
+#include "lib/ovmap/MapList.h"
 #include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/Redfern.h"
@@ -10,9 +11,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
-#include <QRect>
+
+#include <geodesic.h>
 
 #include <cmath>
+#include <numbers>
 
 #include <array>
 
@@ -265,9 +268,9 @@ QString MapRectToText(const TMapRect &Rect, TMapCoordSystem From, TMapCoordSyste
            QLatin1Char(' ') + east;
 }
 
-QString RectToText(const QRect &Rect)
+QString RectToText(const TRect &Rect)
 {
-    return QStringLiteral("(%1,%2)-(%3,%4)").arg(Rect.left()).arg(Rect.top()).arg(Rect.right()).arg(Rect.bottom());
+    return QStringLiteral("(%1,%2)-(%3,%4)").arg(Rect.Left).arg(Rect.Top).arg(Rect.Right).arg(Rect.Bottom);
 }
 
 QString DegreesToText(double Degrees, TMapCoordDisplay Display)
@@ -391,6 +394,385 @@ void FillObjWithCoordSystems(QObject *Control, TMapCoordSystems Systems)
         combo->addItem(CoordSystemAsText(system), i);
     }
     combo->setCurrentIndex(combo->count() ? selected : -1);
+}
+
+TMapRect MapRect(double Left, double Top, double Right, double Bottom)
+{
+    return TMapRect{Left, Top, Right, Bottom};
+}
+
+TMapLine MapLine(double X1, double Y1, double X2, double Y2)
+{
+    return TMapLine{X1, Y1, X2, Y2};
+}
+
+TLogPoint LogPoint(double X, double Y)
+{
+    return TLogPoint{X, Y};
+}
+
+double Distance(double X1, double Y1, double X2, double Y2)
+{
+    return std::hypot(X2 - X1, Y2 - Y1);
+}
+
+double ApproxDistance(double X1, double Y1, double X2, double Y2)
+{
+    return std::fabs(X2 - X1) + std::fabs(Y2 - Y1);
+}
+
+double PtDistance(const TPoint &P1, const TPoint &P2)
+{
+    return std::hypot(double(P2.X) - P1.X, double(P2.Y) - P1.Y);
+}
+
+int ApproxPtDistance(const TPoint &P1, const TPoint &P2)
+{
+    return std::abs(P2.X - P1.X) + std::abs(P2.Y - P1.Y);
+}
+
+double LogPtDistance(TMapCoordSystem System, const TLogPoint &P1, const TLogPoint &P2)
+{
+    if (!EllipsoidSystems.Contains(System))
+        return Distance(P1.X, P1.Y, P2.X, P2.Y);
+    const double lat1 = std::clamp(P1.Y, -89.0, 89.0);
+    const double lat2 = std::clamp(P2.Y, -89.0, 89.0);
+    try {
+        double metres = 0;
+        if (P1.X != P2.X) {
+            // Within an arc minute of a pole the distance has no use.
+            if (90 - std::fabs(lat1) < 1.0 / 60 || 90 - std::fabs(lat2) < 1.0 / 60)
+                return CannotCompute;
+            static const geod_geodesic grs80 = [] {
+                geod_geodesic g;
+                geod_init(&g, 6378137, 1 / 298.257222101);
+                return g;
+            }();
+            double azi1 = 0, azi2 = 0;
+            geod_inverse(&grs80, lat1, P1.X, lat2, P2.X, &metres, &azi1, &azi2);
+            if (!std::isfinite(metres))
+                return CannotCompute;
+        }
+        if (metres < 500000) {
+            // Both in one MGA zone: the grid distance.
+            double x1 = 0, y1 = 0, zone1 = 0, x2 = 0, y2 = 0, zone2 = 0;
+            const bool ok1 = ConvertCoords(System, P1.X, lat1, 51, mcMGA94, x1, y1, zone1);
+            const bool ok2 = ConvertCoords(System, P2.X, lat2, 51, mcMGA94, x2, y2, zone2);
+            if (ok1 && ok2 && zone1 == zone2)
+                return Distance(x1, y1, x2, y2);
+        }
+        return metres;
+    } catch (...) {
+        return CannotCompute;
+    }
+}
+
+namespace {
+
+std::array<double, 3> LatitudeWidths(TMapCoordSystem System, const TMapRect &Rect)
+{
+    const double middle = (Rect.North + Rect.South) / 2;
+    return {LogPtDistance(System, {Rect.West, Rect.North}, {Rect.East, Rect.North}),
+            LogPtDistance(System, {Rect.West, Rect.South}, {Rect.East, Rect.South}),
+            LogPtDistance(System, {Rect.West, middle}, {Rect.East, middle})};
+}
+
+} // namespace
+
+double LogPtMaxLatitudeDistance(TMapCoordSystem System, const TMapRect &Rect)
+{
+    const auto widths = LatitudeWidths(System, Rect);
+    return std::max({widths[0], widths[1], widths[2]});
+}
+
+double LogPtAvgLatitudeDistance(TMapCoordSystem System, const TMapRect &Rect)
+{
+    const auto widths = LatitudeWidths(System, Rect);
+    return (widths[0] + widths[1] + widths[2]) / 3;
+}
+
+void MapRectDimensions(const TMapRect &Rect, TMapCoordSystem System, double &Width, double &Height)
+{
+    const double midX = (Rect.West + Rect.East) / 2;
+    const double midY = (Rect.North + Rect.South) / 2;
+    Width = LogPtDistance(System, {Rect.East, midY}, {Rect.West, midY});
+    Height = LogPtDistance(System, {midX, Rect.South}, {midX, Rect.North});
+}
+
+double LogPtBearing2(const TLogPoint &P1, const TLogPoint &P2)
+{
+    constexpr double pi = std::numbers::pi;
+    const double dx = P2.X - P1.X;
+    const double dy = P2.Y - P1.Y;
+    double a = 0;
+    if (std::fabs(dy) - 1E-8 > 0) {
+        a = std::atan(dx / dy);
+        if (dy < 0)
+            a += pi;
+        else if (dx < 0)
+            a += 2 * pi;
+    } else {
+        a = dx < 0 ? pi / 2 + pi : pi / 2;
+    }
+    if (a <= 1E-4)
+        return 0;
+    return 360 - a * 180 / pi;
+}
+
+double LogPtBearing(const TLogPoint &P1, const TLogPoint &P2)
+{
+    return LogPtBearing2(P1, P2);
+}
+
+QString DegToCompass(double Angle)
+{
+    static const std::array<const char *, 17> compass = {"N",   "NNW", "NW",  "WNW", "W",   "WSW", "SW",  "SSW", "S",
+                                                         "SSE", "SE",  "ESE", "E",   "ENE", "NE",  "NNE", "N"};
+    if (!std::isfinite(Angle))
+        return QString();
+    // Any angle into one turn, so the index stays inside the table.
+    double turn = std::fmod(Angle, 360.0);
+    if (turn < 0)
+        turn += 360;
+    return QLatin1String(compass[size_t(std::min(16, int(std::trunc((turn + 11.25) / 22.5))))]);
+}
+
+double Angle(const TPoint &P1, const TPoint &P2, const TPoint &P3)
+{
+    const double base = PtDistance(P2, P1);
+    return base == 0 ? 0 : PtDistance(P2, P3) / base;
+}
+
+TLogPoint MapRectMiddle(const TMapRect &Rect)
+{
+    return {(Rect.West + Rect.East) / 2, (Rect.North + Rect.South) / 2};
+}
+
+double MapRectDistance(const TMapRect &A, const TMapRect &B)
+{
+    const TLogPoint a = MapRectMiddle(A);
+    const TLogPoint b = MapRectMiddle(B);
+    return Distance(a.X, a.Y, b.X, b.Y);
+}
+
+void MapRectOffset(TMapRect &Rect, double DX, double DY)
+{
+    Rect.West += DX;
+    Rect.East += DX;
+    Rect.North += DY;
+    Rect.South += DY;
+}
+
+void InflateMapRect(TMapRect &Rect, double DX, double DY)
+{
+    Rect.West -= DX;
+    Rect.East += DX;
+    Rect.North += DY;
+    Rect.South -= DY;
+}
+
+bool DoMapRectIntersect(const TMapRect &A, const TMapRect &B)
+{
+    return A.East >= B.West && A.West <= B.East && A.South <= B.North && A.North >= B.South;
+}
+
+bool IsRectInside(const TMapRect &A, const TMapRect &B)
+{
+    return A.West > B.West && A.East < B.East && A.North < B.North && A.South > B.South;
+}
+
+bool IsLogPtInRect(const TLogPoint &Point, const TMapRect &Rect)
+{
+    return Rect.West < Point.X && Point.X < Rect.East && Rect.South < Point.Y && Point.Y < Rect.North;
+}
+
+bool IsPLogPtInRect(const TLogPoint *Point, const TMapRect &Rect)
+{
+    return Point && IsLogPtInRect(*Point, Rect);
+}
+
+void FixupRect(TRect &Rect)
+{
+    if (Rect.Left > Rect.Right)
+        std::swap(Rect.Left, Rect.Right);
+    if (Rect.Top > Rect.Bottom)
+        std::swap(Rect.Top, Rect.Bottom);
+}
+
+TPoint RectMiddle(const TRect &Rect)
+{
+    return {(Rect.Left + Rect.Right) / 2, (Rect.Top + Rect.Bottom) / 2};
+}
+
+void PtRotate(double CentreX, double CentreY, double X, double Y, double Angle, double &RX, double &RY)
+{
+    const double c = std::cos(Angle);
+    const double s = std::sin(Angle);
+    RX = CentreX + (X - CentreX) * c - (Y - CentreY) * s;
+    RY = CentreY + (X - CentreX) * s + (Y - CentreY) * c;
+}
+
+void PtRotateInt(int CentreX, int CentreY, int X, int Y, double Angle, int &RX, int &RY)
+{
+    double x = 0, y = 0;
+    PtRotate(CentreX, CentreY, X, Y, Angle, x, y);
+    RX = int(std::lround(x));
+    RY = int(std::lround(y));
+}
+
+void LogPtRotate(TLogPoint &Point, const TLogPoint &Centre, double Angle)
+{
+    PtRotate(Centre.X, Centre.Y, Point.X, Point.Y, Angle, Point.X, Point.Y);
+}
+
+void MapRectRotate(double CentreX, double CentreY, double Angle, TMapRect &Rect)
+{
+    PtRotate(CentreX, CentreY, Rect.West, Rect.North, Angle, Rect.West, Rect.North);
+    PtRotate(CentreX, CentreY, Rect.East, Rect.South, Angle, Rect.East, Rect.South);
+}
+
+TRect RectRotateInt(int CentreX, int CentreY, double Angle, const TRect &Rect)
+{
+    TRect out = Rect;
+    PtRotateInt(CentreX, CentreY, Rect.Left, Rect.Top, Angle, out.Left, out.Top);
+    PtRotateInt(CentreX, CentreY, Rect.Right, Rect.Top, Angle, out.Right, out.Top);
+    PtRotateInt(CentreX, CentreY, Rect.Left, Rect.Bottom, Angle, out.Left, out.Bottom);
+    PtRotateInt(CentreX, CentreY, Rect.Right, Rect.Bottom, Angle, out.Right, out.Bottom);
+    return out;
+}
+
+namespace {
+
+const TMapPoint &PointAt(const TMapList &Points, int I)
+{
+    return *static_cast<const TMapPoint *>(Points.Get(I));
+}
+
+// A polygon point on the test grid, in the test point's zone. The map's points carry no system of their own
+// yet: their system is the polygon's.
+TLogPoint XYAsGrid(const TMapPoint &Point, TMapCoordSystem PointSystem, TMapCoordSystem Grid, double Zone)
+{
+    if (PointSystem == Grid)
+        return {Point.X, Point.Y};
+    TLogPoint grid;
+    CoordConverter::TranslateCoords(PointSystem, Point.X, Point.Y, Zone, Grid, grid.X, grid.Y);
+    return grid;
+}
+
+void CheckTestSystem(TMapCoordSystem TestSystem)
+{
+    if (!GridSystems.Contains(TestSystem))
+        throw ECoordsError(QStringLiteral("Illegal coord system in IsPointInPoly"));
+}
+
+bool Crossings(const std::vector<TLogPoint> &Polygon, double X, double Y)
+{
+    bool inside = false;
+    const size_t n = Polygon.size();
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const TLogPoint &a = Polygon[i];
+        const TLogPoint &b = Polygon[j];
+        if (((a.Y <= Y && Y < b.Y) || (b.Y <= Y && Y < a.Y)) && X < a.X + (b.X - a.X) * (Y - a.Y) / (b.Y - a.Y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+} // namespace
+
+bool IsPointInPoly(const TMapList &Points, double X, double Y, TMapCoordSystem PointSystem, TMapCoordSystem TestSystem)
+{
+    std::vector<TLogPoint> polygon;
+    const int n = Points.Count();
+    if (n == 0)
+        return false;
+    if (PointSystem == TestSystem) {
+        for (int i = 0; i < n; ++i)
+            polygon.push_back({PointAt(Points, i).X, PointAt(Points, i).Y});
+        return Crossings(polygon, X, Y);
+    }
+    CheckTestSystem(TestSystem);
+    double x = 0, y = 0, zone = 0;
+    ConvertCoords(PointSystem, X, Y, 0, TestSystem, x, y, zone);
+    for (int i = 0; i < n; ++i)
+        polygon.push_back(XYAsGrid(PointAt(Points, i), PointSystem, TestSystem, zone));
+    return Crossings(polygon, x, y);
+}
+
+bool IsPolyClockwise(const TMapList &Points, TMapCoordSystem PointSystem, TMapCoordSystem TestSystem)
+{
+    const int n = Points.Count();
+    if (PointSystem == TestSystem) {
+        double sum = 0;
+        for (int i = 0; i + 1 < n; ++i)
+            sum += PointAt(Points, i).X * PointAt(Points, i + 1).Y - PointAt(Points, i + 1).X * PointAt(Points, i).Y;
+        return sum / 2 > 0;
+    }
+    CheckTestSystem(TestSystem);
+    if (n == 0)
+        return true;
+    double x = 0, y = 0, zone = 0;
+    ConvertCoords(PointSystem, PointAt(Points, 0).X, PointAt(Points, 0).Y, 0, TestSystem, x, y, zone);
+    int turns = 0;
+    for (int i = 0; i < n; ++i) {
+        const TLogPoint p0 = XYAsGrid(PointAt(Points, i), PointSystem, TestSystem, zone);
+        const TLogPoint p1 = XYAsGrid(PointAt(Points, (i + 1) % n), PointSystem, TestSystem, zone);
+        const TLogPoint p2 = XYAsGrid(PointAt(Points, (i + 2) % n), PointSystem, TestSystem, zone);
+        const double cross = (p1.X - p0.X) * (p2.Y - p1.Y) - (p1.Y - p0.Y) * (p2.X - p1.X);
+        if (cross < 0)
+            --turns;
+        else if (cross > 0)
+            ++turns;
+    }
+    return turns <= 0;
+}
+
+bool DoLinesIntersect(const TMapLine &A, const TMapLine &B)
+{
+    const auto within = [](double V, double E1, double E2) { return std::min(E1, E2) <= V && V <= std::max(E1, E2); };
+    const bool verticalA = A.X1 == A.X2;
+    const bool verticalB = B.X1 == B.X2;
+    const double mA = verticalA ? 1E100 : (A.Y2 - A.Y1) / (A.X2 - A.X1);
+    const double mB = verticalB ? 1E100 : (B.Y2 - B.Y1) / (B.X2 - B.X1);
+    const double cA = A.Y1 - mA * A.X1;
+    const double cB = B.Y1 - mB * B.X1;
+    if (mA != mB) {
+        // A vertical segment gives its own x exactly: the huge stand-in slope would move it off its segment.
+        double x = 0;
+        double y = 0;
+        if (verticalA) {
+            x = A.X1;
+            y = cB + mB * x;
+        } else if (verticalB) {
+            x = B.X1;
+            y = cA + mA * x;
+        } else {
+            x = (cB - cA) / (mA - mB);
+            y = mA >= 1E10 ? cB + mB * x : cA + mA * x;
+        }
+        return within(x, A.X1, A.X2) && within(x, B.X1, B.X2) && within(y, A.Y1, A.Y2) && within(y, B.Y1, B.Y2);
+    }
+    if (verticalA != verticalB || (verticalA ? A.X1 != B.X1 : cA != cB))
+        return false;
+    // Collinear: they meet when their extents overlap (ends included).
+    if (verticalA)
+        return std::max(std::min(A.Y1, A.Y2), std::min(B.Y1, B.Y2)) <=
+               std::min(std::max(A.Y1, A.Y2), std::max(B.Y1, B.Y2));
+    return std::max(std::min(A.X1, A.X2), std::min(B.X1, B.X2)) <= std::min(std::max(A.X1, A.X2), std::max(B.X1, B.X2));
+}
+
+void DevPointsCentre(const TPoint *Points, int Count, TPoint &Centre)
+{
+    if (Count < 3)
+        return;
+    double x = 0;
+    double y = 0;
+    for (int i = 1; i <= Count - 2; ++i) {
+        x += double(Points[0].X) + Points[i].X + Points[i + 1].X;
+        y += double(Points[0].Y) + Points[i].Y + Points[i + 1].Y;
+    }
+    Centre.X = int(std::trunc(x / 3 / (Count - 2)));
+    Centre.Y = int(std::trunc(y / 3 / (Count - 2)));
 }
 
 } // namespace MapCoords

@@ -55,7 +55,17 @@ public:
 
 class QObject;
 class QRect;
+class TMapList;
 struct TMapRect;
+
+// The GUI library's integer point and rectangle (Right and Bottom as stored, not Qt's inclusive edges).
+struct TPoint {
+    int X = 0;
+    int Y = 0;
+};
+struct TRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
 
 enum TMapCoordDisplay { cdDegreesMinutesSeconds, cdDecimalDegrees, cdDegreesDecimalMinutes };
 
@@ -113,7 +123,7 @@ void GetCoordinateText(double X, double Y, double Zone, TMapCoordSystem From, TM
 QString LogPtToText(TMapCoordSystem System, const TLogPoint &Point, TMapCoordDisplay Display);
 QString GPSLogPtToText(TMapCoordSystem System, const TGPSLogPoint &Point);
 QString MapRectToText(const TMapRect &Rect, TMapCoordSystem From, TMapCoordSystem To);
-QString RectToText(const QRect &Rect);
+QString RectToText(const TRect &Rect);
 
 // Signed on every part, no hemisphere letter; "<invalid>" when it cannot be formatted.
 QString DegreesToText(double Degrees, TMapCoordDisplay Display);
@@ -130,5 +140,60 @@ QString BestTextArea(double SquareMetres);
 QString BestTextDistance(double Metres);
 // Fills a combo box with the systems of the set (name and code) and selects DefaultCoordSystem, else the first.
 void FillObjWithCoordSystems(QObject *Control, TMapCoordSystems Systems);
+
+// ---- Plain geometry on map points, rectangles, segments and screen points.
+
+TMapRect MapRect(double Left, double Top, double Right, double Bottom);
+TMapLine MapLine(double X1, double Y1, double X2, double Y2);
+TLogPoint LogPoint(double X, double Y);
+
+double Distance(double X1, double Y1, double X2, double Y2);
+double ApproxDistance(double X1, double Y1, double X2, double Y2);
+double PtDistance(const TPoint &P1, const TPoint &P2);
+int ApproxPtDistance(const TPoint &P1, const TPoint &P2);
+// Metres between two map points: plane for non-geographic systems; the grid distance when both fall in one MGA
+// zone and lie within 500 km; else the geodesic on GRS 1980. 1.7E308 when it cannot be measured.
+double LogPtDistance(TMapCoordSystem System, const TLogPoint &P1, const TLogPoint &P2);
+// The largest and the mean of the widths along the top edge, the bottom edge and the middle latitude.
+double LogPtMaxLatitudeDistance(TMapCoordSystem System, const TMapRect &Rect);
+double LogPtAvgLatitudeDistance(TMapCoordSystem System, const TMapRect &Rect);
+void MapRectDimensions(const TMapRect &Rect, TMapCoordSystem System, double &Width, double &Height);
+// Degrees counter-clockwise from north: due east is 270.
+double LogPtBearing(const TLogPoint &P1, const TLogPoint &P2);
+double LogPtBearing2(const TLogPoint &P1, const TLogPoint &P2);
+// The compass text of a counter-clockwise angle, any angle brought into 0 to 360 first.
+QString DegToCompass(double Angle);
+// PtDistance(P2, P3) / PtDistance(P2, P1); 0 when P1 equals P2.
+double Angle(const TPoint &P1, const TPoint &P2, const TPoint &P3);
+
+TLogPoint MapRectMiddle(const TMapRect &Rect);
+double MapRectDistance(const TMapRect &A, const TMapRect &B);
+void MapRectOffset(TMapRect &Rect, double DX, double DY);
+void InflateMapRect(TMapRect &Rect, double DX, double DY);
+// Touching rectangles intersect.
+bool DoMapRectIntersect(const TMapRect &A, const TMapRect &B);
+// A strictly inside B on all four sides.
+bool IsRectInside(const TMapRect &A, const TMapRect &B);
+// Edges are outside.
+bool IsLogPtInRect(const TLogPoint &Point, const TMapRect &Rect);
+bool IsPLogPtInRect(const TLogPoint *Point, const TMapRect &Rect);
+void FixupRect(TRect &Rect);
+TPoint RectMiddle(const TRect &Rect);
+
+// Counter-clockwise rotations by radians in a y-up plane.
+void PtRotate(double CentreX, double CentreY, double X, double Y, double Angle, double &RX, double &RY);
+void PtRotateInt(int CentreX, int CentreY, int X, int Y, double Angle, int &RX, int &RY);
+void LogPtRotate(TLogPoint &Point, const TLogPoint &Centre, double Angle);
+void MapRectRotate(double CentreX, double CentreY, double Angle, TMapRect &Rect);
+// The four corners in the order top-left, top-right, bottom-left, bottom-right, each overwriting its edges.
+TRect RectRotateInt(int CentreX, int CentreY, double Angle, const TRect &Rect);
+
+// Points is a list of TMapPoint. With different systems the test runs on the grid TestSystem.
+bool IsPointInPoly(const TMapList &Points, double X, double Y, TMapCoordSystem PointSystem, TMapCoordSystem TestSystem);
+bool IsPolyClockwise(const TMapList &Points, TMapCoordSystem PointSystem, TMapCoordSystem TestSystem);
+// Ends included; collinear segments intersect when they overlap.
+bool DoLinesIntersect(const TMapLine &A, const TMapLine &B);
+// The plain mean of the fan triangles' centroids; fewer than 3 points leave Centre alone.
+void DevPointsCentre(const TPoint *Points, int Count, TPoint &Centre);
 
 } // namespace MapCoords

@@ -2,6 +2,7 @@
 // tests/fixtures/ovmap/control-points.gie: each forward within its tolerance, and each conversion back.
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/Geomath.h"
+#include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/Redfern.h"
 
 #include <QFile>
@@ -134,6 +135,10 @@ TEST(ControlPoints, EveryConversionForwardAndBack)
                 EXPECT_NEAR(y, out[1], block.Tolerance) << where;
                 EXPECT_EQ(Geomath::GetZone(), int(out[2])) << where;
                 Geomath::SetZone(0);
+            } else if (kind == QLatin1String("distance")) {
+                const double metres = MapCoords::LogPtDistance(SystemOf(block.Operation[1]), {in[0], in[1]},
+                                                               {in[2], in[3]});
+                EXPECT_NEAR(metres, out[0], block.Tolerance) << where;
             } else {
                 ADD_FAILURE() << "unknown operation " << where;
             }

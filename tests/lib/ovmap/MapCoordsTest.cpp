@@ -174,7 +174,7 @@ TEST(MapCoords, TextsUnderAPinnedLocale)
         {GPSLogPtToText(mcWGS84, {150.5, -35.5, 0, QStringLiteral("Gate")}),
          QStringLiteral("Gate: 35") + Deg + QStringLiteral(" 30' 0.000") + sec + QStringLiteral("S  150") + Deg +
              QStringLiteral(" 30' 0.000") + sec + QStringLiteral("E")},
-        {RectToText(QRect(QPoint(1, 2), QPoint(30, 40))), QStringLiteral("(1,2)-(30,40)")},
+        {RectToText(TRect{1, 2, 30, 40}), QStringLiteral("(1,2)-(30,40)")},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(c.Got, c.Expected);
