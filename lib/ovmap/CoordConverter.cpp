@@ -259,6 +259,19 @@ QString TGridSystem::Definition(double CentralMeridian) const
            QStringLiteral(" +units=m");
 }
 
+void *TGridSystem::ZoneObject(int Index, double CentralMeridian)
+{
+    std::vector<void *> &objects = FObjects[FData.System == mcUTM && g_northern ? 1 : 0];
+    if (Index < 0 || Index >= int(FZones.size()))
+        return ProjApi::Get(Definition(CentralMeridian));
+    if (objects.empty())
+        objects.resize(FZones.size(), nullptr);
+    void *&slot = objects[size_t(Index)];
+    if (!slot)
+        slot = ProjApi::Get(Definition(CentralMeridian));
+    return slot;
+}
+
 bool TGridSystem::GeoToGrid(double &Easting, double &Northing, bool ZoneGiven, int &Zone, double Longitude,
                             double Latitude)
 {
@@ -283,7 +296,8 @@ bool TGridSystem::GeoToGrid(double &Easting, double &Northing, bool ZoneGiven, i
     }
     double x = Longitude * Rad;
     double y = Latitude * Rad;
-    if (!ProjApi::Trans(ProjApi::Get(Definition(centralMeridian)), true, x, y))
+    const int index = FZones.size() == 1 ? 0 : Zone - FData.FirstZone;
+    if (!ProjApi::Trans(static_cast<ProjApi::TProjHandle>(ZoneObject(index, centralMeridian)), true, x, y))
         return false;
     Easting = x;
     Northing = y;
@@ -302,7 +316,8 @@ bool TGridSystem::GridToGeo(int Zone, double Easting, double Northing, double &L
     }
     double x = Easting;
     double y = Northing;
-    if (!ProjApi::Trans(ProjApi::Get(Definition(FZones[size_t(index)].CentralMeridian)), false, x, y))
+    if (!ProjApi::Trans(static_cast<ProjApi::TProjHandle>(ZoneObject(index, FZones[size_t(index)].CentralMeridian)),
+                        false, x, y))
         return false;
     Longitude = x / Rad;
     Latitude = y / Rad;

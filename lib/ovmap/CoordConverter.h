@@ -86,9 +86,13 @@ public:
     QString Definition(double CentralMeridian) const;
 
 protected:
+    // The object of a central meridian, kept by zone index and hemisphere.
+    void *ZoneObject(int Index, double CentralMeridian);
+
     TGridSystemData FData;
     const TGeoSystem &FGeo;
     std::vector<TZone> FZones;
+    std::vector<void *> FObjects[2];
 };
 
 // The New Zealand Map Grid, one zone, through PROJ's own projection.

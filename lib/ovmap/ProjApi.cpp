@@ -84,9 +84,4 @@ QString Num(double Value)
     return QString::number(Value, 'g', 17);
 }
 
-void ReleaseAll()
-{
-    Cache().Release();
-}
-
 } // namespace ProjApi

@@ -11,7 +11,8 @@ namespace ProjApi {
 
 using TProjHandle = PJconsts *;
 
-// The cached object of a PROJ definition ("+proj=..."); raises when PROJ refuses it.
+// The cached object of a PROJ definition ("+proj=..."); raises when PROJ refuses it. Objects live until the
+// process ends, so callers may keep the handle.
 TProjHandle Get(const QString &Definition);
 // Runs the object forwards (or backwards) on one point in place; false when PROJ reports an error or a value
 // is not finite, and the point is then left as it was.
@@ -19,8 +20,6 @@ bool Trans(TProjHandle P, bool Forward, double &X, double &Y, double &Z);
 bool Trans(TProjHandle P, bool Forward, double &X, double &Y);
 // The text of a definition's number: round-trip exact, "." as separator.
 QString Num(double Value);
-// Releases every object and the context (also done at exit).
-void ReleaseAll();
 // The process's context (made on first use).
 pj_ctx *Context();
 

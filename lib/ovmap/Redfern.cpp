@@ -2,6 +2,7 @@
 
 #include "lib/ovmap/ProjApi.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -100,6 +101,23 @@ void LongLatToGrid(double Longitude, double Latitude, double &Easting, double &N
     LongLatToGridEx(Longitude, Latitude, Zone, Easting, Northing);
 }
 
+namespace {
+
+// The object of a zone on the selected set, kept by set and zone for the zones a longitude can give.
+ProjApi::TProjHandle ZoneObject(double Zone)
+{
+    static std::array<std::array<ProjApi::TProjHandle, 121>, 7> cache{};
+    const int zone = int(Zone);
+    if (zone != Zone || zone < -60 || zone > 60)
+        return ProjApi::Get(ZoneDefinition(Zone));
+    ProjApi::TProjHandle &slot = cache[size_t(g_set.Set)][size_t(zone + 60)];
+    if (!slot)
+        slot = ProjApi::Get(ZoneDefinition(Zone));
+    return slot;
+}
+
+} // namespace
+
 void LongLatToGridEx(double Longitude, double Latitude, double Zone, double &Easting, double &Northing)
 {
     CheckDefined();
@@ -109,7 +127,7 @@ void LongLatToGridEx(double Longitude, double Latitude, double Zone, double &Eas
     }
     double x = Longitude * Rad;
     double y = Latitude * Rad;
-    if (!ProjApi::Trans(ProjApi::Get(ZoneDefinition(Zone)), true, x, y))
+    if (!ProjApi::Trans(ZoneObject(Zone), true, x, y))
         Failed();
     Easting = x;
     Northing = y;
@@ -120,7 +138,7 @@ void GridToLongLat(double Easting, double Northing, double Zone, double &Longitu
     CheckDefined();
     double x = Easting;
     double y = Northing;
-    if (!ProjApi::Trans(ProjApi::Get(ZoneDefinition(Zone)), false, x, y))
+    if (!ProjApi::Trans(ZoneObject(Zone), false, x, y))
         Failed();
     Longitude = x / Rad;
     Latitude = y / Rad;

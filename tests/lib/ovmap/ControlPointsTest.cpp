@@ -3,12 +3,14 @@
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/Geomath.h"
 #include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapProj.h"
 #include "lib/ovmap/Redfern.h"
 
 #include <QFile>
 #include <QStringList>
 
 #include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -135,9 +137,38 @@ TEST(ControlPoints, EveryConversionForwardAndBack)
                 EXPECT_NEAR(y, out[1], block.Tolerance) << where;
                 EXPECT_EQ(Geomath::GetZone(), int(out[2])) << where;
                 Geomath::SetZone(0);
+            } else if (kind == QLatin1String("projection")) {
+                std::unique_ptr<TMapProjection> p;
+                switch (SystemOf(block.Operation[1])) {
+                case mcMGA94:
+                    p = std::make_unique<TMapMGA>();
+                    break;
+                case mcUTM:
+                    p = std::make_unique<TMapUTM>();
+                    break;
+                case mcAMG84:
+                    p = std::make_unique<TMapAMG>();
+                    break;
+                case mcNZMG:
+                    p = std::make_unique<TMapNZMG>();
+                    break;
+                default:
+                    p = std::make_unique<TMapNZTM>();
+                    break;
+                }
+                double px = 0, py = 0;
+                p->LLToXY(in[0], in[1], px, py);
+                EXPECT_NEAR(px, out[0], block.Tolerance) << where;
+                EXPECT_NEAR(py, out[1], block.Tolerance) << where;
+                EXPECT_EQ(p->PointZone, out[2]) << where;
+                p->Zone = p->PointZone;
+                double x = 0, y = 0;
+                p->XYtoLL(out[0], out[1], x, y);
+                EXPECT_NEAR(x, in[0], block.Back) << where;
+                EXPECT_NEAR(y, in[1], block.Back) << where;
             } else if (kind == QLatin1String("distance")) {
-                const double metres = MapCoords::LogPtDistance(SystemOf(block.Operation[1]), {in[0], in[1]},
-                                                               {in[2], in[3]});
+                const double metres =
+                    MapCoords::LogPtDistance(SystemOf(block.Operation[1]), {in[0], in[1]}, {in[2], in[3]});
                 EXPECT_NEAR(metres, out[0], block.Tolerance) << where;
             } else {
                 ADD_FAILURE() << "unknown operation " << where;
