@@ -14,7 +14,7 @@ namespace {
 
 QString Fixture(const char *Name)
 {
-    return QStringLiteral(VEK_FIXTURES_DIR "/ovmap/") + QLatin1String(Name);
+    return TestSupport::FixturePath(QStringLiteral("ovmap/") + QLatin1String(Name));
 }
 
 QString Scratch(const char *Name)

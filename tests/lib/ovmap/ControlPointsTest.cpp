@@ -5,6 +5,7 @@
 #include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/MapProj.h"
 #include "lib/ovmap/Redfern.h"
+#include "tests/support/TestSupport.h"
 
 #include <QFile>
 #include <QStringList>
@@ -45,7 +46,7 @@ std::vector<double> Numbers(const QStringList &Words)
 
 std::vector<TBlock> ReadBlocks()
 {
-    QFile file(QStringLiteral(VEK_FIXTURES_DIR "/ovmap/control-points.gie"));
+    QFile file(TestSupport::FixturePath(QStringLiteral("ovmap/control-points.gie")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     std::vector<TBlock> blocks;
     std::vector<double> accepted;
