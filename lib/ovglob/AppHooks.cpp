@@ -17,7 +17,7 @@ QWidget *ActiveParent()
 {
     return QApplication::activeWindow();
 }
-} // namespace
+}  // namespace
 
 void TAppHooks::ShowMessage(const QString &text)
 {
@@ -167,4 +167,4 @@ void Beep()
     Hooks().Beep();
 }
 
-} // namespace AppHooks
+}  // namespace AppHooks

@@ -22,8 +22,8 @@ public:
     virtual TAppAnswer AskYesNoCancel(const QString &text);
     // The application's exception handler: shows the error and returns; silent for EAbort.
     virtual void HandleException(std::exception_ptr e);
-    // Runs a step for a slot or event handler: whatever it throws goes to HandleException, never to Qt.
-    void Guarded(const std::function<void()> &step);
+// Runs a step for a slot or event handler: whatever it throws goes to HandleException, never to Qt.
+void Guarded(const std::function<void()> &step);
     // The error trap naming the routine ("Unit.Routine()"); silent for EAbort.
     virtual void ShowErrorTrap(std::exception_ptr e, const QString &routine);
     virtual void Beep();
@@ -54,4 +54,4 @@ void Guarded(const std::function<void()> &step);
 void ShowErrorTrap(std::exception_ptr e, const QString &routine);
 void Beep();
 
-} // namespace AppHooks
+}  // namespace AppHooks

@@ -10,29 +10,13 @@
 
 // Layer flags (bit values in this order).
 enum TMapLayerFlag : int {
-    lfVisible = 1,
-    lfEditable = 2,
-    lfFixed = 4,
-    lfHasData = 8,
-    lfHasHiddenObjects = 16,
-    lfManualLoading = 32,
-    lfTrackChanges = 64,
-    lfDataEntry = 128,
-    lfInMemory = 256,
-    lfModified = 512,
-    lfSystemWork = 1024,
-    lfSystemWorkPrint = 2048,
-    lfSystemWorkSaveInView = 4096,
-    lfSystemWorkEditable = 8192
+    lfVisible = 1, lfEditable = 2, lfFixed = 4, lfHasData = 8, lfHasHiddenObjects = 16, lfManualLoading = 32,
+    lfTrackChanges = 64, lfDataEntry = 128, lfInMemory = 256, lfModified = 512, lfSystemWork = 1024,
+    lfSystemWorkPrint = 2048, lfSystemWorkSaveInView = 4096, lfSystemWorkEditable = 8192
 };
 // Layer group flags.
 enum TMapLayerGroupFlag : int {
-    gfFixed = 1,
-    gfHasData = 2,
-    gfSystemWork = 4,
-    gfManualLoading = 8,
-    gfHidden = 16,
-    gfLayersLocked = 32,
+    gfFixed = 1, gfHasData = 2, gfSystemWork = 4, gfManualLoading = 8, gfHidden = 16, gfLayersLocked = 32,
     gfModified = 64
 };
 

@@ -59,7 +59,8 @@ void ShowMessage(const QString &text)
         QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
 }
 
-template <typename T> T ReadLittle(TBinaryFile &f)
+template <typename T>
+T ReadLittle(TBinaryFile &f)
 {
     std::array<unsigned char, sizeof(T)> b{};
     f.ReadExact(b.data(), sizeof(T));
@@ -69,7 +70,8 @@ template <typename T> T ReadLittle(TBinaryFile &f)
     return static_cast<T>(v);
 }
 
-template <typename T> T ReadBig(TBinaryFile &f)
+template <typename T>
+T ReadBig(TBinaryFile &f)
 {
     std::array<unsigned char, sizeof(T)> b{};
     f.ReadExact(b.data(), sizeof(T));
@@ -79,7 +81,8 @@ template <typename T> T ReadBig(TBinaryFile &f)
     return static_cast<T>(v);
 }
 
-template <typename T> void WriteLittle(TBinaryFile &f, T value)
+template <typename T>
+void WriteLittle(TBinaryFile &f, T value)
 {
     auto v = static_cast<std::make_unsigned_t<T>>(value);
     std::array<unsigned char, sizeof(T)> b{};
@@ -101,7 +104,7 @@ QString ExistingAncestor(const QString &path)
     return info.absoluteFilePath();
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -142,8 +145,7 @@ void TBinaryFile::WriteExact(const void *data, qint64 count)
         throw EInOutError(QStringLiteral("File not open"), 103);
     if (m_file.write(static_cast<const char *>(data), count) != count)
         throw EInOutError(QStringLiteral("Unable to write the file ") + m_file.fileName() + QStringLiteral(": ") +
-                              m_file.errorString(),
-                          101);
+                          m_file.errorString(), 101);
 }
 
 qint64 TBinaryFile::ReadSome(void *data, qint64 count)
@@ -153,8 +155,7 @@ qint64 TBinaryFile::ReadSome(void *data, qint64 count)
     const qint64 got = m_file.read(static_cast<char *>(data), count);
     if (got < 0)
         throw EInOutError(QStringLiteral("Unable to read the file ") + m_file.fileName() + QStringLiteral(": ") +
-                              m_file.errorString(),
-                          100);
+                          m_file.errorString(), 100);
     return got;
 }
 
@@ -257,8 +258,8 @@ bool DeleteDir(const QString &Folder, TFileUtilOptions Options)
         fs::remove(path, ec);
         return true;
     } catch (const std::exception &e) {
-        const QString reason = dynamic_cast<const Exception *>(&e) ? static_cast<const Exception &>(e).Message()
-                                                                   : QString::fromUtf8(e.what());
+        const QString reason =
+            dynamic_cast<const Exception *>(&e) ? static_cast<const Exception &>(e).Message() : QString::fromUtf8(e.what());
         const QString text = QStringLiteral("Error deleting directory ") + Quoted(dir) + QLatin1Char('\n') + reason;
         if (Options.testFlag(TFileUtilOption::foExceptOnError))
             throw EFileUtilError(text);
@@ -279,8 +280,7 @@ QString GetTemporaryFileName(const QString &Folder)
     // Unpredictable starting number; O_EXCL makes the file ours or moves on to the next number.
     quint32 number = QRandomGenerator::system()->bounded(0x10000u);
     for (int attempt = 0; attempt < 0x10000; ++attempt, number = (number + 1) & 0xFFFF) {
-        const QString name =
-            dir + QStringLiteral("ov") + QString::number(number, 16).toUpper() + QStringLiteral(".tmp");
+        const QString name = dir + QStringLiteral("ov") + QString::number(number, 16).toUpper() + QStringLiteral(".tmp");
         const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
@@ -403,9 +403,9 @@ QString GetMyDocumentsPath()
 {
     QString path;
     if (TRegistryStore *store = TRegistryStore::Root(HKEY_CURRENT_USER)) {
-        const auto value =
-            store->ReadValue(QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
-                             QStringLiteral("Personal"));
+        const auto value = store->ReadValue(
+            QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+            QStringLiteral("Personal"));
         if (value && (value->Type == REG_SZ || value->Type == REG_EXPAND_SZ))
             path = value->ToString();
     }
@@ -675,4 +675,4 @@ void StringToFile(const QString &Text, const QString &FileName)
         throw Exception(QStringLiteral("Failed to write all of ") + FileName);
 }
 
-} // namespace ovFileUtils
+}  // namespace ovFileUtils

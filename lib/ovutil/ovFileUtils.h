@@ -17,7 +17,7 @@ class TStringList;
 namespace TextFiles {
 class TTextReader;
 class TTextWriter;
-} // namespace TextFiles
+}  // namespace TextFiles
 
 enum class TFileMode { fmRead, fmWrite, fmAppend, fmAppendOrCreate };
 
@@ -29,13 +29,15 @@ enum class TSafeCopyOption { scDontCopyIfExists = 0x1, scOnlyIfNewer = 0x2, scRe
 Q_DECLARE_FLAGS(TSafeCopyOptions, TSafeCopyOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSafeCopyOptions)
 
-class EFileUtilError : public Exception {
+class EFileUtilError : public Exception
+{
 public:
     using Exception::Exception;
 };
 
 // An untyped binary file: opened with a record size, every transfer checked.
-class TBinaryFile {
+class TBinaryFile
+{
 public:
     TBinaryFile();
     ~TBinaryFile();
@@ -64,7 +66,8 @@ private:
 };
 
 // A text file in the program's form (Windows-1252, CR LF), open for reading or for writing.
-class TTextFile {
+class TTextFile
+{
 public:
     TTextFile();
     ~TTextFile();
@@ -150,4 +153,4 @@ void CloseBinaryFile(TBinaryFile &F);
 QString FileToString(const QString &FileName);
 void StringToFile(const QString &Text, const QString &FileName);
 
-} // namespace ovFileUtils
+}  // namespace ovFileUtils

@@ -112,8 +112,7 @@ bool ShowJobMapReport(const QString &Table, const QString &Title, int JobNo, int
             item->setText(0, a.Farm);
             item->setText(1, a.Pdk);
             item->setText(2, a.CropCode);
-            item->setText(
-                3, QStringLiteral("%1 %2").arg(SysUtils::FormatFloat(QStringLiteral("0.###"), a.Area), unitName));
+            item->setText(3, QStringLiteral("%1 %2").arg(SysUtils::FormatFloat(QStringLiteral("0.###"), a.Area), unitName));
             item->setText(4, QString::number(a.ObjectIDs.size()));
             item->setText(5, a.MapArea > 0 ? MapCoords::BestTextArea(a.MapArea) : QString());
         }
@@ -137,8 +136,9 @@ QString JobMapReportSubtitle(int Tag, TDateTime JobDate, const QString &PABRName
     case 8:
         return QStringLiteral("Areas for treatment: ") + SysUtils::DateToStr(JobDate);
     case 9:
-        return QStringLiteral("Areas for treatment: ") + (PABRName.isEmpty() ? QStringLiteral("Unknown") : PABRName) +
-               QStringLiteral("\nPrinted: ") + SysUtils::DateToStr(Today);
+        return QStringLiteral("Areas for treatment: ") +
+               (PABRName.isEmpty() ? QStringLiteral("Unknown") : PABRName) + QStringLiteral("\nPrinted: ") +
+               SysUtils::DateToStr(Today);
     case 10:
         return QStringLiteral("Areas treated: ") + SysUtils::DateToStr(JobDate);
     default:

@@ -20,7 +20,7 @@ TEST(Redfern, ZoneRuleRangesAndTheSelectedSet)
               QStringLiteral("CoordSet not defined!"));
     EXPECT_EQ(TestSupport::MessageOf([&] { Redfern::GridToLongLat(500000, 6000000, 56, e, n); }),
               QStringLiteral("CoordSet not defined!"));
-    EXPECT_EQ(TestSupport::MessageOf([] { Redfern::SetCoordSet(TCoordSet(9)); }),
+    EXPECT_EQ(TestSupport::MessageOf([] { Redfern::SetCoordSet(TCoordSet(7)); }),
               QStringLiteral("Unsupported CoordSet"));
 
     Redfern::SetCoordSet(csAGD84);
