@@ -54,6 +54,30 @@ void DropHarvestTestsReportAsAvgTypeColumn()
     DropColumns(QStringLiteral("HarvestTests"), {QStringLiteral("ReportAsAvgType")});
 }
 
+// Columns whose names changed keep their rows: renamed before the schema would drop the old and add the new.
+void RenameColumn(const QString &Table, const QString &OldName, const QString &NewName)
+{
+    std::unique_ptr<TovQuery> q;
+    try {
+        q = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(Table), dbUtil::ooReRaise);
+    } catch (const Exception &) {
+        return; // no such table yet: the schema makes it with the new name
+    }
+    if (!q->FindField(OldName) || q->FindField(NewName))
+        return;
+    q.reset();
+    Trace(QStringLiteral(" Function : RenameColumn %1.%2").arg(Table, OldName));
+    dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] RENAME COLUMN [%2] TO [%3]").arg(Table, OldName, NewName));
+}
+
+void RenameLivestockColumns()
+{
+    RenameColumn(QStringLiteral("LS_MobsList"), QStringLiteral("CategoryID"), QStringLiteral("CatID"));
+    RenameColumn(QStringLiteral("LS_MobsList"), QStringLiteral("IsCurrent"), QStringLiteral("Current"));
+    RenameColumn(QStringLiteral("LS_Categories"), QStringLiteral("CategoryID"), QStringLiteral("CatID"));
+    RenameColumn(QStringLiteral("LS_SubCats"), QStringLiteral("SubCat"), QStringLiteral("SubCategory"));
+}
+
 // A database that never had the main schema has no settings table and no old columns to drop; its drops are
 // recorded at a later schema application.
 bool HasSettingsTable()
@@ -82,6 +106,7 @@ void BeforeVEKDDF()
             {QStringLiteral("DropOverheadsSpreadMethodColumn"), DropOverheadsSpreadMethodColumn},
         };
         DropHarvestTestsReportAsAvgTypeColumn();
+        RenameLivestockColumns();
         if (HasSettingsTable())
             DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
         else
