@@ -1,0 +1,16 @@
+#pragma once
+// The settings and client modes the mob engine reads, each from where it is kept; one accessor each so the
+// engine never keeps a copy.
+
+#include <QString>
+
+namespace LSSettings {
+
+// "LsAutoUpdateLU": a DSE of 0 is computed from the body weight.
+bool AutoUpdateLU();
+// "LivestockUnit": the standard weight of one livestock unit.
+int LivestockUnit();
+// "DSEName": the livestock-unit word.
+QString DSEName();
+
+} // namespace LSSettings
