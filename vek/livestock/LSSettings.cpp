@@ -20,4 +20,18 @@ QString DSEName()
     return Global::LivestockUnitLabel();
 }
 
+namespace {
+bool GAutomateTransfers = false;
+} // namespace
+
+bool AutomateTransfers()
+{
+    return GAutomateTransfers;
+}
+
+void SetAutomateTransfers(bool Value)
+{
+    GAutomateTransfers = Value;
+}
+
 } // namespace LSSettings

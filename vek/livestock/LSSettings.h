@@ -13,4 +13,9 @@ int LivestockUnit();
 // "DSEName": the livestock-unit word.
 QString DSEName();
 
+// The company option "Automate Inter-Business Unit Transfers". No settings unit keeps it yet: the company
+// settings loading sets it here.
+bool AutomateTransfers();
+void SetAutomateTransfers(bool Value);
+
 } // namespace LSSettings

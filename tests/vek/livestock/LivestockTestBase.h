@@ -32,5 +32,12 @@ protected:
         TVekDataFixture::TearDown();
     }
 
+    // One INSERT per row of values: the program's dialect takes one row per statement.
+    void InsertRows(const QString &Head, const QStringList &Rows)
+    {
+        for (const QString &row : Rows)
+            Exec(Head + QStringLiteral(" VALUES (") + row + QLatin1Char(')'));
+    }
+
     static TDateTime Day(int D, int M = 7, int Y = 2024) { return SysUtils::QDateToDateTime(QDate(Y, M, D)); }
 };
