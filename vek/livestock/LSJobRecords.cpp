@@ -7,6 +7,7 @@
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/livestock/LSStockingQueries.h"
 #include "vek/shell/VekMessage.h"
 
 namespace LSJobRecords {
@@ -154,6 +155,43 @@ QString GetMobGroupInPaddock(int PdkID, int MobID, bool CurrentOnly)
                              .arg(CurrentOnly ? QStringLiteral("ls_CurrentStkdPdks") : QStringLiteral("LS_StkdPdks")),
                          {{QStringLiteral("p"), PdkID}, {QStringLiteral("m"), MobID}});
     return q->IsEmpty() ? QString() : q->Field(0)->AsString().trimmed();
+}
+
+namespace {
+
+void AddGroupLine(TMobsGroupObj &MobsGroup, int MobID, int Tally)
+{
+    MobsGroup.Lines << QStringLiteral("%1\t%2").arg(MobID).arg(Tally);
+    MobsGroup.TotalTally += Tally;
+}
+
+} // namespace
+
+void FillMobsGroupCurrent(int PdkID, const QString &Group, TMobsGroupObj &MobsGroup)
+{
+    MobsGroup.Lines.clear();
+    MobsGroup.TotalTally = 0;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT MobID, Tally FROM ls_CurrentStkdPdks WHERE PdkID = :p AND [Group] = :g"),
+        {{QStringLiteral("p"), PdkID}, {QStringLiteral("g"), Group}});
+    for (q->First(); !q->Eof(); q->Next())
+        AddGroupLine(MobsGroup, q->Field(0)->AsInteger(), q->Field(1)->AsInteger());
+}
+
+void FillMobsGroupAtDate(int Sequence, int PdkID, const QString &Group, TDateTime Date, TMobsGroupObj &MobsGroup)
+{
+    MobsGroup.Lines.clear();
+    MobsGroup.TotalTally = 0;
+    TDateTime lastDate = 0;
+    LSStockingQueries::IsBeforeLastStocking(Sequence, lastDate, Date);
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT MobID, Tally, [Current], TheDate, OutDate FROM LS_StkdPdks WHERE PdkID = :p AND [Group] "
+                       "= :g ORDER BY PdkID, [Group], TheDate"),
+        {{QStringLiteral("p"), PdkID}, {QStringLiteral("g"), Group}});
+    for (q->First(); !q->Eof(); q->Next())
+        if (LSStockingQueries::IsStockedAtDate(q->Field(2)->AsBoolean(), q->Field(3)->AsDateTime(),
+                                               q->Field(4)->AsDateTime(), Date, lastDate))
+            AddGroupLine(MobsGroup, q->Field(0)->AsInteger(), q->Field(1)->AsInteger());
 }
 
 } // namespace LSJobRecords

@@ -4,6 +4,7 @@
 // Every value is bound as a parameter, never pasted into the statement.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/livestock/LSMobObjects.h"
 
 #include <QString>
 
@@ -58,5 +59,10 @@ void AddSplitRecord(int JobNo, int Sequence, int MobId, TDateTime TheDate, const
 double GetPaddockDSEArea(int PdkID);
 // The group of the mob's latest row in the paddock (current rows only when CurrentOnly), trimmed; empty when none.
 QString GetMobGroupInPaddock(int PdkID, int MobID, bool CurrentOnly);
+
+// The current rows of the group in the paddock, as lines "MobID<TAB>Tally", and their total.
+void FillMobsGroupCurrent(int PdkID, const QString &Group, TMobsGroupObj &MobsGroup);
+// The group's rows in the paddock in force on the day.
+void FillMobsGroupAtDate(int Sequence, int PdkID, const QString &Group, TDateTime Date, TMobsGroupObj &MobsGroup);
 
 } // namespace LSJobRecords
