@@ -61,6 +61,10 @@ protected:
             "(2, 'R1', 'Rams', 2)",
             "INSERT INTO LS_StkdPdks (MobID, PdkID, InDate, Tally, [Current]) VALUES (1, 10, 45000, 100, -1), "
             "(2, 10, 45001, 10, -1), (1, 11, 44000, 0, 0)",
+            // Ewes in the yards, which the livestock paddock views list and the map has no object for: no map query
+            // counts them.
+            "INSERT INTO LS_StkdPdks (ClientID, MobID, PdkID, InDate, Tally, [Current]) VALUES (1, 1, -1, 45002, 7, "
+            "-1)",
             "INSERT INTO fpystats (ClientID, FarmID, PdkID, Year, Net) VALUES (1, 1, 10, '2024', 4000)",
             "INSERT INTO PdkGroups (ClientID, Year, GroupName, PdkID) VALUES (1, '2024', 'Zeta', 11), "
             "(1, '2024', 'Alpha', 10)",
