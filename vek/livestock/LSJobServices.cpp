@@ -106,6 +106,20 @@ void TLSWizardData::RenumberLaterJobs()
     LaterJobs.clear();
 }
 
+int TLSWizardData::DrawJobNo()
+{
+    if (!IsValidRecordID(JobNo))
+        JobNo = Formulae::GetNextPrimaryID();
+    return JobNo;
+}
+
+int TLSWizardData::DrawSequence()
+{
+    if (!IsValidRecordID(FSequence))
+        SetSequence(Formulae::GetNextPrimaryID());
+    return FSequence;
+}
+
 TMobPdkList TLSWizardData::GetRebuildMobList() const
 {
     TMobPdkList list;

@@ -65,6 +65,14 @@ public:
     // larger sequences in the old order.
     void LoadLaterJobs();
     void RenumberLaterJobs();
+    // The job's number and its sequence, drawn from the ID counter while they are not valid record IDs.
+    int DrawJobNo();
+    int DrawSequence();
+    void AllocateJobNumbers()
+    {
+        DrawJobNo();
+        DrawSequence();
+    }
     // The mob/paddock pairs of the non-current objects of Mobs.
     TMobPdkList GetRebuildMobList() const;
 

@@ -1,7 +1,6 @@
 #include "vek/livestock/LSStockingEngine.h"
 
 #include "vek/clients/MultiClient.h"
-#include "vek/db/Formulae.h"
 #include "vek/db/URI.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobRecords.h"
@@ -104,17 +103,28 @@ bool Resolve(int &JobNo, int &Sequence)
 {
     LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
     const bool wizard = JobNo == 0;
-    if (JobNo == 0) {
-        if (!LSJobServices::IsValidRecordID(w.JobNo))
-            w.JobNo = Formulae::GetNextPrimaryID();
-        JobNo = w.JobNo;
-    }
-    if (Sequence == 0) {
-        if (!LSJobServices::IsValidRecordID(w.Sequence()))
-            w.SetSequence(Formulae::GetNextPrimaryID());
-        Sequence = w.Sequence();
-    }
+    if (JobNo == 0)
+        JobNo = w.DrawJobNo();
+    if (Sequence == 0)
+        Sequence = w.DrawSequence();
     return wizard;
+}
+
+// The columns of a mob's standing row in a paddock from the moment of the change on.
+TBinds StandingRow(int PdkID, int MobID, int ComeFrom, const QString &Group, int Tally, double CS, double DSE,
+                   double BodyWgt, double ArrivedOn)
+{
+    return {{QStringLiteral("Current"), -1},
+            {QStringLiteral("PdkID"), PdkID},
+            {QStringLiteral("MobID"), MobID},
+            {QStringLiteral("ComeFromPdkID"), ComeFrom},
+            {QStringLiteral("Group"), Group},
+            {QStringLiteral("Tally"), Tally},
+            {QStringLiteral("CsIn"), CS},
+            {QStringLiteral("DSE"), DSE},
+            {QStringLiteral("BodyWgt"), BodyWgt},
+            {QStringLiteral("DaysIn"), 0},
+            {QStringLiteral("ArrivedOn"), LSBoundSQL::DateOrNull(SysUtils::DateOf(ArrivedOn))}};
 }
 
 bool IsChangeCode(const QString &Code)
@@ -517,19 +527,8 @@ void AttributeChanges(int PdkID, int MobID, int WeightNameID, TDateTime Date, do
         row << TBinds{{QStringLiteral("JobNo"), JobNo}};
     if (NewRow)
         row << TBinds{{QStringLiteral("BCDExcept"), code}};
-    row << TBinds{{QStringLiteral("Current"), -1},
-                  {QStringLiteral("PdkID"), PdkID},
-                  {QStringLiteral("MobID"), MobID},
-                  {QStringLiteral("ComeFromPdkID"), comeFrom},
-                  {QStringLiteral("Group"), group},
-                  {QStringLiteral("Tally"), tally},
-                  {QStringLiteral("CsIn"), CS},
-                  {QStringLiteral("DSE"), DSE},
-                  {QStringLiteral("BodyWgt"), BodyWgt},
-                  {QStringLiteral("DaysIn"), 0},
-                  {QStringLiteral("ArrivedOn"), LSBoundSQL::DateOrNull(SysUtils::DateOf(arrivedOn))},
-                  {QStringLiteral("TheDate"), date},
-                  {QStringLiteral("Sequence"), Sequence}};
+    row << StandingRow(PdkID, MobID, comeFrom, group, tally, CS, DSE, BodyWgt, arrivedOn);
+    row << TBinds{{QStringLiteral("TheDate"), date}, {QStringLiteral("Sequence"), Sequence}};
     if (tally == -1)
         return; // the mob never stood in the paddock: nothing to change
     WriteRow(add ? std::nullopt : std::optional<int>(edit->StkdID), client, row);
@@ -603,18 +602,8 @@ void LSGroupNameChange(int PdkID, int MobID, const QString &NewGroup, TDateTime 
         ReadJobAttributes(JobNo, MobID, PdkID, code, z, y, x, bw, cs, dse);
     }
     const QString group = NewGroup.left(20);
-    row << TBinds{{QStringLiteral("Current"), -1},
-                  {QStringLiteral("PdkID"), PdkID},
-                  {QStringLiteral("MobID"), MobID},
-                  {QStringLiteral("ComeFromPdkID"), comeFrom},
-                  {QStringLiteral("Group"), group},
-                  {QStringLiteral("Tally"), tally},
-                  {QStringLiteral("CsIn"), cs},
-                  {QStringLiteral("DSE"), dse},
-                  {QStringLiteral("BodyWgt"), bw},
-                  {QStringLiteral("DaysIn"), 0},
-                  {QStringLiteral("ArrivedOn"), LSBoundSQL::DateOrNull(arrivedOn)},
-                  {QStringLiteral("TheDate"), date},
+    row << StandingRow(PdkID, MobID, comeFrom, group, tally, cs, dse, bw, arrivedOn);
+    row << TBinds{{QStringLiteral("TheDate"), date},
                   {QStringLiteral("X"), x},
                   {QStringLiteral("Y"), y},
                   {QStringLiteral("Z"), z}};

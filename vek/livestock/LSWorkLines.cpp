@@ -1,7 +1,6 @@
 #include "vek/livestock/LSWorkLines.h"
 
 #include "vek/clients/MultiClient.h"
-#include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobRecords.h"
@@ -142,10 +141,7 @@ void ApplyWorkLineAttributesEx(int LineNo, int MobID, int PdkID, int OldTotal, i
             LSStockingEngine::AttributeChanges(PdkID, MobID, rows->Field(6)->AsInteger(), LSJobServices::LSEditJobDate,
                                                DSE, CS, weight, -1, minWeight, maxWeight, tally, 0, true, false, false,
                                                false, true, 0, 0, 0, 0, attributeID, 0, 0, QStringLiteral("B"), true);
-        if (!LSJobServices::IsValidRecordID(w.JobNo))
-            w.JobNo = Formulae::GetNextPrimaryID();
-        if (!LSJobServices::IsValidRecordID(w.Sequence()))
-            w.SetSequence(Formulae::GetNextPrimaryID());
+        w.AllocateJobNumbers();
         LSJobRecords::TAttributeValues v;
         v.DSE = DSE;
         v.CS = CS;

@@ -86,11 +86,11 @@ TEST_F(TLivestockTest, AWorkLineWrittenIntoTheWizardsJob)
                                        "WHERE JobNo = %1")
                             .arg(job)),
               QStringList{QStringLiteral("Last|B|1.8|3|44|1|2|2|-1|True|False|9|1")});
-    // The attribute changes opened a weighed row in the yards.
-    EXPECT_EQ(
-        QueryRows(
-            QStringLiteral("SELECT Tally, BCDExcept, BodyWgt, [Current] FROM LS_StkdPdks WHERE JobNo = %1").arg(job)),
-        QStringList{QStringLiteral("50|B|44|True")});
+    // Each row opened a weighed row in the yards, the next one closing it.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Tally, BCDExcept, BodyWgt, [Current] FROM LS_StkdPdks WHERE JobNo = %1 "
+                                       "ORDER BY StkdID")
+                            .arg(job)),
+              (QStringList{QStringLiteral("50|B|40|False"), QStringLiteral("50|B|44|True")}));
     // A job that has its attribute row already is left alone.
     ApplyWorkLineAttributesEx(1, MobEwes, Yards, 0, 0, dse, cs, true, false);
     EXPECT_DOUBLE_EQ(dse, 0);
