@@ -13,6 +13,18 @@ int LivestockUnit();
 // "DSEName": the livestock-unit word.
 QString DSEName();
 
+// The client modes and feature switches of the company settings and the main window's options.
+bool IsQuvoClient();
+bool IsPemberloClient();
+bool IsCattleStation();
+bool UseLSAgistAway();
+bool UseLSAgistIn();
+bool UseLSTransfers();
+bool UseLSBreeding();
+bool UseWoolSystem();
+bool SAPastoralMode();
+bool LSMultiSelectAlterNum();
+
 // The company option "Automate Inter-Business Unit Transfers". No settings unit keeps it yet: the company
 // settings loading sets it here.
 bool AutomateTransfers();

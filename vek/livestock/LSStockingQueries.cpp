@@ -250,6 +250,92 @@ int FillMobPdkStrings(TStringList &List, const TMobPdkListOptions &Options)
     return list.Result;
 }
 
+namespace {
+
+TMobPdkListOptions Picker(const QString &Farm, const QString &Category, bool IncludeAllRows, TDateTime AtDate,
+                          int AtSequence, int ValueShown)
+{
+    TMobPdkListOptions o;
+    o.Farm = Farm;
+    o.Category = Category;
+    o.IncludeAllRows = IncludeAllRows;
+    o.AtDate = AtDate;
+    o.AtSequence = AtSequence;
+    o.ValueShown = ValueShown;
+    return o;
+}
+
+TMobPdkListOptions Sires(const QString &Category, TDateTime AtDate, int AtSequence, int ValueShown)
+{
+    TMobPdkListOptions o = Picker(AllFarmsMarker, AllCategories, false, AtDate, AtSequence, ValueShown);
+    o.LivestockType = LSLookups::GetLivestockTypeOfCategory(Category);
+    o.Sex = sexMales;
+    return o;
+}
+
+} // namespace
+
+TMobPdkList FillMobPdkListAtDate(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                 bool IncludeAllRows, TDateTime AtDate, TDateTime AtTime, int AtSequence,
+                                 int ValueShown, bool ExcludeAgisted, bool ExcludeInternalAgistment, bool ToWorkTable,
+                                 bool OffFarmOnly, int DamsOfMatingID, int YearBornFilter)
+{
+    TMobPdkListOptions o = Picker(Farm, Category, IncludeAllRows, AtDate, AtSequence, ValueShown);
+    o.AtTime = AtTime;
+    o.ExcludeAgisted = ExcludeAgisted;
+    o.ExcludeInternalAgistment = ExcludeInternalAgistment;
+    o.ToWorkTable = ToWorkTable;
+    o.OffFarmOnly = OffFarmOnly;
+    o.DamsOfMatingID = DamsOfMatingID;
+    o.YearBornFilter = YearBornFilter;
+    return FillMobPdkList(Target, o);
+}
+
+TMobPdkList FillFemaleMobPdkList(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                 bool IncludeAllRows, TDateTime AtDate, int AtSequence, int ValueShown,
+                                 bool ExcludeAgisted, bool ExcludeInternalAgistment, int DamsOfMatingID)
+{
+    TMobPdkListOptions o = Picker(Farm, Category, IncludeAllRows, AtDate, AtSequence, ValueShown);
+    o.Sex = sexFemales;
+    o.ExcludeAgisted = ExcludeAgisted;
+    o.ExcludeInternalAgistment = ExcludeInternalAgistment;
+    o.DamsOfMatingID = DamsOfMatingID;
+    return FillMobPdkList(Target, o);
+}
+
+TMobPdkList FillBreederMobPdkList(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                  bool IncludeAllRows, TDateTime AtDate, int AtSequence, int ValueShown,
+                                  bool ExcludeAgistment, bool BreedersOnly)
+{
+    TMobPdkListOptions o = Picker(Farm, Category, IncludeAllRows, AtDate, AtSequence, ValueShown);
+    o.Sex = sexFemales;
+    o.ExcludeAgisted = o.ExcludeInternalAgistment = ExcludeAgistment;
+    o.BreedersOnly = BreedersOnly;
+    return FillMobPdkList(Target, o);
+}
+
+TMobPdkList FillSireMobList(const QString &Category, TDateTime AtDate, int AtSequence, int ValueShown)
+{
+    TMobPdkListOptions o = Sires(Category, AtDate, AtSequence, ValueShown);
+    o.AddOffFarmAnimals = true;
+    return FillMobPdkList(mtListBox, o);
+}
+
+int CountSireMobs(const QString &Category, TDateTime AtDate, int AtSequence)
+{
+    return FillMobPdkList(mtNone, Sires(Category, AtDate, AtSequence, 0)).Result;
+}
+
+TMobPdkList FillAgistedMobPdkList(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                  bool IncludeAllRows, TDateTime AtDate, int AtSequence, int ValueShown,
+                                  bool ExcludeInternalAgistment)
+{
+    TMobPdkListOptions o = Picker(Farm, Category, IncludeAllRows, AtDate, AtSequence, ValueShown);
+    o.AgistedOnly = true;
+    o.ExcludeInternalAgistment = ExcludeInternalAgistment;
+    return FillMobPdkList(Target, o);
+}
+
 bool IsStockedAtDate(bool Current, TDateTime TheDate, TDateTime OutDate, TDateTime AtDate, TDateTime LastStockDate)
 {
     const double in = SysUtils::DateOf(TheDate), out = SysUtils::DateOf(OutDate), at = SysUtils::DateOf(AtDate);

@@ -59,6 +59,27 @@ TMobPdkList FillMobPdkList(TMobListTarget Target, const TMobPdkListOptions &Opti
 // The item texts in a string list, each with its mob as the object (the list then owns the mobs).
 int FillMobPdkStrings(TStringList &List, const TMobPdkListOptions &Options);
 
+// The fixed option sets of the pickers. Options not named are those of TMobPdkListOptions (all sexes, mixed
+// mobs in, any livestock type, midnight).
+TMobPdkList FillMobPdkListAtDate(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                 bool IncludeAllRows, TDateTime AtDate, TDateTime AtTime, int AtSequence,
+                                 int ValueShown, bool ExcludeAgisted, bool ExcludeInternalAgistment, bool ToWorkTable,
+                                 bool OffFarmOnly, int DamsOfMatingID, int YearBornFilter);
+TMobPdkList FillFemaleMobPdkList(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                 bool IncludeAllRows, TDateTime AtDate, int AtSequence, int ValueShown,
+                                 bool ExcludeAgisted, bool ExcludeInternalAgistment, int DamsOfMatingID);
+TMobPdkList FillBreederMobPdkList(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                  bool IncludeAllRows, TDateTime AtDate, int AtSequence, int ValueShown,
+                                  bool ExcludeAgistment, bool BreedersOnly);
+// The male mobs of every farm and category of the given category's livestock type, for a list box, with the
+// animals off farm.
+TMobPdkList FillSireMobList(const QString &Category, TDateTime AtDate, int AtSequence, int ValueShown);
+// The number of rows FillSireMobList would read; -1 when none.
+int CountSireMobs(const QString &Category, TDateTime AtDate, int AtSequence);
+TMobPdkList FillAgistedMobPdkList(TMobListTarget Target, const QString &Farm, const QString &Category,
+                                  bool IncludeAllRows, TDateTime AtDate, int AtSequence, int ValueShown,
+                                  bool ExcludeInternalAgistment);
+
 // A row covers the day when it is in force on it (whole days; on the latest stocking day, only current rows).
 bool IsStockedAtDate(bool Current, TDateTime TheDate, TDateTime OutDate, TDateTime AtDate, TDateTime LastStockDate);
 // The same at a sequence of the day: the row of the mob and paddock in force just before the moment must be this

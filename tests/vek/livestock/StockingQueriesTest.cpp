@@ -416,3 +416,30 @@ TEST_F(StockingQueries, BeforeTheLatestStocking)
     o.AtDate = Day(1);
     EXPECT_EQ(FillMobPdkList(mtListBox, o).Result, -1);
 }
+
+TEST_F(StockingQueries, ThePickersFixedOptions)
+{
+    const TDateTime today = Day(1, 8);
+    // The sheep's males of every farm: the rams on Ridge; the mixed mob only passes with mixed mobs in.
+    EXPECT_EQ(Texts(FillSireMobList(QStringLiteral("Sheep"), today, -1, 0)),
+              (QStringList{QStringLiteral("*Yards* : X-MX-004-01B - X-MX-004-01B mob [50]"),
+                           QStringLiteral("Ridge : M-22-001-01A - Grp 101 [50]")}));
+    EXPECT_EQ(CountSireMobs(QStringLiteral("Sheep"), today, -1), 6);
+    EXPECT_EQ(CountSireMobs(QStringLiteral("Cattle"), today, -1), 2);
+    EXPECT_EQ(
+        Texts(FillFemaleMobPdkList(mtListBox, FarmRiverName, AllCategories, false, today, -1, 4, false, false, 0)),
+        (QStringList{QStringLiteral("*Yards* : F-22-002-01A - F-22-002-01A mob"),
+                     QStringLiteral("*Yards* : X-MX-004-01B - X-MX-004-01B mob"),
+                     QStringLiteral("Top : F-22-002-01A - Grp 102")}));
+    EXPECT_EQ(Texts(FillBreederMobPdkList(mtListBox, AllFarmsMarker, AllCategories, false, today, -1, 0, true, true)),
+              (QStringList{QStringLiteral("*Yards* : F-22-002-01A - F-22-002-01A mob [10]"),
+                           QStringLiteral("Top : F-22-002-01A - Grp 102 [40]")}));
+    EXPECT_EQ(FillAgistedMobPdkList(mtListBox, AllFarmsMarker, AllCategories, false, today, -1, 0, false).Result, -1);
+    Exec(QStringLiteral("UPDATE LS_MobsList SET OnAgistment = -1 WHERE MobID = %1").arg(MobRams));
+    EXPECT_EQ(Texts(FillAgistedMobPdkList(mtListBox, AllFarmsMarker, AllCategories, false, today, -1, 0, false)),
+              QStringList{QStringLiteral("Ridge : M-22-001-01A - Grp 101 [50]")});
+    EXPECT_EQ(Texts(FillMobPdkListAtDate(mtCombo, FarmHillName, QStringLiteral("Sheep"), false, today, 0, -1, 4, false,
+                                         false, false, false, 0, 2)),
+              (QStringList{QStringLiteral("F-22-002-01A [10]"), QStringLiteral("N-22-003-01B [30]"),
+                           QStringLiteral("M-22-001-01A [50]")}));
+}
