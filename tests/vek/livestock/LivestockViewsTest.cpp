@@ -94,3 +94,18 @@ TEST_F(TLivestockTest, TheStockingRatesCountTheMobRatingOrTheCategoryDefault)
                       .arg(PdkTop)),
         (QStringList{QStringLiteral("102|40|1.5|3"), QStringLiteral("105|10|1|0.5")}));
 }
+
+TEST_F(TVekDataFixture, TheFixtureScalesByMobsPaddocksAndDays)
+{
+    dbUtil::SetClock([tick = 0]() mutable { return 45505.5 + 1e-8 * ++tick; });
+    LSJobServices::LSWizardData().reset();
+    EXPECT_EQ(Build({2, 1, 3}), 5 + 2 + 3 * 2);
+    // Each extra mob sends 50 of its 100 head out of the yards on day 1, then 25 on to the next paddock each day.
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE MobID >= 2000 AND [Current] <> 0 "
+                                 "AND Tally > 0 ORDER BY MobID, PdkID")),
+        (QStringList{QStringLiteral("2000|-1|50"), QStringLiteral("2000|10|25"), QStringLiteral("2000|12|25"),
+                     QStringLiteral("2001|-1|50"), QStringLiteral("2001|11|25"), QStringLiteral("2001|13|25")}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID >= 1000")), QStringLiteral("1"));
+    LSJobServices::LSWizardData().reset();
+}

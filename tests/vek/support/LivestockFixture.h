@@ -27,7 +27,8 @@ TDateTime StartDate();
 struct TSize {
     int ExtraMobs = 0;     // sheep mobs beyond the base five
     int ExtraPaddocks = 0; // paddocks beyond the base four, on Riverbend
-    int Days = 0;          // days of moves: each day every extra mob moves half its head to the next paddock
+    int Days = 0;          // days of moves: day 1 takes 50 of an extra mob's 100 head out of the yards, each
+                           // later day moves 25 from the paddock reached the day before to the next
 };
 
 // Writes the base data (and the scaled data) in the open client database. Returns the number of jobs written.
