@@ -192,8 +192,8 @@ void AddMoveRecord(bool Display, int MobID, const QString &Group, bool SelectByI
     try {
         LSBoundSQL::Insert(QStringLiteral("LS_Moves"), {{QStringLiteral("ClientID"), MultiClient::CurrentClientID},
                                                         {QStringLiteral("Display"), YesNo(Display)},
-                                                        {QStringLiteral("TheDate"), double(Date)},
-                                                        {QStringLiteral("TheTime"), double(Time)},
+                                                        {QStringLiteral("TheDate"), double(SysUtils::DateOf(Date))},
+                                                        {QStringLiteral("TheTime"), double(SysUtils::TimeOf(Time))},
                                                         {QStringLiteral("MobID"), MobID},
                                                         {QStringLiteral("Group"), LSBoundSQL::TextOrNull(Group)},
                                                         {QStringLiteral("JobNo"), JobNo},
