@@ -2,18 +2,32 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # BASEDIR makes cache entries independent of the checkout's path, so a fresh clone reuses them.
+  # One cache serves every clone on a machine. BASEDIR turns the checkout's absolute paths on the command line into
+  # relative ones; NOHASHDIR leaves the working folder out of the hash (debug information names it, see the prefix
+  # maps below); the sloppiness is what a precompiled header needs, whose file is newer than the sources using it.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-      CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
+# gold links our test programs about three times faster than the default linker.
+include(CheckLinkerFlag)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  check_linker_flag(CXX -fuse-ld=gold VEK_HAVE_GOLD)
+  if(VEK_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
 endif()
 
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Charts Test)
+# Qt's test library defines each target's source and build folders for QFINDTESTDATA, which we do not use: the
+# absolute paths would make every test object differ between clones and miss the shared build cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 find_package(SQLite3 REQUIRED)
 # The dialect layer relies on RIGHT and FULL joins (3.39) and on UPDATE ... RETURNING (3.35).
 set(VEK_SQLITE_MIN_VERSION 3.39)
@@ -31,10 +45,16 @@ find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 
 set(VEK_PCH_HEADER "${CMAKE_SOURCE_DIR}/cmake/vek_pch.h")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VEK_PCH_HEADER}")
 
 function(_vek_common_options target)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Debug information names folders relative to the checkout, so a cached object fits every clone.
+  target_compile_options(${target} PRIVATE "-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
+  # The debug information stays whole but beside the objects (.dwo), so the linker does not copy it into every
+  # test program: links are several times faster and the build folder and the cache much smaller.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gsplit-dwarf>)
   if(VEK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -50,7 +70,11 @@ if(NOT TARGET vek_pch)
   add_library(vek_pch STATIC "${CMAKE_SOURCE_DIR}/cmake/vek_pch.cpp")
   target_link_libraries(vek_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   _vek_common_options(vek_pch)
-  target_precompile_headers(vek_pch PRIVATE "${VEK_PCH_HEADER}")
+  # Named by <...>, not by path, so the generated header holds no absolute path of this checkout and the
+  # precompiled header (and every compile that uses it) hashes alike in every clone.
+  file(STRINGS "${VEK_PCH_HEADER}" _pch_lines REGEX "^#include <")
+  list(TRANSFORM _pch_lines REPLACE "^#include (<[^>]+>).*$" "\\1")
+  target_precompile_headers(vek_pch PRIVATE ${_pch_lines})
 endif()
 
 # vek_add_library(name SOURCES ... [DEPENDS ...])
@@ -61,18 +85,25 @@ function(vek_add_library name)
   _vek_common_options(${name})
 endfunction()
 
-# vek_add_test(name SOURCES ... [DEPENDS ...])
+# vek_add_test(name SOURCES ... [DEPENDS ...] [SLOW test ...])
+# SLOW names the test cases that take far longer than the rest (kill and crash loops, several processes): CTest
+# starts them first, so they run beside the quick ones instead of after them on a machine with few cores.
 function(vek_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SLOW" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vek_testmain GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
   _vek_common_options(${name})
-  target_compile_definitions(${name} PRIVATE VEK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                             VEK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_SLOW)
+    # Read by CTest after the discovered tests (include files run in the order they were added).
+    set(_slow "${CMAKE_CURRENT_BINARY_DIR}/${name}_slow.cmake")
+    list(JOIN ARG_SLOW "\" \"" _names)
+    file(WRITE "${_slow}" "set_tests_properties(\"${_names}\" PROPERTIES COST 1000)\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_slow}")
+  endif()
 endfunction()
 
 # vek_add_benchmark(name SOURCES ... [DEPENDS ...])
