@@ -737,8 +737,8 @@ const TFnMap kFunctions[] = {
     {"EXP", "jet_exp", TFnKind::Rename, true, 1, 1},
     {"LOG", "jet_log", TFnKind::Rename, true, 1, 1},
     {"ROUND", "jet_round", TFnKind::Rename, true, 1, 2},
-    {"UCASE", "upper", TFnKind::Rename, false, 1, 1},
-    {"LCASE", "lower", TFnKind::Rename, false, 1, 1},
+    {"UCASE", "jet_ucase", TFnKind::Rename, false, 1, 1}, // every letter, not ASCII alone
+    {"LCASE", "jet_lcase", TFnKind::Rename, false, 1, 1},
     {"UPPER", "upper", TFnKind::Rename, false, 1, 1},
     {"LOWER", "lower", TFnKind::Rename, false, 1, 1},
     {"LEN", "jet_len", TFnKind::Rename, true, 1, 1},

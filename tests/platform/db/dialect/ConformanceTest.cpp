@@ -42,6 +42,8 @@ const char* const kCCur =
 const char* const kCurrency =
     "Data type summary (Currency), https://learn.microsoft.com/en-us/office/vba/language/reference/user-interface-help/data-type-summary";
 
+const char* const kUCase =
+    "UCase function, https://learn.microsoft.com/en-us/office/vba/language/reference/user-interface-help/ucase-function";
 const char* const kNz =
     "Nz Function, https://learn.microsoft.com/en-us/previous-versions/office/developer/office-2003/aa172237(v=office.11)";
 
@@ -100,6 +102,8 @@ const TConformanceCase kCases[] = {
     // Currency: four decimals, exact arithmetic.
     {kCCur, "SELECT CCur(543.214588 * 2)", "1086.4292"},
     {kCurrency, "SELECT CCur(0.1) + CCur(0.2) = CCur(0.3), CCur(0.00005), CCur(0.00015)", "-1|0|0.0002"},
+    // UCase and LCase change every letter, not the ASCII ones alone.
+    {kUCase, "SELECT UCase('Éclat süd'), LCase('ÉCLAT SÜD'), UCase(Null)", "ÉCLAT SÜD|éclat süd|~"},
 };
 
 class ConformanceTest : public DialectFixture {};
