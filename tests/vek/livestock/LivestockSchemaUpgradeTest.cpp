@@ -5,6 +5,7 @@
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovddf/ProcDDFAccess.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/support/TestSupport.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/PreDDFRoutines.h"
@@ -30,7 +31,7 @@ TEST_F(TVekDataFixture, RenamedLivestockColumnsKeepTheirRows)
     dbUtil::CurrentDataAlias = alias;
     ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
     ConfigFiler::SetConfigDatabase(6, alias);
-    Apply(QStringLiteral(VEK_FIXTURES_DIR "/livestock/mob-tables-before-renames.xml"), alias);
+    Apply(TestSupport::FixturePath(QStringLiteral("livestock/mob-tables-before-renames.xml")), alias);
     for (const char *sql :
          {"INSERT INTO LS_Categories (CategoryID, Category, ClientID, DefaultLSUnitRating) VALUES (3, 'Sheep', 1, 1.5)",
           "INSERT INTO LS_SubCats (SubCatID, SubCat, CatID) VALUES (4, 'Merino', 3)",
