@@ -29,6 +29,7 @@ void InstallShellHooks()
 {
     static TShellHooks hooks;
     AppHooks::SetHooks(&hooks);
+    AppHooks::InstallMessageBoxes();
 }
 
 } // namespace ShellHooks

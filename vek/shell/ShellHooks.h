@@ -17,7 +17,8 @@ public:
 
 namespace ShellHooks {
 
-// Installs the shell's hooks for the runtime libraries (start-up, and tests that drive library code).
+// Installs the shell's hooks for the runtime libraries and the message boxes of the data libraries (start-up, and
+// tests that drive library code).
 void InstallShellHooks();
 
 } // namespace ShellHooks
