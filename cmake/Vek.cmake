@@ -2,10 +2,12 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # BASEDIR makes cache entries independent of the checkout's path, so a fresh clone reuses them.
+  # One cache serves every clone on a machine. BASEDIR turns the checkout's absolute paths on the command line into
+  # relative ones; NOHASHDIR leaves the working folder out of the hash (debug information names it, see the prefix
+  # maps below); the sloppiness is what a precompiled header needs, whose file is newer than the sources using it.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
-      CCACHE_SLOPPINESS=pch_defines,time_macros
+      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
@@ -14,6 +16,9 @@ set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Charts Test)
+# Qt's test library defines each target's source and build folders for QFINDTESTDATA, which we do not use: the
+# absolute paths would make every test object differ between clones and miss the shared build cache.
+set_property(TARGET Qt6::Test PROPERTY INTERFACE_COMPILE_DEFINITIONS QT_TESTLIB_LIB)
 find_package(SQLite3 REQUIRED)
 # The dialect layer relies on RIGHT and FULL joins (3.39) and on UPDATE ... RETURNING (3.35).
 set(VEK_SQLITE_MIN_VERSION 3.39)
@@ -32,10 +37,13 @@ find_package(benchmark QUIET)
 
 set(VEK_PCH_HEADER "${CMAKE_SOURCE_DIR}/cmake/vek_pch.h")
 set(VEK_PCH_DATA_HEADER "${CMAKE_SOURCE_DIR}/cmake/vek_pch_data.h")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${VEK_PCH_HEADER}" "${VEK_PCH_DATA_HEADER}")
 
 function(_vek_common_options target)
   target_include_directories(${target} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Debug information names folders relative to the checkout, so a cached object fits every clone.
+  target_compile_options(${target} PRIVATE "-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
   if(VEK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -56,14 +64,20 @@ if(NOT TARGET vek_pch)
   add_library(vek_pch STATIC "${CMAKE_SOURCE_DIR}/cmake/vek_pch.cpp")
   target_link_libraries(vek_pch PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
   _vek_common_options(vek_pch)
-  target_precompile_headers(vek_pch PRIVATE "${VEK_PCH_HEADER}")
+  # Named by <...>, not by path, so the generated header holds no absolute path of this checkout and the
+  # precompiled header (and every compile that uses it) hashes alike in every clone.
+  file(STRINGS "${VEK_PCH_HEADER}" _pch_lines REGEX "^#include <")
+  list(TRANSFORM _pch_lines REPLACE "^#include (<[^>]+>).*$" "\\1")
+  target_precompile_headers(vek_pch PRIVATE ${_pch_lines})
 endif()
 if(NOT TARGET vek_pch_data)
   add_library(vek_pch_data STATIC "${CMAKE_SOURCE_DIR}/cmake/vek_pch.cpp")
   set_target_properties(vek_pch_data PROPERTIES VEK_KIND data)
   target_link_libraries(vek_pch_data PUBLIC Qt6::Core Qt6::Gui)
   _vek_common_options(vek_pch_data)
-  target_precompile_headers(vek_pch_data PRIVATE "${VEK_PCH_DATA_HEADER}")
+  file(STRINGS "${VEK_PCH_DATA_HEADER}" _pch_lines REGEX "^#include <")
+  list(TRANSFORM _pch_lines REPLACE "^#include (<[^>]+>).*$" "\\1")
+  target_precompile_headers(vek_pch_data PRIVATE ${_pch_lines})
 endif()
 
 # vek_add_library(name [KIND data|widgets] SOURCES ... [DEPENDS ...])
@@ -96,8 +110,6 @@ function(vek_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vek_testmain GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
   _vek_common_options(${name})
-  target_compile_definitions(${name} PRIVATE VEK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                             VEK_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -6,6 +6,18 @@
 
 namespace TestSupport {
 
+namespace {
+QString Below(const char *folder, const QString &below)
+{
+    const QString top = QString::fromUtf8(folder);
+    return below.isEmpty() ? top : top + u'/' + below;
+}
+}  // namespace
+
+QString SourcePath(const QString &below) { return Below(VEK_SOURCE_DIR, below); }
+
+QString FixturePath(const QString &below) { return Below(VEK_SOURCE_DIR "/tests/fixtures", below); }
+
 QString MessageOf(const std::function<void()> &action)
 {
     try {

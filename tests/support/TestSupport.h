@@ -7,6 +7,11 @@
 
 namespace TestSupport {
 
+// The checkout's folder and its test fixtures folder, each with a path below it appended ("schema", "vek/x.txt").
+// Kept out of the compile flags so that test objects compile alike in every clone and share the build cache.
+QString SourcePath(const QString &below = QString());
+QString FixturePath(const QString &below = QString());
+
 // The temporary folder that stands in for the user's home, configuration and data folders for this test run.
 QString SandboxDir();
 

@@ -154,7 +154,7 @@ TEST_F(XMLDatasetFile, ExportMatchesTheHandWrittenFileByteForByte)
     EXPECT_LE(stamp, Now());
     QByteArray actual = ReadBytes(file);
     actual.replace(ovXML::XMLDateTimeToStr(stamp).toLatin1(), "20040115T09:05:00");
-    EXPECT_EQ(actual, ReadBytes(QStringLiteral(VEK_FIXTURES_DIR "/ovxml/export.xml")));
+    EXPECT_EQ(actual, ReadBytes(TestSupport::FixturePath(QStringLiteral("ovxml/export.xml"))));
 
     EXPECT_EQ(log,
               (QStringList{"DBtoXML - Begin - XmlSource to " + file, "Exported crops     (1 records)",

@@ -28,7 +28,7 @@ namespace {
 
 QString ControlPath(const QString &name)
 {
-    return QStringLiteral(VEK_FIXTURES_DIR "/report/") + name;
+    return TestSupport::FixturePath(QStringLiteral("report/") + name);
 }
 
 bool Updating()

@@ -334,7 +334,7 @@ TEST_F(Databases, TraceFileMatchesItsFormatToTheCharacter)
     DebugLog(QStringLiteral("Inner.Step()"), QStringLiteral("End"));
     DebugLog(QStringLiteral("Lists.OpenDatabases()"), QStringLiteral("End"));
     DebugLogFmt(QStringLiteral("%s"), {QStringLiteral("after")});
-    EXPECT_EQ(FileBytes(DebugLogFileName()), FileBytes(QStringLiteral(VEK_FIXTURES_DIR "/vek/VekDebug.txt")));
+    EXPECT_EQ(FileBytes(DebugLogFileName()), FileBytes(TestSupport::FixturePath(QStringLiteral("vek/VekDebug.txt"))));
     TestSupport::PinFormatSettings();
 }
 

@@ -20,7 +20,7 @@ struct TExemption {
 
 QList<TExemption> ReadExemptions()
 {
-    QFile file(QStringLiteral(VEK_SOURCE_DIR "/tests/vek/lists/FieldListExemptions.txt"));
+    QFile file(TestSupport::SourcePath(QStringLiteral("tests/vek/lists/FieldListExemptions.txt")));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QList<TExemption> list;
     for (const QString &line : QString::fromLatin1(file.readAll()).split(QLatin1Char('\n'))) {

@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "platform/rtl/Classes.h"
+#include "tests/support/TestSupport.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 
@@ -22,7 +23,7 @@ inline void LoadQueriesSeed(const QString &Table)
     database.Open();
     TStringList tables;
     tables.Add(Table);
-    ovXMLDB::XMLtoDB(QStringLiteral(VEK_SOURCE_DIR "/resources/templates/VEKQueries.xml"), database.DatabaseName(),
+    ovXMLDB::XMLtoDB(TestSupport::SourcePath(QStringLiteral("resources/templates/VEKQueries.xml")), database.DatabaseName(),
                      &tables, {}, {}, dbOlvenmar, {}, {});
     database.Close();
 }

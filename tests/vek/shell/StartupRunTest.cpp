@@ -50,8 +50,8 @@ protected:
     {
         TestSupport::PinFormatSettings();
         ASSERT_TRUE(m_program.isValid());
-        TemplateMaker::MakeTemplates(QStringLiteral(VEK_SOURCE_DIR "/schema"),
-                                     QStringLiteral(VEK_SOURCE_DIR "/resources/templates"), m_program.path());
+        TemplateMaker::MakeTemplates(TestSupport::SourcePath(QStringLiteral("schema")),
+                                     TestSupport::SourcePath(QStringLiteral("resources/templates")), m_program.path());
         // The installation's machine settings, where this run's registry lives.
         TRegistryStore::CloseRoots();
         QFile::remove(TRegistryStore::RootFileName(HKEY_LOCAL_MACHINE));

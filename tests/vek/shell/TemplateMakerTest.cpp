@@ -23,8 +23,8 @@ const QString &Program()
 {
     static QTemporaryDir dir(TestSupport::SandboxDir() + QStringLiteral("/program-XXXXXX"));
     static const QString folder = [] {
-        TemplateMaker::MakeTemplates(QStringLiteral(VEK_SOURCE_DIR "/schema"),
-                                     QStringLiteral(VEK_SOURCE_DIR "/resources/templates"), dir.path());
+        TemplateMaker::MakeTemplates(TestSupport::SourcePath(QStringLiteral("schema")),
+                                     TestSupport::SourcePath(QStringLiteral("resources/templates")), dir.path());
         return QString(dir.path() + QLatin1Char('/'));
     }();
     return folder;
@@ -59,7 +59,7 @@ TEST(TemplateMaker, MakesEveryDatabaseAndTheSchemaFilesBesideTheProgram)
         EXPECT_TRUE(QFileInfo(Program() + file.FileName).size() > 0) << file.FileName.toStdString();
     for (const char *name : {"dbSchema.xml", "dbMapSchema.xml", "KestrabasedbSchema.xml"})
         EXPECT_EQ(TestSupport::FileBytes(Program() + QString::fromLatin1(name)),
-                  TestSupport::FileBytes(QStringLiteral(VEK_SOURCE_DIR "/schema/") + QString::fromLatin1(name)));
+                  TestSupport::FileBytes(TestSupport::SourcePath(QStringLiteral("schema/") + QString::fromLatin1(name))));
     // The data folder's copy finds the files under the spellings the program uses.
     for (const char *name : {"VEK.mdb", "ClientsAndBudgets.mdb", "Mapping.mdb", "Budgets/Budget1.mdb"})
         EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program() + QStringLiteral("Template/"),
@@ -146,12 +146,12 @@ TEST(TemplateMaker, MissingSeedFileOrBrokenSchemaIsReported)
 {
     QTemporaryDir seeds, out, schemas;
     const QString message = TestSupport::MessageOf([&] {
-        TemplateMaker::MakeTemplates(QStringLiteral(VEK_SOURCE_DIR "/schema"), seeds.path(), out.path());
+        TemplateMaker::MakeTemplates(TestSupport::SourcePath(QStringLiteral("schema")), seeds.path(), out.path());
     });
     EXPECT_TRUE(message.contains(QStringLiteral("VEKQueries.xml"))) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("missing"))) << message.toStdString();
     const QString noSchema = TestSupport::MessageOf([&] {
-        TemplateMaker::MakeTemplates(schemas.path(), QStringLiteral(VEK_SOURCE_DIR "/resources/templates"),
+        TemplateMaker::MakeTemplates(schemas.path(), TestSupport::SourcePath(QStringLiteral("resources/templates")),
                                      out.path());
     });
     EXPECT_NE(noSchema, QStringLiteral("<no exception>"));
