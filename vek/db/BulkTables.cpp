@@ -8,7 +8,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QScopeGuard>
 

@@ -3,7 +3,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

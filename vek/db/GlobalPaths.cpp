@@ -12,8 +12,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 #include "vek/shell/WinNetUtils.h"
 
 #include <QCoreApplication>

@@ -11,7 +11,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/records/PABR.h"
 
 #include <QComboBox>

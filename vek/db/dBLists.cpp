@@ -13,9 +13,9 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/livestock/LSData.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/NotesDataModule.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 

@@ -8,7 +8,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/dBLists.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"
 

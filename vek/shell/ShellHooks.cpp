@@ -1,7 +1,11 @@
 #include "vek/shell/ShellHooks.h"
 
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/BaseWidgets.h"
+#include "vek/db/GlobalEnvironment.h"
+#include "vek/shell/ErrorReport.h"
+#include "vek/shell/Scafold.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +22,11 @@ void TShellHooks::HandleException(std::exception_ptr e)
     Errors::ShowErrorTrapForm(e, QString(), nullptr);
 }
 
+void TShellHooks::ShowHelp(QWidget *, int helpContext)
+{
+    Global::ShowHelpContext(helpContext);
+}
+
 void TShellHooks::ShowErrorTrap(std::exception_ptr e, const QString &routine)
 {
     Errors::ShowErrorTrap(e, routine);
@@ -30,6 +39,10 @@ void InstallShellHooks()
     static TShellHooks hooks;
     AppHooks::SetHooks(&hooks);
     AppHooks::InstallMessageBoxes();
+    BaseWidgets::Register();
+    ErrorReport::Register();
+    // A trap ends the menu command that was running: it is not offered for repeating.
+    Errors::SetTrapListener([] { Scafold::LastMenuCommand = nullptr; });
 }
 
 } // namespace ShellHooks
