@@ -12,6 +12,15 @@ if(CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
+# gold links our test programs about three times faster than the default linker.
+include(CheckLinkerFlag)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  check_linker_flag(CXX -fuse-ld=gold VEK_HAVE_GOLD)
+  if(VEK_HAVE_GOLD)
+    add_link_options(-fuse-ld=gold)
+  endif()
+endif()
+
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 
@@ -44,6 +53,9 @@ function(_vek_common_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # Debug information names folders relative to the checkout, so a cached object fits every clone.
   target_compile_options(${target} PRIVATE "-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.")
+  # The debug information stays whole but beside the objects (.dwo), so the linker does not copy it into every
+  # test program: links are several times faster and the build folder and the cache much smaller.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-gsplit-dwarf>)
   if(VEK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -104,9 +116,11 @@ function(vek_add_library name)
   _vek_common_options(${name})
 endfunction()
 
-# vek_add_test(name SOURCES ... [DEPENDS ...])
+# vek_add_test(name SOURCES ... [DEPENDS ...] [SLOW test ...])
+# SLOW names the test cases that take far longer than the rest (kill and crash loops, several processes): CTest
+# starts them first, so they run beside the quick ones instead of after them on a machine with few cores.
 function(vek_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SLOW" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE vek_testmain GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
   _vek_common_options(${name})
@@ -114,6 +128,13 @@ function(vek_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_SLOW)
+    # Read by CTest after the discovered tests (include files run in the order they were added).
+    set(_slow "${CMAKE_CURRENT_BINARY_DIR}/${name}_slow.cmake")
+    list(JOIN ARG_SLOW "\" \"" _names)
+    file(WRITE "${_slow}" "set_tests_properties(\"${_names}\" PROPERTIES COST 1000)\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_slow}")
+  endif()
 endfunction()
 
 # vek_add_benchmark(name SOURCES ... [DEPENDS ...])
