@@ -1,6 +1,7 @@
 #include "vek/db/Global.h"
 
 #include <QCoreApplication>
+#include <QUuid>
 
 #include <cmath>
 #include <optional>
@@ -15,6 +16,11 @@ std::optional<QStringList> &Params()
 }
 
 } // namespace
+
+QString CreateGUIDString()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
 
 QStringList ParamList()
 {

@@ -16,6 +16,10 @@ void SetParamList(const QStringList &Params);
 // Back to the process's own command line.
 void ClearParamList();
 
+// ---- Identifiers
+// A new GUID in braces, upper case ("{8F1E...}").
+QString CreateGUIDString();
+
 // ---- Numbers
 // X + 0.5 truncated for X >= 0, X - 0.5 truncated otherwise.
 double RoundHalfAwayFromZero(double X);

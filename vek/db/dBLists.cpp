@@ -161,7 +161,7 @@ void TLists::DatabaseBeforePost(TDataSet *DataSet)
             throw EDatabaseError(QStringLiteral("Database not assigned ") + dBLists::ClassNameOf(DataSet));
         // Shared settings keep the client ID the settings store gave them.
         if (TField *field = DataSet->FindField(QStringLiteral("ClientID")); field && !ConfigFiler::WritingSharedSetting())
-            field->SetAsInteger(MultiClient::CurrentClientID);
+            field->SetAsInteger(AppContext::CurrentClientID);
         URI::AssignURI(DataSet, 0);
     } catch (const EDatabaseError &) {
         Errors::ShowErrorTrapDataSet(std::current_exception(), DataSet, QStringLiteral("Lists.DatabaseBeforePost()"));
