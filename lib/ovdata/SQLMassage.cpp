@@ -30,9 +30,9 @@ QChar At(const QString &text, int pos)
 bool IsExpressionKeyword(const QString &word)
 {
     static const QStringList keywords = {
-        QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
-        QStringLiteral("ALTER"),  QStringLiteral("FROM"),   QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
-        QStringLiteral("ORDER"),  QStringLiteral("BY"),     QStringLiteral("AS"),     QStringLiteral("HAVING"),
+        QStringLiteral("SELECT"),     QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("ALTER"),      QStringLiteral("FROM"),   QStringLiteral("WHERE"),  QStringLiteral("GROUP"),
+        QStringLiteral("ORDER"),      QStringLiteral("BY"),     QStringLiteral("AS"),     QStringLiteral("HAVING"),
         QStringLiteral("PARAMETERS"),
     };
     return keywords.contains(word, Qt::CaseInsensitive);
@@ -57,17 +57,11 @@ QString FindSQLExpression(const QString &sql, int start, TSQLExpressionSearchDir
 {
     const bool back = dir == TSQLExpressionSearchDir::seBackward;
     const int step = back ? -1 : 1;
-    bool inLiteral = false;
+    const QString code = SQLMassage::SQLCodeMask(sql);
     int parens = 0;
     int brackets = 0;
-    for (int i = start; i >= 1 && i <= sql.size(); i += step) {
-        const QChar c = At(sql, i);
-        if (c == QLatin1Char('\'')) {
-            inLiteral = !inLiteral;
-            continue;
-        }
-        if (inLiteral)
-            continue;
+    for (int i = start; i >= 1 && i <= code.size(); i += step) {
+        const QChar c = At(code, i);
         if (c == QLatin1Char('(') || c == QLatin1Char(')')) {
             parens += (c == QLatin1Char(back ? ')' : '(')) ? 1 : -1;
         } else if (c == QLatin1Char('[') || c == QLatin1Char(']')) {
@@ -77,11 +71,11 @@ QString FindSQLExpression(const QString &sql, int start, TSQLExpressionSearchDir
         } else if (c == QLatin1Char(' ')) {
             int j = i + step;
             QString word;
-            while (IsWordChar(At(sql, j))) {
+            while (IsWordChar(At(code, j))) {
                 if (back)
-                    word.prepend(At(sql, j));
+                    word.prepend(At(code, j));
                 else
-                    word.append(At(sql, j));
+                    word.append(At(code, j));
                 j += step;
             }
             if (IsExpressionKeyword(word))
@@ -91,13 +85,15 @@ QString FindSQLExpression(const QString &sql, int start, TSQLExpressionSearchDir
     throw Exception(QStringLiteral("Unable to find expression in SQL!?"));
 }
 
-// Replaces Find (ending in ".") where it starts a word; case is ignored.
+// Replaces Find (ending in ".") where it starts a word of the SQL (not inside a literal or comment); case is
+// ignored.
 QString ReplaceQualifier(const QString &text, const QString &find, const QString &replacement)
 {
+    const QString code = SQLMassage::SQLCodeMask(text, false);
     QString result;
     int from = 1;
     for (;;) {
-        const int p = FastPosNoCase(text, find, from);
+        const int p = FastPosNoCase(code, find, from);
         if (p == 0)
             break;
         if (IsWordChar(At(text, p - 1))) {
@@ -116,10 +112,11 @@ QString ReplaceAliasUses(const QString &text, const QString &alias, const QStrin
 {
     if (alias.isEmpty())
         return text;
+    const QString code = SQLMassage::SQLCodeMask(text, false);
     QString result;
     int from = 1;
     for (;;) {
-        const int p = SQLMassage::GetWordMatchPos(alias, text, from, false);
+        const int p = SQLMassage::GetWordMatchPos(alias, code, from, false);
         if (p < 0)
             break;
         const int end = p + static_cast<int>(alias.size());
@@ -140,26 +137,102 @@ QString ReplaceAliasUses(const QString &text, const QString &alias, const QStrin
 // The position just after the parenthesis that closes the one opened at or after Pos; 0 when unbalanced.
 int AfterClosingParenthesis(const QString &sql, int pos)
 {
-    const int open = FastPos(sql, QStringLiteral("("), pos);
+    const QString code = SQLMassage::SQLCodeMask(sql);
+    const int open = FastPos(code, QStringLiteral("("), pos);
     if (open == 0)
         return 0;
     int depth = 0;
-    bool inLiteral = false;
-    for (int i = open; i <= sql.size(); ++i) {
-        const QChar c = At(sql, i);
-        if (c == QLatin1Char('\''))
-            inLiteral = !inLiteral;
-        else if (!inLiteral && c == QLatin1Char('('))
+    for (int i = open; i <= code.size(); ++i) {
+        const QChar c = At(code, i);
+        if (c == QLatin1Char('('))
             ++depth;
-        else if (!inLiteral && c == QLatin1Char(')') && --depth == 0)
+        else if (c == QLatin1Char(')') && --depth == 0)
             return i + 1;
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 namespace SQLMassage {
+
+QList<TSQLTextSpan> SQLTextSpans(const QString &SQL)
+{
+    QList<TSQLTextSpan> spans;
+    const int n = static_cast<int>(SQL.size());
+    const auto add = [&spans](TSQLTextKind kind, int start, int end) {
+        if (end <= start)
+            return;
+        if (kind == TSQLTextKind::Code && !spans.isEmpty() && spans.last().Kind == TSQLTextKind::Code)
+            spans.last().Length += end - start;
+        else
+            spans.append({kind, start, end - start});
+    };
+    int i = 0;
+    while (i < n) {
+        const QChar c = SQL.at(i);
+        const QChar next = i + 1 < n ? SQL.at(i + 1) : QChar();
+        const int start = i;
+        if (c == u'\'' || c == u'"') {
+            // A doubled quote stands for itself; the text goes on.
+            for (++i; i < n; ++i) {
+                if (SQL.at(i) != c)
+                    continue;
+                if (i + 1 < n && SQL.at(i + 1) == c) {
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            add(TSQLTextKind::Literal, start, i);
+        } else if (c == u'[' || c == u'`') {
+            const int close = static_cast<int>(SQL.indexOf(c == u'[' ? u']' : u'`', i + 1));
+            i = close < 0 ? n : close + 1;
+            add(TSQLTextKind::Name, start, i);
+        } else if (c == u'-' && next == u'-') {
+            while (i < n && SQL.at(i) != u'\n' && SQL.at(i) != u'\r')
+                ++i;
+            add(TSQLTextKind::Comment, start, i);
+        } else if (c == u'/' && next == u'*') {
+            const int close = static_cast<int>(SQL.indexOf(QLatin1String("*/"), i + 2));
+            i = close < 0 ? n : close + 2;
+            add(TSQLTextKind::Comment, start, i);
+        } else {
+            add(TSQLTextKind::Code, i, i + 1);
+            ++i;
+        }
+    }
+    return spans;
+}
+
+QString SQLCodeMask(const QString &SQL, bool MaskNames)
+{
+    QString mask = SQL;
+    for (const TSQLTextSpan &span : SQLTextSpans(SQL)) {
+        switch (span.Kind) {
+        case TSQLTextKind::Code:
+            break;
+        case TSQLTextKind::Comment:
+            mask.replace(span.Start, span.Length, QString(span.Length, QChar(MaskChar)));
+            break;
+        case TSQLTextKind::Name:
+            if (!MaskNames)
+                break;
+            [[fallthrough]];
+        case TSQLTextKind::Literal: {
+            // The delimiters stay; an unclosed one has no closing character to keep.
+            const bool closed = span.Length > 1 && SQL.at(span.Start + span.Length - 1) ==
+                                                       (SQL.at(span.Start) == u'[' ? QChar(u']') : SQL.at(span.Start));
+            const int inner = span.Length - 1 - (closed ? 1 : 0);
+            if (inner > 0)
+                mask.replace(span.Start + 1, inner, QString(inner, QChar(MaskChar)));
+            break;
+        }
+        }
+    }
+    return mask;
+}
 
 int GetWordMatchPos(const QString &Word, const QString &Text, int Start, bool CaseSensitive)
 {
@@ -204,31 +277,41 @@ QString GetSQLWordAt(const QString &Text, int Pos, bool)
 
 QString RemoveSQLAliases(const QString &SQL, bool AlsoDbo)
 {
-    if (FastPosNoCase(SQL, QStringLiteral("CASE ")) > 0)
+    if (FastPosNoCase(SQLCodeMask(SQL), QStringLiteral("CASE ")) > 0)
         return SQL;
     const QString dbo = QStringLiteral("dbo.");
     const QString dboMark = QStringLiteral("<DBO>");
     QString result = SQL;
-    for (int dot = FastPos(result, QStringLiteral(".")); dot > 0; dot = FastPos(result, QStringLiteral("."))) {
+    // Each step removes the dot it looked at or moves past it: a dot after a number ("1.5") or after no word
+    // qualifies nothing and stays.
+    for (int from = 1;;) {
+        const int dot = FastPos(SQLCodeMask(result), QStringLiteral("."), from);
+        if (dot == 0)
+            break;
         const QString word = GetSQLWordAt(result, dot);
+        const QString before = result;
         if (!AlsoDbo && word.compare(QStringLiteral("dbo"), Qt::CaseInsensitive) == 0)
             result = ReplaceQualifier(result, dbo, dboMark);
-        else
+        else if (!word.isEmpty() && !word.at(0).isDigit())
             result = ReplaceQualifier(result, word + QLatin1Char('.'), QString());
+        if (result == before)
+            from = dot + 1;
     }
     if (!AlsoDbo)
-        result = FastReplace(result, dboMark, dbo);
+        result = ReplaceQualifier(result, dboMark, dbo);
     return result;
 }
 
 QString GetSQLQualifiedFieldName(const QString &SQL, const QString &Field)
 {
     QString result = Field;
+    const QString code = SQLCodeMask(SQL, false);
     int from = 1;
     for (;;) {
-        const int p = GetWordMatchPos(Field, SQL, from, false);
+        const int p = GetWordMatchPos(Field, code, from, false);
         if (p < 0)
-            throw ESQLFieldNotFound(QStringLiteral("Field \"") + Field + QStringLiteral("\" not found in SQL Statement"));
+            throw ESQLFieldNotFound(QStringLiteral("Field \"") + Field +
+                                    QStringLiteral("\" not found in SQL Statement"));
         from = p + static_cast<int>(Field.size());
         int start = p;
         if (At(SQL, p - 1) == QLatin1Char('[')) {
@@ -252,10 +335,11 @@ QString GetSQLQualifiedFieldName(const QString &SQL, const QString &Field)
 
 QString AliasesReplace(const QString &SQL, bool StopAtFrom)
 {
-    if (FastPosNoCase(SQL, kUnion) > 0) {
+    const QString unionCode = SQLCodeMask(SQL);
+    if (FastPosNoCase(unionCode, kUnion) > 0) {
         QStringList parts;
         int from = 1;
-        for (int p = FastPosNoCase(SQL, kUnion); p > 0; p = FastPosNoCase(SQL, kUnion, from)) {
+        for (int p = FastPosNoCase(unionCode, kUnion); p > 0; p = FastPosNoCase(unionCode, kUnion, from)) {
             parts << SQL.mid(from - 1, p - from);
             from = p + static_cast<int>(kUnion.size());
         }
@@ -269,14 +353,15 @@ QString AliasesReplace(const QString &SQL, bool StopAtFrom)
     int searchFrom = 1;
     int castStart = 0;
     for (;;) {
-        const int as = FastPosNoCase(sql, kAs, searchFrom);
-        int from = FastPosNoCase(sql, kFrom);
+        const QString code = SQLCodeMask(sql);
+        const int as = FastPosNoCase(code, kAs, searchFrom);
+        int from = FastPosNoCase(code, kFrom);
         if (from == 0)
             from = static_cast<int>(sql.size()) + 1;
         if (as == 0 || as > from)
             break;
 
-        const int cast = FastStrings::FastPosBack(sql, QStringLiteral("CAST"), as);
+        const int cast = FastStrings::FastPosBack(code, QStringLiteral("CAST"), as);
         if (cast > 0) {
             const int afterCast = AfterClosingParenthesis(sql, cast);
             if (afterCast > as) {
@@ -300,7 +385,7 @@ QString AliasesReplace(const QString &SQL, bool StopAtFrom)
         }
         const int aliasStart = as + static_cast<int>(kAs.size());
         const QString alias = FindSQLExpression(sql, aliasStart, TSQLExpressionSearchDir::seForward);
-        const int aliasEnd = aliasStart + static_cast<int>(alias.size());  // first position after the alias
+        const int aliasEnd = aliasStart + static_cast<int>(alias.size()); // first position after the alias
 
         QString name = alias;
         if (name.startsWith(QLatin1Char('[')) && name.endsWith(QLatin1Char(']')))
@@ -311,7 +396,7 @@ QString AliasesReplace(const QString &SQL, bool StopAtFrom)
         QString after = sql.mid(aliasEnd - 1);
         QString rest;
         if (StopAtFrom) {
-            const int stop = FastPosNoCase(after, kFrom);
+            const int stop = FastPosNoCase(SQLCodeMask(after), kFrom);
             if (stop > 0) {
                 rest = after.mid(stop - 1);
                 after = after.left(stop - 1);
@@ -327,14 +412,15 @@ QString AliasesReplace(const QString &SQL, bool StopAtFrom)
 void ExtractSQLClauses(const QString &SQL, TStringList &List)
 {
     List.Clear();
-    int p = FastPosNoCase(SQL, kUnion, 8);
+    const QString code = SQLCodeMask(SQL);
+    int p = FastPosNoCase(code, kUnion, 8);
     if (p == 0) {
         List.Add(SQL);
         return;
     }
     List.Add(SQL.left(p - 1));
     for (;;) {
-        const int next = FastPosNoCase(SQL, kUnion, p + 7);
+        const int next = FastPosNoCase(code, kUnion, p + 7);
         if (next == 0) {
             List.Add(SQL.mid(p - 1));
             return;
@@ -348,21 +434,22 @@ QString RemoveOrderByFromQry(const QString &SQL, QString &OrderBy)
 {
     const QString orderBy = QStringLiteral("ORDER BY");
     OrderBy.clear();
-    if (GetWordMatchPos(orderBy, SQL, 1, false) < 0)
+    const QString code = SQLCodeMask(SQL);
+    if (GetWordMatchPos(orderBy, code, 1, false) < 0)
         return SQL;
 
     auto cut = [&](const QString &part) {
-        const int p = GetWordMatchPos(orderBy, part, 1, false);
+        const int p = GetWordMatchPos(orderBy, SQLCodeMask(part), 1, false);
         if (p < 0)
             return part;
         OrderBy = part.mid(p - 1);
         return SysUtils::TrimRight(part.left(p - 1));
     };
 
-    if (GetWordMatchPos(QStringLiteral("UNION"), SQL, 1, false) < 0)
+    if (GetWordMatchPos(QStringLiteral("UNION"), code, 1, false) < 0)
         return cut(SQL);
 
-    const bool unionAll = FastPosNoCase(SQL, QStringLiteral("UNION ALL")) > 0;
+    const bool unionAll = FastPosNoCase(code, QStringLiteral("UNION ALL")) > 0;
     const QString leading = unionAll ? QStringLiteral("UNION ALL") : QStringLiteral("UNION");
     TStringList parts;
     ExtractSQLClauses(SQL, parts);
@@ -383,20 +470,27 @@ QString NormaliseSQL(const QString &SQL)
 {
     QString result;
     result.reserve(SQL.size());
-    bool inLiteral = false;
-    for (const QChar c : SQL) {
-        if (c == QLatin1Char('\''))
-            inLiteral = !inLiteral;
-        const bool blank = !inLiteral && (c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n') ||
-                                          c == QLatin1Char(';'));
-        if (blank) {
-            if (!result.endsWith(QLatin1Char(' ')))
-                result += QLatin1Char(' ');
+    const auto blank = [&result] {
+        if (!result.endsWith(QLatin1Char(' ')))
+            result += QLatin1Char(' ');
+    };
+    for (const TSQLTextSpan &span : SQLTextSpans(SQL)) {
+        const QStringView text = QStringView(SQL).mid(span.Start, span.Length);
+        if (span.Kind == TSQLTextKind::Comment && text.startsWith(u"--")) {
+            // On one line a line comment would swallow the rest of the statement; it carries nothing.
+            blank();
+        } else if (span.Kind != TSQLTextKind::Code) {
+            result += text;
         } else {
-            result += c;
+            for (const QChar c : text) {
+                if (c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(';'))
+                    blank();
+                else
+                    result += c;
+            }
         }
     }
     return SysUtils::Trim(result);
 }
 
-}  // namespace SQLMassage
+} // namespace SQLMassage

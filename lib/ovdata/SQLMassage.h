@@ -2,10 +2,13 @@
 
 // SQL as text: whole-word search, the SQL word at a position, table qualifiers, select-list aliases, UNION parts,
 // ORDER BY clauses and white space. Positions are 1-based; word characters are ASCII letters, digits and "_".
+// Every search for keywords, punctuation and names looks at the statement itself only: quoted texts, bracketed
+// names and comments are found once, by SQLTextSpans, and never taken for SQL.
 
 #include "platform/rtl/SysUtils.h"
 
 #include <QFlags>
+#include <QList>
 #include <QString>
 
 class TStringList;
@@ -16,13 +19,32 @@ enum class TSQLReplaceOption { wrNoReplaceIfQualified = 0x1 };
 Q_DECLARE_FLAGS(TSQLReplaceOptions, TSQLReplaceOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TSQLReplaceOptions)
 
-class ESQLFieldNotFound : public Exception
-{
+class ESQLFieldNotFound : public Exception {
 public:
     using Exception::Exception;
 };
 
+// What a stretch of SQL text is: the statement itself, a quoted text ('...' or "...", the quote doubled inside),
+// a bracketed or back-quoted name, or a comment ("--" to the line's end, or "/* ... */").
+enum class TSQLTextKind { Code, Literal, Name, Comment };
+
+struct TSQLTextSpan {
+    TSQLTextKind Kind = TSQLTextKind::Code;
+    int Start = 0; // 0-based
+    int Length = 0;
+};
+
 namespace SQLMassage {
+
+// Fills the inside of literals, names and comments in a code mask.
+inline constexpr char16_t MaskChar = u'\x01';
+
+// The statement as consecutive stretches; a literal, name or comment left open runs to the end.
+QList<TSQLTextSpan> SQLTextSpans(const QString &SQL);
+// The statement with the inside of every literal and comment, and with MaskNames of every name, replaced by
+// MaskChar position for position (quote characters and brackets stay). Searches run on the mask and cut the
+// original at the positions found.
+QString SQLCodeMask(const QString &SQL, bool MaskNames = true);
 
 // Position of the first whole-word occurrence at or after Start, or -1.
 int GetWordMatchPos(const QString &Word, const QString &Text, int Start, bool CaseSensitive);
@@ -40,4 +62,4 @@ QString RemoveOrderByFromQry(const QString &SQL, QString &OrderBy);
 // One line, single blanks outside literals, no ";".
 QString NormaliseSQL(const QString &SQL);
 
-}  // namespace SQLMassage
+} // namespace SQLMassage

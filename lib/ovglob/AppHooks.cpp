@@ -74,6 +74,21 @@ void TAppHooks::ShowMessage(const QString &text)
     QMessageBox::information(ActiveParent(), QApplication::applicationName(), shown);
 }
 
+TAppAnswer TAppHooks::AskYesNoCancel(const QString &text)
+{
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    switch (QMessageBox::warning(ActiveParent(), QApplication::applicationName(), shown,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No)) {
+    case QMessageBox::Yes:
+        return TAppAnswer::Yes;
+    case QMessageBox::No:
+        return TAppAnswer::No;
+    default:
+        return TAppAnswer::Cancel;
+    }
+}
+
 void TAppHooks::HandleException(std::exception_ptr e)
 {
     if (!e || AppHooks::IsAbort(e))
@@ -151,6 +166,11 @@ bool IsAbort(std::exception_ptr e)
 void ShowMessage(const QString &text)
 {
     Hooks().ShowMessage(text);
+}
+
+TAppAnswer AskYesNoCancel(const QString &text)
+{
+    return Hooks().AskYesNoCancel(text);
 }
 
 void HandleException(std::exception_ptr e)

@@ -10,11 +10,16 @@
 
 class QWidget;
 
+// The answers of a question box.
+enum class TAppAnswer { Yes, No, Cancel };
+
 class TAppHooks {
 public:
     virtual ~TAppHooks() = default;
     // A plain modal message with an OK button.
     virtual void ShowMessage(const QString &text);
+    // A warning with Yes, No and Cancel (No the default).
+    virtual TAppAnswer AskYesNoCancel(const QString &text);
     // The application's exception handler: shows the error and returns; silent for EAbort.
     virtual void HandleException(std::exception_ptr e);
 // Runs a step for a slot or event handler: whatever it throws goes to HandleException, never to Qt.
@@ -42,6 +47,7 @@ QString ExceptionMessage(std::exception_ptr e);
 bool IsAbort(std::exception_ptr e);
 
 void ShowMessage(const QString &text);
+TAppAnswer AskYesNoCancel(const QString &text);
 void HandleException(std::exception_ptr e);
 // Runs a step for a slot or event handler: whatever it throws goes to HandleException, never to Qt.
 void Guarded(const std::function<void()> &step);

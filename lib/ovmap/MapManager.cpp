@@ -1,9 +1,58 @@
 #include "lib/ovmap/MapManager.h"
 
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapGlobal.h"
+#include "platform/rtl/SysUtils.h"
+
 #include <memory>
 
 namespace {
 int g_mapClientID = 0;
+QString g_dataDatabaseName = QStringLiteral("MappingDataLocal");
+
+bool g_mapDatabaseNameSet = false;
+
+[[noreturn]] void ShowAndAbort(const QString &Kind, std::exception_ptr E, const QString &Routine)
+{
+    // An abort raised inside the guarded work stays silent.
+    if (AppHooks::IsAbort(E))
+        std::rethrow_exception(E);
+    const QString text = Kind + QStringLiteral(" \"") + AppHooks::ExceptionMessage(E) +
+                         QStringLiteral("\" while in function \"") + Routine + QLatin1Char('"');
+    AppHooks::HandleException(std::make_exception_ptr(Exception(text)));
+    throw EAbort();
+}
+} // namespace
+
+QString TMapManager::DatabaseName()
+{
+    return g_mapDatabaseNameSet ? gMapDatabaseName : QStringLiteral("MappingLocal");
+}
+
+void TMapManager::SetDatabaseName(const QString &Name)
+{
+    gMapDatabaseName = Name;
+    g_mapDatabaseNameSet = true;
+}
+
+QString TMapManager::DataDatabaseName()
+{
+    return g_dataDatabaseName;
+}
+
+void TMapManager::SetDataDatabaseName(const QString &Name)
+{
+    g_dataDatabaseName = Name;
+}
+
+void TMapManager::HandleDBException(std::exception_ptr E, TDataSet *, const QString &Routine)
+{
+    ShowAndAbort(QStringLiteral("Database error"), E, Routine);
+}
+
+void TMapManager::HandleException(std::exception_ptr E, const QString &Routine)
+{
+    ShowAndAbort(QStringLiteral("Unexpected error"), E, Routine);
 }
 
 int TMapManager::ClientID()
@@ -74,24 +123,3 @@ void TMapManager::Clear()
     FObjects.clear();
     FNextMapID = 1;
 }
-
-namespace MapAreas {
-
-QString BestTextArea(double SquareMetres, bool Imperial, const QString &AreaUnitName)
-{
-    if (Imperial) {
-        constexpr double squareFoot = 0.09290304, acre = 4046.8564224, squareMile = 2589988.110336;
-        if (SquareMetres < acre)
-            return QStringLiteral("%1 ft²").arg(qRound64(SquareMetres / squareFoot));
-        if (SquareMetres < squareMile)
-            return QString::number(SquareMetres / acre, 'f', 3) + QLatin1Char(' ') + AreaUnitName;
-        return QString::number(SquareMetres / squareMile, 'f', 3) + QStringLiteral(" mi²");
-    }
-    if (SquareMetres < 10000)
-        return QStringLiteral("%1 m²").arg(qRound64(SquareMetres));
-    if (SquareMetres < 1000000)
-        return QString::number(SquareMetres / 10000, 'f', 3) + QLatin1Char(' ') + AreaUnitName;
-    return QString::number(SquareMetres / 1000000, 'f', 3) + QStringLiteral(" km²");
-}
-
-} // namespace MapAreas

@@ -7,13 +7,31 @@
 
 #include <QString>
 
+#include <exception>
 #include <map>
 #include <memory>
+
+class TDataSet;
+
+// A map vertex.
+class TMapPoint {
+public:
+    double X = 0;
+    double Y = 0;
+};
+
+// West, north, east, south.
+struct TMapRect {
+    double West = 0;
+    double North = 0;
+    double East = 0;
+    double South = 0;
+};
 
 class TMapObject {
 public:
     int ID = 0;
-    double Area = 0; // square metres
+    double Area = 0;    // square metres
     int ObjectType = 1; // 1 polygon, 4 circle, 11 rectangle
     int ParentID = 0;   // the object a sub-area was drawn inside; 0 for none
 };
@@ -30,6 +48,16 @@ public:
     static void SetClientID(int ClientID);
     // The program's map manager; made on first use.
     static TMapManager *Instance();
+
+    // The aliases of the map database and of the map-data database; setting the first keeps gMapDatabaseName.
+    static QString DatabaseName();
+    static void SetDatabaseName(const QString &Name);
+    static QString DataDatabaseName();
+    static void SetDataDatabaseName(const QString &Name);
+    // Shows 'Database error "<message>" while in function "<routine>"', then raises the silent abort.
+    [[noreturn]] static void HandleDBException(std::exception_ptr E, TDataSet *DataSet, const QString &Routine);
+    // The same with "Unexpected error".
+    [[noreturn]] static void HandleException(std::exception_ptr E, const QString &Routine);
 
     // The object, or nullptr when the map has none of that ID.
     virtual const TMapObject *FindObjectID(int ID) const;
@@ -52,10 +80,3 @@ private:
     std::map<int, std::unique_ptr<TMap>> FMaps;
     int FNextMapID = 1;
 };
-
-namespace MapAreas {
-// The area as text in the best unit: metric below 10,000 m² whole square metres, below 1,000,000 m² with three
-// decimals in AreaUnitName, beyond in square kilometres; imperial below an acre whole square feet, below a square
-// mile acres, beyond square miles.
-QString BestTextArea(double SquareMetres, bool Imperial, const QString &AreaUnitName);
-} // namespace MapAreas

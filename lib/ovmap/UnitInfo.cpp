@@ -2,6 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString FlagText(bool Value)
@@ -43,6 +45,30 @@ TUnitInfo *TUnitsList::FindUnitInfoObject(int UnitID) const
 {
     const int index = IndexOfUnitID(UnitID);
     if (index < 0)
-        throw Exception(QStringLiteral("Unit %1 not found!").arg(UnitID));
+        throw Exception(SysUtils::Format(QCoreApplication::translate("UnitsClasses", "Unit %d not found!"), UnitID));
     return GetObject(index);
+}
+
+int TUnitsList::IndexOfUnitName(const QString &Name) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->NameShort.compare(Name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+void TUnitsList::CopyFrom(const TUnitsList *Source)
+{
+    if (Source == this)
+        return;
+    Clear();
+    if (!Source)
+        return;
+    for (const auto &unit : Source->FItems)
+        FItems.push_back(unit->Duplicate());
+}
+
+QString UnitInfoAsText(const TUnitInfo &Info)
+{
+    return Info.Description();
 }

@@ -36,11 +36,21 @@ public:
     // Takes ownership; returns the index.
     int Add(std::unique_ptr<TUnitInfo> Unit);
     TUnitInfo *GetObject(int Index) const { return FItems.at(size_t(Index)).get(); }
+    // Replaces the unit at Index, freeing the one it held.
+    void PutObject(int Index, std::unique_ptr<TUnitInfo> Info) { FItems.at(size_t(Index)) = std::move(Info); }
     // -1 when no unit has that ID.
     int IndexOfUnitID(int UnitID) const;
+    // The first unit of that short name, without regard to case; -1 when none.
+    int IndexOfUnitName(const QString &Name) const;
     // Raises "Unit %d not found!".
     TUnitInfo *FindUnitInfoObject(int UnitID) const;
+
+    // This list becomes a copy of Source's units; empty for no source.
+    void CopyFrom(const TUnitsList *Source);
 
 private:
     std::vector<std::unique_ptr<TUnitInfo>> FItems;
 };
+
+// The unit as one line for the unit-conversion messages.
+QString UnitInfoAsText(const TUnitInfo &Info);

@@ -426,6 +426,11 @@ void SetParserDelimiter(QChar Delimiter)
     g_parserDelimiter = Delimiter;
 }
 
+QChar ParserDelimiter()
+{
+    return g_parserDelimiter;
+}
+
 void ResetParserDelimiter()
 {
     g_parserDelimiter = QLatin1Char(',');

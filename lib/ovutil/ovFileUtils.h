@@ -114,6 +114,7 @@ void SafeDeleteFile(const QString &FileName);
 QString GetMyDocumentsPath();
 
 void SetParserDelimiter(QChar Delimiter);
+QChar ParserDelimiter();
 void ResetParserDelimiter();
 int ParseString(const QString &Text, TStringList &List);
 int ParseStringEx(const QString &Text, TStringList &List, bool Blanks);

@@ -737,8 +737,8 @@ const TFnMap kFunctions[] = {
     {"EXP", "jet_exp", TFnKind::Rename, true, 1, 1},
     {"LOG", "jet_log", TFnKind::Rename, true, 1, 1},
     {"ROUND", "jet_round", TFnKind::Rename, true, 1, 2},
-    {"UCASE", "upper", TFnKind::Rename, false, 1, 1},
-    {"LCASE", "lower", TFnKind::Rename, false, 1, 1},
+    {"UCASE", "jet_ucase", TFnKind::Rename, false, 1, 1}, // every letter, not ASCII alone
+    {"LCASE", "jet_lcase", TFnKind::Rename, false, 1, 1},
     {"UPPER", "upper", TFnKind::Rename, false, 1, 1},
     {"LOWER", "lower", TFnKind::Rename, false, 1, 1},
     {"LEN", "jet_len", TFnKind::Rename, true, 1, 1},
@@ -1271,8 +1271,12 @@ bool TTranslator::IsDate(const PExpr &e)
         if (!f || e->Args.isEmpty())
             return false;
         const QString jet = QString::fromLatin1(f->Jet);
-        if (f->Kind == TFnKind::Aggregate || f->Kind == TFnKind::Nz)
+        if (f->Kind == TFnKind::Aggregate)
             return IsDate(e->Args[0]);
+        // Nz keeps its first argument's type only where the fallback fits it; Nz(x) falls back to a text.
+        if (f->Kind == TFnKind::Nz)
+            return IsDate(e->Args[0]) && e->Args.size() == 2 &&
+                   (IsNumeric(e->Args[1]) || (e->Args[1]->K == TExpr::Literal && e->Args[1]->Text == u"NULL"));
         if (jet == u"IIF") {
             auto dateOrNull = [&](const PExpr &a) { return IsDate(a) || (a->K == TExpr::Literal && a->Text == u"NULL"); };
             return dateOrNull(e->Args[1]) && dateOrNull(e->Args[2]) && (IsDate(e->Args[1]) || IsDate(e->Args[2]));
@@ -1379,8 +1383,11 @@ bool TTranslator::IsCurrency(const PExpr &e)
         const QString jet = QString::fromLatin1(f->Jet);
         if (jet == u"CCUR")
             return true;
-        if (f->Kind == TFnKind::Aggregate || jet == u"SUM" || jet == u"AVG" || f->Kind == TFnKind::Nz)
+        if (f->Kind == TFnKind::Aggregate || jet == u"SUM" || jet == u"AVG")
             return IsCurrency(e->Args[0]);
+        if (f->Kind == TFnKind::Nz)
+            return IsCurrency(e->Args[0]) && e->Args.size() == 2 &&
+                   (IsNumeric(e->Args[1]) || (e->Args[1]->K == TExpr::Literal && e->Args[1]->Text == u"NULL"));
         if (jet == u"IIF")
             return IsCurrency(e->Args[1]) && IsCurrency(e->Args[2]);
         return false;
@@ -1477,6 +1484,9 @@ TPrinted TTranslator::PrintFunction(const PExpr &e)
     case TFnKind::IsNull:
         return {u'(' + Wrap(Print(e->Args[0]), 5, false) + QStringLiteral(" IS NULL)"), 100};
     case TFnKind::Nz:
+        // A result that is no date shows a date of the first argument as text, beside the text it falls back to.
+        if (IsDate(e->Args[0]) && !IsDate(e))
+            args[0] = AsText(e->Args[0]);
         return {QStringLiteral("ifnull(%1, %2)").arg(args[0], n > 1 ? args[1] : QStringLiteral("''")), 100};
     case TFnKind::Switch: {
         if (n % 2)

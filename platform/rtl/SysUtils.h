@@ -87,6 +87,13 @@ public:
     using Exception::Exception;
 };
 
+// A floating-point division by zero. C++ does not trap it: code whose callers rely on the error raises it itself.
+class EZeroDivide : public Exception {
+public:
+    EZeroDivide() : Exception(QStringLiteral("Floating point division by zero")) {}
+    explicit EZeroDivide(const QString &message) : Exception(message) {}
+};
+
 // Raised by Abort(): convenience for code that cancels an operation silently.
 [[noreturn]] void Abort();
 

@@ -11,6 +11,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
@@ -273,6 +274,27 @@ int GetClientsInteger(const QString &SQL, int Default)
     return dbUtil::GetSQLIntegerEx(SQL, Default, alias);
 }
 
+namespace {
+
+// GetClientsInteger with names and GUIDs bound: a folder renamed in the file manager may hold any character.
+int GetClientsIntegerBound(const QString &SQL, const dbUtil::TBoundValues &Values, int Default)
+{
+    const QString alias = EnterpriseMode() ? dbUtil::CurrentDataAlias : RegisterAlias();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(SQL, Values, alias);
+    return q->IsEmpty() || q->Field(0)->IsNull() ? Default : q->Field(0)->AsInteger();
+}
+
+void ExecOnRegisterBound(const QString &SQL, const dbUtil::TBoundValues &Values)
+{
+    TovQuery q;
+    q.SetDatabaseName(RegisterAlias());
+    q.SetSQL(SQL);
+    dbUtil::BindValues(q, Values);
+    q.ExecSQL();
+}
+
+} // namespace
+
 QString UserNameAndClause()
 {
     if (!EnterpriseMode())
@@ -305,8 +327,9 @@ QString GetClientNameForID(int ID)
 
 int GetClientIDForName(const QString &Name)
 {
-    std::unique_ptr<TovQuery> q = OpenOn(RowsAlias(), QStringLiteral("SELECT ID FROM ClientBudget WHERE ChildName = ") +
-                                                          Quote(Name) + UserNameAndClause());
+    std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT ID FROM ClientBudget WHERE ChildName = :Name") + UserNameAndClause(),
+        {{QStringLiteral("Name"), Name}}, RowsAlias());
     return q->IsEmpty() ? -1 : q->Field(0)->AsInteger();
 }
 
@@ -314,8 +337,9 @@ int GetClientIDForGUID(const QString &GUID)
 {
     if (GUID.size() <= 32)
         throw Exception(QStringLiteral("MultiClient.GetClientIDForGUID() - Invalid GUID \"") + GUID + QLatin1Char('"'));
-    const int id = GetClientsInteger(
-        QStringLiteral("SELECT ID FROM ClientBudget WHERE GUID = ") + Quote(GUID) + UserNameAndClause(), 0);
+    const int id =
+        GetClientsIntegerBound(QStringLiteral("SELECT ID FROM ClientBudget WHERE GUID = :GUID") + UserNameAndClause(),
+                               {{QStringLiteral("GUID"), GUID}}, 0);
     if (id == 0)
         throw Exception(QStringLiteral("MultiClient.GetClientIDForGUID() - The requested client was not found."));
     return id;
@@ -323,9 +347,9 @@ int GetClientIDForGUID(const QString &GUID)
 
 int GetClientIDForChildMDB(const QString &ChildMDB)
 {
-    return GetClientsInteger(QStringLiteral("SELECT Min(ID) FROM ClientBudget WHERE (ChildMDB = ") + Quote(ChildMDB) +
-                                 QStringLiteral(")") + UserNameAndClause(),
-                             0);
+    return GetClientsIntegerBound(QStringLiteral("SELECT Min(ID) FROM ClientBudget WHERE (ChildMDB = :MDB)") +
+                                      UserNameAndClause(),
+                                  {{QStringLiteral("MDB"), ChildMDB}}, 0);
 }
 
 QString GetCurrentClientName()
@@ -410,17 +434,16 @@ QString GetMappingDBPathForClientID(int ID)
 
 bool ClientNameExistsForUser(const QString &Name)
 {
-    return GetClientsInteger(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE (ChildName = ") + Quote(Name) +
-                                 QStringLiteral(")") + UserNameAndClause(),
-                             0) > 0;
+    return GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE (ChildName = :Name)") +
+                                      UserNameAndClause(),
+                                  {{QStringLiteral("Name"), Name}}, 0) > 0;
 }
 
 bool ClientNameExists(const QString &Name)
 {
     if (EnterpriseMode())
-        return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE (ChildName = ") +
-                                           Quote(Name) + QStringLiteral(")"),
-                                       0, dbUtil::CurrentDataAlias) > 0;
+        return GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE (ChildName = :Name)"),
+                                      {{QStringLiteral("Name"), Name}}, 0) > 0;
     if (MultiClientMode())
         return ClientNameExistsForUser(Name);
     return false;
@@ -663,8 +686,8 @@ void CreateNewClientDB(int ID, QString &DatabaseName)
                 throw EAbort();
             QString map;
             Trace(routine, QStringLiteral("Updating ClientBudget Record"));
-            ExecOnRegister(QStringLiteral("UPDATE ClientBudget SET ChildMDB = ") + Quote(GetDataRelativePath(file)) +
-                           ClientIDWhereClause(ID));
+            ExecOnRegisterBound(QStringLiteral("UPDATE ClientBudget SET ChildMDB = :MDB") + ClientIDWhereClause(ID),
+                                {{QStringLiteral("MDB"), GetDataRelativePath(file)}});
             CreateMappingDBForClientID(ID, false, map);
             name = file;
         } else {
@@ -739,11 +762,10 @@ bool ValidateClientName(TDataSet *Query)
     const QString name = Query->FieldByName(QStringLiteral("ChildName"))->AsString().trimmed();
     if (name.isEmpty())
         throw Exception(QStringLiteral("Please name this new Dataset."));
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ClientBudget WHERE (ChildName = ") + Quote(name) +
-                  QStringLiteral(")") + UserNameAndClause();
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ClientBudget WHERE (ChildName = :Name)") + UserNameAndClause();
     if (Query->State() != dsInsert)
         sql += QStringLiteral(" AND (ID<>%1) ").arg(Query->FieldByName(QStringLiteral("ID"))->AsInteger());
-    if (GetClientsInteger(sql, 0) < 1)
+    if (GetClientsIntegerBound(sql, {{QStringLiteral("Name"), name}}, 0) < 1)
         return true;
     throw Exception(QStringLiteral("Dataset name \"") + name + QStringLiteral("\" already exists\n\n") +
                     QStringLiteral("Please specify another %1 before proceeding.").arg(QStringLiteral("Dataset name")));
@@ -893,28 +915,34 @@ void PrepareListOfAvailableDatabases()
                 const TClientInfo *c = list.GetItem(i);
                 Trace(kRoutineList, QStringLiteral("Found : %1.%2 - %3").arg(c->MDBName, c->Name, c->GUID));
             }
-            ExecOnRegister(QStringLiteral("DELETE FROM ClientBudget WHERE (GUID IS NULL) ") + UserNameAndClause());
-            Trace(kRoutineList, QStringLiteral("Pass 1 - Checking for removed clients"));
-            ExecOnRegister(QStringLiteral("DELETE FROM ClientBudget"));
-            Trace(kRoutineList, QStringLiteral("Pass 2 - Checking for new Clients (via GUID)"));
-            for (int i = 0; i < list.Count(); ++i) {
-                TClientInfo *c = list.GetItem(i);
-                if (GetClientsInteger(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE GUID = ") +
-                                          Quote(c->GUID) + QLatin1Char(' ') + UserNameAndClause(),
-                                      0) > 0)
-                    continue;
-                Trace(kRoutineList, QStringLiteral("New - %1.%2.'%3'").arg(c->MDBName, c->Name, c->GUID));
-                ExecOnRegister(QStringLiteral("DELETE FROM ClientBudget WHERE ChildName = ") + Quote(c->Name) +
-                               QLatin1Char(' ') + UserNameAndClause());
-                Trace(kRoutineList, QStringLiteral("Start CreateNewClient()"));
-                try {
-                    CreateNewClient(*c);
-                } catch (...) {
+            // The register is rewritten as a whole or not at all: a failure on one client leaves every row as it
+            // was, never a register short of the clients after it.
+            ovData::Initialise();
+            dbUtil::RunInTransaction(ovData::ovSession()->OpenDatabase(RegisterAlias()), [&] {
+                ExecOnRegister(QStringLiteral("DELETE FROM ClientBudget WHERE (GUID IS NULL) ") + UserNameAndClause());
+                Trace(kRoutineList, QStringLiteral("Pass 1 - Checking for removed clients"));
+                ExecOnRegister(QStringLiteral("DELETE FROM ClientBudget"));
+                Trace(kRoutineList, QStringLiteral("Pass 2 - Checking for new Clients (via GUID)"));
+                for (int i = 0; i < list.Count(); ++i) {
+                    TClientInfo *c = list.GetItem(i);
+                    if (GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE GUID = :GUID ") +
+                                                   UserNameAndClause(),
+                                               {{QStringLiteral("GUID"), c->GUID}}, 0) > 0)
+                        continue;
+                    Trace(kRoutineList, QStringLiteral("New - %1.%2.'%3'").arg(c->MDBName, c->Name, c->GUID));
+                    ExecOnRegisterBound(QStringLiteral("DELETE FROM ClientBudget WHERE ChildName = :Name ") +
+                                            UserNameAndClause(),
+                                        {{QStringLiteral("Name"), c->Name}});
+                    Trace(kRoutineList, QStringLiteral("Start CreateNewClient()"));
+                    try {
+                        CreateNewClient(*c);
+                    } catch (...) {
+                        Trace(kRoutineList, QStringLiteral("End CreateNewClient()"));
+                        throw;
+                    }
                     Trace(kRoutineList, QStringLiteral("End CreateNewClient()"));
-                    throw;
                 }
-                Trace(kRoutineList, QStringLiteral("End CreateNewClient()"));
-            }
+            });
         } catch (const std::exception &e) {
             Trace(kRoutineList, QString::fromUtf8(e.what()));
             Errors::ShowErrorTrap(std::current_exception(), kRoutineList);

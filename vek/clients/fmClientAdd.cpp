@@ -824,8 +824,7 @@ bool EditClientRec(int ClientID, TIF_ClientRec *ClientRec)
                 const QString name = q->FieldByName(QStringLiteral("ChildName"))->AsString().left(20);
                 const bool active = q->FieldByName(QStringLiteral("IsActive"))->AsBoolean();
                 dbUtil::RunSQL(QStringLiteral("UPDATE PdkStats SET Pdk = %1 WHERE AgistedToClientID = %2")
-                                   .arg(dbUtil::QuoteSQLString(name))
-                                   .arg(ClientID));
+                                   .arg(dbUtil::QuoteSQLString(name), QString::number(ClientID)));
                 dbUtil::RunSQL(QStringLiteral("UPDATE PdkStats SET IsCurrent = %1 WHERE AgistedToClientID = %2")
                                    .arg(active ? 1 : 0)
                                    .arg(ClientID));

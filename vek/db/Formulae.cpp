@@ -1,6 +1,7 @@
 #include "vek/db/Formulae.h"
 
 #include "lib/ovglob/AppHooks.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/Errors.h"
@@ -308,7 +309,11 @@ int GetMaxIDNumber()
         dbUtil::DebugLogLine(QStringLiteral("Removing Unused Tables"));
         QStringList tables;
         for (int i = 0; i < names.Count(); ++i)
-            tables << names[i].toLower();
+            tables << names[i];
+        // A table the program does not register (a user's copy, an old import) holds no IDs it hands out.
+        dbUtil::RemoveUnlistedTables(tables, false);
+        for (QString &table : tables)
+            table = table.toLower();
 
         dbUtil::DebugLogLine(QStringLiteral("Getting Default Result from Formulae"));
         QVariant value;

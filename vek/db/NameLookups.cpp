@@ -49,9 +49,9 @@ QString FirstText(const QString &SQL, const QString &Default)
     return q->Eof() ? Default : q->Fields()[0]->AsString();
 }
 
-int FirstInteger(const QString &SQL, int Default)
+int FirstInteger(const QString &SQL, int Default, const dbUtil::TBoundValues &Values = {})
 {
-    std::unique_ptr<TovQuery> q = Read(SQL);
+    std::unique_ptr<TovQuery> q = Values.isEmpty() ? Read(SQL) : dbUtil::OpenBoundQuery(SQL, Values);
     return q->Eof() || q->Fields()[0]->IsNull() ? Default : q->Fields()[0]->AsInteger();
 }
 
@@ -87,15 +87,17 @@ TListFields ListFields(const QString &TableName)
 }
 
 // Runs SQL on the caller's query, or on one of its own.
-template <typename TUse> void RunOn(TovQuery *Query, const QString &SQL, TUse Use)
+template <typename TUse>
+void RunOn(TovQuery *Query, const QString &SQL, TUse Use, const dbUtil::TBoundValues &Values = {})
 {
     if (Query) {
         Query->Close();
         Query->SetSQL(SQL);
+        dbUtil::BindValues(*Query, Values);
         Query->Open();
         Use(Query);
     } else {
-        std::unique_ptr<TovQuery> own = Read(SQL);
+        std::unique_ptr<TovQuery> own = Values.isEmpty() ? Read(SQL) : dbUtil::OpenBoundQuery(SQL, Values);
         Use(own.get());
     }
 }
@@ -214,9 +216,9 @@ bool GetCropAndVarietyForCropCode(int PdkID, const QString &Year, const QString 
 
 int GetCropIDByName(const QString &Name, bool Exact)
 {
-    const QString where = Exact ? QStringLiteral("CropName = ") + dbUtil::Quote(Name)
-                                : QStringLiteral("UCase(CropName) = ") + dbUtil::Quote(Name.toUpper());
-    return FirstInteger(QStringLiteral("SELECT CropID FROM CropNames WHERE ") + where, -1);
+    const QString where = Exact ? QStringLiteral("CropName = :Name") : QStringLiteral("UCase(CropName) = :Name");
+    return FirstInteger(QStringLiteral("SELECT CropID FROM CropNames WHERE ") + where, -1,
+                        {{QStringLiteral("Name"), Exact ? Name : Name.toUpper()}});
 }
 
 QString GetPdkName(int PdkID)
@@ -230,18 +232,17 @@ QString GetPdkName(int PdkID)
 
 int GetPdkIDByName(int FarmID, const QString &PdkName)
 {
-    return FirstInteger(QStringLiteral("SELECT PdkID FROM PdkStats WHERE (FarmID = %1) AND (Pdk = %2) AND")
-                                .arg(FarmID)
-                                .arg(dbUtil::Quote(PdkName)) +
-                            ClientCondition(QStringLiteral("PdkStats")),
-                        -1);
+    return FirstInteger(
+        QStringLiteral("SELECT PdkID FROM PdkStats WHERE (FarmID = %1) AND (Pdk = :Pdk) AND").arg(FarmID) +
+            ClientCondition(QStringLiteral("PdkStats")),
+        -1, {{QStringLiteral("Pdk"), PdkName}});
 }
 
 int GetFarmIDByName(const QString &FarmName)
 {
-    return FirstInteger(QStringLiteral("SELECT FarmID FROM Farms WHERE (Farm = %1) AND").arg(dbUtil::Quote(FarmName)) +
+    return FirstInteger(QStringLiteral("SELECT FarmID FROM Farms WHERE (Farm = :Farm) AND") +
                             ClientCondition(QStringLiteral("Farms")),
-                        -1);
+                        -1, {{QStringLiteral("Farm"), FarmName}});
 }
 
 QString GetFarmName(int FarmID)
@@ -541,14 +542,16 @@ void LookupShortNameAndID(const QString &LongName, const QString &TableName, Tov
     const TListFields f = ListFields(TableName);
     const QString sql = QStringLiteral("SELECT ") + f.Short + QLatin1Char(',') + f.ID +
                         QStringLiteral(" AS AID FROM ") + TableName + QStringLiteral(" WHERE ") + f.Long +
-                        QStringLiteral(" = ") + dbUtil::Quote(LongName);
-    RunOn(Query, sql, [&](TovQuery *q) {
-        if (q->Eof())
-            return;
-        TField *shortField = q->Fields()[0];
-        ShortName = shortField->IsNull() ? LongName.left(6).trimmed() : shortField->AsString();
-        ID = q->FieldByName(QStringLiteral("AID"))->AsString();
-    });
+                        QStringLiteral(" = :LongName");
+    RunOn(Query, sql,
+          [&](TovQuery *q) {
+              if (q->Eof())
+                  return;
+              TField *shortField = q->Fields()[0];
+              ShortName = shortField->IsNull() ? LongName.left(6).trimmed() : shortField->AsString();
+              ID = q->FieldByName(QStringLiteral("AID"))->AsString();
+          },
+          {{QStringLiteral("LongName"), LongName}});
     if (ShortName.isEmpty())
         ShortName = QStringLiteral("na");
 }

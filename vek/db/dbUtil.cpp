@@ -116,6 +116,23 @@ std::unique_ptr<TovQuery> OpenClientsAndBudgetsQuery(const QString &SQL, bool Li
     return MakeQuery(ClientsAndBudgetsAlias, SQL, Live, Options);
 }
 
+std::unique_ptr<TovQuery> OpenBoundQuery(const QString &SQL, const TBoundValues &Values, const QString &Database)
+{
+    ovData::Initialise();
+    auto query = std::make_unique<TovQuery>();
+    query->SetDatabaseName(AliasOrMain(Database));
+    query->SetSQL(SQL);
+    BindValues(*query, Values);
+    query->Open();
+    return query;
+}
+
+void BindValues(TovQuery &Query, const TBoundValues &Values)
+{
+    for (const auto &[name, value] : Values)
+        Query.ParamByName(name).SetValue(value);
+}
+
 void LoadMemTableFromWorkSQL(TMemTable *MemTable, const QString &SQL)
 {
     std::unique_ptr<TovQuery> query = OpenWorkQuery(SQL, true);

@@ -15,6 +15,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -22,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 class TCustomDDF;
 
@@ -63,6 +65,13 @@ std::unique_ptr<TovQuery> OpenWorkQuery(const QString &SQL, bool Live = false);
 std::unique_ptr<TovQuery> OpenWorkQueryEx(const QString &SQL, int Options = 0);
 std::unique_ptr<TovQuery> OpenQueriesQuery(const QString &SQL, bool Live = false);
 std::unique_ptr<TovQuery> OpenClientsAndBudgetsQuery(const QString &SQL, bool Live = false, int Options = 0);
+// Values for the ":Name" parameters of a statement: names and other typed text reach SQL this way, never pasted.
+using TBoundValues = QList<std::pair<QString, QVariant>>;
+// A read-only query on the database (the client's when empty) with the values bound and opened; errors propagate.
+std::unique_ptr<TovQuery> OpenBoundQuery(const QString &SQL, const TBoundValues &Values,
+                                         const QString &Database = QString());
+// Binds the values to the query's parameters of those names.
+void BindValues(TovQuery &Query, const TBoundValues &Values);
 // Loads the memory table, with the query's structure, from a live work query.
 void LoadMemTableFromWorkSQL(TMemTable *MemTable, const QString &SQL);
 

@@ -46,28 +46,19 @@ QStringList SplitForWhere(const QString &SQL, QString &OrderBy)
     return result;
 }
 
-// The first `what` (any case) outside parentheses, quoted texts and bracketed names: a subquery in the select list
-// or in a join has clauses of its own that must not be taken for the statement's. -1 when none.
+// The first `what` (any case) outside parentheses, quoted texts, bracketed names and comments: a subquery in the
+// select list or in a join has clauses of its own that must not be taken for the statement's. -1 when none.
 int FindTopLevel(const QString &text, const QString &what)
 {
+    const QString code = SQLMassage::SQLCodeMask(text);
     int depth = 0;
-    QChar quote;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == u'\'' || c == u'"')
-            quote = c;
-        else if (c == u'[')
-            quote = QLatin1Char(']');
-        else if (c == u'(')
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == u'(')
             ++depth;
         else if (c == u')')
             --depth;
-        else if (depth == 0 && text.mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0)
+        else if (depth == 0 && QStringView(code).mid(i, what.size()).compare(what, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -156,9 +147,23 @@ void RewriteParts(QString &SQL, const QString &Routine, const QString &Joiner,
     }
 }
 
-QString ReplaceAllNoCase(QString text, const QString &what, const QString &with)
+// Every `what` (any case) in the statement's code and names, never inside a quoted text or a comment.
+QString ReplaceAllNoCase(const QString &text, const QString &what, const QString &with)
 {
-    return text.replace(what, with, Qt::CaseInsensitive);
+    const QString code = SQLMassage::SQLCodeMask(text, false);
+    QString result;
+    int from = 0;
+    for (int at; (at = int(code.indexOf(what, from, Qt::CaseInsensitive))) >= 0; from = at + int(what.size()))
+        result += text.mid(from, at - from) + with;
+    return result + text.mid(from);
+}
+
+// The text lower-cased character by character, so positions in it are positions in the text.
+QString LowerInPlace(QString text)
+{
+    for (QChar &c : text)
+        c = c.toLower();
+    return text;
 }
 
 } // namespace
@@ -300,18 +305,20 @@ QString GetSQLField(const QString &SQL, const QString &FieldName, const QString 
     if (FieldName.isEmpty())
         throw Exception(QStringLiteral("dbUtil.GetSQLField - No sort field specified"));
     const QString field = FieldName.toLower();
-    const QString low = SQL.toLower();
+    // Searched: the statement's code and names, never a quoted text.
+    const QString low = LowerInPlace(SQLMassage::SQLCodeMask(SQL, false));
+    const QString code = SQLMassage::SQLCodeMask(SQL);
     QString term;
 
     int a = FindSelectAlias(low, QStringLiteral(" as ") + field);
     if (a < 0)
         a = FindSelectAlias(low, QStringLiteral(" as [") + field);
     if (a >= 0) {
-        if (low.contains(QLatin1String("union"))) {
+        if (code.contains(QLatin1String("union"), Qt::CaseInsensitive)) {
             term = field;
         } else {
             bool found = false;
-            const int start = ExpressionStart(SQL, a, found);
+            const int start = ExpressionStart(code, a, found);
             if (!found)
                 throw Exception(SysUtils::Format(QStringLiteral("Unable to decode field \"%s\" from sql:\n\n%s."),
                                                  {FieldName, SQL}));
@@ -369,9 +376,10 @@ void SetSQLSortOrder(TovQuery *Query, const QString &FieldList, const QString &D
     // on them; the declarations and qualified references are kept out of the way by a private marker.
     const QChar P(0x2030);
     for (int done = 0, guard = 0; guard < 1000; ++guard) {
+        const QString code = SQLMassage::SQLCodeMask(text);
         int a = -1;
         for (int i = 0, from = 0; i <= done; ++i) {
-            a = FindNoCase(text, QStringLiteral(" as "), from);
+            a = FindNoCase(code, QStringLiteral(" as "), from);
             if (a < 0)
                 break;
             from = a + 1;
@@ -379,32 +387,34 @@ void SetSQLSortOrder(TovQuery *Query, const QString &FieldList, const QString &D
         if (a < 0)
             break;
         ++done;
-        const int comma = int(text.lastIndexOf(QLatin1Char(','), a));
-        if (FindNoCase(text.mid(comma + 1, a - comma - 1), QStringLiteral(" join")) >= 0)
+        const int comma = int(code.lastIndexOf(QLatin1Char(','), a));
+        if (FindNoCase(code.mid(comma + 1, a - comma - 1), QStringLiteral(" join")) >= 0)
             continue;
-        int aliasEnd = int(text.indexOf(QLatin1Char(','), a + 4));
+        int aliasEnd = int(code.indexOf(QLatin1Char(','), a + 4));
         if (aliasEnd < 0)
             aliasEnd = int(text.size());
         const QString alias = SysUtils::Trim(text.mid(a + 4, aliasEnd - a - 4));
         bool found = false;
-        const int start = ExpressionStart(text, a, found);
+        const int start = ExpressionStart(code, a, found);
         const QString expression = found ? SysUtils::Trim(text.mid(start, a - start)) : QString();
         if (alias.isEmpty() || expression.isEmpty())
             break;
         const QString marked = P + alias + P;
         for (const QString &form :
              {QStringLiteral("[%1]"), QStringLiteral("[ %1 ]"), QStringLiteral("[ %1]"), QStringLiteral("[%1 ]")}) {
-            text = ReplaceAllNoCase(text, QString(QStringLiteral(" as ") + form.arg(alias)),
+            const QString name = QString(form).replace(QStringLiteral("%1"), alias);
+            text = ReplaceAllNoCase(text, QString(QStringLiteral(" as ") + name),
                                     QString(QStringLiteral(" as ") + marked));
-            text =
-                ReplaceAllNoCase(text, QString(QLatin1Char('.') + form.arg(alias)), QString(QLatin1Char('.') + marked));
+            text = ReplaceAllNoCase(text, QString(QLatin1Char('.') + name), QString(QLatin1Char('.') + marked));
         }
         for (const QString &form :
              {QStringLiteral("[%1]"), QStringLiteral("[ %1 ]"), QStringLiteral("[ %1]"), QStringLiteral("[%1 ]")})
-            text = ReplaceAllNoCase(text, form.arg(alias), QString(QLatin1Char('(') + expression + QLatin1Char(')')));
-        text.replace(QString(QStringLiteral(" as ") + marked),
-                     QString(QStringLiteral(" as [") + alias + QLatin1Char(']')));
-        text.replace(QString(QLatin1Char('.') + marked), QString(QStringLiteral(".[") + alias + QLatin1Char(']')));
+            text = ReplaceAllNoCase(text, QString(form).replace(QStringLiteral("%1"), alias),
+                                    QString(QLatin1Char('(') + expression + QLatin1Char(')')));
+        text = ReplaceAllNoCase(text, QString(QStringLiteral(" as ") + marked),
+                                QString(QStringLiteral(" as [") + alias + QLatin1Char(']')));
+        text = ReplaceAllNoCase(text, QString(QLatin1Char('.') + marked),
+                                QString(QStringLiteral(".[") + alias + QLatin1Char(']')));
     }
 
     QStringList terms;
@@ -416,21 +426,24 @@ void SetSQLSortOrder(TovQuery *Query, const QString &FieldList, const QString &D
     const QString orderBy =
         terms.isEmpty() ? QString() : QString(QStringLiteral("ORDER BY ") + terms.join(QLatin1Char(',')));
 
-    // The old ORDER BY goes; in a crosstab it sits before PIVOT, and the whole PIVOT tail is kept.
-    const int o = FindNoCase(text, QStringLiteral("ORDER BY"));
-    if (FindNoCase(text, QStringLiteral("TRANSFORM ")) >= 0 && FindNoCase(text, QStringLiteral("PIVOT ")) >= 0) {
+    // The old ORDER BY goes; in a crosstab it sits before PIVOT, and the whole PIVOT tail is kept. Keywords and
+    // ";" count only in the statement's code, never in a quoted text or a name.
+    QString code = SQLMassage::SQLCodeMask(text);
+    const int o = FindNoCase(code, QStringLiteral("ORDER BY"));
+    if (FindNoCase(code, QStringLiteral("TRANSFORM ")) >= 0 && FindNoCase(code, QStringLiteral("PIVOT ")) >= 0) {
         if (o >= 0) {
-            const int p = FindNoCase(text, QStringLiteral("PIVOT"), o);
+            const int p = FindNoCase(code, QStringLiteral("PIVOT"), o);
             text = text.left(o) + (p >= 0 ? QString(QLatin1Char(' ') + text.mid(p)) : QString());
         }
     } else if (o >= 0) {
         text = text.left(o);
     }
-    const int semicolon = int(text.indexOf(QLatin1Char(';')));
+    code = SQLMassage::SQLCodeMask(text);
+    const int semicolon = int(code.indexOf(QLatin1Char(';')));
     if (semicolon >= 0)
         text = text.left(semicolon);
 
-    const int p = FindNoCase(text, QStringLiteral("PIVOT "));
+    const int p = FindNoCase(code.left(text.size()), QStringLiteral("PIVOT "));
     if (p >= 0)
         text = text.left(p) + QLatin1Char(' ') + orderBy + QLatin1Char(' ') + text.mid(p);
     else
@@ -473,8 +486,9 @@ void ReplaceTableNameInSQL(QString &SQL, const QString &OldName, const QString &
 {
     // Whole words only: the budget twin "X_Budget" of a table must not be made again from "X_BudgetBrowse" or
     // from a name already replaced.
+    // A quoted text that holds the name is a value, not the table.
     for (int from = 1;;) {
-        const int p = SQLMassage::GetWordMatchPos(OldName, SQL, from, false);
+        const int p = SQLMassage::GetWordMatchPos(OldName, SQLMassage::SQLCodeMask(SQL, false), from, false);
         if (p < 0)
             return;
         SQL.replace(p - 1, OldName.size(), NewName);

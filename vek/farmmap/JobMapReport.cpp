@@ -1,6 +1,7 @@
 #include "vek/farmmap/JobMapReport.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/MapManager.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Units.h"
@@ -89,7 +90,6 @@ bool ShowJobMapReport(const QString &Table, const QString &Title, int JobNo, int
         }
         const TUnitInfo *unit = dbRecs::GlobalAreaUnit();
         const QString unitName = unit ? unit->NameShort : QStringLiteral("ha");
-        const bool imperial = !Units::UseMetricUnits;
 
         QDialog dialog(Parent);
         dialog.setObjectName(QStringLiteral("JobMapReport"));
@@ -114,7 +114,7 @@ bool ShowJobMapReport(const QString &Table, const QString &Title, int JobNo, int
             item->setText(2, a.CropCode);
             item->setText(3, QStringLiteral("%1 %2").arg(SysUtils::FormatFloat(QStringLiteral("0.###"), a.Area), unitName));
             item->setText(4, QString::number(a.ObjectIDs.size()));
-            item->setText(5, a.MapArea > 0 ? MapAreas::BestTextArea(a.MapArea, imperial, unitName) : QString());
+            item->setText(5, a.MapArea > 0 ? MapCoords::BestTextArea(a.MapArea) : QString());
         }
         list->header()->resizeSections(QHeaderView::ResizeToContents);
         layout->addWidget(list);

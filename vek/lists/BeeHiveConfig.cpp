@@ -139,8 +139,7 @@ bool NameTaken(const QString &Name, int ExceptID)
     return dbUtil::GetSQLIntegerEx(
                QStringLiteral("SELECT COUNT(*) FROM BeeHiveConfig WHERE UCASE(HiveConfig) = UCASE(%1) AND "
                               "HiveConfigID <> %2")
-                   .arg(dbUtil::Quote(Name))
-                   .arg(ExceptID),
+                   .arg(dbUtil::Quote(Name), QString::number(ExceptID)),
                0, dbUtil::CurrentDataAlias) > 0;
 }
 
@@ -163,9 +162,8 @@ bool TBeeHiveConfigForm::AddConfig()
             const int id = Formulae::GetNextPrimaryID();
             dbUtil::ExecSQL(QStringLiteral("INSERT INTO BeeHiveConfig (HiveConfigID, HiveConfig, IsCurrent, "
                                            "ClientID) VALUES (%1, %2, %3, 0)")
-                                .arg(id)
-                                .arg(dbUtil::Quote(name))
-                                .arg(current ? QStringLiteral("True") : QStringLiteral("False")));
+                                .arg(QString::number(id), dbUtil::Quote(name),
+                                     current ? QStringLiteral("True") : QStringLiteral("False")));
             Reload(id);
             added = true;
         }
@@ -194,10 +192,9 @@ bool TBeeHiveConfigForm::EditConfig()
         NoteExists(name);
         return false;
     }
-    dbUtil::ExecSQL(QStringLiteral("UPDATE BeeHiveConfig SET HiveConfig = %1, IsCurrent = %2 WHERE HiveConfigID = %3")
-                        .arg(dbUtil::Quote(name))
-                        .arg(current ? QStringLiteral("True") : QStringLiteral("False"))
-                        .arg(id));
+    dbUtil::ExecSQL(
+        QStringLiteral("UPDATE BeeHiveConfig SET HiveConfig = %1, IsCurrent = %2 WHERE HiveConfigID = %3")
+            .arg(dbUtil::Quote(name), current ? QStringLiteral("True") : QStringLiteral("False"), QString::number(id)));
     Reload(id);
     FGrid->setFocus();
     return true;

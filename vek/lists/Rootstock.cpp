@@ -542,8 +542,7 @@ bool TRootstockandClone::PostRootstock()
     const int self = FRootstockState == rsEdit ? FRootstockID : -1;
     if (dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM Vit_Rootstocks WHERE Rootstock = %1 AND "
                                              "RootstockID <> %2")
-                                  .arg(dbUtil::QuoteSQLString(name))
-                                  .arg(self)) > 0) {
+                                  .arg(dbUtil::QuoteSQLString(name), QString::number(self))) > 0) {
         Note(QStringLiteral("%1 \"%2\" already exists").arg(QStringLiteral("Rootstock"), name));
         Global::TrySetFocus(FRootstockName);
         return false;

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
+#include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Units.h"
@@ -831,13 +832,11 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
     const double tolerance = Version::Flags().Horticulture ? 0.2 : 0.02;
     if (std::abs(recorded - mapUnits) <= recorded * tolerance)
         return;
-    const bool imperial = !Units::UseMetricUnits;
-    const QString unitName = unit ? unit->NameShort : QStringLiteral("ha");
     const QString text =
         QStringLiteral("Your paddock records have an area of %1, but the objects represent an area of %2.\n\nWould you "
                        "like to update paddock records with the new value?")
-            .arg(MapAreas::BestTextArea(recorded * scale, imperial, unitName),
-                 MapAreas::BestTextArea(mapArea, imperial, unitName));
+            .arg(MapCoords::BestTextArea(recorded * scale),
+                 MapCoords::BestTextArea(mapArea));
     if (VekMessage::AskYesNoCancel(QStringLiteral("Different Area"), QStringLiteral("Confirmation"), text,
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;

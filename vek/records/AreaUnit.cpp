@@ -1,5 +1,6 @@
 #include "vek/records/AreaUnit.h"
 
+#include "lib/ovmap/MapGlobal.h"
 #include "vek/db/Country.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
@@ -65,6 +66,10 @@ bool CreateGlobalAreaUnitObject()
         Errors::ShowErrorTrap(std::current_exception(), routine);
         made = false;
     }
+    // The map's area and distance texts follow the client's measurement system and area unit.
+    gMetric = Units::UseMetricUnits;
+    gAreaUnit = made ? Unit()->UnitID : 0;
+    MapGlobal::SetUnitsSource([] { return Units::GetUnitsList(); });
     dbUtil::DebugLog(routine, QStringLiteral("End"));
     return made;
 }
@@ -72,6 +77,7 @@ bool CreateGlobalAreaUnitObject()
 void FreeGlobalAreaUnitObject()
 {
     Unit().reset();
+    gAreaUnit = 0;
     dbUtil::DebugLog(QStringLiteral("Areas.DestroyGlobalAreaUnitObject"), QStringLiteral("Global Area Unit Destroyed"));
 }
 

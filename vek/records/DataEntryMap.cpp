@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/MapManager.h"
-#include "vek/db/dbUtil.h"
+#include "lib/ovmap/dbMapUtil.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
@@ -23,11 +23,6 @@ QString NoMapText()
                                                      "mapping will be unavailable");
 }
 
-int MapSQLScalar(const QString &SQL)
-{
-    return dbUtil::GetSQLIntegerEx(SQL, -1, MapStoreDatabase);
-}
-
 } // namespace
 
 void CheckDataEntryMap()
@@ -39,10 +34,13 @@ void CheckDataEntryMap()
 void FindDataEntryMap()
 {
     int id = ConfigFiler::GetConfigInteger(3, QStringLiteral("VekMapID"), -1);
-    if (id != -1 && MapSQLScalar(QStringLiteral("SELECT MapID FROM Maps WHERE MapType=0 AND MapID=%1").arg(id)) == -1)
+    if (id != -1 &&
+        dbMapUtil::MapSQLScalar(QStringLiteral("SELECT MapID FROM Maps WHERE MapType=0 AND MapID=%1").arg(id), -1, {},
+                                MapStoreDatabase) == -1)
         id = -1;
     if (id == -1) {
-        id = MapSQLScalar(QStringLiteral("SELECT MapID FROM Maps WHERE MapType=0 ORDER BY MapID"));
+        id = dbMapUtil::MapSQLScalar(QStringLiteral("SELECT MapID FROM Maps WHERE MapType=0 ORDER BY MapID"), -1, {},
+                                     MapStoreDatabase);
         if (id == -1)
             throw Exception(NoMapText());
         ConfigFiler::SetConfigInteger(3, QStringLiteral("VekMapID"), id);

@@ -103,9 +103,8 @@ void TfmOverheadsDetails::BrowseYTD()
         // The budget column only for a budget.
         rows << QStringLiteral("SELECT %1 AS Item, %2 AS Amount, %3 AS [Business Unit], %4 AS Farm, %5 AS Paddock, "
                                "%6%7 AS Season FROM Formulae")
-                    .arg(dbUtil::Quote(Grid->item(r, 0)->text()))
-                    .arg(dbUtil::FloatToSQL(FShares.value(r)))
-                    .arg(dbUtil::Quote(client), dbUtil::Quote(farm), dbUtil::Quote(paddock),
+                    .arg(dbUtil::Quote(Grid->item(r, 0)->text()), dbUtil::FloatToSQL(FShares.value(r)),
+                         dbUtil::Quote(client), dbUtil::Quote(farm), dbUtil::Quote(paddock),
                          FBudgetID > 0 ? dbUtil::Quote(FBudgetName) + QStringLiteral(" AS Budget, ") : QString(),
                          dbUtil::Quote(FYear));
     if (rows.isEmpty())

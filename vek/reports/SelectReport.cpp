@@ -917,12 +917,12 @@ void T_ReportSelector::CopyTreeToAreaList(TovTreeView *Tree, QListWidget *List)
 
 QString T_ReportSelector::BuildPaddockListSQL(int AreaID) const
 {
-    QString sql = QStringLiteral("SELECT 1 AS ItemOrder, %1 AS ChildName, %2 AS ClientID, PaddockList.Farm, "
-                                 "PaddockList.Pdk, PaddockList.FarmID, PaddockList.PdkID, PaddockList.Paddock AS PdkCode "
-                                 "FROM PaddockList GROUP BY PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
-                                 "PaddockList.PdkID, PaddockList.Paddock")
-                      .arg(dbUtil::Quote(ReportServices::GetCurrentClientName()))
-                      .arg(MultiClient::CurrentClientID);
+    QString sql =
+        QStringLiteral("SELECT 1 AS ItemOrder, %1 AS ChildName, %2 AS ClientID, PaddockList.Farm, "
+                       "PaddockList.Pdk, PaddockList.FarmID, PaddockList.PdkID, PaddockList.Paddock AS PdkCode "
+                       "FROM PaddockList GROUP BY PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
+                       "PaddockList.PdkID, PaddockList.Paddock")
+            .arg(dbUtil::Quote(ReportServices::GetCurrentClientName()), QString::number(MultiClient::CurrentClientID));
     dbUtil::InsertSQLWhere(sql, QStringLiteral("PaddockList.FarmID <> -20"));
     if (CurrentPdk->isChecked())
         dbUtil::InsertSQLWhere(sql, QStringLiteral("IsCurrent <> 0"));

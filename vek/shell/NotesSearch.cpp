@@ -6,6 +6,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/dbUtilLike.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/GPDiaryReportForms.h"
@@ -147,33 +148,25 @@ QString SearchedColumn(const QString &QuerySQL, const QString &Field)
         return Field;
     for (QString item : m.captured(1).split(QLatin1Char(','))) {
         item = item.remove(alias).trimmed();
-        const QString column = item.mid(item.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        const QString column =
+            item.mid(item.lastIndexOf(QLatin1Char('.')) + 1).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
         if (column.compare(Field, Qt::CaseInsensitive) == 0)
             return item;
     }
     return Field;
 }
 
-QString LikeLiteral(const QString &Text)
-{
-    QString literal;
-    for (const QChar c : Text) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') || c == QLatin1Char('['))
-            literal += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            literal += c;
-    }
-    return literal;
-}
-
 QString SearchSQL(const QString &QuerySQL, const QString &Field, const QString &Text)
 {
     QString sql = QuerySQL;
-    // Quote raises for a text holding both quote characters; nothing is searched then.
-    const QString condition = SearchedColumn(QuerySQL, Field) + QStringLiteral(" LIKE ") +
-                              dbUtil::Quote(QLatin1Char('*') + LikeLiteral(Text) + QLatin1Char('*'));
-    dbUtil::InsertSQLWhere(sql, condition);
+    dbUtil::InsertSQLWhere(sql, SearchedColumn(QuerySQL, Field) + QStringLiteral(" LIKE ") + LikePhrase(Text));
     return sql;
+}
+
+QString LikePhrase(const QString &Text)
+{
+    // Doubling the quotes takes any typed text, one with both quote kinds too.
+    return dbUtil::QuoteSQLString(QLatin1Char('*') + dbUtil::LikeLiteral(Text) + QLatin1Char('*'));
 }
 
 QStringList FoundInValues(const QString &SQL)
@@ -258,8 +251,7 @@ void ShowPrintNotes()
 void SearchDiaryNotes(const QString &Text, TDateTime FromDate, TDateTime ToDate)
 {
     QString sql = TNotesDataModule::NotesSQL(DiaryQuery);
-    dbUtil::InsertSQLWhere(sql, QStringLiteral("(Jottings.Jotting LIKE ") +
-                                    dbUtil::Quote(QLatin1Char('*') + LikeLiteral(Text) + QLatin1Char('*')) +
+    dbUtil::InsertSQLWhere(sql, QStringLiteral("(Jottings.Jotting LIKE ") + LikePhrase(Text) +
                                     QStringLiteral(") AND (Jottings.TheDate >= ") + dbUtil::DateToSQL(FromDate) +
                                     QStringLiteral(") AND (Jottings.TheDate <= ") + dbUtil::DateToSQL(ToDate) +
                                     QLatin1Char(')'));
@@ -418,9 +410,9 @@ void TSearchNotesForm::SearchClick()
         return;
     const NotesSearch::TNotesSource &source = FSources[row];
     const bool diary = source.Query == QLatin1String("GPDJottings");
-    const QString sql = NotesSearch::SearchSQL(TNotesDataModule::NotesSQL(source.Query),
-                                               diary ? QStringLiteral("Jotting") : QStringLiteral("Notes"),
-                                               FEdit->text());
+    const QString sql =
+        NotesSearch::SearchSQL(TNotesDataModule::NotesSQL(source.Query),
+                               diary ? QStringLiteral("Jotting") : QStringLiteral("Notes"), FEdit->text());
     NotesSearch::ShowSearchedWordsReport(FEdit->text(), sql, source.Caption, diary ? 65 : 0,
                                          diary ? QStringLiteral("Date") : QString());
 }

@@ -45,9 +45,9 @@ QList<TNotesSource> PrintSources(const TNotesFeatures &Features, const QString &
 QString MarkFoundText(const QString &Notes, const QString &Text);
 // The select list's expression of a column ("FPYStats.Notes" for Notes); Field itself when not listed.
 QString SearchedColumn(const QString &QuerySQL, const QString &Field);
-// Text as a LIKE pattern that matches it literally: the wildcard characters * ? # [ each in brackets.
-QString LikeLiteral(const QString &Text);
-// The query's text with the condition Field LIKE '*Text*' added; raises when Text holds both quote characters.
+// The quoted LIKE pattern that finds Text as typed anywhere in a note: its wildcard characters match themselves.
+QString LikePhrase(const QString &Text);
+// The query's text with the condition Field LIKE '*Text*' added.
 QString SearchSQL(const QString &QuerySQL, const QString &Field, const QString &Text);
 // The distinct FoundIn values of a query, in query order.
 QStringList FoundInValues(const QString &SQL);

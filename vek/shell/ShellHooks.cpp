@@ -1,5 +1,6 @@
 #include "vek/shell/ShellHooks.h"
 
+#include "lib/ovmap/MapGlobal.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BaseWidgets.h"
@@ -13,6 +14,19 @@ void TShellHooks::ShowMessage(const QString &text)
 {
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"), text,
                                VekMessage::mkNote, VekMessage::taCenter);
+}
+
+TAppAnswer TShellHooks::AskYesNoCancel(const QString &text)
+{
+    switch (VekMessage::AskYesNoCancelNoDefault(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
+                                                text, VekMessage::mkWarning, VekMessage::taCenter)) {
+    case VekMessage::mrYes:
+        return TAppAnswer::Yes;
+    case VekMessage::mrNo:
+        return TAppAnswer::No;
+    default:
+        return TAppAnswer::Cancel;
+    }
 }
 
 void TShellHooks::HandleException(std::exception_ptr e)
@@ -43,6 +57,8 @@ void InstallShellHooks()
     ErrorReport::Register();
     // A trap ends the menu command that was running: it is not offered for repeating.
     Errors::SetTrapListener([] { Scafold::LastMenuCommand = nullptr; });
+    // The map help file is shown through the application's help file.
+    MapGlobal::SetHelpHost({&Global::HelpFile, &Global::SetHelpFile, &Global::ShowHelpContext});
 }
 
 } // namespace ShellHooks

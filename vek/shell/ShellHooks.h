@@ -8,6 +8,8 @@ class TShellHooks : public TAppHooks {
 public:
     // A message of the libraries: the shell's box, kind note, centred, captioned with the application's name.
     void ShowMessage(const QString &text) override;
+    // A question of the libraries: the shell's box, kind warning, No the default.
+    TAppAnswer AskYesNoCancel(const QString &text) override;
     // The application's exception handler: the error trap without a routine name; never raises (it runs for slots
     // and event handlers), so Abort there only ends the handler that failed.
     void HandleException(std::exception_ptr e) override;

@@ -205,3 +205,37 @@ TEST(SQLMassageTest, NormaliseSQLKeepsLiterals)
         EXPECT_EQ(S(NormaliseSQL(QString::fromLatin1(c.sql))), c.expected);
     }
 }
+
+TEST(SQLMassageTest, CodeMaskHidesLiteralsNamesAndComments)
+{
+    // "." stands for the mask character in the expected texts.
+    struct Case {
+        const char *sql;
+        bool maskNames;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"a = 'x;y' AND b", true, "a = '...' AND b"},
+        {"a = 'O''Neil' OR \"Jo \"\"x\"\"\"", true, "a = '.......' OR \"........\""},
+        {"[Order By], `x y`, [n]", true, "[........], `...`, [.]"},
+        {"[Order By], 'Union'", false, "[Order By], '.....'"},
+        {"a -- b 'c\r\nd /* e */ f", true, "a .......\r\nd ....... f"},
+        {"a = 'open", true, "a = '...."},
+        {"a = [open", true, "a = [...."},
+        {"x /* open", true, "x ......."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString mask = SQLCodeMask(QString::fromLatin1(c.sql), c.maskNames);
+        mask.replace(QChar(MaskChar), QLatin1Char('.'));
+        EXPECT_EQ(S(mask), c.expected);
+    }
+    const QList<TSQLTextSpan> spans = SQLTextSpans(QStringLiteral("a='b'[c]--d\n"));
+    ASSERT_EQ(spans.size(), 5);
+    const TSQLTextKind kinds[] = {TSQLTextKind::Code, TSQLTextKind::Literal, TSQLTextKind::Name,
+                                  TSQLTextKind::Comment, TSQLTextKind::Code};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(spans[i].Kind, kinds[i]) << i;
+    EXPECT_EQ(spans[1].Start, 2);
+    EXPECT_EQ(spans[1].Length, 3);
+}

@@ -11,12 +11,20 @@ public:
     ~TRecordingHooks() override { AppHooks::SetHooks(nullptr); }
 
     QStringList Messages;
+    QStringList Questions;
+    // Given in turn to the questions; No once they run out.
+    QList<TAppAnswer> Answers;
     QStringList Errors;
     int Beeps = 0;
     int Calculators = 0;
     int HelpContext = -1;
 
     void ShowMessage(const QString &text) override { Messages << text; }
+    TAppAnswer AskYesNoCancel(const QString &text) override
+    {
+        Questions << text;
+        return Answers.isEmpty() ? TAppAnswer::No : Answers.takeFirst();
+    }
     void HandleException(std::exception_ptr e) override
     {
         if (!AppHooks::IsAbort(e))

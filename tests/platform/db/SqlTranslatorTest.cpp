@@ -316,7 +316,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          {"percent"}},
         {"distinctrow on one table",
          "SELECT DISTINCTROW tablename,fieldname FROM fieldlist WHERE (lcase(foreignkeytable)='x')",
-         {"select tablename,fieldname from queries.fieldlist where (lower(foreignkeytable) collate nocase = 'x')"},
+         {"select tablename,fieldname from queries.fieldlist where (jet_lcase(foreignkeytable) collate nocase = 'x')"},
          {"distinct"}},
         {"distinctrow on a join",
          "SELECT DISTINCTROW LS_WoolStat.* FROM LS_WoolLots INNER JOIN LS_WoolStat ON LS_WoolLots.SummaryID = "
@@ -369,7 +369,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          "SELECT * FROM Animals WHERE (not isnull(Animals.SANID)) and (Animals.SANID > 0)",
          {"where (not (animals.sanid is null)) and (animals.sanid > 0)"},
          {}},
-        {"ucase", "SELECT * FROM CropNames WHERE UCase(CropName) = 'WHEAT'", {"where upper(cropname) collate nocase = 'wheat'"}, {}},
+        {"ucase", "SELECT * FROM CropNames WHERE UCase(CropName) = 'WHEAT'", {"where jet_ucase(cropname) collate nocase = 'wheat'"}, {}},
         {"nested joins",
          "SELECT * FROM ((Jobs INNER JOIN Farms ON Jobs.Farm = Farms.Farm) INNER JOIN ClientBudget ON Jobs.JobNo = "
          "ClientBudget.BudgetID) INNER JOIN LS_Method ON LS_Method.MethodID = Jobs.JobNo",

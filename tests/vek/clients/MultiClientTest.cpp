@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/Engine.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/ClientPaths.h"
@@ -499,6 +500,49 @@ TEST_F(Register, ClientFoldersKeepTheirIDsThroughTheClientListFile)
         QStringLiteral("6"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ClientBudget"), QStringLiteral("VEKCBLocal")),
               QStringLiteral("4"));
+}
+
+// A folder renamed in the file manager may hold any character; its client is registered under that name. A scan
+// that fails part way leaves the register exactly as it was, never short of the clients after the failure.
+TEST_F(Register, HostileFolderNamesAreRegisteredAndAFailedScanLeavesTheRegisterWhole)
+{
+    ClientPaths::SetPrivateDataMode(true);
+    QStringList names = TestSupport::HostileNames();
+    names.removeIf([](const QString &name) { return name.contains(u'/'); }); // no folder name holds one
+    for (const QString &name : names) {
+        QDir().mkpath(Data + name);
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + name + QStringLiteral("/Vek.mdb"))) << name.toStdString();
+    }
+    PrepareListOfAvailableDatabases();
+    const auto count = [](const QString &name) {
+        std::unique_ptr<TovQuery> q =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ChildName = :Name"),
+                                   {{QStringLiteral("Name"), name}}, QStringLiteral("VEKCBLocal"));
+        return q->Field(0)->AsInteger();
+    };
+    for (const QString &name : names) {
+        EXPECT_EQ(count(name), 1) << name.toStdString();
+        EXPECT_EQ(GetClientIDForName(name), GetClientIDForChildMDB(name + QStringLiteral("/Vek.mdb")))
+            << name.toStdString();
+    }
+    // The main dataset's row is made again ahead of every scan, outside it.
+    const QString rows = QStringLiteral("SELECT ID, ChildName, GUID FROM ClientBudget WHERE ID <> 1 ORDER BY ID");
+    const auto registered = [&rows] {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenClientsAndBudgetsQuery(rows, false, dbUtil::ooReRaise);
+        QStringList out;
+        for (q->First(); !q->Eof(); q->Next())
+            out << q->Field(0)->AsString() + u'|' + q->Field(1)->AsString() + u'|' + q->Field(2)->AsString();
+        return out;
+    };
+    const QStringList before = registered();
+    ASSERT_EQ(before.size(), names.size());
+
+    // A copy whose folder differs by a trailing blank names a client that exists already: that client fails.
+    const QString copy = QStringLiteral("Back paddock ");
+    QDir().mkpath(Data + copy);
+    ASSERT_TRUE(QFile::copy(ClientFile(), Data + copy + QStringLiteral("/Vek.mdb")));
+    EXPECT_ANY_THROW(PrepareListOfAvailableDatabases());
+    EXPECT_EQ(registered(), before);
 }
 
 TEST_F(Register, QuotedLiteralsReachTheEngineAsTextAndTypedWildcardsStayLiteral)

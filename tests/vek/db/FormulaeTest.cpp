@@ -1,12 +1,14 @@
 // Record ID counters: the counter row, IDs drawn by several processes, the year span and the largest ID.
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 
 #include <QComboBox>
 #include <QListWidget>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cstdio>
@@ -229,10 +231,18 @@ TEST_F(FormulaeTest, YearPickersRunFromTheLastYearDownToTheFirst)
 
 TEST_F(FormulaeTest, LargestIDFoundInTheListedIDColumnsWithAMargin)
 {
-    for (const char *row :
-         {"('Farms', 'FarmID')", "('ChemRecs', 'JobNo')", "('ChemRecs', 'AutoRecID')", "('NoSuchTable', 'ID')"})
+    for (const char *row : {"('Farms', 'FarmID')", "('ChemRecs', 'JobNo')", "('ChemRecs', 'AutoRecID')",
+                            "('NoSuchTable', 'ID')", "('ChemRecsTgt', 'AutoRecID')"})
         dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID) VALUES ") +
                                QString::fromLatin1(row).replace(QLatin1Char(')'), QStringLiteral(", True)")));
+    // Only the registered tables count: an unregistered table's IDs (a user's copy, an old import) do not lift the
+    // counter.
+    for (const char *table : {"Farms", "ChemRecs", "NoSuchTable"})
+        dbUtil::ExecQueriesSQL(
+            QStringLiteral("INSERT INTO TableList (TableName) VALUES ('%1')").arg(QLatin1String(table)));
+    dbUtil::ClearTableListCaches();
+    const auto forget = qScopeGuard([] { dbUtil::ClearTableListCaches(); });
+    Exec(QStringLiteral("INSERT INTO ChemRecsTgt (AutoRecID, ChemRecsKey) VALUES (90000, 1)"));
     dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID) VALUES "
                                           "('Farms', 'MapReportView', False)"));
     SetRow(QStringLiteral("400"), QStringLiteral("0"));

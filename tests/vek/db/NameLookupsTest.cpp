@@ -1,6 +1,7 @@
 // Names from IDs and back, captions, display texts, master-list helpers, the stock advice counter and the
 // conversion of past records when a consumable's unit changes.
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -333,6 +334,46 @@ TEST_F(NameLookups, MasterListShortNamesAndIDs)
         LookupItemName(c.WantShort, QLatin1String(c.ID), QLatin1String(c.Table), nullptr, name);
         EXPECT_EQ(name, QLatin1String(c.Name)) << c.ID << " " << c.Table;
     }
+}
+
+// A name is a value bound to the look-up, whatever it holds: both quote kinds, keywords, ";", "%", brackets.
+TEST_F(NameLookups, HostileNamesFindTheirOwnRows)
+{
+    const QStringList names = TestSupport::HostileNames();
+    for (int i = 0; i < names.size(); ++i) {
+        // One multi-argument arg(): a name holding "%2" must not take the next argument.
+        const QString name = dbUtil::QuoteSQLString(names[i]);
+        const auto id = [i](int Base) { return QString::number(Base + i); };
+        TVekDataFixture::Exec(
+            QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, %1, %2)").arg(id(100), name));
+        TVekDataFixture::Exec(
+            QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, %1, %2)")
+                .arg(id(200), name));
+        TVekDataFixture::Exec(
+            QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, %1, %2)").arg(id(300), name));
+        TVekDataFixture::Exec(
+            QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient, ShortName) VALUES (%1, %2, 'S%3')")
+                .arg(id(400), name, QString::number(i)));
+    }
+    TovQuery shared;
+    shared.SetDatabaseName(QStringLiteral("VekLocal"));
+    for (int i = 0; i < names.size(); ++i) {
+        const QString &name = names[i];
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(GetFarmIDByName(name), 100 + i);
+        EXPECT_EQ(GetPdkIDByName(1, name), 200 + i);
+        EXPECT_EQ(GetPdkIDByName(2, name), -1);
+        EXPECT_EQ(GetCropIDByName(name, true), 300 + i);
+        EXPECT_EQ(GetCropIDByName(name.toLower(), false), 300 + i);
+        for (TovQuery *query : {static_cast<TovQuery *>(nullptr), &shared}) {
+            QString id, shortName;
+            LookupShortNameAndID(name, QStringLiteral("MasterNutrients"), query, id, shortName);
+            EXPECT_EQ(id, QString::number(400 + i));
+            EXPECT_EQ(shortName, QStringLiteral("S%1").arg(i));
+        }
+    }
+    EXPECT_EQ(GetFarmIDByName(QStringLiteral("North' OR '1'='1")), -1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(NameLookups, FeedingActivityWorkMethodRatesAndSiteNumbers)

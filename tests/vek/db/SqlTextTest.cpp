@@ -1,5 +1,7 @@
 // SQL text building: literals, WHERE insertion and removal, sort orders, table names.
+#include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
@@ -355,4 +357,114 @@ TEST_F(SqlText, PatternPerTableWithSeparatorsOnlyBetweenPieces)
     }
     EXPECT_EQ(MessageOf([&] { BuildSQLFromFormatStr(QStringLiteral("Farms"), pattern, QStringLiteral("UNION")); }),
               QStringLiteral("dbUtil.BuildSQLFromFormatStr() - ATableList not a variant array"));
+}
+
+// A value in a quoted text is data, never SQL: no keyword, ";", comment mark or bracket inside it is searched for,
+// cut at, sorted into or squeezed, whichever quote kind holds it.
+TEST_F(SqlText, HostileNamesThroughEveryTextHelperFindTheirOwnRows)
+{
+    const QStringList names = TestSupport::HostileNames();
+    QStringList allIds{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    for (int i = 0; i < names.size(); ++i) {
+        Exec(QStringLiteral("INSERT INTO Farms (FarmID, Farm, ClientID) VALUES (%1, %2, 1)")
+                 .arg(QString::number(10 + i), QuoteSQLString(names[i])));
+        allIds << QString::number(10 + i);
+    }
+    const auto descending = [](QStringList ids) {
+        std::sort(ids.begin(), ids.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+        return ids;
+    };
+    for (int i = 0; i < names.size(); ++i) {
+        const QString name = names[i];
+        const QString id = QString::number(10 + i);
+        QStringList literals{QuoteSQLString(name)};
+        if (!(name.contains(u'\'') && name.contains(u'"')))
+            literals << Quote(name);
+        for (const QString &lit : literals) {
+            SCOPED_TRACE(lit.toStdString());
+            QString sql = QStringLiteral("SELECT FarmID FROM Farms\r\nWHERE Farm = ") + lit;
+            InsertSQLWhere(sql, QStringLiteral("ClientID = 1"));
+            EXPECT_EQ(QueryRows(sql), QStringList{id}) << sql.toStdString();
+
+            sql = QStringLiteral("SELECT FarmID FROM Farms WHERE Farm = ") + lit +
+                  QStringLiteral(" UNION SELECT FarmID FROM Farms WHERE FarmID = 2 ORDER BY FarmID");
+            InsertSQLWhere(sql, QStringLiteral("ClientID = 1"));
+            EXPECT_EQ(QueryRows(sql), (QStringList{QStringLiteral("2"), id})) << sql.toStdString();
+
+            sql = QStringLiteral("SELECT FarmID, ") + lit +
+                  QStringLiteral(" AS Tag FROM Farms WHERE FarmID = 1 ORDER BY FarmID");
+            DeleteSQLWhere(sql);
+            const QStringList tagged = QueryRows(sql);
+            ASSERT_EQ(tagged.size(), allIds.size()) << sql.toStdString();
+            EXPECT_EQ(tagged.last(), allIds.last() + u'|' + name);
+
+            QStringList others = allIds;
+            others.removeOne(id);
+            sql = QStringLiteral("SELECT FarmID FROM Farms WHERE Farm <> ") + lit + QLatin1Char(';');
+            SetSQLTextSortOrder(sql, QStringLiteral("FarmID"), QStringLiteral("D"));
+            EXPECT_EQ(QueryRows(sql), descending(others)) << sql.toStdString();
+
+            std::unique_ptr<TovQuery> open = OpenQuery(QStringLiteral("SELECT Farm AS Name, FarmID, ") + lit +
+                                                       QStringLiteral(" AS Tag FROM Farms WHERE Farm = ") + lit);
+            SetSQLSortOrder(open.get(), QStringLiteral("Name;Tag"), QStringLiteral("DA"));
+            ASSERT_TRUE(open->Active()) << open->SQLText().toStdString();
+            EXPECT_EQ(open->RecordCount(), 1);
+            EXPECT_EQ(GetSQLField(open->SQLText(), QStringLiteral("Name"), QString()), QStringLiteral("Farm"));
+
+            sql = SQLMassage::AliasesReplace(QStringLiteral("SELECT Farm AS N, ") + lit +
+                                                 QStringLiteral(" AS T FROM Farms WHERE Farm = ") + lit,
+                                             false);
+            EXPECT_EQ(QueryRows(sql), QStringList{name + u'|' + name}) << sql.toStdString();
+            sql = SQLMassage::RemoveSQLAliases(
+                QStringLiteral("SELECT Farms.FarmID FROM Farms WHERE Farms.Farm = ") + lit, true);
+            EXPECT_EQ(QueryRows(sql), QStringList{id}) << sql.toStdString();
+            EXPECT_EQ(SQLMassage::GetSQLQualifiedFieldName(
+                          QStringLiteral("SELECT ") + lit + QStringLiteral(" AS X, F.Farm FROM Farms AS F"),
+                          QStringLiteral("Farm")),
+                      QStringLiteral("F.Farm"));
+            sql = QStringLiteral("SELECT FarmID FROM Farms WHERE Farm = ") + lit;
+            ReplaceTableNameInSQL(sql, QStringLiteral("Farms"), QStringLiteral("Farms"));
+            EXPECT_EQ(QueryRows(sql), QStringList{id});
+        }
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+TEST_F(SqlText, KeywordsAndMarksInsideLiteralsAndNamesAreLeftAlone)
+{
+    struct Case {
+        QString sql, expected;
+    };
+    // The faults as they were met: a literal split at its "Union", an ORDER BY written into a literal, a statement
+    // cut at a ";" inside a literal, blanks squeezed inside a double-quoted value.
+    QString sql = QStringLiteral("SELECT * FROM Farms WHERE Farm = 'Lower Union Flat'");
+    InsertSQLWhere(sql, QStringLiteral("ClientID = 1"));
+    EXPECT_EQ(sql, QStringLiteral("SELECT * FROM Farms WHERE (Farm = 'Lower Union Flat') AND (ClientID = 1)"));
+    sql = QStringLiteral("SELECT Pdk FROM PdkStats WHERE Pdk <> 'Centre Pivot 1'");
+    SetSQLTextSortOrder(sql, QStringLiteral("Pdk"), QStringLiteral("D"));
+    EXPECT_EQ(N(sql), QStringLiteral("SELECT Pdk FROM PdkStats WHERE Pdk <> 'Centre Pivot 1' ORDER BY [pdk] DESC"));
+    sql = QStringLiteral("SELECT Pdk FROM PdkStats WHERE Pdk <> 'Top;Bottom' ORDER BY Pdk;");
+    SetSQLTextSortOrder(sql, QStringLiteral("Pdk"), QString());
+    EXPECT_EQ(N(sql), QStringLiteral("SELECT Pdk FROM PdkStats WHERE Pdk <> 'Top;Bottom' ORDER BY [pdk]"));
+    EXPECT_EQ(N(QStringLiteral("SELECT *\r\nFROM Farms WHERE Farm = \"Jo;  O'Neil\";")),
+              QStringLiteral("SELECT * FROM Farms WHERE Farm = \"Jo;  O'Neil\""));
+
+    // Clause keywords in bracketed names and comments are no clauses either; a line comment, which would swallow
+    // the rest of a statement put on one line, goes.
+    sql = QStringLiteral("SELECT [Order By], [x UNION y] FROM T -- all rows\r\nWHERE /* keep */ a = 1 ORDER BY b");
+    QString orderBy;
+    EXPECT_EQ(SQLMassage::RemoveOrderByFromQry(sql, orderBy),
+              QStringLiteral("SELECT [Order By], [x UNION y] FROM T -- all rows\r\nWHERE /* keep */ a = 1"));
+    EXPECT_EQ(orderBy, QStringLiteral("ORDER BY b"));
+    InsertSQLWhere(sql, QStringLiteral("c = 2"));
+    EXPECT_EQ(sql, QStringLiteral("SELECT [Order By], [x UNION y] FROM T WHERE (/* keep */ a = 1) AND (c = 2) ORDER "
+                                  "BY b"));
+    sql = QStringLiteral("SELECT Year, 'CropStats' AS Src FROM CropStats");
+    ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
+    EXPECT_EQ(sql, QStringLiteral("SELECT Year, 'CropStats' AS Src FROM CropStats_Budget"));
+    // A number is no table qualifier.
+    EXPECT_EQ(SQLMassage::RemoveSQLAliases(QStringLiteral("SELECT t.a * 1.5 FROM t WHERE t.b = 'St. Kilda'"), true),
+              QStringLiteral("SELECT a * 1.5 FROM t WHERE b = 'St. Kilda'"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }

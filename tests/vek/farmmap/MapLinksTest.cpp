@@ -1,8 +1,11 @@
 // Links of map objects to paddocks, crops and plantings on the cropping client, with the map manager holding the
 // objects and their areas; the area check of a paddock against its objects; the best text of an area.
+#include "tests/support/TestSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/db/Units.h"
 #include "vek/farmmap/MapLinks.h"
@@ -207,17 +210,22 @@ TEST_F(MapLinksData, AssignModeQuestion)
 
 TEST(MapAreaText, BestUnit)
 {
+    // Without an area unit: hectares or acres.
+    TestSupport::PinFormatSettings();
+    gAreaUnit = 0;
     const struct {
         double m2;
-        bool imperial;
+        bool metric;
         const char *text;
-    } cases[] = {{9999.4, false, "9999 m²"},  {10000, false, "1.000 ha"},   {999000, false, "99.900 ha"},
-                 {2500000, false, "2.500 km²"}, {929.0304, true, "10000 ft²"}, {40468.564224, true, "10.000 ac"},
-                 {2589988.110336 * 2, true, "2.000 mi²"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(MapAreas::BestTextArea(c.m2, c.imperial, c.imperial ? QStringLiteral("ac") : QStringLiteral("ha")),
-                  QString::fromUtf8(c.text))
-            << c.m2;
+    } cases[] = {{9999.4, true, "9999m²"},        {10000, true, "1.000 Ha"},       {999000, true, "99.900 Ha"},
+                 {2500000, true, "250.00 Ha"},     {150000000, true, "150.00 Km²"}, {929.0304, false, "10000f²"},
+                 {40468.564224, false, "10.0 Ac"}, {4046856.4224, false, "1000 Ac"},
+                 {2589988.110336 * 100, false, "100.0 mi²"}};
+    for (const auto &c : cases) {
+        gMetric = c.metric;
+        EXPECT_EQ(MapCoords::BestTextArea(c.m2), QString::fromUtf8(c.text)) << c.m2;
+    }
+    gMetric = false;
 }
 
 } // namespace

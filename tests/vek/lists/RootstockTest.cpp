@@ -250,6 +250,23 @@ TEST_F(RootstockTest, RootstockPagePostsOnlyNewNonEmptyNames)
     EXPECT_EQ(form.RootstockList()->count(), 2);
 }
 
+// A typed "%2" is part of the name: the duplicate check looks for the name as typed, not for "Ramsey -1".
+TEST_F(RootstockTest, ArgumentMarkersInANameAreText)
+{
+    Exec("INSERT INTO Vit_Rootstocks (RootstockID, Rootstock, ClientID) VALUES (203, 'Ramsey -1', 1)");
+    Rootstock::TRootstockandClone form(1);
+    for (const QString &typed : {QStringLiteral("Ramsey %2"), QStringLiteral("%1 %3 %9")}) {
+        Shell.Messages.clear();
+        form.AddRootstock();
+        form.RootstockName()->setText(typed);
+        Q_EMIT form.RootstockName()->textEdited(typed);
+        EXPECT_TRUE(form.PostRootstock()) << typed.toStdString();
+        EXPECT_EQ(Notes(), "");
+    }
+    EXPECT_EQ(RowsOf("SELECT Rootstock FROM Vit_Rootstocks WHERE RootstockID >= 900 ORDER BY Rootstock"),
+              (QStringList{"%1 %3 %9", "Ramsey %2"}));
+}
+
 TEST_F(RootstockTest, WithoutWriteAccessNothingChanges)
 {
     Global::SetParamList({"/reporter"});

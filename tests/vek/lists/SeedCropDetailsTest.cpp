@@ -160,6 +160,25 @@ TEST_F(SeedCropTest, HiveNamesAreUniqueWithoutRegardToCase)
     EXPECT_EQ(RowsOf(rows), (QStringList{"1|Double Brood|True|1", "2|Single Deep|True|1", "900|Triple|False|0"}));
 }
 
+// Argument markers typed into a name are text: no "%n" takes another value of the statement.
+TEST_F(SeedCropTest, HiveNamesHoldingArgumentMarkersAreStoredAsTyped)
+{
+    BeeHiveConfig::TBeeHiveConfigForm form;
+    const QString rows = "SELECT HiveConfigID, HiveConfig, IsCurrent FROM BeeHiveConfig WHERE HiveConfigID >= 900";
+    AnswerName("Langstroth 10%2 frames", true); // the box capitalises each word
+    EXPECT_TRUE(form.AddConfig());
+    AnswerName("Nuc %3", false);
+    EXPECT_TRUE(form.AddConfig());
+    EXPECT_EQ(RowsOf(rows), (QStringList{"900|Langstroth 10%2 Frames|True", "901|Nuc %3|False"}));
+    // The duplicate check compares the name as typed too.
+    AnswerName("nuc %3", true);
+    EXPECT_FALSE(form.AddConfig());
+    ASSERT_TRUE(form.SelectID(901));
+    AnswerName("%1 %2 %3 %4 %5 %6 %7 %8 %9", true);
+    EXPECT_TRUE(form.EditConfig());
+    EXPECT_EQ(RowsOf(rows), (QStringList{"900|Langstroth 10%2 Frames|True", "901|%1 %2 %3 %4 %5 %6 %7 %8 %9|True"}));
+}
+
 TEST_F(SeedCropTest, DeletingAHiveConfigurationEmptiesItsReferences)
 {
     BeeHiveConfig::TBeeHiveConfigForm form;

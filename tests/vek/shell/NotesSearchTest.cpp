@@ -1,5 +1,6 @@
 // Searching and printing notes: the sources offered by feature, the phrase search with its marks, the notes
 // printed for chosen records, the diary's own two entries, and every notes query on a schema-made database.
+#include "tests/support/HostileNames.h"
 #include "tests/vek/shell/ReportRecorder.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -175,15 +176,33 @@ TEST_F(NotesSearchTest, WildcardCharactersTypedAreSearchedForAsThemselves)
     }
 }
 
-TEST_F(NotesSearchTest, TextWithBothQuotesMakesNoReport)
+// Whatever is typed is searched for as it stands: quotes of both kinds, SQL keywords, ";", comment marks, LIKE
+// wildcards and brackets find the one note that holds them, in the notes and in the diary.
+TEST_F(NotesSearchTest, HostileTextsFindExactlyTheirOwnNote)
 {
-    SeasonNote(11, QStringLiteral("2024"), QStringLiteral("It''s \"wet\""));
-    Search(QStringLiteral("It's \"wet\""));
-    EXPECT_EQ(Recorder->Calls, 0);
-    ASSERT_EQ(Shell.Traps.size(), 1);
-    // One quote kind is fine.
-    Search(QStringLiteral("It's"));
-    EXPECT_EQ(Recorder->Column(QStringLiteral("memNotes")), QStringList{QStringLiteral("*It's* \"wet\"")});
+    const QStringList names = TestSupport::HostileNames();
+    for (int i = 0; i < names.size(); ++i) {
+        Exec(QStringLiteral("INSERT INTO FPYStats (ClientID, FarmID, PdkID, [Year], Notes) VALUES (1, 1, 11, '%1', %2)")
+                 .arg(QString::number(2000 + i), dbUtil::QuoteSQLString(QStringLiteral("About ") + names[i] +
+                                                                         QStringLiteral(" today"))));
+        Exec(QStringLiteral("INSERT INTO Jottings (ClientID, TheDate, Jotting) VALUES (1, %1, %2)")
+                 .arg(dbUtil::DateToSQL(SysUtils::EncodeDate(2024, 3, 1 + i)),
+                      dbUtil::QuoteSQLString(names[i] + QStringLiteral(" seen"))));
+    }
+    SeasonNote(12, QStringLiteral("2024"), QStringLiteral("50 kg of seed, Nuc 42"));
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        Search(name);
+        EXPECT_EQ(Recorder->Column(QStringLiteral("memNotes")),
+                  QStringList{QStringLiteral("About *") + name + QStringLiteral("* today")});
+        NotesSearch::SearchDiaryNotes(name, SysUtils::EncodeDate(2024, 3, 1), SysUtils::EncodeDate(2024, 3, 31));
+        EXPECT_EQ(Recorder->Column(QStringLiteral("memNotes")), QStringList{u'*' + name + QStringLiteral("* seen")});
+    }
+    // A word of the statement's own clauses, typed in any case, finds the diary note and nothing else.
+    NotesSearch::SearchDiaryNotes(QStringLiteral("pivot"), SysUtils::EncodeDate(2024, 3, 1),
+                                  SysUtils::EncodeDate(2024, 3, 31));
+    EXPECT_EQ(Recorder->Column(QStringLiteral("memNotes")), QStringList{QStringLiteral("Centre *pivot* 1 seen")});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
 
 TEST_F(NotesSearchTest, DiaryNotesAreSearchedByDateWithTheDateHeadingAndPrintedAsPdf)

@@ -42,6 +42,11 @@ const char* const kCCur =
 const char* const kCurrency =
     "Data type summary (Currency), https://learn.microsoft.com/en-us/office/vba/language/reference/user-interface-help/data-type-summary";
 
+const char* const kUCase =
+    "UCase function, https://learn.microsoft.com/en-us/office/vba/language/reference/user-interface-help/ucase-function";
+const char* const kNz =
+    "Nz Function, https://learn.microsoft.com/en-us/previous-versions/office/developer/office-2003/aa172237(v=office.11)";
+
 const TConformanceCase kCases[] = {
     // Dates: DateSerial carries arguments out of their range into the next unit; two-digit years.
     {kDateSerial, "SELECT Format(DateSerial(1990 - 10, 8 - 2, 1 - 1), 'yyyy-mm-dd')", "1980-05-31"},
@@ -97,6 +102,8 @@ const TConformanceCase kCases[] = {
     // Currency: four decimals, exact arithmetic.
     {kCCur, "SELECT CCur(543.214588 * 2)", "1086.4292"},
     {kCurrency, "SELECT CCur(0.1) + CCur(0.2) = CCur(0.3), CCur(0.00005), CCur(0.00015)", "-1|0|0.0002"},
+    // UCase and LCase change every letter, not the ASCII ones alone.
+    {kUCase, "SELECT UCase('Éclat süd'), LCase('ÉCLAT SÜD'), UCase(Null)", "ÉCLAT SÜD|éclat süd|~"},
 };
 
 class ConformanceTest : public DialectFixture {};
@@ -118,6 +125,36 @@ TEST_F(ConformanceTest, EngineSqlBehavesAsItsReferenceDocumentsIt) {
     } catch (const Exception& e) {
       ADD_FAILURE() << e.Message().toStdString();
     }
+  }
+}
+
+// Nz in a query: the result keeps the first argument's type only where the fallback fits it, otherwise it is a
+// text beside the values (a dollar amount, a date as the engine writes it); without a fallback a Null gives a
+// zero-length string, never 0.
+TEST_F(ConformanceTest, NzIsTypedFromBothArguments) {
+  SCOPED_TRACE(kNz);
+  Exec("INSERT INTO PdkStats (PdkID, FarmID, Size) VALUES (1, 1, 12.5)");
+  Exec("INSERT INTO PdkStats (PdkID, FarmID, Size) VALUES (2, 1, Null)");
+  Exec("INSERT INTO Jottings (ClientID, TheDate, Jotting) VALUES (1, #3/9/2024#, 'a')");
+  Exec("INSERT INTO Jottings (ClientID, TheDate, Jotting) VALUES (1, Null, 'b')");
+  struct Case {
+    const char* Sql;
+    const char* Expected;
+    TFieldType Type;
+  };
+  const Case cases[] = {
+      {"SELECT Nz(CCur(Size), 'No Freight Charge') FROM PdkStats ORDER BY PdkID", "12.5,No Freight Charge", ftString},
+      {"SELECT Nz(CCur(Size)) FROM PdkStats ORDER BY PdkID", "12.5,", ftString},
+      {"SELECT Nz(CCur(Size), 0) FROM PdkStats ORDER BY PdkID", "12.5,0", ftCurrency},
+      {"SELECT Nz(TheDate, 'No date') FROM Jottings ORDER BY Jotting", "9/03/2024,No date", ftString},
+      {"SELECT Nz(TheDate) FROM Jottings ORDER BY Jotting", "9/03/2024,", ftString},
+      {"SELECT Nz(TheDate, #1/2/2024#) FROM Jottings ORDER BY Jotting", "9/03/2024,2/01/2024", ftDateTime},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Sql);
+    std::unique_ptr<TovQuery> q = Open(QString::fromLatin1(c.Sql));
+    EXPECT_EQ(Rows(*q), c.Expected);
+    EXPECT_EQ(q->Field(0)->DataType(), c.Type);
   }
 }
 
