@@ -8,6 +8,7 @@
 #include "vek/clients/Overheads.h"
 #include "vek/clients/UnitsOfMeasure.h"
 #include "vek/clients/fmNozzles.h"
+#include "vek/clients/MultiClient.h"
 #include "vek/clients/MultiClientCommands.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/BatchNoTracking.h"
@@ -80,6 +81,8 @@ TValidateOptions Forced(bool Force)
 
 void Connect()
 {
+    // The session the data services read: the client register's and the rights code's answers.
+    MultiClient::RegisterContext();
     Initialise::TStartupServices &startup = Initialise::StartupServices();
     startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
     startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };

@@ -5,13 +5,13 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/GPDiary.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScriptedAnswers.h"
 #include "vek/shell/ShellHooks.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

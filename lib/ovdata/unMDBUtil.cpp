@@ -1,13 +1,13 @@
 #include "lib/ovdata/unMDBUtil.h"
 
+#include "lib/ovutil/MessageHooks.h"
 #include "platform/db/DB.h"
 #include "platform/db/Engine.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -220,8 +220,8 @@ void ShowError(const QString &Message)
     const QString caption = QStringLiteral("Error");
     if (ShowErrorHandler)
         ShowErrorHandler(caption, text);
-    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, caption, text);
+    else
+        MessageHooks::Hooks().ShowMessage(TMessageKind::Critical, caption, text);
 }
 
 }  // namespace unMDBUtil

@@ -2,11 +2,12 @@
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "platform/db/DBTables.h"
 #include "platform/db/Engine.h"
 
+#include <QCursor>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -418,14 +419,11 @@ int NextConnection()
 
 TDDFRebuildAnswer TDDFDialogs::RebuildFailed(const QString &Caption, const QString &Text)
 {
-    QMessageBox box(QMessageBox::Critical, Caption, Text,
-                    QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    box.setDefaultButton(QMessageBox::Retry);
-    box.setEscapeButton(QMessageBox::Retry);
-    switch (box.exec()) {
-    case QMessageBox::Abort:
+    switch (MessageHooks::Hooks().Ask(TMessageKind::Critical, Caption, Text, mbAbort | mbRetry | mbIgnore, mbRetry,
+                                      mbRetry)) {
+    case mbAbort:
         return draAbort;
-    case QMessageBox::Ignore:
+    case mbIgnore:
         return draIgnore;
     default:
         return draRetry;
@@ -434,8 +432,8 @@ TDDFRebuildAnswer TDDFDialogs::RebuildFailed(const QString &Caption, const QStri
 
 bool TDDFDialogs::ContinueQueries(const QString &Text)
 {
-    return QMessageBox::critical(nullptr, QStringLiteral("Error"), Text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    return MessageHooks::Hooks().Ask(TMessageKind::Critical, QStringLiteral("Error"), Text, mbYes | mbNo, mbYes,
+                                     mbNo) == mbYes;
 }
 
 namespace ProcDDFAccess {

@@ -15,7 +15,7 @@ class TovDatabase;
 
 enum TDDFRebuildAnswer { draAbort, draRetry, draIgnore };
 
-// The two questions the processor asks the user. The default shows Qt message boxes; tests and tools install
+// The two questions the processor asks the user. The default asks through MessageHooks; tests and tools install
 // their own answers.
 class TDDFDialogs {
 public:

@@ -1,5 +1,7 @@
 #include "lib/ovglob/AppHooks.h"
 
+#include "lib/ovutil/MessageHooks.h"
+
 #include "platform/rtl/SysUtils.h"
 
 #include <QApplication>
@@ -17,6 +19,51 @@ QWidget *ActiveParent()
 {
     return QApplication::activeWindow();
 }
+
+QMessageBox::Icon BoxIcon(TMessageKind kind)
+{
+    switch (kind) {
+    case TMessageKind::Warning:
+        return QMessageBox::Warning;
+    case TMessageKind::Critical:
+        return QMessageBox::Critical;
+    case TMessageKind::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+// The data libraries' messages and questions as Qt message boxes.
+class TBoxMessageHooks : public TMessageHooks {
+public:
+    void ShowMessage(TMessageKind kind, const QString &caption, const QString &text) override
+    {
+        QMessageBox box(BoxIcon(kind), caption, text, QMessageBox::Ok);
+        box.exec();
+    }
+
+    int Ask(TMessageKind kind, const QString &caption, const QString &text, int buttons, int defaultButton,
+            int escapeButton) override
+    {
+        static const std::pair<int, QMessageBox::StandardButton> map[] = {
+            {mbOK, QMessageBox::Ok},       {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},
+            {mbAbort, QMessageBox::Abort}, {mbRetry, QMessageBox::Retry}, {mbIgnore, QMessageBox::Ignore}};
+        QMessageBox box(BoxIcon(kind), caption, text);
+        for (const auto &[ours, qt] : map) {
+            if (buttons & ours)
+                box.addButton(qt);
+            if (ours == defaultButton)
+                box.setDefaultButton(qt);
+            if (ours == escapeButton)
+                box.setEscapeButton(qt);
+        }
+        const int answer = box.exec();
+        for (const auto &[ours, qt] : map)
+            if (answer == qt)
+                return ours;
+        return escapeButton;
+    }
+};
 }  // namespace
 
 void TAppHooks::ShowMessage(const QString &text)
@@ -108,29 +155,12 @@ void SetCalculatorFactory(std::function<QWidget *()> factory)
 
 QString ExceptionMessage(std::exception_ptr e)
 {
-    try {
-        if (e)
-            std::rethrow_exception(e);
-    } catch (const Exception &x) {
-        return x.Message();
-    } catch (const std::exception &x) {
-        return QString::fromLocal8Bit(x.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-    return QString();
+    return MessageHooks::ExceptionMessage(e);
 }
 
 bool IsAbort(std::exception_ptr e)
 {
-    try {
-        if (e)
-            std::rethrow_exception(e);
-    } catch (const EAbort &) {
-        return true;
-    } catch (...) {
-    }
-    return false;
+    return MessageHooks::IsAbort(e);
 }
 
 void ShowMessage(const QString &text)
@@ -165,6 +195,12 @@ void ShowErrorTrap(std::exception_ptr e, const QString &routine)
 void Beep()
 {
     Hooks().Beep();
+}
+
+void InstallMessageBoxes()
+{
+    static TBoxMessageHooks boxes;
+    MessageHooks::SetHooks(&boxes);
 }
 
 }  // namespace AppHooks

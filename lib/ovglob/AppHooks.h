@@ -54,4 +54,7 @@ void Guarded(const std::function<void()> &step);
 void ShowErrorTrap(std::exception_ptr e, const QString &routine);
 void Beep();
 
+// Installs Qt message boxes as the data libraries' MessageHooks (start-up, and tools with a screen).
+void InstallMessageBoxes();
+
 }  // namespace AppHooks

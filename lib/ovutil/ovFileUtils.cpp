@@ -1,14 +1,14 @@
 #include "lib/ovutil/ovFileUtils.h"
 
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/ovStrings.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/TextFiles.h"
 #include "platform/rtl/Win1252.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QStorageInfo>
@@ -55,8 +55,8 @@ void ShowMessage(const QString &text)
 {
     if (ovFileUtils::ShowMessageHandler)
         ovFileUtils::ShowMessageHandler(text);
-    else if (qobject_cast<QApplication *>(QCoreApplication::instance()))
-        QMessageBox::warning(nullptr, QCoreApplication::applicationName(), text);
+    else
+        MessageHooks::Hooks().ShowMessage(TMessageKind::Warning, QCoreApplication::applicationName(), text);
 }
 
 template <typename T>

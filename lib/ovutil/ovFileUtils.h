@@ -93,7 +93,7 @@ private:
 
 namespace ovFileUtils {
 
-// Messages that the routines show instead of raising go here; without a handler a message box shows them.
+// Messages that the routines show instead of raising go here; without a handler MessageHooks shows them.
 extern std::function<void(const QString &)> ShowMessageHandler;
 
 bool DeleteDir(const QString &Folder, TFileUtilOptions Options);

@@ -1,6 +1,6 @@
 #include "vek/backup/Backup.h"
 
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 

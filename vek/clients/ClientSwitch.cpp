@@ -18,9 +18,9 @@
 #include "vek/db/dbUtil.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Scafold.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QFileInfo>
 

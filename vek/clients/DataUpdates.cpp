@@ -4,8 +4,8 @@
 #include "lib/ovglob/AppHooks.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 #include <QProgressBar>

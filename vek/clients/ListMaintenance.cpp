@@ -7,9 +7,9 @@
 #include "vek/db/Global.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 // Add, Edit, Delete and Close; and a record dialog that names one row (a name unique in its table, a change of
 // letter case alone accepted) and says whether data entry offers it.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QDialog>
 

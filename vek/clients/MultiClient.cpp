@@ -14,8 +14,8 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,11 +29,6 @@
 
 using dbUtil::Quote;
 
-EClientNotFound::EClientNotFound(int ID)
-    : Exception(QStringLiteral("I was unable to locate the details for Client ID #%1").arg(ID))
-{
-}
-
 namespace MultiClient {
 namespace {
 
@@ -43,8 +38,6 @@ std::unique_ptr<TdbMultiClient> &Module()
     return module;
 }
 
-int g_userID = 0;
-int g_sessionUserID = 0;
 std::function<int()> g_chooser;
 
 const QString kRoutineList = QStringLiteral("MultiClient.PrepareListOfAvailableDatabases()");
@@ -194,8 +187,6 @@ QByteArray ClientDataText(const QList<TClientDataEntry> &entries)
 
 } // namespace
 
-int CurrentClientID = 1;
-
 TdbMultiClient *GetMultiClient()
 {
     if (!Module() && !QCoreApplication::closingDown())
@@ -210,29 +201,36 @@ TdbMultiClient *MultiClientIfExists()
 
 int GetUserID()
 {
-    return g_userID;
+    return AppContext::UserID();
 }
 
 void ResetUserID()
 {
-    g_userID = 0;
+    AppContext::SetUserID(0);
 }
 
 int SessionUserID()
 {
-    return g_sessionUserID;
+    return AppContext::SessionUserID();
 }
 
 void EnsureSessionUserID(bool KeepExisting)
 {
-    if (KeepExisting && g_sessionUserID >= 1)
+    if (KeepExisting && AppContext::SessionUserID() >= 1)
         return;
-    g_sessionUserID = GetUserID();
-    if (g_sessionUserID < 1) {
+    int id = GetUserID();
+    if (id < 1) {
         bool ok = false;
         const int n = QTime::currentTime().toString(QStringLiteral("sszzz")).toInt(&ok);
-        g_sessionUserID = ok ? n : int(SysUtils::Now());
+        id = ok ? n : int(SysUtils::Now());
     }
+    AppContext::SetSessionUserID(id);
+}
+
+void RegisterContext()
+{
+    AppContext::SetClientNameSource(GetCurrentClientName);
+    AppContext::SetUserIsAdminSource(UserCaps::UserIsAdmin);
 }
 
 bool MultiClientMode()
@@ -579,7 +577,7 @@ void EnsureMainClientExists()
 
 QString CreateGUIDString()
 {
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    return Global::CreateGUIDString();
 }
 
 int CreateNewClient(TClientInfo &Info)
@@ -975,9 +973,13 @@ TdbMultiClient::TdbMultiClient()
     FVekTemp->SetAliasName(QStringLiteral("VEKCheck"));
     FVekTemp->SetLoginPrompt(false);
     FVekTemp->SetKeepConnection(false);
+    dbUtil::SetClientRegisterDatabase(FClientsAndBudgets.get());
 }
 
-TdbMultiClient::~TdbMultiClient() = default;
+TdbMultiClient::~TdbMultiClient()
+{
+    dbUtil::SetClientRegisterDatabase(nullptr);
+}
 
 void TdbMultiClient::CloseDatabases()
 {

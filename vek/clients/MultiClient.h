@@ -11,6 +11,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/ClientList.h"
+#include "vek/db/Context.h"
 
 #include <QStringList>
 
@@ -37,16 +38,10 @@ private:
     std::unique_ptr<TovDatabase> FVekTemp;
 };
 
-// A client ID without a register row.
-class EClientNotFound : public Exception {
-public:
-    explicit EClientNotFound(int ID);
-};
-
 namespace MultiClient {
 
-// The ID of the open client (1, the main client, until a client switch says otherwise).
-extern int CurrentClientID;
+// The ID of the open client (1, the main client, until a client switch says otherwise); kept in the context.
+inline int &CurrentClientID = AppContext::CurrentClientID;
 
 // The data module, made on first use; nullptr once the application is terminating.
 TdbMultiClient *GetMultiClient();
@@ -59,6 +54,8 @@ void ResetUserID();
 // The number that tells concurrent program instances apart in per-user work tables.
 int SessionUserID();
 void EnsureSessionUserID(bool KeepExisting);
+// Makes the register and the rights code answer the context's look-ups (start-up).
+void RegisterContext();
 
 // ---- Installation modes
 bool MultiClientMode();

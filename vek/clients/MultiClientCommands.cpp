@@ -12,9 +12,9 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Scafold.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAction>
 #include <QApplication>

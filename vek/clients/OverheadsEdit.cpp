@@ -5,7 +5,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -10,9 +10,9 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/Scafold.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

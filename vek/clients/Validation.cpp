@@ -16,7 +16,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"
 

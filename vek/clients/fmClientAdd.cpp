@@ -21,11 +21,11 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
 #include "vek/shell/OVTypes.h"
-#include "vek/shell/ProgressForm.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/ProgressForm.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // Cancel removes the row and the files again and leaves the program on client 1. In enterprise mode the unit's
 // row and its per-unit options are stored in the main database.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/Scafold.h"
 
 #include <QPushButton>

@@ -13,9 +13,9 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Scafold.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // the user open another client, return to the main client, edit a client's details or delete a client.
 
 #include "vek/db/ClientList.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <memory>
 

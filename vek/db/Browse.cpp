@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/db/BrowseQueries.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/FormHelpers.h"
@@ -11,7 +11,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "lib/ovglob/AppHooks.h"
 
 #include <QHBoxLayout>

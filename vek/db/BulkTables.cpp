@@ -7,8 +7,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/clients/MultiClient.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QScopeGuard>
 
@@ -529,13 +528,13 @@ void CopyRecordFields(TDataSet *Source, TDataSet *Target, const QString &Exclude
             continue;
         const QString name = to->FieldName();
         if (name.compare(QLatin1String("GUID"), Qt::CaseInsensitive) == 0)
-            to->SetAsString(MultiClient::CreateGUIDString());
+            to->SetAsString(Global::CreateGUIDString());
         else if (name.compare(QLatin1String("RemoteGUID"), Qt::CaseInsensitive) == 0 && flags.RemoteActive &&
                  flags.RemoteMode == 1)
-            to->SetAsString(MultiClient::CreateGUIDString());
+            to->SetAsString(Global::CreateGUIDString());
         else if (name.compare(QLatin1String("ServerGUID"), Qt::CaseInsensitive) == 0 && flags.RemoteActive &&
                  flags.RemoteMode == 2)
-            to->SetAsString(MultiClient::CreateGUIDString());
+            to->SetAsString(Global::CreateGUIDString());
         else if (name.compare(QLatin1String("dbPostDate"), Qt::CaseInsensitive) == 0)
             to->SetAsDateTime(GetCurrentDateTime());
         else if (name.compare(QLatin1String("dbPostUser"), Qt::CaseInsensitive) == 0)

@@ -14,7 +14,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,8 +1,7 @@
 #include "vek/db/Global.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
+#include <QUuid>
 
 #include <cmath>
 #include <optional>
@@ -10,63 +9,17 @@
 namespace Global {
 namespace {
 
-int g_busyCount = 0;
-bool g_hourglass = false; // our override cursor is on Qt's stack
-
 std::optional<QStringList> &Params()
 {
     static std::optional<QStringList> params;
     return params;
 }
 
-bool HaveGui()
-{
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
-void ShowHourglass()
-{
-    if (!HaveGui())
-        return;
-    if (g_hourglass) {
-        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
-    } else {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        g_hourglass = true;
-    }
-}
-
-void ShowDefaultCursor()
-{
-    if (g_hourglass && HaveGui())
-        QGuiApplication::restoreOverrideCursor();
-    g_hourglass = false;
-}
-
 } // namespace
 
-int BusyCount()
+QString CreateGUIDString()
 {
-    return g_busyCount;
-}
-
-void BeginBusyCursor()
-{
-    ++g_busyCount;
-    ShowHourglass();
-}
-
-void EndBusyCursor()
-{
-    g_busyCount = g_busyCount < 1 ? 0 : g_busyCount - 1;
-    if (g_busyCount == 0)
-        ShowDefaultCursor();
-}
-
-void ResetBusyCursor()
-{
-    g_busyCount = 0;
-    ShowDefaultCursor();
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
 QStringList ParamList()

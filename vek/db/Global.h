@@ -1,21 +1,13 @@
 #pragma once
-// The program's global helper module: the busy cursor, the command line, rounding and small text helpers.
-// Only the pieces the data services need so far; the rest of the module joins here.
+// The program's global helper module: the command line, rounding and small text helpers (the busy cursor lives
+// on the base floor, BusyCursor.h). Only the pieces the data services need so far; the rest of the module joins here.
+
+#include "vek/base/BusyCursor.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace Global {
-
-// ---- Busy cursor
-// Nesting depth of busy sections; never below 0.
-int BusyCount();
-// BusyCount + 1; the screen cursor becomes the hourglass.
-void BeginBusyCursor();
-// BusyCount - 1 (never below 0); at 0 the default cursor comes back.
-void EndBusyCursor();
-// Drops all nesting at once; error handlers call it before they show a message.
-void ResetBusyCursor();
 
 // ---- Command line
 // The program's parameters (without the program itself). Tests may set them; an empty set is kept as given.
@@ -23,6 +15,10 @@ QStringList ParamList();
 void SetParamList(const QStringList &Params);
 // Back to the process's own command line.
 void ClearParamList();
+
+// ---- Identifiers
+// A new GUID in braces, upper case ("{8F1E...}").
+QString CreateGUIDString();
 
 // ---- Numbers
 // X + 0.5 truncated for X >= 0, X - 0.5 truncated otherwise.

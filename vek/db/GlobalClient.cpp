@@ -1,7 +1,7 @@
 // The pasture-program link, the client edition's name and the per-client log-out flags.
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/GlobalText.h"
@@ -26,7 +26,7 @@ bool IsPastureProgramLinked()
 {
     try {
         const Version::TVersionFlags &f = Version::Flags();
-        if (f.UseMultiClient && !f.UseCentral && MultiClient::CurrentClientID != 1)
+        if (f.UseMultiClient && !f.UseCentral && AppContext::CurrentClientID != 1)
             return false;
         if (!f.UseLivestock ||
             !GetRegistryBoolean(HKEY_LOCAL_MACHINE, kPastureKey, QStringLiteral("UseVekData"), false))

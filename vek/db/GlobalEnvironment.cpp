@@ -2,7 +2,7 @@
 
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -18,39 +18,11 @@
 namespace Global {
 namespace {
 
-QPointer<QWidget> g_mainForm;
 QString g_languageCode;
 QString g_helpFile;
 QString g_userNameOverride;
 
 } // namespace
-
-QWidget *MainForm()
-{
-    return g_mainForm;
-}
-
-void SetMainForm(QWidget *Form)
-{
-    g_mainForm = Form;
-}
-
-void RefreshActiveForm(bool ProcessMessages)
-{
-    QWidget *form = QApplication::activeWindow();
-    if (!form || QCoreApplication::closingDown())
-        return;
-    const QCursor *cursor = QGuiApplication::overrideCursor();
-    const bool busy = cursor && cursor->shape() == Qt::WaitCursor && BusyCount() > 0;
-    form->repaint();
-    if (ProcessMessages)
-        QCoreApplication::processEvents();
-    // Event handlers may have replaced the hourglass; a refresh outside a busy section clears a stale count.
-    if (busy && BusyCount() > 0 && QGuiApplication::overrideCursor())
-        QGuiApplication::changeOverrideCursor(Qt::WaitCursor);
-    else
-        ResetBusyCursor();
-}
 
 bool HasCommandLineSwitch(const QString &Switch)
 {

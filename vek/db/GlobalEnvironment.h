@@ -1,22 +1,13 @@
 #pragma once
 // The global helper module, continued: the running environment. The command-line switch test, the user's logon
-// name, the user-interface language and the help file, the cursor check after a repaint, and the "not
-// implemented" notice.
+// name, the user-interface language and the help file, and the "not implemented" notice (the main window and the
+// cursor check after a repaint live on the base floor, ActiveForm.h).
+
+#include "vek/base/widgets/ActiveForm.h"
 
 #include <QString>
 
-class QWidget;
-
 namespace Global {
-
-// ---- Forms
-// The main window; set by the main window when it is created.
-QWidget *MainForm();
-void SetMainForm(QWidget *Form);
-// Repaints the active window (and lets pending events run with ProcessMessages); afterwards the cursor shows
-// the hourglass only while a busy section is still open and the hourglass was up before, otherwise the busy
-// count is cleared.
-void RefreshActiveForm(bool ProcessMessages);
 
 // ---- Command line
 // True when one parameter, less one leading "/", equals Switch without regard to case ("-" is not stripped).

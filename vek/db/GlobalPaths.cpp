@@ -10,10 +10,9 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/clients/MultiClient.h"
-#include "vek/clients/UserCaps.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/db/Context.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 #include "vek/shell/WinNetUtils.h"
 
 #include <QCoreApplication>
@@ -565,7 +564,7 @@ void ReadCurrentClientInfo(int Kind, QString &Text)
     static const char *const fields[] = {"ID",       "ChildName", "ChildType", "Email",  "Address1",
                                          "Address2", "State",     "Postcode",  "Phone",  "FAX",
                                          "Mobile",   "ContactFirstName", "ContactLastName", "CustomerNum"};
-    const int id = MultiClient::CurrentClientID;
+    const int id = AppContext::CurrentClientID;
     TovQuery query;
     query.SetDatabaseName(Version::Flags().EnterpriseOrMidTier ? dbUtil::CurrentDataAlias
                                                                : dbUtil::ClientsAndBudgetsAlias);
@@ -618,8 +617,8 @@ QString GetMainFormCaption(bool Details, bool DoubleAmpersands)
     const Version::TVersionFlags &f = Version::Flags();
     if (f.EnterpriseOrMidTier) {
         const QString today = SysUtils::FormatDateTime(QStringLiteral("mmm d, yyyy"), dbUtil::GetCurrentDateTime());
-        const QString client = QStringLiteral("BU : ") + MultiClient::GetCurrentClientName();
-        if (UserCaps::UserIsAdmin()) {
+        const QString client = QStringLiteral("BU : ") + AppContext::CurrentClientName();
+        if (AppContext::UserIsAdmin()) {
             QString server;
             WinNetUtils::GetServerName(0, server);
             if (!server.isEmpty())
@@ -635,7 +634,7 @@ QString GetMainFormCaption(bool Details, bool DoubleAmpersands)
             if (g_caMode)
                 text += QStringLiteral("  ~  CA Mode");
         }
-    } else if (MultiClient::CurrentClientID > 2 && !MultiClientMultiUser) {
+    } else if (AppContext::CurrentClientID > 2 && !MultiClientMultiUser) {
         text = QStringLiteral("Client : ") + text;
     }
     return Version::ProgramVersion + QStringLiteral("  ~  ") + text;

@@ -6,8 +6,8 @@
 #include "vek/db/ListControls.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QDrag>

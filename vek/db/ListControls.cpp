@@ -7,7 +7,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListMappedCombo.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QHash>

@@ -9,7 +9,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QListWidget>

@@ -4,7 +4,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/ListFillAreaRows.h"
@@ -15,7 +15,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -45,7 +45,7 @@ QString PdkGroupsSQL()
         "(PdkGroups.CropCode = CropStats.CropCode)) LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID) LEFT "
         "JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID WHERE (PdkGroups.ClientID = %1) ORDER BY "
         "PdkGroups.GroupName, PaddockList.Farm, PaddockList.Pdk, PdkGroups.[Year]")
-        .arg(MultiClient::CurrentClientID);
+        .arg(AppContext::CurrentClientID);
 }
 
 // Raises the busy cursor for the life of the object.
@@ -123,7 +123,7 @@ QString TestRecordsSQL(const QString &table, int mode)
         QStringLiteral(" FROM (%1 INNER JOIN PaddockList ON %1.PdkID = PaddockList.PdkID) INNER JOIN Farms ON "
                        "PaddockList.FarmID = Farms.FarmID WHERE (%1.ClientID = %2) AND (%1.[Year] IS NOT NULL) AND "
                        "(PaddockList.Pdk IS NOT NULL) AND (Farms.Farm IS NOT NULL)")
-            .arg(table, Num(MultiClient::CurrentClientID));
+            .arg(table, Num(AppContext::CurrentClientID));
     const QString area = QStringLiteral(", PaddockList.PdkID, PaddockList.FarmID, %1.CropCode").arg(table);
     if (mode == 1)
         return QStringLiteral("SELECT DISTINCT %1.[Year], PaddockList.Pdk & \" / \" & Farms.Farm AS LevelTwo, "
@@ -239,7 +239,7 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
             if (OverheadPaddocksInUse)
                 InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("PaddockList")));
             else
-                InsertSQLWhere(sql, QStringLiteral("(PaddockList.ClientID = ") + Num(MultiClient::CurrentClientID) +
+                InsertSQLWhere(sql, QStringLiteral("(PaddockList.ClientID = ") + Num(AppContext::CurrentClientID) +
                                         QStringLiteral(") AND (PaddockList.FarmID <> -20)"));
         }
 
@@ -452,7 +452,7 @@ void FillPdkZones(QObject *Outline, int FarmID, const QString &LayerName)
                            "AND (FarmID = %2) AND (LayerName = %3) AND (MapID IS NOT NULL) AND (Area IS NOT NULL) GROUP "
                            "BY ClientID, Farm, FarmID, Pdk, PdkID, PdkZoneName, LayerName, Area, MapID, PdkZoneID, "
                            "AArea, UserArea, SeedArea ORDER BY Pdk, PdkZoneName")
-                .arg(Num(MultiClient::CurrentClientID), Num(FarmID), dbUtil::QuoteSQLString(LayerName));
+                .arg(Num(AppContext::CurrentClientID), Num(FarmID), dbUtil::QuoteSQLString(LayerName));
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
         TField *pdk = q->FindField(QStringLiteral("Pdk"));
         if (!pdk)
@@ -496,11 +496,11 @@ int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options
         QString sql = dBLists::ListQuerySQL((Options & 0x10) ? QStringLiteral("qryFillPerennialsWithFilterAreas")
                                                             : QStringLiteral("qryFillPerennials"));
         if (Options & 0x10) {
-            int user = MultiClient::GetUserID();
+            int user = AppContext::UserID();
             if (user <= 0)
-                user = MultiClient::SessionUserID();
+                user = AppContext::SessionUserID();
             InsertSQLWhere(sql, QStringLiteral("(Filter_Areas.[UserID] = %1) AND (Filter_Areas.[ClientID] = %2)")
-                                    .arg(Num(user), Num(MultiClient::CurrentClientID)));
+                                    .arg(Num(user), Num(AppContext::CurrentClientID)));
         }
         InsertSQLWhere(sql, QStringLiteral("CropStatsBrowse.[Year] = ") + dbUtil::QuoteSQLString(Year));
         if (PdkID > 0)
@@ -582,7 +582,7 @@ void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter)
             "CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID WHERE (CropStats.ClientID = %1) AND "
             "(CropNames.CropType LIKE \"Cotton\") AND EXISTS (SELECT HarvRecs.PdkID FROM HarvRecs WHERE (HarvRecs.PdkID "
             "= CropStats.PdkID) AND (HarvRecs.[Year] = CropStats.[Year]) AND (HarvRecs.CropCode = CropStats.CropCode))")
-                                 .arg(MultiClient::CurrentClientID);
+                                 .arg(AppContext::CurrentClientID);
         const QString area = QStringLiteral(", PaddockList.Pdk, PaddockList.PdkID, PaddockList.FarmID, "
                                             "CropStats.CropCode, CropStats.CropID, CropStats.VarietyID");
         const QString sql =
@@ -604,7 +604,7 @@ void FillMOLWaterRecs(QObject *Outline, int Mode)
     try {
         const QString from = QStringLiteral(" FROM WaterRecs INNER JOIN PumpList ON WaterRecs.PumpID = PumpList.PumpID "
                                             "WHERE (WaterRecs.ClientID = %1) AND (WaterRecs.TheDate IS NOT NULL)")
-                                 .arg(MultiClient::CurrentClientID);
+                                 .arg(AppContext::CurrentClientID);
         const QString sql =
             Mode == 3 ? QStringLiteral("SELECT DISTINCT Year(WaterRecs.TheDate) AS [Year], PumpList.Pump, PumpList.PumpID "
                                        "AS VarietyID") +

@@ -1,13 +1,13 @@
 // The master-list fillers whose SQL depends on more than an option bit or two: actives, management-group years,
 // monitoring and test items, livestock contacts, projects, veterinary treatments and feeds.
 #include "platform/rtl/Classes.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/Browse.h"
 #include "vek/db/ListFill.h"
 #include "vek/db/ListMappedCombo.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -35,7 +35,7 @@ template <typename F> void Trapped(const QString &routine, F &&work)
 // The clients of the current user's report filter, for an IN condition.
 QString ReportFilterClients()
 {
-    return QStringLiteral("(SELECT DISTINCT ClientID FROM rptFarmFilter WHERE UserID = ") + Num(MultiClient::GetUserID()) +
+    return QStringLiteral("(SELECT DISTINCT ClientID FROM rptFarmFilter WHERE UserID = ") + Num(AppContext::UserID()) +
            QStringLiteral(")");
 }
 
@@ -137,7 +137,7 @@ void FillPdkGroupYears(QComboBox *Combo)
     TovQuery years;
     years.SetDatabaseName(dbUtil::CurrentDataAlias);
     years.SetSQL(QStringLiteral("SELECT PdkGroups.Year FROM PdkGroups WHERE (PdkGroups.ClientID = ") +
-                 Num(MultiClient::CurrentClientID) +
+                 Num(AppContext::CurrentClientID) +
                  QStringLiteral(") GROUP BY PdkGroups.Year ORDER BY Year DESC"));
     FillObject(Combo, &years, QStringLiteral("Year"), QString(), 0);
 }
@@ -204,7 +204,7 @@ void FillTestItems(TListTarget Control, int Kinds)
         const QString t = QString::fromLatin1(kind.Name);
         if (source & 0x300) {
             const QString clients = (source & 0x100) ? QStringLiteral("IN ") + ReportFilterClients()
-                                                     : QStringLiteral("= ") + Num(MultiClient::CurrentClientID);
+                                                     : QStringLiteral("= ") + Num(AppContext::CurrentClientID);
             // Soil and leaf records still key their details by their own record ID; the other kinds by JobNo.
             const bool ownKey = t == QLatin1String("Leaf") || t == QLatin1String("Soil");
             const QString key = ownKey ? t + QStringLiteral("RecID") : QStringLiteral("JobNo");
@@ -274,7 +274,7 @@ void FillProjectsForDate(TListTarget Control, int Options, TDateTime Date)
                        "(ClientProjects.ClientID = %1) AND ((%2 BETWEEN Projects.StartDate AND Projects.EndDate) OR "
                        "((Projects.StartDate <= %2) AND (Projects.EndDate IS NULL))) GROUP BY Projects.ProjectName, "
                        "Projects.Code, Projects.ProjectID ORDER BY Projects.ProjectName, Projects.Code")
-            .arg(Num(MultiClient::CurrentClientID), day);
+            .arg(Num(AppContext::CurrentClientID), day);
     FillObjectFromSQLEx(Control, sql, QStringLiteral("ProjectName"), QStringLiteral("ProjectID"),
                         (Options & 16) ? foMapped : 0);
     if ((Options & 1) && Control.Control)

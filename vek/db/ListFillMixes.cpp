@@ -8,7 +8,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QAction>
 #include <QListWidget>

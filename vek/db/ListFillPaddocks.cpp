@@ -5,13 +5,13 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/ListFillAreaRows.h"
 #include "vek/db/ListMappedCombo.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/records/PABR.h"
 
 #include <QComboBox>
@@ -227,7 +227,7 @@ void FillFarmsAndPaddocks(QObject *Control, int Options, int ACCodeOptions, cons
         if (Options & fpOverheads)
             dbUtil::InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("PaddockList")));
         else
-            dbUtil::InsertSQLWhere(sql, QStringLiteral("(PaddockList.ClientID = ") + Num(MultiClient::CurrentClientID) +
+            dbUtil::InsertSQLWhere(sql, QStringLiteral("(PaddockList.ClientID = ") + Num(AppContext::CurrentClientID) +
                                             QStringLiteral(") AND (PaddockList.FarmID <> -20)"));
         const int current = Options & (fpCurrentOnly | fpNonCurrentOnly);
         if (current == fpCurrentOnly)
@@ -316,7 +316,7 @@ void FillPdkYear(QObject *Control, const QString &Year)
             dbUtil::InsertSQLWhere(sql, AreaInfo::BuildFarmStatsClientWhere(0, QStringLiteral("Farms"),
                                                                                     QStringLiteral("PdkStats")));
         else if (!OverheadPaddocksInUse)
-            dbUtil::InsertSQLWhere(sql, QStringLiteral("(Farms.ClientID = ") + Num(MultiClient::CurrentClientID) +
+            dbUtil::InsertSQLWhere(sql, QStringLiteral("(Farms.ClientID = ") + Num(AppContext::CurrentClientID) +
                                             QStringLiteral(") AND (Farms.FarmID <> -20)"));
 
         auto *outline = dynamic_cast<TMultiOutline *>(Control);

@@ -2,7 +2,7 @@
 // control itself where the items need more than a text and an ID.
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListFill.h"
 #include "vek/db/ListMappedCombo.h"
@@ -10,7 +10,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -260,7 +260,7 @@ void FillFarms(TListTarget Control, int Options)
     if (Options & 8)
         InsertSQLWhere(sql, AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("Farms")));
     else
-        InsertSQLWhere(sql, QStringLiteral("(Farms.ClientID = ") + Num(MultiClient::CurrentClientID) +
+        InsertSQLWhere(sql, QStringLiteral("(Farms.ClientID = ") + Num(AppContext::CurrentClientID) +
                                 QStringLiteral(") AND (Farms.FarmID <> -20)"));
     if (!(Options & 4))
         InsertSQLWhere(sql, QStringLiteral("Farms.FarmID <> -10"));
@@ -324,7 +324,7 @@ void FillHarvestDestinationsEx(TListTarget Control, int ClientID, const QString 
                                const QString &IDField, int Kinds)
 {
     if (ClientID < 1)
-        ClientID = MultiClient::CurrentClientID;
+        ClientID = AppContext::CurrentClientID;
     QStringList kinds;
     if (!(Kinds & 1)) {
         if (Kinds & 2)

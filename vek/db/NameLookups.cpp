@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/db/DB.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
@@ -12,8 +12,8 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -286,7 +286,7 @@ int GetGaugeIDByName(const QString &GaugeName)
 
 QString GetHarvestDestinationName(int ClientID, int HarvDestID, const QString &Default)
 {
-    const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
+    const int client = ClientID > 0 ? ClientID : AppContext::CurrentClientID;
     return FirstText(QStringLiteral("SELECT Destination FROM HarDsLst WHERE (ClientID = %1) AND (HarvDestID = %2)")
                          .arg(client)
                          .arg(HarvDestID),
@@ -338,9 +338,9 @@ double GetDSEMonth(int Month)
 int GetCompanyIDForClient()
 {
     if (Version::CompanyFlags()[kQuvo])
-        return MultiClient::CurrentClientID;
+        return AppContext::CurrentClientID;
     std::unique_ptr<TovQuery> q =
-        Read(QStringLiteral("SELECT CompanyName FROM ClientBudget WHERE ID = %1").arg(MultiClient::CurrentClientID));
+        Read(QStringLiteral("SELECT CompanyName FROM ClientBudget WHERE ID = %1").arg(AppContext::CurrentClientID));
     if (q->Eof() || q->Fields()[0]->IsNull())
         return 0;
     bool ok = false;

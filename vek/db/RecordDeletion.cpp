@@ -5,8 +5,8 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -1,7 +1,7 @@
 #include "vek/db/Units.h"
 
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QLocale>
 

@@ -13,9 +13,9 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/livestock/LSData.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/NotesDataModule.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 
@@ -161,7 +161,7 @@ void TLists::DatabaseBeforePost(TDataSet *DataSet)
             throw EDatabaseError(QStringLiteral("Database not assigned ") + dBLists::ClassNameOf(DataSet));
         // Shared settings keep the client ID the settings store gave them.
         if (TField *field = DataSet->FindField(QStringLiteral("ClientID")); field && !ConfigFiler::WritingSharedSetting())
-            field->SetAsInteger(MultiClient::CurrentClientID);
+            field->SetAsInteger(AppContext::CurrentClientID);
         URI::AssignURI(DataSet, 0);
     } catch (const EDatabaseError &) {
         Errors::ShowErrorTrapDataSet(std::current_exception(), DataSet, QStringLiteral("Lists.DatabaseBeforePost()"));

@@ -1,7 +1,7 @@
 // The lists module's tables and queries: their tables, indexes, SQL, lookup fields and events.
 #include "vek/db/dBLists.h"
 
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 
 #include <QHash>
@@ -392,7 +392,7 @@ void TLists::qySuppliersBeforeOpen(TDataSet *DataSet)
 {
     static_cast<TovQuery *>(DataSet)
         ->ParamByName(QStringLiteral("ClientID"))
-        .SetAsInteger(MultiClient::CurrentClientID);
+        .SetAsInteger(AppContext::CurrentClientID);
 }
 
 void TLists::SuppFeedMixesNewRecord(TDataSet *DataSet)

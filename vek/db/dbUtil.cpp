@@ -3,8 +3,8 @@
 
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Global.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 namespace dbUtil {
 

@@ -222,6 +222,8 @@ void CompactWorkDatabase(bool Force);
 // The showcount switch: the main window's caption counts the open datasets.
 void SetShowCount(bool Value);
 void ShowTableCount();
+// The client register's database while its data module lives (the module sets and clears it), for the count.
+void SetClientRegisterDatabase(TovDatabase *Database);
 
 // The main window's status-bar progress: Mode 0 start (Value maximum), 1 position, 2 step.
 void UpdateStatusBarProgress(int Mode, int Value);

@@ -5,10 +5,9 @@
 #include "lib/ovdata/unMDBUtil.h"
 #include "lib/ovddf/ProcDDF.h"
 #include "platform/rtl/Win1252.h"
-#include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/dBLists.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"
 
@@ -30,6 +29,7 @@ std::function<void(int)> &Sleeper()
 }
 
 bool g_showCount = false;
+TovDatabase *g_clientRegister = nullptr;
 
 TProgressEvent &Progress()
 {
@@ -282,6 +282,11 @@ void SetShowCount(bool Value)
     g_showCount = Value;
 }
 
+void SetClientRegisterDatabase(TovDatabase *Database)
+{
+    g_clientRegister = Database;
+}
+
 void ShowTableCount()
 {
     TMainWindowHooks *main = Scafold::ScafoldForm();
@@ -289,8 +294,7 @@ void ShowTableCount()
         return;
     QString text = QStringLiteral("VEK: %1").arg(OpenDataSets(dBLists::MainDatabase));
     if (dBLists::MainDatabase) {
-        TdbMultiClient *clients = MultiClient::MultiClientIfExists();
-        text += QStringLiteral("   C+B: %1").arg(OpenDataSets(clients ? clients->ClientsAndBudgets() : nullptr));
+        text += QStringLiteral("   C+B: %1").arg(OpenDataSets(g_clientRegister));
         text += QStringLiteral("   Work: %1").arg(OpenDataSets(dBLists::WorkDatabase));
     }
     main->SetCaption(text);

@@ -4,8 +4,8 @@
 
 #include "lib/ovdata/SQLMassage.h"
 #include "vek/db/Global.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 namespace dbUtil {
 namespace {

@@ -2,7 +2,7 @@
 #include "vek/db/dbUtil.h"
 
 #include "platform/rtl/Win1252.h"
-#include "vek/clients/UserCaps.h"
+#include "vek/db/Context.h"
 #include "vek/db/Global.h"
 
 #include <QDir>
@@ -118,7 +118,7 @@ void DebugLogStrings(const QString &Routine, const QStringList &Lines)
 void StartDebugLog()
 {
     try {
-        if (!DebugMode && !UserCaps::UserIsAdmin())
+        if (!DebugMode && !AppContext::UserIsAdmin())
             return;
         bool append = false;
         for (const QString &param : Global::ParamList())

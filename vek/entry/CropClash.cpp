@@ -8,7 +8,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

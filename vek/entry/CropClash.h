@@ -3,7 +3,7 @@
 // the new sowing is: another main crop, a re-seeding or under-sowing of one of the crops listed, a wrong choice of
 // areas, or (for plantings covering the paddock) the replacement of the existing crop.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QString>
 

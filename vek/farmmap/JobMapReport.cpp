@@ -9,8 +9,8 @@
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaUnit.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

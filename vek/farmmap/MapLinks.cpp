@@ -11,8 +11,8 @@
 #include "vek/records/AreaUnit.h"
 #include "vek/records/PABR.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 

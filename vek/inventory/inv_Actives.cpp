@@ -4,7 +4,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 namespace inv_Actives {
 

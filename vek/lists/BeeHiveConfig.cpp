@@ -6,11 +6,11 @@
 #include "vek/db/Global.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

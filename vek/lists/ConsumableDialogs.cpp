@@ -14,8 +14,8 @@
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/Errors.h"
 #include "vek/vineyard/ViticultureOnly.h"
 #include "platform/rtl/SysUtils.h"
 

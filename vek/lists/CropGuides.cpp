@@ -2,8 +2,8 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // growth stage of the crop, the low and high values a reading is expected between. The screens create the rows
 // the crop's items and stages call for and let the user type the values; rows are never added or removed by hand.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QString>

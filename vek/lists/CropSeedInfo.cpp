@@ -11,9 +11,9 @@
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

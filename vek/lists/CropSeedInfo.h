@@ -4,7 +4,7 @@
 // The code checks only warn; OK insists on the key fields and a non-zero area.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QMap>
 #include <QString>

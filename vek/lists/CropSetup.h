@@ -4,7 +4,7 @@
 // classes, harvest monitoring). In a viticulture-only dataset it shows the master crop alone and, after it closes,
 // copies the master crop's changed tables to every grape crop.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QSet>
 #include <QString>

@@ -14,9 +14,9 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QScopeGuard>
 #include <QSet>

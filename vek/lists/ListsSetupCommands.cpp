@@ -6,7 +6,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/db/Browse.h"
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
@@ -16,7 +16,7 @@
 #include "vek/lists/PickWHPperCrop.h"
 #include "vek/lists/fmChemicals.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/MemoEdit.h"
 
 #include <QAction>

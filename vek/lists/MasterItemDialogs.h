@@ -5,7 +5,7 @@
 // follow-up (a refresh of the docked view after a rename, a marked pick list). Also here: giving a crop its
 // standard growth stages, and removing a target with everything that refers to it.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QString>

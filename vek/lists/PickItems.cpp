@@ -7,7 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/CropDataModel.h"
 #include "vek/lists/MasterItemDialogs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/vineyard/ViticultureOnly.h"
 

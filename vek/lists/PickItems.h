@@ -5,7 +5,7 @@
 // owner's rows (and the guide rows that hang on a crop's growth stages and monitoring items); no master item is
 // ever deleted here. Rows of the grids are matched to master rows by name, as the user sees them.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QString>

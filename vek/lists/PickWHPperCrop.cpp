@@ -7,7 +7,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // Withholding periods and use restrictions of one chemical per crop: a row per crop of the client (added with the
 // default period when missing, removed when its crop is gone), edited in a grid.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <memory>
 

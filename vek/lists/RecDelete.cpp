@@ -20,8 +20,8 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <functional>
 #include <memory>

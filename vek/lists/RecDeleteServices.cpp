@@ -12,8 +12,8 @@
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/YearAlloc.h"
 #include "vek/records/PABR.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 
 #include "vek/db/DiaryViews.h"
 #include "vek/db/FormHelpers.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <exception>
 #include <functional>

@@ -6,9 +6,9 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // TfrmPackageMaint is the least form of the inventory's package dialog: the package name, its short name, the
 // unit and how many of the unit one package holds. Names are unique among all packages.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QString>
 

@@ -17,8 +17,8 @@
 #include "vek/inventory/inv_Actives.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

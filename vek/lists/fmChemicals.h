@@ -6,7 +6,7 @@
 
 #include "lib/kestrabase/Kestrabase.h"
 #include "vek/lists/ConsumableDialogs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>
 

@@ -3,7 +3,7 @@
 // unit converts the sow rates of the crop's sowing records and repairs its varieties' cost units. Also the
 // deletion of a crop with everything that refers to it.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QHash>
 #include <QString>

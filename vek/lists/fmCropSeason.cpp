@@ -4,7 +4,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include "lib/ovdata/ovData.h"
 

@@ -2,7 +2,7 @@
 // The growing-season dialog of a crop: the month the season ends, the potential yield per millimetre of water,
 // the rainfall lost, and the share of each month's rainfall the crop uses, shown with the end month last.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QHash>
 

@@ -11,10 +11,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/fmCropNames.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QComboBox>

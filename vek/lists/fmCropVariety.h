@@ -2,7 +2,7 @@
 // The variety dialog of the crop setup (a clone in a viticulture-only dataset) and the deletion of a variety with
 // everything that refers to it.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QStringList>
 

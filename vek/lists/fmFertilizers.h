@@ -5,7 +5,7 @@
 // it: the deletion of a fertiliser and the loader of a fertiliser mix's constituents.
 
 #include "vek/lists/ConsumableDialogs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>
 

@@ -8,10 +8,10 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/VekMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // The harvest class dialog of the crop setup: a renamed class takes the crop's harvest records and prices with it.
 // Also the deletion of a class with the rows of that crop and class.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <exception>
 

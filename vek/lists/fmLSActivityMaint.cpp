@@ -6,9 +6,9 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumableDialogs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>

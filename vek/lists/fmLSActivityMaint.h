@@ -2,7 +2,7 @@
 // The livestock activities (LS_Activity: the veterinary treatments and manual tasks livestock records name): the
 // dialog that adds or renames one, and the deletion of an activity with its methods.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 class QLineEdit;
 class TDataSet;

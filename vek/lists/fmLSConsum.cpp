@@ -12,7 +12,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/lists/fmLSActivityMaint.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // kinds on a query of its own; one routine deletes either.
 
 #include "vek/lists/ConsumableDialogs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>
 

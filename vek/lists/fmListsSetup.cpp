@@ -28,10 +28,10 @@
 #include "vek/lists/fmLSConsum.h"
 #include "vek/lists/fmSundries.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 

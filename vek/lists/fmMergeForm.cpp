@@ -4,10 +4,10 @@
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumablesModel.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ImportLog.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -6,7 +6,7 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QDir>
 #include <QFileInfo>

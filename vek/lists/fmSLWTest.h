@@ -2,7 +2,7 @@
 // "Configure Laboratory Test Items": per kind of test, which items are in use and in what order. The test pages
 // change their tables at once; the nutrient page is edited in memory and stored when the screen closes.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QString>

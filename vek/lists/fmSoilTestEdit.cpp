@@ -7,9 +7,9 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 // The dialog that adds or edits one laboratory test item (soil, leaf, water or sap) on the screen's own table: the
 // names, guides, result type, notes and code. OK refuses an empty name and a name the table already holds.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QString>
 

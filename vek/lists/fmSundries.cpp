@@ -11,7 +11,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumablesModel.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // caller's live dataset. Beside it: the deletion of a sundry item.
 
 #include "vek/lists/ConsumableDialogs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>
 

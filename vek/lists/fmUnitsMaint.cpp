@@ -7,8 +7,8 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ListFieldReferences.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // The client's own units of measure: the add / edit dialog over one row of Units, and the deletion of a unit
 // that nothing refers to any more. The program's units list is reloaded after each of the three operations.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QString>
 

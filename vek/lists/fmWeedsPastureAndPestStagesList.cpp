@@ -14,7 +14,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/MasterItemDialogs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"
 #include "vek/vineyard/ViticultureOnly.h"

@@ -8,7 +8,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 namespace LSJobRecords {
 

@@ -8,8 +8,8 @@
 #include "vek/db/Formulae.h"
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 
 #include "platform/db/DB.h"
 #include "vek/clients/ClientDataServices.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <cmath>
 

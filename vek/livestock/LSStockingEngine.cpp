@@ -6,7 +6,7 @@
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSMobObjects.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <algorithm>
 #include <optional>

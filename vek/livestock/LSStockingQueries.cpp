@@ -7,7 +7,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSSettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "vek/machinery/MachineryScreens.h"
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QString>
 

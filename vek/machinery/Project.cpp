@@ -5,8 +5,8 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

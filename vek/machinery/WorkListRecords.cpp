@@ -8,9 +8,9 @@
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QLabel>

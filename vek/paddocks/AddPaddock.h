@@ -3,7 +3,7 @@
 // area change to the paddock's records). It speaks in the user's own paddock and farm words. A paddock name is
 // unique per farm, ignoring case and surrounding blanks.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QPair>
 #include <QSet>

@@ -18,7 +18,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/vineyard/WeatherConvert.h"
 
 #include <QCheckBox>

@@ -19,8 +19,8 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadOperations.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

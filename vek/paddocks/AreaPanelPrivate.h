@@ -8,7 +8,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 

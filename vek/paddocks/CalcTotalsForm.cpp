@@ -2,7 +2,7 @@
 
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/records/CalcProgress.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -22,9 +22,9 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QDate>

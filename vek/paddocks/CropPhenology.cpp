@@ -10,11 +10,11 @@
 #include "vek/db/ListGridFields.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/CroppedAreasStatus.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -11,8 +11,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QActionGroup>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
@@ -29,13 +29,13 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,9 +11,9 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/VekMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 // saves the areas chosen on the wizard's area page as a group (replacing a group of that name), deletes and
 // renames the season's groups. Every change is written at once; the caller reloads its groups when told so.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QString>
 

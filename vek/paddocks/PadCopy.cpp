@@ -31,8 +31,8 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/VineRows.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>

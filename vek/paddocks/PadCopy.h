@@ -8,7 +8,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CopyInfo.h"
 #include "vek/records/DiaryGrid.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QString>

@@ -13,7 +13,7 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/VineRows.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QHash>
 

@@ -14,10 +14,10 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 // returned ID its current budget (-999 after a delete) and rebuilds.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QString>
 

@@ -19,9 +19,9 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/YearAlloc.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Browse.h"
 #include "vek/db/Formulae.h"
@@ -31,11 +31,11 @@
 #include "vek/records/PadWizard.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAction>
 #include <QApplication>

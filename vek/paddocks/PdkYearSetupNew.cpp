@@ -8,7 +8,7 @@
 #include "vek/db/ListFillPaddocks.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -2,7 +2,7 @@
 // "Create Paddock/Season Record...": makes the paddock-year row of a chosen paddock and season, so that the
 // paddock shows in that season before any activity is recorded.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 class QComboBox;
 class QLabel;

@@ -27,11 +27,11 @@
 #include "vek/records/dbRecs.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -22,9 +22,9 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/VineRows.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QGridLayout>

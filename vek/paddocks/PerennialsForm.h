@@ -3,7 +3,7 @@
 // variety, seasons and area, and in the horticulture mode its rootstock, clone, target yield and the sections and
 // rows of its layout. Opened from the paddock setup screen to add, edit or delete a planting.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QList>
 #include <QMap>

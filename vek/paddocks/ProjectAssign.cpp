@@ -8,7 +8,7 @@
 #include "vek/db/ListFill.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/ListsSetup2.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QLabel>
 #include <QListWidget>

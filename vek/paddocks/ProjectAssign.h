@@ -3,7 +3,7 @@
 // and remove routines are also used by the activity wizard for a new job. Every change is noted in the edit and
 // delete log.
 
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 class QLabel;
 class QListWidget;

@@ -9,9 +9,9 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/VineRows.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 #include "vek/db/Units.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaUnit.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
@@ -16,7 +16,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "vek/db/Country.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <memory>
 

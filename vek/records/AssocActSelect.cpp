@@ -8,7 +8,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -12,7 +12,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QLabel>
 #include <QProgressBar>

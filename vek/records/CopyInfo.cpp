@@ -13,7 +13,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QHash>
 #include <QScopeGuard>

@@ -8,7 +8,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/CropStatsCosts.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QProgressBar>
 

@@ -11,7 +11,7 @@
 #include "vek/records/CopyInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

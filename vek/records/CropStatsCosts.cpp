@@ -11,7 +11,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 namespace CropStatsCosts {
 

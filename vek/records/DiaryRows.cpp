@@ -13,7 +13,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 
 #include <QScopeGuard>

@@ -6,7 +6,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -16,8 +16,8 @@
 #include "vek/records/OverheadsGlobal.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizard.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/ProgressForm.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/ProgressForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

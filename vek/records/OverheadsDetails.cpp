@@ -1,7 +1,7 @@
 #include "vek/records/OverheadsDetails.h"
 
 #include "lib/ovdata/ovData.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"

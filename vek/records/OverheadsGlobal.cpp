@@ -3,7 +3,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <cmath>
 

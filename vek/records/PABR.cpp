@@ -6,7 +6,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QRegularExpression>
 

@@ -9,10 +9,10 @@
 #include "vek/records/CalcProgress.h"
 #include "vek/records/PABR.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QGuiApplication>

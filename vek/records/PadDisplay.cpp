@@ -1,7 +1,7 @@
 #include "vek/records/PadDisplay.h"
 
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 namespace PadGlobals {
 namespace {

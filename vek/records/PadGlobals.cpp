@@ -9,8 +9,8 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QComboBox>
 #include <QRegularExpression>

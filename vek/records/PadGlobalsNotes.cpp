@@ -7,7 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/MemoEdit.h"
 
 #include <QTextEdit>

@@ -25,10 +25,10 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Screens.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -28,9 +28,9 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Screens.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -23,7 +23,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/VineRows.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QTextEdit>
 

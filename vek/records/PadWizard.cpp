@@ -29,9 +29,9 @@
 #include "vek/records/VineRows.h"
 #include "vek/records/YearAlloc.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

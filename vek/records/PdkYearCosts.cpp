@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/FormHelpers.h"
@@ -22,7 +22,7 @@
 #include "vek/records/OverheadsGlobal.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/MemoEdit.h"
 
 #include <QApplication>

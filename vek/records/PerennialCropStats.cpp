@@ -10,8 +10,8 @@
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/ProgressForm.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/ProgressForm.h"
 
 namespace PadGlobals {
 

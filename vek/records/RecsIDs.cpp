@@ -5,7 +5,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -12,7 +12,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/AreaUnit.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/FPYStatsCosts.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 namespace PadGlobals {
 

@@ -6,7 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QListWidget>
 

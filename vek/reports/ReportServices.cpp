@@ -3,7 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHash>
 

@@ -14,8 +14,8 @@
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QFileInfo>
 #include <QHash>

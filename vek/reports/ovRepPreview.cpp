@@ -11,8 +11,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/reports/StdListReport.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAction>
 #include <QApplication>

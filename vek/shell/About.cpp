@@ -13,7 +13,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldForm.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/shell/WinNetUtils.h"
 
 #include <QButtonGroup>

@@ -11,7 +11,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadDisplay.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include "lib/ovdata/ConfigFiler.h"

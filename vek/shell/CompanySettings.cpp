@@ -11,7 +11,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 namespace CompanySettings {
 namespace {

@@ -4,9 +4,9 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/Scafold.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -14,13 +14,13 @@
 #include "vek/db/Units.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAction>
 #include <QApplication>

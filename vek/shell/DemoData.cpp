@@ -9,11 +9,11 @@
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/ClientFeatures.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/ContactsSearch.h"
 #include "vek/shell/EmailSettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QFileInfo>

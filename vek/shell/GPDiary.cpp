@@ -17,14 +17,14 @@
 #include "vek/db/ListGridFields.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/GPDiaryLists.h"
 #include "vek/shell/GPDiaryReportForms.h"
 #include "vek/shell/GPDiaryReports.h"
-#include "vek/shell/Inputs.h"
+#include "vek/base/widgets/Inputs.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/Scafold.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -7,9 +7,9 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -10,7 +10,7 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/GPDiaryReports.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QChart>
 #include <QChartView>

@@ -4,7 +4,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/reports/StdListReport.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QDialog>
 #include <QStringList>

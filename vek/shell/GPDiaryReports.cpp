@@ -3,7 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QCalendarWidget>
 #include <QCategoryAxis>

@@ -2,8 +2,8 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Global.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QFile>

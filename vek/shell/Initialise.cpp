@@ -22,7 +22,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/AreaUnit.h"
 #include "vek/shell/InitialiseSteps.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/shell/WinNetUtils.h"
 
 #include <QAbstractButton>

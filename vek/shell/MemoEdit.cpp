@@ -14,9 +14,9 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QComboBox>

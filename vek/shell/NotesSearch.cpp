@@ -8,12 +8,12 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/dbUtilLike.h"
 #include "vek/shell/ClientFeatures.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/GPDiaryReportForms.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -7,8 +7,8 @@
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QPushButton>
 #include <QToolButton>

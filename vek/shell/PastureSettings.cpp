@@ -8,7 +8,7 @@
 #include "vek/db/ListControls.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QComboBox>
 #include <QFormLayout>

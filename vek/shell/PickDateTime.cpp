@@ -1,7 +1,7 @@
 #include "vek/shell/PickDateTime.h"
 
-#include "vek/shell/KeyForms.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>

@@ -20,14 +20,14 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/shell/About.h"
 #include "vek/shell/ClientFeatures.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/LivestockSettings.h"
 #include "vek/shell/PastureSettings.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -12,7 +12,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -21,7 +21,7 @@
 #include "vek/shell/ScafoldReportCommands.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldUtilityCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 

@@ -4,7 +4,7 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "vek/db/DiaryViews.h"
 #include "vek/db/Global.h"

@@ -8,7 +8,7 @@
 #include "vek/shell/OptionBox97.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"

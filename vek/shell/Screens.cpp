@@ -1,7 +1,7 @@
 #include "vek/shell/Screens.h"
 
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QHash>

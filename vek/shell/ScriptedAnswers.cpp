@@ -1,9 +1,9 @@
 #include "vek/shell/ScriptedAnswers.h"
 
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ShowTip.h"
 #include "vek/shell/ShowTipDialog.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

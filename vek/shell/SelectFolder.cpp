@@ -1,7 +1,7 @@
 #include "vek/shell/SelectFolder.h"
 
 #include "vek/db/GlobalPaths.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,12 @@
 #include "vek/shell/ShellHooks.h"
 
 #include "lib/ovmap/MapGlobal.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/BaseWidgets.h"
 #include "vek/db/GlobalEnvironment.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/shell/ErrorReport.h"
+#include "vek/shell/Scafold.h"
 
 #include <QCoreApplication>
 
@@ -33,6 +36,11 @@ void TShellHooks::HandleException(std::exception_ptr e)
     Errors::ShowErrorTrapForm(e, QString(), nullptr);
 }
 
+void TShellHooks::ShowHelp(QWidget *, int helpContext)
+{
+    Global::ShowHelpContext(helpContext);
+}
+
 void TShellHooks::ShowErrorTrap(std::exception_ptr e, const QString &routine)
 {
     Errors::ShowErrorTrap(e, routine);
@@ -44,6 +52,11 @@ void InstallShellHooks()
 {
     static TShellHooks hooks;
     AppHooks::SetHooks(&hooks);
+    AppHooks::InstallMessageBoxes();
+    BaseWidgets::Register();
+    ErrorReport::Register();
+    // A trap ends the menu command that was running: it is not offered for repeating.
+    Errors::SetTrapListener([] { Scafold::LastMenuCommand = nullptr; });
     // The map help file is shown through the application's help file.
     MapGlobal::SetHelpHost({&Global::HelpFile, &Global::SetHelpFile, &Global::ShowHelpContext});
 }

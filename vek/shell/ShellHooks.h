@@ -15,11 +15,14 @@ public:
     void HandleException(std::exception_ptr e) override;
     // The shell's trap; Abort raises EAbort in the caller.
     void ShowErrorTrap(std::exception_ptr e, const QString &routine) override;
+    // The help file's topic of the context (the dialog bases' Help button).
+    void ShowHelp(QWidget *window, int helpContext) override;
 };
 
 namespace ShellHooks {
 
-// Installs the shell's hooks for the runtime libraries (start-up, and tests that drive library code).
+// Installs the shell's hooks for the runtime libraries, the message boxes of the data libraries, the base floor's
+// forms, the error trap's support report and its listener (start-up, and tests that drive library code).
 void InstallShellHooks();
 
 } // namespace ShellHooks

@@ -6,8 +6,8 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Errors.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureMasterCrop.h"
 #include "vek/vineyard/ViticultureOnly.h"
 

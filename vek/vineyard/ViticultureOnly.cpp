@@ -3,7 +3,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Version.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"

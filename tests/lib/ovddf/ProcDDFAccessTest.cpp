@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovxml/ovXML.h"
 #include "platform/db/DBTables.h"
 #include "platform/db/Engine.h"
@@ -579,4 +580,43 @@ TEST_F(AccessDDF, VerifyRepairsWhatAnInterruptedCreationLeftOut)
     log = Apply({{"H", def}});
     EXPECT_EQ(Count(log, QStringLiteral("Reconfiguring Table:")), 0) << log.join('\n').toStdString();
     EXPECT_EQ(Count(log, QStringLiteral("Table H")), 0) << log.join('\n').toStdString();
+}
+
+TEST(DDFDialogs, TheDefaultQuestionsGoThroughTheMessageHooks)
+{
+    struct TRecording : TMessageHooks {
+        int Ask(TMessageKind kind, const QString &caption, const QString &, int buttons, int defaultButton,
+                int escapeButton) override
+        {
+            Kinds << int(kind);
+            Captions << caption;
+            Shapes << QList<int>{buttons, defaultButton, escapeButton};
+            return Answer;
+        }
+        QList<int> Kinds;
+        QStringList Captions;
+        QList<QList<int>> Shapes;
+        int Answer = mbRetry;
+    } hooks;
+    MessageHooks::SetHooks(&hooks);
+    TDDFDialogs dialogs;
+    const struct {
+        int answer;
+        TDDFRebuildAnswer expected;
+    } rebuilds[] = {{mbAbort, draAbort}, {mbRetry, draRetry}, {mbIgnore, draIgnore}};
+    for (const auto &c : rebuilds) {
+        hooks.Answer = c.answer;
+        EXPECT_EQ(dialogs.RebuildFailed(QStringLiteral("Error updating database format!"), QStringLiteral("t")),
+                  c.expected);
+    }
+    EXPECT_EQ(hooks.Shapes.last(), (QList<int>{mbAbort | mbRetry | mbIgnore, mbRetry, mbRetry}));
+    EXPECT_EQ(hooks.Captions.last(), QStringLiteral("Error updating database format!"));
+    hooks.Answer = mbYes;
+    EXPECT_TRUE(dialogs.ContinueQueries(QStringLiteral("q")));
+    hooks.Answer = mbNo;
+    EXPECT_FALSE(dialogs.ContinueQueries(QStringLiteral("q")));
+    EXPECT_EQ(hooks.Shapes.last(), (QList<int>{mbYes | mbNo, mbYes, mbNo}));
+    EXPECT_EQ(hooks.Captions.last(), QStringLiteral("Error"));
+    EXPECT_EQ(hooks.Kinds.last(), int(TMessageKind::Critical));
+    MessageHooks::SetHooks(nullptr);
 }

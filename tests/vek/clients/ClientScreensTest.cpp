@@ -18,7 +18,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/ProgressForm.h"
+#include "vek/base/widgets/ProgressForm.h"
 #include "vek/shell/Scafold.h"
 
 #include <QAction>

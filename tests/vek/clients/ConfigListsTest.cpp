@@ -15,7 +15,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>

@@ -8,6 +8,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/ClientPaths.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/Context.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
@@ -161,6 +163,32 @@ TEST_F(Register, LookUpsByIDNameGUIDAndFile)
     EXPECT_TRUE(list.GetItem(2)->Listed);
     GetClientList(list, false);
     EXPECT_EQ(list.Count(), 2);
+}
+
+TEST_F(Register, TheContextAnswersFromTheRegisterAndTheRights)
+{
+    StandardRows();
+    const int before = CurrentClientID;
+    CurrentClientID = 7;
+    EXPECT_EQ(AppContext::CurrentClientID, 7);
+    EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("Smith's Block"));
+    for (const bool admin : {false, true}) {
+        UserCaps::SetUserIsAdmin(admin);
+        EXPECT_EQ(AppContext::UserIsAdmin(), admin);
+    }
+    UserCaps::ResetUserFlags();
+    EnsureSessionUserID(false);
+    EXPECT_GE(AppContext::SessionUserID(), 1);
+    EXPECT_EQ(AppContext::SessionUserID(), SessionUserID());
+
+    // Without the register's and the rights code's answers the context knows no name and no rights.
+    AppContext::SetClientNameSource(nullptr);
+    AppContext::SetUserIsAdminSource(nullptr);
+    EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("(Unknown)"));
+    EXPECT_FALSE(AppContext::UserIsAdmin());
+    RegisterContext();
+    EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("Smith's Block"));
+    CurrentClientID = before;
 }
 
 TEST_F(Register, NewIDsSkipTheDemonstrationDataset)

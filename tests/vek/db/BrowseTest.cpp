@@ -7,7 +7,7 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/db/BrowseTestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/db/Browse.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Units.h"

@@ -10,7 +10,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -5,12 +5,12 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "tests/vek/lists/ConsumablesListSupport.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Browse.h"
 #include "vek/lists/ListsSetupCommands.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -10,7 +10,7 @@
 #include "vek/lists/fmListsSetup.h"
 #include "vek/lists/fmSundries.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -14,7 +14,7 @@
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/fmCropNames.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/vineyard/ViticultureOnly.h"
 

@@ -10,7 +10,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/lists/fmSoilTestEdit.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/ProgramOptions.h"
 
 #include <QLabel>

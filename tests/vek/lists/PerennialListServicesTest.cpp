@@ -8,7 +8,7 @@
 #include "vek/lists/PerennialListServices.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/paddocks/PerennialsForm.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QLineEdit>
 

@@ -13,7 +13,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
 #include <QMainWindow>

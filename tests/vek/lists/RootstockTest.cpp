@@ -9,7 +9,7 @@
 #include "vek/db/Global.h"
 #include "vek/lists/CloneName.h"
 #include "vek/lists/Rootstock.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/lists/fmCropNames.h"
 #include "vek/vineyard/ViticultureConfigCopy.h"
 #include "vek/vineyard/ViticultureOnly.h"

@@ -9,8 +9,8 @@
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/lists/CropSeedInfo.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

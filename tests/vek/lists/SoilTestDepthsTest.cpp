@@ -5,8 +5,8 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Global.h"
 #include "vek/lists/SoilTestDepths.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QLineEdit>
 #include <QListWidget>

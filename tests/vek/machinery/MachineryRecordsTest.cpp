@@ -8,7 +8,7 @@
 #include "vek/machinery/MachineryScreens.h"
 #include "vek/machinery/Project.h"
 #include "vek/machinery/WorkListRecords.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -17,7 +17,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QScopeGuard>
 

@@ -15,7 +15,7 @@
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QApplication>
 #include <QDate>

@@ -10,7 +10,7 @@
 #include "vek/db/ListControls.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/CropPhenology.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QComboBox>

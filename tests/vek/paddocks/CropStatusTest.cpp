@@ -12,7 +12,7 @@
 #include "vek/paddocks/CroppedAreasStatus.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QAction>
 #include <QLabel>

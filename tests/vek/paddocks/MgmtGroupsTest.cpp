@@ -11,7 +11,7 @@
 #include "vek/paddocks/MgmtGroups.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/shell/Inputs.h"
+#include "vek/base/widgets/Inputs.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -9,7 +9,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PdkYearSetupNew.h"
 #include "vek/paddocks/ProjectAssign.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -12,7 +12,7 @@
 #include "vek/paddocks/PdkBudgetsMaint.h"
 #include "vek/records/PABR.h"
 #include "vek/records/VineRows.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 

@@ -7,7 +7,7 @@
 #include "tests/vek/support/ScriptedShell.h"
 
 #include "platform/dbcontrols/DBGrid.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/farmmap/JobMapReport.h"

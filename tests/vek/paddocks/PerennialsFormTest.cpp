@@ -16,7 +16,7 @@
 #include "vek/paddocks/RowDetailForm.h"
 #include "vek/records/AreaUnit.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -16,8 +16,8 @@
 #include "vek/paddocks/ListsSetup2.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/paddocks/ZoneLayers.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QApplication>
 #include <QHeaderView>

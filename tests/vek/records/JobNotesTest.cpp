@@ -5,7 +5,7 @@
 #include "platform/rtl/Classes.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 
 #include <QDialog>

@@ -10,7 +10,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/OverheadsGlobal.h"
 #include "vek/records/OverheadsDetails.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "platform/dbcontrols/DBGrid.h"
 
 #include <QLabel>

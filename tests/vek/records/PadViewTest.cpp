@@ -26,7 +26,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/Screens.h"
 

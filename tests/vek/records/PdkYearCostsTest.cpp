@@ -5,7 +5,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/dbcontrols/DBGrid.h"
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"

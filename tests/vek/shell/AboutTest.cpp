@@ -14,7 +14,7 @@
 #include "vek/shell/About.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 #include "vek/shell/WinNetUtils.h"
 
 #include <QButtonGroup>

@@ -7,12 +7,12 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Inputs.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/OVTypes.h"
 #include "vek/shell/PickForms.h"
-#include "vek/shell/ProgressForm.h"
+#include "vek/base/widgets/ProgressForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/shell/EmailSending.h"
 #include "vek/shell/EmailSettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 

@@ -5,6 +5,8 @@
 #include "platform/report/QRExport.h"
 #include "platform/report/QRPreview.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/widgets/ErrorTrapForm.h"
+#include "vek/shell/ErrorReport.h"
 #include "vek/shell/qrep_ErrorLog.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,7 @@ TEST_F(ErrorTrapData, ReportLinesCarryTheMainClientAndTheError)
 
 TEST_F(ErrorTrapData, PrintFaxPreviewsTheReportAndItsPdfHoldsAllButTheLastTwoLines)
 {
+    ErrorReport::Register();
     Errors::SetSupportContact({QStringLiteral("Fax: 08 9000 0000"), QStringLiteral("support@example.com")});
     const QString pdf = Dir() + QStringLiteral("/report.pdf");
     auto preview = std::make_shared<TPdfPreview>(pdf);
@@ -255,6 +258,7 @@ TEST_F(ErrorTrapData, PrintFaxPreviewsTheReportAndItsPdfHoldsAllButTheLastTwoLin
             firsts += item.Text == QLatin1String("first");
     EXPECT_EQ(firsts, 1);
     Errors::SetSupportContact({});
+    Errors::SetSupportReport(nullptr);
 }
 
 TEST(ErrorTrap, AnExceptionInASlotReachesTheTrapNotTheEventLoop)

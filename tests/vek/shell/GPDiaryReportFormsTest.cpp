@@ -5,7 +5,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/shell/GPDiaryReportForms.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QChart>
 #include <QComboBox>

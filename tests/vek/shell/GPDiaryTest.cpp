@@ -10,7 +10,7 @@
 #include "vek/shell/GPDiary.h"
 #include "lib/ovcont/DatePanel.h"
 #include "vek/shell/GPDiaryReportForms.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QApplication>
 #include <QComboBox>

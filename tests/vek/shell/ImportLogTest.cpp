@@ -1,7 +1,7 @@
 // The log viewer: the file shown as it is, the caller's caption and size, and printing with its two messages.
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/shell/ImportLog.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <gtest/gtest.h>
 

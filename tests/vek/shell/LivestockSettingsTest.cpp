@@ -8,7 +8,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/LivestockSettings.h"
 #include "vek/shell/ProgramSettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 

@@ -5,7 +5,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/ScafoldCommands.h"

@@ -6,7 +6,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/shell/PastureSettings.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 

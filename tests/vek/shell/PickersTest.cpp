@@ -3,7 +3,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/PickDateTime.h"
 #include "vek/shell/SelectFolder.h"
 

@@ -15,7 +15,7 @@
 #include "vek/shell/PastureSettings.h"
 #include "vek/shell/ProgramSettings.h"
 #include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/GlobalTools.h"

@@ -1,5 +1,7 @@
 // The shell's message box and error trap: what callers rely on, through the scripted shell and the real forms.
 #include "tests/vek/support/ScriptedShell.h"
+#include "vek/base/widgets/ErrorTrapForm.h"
+#include "vek/base/widgets/VekMessageForm.h"
 
 #include <gtest/gtest.h>
 

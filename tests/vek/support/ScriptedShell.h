@@ -4,9 +4,9 @@
 // Installed for the object's lifetime, also behind the runtime libraries' hooks.
 
 #include "tests/vek/support/QtPrint.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 #include "vek/shell/ShellHooks.h"
-#include "vek/shell/VekMessage.h"
+#include "vek/base/VekMessage.h"
 
 #include <QList>
 #include <QStringList>

@@ -2,7 +2,8 @@
 // The progress window: runs a piece of work modally once the window is on screen, with a title, an operation
 // text, a progress bar and a Cancel button whose flag the work reads at its progress reports. The work runs
 // inside the window's modal loop; its reports let pending events run, so the window repaints, Cancel can be
-// pressed and the work may show other boxes.
+// pressed and the work may show other boxes. The bar follows the window's progress object (Progress.h), which
+// work without widgets reports to.
 
 #include <QDialog>
 
@@ -12,6 +13,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
+class TProgress;
 class TovPanel;
 
 // The work: reads (and may set) the cancelled flag while it runs. What it throws is swallowed: work routines
@@ -28,6 +30,8 @@ public:
     QProgressBar *pg() const { return FBar; }
     QPushButton *btnCancel() const { return FCancel; }
     QTimer *Timer1() const { return FTimer; }
+    // The widget-free progress and cancel that the bar follows.
+    TProgress *Progress() const { return FProgress; }
 
     bool Cancelled() const { return FCancelled; }
     bool &CancelledFlag() { return FCancelled; }
@@ -50,6 +54,7 @@ private:
     QProgressBar *FBar;
     QPushButton *FCancel;
     QTimer *FTimer;
+    TProgress *FProgress;
     bool FCancelled = false;
     bool FActivated = false;
     bool FWorking = false;

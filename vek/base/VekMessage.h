@@ -1,16 +1,12 @@
 #pragma once
 // The program's one message box: a plain message with OK, a message with the caller's own button captions, and
-// questions answered Yes (6), No (7) or Cancel (2). Every routine goes through one presenter; the shell's own form
-// answers unless another presenter is installed (tests script the answers and record what was shown).
+// questions answered Yes (6), No (7) or Cancel (2). Every routine goes through one presenter; the box's form (base
+// widgets, installed at start-up) answers unless another presenter is installed (tests script the answers and record
+// what was shown).
 
-#include <QDialog>
 #include <QString>
 
 #include <functional>
-
-class QLabel;
-class QPushButton;
-class TovPanel;
 
 namespace VekMessage {
 
@@ -44,8 +40,11 @@ int EscResult(TMsgButtons buttons);
 // Shows the request modally and returns the modal result (6 for OK).
 using TMessagePresenter = std::function<int(const TMessageRequest &)>;
 
-// Installs a presenter; an empty one puts the shell's form back.
+// Installs a presenter; an empty one puts the form back.
 void SetPresenter(TMessagePresenter presenter);
+// The box's form, installed by the base widgets. Without a form (tools, data tests) the text goes to the log and
+// the box answers as Esc would, Cancel for a Yes/No question.
+void SetFormPresenter(TMessagePresenter presenter);
 
 void ShowMessageBox(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
@@ -64,39 +63,3 @@ int AskYesNoYesDefault(const QString &Caption, const QString &Heading, const QSt
 int AskYesNoNoDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 
 } // namespace VekMessage
-
-// The message box form: heading bar with the icon, the wrapped text, and a column of buttons. Its height follows
-// the wrapped text; a question box is never lower than its Cancel button, shown or not.
-class TfmVekMessage : public QDialog {
-    Q_OBJECT
-public:
-    explicit TfmVekMessage(const VekMessage::TMessageRequest &request, QWidget *parent = nullptr);
-
-    QLabel *Heading() const { return m_heading; }
-    QLabel *Text() const { return m_text; }
-    QLabel *Icon() const { return m_img; }
-    QPushButton *btOK() const { return m_ok; }
-    QPushButton *btno() const { return m_no; }
-    QPushButton *btCancel() const { return m_cancel; }
-
-    // The close box: 2 for questions and custom captions (a plain message has no answer to give).
-    void reject() override;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    TovPanel *m_pnl;
-    TovPanel *m_pnl2;
-    QLabel *m_heading;
-    QLabel *m_img;
-    QLabel *m_text;
-    QPushButton *m_ok;
-    QPushButton *m_no;
-    QPushButton *m_cancel;
-    VekMessage::TMsgButtons m_buttons;
-    bool m_okDefault;
-
-    void Layout();
-};

@@ -1,4 +1,4 @@
-#include "vek/shell/VekMessage.h"
+#include "vek/base/widgets/VekMessageForm.h"
 
 #include "lib/ovglob/GlobalTools.h"
 
@@ -20,11 +20,7 @@ constexpr int kButtonColumnWidth = 84;
 constexpr int kButtonWidth = 77, kButtonHeight = 22;
 constexpr int kOKTop = 9, kNoTop = 38, kCancelTop = 67;
 
-TMessagePresenter &Presenter()
-{
-    static TMessagePresenter presenter;
-    return presenter;
-}
+} // namespace
 
 int ShowForm(const TMessageRequest &request)
 {
@@ -38,86 +34,6 @@ int ShowForm(const TMessageRequest &request)
     if (QWidget *active = QApplication::activeWindow())
         active->repaint();
     return result;
-}
-
-int Present(const TMessageRequest &request)
-{
-    return Presenter() ? Presenter()(request) : ShowForm(request);
-}
-
-int Ask(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment,
-        TMsgButtons buttons, int defaultResult)
-{
-    return Present({Caption, Heading, Text, MsgKind, Alignment, buttons, defaultResult, QString(), QString()});
-}
-
-} // namespace
-
-int EscResult(TMsgButtons buttons)
-{
-    switch (buttons) {
-    case TMsgButtons::OK:
-    case TMsgButtons::Custom:
-        return mrYes;
-    case TMsgButtons::YesNoCancel:
-        return mrCancel;
-    case TMsgButtons::YesNo:
-        break;
-    }
-    return 0;
-}
-
-void SetPresenter(TMessagePresenter presenter)
-{
-    Presenter() = std::move(presenter);
-}
-
-void ShowMessageBox(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
-{
-    Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::OK, mrYes);
-}
-
-void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
-{
-    ShowMessageBox(Caption, Heading, Text, MsgKind, Alignment);
-}
-
-int ShowMessageBoxCustom(const QString &Caption, const QString &Heading, const QString &Text, const QString &OKCaption,
-                         const QString &NoCaption, int MsgKind, int Alignment)
-{
-    return Present({Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::Custom, mrYes, OKCaption, NoCaption});
-}
-
-int AskYesNoCancel(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
-{
-    return Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::YesNoCancel, mrNo);
-}
-
-int AskYesNoCancel2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
-{
-    return AskYesNoCancel(Caption, Heading, Text, MsgKind, Alignment);
-}
-
-int AskYesNoCancelYesDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind,
-                             int Alignment)
-{
-    return Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::YesNoCancel, mrYes);
-}
-
-int AskYesNoCancelNoDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind,
-                            int Alignment)
-{
-    return Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::YesNoCancel, mrNo);
-}
-
-int AskYesNoYesDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
-{
-    return Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::YesNo, mrYes);
-}
-
-int AskYesNoNoDefault(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
-{
-    return Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::YesNo, mrNo);
 }
 
 } // namespace VekMessage

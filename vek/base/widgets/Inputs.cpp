@@ -1,7 +1,7 @@
-#include "vek/shell/Inputs.h"
+#include "vek/base/widgets/Inputs.h"
 
 #include "lib/ovglob/GlobalTools.h"
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include <QCheckBox>
 #include <QApplication>

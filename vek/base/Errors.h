@@ -3,12 +3,12 @@
 // exception, their own name ("Unit.Routine()") and, for database work, the dataset involved to the error trap and
 // carry on. The user chooses Abort, which unwinds the caller through a silent EAbort, or Ignore.
 // The trap shows through one presenter; tests install their own to script the answer and record what was shown.
-// From the window the user can preview and print an "Unexpected Error Report" for technical support.
+// This is the widget-free part: the trap's window comes from the base widgets (BaseWidgets::Register), and the
+// "Unexpected Error Report" it offers from the program (ErrorReport.h), each installed at start-up.
 
 #include "platform/db/DBErrors.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,10 +17,6 @@
 #include <functional>
 
 class TDataSet;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class TovPanel;
 
 // Internal failures ("Insert new record failed!").
 class EInternal : public Exception {
@@ -72,8 +68,17 @@ struct TErrorTrapRequest {
 };
 
 using TErrorTrapPresenter = std::function<int(const TErrorTrapRequest &)>;
-// Installs a presenter; an empty one puts the shell's window back.
+// Installs a presenter; an empty one puts the trap's window back.
 void SetPresenter(TErrorTrapPresenter presenter);
+// The trap's window, installed by the base widgets. Without a window (tools, data tests) the trap writes the
+// request to the log and answers as if the window were closed.
+void SetWindowPresenter(TErrorTrapPresenter presenter);
+// Called each time before the trap shows (the main window forgets its last menu command); one listener.
+void SetTrapListener(std::function<void()> listener);
+// The trap's "Print Fax": the program installs its support report; without one the button does nothing.
+using TSupportReport = std::function<void(const TErrorTrapRequest &)>;
+void SetSupportReport(TSupportReport report);
+const TSupportReport &SupportReport();
 
 // How the trap describes a dataset; the data services install theirs. The default gives the class name only.
 using TDataSetDescriber = std::function<QString(TDataSet *)>;
@@ -94,50 +99,4 @@ int ShowErrorTrapForm(std::exception_ptr E, const QString &RoutineName, TDataSet
 bool IsDuplicateKeyError(std::exception_ptr E);
 bool IsDuplicateKeyError(const std::exception &E);
 
-// The support desk's contact lines of the error report: installation data, kept in the machine registry under
-// "\Software\Olvenmar\VEK\" as "SupportFax" and "SupportEMail"; tests and the installer may set them here.
-struct TSupportContact {
-    QString FaxLine;
-    QString EMail;
-};
-TSupportContact SupportContact();
-void SetSupportContact(const TSupportContact &Contact);
-
-// The lines of the "Unexpected Error Report" for what the trap shows (the "Print Fax" button).
-QStringList ErrorReportLines(const TErrorTrapRequest &Request);
-// Previews the report of the lines (all but the last two, which are the two blank lines the trap ends with).
-void ShowErrorReport(const QStringList &Lines);
-
 } // namespace Errors
-
-// The trap window "Error Trap...": the routine, the class and message, the engine and dataset details on request,
-// Print Fax, Abort and Ignore.
-class TErrorTrapForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TErrorTrapForm(const Errors::TErrorTrapRequest &request, QWidget *parent = nullptr);
-
-    QPushButton *AbortButton() const { return m_abort; }
-    QPushButton *IgnoreButton() const { return m_ignore; }
-    QPushButton *ViewDBInfo() const { return m_viewDBInfo; }
-    QPushButton *PrintFax() const { return m_printFax; }
-    QPlainTextEdit *Details() const { return m_details; }
-    bool DetailsOpen() const { return m_detailsOpen; }
-    // "Details >>" / "No Details <<".
-    void ToggleDetails();
-
-    // The close box.
-    void reject() override { done(Errors::trClose); }
-
-private:
-    Errors::TErrorTrapRequest m_request;
-    QPushButton *m_abort;
-    QPushButton *m_ignore;
-    QPushButton *m_viewDBInfo;
-    QPushButton *m_printFax;
-    TovPanel *m_pnlDetails;
-    QPlainTextEdit *m_details;
-    bool m_detailsOpen = false;
-
-    void PrintFaxClick();
-};

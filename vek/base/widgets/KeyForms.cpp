@@ -1,11 +1,11 @@
-#include "vek/shell/KeyForms.h"
+#include "vek/base/widgets/KeyForms.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/db/GlobalEnvironment.h"
-#include "vek/shell/Errors.h"
+#include "lib/ovglob/AppHooks.h"
+#include "vek/base/Errors.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -94,7 +94,7 @@ T_KeyDlgForm::T_KeyDlgForm(QWidget *Parent) : T_KeyForm(Parent)
     FHelp = BarButton(FButtons, "btHelp", QStringLiteral("&Help"));
     connect(FOK, &QPushButton::clicked, this, [this] { done(1); });
     connect(FCancel, &QPushButton::clicked, this, [this] { done(2); });
-    connect(FHelp, &QPushButton::clicked, this, [this] { Global::ShowHelpContext(HelpContext()); });
+    connect(FHelp, &QPushButton::clicked, this, [this] { AppHooks::Hooks().ShowHelp(this, HelpContext()); });
     setTabOrder(FOK, FCancel);
     resize(283, 153);
 }

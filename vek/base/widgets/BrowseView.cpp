@@ -1,10 +1,10 @@
-#include "vek/backup/BrowseView.h"
+#include "vek/base/widgets/BrowseView.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Win1252.h"
-#include "vek/shell/Errors.h"
+#include "vek/base/Errors.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,7 +1,8 @@
-#include "vek/shell/ProgressForm.h"
+#include "vek/base/widgets/ProgressForm.h"
 
 #include "lib/ovglob/GlobalTools.h"
-#include "vek/db/GlobalEnvironment.h"
+#include "vek/base/Progress.h"
+#include "vek/base/widgets/ActiveForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -57,6 +58,13 @@ TfmProgress::TfmProgress(QWidget *Parent) : QDialog(Parent)
     FTimer->setInterval(1);
     FTimer->setSingleShot(true);
     connect(FTimer, &QTimer::timeout, this, [this] { done(1); });
+    // The bar follows the widget-free progress object, and a cancel there is the Cancel button's.
+    FProgress = new TProgress(this);
+    connect(FProgress, &TProgress::progressChanged, this, [this](int position, int maximum) {
+        FBar->setMaximum(maximum);
+        FBar->setValue(position);
+    });
+    connect(FProgress, &TProgress::cancelled, this, [this] { FCancelled = true; });
     resize(392, 136);
 }
 
@@ -64,6 +72,7 @@ void TfmProgress::CancelClick()
 {
     Global::RefreshActiveForm(true);
     FCancelled = true;
+    FProgress->cancel();
     // While the work runs the window stays: the work reads the flag at its next report and the window closes
     // when it returns (closing at once would hide the window, and reports would no longer see the flag).
     if (!FWorking)
@@ -80,19 +89,13 @@ void TfmProgress::ProgressEvent(int Kind, int Value)
 {
     switch (Kind) {
     case 0:
-        FBar->setMaximum(Value);
-        FBar->setValue(0);
+        FProgress->setMaximum(Value);
         FBar->setVisible(true);
         FBar->repaint();
         Global::RefreshActiveForm(true);
         break;
-    case 1:
-        FBar->setValue(Value);
-        break;
-    case 2:
-        FBar->setValue(FBar->value() + 1);
-        break;
     default:
+        FProgress->ProgressEvent(Kind, Value);
         break;
     }
 }
@@ -153,7 +156,7 @@ bool RunWithProgress(const TProgressWork &Work, const QString &Caption, const QS
     form->setWindowTitle(Caption.isEmpty() ? QCoreApplication::applicationName() : Caption);
     form->pnltitle()->SetCaption(Title.isEmpty() ? QStringLiteral("Processing") : Title);
     form->lblOp()->setText(OperationText.isEmpty() ? QString() : OperationText + QStringLiteral("..."));
-    form->pg()->setValue(0);
+    form->Progress()->setProgress(0);
     form->Work = Work;
     form->exec();
     const bool result = !form->Cancelled();
@@ -173,7 +176,7 @@ void UpdateProgressWindow(int Position, const QString &OperationText, bool &Canc
         form->lblOp()->clear();
     else if (!OperationText.isEmpty())
         form->lblOp()->setText(WithDots(OperationText));
-    form->pg()->setValue(Position);
+    form->Progress()->setProgress(Position);
     Global::RefreshActiveForm(true);
 }
 

@@ -1,0 +1,14 @@
+#include "vek/base/widgets/BaseWidgets.h"
+
+#include "vek/base/widgets/ErrorTrapForm.h"
+#include "vek/base/widgets/VekMessageForm.h"
+
+namespace BaseWidgets {
+
+void Register()
+{
+    VekMessage::SetFormPresenter(VekMessage::ShowForm);
+    Errors::SetWindowPresenter(ErrorTrapForm::ShowWindow);
+}
+
+} // namespace BaseWidgets

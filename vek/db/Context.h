@@ -1,0 +1,39 @@
+#pragma once
+// What the data services read of the session: the open client, the user, the session number and the user's rights.
+// They read only this; the client register and the rights code (vek/clients) keep it current and answer the
+// look-ups they own (MultiClient::RegisterContext, called at start-up).
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QString>
+
+#include <functional>
+
+// A client ID without a register row.
+class EClientNotFound : public Exception {
+public:
+    explicit EClientNotFound(int ID);
+};
+
+namespace AppContext {
+
+// The ID of the open client (1, the main client, until a client switch says otherwise).
+inline int CurrentClientID = 1;
+
+// The current user's numeric ID, and the number that tells concurrent program instances apart in per-user work
+// tables.
+int UserID();
+void SetUserID(int ID);
+int SessionUserID();
+void SetSessionUserID(int ID);
+
+// The open client's name from the client register; "(Unknown)" while no register answers.
+QString CurrentClientName();
+// The current user holds the administrator's rights; false while no rights code answers.
+bool UserIsAdmin();
+
+// The answers of the client register and the rights code; empty functions remove them.
+void SetClientNameSource(std::function<QString()> Source);
+void SetUserIsAdminSource(std::function<bool()> Source);
+
+} // namespace AppContext
