@@ -1,5 +1,6 @@
 // The dataset layer against the bare SQLite C API on the same file:
-//  - opening a 100,000-row, 10-column SELECT through TovQuery and reading every field of every row;
+//  - opening a 10,000-, 100,000- and 1,000,000-row, 10-column SELECT through TovQuery and reading every field of
+//    every row;
 //  - appending 100,000 rows through a TovTable inside one transaction, against one prepared INSERT;
 //  - what screens do most: opening, reading and closing a one-row query 10,000 times (the same text, the key
 //    bound), against one prepared statement bound, stepped and reset.
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int Rows = 100000;
+// The table the SELECTs read; its first Rows rows serve the other benchmarks.
+constexpr int BigRows = 1000000;
 const QString Alias = QStringLiteral("BenchDb");
 
 QTemporaryDir& Folder() {
@@ -60,7 +63,7 @@ TovDatabase& Database() {
     fill.SetDatabaseName(Alias);
     fill.SetSQL("INSERT INTO Big (ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes) "
                 "VALUES (:C, :P, :N, :K, :D, :A, :M, :B, :T)");
-    for (int i = 0; i < Rows; ++i) {
+    for (int i = 0; i < BigRows; ++i) {
       fill.Params()[0].SetAsInteger(i % 7);
       fill.Params()[1].SetAsInteger(i);
       fill.Params()[2].SetAsString(QStringLiteral("Paddock number %1").arg(i));
@@ -87,11 +90,17 @@ sqlite3* RawConnection() {
   return raw;
 }
 
+// The first n rows, by the same text on both sides.
+QByteArray SelectSql(benchmark::State& state) {
+  return "SELECT ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes, ID FROM Big WHERE ID <= " +
+         QByteArray::number(state.range(0));
+}
+
 void BM_OpenSelect_TovQuery(benchmark::State& state) {
   Database();
   TovQuery q;
   q.SetDatabaseName(Alias);
-  q.SetSQL("SELECT ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes, ID FROM Big");
+  q.SetSQL(QString::fromLatin1(SelectSql(state)));
   for (auto _ : state) {
     q.Open();
     qint64 sum = 0;
@@ -127,8 +136,7 @@ void BM_OpenSelect_Sqlite(benchmark::State& state) {
   sqlite3* db = RawConnection();
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT ClientID, PdkID, Name, Code, TheDate, Area, Cost, IsCurrent, Notes, ID FROM Big", -1, &st,
-                       nullptr);
+    sqlite3_prepare_v2(db, SelectSql(state).constData(), -1, &st, nullptr);
     qint64 sum = 0;
     while (sqlite3_step(st) == SQLITE_ROW) sum += ReadRawRow(st);
     sqlite3_finalize(st);
@@ -236,8 +244,11 @@ void BM_OneRow_Sqlite(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 
-BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Three repetitions: the first of each size runs on a cold cache and pool; the ratio takes the medians.
+BENCHMARK(BM_OpenSelect_TovQuery)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(BigRows)
+    ->Iterations(5)->Repetitions(3);
+BENCHMARK(BM_OpenSelect_Sqlite)->Unit(benchmark::kMillisecond)->Arg(10000)->Arg(100000)->Arg(BigRows)
+    ->Iterations(5)->Repetitions(3);
 BENCHMARK(BM_Append_TovTable)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Append_PreparedInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneRow_TovQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -249,7 +260,12 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   TRatioReporter reporter;
   reporter.RunAll(argc, argv);
-  reporter.Print("open+read TovQuery / sqlite3", "BM_OpenSelect_TovQuery", "BM_OpenSelect_Sqlite", "1.5");
+  reporter.Print("open+read 10,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/10000/",
+                 "BM_OpenSelect_Sqlite/10000/", "1.5");
+  reporter.Print("open+read 100,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/100000/",
+                 "BM_OpenSelect_Sqlite/100000/", "1.5");
+  reporter.Print("open+read 1,000,000 rows TovQuery / sqlite3", "BM_OpenSelect_TovQuery/1000000/",
+                 "BM_OpenSelect_Sqlite/1000000/", "1.5");
   reporter.Print("append TovTable / prepared INSERT", "BM_Append_TovTable", "BM_Append_PreparedInsert", "2.0");
   reporter.Print("one-row open+read+close TovQuery / prepare-bind-step-reset", "BM_OneRow_TovQuery",
                  "BM_OneRow_Sqlite", "2.0");

@@ -10,6 +10,11 @@ if(CCACHE_PROGRAM)
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+  # clang takes a precompiled header through -Xclang arguments, whose absolute paths ccache leaves as they are, so
+  # every object of a clang build (the fuzzers) would miss in another clone; it compiles without one instead.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+  endif()
 endif()
 
 # gold links our test programs about three times faster than the default linker.

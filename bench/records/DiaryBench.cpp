@@ -1,5 +1,7 @@
-// The paddock activities diary on the scaled cropping client (about 10,000 jobs): a year's month and day tree
-// from the diary table, and one day's records into the two grids (targets under 100 ms each, without painting).
+// The paddock activities diary on the scaled cropping client of 20,000 jobs (100 paddocks over four seasons):
+// the diary opening at a day (the form made, its settings read, the seasons, the year's date tree and the day's
+// records loaded; target under 1 s), a year's month and day tree from the diary table, and one day's records into
+// the two grids (targets under 100 ms each, without painting).
 // Run: diary_bench
 
 #include "bench/QtBenchMain.h"
@@ -27,7 +29,7 @@ TPadViewForm *DiaryForm()
 {
     if (form)
         return form;
-    MakeScaledClient();
+    MakeScaledClient({97, 2, 50});
     ConfigFiler::SetConfigUserName(QStringLiteral("bench"), true);
     for (int location : {2, 4})
         ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
@@ -43,7 +45,7 @@ TPadViewForm *DiaryForm()
     return form;
 }
 
-// A day with one record on every paddock (48).
+// A day with one record on every paddock (100).
 const TDateTime BusyDay = SysUtils::EncodeDate(2024, 1, 1);
 
 void BM_DiaryYearDateTree(benchmark::State &state)
@@ -67,6 +69,20 @@ void BM_DiaryDayIntoGrids(benchmark::State &state)
     state.counters["records"] = rows;
 }
 
+void BM_DiaryOpens(benchmark::State &state)
+{
+    DiaryForm();
+    for (auto _ : state) {
+        TPadViewForm opened;
+        opened.resize(1100, 600);
+        opened.ReadSettings();
+        opened.ApplyShowOptions();
+        opened.LoadAtDate(BusyDay);
+        benchmark::DoNotOptimize(opened.DateList->ItemCount());
+    }
+}
+
+BENCHMARK(BM_DiaryOpens)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DiaryYearDateTree)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DiaryDayIntoGrids)->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -74,7 +90,5 @@ BENCHMARK(BM_DiaryDayIntoGrids)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv, [] {
-        delete form;
-    });
+    return RunWidgetBenchmarks(argc, argv, [] { delete form; });
 }

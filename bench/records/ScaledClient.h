@@ -1,6 +1,6 @@
 #pragma once
 // The scaled cropping client of the records benchmarks, made once per run in a temporary folder: 48 cropped
-// paddocks over four seasons, 50 jobs each (9,600 scaled jobs and the base ones).
+// paddocks over four seasons, 50 jobs each (9,600 scaled jobs and the base ones) unless a size is given.
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -24,7 +24,10 @@ inline void MakeBenchDatabases(bool WithWork)
     };
     const TDatabase databases[] = {
         {"VEK", "vek.db", {QStringLiteral("VekLocal")}, false},
-        {"VEKClientsAndBudgets", "cb.db", {QStringLiteral("VEKCBLocal"), QStringLiteral("VEKClientsAndBudgets")}, false},
+        {"VEKClientsAndBudgets",
+         "cb.db",
+         {QStringLiteral("VEKCBLocal"), QStringLiteral("VEKClientsAndBudgets")},
+         false},
         {"VEKWork", "work.db", {QStringLiteral("VekWorkLocal"), QStringLiteral("VEKWork")}, true},
         {"VEKQueries", "queries.db", {QStringLiteral("VEKQueriesLocal")}, true},
     };
@@ -52,12 +55,12 @@ inline void MakeBenchProgram(const CroppingFixture::TSize &Size)
     CroppingFixture::Build(Size);
 }
 
-inline void MakeScaledClient()
+inline void MakeScaledClient(const CroppingFixture::TSize &Size = {45, 2, 50})
 {
     static bool made = false;
     if (made)
         return;
     made = true;
     MakeBenchDatabases(false);
-    CroppingFixture::Build({45, 2, 50});
+    CroppingFixture::Build(Size);
 }

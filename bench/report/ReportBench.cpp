@@ -1,10 +1,15 @@
 // The sample listing scaled to about 100 A4 pages, prepared and written to PDF, against a bare QPainter loop
-// that draws the same texts at the same places into a QPdfWriter.
+// that draws the same texts at the same places into a QPdfWriter; and the memory of the prepared pages of a
+// 100,000-row listing (about 1,700 pages), by the process's peak resident size. Run that one alone, so the
+// peak is its own:
+//   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_filter=LargeListing
+// The whole process that makes the 100 pages once and writes them to PDF (its CPU time by /usr/bin/time):
+//   QT_QPA_PLATFORM=offscreen /usr/bin/time build-rel/bench/report/report_bench --benchmark_filter=OneRun
 //
 //   VEK_BUILD_DIR=build-rel VEK_BUILD_TYPE=Release scripts/configure
 //   cmake --build build-rel -j4 --target report_bench
 //   QT_QPA_PLATFORM=offscreen build-rel/bench/report/report_bench --benchmark_repetitions=3
-#include "bench/QtBenchMain.h"
+#include "bench/RatioReporter.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/QRExport.h"
 #include "tests/platform/report/SampleListing.h"
@@ -16,12 +21,15 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
 // 4 farms x 10 seasons x 145 paddocks: 5800 rows, 100 A4 pages.
-std::unique_ptr<TMemTable> Rows()
+std::unique_ptr<TMemTable> Rows(int farms = 4, int seasons = 10, int paddocks = 145)
 {
     auto t = std::make_unique<TMemTable>();
     t->SetName(QStringLiteral("Qry"));
@@ -31,7 +39,7 @@ std::unique_ptr<TMemTable> Rows()
     t->FieldDefs().Add(QStringLiteral("SummerRn"), ftFloat);
     t->FieldDefs().Add(QStringLiteral("PotYield"), ftFloat);
     t->CreateTable();
-    for (const TSampleRow &r : SampleRows(4, 10, 145))
+    for (const TSampleRow &r : SampleRows(farms, seasons, paddocks))
         t->AppendRecord({r.Farm, r.Season, r.Paddock, r.Rain, r.Yield});
     return t;
 }
@@ -94,10 +102,10 @@ void BM_BareQPainterToPdf(benchmark::State &state)
             for (const TQRPageItem &it : page.Items) {
                 if (it.Kind != ikText)
                     continue;
-                painter.setFont(it.Font);
-                painter.setPen(it.Color);
+                painter.setFont(it.Font());
+                painter.setPen(it.Color());
                 const int align =
-                    it.Alignment == 1 ? Qt::AlignRight : (it.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+                    it.Alignment() == 1 ? Qt::AlignRight : (it.Alignment() == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
                 painter.drawText(it.Rect, align | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, it.Text);
             }
         }
@@ -106,9 +114,57 @@ void BM_BareQPainterToPdf(benchmark::State &state)
 }
 BENCHMARK(BM_BareQPainterToPdf)->Unit(benchmark::kMillisecond);
 
+// Everything once, as a program that prints one report to PDF would: rows, listing, pages, file.
+void BM_OneRunToPdf(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        auto table = Rows();
+        TSampleListing listing(table.get());
+        listing.QR.Prepare();
+        QRExport::ExportPDF(listing.QR.PreparedPages(), dir.filePath(QStringLiteral("once.pdf")), {});
+    }
+}
+BENCHMARK(BM_OneRunToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double PeakRssMB()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
+
+// 10 farms x 10 seasons x 1,000 paddocks: 100,000 rows. The peak counts the dataset too; "before" is the peak
+// with the dataset loaded and the listing made, before any page exists.
+void BM_LargeListingPrepare(benchmark::State &state)
+{
+    auto table = Rows(10, 10, 1000);
+    TSampleListing listing(table.get());
+    const double before = PeakRssMB();
+    for (auto _ : state)
+        listing.QR.Prepare();
+    const TPreparedReport &pages = listing.QR.PreparedPages();
+    size_t items = 0;
+    for (const TQRPage &p : pages.Pages)
+        items += p.Items.size();
+    state.counters["pages"] = pages.PageCount();
+    state.counters["items"] = double(items);
+    state.counters["peak_MB"] = PeakRssMB();
+    state.counters["before_MB"] = before;
+    std::printf("figure prepared pages of a 100,000-row listing: %d pages, %zu items, peak RSS %.1f MB (%.1f MB "
+                "before the pages) (target < 60 MB)\n",
+                pages.PageCount(), items, PeakRssMB(), before);
+}
+BENCHMARK(BM_LargeListingPrepare)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv);
+    QApplication app(argc, argv);
+    TRatioReporter reporter;
+    reporter.RunAll(argc, argv);
+    reporter.Print("100 pages to PDF / bare QPainter loop", "BM_SampleListingToPdf", "BM_BareQPainterToPdf", "2");
+    benchmark::Shutdown();
+    return 0;
 }

@@ -58,6 +58,21 @@ void NextRun(benchmark::State &State)
 }
 BENCHMARK(NextRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void ScaledClientRun(benchmark::State &State)
+{
+    QTemporaryDir home;
+    RunOnce(home.path());
+    QProcess maker;
+    maker.start(QStringLiteral(VEK_SCALED_CLIENT_MAKER), {home.path(), QStringLiteral("20000")});
+    if (!maker.waitForFinished(600000) || maker.exitCode() != 0) {
+        State.SkipWithError("the scaled client could not be made");
+        return;
+    }
+    for (auto _ : State)
+        Report(State, RunOnce(home.path()));
+}
+BENCHMARK(ScaledClientRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)

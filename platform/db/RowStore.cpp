@@ -10,17 +10,22 @@
 
 namespace {
 
-// Blocks of closed results, kept for the next result up to a bound; the rest go back to the system.
+// Blocks of closed results, kept for the next result. Up to MaxBlocks stay as they are; beyond that, up to
+// MaxLazyBlocks are kept but handed to the system as free to take back (MADV_FREE): a large result read again
+// reuses them without faulting every page in and zeroing it once more, and under memory pressure the system
+// takes them without swapping. The rest go back to the system.
 class TBlockPool {
  public:
-  static constexpr size_t MaxBlocks = 128;  // 32 MB
+  static constexpr size_t MaxBlocks = 128;       // 32 MB
+  static constexpr size_t MaxLazyBlocks = 4096;  // 1 GB
 
   char* Take() {
     {
       std::lock_guard<std::mutex> lock(FLock);
-      if (!FFree.empty()) {
-        char* b = FFree.back();
-        FFree.pop_back();
+      for (std::vector<char*>* from : {&FFree, &FLazy}) {
+        if (from->empty()) continue;
+        char* b = from->back();
+        from->pop_back();
         return b;
       }
     }
@@ -34,16 +39,22 @@ class TBlockPool {
   void Give(std::vector<char*>& blocks) {
     std::lock_guard<std::mutex> lock(FLock);
     for (char* b : blocks) {
-      if (FFree.size() < MaxBlocks)
+      if (FFree.size() < MaxBlocks) {
         FFree.push_back(b);
-      else
+      } else if (FLazy.size() < MaxLazyBlocks && madvise(b, TRowStore::BlockSize, MADV_FREE) == 0) {
+        // A block's contents are never read before they are written, so one the system took back (read
+        // as zeros) serves as well as one it left.
+        FLazy.push_back(b);
+      } else {
         munmap(b, TRowStore::BlockSize);
+      }
     }
     blocks.clear();
   }
  private:
   std::mutex FLock;
   std::vector<char*> FFree;
+  std::vector<char*> FLazy;
 };
 
 // Never destroyed: datasets held by other statics give their blocks back during the process's exit.

@@ -3,8 +3,8 @@
 // The rows a dataset reads, kept flat: a kind byte and an 8-byte payload per value, texts (as UTF-8, as SQLite
 // gives them) and byte values packed in data blocks, all blocks of one fixed size. Reading a result fills a few blocks instead of making
 // a list, a variant and a string per row and value, and nothing is copied as the result grows. A value becomes a
-// QVariant only when it is asked for. Blocks of closed results go back to a small process-wide pool, so the next
-// result reuses memory the process has already touched.
+// QVariant only when it is asked for. Blocks of closed results go back to a process-wide pool, so the next
+// result reuses memory the process has already touched (beyond 32 MB, memory the system may take back first).
 
 #include <QByteArray>
 #include <QString>

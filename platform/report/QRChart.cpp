@@ -31,8 +31,8 @@ double TQRChart::Layout(TQuickRep &, TQRBandLayout &out)
         scene.render(&painter, box, box);
     }
     scene.removeItem(FChart.get());
-    TQRPageItem it = MakeItem(ikPicture, QRectF(Left(), Top(), Width(), Height()));
-    it.Picture = picture;
+    TQRPageItem it = MakeItem(ikPicture, QRectF(Left(), Top(), Width(), Height()), ItemStyle({}));
+    it.SetPicture(picture);
     out.Add(std::move(it));
     AddFrame(out, QRectF(Left(), Top(), Width(), Height()));
     return 0;

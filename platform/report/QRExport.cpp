@@ -19,7 +19,7 @@ namespace {
 
 bool PageFurniture(const TQRPageItem &it)
 {
-    return it.BandType == rbPageHeader || it.BandType == rbPageFooter;
+    return it.BandType() == rbPageHeader || it.BandType() == rbPageFooter;
 }
 
 void WriteFile(const QString &fileName, const QByteArray &data)
@@ -40,10 +40,10 @@ QByteArray Utf8WithBom(const QString &text)
 // The left edge of the text as drawn inside its box.
 double TextLeft(const TQRPageItem &it)
 {
-    if (it.Alignment == 0)
+    if (it.Alignment() == 0)
         return it.Rect.left();
-    const double w = QRPaint::TextWidth(it.Font, it.Text);
-    return it.Alignment == 1 ? it.Rect.right() - w : it.Rect.center().x() - w / 2;
+    const double w = QRPaint::TextWidth(it.Font(), it.Text);
+    return it.Alignment() == 1 ? it.Rect.right() - w : it.Rect.center().x() - w / 2;
 }
 
 // Text items joined per printable: the lines of one printable print become one value.
@@ -58,7 +58,7 @@ bool CsvIncluded(const TQRPageItem &it)
 {
     if (it.Kind != ikText || PageFurniture(it) || it.Reprint)
         return false;
-    if (it.BandType == rbColumnHeader && it.BandPrint != 1)
+    if (it.BandType() == rbColumnHeader && it.BandPrint != 1)
         return false;
     return true;
 }
@@ -248,7 +248,7 @@ QString CSVText(const TPreparedReport &pages)
         for (const TQRPageItem &it : page.Items) {
             if (!CsvIncluded(it))
                 continue;
-            const QString key = it.Band + QLatin1Char('\x1f') + QString::number(it.BandPrint);
+            const QString key = it.Band() + QLatin1Char('\x1f') + QString::number(it.BandPrint);
             auto found = index.find(key);
             if (found == index.end()) {
                 found = index.emplace(key, lines.size()).first;
@@ -427,35 +427,37 @@ void ExportHTML(const TPreparedReport &pages, const QString &fileName)
                                     .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()));
             switch (it.Kind) {
             case ikText:
-                out += QStringLiteral("<div style=\"%1;font-family:'%2';font-size:%3pt;%4%5color:%6;text-align:%7\">"
-                                      "%8</div>\n")
-                           .arg(box, it.Font.family(), QString::number(it.Font.pointSizeF()),
-                                it.Font.bold() ? QStringLiteral("font-weight:bold;") : QString(),
-                                it.Font.italic() ? QStringLiteral("font-style:italic;") : QString(), it.Color.name(),
-                                it.Alignment == 1
-                                    ? QStringLiteral("right")
-                                    : (it.Alignment == 2 ? QStringLiteral("center") : QStringLiteral("left")),
-                                it.Text.toHtmlEscaped());
+                out +=
+                    QStringLiteral("<div style=\"%1;font-family:'%2';font-size:%3pt;%4%5color:%6;text-align:%7\">"
+                                   "%8</div>\n")
+                        .arg(box, it.Font().family(), QString::number(it.Font().pointSizeF()),
+                             it.Font().bold() ? QStringLiteral("font-weight:bold;") : QString(),
+                             it.Font().italic() ? QStringLiteral("font-style:italic;") : QString(), it.Color().name(),
+                             it.Alignment() == 1
+                                 ? QStringLiteral("right")
+                                 : (it.Alignment() == 2 ? QStringLiteral("center") : QStringLiteral("left")),
+                             it.Text.toHtmlEscaped());
                 break;
             case ikLine: {
                 const bool vertical = std::abs(it.Rect.width()) < std::abs(it.Rect.height());
                 out += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;border-%5:%6 solid %7\"></div>\n")
                            .arg(px(r.left()), px(r.top()), px(vertical ? 0 : r.width()), px(vertical ? r.height() : 0),
                                 vertical ? QStringLiteral("left") : QStringLiteral("top"),
-                                px(std::max<qreal>(it.PenWidth, 1)), it.Color.name());
+                                px(std::max<qreal>(it.PenWidth(), 1)), it.Color().name());
                 break;
             }
             case ikRect:
-                out += QStringLiteral("<div style=\"%1;box-sizing:border-box;%2%3\"></div>\n")
-                           .arg(box,
-                                it.PenWidth > 0
-                                    ? QStringLiteral("border:%1 solid %2;").arg(px(it.PenWidth), it.Color.name())
-                                    : QString(),
-                                it.Fill.isValid() ? QStringLiteral("background:%1").arg(it.Fill.name()) : QString());
+                out +=
+                    QStringLiteral("<div style=\"%1;box-sizing:border-box;%2%3\"></div>\n")
+                        .arg(box,
+                             it.PenWidth() > 0
+                                 ? QStringLiteral("border:%1 solid %2;").arg(px(it.PenWidth()), it.Color().name())
+                                 : QString(),
+                             it.Fill().isValid() ? QStringLiteral("background:%1").arg(it.Fill().name()) : QString());
                 break;
             case ikImage:
             case ikPicture: {
-                const QImage img = it.Kind == ikImage ? it.Image : QRPaint::PictureImage(it, 192);
+                const QImage img = it.Kind == ikImage ? it.Image() : QRPaint::PictureImage(it, 192);
                 out += QStringLiteral("<img style=\"%1\" src=\"data:image/png;base64,%2\">\n")
                            .arg(box, QString::fromLatin1(QRPaint::PngBytes(img).toBase64()));
                 break;
@@ -477,7 +479,7 @@ void ExportRTF(const TPreparedReport &pages, const QString &fileName)
             out += QStringLiteral("\\page\n");
         for (const TRow &row : Rows(page, false)) {
             QString tabs, text;
-            const int size = row.Items.empty() ? 16 : int(std::lround(row.Items.front()->Font.pointSizeF() * 2));
+            const int size = row.Items.empty() ? 16 : int(std::lround(row.Items.front()->Font().pointSizeF() * 2));
             bool first = true;
             for (const TQRPageItem *it : row.Items) {
                 const long twips = std::lround(TextLeft(*it) * 15);
@@ -486,7 +488,7 @@ void ExportRTF(const TPreparedReport &pages, const QString &fileName)
                     text += QStringLiteral("\\tab ");
                 }
                 first = false;
-                if (it->Font.bold())
+                if (it->Font().bold())
                     text += QStringLiteral("{\\b ") + RtfEscape(it->Text) + QLatin1Char('}');
                 else
                     text += RtfEscape(it->Text);

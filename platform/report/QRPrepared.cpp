@@ -14,6 +14,8 @@ namespace {
 
 bool SameFont(const QFont &a, const QFont &b)
 {
+    if (a.isCopyOf(b))
+        return true;
     return a.family() == b.family() && a.pointSizeF() == b.pointSizeF() && a.bold() == b.bold() &&
            a.italic() == b.italic() && a.underline() == b.underline() && a.strikeOut() == b.strikeOut();
 }
@@ -32,14 +34,68 @@ const QImage &MeasureDevice()
 
 } // namespace
 
+bool TQRItemStyle::operator==(const TQRItemStyle &o) const
+{
+    return SameFont(Font, o.Font) && Color == o.Color && Fill == o.Fill && PenWidth == o.PenWidth &&
+           Alignment == o.Alignment && WordWrap == o.WordWrap && Band == o.Band && Printable == o.Printable &&
+           BandType == o.BandType;
+}
+
+const TQRItemStyle &TQRPageItem::DefaultStyle()
+{
+    static const TQRItemStyle style;
+    return style;
+}
+
+const QImage &TQRPageItem::Image() const
+{
+    static const QImage none;
+    return Graphic ? Graphic->Image : none;
+}
+
+const QPicture &TQRPageItem::Picture() const
+{
+    static const QPicture none;
+    return Graphic ? Graphic->Picture : none;
+}
+
+void TQRPageItem::SetImage(const QImage &image)
+{
+    auto g = std::make_shared<TQRGraphic>();
+    g->Image = image;
+    Graphic = std::move(g);
+}
+
+void TQRPageItem::SetPicture(const QPicture &picture)
+{
+    auto g = std::make_shared<TQRGraphic>();
+    g->Picture = picture;
+    Graphic = std::move(g);
+}
+
 bool TQRPageItem::operator==(const TQRPageItem &o) const
 {
-    return Kind == o.Kind && Rect == o.Rect && Text == o.Text && SameFont(Font, o.Font) && Color == o.Color &&
-           Fill == o.Fill && PenWidth == o.PenWidth && Alignment == o.Alignment && WordWrap == o.WordWrap &&
-           LineKind == o.LineKind && Image == o.Image && Picture.size() == o.Picture.size() &&
-           (Picture.size() == 0 || std::memcmp(Picture.data(), o.Picture.data(), Picture.size()) == 0) &&
-           Band == o.Band && BandPrint == o.BandPrint && Printable == o.Printable && BandType == o.BandType &&
+    const QPicture &a = Picture(), &b = o.Picture();
+    return Kind == o.Kind && Rect == o.Rect && Text == o.Text && St() == o.St() && LineKind == o.LineKind &&
+           Image() == o.Image() && a.size() == b.size() &&
+           (a.size() == 0 || std::memcmp(a.data(), b.data(), a.size()) == 0) && BandPrint == o.BandPrint &&
            Reprint == o.Reprint;
+}
+
+std::shared_ptr<const TQRItemStyle> TQRStyleCache::Get(TQRItemStyle style)
+{
+    for (const auto &s : FRecent)
+        if (*s == style)
+            return s;
+    auto made = std::make_shared<const TQRItemStyle>(std::move(style));
+    constexpr size_t kKept = 8;
+    if (FRecent.size() < kKept) {
+        FRecent.push_back(made);
+    } else {
+        FRecent[FNext] = made;
+        FNext = (FNext + 1) % kKept;
+    }
+    return made;
 }
 
 QStringList TQRPage::Texts() const
@@ -180,24 +236,26 @@ QByteArray TPreparedReport::SaveToBytes() const
             w.F64(it.Rect.y());
             w.F64(it.Rect.width());
             w.F64(it.Rect.height());
+            const TQRItemStyle &st = it.St();
             w.Str(it.Text);
-            w.Str(it.Font.family());
-            w.F64(it.Font.pointSizeF());
-            w.U8((it.Font.bold() ? 1 : 0) | (it.Font.italic() ? 2 : 0) | (it.Font.underline() ? 4 : 0) |
-                 (it.Font.strikeOut() ? 8 : 0));
-            w.U32(it.Color.rgba());
-            w.U8(it.Fill.isValid() ? 1 : 0);
-            w.U32(it.Fill.isValid() ? it.Fill.rgba() : 0);
-            w.F64(it.PenWidth);
-            w.U8(quint8(it.Alignment));
-            w.U8((it.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0));
-            w.U8(quint8(it.LineKind));
-            w.Str(it.Band);
+            w.Str(st.Font.family());
+            w.F64(st.Font.pointSizeF());
+            w.U8((st.Font.bold() ? 1 : 0) | (st.Font.italic() ? 2 : 0) | (st.Font.underline() ? 4 : 0) |
+                 (st.Font.strikeOut() ? 8 : 0));
+            w.U32(st.Color.rgba());
+            w.U8(st.Fill.isValid() ? 1 : 0);
+            w.U32(st.Fill.isValid() ? st.Fill.rgba() : 0);
+            w.F64(st.PenWidth);
+            w.U8(quint8(st.Alignment));
+            w.U8((st.WordWrap ? 1 : 0) | (it.Reprint ? 2 : 0));
+            w.U8(it.LineKind);
+            w.Str(st.Band);
             w.I32(it.BandPrint);
-            w.Str(it.Printable);
-            w.I32(it.BandType);
-            w.Bytes(picture ? QRPaint::PngBytes(QRPaint::PictureImage(it, 192))
-                            : (it.Kind == ikImage && !it.Image.isNull() ? QRPaint::PngBytes(it.Image) : QByteArray()));
+            w.Str(st.Printable);
+            w.I32(st.BandType);
+            w.Bytes(picture
+                        ? QRPaint::PngBytes(QRPaint::PictureImage(it, 192))
+                        : (it.Kind == ikImage && !it.Image().isNull() ? QRPaint::PngBytes(it.Image()) : QByteArray()));
         }
     }
     return w.Data;
@@ -212,6 +270,7 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
         throw Exception(
             QStringLiteral("The saved report \"%1\" was written by a newer version of this program.").arg(fileName));
     TPreparedReport loaded;
+    TQRStyleCache styles;
     try {
         TReader r(bytes);
         r.Need(10);
@@ -236,37 +295,41 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
                 const double x = r.Coord(), y = r.Coord(), iw = r.Coord(), ih = r.Coord();
                 it.Rect = QRectF(x, y, iw, ih);
                 it.Text = r.Str();
+                TQRItemStyle st;
                 const QString family = r.Str();
                 const double size = r.F64();
                 if (size <= 0 || size > 1000)
                     throw EDamaged();
                 const quint8 flags = r.U8();
-                it.Font = QFont(family);
-                it.Font.setPointSizeF(size);
-                it.Font.setBold(flags & 1);
-                it.Font.setItalic(flags & 2);
-                it.Font.setUnderline(flags & 4);
-                it.Font.setStrikeOut(flags & 8);
-                it.Color = QColor::fromRgba(r.U32());
+                st.Font = QFont(family);
+                st.Font.setPointSizeF(size);
+                st.Font.setBold(flags & 1);
+                st.Font.setItalic(flags & 2);
+                st.Font.setUnderline(flags & 4);
+                st.Font.setStrikeOut(flags & 8);
+                st.Color = QColor::fromRgba(r.U32());
                 const bool fill = r.U8() != 0;
                 const quint32 fillRgba = r.U32();
-                it.Fill = fill ? QColor::fromRgba(fillRgba) : QColor();
-                it.PenWidth = r.Coord();
-                it.Alignment = r.U8();
-                if (it.Alignment > 2)
+                st.Fill = fill ? QColor::fromRgba(fillRgba) : QColor();
+                st.PenWidth = r.Coord();
+                st.Alignment = r.U8();
+                if (st.Alignment > 2)
                     throw EDamaged();
                 const quint8 textFlags = r.U8();
-                it.WordWrap = textFlags & 1;
+                st.WordWrap = textFlags & 1;
                 it.Reprint = textFlags & 2;
                 it.LineKind = r.U8();
-                it.Band = r.Str();
+                st.Band = r.Str();
                 it.BandPrint = r.I32();
-                it.Printable = r.Str();
-                it.BandType = r.I32();
+                st.Printable = r.Str();
+                st.BandType = r.I32();
+                it.Style = styles.Get(std::move(st));
                 const QByteArray image = r.Bytes(kMaxImage);
                 if (it.Kind == ikImage && !image.isEmpty()) {
-                    if (!it.Image.loadFromData(image, "PNG"))
+                    QImage img;
+                    if (!img.loadFromData(image, "PNG"))
                         throw EDamaged();
+                    it.SetImage(img);
                 }
                 page.Items.push_back(std::move(it));
             }
@@ -338,36 +401,47 @@ double LineHeight(const QFont &font)
 void PaintPage(QPainter &painter, const TQRPage &page, double deviceDpi)
 {
     const double fontScale = kReportDpi / (deviceDpi > 0 ? deviceDpi : kReportDpi);
+    // The printables of a listing share the report's font: the font and pen change only when they differ.
+    const TQRItemStyle *textStyle = nullptr;
     for (const TQRPageItem &it : page.Items) {
+        const TQRItemStyle &st = it.St();
         switch (it.Kind) {
         case ikText: {
-            QFont f = it.Font;
-            if (fontScale != 1.0)
-                f.setPointSizeF(f.pointSizeF() * fontScale);
-            painter.setFont(f);
-            painter.setPen(it.Color);
-            const int h = it.Alignment == 1 ? Qt::AlignRight : (it.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+            const bool same =
+                textStyle && (textStyle == &st || (st.Font.isCopyOf(textStyle->Font) && st.Color == textStyle->Color));
+            if (!same) {
+                QFont f = st.Font;
+                if (fontScale != 1.0)
+                    f.setPointSizeF(f.pointSizeF() * fontScale);
+                painter.setFont(f);
+                painter.setPen(st.Color);
+                textStyle = &st;
+            }
+            const int h = st.Alignment == 1 ? Qt::AlignRight : (st.Alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
             painter.drawText(it.Rect, h | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine, it.Text);
             break;
         }
         case ikLine:
-            painter.setPen(QPen(it.Color, it.PenWidth));
+            painter.setPen(QPen(st.Color, st.PenWidth));
+            textStyle = nullptr;
             painter.drawLine(it.Rect.topLeft(), it.Rect.bottomRight());
             break;
         case ikRect:
-            painter.setPen(it.PenWidth > 0 ? QPen(it.Color, it.PenWidth) : QPen(Qt::NoPen));
-            painter.setBrush(it.Fill.isValid() ? QBrush(it.Fill) : QBrush(Qt::NoBrush));
+            painter.setPen(st.PenWidth > 0 ? QPen(st.Color, st.PenWidth) : QPen(Qt::NoPen));
+            textStyle = nullptr;
+            painter.setBrush(st.Fill.isValid() ? QBrush(st.Fill) : QBrush(Qt::NoBrush));
             painter.drawRect(it.Rect);
             painter.setBrush(Qt::NoBrush);
             break;
         case ikImage:
-            painter.drawImage(it.Rect, it.Image);
+            painter.drawImage(it.Rect, it.Image());
             break;
         case ikPicture:
             painter.save();
             painter.translate(it.Rect.topLeft());
-            painter.drawPicture(0, 0, it.Picture);
+            painter.drawPicture(0, 0, it.Picture());
             painter.restore();
+            textStyle = nullptr;
             break;
         }
     }
@@ -402,7 +476,7 @@ QImage Draw(const QSizeF &size, double dpi, QImage::Format format, const QColor 
 QImage PictureImage(const TQRPageItem &item, double dpi)
 {
     return Draw(item.Rect.size(), dpi, QImage::Format_ARGB32, Qt::transparent,
-                [&](QPainter &p) { p.drawPicture(0, 0, item.Picture); });
+                [&](QPainter &p) { p.drawPicture(0, 0, item.Picture()); });
 }
 
 QByteArray PngBytes(const QImage &image)

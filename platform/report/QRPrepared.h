@@ -17,17 +17,16 @@
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class QPainter;
 
-enum TQRItemKind { ikText, ikLine, ikRect, ikImage, ikPicture };
+enum TQRItemKind : quint8 { ikText, ikLine, ikRect, ikImage, ikPicture };
 
-struct TQRPageItem {
-    TQRItemKind Kind = ikText;
-    // Text, rectangle, image and picture: the box. Line: from the top-left to the bottom-right corner.
-    QRectF Rect;
-    QString Text;
+// How an item is drawn and where it came from. All the items of one printable usually share one style, so a
+// page of a long listing holds, per text line, little more than its text and place.
+struct TQRItemStyle {
     QFont Font;
     // Text colour, or the pen of lines and rectangles.
     QColor Color = Qt::black;
@@ -37,21 +36,64 @@ struct TQRPageItem {
     // 0 left, 1 right, 2 centre.
     int Alignment = 0;
     bool WordWrap = false;
-    // Text: 0 the first line of its printable, 1 a line made by word wrap, 2 a line after a line break.
-    int LineKind = 0;
+    // The band's name and kind (a TQRBandType value, so writers can leave out page headers and footers) and
+    // the printable's name.
+    QString Band;
+    QString Printable;
+    int BandType = -1;
+
+    bool operator==(const TQRItemStyle &o) const;
+};
+
+// The image or chart picture of an item; copies of the item share it.
+struct TQRGraphic {
     QImage Image;
     QPicture Picture;
-    // Where the item came from: the band's name, how many times that band had printed (1 for its first print)
-    // and the printable's name.
-    QString Band;
-    int BandPrint = 0;
-    QString Printable;
-    // The kind of band (a TQRBandType value), so writers can leave out page headers and footers.
-    int BandType = -1;
+};
+
+struct TQRPageItem {
+    TQRItemKind Kind = ikText;
+    // Text: 0 the first line of its printable, 1 a line made by word wrap, 2 a line after a line break.
+    quint8 LineKind = 0;
     // A group header printed again at the top of a new page while its group goes on.
     bool Reprint = false;
+    // How many times the item's band had printed (1 for its first print).
+    int BandPrint = 0;
+    // Text, rectangle, image and picture: the box. Line: from the top-left to the bottom-right corner.
+    QRectF Rect;
+    QString Text;
+    // Never null on an item the engine or the loader made; a default-made item draws in the default style.
+    std::shared_ptr<const TQRItemStyle> Style;
+    std::shared_ptr<const TQRGraphic> Graphic;
 
+    const TQRItemStyle &St() const { return Style ? *Style : DefaultStyle(); }
+    const QFont &Font() const { return St().Font; }
+    const QColor &Color() const { return St().Color; }
+    const QColor &Fill() const { return St().Fill; }
+    qreal PenWidth() const { return St().PenWidth; }
+    int Alignment() const { return St().Alignment; }
+    bool WordWrap() const { return St().WordWrap; }
+    const QString &Band() const { return St().Band; }
+    const QString &Printable() const { return St().Printable; }
+    int BandType() const { return St().BandType; }
+    const QImage &Image() const;
+    const QPicture &Picture() const;
+    void SetImage(const QImage &image);
+    void SetPicture(const QPicture &picture);
+
+    static const TQRItemStyle &DefaultStyle();
     bool operator==(const TQRPageItem &o) const;
+};
+
+// Hands out one shared style per distinct value among the last few asked for: a printable's lines, or a
+// loaded page's items, come in runs of a few styles.
+class TQRStyleCache {
+public:
+    std::shared_ptr<const TQRItemStyle> Get(TQRItemStyle style);
+
+private:
+    std::vector<std::shared_ptr<const TQRItemStyle>> FRecent;
+    size_t FNext = 0;
 };
 
 struct TQRPage {

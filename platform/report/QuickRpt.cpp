@@ -127,12 +127,22 @@ void TQRPrintable::SetFont(const QFont &f)
     FParentFont = false;
 }
 
-TQRPageItem TQRPrintable::MakeItem(TQRItemKind kind, const QRectF &r) const
+std::shared_ptr<const TQRItemStyle> TQRPrintable::ItemStyle(TQRItemStyle style) const
+{
+    style.Printable = FName;
+    if (FParent) {
+        style.Band = FParent->Name();
+        style.BandType = int(FParent->BandType());
+    }
+    return FStyles.Get(std::move(style));
+}
+
+TQRPageItem TQRPrintable::MakeItem(TQRItemKind kind, const QRectF &r, std::shared_ptr<const TQRItemStyle> style) const
 {
     TQRPageItem it;
     it.Kind = kind;
     it.Rect = r;
-    it.Printable = FName;
+    it.Style = std::move(style);
     return it;
 }
 
@@ -140,12 +150,11 @@ void TQRPrintable::AddFrame(TQRBandLayout &out, const QRectF &r) const
 {
     if (!FFrame.Any())
         return;
-    auto line = [&](QPointF a, QPointF b) {
-        TQRPageItem it = MakeItem(ikLine, QRectF(a, b));
-        it.Color = FFrame.Color;
-        it.PenWidth = FFrame.Width;
-        out.Add(std::move(it));
-    };
+    TQRItemStyle st;
+    st.Color = FFrame.Color;
+    st.PenWidth = FFrame.Width;
+    const auto style = ItemStyle(std::move(st));
+    auto line = [&](QPointF a, QPointF b) { out.Add(MakeItem(ikLine, QRectF(a, b), style)); };
     if (FFrame.DrawTop)
         line(r.topLeft(), r.topRight());
     if (FFrame.DrawBottom)
@@ -182,15 +191,20 @@ double TQRCustomLabel::Layout(TQuickRep &report, TQRBandLayout &out)
     size_t shown = lines.size();
     if (!AutoStretch() && !AutoSize())
         shown = std::min(shown, size_t(std::max(1.0, std::floor((Height() + kEps) / lh))));
+    std::shared_ptr<const TQRItemStyle> style;
+    if (shown > 0) {
+        TQRItemStyle st;
+        st.Font = font;
+        st.Color = Color();
+        st.Alignment = int(Alignment());
+        st.WordWrap = WordWrap();
+        style = ItemStyle(std::move(st));
+    }
     for (size_t i = 0; i < shown; ++i) {
-        TQRPageItem it = MakeItem(ikText, QRectF(left, Top() + i * lh, width, lh));
+        TQRPageItem it = MakeItem(ikText, QRectF(left, Top() + i * lh, width, lh), style);
         it.Text = lines[i].Text;
-        it.Font = font;
-        it.Color = Color();
-        it.Alignment = int(Alignment());
-        it.WordWrap = WordWrap();
-        it.LineKind = lines[i].Kind;
-        out.Add(std::move(it), AutoStretch());
+        it.LineKind = quint8(lines[i].Kind);
+        out.Add(std::move(it));
     }
     const double height = AutoStretch() ? std::max<double>(Height(), shown * lh) : Height();
     AddFrame(out, QRectF(left, Top(), width, height));
@@ -303,8 +317,8 @@ double TQRImage::Layout(TQuickRep &, TQRBandLayout &out)
             at += QPointF((r.width() - s.width()) / 2, (r.height() - s.height()) / 2);
         r = QRectF(at, s);
     }
-    TQRPageItem it = MakeItem(ikImage, r);
-    it.Image = FPicture;
+    TQRPageItem it = MakeItem(ikImage, r, ItemStyle({}));
+    it.SetImage(FPicture);
     out.Add(std::move(it));
     AddFrame(out, QRectF(Left(), Top(), Width(), Height()));
     return 0;
@@ -318,21 +332,17 @@ TQRShape::TQRShape(TQRCustomBand *parent, const QString &name) : TQRPrintable(pa
 double TQRShape::Layout(TQuickRep &, TQRBandLayout &out)
 {
     const QRectF r(Left(), Top(), Width(), Height());
-    auto line = [&](QPointF a, QPointF b) {
-        TQRPageItem it = MakeItem(ikLine, QRectF(a, b));
-        it.Color = Color();
-        it.PenWidth = FPenWidth;
-        out.Add(std::move(it));
-    };
+    TQRItemStyle st;
+    st.Color = Color();
+    st.PenWidth = FPenWidth;
+    if (FShape == qrsRectangle)
+        st.Fill = FBrush;
+    const auto style = ItemStyle(std::move(st));
+    auto line = [&](QPointF a, QPointF b) { out.Add(MakeItem(ikLine, QRectF(a, b), style)); };
     switch (FShape) {
-    case qrsRectangle: {
-        TQRPageItem it = MakeItem(ikRect, r);
-        it.Color = Color();
-        it.PenWidth = FPenWidth;
-        it.Fill = FBrush;
-        out.Add(std::move(it));
+    case qrsRectangle:
+        out.Add(MakeItem(ikRect, r, style));
         break;
-    }
     case qrsHorLine:
         line(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
         break;
@@ -566,6 +576,9 @@ void TQuickRep::ResetState()
     FY = 0;
     FBodyBottom = 0;
     FBodyStarted = false;
+    FInPageStart = false;
+    FPrintingTitle = false;
+    FReprinting = false;
     FDateTime = FFixedDateTime != 0 ? FFixedDateTime : SysUtils::Now();
     for (TQRCustomBand *b : FBands)
         b->FPrintCount = 0;
@@ -682,6 +695,8 @@ void TQuickRep::RunDataset()
             for (size_t i = n; i-- > 0;)
                 PrintGroupFooter(i);
     }
+    // Every group has ended by the summary, also those a band writer left without a footer.
+    std::fill(FActiveHeaders.begin(), FActiveHeaders.end(), nullptr);
     for (TQRCustomBand *s : BandsOfType(rbSummary))
         DoPrintBand(s, false);
     EndPage(true);
@@ -699,8 +714,11 @@ void TQuickRep::PrintGroupHeader(size_t index)
 
 void TQuickRep::PrintGroupFooter(size_t index)
 {
+    // The footer still belongs to its group (a new page before it repeats the header); after it the group is
+    // over and its header is not repeated.
     if (TQRCustomBand *footer = FGroups[index]->FooterBand())
         DoPrintBand(footer, false);
+    FActiveHeaders[index] = nullptr;
 }
 
 void TQuickRep::PrintBand(TQRCustomBand *band)
@@ -720,6 +738,11 @@ void TQuickRep::PrintBand(TQRCustomBand *band)
             return;
         }
     }
+    for (size_t i = 0; i < FGroups.size(); ++i)
+        if (FGroups[i]->FooterBand() == band) {
+            PrintGroupFooter(i);
+            return;
+        }
     const bool header = band->BandType() == rbPageHeader || band->BandType() == rbPageFooter;
     DoPrintBand(band, header);
 }
@@ -739,12 +762,23 @@ void TQuickRep::StartPage()
     FBodyBottom = PaperHeight() - BottomMargin() - footer;
     if (OnStartPage)
         OnStartPage(this);
+    const bool reprinting = FReprinting;
+    FReprinting = false;
     if (FPageNumber > 1 || FFirstPageHeader)
         for (TQRCustomBand *b : BandsOfType(rbPageHeader))
             DoPrintBand(b, true);
-    if (FPageNumber == 1)
+    FReprinting = reprinting;
+    // A band of the page start that runs over goes on under this page's header; the rest of the page start
+    // (column header, repeated group headers) follows it there.
+    if (FInPageStart)
+        return;
+    FInPageStart = true;
+    if (FPageNumber == 1) {
+        FPrintingTitle = true;
         for (TQRCustomBand *b : BandsOfType(rbTitle))
             DoPrintBand(b, true);
+        FPrintingTitle = false;
+    }
     for (TQRCustomBand *b : BandsOfType(rbColumnHeader))
         DoPrintBand(b, true);
     if (FPageNumber > 1)
@@ -754,10 +788,14 @@ void TQuickRep::StartPage()
                 DoPrintBand(g, true);
                 FReprinting = false;
             }
+    FInPageStart = false;
 }
 
 void TQuickRep::EndPage(bool last)
 {
+    // A repeated group header may run over into a new page: the footer is not part of it.
+    const bool reprinting = FReprinting;
+    FReprinting = false;
     if (!last || FLastPageFooter) {
         for (TQRCustomBand *b : BandsOfType(rbPageFooter)) {
             if (!b->Enabled())
@@ -783,6 +821,9 @@ void TQuickRep::EndPage(bool last)
                 b->AfterPrint(b, true);
         }
     }
+    FReprinting = reprinting;
+    // A long listing keeps thousands of pages: none keeps room it will not use.
+    FOut->Pages.back().Items.shrink_to_fit();
     if (OnEndPage)
         OnEndPage(this);
     if (FOnPage)
@@ -795,13 +836,20 @@ TQRBandLayout TQuickRep::LayoutBand(TQRCustomBand *band)
     if (band->Height() <= 0)
         return layout;
     double height = band->Height();
+    auto bandStyle = [band](TQRItemStyle st) {
+        st.Band = band->Name();
+        st.BandType = int(band->BandType());
+        return band->FStyles.Get(std::move(st));
+    };
     if (band->Color().isValid()) {
         TQRPageItem fill;
         fill.Kind = ikRect;
         fill.Rect = QRectF(0, 0, band->Width(), band->Height());
-        fill.Fill = band->Color();
-        fill.Color = band->Color();
-        fill.PenWidth = 0;
+        TQRItemStyle st;
+        st.Fill = band->Color();
+        st.Color = band->Color();
+        st.PenWidth = 0;
+        fill.Style = bandStyle(std::move(st));
         layout.Add(std::move(fill));
     }
     for (TQRPrintable *p : band->Printables())
@@ -809,24 +857,29 @@ TQRBandLayout TQuickRep::LayoutBand(TQRCustomBand *band)
             height = std::max(height, p->Layout(*this, layout));
     layout.Height = height;
     const TQRFrame &f = band->Frame();
-    auto line = [&](QPointF a, QPointF b, bool splittable) {
+    std::shared_ptr<const TQRItemStyle> frameStyle;
+    if (f.Any()) {
+        TQRItemStyle st;
+        st.Color = f.Color;
+        st.PenWidth = f.Width;
+        frameStyle = bandStyle(std::move(st));
+    }
+    auto line = [&](QPointF a, QPointF b) {
         TQRPageItem it;
         it.Kind = ikLine;
         it.Rect = QRectF(a, b);
-        it.Color = f.Color;
-        it.PenWidth = f.Width;
-        layout.Add(std::move(it), splittable);
+        it.Style = frameStyle;
+        layout.Add(std::move(it));
     };
     const double w = band->Width();
     if (f.DrawTop)
-        line(QPointF(0, 0), QPointF(w, 0), false);
+        line(QPointF(0, 0), QPointF(w, 0));
     if (f.DrawLeft)
-        line(QPointF(0, 0), QPointF(0, height), false);
+        line(QPointF(0, 0), QPointF(0, height));
     if (f.DrawRight)
-        line(QPointF(w, 0), QPointF(w, height), false);
-    // The bottom line goes with the last part of a band split between pages.
+        line(QPointF(w, 0), QPointF(w, height));
     if (f.DrawBottom)
-        line(QPointF(0, height), QPointF(w, height), true);
+        line(QPointF(0, height), QPointF(w, height));
     return layout;
 }
 
@@ -861,70 +914,81 @@ void TQuickRep::PlaceLayout(TQRCustomBand *band, TQRBandLayout &layout, bool hea
     for (size_t i = 0; i < pick.size(); ++i)
         pick[i] = i;
     double height = layout.Height;
-    if (header) {
+    // Page headers and footers come back on every page: one taller than the page cannot go on over the next.
+    if (band->BandType() == rbPageHeader || band->BandType() == rbPageFooter) {
         Emit(band, layout, FY, pick);
         FY += height;
         return;
     }
-    if (band->ForceNewPage() && FBodyStarted) {
+    if (!header && band->ForceNewPage() && FBodyStarted) {
         EndPage(false);
         StartPage();
     }
-    if (FY + height > FBodyBottom + kEps && FBodyStarted) {
+    if (!header && FY + height > FBodyBottom + kEps && FBodyStarted) {
         EndPage(false);
         StartPage();
     }
-    // Still too tall on a page of its own: split between text lines.
+    // Still too tall for the room left: the band goes on over the next pages, cut where the page ends. An item
+    // below the cut moves on, keeping its distance from the cut; one across the cut moves on whole when it is
+    // no taller than the room (a text line), frames and fills are cut in two, anything else stays. Each round
+    // moves the band on by at least one item or the room, so it ends.
     double shift = 0;
     while (FY + height > FBodyBottom + kEps) {
         const double cut = FBodyBottom - FY;
+        if (cut < 1)
+            break;
         std::vector<size_t> now, later;
         for (size_t i : pick) {
-            const TQRPageItem &it = layout.Items[i];
-            const double bottom = std::max(it.Rect.top(), it.Rect.bottom()) - shift;
-            if (layout.Splittable[i] && bottom > cut + kEps)
-                later.push_back(i);
-            else
+            const QRectF r = layout.Items[i].Rect;
+            const double top = std::min(r.top(), r.bottom()) - shift;
+            const double bottom = std::max(r.top(), r.bottom()) - shift;
+            const TQRItemKind kind = layout.Items[i].Kind;
+            if (bottom <= cut + kEps) {
                 now.push_back(i);
+            } else if (top >= cut - kEps || (top > kEps && bottom - top <= cut)) {
+                later.push_back(i);
+            } else if (kind == ikRect || (kind == ikLine && r.left() == r.right())) {
+                TQRPageItem part = layout.Items[i];
+                part.Rect = QRectF(QPointF(r.left(), top + shift), QPointF(r.right(), cut + shift));
+                layout.Items[i].Rect = QRectF(QPointF(r.left(), cut + shift), QPointF(r.right(), bottom + shift));
+                layout.Add(std::move(part));
+                now.push_back(layout.Items.size() - 1);
+                later.push_back(i);
+            } else {
+                now.push_back(i);
+            }
         }
         if (later.empty())
             break;
-        // A single line taller than the page still goes somewhere.
-        bool anyText = false;
-        for (size_t i : now)
-            anyText = anyText || layout.Splittable[i];
-        if (!anyText) {
-            now.push_back(later.front());
-            later.erase(later.begin());
-        }
         Emit(band, layout, FY - shift, now);
-        FBodyStarted = true;
+        if (!header)
+            FBodyStarted = true;
         EndPage(false);
         StartPage();
-        double top = later.empty() ? 0 : 1e18;
+        double next = shift + cut;
         for (size_t i : later)
-            top = std::min(top, std::min(layout.Items[i].Rect.top(), layout.Items[i].Rect.bottom()));
-        height = layout.Height - top;
-        shift = top;
-        pick = later;
-        if (pick.empty())
-            break;
+            next = std::min(next, std::min(layout.Items[i].Rect.top(), layout.Items[i].Rect.bottom()));
+        shift = next;
+        height = layout.Height - shift;
+        pick = std::move(later);
     }
     Emit(band, layout, FY - shift, pick);
     FY += height;
-    FBodyStarted = true;
+    // A title that ran over holds this page like a body band: a band that does not fit under it moves on, to
+    // a page without it. (Bands of every page's start must not count, or such a band would move for ever.)
+    if (!header || (FPrintingTitle && shift > 0))
+        FBodyStarted = true;
 }
 
-void TQuickRep::Emit(TQRCustomBand *band, const TQRBandLayout &layout, double y, const std::vector<size_t> &pick)
+void TQuickRep::Emit(TQRCustomBand *band, TQRBandLayout &layout, double y, const std::vector<size_t> &pick)
 {
     TQRPage &page = FOut->Pages.back();
     const double x = LeftMargin();
+    // Each item is emitted once: it moves onto the page.
     for (size_t i : pick) {
-        TQRPageItem it = layout.Items[i];
+        TQRPageItem it = std::move(layout.Items[i]);
         it.Rect.translate(x, y);
-        it.Band = band->Name();
         it.BandPrint = band->FPrintCount;
-        it.BandType = int(band->BandType());
         it.Reprint = FReprinting;
         page.Items.push_back(std::move(it));
     }

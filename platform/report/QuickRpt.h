@@ -22,7 +22,9 @@
 //      only with the LastPageFooter option), then OnEndPage, then the progress callback.
 // Around each band: its BeforePrint (may refuse the band: it then takes no space), the band's items, the
 // reset of its expressions that reset after print, its AfterPrint, then its child band (and the child's child).
-// A band that does not fit moves to a new page; a stretched band taller than a page splits between text lines.
+// A band that does not fit moves to a new page; a band still taller than the room left (stretched or of a fixed
+// height, the title and column header too) goes on over the next pages, cut between its items; page headers and
+// footers never split. A group header is repeated on a new page only until its footer has printed.
 //
 // Band writer: with BandWriter set, steps 5 and 6's group footers are the writer's: a plain C++ loop that calls
 // PrintBand(band) one band at a time. PrintBand prints the band's child chain and handles overflow, page
@@ -79,14 +81,8 @@ struct TQRFrame {
 // Layout of one band print, in coordinates relative to the band's top-left corner.
 struct TQRBandLayout {
     std::vector<TQRPageItem> Items;
-    // Per item: a text line that may move to the next page when the band splits.
-    std::vector<bool> Splittable;
     double Height = 0;
-    void Add(TQRPageItem item, bool splittable = false)
-    {
-        Items.push_back(std::move(item));
-        Splittable.push_back(splittable);
-    }
+    void Add(TQRPageItem item) { Items.push_back(std::move(item)); }
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -151,7 +147,9 @@ protected:
     // After the band printed.
     virtual void AfterBandPrint() {}
     void AddFrame(TQRBandLayout &out, const QRectF &r) const;
-    TQRPageItem MakeItem(TQRItemKind kind, const QRectF &r) const;
+    // The shared style of the printable's items drawn so (its band's and its own name filled in).
+    std::shared_ptr<const TQRItemStyle> ItemStyle(TQRItemStyle style) const;
+    TQRPageItem MakeItem(TQRItemKind kind, const QRectF &r, std::shared_ptr<const TQRItemStyle> style) const;
 
 private:
     TQRCustomBand *FParent = nullptr;
@@ -170,6 +168,7 @@ private:
     bool FParentFont = true;
     QColor FColor = Qt::black;
     TQRFrame FFrame;
+    mutable TQRStyleCache FStyles;
 };
 
 // The text printables: the text comes from the subclass, passes the print hook, and is laid out in lines.
@@ -378,6 +377,8 @@ private:
     TQRChildBand *FChild = nullptr;
     std::vector<TQRPrintable *> FPrintables; // owned
     int FPrintCount = 0;
+    // The band's own items (fill, frame lines).
+    TQRStyleCache FStyles;
 };
 
 class TQRBand : public TQRCustomBand {
@@ -568,10 +569,11 @@ private:
     void UpdateAggregates();
     void StartPage();
     void EndPage(bool last);
-    // Prints a band where the page is now; header bands never break the page.
+    // Prints a band where the page is now. Bands of the page start (header) never move to a new page, but one
+    // taller than the room left goes on over the next pages as any other band does.
     bool DoPrintBand(TQRCustomBand *band, bool header);
     void PlaceLayout(TQRCustomBand *band, TQRBandLayout &layout, bool header);
-    void Emit(TQRCustomBand *band, const TQRBandLayout &layout, double y, const std::vector<size_t> &pick);
+    void Emit(TQRCustomBand *band, TQRBandLayout &layout, double y, const std::vector<size_t> &pick);
     TQRBandLayout LayoutBand(TQRCustomBand *band);
     void PrintGroupHeader(size_t index);
     void PrintGroupFooter(size_t index);
@@ -600,6 +602,8 @@ private:
     double FBodyBottom = 0;
     bool FBodyStarted = false;
     bool FReprinting = false;
+    bool FInPageStart = false;
+    bool FPrintingTitle = false;
     TDateTime FDateTime = 0;
     std::vector<TQRGroup *> FGroups;
     std::vector<QString> FGroupValues;

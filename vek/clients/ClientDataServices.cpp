@@ -194,7 +194,7 @@ double GetMobDefaultLSUnitRating(int MobID)
 {
     const double rating = dbUtil::GetSQLFloat(
         QStringLiteral("SELECT LS_Categories.DefaultLSUnitRating FROM LS_MobsList INNER JOIN LS_Categories ON "
-                       "LS_MobsList.CategoryID = LS_Categories.CategoryID WHERE LS_MobsList.MobID = %1")
+                       "LS_MobsList.CatID = LS_Categories.CatID WHERE LS_MobsList.MobID = %1")
             .arg(MobID),
         QString(), 0);
     return rating > 0 ? rating : 1;

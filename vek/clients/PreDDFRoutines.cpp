@@ -54,6 +54,53 @@ void DropHarvestTestsReportAsAvgTypeColumn()
     DropColumns(QStringLiteral("HarvestTests"), {QStringLiteral("ReportAsAvgType")});
 }
 
+// Columns whose names changed keep their rows: the new column is added and filled before the schema drops the old
+// one (the dialect has no column rename).
+bool HasColumn(const QString &Table, const QString &Column, bool &TableExists)
+{
+    std::unique_ptr<TovQuery> q;
+    try {
+        q = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(Table), dbUtil::ooReRaise);
+    } catch (const Exception &) {
+        TableExists = false;
+        return false;
+    }
+    TableExists = true;
+    return q->FindField(Column) != nullptr;
+}
+
+void RenameColumn(const QString &Table, const QString &OldName, const QString &NewName, const QString &Type)
+{
+    bool exists = false;
+    // No such table yet: the schema makes it with the new name.
+    if (!HasColumn(Table, OldName, exists) || HasColumn(Table, NewName, exists))
+        return;
+    Trace(QStringLiteral(" Function : RenameColumn %1.%2").arg(Table, OldName));
+    dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3").arg(Table, NewName, Type));
+    dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET [%2] = [%3]").arg(Table, NewName, OldName));
+}
+
+void RenameLivestockColumns()
+{
+    RenameColumn(QStringLiteral("LS_MobsList"), QStringLiteral("CategoryID"), QStringLiteral("CatID"),
+                 QStringLiteral("LONG"));
+    RenameColumn(QStringLiteral("LS_MobsList"), QStringLiteral("IsCurrent"), QStringLiteral("Current"),
+                 QStringLiteral("YESNO"));
+    RenameColumn(QStringLiteral("LS_Categories"), QStringLiteral("CategoryID"), QStringLiteral("CatID"),
+                 QStringLiteral("LONG"));
+    RenameColumn(QStringLiteral("LS_SubCats"), QStringLiteral("SubCat"), QStringLiteral("SubCategory"),
+                 QStringLiteral("TEXT(50)"));
+    // Sub-categories are now kept per client: an old row belongs to its category's client.
+    bool exists = false;
+    if (!HasColumn(QStringLiteral("LS_SubCats"), QStringLiteral("ClientID"), exists) && exists &&
+        HasColumn(QStringLiteral("LS_Categories"), QStringLiteral("CatID"), exists)) {
+        Trace(QStringLiteral(" Function : SubCategoryClients"));
+        dbUtil::ExecSQL(QStringLiteral("ALTER TABLE [LS_SubCats] ADD COLUMN [ClientID] LONG"));
+        dbUtil::ExecSQL(QStringLiteral("UPDATE LS_SubCats SET ClientID = (SELECT Max(LS_Categories.ClientID) FROM "
+                                       "LS_Categories WHERE LS_Categories.CatID = LS_SubCats.CatID)"));
+    }
+}
+
 // A database that never had the main schema has no settings table and no old columns to drop; its drops are
 // recorded at a later schema application.
 bool HasSettingsTable()
@@ -82,6 +129,7 @@ void BeforeVEKDDF()
             {QStringLiteral("DropOverheadsSpreadMethodColumn"), DropOverheadsSpreadMethodColumn},
         };
         DropHarvestTestsReportAsAvgTypeColumn();
+        RenameLivestockColumns();
         if (HasSettingsTable())
             DataUpdates::RunSchemaHookSteps(kRoutine, steps, 6, nullptr);
         else

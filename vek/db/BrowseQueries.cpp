@@ -559,15 +559,16 @@ QString CropsInUse(const QString &Where)
 // The mobs with their category: the same list in both modules.
 QString MobList()
 {
-    return Select(
-        {QStringLiteral("LS_MobsList.MobCode AS [Mob Code]"), QStringLiteral("LS_MobsList.Nickname AS [Group]"),
-         QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_SubCats.SubCat AS [Sub Category]"),
-         QStringLiteral("LS_MobsList.Sex"), QStringLiteral("LS_MobsList.YearBorn AS [Year Born]"),
-         QStringLiteral("LS_MobsList.Tag"), QStringLiteral("LS_MobsList.IsCurrent AS [Current]"),
-         QStringLiteral("LS_MobsList.ClientID"), QStringLiteral("LS_MobsList.MobID")},
-        QStringLiteral("(LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) "
-                       "LEFT JOIN LS_SubCats ON LS_MobsList.SubCatID = LS_SubCats.SubCatID"),
-        QString(), QStringLiteral("LS_MobsList.MobCode"));
+    return Select({QStringLiteral("LS_MobsList.MobCode AS [Mob Code]"),
+                   QStringLiteral("LS_MobsList.Nickname AS [Group]"), QStringLiteral("LS_Categories.Category"),
+                   QStringLiteral("LS_SubCats.SubCategory AS [Sub Category]"), QStringLiteral("LS_MobsList.Sex"),
+                   QStringLiteral("LS_MobsList.YearBorn AS [Year Born]"), QStringLiteral("LS_MobsList.Tag"),
+                   QStringLiteral("LS_MobsList.[Current]"), QStringLiteral("LS_MobsList.ClientID"),
+                   QStringLiteral("LS_MobsList.MobID")},
+                  QStringLiteral("(LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) "
+                                 "LEFT JOIN LS_SubCats ON LS_MobsList.ClientID = LS_SubCats.ClientID AND "
+                                 "LS_MobsList.CatID = LS_SubCats.CatID AND LS_MobsList.SubCatID = LS_SubCats.SubCatID"),
+                  QString(), QStringLiteral("LS_MobsList.MobCode"));
 }
 
 // ------------------------------------------------------------------------------------------------------------
@@ -1194,22 +1195,25 @@ QString Mobs(const QString &Where, bool Tally)
 {
     QStringList Groups = {
         QStringLiteral("LS_MobsList.MobCode"),     QStringLiteral("LS_MobsList.Nickname"),
-        QStringLiteral("LS_Categories.Category"),  QStringLiteral("LS_SubCats.SubCat AS SubCategory"),
+        QStringLiteral("LS_Categories.Category"),  QStringLiteral("LS_SubCats.SubCategory AS SubCategory"),
         QStringLiteral("LS_MobsList.Sex"),         QStringLiteral("LS_MobsList.YearBorn"),
-        QStringLiteral("LS_MobsList.Tag"),         QStringLiteral("LS_MobsList.IsCurrent AS [Current]"),
+        QStringLiteral("LS_MobsList.Tag"),         QStringLiteral("LS_MobsList.[Current]"),
         QStringLiteral("LS_MobsList.OnAgistment"), QStringLiteral("LS_MobsList.ClientID"),
-        QStringLiteral("LS_MobsList.MobID"),       QStringLiteral("LS_MobsList.CategoryID AS CatID"),
+        QStringLiteral("LS_MobsList.MobID"),       QStringLiteral("LS_MobsList.CatID"),
         QStringLiteral("LS_MobsList.SubCatID")};
-    const QString From = QStringLiteral("((LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CategoryID = "
-                                        "LS_Categories.CategoryID) LEFT JOIN LS_SubCats "
-                                        "ON LS_MobsList.SubCatID = LS_SubCats.SubCatID) LEFT JOIN LS_StkdPdks ON "
-                                        "(LS_MobsList.MobID = LS_StkdPdks.MobID) "
-                                        "AND (LS_StkdPdks.[Current] <> 0)");
+    const QString From =
+        QStringLiteral("((LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CatID = "
+                       "LS_Categories.CatID) LEFT JOIN LS_SubCats "
+                       "ON LS_MobsList.ClientID = LS_SubCats.ClientID AND LS_MobsList.CatID = LS_SubCats.CatID AND "
+                       "LS_MobsList.SubCatID = LS_SubCats.SubCatID) LEFT JOIN LS_StkdPdks ON "
+                       "(LS_MobsList.MobID = LS_StkdPdks.MobID) "
+                       "AND (LS_StkdPdks.[Current] <> 0)");
     if (!Tally)
         return Select(Groups,
-                      QStringLiteral("(LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CategoryID = "
-                                     "LS_Categories.CategoryID) LEFT JOIN LS_SubCats ON LS_MobsList.SubCatID = "
-                                     "LS_SubCats.SubCatID"),
+                      QStringLiteral("(LS_MobsList LEFT JOIN LS_Categories ON LS_MobsList.CatID = "
+                                     "LS_Categories.CatID) LEFT JOIN LS_SubCats ON LS_MobsList.ClientID = "
+                                     "LS_SubCats.ClientID AND LS_MobsList.CatID = LS_SubCats.CatID AND "
+                                     "LS_MobsList.SubCatID = LS_SubCats.SubCatID"),
                       Where, QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode"));
     return Grouped(Groups, {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally")}, From, Where,
                    QStringLiteral("LS_MobsList.MobCode"));
@@ -1240,7 +1244,7 @@ QString StockedPaddocks(bool ByMob, bool Attributes)
     QStringList Columns;
     const QStringList Mob = {QStringLiteral("LS_MobsList.MobCode AS Mob"), QStringLiteral("LS_StkdPdks.[Group]"),
                              QStringLiteral("LS_Categories.Category"),
-                             QStringLiteral("LS_SubCats.SubCat AS SubCategory")};
+                             QStringLiteral("LS_SubCats.SubCategory AS SubCategory")};
     const QStringList Paddock = {QStringLiteral("PaddockList.Farm"), QStringLiteral("PaddockList.Pdk AS Paddock")};
     Columns << (ByMob ? Mob + Paddock : Paddock + Mob);
     Columns << QStringLiteral("LS_StkdPdks.Tally") << QStringLiteral("LS_StkdPdks.InDate AS [Date In]");
@@ -1253,7 +1257,8 @@ QString StockedPaddocks(bool ByMob, bool Attributes)
     return Select(
         Columns,
         QStringLiteral("(((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
-                       "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN LS_SubCats ON "
+                       "LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN LS_SubCats ON "
+                       "LS_MobsList.ClientID = LS_SubCats.ClientID AND LS_MobsList.CatID = LS_SubCats.CatID AND "
                        "LS_MobsList.SubCatID = LS_SubCats.SubCatID) LEFT JOIN PaddockList ON LS_StkdPdks.PdkID = "
                        "PaddockList.PdkID"),
         QStringLiteral("LS_StkdPdks.[Current] <> 0"),
@@ -1265,17 +1270,19 @@ QString CategoryNumbers(bool WithSubCategory)
 {
     QStringList Groups = {QStringLiteral("LS_Categories.Category")};
     if (WithSubCategory)
-        Groups << QStringLiteral("LS_SubCats.SubCat AS OriginalDescription") << QStringLiteral("LS_MobsList.SubCatID");
-    Groups << QStringLiteral("LS_MobsList.CategoryID AS CatID");
+        Groups << QStringLiteral("LS_SubCats.SubCategory AS OriginalDescription")
+               << QStringLiteral("LS_MobsList.SubCatID");
+    Groups << QStringLiteral("LS_MobsList.CatID");
     return Grouped(
         Groups,
         {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally"),
          QStringLiteral("Sum(LS_StkdPdks.Tally * Nz(LS_Categories.DSE, 0)) AS DSEs")},
         QStringLiteral("((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
-                       "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN LS_SubCats ON "
+                       "LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN LS_SubCats ON "
+                       "LS_MobsList.ClientID = LS_SubCats.ClientID AND LS_MobsList.CatID = LS_SubCats.CatID AND "
                        "LS_MobsList.SubCatID = LS_SubCats.SubCatID"),
         QStringLiteral("LS_StkdPdks.[Current] <> 0"),
-        WithSubCategory ? QStringLiteral("LS_Categories.Category, LS_SubCats.SubCat")
+        WithSubCategory ? QStringLiteral("LS_Categories.Category, LS_SubCats.SubCategory")
                         : QStringLiteral("LS_Categories.Category"));
 }
 
@@ -1284,7 +1291,7 @@ QString LossesAndFounds(bool Summary)
 {
     const QString From =
         QStringLiteral("((LS_MobStats INNER JOIN LS_MobsList ON LS_MobStats.MobID = LS_MobsList.MobID) LEFT JOIN "
-                       "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN PaddockList ON "
+                       "LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN PaddockList ON "
                        "LS_MobStats.PdkID = PaddockList.PdkID");
     const QString Where = QStringLiteral("(Nz(LS_MobStats.Losses, 0) <> 0) OR (Nz(LS_MobStats.Found, 0) <> 0) OR "
                                          "(Nz(LS_MobStats.Strays, 0) <> 0)");
@@ -1344,13 +1351,13 @@ const TStatements &LSBrowseStatements()
         Add("LS_VetTreatments", FeedOrTreatment.arg(QStringLiteral("Treatment"), QStringLiteral("16"), QString()));
         Add("LS_SuppFeeds", FeedOrTreatment.arg(QStringLiteral("Feed"), QStringLiteral("32"), QString()));
         Add("LivestockCategories",
-            Select({QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_SubCats.SubCat AS SubCategory"),
+            Select({QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_SubCats.SubCategory AS SubCategory"),
                     QStringLiteral("LS_Categories.Males"), QStringLiteral("LS_Categories.Females"),
                     QStringLiteral("LS_Categories.Neuter"), QStringLiteral("LS_Categories.Gestation"),
-                    QStringLiteral("LS_Categories.CategoryID AS CatID"), QStringLiteral("LS_SubCats.SubCatID")},
-                   QStringLiteral("LS_Categories LEFT JOIN LS_SubCats ON LS_Categories.CategoryID = LS_SubCats.CatID"),
-                   QString(), QStringLiteral("LS_Categories.Category, LS_SubCats.SubCat")));
-        Add("LS_MobsListFull", Mobs(QStringLiteral("(LS_MobsList.IsCurrent <> 0)"), true));
+                    QStringLiteral("LS_Categories.CatID"), QStringLiteral("LS_SubCats.SubCatID")},
+                   QStringLiteral("LS_Categories LEFT JOIN LS_SubCats ON LS_Categories.CatID = LS_SubCats.CatID"),
+                   QString(), QStringLiteral("LS_Categories.Category, LS_SubCats.SubCategory")));
+        Add("LS_MobsListFull", Mobs(QStringLiteral("(LS_MobsList.[Current] <> 0)"), true));
         Add("CurrentLSSuppFeeds", FeedOrTreatment.arg(QStringLiteral("Feed"), QStringLiteral("32"),
                                                       QStringLiteral(" AND (Consumables.CurrentlyInUse <> 0)")));
         Add("Mob_Paddock_List", StockedPaddocks(true, false));
@@ -1455,7 +1462,7 @@ const TStatements &LSBrowseStatements()
                     {QStringLiteral("Sum(LS_StkdPdks.Tally) AS Tally")},
                     QStringLiteral(
                         "((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
-                        "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) LEFT JOIN PaddockList ON "
+                        "LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN PaddockList ON "
                         "LS_StkdPdks.PdkID = PaddockList.PdkID"),
                     QStringLiteral("LS_StkdPdks.[Current] <> 0"),
                     QStringLiteral("PaddockList.Farm, LS_Categories.Category")));
@@ -1466,7 +1473,7 @@ const TStatements &LSBrowseStatements()
         Add("LS_MobsListRepSel", Mobs(QString(), false));
         Add("Mob_Paddock_List_with_Attributes", QStringLiteral("SELECT * FROM LS_CurrentStkdPdksWithAttributes"));
         Add("LS_MobsListFullStockReturn",
-            Mobs(QStringLiteral("(LS_MobsList.IsCurrent <> 0) AND (LS_MobsList.TransferedIN = 0)"), true));
+            Mobs(QStringLiteral("(LS_MobsList.[Current] <> 0) AND (LS_MobsList.TransferedIN = 0)"), true));
         // Weights of capital (breeding) stock: the average body weight of each mob as now stocked.
         Add("CapWeights",
             Grouped({QStringLiteral("LS_Categories.Category"), QStringLiteral("LS_MobsList.MobCode AS Mob"),
@@ -1477,7 +1484,7 @@ const TStatements &LSBrowseStatements()
                          "Sum(LS_StkdPdks.Tally)) AS [Average Weight]")},
                     QStringLiteral(
                         "(LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) LEFT JOIN "
-                        "LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID"),
+                        "LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID"),
                     QStringLiteral("LS_StkdPdks.[Current] <> 0"),
                     QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode")));
         return S;

@@ -60,12 +60,12 @@ QString StockingRate(bool PerArea)
         PerArea ? livestockUnits + QStringLiteral("/[DSEArea]") : QStringLiteral("[DSEArea]/") + livestockUnits;
     return QStringLiteral(
                "SELECT LS_StkdPdks.PdkID, LSPdks_Reports.FarmID, LSPdks_Reports.PdkMapID AS MapID, "
-               "LS_MobsList.CategoryID, LS_StkdPdks.InDate, LS_StkdPdks.OutDate, LS_StkdPdks.[Current], "
+               "LS_MobsList.CatID AS CategoryID, LS_StkdPdks.InDate, LS_StkdPdks.OutDate, LS_StkdPdks.[Current], "
                "\"9999\" AS [Year], %1 AS Hits, \"%2\" AS Units "
                "FROM ((LS_StkdPdks INNER JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID) "
-               "INNER JOIN LS_Categories ON LS_MobsList.CategoryID = LS_Categories.CategoryID) "
-               "INNER JOIN LSPdks_Reports ON LS_StkdPdks.PdkID = LSPdks_Reports.PdkID "
-               "GROUP BY LS_StkdPdks.PdkID, LSPdks_Reports.FarmID, LSPdks_Reports.PdkMapID, LS_MobsList.CategoryID, "
+               "INNER JOIN LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) "
+               "INNER JOIN LSPdks_Reports ON LS_StkdPdks.PdkID = LSPdks_Reports.PdkID WHERE LSPdks_Reports.PdkID <> -1 "
+               "GROUP BY LS_StkdPdks.PdkID, LSPdks_Reports.FarmID, LSPdks_Reports.PdkMapID, LS_MobsList.CatID, "
                "LS_StkdPdks.InDate, LS_StkdPdks.OutDate, LS_StkdPdks.[Current], LSPdks_Reports.DSEArea "
                "HAVING Sum(LS_StkdPdks.Tally) > 0")
         .arg(hits, PerArea ? QStringLiteral("L.U. / Ha") : QStringLiteral("Ha / L.U."));
@@ -237,7 +237,7 @@ TMapSQLs::TMapSQLs(QObject *Owner) : QObject(Owner)
              "LS_MobsList.MobCode, LS_MobsList.[Group], LS_StkdPdks.MobID, Min(LS_StkdPdks.InDate) AS InDate "
              "FROM (LS_StkdPdks RIGHT JOIN LSPaddockList ON LS_StkdPdks.PdkID = LSPaddockList.PdkID) "
              "LEFT JOIN LS_MobsList ON LS_StkdPdks.MobID = LS_MobsList.MobID "
-             "WHERE LS_StkdPdks.[Current] <> 0 "
+             "WHERE LS_StkdPdks.[Current] <> 0 AND LSPaddockList.PdkID <> -1 "
              "GROUP BY LSPaddockList.PdkID, LSPaddockList.FarmID, LSPaddockList.PdkMapID, "
              "LS_MobsList.MobCode, LS_MobsList.[Group], LS_StkdPdks.MobID")},
         {&HerbicideResistance, "HerbicideResistance",

@@ -6,18 +6,28 @@
 // seams that record their requests until the mob engine and the wool book exist.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/livestock/LSMobObjects.h"
+
+#include <QMap>
+#include <QStringList>
+#include <memory>
 
 #include <QList>
 #include <QString>
 
 #include <functional>
 
+class TDataSet;
+
 namespace LSJobServices {
 
 // Positive, or below -999 (the numbers of jobs not yet saved).
 bool IsValidRecordID(int ID);
+// Today without time, from the program's clock.
 TDateTime GetTodaysDate();
 
+// One mob and paddock of a job (the stock-number replay's TRebuildMobObj).
 struct TMobPdk {
     int ClientID = 0, JobNo = 0, MobID = 0, PdkID = 0;
     bool operator==(const TMobPdk &O) const
@@ -26,20 +36,88 @@ struct TMobPdk {
     }
 };
 using TMobPdkList = QList<TMobPdk>;
-// One entry per distinct client, job, mob and paddock of the job's stocking rows; raises without a list.
+using TRebuildMobObj = TMobPdk;
+// One entry per distinct client, job, mob and paddock of the job's stocking rows (a ClientID above 0 limits them
+// to that client); raises without a list.
 void GetMobPdkListForJob(TMobPdkList *List, int JobNo, int ClientID);
 
-// The livestock wizard's shared job number and date (the date part only).
+// The one shared state of the livestock wizard: the job in hand, its mobs and modes. The wizard shell fills and
+// resets it, the pages read and extend it, the engine draws the job's number and sequence into it.
 class TLSWizardData {
 public:
-    int JobNo = 0;
+    TLSWizardData();
+    ~TLSWizardData();
+    TLSWizardData(const TLSWizardData &) = delete;
+    TLSWizardData &operator=(const TLSWizardData &) = delete;
+
+    int Sequence() const { return FSequence; }
+    // Non-positive resets both; positive values keep the lowest since.
+    void SetSequence(int Value);
+    int GetLowestSequence() const { return FLowestSequence; }
     void SetJobDate(TDateTime Date) { FJobDate = SysUtils::DateOf(Date); }
     TDateTime GetJobDate() const { return FJobDate; }
+    void SetOriginalJobDate(TDateTime Date) { FOriginalJobDate = SysUtils::DateOf(Date); }
+    TDateTime GetOriginalJobDate() const { return FOriginalJobDate; }
+    void SetJobTime(TDateTime Time) { FJobTime = SysUtils::TimeOf(Time); }
+    TDateTime GetJobTime() const { return FJobTime; }
+
+    // Insert mode: the (JobNo, Sequence) pairs of the job date at or after the job's sequence, then their new,
+    // larger sequences in the old order.
+    void LoadLaterJobs();
+    void RenumberLaterJobs();
+    // The job's number and its sequence, drawn from the ID counter while they are not valid record IDs.
+    int DrawJobNo();
+    int DrawSequence();
+    void AllocateJobNumbers()
+    {
+        DrawJobNo();
+        DrawSequence();
+    }
+    // The mob/paddock pairs of the non-current objects of Mobs.
+    TMobPdkList GetRebuildMobList() const;
+
+    // Everything back to the program-start state (tests, and the wizard's start).
+    void reset();
+
+    // Key: a later job's old Sequence padded to 10 with "0"; value: its JobNo.
+    QMap<QString, int> LaterJobs;
+    int OperationID = 0;
+    QString OperationName;
+    int JobNo = 0;
+    int OriginalSequence = 0;
+    QString Comments;
+    int TotalTally = 0;
+    TKeyedList<TMobObj> Mobs, SireMobs;
+    TKeyedList<TStringObj> DestPaddocks;
+    int LoadState = 0;
+    bool IsEdit = false;
+    std::unique_ptr<QStringList> JobNotes;
+    bool JobChanged = false;
+    int EntryRowCount = 0;
+    int SupplierID = 0;
+    bool CanWrite = false;
+    int SANID = -1;
+    bool IsInsert = false, SelectByIAR = false, IsInternalAgistment = false, ImportFromCSV = false;
+    TAnimalList Animals;
+    TMobPdkList RebuildMobs;
+    bool FromMap = false;
+    QString NationalLivestockNumber;
 
 private:
-    TDateTime FJobDate = 0;
+    int FSequence = 0, FLowestSequence = 0;
+    TDateTime FJobDate = 0, FOriginalJobDate = 0, FJobTime = 0;
 };
 TLSWizardData &LSWizardData();
+// The date and time of day of the livestock job in hand.
+extern TDateTime LSEditJobDate, LSEditJobTime;
+
+// The select statement of the later jobs of the wizard's date (one per sequenced table, joined by UNION).
+QString BuildLaterJobsSQL();
+
+// Before a livestock record is opened for editing: its record kind, whether the user may change it (CanWrite of
+// the wizard state) and, for a number change once part of a movement, a note. False when the kind is not
+// editable here or there is no dataset.
+bool PrepareLSRecordEdit(TDataSet *DataSet, int &RecsID, bool WarnOfMoves);
 
 // The job's stocking, moves, mob statistics, splits, stock numbers, attributes, mob records and mate sires of the
 // client (0: the current client), in one transaction (the caller's when one is open); false after a reported

@@ -19,9 +19,10 @@ QString MobsListForReportsSQL()
 {
     return QStringLiteral(
         "SELECT LS_MobsList.MobID, LS_MobsList.ClientID, LS_MobsList.MobCode, LS_MobsList.Sex, "
-        "LS_MobsList.YearBorn, LS_MobsList.Tag, LS_MobsList.Nickname, LS_Categories.Category, LS_SubCats.SubCat "
-        "FROM (LS_MobsList LEFT JOIN LS_Categories ON LS_Categories.CategoryID = LS_MobsList.CategoryID) "
-        "LEFT JOIN LS_SubCats ON LS_SubCats.SubCatID = LS_MobsList.SubCatID");
+        "LS_MobsList.YearBorn, LS_MobsList.Tag, LS_MobsList.Nickname, LS_Categories.Category, LS_SubCats.SubCategory "
+        "FROM (LS_MobsList LEFT JOIN LS_Categories ON LS_Categories.CatID = LS_MobsList.CatID) "
+        "LEFT JOIN LS_SubCats ON LS_SubCats.ClientID = LS_MobsList.ClientID AND LS_SubCats.CatID = LS_MobsList.CatID "
+        "AND LS_SubCats.SubCatID = LS_MobsList.SubCatID");
 }
 
 void SetRebuilder(TRebuilder Rebuilder)

@@ -1,16 +1,19 @@
 // The engine's event order, pagination (moving and splitting bands, child bands, options) and composites, on
 // small synthetic reports over memory tables.
 #include "platform/db/MemTable.h"
+#include "platform/report/QRExport.h"
 #include "platform/report/QuickRpt.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFontInfo>
 
 #include <cmath>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -72,6 +75,33 @@ struct TEventReport {
 QStringList Texts(const TPreparedReport &pages, int page)
 {
     return pages.Pages[size_t(page)].Texts();
+}
+
+// The report's pages as a PDF reader sees them: written to PDF, read back with pdftotext.
+std::vector<QStringList> PdfPages(TQuickRep &report, const QString &name)
+{
+    report.Prepare();
+    const QString pdf = QDir(TestSupport::SandboxDir()).filePath(name + QStringLiteral(".pdf"));
+    QRExport::ExportPDF(report.PreparedPages(), pdf, {});
+    return ReportTest::PdfPageTexts(pdf);
+}
+
+// The 1-based pages a line of text is on.
+std::vector<int> PagesOf(const std::vector<QStringList> &pages, const QString &text)
+{
+    std::vector<int> out;
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i].contains(text))
+            out.push_back(int(i) + 1);
+    return out;
+}
+
+QStringList Numbered(const QString &prefix, int count)
+{
+    QStringList out;
+    for (int i = 1; i <= count; ++i)
+        out << prefix.arg(i);
+    return out;
 }
 
 } // namespace
@@ -145,14 +175,20 @@ TEST(ReportPagination, BandsMoveToANewPageAndStretchedBandsSplitBetweenLines)
     // the following pages, line after line, nothing lost.
     EXPECT_EQ(Texts(pages, 1), QStringList({"head", "P11"}));
     EXPECT_EQ(Texts(pages, 2).mid(0, 3), QStringList({"head", "P12", "line 1"}));
+    // The items of a printable, over all its prints, share one style (font, colour, names): an item holds
+    // little more than its text and place.
     QStringList printed;
+    std::set<const TQRItemStyle *> styles;
     for (const TQRPage &p : pages.Pages)
         for (const TQRPageItem &it : p.Items) {
-            if (it.Printable == QStringLiteral("Notes"))
+            if (it.Printable() == QStringLiteral("Notes"))
                 printed << it.Text;
+            if (it.Printable() == QStringLiteral("Pdk"))
+                styles.insert(it.Style.get());
             EXPECT_LE(it.Rect.bottom(), 1123.01) << it.Text.toStdString();
         }
     EXPECT_EQ(printed, lines);
+    EXPECT_EQ(styles.size(), 1u);
     EXPECT_GE(pages.PageCount(), 4);
     // Each continuation starts right under the page header.
     for (int p = 2; p < pages.PageCount(); ++p) {
@@ -279,12 +315,12 @@ TEST(ReportPagination, PrintablesFoundByNameAndLaidOut)
     report.Prepare();
     std::vector<TQRPageItem> items;
     for (const TQRPageItem &it : report.PreparedPages().Pages.at(0).Items)
-        if (it.Band == QStringLiteral("Graphics"))
+        if (it.Band() == QStringLiteral("Graphics"))
             items.push_back(it);
     ASSERT_EQ(items.size(), 4u);
     const double x = report.LeftMargin();
     EXPECT_EQ(items[0].Kind, ikRect); // the band's colour
-    EXPECT_EQ(items[0].Fill, QColor(Qt::yellow));
+    EXPECT_EQ(items[0].Fill(), QColor(Qt::yellow));
     EXPECT_EQ(items[1].Rect.size(), QSizeF(20, 10));
     EXPECT_EQ(items[2].Rect.size(), QSizeF(100, 50));
     EXPECT_EQ(items[3].Kind, ikLine);
@@ -293,4 +329,156 @@ TEST(ReportPagination, PrintablesFoundByNameAndLaidOut)
     // Deleting a printable takes it off its band.
     delete hidden;
     EXPECT_EQ(band->FindPrintable(QStringLiteral("Hidden")), nullptr);
+}
+
+// A fixed band taller than the page goes on over the next pages, keeping its layout: every label prints, on
+// the page its place falls on, and no page is left holding only the page header.
+TEST(ReportPagination, AFixedBandTallerThanThePageContinuesOnTheNextPages)
+{
+    auto ds = Table({{"A", "P1", 1.0, ""}, {"A", "P2", 2.0, ""}});
+    TQuickRep report;
+    report.SetDataSet(ds.get());
+    report.SetMargins(0, 0, 0, 0);
+    auto *header = new TQRBand(&report, rbPageHeader, QStringLiteral("Header"));
+    header->SetHeight(100);
+    (new TQRLabel(header, QStringLiteral("Head")))->SetCaption(QStringLiteral("page head"));
+    auto *detail = new TQRBand(&report, rbDetail, QStringLiteral("Detail"));
+    (new TQRDBText(detail, QStringLiteral("Pdk")))->SetDataField(QStringLiteral("Pdk"));
+    auto *summary = new TQRBand(&report, rbSummary, QStringLiteral("Summary"));
+    summary->SetHeight(2600);
+    summary->SetColor(Qt::lightGray);
+    summary->Frame().DrawLeft = true;
+    // It does not fit under the details, so it starts page 2 under the header, where a page's body is 1023
+    // high: its first 1023 units are on page 2. The label at 1015 runs across that cut and moves on whole,
+    // starting page 3; the next cut is 1023 further (2038), so page 4 starts 62 above the label at 2100.
+    const std::vector<std::pair<int, int>> labels = {{40, 2}, {1000, 2}, {1015, 3}, {1900, 3}, {2100, 4}, {2500, 4}};
+    for (const auto &[top, page] : labels) {
+        auto *l = new TQRLabel(summary, QStringLiteral("L%1").arg(top));
+        l->SetCaption(QStringLiteral("summary at %1").arg(top));
+        l->SetTop(top);
+    }
+    const std::vector<QStringList> pages = PdfPages(report, QStringLiteral("tall-fixed"));
+    ASSERT_EQ(pages.size(), 4u);
+    for (const auto &[top, page] : labels)
+        EXPECT_EQ(PagesOf(pages, QStringLiteral("summary at %1").arg(top)), std::vector<int>({page})) << top;
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("page head")), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("P2")), std::vector<int>({1}));
+    // The band's fill and frame line are cut with it: a part on each page, none beyond the page.
+    const TPreparedReport &prepared = report.PreparedPages();
+    for (size_t p = 0; p < prepared.Pages.size(); ++p) {
+        int fills = 0, lines = 0;
+        for (const TQRPageItem &it : prepared.Pages[p].Items) {
+            EXPECT_LE(std::max(it.Rect.bottom(), it.Rect.top()), 1123.01) << it.Text.toStdString();
+            fills += it.Kind == ikRect && it.Band() == QStringLiteral("Summary");
+            lines += it.Kind == ikLine && it.Band() == QStringLiteral("Summary");
+        }
+        EXPECT_EQ(fills, p == 0 ? 0 : 1) << p;
+        EXPECT_EQ(lines, p == 0 ? 0 : 1) << p;
+    }
+    auto topOf = [&](int page, const QString &text) {
+        for (const TQRPageItem &it : prepared.Pages[size_t(page)].Items)
+            if (it.Text == text)
+                return it.Rect.top();
+        return -1.0;
+    };
+    EXPECT_NEAR(topOf(2, QStringLiteral("summary at 1015")), 100, 0.01);
+    EXPECT_NEAR(topOf(3, QStringLiteral("summary at 2100")), 100 + 62, 0.01);
+}
+
+// Header bands split like the others: a title whose memo runs over several pages prints every line once, in
+// order, each continuation under the page header; the column header follows the title's end.
+TEST(ReportPagination, AStretchingMemoInTheTitleSplitsOverPages)
+{
+    auto ds = Table({{"A", "P1", 1.0, ""}});
+    TQuickRep report;
+    report.SetDataSet(ds.get());
+    auto *header = new TQRBand(&report, rbPageHeader, QStringLiteral("Header"));
+    (new TQRLabel(header, QStringLiteral("Head")))->SetCaption(QStringLiteral("page head"));
+    auto *title = new TQRBand(&report, rbTitle, QStringLiteral("Title"));
+    auto *memo = new TQRMemo(title, QStringLiteral("Memo"));
+    memo->SetAutoStretch(true);
+    memo->SetWidth(300);
+    const QStringList lines = Numbered(QStringLiteral("title line %1"), 250);
+    memo->SetLines(lines);
+    auto *columns = new TQRBand(&report, rbColumnHeader, QStringLiteral("Columns"));
+    (new TQRLabel(columns, QStringLiteral("Col")))->SetCaption(QStringLiteral("Paddock heading"));
+    auto *detail = new TQRBand(&report, rbDetail, QStringLiteral("Detail"));
+    (new TQRDBText(detail, QStringLiteral("Pdk")))->SetDataField(QStringLiteral("Pdk"));
+    const std::vector<QStringList> pages = PdfPages(report, QStringLiteral("tall-title"));
+    ASSERT_GE(pages.size(), 3u);
+    int lastPage = 1;
+    for (const QString &line : lines) {
+        const std::vector<int> on = PagesOf(pages, line);
+        ASSERT_EQ(on.size(), 1u) << line.toStdString();
+        EXPECT_GE(on[0], lastPage) << line.toStdString();
+        lastPage = on[0];
+    }
+    EXPECT_EQ(lastPage, int(pages.size()));
+    for (const QStringList &page : pages)
+        EXPECT_EQ(page.value(0), QStringLiteral("page head"));
+    // The column header and the detail come after the title's last line, on its last page, and only there.
+    const QStringList &last = pages.back();
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("Paddock heading")), std::vector<int>({lastPage}));
+    EXPECT_GT(last.indexOf(QStringLiteral("Paddock heading")), last.indexOf(lines.last()));
+    EXPECT_GT(last.indexOf(QStringLiteral("P1")), last.indexOf(QStringLiteral("Paddock heading")));
+}
+
+// A group header is printed again on a new page only while its group runs: once its footer has printed, the
+// pages of the summary (here a memo over several pages) do not repeat it.
+TEST(ReportPagination, AGroupHeaderIsNotReprintedAfterItsFooter)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows << QVariantList{i <= 10 ? "1" : "2", QStringLiteral("P%1").arg(i), double(i), QString()};
+    auto ds = Table(rows);
+    TQuickRep report;
+    report.SetDataSet(ds.get());
+    auto *farm = new TQRGroup(&report, QStringLiteral("FarmHeader"));
+    farm->SetExpression(QStringLiteral("Farm"));
+    farm->SetReprintOnNewPage(true);
+    auto *farmName = new TQRDBText(farm, QStringLiteral("FarmName"));
+    farmName->SetDataField(QStringLiteral("Farm"));
+    farmName->OnPrint = [](TQRPrintable *, QString &text) { text = QStringLiteral("Farm : ") + text; };
+    auto *detail = new TQRBand(&report, rbDetail, QStringLiteral("Detail"));
+    detail->SetHeight(30);
+    (new TQRDBText(detail, QStringLiteral("Pdk")))->SetDataField(QStringLiteral("Pdk"));
+    auto *footer = new TQRBand(&report, rbGroupFooter, QStringLiteral("FarmFooter"));
+    (new TQRLabel(footer, QStringLiteral("FarmTotal")))->SetCaption(QStringLiteral("end of farm"));
+    farm->SetFooterBand(footer);
+    auto *summary = new TQRBand(&report, rbSummary, QStringLiteral("Summary"));
+    auto *memo = new TQRMemo(summary, QStringLiteral("Notes"));
+    memo->SetAutoStretch(true);
+    memo->SetWidth(300);
+    const QStringList notes = Numbered(QStringLiteral("note %1"), 150);
+    memo->SetLines(notes);
+    const std::vector<QStringList> pages = PdfPages(report, QStringLiteral("group-after-footer"));
+    ASSERT_GE(pages.size(), 4u);
+    // Farm 2's records run over onto page 2, where its header is printed again; the second footer ends it.
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("Farm : 1")), std::vector<int>({1}));
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("Farm : 2")), std::vector<int>({1, 2}));
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("P40")), std::vector<int>({2}));
+    EXPECT_EQ(PagesOf(pages, QStringLiteral("end of farm")), std::vector<int>({1, 2}));
+    for (const QString &note : notes)
+        EXPECT_EQ(PagesOf(pages, note).size(), 1u) << note.toStdString();
+    EXPECT_EQ(PagesOf(pages, notes.last()), std::vector<int>({int(pages.size())}));
+}
+
+// Text in scripts the report font has no glyphs for (Japanese, Chinese, Korean) is drawn in a CJK font the
+// system has, and a PDF reader gets the same text back from the PDF's text layer.
+TEST(ReportPagination, CjkTextReachesThePdfTextLayer)
+{
+    TQuickRep report;
+    report.SetPrintIfEmpty(true);
+    auto *summary = new TQRBand(&report, rbSummary, QStringLiteral("Summary"));
+    const QStringList texts = {QStringLiteral("圃場の記録"), QStringLiteral("東京都の牧場"), QStringLiteral("农场记录"),
+                               QStringLiteral("농장 기록")};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *label = new TQRLabel(summary, QStringLiteral("L%1").arg(i));
+        label->SetCaption(texts[i]);
+        label->SetLeft(10 + 200 * i);
+    }
+    const std::vector<QStringList> pages = PdfPages(report, QStringLiteral("cjk"));
+    ASSERT_EQ(pages.size(), 1u);
+    for (const QString &text : texts)
+        EXPECT_TRUE(pages[0].contains(text)) << text.toStdString() << " in " << pages[0].join('|').toStdString();
 }

@@ -251,7 +251,7 @@ struct TFarmTotals {
         QStringList out;
         for (const TQRPage &p : report.PreparedPages().Pages)
             for (const TQRPageItem &it : p.Items)
-                if (it.Printable == printable)
+                if (it.Printable() == printable)
                     out << it.Text;
         return out;
     }

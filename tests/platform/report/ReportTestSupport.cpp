@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -66,6 +67,38 @@ QImage RenderPdfPage(const QString &pdf, int page, int dpi)
     if (img.isNull())
         ADD_FAILURE() << "pdftoppm wrote no image";
     return img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<QStringList> PdfPageTexts(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForStarted(10000)) {
+        ADD_FAILURE() << "pdftotext cannot run (install poppler-utils: scripts/install-deps)";
+        return {};
+    }
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
+        return {};
+    }
+    // Pages end in a form feed; the last one is followed by nothing.
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    std::vector<QStringList> out;
+    for (const QString &page : pages) {
+        QStringList lines;
+        for (const QString &line : page.split(QLatin1Char('\n'))) {
+            // -layout keeps items of one row apart by runs of blanks.
+            for (const QString &part : line.split(QRegularExpression(QStringLiteral("\\s{2,}")), Qt::SkipEmptyParts))
+                if (!part.trimmed().isEmpty())
+                    lines << part.trimmed();
+        }
+        out.push_back(lines);
+    }
+    return out;
 }
 
 ::testing::AssertionResult MatchesControl(const QImage &image, const QString &controlName, double maxDifferent)

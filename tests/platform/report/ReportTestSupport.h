@@ -9,10 +9,10 @@
 
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <ostream>
 #include <vector>
-
 
 // Prepares the report as the program's preview window would and keeps what it saw, without a window.
 class TRecordingPreview : public TQRPreviewHandler {
@@ -59,6 +59,10 @@ namespace ReportTest {
 // Renders page `page` (1-based) of a PDF with pdftoppm at the given dpi. Fails the test (never skips) when
 // pdftoppm cannot run.
 QImage RenderPdfPage(const QString &pdf, int page, int dpi);
+
+// The text layer of a PDF as pdftotext reads it back, one list of trimmed, non-empty lines per page. Fails the
+// test (never skips) when pdftotext cannot run.
+std::vector<QStringList> PdfPageTexts(const QString &pdf);
 
 // Compares an image with the control image of that name under tests/fixtures/report. Pixels differing by more
 // than 64 in a channel count as different; up to maxDifferent of them (a fraction) pass. On failure a

@@ -91,7 +91,7 @@ std::vector<const TQRPageItem *> ItemsOf(const TQRPage &page, const QString &ban
 {
     std::vector<const TQRPageItem *> out;
     for (const TQRPageItem &it : page.Items)
-        if (it.Band == band)
+        if (it.Band() == band)
             out.push_back(&it);
     return out;
 }
@@ -110,7 +110,7 @@ QStringList PrintableTexts(const TPreparedReport &pages, const QString &printabl
     QStringList out;
     for (const TQRPage &p : pages.Pages)
         for (const TQRPageItem &it : p.Items)
-            if (it.Printable == printable)
+            if (it.Printable() == printable)
                 out << it.Text;
     return out;
 }
@@ -159,7 +159,7 @@ void CheckPages(const TPreparedReport &pages, const TSampleListing &listing, boo
         EXPECT_EQ(page.Size, QSizeF(width, height));
         // Page header at the top margin, with the page number (and the total once printed).
         ASSERT_FALSE(page.Items.empty());
-        EXPECT_EQ(page.Items.front().Band, QStringLiteral("PageHeaderBand"));
+        EXPECT_EQ(page.Items.front().Band(), QStringLiteral("PageHeaderBand"));
         EXPECT_NEAR(page.Items.front().Rect.top(), top + 2, 0.01);
         auto headerItems = ItemsOf(page, QStringLiteral("PageHeaderBand"));
         std::stable_sort(headerItems.begin(), headerItems.end(),
@@ -174,7 +174,7 @@ void CheckPages(const TPreparedReport &pages, const TSampleListing &listing, boo
         EXPECT_EQ(header, expectedHeader);
         // The page number is right-aligned in the band.
         for (const TQRPageItem *it : ItemsOf(page, QStringLiteral("PageHeaderBand")))
-            if (it->Printable == QStringLiteral("PageOfPages") || it->Printable == QStringLiteral("Page2")) {
+            if (it->Printable() == QStringLiteral("PageOfPages") || it->Printable() == QStringLiteral("Page2")) {
                 EXPECT_NEAR(it->Rect.right(), listing.QR.LeftMargin() + listing.Page2->Left() + listing.Page2->Width(),
                             0.01);
             }
@@ -198,9 +198,9 @@ void CheckPages(const TPreparedReport &pages, const TSampleListing &listing, boo
         for (const TQRPageItem &it : page.Items) {
             if (it.Kind != ikText)
                 continue;
-            if (bandOrder.isEmpty() || bandOrder.back() != it.Band)
-                bandOrder << it.Band;
-            if (it.Band == QStringLiteral("PageFooter"))
+            if (bandOrder.isEmpty() || bandOrder.back() != it.Band())
+                bandOrder << it.Band();
+            if (it.Band() == QStringLiteral("PageFooter"))
                 continue;
             EXPECT_GE(it.Rect.top() + 0.01, y) << it.Text.toStdString();
             y = it.Rect.top();
@@ -415,15 +415,17 @@ TEST(ReportWriters, CsvQuotingAndJoinedLines)
     page.Size = QSizeF(794, 1123);
     auto add = [&](const QString &band, int print, const QString &printable, double left, double top,
                    const QString &text, int lineKind = 0) {
+        TQRItemStyle style;
+        style.Band = band;
+        style.BandType = rbDetail;
+        style.Printable = printable;
+        style.Font = QRPaint::DefaultFont();
         TQRPageItem it;
         it.Rect = QRectF(left, top, 100, 14);
         it.Text = text;
-        it.Band = band;
         it.BandPrint = print;
-        it.BandType = rbDetail;
-        it.Printable = printable;
-        it.LineKind = lineKind;
-        it.Font = QRPaint::DefaultFont();
+        it.LineKind = quint8(lineKind);
+        it.Style = std::make_shared<const TQRItemStyle>(style);
         page.Items.push_back(it);
     };
     add("Details", 1, "B", 200, 10, "1,5");
@@ -605,11 +607,11 @@ TEST_F(SampleListingTest, ChartPageInThePageListAndInThePdf)
         if (it.Kind == ikPicture)
             pictures.push_back(&it);
     ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[0]->Printable, QStringLiteral("BarChart"));
-    EXPECT_EQ(pictures[1]->Printable, QStringLiteral("PieChart"));
-    EXPECT_EQ(pictures[0]->Band, QStringLiteral("Summary"));
+    EXPECT_EQ(pictures[0]->Printable(), QStringLiteral("BarChart"));
+    EXPECT_EQ(pictures[1]->Printable(), QStringLiteral("PieChart"));
+    EXPECT_EQ(pictures[0]->Band(), QStringLiteral("Summary"));
     EXPECT_EQ(pictures[1]->Rect, QRectF(charts.report.LeftMargin() + 370, pictures[1]->Rect.top(), 340, 300));
-    EXPECT_GT(pictures[0]->Picture.size(), 1000u);
+    EXPECT_GT(pictures[0]->Picture().size(), 1000u);
 
     const QString pdf = Temp("charts.pdf");
     QRExport::ExportPDF(Preview->Pages, pdf, {});
@@ -622,7 +624,7 @@ TEST_F(SampleListingTest, ChartPageInThePageListAndInThePdf)
     for (const TQRPageItem &it : loaded.Pages[0].Items)
         if (it.Kind == ikImage) {
             ++images;
-            EXPECT_EQ(it.Image.size(), QSize(680, 600));
+            EXPECT_EQ(it.Image().size(), QSize(680, 600));
         }
     EXPECT_EQ(images, 2);
 }

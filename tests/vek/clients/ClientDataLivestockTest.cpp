@@ -127,13 +127,13 @@ TEST_F(ClientDataLivestock, IndividualAnimalFieldsFormatsAndWeights)
               (QStringList{"50|50|45000.0000005", "-1|-1|45000.99999999", "60|7|45002.00000007"}));
 
     ExecAll(QStringLiteral("INSERT INTO SA_AllAnimals (AnimalID, Status, [SET]) VALUES (1, NULL, NULL), (2, 3, 0)"));
-    ExecAll(QStringLiteral("INSERT INTO LS_Categories (CategoryID, MatingGroups) VALUES (1, NULL), (2, 4)"));
+    ExecAll(QStringLiteral("INSERT INTO LS_Categories (CatID, MatingGroups) VALUES (1, NULL), (2, 4)"));
     RunStep(QStringLiteral("SetDefaultIARStatus"));
     RunStep(QStringLiteral("DefaultSA_AllAnimalsForFieldSET"));
     RunStep(QStringLiteral("UpdateCatMG"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT AnimalID, Status, [SET] FROM SA_AllAnimals ORDER BY AnimalID")),
               (QStringList{"1|0|1", "2|3|0"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT MatingGroups FROM LS_Categories ORDER BY CategoryID")), (QStringList{"0", "4"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT MatingGroups FROM LS_Categories ORDER BY CatID")), (QStringList{"0", "4"}));
 }
 
 } // namespace

@@ -189,8 +189,8 @@ TEST_F(ViticultureLivestockSteps, ElectronicIDsLoseTheirBlanksFromTheFirstTwenty
 
 TEST_F(ViticultureLivestockSteps, AttributeBodyWeightsComeFromTheMobStatistics)
 {
-    ExecAll(QStringLiteral("INSERT INTO LS_Categories (CategoryID, DefaultLSUnitRating) VALUES (1, 1.6)"));
-    ExecAll(QStringLiteral("INSERT INTO LS_MobsList (MobID, CategoryID) VALUES (5, 1), (6, 2)"));
+    ExecAll(QStringLiteral("INSERT INTO LS_Categories (CatID, DefaultLSUnitRating) VALUES (1, 1.6)"));
+    ExecAll(QStringLiteral("INSERT INTO LS_MobsList (MobID, CatID) VALUES (5, 1), (6, 2)"));
     ExecAll(QStringLiteral("INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, BW, DSE) VALUES (3, 1, 5, 6, 0, NULL), "
                            "(3, 2, 6, 6, 0, NULL), (3, 3, 5, 6, 45, NULL), (3, 4, 5, 6, 0, NULL)"));
     ExecAll(QStringLiteral("INSERT INTO LS_MobStats (JobNo, MobID, PdkID, AveWeight, AvgWeight) VALUES (1, 5, 6, 50, 52), "

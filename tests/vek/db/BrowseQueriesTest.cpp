@@ -310,12 +310,12 @@ TEST_F(BrowseQueriesTest, ListsFilterTheirRowsAndNameWhatTheyPointAt)
 
 TEST_F(BrowseQueriesTest, MobListsCountTheCurrentStocking)
 {
-    Exec(QStringLiteral("INSERT INTO LS_Categories (CategoryID, Category, DSE) VALUES (1, 'Sheep', 1.5)"));
+    Exec(QStringLiteral("INSERT INTO LS_Categories (CatID, Category, DSE) VALUES (1, 'Sheep', 1.5)"));
     Exec(
-        QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, CategoryID, IsCurrent, TransferedIN) VALUES "
+        QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, CatID, [Current], TransferedIN) VALUES "
                        "(5, 1, 'EWES', 1, -1, 0)"));
     Exec(
-        QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, CategoryID, IsCurrent, TransferedIN) VALUES "
+        QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, CatID, [Current], TransferedIN) VALUES "
                        "(5, 2, 'OLD', 1, 0, 0)"));
     // Ewes now in two paddocks, and a closed row of earlier stocking.
     for (const char *Row : {"(5, 1, 10, 39000, 200, -1)", "(5, 1, 11, 39000, 50, -1)", "(5, 1, 10, 38000, 400, 0)"})

@@ -56,11 +56,15 @@ protected:
             "INSERT INTO LeafRecs (LeafRecID, ClientID, PdkID, ZoneMapID) VALUES (1, 1, 11, 601)",
             "INSERT INTO LeafRecsDet (LeafRecID, TestID, Result) VALUES (1, 2, 31)",
             "INSERT INTO PastureRecs (ClientID, PdkID, TheDate, Tdm, PGR) VALUES (1, 10, 45292, 1800, 35)",
-            "INSERT INTO LS_Categories (CategoryID, Category, DSE) VALUES (1, 'Ewes', 1.5), (2, 'Rams', 0)",
-            "INSERT INTO LS_MobsList (MobID, MobCode, [Group], CategoryID) VALUES (1, 'E1', 'Ewes', 1), "
+            "INSERT INTO LS_Categories (CatID, Category, DSE) VALUES (1, 'Ewes', 1.5), (2, 'Rams', 0)",
+            "INSERT INTO LS_MobsList (MobID, MobCode, [Group], CatID) VALUES (1, 'E1', 'Ewes', 1), "
             "(2, 'R1', 'Rams', 2)",
             "INSERT INTO LS_StkdPdks (MobID, PdkID, InDate, Tally, [Current]) VALUES (1, 10, 45000, 100, -1), "
             "(2, 10, 45001, 10, -1), (1, 11, 44000, 0, 0)",
+            // Ewes in the yards, which the livestock paddock views list and the map has no object for: no map query
+            // counts them.
+            "INSERT INTO LS_StkdPdks (ClientID, MobID, PdkID, InDate, Tally, [Current]) VALUES (1, 1, -1, 45002, 7, "
+            "-1)",
             "INSERT INTO fpystats (ClientID, FarmID, PdkID, Year, Net) VALUES (1, 1, 10, '2024', 4000)",
             "INSERT INTO PdkGroups (ClientID, Year, GroupName, PdkID) VALUES (1, '2024', 'Zeta', 11), "
             "(1, '2024', 'Alpha', 10)",

@@ -357,8 +357,8 @@ TEST_F(SelectorTest, ASecondGenerateWhileAReportIsBeingBuiltIsRefused)
 
 TEST_F(SelectorTest, MobListsBindTheSexAndSortByCategoryAndCode)
 {
-    ExecAll(QStringLiteral("INSERT INTO LS_Categories (CategoryID, Category) VALUES (1, 'Rams'), (2, 'Ewes')"));
-    ExecAll(QStringLiteral("INSERT INTO LS_MobsList (MobID, ClientID, MobCode, Sex, Nickname, CategoryID) VALUES "
+    ExecAll(QStringLiteral("INSERT INTO LS_Categories (CatID, Category) VALUES (1, 'Rams'), (2, 'Ewes')"));
+    ExecAll(QStringLiteral("INSERT INTO LS_MobsList (MobID, ClientID, MobCode, Sex, Nickname, CatID) VALUES "
                         "(1, 1, 'M2', 'F', 'Top', 2), (2, 1, 'M1', 'M', 'Sires', 1), (3, 1, 'M0', 'MX', 'Mixed', 2), "
                         "(4, 1, 'M9', 'F''', 'Odd', 2), (5, 1, 'M5', 'F', 'Lower', 2)"));
     TTestSelector &s = Make(2);

@@ -20,7 +20,7 @@ QStringList BandTexts(const TQRPage &page, const QString &band)
 {
     QStringList out;
     for (const TQRPageItem &it : page.Items)
-        if (it.Kind == ikText && it.Band == band)
+        if (it.Kind == ikText && it.Band() == band)
             out << it.Text;
     return out;
 }
@@ -28,7 +28,7 @@ QStringList BandTexts(const TQRPage &page, const QString &band)
 const TQRPageItem *FindItem(const TQRPage &page, const QString &printable)
 {
     for (const TQRPageItem &it : page.Items)
-        if (it.Printable == printable)
+        if (it.Printable() == printable)
             return &it;
     return nullptr;
 }
@@ -83,7 +83,7 @@ TEST_F(StdListingTest, ListingPagesCarryTheFurnitureGroupsAndRunningSumsPageByPa
         EXPECT_NEAR(advert->Rect.right(), 794 - 37.8, 1.0); // right-aligned on the band's right edge
         // Paddock totals reset per paddock, the running total carries on across paddocks and farms.
         for (const TQRPageItem &it : page.Items) {
-            if (it.Printable == u"PaddockTotal") {
+            if (it.Printable() == u"PaddockTotal") {
                 const int farm = 1 + paddocksSeen / 6, pdk = 1 + paddocksSeen % 6;
                 double sum = 0;
                 for (int s = 0; s < 6; ++s)
@@ -92,10 +92,10 @@ TEST_F(StdListingTest, ListingPagesCarryTheFurnitureGroupsAndRunningSumsPageByPa
                 EXPECT_EQ(it.Text, SysUtils::FormatFloat(QStringLiteral("#,##0.0"), sum));
                 ++paddocksSeen;
             }
-            if (it.Printable == u"RunningTotal") {
+            if (it.Printable() == u"RunningTotal") {
                 EXPECT_EQ(it.Text, SysUtils::FormatFloat(QStringLiteral("#,##0.0"), runningExpected));
             }
-            if (it.Printable == u"GrandTotal")
+            if (it.Printable() == u"GrandTotal")
                 grand = SysUtils::StrToFloat(QString(it.Text).remove(QLatin1Char(',')));
         }
     }
@@ -118,7 +118,7 @@ TEST_F(StdListingTest, PrintingAfterTwoPreviewsShowsPageOfTheTotalOfOnePass)
     listing->QR.Preview();
     ASSERT_EQ(Recorder->Pages.PageCount(), n);
     EXPECT_TRUE(Recorder->Pages == previewed); // two preparations give equal pages
-    EXPECT_EQ(listing->PagesCounted, n); // not 2N: counting starts again at each preparation
+    EXPECT_EQ(listing->PagesCounted, n);       // not 2N: counting starts again at each preparation
     listing->QR.Print();
     ASSERT_EQ(Printers->Printed.size(), 1u);
     const TPreparedReport &printed = Printers->Printed.front();
@@ -130,8 +130,10 @@ TEST_F(StdListingTest, PrintingAfterTwoPreviewsShowsPageOfTheTotalOfOnePass)
             << i;
     // "of" and the total sit right of the page number, the total on the band's right edge.
     const TQRPage &first = printed.Pages.front();
-    EXPECT_LT(FindItem(first, QStringLiteral("Page3"))->Rect.right(), FindItem(first, QStringLiteral("lblOF"))->Rect.left());
-    EXPECT_LT(FindItem(first, QStringLiteral("lblOF"))->Rect.right(), FindItem(first, QStringLiteral("PageOfPages"))->Rect.left() + 1);
+    EXPECT_LT(FindItem(first, QStringLiteral("Page3"))->Rect.right(),
+              FindItem(first, QStringLiteral("lblOF"))->Rect.left());
+    EXPECT_LT(FindItem(first, QStringLiteral("lblOF"))->Rect.right(),
+              FindItem(first, QStringLiteral("PageOfPages"))->Rect.left() + 1);
     // The pages the user saw stay the preview's.
     EXPECT_EQ(BandTexts(listing->QR.PreparedPages().Pages.front(), QStringLiteral("PageHeaderBand")).size(), 2);
 }
@@ -143,8 +145,8 @@ TEST_F(StdListingTest, PaperFollowsOnlyTheExactLetterSettingAndLandscapeSwapsIt)
         const char *Paper;
         TPrinterOrientation Orientation;
         QSizeF Size;
-    } cases[] = {{"A4", poPortrait, {794, 1123}},       {"USLetter", poPortrait, {816, 1056}},
-                 {"usletter", poPortrait, {794, 1123}}, {"USLETTER", poPortrait, {794, 1123}},
+    } cases[] = {{"A4", poPortrait, {794, 1123}},        {"USLetter", poPortrait, {816, 1056}},
+                 {"usletter", poPortrait, {794, 1123}},  {"USLETTER", poPortrait, {794, 1123}},
                  {"USLetter", poLandscape, {1056, 816}}, {"A4", poLandscape, {1123, 794}}};
     for (const auto &c : cases) {
         ReportServices::Options().ReportPaperSize = QString::fromLatin1(c.Paper);
@@ -207,13 +209,14 @@ TEST_F(StdListingTest, ReportLogoIsSizedByItsTagAndTheTitleBandFollows)
     struct TCase {
         int Tag, Width, Height;
         int ExpectWidth, ExpectHeight;
-    } cases[] = {{100, 300, 50, 300, 50}, {100, 100, 400, 25, 100}, {100, 800, 200, 160, 100},
-                 {0, 1400, 200, 700, 100}, {0, 350, 70, 350, 70}, {7, 900, 300, 900, 300}};
+    } cases[] = {{100, 300, 50, 300, 50},  {100, 100, 400, 25, 100}, {100, 800, 200, 160, 100},
+                 {0, 1400, 200, 700, 100}, {0, 350, 70, 350, 70},    {7, 900, 300, 900, 300}};
     for (const auto &c : cases) {
         QImage image(c.Width, c.Height, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         ASSERT_TRUE(image.save(logo, "BMP"));
-        auto listing = T_StdListingForm::Create<TCropAreaListing>([&](TCropAreaListing &l) { l.QRReportLogo->SetTag(c.Tag); });
+        auto listing =
+            T_StdListingForm::Create<TCropAreaListing>([&](TCropAreaListing &l) { l.QRReportLogo->SetTag(c.Tag); });
         TQRImage *img = listing->QRReportLogo;
         SCOPED_TRACE(QStringLiteral("tag %1, %2 x %3").arg(c.Tag).arg(c.Width).arg(c.Height).toStdString());
         EXPECT_EQ(img->Width(), c.ExpectWidth);
@@ -230,7 +233,8 @@ TEST_F(StdListingTest, ReportLogoIsSizedByItsTagAndTheTitleBandFollows)
     QImage image(200, 60, QImage::Format_RGB32);
     image.fill(Qt::darkBlue);
     ASSERT_TRUE(image.save(logo, "BMP"));
-    auto perPage = T_StdListingForm::Create<TCropAreaListing>([](TCropAreaListing &l) { l.QRReportLogoPerPage->SetEnabled(true); });
+    auto perPage = T_StdListingForm::Create<TCropAreaListing>(
+        [](TCropAreaListing &l) { l.QRReportLogoPerPage->SetEnabled(true); });
     EXPECT_FALSE(perPage->QRReportLogo->Enabled());
     EXPECT_EQ(perPage->PageHeaderBand->Height(), 24 + 60 + 5);
     // The switch on but no file: the title band shrinks to the title's height and 5.
@@ -312,7 +316,8 @@ protected:
     {
         auto l = T_StdListingForm::Create<TCropAreaListing>([leftEdge](TCropAreaListing &l) {
             // Only the one control that sets the left edge (Left + Width x 1.1).
-            for (TQRCustomBand *band : {static_cast<TQRCustomBand *>(l.ColHead), static_cast<TQRCustomBand *>(l.Details)})
+            for (TQRCustomBand *band :
+                 {static_cast<TQRCustomBand *>(l.ColHead), static_cast<TQRCustomBand *>(l.Details)})
                 while (!band->Printables().empty())
                     delete band->Printables().front();
             auto *p = new TQRLabel(l.Details, QStringLiteral("lblPdk"));
@@ -346,10 +351,10 @@ protected:
         l.ColumnList.Clear();
         for (const QString &k : keys)
             l.ColumnList.Add(k);
-        l.BuildColumns(&l.QR, l.ColumnList, l.ColHead, l.Details, nullptr, l.PdkFooter, l.Footer, l.Summary,
-                       shortNames, table, QStringLiteral("#,##0.0"), QString(), QStringLiteral("Sum($)"),
-                       QStringLiteral("if(AArea <> 0,Sum($),0)"), QStringLiteral("sum( $ ) "), 45, 80, landscape,
-                       false, false);
+        l.BuildColumns(&l.QR, l.ColumnList, l.ColHead, l.Details, nullptr, l.PdkFooter, l.Footer, l.Summary, shortNames,
+                       table, QStringLiteral("#,##0.0"), QString(), QStringLiteral("Sum($)"),
+                       QStringLiteral("if(AArea <> 0,Sum($),0)"), QStringLiteral("sum( $ ) "), 45, 80, landscape, false,
+                       false);
     }
 };
 
@@ -397,11 +402,12 @@ TEST_F(BuildColumnsTest, ColumnsOfTheWorkedExampleAndWhenTheyDoNotFit)
 TEST_F(BuildColumnsTest, HeadingsFieldsAndTotalsOfEachColumn)
 {
     ExecAll(QStringLiteral("INSERT INTO MasterNutrients (NutrientID, Nutrient, ShortName) VALUES (1, 'Nitrogen', 'N'), "
-                        "(2, 'Phosphorus', NULL), (3, 'Sulphur', 'S')"));
+                           "(2, 'Phosphorus', NULL), (3, 'Sulphur', 'S')"));
     auto l = Listing(100);
     // A key not in the look-up table ("na") and one whose field the dataset lacks are dropped; the spacer stays.
-    Build(*l, {QStringLiteral("Nitrogen"), QStringLiteral("Boron"), T_StdListingForm::SpacerKey, QStringLiteral("Phosphorus"),
-               QStringLiteral("Sulphur")},
+    Build(*l,
+          {QStringLiteral("Nitrogen"), QStringLiteral("Boron"), T_StdListingForm::SpacerKey,
+           QStringLiteral("Phosphorus"), QStringLiteral("Sulphur")},
           true, QStringLiteral("MasterNutrients"), true);
     QStringList headings, fields, footer;
     for (TQRPrintable *p : l->ColHead->Printables())
@@ -415,7 +421,8 @@ TEST_F(BuildColumnsTest, HeadingsFieldsAndTotalsOfEachColumn)
     EXPECT_EQ(headings, QStringList({QStringLiteral("N"), QString(), QStringLiteral("Phosph")}));
     // The spacer has a blank heading and nothing under it.
     EXPECT_EQ(fields, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
-    EXPECT_EQ(footer, QStringList({QStringLiteral("if(AArea <> 0,Sum([1]),0)"), QStringLiteral("if(AArea <> 0,Sum([2]),0)")}));
+    EXPECT_EQ(footer,
+              QStringList({QStringLiteral("if(AArea <> 0,Sum([1]),0)"), QStringLiteral("if(AArea <> 0,Sum([2]),0)")}));
     EXPECT_EQ(l->ColumnList.Count(), 3);
     const QList<int> heads = Lefts(l->ColHead, QStringLiteral("lblCol"));
     ASSERT_EQ(heads.size(), 3);

@@ -26,12 +26,12 @@ public:
                 if (item.Kind != ikText)
                     continue;
                 Texts << item.Text;
-                if (item.Band != QLatin1String("Details"))
+                if (item.Band() != QLatin1String("Details"))
                     continue;
                 const int print = item.BandPrint;
                 if (print > int(Rows.size()))
                     Rows.resize(size_t(print));
-                QString &cell = Rows[size_t(print - 1)][item.Printable];
+                QString &cell = Rows[size_t(print - 1)][item.Printable()];
                 if (!cell.isEmpty() || item.LineKind != 0)
                     cell += item.LineKind == 1 ? QStringLiteral(" ") : QStringLiteral("\n");
                 cell += item.Text;

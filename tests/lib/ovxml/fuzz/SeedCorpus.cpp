@@ -1,6 +1,7 @@
-// Writes the fuzzer's seed documents into the folder given: small ones of every construct, and the large, deep
-// and wide ones that outside files may be (nesting at and past the parsers' limit, tens of thousands of
-// attributes, long runs of text pieces, a dataset file), each within the fuzzer's 1 MB input limit.
+// Writes the fuzzer's seed documents into the folder given: small ones of every construct, and deep, wide and
+// long ones of the shapes outside files have (deep nesting, thousands of attributes, long runs of text pieces,
+// a dataset file), each a few kilobytes, within the fuzzer's 8 KB input limit, so that runs stay fast. Nesting
+// at and past the parsers' limit is too large for a fuzzer's input; the unit tests hold it.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -86,12 +87,11 @@ int main(int argc, char **argv)
                              "    <Tables><Definition Name=\"T\">\nID,L,0,1\nIndexes:\n</Definition></Tables>\n"
                              "  </Database>\n</dbSchema>\n"},
         {"small-broken.xml", "<a><b></a><c x=\"1></c"},
-        {"deep-at-limit.xml", Nested(100000)},
-        {"deep-past-limit.xml", Nested(100001)},
-        {"wide-40000-attributes.xml", Wide(40000)},
-        {"text-100000-pieces.xml", TextPieces(100000)},
-        {"attributes-10-per-element.xml", AttributeRows(8000)},
-        {"dataset-file.xml", DatasetFile(7000)},
+        {"deep-500.xml", Nested(500)},
+        {"wide-200-attributes.xml", Wide(200)},
+        {"text-300-pieces.xml", TextPieces(300)},
+        {"attributes-10-per-element.xml", AttributeRows(25)},
+        {"dataset-file.xml", DatasetFile(25)},
     };
     for (const auto &seed : seeds)
         if (!Save(folder, seed.name, seed.content)) {

@@ -1,0 +1,43 @@
+#pragma once
+// A client database made from schema/ with the livestock client of LivestockFixture, the wizard state and the
+// sequenced-table list fresh for each test, and the clock at 1 August 2024.
+
+#include "tests/vek/support/LivestockFixture.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSequencedTables.h"
+#include "vek/shell/ProgramOptions.h"
+
+#include <QDate>
+
+class TLivestockTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        // Noon of 1 August 2024, a tick on at each reading (record URIs wait for the clock to move).
+        dbUtil::SetClock(
+            [tick = 0]() mutable { return SysUtils::QDateToDateTime(QDate(2024, 8, 1)) + 0.5 + 1e-8 * ++tick; });
+        LSJobServices::LSWizardData().reset();
+        LSSequencedTables::ResetLSSequencedTables();
+        ProgramOptions::Flags().LsAutoUpdateLU = false;
+        ProgramOptions::Flags().LivestockUnit = 45;
+        LivestockFixture::Build();
+    }
+    void TearDown() override
+    {
+        LSJobServices::LSWizardData().reset();
+        LSSequencedTables::ResetLSSequencedTables();
+        TVekDataFixture::TearDown();
+    }
+
+    // One INSERT per row of values: the program's dialect takes one row per statement.
+    void InsertRows(const QString &Head, const QStringList &Rows)
+    {
+        for (const QString &row : Rows)
+            Exec(Head + QStringLiteral(" VALUES (") + row + QLatin1Char(')'));
+    }
+
+    static TDateTime Day(int D, int M = 7, int Y = 2024) { return SysUtils::QDateToDateTime(QDate(Y, M, D)); }
+};

@@ -1,0 +1,20 @@
+#pragma once
+// The tables that carry a livestock job's JobNo and Sequence, and the routines that work over all of them at once:
+// renumbering one job's sequence, repairing shared or missing sequences, and the individual-animal job tables.
+
+#include <QStringList>
+
+namespace LSSequencedTables {
+
+// The client-database tables whose names begin "ls" or "sa" (any case) with both JobNo and Sequence columns, read
+// from the catalogue once and kept for the run.
+const QStringList &GetLSSequencedTables();
+// Forgets the kept list (tests whose databases differ).
+void ResetLSSequencedTables();
+// FixAll: every null Sequence, and every Sequence that two jobs of the current client share in a table, becomes
+// the row's JobNo. Otherwise the job's rows with OldSequence get NewSequence.
+void FixLSSequences(bool FixAll, int JobNo, int NewSequence, int OldSequence);
+// The client-database tables, lower-cased, beginning "sa" with JobNo and AnimalID columns.
+QStringList GetSAJobTables();
+
+} // namespace LSSequencedTables
