@@ -238,11 +238,14 @@ private:
     std::map<QString, std::unique_ptr<TovQuery>> FTargets;
 };
 
-int SeasonNumber(const QString &Season)
+// The years between two seasons; none when either is not a year ("Winter"), so a copy keeps its dates.
+int SeasonDistance(const QString &NewSeason, const QString &OldSeason)
 {
-    bool ok = false;
-    const int n = Season.trimmed().toInt(&ok);
-    return ok ? n : 0;
+    bool newIsYear = false;
+    bool oldIsYear = false;
+    const int newYear = NewSeason.trimmed().toInt(&newIsYear);
+    const int oldYear = OldSeason.trimmed().toInt(&oldIsYear);
+    return newIsYear && oldIsYear ? newYear - oldYear : 0;
 }
 
 } // namespace
@@ -269,7 +272,7 @@ bool DoCopyBudgetRecs(int SourceID, int TargetID, const QString &NewSeason, cons
 {
     TDatabase *db = dbUtil::MainDatabaseObject();
     const bool ownTransaction = !db->InTransaction();
-    const int yearShift = SeasonNumber(NewSeason) - SeasonNumber(OldSeason);
+    const int yearShift = SeasonDistance(NewSeason, OldSeason);
     Global::BeginBusyCursor();
     if (ownTransaction)
         db->StartTransaction();

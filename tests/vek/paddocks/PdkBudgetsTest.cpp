@@ -604,6 +604,31 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
               QStringLiteral("2"));
 }
 
+// A season that is not a year gives no distance to move by: the copies keep their dates either way.
+TEST_F(PdkBudgetCopyTest, ASeasonThatIsNoYearKeepsTheDates)
+{
+    const QString dates =
+        QStringLiteral("SELECT Format(TheDate, 'dd/mm/yyyy') FROM ChemRecs WHERE PABRID = %1 ORDER BY "
+                       "TheDate");
+    const QStringList source = QueryRows(dates.arg(600));
+    ASSERT_EQ(source, (QStringList{QStringLiteral("29/02/2024"), QStringLiteral("01/06/2024")}));
+    const struct {
+        int Target;
+        const char *NewSeason, *OldSeason;
+    } cases[] = {{700, "Winter", "2024"}, {701, "2026", "Winter"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.NewSeason);
+        Exec(QStringLiteral("INSERT INTO PABR (PABRID, ClientID, PABRName, Season) VALUES (%1, 1, 'Copy', '2024')")
+                 .arg(c.Target));
+        ASSERT_TRUE(
+            PdkBudgetsMaint::DoCopyBudgetRecs(600, c.Target, QLatin1String(c.NewSeason), QLatin1String(c.OldSeason)));
+        EXPECT_EQ(QueryRows(dates.arg(c.Target)), source);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Season FROM PABR WHERE PABRID = %1").arg(c.Target)),
+                  QLatin1String(c.NewSeason));
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
 TEST_F(PdkBudgetCopyTest, AFailingPostUndoesTheWholeCopyAndRemovesTheNewBudget)
 {
     const TSnapshot before = Snapshot();
