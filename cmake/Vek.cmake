@@ -1,12 +1,15 @@
 # One way to declare every library, test and benchmark of the project.
 
 find_program(CCACHE_PROGRAM ccache)
+# Several clones, build types and the fuzz builds share the cache; at ccache's default 5 GB it evicted the
+# precompiled header, whose rebuild (GCC's is not byte-identical run to run) made every later object miss.
+set(VEK_CCACHE_MAXSIZE "20G" CACHE STRING "Size limit of the shared build cache")
 if(CCACHE_PROGRAM)
   # One cache serves every clone on a machine. BASEDIR turns the checkout's absolute paths on the command line into
   # relative ones; NOHASHDIR leaves the working folder out of the hash (debug information names it, see the prefix
   # maps below); the sloppiness is what a precompiled header needs, whose file is newer than the sources using it.
   set(CMAKE_CXX_COMPILER_LAUNCHER
-      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${VEK_CCACHE_MAXSIZE}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
