@@ -2,6 +2,7 @@
 
 #include "lib/ovmap/UnitInfo.h"
 #include "platform/rtl/Classes.h"
+#include "platform/rtl/SeparatorSwitch.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QAbstractItemModel>
@@ -213,20 +214,12 @@ void MappingHelpContext(int Context)
 
 void SwitchLocaleToAus()
 {
-    TFormatSettings &fs = SysUtils::FormatSettings();
-    gCurrentDecimalSeparator = fs.DecimalSeparator;
-    gCurrentThousandSeparator = fs.ThousandSeparator;
-    fs.DecimalSeparator = QLatin1Char('.');
-    fs.ThousandSeparator = QLatin1Char(',');
+    SysUtils::SwitchToDotSeparators(gCurrentDecimalSeparator, gCurrentThousandSeparator);
 }
 
 void SwitchLocaleToCurrent()
 {
-    TFormatSettings &fs = SysUtils::FormatSettings();
-    fs.DecimalSeparator = gCurrentDecimalSeparator;
-    fs.ThousandSeparator = gCurrentThousandSeparator;
-    gCurrentDecimalSeparator = QLatin1Char('.');
-    gCurrentThousandSeparator = QLatin1Char(',');
+    SysUtils::RestoreSavedSeparators(gCurrentDecimalSeparator, gCurrentThousandSeparator);
 }
 
 } // namespace MapGlobal

@@ -2,6 +2,7 @@
 
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
+#include "platform/rtl/SeparatorSwitch.h"
 
 #include <QCoreApplication>
 
@@ -192,20 +193,12 @@ QString ToLocalDecimalSeparator(const QString &Text)
 
 void UseDotDecimalSeparator()
 {
-    auto &fs = SysUtils::FormatSettings();
-    g_savedDecimal = fs.DecimalSeparator;
-    g_savedThousand = fs.ThousandSeparator;
-    fs.DecimalSeparator = QLatin1Char('.');
-    fs.ThousandSeparator = QLatin1Char(',');
+    SysUtils::SwitchToDotSeparators(g_savedDecimal, g_savedThousand);
 }
 
 void RestoreDecimalSeparator()
 {
-    auto &fs = SysUtils::FormatSettings();
-    fs.DecimalSeparator = g_savedDecimal;
-    fs.ThousandSeparator = g_savedThousand;
-    g_savedDecimal = QLatin1Char('.');
-    g_savedThousand = QLatin1Char(',');
+    SysUtils::RestoreSavedSeparators(g_savedDecimal, g_savedThousand);
 }
 
 QString ProperCase(const QString &Text)
