@@ -4,6 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovddf/ProcDDFAccess.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapStore.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
@@ -161,6 +162,7 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
         processor->ApplySchemaFromFile(ProgramFile("dbMapSchema.xml"), QStringLiteral("Mapping"),
                                        QStringLiteral("Mapping"), SchemaOptions);
         ImportStaticData(ProgramFile("Mapping.xml"), QStringLiteral("MappingLocal"), QStringLiteral("Mapping"));
+        MapStore::FillPointTables(QStringLiteral("MappingLocal"));
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
         Trace(kValidate, AppHooks::ExceptionMessage(e));

@@ -162,7 +162,7 @@ void TAreaPanelForm::PanelNew()
     ClearSelectedAreas();
     paInfo->clear();
     if (!data.EditMode && data.DataEntryLayer)
-        data.DataEntryLayer->Objects.clear();
+        data.DataEntryLayer->Unload();
 }
 
 void TAreaPanelForm::PanelEntry()
