@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmap/MapGlyphs.h"
 #include "lib/ovmap/MapStoreIntern.h"
 #include "lib/ovmap/MapViews.h"
 #include "lib/ovmap/dbMapRecs.h"
@@ -28,8 +29,6 @@ int g_mapClientID = 0;
 QString g_databaseName;
 QString g_dataDatabaseName;
 
-const QString FillFontName = QStringLiteral("Olvenmar Hatch Patterns");
-const QString SymbolFontName = QStringLiteral("Olvenmar Symbols");
 
 [[noreturn]] void ShowAndAbort(const QString &Kind, std::exception_ptr E, const QString &Routine)
 {
@@ -408,7 +407,7 @@ void TMapManager::LoadFontDefs()
 const QFont &TMapManager::GetFillFont()
 {
     if (!FFillFont) {
-        FFillFont = std::make_unique<QFont>(FillFontName);
+        FFillFont = std::make_unique<QFont>(MapGlyphs::HatchFontName);
         FFillFont->setPointSize(FillFontHeight);
     }
     return *FFillFont;
@@ -417,7 +416,7 @@ const QFont &TMapManager::GetFillFont()
 const QFont &TMapManager::GetSymbolFont()
 {
     if (!FSymbolFont)
-        FSymbolFont = std::make_unique<QFont>(SymbolFontName);
+        FSymbolFont = std::make_unique<QFont>(MapGlyphs::SymbolFontName);
     return *FSymbolFont;
 }
 
