@@ -42,6 +42,7 @@
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
 #include "vek/reports/DiaryReports.h"
+#include "vek/reports/ovRepPreview.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
@@ -178,6 +179,8 @@ void Connect()
     Rootstock::RegisterRootstockCommands();
     ListsSetup::RegisterConsumablesListCommands();
     NotesSearch::RegisterNotesCommands();
+    // Every report the screens preview opens in the program's preview window.
+    ovRepPreview::RegisterPreviewInterface();
     UnitsDialogs::RegisterUnitsDialogs();
     LabTestItems::RegisterLabTestItemsCommands();
     CropSetup::RegisterCropSetupCommands();
