@@ -223,6 +223,8 @@ void Connect()
     // verifiable records).
     PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
     PadView::SetDayReport(&DiaryReports::ShowDayReport);
+    // A list item deleted with its data takes its activity records through the records' own deletion.
+    RecDelete::Register();
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
