@@ -526,4 +526,30 @@ void GetIrrigationUnitConversion(bool Entry, int &Unit1, double &Factor1, double
     }
 }
 
+QStringList VanishedAreas(const TAreaList &Areas)
+{
+    QStringList gone;
+    const bool budget = PABR::InBudgetMode();
+    for (int i = 0; i < Areas.Count(); ++i) {
+        const TAreaInfo *a = Areas.Items(i);
+        const QString name = QString(a->Farm + QLatin1Char(' ') + a->Pdk).trimmed();
+        if (!dbUtil::RecordExists(QStringLiteral("PdkStats"), {QStringLiteral("PdkID")}, {a->PdkID})) {
+            gone << name;
+            continue;
+        }
+        if (a->CropCode == QLatin1String("#") || a->CropCode == QLatin1String("@"))
+            continue;
+        QStringList fields = {QStringLiteral("PdkID"), QStringLiteral("Year"), QStringLiteral("CropCode")};
+        QVariantList values = {a->PdkID, a->Year, a->CropCode};
+        if (budget) {
+            fields << QStringLiteral("BudgetID");
+            values << PABR::Context().CurrentPABRID;
+        }
+        if (!dbUtil::RecordExists(budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats"), fields,
+                                  values))
+            gone << name + QStringLiteral(" (crop ") + a->CropCode + QLatin1Char(')');
+    }
+    return gone;
+}
+
 } // namespace PadWizGlobals

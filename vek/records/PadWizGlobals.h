@@ -131,6 +131,10 @@ double GetAreaShareOfJob(double Part, double Total);
 // Rebuilds the job's areas as whole paddocks (mode 0) or as crops (1; 2 perennial crops only) into Target, or,
 // without one, into the job's own list. Other modes do nothing.
 void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable);
+// The areas whose paddock, or whose crop of the season (the current budget's in budget mode), no longer exists:
+// another screen deleted it while the job was entered. One "Farm Paddock" text per area, the crop code added for
+// a crop.
+QStringList VanishedAreas(const TAreaList &Areas);
 // A crop code for a new crop of the paddock-year: Wanted (upper case) when it is free, else the first free code.
 // Raises when all 42 are used.
 QString GetNextFreeCropCode(int PdkID, const QString &Year, const QString &Wanted);
