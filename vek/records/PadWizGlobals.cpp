@@ -25,6 +25,7 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 
+#include <cmath>
 #include <QTextEdit>
 
 TWizardData::TWizardData() = default;
@@ -176,8 +177,13 @@ double GetAreaShareOfJob(double Part, double Total)
 {
     if (EditorApplyOff())
         return 1;
-    const double share = Global::SafeDivide(Part, Total);
-    return share > 0 ? share : 1;
+    // Without a total to share by the area carries the whole job; an area of no (or a negative) size carries none
+    // of it, never the whole.
+    if (!(Total > 0) || !std::isfinite(Total))
+        return 1;
+    if (!(Part > 0) || !std::isfinite(Part))
+        return 0;
+    return Global::SafeDivide(Part, Total);
 }
 
 void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)

@@ -126,7 +126,8 @@ bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
 // ---- Areas
 void CalcJobAreaTotals();
 double GetJobTotalArea();
-// Part / Total when that is above 0, else 1; always 1 in the job editor with "apply to all" off.
+// Part / Total; 1 when Total is not above 0 (or not a number), 0 when Part is not above 0 (or not a number);
+// always 1 in the job editor with "apply to all" off.
 double GetAreaShareOfJob(double Part, double Total);
 // Rebuilds the job's areas as whole paddocks (mode 0) or as crops (1; 2 perennial crops only) into Target, or,
 // without one, into the job's own list. Other modes do nothing.
