@@ -48,6 +48,16 @@ class CheckFloorsTest(unittest.TestCase):
         with open(full, "w", encoding="utf-8") as f:
             f.write(text.replace(old, new))
 
+    def check_edits_fail(self, cases):
+        """Each (file, old text, new text, message): in a fresh tree, the edit makes the check fail with the message."""
+        for path, old, new, message in cases:
+            with self.subTest(path=path, new=new):
+                self.fresh_tree()
+                self.replace(path, old, new)
+                rc, out = self.run_check()
+                self.assertEqual(rc, 1, out)
+                self.assertIn(message, out)
+
     def test_clean_tree_passes_with_its_known_violation_listed(self):
         rc, out = self.run_check()
         self.assertEqual(rc, 0, out)
@@ -89,13 +99,7 @@ class CheckFloorsTest(unittest.TestCase):
             ("lib/gui/CMakeLists.txt", "DEPENDS util", "DEPENDS util vek_base",
              "lib/gui/CMakeLists.txt:4: gui links vek_base: gui of lib/ links the program's vek_base"),
         ]
-        for path, old, new, message in cases:
-            with self.subTest(path=path, new=new):
-                self.fresh_tree()
-                self.replace(path, old, new)
-                rc, out = self.run_check()
-                self.assertEqual(rc, 1, out)
-                self.assertIn(message, out)
+        self.check_edits_fail(cases)
 
     def test_stale_known_line_fails_naming_the_line(self):
         self.replace("vek/db/Legacy.cpp", '#include "vek/records/Record.h"\n', "")
@@ -129,13 +133,7 @@ class CheckFloorsTest(unittest.TestCase):
             ("vek/lists/CMakeLists.txt", "vek_add_library(vek_lists", "vek_add_library(vek_lists2",
              "vek_lists is not a library of any CMakeLists.txt"),
         ]
-        for path, old, new, message in cases:
-            with self.subTest(message=message):
-                self.fresh_tree()
-                self.replace(path, old, new)
-                rc, out = self.run_check()
-                self.assertEqual(rc, 1, out)
-                self.assertIn(message, out)
+        self.check_edits_fail(cases)
 
     def test_report_counts_circles(self):
         rc, out = self.run_check("--report")
