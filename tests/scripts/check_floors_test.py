@@ -127,7 +127,8 @@ class CheckFloorsTest(unittest.TestCase):
             ("README.md", "| vek_lists | vek/lists | 4 | data | vek_records |\n", "",
              "vek_lists has no row in the floors table"),
             # Same-floor arrows both ways would allow a circle.
-            ("README.md", "| vek_records | vek/records | 4 | data | |", "| vek_records | vek/records | 4 | data | vek_lists |",
+            ("README.md", "| vek_records | vek/records | 4 | data | |",
+             "| vek_records | vek/records | 4 | data | vek_lists |",
              "the same-floor arrows make a circle: vek_lists -> vek_records -> vek_lists"),
             # A row for a library no CMakeLists makes.
             ("vek/lists/CMakeLists.txt", "vek_add_library(vek_lists", "vek_add_library(vek_lists2",
