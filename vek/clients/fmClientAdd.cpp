@@ -20,7 +20,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/shell/OVTypes.h"
@@ -679,13 +679,13 @@ void TfrmClientAdd::CreateNewClientDataset(bool &Cancelled)
         ProgressForm::UpdateProgressWindow(0, QString(), Cancelled);
         if (Cancelled)
             return;
-        QProgressBar *bar = ProgressForm::fmProgress() ? ProgressForm::fmProgress()->pg() : nullptr;
+        TProgress *progress = ProgressForm::fmProgress() ? ProgressForm::fmProgress()->Progress() : nullptr;
         // A switch that reports failure has told the user why; the new client must not count as created.
         if (!ClientScreenSwitch::SwitchToClient(
                 FNewClientID,
                 {soBypassWriteFeatures, soBypassRefreshFarmFilter, soBypassRefreshActiveActivities,
                  soBypassSetMainFormCaption, soBypassRefreshUnits},
-                {vdForceDDF, vdBypassSystemDataUpdates, vdBypassPreDDFRoutines}, bar)) {
+                {vdForceDDF, vdBypassSystemDataUpdates, vdBypassPreDDFRoutines}, progress)) {
             Cancelled = true;
             return;
         }
@@ -698,7 +698,7 @@ void TfrmClientAdd::CreateNewClientDataset(bool &Cancelled)
         ProgressForm::UpdateProgressWindow(0, QString(), Cancelled);
         if (Cancelled)
             return;
-        if (!ClientScreenSwitch::SwitchToClient(FNewClientID, {}, {vdForceDataUpdates}, bar)) {
+        if (!ClientScreenSwitch::SwitchToClient(FNewClientID, {}, {vdForceDataUpdates}, progress)) {
             Cancelled = true;
             return;
         }

@@ -32,7 +32,7 @@
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureConfigCopy.h"

@@ -15,7 +15,7 @@
 #include "vek/lists/PickItems.h"
 #include "vek/lists/PickWHPperCrop.h"
 #include "vek/lists/fmChemicals.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/MemoEdit.h"
 

@@ -13,7 +13,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ListFieldReferences.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/base/widgets/Inputs.h"

@@ -16,7 +16,7 @@
 #include "vek/inventory/Inv_Lists.h"
 #include "vek/inventory/inv_Actives.h"
 #include "vek/lists/ConsumablesModel.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 

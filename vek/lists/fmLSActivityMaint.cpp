@@ -7,7 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <QLabel>

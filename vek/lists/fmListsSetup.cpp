@@ -27,12 +27,11 @@
 #include "vek/lists/fmFertilizers.h"
 #include "vek/lists/fmLSConsum.h"
 #include "vek/lists/fmSundries.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QBoxLayout>

@@ -10,9 +10,8 @@
 #include "vek/lists/MasterItemDialogs.h"
 #include "vek/lists/SoilTestDepths.h"
 #include "vek/lists/fmSoilTestEdit.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QEvent>

@@ -13,7 +13,7 @@
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/MasterItemDialogs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/Scafold.h"

@@ -20,7 +20,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/VineRows.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/vineyard/WeatherConvert.h"
 

@@ -18,7 +18,7 @@
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadOperations.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
 

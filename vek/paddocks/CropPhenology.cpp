@@ -11,7 +11,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/CroppedAreasStatus.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"

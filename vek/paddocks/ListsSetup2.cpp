@@ -28,12 +28,11 @@
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
 

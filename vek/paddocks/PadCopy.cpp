@@ -30,7 +30,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/VineRows.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 

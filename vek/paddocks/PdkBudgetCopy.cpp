@@ -12,7 +12,7 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/VineRows.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 
 #include <QHash>

@@ -20,7 +20,7 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/YearAlloc.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <cmath>

@@ -32,7 +32,7 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"

@@ -26,10 +26,9 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/ClientFeatures.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
 

@@ -23,7 +23,7 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/VineRows.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "vek/db/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QHBoxLayout>

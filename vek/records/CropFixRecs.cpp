@@ -12,6 +12,8 @@
 #include "vek/records/PABR.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Progress.h"
+#include "vek/base/widgets/ProgressForm.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -136,7 +138,9 @@ TCropFixRecsForm::TCropFixRecsForm(QWidget *Parent) : QDialog(Parent)
     main->addLayout(buttons);
     resize(820, 420);
 
-    List.ProgressBar = pgProgress;
+    // The reassignment reports to a progress object; the form's bar follows it.
+    List.Progress = new TProgress(this);
+    ProgressForm::FollowProgress(List.Progress, pgProgress);
     connect(grdRecordList, &QTableWidget::cellClicked, this, [this](int Row, int) { ToggleRow(Row); });
     connect(btSelectAll, &QPushButton::clicked, this, [this] { SelectAllClick(); });
     connect(btAllocate, &QPushButton::clicked, this, [this] { AllocateRemaining(true); });

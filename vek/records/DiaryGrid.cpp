@@ -12,7 +12,7 @@
 #include "vek/records/CopyInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/Initialise.h"
 
 #include <QAbstractButton>

@@ -12,7 +12,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 

@@ -6,7 +6,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DiaryGrid.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 #include <QCoreApplication>
 #include <QIcon>

@@ -24,7 +24,7 @@
 #include "vek/records/PadWizard.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Screens.h"

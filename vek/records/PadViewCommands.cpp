@@ -27,7 +27,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsIDs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/Screens.h"
 #include "vek/base/VekMessage.h"

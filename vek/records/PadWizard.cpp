@@ -28,7 +28,7 @@
 #include "vek/records/RecsIDs.h"
 #include "vek/records/VineRows.h"
 #include "vek/records/YearAlloc.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"

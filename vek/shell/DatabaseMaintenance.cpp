@@ -267,7 +267,7 @@ void DataFixesAndUpdates()
             // The named update steps run again; the schema files are not applied.
             ClientScreenSwitch::SwitchToDB(MultiClient::CurrentClientID, {},
                                            TValidateOptions{vdForceDataUpdates, vdBypassDDF},
-                                           form ? form->pgDDF() : nullptr);
+                                           form ? form->DDFProgress() : nullptr);
         } catch (...) {
         }
         HideProgress();

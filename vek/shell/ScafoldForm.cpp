@@ -4,7 +4,9 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/ProgressForm.h"
 
 #include "vek/db/DiaryViews.h"
 #include "vek/db/Global.h"
@@ -318,6 +320,8 @@ void TScafoldForm::BuildStatusBar()
     FProgress->setObjectName(QStringLiteral("pgDDF"));
     FProgress->setTextVisible(false);
     FProgress->hide();
+    FDDFProgress = new TProgress(this);
+    ProgressForm::FollowProgress(FDDFProgress, FProgress);
 }
 
 void TScafoldForm::BuildLogos()

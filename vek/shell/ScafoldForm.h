@@ -26,6 +26,7 @@ class QLabel;
 class QMenu;
 class QProcess;
 class QProgressBar;
+class TProgress;
 class QTimer;
 class QToolBar;
 class TOptionBox97;
@@ -61,6 +62,8 @@ public:
     QToolBar *ToolbarPanel() const { return FToolbar; }
     TScafoldStatusBar *StatusBar1() const { return FStatusBar; }
     QProgressBar *pgDDF() const { return FProgress; }
+    // What database work reports to; pgDDF follows it.
+    TProgress *DDFProgress() const { return FDDFProgress; }
     QLabel *VEKLogo1() const { return FLogo1; }
     QLabel *VEKLogo2() const { return FLogo2; }
     QLabel *DemoLabel() const { return FDemoLabel; }
@@ -165,6 +168,7 @@ private:
     QToolBar *FToolbar = nullptr;
     TScafoldStatusBar *FStatusBar = nullptr;
     QProgressBar *FProgress = nullptr;
+    TProgress *FDDFProgress = nullptr;
     QLabel *FLogo1 = nullptr;
     QLabel *FLogo2 = nullptr;
     QLabel *FDemoLabel = nullptr;

@@ -85,7 +85,7 @@ protected:
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
         Row(1, QStringLiteral("Main & Co"), QStringLiteral("vek.db"));
-        ClientScreenSwitch::SetSwitcher([this](int id, TSwitchOptions o, TValidateOptions v, QProgressBar *, bool db) {
+        ClientScreenSwitch::SetSwitcher([this](int id, TSwitchOptions o, TValidateOptions v, TProgress *, bool db) {
             Calls << TSwitchCall{id, o.Bits(), v.Bits(), db};
             if (OnSwitch)
                 OnSwitch(id);

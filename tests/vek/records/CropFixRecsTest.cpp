@@ -12,12 +12,12 @@
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/CropCodeReAssignment.h"
 #include "vek/records/CropFixRecs.h"
+#include "vek/base/Progress.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/PABR.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
@@ -140,10 +140,10 @@ TEST_F(CropFix, SplitEntriesOfOneJobShareOneNewJobAndOneCopyOfTheJobsRows)
     const int skipped = Rec(QStringLiteral("ChemRecs"), 904, QStringLiteral("#"), 90, 10);
 
     TCropCodeReAssignmentObjList list;
-    QProgressBar bar;
+    TProgress progress;
     QList<int> positions;
-    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) { positions << v; });
-    list.ProgressBar = &bar;
+    QObject::connect(&progress, &TProgress::progressChanged, [&](int v, int) { positions << v; });
+    list.Progress = &progress;
     for (int id : ids)
         list.Add(Entry(3, QStringLiteral("ChemRecs"), id, true));
     list.Add(Entry(5, QStringLiteral("FertRecs"), fert, false));
