@@ -1,6 +1,13 @@
 #include "vek/StartupServices.h"
 
+#include "vek/animals/sa_DataMod.h"
 #include "vek/backup/Backup.h"
+#include "vek/base/DataModules.h"
+#include "vek/db/widgets/DbWidgets.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/livestock/LSData.h"
+#include "vek/records/dbRecs.h"
+#include "vek/shell/NotesDataModule.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
@@ -83,6 +90,15 @@ void Connect()
 {
     // The session the data services read: the client register's and the rights code's answers.
     MultiClient::RegisterContext();
+    // The data modules the database start-up makes, each area's own.
+    dbRecs::Register();
+    dbDirect::Register();
+    // The livestock data module, until the livestock library registers it itself.
+    DataModules::Register(
+        DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
+    DbWidgets::Register();
+    NotesData::Register();
+    sa_DataMod::Register();
     Initialise::TStartupServices &startup = Initialise::StartupServices();
     startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
     startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };

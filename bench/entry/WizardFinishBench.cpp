@@ -12,7 +12,7 @@
 #include "tests/vek/support/ExecValues.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/db/ListFillAreaRows.h"
+#include "vek/db/widgets/ListFillAreaRows.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/SundPanel.h"

@@ -7,9 +7,10 @@
 #include "vek/clients/UserData.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
@@ -19,7 +20,7 @@
 #include "vek/farmmap/FarmMap.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QFileInfo>

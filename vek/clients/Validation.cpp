@@ -13,6 +13,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
@@ -20,7 +21,7 @@
 #include "vek/base/Progress.h"
 #include "vek/base/widgets/ProgressForm.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QFileInfo>
 #include <QWidget>

@@ -10,7 +10,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/Settings.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QPushButton>
 

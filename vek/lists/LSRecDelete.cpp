@@ -12,7 +12,7 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"

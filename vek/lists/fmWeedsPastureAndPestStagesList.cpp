@@ -5,10 +5,10 @@
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
-#include "vek/db/ListGridFields.h"
+#include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
@@ -16,7 +16,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QBoxLayout>

@@ -10,7 +10,7 @@
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PerennialCropStats.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/VineRows.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"

@@ -4,7 +4,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/VineRows.h"

@@ -7,7 +7,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PadOperations.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 
 #include <QApplication>

@@ -11,7 +11,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DiaryGrid.h"
 #include "vek/records/PABR.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 

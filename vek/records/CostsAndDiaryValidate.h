@@ -4,7 +4,7 @@
 // day in the client that owns it, switching clients as needed and back to the one open before.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QString>
 

@@ -1,4 +1,5 @@
 #include "vek/records/DiaryRows.h"
+#include "vek/records/RecsDatasets.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"

@@ -6,8 +6,8 @@
 // decide which kinds are read.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/db/ListControls.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "lib/ovcont/ovOutlookBar.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DiaryGrid.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/Settings.h"
 
 #include <QCoreApplication>

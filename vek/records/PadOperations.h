@@ -3,7 +3,7 @@
 // An operation has a primary activity and an ordered set of associated activities, each one kind of record and
 // one entry page.
 
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 
 #include <QList>
 #include <QString>

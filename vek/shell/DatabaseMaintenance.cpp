@@ -17,7 +17,7 @@
 #include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"

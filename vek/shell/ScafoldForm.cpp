@@ -8,8 +8,9 @@
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/ProgressForm.h"
 
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"

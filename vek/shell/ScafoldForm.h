@@ -9,7 +9,7 @@
 // its own runs the command of the menu item with the same handler. Without any command the user is told plainly
 // that the screen is not available in this version yet.
 
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QHash>
 #include <QMainWindow>

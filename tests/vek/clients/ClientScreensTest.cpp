@@ -14,12 +14,13 @@
 #include "vek/clients/fmClientAdd.h"
 #include "vek/clients/fmSelectAClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/ProgressForm.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "tests/vek/clients/SwitchFixture.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QFileInfo>
 

@@ -6,7 +6,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/records/AssocActSelect.h"
 #include "vek/records/PadOperations.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QKeyEvent>
 #include <QLabel>

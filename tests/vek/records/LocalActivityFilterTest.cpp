@@ -4,7 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/records/LocalActivityFilter.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QListWidget>
 #include <QPushButton>

@@ -6,7 +6,7 @@
 #include "vek/records/PadOperations.h"
 #include "lib/ovcont/ovOutlookBar.h"
 #include "vek/records/DiaryGrid.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
 
 #include <QListWidget>

@@ -9,11 +9,12 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/db/Units.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PdkYearCosts.h"
+#include "vek/db/widgets/FormLayout.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/DatabaseMaintenance.h"
 #include "vek/shell/DemoData.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include "platform/rtl/Classes.h"
