@@ -20,7 +20,7 @@
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <benchmark/benchmark.h>

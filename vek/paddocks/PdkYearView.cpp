@@ -21,7 +21,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/LocalActivityFilter.h"
+#include "vek/records/forms/LocalActivityFilter.h"
 #include "vek/records/OverheadsGlobal.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"

@@ -7,7 +7,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/ListsSetup2.h"
+#include "vek/machinery/ListsSetup2.h"
 #include "vek/base/Errors.h"
 
 #include <QLabel>

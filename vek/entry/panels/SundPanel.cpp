@@ -13,7 +13,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 
 #include <QComboBox>
 #include <QGridLayout>

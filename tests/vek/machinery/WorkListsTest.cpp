@@ -13,7 +13,7 @@
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/ListsSetup2.h"
+#include "vek/machinery/ListsSetup2.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/widgets/Inputs.h"

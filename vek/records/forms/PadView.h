@@ -6,7 +6,7 @@
 // this form keeps their enabled and visible states.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/CopyInfo.h"
+#include "vek/records/forms/CopyInfo.h"
 
 #include <QVariant>
 #include <QVariantList>

@@ -1,4 +1,4 @@
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/DiaryGrid.h"
 
 #include "lib/ovcont/ovOutlookBar.h"
 #include "lib/ovdata/ovData.h"
@@ -10,7 +10,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/CopyInfo.h"
+#include "vek/records/forms/CopyInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Settings.h"

@@ -1,4 +1,4 @@
-#include "vek/records/LocalActivityFilter.h"
+#include "vek/records/forms/LocalActivityFilter.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"

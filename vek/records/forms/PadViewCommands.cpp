@@ -1,7 +1,7 @@
 // The diary's commands that hand a job or a list of records to another screen (the job editor, the job details,
 // the copy and date-change dialogs, project assignment, the costs screen and the season view), the conversions,
 // the notes items, the activity filter, the diary rebuild and the new seed line of a sowing.
-#include "vek/records/PadView.h"
+#include "vek/records/forms/PadView.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/Grids.h"
@@ -17,11 +17,11 @@
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/farmmap/JobMapReport.h"
-#include "vek/records/CopyInfo.h"
+#include "vek/records/forms/CopyInfo.h"
 #include "vek/records/CropStatsCosts.h"
-#include "vek/records/DiaryGrid.h"
-#include "vek/records/DiaryRows.h"
-#include "vek/records/LocalActivityFilter.h"
+#include "vek/records/forms/DiaryGrid.h"
+#include "vek/records/forms/DiaryRows.h"
+#include "vek/records/forms/LocalActivityFilter.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"

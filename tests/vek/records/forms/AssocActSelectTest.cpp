@@ -4,7 +4,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/ListRefresh.h"
-#include "vek/records/AssocActSelect.h"
+#include "vek/records/forms/AssocActSelect.h"
 #include "vek/records/PadOperations.h"
 #include "vek/db/RecsIDs.h"
 

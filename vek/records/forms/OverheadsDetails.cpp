@@ -1,4 +1,4 @@
-#include "vek/records/OverheadsDetails.h"
+#include "vek/records/forms/OverheadsDetails.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/widgets/BrowseView.h"

@@ -4,8 +4,9 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Version.h"
 #include "vek/records/PadOperations.h"
+#include "vek/records/forms/OperationsList.h"
 #include "lib/ovcont/ovOutlookBar.h"
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/shell/CompanySettings.h"
 

@@ -1,4 +1,4 @@
-#include "vek/paddocks/ListsSetup2.h"
+#include "vek/machinery/ListsSetup2.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"

@@ -8,7 +8,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/OtherCostsRecs.h"
+#include "vek/records/forms/OtherCostsRecs.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 

@@ -3,7 +3,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/ListRefresh.h"
-#include "vek/records/LocalActivityFilter.h"
+#include "vek/records/forms/LocalActivityFilter.h"
 #include "vek/db/RecsIDs.h"
 
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "vek/records/CopyInfo.h"
+#include "vek/records/forms/CopyInfo.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -9,7 +9,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/PABR.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"

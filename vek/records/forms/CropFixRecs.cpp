@@ -1,4 +1,4 @@
-#include "vek/records/CropFixRecs.h"
+#include "vek/records/forms/CropFixRecs.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
@@ -8,7 +8,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/db/AreaUnit.h"
-#include "vek/records/CopyInfo.h"
+#include "vek/records/forms/CopyInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"

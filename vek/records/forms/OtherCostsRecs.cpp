@@ -1,4 +1,4 @@
-#include "vek/records/OtherCostsRecs.h"
+#include "vek/records/forms/OtherCostsRecs.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -15,7 +15,7 @@
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/OverheadsGlobal.h"
 #include "vek/records/PABR.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/ProgressForm.h"
 

@@ -11,7 +11,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/CropCodeReAssignment.h"
-#include "vek/records/CropFixRecs.h"
+#include "vek/records/forms/CropFixRecs.h"
 #include "vek/base/Progress.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/PABR.h"

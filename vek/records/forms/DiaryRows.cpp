@@ -1,4 +1,4 @@
-#include "vek/records/DiaryRows.h"
+#include "vek/records/forms/DiaryRows.h"
 #include "vek/records/RecsDatasets.h"
 
 #include "lib/ovdata/ovData.h"
@@ -9,7 +9,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"

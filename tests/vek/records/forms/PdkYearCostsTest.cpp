@@ -13,7 +13,7 @@
 #include "vek/db/Units.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/PdkYearCosts.h"
+#include "vek/records/forms/PdkYearCosts.h"
 #include "vek/db/widgets/FormLayout.h"
 
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "vek/records/AssocActSelect.h"
+#include "vek/records/forms/AssocActSelect.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"

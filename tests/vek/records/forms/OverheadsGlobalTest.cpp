@@ -9,7 +9,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/OverheadsGlobal.h"
-#include "vek/records/OverheadsDetails.h"
+#include "vek/records/forms/OverheadsDetails.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "platform/dbcontrols/DBGrid.h"
 

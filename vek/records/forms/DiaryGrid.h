@@ -6,7 +6,7 @@
 //
 // A grid row holds its TDiaryGridRowInfo as the object of column 3 and the job-group counter (an ID) in column 6.
 
-#include "vek/records/DiaryRows.h"
+#include "vek/records/forms/DiaryRows.h"
 
 #include <QColor>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "vek/records/PdkYearCosts.h"
+#include "vek/records/forms/PdkYearCosts.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
@@ -18,8 +18,8 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
-#include "vek/records/OtherCostsRecs.h"
-#include "vek/records/OverheadsDetails.h"
+#include "vek/records/forms/OtherCostsRecs.h"
+#include "vek/records/forms/OverheadsDetails.h"
 #include "vek/records/OverheadsGlobal.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
