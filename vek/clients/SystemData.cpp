@@ -6,7 +6,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 #include <QStringList>
 
@@ -203,7 +203,7 @@ void NewAreaSelectionAndCostModes3()
 
 } // namespace
 
-void InitialiseSystemData(TValidateOptions Options, QProgressBar *ProgressBar)
+void InitialiseSystemData(TValidateOptions Options, TProgress *Progress)
 {
     DataUpdates::TUpdateStepList steps;
     const bool client = DataUpdates::ClientDataProcessed(Options);
@@ -237,7 +237,7 @@ void InitialiseSystemData(TValidateOptions Options, QProgressBar *ProgressBar)
         add("NewAreaSelectionAndCostModes3", NewAreaSelectionAndCostModes3);
     }
     DataUpdates::RunUpdateSteps(
-        QStringLiteral("SystemData.InitialiseSystemData()"), 4, steps, Options, ProgressBar,
+        QStringLiteral("SystemData.InitialiseSystemData()"), 4, steps, Options, Progress,
         QStringLiteral("One or more errors were encountered when attempting to initialise this Application Data."));
 }
 

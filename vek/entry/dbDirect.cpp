@@ -1,6 +1,7 @@
 #include "vek/entry/dbDirect.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/DataModules.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
@@ -97,6 +98,12 @@ QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int Variet
             .arg(VarietyID),
         0, dbUtil::CurrentDataAlias);
     return QString::number(highest + 1);
+}
+
+void Register()
+{
+    DataModules::Register(
+        DataModules::ModuleOf(20, QStringLiteral("Direct"), Direct, "  DataModule is NIL - Creating new"));
 }
 
 } // namespace dbDirect

@@ -5,7 +5,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"

@@ -2,9 +2,9 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/lists/RecordDialogRun.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"

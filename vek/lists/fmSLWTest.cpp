@@ -3,16 +3,15 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/MasterItemDialogs.h"
 #include "vek/lists/SoilTestDepths.h"
 #include "vek/lists/fmSoilTestEdit.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QEvent>

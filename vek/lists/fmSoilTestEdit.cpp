@@ -3,7 +3,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"

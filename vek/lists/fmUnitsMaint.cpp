@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"

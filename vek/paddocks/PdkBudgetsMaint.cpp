@@ -4,7 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -15,7 +15,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/VekMessage.h"
 

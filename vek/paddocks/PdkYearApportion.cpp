@@ -10,7 +10,7 @@
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 

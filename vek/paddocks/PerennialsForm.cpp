@@ -7,7 +7,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/EditOrDelete.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/NameLookups.h"
@@ -23,7 +23,7 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/VineRows.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <QComboBox>

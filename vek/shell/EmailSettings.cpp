@@ -7,7 +7,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"

@@ -4,7 +4,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"

@@ -4,10 +4,13 @@
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/ProgressForm.h"
 
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
@@ -318,6 +321,8 @@ void TScafoldForm::BuildStatusBar()
     FProgress->setObjectName(QStringLiteral("pgDDF"));
     FProgress->setTextVisible(false);
     FProgress->hide();
+    FDDFProgress = new TProgress(this);
+    ProgressForm::FollowProgress(FDDFProgress, FProgress);
 }
 
 void TScafoldForm::BuildLogos()
