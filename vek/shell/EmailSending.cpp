@@ -98,7 +98,8 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
 
     std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
     char error[CURL_ERROR_SIZE] = {};
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(Server.Host.trimmed()).arg(Server.Port).toUtf8();
+    const QByteArray url =
+        QStringLiteral("smtp://%1:%2").arg(Server.Host.trimmed(), QString::number(Server.Port)).toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(Server.ConnectTimeout));
