@@ -20,6 +20,13 @@
 #include "vek/clients/Validation.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/MapSQLs.h"
+#include "vek/db/dBLists.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/livestock/LSData.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/records/dbRecs.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/lists/CropSeedInfo.h"
@@ -241,6 +248,17 @@ void Connect()
     PadView::SetDayReport(&DiaryReports::ShowDayReport);
     // A list item deleted with its data takes its activity records through the records' own deletion.
     RecDelete::Register();
+    // Every data module's closer, so that bulk work leaves no dataset open on rows that changed under it.
+    Global::TDiaryDatasetHooks &closers = Global::DiaryDatasetHooks();
+    closers.CloseAllListTables = &dBLists::CloseAllListTables;
+    closers.CloseRecsDatasets = &dbRecs::CloseRecsDatasets;
+    closers.CloseLSDataSets = &LSDataModule::CloseLSDataSets;
+    closers.CloseDirectDatasets = [] {
+        if (Direct)
+            Direct->CloseDirectDatasets();
+    };
+    closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
+    dbRecs::SetLivestockDatasetCloser([](int, const QString &) { LSDataModule::CloseLSDataSets(); });
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };

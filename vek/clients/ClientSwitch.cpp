@@ -420,8 +420,7 @@ void EnsureDatabasesHaveGUID()
                                       .arg(Quote(guid)),
                                   0) == 0)
                 dbUtil::ExecClientsAndBudgetsSQL(QStringLiteral("UPDATE ClientBudget SET [GUID] = %1 WHERE (ID = %2)")
-                                                     .arg(Quote(guid))
-                                                     .arg(id));
+                                                     .arg(Quote(guid), QString::number(id)));
         }
     } catch (const std::exception &) {
         throw Exception(QStringLiteral("Error \"") + MessageOf(std::current_exception()) +

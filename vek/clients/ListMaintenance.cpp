@@ -134,8 +134,7 @@ bool TNamedRecordDialog::Validate()
         return false;
     }
     // A change of letter case alone is not a new name.
-    if (name.compare(FStartName, Qt::CaseInsensitive) != 0 &&
-        dbUtil::RecordExists(FWords.Table, {FWords.NameField}, {name})) {
+    if (name.compare(FStartName, Qt::CaseInsensitive) != 0 && dbUtil::NameTaken(FWords.Table, FWords.NameField, name)) {
         if (FIsEdit && !FWords.EditedTwiceText.isEmpty())
             Refuse(FWords.EditedTwiceText.arg(FWords.ItemName));
         else

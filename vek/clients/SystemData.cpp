@@ -140,13 +140,11 @@ void SetLivestockType(int TypeID, const QString &Name)
     if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM LivestockTypes WHERE TypeID = %1").arg(TypeID), 0,
                                 dbUtil::CurrentDataAlias) > 0)
         dbUtil::RunSQL(QStringLiteral("UPDATE LivestockTypes SET TypeName = %1 WHERE TypeID = %2")
-                           .arg(Quote(Name))
-                           .arg(TypeID));
+                           .arg(Quote(Name), QString::number(TypeID)));
     else
         dbUtil::RunSQL(QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName, UserDefined, URI) VALUES "
                                       "(%1,%2,0,%3)")
-                           .arg(TypeID)
-                           .arg(Quote(Name), Quote(URI::GenerateURI())));
+                           .arg(QString::number(TypeID), Quote(Name), Quote(URI::GenerateURI())));
 }
 
 void SystemLSTypes1()

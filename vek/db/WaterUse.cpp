@@ -105,8 +105,7 @@ double PotentialYieldForGaugeYear(const QString &Year, int GaugeID)
     std::unique_ptr<TovQuery> rain = dbUtil::OpenQuery(
         QStringLiteral("SELECT JanTot, FebTot, MarTot, AprTot, MayTot, JunTot, GSR FROM Monthtot WHERE [year] = %1 AND "
                        "GaugeID = %2")
-            .arg(dbUtil::Quote(Year))
-            .arg(GaugeID),
+            .arg(dbUtil::Quote(Year), QString::number(GaugeID)),
         dbUtil::ooReRaise);
     if (rain->IsEmpty())
         return 0;

@@ -78,9 +78,8 @@ bool TAddCloneName::btOKClick()
         return false;
     }
     if (!FIsEdit || name.compare(FStartName, Qt::CaseInsensitive) != 0) {
-        const bool taken = FKind == ckClone
-                               ? dbUtil::RecordExists(FTable, {FKeyField, FNameField}, {FID, name})
-                               : dbUtil::RecordExists(FTable, {FNameField}, {name});
+        const bool taken = FKind == ckClone ? dbUtil::NameTaken(FTable, FNameField, name, {FKeyField}, {FID})
+                                            : dbUtil::NameTaken(FTable, FNameField, name);
         if (taken) {
             Note(QStringLiteral("%1 \"%2\" already exists").arg(FLabel, name));
             Global::TrySetFocus(FName);

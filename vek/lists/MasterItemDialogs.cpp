@@ -429,7 +429,7 @@ bool TMasterItemDialog::NameExists(const QString &Name) const
     // Only a name that differs other than in letter case is looked up: a change of case alone passes.
     if (Name.compare(FFormerName.toString(), Qt::CaseInsensitive) == 0)
         return false;
-    return dbUtil::RecordExists(FMember.Table, {FMember.NameField}, {Name});
+    return dbUtil::NameTaken(FMember.Table, FMember.NameField, Name);
 }
 
 void TMasterItemDialog::Refuse(const QString &Text, QWidget *Focus)

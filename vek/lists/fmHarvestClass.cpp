@@ -89,8 +89,8 @@ void TfrmHarvestClass::btOKClick()
         }
         const int crop = FDataSet->FieldByName(QStringLiteral("CropID"))->AsInteger();
         if (cls.compare(FStartClass, Qt::CaseInsensitive) != 0 &&
-            dbUtil::RecordExists(QStringLiteral("HarvestClasses"), {QStringLiteral("CropId"), QStringLiteral("Class")},
-                                 {crop, cls})) {
+            dbUtil::NameTaken(QStringLiteral("HarvestClasses"), QStringLiteral("Class"), cls,
+                              {QStringLiteral("CropId")}, {crop})) {
             if (FIsEdit) {
                 FDataSet->FieldByName(QStringLiteral("Class"))->SetAsString(FStartClass);
                 FClass->setText(FStartClass);

@@ -81,7 +81,7 @@ void TfrmLSActivityMaint::OKClick()
     if (name.isEmpty())
         refusal = QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Livestock Activity"));
     else if (name.compare(NameAtOpening.trimmed(), Qt::CaseInsensitive) != 0 &&
-             dbUtil::RecordExists(QStringLiteral("LS_Activity"), {QStringLiteral("Activity")}, {name}))
+             dbUtil::NameTaken(QStringLiteral("LS_Activity"), QStringLiteral("Activity"), name))
         refusal = QStringLiteral("%1 \"%2\" already exists\n\nPlease try again.")
                       .arg(QStringLiteral("Livestock Activity"), name);
     if (!refusal.isEmpty()) {

@@ -604,7 +604,7 @@ std::unique_ptr<TovQuery> OpenTestItemTable(const QString &Table)
         if (DataSet->State() != dsInsert)
             return;
         const QString name = DataSet->FieldByName(QStringLiteral("LongName"))->AsString().trimmed();
-        if (dbUtil::RecordExists(Table, {QStringLiteral("LongName")}, {name}))
+        if (dbUtil::NameTaken(Table, QStringLiteral("LongName"), name))
             throw Exception(QStringLiteral("%1 \"%2\" already exists").arg(QString(), name) +
                             QStringLiteral("\n\nPlease try again."));
     };

@@ -369,8 +369,8 @@ bool TfrmCroppedAreasStatusMaint::PostChanges()
                                     .arg(FGrid->FieldByName(QStringLiteral("Farm"))->AsString(),
                                          FGrid->FieldByName(QStringLiteral("Pdk"))->AsString(),
                                          FGrid->FieldByName(QStringLiteral("Year"))->AsString(),
-                                         FGrid->FieldByName(QStringLiteral("CropCode"))->AsString())
-                                    .arg(update.RowsAffected()));
+                                         FGrid->FieldByName(QStringLiteral("CropCode"))->AsString(),
+                                         QString::number(update.RowsAffected())));
         }
     } catch (...) {
         restore();

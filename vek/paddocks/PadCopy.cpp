@@ -167,7 +167,8 @@ struct TCropChoice {
 // The source crop a code was worked out for, and the target area's index.
 QString CropKey(int PABRID, int PdkID, const QString &Year, const QString &CropCode, int AreaIndex)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(PABRID).arg(PdkID).arg(Year, CropCode).arg(AreaIndex);
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(QString::number(PABRID), QString::number(PdkID), Year, CropCode, QString::number(AreaIndex));
 }
 
 QString StepText(const QString &Text, int Number)

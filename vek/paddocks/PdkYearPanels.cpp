@@ -328,9 +328,7 @@ bool TPdkYearForm::ApplyColumnLayout(TovQuery *DataSet)
             const int answer = VekMessage::AskYesNoYesDefault(
                 MessageCaption(), QStringLiteral("Problem"),
                 QStringLiteral("Cannot find field %1 (on line %2 of %3)\n\nDo you wish to continue?")
-                    .arg(name)
-                    .arg(line)
-                    .arg(DataSet->Name()),
+                    .arg(name, QString::number(line), DataSet->Name()),
                 VekMessage::mkError, VekMessage::taCenter);
             if (answer != VekMessage::mrYes) {
                 FAbortedLayouts << DataSet->Name();
@@ -569,12 +567,13 @@ void TPdkYearForm::CropRecsCalcFields(TDataSet *DataSet)
             rain->SetSQL(design);
         });
         dbUtil::InsertSQLWhere(
-            sql, QStringLiteral("(CropStats.[Year] = %1) AND (CropStats.CropCode = %2) AND (PaddockList.FarmID = %3) AND "
-                                "(CropStats.PdkID = %4)")
-                     .arg(dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("Year"))->AsString()),
-                          dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("CropCode"))->AsString()))
-                     .arg(DataSet->FieldByName(QStringLiteral("FarmID"))->AsInteger())
-                     .arg(DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger()));
+            sql,
+            QStringLiteral("(CropStats.[Year] = %1) AND (CropStats.CropCode = %2) AND (PaddockList.FarmID = %3) AND "
+                           "(CropStats.PdkID = %4)")
+                .arg(dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("Year"))->AsString()),
+                     dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("CropCode"))->AsString()),
+                     QString::number(DataSet->FieldByName(QStringLiteral("FarmID"))->AsInteger()),
+                     QString::number(DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger())));
         rain->Close();
         rain->SetSQL(sql);
         rain->Open();

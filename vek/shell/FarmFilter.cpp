@@ -155,8 +155,7 @@ void ExcludeFarm(int FarmID)
     dbUtil::ExecSQL(QStringLiteral("DELETE FROM FarmFilter WHERE ExcludedFarmID = ") + QString::number(FarmID) +
                     UserClause());
     dbUtil::ExecSQL(QStringLiteral("INSERT INTO FarmFilter (UserName, ExcludedFarmID) VALUES (%1, %2)")
-                        .arg(dbUtil::QuoteSQLString(Global::GetWindowsUserName()))
-                        .arg(FarmID));
+                        .arg(dbUtil::QuoteSQLString(Global::GetWindowsUserName()), QString::number(FarmID)));
 }
 
 void ShowFarmFilter()

@@ -387,8 +387,7 @@ void TMemoEditForm::btnAddTemplateClick()
     QString name;
     if (!Inputs::AskForNewText(kTemplateName, name, 40) || name.trimmed().isEmpty())
         return;
-    if (dbUtil::RecordExists(QStringLiteral("RecommendationNotesTemplates"), {QStringLiteral("TemplateName")},
-                             {name})) {
+    if (dbUtil::NameTaken(QStringLiteral("RecommendationNotesTemplates"), QStringLiteral("TemplateName"), name)) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("%1 \"%2\" already exists").arg(kTemplateName, name) +
                                        QStringLiteral("\n\n") +

@@ -35,8 +35,8 @@ void TOVTypesForm::BeforePost()
     if (t->State() != dsInsert)
         return;
     const QString value = t->FieldByName(QStringLiteral("DisplayValue"))->AsString();
-    if (dbUtil::RecordExists(QStringLiteral("OV_Type"), {QStringLiteral("Name"), QStringLiteral("DisplayValue")},
-                             {FListName, value})) {
+    if (dbUtil::NameTaken(QStringLiteral("OV_Type"), QStringLiteral("DisplayValue"), value, {QStringLiteral("Name")},
+                          {FListName})) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("%1 \"%2\" already exists").arg(QStringLiteral("Display Value"), value),
                                    VekMessage::mkNote, VekMessage::taCenter);

@@ -21,6 +21,10 @@ namespace ProgramOptions {
 
 // The inputs as the program holds them now.
 TOptionInputs CurrentInputs();
+// Whether the user's rights allow the named menu item or button now: false when the rules would offer it (and every
+// menu above it) to an administrator but hide or disable it for this user. Commands check it before they run, so
+// that a shortcut or a stale menu never bypasses a right; what features hide is left to the commands' own guards.
+bool RightsAllow(const QString &Item);
 
 // Reads the flags from the settings store into Flags, in the order the rules need (flags read only under a
 // condition keep their earlier value). Writes the fixed settings and the write-backs the rules name.

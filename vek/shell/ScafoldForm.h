@@ -75,8 +75,11 @@ public:
     static QString rsl(int Index);
 
     // ---- Commands
-    // Runs the command of a menu item or toolbar button as if the user chose it.
+    // Runs the command of a menu item or toolbar button, without the rights check of RunUserCommand.
     void RunMenuCommand(const QString &Name);
+    // What the user's click, key or shortcut runs: RunMenuCommand when the user's rights allow the item
+    // (ProgramOptions::RightsAllow); the window's own calls (the backup on closing) go to RunMenuCommand itself.
+    void RunUserCommand(const QString &Name);
 
     // ---- Routines other parts of the program call
     void StopRunningTimers();

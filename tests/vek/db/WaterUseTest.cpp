@@ -137,6 +137,10 @@ TEST_F(WaterUseTest, PotentialYieldFromGrowingSeasonAndSummerRain)
     Exec(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, [Year], JanTot, MayTot, JunTot, GSR) VALUES "
                         "(1, %1, '2021', 0.4, 50, 60.5, 100)")
              .arg(Gauge));
+    // A season typed with argument markers finds its own row.
+    Exec(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, [Year], JanTot, FebTot, MarTot, AprTot, GSR) VALUES "
+                        "(1, ") +
+         QString::number(Gauge) + QStringLiteral(", '%1%2', 40, 30, 20, 10, 250)"));
     struct Case {
         const char *what;
         QString settings; // SET clause, empty: the defaults
@@ -145,6 +149,7 @@ TEST_F(WaterUseTest, PotentialYieldFromGrowingSeasonAndSummerRain)
     };
     const Case cases[] = {
         {"defaults", "", "2020", (250 + 100 * 0.3 - 110) * 15 * 0.001},
+        {"a season of argument markers", "", "%1%2", (250 + 100 * 0.3 - 110) * 15 * 0.001},
         {"gsrstart 9 counts January to June only", "Gsrstart = 9", "2021",
          (100 + (0 + 50 + 61) * 0.3 - 110) * 15 * 0.001},
         {"gsrstart 2", "Gsrstart = 2", "2020", (250 + 70 * 0.3 - 110) * 15 * 0.001},
