@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QStandardPaths>
 
@@ -28,7 +29,6 @@ bool g_terminating = false;
 int g_mapClientID = 0;
 QString g_databaseName;
 QString g_dataDatabaseName;
-
 
 [[noreturn]] void ShowAndAbort(const QString &Kind, std::exception_ptr E, const QString &Routine)
 {
@@ -670,4 +670,16 @@ QString TMapManager::GetPrecisionArchivePath(const QString &Season)
 {
     return MadePath({QStringLiteral("Precision Data"), Season.isEmpty() ? QStringLiteral("(No Season)") : Season,
                      QStringLiteral("Archive")});
+}
+
+void MemDebug(const QString &Text)
+{
+    // The kernel's estimate of the memory available without swapping.
+    qint64 available = 0;
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                available = line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+    MapGlobal::DebugOutput(Text + QStringLiteral(": ") + QString::number(available));
 }

@@ -196,6 +196,7 @@ enum TStatisticID {
 };
 
 enum TProgressState { psStart, psProgressing, psMessage, psFinished };
+enum TMapManagerOption { moNoOptions };
 
 enum TMapFieldType { mfLong, mfInteger, mfSingle, mfDouble, mfDateTime, mfString, mfMemo };
 struct TMapField {
@@ -962,6 +963,9 @@ private:
     TMap *FWorkMap = nullptr;
     TMapLayerGroup *FWorkGroup = nullptr;
 };
+
+// Text + ": " + the available physical memory in bytes, to the debug output.
+void MemDebug(const QString &Text);
 
 // The name, or the name with " (2)", " (3)" ... that no loaded layer (layer group) bears.
 QString GetUniqueLayerName(const QString &Name);
