@@ -458,7 +458,14 @@ TMap *TMapManager::LoadMapID(int MapID)
         return nullptr;
     if (TMap *map = FindMapID(MapID))
         return map;
-    return new TMap(MapID);
+    auto *map = new TMap();
+    try {
+        map->LoadFromFile(MapID);
+    } catch (...) {
+        delete map;
+        throw;
+    }
+    return map;
 }
 
 bool TMapManager::GetModified() const

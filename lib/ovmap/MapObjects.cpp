@@ -587,11 +587,7 @@ void TMapObject::ForceLoad()
 {
     if (FFlags & ofInMemory)
         return;
-    // The map store reads the stored points; an object it has not written has none.
-    if (const TObjectLoader &load = ObjectLoader())
-        load(this);
-    else
-        FFlags = (FFlags | ofInMemory) & ~ofModified;
+    LoadFromFile();
 }
 
 void TMapObject::Unload()

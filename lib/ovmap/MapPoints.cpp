@@ -24,18 +24,6 @@ QString OutOfBoundsText()
                           "was not added.");
 }
 
-TObjectLoader &ObjectLoader()
-{
-    static TObjectLoader loader;
-    return loader;
-}
-
-TLayerLoader &LayerLoader()
-{
-    static TLayerLoader loader;
-    return loader;
-}
-
 TTrackChanges &TrackChanges()
 {
     static TTrackChanges track;

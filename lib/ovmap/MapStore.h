@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -476,6 +477,9 @@ public:
 
     void ForceLoad();
     void Unload();
+    // Writes the row and the points in one savepoint (when modified); reads the points back.
+    void SaveToFile();
+    void LoadFromFile();
     // The image of an Image or Logo object; null without one.
     QImage GetBitmap() const;
     // Nil for an Image object that holds its image.
@@ -532,6 +536,7 @@ private:
     friend class TMapLayer;
     friend class TMapPoint;
     friend class TMapManager;
+    friend class TMap;
     void ApplyPickBorder();
     TMapObject *MakeLinkedLabel(double X, double Y, const QString &Text, TMapColor Colour, int Height,
                                 TMapFontUnits Units, double H);
@@ -568,6 +573,12 @@ public:
     TMapObject *MapObject = nullptr;
     bool UseObjectStyle = true;
     TMapObjectStyle ReportStyle;
+};
+
+// Who holds a layer's edit lock (0: nobody) and since when.
+struct TMapLockInfo {
+    int UserID = 0;
+    TDateTime LockDateTime = 0;
 };
 
 // ---- Layers --------------------------------------------------------------------------------------------------
@@ -607,6 +618,11 @@ public:
 
     void ForceLoad();
     void Unload();
+    // The layer's row and its modified objects; False when another user holds the layer (nothing written).
+    bool SaveToFile();
+    // The layer's objects, without their points.
+    void LoadFromFile();
+    void SetAllObjectsVisible(bool Visible);
     void UpdateBounds();
     TMapObject *FindObjectID(int ID);
     TMapObject *GetNearestObject(double X, double Y) const;
@@ -622,6 +638,9 @@ public:
     void AcquireLock();
     void ReleaseLock();
     bool IsLockedByMe() const;
+    // Administrators only: clears whoever holds the row; the holder with unsaved changes is refused.
+    void ForceReleaseLock();
+    void GetLockInfo(TMapLockInfo &Info);
 
     TMapObjects &Objects() { return *FObjects; }
     const TMapObjects &Objects() const { return *FObjects; }
@@ -752,6 +771,11 @@ public:
     // The records' removal of a group with its layers.
     void DeleteLayerGroup(TMapLayerGroup *Group);
     void SaveToTextFile(const QString &FileName);
+    // The whole map; a failure is shown with its stage and the map stays modified.
+    void SaveToFile();
+    // The header, groups and layers, without their objects. A map ID without a row loads as an empty map.
+    void LoadFromFile(int MapID);
+    int ProgressCount = 0;
     // The store marks its steps with these; they do no database work.
     void StartTransaction() {}
     void Commit() {}
@@ -788,6 +812,7 @@ private:
     TMapRect FBoundRect;
     std::unique_ptr<TMapLayerGroups> FGroups;
     std::unique_ptr<QList<int>> FEditableLayerIDs;
+    QSet<TMapLayer *> FRefusedLayers;
 };
 
 // ---- The manager ---------------------------------------------------------------------------------------------
@@ -895,6 +920,8 @@ public:
     // The first object of that ID on the loaded maps; nullptr when none.
     virtual TMapObject *FindObjectID(int ID);
     TMapLayerGroup *GetWorkLayerGroup();
+    // Clears the lock columns of every layer, or of those UserID holds; errors are ignored.
+    void ClearLayerLocks(int UserID);
     // Every map view lets go of its active object when it is Item or lies on it.
     void ClearActiveEdit(void *Item);
     void DeleteLegendID(int ID);

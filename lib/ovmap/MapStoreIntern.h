@@ -35,11 +35,6 @@ void FreePointsQuietly(TMapPoints &Points);
 
 QString OutOfBoundsText();
 
-// The map store's readers of stored points and objects; unset until the store is started.
-using TObjectLoader = std::function<void(TMapObject *Object)>;
-using TLayerLoader = std::function<void(TMapLayer *Layer)>;
-TObjectLoader &ObjectLoader();
-TLayerLoader &LayerLoader();
 // Change tracking's history copy of an object about to change (set by the change history).
 using TTrackChanges = std::function<void(TMapObject *Object, TDateTime Now)>;
 TTrackChanges &TrackChanges();

@@ -1,0 +1,429 @@
+// The map store on a map database made from the schema: saves and lazy loads, the stored shapes of points and
+// part breaks, the flushes of deleted rows, damaged rows, and the layer locks between two users.
+#include "lib/ovmap/MapCoords.h"
+#include "tests/lib/ovmap/MapModelFixture.h"
+
+using namespace MapModelFixture;
+
+namespace {
+
+class MapStoreIO : public MapModel {
+protected:
+    // A farm map with a fixed group and a user group: a two-part polygon, a line, a label holding both quote
+    // characters, a symbol with its label, a note, a circle and a rectangle.
+    int BuildFarm()
+    {
+        TMap *map = NewMap(mcWGS84, QStringLiteral("Farm"));
+        map->Author = QStringLiteral("Ann");
+        map->Zone = 56;
+        map->RestrictRect = {149, -29, 152, -32};
+        map->SetFlags(map->Flags() | mfRestricted);
+        TMapLayerGroup *fixed = map->CreateLayerGroup(QStringLiteral("Fixed"));
+        fixed->SetFlags(fixed->Flags() | gfFixed | gfHasData);
+        TMapLayer *paddocks = map->CreateLayer(fixed, QStringLiteral("Paddocks"));
+        paddocks->SetFlags(paddocks->Flags() | lfFixed | lfDataEntry);
+        paddocks->SetMinViewSize(2);
+        paddocks->SetMaxViewSize(5000);
+        auto *two = new TMapObject(paddocks, 1);
+        for (const auto &[x, y] : {std::pair{150.0, -30.0}, {150.01, -30.0}, {150.01, -30.01}, {150.0, -30.01}})
+            TMapPoint::Create(two, x, y, 1.5);
+        TMapPoint::Create(two, 150.02, -30.0, 0)->SetFlags(pfBreak);
+        for (const auto &[x, y] : {std::pair{150.03, -30.0}, {150.03, -30.01}})
+            TMapPoint::Create(two, x, y, 0.1 + 0.2);
+        two->Tag = 7;
+        two->CreateDate = 45000.5;
+        two->UserID = 3;
+        TMapObjectStyle style = two->Style();
+        style.stFillChar = u'#';
+        style.stFontStyle = fsItalic | fsUnderline;
+        style.stFillColor = 0x00123456;
+        two->SetStyle(style);
+        Shape(paddocks, 2, {{150 + 0.1 / 3, -30.0}, {150.05, -30.02}});
+        TMapLayerGroup *user = map->CreateLayerGroup(QStringLiteral("User"));
+        TMapLayer *marks = map->CreateLayer(user, QStringLiteral("Marks"));
+        TMapObject::CreateLabel(marks, 150.0, -30.0, 0, QStringLiteral("Bob's \"best\" paddock"), 255, 10, fuFontFixed);
+        TMapObject::CreateSymbol(marks, 150.2, -30.2, 0, QLatin1Char('T'), 255, 12, fuFontFixed, QStringLiteral("Tank"),
+                                 0, 10, fuFontFixed);
+        auto *note = new TMapObject(marks, 7);
+        TMapPointText::Create(note, 150.3, -30.3, 0, QStringLiteral("Spray"));
+        TMapPointText::Create(note, 150.31, -30.31, 0, QStringLiteral("in spring"));
+        Shape(marks, 4, {{150.4, -30.4}, {150.41, -30.41}});
+        Shape(marks, 11, {{150.5, -30.5}, {150.51, -30.51}});
+        map->CreateLayer(user, QStringLiteral("Empty"));
+        map->SaveToFile();
+        return map->GetID();
+    }
+
+    // The loaded map of that ID, freshly read: every map freed first.
+    TMap *Reload(int MapID)
+    {
+        M->Clear();
+        return M->LoadMapID(MapID);
+    }
+};
+
+void ExpectSameObjects(TMapLayer *A, TMapLayer *B)
+{
+    ASSERT_EQ(A->Objects().Count(), B->Objects().Count()) << A->Description().toStdString();
+    for (int i = 0; i < A->Objects().Count(); ++i) {
+        TMapObject *a = A->Objects().GetObject(i);
+        TMapObject *b = B->Objects().GetObject(i);
+        b->ForceLoad();
+        SCOPED_TRACE(QStringLiteral("%1 #%2").arg(A->Description()).arg(i).toStdString());
+        EXPECT_EQ(a->ObjectIDValue(), b->ObjectIDValue());
+        EXPECT_EQ(a->ObjectType, b->ObjectType);
+        EXPECT_EQ(a->PointTableID, b->PointTableID);
+        EXPECT_EQ(a->ExtraID, b->ExtraID);
+        EXPECT_EQ(a->Tag, b->Tag);
+        EXPECT_EQ(a->UserID, b->UserID);
+        EXPECT_DOUBLE_EQ(a->CreateDate, b->CreateDate);
+        EXPECT_EQ(a->ExpiryDate, b->ExpiryDate);
+        EXPECT_EQ(a->Style(), b->Style());
+        EXPECT_EQ(a->GetIsMultiPart(), b->GetIsMultiPart());
+        ASSERT_EQ(a->PointCount(), b->PointCount());
+        for (int p = 0; p < a->PointCount(); ++p) {
+            // Every vertex exactly, bit for bit.
+            EXPECT_EQ(a->Point(p)->GetX(), b->Point(p)->GetX()) << p;
+            EXPECT_EQ(a->Point(p)->GetY(), b->Point(p)->GetY()) << p;
+            EXPECT_EQ(a->Point(p)->GetZ(), b->Point(p)->GetZ()) << p;
+            EXPECT_EQ(a->Point(p)->Flags(), b->Point(p)->Flags()) << p;
+        }
+        EXPECT_EQ(a->GetText(), b->GetText());
+        EXPECT_FALSE(b->Flags() & ofModified);
+    }
+}
+
+TEST_F(MapStoreIO, ASavedMapReadsBackTheSame)
+{
+    const int id = BuildFarm();
+    TMap *saved = M->FindMapID(id);
+    ASSERT_TRUE(saved);
+    EXPECT_FALSE(saved->GetModified());
+    EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
+    // The two-part polygon: 4 + 3 points as 8 rows, the marker (999, 999, 0) at PointID 4.
+    const int polygon = saved->FindLayer(QStringLiteral("Paddocks"))->Objects().GetObject(0)->ObjectIDValue();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT PointID, X, Y, Z FROM Points3d WHERE ObjectID=%1 AND X=999").arg(polygon)),
+              QStringLiteral("4|999|999|0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Points3d WHERE ObjectID=%1").arg(polygon)),
+              QStringLiteral("8"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT CreateDate IS NULL, ExpiryDate IS NULL, UserID FROM Objects WHERE "
+                                  "ObjectID=%1")
+                       .arg(polygon)),
+              QStringLiteral("0|-1|3"));
+
+    // Keep the saved model beside the loaded one: make a second manager's worth by loading after a copy of counts.
+    QStringList groupNames, layerNames;
+    for (TMapLayerGroup *g : saved->Groups()) {
+        groupNames << g->Description() + QLatin1Char('/') + QString::number(g->Flags());
+        for (TMapLayer *l : g->Layers())
+            layerNames << l->Description() + QLatin1Char('/') +
+                              QString::number(l->Flags() & ~(lfInMemory | lfModified));
+    }
+    // The saved objects stay alive in a second map made from the first map's layers: detach the saved map first.
+    auto *kept = new TMap();
+    kept->CoordSystem = mcWGS84;
+    for (TMapLayerGroup *g : saved->Groups())
+        for (TMapLayer *l : g->Layers()) {
+            TMapLayer *copy =
+                kept->CreateLayer(kept->FindLayerGroup(g->Description()) ? kept->FindLayerGroup(g->Description())
+                                                                         : kept->CreateLayerGroup(g->Description()),
+                                  l->Description());
+            for (TMapObject *o : l->Objects()) {
+                TMapObject *c = o->CopyToLayer(copy);
+                c->SetObjectID(o->ObjectIDValue());
+                c->ExtraID = o->ExtraID;
+            }
+        }
+    delete saved;
+    TMap *loaded = M->LoadMapID(id);
+    EXPECT_EQ(loaded->Description, QStringLiteral("Farm"));
+    EXPECT_EQ(loaded->Author, QStringLiteral("Ann"));
+    EXPECT_EQ(loaded->Zone, 56);
+    EXPECT_TRUE(loaded->Flags() & mfRestricted);
+    EXPECT_EQ(loaded->RestrictRect.South, -32);
+    QStringList loadedGroups, loadedLayers;
+    for (TMapLayerGroup *g : loaded->Groups()) {
+        loadedGroups << g->Description() + QLatin1Char('/') + QString::number(g->Flags());
+        for (TMapLayer *l : g->Layers())
+            loadedLayers << l->Description() + QLatin1Char('/') +
+                                QString::number(l->Flags() & ~(lfInMemory | lfModified));
+    }
+    EXPECT_EQ(loadedGroups, groupNames);
+    EXPECT_EQ(loadedLayers, layerNames);
+    // Headers only: the layers with objects wait to be loaded; the one with none is in memory already.
+    TMapLayer *paddocks = loaded->FindLayer(QStringLiteral("Paddocks"));
+    EXPECT_FALSE(paddocks->Flags() & lfInMemory);
+    EXPECT_EQ(paddocks->Objects().Count(), 0);
+    EXPECT_TRUE(loaded->FindLayer(QStringLiteral("Empty"))->Flags() & lfInMemory);
+    EXPECT_EQ(paddocks->MaxViewSize(), 5000);
+    paddocks->ForceLoad();
+    TMapObject *first = paddocks->Objects().GetObject(0);
+    EXPECT_FALSE(first->Flags() & ofInMemory); // points on demand
+    EXPECT_EQ(first->PointCount(), 0);
+    for (const QString &name : {QStringLiteral("Paddocks"), QStringLiteral("Marks")}) {
+        TMapLayer *layer = loaded->FindLayer(name);
+        layer->ForceLoad();
+        ExpectSameObjects(kept->FindLayer(name), layer);
+    }
+    EXPECT_FALSE(loaded->GetModified());
+    delete kept;
+}
+
+TEST_F(MapStoreIO, EmptyDescriptionsLabelsOnTheWrongTableAndRestrictedLayers)
+{
+    TMap *map = NewMap(mcWGS84, QString());
+    M->SetNow(45100.25);
+    TMapLayer *symbols = NewLayer(map, QStringLiteral("Symbols"));
+    TMapObject::CreateSymbol(symbols, 150, -30, 0, QLatin1Char('x'), 0, 8, fuFontFixed, QString(), 0, 8, fuFontFixed);
+    TMapLayer *labels = NewLayer(map, QStringLiteral("Labels"));
+    TMapObject *label = TMapObject::CreateLabel(labels, 150, -30, 0, QStringLiteral("Kept"), 0, 8, fuFontFixed);
+    TMapObject *lost = TMapObject::CreateLabel(labels, 150.1, -30, 0, QStringLiteral("Lost"), 0, 8, fuFontFixed);
+    map->SaveToFile();
+    EXPECT_EQ(map->Description, QStringLiteral("Untitled @ ") + SysUtils::FloatToStr(45100.25));
+    const int id = map->GetID();
+    const int symbolsID = symbols->GetID();
+    // Rows of another type on the symbols-only layer, and a label said to be on the plain point table.
+    symbols->SetRestrictedObjectType(5);
+    map->SaveToFile();
+    dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Objects (ObjectID, LayerID, ObjectType, PointTableID) VALUES "
+                                         "(90001, %1, 1, 1)")
+                              .arg(symbolsID));
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Objects SET PointTableID=1 WHERE ObjectID=%1").arg(lost->GetID()));
+    const int keptID = label->GetID();
+    TMap *loaded = Reload(id);
+    TMapLayer *s = loaded->FindLayer(QStringLiteral("Symbols"));
+    s->ForceLoad();
+    ASSERT_EQ(s->Objects().Count(), 1);
+    EXPECT_EQ(s->Objects().GetObject(0)->ObjectType, 5);
+    TMapLayer *l = loaded->FindLayer(QStringLiteral("Labels"));
+    l->ForceLoad();
+    ASSERT_EQ(l->Objects().Count(), 1);
+    EXPECT_EQ(l->Objects().GetObject(0)->ObjectIDValue(), keptID);
+    l->Objects().GetObject(0)->ForceLoad();
+    EXPECT_EQ(l->Objects().GetObject(0)->GetText(), QStringLiteral("Kept"));
+}
+
+TEST_F(MapStoreIO, DeletedObjectsLayersAndGroupsLeaveTheStore)
+{
+    const int id = BuildFarm();
+    TMap *map = M->FindMapID(id);
+    TMapLayer *marks = map->FindLayer(QStringLiteral("Marks"));
+    const int marksID = marks->GetID();
+    TMapLayer *paddocks = map->FindLayer(QStringLiteral("Paddocks"));
+    TMapObject *line = paddocks->Objects().GetObject(1);
+    const int lineID = line->GetID();
+    delete line;
+    // An object in memory without points goes at the layer's save too.
+    TMapObject *polygon = paddocks->Objects().GetObject(0);
+    const int polygonID = polygon->GetID();
+    while (polygon->PointCount() > 0) {
+        TMapPoint *point = polygon->Point(0);
+        polygon->Remove(0);
+        delete point;
+    }
+    delete marks;
+    TMapLayerGroup *user = map->FindLayerGroup(QStringLiteral("User"));
+    const int userID = user->GetID();
+    delete user;
+    map->SaveToFile();
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID IN (%1, %2)").arg(lineID).arg(polygonID)),
+        QStringLiteral("0"));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT Count(*) FROM Points3d WHERE ObjectID IN (%1, %2)").arg(lineID).arg(polygonID)),
+        QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Layers WHERE LayerID=%1").arg(marksID)), QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM LayerGroups WHERE LayerGroupID=%1").arg(userID)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Points3dText")), QStringLiteral("0"));
+    EXPECT_FALSE(map->GetModified());
+}
+
+TEST_F(MapStoreIO, BreakMarkersRealVerticesNearThemAndRowsNotStartingAtZero)
+{
+    // A print layout in page units: vertices in the marker's band are real vertices.
+    TMap *page = NewMap(mcLoMetric, QStringLiteral("Layout"));
+    TMapLayer *layer = NewLayer(page);
+    TMapObject *frame = Shape(layer, 2, {{999.5, 12}, {999, 5}, {999, 999}, {1000, 999}});
+    frame->Point(3)->SetZ(0.5);
+    page->SaveToFile();
+    const int id = page->GetID();
+    const int frameID = frame->GetID();
+    // Rows an importer wrote from PointID 5.
+    auto *imported = new TMapObject(layer, 3);
+    TMapPoint::Create(imported, 1, 1, 0);
+    page->SaveToFile();
+    const int importedID = imported->GetID();
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Points3d SET PointID=PointID+5 WHERE ObjectID=%1").arg(importedID));
+    dbMapUtil::MapSQLExec(
+        QStringLiteral("INSERT INTO Points3d (ClientID, PointID, ObjectID, X, Y, Z) VALUES (0, 6, %1, 2, 2, 0)")
+            .arg(importedID));
+    TMap *loaded = Reload(id);
+    TMapLayer *l = loaded->Groups().GetLayerGroup(0)->Layers().GetLayer(0);
+    l->ForceLoad();
+    TMapObject *back = l->FindObjectID(frameID);
+    back->ForceLoad();
+    // (999, 999, 0) on the plain table is a marker as written; the others are vertices.
+    ASSERT_EQ(back->PointCount(), 3);
+    EXPECT_EQ(back->Point(0)->GetX(), 999.5);
+    EXPECT_EQ(back->Point(1)->GetY(), 5);
+    EXPECT_EQ(back->Point(2)->GetX(), 1000);
+    EXPECT_EQ(back->Point(2)->Flags(), pfBreak);
+    TMapObject *rows = l->FindObjectID(importedID);
+    rows->ForceLoad();
+    ASSERT_EQ(rows->PointCount(), 2);
+    EXPECT_EQ(rows->Point(1)->GetX(), 2);
+}
+
+TEST_F(MapStoreIO, ADamagedRowIsReportedWithItsStep)
+{
+    const int id = BuildFarm();
+    const int layer = M->FindMapID(id)->FindLayer(QStringLiteral("Paddocks"))->GetID();
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Objects SET stLineColor='red' WHERE LayerID=%1").arg(layer));
+    TMap *loaded = Reload(id);
+    TMapLayer *paddocks = loaded->FindLayer(QStringLiteral("Paddocks"));
+    paddocks->ForceLoad();
+    ASSERT_EQ(Hooks.Messages.size(), 1);
+    EXPECT_TRUE(Hooks.Messages[0].startsWith(QStringLiteral("Mapping Data Base is Damaged. ErrorCode=19\r\rLayer: "
+                                                            "Paddocks\r\rObject Type: Polygon\r\rPoint Table: 1\r\r"
+                                                            "System Message: ")))
+        << Hooks.Messages[0].toStdString();
+    EXPECT_TRUE(paddocks->Flags() & lfInMemory);
+    EXPECT_FALSE(paddocks->Flags() & lfModified);
+}
+
+TEST_F(MapStoreIO, ProgressIsReportedInOrder)
+{
+    QStringList events;
+    M->OnProgress = [&events](TMap *Map, TProgressState State, int Value, const QString &) {
+        events << QStringLiteral("%1:%2:%3")
+                      .arg(Map ? QStringLiteral("map") : QStringLiteral("-"))
+                      .arg(int(State))
+                      .arg(Value);
+    };
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map);
+    Shape(layer, 2, {{150, -30}, {150.1, -30}});
+    map->SaveToFile();
+    M->OnProgress = nullptr;
+    // One group, one layer, one object: started with the total, each counted, finished.
+    EXPECT_EQ(events, (QStringList{QStringLiteral("map:0:3"), QStringLiteral("-:1:1"), QStringLiteral("-:1:2"),
+                                   QStringLiteral("-:1:3"), QStringLiteral("map:3:0")}));
+}
+
+class MapLocks : public MapStoreIO {
+protected:
+    void TearDown() override
+    {
+        M->UserID = 0;
+        M->LockRetries = 10;
+        SetLockSleeper([](int) {});
+        MapStoreIO::TearDown();
+    }
+};
+
+TEST_F(MapLocks, AnotherUsersLockTheRevisionAndTheRelease)
+{
+    int sleeps = 0;
+    SetLockSleeper([&sleeps](int Milliseconds) {
+        EXPECT_EQ(Milliseconds, 250);
+        ++sleeps;
+    });
+    const int id = BuildFarm(); // user 0: no lock statements
+    TMap *map = M->FindMapID(id);
+    TMapLayer *paddocks = map->FindLayer(QStringLiteral("Paddocks"));
+    TMapLayer *marks = map->FindLayer(QStringLiteral("Marks"));
+    const int paddocksID = paddocks->GetID();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Layers WHERE LockedByID IS NOT NULL")), QStringLiteral("0"));
+
+    M->UserID = 1;
+    // A layer never saved locks at once.
+    TMapLayer *fresh = NewLayer(map, QStringLiteral("Fresh"));
+    fresh->SetFlags(fresh->Flags() & ~lfModified);
+    Shape(fresh, 2, {{150, -30}, {150.1, -30}});
+    EXPECT_TRUE(fresh->Flags() & lfModified);
+    EXPECT_TRUE(fresh->IsLockedByMe());
+    EXPECT_EQ(sleeps, 0);
+    // Another user holds Paddocks: the configured attempts, each followed by a wait, then the busy message.
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Layers SET LockedByID=2 WHERE LayerID=%1").arg(paddocksID));
+    M->LockRetries = 3;
+    EXPECT_EQ(TestSupport::MessageOf([&] {
+                  Shape(paddocks, 2, {{150, -30}, {150.1, -30}});
+              }),
+              QStringLiteral("Layer \"Paddocks\" is currently locked by another user and cannot be edited."));
+    EXPECT_EQ(sleeps, 3);
+    EXPECT_FALSE(paddocks->Flags() & lfModified);
+    M->LockRetries = 0;
+    EXPECT_THROW(paddocks->SetMinViewSize(9), EMapLockError);
+    EXPECT_EQ(sleeps, 3);
+    EXPECT_EQ(paddocks->MinViewSize(), 2);
+
+    TMapLockInfo info;
+    paddocks->GetLockInfo(info);
+    EXPECT_EQ(info.UserID, 2);
+    EXPECT_FALSE(paddocks->IsLockedByMe());
+    M->UserIsAdmin = false;
+    paddocks->ForceReleaseLock(); // not an administrator: nothing
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LockedByID FROM Layers WHERE LayerID=%1").arg(paddocksID)),
+              QStringLiteral("2"));
+    M->UserIsAdmin = true;
+
+    // Marks is free: the first change takes it, the save gives it back.
+    M->LockRetries = 10;
+    Shape(marks, 2, {{150, -30}, {150.1, -30}});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LockedByID FROM Layers WHERE LayerID=%1").arg(marks->GetID())),
+              QStringLiteral("1"));
+    EXPECT_EQ(TestSupport::MessageOf([&] { marks->ForceReleaseLock(); }),
+              QStringLiteral("You have the layer locked!  Save or Revert changes to unlock."));
+    map->SaveToFile();
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT LockedByID IS NULL, Revision FROM Layers WHERE LayerID=%1").arg(marks->GetID())),
+        QStringLiteral("-1|2"));
+
+    // Another user saved Paddocks since it was loaded: its stored revision moved on.
+    dbMapUtil::MapSQLExec(
+        QStringLiteral("UPDATE Layers SET LockedByID=NULL, Revision=Revision+1 WHERE LayerID=%1").arg(paddocksID));
+    EXPECT_EQ(
+        TestSupport::MessageOf([&] { paddocks->SetMinViewSize(9); }),
+        QStringLiteral("You cannot edit this layer, as another user has edited it in since you have loaded "
+                       "it.\r\nYou will need to revert/restart mapping to get the latest revision of the layer."));
+
+    // Clearing one user's locks names the holder's column.
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Layers SET LockedByID=2"));
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Layers SET LockedByID=3 WHERE LayerID=%1").arg(paddocksID));
+    M->ClearLayerLocks(2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Layers WHERE LockedByID IS NOT NULL")), QStringLiteral("1"));
+    M->ClearLayerLocks(0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Layers WHERE LockedByID IS NOT NULL")), QStringLiteral("0"));
+}
+
+TEST_F(MapLocks, ALayerHeldByAnotherUserKeepsItsChangesForTheNextSave)
+{
+    const int id = BuildFarm();
+    TMap *map = M->FindMapID(id);
+    TMapLayer *paddocks = map->FindLayer(QStringLiteral("Paddocks"));
+    TMapLayer *marks = map->FindLayer(QStringLiteral("Marks"));
+    // Paddocks changed while working alone, Marks under this user's lock; the other user takes Paddocks.
+    TMapObject *fence = Shape(paddocks, 2, {{150, -30.2}, {150.1, -30.2}});
+    M->UserID = 1;
+    Shape(marks, 2, {{150, -30.3}, {150.1, -30.3}});
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Layers SET LockedByID=2 WHERE LayerID=%1").arg(paddocks->GetID()));
+    map->SaveToFile();
+    ASSERT_EQ(Hooks.Messages.size(), 1);
+    EXPECT_TRUE(
+        Hooks.Messages[0].startsWith(QStringLiteral("The Layer \"Paddocks\" appears to be locked by another user")));
+    EXPECT_TRUE(map->GetModified());
+    EXPECT_TRUE(paddocks->Flags() & lfModified);
+    EXPECT_TRUE(fence->Flags() & ofModified);
+    EXPECT_FALSE(marks->Flags() & lfModified);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID=%1").arg(fence->GetID())),
+              QStringLiteral("0"));
+    // Once the other user lets go, the next save writes the kept change.
+    dbMapUtil::MapSQLExec(QStringLiteral("UPDATE Layers SET LockedByID=1 WHERE LayerID=%1").arg(paddocks->GetID()));
+    map->SaveToFile();
+    EXPECT_FALSE(map->GetModified());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID=%1").arg(fence->GetID())),
+              QStringLiteral("1"));
+}
+
+} // namespace
