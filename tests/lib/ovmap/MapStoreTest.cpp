@@ -427,3 +427,36 @@ TEST_F(MapLocks, ALayerHeldByAnotherUserKeepsItsChangesForTheNextSave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapStoreIO, AFailedObjectLeavesItsStoredPointsWholeAndTheMapModified)
+{
+    TMap *map = NewMap();
+    TMapLayer *first = map->CreateLayer(map->CreateLayerGroup(QStringLiteral("First")), QStringLiteral("Fences"));
+    TMapLayer *second = map->CreateLayer(map->CreateLayerGroup(QStringLiteral("Second")), QStringLiteral("Paddocks"));
+    TMapObject *fence = Shape(first, 2, {{150, -30}, {150.1, -30}});
+    TMapObject *paddock = Shape(second, 1, {{150, -30}, {150.1, -30}, {150.05, -30.1}});
+    map->SaveToFile();
+    ASSERT_FALSE(map->GetModified());
+    // The store refuses a second vertex of one object at the same easting: the paddock's rewrite fails midway.
+    dbMapUtil::MapSQLExec(QStringLiteral("CREATE UNIQUE INDEX OneX ON Points3d (ObjectID, X)"));
+    TMapPoint::Create(fence, 150.2, -30, 0);
+    TMapPoint::Create(paddock, 150.07, -30.05, 0);
+    TMapPoint::Create(paddock, 150.07, -30.06, 0);
+    map->SaveToFile();
+    ASSERT_EQ(Hooks.Messages.size(), 1);
+    EXPECT_TRUE(Hooks.Messages[0].startsWith(QStringLiteral("Error during save at stage \"Saving object points\"\r\r"
+                                                            "Unable to save Layer Group \"Second\"\r\rSave of Layer "
+                                                            "Paddocks failed.\r")))
+        << Hooks.Messages[0].toStdString();
+    EXPECT_TRUE(map->GetModified());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Points3d WHERE ObjectID=%1").arg(fence->GetID())),
+              QStringLiteral("3"));
+    // The paddock's row and points are as the first save left them.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT X FROM Points3d WHERE ObjectID=%1 ORDER BY PointID").arg(paddock->GetID())),
+              QStringLiteral("150;150.1;150.05"));
+    EXPECT_TRUE(paddock->Flags() & ofModified);
+}
+
+} // namespace
