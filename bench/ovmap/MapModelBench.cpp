@@ -85,7 +85,9 @@ void BM_SaveAndLoadMap(benchmark::State &state)
         NewStore(dir);
         TMapManager::Instance()->Clear();
         auto *map = new TMap();
-        BuildLayer(map);
+        // Built in bulk, then marked for saving as an importer marks what it made.
+        for (TMapObject *object : BuildLayer(map)->Objects())
+            object->SetFlags(object->Flags() | ofModified);
         state.ResumeTiming();
         map->SaveToFile();
         const int id = map->GetID();
