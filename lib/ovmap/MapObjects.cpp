@@ -418,8 +418,7 @@ TMapObject::~TMapObject()
 void TMapObject::Delete()
 {
     AcquireLayerLock();
-    if (FPoints && FPoints->Count() > 0)
-        FPoints->GetPoint(0)->HandleTrackChanges();
+    HandleTrackChanges(-2);
     delete this;
 }
 

@@ -501,6 +501,11 @@ public:
     bool Equals(const TMapObject *Other) const;
     bool Validate();
 
+    // Change tracking: the history copy of this version when one is due (Time -2: one second before now), and
+    // whether this version is the one that exists at Time.
+    TMapObject *HandleTrackChanges(TDateTime Time);
+    bool IsCurrent(TDateTime Time) const;
+
     // The parts view and helpers.
     QString GetText() const;
     bool GetIsMultiPart() const { return FFlags & ofMultipart; }
@@ -771,6 +776,10 @@ public:
     // The records' removal of a group with its layers.
     void DeleteLayerGroup(TMapLayerGroup *Group);
     void SaveToTextFile(const QString &FileName);
+    // Checkpoints: a new one (not in the future) and the newest one's date, cached (-2: none).
+    int CreateCheckpoint(const QString &Description, TDateTime Date);
+    TDateTime GetLastCheckpointDate();
+    TDateTime UpdateLastCheckpointDate();
     // The whole map; a failure is shown with its stage and the map stays modified.
     void SaveToFile();
     // The header, groups and layers, without their objects. A map ID without a row loads as an empty map.

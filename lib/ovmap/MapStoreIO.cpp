@@ -724,3 +724,114 @@ void TMapManager::ClearLayerLocks(int ForUserID)
         sql += QStringLiteral(" WHERE (LockedByID = %1)").arg(ForUserID);
     dbMapUtil::MapSQLExecNoError(sql, {spMapNoClientID});
 }
+
+// ---- Change tracking -----------------------------------------------------------------------------------------
+
+namespace {
+
+QString CheckpointWarning()
+{
+    return QStringLiteral("Error! Last checkpoint is in the future! (%1 .. today is %2) \r\nIt is recommended that you "
+                          "make no further changes until the problem is fixed.");
+}
+
+QString CheckpointTime(TDateTime Value)
+{
+    return SysUtils::FormatDateTime(QStringLiteral("d/m/yyyy hh:nn:ss.zzz"), Value);
+}
+
+constexpr TDateTime OneSecond = 1.0 / 86400;
+constexpr TDateTime OneMinute = 1.0 / 1440;
+
+} // namespace
+
+int TMap::CreateCheckpoint(const QString &Description, TDateTime Date)
+{
+    TMapManager *m = Manager();
+    if (m->GetNow() < Date)
+        throw Exception(QStringLiteral("You cannot create a checkpoint in the future!"));
+    const int id = m->GetNextID(QString());
+    try {
+        TovQuery q;
+        q.SetDatabaseName(TMapManager::DatabaseName());
+        q.SetSQL(QStringLiteral("INSERT INTO Checkpoints (ClientID, MapID, CheckpointID, Description, CheckpointDate, "
+                                "ValidatedByID) VALUES (:ClientID, :MapID, :CheckpointID, :Description, "
+                                ":CheckpointDate, :ValidatedByID)"));
+        q.ParamByName(QStringLiteral("ClientID")).SetValue(TMapManager::ClientID());
+        q.ParamByName(QStringLiteral("MapID")).SetValue(GetID());
+        q.ParamByName(QStringLiteral("CheckpointID")).SetValue(id);
+        q.ParamByName(QStringLiteral("Description")).SetValue(Description);
+        q.ParamByName(QStringLiteral("CheckpointDate")).SetValue(Date);
+        q.ParamByName(QStringLiteral("ValidatedByID")).SetValue(m->UserID);
+        q.ExecSQL();
+    } catch (...) {
+        TMapManager::HandleDBException(std::current_exception(), nullptr, QStringLiteral("CreateCheckpoint"));
+    }
+    UpdateLastCheckpointDate();
+    return id;
+}
+
+TDateTime TMap::GetLastCheckpointDate()
+{
+    if (LastCheckpointDate == -1)
+        UpdateLastCheckpointDate();
+    return LastCheckpointDate;
+}
+
+TDateTime TMap::UpdateLastCheckpointDate()
+{
+    TMapManager *m = Manager();
+    const TDateTime now = m->GetNow();
+    const double last = dbMapUtil::MapSQLScalarFloat(
+        QStringLiteral("SELECT Max(CheckpointDate) AS LastDate FROM Checkpoints WHERE MapID=%1").arg(GetID()), 0,
+        {spMapNoClientID});
+    LastCheckpointDate = last == 0 ? -2 : last;
+    if (LastCheckpointDate > 0 && LastCheckpointDate > now + OneMinute)
+        m->RaiseErrorOnce(CheckpointWarning().arg(CheckpointTime(LastCheckpointDate), CheckpointTime(now)));
+    return LastCheckpointDate;
+}
+
+TMapObject *TMapObject::HandleTrackChanges(TDateTime Time)
+{
+    TMapManager *m = Manager();
+    if (m->FastAdd() || m->Tracking || !FLayer || !(FLayer->Flags() & lfTrackChanges) || !FLayer->Group() ||
+        !FLayer->Group()->Map())
+        return nullptr;
+    TMap *map = FLayer->Group()->Map();
+    const TDateTime last = map->GetLastCheckpointDate();
+    const TDateTime now = m->GetNow();
+    if (now < last)
+        m->RaiseErrorOnce(CheckpointWarning().arg(SysUtils::DateTimeToStr(last), SysUtils::DateTimeToStr(now)) +
+                          QStringLiteral(" (b)"));
+    if (CreateDate > 0 && CreateDate >= last)
+        return nullptr;
+    m->Tracking = true;
+    TMapObject *copy = nullptr;
+    try {
+        const TDateTime t = m->GetNow();
+        const TDateTime until = Time == -2 ? t - OneSecond : Time;
+        copy = CopyToLayer(FLayer);
+        if (copy) {
+            copy->FObjectID = m->NextObjectID();
+            copy->ExpiryDate = until;
+            copy->SetFlags(copy->FFlags | ofModified);
+        }
+        CreateDate = t;
+    } catch (...) {
+        m->Tracking = false;
+        throw;
+    }
+    m->Tracking = false;
+    return copy;
+}
+
+bool TMapObject::IsCurrent(TDateTime Time) const
+{
+    if (!FLayer || !(FLayer->Flags() & lfTrackChanges))
+        return true;
+    if (CreateDate > 0 && CreateDate > Time)
+        return false;
+    if (ExpiryDate > 0)
+        return Time <= ExpiryDate;
+    return true;
+}

@@ -35,8 +35,4 @@ void FreePointsQuietly(TMapPoints &Points);
 
 QString OutOfBoundsText();
 
-// Change tracking's history copy of an object about to change (set by the change history).
-using TTrackChanges = std::function<void(TMapObject *Object, TDateTime Now)>;
-TTrackChanges &TrackChanges();
-
 } // namespace MapStoreIntern

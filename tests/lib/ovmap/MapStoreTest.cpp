@@ -460,3 +460,93 @@ TEST_F(MapStoreIO, AFailedObjectLeavesItsStoredPointsWholeAndTheMapModified)
 }
 
 } // namespace
+
+namespace {
+
+class MapTracking : public MapModel {};
+
+TEST_F(MapTracking, OneHistoryCopyACheckpointPeriod)
+{
+    const TDateTime T = 45000; // the checkpoint
+    M->SetNow(T - 10);
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map, QStringLiteral("Tracked"));
+    layer->SetFlags(layer->Flags() | lfTrackChanges);
+    TMapObject *dated = Shape(layer, 2, {{150, -30}, {150.1, -30}});
+    TMapObject *undated = Shape(layer, 2, {{151, -30}, {151.1, -30}});
+    undated->CreateDate = 0;
+    // No checkpoint yet: a dated object changes in place, an undated one leaves a copy.
+    M->SetNow(T - 5);
+    dated->Point(0)->SetX(150.01);
+    EXPECT_EQ(layer->Objects().Count(), 2);
+    undated->Point(0)->SetX(151.01);
+    ASSERT_EQ(layer->Objects().Count(), 3);
+    EXPECT_EQ(layer->Objects().GetObject(2)->Point(0)->GetX(), 151);
+
+    // A checkpoint in the future is refused with nothing written; one now draws from key "Generic".
+    M->SetNow(T + 1);
+    EXPECT_EQ(TestSupport::MessageOf([&] { map->CreateCheckpoint(QStringLiteral("Later"), T + 2); }),
+              QStringLiteral("You cannot create a checkpoint in the future!"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Checkpoints")), QStringLiteral("0"));
+    EXPECT_EQ(map->CreateCheckpoint(QStringLiteral("Bob's \"spring\" check"), T), 10001);
+    EXPECT_EQ(map->GetLastCheckpointDate(), T);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Description FROM Checkpoints")), QStringLiteral("Bob's \"spring\" check"));
+    EXPECT_EQ(dbMapUtil::MapSQLScalarFloat(QStringLiteral("SELECT CheckpointDate FROM Checkpoints"), 0), T);
+
+    // The first change after the checkpoint keeps the old version once; the second keeps nothing more.
+    const TDateTime moved = T + 2;
+    M->SetNow(moved);
+    const int id = dated->GetID();
+    const int before = layer->Objects().Count();
+    dated->Point(1)->SetY(-30.05);
+    ASSERT_EQ(layer->Objects().Count(), before + 1);
+    TMapObject *old = layer->Objects().GetObject(before);
+    EXPECT_EQ(dated->GetID(), id);
+    EXPECT_EQ(dated->CreateDate, moved);
+    EXPECT_NE(old->GetID(), id);
+    EXPECT_EQ(old->Point(1)->GetY(), -30);
+    EXPECT_EQ(old->Point(0)->GetX(), 150.01);
+    EXPECT_DOUBLE_EQ(old->ExpiryDate, moved - 1.0 / 86400);
+    dated->Point(1)->SetY(-30.06);
+    EXPECT_EQ(layer->Objects().Count(), before + 1);
+    EXPECT_TRUE(old->IsCurrent(moved - 2.0 / 86400));
+    EXPECT_FALSE(old->IsCurrent(moved));
+    EXPECT_FALSE(dated->IsCurrent(moved - 1.0 / 86400));
+    EXPECT_TRUE(dated->IsCurrent(moved));
+
+    // A copy is not copied again, and a layer copy takes current objects only.
+    EXPECT_EQ(layer->Copy(QStringLiteral("Current"))->Objects().Count(), 2);
+
+    // Deleting a version older than the checkpoint leaves its copy, current until a second before.
+    M->SetNow(T + 3);
+    const int count = layer->Objects().Count();
+    TMapObject *older = Shape(layer, 2, {{152, -30}, {152.1, -30}});
+    older->CreateDate = T - 1;
+    older->Delete();
+    ASSERT_EQ(layer->Objects().Count(), count + 1);
+    TMapObject *left = layer->Objects().GetObject(count);
+    EXPECT_DOUBLE_EQ(left->ExpiryDate, T + 3 - 1.0 / 86400);
+    EXPECT_TRUE(left->IsCurrent(T + 2));
+    EXPECT_FALSE(left->IsCurrent(T + 3));
+}
+
+TEST_F(MapTracking, AStoredCheckpointInTheFutureWarnsOncePerText)
+{
+    M->SetNow(45000);
+    TMap *map = NewMap();
+    dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Checkpoints (MapID, CheckpointID, CheckpointDate) VALUES (%1, 1, "
+                                         "45000.5)")
+                              .arg(map->GetID()));
+    const QString message = TestSupport::MessageOf([map] { map->UpdateLastCheckpointDate(); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Error! Last checkpoint is in the future! (15/3/2023 12:00:00.000 .. "
+                                                  "today is 15/3/2023 00:00:00.000) \r\n")))
+        << message.toStdString();
+    EXPECT_THROW(map->UpdateLastCheckpointDate(), EAbort);
+    EXPECT_EQ(map->LastCheckpointDate, 45000.5); // the cache keeps the future date
+    // Thirty seconds ahead is within the minute allowed.
+    dbMapUtil::MapSQLExec(
+        QStringLiteral("UPDATE Checkpoints SET CheckpointDate=%1").arg(45000 + 30.0 / 86400, 0, 'g', 17));
+    EXPECT_NO_THROW(map->UpdateLastCheckpointDate());
+}
+
+} // namespace
