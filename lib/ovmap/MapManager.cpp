@@ -572,8 +572,10 @@ void TMapManager::DeleteLegendID(int ID)
                         shown.push_back(Object);
                 },
                 nullptr);
-        for (TMapObject *object : shown)
+        for (TMapObject *object : shown) {
+            object->ExtraID = -1; // its destructor must not come back here
             delete object;
+        }
     } catch (const std::exception &) {
         AppHooks::ShowMessage(QStringLiteral("Exception Trapped in MapManager.DeleteLegendID()\r") +
                               AppHooks::ExceptionMessage(std::current_exception()));

@@ -926,8 +926,23 @@ public:
     void UnloadAllMaps();
     void UnloadDistantMaps(const TMapRect &, double) {}
     [[noreturn]] void PreLoadMapsInRect(const TMapRect &Rect);
-    // The first object of that ID on the loaded maps; nullptr when none.
+    // The first object of that ID on the loaded maps (each map walked its own way); nullptr when none.
     virtual TMapObject *FindObjectID(int ID);
+    // Every object of every loaded map, hidden layers included; True when the callback stopped the walk.
+    bool EnumAllObjects(const TEnumObjectsCallback &Callback, void *Value);
+    TMapLayer *FindLayer(const QString &Name) const;
+    TMapLayer *FindLayerID(int ID) const;
+    TMapLayerGroup *FindLayerGroup(const QString &Name) const;
+    TMapLayerGroup *FindLayerGroupID(int ID) const;
+    TMapLegend *FindLegendID(int ID) const;
+    // The last loaded Image object showing that image; nullptr when none.
+    TMapObject *FindObjectWithImageID(int ID);
+    static int FindDatasetID(const QString &Name);
+    // The group, layer (with its objects) or object (with its points) of that ID, loaded with its map when it is
+    // not in memory yet; nullptr when the store has no such row.
+    TMapLayerGroup *ForceLoadLayerGroupID(int ID);
+    TMapLayer *ForceLoadLayerID(int ID);
+    TMapObject *ForceLoadObjectID(int ID);
     TMapLayerGroup *GetWorkLayerGroup();
     // Clears the lock columns of every layer, or of those UserID holds; errors are ignored.
     void ClearLayerLocks(int UserID);

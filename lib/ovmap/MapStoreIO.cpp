@@ -835,3 +835,126 @@ bool TMapObject::IsCurrent(TDateTime Time) const
         return Time <= ExpiryDate;
     return true;
 }
+
+// ---- Look-ups over the loaded maps ---------------------------------------------------------------------------
+
+bool TMapManager::EnumAllObjects(const TEnumObjectsCallback &Callback, void *Value)
+{
+    bool stop = false;
+    for (TMap *map : *FMaps)
+        for (TMapLayerGroup *group : map->Groups())
+            for (TMapLayer *layer : group->Layers())
+                for (TMapObject *object : layer->Objects()) {
+                    Callback(object, Value, stop);
+                    if (stop)
+                        return true;
+                }
+    return false;
+}
+
+TMapLayer *TMapManager::FindLayer(const QString &Name) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayer *layer = map->FindLayer(Name))
+            return layer;
+    return nullptr;
+}
+
+TMapLayer *TMapManager::FindLayerID(int ID) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayer *layer = map->FindLayerID(ID))
+            return layer;
+    return nullptr;
+}
+
+TMapLayerGroup *TMapManager::FindLayerGroup(const QString &Name) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayerGroup *group = map->FindLayerGroup(Name))
+            return group;
+    return nullptr;
+}
+
+TMapLayerGroup *TMapManager::FindLayerGroupID(int ID) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayerGroup *group = map->FindLayerGroupID(ID))
+            return group;
+    return nullptr;
+}
+
+TMapLegend *TMapManager::FindLegendID(int ID) const
+{
+    if (ID == -1)
+        return nullptr;
+    for (const auto &legend : Legends)
+        if (legend->LegendID == ID)
+            return legend.get();
+    return nullptr;
+}
+
+TMapObject *TMapManager::FindObjectWithImageID(int ID)
+{
+    TMapObject *found = nullptr;
+    EnumAllObjects(
+        [ID, &found](TMapObject *Object, void *, bool &) {
+            if (Object->ObjectType == 8 && Object->ExtraID == ID)
+                found = Object;
+        },
+        nullptr);
+    return found;
+}
+
+int TMapManager::FindDatasetID(const QString &Name)
+{
+    if (Name.compare(QLatin1String("microtrak"), Qt::CaseInsensitive) == 0)
+        return 4;
+    throw Exception(QStringLiteral("Unsupported Dataset \"") + Name + QStringLiteral("\"!"));
+}
+
+TMapLayerGroup *TMapManager::ForceLoadLayerGroupID(int ID)
+{
+    if (TMapLayerGroup *group = FindLayerGroupID(ID))
+        return group;
+    const int map =
+        dbMapUtil::MapSQLScalar(QStringLiteral("SELECT MapID FROM LayerGroups WHERE LayerGroupID=%1").arg(ID), -1,
+                                {spMapNoClientID}, QString());
+    if (map == -1)
+        return nullptr;
+    TMap *loaded = LoadMapID(map);
+    return loaded ? loaded->FindLayerGroupID(ID) : nullptr;
+}
+
+TMapLayer *TMapManager::ForceLoadLayerID(int ID)
+{
+    TMapLayer *layer = FindLayerID(ID);
+    if (!layer) {
+        const int group =
+            dbMapUtil::MapSQLScalar(QStringLiteral("SELECT LayerGroupID FROM Layers WHERE LayerID=%1").arg(ID), -1,
+                                    {spMapNoClientID}, QString());
+        if (group == -1)
+            return nullptr;
+        TMapLayerGroup *loaded = ForceLoadLayerGroupID(group);
+        layer = loaded ? loaded->FindLayerID(ID) : nullptr;
+    }
+    if (layer)
+        layer->ForceLoad();
+    return layer;
+}
+
+TMapObject *TMapManager::ForceLoadObjectID(int ID)
+{
+    TMapObject *object = FindObjectID(ID);
+    if (!object) {
+        const int layer = dbMapUtil::MapSQLScalar(
+            QStringLiteral("SELECT LayerID FROM Objects WHERE ObjectID=%1").arg(ID), -1, {spMapNoClientID}, QString());
+        if (layer == -1)
+            return nullptr;
+        TMapLayer *loaded = ForceLoadLayerID(layer);
+        object = loaded ? loaded->FindObjectID(ID) : nullptr;
+    }
+    if (object)
+        object->ForceLoad();
+    return object;
+}

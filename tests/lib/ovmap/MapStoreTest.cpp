@@ -550,3 +550,69 @@ TEST_F(MapTracking, AStoredCheckpointInTheFutureWarnsOncePerText)
 }
 
 } // namespace
+
+namespace {
+
+class MapLookUps : public MapStoreIO {
+protected:
+    void TearDown() override
+    {
+        gAlternateHost = false;
+        MapStoreIO::TearDown();
+    }
+};
+
+TEST_F(MapLookUps, WalksFindsAndLoadsOnDemand)
+{
+    const int id = BuildFarm();
+    TMap *map = M->FindMapID(id);
+    TMapLayer *marks = map->FindLayer(QStringLiteral("Marks"));
+    TMapObject *circle = marks->Objects().GetObject(marks->Objects().Count() - 2);
+    const int circleID = circle->GetID();
+    const int marksID = marks->GetID();
+    const int groupID = marks->Group()->GetID();
+    EXPECT_EQ(M->FindLayer(QStringLiteral("marks")), marks);
+    EXPECT_EQ(M->FindLayerID(marksID), marks);
+    EXPECT_EQ(M->FindLayerGroup(QStringLiteral(" user ")), marks->Group());
+    EXPECT_EQ(M->FindLayerGroupID(groupID), marks->Group());
+
+    // A hidden layer: the manager's walk visits it always, the finder only while the host does not hide layers.
+    marks->SetVisible(false);
+    int visited = 0;
+    M->EnumAllObjects([&visited, circle](TMapObject *Object, void *, bool &) { visited += Object == circle; }, nullptr);
+    EXPECT_EQ(M->FindObjectID(circleID), circle);
+    gAlternateHost = true;
+    EXPECT_EQ(M->FindObjectID(circleID), nullptr);
+    M->EnumAllObjects([&visited, circle](TMapObject *Object, void *, bool &) { visited += Object == circle; }, nullptr);
+    EXPECT_EQ(visited, 2);
+    gAlternateHost = false;
+
+    // Loading on demand: nothing is loaded, then the object brings its map, layer and points.
+    M->Clear();
+    EXPECT_EQ(M->ForceLoadObjectID(987654), nullptr);
+    EXPECT_EQ(M->Maps().Count(), 0);
+    TMapObject *loaded = M->ForceLoadObjectID(circleID);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->ObjectType, 4);
+    EXPECT_EQ(loaded->PointCount(), 2);
+    EXPECT_TRUE(loaded->Layer()->Flags() & lfInMemory);
+    EXPECT_EQ(M->ForceLoadLayerID(marksID), loaded->Layer());
+    EXPECT_EQ(M->ForceLoadLayerGroupID(groupID), loaded->Layer()->Group());
+    EXPECT_EQ(M->Maps().Count(), 1);
+
+    // The last of two Image objects of one image; data sets by name; legends by ID.
+    auto *one = new TMapObject(loaded->Layer(), 8);
+    auto *two = new TMapObject(loaded->Layer(), 8);
+    one->ExtraID = two->ExtraID = 55;
+    EXPECT_EQ(M->FindObjectWithImageID(55), two);
+    EXPECT_EQ(M->FindObjectWithImageID(56), nullptr);
+    EXPECT_EQ(TMapManager::FindDatasetID(QStringLiteral("MicroTrak")), 4);
+    EXPECT_EQ(TestSupport::MessageOf([] { TMapManager::FindDatasetID(QStringLiteral("Yield")); }),
+              QStringLiteral("Unsupported Dataset \"Yield\"!"));
+    EXPECT_EQ(M->FindLegendID(-1), nullptr);
+    M->Legends.push_back(std::make_unique<TMapLegend>());
+    M->Legends.back()->LegendID = 3;
+    EXPECT_EQ(M->FindLegendID(3), M->Legends.back().get());
+}
+
+} // namespace
