@@ -919,6 +919,8 @@ public:
     const TMaps &Maps() const { return *FMaps; }
     TMap *FindMapID(int ID) const;
     virtual TMap *LoadMapID(int MapID);
+    // Every loaded map saves itself, in list order.
+    void SaveMapsToFile();
     // True when a loaded map other than a system work map has unsaved changes.
     bool GetModified() const;
     void UpdateBounds();

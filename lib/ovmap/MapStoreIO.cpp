@@ -958,3 +958,10 @@ TMapObject *TMapManager::ForceLoadObjectID(int ID)
         object->ForceLoad();
     return object;
 }
+
+void TMapManager::SaveMapsToFile()
+{
+    TWaitCursor wait;
+    for (int i = 0; i < FMaps->Count(); ++i)
+        FMaps->GetMap(i)->SaveToFile();
+}

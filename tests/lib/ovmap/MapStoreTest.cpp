@@ -178,7 +178,7 @@ TEST_F(MapStoreIO, EmptyDescriptionsLabelsOnTheWrongTableAndRestrictedLayers)
     TMapLayer *labels = NewLayer(map, QStringLiteral("Labels"));
     TMapObject *label = TMapObject::CreateLabel(labels, 150, -30, 0, QStringLiteral("Kept"), 0, 8, fuFontFixed);
     TMapObject *lost = TMapObject::CreateLabel(labels, 150.1, -30, 0, QStringLiteral("Lost"), 0, 8, fuFontFixed);
-    map->SaveToFile();
+    M->SaveMapsToFile();
     EXPECT_EQ(map->Description, QStringLiteral("Untitled @ ") + SysUtils::FloatToStr(45100.25));
     const int id = map->GetID();
     const int symbolsID = symbols->GetID();
