@@ -906,11 +906,16 @@ void TMap::DeleteLayerFromFile(int LayerID)
 
 void TMap::DeleteObjectFromFile(int ObjectID)
 {
+    MapStoreIntern::DeleteStoredObject(ObjectID);
+}
+
+void MapStoreIntern::DeleteStoredObject(int ObjectID)
+{
     auto q = dbMapUtil::MapCreateQuery(
         QStringLiteral("SELECT PointTableID FROM Objects WHERE ObjectID=%1").arg(ObjectID), {spMapNoClientID});
     if (q->IsEmpty())
         return;
-    const QString table = GetTableIDName(q->Field(0)->AsInteger());
+    const QString table = TMap::GetTableIDName(q->Field(0)->AsInteger());
     q.reset();
     dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(ObjectID),
                           {spMapNoClientID});

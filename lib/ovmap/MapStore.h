@@ -946,6 +946,12 @@ public:
     TMapLayer *ForceLoadLayerID(int ID);
     TMapObject *ForceLoadObjectID(int ID);
     TMapLayerGroup *GetWorkLayerGroup();
+    // The picture of a stored image, from its row or its file; null when the row, the file or the picture is
+    // missing.
+    QImage LoadImageID(int ID);
+    // The image's rows, its digitised points, its Image objects (with their points) stored and loaded, and with
+    // DeleteFile its picture file.
+    void DeleteImageID(int ID, bool DeleteFile);
     // Clears the lock columns of every layer, or of those UserID holds; errors are ignored.
     void ClearLayerLocks(int UserID);
     // Every map view lets go of its active object when it is Item or lies on it.

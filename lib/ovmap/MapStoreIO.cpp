@@ -10,6 +10,8 @@
 #include "lib/ovmap/dbMapUtil.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QSet>
 
 using namespace MapStoreIntern;
@@ -964,4 +966,72 @@ void TMapManager::SaveMapsToFile()
     TWaitCursor wait;
     for (int i = 0; i < FMaps->Count(); ++i)
         FMaps->GetMap(i)->SaveToFile();
+}
+
+// ---- Stored images -------------------------------------------------------------------------------------------
+
+QImage TMapManager::LoadImageID(int ID)
+{
+    TWaitCursor wait;
+    try {
+        TovQuery q;
+        q.SetDatabaseName(TMapManager::DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT * FROM Images WHERE ImageID=:ImageID"));
+        q.ParamByName(QStringLiteral("ImageID")).SetValue(ID);
+        q.Open();
+        if (q.IsEmpty()) {
+            MapGlobal::DebugOutput(QStringLiteral("ImageID %1 not found in Images database").arg(ID));
+            return {};
+        }
+        if (q.FieldByName(QStringLiteral("ImageInMemo"))->AsBoolean())
+            return QImage::fromData(q.FieldByName(QStringLiteral("Image"))->AsBytes());
+        const QString path = q.FieldByName(QStringLiteral("ImagePath"))->AsString();
+        if (!QFile::exists(path))
+            return {};
+        if (OnProgress)
+            OnProgress(nullptr, psMessage, 0, QStringLiteral(" Loading ") + path);
+        return QImageReader(path).read();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void TMapManager::DeleteImageID(int ID, bool DeleteFile)
+{
+    TWaitCursor wait;
+    if (DeleteFile) {
+        try {
+            auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT ImagePath FROM Images WHERE ImageID=%1").arg(ID),
+                                               {spMapNoClientID});
+            if (!q->IsEmpty() && !q->Field(0)->AsString().isEmpty())
+                QFile::remove(q->Field(0)->AsString());
+        } catch (const std::exception &) {
+            // The rows go even when the file cannot.
+        }
+    }
+    dbMapUtil::MapSQLDelete(QStringLiteral("Images"), QStringLiteral("ImageID=%1").arg(ID));
+    dbMapUtil::MapSQLDelete(QStringLiteral("ImageDigitise"), QStringLiteral("ImageID=%1").arg(ID));
+    // Each Image object of the image goes with its point rows, as any stored object does.
+    QList<int> stored;
+    {
+        auto q = dbMapUtil::MapCreateQuery(
+            QStringLiteral("SELECT ObjectID FROM Objects WHERE ObjectType=8 AND ExtraID=%1").arg(ID),
+            {spMapNoClientID});
+        for (q->First(); !q->Eof(); q->Next())
+            stored << q->Field(0)->AsInteger();
+    }
+    for (const int object : std::as_const(stored))
+        DeleteStoredObject(object);
+    std::vector<TMapObject *> loaded;
+    EnumAllObjects(
+        [ID, &loaded](TMapObject *Object, void *, bool &) {
+            if (Object->ObjectType == 8 && Object->ExtraID == ID)
+                loaded.push_back(Object);
+        },
+        nullptr);
+    for (TMapObject *object : loaded) {
+        object->ExtraID = -1;
+        object->FImage.reset();
+        delete object;
+    }
 }

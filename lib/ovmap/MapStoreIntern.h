@@ -35,4 +35,7 @@ void FreePointsQuietly(TMapPoints &Points);
 
 QString OutOfBoundsText();
 
+// An object's point rows, then its Objects row; nothing for an ID without a row.
+void DeleteStoredObject(int ObjectID);
+
 } // namespace MapStoreIntern

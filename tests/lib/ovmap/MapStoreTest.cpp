@@ -616,3 +616,61 @@ TEST_F(MapLookUps, WalksFindsAndLoadsOnDemand)
 }
 
 } // namespace
+
+namespace {
+
+class MapImages : public MapModel {};
+
+TEST_F(MapImages, StoredPicturesAreLoadedAndDeletedWithTheirObjects)
+{
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    const QString file = Dir + QStringLiteral("/aerial.png");
+    ASSERT_TRUE(picture.save(file));
+    TovQuery insert;
+    insert.SetDatabaseName(MapAlias);
+    // Pictures held in the row wait for a binary column type in the schema; these rows name files.
+    insert.SetSQL(QStringLiteral("INSERT INTO Images (ImageID, ImageInMemo, ImagePath) VALUES (:ID, :InMemo, :Path)"));
+    const struct {
+        int ID;
+        bool InMemo;
+        QString Path;
+    } rows[] = {{2, false, file}, {3, false, Dir + QStringLiteral("/gone.png")}};
+    for (const auto &r : rows) {
+        insert.ParamByName(QStringLiteral("ID")).SetValue(r.ID);
+        insert.ParamByName(QStringLiteral("InMemo")).SetValue(r.InMemo);
+        insert.ParamByName(QStringLiteral("Path")).SetValue(r.Path);
+        insert.ExecSQL();
+    }
+    EXPECT_EQ(M->LoadImageID(2).pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_TRUE(M->LoadImageID(3).isNull());
+    Debug.clear();
+    EXPECT_TRUE(M->LoadImageID(4).isNull());
+    EXPECT_EQ(Debug, QStringList{QStringLiteral("ImageID 4 not found in Images database")});
+
+    // Image 2 is shown by a stored object and a loaded one; deleting it takes both, their points and the file.
+    TMap *map = NewMap();
+    TMapLayer *layer = NewLayer(map);
+    auto *image = new TMapImage;
+    image->ImageID = 2;
+    image->BoundRect = {150, -30, 150.1, -30.1};
+    auto *shown = new TMapObject(layer, image);
+    map->SaveToFile();
+    const int shownID = shown->GetID();
+    dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO ImageDigitise (ImageID, X, Y) VALUES (2, 1, 1)"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Points3d WHERE ObjectID=%1").arg(shownID)),
+              QStringLiteral("2"));
+    M->DeleteImageID(2, false);
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(layer->Objects().Count(), 0);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ObjectID=%1").arg(shownID)), QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Points3d WHERE ObjectID=%1").arg(shownID)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM ImageDigitise")), QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Images WHERE ImageID=2")), QStringLiteral("0"));
+    dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Images (ImageID, ImagePath) VALUES (5, '%1')").arg(file));
+    M->DeleteImageID(5, true);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
+} // namespace
