@@ -674,3 +674,38 @@ TEST_F(MapImages, StoredPicturesAreLoadedAndDeletedWithTheirObjects)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapStoreIO, TheFarmFixtureSavesAndReadsBackWhole)
+{
+    const TFarmMaps maps = BuildFarmMaps(12);
+    EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(M->GetModified());
+    // Per paddock: two boundaries, a fence, a gate with its label, a tank with its label, a crop, a note, a trough
+    // and a shed; one history copy of the changed crop, one image object, and the layout's frame and title.
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects")), QString::number(12 * 11 + 1 + 1 + 2));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects WHERE ExpiryDate IS NOT NULL")), QStringLiteral("1"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Checkpoints")), QStringLiteral("1"));
+    EXPECT_EQ(dbMapUtil::MapDataSQLScalar(QStringLiteral("SELECT Count(*) FROM DataAreas")), 3);
+    M->Clear();
+    int objects = 0, points = 0;
+    for (const int id : {maps.Farm, maps.Layout}) {
+        TMap *map = M->LoadMapID(id);
+        for (TMapLayerGroup *group : map->Groups())
+            for (TMapLayer *layer : group->Layers()) {
+                layer->ForceLoad();
+                for (TMapObject *object : layer->Objects()) {
+                    object->ForceLoad();
+                    ++objects;
+                    points += object->PointCount();
+                }
+            }
+    }
+    EXPECT_EQ(objects, 12 * 11 + 4);
+    EXPECT_EQ(points, 12 * (8 + 6 + 2 + 1 + 1 + 1 + 1 + 3 + 2 + 2 + 2) + 3 + 2 + 2 + 1);
+    EXPECT_EQ(M->FindMapID(maps.Layout)->MapType, mtPrintMap);
+    EXPECT_EQ(M->FindMapID(maps.Layout)->CoordSystem, mcLoMetric);
+}
+
+} // namespace
