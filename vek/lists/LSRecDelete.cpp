@@ -92,7 +92,7 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet)
         if (db->InTransaction())
             db->Rollback();
         else if (rebuild > 0)
-            RebuildStockNumbersFromDate(rebuild, list);
+            RebuildStockNumbersFromDate(0, &list, nullptr, rebuild, true, false, false);
         Global::ResetBusyCursor();
     });
 
@@ -233,7 +233,7 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet)
         if (CompanySettings::IsQuvo())
             CancelSANForJob(jobNo);
         else
-            DeleteSANViaField(QStringLiteral("JobNo"), jobNo);
+            DeleteSANViaField(false, QStringLiteral("JobNo"), jobNo);
         if (hasNotes) {
             Global::EndBusyCursor();
             if (askNotes()) {

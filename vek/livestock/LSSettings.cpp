@@ -32,6 +32,11 @@ bool IsPemberloClient()
     return CompanySettings::IsPemberlo();
 }
 
+QString ShortSANWord()
+{
+    return CompanySettings::LivestockTerms().LSShortSAN;
+}
+
 bool IsCattleStation()
 {
     return BrowseSupport::ModuleSwitches().CattleStation;

@@ -1,0 +1,353 @@
+// The stock-numbers rebuild's contract (replay lines, start point, work table, lower bound, wizard state), faults
+// injected half-way with and without a caller's transaction, the diary table and the deletion of a job.
+
+#include "tests/vek/livestock/LivestockTestBase.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSJobRecords.h"
+#include "vek/livestock/LSStockingEngine.h"
+#include "vek/records/CalcProgress.h"
+
+using namespace LivestockFixture;
+using LSJobServices::RebuildStockNumbersFromDate;
+
+class StockRebuild : public TLivestockTest {
+protected:
+    void SetUp() override
+    {
+        TLivestockTest::SetUp();
+        SettingsStoreFixture::Use();
+    }
+    void TearDown() override
+    {
+        SettingsStoreFixture::Release();
+        TLivestockTest::TearDown();
+    }
+    QStringList Snapshot()
+    {
+        QStringList all;
+        for (const char *t : {"LS_StkdPdks", "LS_Attributes", "LS_Moves", "LS_MobStats", "LS_Splits"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
+        // The diary by date (a rebuilt date gets a new row ID).
+        all << QueryRows(QStringLiteral("SELECT TheDate, %1 FROM LA_Diary ORDER BY TheDate")
+                             .arg(LADiary::KindColumns().join(QStringLiteral(", "))));
+        return all;
+    }
+    bool WorkTableExists()
+    {
+        return Scalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE name = '%1'")
+                          .arg(LSJobServices::GetRebuildWorkTableName())) != u"0";
+    }
+    // The mob's rows: paddock, tally, current, code, from, gone to.
+    QStringList Rows(int MobID)
+    {
+        return QueryRows(QStringLiteral("SELECT PdkID, Tally, [Current], BCDExcept, ComeFromPdkID, GoneToPdkID FROM "
+                                        "LS_StkdPdks WHERE MobID = %1 ORDER BY TheDate, Sequence, StkdID")
+                             .arg(MobID));
+    }
+
+public:
+    // A statistics row of a job of its own, as an activity page writes it; the replay stocks it.
+    int Stat(int MobID, int PdkID, TDateTime Date, const LSJobRecords::TMobStatValues &V, int ActivityID = 0,
+             const QString &Extra = QString())
+    {
+        const int job = dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats"), 0) + 100;
+        LSJobRecords::UpdateMobStatistics(job, job, ActivityID, Date, MobID, PdkID, V);
+        if (!Extra.isEmpty())
+            Exec(QStringLiteral("UPDATE LS_MobStats SET %1 WHERE JobNo = %2").arg(Extra).arg(job));
+        return job;
+    }
+
+protected:
+};
+
+TEST_F(StockRebuild, EachReplayLineStocksAsItsSave)
+{
+    // The ewes stand in the yards with 50 head from 1 July; each case adds one job on 10 July and replays from 5 July.
+    using V = LSJobRecords::TMobStatValues;
+    struct TCase {
+        const char *Name;
+        std::function<void(StockRebuild &)> Seed;
+        QStringList Expected;
+    } cases[] = {
+        {"3 purchase: re-stocked into its paddock",
+         [](StockRebuild &t) { t.Stat(MobEwes, Yards, Day(10), V(), 0, QStringLiteral("Purchases = 7")); },
+         {"-1|50|False|#|0|-1", "-1|57|True|N|0|-"}},
+        {"4a agistment out: towards the supplier paddock",
+         [](StockRebuild &t) {
+             t.Stat(MobEwes, Yards, Day(10), V(), 1156, QStringLiteral("Agistments = -20, SupplierID = 13"));
+         },
+         {"-1|50|False|#|0|13", "-1|30|True|#|0|-"}},
+        {"4b agistment in: from the supplier paddock",
+         [](StockRebuild &t) {
+             t.Stat(MobEwes, Yards, Day(10), V(), 1156, QStringLiteral("Agistments = 5, SupplierID = 13"));
+         },
+         {"-1|50|False|#|0|-1", "-1|55|True|#|13|-"}},
+        {"4c sale",
+         [](StockRebuild &t) { t.Stat(MobEwes, Yards, Day(10), V(), 0, QStringLiteral("Sales = 50")); },
+         {"-1|50|False|#|0|0", "-1|0|False|#|-1|0"}},
+        {"4g transfer in (1165)",
+         [](StockRebuild &t) { t.Stat(MobEwes, Yards, Day(10), V(), 1165, QStringLiteral("Transfers = 4")); },
+         {"-1|50|False|#|0|-1", "-1|54|True|N|0|-"}},
+        {"4h transfer out: towards the supplier paddock",
+         [](StockRebuild &t) {
+             t.Stat(MobEwes, Yards, Day(10), V(), 1174, QStringLiteral("Transfers = 10, SupplierID = 12"));
+         },
+         {"-1|50|False|#|0|12", "-1|40|True|#|0|-"}},
+        {"5 number change: deaths and strays of the detail counts",
+         [](StockRebuild &t) {
+             V v;
+             v.DeathsSA = 3;
+             v.StraysIn = 1;
+             v.Deaths = 3;
+             v.Strays = 1;
+             t.Stat(MobEwes, Yards, Day(10), v);
+         },
+         {"-1|50|False|#|0|-1", "-1|48|True|N|-1|-"}},
+        {"4 with no count: nothing",
+         [](StockRebuild &t) {
+             V v;
+             v.Deaths = 9;
+             v.Losses = 2;
+             t.Stat(MobEwes, Yards, Day(10), v);
+         },
+         {"-1|50|True|#|0|-"}},
+    };
+    for (const TCase &c : cases) {
+        Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE MobID = %1 AND PdkID = -1 AND TheDate > %2")
+                 .arg(MobEwes)
+                 .arg(double(Day(1))));
+        c.Seed(*this);
+        EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(5), false, false, false)) << c.Name;
+        EXPECT_EQ(Rows(MobEwes), c.Expected) << c.Name;
+    }
+}
+
+TEST_F(StockRebuild, TheStartPointTheWorkTableTheBoundAndTheWizardState)
+{
+    // A whole-day row (sequence -5) of the wethers on 10 July, a move of the rams on 10 July and one on 12 July.
+    Exec(QStringLiteral("INSERT INTO LS_StkdPdks (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, Tally, [Current]) "
+                        "VALUES (1, 77, -5, %1, %2, 13, 4, -1)")
+             .arg(double(Day(10)))
+             .arg(MobWethers));
+    const QStringList wholeDay = Rows(MobWethers);
+    Move(MobRams, Yards, {{PdkTop, 10, 0}}, Day(10), QStringLiteral("Rams"));
+    const TJob later = Move(MobRams, Yards, {{PdkFlat, 5, 0}}, Day(12), QStringLiteral("Rams"));
+    const QStringList before = Rows(MobRams);
+
+    // A stale work table goes first; the user's own name; gone afterwards; the wizard's edit flag put back.
+    Exec(QStringLiteral("CREATE TABLE %1 (x INTEGER)").arg(LSJobServices::GetRebuildWorkTableName()));
+    EXPECT_EQ(LSJobServices::GetRebuildWorkTableName(),
+              QStringLiteral("z%1_RebuildStkdPdks").arg(MultiClient::GetUserID()));
+    LSJobServices::LSWizardData().IsEdit = true;
+    LSJobServices::LSWizardData().IsInsert = true;
+    EXPECT_TRUE(RebuildStockNumbersFromDate(99, nullptr, nullptr, Day(10), false, false, false));
+    EXPECT_TRUE(LSJobServices::LSWizardData().IsEdit);
+    EXPECT_FALSE(LSJobServices::LSWizardData().IsInsert);
+    EXPECT_FALSE(WorkTableExists());
+    // The whole-day row of the start date stays as it was; the later job is replayed to the same rows.
+    EXPECT_EQ(Rows(MobRams), before);
+    EXPECT_EQ(Rows(MobWethers), wholeDay);
+
+    // A start after the last event: nothing replayed, nothing lost.
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(30), false, false, false));
+    EXPECT_EQ(Rows(MobRams), before);
+
+    // A given, empty list touches no table; the diary is still rebuilt when asked.
+    Exec(QStringLiteral("DELETE FROM LS_StkdPdks WHERE JobNo = %1").arg(later.JobNo));
+    const QStringList gone = Rows(MobRams);
+    const LSJobServices::TMobPdkList none;
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, &none, nullptr, Day(1), true, false, false));
+    EXPECT_EQ(Rows(MobRams), gone);
+    EXPECT_NE(Scalar(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE movrecs <> 0")), QStringLiteral("0"));
+
+    // The lower bound: with "VEK6DB" and a bound of 11 July the rebuild from 1 July starts on 11 July (the deleted
+    // rows of 12 July come back, the 10 July rows stay); without UseMinRebuildDate it starts on 1 July.
+    ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), true);
+    ConfigFiler::SetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), Day(11) + 0.5);
+    Exec(QStringLiteral("UPDATE LS_StkdPdks SET Tally = 49 WHERE MobID = %1 AND TheDate = %2")
+             .arg(MobRams)
+             .arg(double(Day(1))));
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, true, false));
+    EXPECT_EQ(Rows(MobRams).size(), before.size());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND TheDate = %2")
+                         .arg(MobRams)
+                         .arg(double(Day(1)))),
+              QStringLiteral("49"));
+}
+
+TEST_F(StockRebuild, AFaultHalfWayLeavesEveryTableAsItWas)
+{
+    QList<int> jobs;
+    const int route[] = {Yards, PdkTop, PdkFlat, PdkRidge};
+    for (int d = 0; d < 3; ++d)
+        jobs << Move(MobWethers, route[d], {{route[d + 1], 50, 0}}, Day(5 + d), QStringLiteral("Wethers")).JobNo;
+    // The first, a middle and the last event fail as their row is written.
+    LADiary::RebuildLADiary(0, false, false, false);
+    for (int job : jobs) {
+        const QStringList before = Snapshot();
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_StkdPdks WHEN NEW.JobNo = %1 BEGIN "
+                           "SELECT RAISE(ABORT, 'injected fault'); END")
+                .arg(job));
+        Shell.Messages.clear();
+        EXPECT_FALSE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), true, false, false)) << job;
+        EXPECT_EQ(Snapshot(), before) << job;
+        EXPECT_FALSE(WorkTableExists());
+        ASSERT_EQ(Shell.Messages.size(), 1) << job;
+        EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("injected fault"))) << job;
+
+        // In the caller's transaction the failure reaches the caller, whose rollback restores the same.
+        EXPECT_THROW(dbUtil::RunInTransaction(
+                         dbUtil::MainDatabaseObject(),
+                         [] { RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false); }),
+                     std::exception)
+            << job;
+        EXPECT_EQ(Snapshot(), before) << job;
+        EXPECT_FALSE(WorkTableExists());
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    }
+    // The same for the diary and the deletion of a job.
+    LADiary::RebuildLADiary(0, false, false, false);
+    const QStringList before = Snapshot();
+    Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LA_Diary WHEN NEW.TheDate > %1 BEGIN SELECT "
+                       "RAISE(ABORT, 'injected fault'); END")
+            .arg(double(Day(5))));
+    Shell.Messages.clear();
+    LADiary::RebuildLADiary(0, false, false, false);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Validating Livestock Diary..."));
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Problem"));
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Error : Unable to validate Livestock Diary\n\n")));
+    EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("\n\nProcess Terminated")));
+    Raw(QStringLiteral("DROP TRIGGER InjectedFault; CREATE TRIGGER InjectedFault BEFORE DELETE ON LS_Attributes BEGIN "
+                       "SELECT RAISE(ABORT, 'injected fault'); END"));
+    EXPECT_FALSE(LSJobServices::DeleteLSJob(jobs[1], 0));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(Shell.TrapTexts().size(), 1);
+    Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+}
+
+TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
+{
+    for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves"})
+        Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    struct TRow {
+        const char *Insert;
+        int Day;
+    } rows[] = {
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Purchases) VALUES (1, 1, 102, 10, %1, 5)",
+         2},
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Births) VALUES (1, 2, 102, 10, %1, 3)", 2},
+        // No mob, or off farm: no mark.
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Purchases) VALUES (1, 3, -99, 10, %1, 5)",
+         3},
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Births) VALUES (1, 4, 102, -99, %1, 2)", 3},
+        // A sale off farm marks its date unless its notice also has a row with a real paddock.
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Sales, SanID) VALUES (1, 5, 102, -99, %1, "
+         "4, 70)",
+         4},
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Sales, SanID) VALUES (1, 6, 102, -99, %1, "
+         "4, 71)",
+         5},
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Sales, SanID) VALUES (1, 7, 103, 11, %1, 0, "
+         "71)",
+         5},
+        // Transfers: negative ones count without the cattle-station mode.
+        {"INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Transfers, ActivityID) VALUES (1, 8, 102, "
+         "10, %1, -6, 1174)",
+         6},
+        {"INSERT INTO LS_StkdPdks (ClientID, JobNo, MobID, PdkID, TheDate, Tally, [Current], BCDExcept) VALUES (1, 9, "
+         "102, 10, %1, -3, 0, '#')",
+         7},
+        {"INSERT INTO LS_SRReclass (ClientID, JobNo, MobID, TheDate) VALUES (1, 10, -99, %1)", 8},
+        {"INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate, ActivityID) VALUES (1, 11, 102, 10, %1, 9)",
+         8},
+        {"INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate, ActivityID) VALUES (1, 12, 102, 10, %1, 30)",
+         9},
+    };
+    for (const TRow &r : rows)
+        Exec(QString::fromLatin1(r.Insert).arg(double(Day(r.Day))));
+    const QString marks = QStringLiteral(
+        "SELECT CLng(TheDate) - %1, pchrecs, bthrecs, salrecs, trnrecs, quvogrpsalesrecs, lserrorrecs, srreclassrecs, "
+        "shearingrecs, vetrecs FROM LA_Diary ORDER BY TheDate");
+    const QString start = QString::number(double(Day(1)));
+    LADiary::RebuildLADiary(0, false, false, false);
+    EXPECT_EQ(QueryRows(marks.arg(start)), (QStringList{"1|True|True|False|False|False|False|False|False|False",
+                                                        "3|False|False|True|False|False|False|False|False|False",
+                                                        "5|False|False|False|True|False|False|False|False|False",
+                                                        "6|False|False|False|False|False|True|False|False|False",
+                                                        "7|False|False|False|False|False|False|True|True|False",
+                                                        "8|False|False|False|False|False|False|False|False|True"}));
+    // One date alone, then onwards: later dates whose records are gone go with them.
+    Exec(QStringLiteral("DELETE FROM ls_MobRecs"));
+    LADiary::RebuildLADiary(Day(8), false, false, false);
+    EXPECT_EQ(QueryRows(marks.arg(start)).size(), 6);
+    LADiary::RebuildLADiary(Day(7), false, true, false);
+    EXPECT_EQ(QueryRows(marks.arg(start)).size(), 5);
+
+    // A full rebuild of more than 500 rows shows the shared progress window when asked.
+    QStringList shown;
+    PadGlobals::SetCalcProgressHandlers(
+        [&](const QString &Caption, const QString &Heading, const QString &Line1, const QString &, const QString &,
+            int Max, bool Close) {
+            shown << (Close ? QStringLiteral("close")
+                            : Caption + u'|' + Heading + u'|' + Line1 + u'|' + QString::number(Max));
+        },
+        [](int, const QString &, const QString &, const QString &) {});
+    LADiary::RebuildLADiary(0, true, false, false);
+    EXPECT_TRUE(shown.isEmpty());
+    for (int d = 0; d < 500; ++d)
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Births) VALUES (1, 20, "
+                            "102, 10, %1, 1)")
+                 .arg(double(Day(1)) + 20 + d));
+    LADiary::RebuildLADiary(0, true, false, false);
+    PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
+    EXPECT_EQ(shown, (QStringList{"Validate Activities Diary|Validate data|Activities for all dates :|506", "close"}));
+}
+
+TEST_F(StockRebuild, DeletingAJobTakesItsRowsAndItsLinkedAttributes)
+{
+    for (const char *t : {"LS_StkdPdks", "LS_Moves", "LS_MobStats", "LS_Splits", "LS_StockNumbers", "LS_SRReclass",
+                          "LS_StkdPdksAttributes", "LS_MateSires", "ls_MobRecs", "LS_InternalAgistments"})
+        for (int j : {500, 600})
+            Exec(QStringLiteral("INSERT INTO %1 (ClientID, JobNo) VALUES (1, %2)").arg(QLatin1String(t)).arg(j));
+    // Job 500's attribute row and one of job 600 linked to it, each with a detail; job 600's stocking attributes go
+    // with the link.
+    Exec(QStringLiteral("INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, AttributeID) VALUES (1, 500, 1, 1, "
+                        "71)"));
+    Exec(QStringLiteral("INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, AttributeID, LinkTo_JobNo) VALUES "
+                        "(1, 600, 1, 1, 72, 500)"));
+    Exec(QStringLiteral("INSERT INTO LS_Attributes (ClientID, JobNo, MobID, PdkID, AttributeID) VALUES (1, 600, 2, 2, "
+                        "73)"));
+    for (int a : {71, 72, 73})
+        Exec(QStringLiteral("INSERT INTO LS_AttributesDetail (ClientID, AttributeID) VALUES (1, %1)").arg(a));
+    auto left = [this] {
+        QStringList all;
+        for (const char *t : {"LS_StkdPdks", "LS_Moves", "LS_MobStats", "LS_Splits", "LS_StockNumbers", "LS_SRReclass",
+                              "LS_StkdPdksAttributes", "LS_MateSires", "ls_MobRecs", "LS_InternalAgistments"})
+            all << QStringLiteral("%1:%2")
+                       .arg(QLatin1String(t))
+                       .arg(QueryRows(QStringLiteral("SELECT JobNo FROM %1 WHERE JobNo IN (500, 600) ORDER BY JobNo")
+                                          .arg(QLatin1String(t)))
+                                .join(u','));
+        all << QueryRows(QStringLiteral("SELECT JobNo, AttributeID FROM LS_Attributes WHERE JobNo IN (500, 600)"))
+                   .join(u',')
+            << QueryRows(QStringLiteral("SELECT AttributeID FROM LS_AttributesDetail")).join(u',');
+        return all;
+    };
+    // Inside a caller's transaction: neither committed nor rolled back by the deletion.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    db->StartTransaction();
+    EXPECT_TRUE(LSJobServices::DeleteLSJob(500, 0));
+    EXPECT_TRUE(db->InTransaction());
+    db->Rollback();
+    EXPECT_TRUE(left().first().endsWith(QStringLiteral("500,600")));
+    EXPECT_TRUE(LSJobServices::DeleteLSJob(500, 0));
+    EXPECT_EQ(left(), (QStringList{"LS_StkdPdks:600", "LS_Moves:600", "LS_MobStats:600", "LS_Splits:600",
+                                   "LS_StockNumbers:600", "LS_SRReclass:600", "LS_StkdPdksAttributes:",
+                                   "LS_MateSires:600", "ls_MobRecs:600", "LS_InternalAgistments:600", "600|73", "73"}));
+}
