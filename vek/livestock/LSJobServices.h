@@ -138,11 +138,42 @@ void MarkLegacyStkdPdksFixed();
 bool LegacyStkdPdksFixed();
 
 // ---- Stock advice notices of jobs (only with the cattle-station mode; several only in the client-company mode)
+// Routines that report their errors themselves, unless noted; CreateSANForJob and ReuseCancelledSANForJob let them
+// reach the caller's transaction.
+// The job's notice (SANID 0: the one it has, or a new one) with its ID written into TableName's rows of the job;
+// 0 and nothing made for a type-11 notice of a job whose mob is not on agistment and whose category is linked to
+// the accounts.
+int CreateSANForJob(int JobNo, int SanType, const QString &TableName, TDateTime TheDate, int &DisplaySANID,
+                    const QString &DocumentRef, int SANID);
 // The job's notice marked cancelled (status "B").
 void CancelSANForJob(int JobNo);
+// Status "R", no close date.
+void ReOpenSANForJob(int JobNo);
 // The notices whose Field holds Value, with their dependent rows; the job rows pointing at them unlinked. Not while
 // a job is being edited, unless ForceAll.
 void DeleteSANViaField(bool ForceAll, const QString &Field, int Value);
+// The notices of the jobs whose statistics rows name a paddock of the agistment farm (that paddock alone when
+// given), or the given mob.
+void DeleteSANsForAgistmentPaddocks(const QString &SupplierID);
+void DeleteSANsForMob(const QString &MobID);
+// The notice FromSANID with its transport, charges and declaration rows copied over ToSANID's.
+void CopySANDetails(int FromSANID, int ToSANID);
+void SetSANDateToJobDate(int JobNo, TDateTime TheDate);
+// The cancelled notice chosen in the wizard (its SANID) takes the place of the one made for the job.
+void ReuseCancelledSANForJob(int JobNo);
+bool DoesSANExistForJobNo(int JobNo, int &SanType, int OpenOptions);
+// One column of the job's notice row, as text; empty without the row or the column.
+void GetSANFieldForJob(int ClientID, const QString &FieldName, int JobNo, QString &Value);
+// FieldName of the first notice whose KeyField holds KeyValue set to Value; Cleared is only cleared.
+void SetSANFieldViaField(const QString &KeyField, int KeyValue, const QString &FieldName, const QString &Value,
+                         bool &Cleared);
+bool IsJobMobOnAgistment(int JobNo);
+bool IsJobCategoryLinkedToAccounts(int JobNo);
+// The rights of a livestock job and its notice: every job and notice may be changed.
+bool CanEditLivestockJob(int JobNo, int RecsID, TDateTime JobDate);
+bool CanDeleteLivestockJob(int JobNo);
+bool CanEditJobSAN(int JobNo);
+bool AllowViewOnlySANChange(const TLSWizardData &WizardData);
 
 // ---- Stock numbers rebuild
 // "z" + the user's ID + "_RebuildStkdPdks": one work table per user of a shared database.
