@@ -126,13 +126,63 @@ TEST_F(StockRebuild, EachReplayLineStocksAsItsSave)
     }
 }
 
+TEST_F(StockRebuild, ASplitAndItsNeighboursOfOneDayReplayAsSaved)
+{
+    // The ewes weighed and scored on 3 July; on 5 July 20 of them split off into a new mob on the Top, as the split
+    // page saves it (the new mob takes the source's weight, score and rating), then a rename of the new mob and a
+    // number change of the ewes, all of one day.
+    Exec(QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, CatID, SubCatID, Sex, [Current]) VALUES "
+                        "(1, 201, 'F-22-201-01A', 1, 'A', 'F', -1)"));
+    LSStockingEngine::AttributeChanges(Yards, MobEwes, 0, Day(3), 0, 3.5, 48, -1, 0, 0, 0, 0, true, false, false, false,
+                                       true, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("#"), true);
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.reset();
+    LSStockingEngine::MoveTheseOutForWizardJob(Yards, PdkTop, MobEwes, Day(5), 0.25, QStringLiteral("Ewes"), 20, -1,
+                                               false, false, false);
+    LSStockingEngine::MoveTheseIn(Yards, PdkTop, 201, Day(5), 0.25, 20, QStringLiteral("Split ewes"), 1.5, 48, 3.5, 0,
+                                  QStringLiteral("#"), 0, 0, 0, 0, 0, false, 0);
+    LSStockingEngine::AddMoveRecord(true, 201, QStringLiteral("Split ewes"), false, 20, PdkTop, Yards, w.Sequence(),
+                                    w.JobNo, 0.25, Day(5));
+    LSJobRecords::TSplitValues split;
+    split.GoneToMobId = 201;
+    split.Tally = 20;
+    split.PdkId = Yards;
+    split.GoneToPdkId = PdkTop;
+    split.Group = QStringLiteral("Split ewes");
+    LSJobRecords::AddSplitRecord(w.JobNo, w.Sequence(), MobEwes, Day(5), split);
+    TJob rename;
+    rename.Kind = jkRename;
+    rename.MobID = 201;
+    rename.FromPdkID = PdkTop;
+    rename.Date = Day(5);
+    rename.Group = QStringLiteral("Renamed");
+    Apply(rename, false);
+    LSJobRecords::TMobStatValues fewer;
+    fewer.DeathsSA = fewer.Deaths = 2;
+    fewer.Group = QStringLiteral("Ewes");
+    Stat(MobEwes, Yards, Day(5), fewer);
+    LSStockingEngine::MoveTheseIn(
+        Yards, Yards, MobEwes, Day(5), 0, -2, QStringLiteral("Ewes"), 0, 0, 0, 0, QStringLiteral("N"), 0, 0, 0,
+        dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats"), 0),
+        dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Max(Sequence) FROM LS_MobStats"), 0), true, 0);
+    const QString stocking = QStringLiteral(
+        "SELECT MobID, PdkID, [Group], Tally, [Current], BCDExcept, DSE, BodyWgt, CsIn, CsOut, ComeFromPdkID, "
+        "GoneToPdkID, TheTime, OutTime, Nz(DaysIn, 0), ArrivedOn FROM LS_StkdPdks WHERE MobID IN (102, 201) ORDER BY "
+        "MobID, TheDate, Sequence, StkdID");
+    const QStringList saved = QueryRows(stocking);
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(2), false, false, false));
+    EXPECT_EQ(QueryRows(stocking), saved);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT [Group], Tally, DSE, BodyWgt, CsIn FROM LS_StkdPdks WHERE MobID = 201 "
+                                       "AND [Current] <> 0")),
+              QStringList{"Renamed|20|1.5|48|3.5"});
+}
+
 TEST_F(StockRebuild, TheStartPointTheWorkTableTheBoundAndTheWizardState)
 {
-    // A whole-day row (sequence -5) of the wethers on 10 July, a move of the rams on 10 July and one on 12 July.
-    Exec(QStringLiteral("INSERT INTO LS_StkdPdks (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, Tally, [Current]) "
-                        "VALUES (1, 77, -5, %1, %2, 13, 4, -1)")
-             .arg(double(Day(10)))
-             .arg(MobWethers));
+    // A whole-day move of the wethers on 10 July (sequence -5), a move of the rams on 10 July and one on 12 July.
+    const TJob whole = Move(MobWethers, Yards, {{PdkGully, 50, 0}}, Day(10), QStringLiteral("Wethers"));
+    for (const char *t : {"LS_StkdPdks", "LS_Moves", "LS_Attributes"})
+        Exec(QStringLiteral("UPDATE %1 SET Sequence = -5 WHERE JobNo = %2").arg(QLatin1String(t)).arg(whole.JobNo));
     const QStringList wholeDay = Rows(MobWethers);
     Move(MobRams, Yards, {{PdkTop, 10, 0}}, Day(10), QStringLiteral("Rams"));
     const TJob later = Move(MobRams, Yards, {{PdkFlat, 5, 0}}, Day(12), QStringLiteral("Rams"));
@@ -148,7 +198,8 @@ TEST_F(StockRebuild, TheStartPointTheWorkTableTheBoundAndTheWizardState)
     EXPECT_TRUE(LSJobServices::LSWizardData().IsEdit);
     EXPECT_FALSE(LSJobServices::LSWizardData().IsInsert);
     EXPECT_FALSE(WorkTableExists());
-    // The whole-day row of the start date stays as it was; the later job is replayed to the same rows.
+    // The whole-day rows of the start date stay as they were (and the yards row they closed stays closed); the
+    // later jobs are replayed to the same rows.
     EXPECT_EQ(Rows(MobRams), before);
     EXPECT_EQ(Rows(MobWethers), wholeDay);
 
