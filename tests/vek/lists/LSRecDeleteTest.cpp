@@ -259,6 +259,22 @@ TEST_F(LSRecDeleteTest, ASingleRecordJobAsksOnlyThePlainQuestion)
     EXPECT_EQ(Snapshot(), expected);
 }
 
+TEST_F(LSRecDeleteTest, ARebuildThatFailsAfterTheDeletionIsReportedOnce)
+{
+    // A view in the way of the rebuild's work table makes the rebuild fail; the deletion stands and the program
+    // goes on.
+    Exec(QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS x").arg(LSJobServices::GetRebuildWorkTableName()));
+    Shell.MessageAnswers = {6, 7};
+    EXPECT_TRUE(LSDeleteJobOrRecord(Record("vetrecs", 300, 4).get()));
+    ASSERT_EQ(Shell.Messages.size(), 3);
+    EXPECT_EQ(Shell.Messages[0].Text, "Are you sure you want to delete the selected record?");
+    EXPECT_TRUE(Shell.Messages[2].Text.contains(LSJobServices::GetRebuildWorkTableName(), Qt::CaseInsensitive))
+        << Shell.Messages[2].Text.toStdString();
+    EXPECT_EQ(Rebuilds, QStringList{QStringLiteral("rebuild")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ls_MobRecs WHERE JobNo = 300")), QStringLiteral("0"));
+    Exec(QStringLiteral("DROP VIEW %1").arg(LSJobServices::GetRebuildWorkTableName()));
+}
+
 TEST_F(LSRecDeleteTest, MatingsOfSeveralMobsGoTogetherOrNotAtAll)
 {
     MobRecord(400, 5, 15, 4005);

@@ -6,6 +6,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSStockingEngine.h"
@@ -189,15 +190,21 @@ TEST_F(StockRebuild, TheStartPointTheWorkTableTheBoundAndTheWizardState)
     const QStringList before = Rows(MobRams);
 
     // A stale work table goes first; the user's own name; gone afterwards; the wizard's edit flag put back.
+    // Each user of the file has a table of his own: user 7's, left behind, is not another user's to drop.
+    const int user = AppContext::UserID();
+    AppContext::SetUserID(7);
+    EXPECT_EQ(LSJobServices::GetRebuildWorkTableName(), QStringLiteral("z7_RebuildStkdPdks"));
+    Exec(QStringLiteral("CREATE TABLE z7_RebuildStkdPdks (x INTEGER)"));
+    AppContext::SetUserID(8);
     Exec(QStringLiteral("CREATE TABLE %1 (x INTEGER)").arg(LSJobServices::GetRebuildWorkTableName()));
-    EXPECT_EQ(LSJobServices::GetRebuildWorkTableName(),
-              QStringLiteral("z%1_RebuildStkdPdks").arg(MultiClient::GetUserID()));
     LSJobServices::LSWizardData().IsEdit = true;
     LSJobServices::LSWizardData().IsInsert = true;
     EXPECT_TRUE(RebuildStockNumbersFromDate(99, nullptr, nullptr, Day(10), false, false, false));
     EXPECT_TRUE(LSJobServices::LSWizardData().IsEdit);
     EXPECT_FALSE(LSJobServices::LSWizardData().IsInsert);
     EXPECT_FALSE(WorkTableExists());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM z7_RebuildStkdPdks")), QStringLiteral("0"));
+    AppContext::SetUserID(user);
     // The whole-day rows of the start date stay as they were (and the yards row they closed stays closed); the
     // later jobs are replayed to the same rows.
     EXPECT_EQ(Rows(MobRams), before);
