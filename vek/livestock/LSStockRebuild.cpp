@@ -294,17 +294,16 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
     const bool owns = !db->InTransaction();
     const QString work = GetRebuildWorkTableName();
 
-    if (UseMinRebuildDate && ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false)) {
-        const TDateTime bound =
-            SysUtils::DateOf(ConfigFiler::GetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), 0));
-        if (bound > 0 && (FromDate <= 0 || bound > FromDate))
-            FromDate = bound;
-    }
-    FromDate = SysUtils::DateOf(FromDate);
-
     bool applied = false;
     std::exception_ptr forCaller;
     try {
+        if (UseMinRebuildDate && ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false)) {
+            const TDateTime bound =
+                SysUtils::DateOf(ConfigFiler::GetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), 0));
+            if (bound > 0 && (FromDate <= 0 || bound > FromDate))
+                FromDate = bound;
+        }
+        FromDate = SysUtils::DateOf(FromDate);
         if (owns) {
             if (!db->Connected())
                 db->Open();

@@ -235,6 +235,11 @@ TEST_F(StockRebuild, TheStartPointTheWorkTableTheBoundAndTheWizardState)
                          .arg(MobRams)
                          .arg(double(Day(1)))),
               QStringLiteral("49"));
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(1), false, false, false));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND TheDate = %2")
+                         .arg(MobRams)
+                         .arg(double(Day(1)))),
+              QStringLiteral("50"));
 }
 
 TEST_F(StockRebuild, AFaultHalfWayLeavesEveryTableAsItWas)
