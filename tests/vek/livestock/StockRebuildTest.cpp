@@ -127,6 +127,28 @@ TEST_F(StockRebuild, EachReplayLineStocksAsItsSave)
     }
 }
 
+TEST_F(StockRebuild, EventsOfOneMomentReplayInJobOrder)
+{
+    // Two number changes of the ewes at one date and sequence, the later job written first: job 900 goes first.
+    for (const auto &[job, head] : {std::pair{901, 2}, std::pair{900, 1}})
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, [Group], "
+                            "Corrections) VALUES (1, %1, 50, %2, %3, -1, 'Ewes', %4)")
+                 .arg(job)
+                 .arg(double(Day(10)))
+                 .arg(MobEwes)
+                 .arg(head));
+    const QString created =
+        Scalar(QStringLiteral("SELECT JobNo FROM LS_MobStats WHERE MobID = %1 AND PdkID = -1 AND ActivityID = 1154")
+                   .arg(MobEwes));
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(10), false, false, false));
+    const QStringList expected{created + QStringLiteral("|50|False"), QStringLiteral("900|51|False"),
+                               QStringLiteral("901|53|True")};
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, Tally, [Current] FROM LS_StkdPdks WHERE MobID = %1 ORDER BY "
+                                       "StkdID")
+                            .arg(MobEwes)),
+              expected);
+}
+
 TEST_F(StockRebuild, ASplitAndItsNeighboursOfOneDayReplayAsSaved)
 {
     // The ewes weighed and scored on 3 July; on 5 July 20 of them split off into a new mob on the Top, as the split
