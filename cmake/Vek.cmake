@@ -124,13 +124,32 @@ function(vek_add_library name)
   _vek_common_options(${name})
 endfunction()
 
-# vek_add_test(name SOURCES ... [DEPENDS ...] [SLOW test ...])
+# vek_add_test(name [KIND data|widgets] SOURCES ... [DEPENDS ...] [SLOW test ...])
+# KIND is that of the libraries tested: a data test runs under a QGuiApplication and links no Qt Widgets (its test
+# support is vek_test_data, not the forms' vek_test_support); without KIND a test is a widget test with a
+# QApplication.
 # SLOW names the test cases that take far longer than the rest (kill and crash loops, several processes): CTest
 # starts them first, so they run beside the quick ones instead of after them on a machine with few cores.
 function(vek_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;SLOW" ${ARGN})
+  cmake_parse_arguments(ARG "" "KIND" "SOURCES;DEPENDS;SLOW" ${ARGN})
+  if(NOT ARG_KIND)
+    set(ARG_KIND widgets)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE vek_testmain GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
+  if(ARG_KIND STREQUAL "data")
+    foreach(_dep Qt6::Widgets vek_test_support)
+      if(_dep IN_LIST ARG_DEPENDS)
+        message(FATAL_ERROR "vek_add_test(${name}): a data test does not link ${_dep}")
+      endif()
+    endforeach()
+    set_target_properties(${name} PROPERTIES VEK_KIND data)
+    target_link_libraries(${name} PRIVATE vek_testmain_data)
+  elseif(ARG_KIND STREQUAL "widgets")
+    target_link_libraries(${name} PRIVATE vek_testmain)
+  else()
+    message(FATAL_ERROR "vek_add_test(${name}): KIND is data or widgets, not ${ARG_KIND}")
+  endif()
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt6::Test ${ARG_DEPENDS})
   _vek_common_options(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

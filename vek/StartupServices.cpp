@@ -43,6 +43,7 @@
 #include "vek/records/PADiary.h"
 #include "vek/records/PadView.h"
 #include "vek/reports/DiaryReports.h"
+#include "vek/reports/ovRepPreview.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
@@ -179,6 +180,8 @@ void Connect()
     Rootstock::RegisterRootstockCommands();
     ListsSetup::RegisterConsumablesListCommands();
     NotesSearch::RegisterNotesCommands();
+    // Every report the screens preview opens in the program's preview window.
+    ovRepPreview::RegisterPreviewInterface();
     UnitsDialogs::RegisterUnitsDialogs();
     LabTestItems::RegisterLabTestItemsCommands();
     CropSetup::RegisterCropSetupCommands();
@@ -233,6 +236,8 @@ void Connect()
     // verifiable records).
     PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
     PadView::SetDayReport(&DiaryReports::ShowDayReport);
+    // A list item deleted with its data takes its activity records through the records' own deletion.
+    RecDelete::Register();
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };

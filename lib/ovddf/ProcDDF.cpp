@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 namespace {
@@ -458,6 +459,8 @@ TDDFDatabaseSchema &TCustomDDF::FindSchemaInFile(const QString &SchemaName)
 
 void TCustomDDF::RunApplication(const QString &SchemaName, const QString &Alias, TDDFOptions Options, bool readFile)
 {
+    Applying = true;
+    const auto applied = qScopeGuard([this] { Applying = false; });
     if (OnBeforeDDF)
         OnBeforeDDF(this);
     if (readFile)

@@ -143,6 +143,8 @@ public:
     QString FileName;
     bool Loaded = false;
     bool SchemaApplied = false;
+    // True while a schema is being applied: its log lines tell of a change, the others only of a check.
+    bool Applying = false;
     bool HasErrors = false;
     TDateTime DBVersionDate = 0;
     TCustomDDF *SQLTarget = nullptr;

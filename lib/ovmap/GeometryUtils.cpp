@@ -39,8 +39,8 @@ void TPt::Add(const TPt &Pt)
 
 void TPt::Add(const TMapPoint &MapPoint)
 {
-    X += MapPoint.X;
-    Y += MapPoint.Y;
+    X += MapPoint.GetX();
+    Y += MapPoint.GetY();
 }
 
 void TPt::Divide(int N)

@@ -648,14 +648,14 @@ const TMapPoint &PointAt(const TMapList &Points, int I)
     return *static_cast<const TMapPoint *>(Points.Get(I));
 }
 
-// A polygon point on the test grid, in the test point's zone. The map's points carry no system of their own
-// yet: their system is the polygon's.
+// A polygon point on the test grid, projected into the test point's zone.
 TLogPoint XYAsGrid(const TMapPoint &Point, TMapCoordSystem PointSystem, TMapCoordSystem Grid, double Zone)
 {
     if (PointSystem == Grid)
-        return {Point.X, Point.Y};
+        return {Point.GetX(), Point.GetY()};
     TLogPoint grid;
-    CoordConverter::TranslateCoords(PointSystem, Point.X, Point.Y, Zone, Grid, grid.X, grid.Y);
+    double zone = Zone;
+    Point.XYAsGrid(grid.X, grid.Y, zone, Grid, Zone);
     return grid;
 }
 
@@ -688,7 +688,7 @@ bool IsPointInPoly(const TMapList &Points, double X, double Y, TMapCoordSystem P
         return false;
     if (PointSystem == TestSystem) {
         for (int i = 0; i < n; ++i)
-            polygon.push_back({PointAt(Points, i).X, PointAt(Points, i).Y});
+            polygon.push_back({PointAt(Points, i).GetX(), PointAt(Points, i).GetY()});
         return Crossings(polygon, X, Y);
     }
     CheckTestSystem(TestSystem);
@@ -705,14 +705,15 @@ bool IsPolyClockwise(const TMapList &Points, TMapCoordSystem PointSystem, TMapCo
     if (PointSystem == TestSystem) {
         double sum = 0;
         for (int i = 0; i + 1 < n; ++i)
-            sum += PointAt(Points, i).X * PointAt(Points, i + 1).Y - PointAt(Points, i + 1).X * PointAt(Points, i).Y;
+            sum += PointAt(Points, i).GetX() * PointAt(Points, i + 1).GetY() -
+                   PointAt(Points, i + 1).GetX() * PointAt(Points, i).GetY();
         return sum / 2 > 0;
     }
     CheckTestSystem(TestSystem);
     if (n == 0)
         return true;
     double x = 0, y = 0, zone = 0;
-    ConvertCoords(PointSystem, PointAt(Points, 0).X, PointAt(Points, 0).Y, 0, TestSystem, x, y, zone);
+    ConvertCoords(PointSystem, PointAt(Points, 0).GetX(), PointAt(Points, 0).GetY(), 0, TestSystem, x, y, zone);
     int turns = 0;
     for (int i = 0; i < n; ++i) {
         const TLogPoint p0 = XYAsGrid(PointAt(Points, i), PointSystem, TestSystem, zone);

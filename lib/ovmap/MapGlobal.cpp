@@ -13,6 +13,7 @@
 QString gMapDatabaseName;
 bool gMetric = false;
 int gAreaUnit = 0;
+bool gAlternateHost = false;
 QChar gCurrentDecimalSeparator = QLatin1Char('.');
 QChar gCurrentThousandSeparator = QLatin1Char(',');
 
@@ -220,6 +221,25 @@ void SwitchLocaleToAus()
 void SwitchLocaleToCurrent()
 {
     SysUtils::RestoreSavedSeparators(gCurrentDecimalSeparator, gCurrentThousandSeparator);
+}
+
+namespace {
+std::function<void(const QString &)> &DebugSink()
+{
+    static std::function<void(const QString &)> sink;
+    return sink;
+}
+} // namespace
+
+void DebugOutput(const QString &Text)
+{
+    if (DebugSink())
+        DebugSink()(Text);
+}
+
+void SetDebugSink(const std::function<void(const QString &)> &Sink)
+{
+    DebugSink() = Sink;
 }
 
 } // namespace MapGlobal

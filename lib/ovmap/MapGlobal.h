@@ -18,6 +18,8 @@ extern QString gMapDatabaseName;
 extern bool gMetric;
 // A UnitID of the core units list; 0 for none.
 extern int gAreaUnit;
+// Set by a host that hides layers from the map's own walks over its objects.
+extern bool gAlternateHost;
 extern QChar gCurrentDecimalSeparator;
 extern QChar gCurrentThousandSeparator;
 
@@ -59,6 +61,11 @@ struct THelpHost {
 void SetHelpHost(const THelpHost &Host);
 // Shows a topic of "mapping.chm"; the application's help file is restored also when showing raises.
 void MappingHelpContext(int Context);
+
+// The debug output of the map code: lines for a developer's listener, never shown to the user. The host (or a
+// test) may take them; without a listener they go nowhere.
+void DebugOutput(const QString &Text);
+void SetDebugSink(const std::function<void(const QString &)> &Sink);
 
 // "." and "," for SQL text and files; always undo with SwitchLocaleToCurrent in a guarded block. Does not nest.
 void SwitchLocaleToAus();

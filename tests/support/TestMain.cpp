@@ -1,64 +1,9 @@
-// Shared main for every test program: a QApplication on the offscreen platform, a private sandbox for
-// every folder the program would write to, and fixed format settings, so no test depends on the machine.
+// The main of the test programs of widget libraries: a QApplication, as the program has.
 #include "tests/support/TestSupport.h"
 
-#include "platform/rtl/SysUtils.h"
-
-#include <gtest/gtest.h>
-
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
-
-#include <cstdlib>
-#include <memory>
-
-namespace {
-std::unique_ptr<QTemporaryDir> g_sandbox;
-
-void SetEnv(const char *name, const QString &value)
-{
-    ::setenv(name, value.toLocal8Bit().constData(), 1);
-}
-}  // namespace
-
-namespace TestSupport {
-
-QString SandboxDir()
-{
-    return g_sandbox ? g_sandbox->path() : QString();
-}
-
-void PinFormatSettings()
-{
-    TFormatSettings &fs = SysUtils::FormatSettings();
-    fs = TFormatSettings::Australian();
-}
-
-}  // namespace TestSupport
 
 int main(int argc, char **argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-
-    g_sandbox = std::make_unique<QTemporaryDir>();
-    const QString root = g_sandbox->path();
-    for (const char *sub : {"home", "config", "data", "cache", "documents", "registry", "tmp"})
-        QDir(root).mkpath(QString::fromLatin1(sub));
-    SetEnv("HOME", root + "/home");
-    SetEnv("XDG_CONFIG_HOME", root + "/config");
-    SetEnv("XDG_DATA_HOME", root + "/data");
-    SetEnv("XDG_CACHE_HOME", root + "/cache");
-    SetEnv("XDG_DOCUMENTS_DIR", root + "/documents");
-    SetEnv("VEK_REGISTRY_DIR", root + "/registry");
-    SetEnv("TMPDIR", root + "/tmp");
-
-    QApplication app(argc, argv);
-    TestSupport::PinFormatSettings();
-
-    ::testing::InitGoogleTest(&argc, argv);
-    const int rc = RUN_ALL_TESTS();
-    g_sandbox.reset();
-    return rc;
+    return TestSupport::RunTests(argc, argv, [](int &c, char **v) { return std::make_unique<QApplication>(c, v); });
 }

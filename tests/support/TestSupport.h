@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 namespace TestSupport {
 
@@ -11,6 +14,11 @@ namespace TestSupport {
 // Kept out of the compile flags so that test objects compile alike in every clone and share the build cache.
 QString SourcePath(const QString &below = QString());
 QString FixturePath(const QString &below = QString());
+
+// Runs the program's tests with a sandbox for its folders and the application object that makeApplication makes
+// (a QApplication for widget libraries, a QGuiApplication for data libraries); the test mains call it.
+using TApplicationMaker = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+int RunTests(int &argc, char **argv, const TApplicationMaker &makeApplication);
 
 // The temporary folder that stands in for the user's home, configuration and data folders for this test run.
 QString SandboxDir();

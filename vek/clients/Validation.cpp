@@ -4,6 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovddf/ProcDDFAccess.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapStore.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
@@ -66,10 +67,23 @@ void ReportSchemaFailure(const QString &Routine, const QString &Name)
     Errors::ShowErrorTrap(std::current_exception(), SchemaRoutine(Name));
 }
 
-// The schema log turns the trace on for the rest of the run: a schema change is worth a record.
-void HandleDDFLog(const QString &Text)
+// The last line the schema processor logged while the trace was off: the check that may precede a change.
+QString &HeldDDFLine()
 {
-    dbUtil::DebugMode = true;
+    static QString line;
+    return line;
+}
+
+// A schema change turns the trace on for the rest of the run: it is worth a record. A database found current is
+// not a change, so the check's line alone switches nothing on; it is written when a change follows it.
+void HandleDDFLog(const QString &Text, bool Change)
+{
+    if (Change && !dbUtil::DebugMode) {
+        dbUtil::DebugMode = true;
+        if (!HeldDDFLine().isEmpty())
+            Trace(QStringLiteral("DDF"), HeldDDFLine());
+    }
+    HeldDDFLine() = dbUtil::DebugMode ? QString() : Text;
     Trace(QStringLiteral("DDF"), Text);
 }
 
@@ -161,6 +175,7 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
         processor->ApplySchemaFromFile(ProgramFile("dbMapSchema.xml"), QStringLiteral("Mapping"),
                                        QStringLiteral("Mapping"), SchemaOptions);
         ImportStaticData(ProgramFile("Mapping.xml"), QStringLiteral("MappingLocal"), QStringLiteral("Mapping"));
+        MapStore::FillPointTables(QStringLiteral("MappingLocal"));
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
         Trace(kValidate, AppHooks::ExceptionMessage(e));
@@ -239,7 +254,7 @@ void ValidateScope(TValidateOptions Options, bool &All, bool &VekData, bool &Map
 std::unique_ptr<TAccessDDF> CreateDDFProcessor()
 {
     auto processor = std::make_unique<TAccessDDF>();
-    processor->OnLog = [](TCustomDDF *, const QString &Text) { HandleDDFLog(Text); };
+    processor->OnLog = [](TCustomDDF *Sender, const QString &Text) { HandleDDFLog(Text, Sender->Applying); };
     dbUtil::AttachDDFProgress(processor.get());
     return processor;
 }
@@ -275,9 +290,9 @@ void ImportStaticData(const QString &FileName, const QString &AliasName, const Q
                                .arg(SysUtils::DateTimeToStr(fileStamp), SysUtils::DateTimeToStr(dbStamp)));
             if (fileStamp > dbStamp) {
                 Trace(kImport, QStringLiteral("File Timestamp is newer .. importing..."));
-                ovXMLDB::XMLtoDB(FileName, AliasName, nullptr, [](const QString &Text) { HandleDDFLog(Text); },
-                                 [](int Percent, int, int) { HandleImportProgress(Percent); }, dbOlvenmar, nullptr,
-                                 nullptr);
+                ovXMLDB::XMLtoDB(
+                    FileName, AliasName, nullptr, [](const QString &Text) { HandleDDFLog(Text, true); },
+                    [](int Percent, int, int) { HandleImportProgress(Percent); }, dbOlvenmar, nullptr, nullptr);
                 const QString now = dbUtil::FloatToSQL(dbUtil::GetCurrentDateTime());
                 if (dbStamp != 0)
                     dbUtil::ExecSQLOnAlias(

@@ -31,6 +31,12 @@ TMapTablesModule &MapTablesModule()
     return module;
 }
 
+TRecordsDeletion &RecordsDeletion()
+{
+    static TRecordsDeletion deletion;
+    return deletion;
+}
+
 bool IsTextType(TFieldType Type)
 {
     return Type == ftString || Type == ftMemo || Type == ftFmtMemo || Type == ftFixedChar || Type == ftWideString;
@@ -312,6 +318,9 @@ bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, c
         {
             Global::BeginBusyCursor();
             const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+            // The records first, through their own engine, so that their child rows, shares and totals follow.
+            if (RecordsDeletion() && !CountOnly)
+                rows += RecordsDeletion()(KeyField, KeyValue);
             if (Associated && !CountOnly)
                 rows += Associated();
             rows += DBDelAll(QStringLiteral("*"), KeyField, KeyValue, CountOnly, false, false);
@@ -332,6 +341,14 @@ bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, c
         } else if (own) {
             db->Rollback();
         }
+    } catch (const EAbort &) {
+        // Already reported (or refused) by the part that failed: undo everything; inside a caller's transaction
+        // the caller's rollback covers it.
+        if (!own)
+            throw;
+        if (db->InTransaction())
+            db->Rollback();
+        return false;
     } catch (...) {
         if (own && db->InTransaction())
             db->Rollback();
@@ -351,6 +368,11 @@ bool CheckNotEditing(TDataSet *DataSet)
         return false;
     }
     return true;
+}
+
+void SetRecordsDeletion(TRecordsDeletion Deletion)
+{
+    RecordsDeletion() = std::move(Deletion);
 }
 
 void SetMapTablesModule(TMapTablesModule Module)

@@ -37,7 +37,13 @@ int DBNullAll(const QString &MasterTable, const QString &TableMask, const QStrin
 // Rows the record takes with it that the key field does not reach (for example through another table's key):
 // run inside the deletion's transaction before the key's rows go; returns the number of rows removed.
 using TAssociatedRowsDeletion = std::function<int()>;
-// Asks (with Ask), deletes the record's rows from all tables (and those of Associated, when given), confirms the
+// The activity records' own deletion, installed by the records' deletion engine (RecDelete::Register): deletes
+// every activity record whose KeyField equals KeyValue with its child rows and carried shares and recomputes the
+// totals they touched; returns the number of records deleted. Without it their rows go with the other tables'.
+using TRecordsDeletion = std::function<int(const QString &KeyField, const QString &KeyValue)>;
+void SetRecordsDeletion(TRecordsDeletion Deletion);
+// Asks (with Ask), deletes the activity records that carry the key (through the records deletion, when
+// installed), then the record's rows from all tables (and those of Associated, when given), confirms the
 // number of rows (with Ask) and commits; true when the deletion went ahead.
 bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, const QString &TypeName,
                                     const QString &Description, const QString &KeyField, const QString &KeyValue,

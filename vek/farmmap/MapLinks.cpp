@@ -91,7 +91,7 @@ void CreateMapDataLinks(int PdkID, int ObjectID, int DataLinkID, const QString &
             const TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
             if (object)
                 dbUtil::ExecSQL(QStringLiteral("UPDATE PdkStats SET DSEArea = %1 WHERE PdkID = %2")
-                                    .arg(dbUtil::FloatToSQL(AreaUnits(object->Area)))
+                                    .arg(dbUtil::FloatToSQL(AreaUnits(object->Area())))
                                     .arg(PdkID));
         } else {
             AreaInfo::CheckPdkIDArea(link, PdkID, field == QLatin1String("ArableMapID"));
@@ -105,8 +105,9 @@ void EraseMapDataLinks(int PdkID, const QString &FieldName)
 {
     try {
         const QString field = CheckedLinkField(FieldName);
-        const int link = dbUtil::GetSQLIntegerEx(
-            QStringLiteral("SELECT %1 FROM PdkStats WHERE PdkID = %2").arg(field).arg(PdkID), 0, dbUtil::CurrentDataAlias);
+        const int link =
+            dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT %1 FROM PdkStats WHERE PdkID = %2").arg(field).arg(PdkID), 0,
+                                    dbUtil::CurrentDataAlias);
         if (link <= 0)
             return;
         dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE DataLinkID = %1").arg(link));
@@ -174,12 +175,13 @@ bool FindPaddockForMapObjectID(int ObjectID, int &PdkID, int &DataLinkID, int &K
 
 double GetDataLinkObjectsArea(int DataLinkID)
 {
-    std::unique_ptr<TovQuery> q =
-        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM MapLinks WHERE DataLinkID = %1").arg(DataLinkID), dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT * FROM MapLinks WHERE DataLinkID = %1").arg(DataLinkID), dbUtil::ooReRaise);
     double area = 0;
     for (q->First(); !q->Eof(); q->Next())
-        if (const TMapObject *object = TMapManager::Instance()->FindObjectID(q->FieldByName(QStringLiteral("ObjectID"))->AsInteger()))
-            area += object->Area;
+        if (const TMapObject *object =
+                TMapManager::Instance()->FindObjectID(q->FieldByName(QStringLiteral("ObjectID"))->AsInteger()))
+            area += object->Area();
     return area;
 }
 
@@ -206,7 +208,8 @@ int LinkPerennialToMapObject(int AutoRecID, int ObjectID, int DataLinkID, int Mo
     ClearForObject(link, ObjectID, Mode);
     // The planting's own ID stands in the PdkID column of its links.
     InsertLink(link, ObjectID, AutoRecID, QString(), QStringLiteral("#"), false);
-    dbUtil::ExecSQL(QStringLiteral("UPDATE PerennialCrops SET MapLinkID = %1 WHERE AutoRecID = %2").arg(link).arg(AutoRecID));
+    dbUtil::ExecSQL(
+        QStringLiteral("UPDATE PerennialCrops SET MapLinkID = %1 WHERE AutoRecID = %2").arg(link).arg(AutoRecID));
     dbUtil::ExecSQL(QStringLiteral("UPDATE CropStats SET MapID = %1 WHERE PerennialID = %2").arg(link).arg(AutoRecID));
     return link;
 }
@@ -256,8 +259,8 @@ bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled)
         QCoreApplication::applicationName(), tr("Map Objects"),
         tr("I have found %1 map objects already assigned to this %2.").arg(LinkedObjects).arg(term),
         tr("Add to the existing objects already assigned to this %1").arg(term),
-        tr("Clear existing assignments to this %1 and replace with this object only").arg(term),
-        VekMessage::mkQuestion, VekMessage::taCenter);
+        tr("Clear existing assignments to this %1 and replace with this object only").arg(term), VekMessage::mkQuestion,
+        VekMessage::taCenter);
     Cancelled = answer != 6 && answer != 7;
     return answer == 6;
 }

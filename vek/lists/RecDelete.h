@@ -81,6 +81,13 @@ bool IsPerennialOfThisSeasonOnly(int PerennialID, int PdkID, const QString &Year
 // The perennial crop's setup rows (PerennialCrops, PerennialRowDetail, PerennialRowSections); always true.
 bool DeletePerennialSetup(int PerennialID);
 
+// Every cropping record (actuals, plans, recommendations, verifiable records and budgets) whose KeyField equals
+// KeyValue, each through DeleteRecAndChildRecs with its costs recomputed (a budget's in its own budget mode).
+// Returns the number of records deleted. Used when a list item the records refer to is deleted.
+int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue);
+// Installs DeleteRecordsWithKey as the records deletion of unDBDelete::DeleteRecordWithAssociatedData.
+void Register();
+
 // Deletes the table's rows where the field equals the value (nothing for an empty field or value), logged.
 void DoChildTableDelete(const QString &FieldName, const QString &Value, const QString &TableName);
 

@@ -9,6 +9,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/ListRefresh.h"
+#include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/lists/RecDelete.h"
@@ -18,6 +19,8 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/RecsIDs.h"
+
+#include <QScopeGuard>
 
 #include <functional>
 #include <memory>
@@ -465,6 +468,91 @@ bool DeleteFromConfig(int Kind, int ID)
 bool DeleteFromConfig(int Kind, int ID, const QString &Year)
 {
     return DeleteFromConfig(Kind, ID, Year, QString(), PABR::NoPABRID, QString(), QString());
+}
+
+namespace {
+
+bool TableHasField(const QString &Table, const QString &Field)
+{
+    const std::unique_ptr<TovQuery> probe =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(Table), dbUtil::ooReRaise);
+    return probe->FindField(Field) != nullptr;
+}
+
+// A key as the record tables hold it: a whole number as a number, anything else as text.
+QVariant KeyVariant(const QString &KeyValue)
+{
+    bool whole = false;
+    const qlonglong number = KeyValue.trimmed().toLongLong(&whole);
+    return whole ? QVariant(number) : QVariant(KeyValue);
+}
+
+// Deletes, one by one through the engine, the table's records with the key that Condition (on the table and PABR)
+// selects; returns how many went.
+int DeleteRecordsOf(const QString &Table, const QString &KeyField, const QVariant &Key, const QString &Condition)
+{
+    auto query = std::make_unique<TovQuery>();
+    query->SetDatabaseName(dbUtil::CurrentDataAlias);
+    query->SetName(Table);
+    query->SetSQL(QStringLiteral("SELECT [%1].* FROM [%1] LEFT JOIN PABR ON [%1].PABRID = PABR.PABRID WHERE "
+                                 "([%1].[%2] = :Key) AND %3")
+                      .arg(Table, KeyField, Condition));
+    dbUtil::BindValues(*query, {{QStringLiteral("Key"), Key}});
+    query->SetRequestLive(true);
+    query->Open();
+    int deleted = 0;
+    const auto close = qScopeGuard([&] { dbUtil::SafeCloseDataset(query.get()); });
+    while (!query->Eof()) {
+        DeleteRecAndChildRecs(query.get(), Table, Opt(rdoUpdateCosts));
+        ++deleted;
+        query->Refresh();
+    }
+    return deleted;
+}
+
+} // namespace
+
+int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue)
+{
+    QStringList tables;
+    for (const QString &table : PadGlobals::CroppingRecordTables())
+        if (TableHasField(table, KeyField))
+            tables << table;
+    if (tables.isEmpty())
+        return 0;
+    const QVariant key = KeyVariant(KeyValue);
+    int deleted = 0;
+    // Actuals, plans, recommendations and verifiable records in the current mode; each budget's records in its
+    // own budget mode, so that the budget's totals are the ones recomputed.
+    for (const QString &table : tables)
+        deleted +=
+            DeleteRecordsOf(table, KeyField, key, QStringLiteral("((PABR.PABRType IS NULL) OR (PABR.PABRType <> 3))"));
+    QList<int> budgets;
+    for (const QString &table : tables) {
+        const std::unique_ptr<TovQuery> ids = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT DISTINCT [%1].PABRID FROM [%1] INNER JOIN PABR ON [%1].PABRID = PABR.PABRID WHERE "
+                           "([%1].[%2] = :Key) AND (PABR.PABRType = 3)")
+                .arg(table, KeyField),
+            {{QStringLiteral("Key"), key}});
+        for (ids->First(); !ids->Eof(); ids->Next())
+            if (!budgets.contains(ids->Field(0)->AsInteger()))
+                budgets << ids->Field(0)->AsInteger();
+    }
+    if (!budgets.isEmpty()) {
+        TBudgetPass pass;
+        for (const int budget : budgets) {
+            pass.Use(budget);
+            for (const QString &table : tables)
+                deleted +=
+                    DeleteRecordsOf(table, KeyField, key, QStringLiteral("([%1].PABRID = %2)").arg(table, N(budget)));
+        }
+    }
+    return deleted;
+}
+
+void Register()
+{
+    unDBDelete::SetRecordsDeletion(&DeleteRecordsWithKey);
 }
 
 } // namespace RecDelete

@@ -24,6 +24,7 @@
 #include "vek/base/Errors.h"
 #include "vek/vineyard/WeatherConvert.h"
 
+#include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -162,7 +163,7 @@ void TAreaPanelForm::PanelNew()
     ClearSelectedAreas();
     paInfo->clear();
     if (!data.EditMode && data.DataEntryLayer)
-        data.DataEntryLayer->Objects.clear();
+        data.DataEntryLayer->Unload();
 }
 
 void TAreaPanelForm::PanelEntry()
@@ -553,13 +554,15 @@ bool TAreaPanelForm::ValidateAreas()
         return hard(QStringLiteral("Please select at least one area before proceeding."));
     for (int i = 0; i < data.AreaList->Count(); ++i) {
         TAreaInfo *a = data.AreaList->Items(i);
-        if (a->WorkedArea == 0)
+        // An area of nothing, below nothing or beyond any number cannot be worked or shared out.
+        const auto unusable = [](double Area) { return !(Area > 0) || !std::isfinite(Area); };
+        if (unusable(a->WorkedArea))
             return hard(SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),
                                          IsIrrigationJob() ? QStringLiteral("Irrigated Area")
                                                            : QStringLiteral("Worked Area")) +
                         QStringLiteral("\n\nPlease try again."));
         if (op->OperationID == 1144) {
-            if (a->CropArea == 0)
+            if (unusable(a->CropArea))
                 return hard(SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),
                                              QStringLiteral("Cropped Area")) +
                             QStringLiteral("\n\nPlease try again."));

@@ -72,18 +72,18 @@ void PrepareDataEntryMap()
     if (!d.DataEntryLayerGroup) {
         d.DataEntryLayerGroup = TMapLayerGroup::Create(map);
         d.DataEntryLayerGroup->SetDescription(DataEntryLayerGroupName);
-        d.DataEntryLayerGroup->SetFlags(gfSystemWork);
+        d.DataEntryLayerGroup->SetFlags(d.DataEntryLayerGroup->Flags() | gfSystemWork);
     }
     d.DataEntryLayer = map->FindLayer(DataEntryLayerName);
     if (!d.DataEntryLayer) {
         d.DataEntryLayer = TMapLayer::Create(d.DataEntryLayerGroup);
         d.DataEntryLayer->SetDescription(DataEntryLayerName);
-        d.DataEntryLayer->SetFlags(lfSystemWork | lfSystemWorkEditable);
+        d.DataEntryLayer->SetFlags(d.DataEntryLayer->Flags() | lfSystemWork | lfSystemWorkEditable);
     }
     if (!map->FindLayerGroup(MapLinks::ReportDataLayerGroup)) {
         TMapLayerGroup *report = TMapLayerGroup::Create(map);
         report->SetDescription(MapLinks::ReportDataLayerGroup);
-        report->SetFlags(gfManualLoading);
+        report->SetFlags(report->Flags() | gfManualLoading);
         report->SaveToFile();
     }
 }
@@ -93,9 +93,7 @@ void ClearDataEntryMapObjects()
     TWizardData &d = WizardData();
     if (!d.DataEntryLayer)
         return;
-    for (const int id : d.DataEntryLayer->Objects)
-        TMapManager::Instance()->DeleteObject(id);
-    d.DataEntryLayer->Objects.clear();
+    d.DataEntryLayer->Unload();
     if (d.MapObjects)
         d.MapObjects->clear();
     if (d.SubAreaMapObjects)

@@ -25,6 +25,7 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 
+#include <cmath>
 #include <QTextEdit>
 
 TWizardData::TWizardData() = default;
@@ -176,8 +177,13 @@ double GetAreaShareOfJob(double Part, double Total)
 {
     if (EditorApplyOff())
         return 1;
-    const double share = Global::SafeDivide(Part, Total);
-    return share > 0 ? share : 1;
+    // Without a total to share by the area carries the whole job; an area of no (or a negative) size carries none
+    // of it, never the whole.
+    if (!(Total > 0) || !std::isfinite(Total))
+        return 1;
+    if (!(Part > 0) || !std::isfinite(Part))
+        return 0;
+    return Global::SafeDivide(Part, Total);
 }
 
 void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
@@ -524,6 +530,32 @@ void GetIrrigationUnitConversion(bool Entry, int &Unit1, double &Factor1, double
         Unit1 = Unit2 = 24;
         Factor1 = Factor2 = 1;
     }
+}
+
+QStringList VanishedAreas(const TAreaList &Areas)
+{
+    QStringList gone;
+    const bool budget = PABR::InBudgetMode();
+    for (int i = 0; i < Areas.Count(); ++i) {
+        const TAreaInfo *a = Areas.Items(i);
+        const QString name = QString(a->Farm + QLatin1Char(' ') + a->Pdk).trimmed();
+        if (!dbUtil::RecordExists(QStringLiteral("PdkStats"), {QStringLiteral("PdkID")}, {a->PdkID})) {
+            gone << name;
+            continue;
+        }
+        if (a->CropCode == QLatin1String("#") || a->CropCode == QLatin1String("@"))
+            continue;
+        QStringList fields = {QStringLiteral("PdkID"), QStringLiteral("Year"), QStringLiteral("CropCode")};
+        QVariantList values = {a->PdkID, a->Year, a->CropCode};
+        if (budget) {
+            fields << QStringLiteral("BudgetID");
+            values << PABR::Context().CurrentPABRID;
+        }
+        if (!dbUtil::RecordExists(budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats"), fields,
+                                  values))
+            gone << name + QStringLiteral(" (crop ") + a->CropCode + QLatin1Char(')');
+    }
+    return gone;
 }
 
 } // namespace PadWizGlobals

@@ -126,11 +126,16 @@ bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
 // ---- Areas
 void CalcJobAreaTotals();
 double GetJobTotalArea();
-// Part / Total when that is above 0, else 1; always 1 in the job editor with "apply to all" off.
+// Part / Total; 1 when Total is not above 0 (or not a number), 0 when Part is not above 0 (or not a number);
+// always 1 in the job editor with "apply to all" off.
 double GetAreaShareOfJob(double Part, double Total);
 // Rebuilds the job's areas as whole paddocks (mode 0) or as crops (1; 2 perennial crops only) into Target, or,
 // without one, into the job's own list. Other modes do nothing.
 void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable);
+// The areas whose paddock, or whose crop of the season (the current budget's in budget mode), no longer exists:
+// another screen deleted it while the job was entered. One "Farm Paddock" text per area, the crop code added for
+// a crop.
+QStringList VanishedAreas(const TAreaList &Areas);
 // A crop code for a new crop of the paddock-year: Wanted (upper case) when it is free, else the first free code.
 // Raises when all 42 are used.
 QString GetNextFreeCropCode(int PdkID, const QString &Year, const QString &Wanted);

@@ -630,10 +630,24 @@ void TPadWizardForm::BeforePost()
         if (!db->InTransaction())
             db->StartTransaction();
         TWizardData &d = WizardData();
+        // Another screen may have deleted a paddock or crop of the job while it was entered: then nothing is saved.
+        const QStringList vanished = d.AreaList ? PadWizGlobals::VanishedAreas(*d.AreaList) : QStringList();
+        if (!vanished.isEmpty()) {
+            db->Rollback();
+            VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Problem"),
+                                       QStringLiteral("The activity cannot be saved: these areas were deleted while "
+                                                      "it was entered:\n\n") +
+                                           vanished.join(QLatin1Char('\n')) +
+                                           QStringLiteral("\n\nGo back to the areas and choose them again."),
+                                       VekMessage::mkError, VekMessage::taLeftJustify);
+            Abort();
+        }
         d.JobNo = Formulae::GetNextPrimaryID();
         d.JobNos = {d.JobNo};
         // Machinery rows staged under an earlier kind of record carry the kind being saved.
         dbUtil::ExecWorkSQL(QStringLiteral("UPDATE WorkRecsWork SET PABRID = %1").arg(PABR::Context().CurrentPABRID));
+    } catch (const EAbort &) {
+        throw;
     } catch (...) {
         if (db->InTransaction())
             db->Rollback();

@@ -116,9 +116,7 @@ TEST(Geometry, PointsAreValuesOfTheirOwn)
     a.Add(TPt(10, 10));
     EXPECT_EQ(sum.X, 3);
     EXPECT_EQ(a.X, 12);
-    TMapPoint vertex;
-    vertex.X = 1;
-    vertex.Y = 2;
+    const TMapPoint vertex(1, 2);
     a.Add(vertex);
     a.Divide(2);
     EXPECT_EQ(a.X, 6.5);

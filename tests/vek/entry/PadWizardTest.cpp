@@ -5,7 +5,9 @@
 // a recommendation keeps the one ID its rows were stamped with.
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/lists/ListsTestSupport.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/RecordIntegrity.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovcont/ovDBDate.h"
@@ -42,6 +44,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/PadWizard.h"
+#include "vek/lists/RecDelete.h"
 #include "vek/shell/CompanySettings.h"
 
 #include <QCheckBox>
@@ -294,6 +297,25 @@ protected:
         for (; !q->Eof(); q->Next())
             jobs << q->Field(0)->AsString();
         return jobs.join(QLatin1Char(','));
+    }
+
+    // The sundries job run to Finish with Deletion, made by another screen, just before: the save is refused with
+    // the area named, the wizard stays open, nothing is stored and nothing refers to what went.
+    void CheckNothingStoredWhenAnAreaGoes(const std::function<void()> &Deletion, const QString &Named)
+    {
+        ListsTestSupport::RegisterClientTables();
+        bool stayedOpen = false;
+        EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Deletion,
+                          Finish(), [&] { stayedOpen = WizardForm != nullptr; }, Cancel()}));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(Jobs(), QString());
+        EXPECT_EQ(RecordIntegrity::DanglingRows(), QStringList());
+        EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+        ASSERT_FALSE(Shell.Messages.isEmpty());
+        const QString told = Shell.Messages.last().Text;
+        EXPECT_TRUE(told.startsWith(QLatin1String("The activity cannot be saved"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(Named)) << told.toStdString();
     }
 
     QString ShownName;
@@ -566,6 +588,26 @@ TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
         }
     }
     PadWizard::Services() = {};
+}
+
+TEST_F(PadWizardRun, APaddockDeletedWhileTheJobIsEnteredStopsTheSaveAndNothingIsStored)
+{
+    CheckNothingStoredWhenAnAreaGoes(
+        [] {
+            ASSERT_TRUE(RecDelete::DeleteFromConfig(RecDelete::ckPaddock, CF::PdkCreek, QString(), QString(),
+                                                    PABR::NoPABRID, QStringLiteral("North"), QStringLiteral("Creek")));
+        },
+        QStringLiteral("Creek"));
+}
+
+TEST_F(PadWizardRun, ACropDeletedWhileTheJobIsEnteredStopsTheSaveAndNothingIsStored)
+{
+    CheckNothingStoredWhenAnAreaGoes(
+        [] {
+            ASSERT_TRUE(RecDelete::DeleteFromConfig(RecDelete::ckPaddockSeason, CF::PdkTop, Season, QString(),
+                                                    PABR::NoPABRID, QStringLiteral("North"), QStringLiteral("Top")));
+        },
+        QStringLiteral("Top (crop A)"));
 }
 
 TEST_F(PadWizardRun, TheEntryDatasetOfAnActivityIsItsPagesNewRecs)

@@ -3,7 +3,14 @@
 // refers to the consumable.
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/RecordIntegrity.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/RecordDeletion.h"
+#include "vek/lists/RecDelete.h"
+#include "vek/lists/RecDeleteServices.h"
+#include "vek/records/PABR.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
@@ -341,3 +348,92 @@ TEST_F(ConsumableDeletion, TheSedrowickEditionAndOtherKindsKeepTheInventoryActiv
         {QStringLiteral("Inventory"), Before[QStringLiteral("Inventory")]},
     });
 }
+
+namespace {
+
+namespace CF = CroppingFixture;
+
+// A list item that records use, deleted with its data as the program is wired: each record goes through the
+// records' own deletion.
+class ItemInUseDeletion : public ConsumableRules {
+protected:
+    void SetUp() override
+    {
+        ConsumableRules::SetUp();
+        ListsTestSupport::RegisterClientTables();
+        CF::Build();
+        PABR::ResetPABRContext();
+        RecDeleteServices::ResetServices();
+        RecDelete::Register();
+        for (const char *sql : {
+                 "UPDATE ChemRecs SET ChemRecsKey = 901, SprayID = 902, BatchID = 903, YearPCID = 7100 WHERE JobNo = 1",
+                 "INSERT INTO ChemRecsTgt (ClientID, ChemRecsKey, TargetID) VALUES (1, 901, 7)",
+                 "INSERT INTO ChemRecsSpray (ClientID, SprayID, SprayerMethodID) VALUES (1, 902, 2)",
+                 "INSERT INTO ChemRecsWeather (ClientID, SprayID, Temp) VALUES (1, 902, 21)",
+                 "INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo) VALUES (1, 1, 903, 'B-1')",
+                 "INSERT INTO YearAlloc (ClientID, YearPCID, [Year], Percent, TotCst, SrcTable) VALUES (1, 7100, "
+                 "'2025', 40, 48, 'C')",
+             })
+            Exec(QLatin1String(sql));
+        const RecDeleteServices::TServices &s = RecDeleteServices::Services();
+        s.RecalcCropStatsCosts(CF::PdkTop, CF::SeasonNew, QStringLiteral("#"), 0);
+        s.UpdateFPYCosts(CF::PdkTop, CF::SeasonNew);
+    }
+    void TearDown() override
+    {
+        unDBDelete::SetRecordsDeletion(nullptr);
+        PABR::ResetPABRContext();
+        ConsumableRules::TearDown();
+    }
+    // The paddock-season's crop and season totals as stored.
+    static QStringList Totals()
+    {
+        const QString where = QStringLiteral(" WHERE PdkID = %1 AND [Year] = '%2'").arg(CF::PdkTop).arg(CF::SeasonNew);
+        return QueryRows(QStringLiteral("SELECT CropCode, SeedCost, FertCost, ChemCost, FuelCosts, WorkCosts, "
+                                        "LabrCosts FROM CropStats") +
+                         where + QStringLiteral(" ORDER BY CropCode")) +
+               QueryRows(QStringLiteral("SELECT Chem, Machinery, Fuel, Labour, Total FROM fpystats") + where);
+    }
+    // The same totals worked out afresh from the records there are.
+    static QStringList Recomputed()
+    {
+        const RecDeleteServices::TServices &s = RecDeleteServices::Services();
+        s.RecalcCropStatsCosts(CF::PdkTop, CF::SeasonNew, QStringLiteral("#"), 0);
+        s.UpdateFPYCosts(CF::PdkTop, CF::SeasonNew);
+        return Totals();
+    }
+};
+
+TEST_F(ItemInUseDeletion, RecordsGoWithTheirChildRowsAndSharesAndTheTotalsFollow)
+{
+    ASSERT_EQ(RecordIntegrity::DanglingRows(), QStringList());
+    const QStringList before = Totals();
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = %1 AND [Year] = '%2' AND CropCode = "
+                                    "'A'")
+                         .arg(CF::PdkTop)
+                         .arg(CF::SeasonNew)),
+              "120");
+
+    // A chemical used by an actual record, a plan and a budget.
+    Shell.MessageAnswers = {VekMessage::mrYes, VekMessage::mrYes};
+    EXPECT_TRUE(DeleteConsumable(nullptr, CF::ConChem, QStringLiteral("Glyphosate"), ctChemical));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE ConID = %1").arg(CF::ConChem)), "0");
+    EXPECT_EQ(RecordIntegrity::DanglingRows(), QStringList());
+    const QStringList afterChemical = Totals();
+    EXPECT_NE(afterChemical, before);
+    EXPECT_EQ(afterChemical, Recomputed());
+
+    // A machine: its record's labour goes too, and the machinery costs with it.
+    Shell.MessageAnswers = {VekMessage::mrYes, VekMessage::mrYes};
+    EXPECT_TRUE(unDBDelete::DeleteRecordWithAssociatedData(
+        nullptr, QStringLiteral("Remove a Machine"), QStringLiteral("Machine"), QStringLiteral("Header"),
+        QStringLiteral("MethodID"), QStringLiteral("2"), false, true));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MachRecs WHERE MethodID = 2")), "0");
+    EXPECT_EQ(RecordIntegrity::DanglingRows(), QStringList());
+    const QStringList afterMachine = Totals();
+    EXPECT_NE(afterMachine, afterChemical);
+    EXPECT_EQ(afterMachine, Recomputed());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+} // namespace

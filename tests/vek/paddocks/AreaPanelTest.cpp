@@ -532,9 +532,22 @@ TEST_F(AreaPage, DisplayOptionsKeptPerUser)
 
 TEST_F(AreaPage, ExitChecksInOrder)
 {
-    enum TSetup { CropOnPaddockJob, PaddockOnCropJob, WendmoorPaddockOnCropJob, TwoOnSingle, NoArea, ZeroWorked,
-                  ZeroIrrigated, CropOverOneAndAHalf, CropAtOneAndAHalf, PaddockOverWorkable, SeedingNoCropArea,
-                  SeedingOverArable };
+    enum TSetup {
+        CropOnPaddockJob,
+        PaddockOnCropJob,
+        WendmoorPaddockOnCropJob,
+        TwoOnSingle,
+        NoArea,
+        ZeroWorked,
+        ZeroIrrigated,
+        CropOverOneAndAHalf,
+        CropAtOneAndAHalf,
+        PaddockOverWorkable,
+        SeedingNoCropArea,
+        SeedingOverArable,
+        NegativeWorked,
+        NegativeCropArea
+    };
     const struct {
         const char *Name;
         TSetup Setup;
@@ -544,45 +557,111 @@ TEST_F(AreaPage, ExitChecksInOrder)
         QString Error;
         int RowsAfter;
     } cases[] = {
-        {"crop on a paddock job, No", CropOnPaddockJob, {7}, false,
+        {"crop on a paddock job, No",
+         CropOnPaddockJob,
+         {7},
+         false,
          {"Cropped Areas | VEK has found one or more Cropped Areas in your selected areas.\n\nThe current activity "
           "cannot be performed on Cropped Areas.\n\nWould you like to remove the Cropped Areas from your selected "
           "areas list?\n\n(They will need to be removed before you can proceed)"},
-         {}, 2},
-        {"crop on a paddock job, Yes", CropOnPaddockJob, {6}, true, {"Cropped Areas | VEK has found one or more Cropped Areas in your selected areas.\n\nThe current activity cannot be performed on Cropped Areas.\n\nWould you like to remove the Cropped Areas from your selected areas list?\n\n(They will need to be removed before you can proceed)"}, {}, 1},
-        {"paddock on a crop job, Cancel", PaddockOnCropJob, {2}, false,
+         {},
+         2},
+        {"crop on a paddock job, Yes",
+         CropOnPaddockJob,
+         {6},
+         true,
+         {"Cropped Areas | VEK has found one or more Cropped Areas in your selected areas.\n\nThe current activity "
+          "cannot be performed on Cropped Areas.\n\nWould you like to remove the Cropped Areas from your selected "
+          "areas list?\n\n(They will need to be removed before you can proceed)"},
+         {},
+         1},
+        {"paddock on a crop job, Cancel",
+         PaddockOnCropJob,
+         {2},
+         false,
          {"Paddock Areas | VEK has found one ore more Paddock Areas in your selected areas.\n\nThe current activity "
           "cannot be performed on Paddock Areas.\n\nWould you like to remove Paddock Areas from your selected areas "
           "list?\n\n(They will need to be removed before you can proceed)"},
-         {}, 2},
+         {},
+         2},
         {"paddock on a crop job with the Wendmoor setting", WendmoorPaddockOnCropJob, {}, true, {}, {}, 2},
-        {"two areas on a one-area job", TwoOnSingle, {}, false, {},
+        {"two areas on a one-area job",
+         TwoOnSingle,
+         {},
+         false,
+         {},
          "Only one area can be selected for this operation.\n\nYou will need to remove any area's not included in "
-         "this activity before proceeding.", 2},
+         "this activity before proceeding.",
+         2},
         {"no area", NoArea, {}, false, {"Areas | Please select at least one area before proceeding."}, {}, 0},
-        {"worked area 0", ZeroWorked, {}, false,
-         {"Areas | Please specify the Worked Area before proceeding.\n\nPlease try again."}, {}, 1},
-        {"irrigated area 0", ZeroIrrigated, {}, false,
-         {"Areas | Please specify the Irrigated Area before proceeding.\n\nPlease try again."}, {}, 1},
-        {"crop over 1.5 times, No", CropOverOneAndAHalf, {7}, false,
+        {"worked area 0",
+         ZeroWorked,
+         {},
+         false,
+         {"Areas | Please specify the Worked Area before proceeding.\n\nPlease try again."},
+         {},
+         1},
+        {"worked area -5",
+         NegativeWorked,
+         {},
+         false,
+         {"Areas | Please specify the Worked Area before proceeding.\n\nPlease try again."},
+         {},
+         1},
+        {"seeding with a cropped area of -5",
+         NegativeCropArea,
+         {},
+         false,
+         {"Areas | Please specify the Cropped Area before proceeding.\n\nPlease try again."},
+         {},
+         1},
+        {"irrigated area 0",
+         ZeroIrrigated,
+         {},
+         false,
+         {"Areas | Please specify the Irrigated Area before proceeding.\n\nPlease try again."},
+         {},
+         1},
+        {"crop over 1.5 times, No",
+         CropOverOneAndAHalf,
+         {7},
+         false,
          {"Areas | The area you have entered of 90.01 ha is greater than 1.5 times the Cropped area of 60 ha\n\nDo you "
           "wish to proceed?"},
-         {}, 1},
-        {"crop over 1.5 times, Yes", CropOverOneAndAHalf, {6}, true,
+         {},
+         1},
+        {"crop over 1.5 times, Yes",
+         CropOverOneAndAHalf,
+         {6},
+         true,
          {"Areas | The area you have entered of 90.01 ha is greater than 1.5 times the Cropped area of 60 ha\n\nDo you "
           "wish to proceed?"},
-         {}, 1},
+         {},
+         1},
         {"crop at 1.5 times", CropAtOneAndAHalf, {}, true, {}, {}, 1},
-        {"paddock over its workable area", PaddockOverWorkable, {7}, false,
+        {"paddock over its workable area",
+         PaddockOverWorkable,
+         {7},
+         false,
          {"Areas | The area you have entered of 51 ha is greater than the \"Maximum Workable\" area of 50 ha\n\nDo you "
           "wish to proceed?"},
-         {}, 1},
-        {"seeding without cropped area", SeedingNoCropArea, {}, false,
-         {"Areas | Please specify the Cropped Area before proceeding.\n\nPlease try again."}, {}, 1},
-        {"seeding over the arable area", SeedingOverArable, {7}, false,
+         {},
+         1},
+        {"seeding without cropped area",
+         SeedingNoCropArea,
+         {},
+         false,
+         {"Areas | Please specify the Cropped Area before proceeding.\n\nPlease try again."},
+         {},
+         1},
+        {"seeding over the arable area",
+         SeedingOverArable,
+         {7},
+         false,
          {"Areas | The Cropped area you have entered is greater than the Arable area of 50 ha\n\nDo you wish to "
           "proceed?"},
-         {}, 1},
+         {},
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -591,7 +670,7 @@ TEST_F(AreaPage, ExitChecksInOrder)
             op = {1147, true, true, true, false, true, {0, 11}};
         if (c.Setup == TwoOnSingle)
             op = {1145, true};
-        if (c.Setup == SeedingNoCropArea || c.Setup == SeedingOverArable)
+        if (c.Setup == SeedingNoCropArea || c.Setup == SeedingOverArable || c.Setup == NegativeCropArea)
             op = {1144, true, true, true, false, true, {0, 15}};
         Job(op);
         CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, c.Setup == WendmoorPaddockOnCropJob);
@@ -619,6 +698,15 @@ TEST_F(AreaPage, ExitChecksInOrder)
         case ZeroIrrigated:
             page->AddSelection(Item(*page, CF::PdkCreek));
             page->grdSelectedAreas->ApplyEdit(5, 1, QStringLiteral("0"));
+            break;
+        case NegativeWorked:
+            page->AddSelection(Item(*page, CF::PdkCreek));
+            page->grdSelectedAreas->ApplyEdit(5, 1, QStringLiteral("-5"));
+            break;
+        case NegativeCropArea:
+            page->AddSelection(Item(*page, CF::PdkCreek));
+            page->grdSelectedAreas->ApplyEdit(4, 1, QStringLiteral("-5"));
+            page->grdSelectedAreas->ApplyEdit(5, 1, QStringLiteral("10"));
             break;
         case CropOverOneAndAHalf:
         case CropAtOneAndAHalf:

@@ -100,10 +100,25 @@ TEST(ProgramRun, StartsOnAFreshHomeShowsTheMainDatasetAndClosesCleanly)
         EXPECT_GT(trace.indexOf(QString::fromLatin1(step)), start) << step;
 
     // Not answered Yes, the totals question comes again at the next start.
+    QFile::remove(data + QStringLiteral("VekDebug.txt"));
     const TRun again = RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
     EXPECT_EQ(again.ExitCode, 0) << again.Lines.join(u'\n').toStdString();
     const QStringList askedAgain = Matching(again.Lines, QStringLiteral("Message: Update Financials"));
     EXPECT_EQ(askedAgain.size(), 1) << again.Lines.join(u'\n').toStdString();
+    // Without /debug, databases found current write no trace; a schema change does.
+    EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("VekDebug.txt")))
+        << Trace(data + QStringLiteral("VekDebug.txt")).join(u'\n').toStdString();
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open((data + QStringLiteral("VEK.mdb")).toUtf8().constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DELETE FROM ZDDFInfo", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const TRun changed =
+        RunProgram(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"), {QStringLiteral("/nosplash")});
+    EXPECT_EQ(changed.ExitCode, 0) << changed.Lines.join(u'\n').toStdString();
+    const QStringList changeTrace = Trace(data + QStringLiteral("VekDebug.txt"));
+    EXPECT_TRUE(changeTrace.contains(QStringLiteral("DDF - Applying Schema \"VEK\" to Alias \"VEK\" at \"") + data +
+                                     QStringLiteral("VEK.mdb\"")))
+        << changeTrace.join(u'\n').toStdString();
 }
 
 TEST(ProgramRun, DdfallValidatesAndEndsWithoutAMainWindow)

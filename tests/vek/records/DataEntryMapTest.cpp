@@ -70,7 +70,7 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
     for (const bool modifiedBefore : {false, true}) {
         SCOPED_TRACE(modifiedBefore);
         TMap *map = TMapManager::Instance()->LoadMapID(5);
-        map->ItemModified = modifiedBefore;
+        map->SetModified(modifiedBefore);
         PrepareDataEntryMap();
         PrepareDataEntryMap();
         ASSERT_EQ(WizardData().DataEntryMap, map);
@@ -82,8 +82,9 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
         }
         EXPECT_EQ(groups, 1);
         EXPECT_EQ(layers, 1);
-        EXPECT_EQ(WizardData().DataEntryLayerGroup->Flags(), 4);
-        EXPECT_EQ(WizardData().DataEntryLayer->Flags(), 9216);
+        EXPECT_EQ(WizardData().DataEntryLayerGroup->Flags(), gfSystemWork | gfModified);
+        EXPECT_EQ(WizardData().DataEntryLayer->Flags(),
+                  lfVisible | lfEditable | lfInMemory | lfModified | lfSystemWork | lfSystemWorkEditable);
         EXPECT_FALSE(WizardData().DataEntryLayerGroup->Saved());
         TMapLayerGroup *report = map->FindLayerGroup(QStringLiteral("_vek_report_data_"));
         ASSERT_TRUE(report);
@@ -91,15 +92,14 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
         EXPECT_TRUE(report->Saved());
 
         // Drawing for the job, then clearing it.
-        TMapManager::Instance()->AddObject({501, 1000, 1, 0});
+        TMapManager::Instance()->AddObject({501, 1000, 1, 0}, WizardData().DataEntryLayer);
         TMapManager::Instance()->AddObject({502, 1000, 1, 0});
-        WizardData().DataEntryLayer->Objects = {501};
         WizardData().MapObjects->append(502);
         WizardData().MapAreaInfo->Add(std::make_unique<TAreaInfo>());
         ClearDataEntryMapObjects();
         EXPECT_FALSE(TMapManager::Instance()->FindObjectID(501));
         EXPECT_TRUE(TMapManager::Instance()->FindObjectID(502));
-        EXPECT_TRUE(WizardData().DataEntryLayer->Objects.empty());
+        EXPECT_EQ(WizardData().DataEntryLayer->Objects().Count(), 0);
         EXPECT_TRUE(WizardData().MapObjects->isEmpty());
         EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
         // A new job within the same wizard keeps the map and what the store had before it was prepared.

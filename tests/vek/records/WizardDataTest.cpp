@@ -69,7 +69,8 @@ TEST_F(WizardDataTest, TotalsAndSharesInAndOutOfTheJobEditor)
     EXPECT_DOUBLE_EQ(GetJobTotalArea(), 100);
     const struct {
         double part, total, share;
-    } cases[] = {{5, 0, 1}, {2, 8, 0.25}, {0, 8, 1}, {-2, 8, 1}, {8, 8, 1}};
+    } cases[] = {{5, 0, 1},        {2, 8, 0.25}, {0, 8, 0},       {-2, 8, 0}, {8, 8, 1}, {std::nan(""), 8, 0},
+                 {INFINITY, 8, 0}, {5, -3, 1},   {5, INFINITY, 1}};
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(GetAreaShareOfJob(c.part, c.total), c.share) << c.part << "/" << c.total;
     // The job editor with "apply to all" off works on the edited record alone.

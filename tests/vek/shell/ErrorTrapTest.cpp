@@ -1,5 +1,6 @@
 // The error trap: what it shows for each kind of failure, its window, the error report, and the way exceptions
 // of slots reach it.
+#include "lib/ovglob/AppHooks.h"
 #include "platform/db/Engine.h"
 #include "platform/db/MemTable.h"
 #include "platform/report/QRExport.h"

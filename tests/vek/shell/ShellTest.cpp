@@ -1,4 +1,5 @@
 // The shell's message box and error trap: what callers rely on, through the scripted shell and the real forms.
+#include "lib/ovglob/AppHooks.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"

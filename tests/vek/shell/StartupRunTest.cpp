@@ -14,6 +14,10 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/reports/ovRepPreview.h"
+#include "vek/shell/NotesSearch.h"
+#include "vek/shell/Screens.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
@@ -25,6 +29,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -76,6 +82,9 @@ protected:
         Global::SetProgramFolder(QString());
         Global::ResetGlobalPaths();
         Version::Flags() = Version::TVersionFlags();
+        KeyForms::SetModalRunner(nullptr);
+        TQRVEKPreviewInterface::SetModalRunner(nullptr);
+        QRPreview::RegisterPreviewHandler(nullptr);
         dbUtil::DebugMode = false;
         dbUtil::SetDebugLogFolder(QString());
         MultiClient::CurrentClientID = 1;
@@ -162,6 +171,37 @@ TEST_F(StartupRunTest, AStepThatFailsEndsTheStartUpWithTheReason)
               QStringLiteral("VEK is unable to start.\n\nReason :\n\nno client file\n\nPlease contact your System "
                              "Administrator for assistance.\n\nThis Application will now terminate."));
     EXPECT_EQ(Initialise::InitialiseForm(), nullptr);
+}
+
+TEST_F(StartupRunTest, TheNotesSearchShowsItsResultsInTheProgramsPreview)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    dbUtil::RunSQL(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')"));
+    dbUtil::RunSQL(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 11, 'North')"));
+    dbUtil::RunSQL(QStringLiteral(
+        "INSERT INTO FPYStats (ClientID, FarmID, PdkID, [Year], Notes) VALUES (1, 1, 11, '2025', 'Wheat sown late')"));
+
+    KeyForms::SetModalRunner([](QDialog *Form) {
+        auto *search = qobject_cast<TSearchNotesForm *>(Form);
+        if (!search)
+            return int(QDialog::Rejected);
+        search->KeyWords()->setText(QStringLiteral("wheat"));
+        search->btnSearch()->click();
+        return int(QDialog::Accepted);
+    });
+    QStringList shown;
+    TQRVEKPreviewInterface::SetModalRunner([&](TovPreviewForm &Form) {
+        for (const TQRPage &page : Form.Report().PreparedPages().Pages)
+            for (const TQRPageItem &item : page.Items)
+                if (item.Kind == ikText)
+                    shown << item.Text;
+        Form.close();
+    });
+    ScafoldCommands::OpenScreenFor(QStringLiteral("Search Notes for Key Words"), QStringLiteral("ShowSearchNotes"), {},
+                                   QStringLiteral("Search"));
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    EXPECT_TRUE(shown.contains(QStringLiteral("*wheat* sown late"))) << shown.join(u'|').toStdString();
 }
 
 } // namespace

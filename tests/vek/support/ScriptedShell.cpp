@@ -1,5 +1,7 @@
 #include "tests/vek/support/ScriptedShell.h"
 
+#include "tests/vek/support/FormSupport.h"
+
 TScriptedShell::TScriptedShell()
 {
     VekMessage::SetPresenter([this](const VekMessage::TMessageRequest &request) {
@@ -12,12 +14,13 @@ TScriptedShell::TScriptedShell()
         Traps << request;
         return TrapAnswers.isEmpty() ? int(Errors::trIgnore) : TrapAnswers.takeFirst();
     });
-    AppHooks::SetHooks(&m_hooks);
+    if (const auto &install = FormSupport::Installed().InstallShellHooks)
+        m_shellHooks = install();
 }
 
 TScriptedShell::~TScriptedShell()
 {
-    AppHooks::SetHooks(nullptr);
+    m_shellHooks.reset();
     Errors::SetPresenter(nullptr);
     VekMessage::SetPresenter(nullptr);
 }

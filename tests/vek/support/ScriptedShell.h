@@ -1,15 +1,16 @@
 #pragma once
-// The shell's message box and error trap for tests: every request is recorded, answers come from a script
-// (queued answers, used in order) or, when the script is empty, the box's default button and the trap's Ignore.
-// Installed for the object's lifetime, also behind the runtime libraries' hooks.
+// The message box and error trap for tests: every request is recorded, answers come from a script (queued answers,
+// used in order) or, when the script is empty, the box's default button and the trap's Ignore. Installed for the
+// object's lifetime; in a test program with the forms also behind the runtime libraries' shell hooks.
 
 #include "tests/vek/support/QtPrint.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ShellHooks.h"
 #include "vek/base/VekMessage.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <memory>
 
 class TScriptedShell {
 public:
@@ -28,5 +29,5 @@ public:
     QStringList TrapTexts() const;
 
 private:
-    TShellHooks m_hooks;
+    std::shared_ptr<void> m_shellHooks;
 };

@@ -2,6 +2,7 @@
 
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/vek/support/FormSupport.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/EditOrDelete.h"
@@ -9,8 +10,6 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
-#include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -40,8 +39,8 @@ void ResetProgramState()
     dbUtil::ClearQueryRecs();
     Global::ClearParamList();
     Global::ResetBusyCursor();
-    Scafold::SetScafoldForm(nullptr);
-    Initialise::SetInitialiseForm(nullptr);
+    if (const auto &resetForms = FormSupport::Installed().ResetProgramState)
+        resetForms();
     UserCaps::SetUserIsAdmin(false);
     MultiClient::CurrentClientID = 1;
     dBLists::FreeDataModules();
