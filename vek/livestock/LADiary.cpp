@@ -10,7 +10,7 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/records/CalcProgress.h"
 
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -181,7 +181,8 @@ void RebuildLADiary(TDateTime FromDate, bool ShowProgress, bool FromDateOnwards,
                 Global::ResetBusyCursor();
                 VekMessage::ShowMessageBox(QStringLiteral("Validating Livestock Diary..."), QStringLiteral("Problem"),
                                            QStringLiteral("Error : Unable to validate Livestock Diary\n\n") +
-                                               AppHooks::ExceptionMessage(e) + QStringLiteral("\n\nProcess Terminated"),
+                                               MessageHooks::ExceptionMessage(e) +
+                                               QStringLiteral("\n\nProcess Terminated"),
                                            VekMessage::mkError, VekMessage::taCenter);
             }
             return;

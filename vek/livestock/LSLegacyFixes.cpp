@@ -8,8 +8,8 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
+#include "vek/livestock/LSSettings.h"
 #include "vek/records/CalcProgress.h"
-#include "vek/shell/ProgramOptions.h"
 
 #include <QScopeGuard>
 
@@ -71,11 +71,10 @@ void FixLegacyStkdPdks1()
     const int count = q->RecordCount();
     progress = count > 20;
     if (progress)
-        PadGlobals::ShowCalcProgress(QStringLiteral("Updating Records") + QStringLiteral(" ..."),
-                                     QStringLiteral("Removing unused Stocked %1 records")
-                                         .arg(ProgramOptions::LastInputs().PaddockWordCapitalised),
-                                     QStringLiteral("Mob Code") + QStringLiteral(":"), QString(), QString(), count,
-                                     false);
+        PadGlobals::ShowCalcProgress(
+            QStringLiteral("Updating Records") + QStringLiteral(" ..."),
+            QStringLiteral("Removing unused Stocked %1 records").arg(LSSettings::PaddockWord()),
+            QStringLiteral("Mob Code") + QStringLiteral(":"), QString(), QString(), count, false);
     int n = 0;
     for (q->First(); !q->Eof(); q->Next()) {
         DeleteStaleJobRows(q->Field(0)->AsInteger(), q->Field(1)->AsInteger());

@@ -32,6 +32,11 @@ bool IsPemberloClient()
     return CompanySettings::IsPemberlo();
 }
 
+QString PaddockWord()
+{
+    return ProgramOptions::LastInputs().PaddockWordCapitalised;
+}
+
 QString ShortSANWord()
 {
     return CompanySettings::LivestockTerms().LSShortSAN;

@@ -25,6 +25,8 @@ bool UseWoolSystem();
 bool SAPastoralMode();
 bool LSMultiSelectAlterNum();
 
+// The user's word for a paddock, capitalised.
+QString PaddockWord();
 // "LSShortSAN": the short word for a stock advice notice.
 QString ShortSANWord();
 

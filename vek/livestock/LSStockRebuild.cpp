@@ -5,9 +5,10 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Progress.h"
+#include "vek/base/VekMessage.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
@@ -15,7 +16,6 @@
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingEngine.h"
-#include "vek/shell/Scafold.h"
 
 #include <QScopeGuard>
 
@@ -267,13 +267,10 @@ void ShowRebuildProgress(TProgress *Progress, int Mode, int Value, const QString
             Progress->setText(Text);
         return;
     }
-    TMainWindowHooks *window = Scafold::ScafoldForm();
-    if (!window || !window->StatusBarShowing())
-        return;
     if (Mode == 3)
-        window->HideStatusBarProgress();
+        dbUtil::HideStatusBarProgress();
     else
-        window->ShowStatusBarProgress(Mode, Value);
+        dbUtil::UpdateStatusBarProgress(Mode, Value);
 }
 
 bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, TProgress *Progress, TDateTime FromDate,
@@ -320,7 +317,8 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
             if (db->InTransaction())
                 db->Rollback();
             Global::ResetBusyCursor();
-            AppHooks::ShowMessage(AppHooks::ExceptionMessage(std::current_exception()));
+            VekMessage::ShowMessageBox(QString(), QString(), MessageHooks::ExceptionMessage(std::current_exception()),
+                                       VekMessage::mkError, VekMessage::taCenter);
         } else {
             forCaller = std::current_exception();
         }
