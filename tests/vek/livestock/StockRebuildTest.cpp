@@ -5,6 +5,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/base/Progress.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/livestock/LADiary.h"
@@ -140,7 +141,16 @@ TEST_F(StockRebuild, EventsOfOneMomentReplayInJobOrder)
     const QString created =
         Scalar(QStringLiteral("SELECT JobNo FROM LS_MobStats WHERE MobID = %1 AND PdkID = -1 AND ActivityID = 1154")
                    .arg(MobEwes));
-    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(10), false, false, false));
+    // Progress on the given progress object: the preparation's three steps, then one per event.
+    TProgress progress;
+    QList<int> maxima;
+    QObject::connect(&progress, &TProgress::progressChanged, [&](int, int Max) {
+        if (maxima.isEmpty() || maxima.last() != Max)
+            maxima << Max;
+    });
+    EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, &progress, Day(10), false, false, false));
+    EXPECT_EQ(maxima, (QList<int>{3, 2}));
+    EXPECT_EQ(progress.progress(), 2);
     const QStringList expected{created + QStringLiteral("|50|False"), QStringLiteral("900|51|False"),
                                QStringLiteral("901|53|True")};
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, Tally, [Current] FROM LS_StkdPdks WHERE MobID = %1 ORDER BY "
