@@ -6,6 +6,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/base/Progress.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/livestock/LADiary.h"
@@ -402,6 +403,54 @@ TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
     LADiary::RebuildLADiary(0, true, false, false);
     PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
     EXPECT_EQ(shown, (QStringList{"Validate Activities Diary|Validate data|Activities for all dates :|506", "close"}));
+}
+
+TEST_F(StockRebuild, TheDiaryInTheCattleStationModeAndItsProgressThreshold)
+{
+    for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves"})
+        Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    // Group transfers (1174) have a kind of their own; other transfers count in only; one date of two clients gives
+    // one row.
+    const struct {
+        const char *Values;
+        int Day;
+    } rows[] = {{"1, 1, 102, 10, %1, 6, 1174", 2},
+                {"1, 2, 102, 10, %1, -6, 1165", 3},
+                {"1, 3, 102, 10, %1, 4, 1165", 3},
+                {"2, 4, 102, 10, %1, 4, 1165", 3}};
+    for (const auto &r : rows)
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Transfers, ActivityID) "
+                            "VALUES (%1)")
+                 .arg(QString::fromLatin1(r.Values).arg(double(Day(r.Day)))));
+    BrowseSupport::ModuleSwitches().CattleStation = true;
+    LADiary::RebuildLADiary(0, false, false, false);
+    BrowseSupport::ModuleSwitches().CattleStation = false;
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CLng(TheDate) - %1, quvogrpsalesrecs, trnrecs FROM LA_Diary ORDER BY "
+                                       "TheDate")
+                            .arg(double(Day(1)))),
+              (QStringList{"1|True|False", "2|False|True"}));
+
+    // 500 date-and-kind rows show no window; 501 do.
+    int shown = 0;
+    PadGlobals::SetCalcProgressHandlers([&](const QString &, const QString &, const QString &, const QString &,
+                                            const QString &, int, bool Close) { shown += Close ? 0 : 1; },
+                                        [](int, const QString &, const QString &, const QString &) {});
+    Exec(QStringLiteral("DELETE FROM LS_MobStats"));
+    for (int d = 0; d < 501; ++d)
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Births) VALUES (1, 20, "
+                            "102, 10, %1, 1)")
+                 .arg(double(Day(1)) + d));
+    Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE TheDate = %1").arg(double(Day(1))));
+    LADiary::RebuildLADiary(0, true, false, false);
+    EXPECT_EQ(shown, 0);
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Births) VALUES (1, 20, 102, "
+                        "10, %1, 1)")
+             .arg(double(Day(1))));
+    LADiary::RebuildLADiary(Day(1), true, true, false);
+    EXPECT_EQ(shown, 0); // not for a rebuild from a date
+    LADiary::RebuildLADiary(0, true, false, false);
+    PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(StockRebuild, DeletingAJobTakesItsRowsAndItsLinkedAttributes)
