@@ -39,6 +39,12 @@ protected:
                              .arg(LADiary::KindColumns().join(QStringLiteral(", "))));
         return all;
     }
+    // No job rows at all: the diary's sources hold only what a test puts there.
+    void ClearJobs()
+    {
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
     bool WorkTableExists()
     {
         return Scalar(QStringLiteral("SELECT Count(*) FROM sqlite_master WHERE name = '%1'")
@@ -329,8 +335,7 @@ TEST_F(StockRebuild, AFaultHalfWayLeavesEveryTableAsItWas)
 
 TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
 {
-    for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves"})
-        Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    ClearJobs();
     struct TRow {
         const char *Insert;
         int Day;
@@ -407,8 +412,7 @@ TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
 
 TEST_F(StockRebuild, TheDiaryInTheCattleStationModeAndItsProgressThreshold)
 {
-    for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves"})
-        Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    ClearJobs();
     // Group transfers (1174) have a kind of their own; other transfers count in only; one date of two clients gives
     // one row.
     const struct {
