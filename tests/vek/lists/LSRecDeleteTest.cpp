@@ -10,7 +10,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QMap>
 
