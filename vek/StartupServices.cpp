@@ -20,11 +20,12 @@
 #include "vek/clients/Validation.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/MapSQLs.h"
 #include "vek/db/dBLists.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/livestock/LSData.h"
+#include "vek/records/RecsDatasets.h"
 #include "vek/records/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/farmmap/FarmMap.h"
@@ -37,6 +38,8 @@
 #include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
 #include "vek/lists/fmMergeForm.h"
@@ -308,6 +311,7 @@ void Connect()
     // The livestock activities diary: rebuilt whole after list changes and the demonstration dates' shift (with
     // progress when asked).
     ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
+    LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
     ScafoldCommands::RegisterScreen(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
         LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
                                 Args.value(3).toBool());

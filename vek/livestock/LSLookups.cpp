@@ -6,7 +6,6 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseQueries.h"
-#include "vek/db/ListFill.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
@@ -57,6 +56,12 @@ bool IsName(const QString &Name)
 {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return name.match(Name).hasMatch();
+}
+
+std::function<bool(const QString &)> &FarmFilter()
+{
+    static std::function<bool(const QString &)> filter;
+    return filter;
 }
 
 std::function<int()> &Picker()
@@ -122,7 +127,7 @@ TLookupItems FarmComboItems(bool IncludeAgistmentFarm, bool AddTransferredIn)
          Items(QStringLiteral("SELECT DISTINCT Farm, FarmID FROM Farms WHERE FarmID > -1%1 ORDER BY Farm")
                    .arg(IncludeAgistmentFarm ? QStringLiteral(" OR FarmID = -10") : QString()),
                {})) {
-        if (!ListFillServices::IsFarmIncluded(f.Text))
+        if (FarmFilter() && !FarmFilter()(f.Text))
             continue;
         (f.ID.toInt() == kAgistmentFarmID ? agistment : farms).append(f);
     }
@@ -355,6 +360,11 @@ void AddSubCategoryRecord(const QString &Category, const TSubCategoryRecord &Rec
                         {QStringLiteral("DaysOnFeed"), Record.DaysOnFeed},
                         {QStringLiteral("Market"), Record.Market},
                         {QStringLiteral("URI"), URI::GenerateURI()}});
+}
+
+void SetFarmFilter(std::function<bool(const QString &)> IsFarmIncluded)
+{
+    FarmFilter() = std::move(IsFarmIncluded);
 }
 
 void SetCategoryPicker(std::function<int()> Picker_)

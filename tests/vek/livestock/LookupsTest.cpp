@@ -3,7 +3,6 @@
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseSupport.h"
-#include "vek/db/ListFill.h"
 #include "vek/livestock/LSAgistment.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/shell/CompanySettings.h"
@@ -16,7 +15,7 @@ protected:
     void TearDown() override
     {
         Modes(false, false);
-        ListFillServices::IncludedFarms().clear();
+        SetFarmFilter(nullptr);
         SetCategoryPicker(nullptr);
         UserCaps::ResetUserFlags();
         TLivestockTest::TearDown();
@@ -86,9 +85,9 @@ TEST_F(Lookups, FarmAndCategoryPickers)
     EXPECT_EQ(Texts(FarmComboItems(true, true)),
               (QStringList{"Hillside=2", "Riverbend=1", "Aagisted=-10", "Transferred In Livestock=-20"}));
     EXPECT_EQ(Texts(FarmComboItems(false, false)), (QStringList{"Hillside=2", "Riverbend=1"}));
-    ListFillServices::IncludedFarms() = {QStringLiteral("riverbend")};
+    SetFarmFilter([](const QString &Farm) { return Farm == u"Riverbend"; });
     EXPECT_EQ(Texts(FarmComboItems(false, false)), QStringList{"Riverbend=1"});
-    ListFillServices::IncludedFarms().clear();
+    SetFarmFilter(nullptr);
 
     // The steers' statistics lie on Hillside once they moved there; transferred-in mobs by their flag.
     Move(MobSteers, Yards, {{PdkRidge, 20, 0}}, Day(5), QStringLiteral("Steers"));
