@@ -37,6 +37,9 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
 #include "vek/lists/fmMergeForm.h"
@@ -216,11 +219,23 @@ void Connect()
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
         ScafoldCommands::RegisterScreen(QString::fromLatin1(Creator), [Show](const QVariantList &) { return Show(); });
     };
-    screen("ShowGPDiary", [] { GPDiary::ShowGPDiary(); return QVariant(); });
+    screen("ShowGPDiary", [] {
+        GPDiary::ShowGPDiary();
+        return QVariant();
+    });
     screen("ShowUnitsOfMeasure", [] { return QVariant(UnitsOfMeasure::ShowUnitsOfMeasure()); });
-    screen("ShowNozzles", [] { fmNozzles::ShowNozzles(); return QVariant(); });
-    screen("ShowGeneralOverheads", [] { Overheads::ShowGeneralOverheads(); return QVariant(); });
-    screen("ShowDataCollectionForms", [] { DataCollectionForms::ShowDataCollectionForms(); return QVariant(); });
+    screen("ShowNozzles", [] {
+        fmNozzles::ShowNozzles();
+        return QVariant();
+    });
+    screen("ShowGeneralOverheads", [] {
+        Overheads::ShowGeneralOverheads();
+        return QVariant();
+    });
+    screen("ShowDataCollectionForms", [] {
+        DataCollectionForms::ShowDataCollectionForms();
+        return QVariant();
+    });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [](const QVariantList &Args) {
         return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString()));
     });
@@ -293,6 +308,16 @@ void Connect()
                                     UserCaps::UserAbilities().contains(1)};
     });
 
+    // The livestock activities diary: rebuilt whole after list changes and the demonstration dates' shift (with
+    // progress when asked).
+    ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
+    LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
+    ScafoldCommands::RegisterScreen(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
+        LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
+                                Args.value(3).toBool());
+        return QVariant(true);
+    });
+
     // The paddock activity diary is rebuilt by the records library (after deletions, data updates, demo dates).
     ClientDataServices::SetValidatePAD(PadGlobals::ValidatePAD);
     ScafoldCommands::RegisterScreen(QStringLiteral("ValidatePAD"), [](const QVariantList &Args) {
@@ -331,9 +356,9 @@ void ConnectMainWindow(TScafoldForm *Form)
 {
     if (QAction *multiClient = Form->Item(QStringLiteral("MultiClient1")); multiClient && multiClient->menu()) {
         QObject::connect(multiClient->menu(), &QMenu::aboutToShow, Form, [Form] {
-            MultiClientCommands::MultiClientMenuOpening(
-                Form->Item(QStringLiteral("ReturnToMainDataset1")), Form->Item(QStringLiteral("miSetSharedMapMode")),
-                QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+            MultiClientCommands::MultiClientMenuOpening(Form->Item(QStringLiteral("ReturnToMainDataset1")),
+                                                        Form->Item(QStringLiteral("miSetSharedMapMode")),
+                                                        QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
         });
     }
 }

@@ -91,7 +91,7 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet)
         if (db->InTransaction())
             db->Rollback();
         else if (rebuild > 0)
-            RebuildStockNumbersFromDate(rebuild, list);
+            RebuildStockNumbersFromDate(0, &list, nullptr, rebuild, true, false, false);
         Global::ResetBusyCursor();
     });
 
@@ -232,7 +232,7 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet)
         if (CompanySettings::IsQuvo())
             CancelSANForJob(jobNo);
         else
-            DeleteSANViaField(QStringLiteral("JobNo"), jobNo);
+            DeleteSANViaField(false, QStringLiteral("JobNo"), jobNo);
         if (hasNotes) {
             Global::EndBusyCursor();
             if (askNotes()) {

@@ -19,12 +19,6 @@ namespace LSJobServices {
 
 namespace {
 
-TStockNumbersRebuild &Rebuild()
-{
-    static TStockNumbersRebuild rebuild;
-    return rebuild;
-}
-
 TContributingMobsUpdate &Contributing()
 {
     static TContributingMobsUpdate update;
@@ -199,43 +193,35 @@ bool PrepareLSRecordEdit(TDataSet *DataSet, int &RecsID, bool WarnOfMoves)
 bool DeleteLSJob(int JobNo, int ClientID)
 {
     const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
+    const QString job = QStringLiteral("JobNo = %1 AND ClientID = %2").arg(JobNo).arg(client);
+    const QString linked = QStringLiteral("ClientID = %1 AND LinkTo_JobNo = %2").arg(client).arg(JobNo);
     try {
-        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [JobNo, client] {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
             for (const char *table : {"LS_StkdPdks", "LS_Moves", "LS_MobStats", "LS_Splits", "LS_StockNumbers",
-                                      "LS_Attributes", "ls_MobRecs", "LS_MateSires"})
-                dbUtil::DeleteWhere(QLatin1String(table),
-                                    QStringLiteral("JobNo = %1 AND ClientID = %2").arg(JobNo).arg(client));
+                                      "LS_SRReclass", "LS_StkdPdksAttributes"})
+                dbUtil::DeleteWhere(QLatin1String(table), job);
+            dbUtil::DeleteWhere(QStringLiteral("LS_StkdPdksAttributes"),
+                                QStringLiteral("ClientID = %1 AND JobNo IN (SELECT DISTINCT A.JobNo FROM LS_Attributes "
+                                               "AS A WHERE A.%2)")
+                                    .arg(client)
+                                    .arg(linked));
+            for (const QString &attributes :
+                 {QStringLiteral("JobNo = %1").arg(JobNo), QStringLiteral("LinkTo_JobNo = %1").arg(JobNo)})
+                dbUtil::DeleteWhere(QStringLiteral("LS_AttributesDetail"),
+                                    QStringLiteral("ClientID = %1 AND AttributeID IN (SELECT A.AttributeID FROM "
+                                                   "LS_Attributes AS A WHERE A.ClientID = %1 AND A.%2)")
+                                        .arg(client)
+                                        .arg(attributes));
+            dbUtil::DeleteWhere(QStringLiteral("LS_Attributes"), linked);
+            dbUtil::DeleteWhere(QStringLiteral("LS_Attributes"), job);
+            for (const char *table : {"LS_MateSires", "ls_MobRecs", "LS_InternalAgistments"})
+                dbUtil::DeleteWhere(QLatin1String(table), job);
         });
         return true;
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ls_Globals.DeleteLSJob()"));
         return false;
     }
-}
-
-void CancelSANForJob(int JobNo)
-{
-    try {
-        dbUtil::ExecSQL(QStringLiteral("UPDATE QV_san SET Cancelled = True WHERE JobNo = %1").arg(JobNo));
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ls_Globals.CancelSANForJob():"));
-    }
-}
-
-void DeleteSANViaField(const QString &Field, int Value)
-{
-    dbUtil::DeleteWhere(QStringLiteral("QV_san"), QStringLiteral("%1 = %2").arg(Field).arg(Value));
-}
-
-void SetStockNumbersRebuild(TStockNumbersRebuild Update)
-{
-    Rebuild() = std::move(Update);
-}
-
-void RebuildStockNumbersFromDate(TDateTime FromDate, const TMobPdkList &List)
-{
-    if (Rebuild())
-        Rebuild()(FromDate, List);
 }
 
 void SetContributingMobsUpdate(TContributingMobsUpdate Update)

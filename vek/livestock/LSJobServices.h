@@ -19,6 +19,7 @@
 #include <functional>
 
 class TDataSet;
+class TProgress;
 
 namespace LSJobServices {
 
@@ -119,19 +120,78 @@ QString BuildLaterJobsSQL();
 // editable here or there is no dataset.
 bool PrepareLSRecordEdit(TDataSet *DataSet, int &RecsID, bool WarnOfMoves);
 
-// The job's stocking, moves, mob statistics, splits, stock numbers, attributes, mob records and mate sires of the
-// client (0: the current client), in one transaction (the caller's when one is open); false after a reported
-// failure.
+// Every row of the job of the client (0: the current client) in the stocking, moves, mob statistics, splits, stock
+// numbers, reclassification and attribute tables, the attribute rows of other jobs linked to it with their details
+// and stocking attributes, and its mate sires, mob records and internal agistments. Runs in the caller's
+// transaction when one is open (its failure then left to the caller's rollback), else in its own. False after a
+// reported failure.
 bool DeleteLSJob(int JobNo, int ClientID);
-// The job's stock advice marked cancelled.
-void CancelSANForJob(int JobNo);
-// The stock advice rows whose Field holds Value.
-void DeleteSANViaField(const QString &Field, int Value);
+// Once per user and client (the private setting "FixLegacyStkdPdks1"): removes stocking rows without a mob, paddock
+// or job, and stale non-current rows that older versions left beside a job's current row. A client dataset that
+// this program created or upgraded is marked fixed already (MarkLegacyStkdPdksFixed).
+void FixLegacyStkdPdks1();
+// The non-current rows of the job and mob in the paddock of the job's current row of the mob; nothing for a user
+// whose livestock rights are read-only.
+void DeleteStaleJobRows(int JobNo, int MobID);
+// Written when this program creates or upgrades a client dataset: the legacy fix has nothing to do there.
+void MarkLegacyStkdPdksFixed();
+bool LegacyStkdPdksFixed();
 
-// Seams: what the mob engine and the wool book will do, recorded (or replaced by tests) until they exist.
-using TStockNumbersRebuild = std::function<void(TDateTime FromDate, const TMobPdkList &List)>;
-void SetStockNumbersRebuild(TStockNumbersRebuild Rebuild);
-void RebuildStockNumbersFromDate(TDateTime FromDate, const TMobPdkList &List);
+// ---- Stock advice notices of jobs (only with the cattle-station mode; several only in the client-company mode)
+// Routines that report their errors themselves, unless noted; CreateSANForJob and ReuseCancelledSANForJob let them
+// reach the caller's transaction.
+// The job's notice (SANID 0: the one it has, or a new one) with its ID written into TableName's rows of the job;
+// 0 and nothing made for a type-11 notice of a job whose mob is not on agistment and whose category is linked to
+// the accounts.
+int CreateSANForJob(int JobNo, int SanType, const QString &TableName, TDateTime TheDate, int &DisplaySANID,
+                    const QString &DocumentRef, int SANID);
+// The job's notice marked cancelled (status "B").
+void CancelSANForJob(int JobNo);
+// Status "R", no close date.
+void ReOpenSANForJob(int JobNo);
+// The notices whose Field holds Value, with their dependent rows; the job rows pointing at them unlinked. Not while
+// a job is being edited, unless ForceAll.
+void DeleteSANViaField(bool ForceAll, const QString &Field, int Value);
+// The notices of the jobs whose statistics rows name a paddock of the agistment farm (that paddock alone when
+// given), or the given mob.
+void DeleteSANsForAgistmentPaddocks(const QString &SupplierID);
+void DeleteSANsForMob(const QString &MobID);
+// The notice FromSANID with its transport, charges and declaration rows copied over ToSANID's.
+void CopySANDetails(int FromSANID, int ToSANID);
+void SetSANDateToJobDate(int JobNo, TDateTime TheDate);
+// The cancelled notice chosen in the wizard (its SANID) takes the place of the one made for the job.
+void ReuseCancelledSANForJob(int JobNo);
+bool DoesSANExistForJobNo(int JobNo, int &SanType, int OpenOptions);
+// One column of the job's notice row, as text; empty without the row or the column.
+void GetSANFieldForJob(int ClientID, const QString &FieldName, int JobNo, QString &Value);
+// FieldName of the first notice whose KeyField holds KeyValue set to Value; Cleared is only cleared.
+void SetSANFieldViaField(const QString &KeyField, int KeyValue, const QString &FieldName, const QString &Value,
+                         bool &Cleared);
+bool IsJobMobOnAgistment(int JobNo);
+bool IsJobCategoryLinkedToAccounts(int JobNo);
+// The rights of a livestock job and its notice: every job and notice may be changed.
+bool CanEditLivestockJob(int JobNo, int RecsID, TDateTime JobDate);
+bool CanDeleteLivestockJob(int JobNo);
+bool CanEditJobSAN(int JobNo);
+bool AllowViewOnlySANChange(const TLSWizardData &WizardData);
+
+// ---- Stock numbers rebuild
+// "z" + the user's ID + "_RebuildStkdPdks": one work table per user of a shared database.
+QString GetRebuildWorkTableName();
+// Mode 0 starts (maximum Value, Text), 1 sets the position, 2 steps, 3 ends: on the given progress, else on the
+// main window's status bar when it shows.
+void ShowRebuildProgress(TProgress *Progress, int Mode, int Value, const QString &Text = QString());
+// Replays every stocking event from sequence 0 of FromDate through the stocking engine, after deleting the stocking
+// rows from there on and reopening those still running then. MobList given and empty: nothing to rebuild (only the
+// diary, when asked). UseMinRebuildDate applies the lower bound of "VEK6DB" and "MinLSRebuildDate". RebuildDiary
+// rebuilds the activities diary from FromDate on afterwards (RefreshDiary passed on). StartSequence is accepted and
+// not used. Inside the caller's transaction every step joins it and a failure reaches the caller; otherwise the
+// routine owns one transaction for the whole of it, reports any failure and never raises. True when the replay was
+// applied (committed, or left in the caller's transaction).
+bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, TProgress *Progress, TDateTime FromDate,
+                                 bool RebuildDiary, bool UseMinRebuildDate, bool RefreshDiary);
+
+// Seams: what the wool book will do, recorded (or replaced by tests) until it exists.
 using TContributingMobsUpdate = std::function<void(int ShearingID)>;
 void SetContributingMobsUpdate(TContributingMobsUpdate Update);
 void UpdateContributingMobs(int ShearingID);

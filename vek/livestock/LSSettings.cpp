@@ -32,6 +32,16 @@ bool IsPemberloClient()
     return CompanySettings::IsPemberlo();
 }
 
+QString PaddockWord()
+{
+    return ProgramOptions::LastInputs().PaddockWordCapitalised;
+}
+
+QString ShortSANWord()
+{
+    return CompanySettings::LivestockTerms().LSShortSAN;
+}
+
 bool IsCattleStation()
 {
     return BrowseSupport::ModuleSwitches().CattleStation;

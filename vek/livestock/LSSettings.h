@@ -25,6 +25,11 @@ bool UseWoolSystem();
 bool SAPastoralMode();
 bool LSMultiSelectAlterNum();
 
+// The user's word for a paddock, capitalised.
+QString PaddockWord();
+// "LSShortSAN": the short word for a stock advice notice.
+QString ShortSANWord();
+
 // The company option "Automate Inter-Business Unit Transfers". No settings unit keeps it yet: the company
 // settings loading sets it here.
 bool AutomateTransfers();

@@ -8,7 +8,9 @@
 #include "vek/lists/LSRecDelete.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/base/Scafold.h"
 
 #include <QMap>
 
@@ -45,9 +47,8 @@ protected:
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
         RecDeleteServices::Services().UseIAR = [] { return true; };
-        LSJobServices::SetStockNumbersRebuild([this](TDateTime From, const LSJobServices::TMobPdkList &List) {
-            Rebuilds << QStringLiteral("%1:%2").arg(SysUtils::DateToStr(From)).arg(List.size());
-        });
+        Scafold::SetScafoldForm(&Window);
+        BrowseSupport::ModuleSwitches().CattleStation = true;
         Seed();
     }
     // Job 100: a treatment of three mobs; job 300: a treatment of one mob; job 900 stays untouched.
@@ -72,13 +73,14 @@ protected:
         for (const QString &table : kTables.keys())
             Exec(QStringLiteral("DELETE FROM ") + table);
         Shell.Messages.clear();
-        Rebuilds.clear();
+        Window.Rebuilds.clear();
         CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
         Seed();
     }
     void TearDown() override
     {
-        LSJobServices::SetStockNumbersRebuild(nullptr);
+        Scafold::SetScafoldForm(nullptr);
+        BrowseSupport::ModuleSwitches().CattleStation = false;
         SetStepHook(nullptr);
         RecDeleteServices::ResetServices();
         CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
@@ -148,7 +150,20 @@ protected:
         return texts;
     }
 
-    QStringList Rebuilds;
+    // The main window's status bar: each stock-numbers rebuild starts its three preparation steps there.
+    struct TWindow : TMainWindowHooks {
+        bool StatusBarShowing() const override { return true; }
+        void ShowStatusBarProgress(int Mode, int Value) override
+        {
+            if (Mode == 0 && Value == 3)
+                Rebuilds << QStringLiteral("rebuild");
+        }
+        void HideStatusBarProgress() override {}
+        QString Caption() const override { return QString(); }
+        void SetCaption(const QString &) override {}
+        QStringList Rebuilds;
+    } Window;
+    QStringList &Rebuilds = Window.Rebuilds;
 };
 
 TEST_F(LSRecDeleteTest, EveryPathOfAMobRecordKind)
@@ -156,10 +171,13 @@ TEST_F(LSRecDeleteTest, EveryPathOfAMobRecordKind)
     const QString size = "Confirmation: This record is part of a Job of 3 record(s).";
     const QString plain = "Confirmation: Are you sure you want to delete the selected record?";
     const QString notes = "Job Notes: The Livestock Activity you are currently removing has associated Job Notes.";
-    // One mob's rows of job 100, and what goes besides them.
-    const QMap<QString, QStringList> oneMob = {{"ls_MobRecs", {"100|2"}},    {"LS_MobStats", {"100|2"}},
-                                               {"LS_Attributes", {"100|2"}}, {"LabrRecs", {"1002"}},
-                                               {"ChemRecsBatch", {"1002"}},  {"LS_StockNumbers", {"100|0"}}};
+    // One mob's rows of job 100, and what goes besides them. Its attribute row is deleted and supplied again by the
+    // stock-numbers rebuild, as the mob's stocking row of the job stays.
+    const QMap<QString, QStringList> oneMob = {{"ls_MobRecs", {"100|2"}},
+                                               {"LS_MobStats", {"100|2"}},
+                                               {"LabrRecs", {"1002"}},
+                                               {"ChemRecsBatch", {"1002"}},
+                                               {"LS_StockNumbers", {"100|0"}}};
     const auto With = [](QMap<QString, QStringList> Rows, const QMap<QString, QStringList> &More) {
         Rows.insert(More);
         return Rows;
@@ -217,8 +235,8 @@ TEST_F(LSRecDeleteTest, EveryPathOfAMobRecordKind)
         EXPECT_EQ(LSDeleteJobOrRecord(record.get()), c.result) << c.name;
         EXPECT_EQ(Questions(), c.questions) << c.name;
         EXPECT_EQ(Snapshot(), expected) << c.name;
-        // Every path ends with the rebuild from the job's date, for the job's three mobs.
-        EXPECT_EQ(Rebuilds, QStringList{SysUtils::DateToStr(SysUtils::EncodeDate(2026, 3, 15)) + ":3"}) << c.name;
+        // Every path ends with the stock-numbers rebuild.
+        EXPECT_EQ(Rebuilds, QStringList{QStringLiteral("rebuild")}) << c.name;
     }
 }
 
@@ -231,13 +249,30 @@ TEST_F(LSRecDeleteTest, ASingleRecordJobAsksOnlyThePlainQuestion)
     ASSERT_EQ(Shell.Messages.size(), 2);
     EXPECT_EQ(Shell.Messages[0].Text, "Are you sure you want to delete the selected record?");
     EXPECT_EQ(Shell.Messages[0].Caption, "Delete Livestock Activity...");
-    for (const char *table : {"ls_MobRecs", "LS_MobStats", "LS_Attributes"})
+    // The attribute row comes back from the stocking row that stays (the rebuild supplies missing attribute rows).
+    for (const char *table : {"ls_MobRecs", "LS_MobStats"})
         Drop(expected, table, {"300|4"});
     Drop(expected, "LabrRecs", {"3004"});
     Drop(expected, "ChemRecsBatch", {"3004"});
     Drop(expected, "LS_StockNumbers", {"300|0"});
     Drop(expected, "QV_san", {"300|False"});
     EXPECT_EQ(Snapshot(), expected);
+}
+
+TEST_F(LSRecDeleteTest, ARebuildThatFailsAfterTheDeletionIsReportedOnce)
+{
+    // A view in the way of the rebuild's work table makes the rebuild fail; the deletion stands and the program
+    // goes on.
+    Exec(QStringLiteral("CREATE VIEW %1 AS SELECT 1 AS x").arg(LSJobServices::GetRebuildWorkTableName()));
+    Shell.MessageAnswers = {6, 7};
+    EXPECT_TRUE(LSDeleteJobOrRecord(Record("vetrecs", 300, 4).get()));
+    ASSERT_EQ(Shell.Messages.size(), 3);
+    EXPECT_EQ(Shell.Messages[0].Text, "Are you sure you want to delete the selected record?");
+    EXPECT_TRUE(Shell.Messages[2].Text.contains(LSJobServices::GetRebuildWorkTableName(), Qt::CaseInsensitive))
+        << Shell.Messages[2].Text.toStdString();
+    EXPECT_EQ(Rebuilds, QStringList{QStringLiteral("rebuild")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ls_MobRecs WHERE JobNo = 300")), QStringLiteral("0"));
+    Exec(QStringLiteral("DROP VIEW %1").arg(LSJobServices::GetRebuildWorkTableName()));
 }
 
 TEST_F(LSRecDeleteTest, MatingsOfSeveralMobsGoTogetherOrNotAtAll)
@@ -276,7 +311,9 @@ TEST_F(LSRecDeleteTest, ProductionCountsItsHarvestRows)
     Shell.MessageAnswers = {7, 6};
     EXPECT_TRUE(LSDeleteJobOrRecord(Record("harrecs", 450, 5).get()));
     EXPECT_EQ(Shell.Messages[0].Text.trimmed().section('\n', 0, 0), "This record is part of a Job of 2 record(s).");
-    for (const char *table : {"ls_MobRecs", "LS_MobStats", "LS_Attributes", "LS_Harvest"})
+    // The mob's stocking row stays (a single record, not the job), so the stock-numbers rebuild supplies its
+    // attribute row again.
+    for (const char *table : {"ls_MobRecs", "LS_MobStats", "LS_Harvest"})
         Drop(expected, table, {"450|5"});
     Drop(expected, "LabrRecs", {"4505"});
     Drop(expected, "ChemRecsBatch", {"4505"});
@@ -306,7 +343,7 @@ TEST_F(LSRecDeleteTest, WholeJobKindsAndLinkedJobs)
     Drop(expected, "LS_StkdPdks", {"500|7"});
     Drop(expected, "LS_StockNumbers", {"500|7"});
     EXPECT_EQ(Snapshot(), expected);
-    EXPECT_EQ(Rebuilds, QStringList{SysUtils::DateToStr(SysUtils::EncodeDate(2026, 4, 1)) + ":1"});
+    EXPECT_EQ(Rebuilds, QStringList{QStringLiteral("rebuild")});
 
     // An agistment linked to a job of client 2 in the Pemberlo mode: both jobs go, with the linked job's notes and
     // stock numbers.

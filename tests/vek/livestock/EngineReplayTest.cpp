@@ -8,8 +8,6 @@
 
 #include <QRandomGenerator>
 
-#include <sqlite3.h>
-
 using namespace LivestockFixture;
 
 namespace {
@@ -240,14 +238,6 @@ TEST_F(EngineReplay, OlderStrayCurrentRowsLoseTheirFlag)
 
 class EngineFaults : public TLivestockTest {
 protected:
-    void Raw(const QString &SQL)
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
-        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
-    }
     QStringList Snapshot()
     {
         QStringList all;

@@ -57,10 +57,10 @@ TEST_F(TLivestockTest, StatisticsRowsRefuseAnInvalidMobAndNumberTheirOwnJob)
     v.AveWeight = 38.5;
     UpdateMobStatistics(0, 0, 1154, Day(3), MobEwes, PdkTop, v);
     EXPECT_EQ(LSJobServices::LSWizardData().JobNo, -1);
-    EXPECT_EQ(
-        QueryRows(QStringLiteral("SELECT ClientID, Deaths, [Group], AveWeight, AvgWeight, SRSubCatID, YearNumber, "
-                                 "(JobNo > 0), (Sequence > 0) FROM LS_MobStats WHERE ActivityID = 1154")),
-        QStringList{QStringLiteral("1|2|It's \"ours\"|38.5|38.5|0|0|-1|-1")});
+    EXPECT_EQ(QueryRows(QStringLiteral(
+                  "SELECT ClientID, Deaths, [Group], AveWeight, AvgWeight, SRSubCatID, YearNumber, "
+                  "(JobNo > 0), (Sequence > 0) FROM LS_MobStats WHERE ActivityID = 1154 AND PdkID <> -1")),
+              QStringList{QStringLiteral("1|2|It's \"ours\"|38.5|38.5|0|0|-1|-1")});
 }
 
 TEST_F(TLivestockTest, SplitRowsWriteAValidAdviceAndASetEditDateOnly)

@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+#include <sqlite3.h>
+
 class TLivestockTest : public TVekDataFixture {
 protected:
     void SetUp() override
@@ -40,4 +42,28 @@ protected:
     }
 
     static TDateTime Day(int D, int M = 7, int Y = 2024) { return SysUtils::QDateToDateTime(QDate(Y, M, D)); }
+
+    // A move job of the mob from the paddock, saved in wizard mode; the job keeps its numbers.
+    static LivestockFixture::TJob Move(int MobID, int FromPdkID, const QList<LivestockFixture::TDest> &Dests,
+                                       TDateTime Date, const QString &Group)
+    {
+        LivestockFixture::TJob j;
+        j.MobID = MobID;
+        j.FromPdkID = FromPdkID;
+        j.Dests = Dests;
+        j.Date = Date;
+        j.Group = Group;
+        LivestockFixture::Apply(j, false);
+        return j;
+    }
+
+    // A statement on the client file past the data services (triggers that inject faults).
+    void Raw(const QString &SQL)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
+    }
 };

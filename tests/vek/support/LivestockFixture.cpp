@@ -44,6 +44,7 @@ void AddMob(int MobID, const QString &Code, int CatID, const QString &SubCatID, 
                                            {QStringLiteral("Sex"), Sex},
                                            {QStringLiteral("YearBorn"), QStringLiteral("22")},
                                            {QStringLiteral("NumStart"), double(Tally)},
+                                           {QStringLiteral("LstUpdate"), double(SysUtils::DateOf(Date))},
                                            {QStringLiteral("Current"), YesNo(true)},
                                            {QStringLiteral("OnAgistment"), YesNo(false)},
                                            {QStringLiteral("TransferedIN"), YesNo(false)},
@@ -55,8 +56,8 @@ void AddMob(int MobID, const QString &Code, int CatID, const QString &SubCatID, 
                                   job, 0, 0, 0);
     LSJobRecords::TMobStatValues start;
     start.Group = Code + QStringLiteral(" mob");
-    start.Add = Tally;
-    LSJobRecords::UpdateMobStatistics(job, job, 0, Date, MobID, Yards, start);
+    start.Add = start.Corrections = Tally;
+    LSJobRecords::UpdateMobStatistics(job, job, kAddMobOperation, Date, MobID, Yards, start);
 }
 
 int Build(const TSize &Size)

@@ -60,7 +60,10 @@ struct TJob {
 // job's numbers are passed.
 void Apply(TJob &Job, bool Replay);
 
-// Adds a mob row the way the add-mob path does, its yards row and its start-number row.
+// The operation of the add-mob path's start-number row.
+constexpr int kAddMobOperation = 1154;
+// Adds a mob row the way the add-mob path does (LstUpdate the day), its yards row and its start-number row
+// (Corrections and Add the start number).
 void AddMob(int MobID, const QString &Code, int CatID, const QString &SubCatID, const QString &Sex, int Tally,
             TDateTime Date);
 

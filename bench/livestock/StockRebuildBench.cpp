@@ -1,0 +1,178 @@
+// The stock-numbers rebuild on a generated client: 200 mobs on 100 paddocks of two farms, every mob moved whole
+// once a day in one movement job per day, and a number change per mob every 30 days, written as job rows and given
+// their history by the first full rebuild. Measured: the full rebuild (budget 120 s), a rebuild from 30 days before
+// the last date (2 s), the full diary table (10 s) and one whole-mob move at the end through the engine (20 ms).
+// The number of days comes from LS_BENCH_DAYS (default 3650: about 730,000 move events).
+// Run: stock_rebuild_bench (on an optimised build)
+
+#include "bench/records/ScaledClient.h"
+#include "tests/vek/support/LivestockFixture.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSBoundSQL.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSStockingEngine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <sys/resource.h>
+
+namespace {
+
+namespace LF = LivestockFixture;
+
+constexpr int kMobs = 200, kPaddocks = 100, kFirstMob = 5000, kFirstPaddock = 3000;
+
+int Days()
+{
+    const int days = qEnvironmentVariableIntValue("LS_BENCH_DAYS");
+    return days > 0 ? days : 3650;
+}
+
+int PaddockOf(int Mob, int Day)
+{
+    return kFirstPaddock + (Mob + Day) % kPaddocks;
+}
+
+// The client, once per run: its job rows written directly, its stocking history by the first full rebuild.
+void MakeClient()
+{
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    MakeBenchDatabases(false);
+    MultiClient::CurrentClientID = LF::ClientID;
+    LF::Build();
+    const TDateTime start = LF::StartDate();
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        for (int p = 0; p < kPaddocks; ++p)
+            LSBoundSQL::Insert(QStringLiteral("PdkStats"),
+                               {{QStringLiteral("ClientID"), LF::ClientID},
+                                {QStringLiteral("FarmID"), p < 50 ? LF::FarmRiver : LF::FarmHill},
+                                {QStringLiteral("PdkID"), kFirstPaddock + p},
+                                {QStringLiteral("Pdk"), QStringLiteral("P%1").arg(p)},
+                                {QStringLiteral("DseArea"), 10.0}});
+        for (int m = 0; m < kMobs; ++m)
+            LF::AddMob(kFirstMob + m, QStringLiteral("F-23-%1-01A").arg(m, 3, 10, QLatin1Char('0')), LF::CatSheep,
+                       QStringLiteral("A"), QStringLiteral("F"), 100, start);
+        int job = 100000000;
+        for (int d = 1; d <= Days(); ++d) {
+            ++job;
+            for (int m = 0; m < kMobs; ++m)
+                LSBoundSQL::Insert(QStringLiteral("LS_Moves"),
+                                   {{QStringLiteral("ClientID"), LF::ClientID},
+                                    {QStringLiteral("JobNo"), job},
+                                    {QStringLiteral("Sequence"), job},
+                                    {QStringLiteral("TheDate"), double(start + d)},
+                                    {QStringLiteral("TheTime"), 0.0},
+                                    {QStringLiteral("MobID"), kFirstMob + m},
+                                    {QStringLiteral("FromPdkID"), d == 1 ? LF::Yards : PaddockOf(m, d - 1)},
+                                    {QStringLiteral("ToPdkID"), PaddockOf(m, d)},
+                                    {QStringLiteral("Tally"), 100 + (d - 1) / 30},
+                                    {QStringLiteral("Display"), -1},
+                                    {QStringLiteral("Group"), QStringLiteral("Mob %1").arg(m)}});
+            if (d % 30 == 0)
+                for (int m = 0; m < kMobs; ++m) {
+                    ++job;
+                    LSBoundSQL::Insert(QStringLiteral("LS_MobStats"),
+                                       {{QStringLiteral("ClientID"), LF::ClientID},
+                                        {QStringLiteral("JobNo"), job},
+                                        {QStringLiteral("Sequence"), job},
+                                        {QStringLiteral("ActivityID"), 1154},
+                                        {QStringLiteral("TheDate"), double(start + d)},
+                                        {QStringLiteral("MobID"), kFirstMob + m},
+                                        {QStringLiteral("PdkID"), PaddockOf(m, d)},
+                                        {QStringLiteral("Group"), QStringLiteral("Mob %1").arg(m)},
+                                        {QStringLiteral("Corrections"), 1}});
+                }
+        }
+    });
+}
+
+long PeakMemoryKB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+int Events(TDateTime From)
+{
+    return dbUtil::GetSQLIntegerDef(
+        QStringLiteral("SELECT Count(*) FROM LS_RebuildStkdPdks WHERE TheDate >= %1").arg(double(From)), 0);
+}
+
+void Rebuild(benchmark::State &State, TDateTime From)
+{
+    const int events = Events(From);
+    for (auto _ : State)
+        LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, From, false, false, false);
+    State.counters["events"] = events;
+    State.counters["events_per_s"] = benchmark::Counter(events, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["peak_kb"] = double(PeakMemoryKB());
+}
+
+void BM_FullRebuild(benchmark::State &State)
+{
+    MakeClient();
+    Rebuild(State, LF::StartDate());
+}
+
+void BM_RebuildLast30Days(benchmark::State &State)
+{
+    MakeClient();
+    Rebuild(State, LF::StartDate() + Days() - 30);
+}
+
+void BM_FullDiary(benchmark::State &State)
+{
+    MakeClient();
+    for (auto _ : State)
+        LADiary::RebuildLADiary(0, false, false, false);
+    State.counters["dates"] = dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM LA_Diary"), 0);
+}
+
+// One mob moved whole to its next paddock the day after the last, through the engine as the movement save does;
+// undone after each iteration.
+void BM_OneMoveAtTheEnd(benchmark::State &State)
+{
+    MakeClient();
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const TDateTime day = LF::StartDate() + Days() + 1;
+    const int tally = dbUtil::GetSQLIntegerDef(
+        QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(kFirstMob), 0);
+    for (auto _ : State) {
+        db->StartTransaction();
+        LSJobServices::LSWizardData().reset();
+        LSStockingEngine::MoveTheseOut(PaddockOf(0, Days()), PaddockOf(0, Days() + 1), kFirstMob, day, 0,
+                                       QStringLiteral("Mob 0"), tally, 0, true, true, 0, 0, false, false, 0);
+        LSStockingEngine::MoveTheseIn(PaddockOf(0, Days()), PaddockOf(0, Days() + 1), kFirstMob, day, 0, tally,
+                                      QStringLiteral("Mob 0"), 0, 0, 0, 0, QStringLiteral("#"), 0, 0, 0, 0, 0, false,
+                                      0);
+        State.PauseTiming();
+        db->Rollback();
+        State.ResumeTiming();
+    }
+}
+
+} // namespace
+
+// The first full rebuild gives the history; it is measured as the full rebuild.
+BENCHMARK(BM_FullRebuild)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RebuildLast30Days)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullDiary)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OneMoveAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

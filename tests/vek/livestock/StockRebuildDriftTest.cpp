@@ -1,0 +1,359 @@
+// Stock numbers never drift: generated job histories applied as the saves apply them (and replayed by the wizard's
+// rule), after every job a rebuild from the first, a random and the last date gives back the same stocking rows and
+// attribute rows.
+
+#include "tests/vek/livestock/LivestockTestBase.h"
+#include "vek/db/Formulae.h"
+#include "vek/livestock/LSJobRecords.h"
+#include "vek/livestock/LSStockingEngine.h"
+
+#include <QRandomGenerator>
+
+using namespace LivestockFixture;
+
+namespace {
+
+enum TKind { kCreate, kMove, kNumber, kRename, kAttributes };
+
+struct TDriverJob {
+    TKind Kind = kMove;
+    int MobID = 0, PdkID = 0;
+    QList<TDest> Dests;
+    int Day = 0;
+    double Time = 0;
+    int Tally = 0;
+    double CS = 0, DSE = 0, BW = 0;
+    QString Group, Note;
+    int JobNo = 0, Sequence = 0;
+};
+
+const QList<int> kPaddocks = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully, 1000, 1001};
+
+QString Describe(const TDriverJob &J)
+{
+    static const char *kinds[] = {"create", "move", "number", "rename", "attributes"};
+    QString d = QStringLiteral("%1 %2 job %3 mob %4 pdk %5 day %6+%7 tally %8 cs %9 dse %10 bw %11 '%12'")
+                    .arg(J.Note, QLatin1String(kinds[J.Kind]))
+                    .arg(J.JobNo)
+                    .arg(J.MobID)
+                    .arg(J.PdkID)
+                    .arg(J.Day)
+                    .arg(J.Time)
+                    .arg(J.Tally)
+                    .arg(J.CS)
+                    .arg(J.DSE)
+                    .arg(J.BW)
+                    .arg(J.Group);
+    for (const TDest &t : J.Dests)
+        d += QStringLiteral(" -> %1 x%2 bw %3").arg(t.PdkID).arg(t.Tally).arg(t.BodyWgt);
+    return d;
+}
+
+} // namespace
+
+// A failed deletion ends the run with its message.
+#define ASSERT_TRUE_OR(x)                                                                                              \
+    if (!(x))                                                                                                          \
+    return fail(QStringLiteral(#x))
+
+class StockRebuildDrift : public TLivestockTest {
+protected:
+    void SetUp() override
+    {
+        TLivestockTest::SetUp();
+        Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, DseArea) VALUES (1, 1, 1000, 'East', "
+                            "12)"));
+        Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, DseArea) VALUES (1, 2, 1001, 'West', "
+                            "8)"));
+        // The base mobs play no part: the generated mobs are the history.
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+
+    static TDateTime DayOf(int D) { return StartDate() + D; }
+
+    // Stocking rows on every column but the row ID and URI; DaysIn 0 and null alike on a current row.
+    QStringList Stocking() const
+    {
+        QStringList rows = QueryRows(QStringLiteral(
+            "SELECT ClientID, JobNo, Sequence, TheDate, TheTime, OutDate, OutTime, MobID, PdkID, [Group], Tally, DSE, "
+            "BodyWgt, CsIn, CsOut, IIf([Current] <> 0 AND Nz(DaysIn, 0) = 0, NULL, DaysIn), ArrivedOn, ComeFromPdkID, "
+            "GoneToPdkID, [Current], BCDExcept, X, Y, Z, InDate, GUID, MgtGroup FROM LS_StkdPdks"));
+        rows.sort();
+        return rows;
+    }
+    // Attribute rows but those the rebuild supplies for stocking rows without one (the mobs' creations).
+    QStringList Attributes() const
+    {
+        QStringList rows = QueryRows(QStringLiteral(
+            "SELECT ClientID, JobNo, TheDate, Sequence, MobID, PdkID, [Group], DSE, CS, BW, BCDExcept, Display, URI, "
+            "X, "
+            "Y, Z, MinBW, MaxBW, TallyWeighed, WOSB, IsActual, Mated, Wet, Pregnant, WeightNameID, AttributeID FROM "
+            "LS_Attributes WHERE JobNo NOT IN (SELECT JobNo FROM LS_MobStats WHERE ActivityID = 1154 AND PdkID = -1)"));
+        rows.sort();
+        return rows;
+    }
+
+    // Head of each mob in each paddock in force at the end of the day (or now, Day < 0).
+    QMap<QPair<int, int>, int> Standing(int Day) const
+    {
+        const QString at =
+            Day < 0 ? QStringLiteral("[Current] <> 0")
+                    : QStringLiteral("TheDate <= %1 AND ([Current] <> 0 OR OutDate > %1)").arg(double(DayOf(Day)));
+        QMap<QPair<int, int>, int> head;
+        for (const QString &r :
+             QueryRows(QStringLiteral("SELECT MobID, PdkID, Sum(Tally) FROM LS_StkdPdks WHERE %1 GROUP BY MobID, PdkID")
+                           .arg(at)))
+            head[{r.section(u'|', 0, 0).toInt(), r.section(u'|', 1, 1).toInt()}] = r.section(u'|', 2, 2).toInt();
+        return head;
+    }
+
+    // Applies the job as its save does; JobNo and Sequence kept when set (an edit or an insert), else drawn.
+    void Save(TDriverJob &J)
+    {
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        const int keepJob = J.JobNo, keepSeq = J.Sequence;
+        w.reset();
+        if (keepJob)
+            w.JobNo = keepJob;
+        if (keepSeq)
+            w.SetSequence(keepSeq);
+        const TDateTime date = DayOf(J.Day);
+        switch (J.Kind) {
+        case kCreate:
+            AddMob(J.MobID, QStringLiteral("T%1").arg(J.MobID), CatSheep, QStringLiteral("A"), QStringLiteral("F"),
+                   J.Tally, date);
+            J.JobNo = dbUtil::GetSQLIntegerDef(
+                QStringLiteral("SELECT JobNo FROM LS_MobStats WHERE MobID = %1 AND PdkID = -1").arg(J.MobID), 0);
+            J.Sequence = J.JobNo;
+            return;
+        case kMove:
+            for (const TDest &d : J.Dests) {
+                LSStockingEngine::MoveTheseOut(J.PdkID, d.PdkID, J.MobID, date, J.Time, J.Group, d.Tally, 0, true, true,
+                                               0, 0, false, false, 0);
+                LSStockingEngine::MoveTheseIn(J.PdkID, d.PdkID, J.MobID, date, J.Time, d.Tally, J.Group, 0, d.BodyWgt,
+                                              0, 0, d.BodyWgt != 0 ? QStringLiteral("B") : QStringLiteral("#"), 0, 0, 0,
+                                              0, 0, false, 0);
+            }
+            break;
+        case kNumber: {
+            LSStockingEngine::MoveTheseIn(J.PdkID, J.PdkID, J.MobID, date, 0, J.Tally, J.Group, 0, 0, 0, 0,
+                                          QStringLiteral("N"), 0, 0, 0, 0, 0, true, 0);
+            LSJobRecords::TMobStatValues v;
+            v.Corrections = J.Tally;
+            v.Group = J.Group;
+            LSJobRecords::UpdateMobStatistics(w.JobNo, w.Sequence(), 1154, date, J.MobID, J.PdkID, v);
+            break;
+        }
+        case kRename:
+            LSStockingEngine::LSGroupNameChange(J.PdkID, J.MobID, J.Group, date, true, 0, 0);
+            break;
+        case kAttributes:
+            LSStockingEngine::AttributeChanges(J.PdkID, J.MobID, 0, date, J.DSE, J.CS, J.BW, -1, 0, 0, 0, 0, true,
+                                               false, false, false, true, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("#"),
+                                               true);
+            break;
+        }
+        J.JobNo = w.JobNo;
+        J.Sequence = w.Sequence();
+    }
+
+    void Rebuild(int Day)
+    {
+        LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, DayOf(Day), false, false, false);
+    }
+
+    // Draws one job from the stocking in force on its day; false when nothing stands then.
+    bool Draw(QRandomGenerator &Rnd, int Day, int &NextMob, TDriverJob &J)
+    {
+        J.Day = Day;
+        const QMap<QPair<int, int>, int> head = Standing(Day);
+        QList<QPair<int, int>> stocked;
+        for (auto it = head.cbegin(); it != head.cend(); ++it)
+            if (it.value() > 1)
+                stocked << it.key();
+        if (stocked.isEmpty() || (NextMob < 308 && Rnd.bounded(8) == 0)) {
+            if (NextMob >= 308)
+                return false;
+            J.Kind = kCreate;
+            J.MobID = NextMob++;
+            J.Tally = 20 + Rnd.bounded(60);
+            return true;
+        }
+        const QPair<int, int> at = stocked[Rnd.bounded(stocked.size())];
+        J.MobID = at.first;
+        J.PdkID = at.second;
+        J.Group = LSJobRecords::GetMobGroupInPaddock(at.second, at.first, false);
+        const int roll = Rnd.bounded(10);
+        if (roll < 5) {
+            J.Kind = kMove;
+            J.Time = Rnd.bounded(4) * 0.25;
+            int left = head[at];
+            QList<int> others = kPaddocks;
+            others.removeAll(at.second);
+            const int dests = 1 + Rnd.bounded(3);
+            for (int d = 0; d < dests && left > 0; ++d) {
+                TDest t;
+                t.PdkID = others.takeAt(Rnd.bounded(others.size()));
+                t.Tally = Rnd.bounded(3) == 0 ? left : 1 + Rnd.bounded(left);
+                t.BodyWgt = Rnd.bounded(4) == 0 ? 30 + Rnd.bounded(30) : 0;
+                left -= t.Tally;
+                J.Dests << t;
+            }
+        } else if (roll < 7) {
+            J.Kind = kNumber;
+            J.Tally = Rnd.bounded(2) ? 1 + Rnd.bounded(10) : -(1 + Rnd.bounded(head[at] - 1));
+        } else if (roll < 9) {
+            J.Kind = kAttributes;
+            J.CS = Rnd.bounded(2) ? 1 + Rnd.bounded(4) : 0;
+            J.DSE = Rnd.bounded(2) ? 1 + Rnd.bounded(3) * 0.5 : 0;
+            J.BW = Rnd.bounded(2) || (J.CS == 0 && J.DSE == 0) ? 30 + Rnd.bounded(40) : 0;
+        } else {
+            J.Kind = kRename;
+            J.Group = QStringLiteral("Renamed %1").arg(Rnd.bounded(1000));
+        }
+        return true;
+    }
+
+    // Jobs put before later ones change no head counts downwards (the later jobs stay possible).
+    static bool KeepsLaterJobs(const TDriverJob &J)
+    {
+        return J.Kind == kRename || J.Kind == kAttributes || (J.Kind == kNumber && J.Tally > 0);
+    }
+
+    int LatestDay()
+    {
+        const int d = dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Max(CLng(TheDate)) FROM LS_StkdPdks"), 0);
+        return d > 0 ? d - int(StartDate()) : 0;
+    }
+
+    // After every job: three rebuilds, each leaving the rows as they were. Empty when they all agree.
+    QString Check(QRandomGenerator &Rnd, int FirstDay, int LastDay)
+    {
+        const QStringList stocking = Stocking(), attributes = Attributes();
+        for (const int day : {FirstDay, FirstDay + int(Rnd.bounded(LastDay - FirstDay + 1)), LastDay}) {
+            Rebuild(day);
+            if (Stocking() != stocking || Attributes() != attributes) {
+                QStringList gone = stocking, added = Stocking();
+                for (const QString &r : stocking)
+                    added.removeOne(r);
+                for (const QString &r : Stocking())
+                    gone.removeOne(r);
+                return QStringLiteral("rebuild from day %1 changed the rows\nbefore: %2\nafter: %3\nattributes equal: "
+                                      "%4")
+                    .arg(day)
+                    .arg(gone.join(QStringLiteral("\n        ")), added.join(QStringLiteral("\n        ")))
+                    .arg(Attributes() == attributes);
+            }
+        }
+        return QString();
+    }
+
+    // One seeded history; the failure message names the seed and the jobs up to the first failing check.
+    QString Run(quint32 Seed)
+    {
+        QRandomGenerator rnd(Seed);
+        QList<TDriverJob> done;
+        int nextMob = 301, day = 0;
+        const int count = 20 + rnd.bounded(61);
+        auto fail = [&](const QString &Why) {
+            QStringList listing;
+            for (const TDriverJob &j : done)
+                listing << Describe(j);
+            return QStringLiteral("seed %1 after %2 jobs: %3\n%4")
+                .arg(Seed)
+                .arg(done.size())
+                .arg(Why, listing.join(u'\n'));
+        };
+        for (int tries = 0; done.size() < count && tries < count * 10; ++tries) {
+            TDriverJob j;
+            const int latest = LatestDay();
+            const int roll = rnd.bounded(12);
+            bool replay = false;
+            if (roll == 0 && !done.isEmpty()) {
+                // An edited job: its rows deleted and the job written again with its own numbers.
+                TDriverJob old = done[rnd.bounded(done.size())];
+                if (old.Kind == kCreate)
+                    continue;
+                ASSERT_TRUE_OR(LSJobServices::DeleteLSJob(old.JobNo, 0));
+                Rebuild(old.Day);
+                // Edits that keep the head counts, so later jobs stay possible.
+                old.Note = QStringLiteral("edit");
+                for (TDest &d : old.Dests)
+                    d.BodyWgt = d.BodyWgt == 0 ? 40 : 0;
+                old.BW += 5;
+                old.Group += QStringLiteral("e");
+                Save(old);
+                Rebuild(old.Day);
+                done << old;
+                if (QString why = Check(rnd, 0, LatestDay()); !why.isEmpty())
+                    return fail(why);
+                continue;
+            }
+            if (roll == 1 && !done.isEmpty()) {
+                // A deleted job: the latest of its mob, so no later job loses its stock.
+                const int at = rnd.bounded(done.size());
+                TDriverJob old = done[at];
+                bool later = old.Kind == kCreate;
+                for (const TDriverJob &o : done)
+                    later = later || (o.MobID == old.MobID && (o.Day > old.Day || o.JobNo > old.JobNo));
+                if (later)
+                    continue;
+                done.removeAt(at);
+                ASSERT_TRUE_OR(LSJobServices::DeleteLSJob(old.JobNo, 0));
+                Rebuild(old.Day);
+                old.Note = QStringLiteral("deleted");
+                done << old;
+                if (QString why = Check(rnd, 0, LatestDay()); !why.isEmpty())
+                    return fail(why);
+                continue;
+            }
+            if (roll == 2 && latest > 2) {
+                // Back-dated.
+                if (!Draw(rnd, 1 + rnd.bounded(latest - 1), nextMob, j) || !KeepsLaterJobs(j))
+                    continue;
+                j.Note = QStringLiteral("back-dated");
+                replay = true;
+            } else if (roll == 3 && latest > 0) {
+                // Inserted before the jobs of its day: those take new, later sequences.
+                if (!Draw(rnd, latest, nextMob, j) || j.Kind == kCreate || !KeepsLaterJobs(j))
+                    continue;
+                const int first = dbUtil::GetSQLIntegerDef(
+                    QStringLiteral("SELECT Min(Sequence) FROM LS_StkdPdks WHERE TheDate = %1 AND Sequence > 0")
+                        .arg(double(DayOf(latest))),
+                    0);
+                LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                w.reset();
+                w.SetJobDate(DayOf(latest));
+                w.SetSequence(first);
+                w.LoadLaterJobs();
+                w.RenumberLaterJobs();
+                j.Sequence = first;
+                j.Note = QStringLiteral("inserted");
+                replay = true;
+            } else {
+                day += rnd.bounded(3);
+                if (!Draw(rnd, std::max(day, latest), nextMob, j))
+                    break;
+                replay = j.Day < latest;
+            }
+            Save(j);
+            if (replay)
+                Rebuild(j.Day);
+            done << j;
+            if (QString why = Check(rnd, 0, LatestDay()); !why.isEmpty())
+                return fail(why);
+        }
+        return QString();
+    }
+};
+
+TEST_F(StockRebuildDrift, GeneratedHistoriesRebuildToTheSameRows)
+{
+    for (quint32 seed : {11u, 12u, 13u}) {
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const QString failure = Run(seed);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+}
