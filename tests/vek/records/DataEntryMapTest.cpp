@@ -23,6 +23,8 @@ protected:
         const QString store = Dir() + QStringLiteral("/map.db");
         SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
         ovData::ovSession()->AddStandardAlias(MapStoreDatabase, store);
+        // The manager reads its maps from this store; the test loads one before the records name it.
+        TMapManager::SetDatabaseName(MapStoreDatabase);
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0), (7, 'Soil', 1), "
