@@ -2,6 +2,7 @@
 
 #include "vek/backup/Backup.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/entry/dbDirect.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
@@ -204,6 +205,7 @@ void Connect()
     // The activity wizard's pages: the area page first, then the entry panels by activity.
     PadWizardPages::RegisterAreaPage();
     EntryPanels::RegisterEntryPanels();
+    dbDirect::RegisterDirect();
     // Its project link and the projects list are the paddocks screens' own.
     PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;
     PadWizard::Services().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
