@@ -1,6 +1,13 @@
 #include "vek/StartupServices.h"
 
+#include "vek/animals/sa_DataMod.h"
 #include "vek/backup/Backup.h"
+#include "vek/base/DataModules.h"
+#include "vek/db/widgets/DbWidgets.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/livestock/LSData.h"
+#include "vek/records/dbRecs.h"
+#include "vek/shell/NotesDataModule.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/clients/ClientData.h"
@@ -14,6 +21,13 @@
 #include "vek/clients/Validation.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/db/MapSQLs.h"
+#include "vek/db/dBLists.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/livestock/LSData.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/records/dbRecs.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/lists/CropSeedInfo.h"
@@ -28,20 +42,20 @@
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
-#include "vek/paddocks/ListsSetup2.h"
+#include "vek/machinery/ListsSetup2.h"
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/paddocks/ProjectAssign.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 #include "vek/paddocks/PdkYearView.h"
 #include "vek/paddocks/PdkYearCommands.h"
 #include "vek/paddocks/PdkBudgetsMaint.h"
 #include "vek/paddocks/PadCopy.h"
 #include "vek/records/PABR.h"
 #include "vek/paddocks/CropPhenology.h"
-#include "vek/records/PdkYearCosts.h"
+#include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
-#include "vek/records/PadView.h"
+#include "vek/records/forms/PadView.h"
 #include "vek/reports/DiaryReports.h"
 #include "vek/reports/ovRepPreview.h"
 #include "vek/clients/UserCaps.h"
@@ -85,6 +99,15 @@ void Connect()
 {
     // The session the data services read: the client register's and the rights code's answers.
     MultiClient::RegisterContext();
+    // The data modules the database start-up makes, each area's own.
+    dbRecs::Register();
+    dbDirect::Register();
+    // The livestock data module, until the livestock library registers it itself.
+    DataModules::Register(
+        DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
+    DbWidgets::Register();
+    NotesData::Register();
+    sa_DataMod::Register();
     Initialise::TStartupServices &startup = Initialise::StartupServices();
     startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
     startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };
@@ -227,6 +250,17 @@ void Connect()
     PadView::SetDayReport(&DiaryReports::ShowDayReport);
     // A list item deleted with its data takes its activity records through the records' own deletion.
     RecDelete::Register();
+    // Every data module's closer, so that bulk work leaves no dataset open on rows that changed under it.
+    Global::TDiaryDatasetHooks &closers = Global::DiaryDatasetHooks();
+    closers.CloseAllListTables = &dBLists::CloseAllListTables;
+    closers.CloseRecsDatasets = &dbRecs::CloseRecsDatasets;
+    closers.CloseLSDataSets = &LSDataModule::CloseLSDataSets;
+    closers.CloseDirectDatasets = [] {
+        if (Direct)
+            Direct->CloseDirectDatasets();
+    };
+    closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
+    dbRecs::SetLivestockDatasetCloser([](int, const QString &) { LSDataModule::CloseLSDataSets(); });
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };

@@ -12,7 +12,7 @@
 #include "tests/vek/support/ExecValues.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/db/ListFillAreaRows.h"
+#include "vek/db/widgets/ListFillAreaRows.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/SundPanel.h"
@@ -20,7 +20,7 @@
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <benchmark/benchmark.h>

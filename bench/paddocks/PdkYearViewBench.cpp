@@ -10,8 +10,9 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Units.h"
 #include "vek/paddocks/PdkYearView.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/shell/FarmFilter.h"
+#include "vek/base/widgets/ActiveForm.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,9 +9,9 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/ListRefresh.h"
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/PADiary.h"
-#include "vek/records/PadView.h"
+#include "vek/records/forms/PadView.h"
 #include "vek/shell/FarmFilter.h"
 
 #include <benchmark/benchmark.h>

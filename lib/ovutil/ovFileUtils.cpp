@@ -26,6 +26,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The file's data reaches the disk before it takes another file's place.
+bool FlushToDisk(const fs::path &File)
+{
+    const int fd = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 const QString kOpenCheckExists =
     QStringLiteral("Check that the file exists, and that it is not being used by another application.");
 const QString kOpenCheckDirectory = QStringLiteral(
@@ -351,8 +362,30 @@ void SafeFileCopy(const QString &Source, const QString &Destination, TSafeCopyOp
         }
     }
 
-    fs::copy_file(src, dst, fs::copy_options::overwrite_existing, ec);
+    // The copy is made whole beside the destination and then put in its place: a crash part-way leaves the old
+    // destination (or none) and a stray temporary file, never a destination cut short.
+    fs::path part = dst;
+    part += ".vekcopy-" + std::to_string(::getpid());
+    fs::remove(part, ec);
+    ec.clear();
+    const auto dropPart = [&] {
+        std::error_code ignored;
+        fs::remove(part, ignored);
+    };
+    fs::copy_file(src, part, fs::copy_options::overwrite_existing, ec);
+    if (!ec) {
+        std::error_code ignored;
+        const auto srcTime = fs::last_write_time(src, ignored);
+        if (!ignored)
+            fs::last_write_time(part, srcTime, ignored);
+        fs::permissions(part, fs::perms::owner_write, fs::perm_options::add, ignored);
+        if (::FlushToDisk(part))
+            fs::rename(part, dst, ec);
+        else
+            ec = std::make_error_code(std::errc::io_error);
+    }
     if (ec) {
+        dropPart();
         if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
             ec == std::errc::read_only_file_system)
             throw Exception(QStringLiteral("Unable to copy to ") + Quoted(Destination) +
@@ -361,12 +394,7 @@ void SafeFileCopy(const QString &Source, const QString &Destination, TSafeCopyOp
         throw Exception(QStringLiteral("Copy of ") + Quoted(Source) + QStringLiteral(" to ") + Quoted(Destination) +
                         QStringLiteral(" failed! (Code ") + QString::number(ec.value()) + QStringLiteral(")"));
     }
-    // A copy keeps the source's modification time, so "only if newer" stays meaningful afterwards.
-    std::error_code ignored;
-    const auto srcTime = fs::last_write_time(src, ignored);
-    if (!ignored)
-        fs::last_write_time(dst, srcTime, ignored);
-    fs::permissions(dst, fs::perms::owner_write, fs::perm_options::add, ignored);
+    // The copy keeps the source's modification time (set above), so "only if newer" stays meaningful afterwards.
 }
 
 void SafeFileCopy(const QString &Source, const QString &Destination, bool DontCopyIfExists)

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QSaveFile>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -345,11 +346,12 @@ void TPreparedReport::LoadFromBytes(const QByteArray &bytes, const QString &file
 
 void TPreparedReport::SaveToFile(const QString &fileName) const
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written whole beside the old file, then put in its place: a crash part-way leaves the old file as it was.
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, f.errorString()));
     const QByteArray data = SaveToBytes();
-    if (f.write(data) != data.size() || !f.flush())
+    if (f.write(data) != data.size() || !f.commit())
         throw EFCreateError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, f.errorString()));
 }
 

@@ -1,5 +1,7 @@
 #include "vek/animals/sa_DataMod.h"
 
+#include "vek/base/DataModules.h"
+
 Tdm *dm = nullptr;
 
 Tdm::Tdm(QObject *Owner) : QObject(Owner)
@@ -11,3 +13,12 @@ Tdm::~Tdm()
     if (dm == this)
         dm = nullptr;
 }
+
+namespace sa_DataMod {
+
+void Register()
+{
+    DataModules::Register(DataModules::ModuleOf(80, QStringLiteral("SingleAnimals"), dm));
+}
+
+} // namespace sa_DataMod

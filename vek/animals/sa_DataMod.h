@@ -11,3 +11,8 @@ public:
 
 // The one instance; null until the database start-up makes it, and again once it is freed.
 extern Tdm *dm;
+
+namespace sa_DataMod {
+// Puts the module into the database start-up (program start).
+void Register();
+} // namespace sa_DataMod

@@ -60,4 +60,25 @@ void ResetBusyCursor()
     ShowDefaultCursor();
 }
 
+namespace {
+
+std::function<void(bool)> &Refresher()
+{
+    static std::function<void(bool)> refresher;
+    return refresher;
+}
+
+} // namespace
+
+void RefreshActiveForm(bool ProcessMessages)
+{
+    if (Refresher())
+        Refresher()(ProcessMessages);
+}
+
+void SetActiveFormRefresher(std::function<void(bool ProcessMessages)> Installed)
+{
+    Refresher() = std::move(Installed);
+}
+
 } // namespace Global

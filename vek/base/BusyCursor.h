@@ -1,5 +1,8 @@
 #pragma once
-// The busy cursor: nested busy sections show the hourglass until the last one ends.
+// The busy cursor: nested busy sections show the hourglass until the last one ends; and the repaint of the active
+// window that long work asks for, which the base widgets install (BaseWidgets::Register).
+
+#include <functional>
 
 namespace Global {
 
@@ -12,5 +15,12 @@ void BeginBusyCursor();
 void EndBusyCursor();
 // Drops all nesting at once; error handlers call it before they show a message.
 void ResetBusyCursor();
+
+// ---- Repaint
+// Repaints the active window (and lets pending events run with ProcessMessages); afterwards the cursor shows
+// the hourglass only while a busy section is still open and the hourglass was up before, otherwise the busy
+// count is cleared. Nothing while no repaint is installed.
+void RefreshActiveForm(bool ProcessMessages);
+void SetActiveFormRefresher(std::function<void(bool ProcessMessages)> Refresher);
 
 } // namespace Global

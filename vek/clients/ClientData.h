@@ -9,7 +9,7 @@
 
 #include <functional>
 
-class QProgressBar;
+class TProgress;
 
 namespace ClientData {
 
@@ -35,7 +35,7 @@ void SetHorticultureFlag(std::function<bool()> Flag);
 DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, const TClientDataConditions &Conditions);
 
 // Runs the list for an administrator; does nothing at all for anyone else. Ends with EAbort when a step failed.
-void InitialiseClientData(TValidateOptions Options, QProgressBar *ProgressBar);
+void InitialiseClientData(TValidateOptions Options, TProgress *Progress);
 // Makes InitialiseClientData the client switch's client data service; called once at start-up.
 void InstallSwitchService();
 

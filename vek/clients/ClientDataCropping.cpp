@@ -9,7 +9,7 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 namespace ClientDataSteps {
 

@@ -7,13 +7,13 @@
 
 namespace ClientData {
 
-void InitialiseClientData(TValidateOptions Options, QProgressBar *ProgressBar)
+void InitialiseClientData(TValidateOptions Options, TProgress *Progress)
 {
     if (!UserCaps::UserIsAdmin())
         return;
     DataUpdates::RunUpdateSteps(
         QStringLiteral("ClientData.InitialiseClientData()"), 6, BuildClientDataSteps(Options, CurrentConditions()),
-        Options, ProgressBar,
+        Options, Progress,
         QStringLiteral("One or more errors were encountered when attempting to initialise this Client Dataset."));
 }
 

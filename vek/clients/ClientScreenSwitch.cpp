@@ -10,7 +10,7 @@ ClientScreenSwitch::TSwitcher &Installed()
     return switcher;
 }
 
-bool RealSwitch(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress, bool ViaDB)
+bool RealSwitch(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress, bool ViaDB)
 {
     return ViaDB ? MultiClient::SwitchToDB(ClientID, Options, Validate, Progress)
                  : MultiClient::SwitchToClient(ClientID, Options, Validate, Progress);
@@ -25,13 +25,13 @@ void SetSwitcher(TSwitcher Switcher)
     Installed() = std::move(Switcher);
 }
 
-bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress)
+bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress)
 {
     return Installed() ? Installed()(ClientID, Options, Validate, Progress, false)
                        : RealSwitch(ClientID, Options, Validate, Progress, false);
 }
 
-bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress)
+bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress)
 {
     return Installed() ? Installed()(ClientID, Options, Validate, Progress, true)
                        : RealSwitch(ClientID, Options, Validate, Progress, true);

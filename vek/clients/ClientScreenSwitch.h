@@ -6,17 +6,17 @@
 
 #include <functional>
 
-class QProgressBar;
+class TProgress;
 
 namespace ClientScreenSwitch {
 
 // ViaSwitchToDB: the plain database switch (SwitchToDB) rather than SwitchToClient.
 using TSwitcher = std::function<bool(int ClientID, TSwitchOptions Options, TValidateOptions Validate,
-                                     QProgressBar *Progress, bool ViaSwitchToDB)>;
+                                     TProgress *Progress, bool ViaSwitchToDB)>;
 // Empty puts the real switch back.
 void SetSwitcher(TSwitcher Switcher);
 
-bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress);
-bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *Progress);
+bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress);
+bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress);
 
 } // namespace ClientScreenSwitch

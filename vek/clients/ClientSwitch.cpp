@@ -7,9 +7,10 @@
 #include "vek/clients/UserData.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
@@ -19,7 +20,7 @@
 #include "vek/farmmap/FarmMap.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QFileInfo>
@@ -106,8 +107,7 @@ void RestoreOpenClient(const TOpenClient &Previous)
     }
 }
 
-void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                 QProgressBar *ProgressBar)
+void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress)
 {
     // Attaching a file that is missing would make an empty database of that name.
     const QString path = GetDBPathForClientID(ClientID);
@@ -132,7 +132,7 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
     if (!SwitchOptions.Contains(soFastSwitch) && !SwitchOptions.Contains(soAppIsClosing)) {
         const TSwitchServices &services = SwitchServices();
         if (!SwitchOptions.Contains(soBypassValidate))
-            ValidateDatabases(ValidateOptions, ProgressBar);
+            ValidateDatabases(ValidateOptions, Progress);
         if (!SwitchOptions.Contains(soBypassSetMainFormCaption) && Scafold::ScafoldForm())
             Scafold::ScafoldForm()->SetCaption(Global::GetMainFormCaption(true, true));
         if (!SwitchOptions.Contains(soBypassRefreshUnits))
@@ -152,10 +152,10 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
                 Trace(kSetVekClient, QStringLiteral("RefreshActiveActivities() is not part of this build"));
         }
         if (!SwitchOptions.Contains(soBypassInitUserData))
-            UserData::InitialiseUserData(ValidateOptions, ProgressBar);
+            UserData::InitialiseUserData(ValidateOptions, Progress);
         if (!SwitchOptions.Contains(soBypassInitClientData)) {
             if (services.InitialiseClientData)
-                services.InitialiseClientData(ValidateOptions, ProgressBar);
+                services.InitialiseClientData(ValidateOptions, Progress);
             else
                 Trace(kSetVekClient, QStringLiteral("InitialiseClientData() is not part of this build"));
         }
@@ -189,8 +189,7 @@ QString SwitchOptionsToText(TSwitchOptions Options)
                           "soBypassInitClientData", "soQuiet", "soBypassSetMainPanelNil"});
 }
 
-bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                  QProgressBar *ProgressBar)
+bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress)
 {
     Trace(kSetVekClient, QStringLiteral("Start"));
     bool result = false;
@@ -220,7 +219,7 @@ bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions V
 
         Global::BeginBusyCursor();
         try {
-            SwitchSteps(ClientID, SwitchOptions, ValidateOptions, ProgressBar);
+            SwitchSteps(ClientID, SwitchOptions, ValidateOptions, Progress);
             result = true;
         } catch (const std::exception &) {
             const std::exception_ptr e = std::current_exception();
@@ -243,8 +242,7 @@ bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions V
     return result;
 }
 
-bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                QProgressBar *ProgressBar)
+bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress)
 {
     Trace(kSwitchToDB, QStringLiteral("Start"));
     Trace(kSwitchToDB, QStringLiteral("Requested ID %1").arg(ClientID));
@@ -273,7 +271,7 @@ bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Val
             }
         }
         Trace(kSwitchToDB, QStringLiteral("SetVekClient(%1)").arg(ClientID));
-        result = SetVekClient(ClientID, SwitchOptions, ValidateOptions, ProgressBar);
+        result = SetVekClient(ClientID, SwitchOptions, ValidateOptions, Progress);
         if (result) {
             Trace(kSwitchToDB, QStringLiteral("CopyClientInfoToLocalDB()"));
             CopyClientInfoToLocalDB();
@@ -307,17 +305,16 @@ bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Val
     return result;
 }
 
-bool SwitchToClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                    QProgressBar *ProgressBar)
+bool SwitchToClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress)
 {
     RefuseEnterpriseMode();
-    return SwitchToDB(ClientID, SwitchOptions, ValidateOptions, ProgressBar);
+    return SwitchToDB(ClientID, SwitchOptions, ValidateOptions, Progress);
 }
 
 bool SwitchToClientByGUID(const QString &GUID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                          QProgressBar *ProgressBar)
+                          TProgress *Progress)
 {
-    return SwitchToClient(GetClientIDForGUID(GUID), SwitchOptions, ValidateOptions, ProgressBar);
+    return SwitchToClient(GetClientIDForGUID(GUID), SwitchOptions, ValidateOptions, Progress);
 }
 
 int GetUserDefaultClient(int Default)
@@ -423,8 +420,7 @@ void EnsureDatabasesHaveGUID()
                                       .arg(Quote(guid)),
                                   0) == 0)
                 dbUtil::ExecClientsAndBudgetsSQL(QStringLiteral("UPDATE ClientBudget SET [GUID] = %1 WHERE (ID = %2)")
-                                                     .arg(Quote(guid))
-                                                     .arg(id));
+                                                     .arg(Quote(guid), QString::number(id)));
         }
     } catch (const std::exception &) {
         throw Exception(QStringLiteral("Error \"") + MessageOf(std::current_exception()) +

@@ -16,23 +16,20 @@
 
 #include <functional>
 
-class QProgressBar;
+class TProgress;
 
 namespace MultiClient {
 
 // The switch proper; True when it completed.
-bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                  QProgressBar *ProgressBar);
+bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress);
 // The switch with the register checks. A register without the main client's row gets it; an ID without a row
 // otherwise raises "Unable to select your VEK Database?! (ID n)". Failures other than a failed SetVekClient end
 // the program after the "Fatal Error!" box, or with soQuiet reach the caller. Returns SetVekClient's result.
-bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                QProgressBar *ProgressBar);
-bool SwitchToClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                    QProgressBar *ProgressBar);
+bool SwitchToDB(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress);
+bool SwitchToClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions, TProgress *Progress);
 // A GUID that is not registered raises.
 bool SwitchToClientByGUID(const QString &GUID, TSwitchOptions SwitchOptions, TValidateOptions ValidateOptions,
-                          QProgressBar *ProgressBar);
+                          TProgress *Progress);
 
 // The member names in bit order joined by ", "; "None" for the empty set.
 QString SwitchOptionsToText(TSwitchOptions Options);
@@ -56,7 +53,7 @@ struct TSwitchServices {
     // Rereads which activities are enabled.
     std::function<void()> RefreshActiveActivities;
     // The client data updates.
-    std::function<void(TValidateOptions Options, QProgressBar *ProgressBar)> InitialiseClientData;
+    std::function<void(TValidateOptions Options, TProgress *Progress)> InitialiseClientData;
 };
 TSwitchServices &SwitchServices();
 

@@ -5,10 +5,10 @@
 #include "vek/clients/Validation.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 
 namespace DataUpdates {
 namespace {
@@ -20,38 +20,32 @@ QString OnOff(bool Value)
     return Value ? QStringLiteral("ON") : QStringLiteral("OFF");
 }
 
-// Keeps the caller's bar as it was: 0..100 while the steps run, its own maximum and position 0 afterwards.
+// Keeps the caller's progress as it was: 0..100 while the steps run, its own maximum and position 0 afterwards.
 class TProgressGuard {
 public:
-    explicit TProgressGuard(QProgressBar *Bar) : FBar(Bar)
+    explicit TProgressGuard(TProgress *Progress) : FProgress(Progress)
     {
-        if (!FBar)
+        if (!FProgress)
             return;
-        FMaximum = FBar->maximum();
-        FBar->setMaximum(100);
-        FBar->setValue(0);
-        FBar->repaint();
+        FMaximum = FProgress->maximum();
+        FProgress->setMaximum(100);
     }
     ~TProgressGuard()
     {
-        if (!FBar)
-            return;
-        FBar->setValue(0);
-        FBar->repaint();
-        FBar->setMaximum(FMaximum);
+        if (FProgress)
+            FProgress->setMaximum(FMaximum);
     }
     void Step(int Done, int Count)
     {
-        if (!FBar || Count <= 0)
+        if (!FProgress || Count <= 0)
             return;
-        FBar->setValue(int(double(Done) / Count * 100));
-        FBar->repaint();
+        FProgress->setProgress(int(double(Done) / Count * 100));
     }
     TProgressGuard(const TProgressGuard &) = delete;
     TProgressGuard &operator=(const TProgressGuard &) = delete;
 
 private:
-    QProgressBar *FBar;
+    TProgress *FProgress;
     int FMaximum = 100;
 };
 
@@ -106,7 +100,7 @@ void ReportFailures(const QString &RunnerName, const QString &ErrorList, const Q
 // A step that fails is not recorded as done, so it is tried again at the next run; the steps after it wait for
 // it, because later repairs may rely on the data an earlier one puts right.
 void RunUpdateSteps(const QString &RunnerName, int Location, const TUpdateStepList &Steps, TValidateOptions Options,
-                    QProgressBar *ProgressBar, const QString &FirstParagraph)
+                    TProgress *Progress, const QString &FirstParagraph)
 {
     dbUtil::DebugLog(RunnerName, QStringLiteral("Start"));
     try {
@@ -114,7 +108,7 @@ void RunUpdateSteps(const QString &RunnerName, int Location, const TUpdateStepLi
         const bool forced = Options.Contains(vdForceDataUpdates);
         QString errors;
         {
-            TProgressGuard progress(ProgressBar);
+            TProgressGuard progress(Progress);
             const int count = int(Steps.size());
             for (int i = 0; i < count; ++i) {
                 const TUpdateStep &step = Steps[size_t(i)];

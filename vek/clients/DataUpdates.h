@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-class QProgressBar;
+class TProgress;
 
 namespace DataUpdates {
 
@@ -24,7 +24,7 @@ using TUpdateStepList = std::vector<TUpdateStep>;
 // ("ClientData.InitialiseClientData()"), Location the settings location of the done flags, FirstParagraph the
 // runner's own first paragraph of the failure question. Ends with EAbort when any step failed.
 void RunUpdateSteps(const QString &RunnerName, int Location, const TUpdateStepList &Steps, TValidateOptions Options,
-                    QProgressBar *ProgressBar, const QString &FirstParagraph);
+                    TProgress *Progress, const QString &FirstParagraph);
 
 // True when client data is processed: neither vdVEKData nor vdMappingData, or vdVEKData.
 bool ClientDataProcessed(TValidateOptions Options);

@@ -3,7 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
@@ -134,8 +134,7 @@ bool TNamedRecordDialog::Validate()
         return false;
     }
     // A change of letter case alone is not a new name.
-    if (name.compare(FStartName, Qt::CaseInsensitive) != 0 &&
-        dbUtil::RecordExists(FWords.Table, {FWords.NameField}, {name})) {
+    if (name.compare(FStartName, Qt::CaseInsensitive) != 0 && dbUtil::NameTaken(FWords.Table, FWords.NameField, name)) {
         if (FIsEdit && !FWords.EditedTwiceText.isEmpty())
             Refuse(FWords.EditedTwiceText.arg(FWords.ItemName));
         else

@@ -231,6 +231,10 @@ void RegisterContext()
 {
     AppContext::SetClientNameSource(GetCurrentClientName);
     AppContext::SetUserIsAdminSource(UserCaps::UserIsAdmin);
+    AppContext::SetClientRegisterSource([]() -> TovDatabase * {
+        TdbMultiClient *multiClient = GetMultiClient();
+        return multiClient ? multiClient->ClientsAndBudgets() : nullptr;
+    });
 }
 
 bool MultiClientMode()

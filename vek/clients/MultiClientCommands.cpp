@@ -13,7 +13,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QAction>

@@ -5,11 +5,11 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/OverheadsEdit.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QPushButton>
 #include <QScopeGuard>

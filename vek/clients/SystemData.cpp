@@ -6,7 +6,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 #include <QStringList>
 
@@ -140,13 +140,11 @@ void SetLivestockType(int TypeID, const QString &Name)
     if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM LivestockTypes WHERE TypeID = %1").arg(TypeID), 0,
                                 dbUtil::CurrentDataAlias) > 0)
         dbUtil::RunSQL(QStringLiteral("UPDATE LivestockTypes SET TypeName = %1 WHERE TypeID = %2")
-                           .arg(Quote(Name))
-                           .arg(TypeID));
+                           .arg(Quote(Name), QString::number(TypeID)));
     else
         dbUtil::RunSQL(QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName, UserDefined, URI) VALUES "
                                       "(%1,%2,0,%3)")
-                           .arg(TypeID)
-                           .arg(Quote(Name), Quote(URI::GenerateURI())));
+                           .arg(QString::number(TypeID), Quote(Name), Quote(URI::GenerateURI())));
 }
 
 void SystemLSTypes1()
@@ -203,7 +201,7 @@ void NewAreaSelectionAndCostModes3()
 
 } // namespace
 
-void InitialiseSystemData(TValidateOptions Options, QProgressBar *ProgressBar)
+void InitialiseSystemData(TValidateOptions Options, TProgress *Progress)
 {
     DataUpdates::TUpdateStepList steps;
     const bool client = DataUpdates::ClientDataProcessed(Options);
@@ -237,7 +235,7 @@ void InitialiseSystemData(TValidateOptions Options, QProgressBar *ProgressBar)
         add("NewAreaSelectionAndCostModes3", NewAreaSelectionAndCostModes3);
     }
     DataUpdates::RunUpdateSteps(
-        QStringLiteral("SystemData.InitialiseSystemData()"), 4, steps, Options, ProgressBar,
+        QStringLiteral("SystemData.InitialiseSystemData()"), 4, steps, Options, Progress,
         QStringLiteral("One or more errors were encountered when attempting to initialise this Application Data."));
 }
 

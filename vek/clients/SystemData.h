@@ -5,10 +5,10 @@
 
 #include "vek/clients/SwitchOptions.h"
 
-class QProgressBar;
+class TProgress;
 
 namespace SystemData {
 
-void InitialiseSystemData(TValidateOptions Options, QProgressBar *ProgressBar);
+void InitialiseSystemData(TValidateOptions Options, TProgress *Progress);
 
 } // namespace SystemData

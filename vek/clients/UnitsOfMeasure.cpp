@@ -4,14 +4,14 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QHBoxLayout>

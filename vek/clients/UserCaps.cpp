@@ -6,7 +6,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/WinNetUtils.h"
+#include "vek/db/WinNetUtils.h"
 
 #include <memory>
 #include <optional>

@@ -132,7 +132,7 @@ void SetVitiFarmPaddockTerms()
 
 } // namespace
 
-void InitialiseUserData(TValidateOptions Options, QProgressBar *ProgressBar)
+void InitialiseUserData(TValidateOptions Options, TProgress *Progress)
 {
     DataUpdates::TUpdateStepList steps;
     if (DataUpdates::ClientDataProcessed(Options)) {
@@ -147,7 +147,7 @@ void InitialiseUserData(TValidateOptions Options, QProgressBar *ProgressBar)
         }
     }
     DataUpdates::RunUpdateSteps(
-        QStringLiteral("UserData.InitialiseUserData()"), 2, steps, Options, ProgressBar,
+        QStringLiteral("UserData.InitialiseUserData()"), 2, steps, Options, Progress,
         QStringLiteral("One or more errors were encountered when attempting to initialise this User."));
 }
 

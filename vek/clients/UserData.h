@@ -4,10 +4,10 @@
 
 #include "vek/clients/SwitchOptions.h"
 
-class QProgressBar;
+class TProgress;
 
 namespace UserData {
 
-void InitialiseUserData(TValidateOptions Options, QProgressBar *ProgressBar);
+void InitialiseUserData(TValidateOptions Options, TProgress *Progress);
 
 } // namespace UserData

@@ -14,12 +14,15 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Progress.h"
+#include "vek/base/widgets/ProgressForm.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QFileInfo>
 #include <QWidget>
@@ -196,8 +199,12 @@ void DoValidate()
     TClientList list;
     GetClientList(list, true);
     Trace(kDoValidate, QStringLiteral("Processing %1 databases").arg(list.Count()));
-    if (window)
+    // Each database's update steps report to this; the progress window's bar follows it.
+    TProgress progress;
+    if (window) {
         ovProgress::ResetProgress(QStringLiteral("Processing Data..."), 100);
+        ProgressForm::FollowProgress(&progress, ovProgress::GetProgressBarControl());
+    }
     const int remembered = CurrentClientID;
     for (int i = 0; i < list.Count(); ++i) {
         const TClientInfo *info = list.GetItem(i);
@@ -208,8 +215,7 @@ void DoValidate()
         try {
             if (window)
                 ovProgress::UpdateProgress(text);
-            SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions,
-                       window ? ovProgress::GetProgressBarControl() : nullptr);
+            SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, window ? &progress : nullptr);
         } catch (const std::exception &) {
             Trace(kDoValidate, AppHooks::ExceptionMessage(std::current_exception()));
         }
@@ -378,7 +384,7 @@ void ValidateGlobalDatabases(TValidateOptions Options)
     Trace(kGlobal, QStringLiteral("End"));
 }
 
-void ValidateDatabases(TValidateOptions Options, QProgressBar *ProgressBar)
+void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
 {
     if (!MayValidate())
         return;
@@ -407,7 +413,7 @@ void ValidateDatabases(TValidateOptions Options, QProgressBar *ProgressBar)
         Trace(kValidate, QStringLiteral("Preparing Default System Data"));
         if (!Options.Contains(vdBypassSystemDataUpdates)) {
             try {
-                SystemData::InitialiseSystemData(Options, ProgressBar);
+                SystemData::InitialiseSystemData(Options, Progress);
             } catch (const std::exception &) {
                 Trace(kValidate, AppHooks::ExceptionMessage(std::current_exception()));
                 Errors::ShowErrorTrap(std::current_exception(),

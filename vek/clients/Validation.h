@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <memory>
 
-class QProgressBar;
+class TProgress;
 class TAccessDDF;
 
 namespace MultiClient {
@@ -28,7 +28,7 @@ void ValidateScope(TValidateOptions Options, bool &All, bool &VekData, bool &Map
 // The register, work, queries and chemical databases.
 void ValidateGlobalDatabases(TValidateOptions Options);
 // The open client's database and mapping database, then the system data defaults.
-void ValidateDatabases(TValidateOptions Options, QProgressBar *ProgressBar);
+void ValidateDatabases(TValidateOptions Options, TProgress *Progress);
 // Switches to every registered client quietly with validation, then back to the client open before.
 void ValidateAllClientDatabases(TValidateOptions Options);
 // Imports FileName into the database AliasName when the file's time stamp is later than the last import kept

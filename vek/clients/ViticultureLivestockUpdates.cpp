@@ -158,13 +158,11 @@ void VitiRecs1()
     for (const TActivity &a : activities) {
         if (RowExists(QStringLiteral("SELECT COUNT(*) FROM Activities WHERE ActivityID = %1").arg(a.ID)))
             continue;
-        ExecSQL(QStringLiteral("INSERT INTO Activities (ClientID, Activity, ActivityID, UsesPaddocks, UsesCroppedAreas, "
-                               "MultipleAllowed, NeedArea, GroupIndex, Tips, URI) VALUES (0, %1, %2, False, True, False, "
-                               "False, %3, NULL, %4)")
-                    .arg(Text(a.Name))
-                    .arg(a.ID)
-                    .arg(a.Group)
-                    .arg(dbUtil::Quote(URI::GenerateURI())));
+        ExecSQL(
+            QStringLiteral("INSERT INTO Activities (ClientID, Activity, ActivityID, UsesPaddocks, UsesCroppedAreas, "
+                           "MultipleAllowed, NeedArea, GroupIndex, Tips, URI) VALUES (0, %1, %2, False, True, False, "
+                           "False, %3, NULL, %4)")
+                .arg(Text(a.Name), QString::number(a.ID), QString::number(a.Group), dbUtil::Quote(URI::GenerateURI())));
         yieldEstimatesAdded = yieldEstimatesAdded || a.ID == 20;
     }
     if (yieldEstimatesAdded)
@@ -179,11 +177,8 @@ void VitiRecs1()
             return false;
         ExecSQL(QStringLiteral("INSERT INTO Operations (ClientID, OperationID, Operation, PrimaryActivityID, GroupID, "
                                "Info, MonoActivity, URI) VALUES (0, %1, %2, %3, %4, NULL, False, %5)")
-                    .arg(ID)
-                    .arg(Text(Name))
-                    .arg(Primary)
-                    .arg(Group)
-                    .arg(dbUtil::Quote(URI::GenerateURI())));
+                    .arg(QString::number(ID), Text(Name), QString::number(Primary), QString::number(Group),
+                         dbUtil::Quote(URI::GenerateURI())));
         return true;
     };
     addOperation(1179, QStringLiteral("Pests and Diseases Models"), 21, 2);

@@ -10,17 +10,18 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Country.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/ListControls.h"
-#include "vek/db/ListFill.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/shell/OVTypes.h"
@@ -679,13 +680,13 @@ void TfrmClientAdd::CreateNewClientDataset(bool &Cancelled)
         ProgressForm::UpdateProgressWindow(0, QString(), Cancelled);
         if (Cancelled)
             return;
-        QProgressBar *bar = ProgressForm::fmProgress() ? ProgressForm::fmProgress()->pg() : nullptr;
+        TProgress *progress = ProgressForm::fmProgress() ? ProgressForm::fmProgress()->Progress() : nullptr;
         // A switch that reports failure has told the user why; the new client must not count as created.
         if (!ClientScreenSwitch::SwitchToClient(
                 FNewClientID,
                 {soBypassWriteFeatures, soBypassRefreshFarmFilter, soBypassRefreshActiveActivities,
                  soBypassSetMainFormCaption, soBypassRefreshUnits},
-                {vdForceDDF, vdBypassSystemDataUpdates, vdBypassPreDDFRoutines}, bar)) {
+                {vdForceDDF, vdBypassSystemDataUpdates, vdBypassPreDDFRoutines}, progress)) {
             Cancelled = true;
             return;
         }
@@ -698,7 +699,7 @@ void TfrmClientAdd::CreateNewClientDataset(bool &Cancelled)
         ProgressForm::UpdateProgressWindow(0, QString(), Cancelled);
         if (Cancelled)
             return;
-        if (!ClientScreenSwitch::SwitchToClient(FNewClientID, {}, {vdForceDataUpdates}, bar)) {
+        if (!ClientScreenSwitch::SwitchToClient(FNewClientID, {}, {vdForceDataUpdates}, progress)) {
             Cancelled = true;
             return;
         }

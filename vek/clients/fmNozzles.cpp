@@ -8,9 +8,9 @@
 #include "vek/db/Global.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QPushButton>
 

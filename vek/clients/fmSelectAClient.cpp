@@ -8,13 +8,13 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/clients/fmClientAdd.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Version.h"
-#include "vek/inventory/InvSOH_Tolerances.h"
+#include "vek/db/InvSOH_Tolerances.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "platform/db/DB.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/WaterUse.h"
+#include "vek/db/WaterUse.h"
 
 #include <memory>
 

@@ -23,6 +23,12 @@ std::function<bool()> &UserIsAdminSource()
     return source;
 }
 
+std::function<TovDatabase *()> &ClientRegisterSource()
+{
+    static std::function<TovDatabase *()> source;
+    return source;
+}
+
 } // namespace
 
 int UserID()
@@ -55,6 +61,11 @@ bool UserIsAdmin()
     return UserIsAdminSource() && UserIsAdminSource()();
 }
 
+TovDatabase *ClientRegister()
+{
+    return ClientRegisterSource() ? ClientRegisterSource()() : nullptr;
+}
+
 void SetClientNameSource(std::function<QString()> Source)
 {
     ClientNameSource() = std::move(Source);
@@ -63,6 +74,11 @@ void SetClientNameSource(std::function<QString()> Source)
 void SetUserIsAdminSource(std::function<bool()> Source)
 {
     UserIsAdminSource() = std::move(Source);
+}
+
+void SetClientRegisterSource(std::function<TovDatabase *()> Source)
+{
+    ClientRegisterSource() = std::move(Source);
 }
 
 } // namespace AppContext

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class TovDatabase;
+
 // A client ID without a register row.
 class EClientNotFound : public Exception {
 public:
@@ -32,8 +34,13 @@ QString CurrentClientName();
 // The current user holds the administrator's rights; false while no rights code answers.
 bool UserIsAdmin();
 
+// The client register's database, which the database start-up opens first; nullptr while no register answers
+// (the program ends).
+TovDatabase *ClientRegister();
+
 // The answers of the client register and the rights code; empty functions remove them.
 void SetClientNameSource(std::function<QString()> Source);
 void SetUserIsAdminSource(std::function<bool()> Source);
+void SetClientRegisterSource(std::function<TovDatabase *()> Source);
 
 } // namespace AppContext

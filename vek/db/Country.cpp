@@ -4,9 +4,8 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 
-#include <QComboBox>
 #include <QLocale>
 
 #include <utility>
@@ -194,13 +193,4 @@ int TCountry::GetLocaleID(int CountryID)
                                         .arg(Country::CountriesSource())
                                         .arg(CountryID),
                                     0);
-}
-
-void TCountry::FillCountryCombo(QComboBox *Combo, int /*Options*/)
-{
-    Combo->clear();
-    std::unique_ptr<TovQuery> query = dbUtil::OpenQuery(
-        QStringLiteral("SELECT [Name], CountryID FROM %1 ORDER BY [Name]").arg(Country::CountriesSource()));
-    for (query->First(); query->Active() && !query->Eof(); query->Next())
-        Combo->addItem(query->Fields()[0]->AsString(), query->Fields()[1]->AsInteger());
 }

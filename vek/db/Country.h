@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class QComboBox;
-
 class TCountry {
 public:
     // SetID, then the name from Countries.
@@ -29,8 +27,6 @@ public:
     static QString GetCountryName(int CountryID);
     // 0 when the country has no row.
     static int GetLocaleID(int CountryID);
-    // Names with their CountryID as item data, ordered by name.
-    static void FillCountryCombo(QComboBox *Combo, int Options);
 };
 
 namespace Country {

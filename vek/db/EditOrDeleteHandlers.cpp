@@ -2,7 +2,7 @@
 #include "vek/db/EditOrDelete.h"
 
 #include "vek/db/dbUtil.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 namespace {
 

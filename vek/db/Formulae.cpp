@@ -1,14 +1,11 @@
 #include "vek/db/Formulae.h"
 
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/PadGlobals.h"
 #include "vek/base/Errors.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QListWidget>
 #include <QThread>
 
 #include <algorithm>
@@ -18,6 +15,12 @@ namespace {
 
 const QString kYearMin = QStringLiteral("Min(iif([Year] is Null,0,Val([Year])))");
 const QString kYearMax = QStringLiteral("Max(iif([Year] is Null,0,Val([Year])))");
+
+TRecordYearsSource &RecordYearsSource()
+{
+    static TRecordYearsSource source;
+    return source;
+}
 
 int CurrentYear()
 {
@@ -191,11 +194,9 @@ bool UpdateFormulaeYears(int Year)
     const int base =
         dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT ") + kYearMin + QStringLiteral(" FROM fpystats"), 1, main);
     if (Year == -1) {
-        QVariant low, high;
-        PadGlobals::GetValueFromCroppingRecs(QString(), 1, kYearMin, QString(), 0, base, low);
-        PadGlobals::GetValueFromCroppingRecs(QString(), 2, kYearMax, QString(), 0, base, high);
-        int lo = low.toInt();
-        int hi = high.toInt();
+        int lo = base, hi = base;
+        if (RecordYearsSource())
+            RecordYearsSource()(kYearMin, kYearMax, base, lo, hi);
         std::unique_ptr<TovQuery> stats =
             dbUtil::OpenQuery(QStringLiteral("SELECT %1,%2 FROM fpystats UNION ALL SELECT %1,%2 FROM fpystats_Budget")
                                   .arg(kYearMin, kYearMax),
@@ -248,6 +249,11 @@ bool UpdateFormulaeYears(int Year)
     return changed;
 }
 
+void SetRecordYearsSource(TRecordYearsSource Source)
+{
+    RecordYearsSource() = std::move(Source);
+}
+
 void SetStartEndYears(int &Start, int &End)
 {
     const QString sql = QStringLiteral("SELECT Year1, Year2 FROM Formulae");
@@ -268,32 +274,6 @@ void SetStartEndYears(int &Start, int &End)
         return;
     }
     dbUtil::ClearSQL();
-}
-
-void FillYears(QWidget *Control)
-{
-    try {
-        int start = 0, end = 0;
-        SetStartEndYears(start, end);
-        if (start < 2 || end <= 1) {
-            UpdateFormulaeYears(-1);
-            SetStartEndYears(start, end);
-        }
-        if (auto *combo = qobject_cast<QComboBox *>(Control)) {
-            combo->clear();
-            for (int y = end; y >= start; --y)
-                combo->addItem(QString::number(y));
-            // The drop-down is as wide as its widest year.
-            combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
-        }
-        if (auto *list = qobject_cast<QListWidget *>(Control)) {
-            list->clear();
-            for (int y = end; y >= start; --y)
-                list->addItem(QString::number(y));
-        }
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Formulae.FillYears()"));
-    }
 }
 
 int GetMaxIDNumber()
@@ -364,7 +344,7 @@ int GetMaxIDNumber()
             result += 1000;
         dbUtil::DebugLogLine(QStringLiteral("Result = %1").arg(result));
     } catch (...) {
-        dbUtil::DebugLogLine(AppHooks::ExceptionMessage(std::current_exception()));
+        dbUtil::DebugLogLine(MessageHooks::ExceptionMessage(std::current_exception()));
         dbUtil::DebugLog(routine, QStringLiteral("End"));
         Errors::ShowErrorTrap(std::current_exception(), routine);
         return result;
@@ -387,7 +367,7 @@ int UpdateFormulaePrimaryIDWithMaxIDNumber()
         dbUtil::DebugLogLine(QStringLiteral("Formulae Maximumn ID value updated to : %1").arg(max));
         result = max;
     } catch (...) {
-        dbUtil::DebugLogLine(AppHooks::ExceptionMessage(std::current_exception()));
+        dbUtil::DebugLogLine(MessageHooks::ExceptionMessage(std::current_exception()));
         dbUtil::DebugLog(routine, QStringLiteral("End"));
         Errors::ShowErrorTrap(std::current_exception(), routine);
         return 0;

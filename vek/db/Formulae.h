@@ -5,7 +5,8 @@
 #include <QString>
 #include <QVariant>
 
-class QWidget;
+#include <functional>
+
 class TDBDataSet;
 
 namespace Formulae {
@@ -28,10 +29,14 @@ void CreateDefaultFormulaeRecordOn(const QString &DatabaseName);
 // Year = -1 recomputes Year1 and Year2 from the data (False); otherwise widens the span to Year and says whether
 // it changed.
 bool UpdateFormulaeYears(int Year);
+// The lowest and highest year of the area records (Low, High), by the SQL expressions of the lowest and highest
+// year, Base when there are none; the records' data library installs it at start-up. Without it the records count
+// as having no years.
+using TRecordYearsSource =
+    std::function<void(const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High)>;
+void SetRecordYearsSource(TRecordYearsSource Source);
 // Start := Year1, End := Year2 but not before the current year.
 void SetStartEndYears(int &Start, int &End);
-// Fills a combo box or list widget with the years from End down to Start.
-void FillYears(QWidget *Control);
 
 // The largest value of any ID column of any listed table (FieldList rows with IsID set), at least PrimaryId and
 // 1000, plus 1000 when above 1000.

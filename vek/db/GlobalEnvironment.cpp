@@ -4,13 +4,10 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/base/VekMessage.h"
 
-#include <QApplication>
-#include <QCursor>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QPointer>
 #include <QUrl>
-#include <QWidget>
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
 #pragma once
 // The global helper module, continued: the running environment. The command-line switch test, the user's logon
-// name, the user-interface language and the help file, and the "not implemented" notice (the main window and the
-// cursor check after a repaint live on the base floor, ActiveForm.h).
+// name, the user-interface language and the help file, and the "not implemented" notice (the main window lives on
+// the base floor's widgets, ActiveForm.h; the repaint of the active window in BusyCursor.h).
 
-#include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/BusyCursor.h"
 
 #include <QString>
 

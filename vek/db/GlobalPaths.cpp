@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovdata/unMDBUtil.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/ovFileUtils.h"
 #include "lib/ovutil/ovStrings.h"
 #include "vek/db/Global.h"
@@ -13,7 +13,7 @@
 #include "vek/db/Context.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
-#include "vek/shell/WinNetUtils.h"
+#include "vek/db/WinNetUtils.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,7 +84,7 @@ QString CleanedLogonName()
 
 QString MessageOf(std::exception_ptr E)
 {
-    return AppHooks::ExceptionMessage(E);
+    return MessageHooks::ExceptionMessage(E);
 }
 
 void SetUserAlias(const QString &Alias, const QString &File)

@@ -1,7 +1,7 @@
 #include "vek/db/GlobalSystem.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovutil/NTReg.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
@@ -10,19 +10,14 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QScreen>
-#include <QWidget>
 
 #include <memory>
 
 namespace Global {
 namespace {
 
-std::function<QPagedPaintDevice *()> g_printDevice;
 std::function<QSize()> g_screenSize;
 
 // Opens Key for reading; false when it does not open.
@@ -50,12 +45,6 @@ template <typename Write> void WriteValue(HKEY Root, const QString &Key, Write w
     reg.SetRootKey(Root);
     if (reg.OpenKey(Key, true))
         write(reg);
-}
-
-void ShowError(const QString &Text)
-{
-    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Error"), Text, VekMessage::mkError,
-                               VekMessage::taCenter);
 }
 
 // The identity is written with "." whatever the locale, and read with "." or "," so that a change of the
@@ -125,7 +114,9 @@ bool DeleteRegistryKey(HKEY Root, const QString &Key)
             throw ERegistryException(QStringLiteral("Unable to delete key %1").arg(Key));
         return true;
     } catch (...) {
-        AppHooks::ShowMessage(AppHooks::ExceptionMessage(std::current_exception()));
+        VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
+                                   MessageHooks::ExceptionMessage(std::current_exception()), VekMessage::mkNote,
+                                   VekMessage::taCenter);
         return false;
     }
 }
@@ -183,46 +174,6 @@ quint32 WinExecAndWait32(const QString &Program, const QStringList &Args, int Ti
     return RunAndWait(Program, Args, Program, TimeoutMs);
 }
 
-void SetPrintDevice(std::function<QPagedPaintDevice *()> Device)
-{
-    g_printDevice = std::move(Device);
-}
-
-void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap)
-{
-    Canvas.drawImage(Rect, Bitmap);
-}
-
-void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape)
-{
-    BeginBusyCursor();
-    try {
-        if (!Form)
-            throw Exception(QStringLiteral("No form to print"));
-        const QImage bitmap = Form->grab().toImage().convertToFormat(QImage::Format_RGB888);
-        std::unique_ptr<QPrinter> printer;
-        QPagedPaintDevice *device = g_printDevice ? g_printDevice() : nullptr;
-        if (!device) {
-            printer = std::make_unique<QPrinter>();
-            printer->setDocName(Title);
-            device = printer.get();
-        }
-        device->setPageOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        QPainter painter;
-        if (!painter.begin(device))
-            throw Exception(QStringLiteral("The printer could not start the document"));
-        const int pageWidth = device->width();
-        const int left = pageWidth * 5 / 100;
-        const int width = pageWidth * 90 / 100;
-        const int height = bitmap.width() > 0 ? int(qint64(bitmap.height()) * width / bitmap.width()) : 0;
-        StretchBitmapToCanvas(painter, QRect(left, 0, width, height), bitmap);
-        painter.end();
-    } catch (...) {
-        ShowError(QStringLiteral("Problem Printing...\n\n") + AppHooks::ExceptionMessage(std::current_exception()));
-    }
-    ResetBusyCursor();
-}
-
 void SetScreenSize(std::function<QSize()> Size)
 {
     g_screenSize = std::move(Size);
@@ -234,75 +185,6 @@ QSize ScreenSize()
         return g_screenSize();
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1024, 768);
-}
-
-void SetFormLayout(int Location, const QString &Domain, QWidget *Form, bool Reset)
-{
-    if (!Form)
-        return;
-    try {
-        if (Reset) {
-            ConfigFiler::ClearConfigDomain(Location, Domain);
-            return;
-        }
-        QStringList items;
-        if (Form->isMaximized()) {
-            items = ConfigFiler::GetConfigString(Location, Domain, QString()).split(QLatin1Char(','));
-            if (items.join(QString()).isEmpty()) {
-                const QSize screen = ScreenSize();
-                const int width = screen.width() - 100;
-                items = {QStringLiteral("True"), QStringLiteral("50"), QStringLiteral("50"), QString::number(width),
-                         QString::number(qint64(width) * screen.height() / qMax(1, screen.width()))};
-            } else {
-                items[0] = QStringLiteral("True");
-            }
-        } else {
-            const QRect g = Form->geometry();
-            items = {QStringLiteral("False"), QString::number(g.left()), QString::number(g.top()),
-                     QString::number(g.width()), QString::number(g.height())};
-        }
-        ConfigFiler::SetConfigString(Location, Domain, items.join(QLatin1Char(',')));
-    } catch (...) {
-        ShowError(QStringLiteral("Global.SetFormLayout()\n\n") + AppHooks::ExceptionMessage(std::current_exception()));
-    }
-}
-
-void GetFormLayout(int Location, const QString &Domain, QWidget *Form)
-{
-    if (!Form)
-        return;
-    try {
-        const QStringList items = ConfigFiler::GetConfigString(Location, Domain, QString()).split(QLatin1Char(','));
-        if (items.size() <= 4)
-            return;
-        const QSize screen = ScreenSize();
-        const bool maximized = items[0].compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        int left = SysUtils::StrToIntDef(items[1], 50);
-        int top = SysUtils::StrToIntDef(items[2], 50);
-        int width = SysUtils::StrToIntDef(items[3], screen.width() - 100);
-        int height = SysUtils::StrToIntDef(items[4], screen.height() - 100);
-        if (left < -20 || left > screen.width())
-            left = 20;
-        if (top < -20 || top > screen.height())
-            top = 20;
-        if (width > screen.width() + 20) {
-            width = screen.width();
-            left = 0;
-        }
-        if (height > screen.height() + 20) {
-            height = screen.height();
-            top = 0;
-        }
-        Form->move(left, top);
-        // Only a window the user may resize takes the stored size and state.
-        if (Form->minimumSize() != Form->maximumSize()) {
-            Form->resize(width, height);
-            if (maximized)
-                Form->setWindowState(Form->windowState() | Qt::WindowMaximized);
-        }
-    } catch (...) {
-        ShowError(QStringLiteral("Global.GetFormLayout()\n\n") + AppHooks::ExceptionMessage(std::current_exception()));
-    }
 }
 
 bool CreateUniqueDataBaseID()

@@ -12,11 +12,6 @@
 
 #include <functional>
 
-class QImage;
-class QPainter;
-class QPagedPaintDevice;
-class QWidget;
-
 namespace Global {
 
 // ---- Registry: reads never raise (Default instead); writes open the key, creating it, and let write errors
@@ -42,19 +37,11 @@ quint32 WinExecAndWait32(const QString &CommandLine, int TimeoutMs, bool NewCons
 // go this way, so nothing in them can change the command.
 quint32 WinExecAndWait32(const QString &Program, const QStringList &Args, int TimeoutMs, bool NewConsole);
 
-// ---- Printing
-// The device the printing goes to; tests give a PDF writer. nullptr puts the default printer back.
-void SetPrintDevice(std::function<QPagedPaintDevice *()> Device);
-// Prints a picture of the form's client area, 90% of the page wide with 5% left margin.
-void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape);
-void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap);
-
-// ---- Window layout: "Maximized,Left,Top,Width,Height" in the settings store.
+// ---- Window layout: "Maximized,Left,Top,Width,Height" in the settings store (SetFormLayout and GetFormLayout
+// in vek/db/widgets/FormLayout.h).
 // The screen size the layout rules use; tests inject one. nullptr puts the primary screen back.
 void SetScreenSize(std::function<QSize()> Size);
 QSize ScreenSize();
-void SetFormLayout(int Location, const QString &Domain, QWidget *Form, bool Reset);
-void GetFormLayout(int Location, const QString &Domain, QWidget *Form);
 
 // ---- Database identity
 // Makes sure the current database has exactly one valid "DBID" row (the first one kept); False after a

@@ -1,7 +1,7 @@
 #include "vek/db/ListRefresh.h"
 
 #include "vek/db/dbUtil.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QMap>
 

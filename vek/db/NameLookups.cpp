@@ -11,12 +11,9 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaInfo.h"
+#include "vek/db/AreaWhere.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
-
-#include <QApplication>
-#include <QWidget>
 
 #include <memory>
 
@@ -707,8 +704,7 @@ bool BackCalculateOnConsumableUnitsChange(int ConsumableType, int ConID, int Old
             return false;
         }
     }
-    if (QWidget *active = QApplication::activeWindow())
-        active->repaint();
+    Global::RefreshActiveForm(false);
     try {
         // One transaction: a failure part-way leaves every row as it was, so a second run never converts twice.
         TOwnTransaction transaction;

@@ -7,7 +7,8 @@
 
 namespace Global {
 
-// The temporary folder + "vek-<user id>/", made (owner access only) when missing; ends with "/".
+// The temporary folder + "vek-<user id>/", made (owner access only) when missing, when it is this user's own folder
+// closed to others; otherwise a private folder made for this run beside it. Ends with "/".
 QString ReportTempFolder();
 // Deletes "qrp*.tmp" in ReportTempFolder(); returns how many were deleted. Never raises.
 int RemoveTempReportFiles();

@@ -1,20 +1,13 @@
 #include "vek/db/Terminology.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovglob/MultiOutline.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Country.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaUnit.h"
-
-#include <QAction>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
+#include "vek/db/AreaUnit.h"
 
 #include <array>
 #include <functional>
@@ -378,63 +371,6 @@ void DeriveForms(TState &S)
         S.Abbreviation += QLatin1Char('.');
 }
 
-// Each text of a component through Rewrite; Set receives the texts that changed.
-void ForEachText(QObject *Component, const std::function<bool(QString &)> &Rewrite)
-{
-    if (auto *label = qobject_cast<QLabel *>(Component)) {
-        QString text = label->text();
-        if (Rewrite(text))
-            label->setText(text);
-    } else if (auto *action = qobject_cast<QAction *>(Component)) {
-        QString text = action->text();
-        if (Rewrite(text))
-            action->setText(text);
-    } else if (auto *group = qobject_cast<QGroupBox *>(Component)) {
-        QString text = group->title();
-        if (Rewrite(text))
-            group->setTitle(text);
-    } else if (auto *combo = qobject_cast<QComboBox *>(Component)) {
-        const int selected = combo->currentIndex();
-        struct TReselect {
-            QComboBox *Combo;
-            int Index;
-            ~TReselect()
-            {
-                if (Combo->currentIndex() != Index)
-                    Combo->setCurrentIndex(Index);
-            }
-        } reselect{combo, selected};
-        for (int i = 0; i < combo->count(); ++i) {
-            QString text = combo->itemText(i);
-            if (Rewrite(text))
-                combo->setItemText(i, text);
-        }
-    } else if (auto *list = qobject_cast<QListWidget *>(Component)) {
-        const int selected = list->currentRow();
-        struct TReselect {
-            QListWidget *List;
-            int Row;
-            ~TReselect()
-            {
-                if (List->currentRow() != Row)
-                    List->setCurrentRow(Row);
-            }
-        } reselect{list, selected};
-        for (int i = 0; i < list->count(); ++i) {
-            QString text = list->item(i)->text();
-            if (Rewrite(text))
-                list->item(i)->setText(text);
-        }
-    } else if (auto *outline = dynamic_cast<TCustomMultiOutline *>(Component)) {
-        for (int i = 1; i <= outline->ItemCount(); ++i) {
-            TOutlineNode *node = outline->Items(i);
-            QString text = node->Text;
-            if (Rewrite(text))
-                node->SetText(text);
-        }
-    }
-}
-
 } // namespace
 
 namespace Global {
@@ -633,25 +569,6 @@ QString ApplyTerminologyToText(const QString &Text)
     return ApplyTerminology(QString(), text) ? text : Text;
 }
 
-bool IsFarmPaddockInfoControl(const QObject *Control)
-{
-    return Control && !Control->objectName().isEmpty() &&
-           QStringLiteral("PdkInfo,FarmInfo").contains(Control->objectName(), Qt::CaseInsensitive);
-}
-
-void ApplyTerminologyToComponent(const QString &FormName, QObject *Component, bool StripMarker)
-{
-    if (!Component || IsFarmPaddockInfoControl(Component))
-        return;
-    ForEachText(Component, [&](QString &Text) {
-        if (!ApplyTerminology(FormName, Text))
-            return false;
-        if (StripMarker)
-            Text.remove(TerminologyMarker);
-        return true;
-    });
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Metric and imperial words
 
@@ -690,17 +607,6 @@ QString TextToMeasurementSystem(const QString &Text)
         if (set[size_t(i)])
             text.replace(QStringLiteral("!KRN_%1!").arg(i), QLatin1String(kPairs[i][to]));
     return text;
-}
-
-void ObjectToMeasurementSystem(QObject *Component)
-{
-    ForEachText(Component, [](QString &Text) {
-        const QString converted = TextToMeasurementSystem(Text);
-        if (converted == Text)
-            return false;
-        Text = converted;
-        return true;
-    });
 }
 
 void ObjectToMeasurementSystem(TField *Field)
@@ -751,17 +657,6 @@ QString ApplyOtherCostTerms(const QString &Text)
     text.replace(cost, GetOtherCostsCaption());
     text.replace(income, GetOtherIncomeCaption());
     return text;
-}
-
-void ApplyOtherCostTermsToComponent(QObject *Component)
-{
-    ForEachText(Component, [](QString &Text) {
-        const QString rewritten = ApplyOtherCostTerms(Text);
-        if (rewritten == Text)
-            return false;
-        Text = rewritten;
-        return true;
-    });
 }
 
 void ApplyOtherCostTermsToComponent(TField *Field)

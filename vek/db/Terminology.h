@@ -6,11 +6,11 @@
 // twice; only a rename of the farm and paddock words reaches a marked caption again.
 //
 // The unit-caption functions give the unit words and formats reports and entry panels put into their captions;
-// those that need the program's area unit return an empty text while there is none.
+// those that need the program's area unit return an empty text while there is none. The rewriting of controls is
+// in vek/db/widgets/TerminologyWidgets.h.
 
 #include <QString>
 
-class QObject;
 class TField;
 
 namespace Global {
@@ -51,17 +51,10 @@ void SetVitOnly(bool Value);
 bool ApplyTerminology(const QString &FormName, QString &Text);
 // Text rewritten with no form name; Text itself when nothing changed.
 QString ApplyTerminologyToText(const QString &Text);
-// The control's name occurs in "PdkInfo,FarmInfo" (any case): it shows the user's own data.
-bool IsFarmPaddockInfoControl(const QObject *Control);
-// Labels, actions (menu items), group boxes: their caption; outlines: every node; combo and list boxes: every
-// item, the selection kept. With StripMarker the marker is removed from the texts set.
-void ApplyTerminologyToComponent(const QString &FormName, QObject *Component, bool StripMarker);
 
 // ---- Metric and imperial words
 // One caption converted to the current measurement system.
 QString TextToMeasurementSystem(const QString &Text);
-// A combo box's items or a label's caption.
-void ObjectToMeasurementSystem(QObject *Component);
 // A field's display label.
 void ObjectToMeasurementSystem(TField *Field);
 
@@ -71,7 +64,6 @@ void LoadOtherCostItemCaptions();
 QString GetOtherCostsCaption();
 QString GetOtherIncomeCaption();
 QString ApplyOtherCostTerms(const QString &Text);
-void ApplyOtherCostTermsToComponent(QObject *Component);
 void ApplyOtherCostTermsToComponent(TField *Field);
 
 // ---- Unit captions of the current measurement system

@@ -10,16 +10,18 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace Version {
 namespace {
 
 TConfigSaver g_saver;
 
+// Written whole beside the old file, then put in its place: a crash part-way leaves the old file as it was.
 bool SaveFile(const QString &FileName, const QByteArray &Text)
 {
-    QFile out(FileName);
-    return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(Text) == Text.size();
+    QSaveFile out(FileName);
+    return out.open(QIODevice::WriteOnly) && out.write(Text) == Text.size() && out.commit();
 }
 
 const QString kRoutine = QStringLiteral("Version.ExtractVersionInfo()");

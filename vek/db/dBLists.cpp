@@ -1,20 +1,15 @@
 #include "vek/db/dBLists.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovglob/AppHooks.h"
-#include "vek/animals/sa_DataMod.h"
-#include "vek/clients/MultiClient.h"
-#include "vek/db/Browse.h"
+#include "lib/ovutil/MessageHooks.h"
+#include "vek/base/DataModules.h"
+#include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/MapSQLs.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/entry/dbDirect.h"
-#include "vek/livestock/LSData.h"
-#include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/NotesDataModule.h"
 #include "vek/base/VekMessage.h"
 
 #include <QCoreApplication>
@@ -55,6 +50,12 @@ void MakeModule(T *&Instance, QObject *Owner, const char *Line)
     if (Line)
         dbUtil::DebugLogLine(QString::fromLatin1(Line));
     Instance = new T(Owner);
+}
+
+// The module of this floor among the areas' ones.
+void RegisterOwnModules()
+{
+    DataModules::Register(DataModules::ModuleOf(70, QStringLiteral("MapReps"), MapSQLs));
 }
 
 } // namespace
@@ -183,13 +184,13 @@ void OpenDatabases()
     };
     const auto complete = [&] { dbUtil::DebugLogLine(QStringLiteral("Stage : ") + stage + QStringLiteral(" - complete")); };
     QObject *owner = QCoreApplication::instance();
-    TdbMultiClient *multiClient = nullptr;
+    TovDatabase *clientRegister = nullptr;
     try {
         begin("Clients");
-        multiClient = MultiClient::GetMultiClient();
-        if (!multiClient)
+        clientRegister = AppContext::ClientRegister();
+        if (!clientRegister)
             throw Exception(QStringLiteral("The client register is not available while the program ends."));
-        multiClient->ClientsAndBudgets()->Open();
+        clientRegister->Open();
         complete();
 
         begin("Lists");
@@ -202,36 +203,23 @@ void OpenDatabases()
             g_companySettings(2);
         complete();
 
-        begin("Recs");
-        MakeModule(Recs, owner, "  DataModule is NIL - Creating new");
-        complete();
-        begin("Direct");
-        MakeModule(Direct, owner, "  DataModule is NIL - Creating new");
-        complete();
-        begin("LSData");
-        MakeModule(LSData, owner, "  LSData DataModule is NIL - Creating new");
-        complete();
-        begin("Browse");
-        MakeModule(Browse, owner, "  Browse DataModule is NIL - Creating new");
-        complete();
-        begin("LSBrowse");
-        MakeModule(LSBrowse, owner, "  DataModule is NIL - Creating new");
-        complete();
-        begin("Notes");
-        MakeModule(NotesDataModule, owner, nullptr);
-        complete();
-        begin("MapReps");
-        MakeModule(MapSQLs, owner, nullptr);
-        complete();
-        begin("SingleAnimals");
-        MakeModule(dm, owner, nullptr);
-        complete();
+        RegisterOwnModules();
+        for (const DataModules::TDataModule &module : DataModules::Modules()) {
+            stage = module.Stage;
+            dbUtil::DebugLogLine(QStringLiteral("Stage : ") + stage);
+            if (!module.Exists()) {
+                if (!module.MakeLine.isEmpty())
+                    dbUtil::DebugLogLine(module.MakeLine);
+                module.Make(owner);
+            }
+            complete();
+        }
     } catch (const std::exception &) {
-        const QString message = AppHooks::ExceptionMessage(std::current_exception());
+        const QString message = MessageHooks::ExceptionMessage(std::current_exception());
         dbUtil::DebugLogLine(message);
         dbUtil::DebugLogLine(QString());
-        if (multiClient && multiClient->ClientsAndBudgets()) {
-            TStringList &about = static_cast<TovDatabase *>(multiClient->ClientsAndBudgets())->About();
+        if (clientRegister) {
+            TStringList &about = clientRegister->About();
             for (int i = 0; i < about.Count(); ++i)
                 dbUtil::DebugLogLine(QStringLiteral("CBDB Info : ") + about[i]);
         }
@@ -274,22 +262,10 @@ void CloseAllListTables()
 
 void FreeDataModules()
 {
-    delete dm;
-    dm = nullptr;
-    delete MapSQLs;
-    MapSQLs = nullptr;
-    delete NotesDataModule;
-    NotesDataModule = nullptr;
-    delete LSBrowse;
-    LSBrowse = nullptr;
-    delete Browse;
-    Browse = nullptr;
-    delete LSData;
-    LSData = nullptr;
-    delete Direct;
-    Direct = nullptr;
-    delete Recs;
-    Recs = nullptr;
+    RegisterOwnModules();
+    const std::vector<DataModules::TDataModule> modules = DataModules::Modules();
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module)
+        module->Free();
     delete Lists;
     Lists = nullptr;
 }

@@ -436,6 +436,30 @@ bool RecordExists(const QString &Table, const QStringList &FieldNames, const QVa
     return RecordExistsOnAlias(CurrentDataAlias, Table, FieldNames, Values);
 }
 
+QString SameNameCondition(const QString &Field, const QString &Param)
+{
+    return QStringLiteral("(UCase(%1) = UCase(:%2))").arg(Field, Param);
+}
+
+bool NameTaken(const QString &Table, const QString &NameField, const QString &Name, const QStringList &KeyFields,
+               const QVariantList &KeyValues)
+{
+    if (KeyFields.size() != KeyValues.size())
+        throw EBadParam(QStringLiteral("dbUtil.NameTaken() - %1 key fields but %2 values")
+                            .arg(QString::number(KeyFields.size()), QString::number(KeyValues.size())));
+    QStringList conditions = {
+        SameNameCondition(QLatin1Char('[') + NameField + QLatin1Char(']'), QStringLiteral("Name"))};
+    TBoundValues values = {{QStringLiteral("Name"), Name}};
+    for (int i = 0; i < KeyFields.size(); ++i) {
+        conditions << QStringLiteral("([%1] = :Key%2)").arg(KeyFields[i], QString::number(i));
+        values << std::pair(QStringLiteral("Key%1").arg(i), KeyValues[i]);
+    }
+    const std::unique_ptr<TovQuery> query = OpenBoundQuery(
+        QStringLiteral("SELECT Count(*) FROM [%1] WHERE ").arg(Table) + conditions.join(QStringLiteral(" AND ")),
+        values);
+    return query->Field(0)->AsInteger() > 0;
+}
+
 bool RecordExistsInWork(const QString &Table, const QStringList &FieldNames, const QVariantList &Values)
 {
     return RecordExistsOnAlias(CurrentWorkAlias, Table, FieldNames, Values);

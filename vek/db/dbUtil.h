@@ -140,6 +140,13 @@ bool RecordExists(const QString &Table, const QStringList &FieldNames, const QVa
 bool RecordExistsInWork(const QString &Table, const QStringList &FieldNames, const QVariantList &Values);
 bool RecordExistsOnAlias(const QString &Alias, const QString &Table, const QStringList &FieldNames,
                          const QVariantList &Values);
+// The one rule of every duplicate-name check: two names are the same when they differ only in the case of their
+// letters, any letter (not only ASCII). SameNameCondition gives the condition comparing the field with the
+// parameter ":Param"; NameTaken counts the rows of Table on the client database holding Name, limited to the rows
+// whose KeyFields equal KeyValues (for example the crop a variety belongs to).
+QString SameNameCondition(const QString &Field, const QString &Param);
+bool NameTaken(const QString &Table, const QString &NameField, const QString &Name, const QStringList &KeyFields = {},
+               const QVariantList &KeyValues = {});
 // True when no record of the dataset holds Value in the field(s); the current record is kept.
 bool Unique(TDataSet *DataSet, const QString &FieldNames, const QVariant &Value);
 void SetFieldIfExists(TDataSet *DataSet, const QString &FieldName, const QVariant &Value);

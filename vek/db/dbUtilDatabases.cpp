@@ -8,8 +8,8 @@
 #include "vek/db/Global.h"
 #include "vek/db/dBLists.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/InitialiseHooks.h"
+#include "vek/base/Scafold.h"
 
 #include <QFile>
 #include <QThread>

@@ -1,6 +1,7 @@
 #include "vek/entry/dbDirect.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/DataModules.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/DiaryViews.h"
@@ -201,12 +202,15 @@ QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int Variet
         QStringLiteral("SELECT SeedRecs.[LineNo] FROM CropRecs INNER JOIN SeedRecs ON CropRecs.JobNo = SeedRecs.JobNo "
                        "WHERE (CropRecs.PdkID = %1) AND (CropRecs.[Year] = %2) AND (CropRecs.CropID = %3) AND "
                        "(CropRecs.VarietyId = %4) ORDER BY SeedRecs.[LineNo] DESC")
-            .arg(PdkID)
-            .arg(dbUtil::Quote(Year))
-            .arg(CropID)
-            .arg(VarietyID),
+            .arg(QString::number(PdkID), dbUtil::Quote(Year), QString::number(CropID), QString::number(VarietyID)),
         0, dbUtil::CurrentDataAlias);
     return QString::number(highest + 1);
+}
+
+void Register()
+{
+    DataModules::Register(
+        DataModules::ModuleOf(20, QStringLiteral("Direct"), Direct, "  DataModule is NIL - Creating new"));
 }
 
 } // namespace dbDirect

@@ -53,5 +53,7 @@ void CopySeedRecs(const QString &SourceAlias, const QString &TargetAlias, int So
 // The next seed line number of a paddock-season's crop and variety: one past the highest line of the seed rows of
 // its sowing records, "1" when there are none.
 QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int VarietyID);
+// Puts the module into the database start-up (program start).
+void Register();
 
 } // namespace dbDirect

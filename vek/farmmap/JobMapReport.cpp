@@ -7,8 +7,8 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/farmmap/MapLinks.h"
-#include "vek/records/AreaUnit.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/AreaUnit.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 

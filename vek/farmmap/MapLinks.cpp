@@ -8,9 +8,9 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/PABR.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
@@ -31,14 +31,14 @@ QString CheckedLinkField(const QString &FieldName)
 
 void InsertLink(int DataLinkID, int ObjectID, int PdkID, const QString &Year, const QString &CropCode, bool SubArea)
 {
-    dbUtil::ExecSQL(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
-                                   "SubArea) VALUES (%1, %2, %3, %4, %5, %6, %7)")
-                        .arg(MultiClient::CurrentClientID)
-                        .arg(DataLinkID)
-                        .arg(ObjectID)
-                        .arg(PdkID)
-                        .arg(dbUtil::QuoteSQLString(Year), dbUtil::QuoteSQLString(CropCode))
-                        .arg(SubArea ? -1 : 0));
+    dbUtil::ExecSQL(
+        QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                       "SubArea) VALUES (%1, %2, %3, %4, %5, %6, %7)")
+            .arg(MultiClient::CurrentClientID)
+            .arg(DataLinkID)
+            .arg(ObjectID)
+            .arg(PdkID)
+            .arg(dbUtil::QuoteSQLString(Year), dbUtil::QuoteSQLString(CropCode), QString::number(SubArea ? -1 : 0)));
 }
 
 // Drops the link's rows (Mode 1) or only the object's row (Mode 0) before a new row of the object goes in.
@@ -137,8 +137,7 @@ bool FindCropAreaForMapObject(int ObjectID, const QString &Year, int &PdkID, QSt
     QString sql = QStringLiteral("SELECT %1.PdkID, %1.Year,%1.CropCode, MapLinks.DataLinkID, MapLinks.SubArea FROM %1 "
                                  "INNER JOIN MapLinks ON %1.MapID = MapLinks.DataLinkID WHERE (%1.Year = %2) AND "
                                  "(MapLinks.ObjectID = %3)")
-                      .arg(view, dbUtil::QuoteSQLString(Year))
-                      .arg(ObjectID);
+                      .arg(view, dbUtil::QuoteSQLString(Year), QString::number(ObjectID));
     if (budget)
         sql += QStringLiteral(" AND") + PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false, view);
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);

@@ -136,11 +136,12 @@ namespace {
 // Another row (not ExceptID) holds the name, compared without regard to case.
 bool NameTaken(const QString &Name, int ExceptID)
 {
-    return dbUtil::GetSQLIntegerEx(
-               QStringLiteral("SELECT COUNT(*) FROM BeeHiveConfig WHERE UCASE(HiveConfig) = UCASE(%1) AND "
-                              "HiveConfigID <> %2")
-                   .arg(dbUtil::Quote(Name), QString::number(ExceptID)),
-               0, dbUtil::CurrentDataAlias) > 0;
+    return dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) FROM BeeHiveConfig WHERE ") +
+                                      dbUtil::SameNameCondition(QStringLiteral("HiveConfig"), QStringLiteral("Name")) +
+                                      QStringLiteral(" AND (HiveConfigID <> :Except)"),
+                                  {{QStringLiteral("Name"), Name}, {QStringLiteral("Except"), ExceptID}})
+               ->Field(0)
+               ->AsInteger() > 0;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -78,9 +78,8 @@ bool TAddCloneName::btOKClick()
         return false;
     }
     if (!FIsEdit || name.compare(FStartName, Qt::CaseInsensitive) != 0) {
-        const bool taken = FKind == ckClone
-                               ? dbUtil::RecordExists(FTable, {FKeyField, FNameField}, {FID, name})
-                               : dbUtil::RecordExists(FTable, {FNameField}, {name});
+        const bool taken = FKind == ckClone ? dbUtil::NameTaken(FTable, FNameField, name, {FKeyField}, {FID})
+                                            : dbUtil::NameTaken(FTable, FNameField, name);
         if (taken) {
             Note(QStringLiteral("%1 \"%2\" already exists").arg(FLabel, name));
             Global::TrySetFocus(FName);

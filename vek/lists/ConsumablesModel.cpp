@@ -130,7 +130,7 @@ QString CheckConsumableName(const QString &KindName, const QString &Name, bool I
         return QLatin1Char('"') + KindName + QStringLiteral("\" must have a value") + kTryAgain;
     if (!IsNew && name.compare(OldName.trimmed(), Qt::CaseInsensitive) == 0)
         return QString();
-    if (!dbUtil::RecordExists(QStringLiteral("Consumables"), {QStringLiteral("Consumable")}, {name}))
+    if (!dbUtil::NameTaken(QStringLiteral("Consumables"), QStringLiteral("Consumable"), name))
         return QString();
     if (IsNew)
         return KindName + QStringLiteral(" \"") + name + QStringLiteral("\" already exists") + kTryAgain;

@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"

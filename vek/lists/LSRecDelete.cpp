@@ -12,10 +12,9 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/base/VekMessage.h"
 
 #include <QScopeGuard>

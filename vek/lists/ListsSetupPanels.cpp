@@ -5,6 +5,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/TerminologyWidgets.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "lib/ovdata/ovData.h"

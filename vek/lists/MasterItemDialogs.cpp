@@ -3,8 +3,8 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
@@ -13,7 +13,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ListFieldReferences.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/Initialise.h"
 #include "vek/base/widgets/Inputs.h"
@@ -429,7 +429,7 @@ bool TMasterItemDialog::NameExists(const QString &Name) const
     // Only a name that differs other than in letter case is looked up: a change of case alone passes.
     if (Name.compare(FFormerName.toString(), Qt::CaseInsensitive) == 0)
         return false;
-    return dbUtil::RecordExists(FMember.Table, {FMember.NameField}, {Name});
+    return dbUtil::NameTaken(FMember.Table, FMember.NameField, Name);
 }
 
 void TMasterItemDialog::Refuse(const QString &Text, QWidget *Focus)

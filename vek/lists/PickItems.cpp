@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/CropDataModel.h"

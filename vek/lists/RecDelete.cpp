@@ -18,8 +18,8 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
@@ -409,8 +409,9 @@ bool JobHasLinkedMainCropSowing(int JobNo)
     return AnyActualMainCropSowing(JobNo, [JobNo](int PdkID, const QString &Year, const QString &Crop) {
         const QString where = Global::GetPdkYearCropWhereClause(PdkID, Year, Crop, true);
         for (const QString &table : PadGlobals::CroppingRecordTables())
-            if (dbUtil::GetSQLIntegerDef(
-                    QStringLiteral("SELECT Count(*) FROM [%1] %2 AND (JobNo <> %3)").arg(table, where).arg(JobNo), 0) > 0)
+            if (dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Count(*) FROM [%1] %2 AND (JobNo <> %3)")
+                                             .arg(table, where, QString::number(JobNo)),
+                                         0) > 0)
                 return true;
         return false;
     });

@@ -18,7 +18,7 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QScopeGuard>
 

@@ -3,8 +3,8 @@
 // left pending afterwards, a failed post of a rename raised to the caller, and the docked view refreshed after a
 // rename. The form offers Renamed() and PostError().
 
-#include "vek/db/DiaryViews.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <exception>

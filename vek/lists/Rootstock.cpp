@@ -5,7 +5,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/EditOrDelete.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
@@ -540,9 +540,12 @@ bool TRootstockandClone::PostRootstock()
         return true;
     const QString name = FRootstockName->text();
     const int self = FRootstockState == rsEdit ? FRootstockID : -1;
-    if (dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM Vit_Rootstocks WHERE Rootstock = %1 AND "
-                                             "RootstockID <> %2")
-                                  .arg(dbUtil::QuoteSQLString(name), QString::number(self))) > 0) {
+    if (dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) FROM Vit_Rootstocks WHERE ") +
+                                   dbUtil::SameNameCondition(QStringLiteral("Rootstock"), QStringLiteral("Name")) +
+                                   QStringLiteral(" AND (RootstockID <> :Self)"),
+                               {{QStringLiteral("Name"), name}, {QStringLiteral("Self"), self}})
+            ->Field(0)
+            ->AsInteger() > 0) {
         Note(QStringLiteral("%1 \"%2\" already exists").arg(QStringLiteral("Rootstock"), name));
         Global::TrySetFocus(FRootstockName);
         return false;

@@ -88,7 +88,9 @@ bool TfrmPackageMaint::Save()
         return Refuse(FMultiples, QStringLiteral("\"%1\" must be a number above 0").arg(QStringLiteral("Multiples")));
     TovQuery same;
     same.SetDatabaseName(dbUtil::CurrentDataAlias);
-    same.SetSQL(QStringLiteral("SELECT Count(*) FROM Packages WHERE (PackName = :Name) AND (PackID <> :PackID)"));
+    same.SetSQL(QStringLiteral("SELECT Count(*) FROM Packages WHERE ") +
+                dbUtil::SameNameCondition(QStringLiteral("PackName"), QStringLiteral("Name")) +
+                QStringLiteral(" AND (PackID <> :PackID)"));
     same.ParamByName(QStringLiteral("Name")).SetAsString(name);
     same.ParamByName(QStringLiteral("PackID")).SetAsInteger(FPackID);
     same.Open();

@@ -2,9 +2,9 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/lists/RecordDialogRun.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Units.h"
@@ -221,8 +221,8 @@ bool TfrmCropVariety::Invalid()
         return true;
     }
     if (name.trimmed().compare(FStartName.trimmed(), Qt::CaseInsensitive) != 0 &&
-        dbUtil::RecordExists(QStringLiteral("CropVarieties"), {QStringLiteral("CropID"), QStringLiteral("Variety")},
-                             {FDataSet->FieldByName(QStringLiteral("CropID"))->AsInteger(), name.trimmed()})) {
+        dbUtil::NameTaken(QStringLiteral("CropVarieties"), QStringLiteral("Variety"), name.trimmed(),
+                          {QStringLiteral("CropID")}, {FDataSet->FieldByName(QStringLiteral("CropID"))->AsInteger()})) {
         if (FIsEdit) {
             FDataSet->FieldByName(QStringLiteral("Variety"))->SetAsString(FStartName);
             FName->setEditText(FStartName);

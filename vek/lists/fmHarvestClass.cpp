@@ -2,9 +2,9 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/lists/RecordDialogRun.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
@@ -89,8 +89,8 @@ void TfrmHarvestClass::btOKClick()
         }
         const int crop = FDataSet->FieldByName(QStringLiteral("CropID"))->AsInteger();
         if (cls.compare(FStartClass, Qt::CaseInsensitive) != 0 &&
-            dbUtil::RecordExists(QStringLiteral("HarvestClasses"), {QStringLiteral("CropId"), QStringLiteral("Class")},
-                                 {crop, cls})) {
+            dbUtil::NameTaken(QStringLiteral("HarvestClasses"), QStringLiteral("Class"), cls,
+                              {QStringLiteral("CropId")}, {crop})) {
             if (FIsEdit) {
                 FDataSet->FieldByName(QStringLiteral("Class"))->SetAsString(FStartClass);
                 FClass->setText(FStartClass);

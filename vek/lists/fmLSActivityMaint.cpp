@@ -2,12 +2,12 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <QLabel>
@@ -81,7 +81,7 @@ void TfrmLSActivityMaint::OKClick()
     if (name.isEmpty())
         refusal = QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Livestock Activity"));
     else if (name.compare(NameAtOpening.trimmed(), Qt::CaseInsensitive) != 0 &&
-             dbUtil::RecordExists(QStringLiteral("LS_Activity"), {QStringLiteral("Activity")}, {name}))
+             dbUtil::NameTaken(QStringLiteral("LS_Activity"), QStringLiteral("Activity"), name))
         refusal = QStringLiteral("%1 \"%2\" already exists\n\nPlease try again.")
                       .arg(QStringLiteral("Livestock Activity"), name);
     if (!refusal.isEmpty()) {

@@ -3,16 +3,15 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/MasterItemDialogs.h"
 #include "vek/lists/SoilTestDepths.h"
 #include "vek/lists/fmSoilTestEdit.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QEvent>
@@ -605,7 +604,7 @@ std::unique_ptr<TovQuery> OpenTestItemTable(const QString &Table)
         if (DataSet->State() != dsInsert)
             return;
         const QString name = DataSet->FieldByName(QStringLiteral("LongName"))->AsString().trimmed();
-        if (dbUtil::RecordExists(Table, {QStringLiteral("LongName")}, {name}))
+        if (dbUtil::NameTaken(Table, QStringLiteral("LongName"), name))
             throw Exception(QStringLiteral("%1 \"%2\" already exists").arg(QString(), name) +
                             QStringLiteral("\n\nPlease try again."));
     };

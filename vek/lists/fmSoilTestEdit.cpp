@@ -3,7 +3,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
@@ -210,7 +210,7 @@ void TfrmSoilTestEdit::btOKClick()
             Refuse(windowTitle(), QStringLiteral("A name for the item must be present."));
             return;
         }
-        if (name != FOpeningName && dbUtil::RecordExists(FTable, {QStringLiteral("LongName")}, {name})) {
+        if (name != FOpeningName && dbUtil::NameTaken(FTable, QStringLiteral("LongName"), name)) {
             Refuse(QStringLiteral("Test Items"),
                    QStringLiteral("You already have a Test Item by this name:\n\n") + name);
             return;

@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
@@ -280,7 +280,7 @@ void TfrmUnitsMaint::OKClick()
     if (name.isEmpty() && Invalid(FLongUnit, QStringLiteral("Please specify the %1 before proceeding.").arg(kLongName)))
         return;
     if (name.compare(FOldLongUnit, Qt::CaseInsensitive) != 0 &&
-        dbUtil::RecordExists(QStringLiteral("Units"), {QStringLiteral("LongUnit")}, {name}) &&
+        dbUtil::NameTaken(QStringLiteral("Units"), QStringLiteral("LongUnit"), name) &&
         Invalid(FLongUnit, QStringLiteral("%1 \"%2\" already exists").arg(kLongName, name) +
                                QStringLiteral("\n\nPlease specify another %1 before proceeding.").arg(kLongName)))
         return;

@@ -98,8 +98,8 @@ bool NameTaken(TWorkKind Kind, const QString &Name, int ID)
     TovQuery q;
     q.SetDatabaseName(dbUtil::CurrentDataAlias);
     const QString nameField = Kind == wkStaff ? QStringLiteral("LabrName") : QStringLiteral("Method");
-    q.SetSQL(QStringLiteral("SELECT Count(*) FROM %1 WHERE (%2 = :Name) AND (%3 <> :ID)")
-                 .arg(TableOf(Kind), nameField, KeyField(Kind)));
+    q.SetSQL(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2 AND (%3 <> :ID)")
+                 .arg(TableOf(Kind), dbUtil::SameNameCondition(nameField, QStringLiteral("Name")), KeyField(Kind)));
     q.ParamByName(QStringLiteral("Name")).SetAsString(Name);
     q.ParamByName(QStringLiteral("ID")).SetAsInteger(ID);
     q.Open();

@@ -7,7 +7,7 @@
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <QApplication>

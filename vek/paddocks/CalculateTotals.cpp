@@ -371,11 +371,10 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
         // The actual sowings (with the fixed PABR rows of ClientID 0) are matched on PABRID alone.
         QString sql = QStringLiteral("SELECT CropRecs.*,PABR.PABRType FROM CropRecs INNER JOIN PABR ON "
                                      "CropRecs.PABRID = PABR.PABRID WHERE (MainCrop <> 0) AND ");
-        sql += budget ? QStringLiteral("([CropRecs].PABRID = %1) and ([CropRecs].PdkID = %2)").arg(budgetID).arg(pdk)
-                      : QStringLiteral("([CropRecs].PdkID = %1) AND ([CropRecs].[Year] = %2) AND ( pabr.pabrtype <> %3)")
-                            .arg(pdk)
-                            .arg(quoted)
-                            .arg(PABR::ptBudget);
+        sql += budget
+                   ? QStringLiteral("([CropRecs].PABRID = %1) and ([CropRecs].PdkID = %2)").arg(budgetID).arg(pdk)
+                   : QStringLiteral("([CropRecs].PdkID = %1) AND ([CropRecs].[Year] = %2) AND ( pabr.pabrtype <> %3)")
+                         .arg(QString::number(pdk), quoted, QString::number(PABR::ptBudget));
         std::unique_ptr<TovQuery> sowings = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
         for (sowings->First(); !sowings->Eof(); sowings->Next()) {
             const int cropID = sowings->FieldByName(QStringLiteral("CropID"))->AsInteger();

@@ -4,9 +4,9 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
-#include "vek/db/ListGridFields.h"
+#include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
@@ -369,8 +369,8 @@ bool TfrmCroppedAreasStatusMaint::PostChanges()
                                     .arg(FGrid->FieldByName(QStringLiteral("Farm"))->AsString(),
                                          FGrid->FieldByName(QStringLiteral("Pdk"))->AsString(),
                                          FGrid->FieldByName(QStringLiteral("Year"))->AsString(),
-                                         FGrid->FieldByName(QStringLiteral("CropCode"))->AsString())
-                                    .arg(update.RowsAffected()));
+                                         FGrid->FieldByName(QStringLiteral("CropCode"))->AsString(),
+                                         QString::number(update.RowsAffected())));
         }
     } catch (...) {
         restore();

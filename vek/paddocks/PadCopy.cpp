@@ -11,8 +11,9 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"
@@ -28,9 +29,10 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/records/RecsDatasets.h"
 #include "vek/records/VineRows.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
@@ -165,7 +167,8 @@ struct TCropChoice {
 // The source crop a code was worked out for, and the target area's index.
 QString CropKey(int PABRID, int PdkID, const QString &Year, const QString &CropCode, int AreaIndex)
 {
-    return QStringLiteral("%1|%2|%3|%4|%5").arg(PABRID).arg(PdkID).arg(Year, CropCode).arg(AreaIndex);
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(QString::number(PABRID), QString::number(PdkID), Year, CropCode, QString::number(AreaIndex));
 }
 
 QString StepText(const QString &Text, int Number)

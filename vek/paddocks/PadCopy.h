@@ -6,8 +6,8 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/CopyInfo.h"
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/CopyInfo.h"
+#include "vek/records/forms/DiaryGrid.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "vek/paddocks/PadWizardPages.h"
 
 #include "vek/paddocks/AreaPanel.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 
 namespace PadWizardPages {
 

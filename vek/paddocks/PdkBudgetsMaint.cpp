@@ -4,7 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -15,7 +15,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/VekMessage.h"
 
@@ -386,14 +386,16 @@ bool TPdkBudgetsForm::InvalidInput()
     }
     bool taken = false;
     if (!FEdit) {
-        taken = dbUtil::RecordExists(QStringLiteral("PABR"), {QStringLiteral("PABRName"), QStringLiteral("PABRType")},
-                                     {name, PABR::ptBudget});
+        taken = dbUtil::NameTaken(QStringLiteral("PABR"), QStringLiteral("PABRName"), name,
+                                  {QStringLiteral("PABRType")}, {PABR::ptBudget});
     } else {
         // A name holding both quote characters could not be quoted by other code: refused here.
         dbUtil::Quote(name);
         TovQuery q;
         q.SetDatabaseName(dbUtil::CurrentDataAlias);
-        q.SetSQL(QStringLiteral("SELECT PABRID, PABRName FROM PABR WHERE  (PABRName = :PABRName) AND (PABRType = 3)"));
+        q.SetSQL(QStringLiteral("SELECT PABRID, PABRName FROM PABR WHERE ") +
+                 dbUtil::SameNameCondition(QStringLiteral("PABRName"), QStringLiteral("PABRName")) +
+                 QStringLiteral(" AND (PABRType = 3)"));
         q.ParamByName(QStringLiteral("PABRName")).SetAsString(name);
         q.Open();
         taken = !q.IsEmpty() && q.FieldByName(QStringLiteral("PABRID"))->AsInteger() != FBudgetID;

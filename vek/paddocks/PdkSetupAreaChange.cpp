@@ -12,15 +12,15 @@
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/YearAlloc.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
@@ -281,12 +281,8 @@ void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
             if (record->RecordCount() == 0)
                 throw Exception(QStringLiteral("Unable to locate job record! : TableName = %1, PdkID = %2, Year = %3, "
                                                "CropCode = %4, JobNo = %5, AutorecID = %6, PABRID = %7")
-                                    .arg(table)
-                                    .arg(View.PdkID)
-                                    .arg(View.Season, oldCode)
-                                    .arg(jobNo)
-                                    .arg(autoRecID)
-                                    .arg(pabrID));
+                                    .arg(table, QString::number(View.PdkID), View.Season, oldCode,
+                                         QString::number(jobNo), QString::number(autoRecID), QString::number(pabrID)));
 
             auto change = std::make_unique<TCropCodeReAssignmentObj>();
             change->Selected = true;

@@ -7,7 +7,7 @@
 // screen registry; either way a screen that is not in this build is reported as not available.
 
 #include "vek/lists/RecDelete.h"
-#include "vek/records/CopyInfo.h"
+#include "vek/records/forms/CopyInfo.h"
 
 #include <QHash>
 #include <QObject>

@@ -7,12 +7,12 @@
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
-#include "vek/db/Browse.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/db/Global.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/ListGridFields.h"
+#include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
@@ -21,7 +21,7 @@
 #include "vek/paddocks/PdkYearRecs.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -328,9 +328,7 @@ bool TPdkYearForm::ApplyColumnLayout(TovQuery *DataSet)
             const int answer = VekMessage::AskYesNoYesDefault(
                 MessageCaption(), QStringLiteral("Problem"),
                 QStringLiteral("Cannot find field %1 (on line %2 of %3)\n\nDo you wish to continue?")
-                    .arg(name)
-                    .arg(line)
-                    .arg(DataSet->Name()),
+                    .arg(name, QString::number(line), DataSet->Name()),
                 VekMessage::mkError, VekMessage::taCenter);
             if (answer != VekMessage::mrYes) {
                 FAbortedLayouts << DataSet->Name();
@@ -569,12 +567,13 @@ void TPdkYearForm::CropRecsCalcFields(TDataSet *DataSet)
             rain->SetSQL(design);
         });
         dbUtil::InsertSQLWhere(
-            sql, QStringLiteral("(CropStats.[Year] = %1) AND (CropStats.CropCode = %2) AND (PaddockList.FarmID = %3) AND "
-                                "(CropStats.PdkID = %4)")
-                     .arg(dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("Year"))->AsString()),
-                          dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("CropCode"))->AsString()))
-                     .arg(DataSet->FieldByName(QStringLiteral("FarmID"))->AsInteger())
-                     .arg(DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger()));
+            sql,
+            QStringLiteral("(CropStats.[Year] = %1) AND (CropStats.CropCode = %2) AND (PaddockList.FarmID = %3) AND "
+                           "(CropStats.PdkID = %4)")
+                .arg(dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("Year"))->AsString()),
+                     dbUtil::QuoteSQLString(DataSet->FieldByName(QStringLiteral("CropCode"))->AsString()),
+                     QString::number(DataSet->FieldByName(QStringLiteral("FarmID"))->AsInteger()),
+                     QString::number(DataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger())));
         rain->Close();
         rain->SetSQL(sql);
         rain->Open();

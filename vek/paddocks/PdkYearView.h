@@ -6,7 +6,7 @@
 
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/DiaryGrid.h"
+#include "vek/records/forms/DiaryGrid.h"
 
 #include <QColor>
 #include <QFont>

@@ -6,7 +6,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/VineRows.h"
 
 #include <cmath>

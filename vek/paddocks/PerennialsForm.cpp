@@ -7,7 +7,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/EditOrDelete.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/NameLookups.h"
@@ -23,7 +23,7 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/VineRows.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 
 #include <QComboBox>
@@ -1184,9 +1184,8 @@ void TPerennialsForm::RecalcTotals()
                                        : QString());
     const int sections = FSections->Active() ? FSections->RecordCount() : 0;
     FTotalsLabel->setText(QStringLiteral("Total Calculated Area : %1 %2 of %3 rows in %4 sections.")
-                              .arg(FormatArea(totals.Area), Global::GetAreaUnitShortNameDot())
-                              .arg(totals.Rows)
-                              .arg(sections));
+                              .arg(FormatArea(totals.Area), Global::GetAreaUnitShortNameDot(),
+                                   QString::number(totals.Rows), QString::number(sections)));
 }
 
 // ---- OK, Cancel, hidden commands
@@ -1268,8 +1267,7 @@ bool TPerennialsForm::SaveAndClose()
                  "You have specified a Season Established value which is greater than the earliest recorded "
                  "season for either Activities, Other Costs and Income amounts, Insurance costs, or Crop Season "
                  "Notes, for this %1.\n\nSeason : %2\n\nPlease adjust these settings before proceeding.")
-                 .arg(ProgramOptions::PerennialTerm())
-                 .arg(first),
+                 .arg(ProgramOptions::PerennialTerm(), QString::number(first)),
              FSeason);
         return false;
     }

@@ -4,10 +4,10 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
-#include "vek/db/ListControls.h"
-#include "vek/db/ListFill.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/ListsSetup2.h"
+#include "vek/machinery/ListsSetup2.h"
 #include "vek/base/Errors.h"
 
 #include <QLabel>

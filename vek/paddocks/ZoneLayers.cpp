@@ -4,10 +4,10 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Units.h"
 #include "vek/farmmap/MapLinks.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
@@ -615,11 +615,6 @@ void TAreaList::ClearAndFree()
 
 namespace AreaInfo {
 
-bool OverheadPaddocksInUse = false;
-bool ShowPdkNumbers = false;
-bool IrrigationInUse = false;
-QString GeneralOverheadsName;
-
 void BeginAreaInfoBulkLoad(TDataSet *DataSet, const QString &Year)
 {
     EndAreaInfoBulkLoad();
@@ -770,44 +765,6 @@ QString GetAreaInfoDebugText(const TAreaInfo &Area)
                             {Area.Farm, Area.FarmID, Area.Pdk, Area.PdkID, Area.Year, Area.CropCode, Area.Size}) +
            SysUtils::Format(QStringLiteral("  DataLinkID %d MapObjectID %d (old=%d), FreshlyDrawn=%d"),
                             {Area.DataLinkID, Area.MapObjectID, Area.OldMapObjectID, Area.FreshlyDrawn ? 1 : 0});
-}
-
-QString GetHarvTypeCaption(TDataSet *DataSet)
-{
-    TField *f = DataSet ? DataSet->FindField(QStringLiteral("HarvType")) : nullptr;
-    const QString type = f ? f->AsString().trimmed().toUpper() : QString();
-    if (type == QLatin1String("H"))
-        return QStringLiteral("(Hay)");
-    if (type == QLatin1String("F"))
-        return QStringLiteral("(Fodder)");
-    if (type == QLatin1String("S"))
-        return QStringLiteral("(Straw)");
-    return QString();
-}
-
-namespace {
-int ClientOrCurrent(int ClientID)
-{
-    return ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
-}
-} // namespace
-
-QString BuildClientOrOverheadsWhere(int ClientID, const QString &TableName)
-{
-    const QString client = TableName + QStringLiteral(".ClientID = ") + QString::number(ClientOrCurrent(ClientID));
-    if (OverheadPaddocksInUse)
-        return QStringLiteral(" ((") + client + QStringLiteral(") OR (") + TableName +
-               QStringLiteral(".FarmID = -20)) ");
-    return QStringLiteral(" (") + client + QStringLiteral(") ");
-}
-
-QString BuildFarmStatsClientWhere(int ClientID, const QString &FarmTable, const QString &StatsTable)
-{
-    const QString id = QString::number(ClientOrCurrent(ClientID));
-    if (OverheadPaddocksInUse)
-        return QStringLiteral(" ((%1.ClientID = %2) OR ((%3.ClientID = %2) AND (%1.FarmID = -20))) ")
-            .arg(FarmTable, id, StatsTable);
-    return QStringLiteral(" (%1.ClientID = %2) ").arg(FarmTable, id);
 }
 
 void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)

@@ -5,7 +5,8 @@
 // SQL, and the check of a paddock's recorded area against its map objects.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/AreaWhere.h"
+#include "vek/db/widgets/ListControls.h"
 
 #include <QString>
 
@@ -116,18 +117,6 @@ private:
 
 namespace AreaInfo {
 
-// Farm name of the general-overhead paddocks (FarmID -20) when the settings name none.
-inline const QString OverheadsFarmName = QStringLiteral("General Overheads");
-
-// Whether the business keeps general-overhead paddocks (FarmID -20); set when a client is opened.
-extern bool OverheadPaddocksInUse;
-// Whether paddock codes follow paddock names; the program option of the settings screen.
-extern bool ShowPdkNumbers;
-// The program options "Irrigation" and "GeneralOverheadsDefaultName" (empty: OverheadsFarmName), set with the
-// other options when a client is opened.
-extern bool IrrigationInUse;
-extern QString GeneralOverheadsName;
-
 // Binds the area fields of DataSet and caches one area per paddock of the paddock list for LoadFromBoundFields.
 // Year is the season of the cached paddocks' totals.
 void BeginAreaInfoBulkLoad(TDataSet *DataSet, const QString &Year);
@@ -147,16 +136,6 @@ QString GetAreaInfoVarietyCropText(TAreaInfo &Area);
 // "%s : %s" of the farm and the paddock, then " [code]" while paddock codes are shown.
 QString GetAreaInfoFarmPdkText(const TAreaInfo &Area);
 QString GetAreaInfoDebugText(const TAreaInfo &Area);
-
-// "(Hay)", "(Fodder)" or "(Straw)" for the HarvType H, F or S of the current row; else empty.
-QString GetHarvTypeCaption(TDataSet *DataSet);
-
-// ---- Conditions of the record SQL; a client ID of 0 or less means the current client.
-// The table's rows of the client, and the overhead paddocks (FarmID -20) while they are in use.
-QString BuildClientOrOverheadsWhere(int ClientID, const QString &TableName);
-// The farm table's rows of the client, or, while overheads are in use, the statistics rows of the client on
-// the overheads' farm.
-QString BuildFarmStatsClientWhere(int ClientID, const QString &FarmTable, const QString &StatsTable);
 
 // Compares the paddock's recorded area (arable with UseArable, else its size) with the area of the map objects of
 // the link group and offers to update the register when they differ by more than 2 % (20 % with horticulture).

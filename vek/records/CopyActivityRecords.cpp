@@ -11,11 +11,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Progress.h"
 
-#include <QLabel>
-#include <QProgressBar>
 #include <QSet>
 
 #include <cmath>
@@ -76,32 +75,32 @@ int ScratchUser()
     return user > 0 ? user : MultiClient::SessionUserID();
 }
 
-class TProgress {
+// The request's progress: 0..100 through each phase, the phase in its text.
+class TCopyProgress {
 public:
-    explicit TProgress(const TCopyActivityRecordsObj *Request)
-        : FBar(Request ? Request->ProgressBar : nullptr), FLabel(Request ? Request->ProgressLabel : nullptr)
+    explicit TCopyProgress(const TCopyActivityRecordsObj *Request) : FProgress(Request ? Request->Progress : nullptr)
     {
-        if (FBar)
-            FBar->setRange(0, 100);
+        if (FProgress)
+            FProgress->setMaximum(100);
     }
     void Phase(const QString &Text)
     {
-        if (FLabel)
-            FLabel->setText(QStringLiteral("Progress : ") + Text + QStringLiteral(" ... Please wait"));
+        if (FProgress)
+            FProgress->setText(QStringLiteral("Progress : ") + Text + QStringLiteral(" ... Please wait"));
         Position(0);
         Refresh();
     }
     void Step(int Done, int Total)
     {
-        if (FBar && Total > 0 && Done * 100 / Total != FBar->value()) {
-            FBar->setValue(Done * 100 / Total);
+        if (FProgress && Total > 0 && Done * 100 / Total != FProgress->progress()) {
+            FProgress->setProgress(Done * 100 / Total);
             Refresh();
         }
     }
     void Finish()
     {
-        if (FLabel)
-            FLabel->clear();
+        if (FProgress)
+            FProgress->setText(QString());
         Position(0);
         Refresh();
     }
@@ -109,16 +108,15 @@ public:
 private:
     void Position(int Value)
     {
-        if (FBar)
-            FBar->setValue(Value);
+        if (FProgress)
+            FProgress->setProgress(Value);
     }
     void Refresh()
     {
-        if (FBar || FLabel)
+        if (FProgress)
             Global::RefreshActiveForm(true);
     }
-    QProgressBar *FBar;
-    QLabel *FLabel;
+    TProgress *FProgress;
 };
 
 // One scratch table: the real table it copies, and while it is being filled, its rows open for appending.
@@ -132,7 +130,7 @@ struct TWorkTable {
 
 class TCopier {
 public:
-    TCopier(const TCopyActivityRecordsObjList &Requests, TCopyActivityRecordsShared &Shared, TProgress &Progress)
+    TCopier(const TCopyActivityRecordsObjList &Requests, TCopyActivityRecordsShared &Shared, TCopyProgress &Progress)
         : FRequests(Requests), FShared(Shared), FProgress(Progress), FUser(ScratchUser())
     {
     }
@@ -455,7 +453,7 @@ private:
 
     const TCopyActivityRecordsObjList &FRequests;
     TCopyActivityRecordsShared &FShared;
-    TProgress &FProgress;
+    TCopyProgress &FProgress;
     int FUser;
     QString FClientSchema;
     std::vector<TWorkTable> FTables;
@@ -497,7 +495,7 @@ int CopyActivityRecords(const TCopyActivityRecordsObj *Request, const TCopyActiv
     TCopyActivityRecordsShared own;
     TCopyActivityRecordsShared &shared = Shared ? *Shared : own;
     const TCopyActivityRecordsShared before = shared;
-    TProgress progress(Request);
+    TCopyProgress progress(Request);
     Global::BeginBusyCursor();
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("CopyActivityRecords"));

@@ -14,8 +14,7 @@
 #include <set>
 #include <vector>
 
-class QLabel;
-class QProgressBar;
+class TProgress;
 
 namespace PadGlobals {
 
@@ -44,8 +43,7 @@ struct TCopyActivityRecordsObj {
     double NewTotCst = 0;
     double NewQuantity = 0; // sundries only
     double NewAmountToDeduct = 0;
-    QProgressBar *ProgressBar = nullptr;
-    QLabel *ProgressLabel = nullptr;
+    TProgress *Progress = nullptr;
 
     void Clear() { *this = TCopyActivityRecordsObj(); }
 };

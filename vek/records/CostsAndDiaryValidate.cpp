@@ -28,7 +28,7 @@ TCostsAndDiaryValidateObj *TCostsAndDiaryValidateObjList::Items(int Index) const
 }
 
 void TCostsAndDiaryValidateObjList::ProcessList(std::uint16_t SwitchOptions, std::uint16_t ValidateOptions,
-                                                QProgressBar *Progress)
+                                                TProgress *Progress)
 {
     const int startClient = MultiClient::CurrentClientID;
     if (FItems.empty())
@@ -43,7 +43,7 @@ void TCostsAndDiaryValidateObjList::ProcessList(std::uint16_t SwitchOptions, std
         int Client;
         TSwitchOptions Switch;
         TValidateOptions Validate;
-        QProgressBar *Bar;
+        TProgress *Bar;
         ~TWayOut()
         {
             try {

@@ -4,7 +4,7 @@
 // day in the client that owns it, switching clients as needed and back to the one open before.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QString>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class QProgressBar;
+class TProgress;
 
 class TCostsAndDiaryValidateObj {
 public:
@@ -37,7 +37,7 @@ public:
     // the open one switches to it. A failed switch raises "...failed switching to ClientID : n"; whatever ends
     // the processing, the client open at the start is switched back to when any switch was attempted, and the
     // entries done before keep their results.
-    void ProcessList(std::uint16_t SwitchOptions, std::uint16_t ValidateOptions, QProgressBar *Progress);
+    void ProcessList(std::uint16_t SwitchOptions, std::uint16_t ValidateOptions, TProgress *Progress);
 
 private:
     std::vector<std::unique_ptr<TCostsAndDiaryValidateObj>> FItems;

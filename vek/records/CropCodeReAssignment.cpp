@@ -9,8 +9,7 @@
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/base/Errors.h"
-
-#include <QProgressBar>
+#include "vek/base/Progress.h"
 
 #include <algorithm>
 #include <exception>
@@ -240,10 +239,8 @@ void TCropCodeReAssignmentObjList::SetBands()
 bool TCropCodeReAssignmentObjList::ProcessList()
 {
     Global::BeginBusyCursor();
-    if (ProgressBar) {
-        ProgressBar->setRange(0, 100);
-        ProgressBar->setValue(0);
-    }
+    if (Progress)
+        Progress->setMaximum(100);
     bool ok = true;
     if (Count() > 0 && SelectedCount() > 0) {
         TRun run;
@@ -251,8 +248,8 @@ bool TCropCodeReAssignmentObjList::ProcessList()
         run.Copies.DeferRecalcs = true;
         try {
             for (int i = 0; i < Count(); ++i) {
-                if (ProgressBar)
-                    ProgressBar->setValue(int(double(i + 1) / Count() * 100));
+                if (Progress)
+                    Progress->setProgress(int(double(i + 1) / Count() * 100));
                 if (Items(i)->Selected)
                     ProcessOne(*Items(i), run);
             }
@@ -265,7 +262,7 @@ bool TCropCodeReAssignmentObjList::ProcessList()
     }
     if (ok)
         Global::EndBusyCursor();
-    if (ProgressBar)
-        ProgressBar->setValue(0);
+    if (Progress)
+        Progress->setProgress(0);
     return ok;
 }

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-class QProgressBar;
+class TProgress;
 
 // One record to move. NewCropID and NewVarietyID of -999 leave the record's columns as they are.
 struct TCropCodeReAssignmentObj {
@@ -63,7 +63,7 @@ public:
     void SetBands();
 
     // Optional; shows the share of entries gone through.
-    QProgressBar *ProgressBar = nullptr;
+    TProgress *Progress = nullptr;
 
     // Applies the selected entries in list order, each in its own transaction. The first failure is reported
     // through the error trap and ends the run with false; the entries before it keep their changes.

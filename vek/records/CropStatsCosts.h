@@ -4,7 +4,7 @@
 // The look-ups work on the records module's CropStats dataset, as the screens that show summaries expect; the
 // recomputation reads and writes a query of its own.
 
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -4,7 +4,7 @@
 // change of records, only for the record kinds that changed.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
-#include "vek/db/ListComboControls.h"
+#include "vek/db/widgets/ListComboControls.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"

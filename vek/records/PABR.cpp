@@ -2,7 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/ListFill.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"

@@ -10,7 +10,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/VekMessage.h"
 

@@ -5,7 +5,7 @@
 #include "lib/ovutil/Datefuncs.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"

@@ -4,7 +4,7 @@
 // become one statement per table or one UNION over the cropping record tables.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,16 +3,13 @@
 // An operation has a primary activity and an ordered set of associated activities, each one kind of record and
 // one entry page.
 
-#include "vek/db/ListControls.h"
+#include "vek/db/ListObject.h"
 
 #include <QList>
 #include <QString>
 
 #include <memory>
 #include <vector>
-
-class QListWidget;
-class QWidget;
 
 class TOperation : public TListObject {
 public:
@@ -56,12 +53,6 @@ int GetPrimaryActivityID(int OperationID);
 // The entry panels' tip text; the default tip without one.
 QString GetActivityTips(int ActivityID);
 
-// The operations of the group whose primary activity is enabled, ordered by stored name and shown by catalogue
-// name, each item holding its TOperation; the default selected, else the first. Raises "No Operations have been
-// defined!" when there are none.
-void FillOperationsList(QListWidget *List, int GroupID, int DefaultOperationID);
-// Frees the list's operations and empties it; raises "Unknown Control Type" for anything but a list widget.
-void ClearOperationsList(QWidget *Control);
 // The operation's visible activities in page order (any user's rows), with the flags folded into the operation.
 void LoadOperationActivities(TOperation &Operation, std::vector<std::unique_ptr<TPadActivity>> &Activities);
 

@@ -8,7 +8,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/ListFillPaddocks.h"
+#include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"

@@ -5,7 +5,7 @@
 // new crops, costs and diary after a save, year percentages and the job's notes.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 #include <QList>
 #include <QSet>

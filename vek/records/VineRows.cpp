@@ -10,7 +10,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/base/Errors.h"
 
@@ -213,7 +213,9 @@ bool PopulateAreaFilterTableFromAreaList(const TAreaList *AreaList, int ClientID
         QSet<QString> written;
         for (int i = 0; i < list->Count(); ++i) {
             const TAreaInfo *a = list->Items(i);
-            const QString key = QStringLiteral("%1|%2|%3|%4|%5").arg(a->FarmID).arg(a->PdkID).arg(a->Year, a->CropCode).arg(a->PerennialID);
+            const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                                    .arg(QString::number(a->FarmID), QString::number(a->PdkID), a->Year, a->CropCode,
+                                         QString::number(a->PerennialID));
             if (written.contains(key))
                 continue;
             written.insert(key);

@@ -1,9 +1,12 @@
 #include "vek/records/dbRecs.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/DataModules.h"
 #include "vek/db/Country.h"
 #include "vek/db/EditOrDelete.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/PadGlobals.h"
 
 #include <QCoreApplication>
 
@@ -405,6 +408,20 @@ QString PastureItemText()
 {
     const TCountry *country = Country::CountryObject();
     return country && country->IsCountry(1) ? QStringLiteral("Pasture Cover") : QStringLiteral("Food On Offer");
+}
+
+void Register()
+{
+    DataModules::Register(
+        DataModules::ModuleOf(10, QStringLiteral("Recs"), Recs, "  DataModule is NIL - Creating new"));
+    Formulae::SetRecordYearsSource(
+        [](const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High) {
+            QVariant low, high;
+            PadGlobals::GetValueFromCroppingRecs(QString(), 1, MinExpression, QString(), 0, Base, low);
+            PadGlobals::GetValueFromCroppingRecs(QString(), 2, MaxExpression, QString(), 0, Base, high);
+            Low = low.toInt();
+            High = high.toInt();
+        });
 }
 
 } // namespace dbRecs

@@ -51,4 +51,6 @@ TRecs *GetRecs();
 void CloseRecsDatasets(bool OnlySummary);
 // The text of the calculated Item of the pasture records: "Pasture Cover" for country 1, else "Food On Offer".
 QString PastureItemText();
+// Puts the module into the database start-up (program start).
+void Register();
 } // namespace dbRecs

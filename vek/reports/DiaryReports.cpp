@@ -6,7 +6,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
-#include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 #include <QScopeGuard>
 

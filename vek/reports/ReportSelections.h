@@ -6,7 +6,7 @@
 // SelectedAreas owns copies of the selector's area objects; SelectedItems holds the selector's own item objects,
 // so a listing reads them only while the selector lives.
 
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 
 #include <QChar>
 #include <QFont>

@@ -8,6 +8,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/widgets/FormLayout.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/reports/StdListReport.h"

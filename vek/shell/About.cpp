@@ -11,10 +11,10 @@
 #include "vek/db/dbUtil.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
-#include "vek/shell/WinNetUtils.h"
+#include "vek/db/WinNetUtils.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

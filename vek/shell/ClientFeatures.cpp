@@ -4,7 +4,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Country.h"
 #include "vek/db/EditOrDelete.h"
-#include "vek/db/ListFill.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/Terminology.h"

@@ -4,8 +4,9 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/TerminologyWidgets.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QComboBox>

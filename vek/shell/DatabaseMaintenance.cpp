@@ -17,7 +17,7 @@
 #include "vek/base/Errors.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ProgramOptions.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
@@ -267,7 +267,7 @@ void DataFixesAndUpdates()
             // The named update steps run again; the schema files are not applied.
             ClientScreenSwitch::SwitchToDB(MultiClient::CurrentClientID, {},
                                            TValidateOptions{vdForceDataUpdates, vdBypassDDF},
-                                           form ? form->pgDDF() : nullptr);
+                                           form ? form->DDFProgress() : nullptr);
         } catch (...) {
         }
         HideProgress();

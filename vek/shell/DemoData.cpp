@@ -10,7 +10,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"

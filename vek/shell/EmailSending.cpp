@@ -98,12 +98,17 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
 
     std::unique_ptr<CURL, TCurlDeleter> curl(curl_easy_init());
     char error[CURL_ERROR_SIZE] = {};
-    const QByteArray url = QStringLiteral("smtp://%1:%2").arg(Server.Host.trimmed()).arg(Server.Port).toUtf8();
+    // Port 465 speaks TLS from the first byte; the others start plain and may switch with STARTTLS.
+    const QByteArray url = QStringLiteral("%1://%2:%3")
+                               .arg(Server.Port == 465 ? QStringLiteral("smtps") : QStringLiteral("smtp"),
+                                    Server.Host.trimmed(), QString::number(Server.Port))
+                               .toUtf8();
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, long(Server.ConnectTimeout));
-    // STARTTLS when the server offers it; plain only with servers that offer nothing better.
-    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // STARTTLS when the server offers it; plain only with servers that offer nothing better, and never with a
+    // login: a password is sent over TLS or not at all.
+    curl_easy_setopt(curl.get(), CURLOPT_USE_SSL, long(Server.Login.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     const QByteArray login = Server.Login.toUtf8(), password = Server.Password.toUtf8();
     if (!Server.Login.isEmpty()) {
         curl_easy_setopt(curl.get(), CURLOPT_USERNAME, login.constData());

@@ -7,7 +7,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRandomGenerator>
 
 namespace EmailSettings {
@@ -80,10 +81,12 @@ QByteArray UserKey()
     }
     QDir().mkpath(QFileInfo(name).absolutePath());
     const QByteArray key = RandomBytes(kKeyBytes);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Written whole, closed to others before the key is in it, and only then given its name: a crash part-way
+    // leaves no key file, never an empty one.
+    QSaveFile made(name);
+    if (!made.open(QIODevice::WriteOnly) || !made.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be made.").arg(name));
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(key) != kKeyBytes || !file.flush())
+    if (made.write(key) != kKeyBytes || !made.commit())
         throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be written.").arg(name));
     return key;
 }

@@ -4,7 +4,8 @@
 #include "platform/db/DBTables.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/dBLists.h"
@@ -154,8 +155,7 @@ void ExcludeFarm(int FarmID)
     dbUtil::ExecSQL(QStringLiteral("DELETE FROM FarmFilter WHERE ExcludedFarmID = ") + QString::number(FarmID) +
                     UserClause());
     dbUtil::ExecSQL(QStringLiteral("INSERT INTO FarmFilter (UserName, ExcludedFarmID) VALUES (%1, %2)")
-                        .arg(dbUtil::QuoteSQLString(Global::GetWindowsUserName()))
-                        .arg(FarmID));
+                        .arg(dbUtil::QuoteSQLString(Global::GetWindowsUserName()), QString::number(FarmID)));
 }
 
 void ShowFarmFilter()

@@ -5,6 +5,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/TerminologyWidgets.h"
 
 #include <QAbstractAxis>
 #include <QAbstractButton>

@@ -3,7 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"

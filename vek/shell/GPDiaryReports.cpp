@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/widgets/FormLayout.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
 

@@ -20,10 +20,10 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/base/VekMessage.h"
-#include "vek/shell/WinNetUtils.h"
+#include "vek/db/WinNetUtils.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -53,7 +53,6 @@ namespace {
 const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\VEK\\");
 const QString kInit = QStringLiteral("Initialise.Init()");
 
-TInitialiseHooks *g_form = nullptr;
 std::function<QDateTime()> g_clock;
 QRect g_screen, g_workArea;
 
@@ -235,19 +234,9 @@ void FreeSplash()
 
 } // namespace
 
-TInitialiseHooks *InitialiseForm()
-{
-    return g_form;
-}
-
-void SetInitialiseForm(TInitialiseHooks *Form)
-{
-    g_form = Form;
-}
-
 TInitialiseForm *Splash()
 {
-    return dynamic_cast<TInitialiseForm *>(g_form);
+    return dynamic_cast<TInitialiseForm *>(InitialiseForm());
 }
 
 void SetClock(std::function<QDateTime()> Clock)

@@ -5,6 +5,7 @@
 // terminology and window-layout callbacks.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/InitialiseHooks.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -14,14 +15,6 @@
 class QLabel;
 class QProgressBar;
 class TovPanel;
-
-// The start-up splash window as the data services see it: it exists only while the start-up runs, and receives
-// the schema processor's progress (Kind 0 maximum, 1 position, 2 step, 3 hide).
-class TInitialiseHooks {
-public:
-    virtual ~TInitialiseHooks() = default;
-    virtual void DDFProgress(int Kind, int Value) = 0;
-};
 
 // The splash: borderless, 430 x 321, the edition's picture on black with the release, the features and the
 // copyright lines; a progress bar at the bottom appears while schemas are applied.
@@ -57,9 +50,6 @@ public:
 
 namespace Initialise {
 
-// The splash window, or nullptr outside the start-up.
-TInitialiseHooks *InitialiseForm();
-void SetInitialiseForm(TInitialiseHooks *Form);
 // The splash as a form, or nullptr.
 TInitialiseForm *Splash();
 

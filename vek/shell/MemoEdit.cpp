@@ -8,7 +8,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -387,8 +387,7 @@ void TMemoEditForm::btnAddTemplateClick()
     QString name;
     if (!Inputs::AskForNewText(kTemplateName, name, 40) || name.trimmed().isEmpty())
         return;
-    if (dbUtil::RecordExists(QStringLiteral("RecommendationNotesTemplates"), {QStringLiteral("TemplateName")},
-                             {name})) {
+    if (dbUtil::NameTaken(QStringLiteral("RecommendationNotesTemplates"), QStringLiteral("TemplateName"), name)) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("%1 \"%2\" already exists").arg(kTemplateName, name) +
                                        QStringLiteral("\n\n") +

@@ -1,6 +1,7 @@
 #include "vek/shell/NotesDataModule.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/DataModules.h"
 
 #include <QList>
 #include <QPair>
@@ -83,3 +84,12 @@ QStringList TNotesDataModule::QueryNames()
         names << q.first;
     return names;
 }
+
+namespace NotesData {
+
+void Register()
+{
+    DataModules::Register(DataModules::ModuleOf(60, QStringLiteral("Notes"), NotesDataModule));
+}
+
+} // namespace NotesData

@@ -19,3 +19,8 @@ public:
 
 // The one instance; null until the database start-up makes it, and again once it is freed.
 extern TNotesDataModule *NotesDataModule;
+
+namespace NotesData {
+// Puts the module into the database start-up (program start).
+void Register();
+} // namespace NotesData

@@ -5,6 +5,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/TerminologyWidgets.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/dbUtilLike.h"
 #include "vek/shell/ClientFeatures.h"

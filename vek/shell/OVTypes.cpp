@@ -4,7 +4,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -35,8 +35,8 @@ void TOVTypesForm::BeforePost()
     if (t->State() != dsInsert)
         return;
     const QString value = t->FieldByName(QStringLiteral("DisplayValue"))->AsString();
-    if (dbUtil::RecordExists(QStringLiteral("OV_Type"), {QStringLiteral("Name"), QStringLiteral("DisplayValue")},
-                             {FListName, value})) {
+    if (dbUtil::NameTaken(QStringLiteral("OV_Type"), QStringLiteral("DisplayValue"), value, {QStringLiteral("Name")},
+                          {FListName})) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("%1 \"%2\" already exists").arg(QStringLiteral("Display Value"), value),
                                    VekMessage::mkNote, VekMessage::taCenter);

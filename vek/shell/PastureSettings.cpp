@@ -5,7 +5,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Country.h"
 #include "vek/db/Global.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/VekMessage.h"

@@ -5,10 +5,10 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/SysUtils.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/db/ListGridFields.h"
+#include "vek/db/widgets/ListGridFields.h"
 #include "vek/db/dbUtil.h"
 
 #include <QKeyEvent>

@@ -476,18 +476,6 @@ QList<TNamedRule> BuildRules()
 
 const QString KestrabaseLibraryFile = QStringLiteral("libvek_kestrabase.so");
 
-TProgramFlags &Flags()
-{
-    static TProgramFlags flags;
-    return flags;
-}
-
-TOptionInputs &LastInputs()
-{
-    static TOptionInputs inputs;
-    return inputs;
-}
-
 bool LabTestsVisible(const TProgramFlags &F)
 {
     return (F.Sap && F.UseCropping) || F.LeafTests || F.SoilTests || (F.WaterSources && F.WaterTests) ||
@@ -634,12 +622,6 @@ void ReadProgramFlags(const TOptionInputs &In, TProgramFlags &F)
                                                                         : QStringLiteral("Tree/Vine Crop"));
     else
         F.PerennialCropWord = QStringLiteral("Perennial Crop");
-}
-
-QString PerennialTerm()
-{
-    const QString word = Flags().PerennialCropWord;
-    return word.isEmpty() ? QStringLiteral("Perennial Crop") : word;
 }
 
 const QList<TNamedRule> &MenuRules()

@@ -7,11 +7,12 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Country.h"
+#include "vek/db/widgets/CountryCombo.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/URI.h"
@@ -800,7 +801,7 @@ void TMoreGeneralSettingsForm::LoadSettings(const TProgramFlags &F)
     if (cropOnly)
         ClientFeatures::ClientFlags().Livestock = false;
     (Initialise::ShowCACode ? rbCAYes : rbCANo)->setChecked(true);
-    TCountry::FillCountryCombo(cbCountry, 0);
+    Country::FillCountryCombo(cbCountry, 0);
     const TCountry *country = Country::CountryObject();
     cbCountry->setCurrentIndex(country ? cbCountry->findData(country->CountryID) : -1);
     (F.ReportPaperSize.compare(QStringLiteral("USLetter"), Qt::CaseInsensitive) == 0 ? rbUSLetter : rbA4)

@@ -7,6 +7,7 @@
 #include "platform/db/DBTables.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/dBLists.h"

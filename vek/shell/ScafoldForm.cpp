@@ -1,13 +1,17 @@
 #include "vek/shell/ScafoldForm.h"
 
 #include "vek/shell/OptionBox97.h"
+#include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/ProgressForm.h"
 
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Global.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
@@ -267,7 +271,7 @@ void TScafoldForm::BuildToolbar()
     FOptionBoxes.value(QStringLiteral("btnGAP"))->SetDropDownMenu(Popup(QStringLiteral("GAPMenu")));
     for (TOptionBox97 *box : std::as_const(FOptionBoxes)) {
         const QString name = box->objectName();
-        box->OnClick = [this, name](QObject *) { RunMenuCommand(name); };
+        box->OnClick = [this, name](QObject *) { RunUserCommand(name); };
         box->Loaded();
     }
 }
@@ -318,6 +322,8 @@ void TScafoldForm::BuildStatusBar()
     FProgress->setObjectName(QStringLiteral("pgDDF"));
     FProgress->setTextVisible(false);
     FProgress->hide();
+    FDDFProgress = new TProgress(this);
+    ProgressForm::FollowProgress(FDDFProgress, FProgress);
 }
 
 void TScafoldForm::BuildLogos()
@@ -350,7 +356,7 @@ void TScafoldForm::ConnectCommands()
         if (action->menu() || action->isSeparator() || FOptionBoxes.contains(it.key()))
             continue;
         const QString name = it.key();
-        connect(action, &QAction::triggered, this, [this, name] { RunMenuCommand(name); });
+        connect(action, &QAction::triggered, this, [this, name] { RunUserCommand(name); });
     }
 }
 
@@ -377,6 +383,13 @@ QStringList TScafoldForm::ToolbarButtonNames() const
 TOptionBox97 *TScafoldForm::OptionBox(const QString &Name) const
 {
     return FOptionBoxes.value(Name);
+}
+
+void TScafoldForm::RunUserCommand(const QString &Name)
+{
+    // Rights hold here too, not only in the menus: a shortcut of a disabled menu runs nothing.
+    if (ProgramOptions::RightsAllow(Name))
+        RunMenuCommand(Name);
 }
 
 void TScafoldForm::RunMenuCommand(const QString &Name)

@@ -9,7 +9,7 @@
 // its own runs the command of the menu item with the same handler. Without any command the user is told plainly
 // that the screen is not available in this version yet.
 
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -26,6 +26,7 @@ class QLabel;
 class QMenu;
 class QProcess;
 class QProgressBar;
+class TProgress;
 class QTimer;
 class QToolBar;
 class TOptionBox97;
@@ -61,6 +62,8 @@ public:
     QToolBar *ToolbarPanel() const { return FToolbar; }
     TScafoldStatusBar *StatusBar1() const { return FStatusBar; }
     QProgressBar *pgDDF() const { return FProgress; }
+    // What database work reports to; pgDDF follows it.
+    TProgress *DDFProgress() const { return FDDFProgress; }
     QLabel *VEKLogo1() const { return FLogo1; }
     QLabel *VEKLogo2() const { return FLogo2; }
     QLabel *DemoLabel() const { return FDemoLabel; }
@@ -72,8 +75,11 @@ public:
     static QString rsl(int Index);
 
     // ---- Commands
-    // Runs the command of a menu item or toolbar button as if the user chose it.
+    // Runs the command of a menu item or toolbar button, without the rights check of RunUserCommand.
     void RunMenuCommand(const QString &Name);
+    // What the user's click, key or shortcut runs: RunMenuCommand when the user's rights allow the item
+    // (ProgramOptions::RightsAllow); the window's own calls (the backup on closing) go to RunMenuCommand itself.
+    void RunUserCommand(const QString &Name);
 
     // ---- Routines other parts of the program call
     void StopRunningTimers();
@@ -165,6 +171,7 @@ private:
     QToolBar *FToolbar = nullptr;
     TScafoldStatusBar *FStatusBar = nullptr;
     QProgressBar *FProgress = nullptr;
+    TProgress *FDDFProgress = nullptr;
     QLabel *FLogo1 = nullptr;
     QLabel *FLogo2 = nullptr;
     QLabel *FDemoLabel = nullptr;

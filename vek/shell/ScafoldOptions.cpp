@@ -7,6 +7,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/OptionBox97.h"
 #include "vek/shell/ProgramOptions.h"
+#include "vek/shell/ScafoldMenus.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/VekMessage.h"
@@ -16,17 +17,17 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Country.h"
-#include "vek/db/FormHelpers.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/db/ListFill.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Terminology.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
 #include "vek/records/WorkTables.h"
@@ -156,6 +157,31 @@ TOptionInputs CurrentInputs()
     in.LongSAN = CompanySettings::LivestockTerms().LSLongSAN;
     in.ShortSAN = CompanySettings::LivestockTerms().LSShortSAN;
     return in;
+}
+
+bool RightsAllow(const QString &Item)
+{
+    const TOptionInputs user = CurrentInputs();
+    if (user.IsAdmin)
+        return true;
+    TOptionInputs administrator = user;
+    administrator.IsAdmin = true;
+    const QHash<QString, TItemState> asUser = EvaluateMenuRules(user, Flags());
+    const QHash<QString, TItemState> asAdministrator = EvaluateMenuRules(administrator, Flags());
+    const auto usable = [](const QHash<QString, TItemState> &States, const QString &Name) {
+        const TItemState state = States.value(Name);
+        return state.Visible.value_or(true) && state.Enabled.value_or(true);
+    };
+    static const QHash<QString, QString> parents = [] {
+        QHash<QString, QString> map;
+        for (const ScafoldMenus::TMenuItemDef &def : ScafoldMenus::MenuItemDefs())
+            map.insert(def.Name, def.Parent);
+        return map;
+    }();
+    for (QString name = Item; !name.isEmpty(); name = parents.value(name))
+        if (usable(asAdministrator, name) && !usable(asUser, name))
+            return false;
+    return true;
 }
 
 } // namespace ProgramOptions

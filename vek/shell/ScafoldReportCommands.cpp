@@ -4,7 +4,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QAction>

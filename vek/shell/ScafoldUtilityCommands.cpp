@@ -10,7 +10,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/shell/FarmFilter.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"

@@ -6,7 +6,7 @@
 #include "vek/base/widgets/BaseWidgets.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/shell/ErrorReport.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QCoreApplication>
 

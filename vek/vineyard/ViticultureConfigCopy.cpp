@@ -88,8 +88,8 @@ bool VitiUpdateCropConfigurationItems(const QStringList &Tables, int Options)
             dbUtil::ExecSQL(QStringLiteral("INSERT INTO [%1] (%2) SELECT %3 FROM [%1] AS M, CropNames WHERE "
                                            "(M.CropID = %4) AND (CropNames.Viticulture <> 0) AND "
                                            "(CropNames.CropID <> %4)")
-                                .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")))
-                                .arg(kMasterCropID));
+                                .arg(table, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                                     QString::number(kMasterCropID)));
         }
     });
 }

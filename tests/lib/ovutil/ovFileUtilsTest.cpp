@@ -3,6 +3,7 @@
 #include "platform/registry/RegistryStore.h"
 #include "platform/rtl/Classes.h"
 
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,20 @@ TEST_F(FileUtilsTest, SafeFileCopyKeepsTimeAndClearsReadOnly)
     SafeFileCopy(src, dst, false);
     EXPECT_EQ(fs::last_write_time(dst.toStdString()), fs::last_write_time(src.toStdString()));
     EXPECT_NE(fs::status(dst.toStdString()).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(FileUtilsTest, SafeFileCopyKilledHalfWayLeavesTheOldDestinationWhole)
+{
+    const QString src = Path("src.dat");
+    const QString dst = Path("dst.dat");
+    const QByteArray fresh(1 << 20, 'n'), old(3000, 'o');
+    Write(src, fresh);
+    Write(dst, old);
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(fresh.size() / 2, [&] { SafeFileCopy(src, dst, false); }));
+    EXPECT_TRUE(FileBytes(dst) == old) << "the destination is not the old file whole";
+    SafeFileCopy(src, dst, false);
+    EXPECT_TRUE(FileBytes(dst) == fresh);
+    EXPECT_FALSE(QFile::exists(dst + QStringLiteral(".vekcopy-") + QString::number(::getpid())));
 }
 
 TEST_F(FileUtilsTest, SafeFileCopyFailures)

@@ -1,5 +1,6 @@
 // The engine through a sample listing over a database made from the schema: pages checked one by one through
 // the preview handler and the fake printer, the band writer, the writers and the saved-report file.
+#include "tests/support/KilledWriter.h"
 #include "platform/db/DBTables.h"
 #include "platform/report/QRChart.h"
 #include "platform/report/QRExport.h"
@@ -507,6 +508,15 @@ TEST_F(SampleListingTest, SavedReportReloadsEqualAndForeignFilesAreRefused)
     TPreparedReport loaded;
     loaded.LoadFromFile(Temp("listing.qrp"));
     EXPECT_EQ(loaded, pages);
+
+    // A save that dies half-way leaves the file that was there whole.
+    TPreparedReport().SaveToFile(Temp("saved.qrp"));
+    const QByteArray old = TestSupport::FileBytes(Temp("saved.qrp"));
+    const qsizetype full = pages.SaveToBytes().size();
+    ASSERT_GT(full, old.size() + 2);
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(long(old.size() + (full - old.size()) / 2),
+                                                [&] { pages.SaveToFile(Temp("saved.qrp")); }));
+    EXPECT_TRUE(TestSupport::FileBytes(Temp("saved.qrp")) == old);
 
     // Not ours: another program's file, an empty file, a missing file.
     QFile foreign(Temp("foreign.qrp"));

@@ -14,12 +14,13 @@
 #include "vek/clients/fmClientAdd.h"
 #include "vek/clients/fmSelectAClient.h"
 #include "vek/db/BulkTables.h"
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/widgets/ProgressForm.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -85,7 +86,7 @@ protected:
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
         Row(1, QStringLiteral("Main & Co"), QStringLiteral("vek.db"));
-        ClientScreenSwitch::SetSwitcher([this](int id, TSwitchOptions o, TValidateOptions v, QProgressBar *, bool db) {
+        ClientScreenSwitch::SetSwitcher([this](int id, TSwitchOptions o, TValidateOptions v, TProgress *, bool db) {
             Calls << TSwitchCall{id, o.Bits(), v.Bits(), db};
             if (OnSwitch)
                 OnSwitch(id);

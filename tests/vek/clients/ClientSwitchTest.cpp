@@ -3,7 +3,7 @@
 #include "tests/vek/clients/SwitchFixture.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/GlobalPaths.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include <QFileInfo>
 
@@ -96,7 +96,7 @@ TEST_F(Switching, AFailedSwitchReturnsFalseAndLeavesThePreviousClientOpen)
         {"client data updates abort",
          [this] {
              ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT3.MDB")));
-             SwitchServices().InitialiseClientData = [](TValidateOptions, QProgressBar *) { Abort(); };
+             SwitchServices().InitialiseClientData = [](TValidateOptions, TProgress *) { Abort(); };
          },
          false},
     };
@@ -173,7 +173,7 @@ TEST_F(Switching, FastAndClosingSwitchesLeaveOutTheirSteps)
     TFakeMainWindow window;
     Scafold::SetScafoldForm(&window);
     int clientData = 0;
-    SwitchServices().InitialiseClientData = [&](TValidateOptions, QProgressBar *) { ++clientData; };
+    SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) { ++clientData; };
     struct Case {
         const char *what;
         TSwitchOptions options;

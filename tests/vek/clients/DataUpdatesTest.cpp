@@ -3,10 +3,9 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/Progress.h"
 #include "vek/clients/DataUpdates.h"
 #include "vek/db/dbUtil.h"
-
-#include <QProgressBar>
 
 using DataUpdates::RunUpdateSteps;
 using DataUpdates::TUpdateStep;
@@ -47,7 +46,7 @@ protected:
                 }};
     }
     // Runs and tells whether the run ended with the silent abort.
-    bool Run(const TUpdateStepList &Steps, TValidateOptions Options, int Location = 6, QProgressBar *Bar = nullptr)
+    bool Run(const TUpdateStepList &Steps, TValidateOptions Options, int Location = 6, TProgress *Bar = nullptr)
     {
         try {
             RunUpdateSteps(kRunner, Location, Steps, Options, Bar, kFirst);
@@ -147,12 +146,12 @@ TEST_F(Runner, AFailureAsksAboutAReportAndAbortsWhateverTheAnswer)
 
 TEST_F(Runner, TheBarRunsToAHundredAndGetsItsMaximumBack)
 {
-    QProgressBar bar;
+    TProgress bar;
     bar.setMaximum(250);
-    bar.setValue(17);
+    bar.setProgress(17);
     ConfigFiler::SetConfigBoolean(6, QStringLiteral("Done"), true);
     QList<QPair<int, int>> seen;
-    auto look = [&] { seen << qMakePair(bar.maximum(), bar.value()); };
+    auto look = [&] { seen << qMakePair(bar.maximum(), bar.progress()); };
     const TUpdateStepList steps = {{QStringLiteral("First"), look},
                                    {QStringLiteral("Done"), look},
                                    {QString(), look},
@@ -161,7 +160,7 @@ TEST_F(Runner, TheBarRunsToAHundredAndGetsItsMaximumBack)
     // The skipped step moves nothing: the third step sees the first step's quarter.
     EXPECT_EQ(seen, (QList<QPair<int, int>>{{100, 0}, {100, 25}, {100, 75}}));
     EXPECT_EQ(bar.maximum(), 250);
-    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(bar.progress(), 0);
 
     // Nothing to run: only the traces.
     QFile::remove(dbUtil::DebugLogFileName());

@@ -3,6 +3,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Country.h"
+#include "vek/db/widgets/CountryCombo.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 
@@ -70,7 +71,7 @@ TEST_F(CountrySettings, MissingCountriesAndTheCombo)
     EXPECT_TRUE(Country::CountriesSource().startsWith(QStringLiteral("Countries IN '")));
 
     QComboBox combo;
-    TCountry::FillCountryCombo(&combo, 0);
+    Country::FillCountryCombo(&combo, 0);
     ASSERT_EQ(combo.count(), 4);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Anywhere"));
     EXPECT_EQ(combo.itemText(3), QStringLiteral("United States"));

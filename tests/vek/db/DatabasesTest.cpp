@@ -6,7 +6,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 
 #include "lib/ovddf/ProcDDFAccess.h"
 

@@ -4,6 +4,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormulaeYears.h"
 
 #include <QComboBox>
 #include <QListWidget>

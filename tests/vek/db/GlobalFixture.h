@@ -11,6 +11,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
+#include "vek/db/widgets/FormLayout.h"
 
 #include <optional>
 

@@ -4,6 +4,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/widgets/FormLayout.h"
 #include "vek/db/Version.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/dbUtil.h"

@@ -6,7 +6,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 using namespace ListRefresh;
 

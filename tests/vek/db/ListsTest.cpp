@@ -4,7 +4,7 @@
 #include "tests/vek/db/GlobalFixture.h"
 #include "vek/animals/sa_DataMod.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/Browse.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/MapSQLs.h"
 #include "vek/db/dBLists.h"

@@ -13,7 +13,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 
 using namespace dBLists;
 

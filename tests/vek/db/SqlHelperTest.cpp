@@ -5,6 +5,7 @@
 #include "vek/db/dbUtil.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "tests/support/HostileNames.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
@@ -267,6 +268,33 @@ TEST_F(SqlHelper, RecordTestsBindTheirValuesAsParameters)
     EXPECT_FALSE(RecordExists(QStringLiteral("Farms"), {QStringLiteral("Farm")}, {QStringLiteral("x' OR '1'='1")}));
     EXPECT_FALSE(RecordExistsInWork(QStringLiteral("ZDDFInfo"), {QStringLiteral("VersionDate")}, {1}));
     EXPECT_THROW(RecordExists(QStringLiteral("NoSuchTable"), {QStringLiteral("A")}, {1}), EDatabaseError);
+}
+
+TEST_F(SqlHelper, NamesAreTakenWhateverTheCaseOfAnyLetter)
+{
+    const QStringList names = TestSupport::HostileNames();
+    int id = 100;
+    for (const QString &name : names) {
+        TovQuery insert;
+        insert.SetDatabaseName(QStringLiteral("VekLocal"));
+        insert.SetSQL(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (3, :ID, :Name)"));
+        BindValues(insert, {{QStringLiteral("ID"), ++id}, {QStringLiteral("Name"), name}});
+        insert.ExecSQL();
+    }
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        for (const QString &typed : {name, name.toUpper(), name.toLower()})
+            EXPECT_TRUE(NameTaken(QStringLiteral("Farms"), QStringLiteral("Farm"), typed)) << typed.toStdString();
+        EXPECT_FALSE(NameTaken(QStringLiteral("Farms"), QStringLiteral("Farm"), name + QStringLiteral("x")));
+        EXPECT_TRUE(
+            NameTaken(QStringLiteral("Farms"), QStringLiteral("Farm"), name, {QStringLiteral("ClientID")}, {3}));
+        EXPECT_FALSE(
+            NameTaken(QStringLiteral("Farms"), QStringLiteral("Farm"), name, {QStringLiteral("ClientID")}, {4}));
+    }
+    // "éclat" is the name "Éclat": case folds for every letter, not for ASCII alone.
+    ExecSQL(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (3, 200, 'Éclat')"));
+    EXPECT_TRUE(NameTaken(QStringLiteral("Farms"), QStringLiteral("Farm"), QStringLiteral("éclat")));
+    EXPECT_FALSE(NameTaken(QStringLiteral("Farms"), QStringLiteral("Farm"), QStringLiteral("eclat")));
 }
 
 TEST_F(SqlHelper, UniqueSearchesWithoutMovingTheRecord)

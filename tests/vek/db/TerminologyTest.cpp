@@ -7,10 +7,11 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Country.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/TerminologyWidgets.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,4 +1,5 @@
 // The configuration file reader over written files, the registry features and the "Ver" settings.
+#include "tests/support/KilledWriter.h"
 #include "tests/vek/db/GlobalFixture.h"
 
 #include <QDir>
@@ -130,6 +131,17 @@ TEST_F(VersionFile, AnUnclosedFileIsClosedAndAReadOnlyFolderDoesNotStopIt)
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(Version::Flags().UseSA);
     EXPECT_EQ(TestSupport::FileBytes(ConfigFile()), before);
+}
+
+TEST_F(VersionFile, ClosingTheFileIsAllOrNothingWhenTheWriterDiesHalfWay)
+{
+    WriteConfig(On("UseLivestock"), false);
+    const QByteArray before = TestSupport::FileBytes(ConfigFile());
+    // The closed text is a few bytes longer than the file: the writer dies just past the old length.
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(before.size() + 4, [] { Version::ExtractVersionInfo(); }));
+    EXPECT_EQ(TestSupport::FileBytes(ConfigFile()), before);
+    Version::ExtractVersionInfo();
+    EXPECT_TRUE(TestSupport::FileBytes(ConfigFile()).endsWith(" </Function>\r\n"));
 }
 
 TEST_F(VersionFile, MalformedFileRaisesTheParserError)

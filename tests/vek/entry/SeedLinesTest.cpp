@@ -50,6 +50,10 @@ TEST_F(SeedLinesTest, NextLineNumberOfAPaddockSeasonsCropAndVariety)
         EXPECT_EQ(dbDirect::GetNextSeedLineNo(c.pdk, QString::fromLatin1(c.season), c.crop, c.variety),
                   QString::fromLatin1(c.next))
             << c.pdk << " " << c.season << " " << c.variety;
+    // A season typed with argument markers is matched as it stands.
+    Exec(QStringLiteral("UPDATE CropRecs SET [Year] = '%3%4' WHERE JobNo = ") + QString::number(CF::JobSowing));
+    EXPECT_EQ(dbDirect::GetNextSeedLineNo(CF::PdkTop, QStringLiteral("%3%4"), CF::CropWheat, CF::VarietyMace),
+              QStringLiteral("4"));
 }
 
 TEST_F(SeedLinesTest, CopiesOnceBetweenTheDatabasesAndReportsAnUnknownOne)

@@ -2,7 +2,7 @@
 // of OK, the unit change, and the chemical with its actives and manufacturer saved all or nothing.
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "tests/vek/lists/ListsTestSupport.h"
-#include "vek/db/ListMappedCombo.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/lists/ListsSetupCommands.h"
 #include "vek/lists/fmChemicals.h"
 

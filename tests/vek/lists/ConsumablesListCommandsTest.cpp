@@ -7,7 +7,7 @@
 #include "tests/vek/lists/ConsumablesListSupport.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/db/Browse.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/lists/ListsSetupCommands.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"

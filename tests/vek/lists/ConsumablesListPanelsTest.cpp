@@ -8,7 +8,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/lists/ListsSetupPanels.h"
 #include "vek/lists/fmListsSetup.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 
 #include <QApplication>
 #include <QCheckBox>

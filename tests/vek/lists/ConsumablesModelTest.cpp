@@ -229,6 +229,7 @@ TEST_F(ConsumableRules, SavingStampsTheDateAndCompletesAChemical)
 TEST_F(ConsumableRules, NameCheck)
 {
     Exec(QStringLiteral("INSERT INTO Consumables (ConID, Consumable, Type) VALUES (3001, 'Roundup', 2)"));
+    Exec(QStringLiteral("INSERT INTO Consumables (ConID, Consumable, Type) VALUES (3002, 'Éclat', 2)"));
     struct Case {
         const char *name;
         bool isNew;
@@ -239,15 +240,16 @@ TEST_F(ConsumableRules, NameCheck)
         {"  ", true, "", "\"Chemical\" must have a value\n\nPlease try again."},
         {"roundup ", true, "", "Chemical \"roundup\" already exists\n\nPlease try again."},
         {"Glyphosate", true, "", ""},
+        {"éclat", true, "", "Chemical \"éclat\" already exists\n\nPlease try again."},
         {"ROUNDUP", false, "Roundup", ""},
         {"Roundup", false, "Glyphosate", "Edited Chemical already exists\n\nPlease try again."},
         {"Glyphosate", false, "Roundup", ""},
         {"", false, "Roundup", "\"Chemical\" must have a value\n\nPlease try again."},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(
-            CheckConsumableName(QStringLiteral("Chemical"), QLatin1String(c.name), c.isNew, QLatin1String(c.oldName)),
-            QLatin1String(c.message))
+        EXPECT_EQ(CheckConsumableName(QStringLiteral("Chemical"), QString::fromUtf8(c.name), c.isNew,
+                                      QLatin1String(c.oldName)),
+                  QString::fromUtf8(c.message))
             << c.name << "/" << c.isNew;
 }
 

@@ -2,7 +2,7 @@
 // the liquid kind, the analysis written into the nutrient list, and the mix loader.
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "platform/rtl/Classes.h"
-#include "vek/db/ListMappedCombo.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/lists/fmFertilizers.h"
 
 #include <QCheckBox>

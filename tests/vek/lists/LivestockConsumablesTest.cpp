@@ -2,7 +2,7 @@
 // veterinary products and supplementary feeds: its controls per kind, checks, and the relinking of mob records.
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/ListMappedCombo.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/lists/fmLSActivityMaint.h"
 #include "vek/lists/fmLSConsum.h"
 

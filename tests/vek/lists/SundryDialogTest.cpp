@@ -1,7 +1,7 @@
 // The sundry item dialog: the unit default by measurement system, the checks, the rename saved first, and the
 // unit change back-calculated as a purchase unit.
 #include "tests/vek/lists/ConsumableDialogsFixture.h"
-#include "vek/db/ListMappedCombo.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/lists/fmSundries.h"
 
 #include <QPushButton>

@@ -13,7 +13,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/shell/ProgramOptions.h"

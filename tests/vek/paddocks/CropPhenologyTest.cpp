@@ -7,7 +7,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/CropPhenology.h"
 #include "vek/base/widgets/KeyForms.h"

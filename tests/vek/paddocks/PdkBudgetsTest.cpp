@@ -13,7 +13,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/VineRows.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "vek/records/CropCodeReAssignment.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/records/PABR.h"
 #include "vek/db/Units.h"
 

@@ -13,7 +13,7 @@
 #include "vek/farmmap/JobMapReport.h"
 #include "vek/paddocks/PdkYearCommands.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/PadView.h"
+#include "vek/records/forms/PadView.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include <QAction>

@@ -6,7 +6,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/db/Terminology.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/LocalActivityFilter.h"
+#include "vek/records/forms/LocalActivityFilter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,7 +14,7 @@
 #include "vek/paddocks/PerennialRows.h"
 #include "vek/paddocks/PerennialsForm.h"
 #include "vek/paddocks/RowDetailForm.h"
-#include "vek/records/AreaUnit.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/widgets/KeyForms.h"
 

@@ -3,7 +3,7 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"

@@ -6,11 +6,9 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/Progress.h"
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/PABR.h"
-
-#include <QLabel>
-#include <QProgressBar>
 
 using namespace PadGlobals;
 namespace CF = CroppingFixture;
@@ -95,13 +93,13 @@ TEST_F(CopyRecords, MachineryCopyScalesHoursAndTakesItsLabourLinesUnderANewKey)
 {
     const QString before = Rows(QStringLiteral("SELECT * FROM MachRecs WHERE JobNo = 1")).join('\n') +
                            Rows(QStringLiteral("SELECT * FROM LabrRecs")).join('\n');
-    QProgressBar bar;
-    QLabel label;
+    TProgress progress;
     QList<int> positions;
-    QObject::connect(&bar, &QProgressBar::valueChanged, [&](int v) { positions << v; });
+    QStringList texts;
+    QObject::connect(&progress, &TProgress::progressChanged, [&](int v, int) { positions << v; });
+    QObject::connect(&progress, &TProgress::textChanged, [&](const QString &t) { texts << t; });
     TCopyActivityRecordsObj r = Request(10, QStringLiteral("MachRecs"));
-    r.ProgressBar = &bar;
-    r.ProgressLabel = &label;
+    r.Progress = &progress;
     // The source row, its labour line and the job's notes row.
     EXPECT_EQ(Copy({r}), 3);
 
@@ -124,8 +122,9 @@ TEST_F(CopyRecords, MachineryCopyScalesHoursAndTakesItsLabourLinesUnderANewKey)
                                     "JobNo = 1)")),
               QStringLiteral("1"));
     EXPECT_TRUE(positions.contains(100));
-    EXPECT_EQ(bar.value(), 0);
-    EXPECT_TRUE(label.text().isEmpty());
+    EXPECT_EQ(progress.progress(), 0);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Progress : Copying Records ... Please wait")));
+    EXPECT_TRUE(progress.text().isEmpty());
     EXPECT_TRUE(ScratchTables().isEmpty());
 }
 

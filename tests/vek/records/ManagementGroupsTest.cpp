@@ -2,7 +2,7 @@
 // lookup columns.
 #include "tests/vek/support/VekDataFixture.h"
 #include "platform/rtl/Classes.h"
-#include "vek/db/ListComboControls.h"
+#include "vek/db/widgets/ListComboControls.h"
 #include "vek/db/Version.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/ManagementGroups.h"

@@ -6,7 +6,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/records/RecsDatasets.h"
 #include "vek/records/dbRecs.h"
 
 namespace CF = CroppingFixture;

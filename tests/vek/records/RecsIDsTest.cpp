@@ -3,7 +3,8 @@
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/db/Version.h"
 #include "vek/entry/dbDirect.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/records/RecsDatasets.h"
 
 #include <gtest/gtest.h>
 

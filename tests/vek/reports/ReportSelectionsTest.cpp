@@ -4,7 +4,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Classes.h"
 #include "tests/vek/reports/ListingSupport.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"
 

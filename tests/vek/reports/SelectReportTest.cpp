@@ -6,7 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "tests/vek/reports/ListingSupport.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/ListControls.h"
+#include "vek/db/widgets/ListControls.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"

@@ -15,7 +15,7 @@
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/VekMessage.h"
-#include "vek/shell/WinNetUtils.h"
+#include "vek/db/WinNetUtils.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

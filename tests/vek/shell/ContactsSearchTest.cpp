@@ -10,7 +10,7 @@
 #include "vek/shell/ContactsSearch.h"
 #include "vek/shell/EmailSending.h"
 #include "vek/shell/EmailSettings.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include "lib/ovdata/ovData.h"

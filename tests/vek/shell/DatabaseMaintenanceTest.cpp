@@ -10,7 +10,7 @@
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/DatabaseMaintenance.h"
 #include "vek/shell/DemoData.h"
-#include "vek/shell/Scafold.h"
+#include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldCommands.h"
 
 #include "platform/rtl/Classes.h"
@@ -167,7 +167,7 @@ TEST_F(Maintenance, RealCompactRepairAndValidateLeaveTheDataUsable)
 TEST_F(Maintenance, DataFixesReRunTheUpdatesWithoutSchemasAndSwallowSwitchErrors)
 {
     QList<std::pair<int, TValidateOptions>> switches;
-    ClientScreenSwitch::SetSwitcher([&](int ID, TSwitchOptions, TValidateOptions Validate, QProgressBar *, bool) {
+    ClientScreenSwitch::SetSwitcher([&](int ID, TSwitchOptions, TValidateOptions Validate, TProgress *, bool) {
         switches.append({ID, Validate});
         throw Exception(QStringLiteral("update failed"));
         return false;
@@ -310,7 +310,7 @@ TEST_F(Maintenance, DemoSwitchTogglesBetweenTheMainAndTheDemonstrationData)
 {
     QList<int> switched;
     QList<bool> reminders;
-    ClientScreenSwitch::SetSwitcher([&](int ID, TSwitchOptions Options, TValidateOptions Validate, QProgressBar *, bool) {
+    ClientScreenSwitch::SetSwitcher([&](int ID, TSwitchOptions Options, TValidateOptions Validate, TProgress *, bool) {
         EXPECT_TRUE(Options.Empty());
         EXPECT_TRUE(Validate.Empty());
         switched << ID;

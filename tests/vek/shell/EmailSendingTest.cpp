@@ -1,6 +1,6 @@
-// Sending mail through a loopback SMTP server of the test's own: STARTTLS asked for when the server offers it,
-// AUTH with the login when one is set (and not without), attachments intact and missing ones skipped, and the
-// failures told apart.
+// Sending mail through a loopback SMTP server of the test's own (it cannot speak TLS): STARTTLS asked for when the
+// server offers it, a login never sent without TLS (and nothing sent with one), attachments intact and missing ones
+// skipped, and the failures told apart.
 
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -137,7 +137,7 @@ QByteArray Attachment(const std::string &Data, const QString &File)
     return QByteArray::fromBase64(all.mid(start, end - start).remove(QLatin1Char('\n')).toLatin1());
 }
 
-TEST(EmailSending, StartTlsWhenOfferedAuthWhenALoginIsSetAndAttachmentsIntact)
+TEST(EmailSending, StartTlsWhenOfferedNoLoginWithoutTlsAndAttachmentsIntact)
 {
     QTemporaryDir dir;
     const QString report = dir.filePath(QStringLiteral("report.pdf"));
@@ -149,15 +149,16 @@ TEST(EmailSending, StartTlsWhenOfferedAuthWhenALoginIsSetAndAttachmentsIntact)
     file.write(bytes);
     file.close();
 
+    // The loopback server cannot speak TLS: a login is never sent over it, so nothing goes with one.
     const struct {
         bool OfferStartTls, OfferAuth;
         const char *Login;
-        bool ExpectStartTls, ExpectAuth;
+        bool ExpectSent, ExpectStartTls;
     } cases[] = {
-        {true, true, "farmer", true, true},
-        {true, false, "", true, false},
-        {false, true, "", false, false},
-        {false, true, "farmer", false, true},
+        {true, true, "farmer", false, true},
+        {true, false, "", true, true},
+        {false, true, "", true, false},
+        {false, true, "farmer", false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << "STARTTLS " << c.OfferStartTls << " login " << c.Login);
@@ -172,17 +173,18 @@ TEST(EmailSending, StartTlsWhenOfferedAuthWhenALoginIsSetAndAttachmentsIntact)
                                                 QStringLiteral("See attached."),
                                                 {report, dir.filePath(QStringLiteral("gone.zip"))}},
                                                [&](int Percent) { lastPercent = Percent; });
+        EXPECT_EQ(server.Commands.find("AUTH"), std::string::npos) << server.Commands;
+        EXPECT_EQ(server.Commands.find("s3cret"), std::string::npos) << server.Commands;
+        if (!c.ExpectSent) {
+            EXPECT_NE(result.Status, TSendStatus::Sent) << server.Commands;
+            EXPECT_EQ(server.Commands.find("MAIL FROM"), std::string::npos) << server.Commands;
+            continue;
+        }
         ASSERT_EQ(result.Status, TSendStatus::Sent) << result.Reply.toStdString() << server.Commands;
         EXPECT_EQ(result.Total, bytes.size() + 4);
         EXPECT_EQ(result.AttachedFiles, QStringList{report});
         EXPECT_GE(lastPercent, 0);
         EXPECT_EQ(server.Commands.find("STARTTLS") != std::string::npos, c.ExpectStartTls) << server.Commands;
-        EXPECT_EQ(server.Commands.find("AUTH PLAIN") != std::string::npos, c.ExpectAuth) << server.Commands;
-        if (c.ExpectAuth) {
-            const std::string auth = server.Commands.substr(server.Commands.find("AUTH PLAIN ") + 11);
-            EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(auth.substr(0, auth.find('\n')))),
-                      QByteArray("\0farmer\0s3cret", 14));
-        }
         EXPECT_NE(server.Commands.find("MAIL FROM:<me@farm.example>"), std::string::npos);
         EXPECT_NE(server.Commands.find("RCPT TO:<a@example.org>"), std::string::npos);
         EXPECT_NE(server.Commands.find("RCPT TO:<b@example.org>"), std::string::npos);
@@ -265,18 +267,20 @@ protected:
     int Answer = VekMessage::mrNo;
 };
 
-TEST_F(SendEmailDialog, SilentSendingUsesTheStoredServerAndLoginAndGivesTheAddressBack)
+TEST_F(SendEmailDialog, SilentSendingTakesTheStoredLoginAndNeverSendsItWithoutTls)
 {
     TLoopbackSmtp server(true, true);
     ConfigFiler::SetConfigInteger(4, QStringLiteral("SMTPPort"), server.Port);
     ConfigFiler::SetConfigString(4, QStringLiteral("SMTPLogin"), QStringLiteral("farmer"));
     EmailSettings::SetProtectedSetting(4, QStringLiteral("SMTPPassword"), QStringLiteral("s3cret"));
     QString recipient;
-    EXPECT_TRUE(SendEmailWithAttachments({}, QStringLiteral("Backup"), true, true, recipient));
-    EXPECT_EQ(recipient, QStringLiteral("bureau@example.org"));
-    EXPECT_TRUE(Asked.isEmpty()) << Asked.join(u'|').toStdString();
-    EXPECT_NE(server.Commands.find("AUTH PLAIN"), std::string::npos) << server.Commands;
-    EXPECT_NE(server.Commands.find("RCPT TO:<bureau@example.org>"), std::string::npos);
+    EXPECT_FALSE(SendEmailWithAttachments({}, QStringLiteral("Backup"), true, true, recipient));
+    // TLS was asked for and refused: neither the login nor the message went.
+    EXPECT_NE(server.Commands.find("STARTTLS"), std::string::npos) << server.Commands;
+    EXPECT_EQ(server.Commands.find("AUTH"), std::string::npos) << server.Commands;
+    EXPECT_EQ(server.Commands.find("s3cret"), std::string::npos) << server.Commands;
+    EXPECT_EQ(server.Commands.find("RCPT TO"), std::string::npos) << server.Commands;
+    EXPECT_EQ(Asked, QStringList{QStringLiteral("Error: Unable to send Message!")}) << Asked.join(u'|').toStdString();
 }
 
 TEST_F(SendEmailDialog, ShownDialogSendsOnSendAndSaysSo)

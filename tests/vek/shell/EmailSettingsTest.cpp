@@ -2,6 +2,7 @@
 // key file for the user alone, older Base64 values read) and the one-time move out of the EmailConnection table,
 // over databases made from schema/.
 
+#include "tests/support/KilledWriter.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/UserCaps.h"
@@ -83,6 +84,17 @@ TEST_F(EmailSettingsTest, ProtectedValuesRoundTripAndHoldNeitherClearTextNorBase
     const QString stored = ProtectValue(QStringLiteral("secret"));
     SetKeyFileName(Dir() + QStringLiteral("/other/MailKey.bin"));
     EXPECT_NE(UnprotectValue(stored), QStringLiteral("secret"));
+}
+
+TEST_F(EmailSettingsTest, AKeyFileCutShortByACrashIsNeverLeftBehind)
+{
+    // The first protection makes the key; its writer dies after 8 of the key's 32 bytes.
+    EXPECT_TRUE(TestSupport::KilledWhileWriting(8, [] { ProtectValue(QStringLiteral("secret")); }));
+    EXPECT_FALSE(QFileInfo::exists(KeyFileName()));
+    // The next use makes the key afresh instead of finding it "damaged".
+    const QString stored = ProtectValue(QStringLiteral("secret"));
+    EXPECT_EQ(UnprotectValue(stored), QStringLiteral("secret"));
+    EXPECT_EQ(QFileInfo(KeyFileName()).size(), 32);
 }
 
 TEST_F(EmailSettingsTest, SettingsStoreOnlyTheProtectedFormAndReadOlderBase64Values)

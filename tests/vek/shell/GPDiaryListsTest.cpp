@@ -6,6 +6,7 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/shell/GPDiaryLists.h"
 #include "vek/shell/GPDiaryReports.h"
+#include "vek/db/widgets/FormLayout.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -24,6 +24,11 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -302,6 +307,46 @@ TEST(TempReportFiles, OnlyTheProgramsOwnTemporaryFolderIsCleared)
     for (const QString &name : QStringList{own + QStringLiteral("report.tmp"), own + QStringLiteral("qrp1.txt"), shared})
         EXPECT_TRUE(QFileInfo::exists(name)) << name.toStdString();
     QFile::remove(shared);
+}
+
+TEST(TempReportFiles, APlantedLinkOrAFolderOpenToOthersIsNeverUsed)
+{
+    // A temporary folder of the test's own, where the planted entries cannot disturb other runs.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restore = qScopeGuard([&] {
+        if (saved.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", saved);
+    });
+    const QString fixed = QDir::tempPath() + QStringLiteral("/vek-") + QString::number(::geteuid());
+    QTemporaryDir elsewhere;
+    const struct {
+        const char *name;
+        std::function<void()> plant;
+    } cases[] = {
+        {"a link to another folder", [&] { ASSERT_TRUE(QFile::link(elsewhere.path(), fixed)); }},
+        {"a folder others may write to",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(fixed));
+             ASSERT_TRUE(QFile::setPermissions(fixed, QFile::Permissions(0x7777)));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(fixed);
+        QDir(fixed).removeRecursively();
+        c.plant();
+        const QString used = Global::ReportTempFolder();
+        EXPECT_NE(used, fixed + QLatin1Char('/'));
+        EXPECT_FALSE(QFileInfo(used).canonicalFilePath().startsWith(QFileInfo(elsewhere.path()).canonicalFilePath()));
+        EXPECT_EQ(QFile::permissions(used) & (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup |
+                                              QFile::WriteGroup | QFile::ExeOther | QFile::ExeGroup),
+                  QFile::Permissions());
+    }
 }
 
 } // namespace

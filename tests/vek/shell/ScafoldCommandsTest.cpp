@@ -58,6 +58,8 @@ protected:
         ProgramOptions::LastInputs() = ProgramOptions::TOptionInputs();
         ClientFeatures::ClientFlags() = ClientFeatures::TClientFlags();
         Version::Flags() = Version::TVersionFlags();
+        // The commands are run by an administrator unless a test says otherwise.
+        UserCaps::SetUserIsAdmin(true);
         RegisterMainMenuCommands();
         ResetScreens();
         Form = std::make_unique<TScafoldForm>(nullptr, false);
@@ -74,6 +76,7 @@ protected:
         ClientFeatures::ClientFlags() = ClientFeatures::TClientFlags();
         CompanySettings::ClearCompanySwitches();
         Version::Flags() = Version::TVersionFlags();
+        UserCaps::SetUserIsAdmin(false);
         Global::SetProgramFolder(QString());
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -242,6 +245,46 @@ TEST_F(ScafoldCommandsTest, GuardsKeepCommandsFromRunning)
     }
     // A guarded command that does not run says nothing either.
     EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+TEST_F(ScafoldCommandsTest, AdministratorCommandsRunForAdministratorsOnly)
+{
+    // Items the menus offer to administrators alone: by their own rule, or in the Utilities and Configuration
+    // menus, whose shortcuts work even while the menu is disabled.
+    const struct {
+        const char *Item;
+        const char *Creator;
+    } cases[] = {
+        {"GeneralOverheads1", "ShowGeneralOverheads"},
+        {"UnitsofMeasureandPackageSizes1", "ShowUnitsOfMeasure"},
+        {"ExportConfigurationLists2", "ExportConfigurationLists"},
+        {"Projects1", "ShowWorkLists"},
+    };
+    ProgramOptions::Flags().GeneralOverheads = true;
+    for (const auto &c : cases)
+        for (bool administrator : {false, true}) {
+            Opened.clear();
+            ResetScreens();
+            Fake(QString::fromLatin1(c.Creator));
+            UserCaps::SetUserIsAdmin(administrator);
+            Form->Item(QString::fromLatin1(c.Item))->trigger();
+            EXPECT_EQ(Opened.size(), administrator ? 1 : 0) << c.Item << " administrator " << administrator;
+        }
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+
+    // Every item of the two administrator menus, run by another user, does nothing at all.
+    UserCaps::SetUserIsAdmin(false);
+    ResetScreens();
+    QSet<QString> menus{QStringLiteral("Utilities1"), QStringLiteral("Configuration1")};
+    for (const ScafoldMenus::TMenuItemDef &def : ScafoldMenus::MenuItemDefs()) {
+        if (!menus.contains(def.Parent))
+            continue;
+        menus.insert(def.Name);
+        if (!def.HasItems && def.Caption != QLatin1String("-"))
+            Form->Item(def.Name)->trigger();
+    }
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.size();
+    EXPECT_TRUE(Shell.Traps.isEmpty());
 }
 
 TEST_F(ScafoldCommandsTest, ReportBudgetContext)

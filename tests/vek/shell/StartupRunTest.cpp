@@ -14,6 +14,9 @@
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/DiaryViews.h"
+#include "vek/records/RecsIDs.h"
+#include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/reports/ovRepPreview.h"
 #include "vek/shell/NotesSearch.h"
@@ -82,6 +85,8 @@ protected:
         Global::SetProgramFolder(QString());
         Global::ResetGlobalPaths();
         Version::Flags() = Version::TVersionFlags();
+        Global::DiaryDatasetHooks() = Global::TDiaryDatasetHooks();
+        dbRecs::SetLivestockDatasetCloser(nullptr);
         KeyForms::SetModalRunner(nullptr);
         TQRVEKPreviewInterface::SetModalRunner(nullptr);
         QRPreview::RegisterPreviewHandler(nullptr);
@@ -202,6 +207,22 @@ TEST_F(StartupRunTest, TheNotesSearchShowsItsResultsInTheProgramsPreview)
                                    QStringLiteral("Search"));
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
     EXPECT_TRUE(shown.contains(QStringLiteral("*wheat* sown late"))) << shown.join(u'|').toStdString();
+}
+
+TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const Global::TDiaryDatasetHooks &closers = Global::DiaryDatasetHooks();
+    EXPECT_TRUE(closers.CloseAllListTables && closers.CloseRecsDatasets && closers.CloseLSDataSets &&
+                closers.CloseDirectDatasets && closers.CloseAllMapRepTables);
+    TDataSet *summaries = dbRecs::GetRecs()->FindDataset(QStringLiteral("CropStats"));
+    ASSERT_TRUE(summaries);
+    summaries->Open();
+    ASSERT_TRUE(summaries->Active());
+    Global::CloseDiaryDatasets({Global::cddo_PADDiary});
+    EXPECT_FALSE(summaries->Active());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // the real forms. Every scripted shell also stands behind the runtime libraries' shell hooks, and every data
 // fixture puts the main window's and the start-up form's state back.
 #include "tests/vek/support/FormSupport.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/widgets/BaseWidgets.h"
+#include "vek/db/widgets/DbWidgets.h"
 #include "vek/shell/Initialise.h"
-#include "vek/shell/Scafold.h"
+#include "vek/shell/NotesDataModule.h"
 #include "vek/shell/ShellHooks.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +19,8 @@ public:
     void SetUp() override
     {
         BaseWidgets::Register();
+        DbWidgets::Register();
+        NotesData::Register();
         TFormSupport support;
         support.ResetProgramState = [] {
             Scafold::SetScafoldForm(nullptr);

@@ -24,7 +24,7 @@ void SetMainForm(QWidget *Form)
     g_mainForm = Form;
 }
 
-void RefreshActiveForm(bool ProcessMessages)
+void RepaintActiveForm(bool ProcessMessages)
 {
     QWidget *form = QApplication::activeWindow();
     if (!form || QCoreApplication::closingDown())

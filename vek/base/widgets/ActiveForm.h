@@ -1,6 +1,8 @@
 #pragma once
 // The main window and the repaint of the active window with its cursor check.
 
+#include "vek/base/BusyCursor.h"
+
 class QWidget;
 
 namespace Global {
@@ -9,9 +11,7 @@ namespace Global {
 // The main window; set by the main window when it is created.
 QWidget *MainForm();
 void SetMainForm(QWidget *Form);
-// Repaints the active window (and lets pending events run with ProcessMessages); afterwards the cursor shows
-// the hourglass only while a busy section is still open and the hourglass was up before, otherwise the busy
-// count is cleared.
-void RefreshActiveForm(bool ProcessMessages);
+// What RefreshActiveForm (BusyCursor.h) does once the base widgets are registered: repaints the active window.
+void RepaintActiveForm(bool ProcessMessages);
 
 } // namespace Global

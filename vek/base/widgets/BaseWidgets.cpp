@@ -1,5 +1,6 @@
 #include "vek/base/widgets/BaseWidgets.h"
 
+#include "vek/base/widgets/ActiveForm.h"
 #include "vek/base/widgets/ErrorTrapForm.h"
 #include "vek/base/widgets/VekMessageForm.h"
 
@@ -9,6 +10,7 @@ void Register()
 {
     VekMessage::SetFormPresenter(VekMessage::ShowForm);
     Errors::SetWindowPresenter(ErrorTrapForm::ShowWindow);
+    Global::SetActiveFormRefresher(Global::RepaintActiveForm);
 }
 
 } // namespace BaseWidgets

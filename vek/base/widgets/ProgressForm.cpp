@@ -60,10 +60,7 @@ TfmProgress::TfmProgress(QWidget *Parent) : QDialog(Parent)
     connect(FTimer, &QTimer::timeout, this, [this] { done(1); });
     // The bar follows the widget-free progress object, and a cancel there is the Cancel button's.
     FProgress = new TProgress(this);
-    connect(FProgress, &TProgress::progressChanged, this, [this](int position, int maximum) {
-        FBar->setMaximum(maximum);
-        FBar->setValue(position);
-    });
+    ProgressForm::FollowProgress(FProgress, FBar);
     connect(FProgress, &TProgress::cancelled, this, [this] { FCancelled = true; });
     resize(392, 136);
 }
@@ -186,6 +183,21 @@ void SetProgressBar(int Kind, int Value)
     if (!form || !form->isVisible())
         return;
     form->ProgressEvent(Kind, Value);
+}
+
+void FollowProgress(TProgress *Progress, QProgressBar *Bar, QLabel *Label)
+{
+    // The work runs without an event loop: the bar paints at once.
+    QObject::connect(Progress, &TProgress::progressChanged, Bar, [Bar](int Position, int Maximum) {
+        Bar->setMaximum(Maximum);
+        Bar->setValue(Position);
+        Bar->repaint();
+    });
+    if (Label)
+        QObject::connect(Progress, &TProgress::textChanged, Label, [Label](const QString &Text) {
+            Label->setText(Text);
+            Label->repaint();
+        });
 }
 
 } // namespace ProgressForm

@@ -77,5 +77,7 @@ bool RunWithProgress(const TProgressWork &Work, const QString &Caption, const QS
 void UpdateProgressWindow(int Position, const QString &OperationText, bool &Cancelled);
 // The three-kind progress of database work on the open window.
 void SetProgressBar(int Kind, int Value);
+// A screen's own bar, and its operation label when given, follow a progress object for as long as both live.
+void FollowProgress(TProgress *Progress, QProgressBar *Bar, QLabel *Label = nullptr);
 
 } // namespace ProgressForm

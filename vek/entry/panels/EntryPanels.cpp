@@ -1,7 +1,7 @@
 #include "vek/entry/panels/EntryPanels.h"
 
 #include "vek/entry/panels/SundPanel.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 
 namespace EntryPanels {
 

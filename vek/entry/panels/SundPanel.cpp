@@ -5,15 +5,15 @@
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/ListControls.h"
-#include "vek/db/ListFill.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/records/PadWizard.h"
+#include "vek/records/forms/PadWizard.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,0 +1,3 @@
+#include "vek/db/InvSOH_Tolerances.h"
+
+TInvSOH_Tolerances::TInvSOH_Tolerances() = default;

@@ -1,0 +1,140 @@
+#include "vek/db/Settings.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalSystem.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
+
+namespace ProgramOptions {
+
+TProgramFlags &Flags()
+{
+    static TProgramFlags flags;
+    return flags;
+}
+
+TOptionInputs &LastInputs()
+{
+    static TOptionInputs inputs;
+    return inputs;
+}
+
+QString PerennialTerm()
+{
+    const QString word = Flags().PerennialCropWord;
+    return word.isEmpty() ? QStringLiteral("Perennial Crop") : word;
+}
+
+} // namespace ProgramOptions
+
+namespace CompanySettings {
+namespace {
+
+const QString kCompanyCodeKey = QStringLiteral("Kestrabase_CompanyCode");
+
+const char *const kSwitchNames[] = {"quvo", "orbanvale", "qexaril", "pemberlo", "wendmoor", "vantrel group", "tolvane"};
+
+bool g_useProjects = false;
+std::function<int()> g_lastCode;
+
+bool ViticultureOnlyDataset()
+{
+    return Global::VitOnly();
+}
+
+} // namespace
+
+bool CompanySwitch(TCompanySwitch Switch)
+{
+    return Version::CompanyFlag(kSwitchNames[Switch]);
+}
+
+void SetCompanySwitch(TCompanySwitch Switch, bool Value)
+{
+    Version::SetCompanyFlag(kSwitchNames[Switch], Value);
+}
+
+bool UseProjects()
+{
+    return g_useProjects;
+}
+
+void SetUseProjects(bool Value)
+{
+    g_useProjects = Value;
+}
+
+bool DusqualenInstalled()
+{
+    return Version::Flags().UseLivestock &&
+           Global::RegistryValueExists(HKEY_LOCAL_MACHINE, QStringLiteral("\\Software\\Olvenmar\\Dusqualen"),
+                                       QStringLiteral("Path"));
+}
+
+TLivestockTerms &LivestockTerms()
+{
+    static TLivestockTerms terms;
+    return terms;
+}
+
+TKestrabaseFilter &KestrabaseFilter()
+{
+    static TKestrabaseFilter filter;
+    return filter;
+}
+
+void SetLastSelectedCompanyCodeSource(std::function<int()> Source)
+{
+    g_lastCode = std::move(Source);
+}
+
+void ClearCompanySwitches()
+{
+    Version::ResetCompanySettings();
+    g_useProjects = false;
+}
+
+
+void InitKestrabaseCompanyCodes()
+{
+    TKestrabaseFilter &f = KestrabaseFilter();
+    f.Filtered = false;
+    if (ViticultureOnlyDataset()) {
+        f.CompanyCodes = TOptionSet<TKestrabaseCompanyCode>::FromBits(0);
+        const int code = ConfigFiler::GetConfigInteger(1, kCompanyCodeKey, 1);
+        if (code >= 0 && code <= cdccInfoPest)
+            f.CompanyCodes.Include(TKestrabaseCompanyCode(code));
+        f.CompanyCodes.Include(cdccMerado);
+    } else {
+        f.CompanyCodes = {cdccInfoPest};
+    }
+    f.IndustryTypes = {cditAny};
+    f.ChemTypes = {cdctAny};
+    f.Filtered = false;
+}
+
+void UpdateKestrabaseCompanyCode()
+{
+    TKestrabaseFilter &f = KestrabaseFilter();
+    const int code = g_lastCode ? g_lastCode() : int(cdccAny);
+    if (code == cdccMerado || code == cdccInfoPest) {
+        ConfigFiler::SetConfigInteger(1, kCompanyCodeKey, code);
+        f.CompanyCodes = {TKestrabaseCompanyCode(code)};
+    }
+    if (ViticultureOnlyDataset())
+        f.CompanyCodes.Include(cdccMerado);
+    else
+        f.CompanyCodes = {cdccInfoPest};
+}
+
+
+void ResetCompanySettingsState()
+{
+    LivestockTerms() = TLivestockTerms();
+    KestrabaseFilter() = TKestrabaseFilter();
+    g_lastCode = nullptr;
+    g_useProjects = false;
+}
+
+} // namespace CompanySettings

@@ -1,0 +1,9 @@
+#pragma once
+// The start-up wiring of the list widgets' library.
+
+namespace DbWidgets {
+
+// Puts the browse data modules into the database start-up (program start).
+void Register();
+
+} // namespace DbWidgets

@@ -1,0 +1,28 @@
+#pragma once
+// A window's picture on the printer, and its place and size kept in the settings store as
+// "Maximized,Left,Top,Width,Height".
+
+#include <QString>
+
+#include <functional>
+
+class QImage;
+class QPagedPaintDevice;
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace Global {
+
+// ---- Printing
+// The device the printing goes to; tests give a PDF writer. nullptr puts the default printer back.
+void SetPrintDevice(std::function<QPagedPaintDevice *()> Device);
+// Prints a picture of the form's client area, 90% of the page wide with 5% left margin.
+void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape);
+void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap);
+
+// ---- Window layout (the screen size the rules use: Global::ScreenSize, vek/db/GlobalSystem.h)
+void SetFormLayout(int Location, const QString &Domain, QWidget *Form, bool Reset);
+void GetFormLayout(int Location, const QString &Domain, QWidget *Form);
+
+} // namespace Global

@@ -1,3 +1,0 @@
-#include "vek/inventory/InvSOH_Tolerances.h"
-
-TInvSOH_Tolerances::TInvSOH_Tolerances() = default;

@@ -1,0 +1,52 @@
+#include "vek/records/RecsDatasets.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/dbUtil.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/records/dbRecs.h"
+
+namespace dbRecs {
+namespace {
+
+TLivestockDatasetCloser livestockCloser = nullptr;
+
+} // namespace
+
+TDataSet *GetDatasetForRecsID(int RecsID)
+{
+    const QString table = GetTableNameForRecsID(RecsID);
+    if (!Direct)
+        throw Exception(QStringLiteral("RecsCVT.GetDatasetForRecsID() : the direct-access data module is not made"));
+    if (TDataSet *dataSet = Direct->FindDataset(table))
+        return dataSet;
+    throw Exception(QStringLiteral("RecsCVT.GetDatasetForRecsID() : No dataset found in dbDirect for ") + table);
+}
+
+void CloseRecsDatasetForRecsID(int RecsID)
+{
+    const QString datasets = RecsDatasetNames(RecsID);
+    if (datasets.isEmpty())
+        return;
+    if (datasets.startsWith(QLatin1String("ls:"))) {
+        if (livestockCloser)
+            livestockCloser(RecsID, datasets.mid(3));
+        return;
+    }
+    if (!Recs)
+        return;
+    for (const QString &name : datasets.split(QLatin1Char(',')))
+        if (TDataSet *dataSet = Recs->FindDataset(name))
+            dbUtil::SafeCloseDataset(dataSet);
+}
+
+void CloseRecsDatasetForActivityID(int ActivityID)
+{
+    CloseRecsDatasetForRecsID(GetRecsIDForActivityID(ActivityID));
+}
+
+void SetLivestockDatasetCloser(TLivestockDatasetCloser Closer)
+{
+    livestockCloser = Closer;
+}
+
+} // namespace dbRecs

@@ -1,0 +1,19 @@
+#pragma once
+// The datasets of a record kind: the direct-access module's dataset of its table and the records module's datasets
+// that are closed so they are read again.
+
+#include "vek/db/RecsIDs.h"
+
+namespace dbRecs {
+
+// The direct-access data module's dataset named after the RecsID's table (any case); raises when there is none.
+TDataSet *GetDatasetForRecsID(int RecsID);
+// Closes the records module's dataset of the kind, so it is read again; kinds without one do nothing.
+void CloseRecsDatasetForRecsID(int RecsID);
+void CloseRecsDatasetForActivityID(int ActivityID);
+
+// Where the livestock kinds' datasets are closed (the livestock data module installs it); RecsID and dataset name.
+using TLivestockDatasetCloser = void (*)(int RecsID, const QString &DatasetName);
+void SetLivestockDatasetCloser(TLivestockDatasetCloser Closer);
+
+} // namespace dbRecs
