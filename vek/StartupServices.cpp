@@ -9,7 +9,6 @@
 #include "vek/records/dbRecs.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/entry/panels/EntryPanels.h"
-#include "vek/entry/dbDirect.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
@@ -228,7 +227,6 @@ void Connect()
     // The activity wizard's pages: the area page first, then the entry panels by activity.
     PadWizardPages::RegisterAreaPage();
     EntryPanels::RegisterEntryPanels();
-    dbDirect::RegisterDirect();
     // Its project link and the projects list are the paddocks screens' own.
     PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;
     PadWizard::Services().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };

@@ -4,7 +4,6 @@
 #include "vek/base/DataModules.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
-#include "vek/db/DiaryViews.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/URI.h"
@@ -149,11 +148,6 @@ void CloseDirectDatasets()
 }
 
 namespace dbDirect {
-
-void RegisterDirect()
-{
-    Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
-}
 
 namespace {
 

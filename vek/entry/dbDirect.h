@@ -38,11 +38,6 @@ extern TDirect *Direct;
 void CloseDirectDatasets();
 
 namespace dbDirect {
-// Start-up wiring: closing the diary datasets closes the direct tables too.
-void RegisterDirect();
-} // namespace dbDirect
-
-namespace dbDirect {
 
 // Copies the seed lines of one job to another (both numbers above 0; nothing otherwise) between SeedRecs on the
 // client database (alias empty or the data alias) and SeedRecsWork on the work database (the work alias); a target

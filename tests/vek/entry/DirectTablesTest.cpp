@@ -7,10 +7,11 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Context.h"
-#include "vek/db/DiaryViews.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/EntryPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
-        dbDirect::RegisterDirect();
+        EntryPanels::RegisterEntryPanels();
         FDirect = std::make_unique<TDirect>();
         Direct = FDirect.get();
     }
