@@ -28,6 +28,20 @@ void Succeed(double Value, double &Rate, QString &Message)
                   .arg(QString::asprintf("%.2f", Value), Global::GetVolumeUnitLongSingular());
 }
 
+// Output x Factor / width / speed, the width checked first (ground and controlled-droplet sprayers).
+void ByWidthAndSpeed(TDataSet *DataSet, double Factor, double &Rate, QString &Message)
+{
+    Rate = 0;
+    Message.clear();
+    const TCalibration c = Read(DataSet);
+    if (!(c.StripWidth > 0))
+        Message = NoWidth;
+    else if (!(c.Speed > 0))
+        Message = NoSpeed;
+    else
+        Succeed(c.TotalOutput * Factor / c.StripWidth / c.Speed, Rate, Message);
+}
+
 } // namespace
 
 void CalcCanopySprayWaterRate(TDataSet *DataSet, double &Rate, QString &Message)
@@ -45,28 +59,12 @@ void CalcCanopySprayWaterRate(TDataSet *DataSet, double &Rate, QString &Message)
 
 void CalcGroundSprayWaterRate(TDataSet *DataSet, double &Rate, QString &Message)
 {
-    Rate = 0;
-    Message.clear();
-    const TCalibration c = Read(DataSet);
-    if (!(c.StripWidth > 0))
-        Message = NoWidth;
-    else if (!(c.Speed > 0))
-        Message = NoSpeed;
-    else
-        Succeed(c.TotalOutput * 600 / c.StripWidth / c.Speed, Rate, Message);
+    ByWidthAndSpeed(DataSet, 600, Rate, Message);
 }
 
 void CalcSprayWaterRate(TDataSet *DataSet, double &Rate, QString &Message)
 {
-    Rate = 0;
-    Message.clear();
-    const TCalibration c = Read(DataSet);
-    if (!(c.StripWidth > 0))
-        Message = NoWidth;
-    else if (!(c.Speed > 0))
-        Message = NoSpeed;
-    else
-        Succeed(c.TotalOutput * 10 / c.StripWidth / c.Speed, Rate, Message);
+    ByWidthAndSpeed(DataSet, 10, Rate, Message);
 }
 
 } // namespace SprayWaterRate
