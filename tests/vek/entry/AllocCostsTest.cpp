@@ -1,11 +1,11 @@
 // The cost allocation dialog driven as the user drives it: the shares passed on when an edit is left, the total and
 // its colour, OK refused until the shares add up to 100, and the caller's shares kept on Cancel.
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/entry/panels/AllocCosts.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,18 +20,6 @@ QString Shares(const TAllocCostsForm &Form)
     for (QLineEdit *edit : Form.Costs)
         texts << edit->text();
     return texts.join(u'|');
-}
-
-// With VEK_SHOT_DIR set the form is saved there as the user sees it.
-void SaveShot(QWidget *Window, const QString &Name)
-{
-    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    Window->show();
-    QApplication::processEvents();
-    Window->grab().save(dir + QLatin1Char('/') + Name);
-    Window->hide();
 }
 
 void Type(TAllocCostsForm &Form, int Index, const QString &Text)
