@@ -6,6 +6,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "vek/db/Context.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/dbUtil.h"
 #include "vek/entry/MixStore.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/records/PadOperations.h"
@@ -28,6 +30,7 @@ protected:
     void TearDown() override
     {
         FDirect.reset();
+        EditOrDelete::FreeEditOrDelete();
         AppContext::CurrentClientID = 1;
         TVekDataFixture::TearDown();
     }
@@ -110,6 +113,12 @@ TEST_F(MixStoreTest, NamesMatchInAnyCaseForTheOpenClientOnly)
                      .arg(QLatin1String(table), QLatin1String(row)));
     TMixInfo line;
     Fill(line, 5, 1);
+    for (const char *table : {"ChemMixes", "LS_VetMixes", "QV_TransportMixes"})
+        dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID, IsKey) VALUES "
+                                              "('%1', 'MixID', 0, -1)")
+                                   .arg(QLatin1String(table)));
+    EditOrDelete::FreeEditOrDelete();
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
     for (const int activity : {3, 122, -100}) {
         const MixStore::TMixTable mix = MixStore::MixTableForActivity(activity);
         const QString rows = QStringLiteral("SELECT ClientID, MixName FROM %1 ORDER BY ClientID, MixID").arg(mix.Table);
@@ -128,6 +137,11 @@ TEST_F(MixStoreTest, NamesMatchInAnyCaseForTheOpenClientOnly)
 
         MixStore::DeleteMix(mix, quoted.toUpper());
         EXPECT_EQ(QueryRows(rows).join(u';'), QStringLiteral("2|Spring;2|SPRING")) << activity;
+        // Each deleted row is logged, and only those.
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM EditDelete WHERE EditOrDelete = 'D' AND TableName = '%1'")
+                             .arg(mix.Table)),
+                  "2")
+            << activity;
         if (activity == 3) {
             MixStore::SaveMixLines(mix, quoted, {&line});
             EXPECT_TRUE(MixStore::MixExists(mix, quoted));
