@@ -281,10 +281,7 @@ void TMapLayer::ForceLoad()
 {
     if (FFlags & lfInMemory)
         return;
-    if (const TLayerLoader &load = LayerLoader())
-        load(this);
-    else
-        FFlags = (FFlags | lfInMemory) & ~lfModified;
+    LoadFromFile();
 }
 
 void TMapLayer::Unload()
@@ -448,11 +445,10 @@ bool TMapLayer::IsLockedByMe() const
     TMapManager *m = Manager();
     if (m->UserID == 0)
         return true;
-    if (FFlags & lfModified)
-        return true;
+    // The row says who holds the layer, also for a layer with changes; a layer never saved has no holder but us.
     auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT LockedByID FROM Layers WHERE LayerID=%1").arg(FLayerID),
                                        {spMapNoClientID});
-    return !q->IsEmpty() && q->Field(0)->AsInteger() == m->UserID;
+    return q->IsEmpty() || q->Field(0)->AsInteger() == m->UserID;
 }
 
 // ---- Layer groups --------------------------------------------------------------------------------------------
@@ -566,15 +562,6 @@ void TMapLayerGroup::UpdateBounds()
 bool TMapLayerGroup::ExistsOnDisk()
 {
     return RowExists(QStringLiteral("SELECT LayerGroupID FROM LayerGroups WHERE LayerGroupID=%1").arg(GetID()));
-}
-
-void TMapLayerGroup::SaveToFile()
-{
-    FSaved = true;
-    FFlags &= ~gfModified;
-    for (TMapLayer *layer : *FLayers)
-        if (layer->Flags() & lfModified)
-            layer->SetFlags(layer->Flags() & ~lfModified);
 }
 
 // ---- Maps ----------------------------------------------------------------------------------------------------
@@ -919,11 +906,16 @@ void TMap::DeleteLayerFromFile(int LayerID)
 
 void TMap::DeleteObjectFromFile(int ObjectID)
 {
+    MapStoreIntern::DeleteStoredObject(ObjectID);
+}
+
+void MapStoreIntern::DeleteStoredObject(int ObjectID)
+{
     auto q = dbMapUtil::MapCreateQuery(
         QStringLiteral("SELECT PointTableID FROM Objects WHERE ObjectID=%1").arg(ObjectID), {spMapNoClientID});
     if (q->IsEmpty())
         return;
-    const QString table = GetTableIDName(q->Field(0)->AsInteger());
+    const QString table = TMap::GetTableIDName(q->Field(0)->AsInteger());
     q.reset();
     dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(ObjectID),
                           {spMapNoClientID});

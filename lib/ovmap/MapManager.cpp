@@ -13,6 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QStandardPaths>
 
@@ -28,7 +29,6 @@ bool g_terminating = false;
 int g_mapClientID = 0;
 QString g_databaseName;
 QString g_dataDatabaseName;
-
 
 [[noreturn]] void ShowAndAbort(const QString &Kind, std::exception_ptr E, const QString &Routine)
 {
@@ -458,7 +458,14 @@ TMap *TMapManager::LoadMapID(int MapID)
         return nullptr;
     if (TMap *map = FindMapID(MapID))
         return map;
-    return new TMap(MapID);
+    auto *map = new TMap();
+    try {
+        map->LoadFromFile(MapID);
+    } catch (...) {
+        delete map;
+        throw;
+    }
+    return map;
 }
 
 bool TMapManager::GetModified() const
@@ -565,8 +572,10 @@ void TMapManager::DeleteLegendID(int ID)
                         shown.push_back(Object);
                 },
                 nullptr);
-        for (TMapObject *object : shown)
+        for (TMapObject *object : shown) {
+            object->ExtraID = -1; // its destructor must not come back here
             delete object;
+        }
     } catch (const std::exception &) {
         AppHooks::ShowMessage(QStringLiteral("Exception Trapped in MapManager.DeleteLegendID()\r") +
                               AppHooks::ExceptionMessage(std::current_exception()));
@@ -670,4 +679,16 @@ QString TMapManager::GetPrecisionArchivePath(const QString &Season)
 {
     return MadePath({QStringLiteral("Precision Data"), Season.isEmpty() ? QStringLiteral("(No Season)") : Season,
                      QStringLiteral("Archive")});
+}
+
+void MemDebug(const QString &Text)
+{
+    // The kernel's estimate of the memory available without swapping.
+    qint64 available = 0;
+    QFile info(QStringLiteral("/proc/meminfo"));
+    if (info.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : info.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                available = line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024;
+    MapGlobal::DebugOutput(Text + QStringLiteral(": ") + QString::number(available));
 }

@@ -115,6 +115,11 @@ void UnionBoundRect(TMapRect &Dest, const TMapRect &Source)
 
 void LoadBoundRect(TMapRect &Rect, TDataSet *DataSet)
 {
+    // A row whose rectangle was never written holds nothing: it reads as cleared.
+    if (DataSet->FieldByName(QStringLiteral("North"))->IsNull()) {
+        ClearBoundRect(Rect);
+        return;
+    }
     Rect.West = DataSet->FieldByName(QStringLiteral("West"))->AsFloat();
     Rect.East = DataSet->FieldByName(QStringLiteral("East"))->AsFloat();
     Rect.South = DataSet->FieldByName(QStringLiteral("South"))->AsFloat();

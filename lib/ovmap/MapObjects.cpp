@@ -418,8 +418,7 @@ TMapObject::~TMapObject()
 void TMapObject::Delete()
 {
     AcquireLayerLock();
-    if (FPoints && FPoints->Count() > 0)
-        FPoints->GetPoint(0)->HandleTrackChanges();
+    HandleTrackChanges(-2);
     delete this;
 }
 
@@ -587,11 +586,7 @@ void TMapObject::ForceLoad()
 {
     if (FFlags & ofInMemory)
         return;
-    // The map store reads the stored points; an object it has not written has none.
-    if (const TObjectLoader &load = ObjectLoader())
-        load(this);
-    else
-        FFlags = (FFlags | ofInMemory) & ~ofModified;
+    LoadFromFile();
 }
 
 void TMapObject::Unload()

@@ -24,24 +24,6 @@ QString OutOfBoundsText()
                           "was not added.");
 }
 
-TObjectLoader &ObjectLoader()
-{
-    static TObjectLoader loader;
-    return loader;
-}
-
-TLayerLoader &LayerLoader()
-{
-    static TLayerLoader loader;
-    return loader;
-}
-
-TTrackChanges &TrackChanges()
-{
-    static TTrackChanges track;
-    return track;
-}
-
 } // namespace MapStoreIntern
 
 namespace {
@@ -177,13 +159,8 @@ bool TMapPoint::IsSameCoord(const TMapPoint &Other) const
 void TMapPoint::HandleTrackChanges()
 {
     Q_ASSERT(FOwner);
-    if (!FOwner)
-        return;
-    const TMapLayer *layer = FOwner->Layer();
-    if (Manager()->Tracking || !layer || !(layer->Flags() & lfTrackChanges))
-        return;
-    if (const TTrackChanges &track = TrackChanges())
-        track(FOwner, Manager()->GetNow());
+    if (FOwner)
+        FOwner->HandleTrackChanges(-2);
 }
 
 int TMapPoint::GetID() const

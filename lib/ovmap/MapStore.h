@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -196,6 +197,7 @@ enum TStatisticID {
 };
 
 enum TProgressState { psStart, psProgressing, psMessage, psFinished };
+enum TMapManagerOption { moNoOptions };
 
 enum TMapFieldType { mfLong, mfInteger, mfSingle, mfDouble, mfDateTime, mfString, mfMemo };
 struct TMapField {
@@ -475,6 +477,9 @@ public:
 
     void ForceLoad();
     void Unload();
+    // Writes the row and the points in one savepoint (when modified); reads the points back.
+    void SaveToFile();
+    void LoadFromFile();
     // The image of an Image or Logo object; null without one.
     QImage GetBitmap() const;
     // Nil for an Image object that holds its image.
@@ -495,6 +500,11 @@ public:
     bool Intersect(TMapObject *Line, TMapLayer *Layer);
     bool Equals(const TMapObject *Other) const;
     bool Validate();
+
+    // Change tracking: the history copy of this version when one is due (Time -2: one second before now), and
+    // whether this version is the one that exists at Time.
+    TMapObject *HandleTrackChanges(TDateTime Time);
+    bool IsCurrent(TDateTime Time) const;
 
     // The parts view and helpers.
     QString GetText() const;
@@ -531,6 +541,7 @@ private:
     friend class TMapLayer;
     friend class TMapPoint;
     friend class TMapManager;
+    friend class TMap;
     void ApplyPickBorder();
     TMapObject *MakeLinkedLabel(double X, double Y, const QString &Text, TMapColor Colour, int Height,
                                 TMapFontUnits Units, double H);
@@ -567,6 +578,12 @@ public:
     TMapObject *MapObject = nullptr;
     bool UseObjectStyle = true;
     TMapObjectStyle ReportStyle;
+};
+
+// Who holds a layer's edit lock (0: nobody) and since when.
+struct TMapLockInfo {
+    int UserID = 0;
+    TDateTime LockDateTime = 0;
 };
 
 // ---- Layers --------------------------------------------------------------------------------------------------
@@ -606,6 +623,11 @@ public:
 
     void ForceLoad();
     void Unload();
+    // The layer's row and its modified objects; False when another user holds the layer (nothing written).
+    bool SaveToFile();
+    // The layer's objects, without their points.
+    void LoadFromFile();
+    void SetAllObjectsVisible(bool Visible);
     void UpdateBounds();
     TMapObject *FindObjectID(int ID);
     TMapObject *GetNearestObject(double X, double Y) const;
@@ -621,6 +643,9 @@ public:
     void AcquireLock();
     void ReleaseLock();
     bool IsLockedByMe() const;
+    // Administrators only: clears whoever holds the row; the holder with unsaved changes is refused.
+    void ForceReleaseLock();
+    void GetLockInfo(TMapLockInfo &Info);
 
     TMapObjects &Objects() { return *FObjects; }
     const TMapObjects &Objects() const { return *FObjects; }
@@ -751,6 +776,15 @@ public:
     // The records' removal of a group with its layers.
     void DeleteLayerGroup(TMapLayerGroup *Group);
     void SaveToTextFile(const QString &FileName);
+    // Checkpoints: a new one (not in the future) and the newest one's date, cached (-2: none).
+    int CreateCheckpoint(const QString &Description, TDateTime Date);
+    TDateTime GetLastCheckpointDate();
+    TDateTime UpdateLastCheckpointDate();
+    // The whole map; a failure is shown with its stage and the map stays modified.
+    void SaveToFile();
+    // The header, groups and layers, without their objects. A map ID without a row loads as an empty map.
+    void LoadFromFile(int MapID);
+    int ProgressCount = 0;
     // The store marks its steps with these; they do no database work.
     void StartTransaction() {}
     void Commit() {}
@@ -787,6 +821,7 @@ private:
     TMapRect FBoundRect;
     std::unique_ptr<TMapLayerGroups> FGroups;
     std::unique_ptr<QList<int>> FEditableLayerIDs;
+    QSet<TMapLayer *> FRefusedLayers;
 };
 
 // ---- The manager ---------------------------------------------------------------------------------------------
@@ -884,6 +919,8 @@ public:
     const TMaps &Maps() const { return *FMaps; }
     TMap *FindMapID(int ID) const;
     virtual TMap *LoadMapID(int MapID);
+    // Every loaded map saves itself, in list order.
+    void SaveMapsToFile();
     // True when a loaded map other than a system work map has unsaved changes.
     bool GetModified() const;
     void UpdateBounds();
@@ -891,9 +928,32 @@ public:
     void UnloadAllMaps();
     void UnloadDistantMaps(const TMapRect &, double) {}
     [[noreturn]] void PreLoadMapsInRect(const TMapRect &Rect);
-    // The first object of that ID on the loaded maps; nullptr when none.
+    // The first object of that ID on the loaded maps (each map walked its own way); nullptr when none.
     virtual TMapObject *FindObjectID(int ID);
+    // Every object of every loaded map, hidden layers included; True when the callback stopped the walk.
+    bool EnumAllObjects(const TEnumObjectsCallback &Callback, void *Value);
+    TMapLayer *FindLayer(const QString &Name) const;
+    TMapLayer *FindLayerID(int ID) const;
+    TMapLayerGroup *FindLayerGroup(const QString &Name) const;
+    TMapLayerGroup *FindLayerGroupID(int ID) const;
+    TMapLegend *FindLegendID(int ID) const;
+    // The last loaded Image object showing that image; nullptr when none.
+    TMapObject *FindObjectWithImageID(int ID);
+    static int FindDatasetID(const QString &Name);
+    // The group, layer (with its objects) or object (with its points) of that ID, loaded with its map when it is
+    // not in memory yet; nullptr when the store has no such row.
+    TMapLayerGroup *ForceLoadLayerGroupID(int ID);
+    TMapLayer *ForceLoadLayerID(int ID);
+    TMapObject *ForceLoadObjectID(int ID);
     TMapLayerGroup *GetWorkLayerGroup();
+    // The picture of a stored image, from its row or its file; null when the row, the file or the picture is
+    // missing.
+    QImage LoadImageID(int ID);
+    // The image's rows, its digitised points, its Image objects (with their points) stored and loaded, and with
+    // DeleteFile its picture file.
+    void DeleteImageID(int ID, bool DeleteFile);
+    // Clears the lock columns of every layer, or of those UserID holds; errors are ignored.
+    void ClearLayerLocks(int UserID);
     // Every map view lets go of its active object when it is Item or lies on it.
     void ClearActiveEdit(void *Item);
     void DeleteLegendID(int ID);
@@ -962,6 +1022,9 @@ private:
     TMap *FWorkMap = nullptr;
     TMapLayerGroup *FWorkGroup = nullptr;
 };
+
+// Text + ": " + the available physical memory in bytes, to the debug output.
+void MemDebug(const QString &Text);
 
 // The name, or the name with " (2)", " (3)" ... that no loaded layer (layer group) bears.
 QString GetUniqueLayerName(const QString &Name);

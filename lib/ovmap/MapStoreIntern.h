@@ -35,13 +35,7 @@ void FreePointsQuietly(TMapPoints &Points);
 
 QString OutOfBoundsText();
 
-// The map store's readers of stored points and objects; unset until the store is started.
-using TObjectLoader = std::function<void(TMapObject *Object)>;
-using TLayerLoader = std::function<void(TMapLayer *Layer)>;
-TObjectLoader &ObjectLoader();
-TLayerLoader &LayerLoader();
-// Change tracking's history copy of an object about to change (set by the change history).
-using TTrackChanges = std::function<void(TMapObject *Object, TDateTime Now)>;
-TTrackChanges &TrackChanges();
+// An object's point rows, then its Objects row; nothing for an ID without a row.
+void DeleteStoredObject(int ObjectID);
 
 } // namespace MapStoreIntern

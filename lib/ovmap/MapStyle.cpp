@@ -225,18 +225,20 @@ QString FontStyleDesc(const TMapObjectStyle &Style)
            QStringLiteral(" high");
 }
 
-void AssignFontToStyle(const QFont &Font, TMapObjectStyle &Style)
+void AssignFontToStyle(const QFont &Font, TMapColor FontColour, TMapObjectStyle &Style)
 {
     Style.stFontID = TMapManager::Instance()->GetFontID(Font.family());
+    Style.stFontColor = FontColour;
     Style.stFontStyle = std::uint8_t((Font.bold() ? fsBold : 0) | (Font.italic() ? fsItalic : 0) |
                                      (Font.underline() ? fsUnderline : 0) | (Font.strikeOut() ? fsStrikeOut : 0));
     // A font's height in the GUI library's sense: negative for a character height in pixels.
     Style.stFontHeight = Font.pixelSize() > 0 ? -Font.pixelSize() : -int(std::lround(Font.pointSizeF() * 96 / 72));
 }
 
-void AssignStyleToFont(const TMapObjectStyle &Style, QFont &Font)
+void AssignStyleToFont(const TMapObjectStyle &Style, QFont &Font, TMapColor &FontColour)
 {
     Font.setFamily(TMapManager::Instance()->GetFontName(Style.stFontID));
+    FontColour = Style.stFontColor;
     Font.setBold(Style.stFontStyle & fsBold);
     Font.setItalic(Style.stFontStyle & fsItalic);
     Font.setUnderline(Style.stFontStyle & fsUnderline);

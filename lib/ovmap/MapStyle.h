@@ -87,5 +87,6 @@ void SaveStyleToRegistry(const TMapObjectStyle &Style, const QString &ValueName)
 void LoadStyleFromRegistry(TMapObjectStyle &Style, const QString &ValueName);
 QString FontUnitsAsText(int Units);
 QString FontStyleDesc(const TMapObjectStyle &Style);
-void AssignFontToStyle(const QFont &Font, TMapObjectStyle &Style);
-void AssignStyleToFont(const TMapObjectStyle &Style, QFont &Font);
+// A GUI font carries no colour here: the text colour travels beside it.
+void AssignFontToStyle(const QFont &Font, TMapColor FontColour, TMapObjectStyle &Style);
+void AssignStyleToFont(const TMapObjectStyle &Style, QFont &Font, TMapColor &FontColour);

@@ -3,9 +3,11 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/Integer1d.h"
+#include "lib/ovmap/MapStore.h"
 #include "lib/ovutil/ovFileUtils.h"
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -255,6 +257,25 @@ qintptr GDICheck(qintptr Value)
 void GDIError()
 {
     throw EOutOfResources(QCoreApplication::translate("MapUtil", "Out of resources"));
+}
+
+void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Selected)
+{
+    auto *combo = qobject_cast<QComboBox *>(Control);
+    if (!combo)
+        return;
+    combo->clear();
+    int selected = -1;
+    for (const int code : Types) {
+        const auto entry = std::find_if(std::begin(ObjectEntries), std::end(ObjectEntries),
+                                        [code](const TObjectTypeEntry &e) { return e.Code == code; });
+        if (entry == std::end(ObjectEntries))
+            continue;
+        if (code == Selected && selected < 0)
+            selected = combo->count();
+        combo->addItem(QLatin1String(entry->Name));
+    }
+    combo->setCurrentIndex(selected >= 0 ? selected : combo->count() ? 0 : -1);
 }
 
 } // namespace MapUtil

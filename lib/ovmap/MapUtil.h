@@ -58,6 +58,10 @@ void PopMenu(QMenu *Menu, QObject *Sender);
 // Rewrites a text file whose first line runs past 500 characters (a Unix file) with CR LF line ends.
 void ConvertUnixFile(const QString &FileName);
 
+// A combo box (other controls are left alone) filled with the names of the object kinds of Types, in that order
+// (codes not in the kind table add nothing); the item of Selected is chosen, else the first.
+void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Selected);
+
 // There are no GDI handles here: a non-zero result passes, 0 raises "Out of resources".
 qintptr GDICheck(qintptr Value);
 [[noreturn]] void GDIError();

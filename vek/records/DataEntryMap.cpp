@@ -45,6 +45,9 @@ void FindDataEntryMap()
             throw Exception(NoMapText());
         ConfigFiler::SetConfigInteger(3, QStringLiteral("VekMapID"), id);
     }
+    // The data-entry map lives in the client's map store, which the map manager reads from here on.
+    if (TMapManager::DatabaseName().isEmpty())
+        TMapManager::SetDatabaseName(MapStoreDatabase);
     TMap *map = TMapManager::Instance()->LoadMapID(id);
     if (!map)
         throw Exception(NoMapText());

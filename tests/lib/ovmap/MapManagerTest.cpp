@@ -211,6 +211,13 @@ TEST_F(MapManager, DatabaseNamesClientRegistryAndAdministrators)
               QStringLiteral("Function only available to Map administrators"));
     M->UserIsAdmin = true;
     EXPECT_EQ(M->GetUserName(12), QStringLiteral("User #12"));
+    M->OnGetUserName = [](TMapManager *, int ID) { return QStringLiteral("Ann (%1)").arg(ID); };
+    EXPECT_EQ(M->GetUserName(12), QStringLiteral("Ann (12)"));
+    M->OnGetUserName = nullptr;
+    Debug.clear();
+    MemDebug(QStringLiteral("After load"));
+    ASSERT_EQ(Debug.size(), 1);
+    EXPECT_GT(Debug[0].mid(QStringLiteral("After load: ").size()).toLongLong(), 0) << Debug[0].toStdString();
 }
 
 TEST_F(MapManager, ErrorsAreRaisedOnceThenAbortSilently)

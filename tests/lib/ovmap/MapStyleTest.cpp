@@ -202,12 +202,15 @@ TEST_F(MapStyle, GUIFontsBothWays)
     font.setStrikeOut(true);
     TMapObjectStyle s;
     InitStyle(s);
-    AssignFontToStyle(font, s);
+    AssignFontToStyle(font, 0x00FF00, s);
+    EXPECT_EQ(s.stFontColor, 0x00FF00);
     EXPECT_EQ(M->GetFontName(s.stFontID), QStringLiteral("Courier"));
     EXPECT_EQ(s.stFontStyle, fsBold | fsStrikeOut);
     EXPECT_EQ(s.stFontHeight, -20);
     QFont back;
-    AssignStyleToFont(s, back);
+    TMapColor colour = 0;
+    AssignStyleToFont(s, back, colour);
+    EXPECT_EQ(colour, 0x00FF00);
     EXPECT_EQ(back.family(), QStringLiteral("Courier"));
     EXPECT_TRUE(back.bold() && back.strikeOut() && !back.italic());
     EXPECT_EQ(back.pixelSize(), 20);

@@ -5,6 +5,7 @@
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -197,6 +198,25 @@ TEST(MapUtil, FilterStringsAndButtonMenus)
     EXPECT_TRUE(menu.isVisible());
     EXPECT_EQ(menu.pos(), window.mapToGlobal(QPoint(10, 51)));
     menu.hide();
+}
+
+TEST(MapUtil, ObjectKindsInAComboBox)
+{
+    QComboBox combo;
+    combo.addItem(QStringLiteral("old"));
+    MapUtil::FillObjectTypes(&combo, {1, 16, 15, 2, 11}, 2);
+    QStringList items;
+    for (int i = 0; i < combo.count(); ++i)
+        items << combo.itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Polygon"), QStringLiteral("Logo"), QStringLiteral("Line"),
+                                  QStringLiteral("Rectangle")}));
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Line"));
+    MapUtil::FillObjectTypes(&combo, {5, 6}, 99);
+    EXPECT_EQ(combo.currentText(), QStringLiteral("Symbol"));
+    MapUtil::FillObjectTypes(&combo, {}, 1);
+    EXPECT_EQ(combo.currentIndex(), -1);
+    QPushButton other;
+    MapUtil::FillObjectTypes(&other, {1}, 1); // not a combo box: left alone
 }
 
 TEST(MapUtil, GDIChecks)

@@ -1,39 +1,13 @@
 // The country settings: measurement system, the locale's formats and the Countries rows read across databases.
 #include "tests/support/TestSupport.h"
+#include "tests/vek/db/CountryFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Country.h"
-#include "vek/db/widgets/CountryCombo.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 
-#include <QComboBox>
-
-namespace {
-
-class CountrySettings : public TVekDataFixture {
-protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        m_metric = Units::UseMetricUnits;
-        for (const char *row :
-             {"(1, 'Australia', 3081)", "(3, 'United States', 1033)", "(2, 'New Zealand', 5129)", "(4, 'Anywhere', 0)"})
-            dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO Countries (CountryID, Name, LocaleID) VALUES ") +
-                                   QLatin1String(row));
-    }
-    void TearDown() override
-    {
-        Units::UseMetricUnits = m_metric;
-        Country::FreeCountryObject();
-        TVekDataFixture::TearDown(); // pins the formats again
-    }
-
-private:
-    bool m_metric = true;
-};
-
-} // namespace
+using CountryTests::CountrySettings;
 
 TEST_F(CountrySettings, CountryThreeIsImperialAndItsLocaleSetsTheFormats)
 {
@@ -60,7 +34,7 @@ TEST_F(CountrySettings, CountryThreeIsImperialAndItsLocaleSetsTheFormats)
               QStringLiteral("4/"));
 }
 
-TEST_F(CountrySettings, MissingCountriesAndTheCombo)
+TEST_F(CountrySettings, MissingCountriesAndTheStartUpObject)
 {
     TCountry none(-1);
     EXPECT_TRUE(Units::UseMetricUnits);
@@ -69,13 +43,6 @@ TEST_F(CountrySettings, MissingCountriesAndTheCombo)
     EXPECT_EQ(TCountry::GetCountryName(2), QStringLiteral("New Zealand"));
     EXPECT_EQ(TCountry::GetLocaleID(99), 0);
     EXPECT_TRUE(Country::CountriesSource().startsWith(QStringLiteral("Countries IN '")));
-
-    QComboBox combo;
-    Country::FillCountryCombo(&combo, 0);
-    ASSERT_EQ(combo.count(), 4);
-    EXPECT_EQ(combo.itemText(0), QStringLiteral("Anywhere"));
-    EXPECT_EQ(combo.itemText(3), QStringLiteral("United States"));
-    EXPECT_EQ(combo.itemData(3).toInt(), 3);
 
     // The start-up object follows the global setting, -1 without one.
     EXPECT_EQ(Country::CreateCountryObject(), nullptr) << "no settings store: creation fails and is traced";

@@ -1,13 +1,11 @@
 // Record ID counters: the counter row, IDs drawn by several processes, the year span and the largest ID.
 #include "tests/support/TestSupport.h"
+#include "tests/vek/db/FormulaeFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
-#include "vek/db/widgets/FormulaeYears.h"
 
-#include <QComboBox>
-#include <QListWidget>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSet>
@@ -15,27 +13,13 @@
 #include <cstdio>
 
 using namespace Formulae;
+using FormulaeTests::FormulaeTest;
 using TestSupport::MessageOf;
 
 namespace {
 
 const char *const kDrawerEnv = "VEK_ID_DRAWER_DB";
 constexpr int kIDsPerProcess = 1000;
-
-class FormulaeTest : public TVekDataFixture {
-protected:
-    void SetRow(const QString &primary, const QString &job)
-    {
-        Exec(QStringLiteral("DELETE FROM Formulae"));
-        Exec(QStringLiteral("INSERT INTO Formulae (Year1, Year2, PrimaryId, JobId) VALUES ('2010', '2014', %1, %2)")
-                 .arg(primary, job));
-    }
-    QString Primary() { return Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")); }
-    void FixClock(int year)
-    {
-        dbUtil::SetClock([year] { return SysUtils::EncodeDate(year, 6, 1) + 0.5; });
-    }
-};
 
 } // namespace
 
@@ -203,31 +187,6 @@ TEST_F(FormulaeTest, YearSpanWidensToAGivenYearOrIsRecomputedFromTheData)
     EXPECT_TRUE(UpdateFormulaeYears(2012));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 & '-' & Year2 FROM Formulae")), QStringLiteral("2009-2012"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
-}
-
-TEST_F(FormulaeTest, YearPickersRunFromTheLastYearDownToTheFirst)
-{
-    FixClock(2012);
-    SetRow(QStringLiteral("1000"), QStringLiteral("0"));
-    Exec(QStringLiteral("UPDATE Formulae SET Year1 = '2010', Year2 = '2008'"));
-    QComboBox combo;
-    QListWidget list;
-    FillYears(&combo);
-    FillYears(&list);
-    QStringList fromCombo, fromList;
-    for (int i = 0; i < combo.count(); ++i)
-        fromCombo << combo.itemText(i);
-    for (int i = 0; i < list.count(); ++i)
-        fromList << list.item(i)->text();
-    const QStringList expected{QStringLiteral("2012"), QStringLiteral("2011"), QStringLiteral("2010")};
-    EXPECT_EQ(fromCombo, expected);
-    EXPECT_EQ(fromList, expected);
-    int start = 0, end = 0;
-    SetStartEndYears(start, end);
-    EXPECT_EQ(start, 2010);
-    EXPECT_EQ(end, 2012);
-    EXPECT_FALSE(dbUtil::FetchQuery()->Active());
-    EXPECT_TRUE(Shell.Messages.isEmpty());
 }
 
 TEST_F(FormulaeTest, LargestIDFoundInTheListedIDColumnsWithAMargin)

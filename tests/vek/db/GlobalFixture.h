@@ -62,3 +62,14 @@ protected:
 private:
     std::optional<TestSupport::TScopedEnv> m_registryDir;
 };
+
+// The same with a 1280 x 1024 screen for the window layout rules, and the last message shown.
+class TGlobalScreenFixture : public TGlobalFixture {
+protected:
+    void SetUp() override
+    {
+        TGlobalFixture::SetUp();
+        Global::SetScreenSize([] { return QSize(1280, 1024); });
+    }
+    QString LastMessage() const { return Shell.Messages.isEmpty() ? QString() : Shell.Messages.last().Text; }
+};

@@ -1,88 +1,22 @@
 // The user's words in captions: farm and paddock words, viticulture and client-firm words, unit words of the
 // measurement system, metric and imperial captions, and the other cost items.
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovglob/MultiOutline.h"
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/db/TerminologyFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Country.h"
 #include "vek/db/Terminology.h"
-#include "vek/db/widgets/TerminologyWidgets.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/AreaUnit.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QListWidget>
-
 using namespace Global;
+using TerminologyTests::M;
+using TerminologyTests::Terminology;
 
 namespace {
-
-const QString M = QString(TerminologyMarker);
-
-class Terminology : public TVekDataFixture {
-protected:
-    // One INSERT per row of a VALUES list.
-    void Exec(const QString &sql, const QString &database = QStringLiteral("VekLocal")) { ExecValues(sql, database); }
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        m_metric = Units::UseMetricUnits;
-        // ID, short, long, type, scale, metric, imperial
-        for (const char *row :
-             {"(1, 'g', 'x', 'M', 1, True, False)",        "(2, 'kg', 'x', 'M', 1000, True, False)",
-              "(3, 't', 'x', 'M', 1000000, True, False)",  "(19, 'lb', 'x', 'M', 453.6, False, True)",
-              "(20, 'tn', 'x', 'M', 907185, False, True)", "(21, 'oz', 'x', 'M', 28.35, False, True)",
-              "(6, 'L', 'x', 'L', 1, True, False)",        "(7, 'kL', 'x', 'L', 1000, True, False)",
-              "(8, 'ML', 'x', 'L', 1000000, True, False)", "(24, 'gal', 'x', 'L', 3.785, False, True)",
-              "(9, 'bl', 'x', 'O', 1, True, False)",       "(37, 'bls', 'x', 'O', 1, False, True)",
-              "(10, 'm2', 'x', 'A', 1, True, False)",      "(11, 'ha', 'x', 'A', 10000, True, False)",
-              "(25, 'ac', 'x', 'A', 4046.9, False, True)", "(38, 'ft2', 'x', 'A', 0.0929, False, True)",
-              "(13, 'cm', 'x', 'D', 0.01, True, False)",   "(14, 'mtr', 'x', 'D', 1, True, False)",
-              "(15, 'km', 'x', 'D', 1000, True, False)",   "(26, 'in', 'x', 'D', 0.0254, False, True)",
-              "(27, 'ft', 'x', 'D', 0.3048, False, True)", "(29, 'mi', 'x', 'D', 1609, False, True)",
-              "(30, 'mm', 'x', 'D', 0.001, True, False)",  "(31, 'mm', 'x', 'D', 0.001, True, False)"})
-            Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) "
-                                "VALUES ") +
-                 QLatin1String(row));
-        Units::RefreshUnitsList();
-        SetMetric(true);
-        SetFarmPaddockTerms({QStringLiteral("Property"), QStringLiteral("Block"), QStringLiteral("Properties"),
-                             QStringLiteral("Blocks")});
-        RememberTermsAsPrevious();
-    }
-    void TearDown() override
-    {
-        SetFarmPaddockTerms(
-            {QStringLiteral("Farm"), QStringLiteral("Paddock"), QStringLiteral("Farms"), QStringLiteral("Paddocks")});
-        RememberTermsAsPrevious();
-        SetVitOnly(false);
-        SetLivestockUnitLabel(QStringLiteral("LU"));
-        Version::ResetCompanySettings();
-        LoadOtherCostItemCaptions();
-        Country::FreeCountryObject();
-        dbRecs::FreeGlobalAreaUnitObject();
-        Units::DestroyUnitsList();
-        Units::UseMetricUnits = m_metric;
-        ConfigFiler::FinaliseConfigFiler();
-        ConfigFiler::SetConfigUserName(QString(), false);
-        TVekDataFixture::TearDown();
-    }
-    static void SetMetric(bool Metric)
-    {
-        Units::UseMetricUnits = Metric;
-        ASSERT_TRUE(dbRecs::CreateGlobalAreaUnitObject());
-    }
-    static void Pemberlo(bool On) { Version::CompanyFlags()[5] = On; }
-
-private:
-    bool m_metric = true;
-};
 
 struct TCase {
     const char *Form;
@@ -233,52 +167,6 @@ TEST_F(Terminology, WordsComeFromTheSettingsAndTheCountryNamesTheIdentification)
     EXPECT_EQ(GetPastureCoverCaption(), QStringLiteral("Food On Offer"));
 }
 
-TEST_F(Terminology, ComponentsKeepTheirSelectionAndInfoControlsStayAsTheyAre)
-{
-    QComboBox combo;
-    combo.addItems({QStringLiteral("Farm"), QStringLiteral("Farmer"), QStringLiteral("Paddock")});
-    combo.setCurrentIndex(2);
-    ApplyTerminologyToComponent(QString(), &combo, true);
-    EXPECT_EQ(combo.itemText(0), QStringLiteral("Property"));
-    EXPECT_EQ(combo.itemText(1), QStringLiteral("Farmer"));
-    EXPECT_EQ(combo.itemText(2), QStringLiteral("Block"));
-    EXPECT_EQ(combo.currentIndex(), 2);
-
-    QListWidget list;
-    list.addItems({QStringLiteral("Paddocks"), QStringLiteral("Other")});
-    list.setCurrentRow(1);
-    ApplyTerminologyToComponent(QString(), &list, false);
-    EXPECT_EQ(list.item(0)->text(), QString(QStringLiteral("Blocks") + M));
-    EXPECT_EQ(list.currentRow(), 1);
-
-    QLabel label(QStringLiteral("Farm Name"));
-    QGroupBox group(QStringLiteral("Paddock"));
-    QAction action(QStringLiteral("&Farms"));
-    for (QObject *o : {static_cast<QObject *>(&label), static_cast<QObject *>(&group), static_cast<QObject *>(&action)})
-        ApplyTerminologyToComponent(QString(), o, true);
-    EXPECT_EQ(label.text(), QStringLiteral("Property Name"));
-    EXPECT_EQ(group.title(), QStringLiteral("Block"));
-    EXPECT_EQ(action.text(), QStringLiteral("Properties"));
-
-    TMultiOutline outline;
-    outline.Add(0, QStringLiteral("Farm"));
-    outline.AddChild(1, QStringLiteral("Paddock 1"));
-    ApplyTerminologyToComponent(QString(), &outline, true);
-    EXPECT_EQ(outline.Items(1)->Text, QStringLiteral("Property"));
-    EXPECT_EQ(outline.Items(2)->Text, QStringLiteral("Block 1"));
-
-    // Labels that show the user's own data.
-    for (const char *name : {"PdkInfo", "farminfo"}) {
-        QLabel info(QStringLiteral("Farm Paddock"));
-        info.setObjectName(QLatin1String(name));
-        EXPECT_TRUE(IsFarmPaddockInfoControl(&info));
-        ApplyTerminologyToComponent(QString(), &info, true);
-        EXPECT_EQ(info.text(), QStringLiteral("Farm Paddock"));
-    }
-    QLabel unnamed;
-    EXPECT_FALSE(IsFarmPaddockInfoControl(&unnamed));
-}
-
 TEST_F(Terminology, UnitCaptionsOfBothSystems)
 {
     SysUtils::FormatSettings().CurrencyString = QStringLiteral("$");
@@ -380,16 +268,8 @@ TEST_F(Terminology, MetricAndImperialWordsOfCaptions)
         EXPECT_EQ(TextToMeasurementSystem(QLatin1String(c.Text)), QLatin1String(c.Expected)) << c.Text;
     }
     SetMetric(true);
-    QComboBox combo;
-    combo.addItems({QStringLiteral("Tons"), QStringLiteral("Acres")});
-    QLabel label(QStringLiteral("Kilometre"));
     TField *field = nullptr;
-    ObjectToMeasurementSystem(&combo);
-    ObjectToMeasurementSystem(&label);
     ObjectToMeasurementSystem(field);
-    EXPECT_EQ(combo.itemText(0), QStringLiteral("Tonnes"));
-    EXPECT_EQ(combo.itemText(1), QStringLiteral("Hectares"));
-    EXPECT_EQ(label.text(), QStringLiteral("Kilometre"));
     std::unique_ptr<TovQuery> query = dbUtil::OpenQuery(QStringLiteral("SELECT Pdk FROM PdkStats"));
     query->Fields()[0]->SetDisplayLabel(QStringLiteral("Yield Tons per Ac"));
     ObjectToMeasurementSystem(query->Fields()[0]);
@@ -417,7 +297,4 @@ TEST_F(Terminology, OtherCostCaptionsNameTheOnlyItemOfAKind)
     LoadOtherCostItemCaptions();
     EXPECT_EQ(GetOtherIncomeCaption(), QStringLiteral("Agistment"));
     EXPECT_EQ(GetOtherCostsCaption(), QStringLiteral("Rent"));
-    QLabel label(QStringLiteral("OtherIncome"));
-    ApplyOtherCostTermsToComponent(&label);
-    EXPECT_EQ(label.text(), QStringLiteral("Agistment"));
 }

@@ -1,11 +1,7 @@
 // Compiled into every test program of the program's folders (an interface source of vek_test_data), so that each
 // starts with the program's own wiring of the session: the context the data services read comes from the client
-// register and the rights code, and the database start-up makes the areas' data modules.
-#include "vek/animals/sa_DataMod.h"
-#include "vek/base/DataModules.h"
+// register and the rights code, and the database start-up makes the records' data module.
 #include "vek/clients/MultiClient.h"
-#include "vek/entry/dbDirect.h"
-#include "vek/livestock/LSData.h"
 #include "vek/records/dbRecs.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +14,6 @@ public:
     {
         MultiClient::RegisterContext();
         dbRecs::Register();
-        dbDirect::Register();
-        DataModules::Register(
-            DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
-        sa_DataMod::Register();
     }
 };
 
