@@ -600,8 +600,13 @@ void TAccessDDF::CreateTableFrom(const QString &TableName, const TFieldDefs &Fie
             d.DefaultValue = QStringLiteral("0");
     }
     if (IndexDefs)
-        for (int i = 0; i < IndexDefs->Count(); ++i)
-            t.IndexDefs().Add((*IndexDefs)[i].Name, (*IndexDefs)[i].Fields, StoredOptions((*IndexDefs)[i].Options));
+        for (int i = 0; i < IndexDefs->Count(); ++i) {
+            const TIndexDef &x = (*IndexDefs)[i];
+            TIndexOptions options = StoredOptions(x.Options);
+            if (x.Options.Contains(ixExpression))
+                options.Include(ixExpression);
+            t.IndexDefs().Add(x.Name, x.Fields, options);
+        }
     t.CreateTable();
 }
 
@@ -976,11 +981,14 @@ void TAccessDDF::CreateIndexes(const QString &TableName, TIndexDefs &IndexDefs)
         const TIndexDef &x = IndexDefs[i];
         const QStringList fields = x.Fields.split(u';');
         const bool descending = x.Options.Contains(ixDescending);
+        // An expression key counts a null as 0, so a unique one lets no two rows differ by null and 0 alone.
+        const bool nullAsZero = x.Options.Contains(ixExpression);
         QStringList columns;
         for (QString f : fields) {
             f.remove(QLatin1Char('\''));
+            const QString column = nullAsZero ? QStringLiteral("Nz(%1, 0)").arg(Bracket(f)) : Bracket(f);
             // The store keeps the direction only when the statement names it.
-            columns << Bracket(f) + (descending ? QStringLiteral(" DESC") : QString());
+            columns << column + (descending ? QStringLiteral(" DESC") : QString());
         }
         QString sql = QStringLiteral("CREATE ") +
                       (x.Options.Contains(ixUnique) ? QStringLiteral("UNIQUE ") : QString()) +

@@ -1203,8 +1203,12 @@ void TTable::AddIndex(const QString& name, const QString& fields, TIndexOptions 
   i.Primary = options.Contains(ixPrimary);
   i.Unique = i.Primary || options.Contains(ixUnique);
   i.Descending = options.Contains(ixDescending);
+  // An expression index counts a null as 0 (the catalogue lists its plain fields).
+  const bool nullAsZero = options.Contains(ixExpression);
   QStringList cols;
-  for (const QString& f : i.Fields) cols << SqlName(f) + (i.Descending ? QStringLiteral(" DESC") : QString());
+  for (const QString& f : i.Fields)
+    cols << (nullAsZero ? QStringLiteral("ifnull(%1, 0)").arg(SqlName(f)) : SqlName(f)) +
+                (i.Descending ? QStringLiteral(" DESC") : QString());
   engine.Exec(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 (%5)")
                   .arg(i.Unique ? QStringLiteral("UNIQUE ") : QString(), SqlName(schema), SqlName(i.PhysicalName),
                        SqlName(FTableName), cols.join(QStringLiteral(", "))));

@@ -918,6 +918,8 @@ struct TIndexDef {
     QString Name;
     QStringList Fields; // "Name" or "Name DESC"
     bool Primary = false, Unique = false, IgnoreNulls = false, Descending = false;
+    // Fields given as Nz(Name, 0): a null is kept as 0, so rows differing only by null and 0 clash in a unique key.
+    QSet<QString> NullAsZero = {};
 };
 
 // Visits the tables and subqueries of a FROM tree, left to right.
@@ -2582,7 +2584,9 @@ void TTranslator::EmitIndex(const QString &schema, const QString &table, const T
     for (const QString &f : i.Fields) {
         const bool desc = f.endsWith(QLatin1String(" DESC"));
         const QString name = desc ? f.left(f.size() - 5) : f;
-        fields << Ident(name) + (desc ? QStringLiteral(" DESC") : QString());
+        const QString column =
+            i.NullAsZero.contains(name) ? QStringLiteral("ifnull(%1, 0)").arg(Ident(name)) : Ident(name);
+        fields << column + (desc ? QStringLiteral(" DESC") : QString());
         plain << name;
     }
     FOut.Statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
@@ -2727,7 +2731,20 @@ void TTranslator::TranslateCreate(TParser &p)
     const QStringList table = p.DottedName();
     p.Expect(K::LParen, "'('");
     do {
-        QString f = p.Name();
+        QString f;
+        if (p.Peek().IsWord("NZ") && p.Peek(1).Is(K::LParen)) {
+            p.Next();
+            p.Next();
+            f = p.Name();
+            p.Expect(K::Comma, "','");
+            if (!p.Peek().Is(K::Number) || p.Peek().Text != u"0")
+                p.Unexpected(QStringLiteral("0"));
+            p.Next();
+            p.Expect(K::RParen, "')'");
+            i.NullAsZero.insert(f);
+        } else {
+            f = p.Name();
+        }
         if (p.AcceptWord("DESC")) {
             f += QStringLiteral(" DESC");
             if (i.Fields.isEmpty())

@@ -3,6 +3,9 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/base/DataModules.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
@@ -11,14 +14,94 @@
 
 TDirect *Direct = nullptr;
 
+namespace {
+
+enum class TLogging { None, Logged, EditOnly };
+
+struct TDirectTable {
+    const char *Component;
+    const char *Table;
+    TLogging Logging;
+    bool NewRecordKey; // a new row draws its MergeJobNo at once
+    const char *IndexFieldNames;
+};
+
+// CottRecs has no logging: it is read through the record catalogue only.
+constexpr TDirectTable DirectTables[] = {
+    {"ChemRecs", "ChemRecs", TLogging::Logged, false, ""},
+    {"ChemMixes", "ChemMixes", TLogging::Logged, false, ""},
+    {"FertMixes", "FertMixes", TLogging::Logged, false, ""},
+    {"CropRecs", "CropRecs", TLogging::Logged, false, ""},
+    {"CmonRecs", "CMonRecs", TLogging::Logged, false, ""},
+    {"HarvRecs", "HarvRecs", TLogging::Logged, false, ""},
+    {"HarvRecsMon", "HarvRecsMon", TLogging::Logged, false, ""},
+    {"SundRecs", "SundRecs", TLogging::EditOnly, false, ""},
+    {"FertRecs", "FertRecs", TLogging::Logged, false, ""},
+    {"HarvRecsOther", "HarvRecsOther", TLogging::Logged, false, ""},
+    {"IrriRecs", "IrriRecs", TLogging::Logged, false, ""},
+    {"MachMixes", "MachMixes", TLogging::Logged, false, ""},
+    {"MachRecs", "MachRecs", TLogging::Logged, false, ""},
+    {"ManuRecs", "ManuRecs", TLogging::Logged, false, ""},
+    {"VetMixes", "LS_VetMixes", TLogging::Logged, true, ""},
+    {"SuppFeedMixes", "LS_SuppFeedMixes", TLogging::Logged, true, ""},
+    {"PerennialCrops", "PerennialCrops", TLogging::Logged, true, "PdkID"},
+    // Ordered by the table's own key.
+    {"FPYStats", "FPYStats", TLogging::Logged, false, "ClientID;PdkID;Year"},
+    {"CropMixes", "CropMixes", TLogging::Logged, false, ""},
+    {"CmonMixes", "CmonMixes", TLogging::Logged, false, ""},
+    {"PastureRecsDet", "PastureRecsDet", TLogging::None, false, ""},
+    {"PastureRecs", "PastureRecs", TLogging::None, false, ""},
+    {"QV_SANOtherChargesMixes", "QV_SANOtherChargesMixes", TLogging::Logged, false, ""},
+    {"QV_TransportMixes", "QV_TransportMixes", TLogging::Logged, false, ""},
+    {"LS_BirthsMixes", "LS_BirthsMixes", TLogging::Logged, false, ""},
+    {"DiseaseAssessmentRecs", "DiseaseAssessmentRecs", TLogging::Logged, false, ""},
+    {"CottRecs", "CottRecs", TLogging::None, false, ""},
+};
+
+// Rows written through the module belong to the open client.
+void StampClient(TDataSet *DataSet)
+{
+    if (TField *field = DataSet->FindField(QStringLiteral("ClientID")))
+        field->SetAsInteger(AppContext::CurrentClientID);
+}
+
+} // namespace
+
 TDirect::TDirect(QObject *Owner) : QObject(Owner)
 {
-    for (const char *table : {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "HarvRecs", "HarvRecsOther", "CropRecs",
-                              "MachRecs", "SundRecs", "CMonRecs", "CottRecs", "PastureRecs", "DiseaseAssessmentRecs"}) {
+    for (const TDirectTable &entry : DirectTables) {
         auto dataSet = std::make_unique<TovTable>();
-        dataSet->SetName(QString::fromLatin1(table));
+        dataSet->SetName(QString::fromLatin1(entry.Component));
         dataSet->SetDatabaseName(QStringLiteral("VekLocal"));
-        dataSet->SetTableName(QString::fromLatin1(table));
+        dataSet->SetTableName(QString::fromLatin1(entry.Table));
+        dataSet->SetFilterByID(true);
+        if (*entry.IndexFieldNames)
+            dataSet->SetIndexFieldNames(QString::fromLatin1(entry.IndexFieldNames));
+        switch (entry.Logging) {
+        case TLogging::Logged:
+            dataSet->AfterInsert = &TDirect::DataSetBeforeEdit;
+            dataSet->BeforeEdit = &TDirect::DataSetBeforeEdit;
+            break;
+        case TLogging::EditOnly:
+            dataSet->BeforeEdit = &TDirect::DataSetBeforeEdit;
+            dataSet->AfterEdit = &TDirect::DataSetBeforeEdit;
+            // A new row starts its own log entry too: otherwise its post would be logged as a key change of the
+            // row edited before it.
+            dataSet->AfterInsert = &TDirect::DataSetBeforeEdit;
+            break;
+        case TLogging::None:
+            break;
+        }
+        const bool logged = entry.Logging != TLogging::None;
+        dataSet->BeforePost = [logged](TDataSet *DataSet) {
+            StampClient(DataSet);
+            if (logged)
+                TDirect::DataSetBeforePost(DataSet);
+        };
+        if (entry.NewRecordKey)
+            dataSet->OnNewRecord = [](TDataSet *DataSet) {
+                DataSet->FieldByName(QStringLiteral("MergeJobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
+            };
         FTables.push_back(std::move(dataSet));
     }
 }
@@ -34,13 +117,34 @@ TDataSet *TDirect::FindDataset(const QString &Name) const
     for (const auto &table : FTables)
         if (table->Name().compare(Name, Qt::CaseInsensitive) == 0)
             return table.get();
+    for (const auto &table : FTables)
+        if (table->TableName().compare(Name, Qt::CaseInsensitive) == 0)
+            return table.get();
     return nullptr;
 }
 
 void TDirect::CloseDirectDatasets()
 {
     for (const auto &table : FTables)
-        table->Close();
+        dbUtil::SafeCloseDataset(table.get());
+}
+
+void TDirect::DataSetBeforeEdit(TDataSet *DataSet)
+{
+    EditOrDelete::GetEditOrDelete()->BeforeEdit(DataSet, QString());
+}
+
+void TDirect::DataSetBeforePost(TDataSet *DataSet)
+{
+    const TDataSetState state = DataSet->State();
+    if (state == dsEdit || state == dsInsert || state == dsSetKey)
+        EditOrDelete::GetEditOrDelete()->BeforePost(DataSet, QString());
+}
+
+void CloseDirectDatasets()
+{
+    if (Direct)
+        Direct->CloseDirectDatasets();
 }
 
 namespace dbDirect {

@@ -1,6 +1,7 @@
 #pragma once
-// The data module of the direct record tables of the activity entry panels: one table dataset per record table,
-// named after the table, on the client database.
+// The data module of the direct record and mix tables of the activity entry panels: one table dataset per table on
+// the client database, read and written row by row. Rows posted through it carry the open client's ID, and edits
+// of the logged tables go to the edit/delete log so that copies of a dataset can be merged later.
 
 #include <QObject>
 #include <QString>
@@ -16,10 +17,16 @@ public:
     explicit TDirect(QObject *Owner = nullptr);
     ~TDirect() override;
 
-    // The dataset named Name (any case); nullptr when there is none.
+    // The dataset named Name (any case): a component name ("VetMixes") or, failing that, a table name
+    // ("LS_VetMixes"); nullptr when there is none.
     TDataSet *FindDataset(const QString &Name) const;
-    // Closes every dataset, so each is read again when next opened.
+    // Closes every dataset safely, so each is read again when next opened.
     void CloseDirectDatasets();
+
+    // The edit-log handlers of the logged datasets: the row's old keys before an edit (and after an insert), the
+    // "E" row before a post.
+    static void DataSetBeforeEdit(TDataSet *DataSet);
+    static void DataSetBeforePost(TDataSet *DataSet);
 
 private:
     std::vector<std::unique_ptr<TovTable>> FTables;
@@ -27,6 +34,8 @@ private:
 
 // The one instance; null until the database start-up makes it, and again once it is freed.
 extern TDirect *Direct;
+// Closes the datasets of the one instance; nothing when it is not made.
+void CloseDirectDatasets();
 
 namespace dbDirect {
 

@@ -277,6 +277,33 @@ TEST_F(AccessDDF, PrimaryIndexTurnsNullsToZero)
     EXPECT_THROW(Exec(QStringLiteral("INSERT INTO P (K, V) VALUES (5, 'z')")), Exception);
 }
 
+TEST_F(AccessDDF, ExpressionKeyCountsNullAsZero)
+{
+    // W gets its key on an update, X with its creation.
+    Apply({{"W", "A,L,0,0\r\nB,L,0,0\r\nV,S,5,0\r\nIndexes:\r\nV,V,"}});
+    const QString keyed = QStringLiteral("A,L,0,0\r\nB,L,0,0\r\nV,S,5,0\r\nIndexes:\r\nAB,A;B,UE\r\nV,V,");
+    Apply({{"W", keyed}, {"X", keyed}});
+    EXPECT_FALSE(Ddf->HasErrors);
+    for (const char *table : {"W", "X"}) {
+        for (const char *row : {"1, null, 'x'", "1, 2, 'x'", "2, null, 'x'", "null, 2, 'x'"})
+            Exec(QStringLiteral("INSERT INTO %1 (A, B, V) VALUES (%2)").arg(QLatin1String(table), QLatin1String(row)));
+        // A null and a 0 are the same key; two nulls are too.
+        for (const char *row : {"1, 0, 'd'", "1, null, 'd'", "null, 2, 'd'", "0, 2, 'd'"})
+            EXPECT_THROW(Exec(QStringLiteral("INSERT INTO %1 (A, B, V) VALUES (%2)")
+                                  .arg(QLatin1String(table), QLatin1String(row))),
+                         Exception)
+                << table << row;
+        Exec(QStringLiteral("INSERT INTO %1 (A, B, V) VALUES (3, 3, 'x')").arg(QLatin1String(table)));
+        EXPECT_EQ(Rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))), QStringLiteral("5"));
+        // The plain index stays plain, and the key lists its fields as they are.
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Fields, IsUnique <> 0 FROM MSysIndexes WHERE TableName = '%1' ORDER BY "
+                                      "IndexName")
+                           .arg(QLatin1String(table))),
+                  QStringLiteral("A;B|-1;V|0"))
+            << table;
+    }
+}
+
 TEST_F(AccessDDF, SavedQueriesAreCreatedUsedAndExtracted)
 {
     FillT(*this);

@@ -471,6 +471,8 @@ TEST_F(SqlTranslatorTest, RefusesWhatItDoesNotHandle)
         {"SELECT * FROM ZLNK_Sheep IN 'C:\\Links' ORDER BY ID", "linked dBase table ZLNK_Sheep"},
         {"CREATE TABLE T (a WEIRDTYPE)", "column type WEIRDTYPE"},
         {"SELECT * FROM Jobs WHERE", "end of statement"},
+        // An index counts a null as 0 only.
+        {"CREATE UNIQUE INDEX K ON Jobs (Nz(JobNo, 1))", "'1' where 0 was expected at position 42"},
     };
     for (const auto &c : cases) {
         try {

@@ -88,7 +88,8 @@ TEST_F(CropClashTest, CancelCloseBoxAndOtherChoicesKeepTheCode)
         {"cancel", [](TCropClashForm *f) { f->btCancel()->click(); }, ecCheckAreas},
         {"close box", [](TCropClashForm *f) { f->close(); }, ecCheckAreas},
         {"whoops", [](TCropClashForm *f) { f->btOK()->click(); }, ecCheckAreas},
-        {"main crop", [](TCropClashForm *f) {
+        {"main crop",
+         [](TCropClashForm *f) {
              f->RadioButton1->setChecked(true);
              f->btOK()->click();
          },
@@ -114,7 +115,8 @@ TEST_F(CropClashTest, ReplacementOnlyWhenBothAreasCoverThePaddock)
         double existingArea, newArea;
         const char *offered; // nullptr: not offered
     } cases[] = {
-        {"annual over the planting", CF::CropWheat, 17, 16.5, "I am replacing the existing perennial with this annual crop"},
+        {"annual over the planting", CF::CropWheat, 17, 16.5,
+         "I am replacing the existing perennial with this annual crop"},
         {"new planting", CF::CropShiraz, 17, 17, "I am replacing the existing crop with this perennial crop"},
         {"annual too small", CF::CropWheat, 17, 14, nullptr},
         {"no crops", -1, 0, 0, nullptr},
@@ -146,8 +148,9 @@ TEST_F(CropClashTest, ReplacementOnlyWhenBothAreasCoverThePaddock)
                                                   CF::PerennialBlock, 15, 17, CF::SeasonNew, code),
               ecReplacePerennial);
     EXPECT_EQ(code, QStringLiteral("B"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT RetiredYear FROM PerennialCrops WHERE AutoRecID = %1").arg(CF::PerennialBlock)),
-              QStringLiteral("2023"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT RetiredYear FROM PerennialCrops WHERE AutoRecID = %1").arg(CF::PerennialBlock)),
+        QStringLiteral("2023"));
 }
 
 TEST_F(CropClashTest, BudgetModeListsTheBudgetsCrops)
@@ -156,7 +159,8 @@ TEST_F(CropClashTest, BudgetModeListsTheBudgetsCrops)
     TCropClashForm form;
     form.Prepare(QString(), CF::PdkTop, -1, -1, -1, 0, 0, CF::SeasonNew, QStringLiteral("A"));
     ASSERT_EQ(form.cbExisting->count(), 1);
-    EXPECT_TRUE(form.cbExisting->itemText(0).startsWith(QStringLiteral("Wheat"))) << form.cbExisting->itemText(0).toStdString();
+    EXPECT_TRUE(form.cbExisting->itemText(0).startsWith(QStringLiteral("Wheat")))
+        << form.cbExisting->itemText(0).toStdString();
     EXPECT_EQ(form.cbExisting->itemData(0).toInt(), int('A'));
 }
 

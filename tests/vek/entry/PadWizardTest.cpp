@@ -150,7 +150,10 @@ protected:
     }
 
     static TPadWizardForm *First() { return static_cast<TPadWizardForm *>(WizardForm->FirstPage.data()); }
-    template <class T> static T *Page() { return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr; }
+    template <class T> static T *Page()
+    {
+        return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr;
+    }
     static int Position() { return WizardForm ? WizardForm->CurrentPosition : -1; }
 
     // Runs the wizard on the job date; each step runs inside its modal loop after the one before.
@@ -293,7 +296,8 @@ protected:
     static QString Jobs()
     {
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-            QStringLiteral("SELECT DISTINCT JobNo FROM SundRecs WHERE ConID IN (201, 202) ORDER BY JobNo"), dbUtil::ooReRaise);
+            QStringLiteral("SELECT DISTINCT JobNo FROM SundRecs WHERE ConID IN (201, 202) ORDER BY JobNo"),
+            dbUtil::ooReRaise);
         QStringList jobs;
         for (; !q->Eof(); q->Next())
             jobs << q->Field(0)->AsString();
@@ -327,14 +331,17 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
          QStringLiteral("VekWorkLocal"));
     auto summary = [&](int Pdk) {
-        return std::pair(Money(QStringLiteral("SELECT Sundries FROM fpystats WHERE PdkID = %1 AND [Year] = '2024'").arg(Pdk)),
-                         Money(QStringLiteral("SELECT SundCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024' AND "
-                                              "CropCode = 'A'").arg(Pdk)));
+        return std::pair(
+            Money(QStringLiteral("SELECT Sundries FROM fpystats WHERE PdkID = %1 AND [Year] = '2024'").arg(Pdk)),
+            Money(QStringLiteral("SELECT SundCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024' AND "
+                                 "CropCode = 'A'")
+                      .arg(Pdk)));
     };
     // Before the job: what the paddock-year's own sundries records add up to (the fixture leaves the summaries to be
     // worked out).
     auto recorded = [&](int Pdk) {
-        const double sum = Money(QStringLiteral("SELECT SUM(TotCst) FROM SundRecs WHERE PdkID = %1 AND [Year] = '2024'").arg(Pdk));
+        const double sum =
+            Money(QStringLiteral("SELECT SUM(TotCst) FROM SundRecs WHERE PdkID = %1 AND [Year] = '2024'").arg(Pdk));
         return std::pair(sum, sum);
     };
     const auto topBefore = recorded(CF::PdkTop), creekBefore = recorded(CF::PdkCreek);
@@ -347,19 +354,23 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     ASSERT_FALSE(job.isEmpty());
     EXPECT_FALSE(job.contains(QLatin1Char(','))) << job.toStdString();
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE JobNo = %1").arg(job)), 4);
-    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT URI) FROM SundRecs WHERE JobNo = %1 AND URI <> ''").arg(job)), 4);
+    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT URI) FROM SundRecs WHERE JobNo = %1 AND URI <> ''").arg(job)),
+              4);
     double totalArea = 0;
     for (const TJobArea &a : JobAreas)
         totalArea += a.Worked;
     // Row by row: each area's share of each item's quantity and cost, the unit cost as entered, an actual.
     for (const TJobArea &a : JobAreas)
         for (const TItem &item : Items) {
-            const QString where = QStringLiteral("JobNo = %1 AND PdkID = %2 AND ConID = %3").arg(job).arg(a.PdkID).arg(item.ConID);
+            const QString where =
+                QStringLiteral("JobNo = %1 AND PdkID = %2 AND ConID = %3").arg(job).arg(a.PdkID).arg(item.ConID);
             SCOPED_TRACE(where.toStdString());
             const double share = a.Worked / totalArea;
             EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ") + where), 1);
-            EXPECT_NEAR(Money(QStringLiteral("SELECT Quantity FROM SundRecs WHERE ") + where), item.Quantity * share, 1e-9);
-            EXPECT_NEAR(Money(QStringLiteral("SELECT TotCst FROM SundRecs WHERE ") + where), item.Quantity * item.Cost * share, 1e-9);
+            EXPECT_NEAR(Money(QStringLiteral("SELECT Quantity FROM SundRecs WHERE ") + where), item.Quantity * share,
+                        1e-9);
+            EXPECT_NEAR(Money(QStringLiteral("SELECT TotCst FROM SundRecs WHERE ") + where),
+                        item.Quantity * item.Cost * share, 1e-9);
             EXPECT_NEAR(Money(QStringLiteral("SELECT Cost FROM SundRecs WHERE ") + where), item.Cost, 1e-9);
             EXPECT_NEAR(Money(QStringLiteral("SELECT Area FROM SundRecs WHERE ") + where), a.Worked, 1e-9);
             EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRID FROM SundRecs WHERE ") + where), "0");
@@ -378,8 +389,10 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     }
     EXPECT_EQ(Scalar(QStringLiteral("SELECT SundRecs FROM PA_Diary WHERE ClientID = 1 AND TheDate = %1").arg(day)),
               "True");
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).contains("Gloves for the crew"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT ProjectID FROM ProjectJobs WHERE JobNo = %1").arg(job)), QString::number(ProjectDam));
+    EXPECT_TRUE(
+        Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).contains("Gloves for the crew"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ProjectID FROM ProjectJobs WHERE JobNo = %1").arg(job)),
+              QString::number(ProjectDam));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork"), QStringLiteral("VekWorkLocal")), "0");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
     EXPECT_EQ(ConfigFiler::GetConfigInteger(4, QStringLiteral("OpDef0"), -999), SundriesOperation);
@@ -401,12 +414,13 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
         tree << diary->DateList->Items(i)->Text;
     EXPECT_TRUE(tree.contains(QStringLiteral("June"))) << tree.join('|').toStdString();
-    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(),
-                            [](const QString &t) { return t.startsWith(QLatin1String("10-Mon")) && t.contains(QLatin1String("Sund")); }))
-        << tree.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(tree.begin(), tree.end(), [](const QString &t) {
+        return t.startsWith(QLatin1String("10-Mon")) && t.contains(QLatin1String("Sund"));
+    })) << tree.join('|').toStdString();
     QStringList lines;
     for (int r = 1; r < diary->RecList->RowCount(); ++r)
-        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r); info && info->JobNo == job.toInt()) {
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r);
+            info && info->JobNo == job.toInt()) {
             EXPECT_TRUE(info->HasNotes) << r;
             EXPECT_EQ(info->RecsID, 14) << r;
             QStringList cells;
@@ -438,12 +452,11 @@ TEST_F(PadWizardRun, TheDiarysAddOpensTheWizardOnTheSelectedDayAndTheDiaryShowsT
         shownSeason = QString::number(int(First()->edSeason->Value()));
     };
     EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
-    const bool saved = Run({firstPage, Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(),
-                            Finish()},
-                           -999, [&] {
-                               diary->Add->click();
-                               return !Jobs().isEmpty();
-                           });
+    const bool saved = Run(
+        {firstPage, Choose(&TPadWizardForm::rbActual), Next(), PickAreas(), Next(), EnterItems(), Finish()}, -999, [&] {
+            diary->Add->click();
+            return !Jobs().isEmpty();
+        });
     EXPECT_EQ(shownDate, SysUtils::EncodeDate(2024, 6, 10));
     EXPECT_EQ(shownSeason, QString::number(PadGlobals::CalculateSeason(SysUtils::EncodeDate(2024, 6, 10))));
     ASSERT_TRUE(saved);
@@ -453,7 +466,8 @@ TEST_F(PadWizardRun, TheDiarysAddOpensTheWizardOnTheSelectedDayAndTheDiaryShowsT
     EXPECT_EQ(diary->SelectedDate(), SysUtils::EncodeDate(2024, 6, 10));
     int rows = 0;
     for (int r = 1; r < diary->RecList->RowCount(); ++r)
-        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r); info && info->JobNo == Jobs().toInt())
+        if (const TDiaryGridRowInfo *info = PadGlobals::DiaryRowInfo(diary->RecList, r);
+            info && info->JobNo == Jobs().toInt())
             ++rows;
     EXPECT_EQ(rows, 4);
     UndockDiary();
@@ -530,9 +544,12 @@ TEST_F(PadWizardRun, AreasNotLinkedSaveUnderOneJobNumberPerAreaEachWithPlanProje
         EXPECT_EQ(Scalar(QStringLiteral("SELECT PABRName FROM PlannedJobs WHERE JobNo = %1").arg(jobs[i])), ShownName);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT ProjectID FROM ProjectJobs WHERE JobNo = %1").arg(jobs[i])),
                   QString::number(ProjectDam));
-        EXPECT_TRUE(Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(jobs[i])).contains("Gloves"));
+        EXPECT_TRUE(
+            Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(jobs[i])).contains("Gloves"));
     }
-    EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(DISTINCT PlanNo) FROM PlannedJobs WHERE JobNo IN (%1)").arg(jobs.join(','))), 1);
+    EXPECT_EQ(
+        Int(QStringLiteral("SELECT COUNT(DISTINCT PlanNo) FROM PlannedJobs WHERE JobNo IN (%1)").arg(jobs.join(','))),
+        1);
 }
 
 // A page's save that fails, and a failure after the pages saved (the project link): nothing of the job remains, the
@@ -542,10 +559,10 @@ TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
     Formulae::GetNextPrimaryID(); // the number store has its row
     auto counts = [&] {
         QStringList all;
-        for (const char *sql : {"SELECT COUNT(*) FROM SundRecs", "SELECT COUNT(*) FROM JobNotes",
-                                "SELECT COUNT(*) FROM ProjectJobs", "SELECT COUNT(*) FROM PlannedJobs",
-                                "SELECT COUNT(*) FROM PA_Diary", "SELECT SUM(Sundries) FROM fpystats",
-                                "SELECT SUM(SundCost) FROM CropStats", "SELECT PrimaryId FROM Formulae"})
+        for (const char *sql :
+             {"SELECT COUNT(*) FROM SundRecs", "SELECT COUNT(*) FROM JobNotes", "SELECT COUNT(*) FROM ProjectJobs",
+              "SELECT COUNT(*) FROM PlannedJobs", "SELECT COUNT(*) FROM PA_Diary", "SELECT SUM(Sundries) FROM fpystats",
+              "SELECT SUM(SundCost) FROM CropStats", "SELECT PrimaryId FROM Formulae"})
             all << Scalar(QLatin1String(sql));
         return all;
     };
@@ -562,20 +579,21 @@ TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
                 throw EDatabaseError(QStringLiteral("project locked"));
         };
         QStringList before;
-        Exec(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
-             QStringLiteral("VekWorkLocal"));
+        Exec(
+            QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked) VALUES (1, 5, 3, 2)"),
+            QStringLiteral("VekWorkLocal"));
         bool stayedOpen = false;
-        EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan),
-                          [&c] {
-                              QListWidget *list = First()->ActivitiesList;
-                              for (int i = 0; i < list->count(); ++i)
-                                  if (list->item(i)->text() == QLatin1String("Manual Tasks"))
-                                      list->item(i)->setCheckState(c.failingPage ? Qt::Checked : Qt::Unchecked);
-                          },
-                          Next(), PickAreas(), Next(), EnterItems(), Next(),
-                          // Leaving the area page may bring the season's summaries up to date: the job starts here.
-                          [&] { before = counts(); }, Finish(), [&] { stayedOpen = WizardForm != nullptr; },
-                          Cancel()}));
+        EXPECT_FALSE(
+            Run({Choose(&TPadWizardForm::rbPlan),
+                 [&c] {
+                     QListWidget *list = First()->ActivitiesList;
+                     for (int i = 0; i < list->count(); ++i)
+                         if (list->item(i)->text() == QLatin1String("Manual Tasks"))
+                             list->item(i)->setCheckState(c.failingPage ? Qt::Checked : Qt::Unchecked);
+                 },
+                 Next(), PickAreas(), Next(), EnterItems(), Next(),
+                 // Leaving the area page may bring the season's summaries up to date: the job starts here.
+                 [&] { before = counts(); }, Finish(), [&] { stayedOpen = WizardForm != nullptr; }, Cancel()}));
         EXPECT_TRUE(stayedOpen);
         ASSERT_FALSE(before.isEmpty());
         EXPECT_EQ(counts(), before);
@@ -654,11 +672,14 @@ TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
     };
     const TRunning cleared{0, 0, 0, 0, -999, -999};
     TRunning seen{};
-    EXPECT_FALSE(Run({[&] { d.CostUnit = 2, d.JobHours = 3.5, d.CostUnitID = 6, d.CostPackID = 4,
-                            d.SprayerMethodID = 12, d.SprayerTypeID = 2; },
-                      Choose(&TPadWizardForm::rbActual), Next(),
-                      [&] { seen = {d.CostUnit, d.JobHours, d.CostUnitID, d.CostPackID, d.SprayerMethodID, d.SprayerTypeID}; },
-                      PickAreas(), Next(), EnterItems(), Cancel()}));
+    EXPECT_FALSE(
+        Run({[&] {
+                 d.CostUnit = 2, d.JobHours = 3.5, d.CostUnitID = 6, d.CostPackID = 4, d.SprayerMethodID = 12,
+                 d.SprayerTypeID = 2;
+             },
+             Choose(&TPadWizardForm::rbActual), Next(),
+             [&] { seen = {d.CostUnit, d.JobHours, d.CostUnitID, d.CostPackID, d.SprayerMethodID, d.SprayerTypeID}; },
+             PickAreas(), Next(), EnterItems(), Cancel()}));
     EXPECT_TRUE(seen == cleared);
     ASSERT_NE(formulae, "<none>");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
@@ -746,9 +767,11 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
     auto keep = [&] { ids << PABR::Context().CurrentPABRID; };
     ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbRecommendation), Next(), keep,
                      [&] {
-                         ExecValues(QStringLiteral("INSERT INTO WorkRecsWork (ClientID, MethodId, PABRID) VALUES (1, 10, %1), (1, 11, 0)")
-                                  .arg(ids.last()),
-                              QStringLiteral("VekWorkLocal"));
+                         ExecValues(
+                             QStringLiteral(
+                                 "INSERT INTO WorkRecsWork (ClientID, MethodId, PABRID) VALUES (1, 10, %1), (1, 11, 0)")
+                                 .arg(ids.last()),
+                             QStringLiteral("VekWorkLocal"));
                          WizardForm->Previous->click();
                      },
                      Next(), keep, PickAreas(), Next(), EnterItems(), Finish()}))
@@ -758,9 +781,11 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
     EXPECT_GT(ids[0], 0);
     EXPECT_EQ(ids[1], ids[0]);
     const QString job = Jobs();
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)), QString::number(ids[0]));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)),
+              QString::number(ids[0]));
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM SundRecs INNER JOIN PABR ON SundRecs.PABRID = PABR.PABRID WHERE "
-                                 "SundRecs.JobNo = %1").arg(job)),
+                                 "SundRecs.JobNo = %1")
+                      .arg(job)),
               4);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork WHERE PABRID <> %1").arg(ids[0]),
                      QStringLiteral("VekWorkLocal")),
@@ -768,8 +793,8 @@ TEST_F(PadWizardRun, ARecommendationKeepsTheOneIDItsRowsWereStampedWith)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork"), QStringLiteral("VekWorkLocal")), "2");
 }
 
-// What a user sees: the first page, the area page with two areas and the sundries page with two rows (written when VEK_SCREENSHOTS names a
-// folder).
+// What a user sees: the first page, the area page with two areas and the sundries page with two rows (written when
+// VEK_SCREENSHOTS names a folder).
 TEST_F(PadWizardRun, Screenshots)
 {
     const QString folder = qEnvironmentVariable("VEK_SCREENSHOTS");
@@ -786,7 +811,8 @@ TEST_F(PadWizardRun, Screenshots)
         };
     };
     ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), grab(QStringLiteral("padwizard-first.png"), firstSize), Next(),
-                     PickAreas(), grab(QStringLiteral("padwizard-areas.png"), areaSize), Next(), EnterItems(), [&] {
+                     PickAreas(), grab(QStringLiteral("padwizard-areas.png"), areaSize), Next(), EnterItems(),
+                     [&] {
                          if (auto *page = Page<TSundPanelForm>())
                              rows = page->grdRows->rowCount();
                      },
@@ -819,33 +845,34 @@ TEST_F(PadWizardRun, FirstPageActivitiesAndSeason)
         {"Manual Tasks", FailingActivity, Qt::Unchecked, Qt::Unchecked, "False", 0},
     };
     QStringList seasons;
-    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbActual),
-                      [&] {
-                          for (const auto &c : cases) {
-                              SCOPED_TRACE(c.activity);
-                              Shell.Messages.clear();
-                              QListWidget *list = First()->ActivitiesList;
-                              QListWidgetItem *item = list->findItems(QLatin1String(c.activity), Qt::MatchExactly).value(0);
-                              ASSERT_TRUE(item);
-                              item->setCheckState(c.set);
-                              EXPECT_EQ(item->checkState(), c.shown);
-                              EXPECT_EQ(Scalar(QStringLiteral("SELECT Enabled FROM OperationActivities WHERE OperationID = "
-                                                              "1139 AND ActivityID = %1")
-                                                   .arg(c.id)),
-                                        QLatin1String(c.stored));
-                              EXPECT_EQ(Shell.Messages.size(), c.notes);
-                              if (c.notes) {
-                                  EXPECT_EQ(Shell.Messages.value(0).Text,
-                                            "This activity is essential to the operation, and cannot be disabled.");
-                              }
-                          }
-                          for (const QDate &day : {QDate(2024, 12, 31), QDate(2025, 1, 2)}) {
-                              First()->edTheDate->SetValue(SysUtils::EncodeDate(day.year(), day.month(), day.day()));
-                              First()->edTheDateChange();
-                              seasons << First()->edSeason->text();
-                          }
-                      },
-                      Cancel()}));
+    EXPECT_FALSE(
+        Run({Choose(&TPadWizardForm::rbActual),
+             [&] {
+                 for (const auto &c : cases) {
+                     SCOPED_TRACE(c.activity);
+                     Shell.Messages.clear();
+                     QListWidget *list = First()->ActivitiesList;
+                     QListWidgetItem *item = list->findItems(QLatin1String(c.activity), Qt::MatchExactly).value(0);
+                     ASSERT_TRUE(item);
+                     item->setCheckState(c.set);
+                     EXPECT_EQ(item->checkState(), c.shown);
+                     EXPECT_EQ(Scalar(QStringLiteral("SELECT Enabled FROM OperationActivities WHERE OperationID = "
+                                                     "1139 AND ActivityID = %1")
+                                          .arg(c.id)),
+                               QLatin1String(c.stored));
+                     EXPECT_EQ(Shell.Messages.size(), c.notes);
+                     if (c.notes) {
+                         EXPECT_EQ(Shell.Messages.value(0).Text,
+                                   "This activity is essential to the operation, and cannot be disabled.");
+                     }
+                 }
+                 for (const QDate &day : {QDate(2024, 12, 31), QDate(2025, 1, 2)}) {
+                     First()->edTheDate->SetValue(SysUtils::EncodeDate(day.year(), day.month(), day.day()));
+                     First()->edTheDateChange();
+                     seasons << First()->edSeason->text();
+                 }
+             },
+             Cancel()}));
     EXPECT_EQ(seasons, (QStringList{"2024", "2025"}));
 }
 

@@ -1,5 +1,7 @@
 #include "vek/entry/panels/EntryPanels.h"
 
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/records/forms/PadWizard.h"
 
@@ -8,6 +10,8 @@ namespace EntryPanels {
 void RegisterEntryPanels()
 {
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
+    // Closing the diary datasets closes the direct tables too.
+    Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
 }
 
 } // namespace EntryPanels

@@ -1,0 +1,34 @@
+#pragma once
+// Saved mixes: named sets of lines in the mix table of an activity, saved from an entry page and listed, renamed and
+// deleted by name. Every read and change is limited to the open client's mixes, and names are bound as values, so
+// any text is a valid name and a shared file keeps other clients' mixes apart.
+
+#include <QList>
+#include <QString>
+
+class TMixInfo;
+
+namespace MixStore {
+
+struct TMixTable {
+    QString Component; // the direct-tables dataset the rows are written through
+    QString Table;
+    // Crop-monitoring mixes only: the kind and crop written with each row (-1: not a crop-monitoring table).
+    int CmonType = -1;
+    int CropID = 0;
+};
+
+// The mix table of an activity (CommonCropID: the common crop of the job's areas, for activity 18); any other
+// activity raises "Unknown mix type in Mixes form!".
+TMixTable MixTableForActivity(int ActivityID, int CommonCropID = 0);
+
+// Whether the open client has a mix of this name (any letter case).
+bool MixExists(const TMixTable &Mix, const QString &Name);
+// Deletes the open client's rows of the mix (any letter case), logging each deletion.
+void DeleteMix(const TMixTable &Mix, const QString &Name);
+// Gives the open client's rows named OldName (any letter case) the name NewName; a mix already so named is joined.
+void RenameMix(const TMixTable &Mix, const QString &OldName, const QString &NewName);
+// Appends one row per line under Name through the direct table of the mix, with the fields its table takes.
+void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const TMixInfo *> &Lines);
+
+} // namespace MixStore
