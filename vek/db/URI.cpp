@@ -4,22 +4,32 @@
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 
+#include <cmath>
+#include <mutex>
+
 namespace URI {
 namespace {
 
-QString ClockText()
-{
-    return dbUtil::FloatToSQL(Global::RoundToDecimals(10, dbUtil::GetCurrentDateTime()));
-}
+// A URI is the day number in steps of 1e-10 day (under a microsecond); the last one given out, in those steps.
+constexpr double StepsPerDay = 1e10;
+std::mutex g_lastMutex;
+qint64 g_last = 0;
 
 } // namespace
 
 QString GenerateURI()
 {
-    const QString first = ClockText();
-    while (ClockText() == first) {
+    // The clock reads in milliseconds, far coarser than a step: a URI asked for within the same reading takes the
+    // step after the last one instead of waiting for the clock, so bulk work writes a row per statement, not per
+    // millisecond, and two URIs of one process still never coincide.
+    qint64 steps = std::llround(dbUtil::GetCurrentDateTime() * StepsPerDay);
+    {
+        const std::lock_guard<std::mutex> lock(g_lastMutex);
+        if (steps <= g_last)
+            steps = g_last + 1;
+        g_last = steps;
     }
-    return first;
+    return dbUtil::FloatToSQL(Global::RoundToDecimals(10, static_cast<double>(steps) / StepsPerDay));
 }
 
 QString AssignURI(TDataSet *DataSet, int Force)

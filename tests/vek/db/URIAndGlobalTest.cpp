@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -29,19 +30,35 @@ using RecordURI = TVekDataFixture;
 
 } // namespace
 
-TEST_F(RecordURI, GenerateWaitsForTheClockTextToChange)
+TEST_F(RecordURI, GenerateNeverRepeatsAndNeverWaitsForTheClock)
 {
-    auto clock = std::make_shared<TStepClock>(5);
+    // A clock that does not move: every URI is still new, read once, and follows the one before.
+    auto clock = std::make_shared<TStepClock>(1000000);
     dbUtil::SetClock([clock] { return (*clock)(); });
     const QString first = URI::GenerateURI();
-    const QString second = URI::GenerateURI();
-    EXPECT_NE(first, second);
     // The day number, a point and ten decimals at most; "." whatever the locale.
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^46373\\.\\d{1,10}$")).match(first).hasMatch())
         << first.toStdString();
-    EXPECT_GE(clock->Readings, 10);
-    EXPECT_EQ(first, dbUtil::FloatToSQL(Global::RoundToDecimals(10, SysUtils::EncodeDate(2026, 12, 17) +
-                                                                        SysUtils::EncodeTime(10, 0, 0, 0))));
+    QSet<QString> seen{first};
+    double previous = dbUtil::StrToFloatSQL(first);
+    for (int i = 0; i < 1000; ++i) {
+        const QString uri = URI::GenerateURI();
+        EXPECT_TRUE(!seen.contains(uri)) << uri.toStdString();
+        seen.insert(uri);
+        const double value = dbUtil::StrToFloatSQL(uri);
+        EXPECT_GT(value, previous) << uri.toStdString();
+        previous = value;
+    }
+    EXPECT_EQ(clock->Readings, 1001);
+    // Each one is the smallest step (1e-10 day) after the one before: a thousand run under 9 ms ahead of the clock.
+    EXPECT_NEAR(previous - dbUtil::StrToFloatSQL(first), 1000 * 1e-10, 1e-11);
+
+    // Once the clock has moved past the last URI given out, the URI is the clock's own reading again.
+    auto later = std::make_shared<TStepClock>(1);
+    dbUtil::SetClock([later] { return (*later)() + 1.0; });
+    EXPECT_EQ(URI::GenerateURI(), dbUtil::FloatToSQL(Global::RoundToDecimals(
+                                      10, SysUtils::EncodeDate(2026, 12, 18) + SysUtils::EncodeTime(10, 0, 0, 0) +
+                                              0.0001 / 86400.0)));
 }
 
 TEST_F(RecordURI, AssignWritesOnlyIntoRecordsBeingEditedThatNeedOne)
