@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/BlowUnit.h"
+#include "platform/db/DBTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
@@ -66,35 +67,53 @@ QByteArray RandomBytes(int Count)
     return bytes;
 }
 
-// The user's key: read, or made once with permissions for the owner alone.
-QByteArray UserKey()
+// A key file: read, or made once, written whole, with Mode set before the key is in it.
+QByteArray KeyFrom(const QString &Name, QFileDevice::Permissions Mode)
 {
-    const QString name = KeyFileName();
-    QFile file(name);
+    QFile file(Name);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly))
-            throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be read.").arg(name));
+            throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be read.").arg(Name));
         const QByteArray key = file.readAll();
         if (key.size() == kKeyBytes)
             return key;
-        throw Exception(QStringLiteral("The e-mail key file \"%1\" is damaged.").arg(name));
+        throw Exception(QStringLiteral("The e-mail key file \"%1\" is damaged.").arg(Name));
     }
-    QDir().mkpath(QFileInfo(name).absolutePath());
+    QDir().mkpath(QFileInfo(Name).absolutePath());
     const QByteArray key = RandomBytes(kKeyBytes);
-    // Written whole, closed to others before the key is in it, and only then given its name: a crash part-way
-    // leaves no key file, never an empty one.
-    QSaveFile made(name);
-    if (!made.open(QIODevice::WriteOnly) || !made.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be made.").arg(name));
+    // Given its name only once whole: a crash part-way leaves no key file, never an empty one.
+    QSaveFile made(Name);
+    if (!made.open(QIODevice::WriteOnly) || !made.setPermissions(Mode))
+        throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be made.").arg(Name));
     if (made.write(key) != kKeyBytes || !made.commit())
-        throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be written.").arg(name));
+        throw Exception(QStringLiteral("The e-mail key file \"%1\" cannot be written.").arg(Name));
     return key;
 }
 
-QByteArray RunCipher(const QByteArray &Data, const QByteArray &IV, bool Encipher)
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The user's own key, for values that are the user's alone.
+QByteArray UserKey()
+{
+    return KeyFrom(KeyFileName(), kOwnerOnly);
+}
+
+// The key of values meant for every user: beside the shared register, readable by whoever may read the register
+// itself (a key only its maker can read leaves every other user with nothing), written by its maker alone.
+QByteArray SharedKey()
+{
+    const QString name = SharedKeyFileName();
+    const QFileInfo register_(SharedRegisterFileName());
+    const auto readers = register_.exists()
+                             ? register_.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)
+                             : QFileDevice::Permissions();
+    return KeyFrom(name, kOwnerOnly | readers);
+}
+
+QByteArray RunCipher(const QByteArray &Key, const QByteArray &Data, const QByteArray &IV, bool Encipher)
 {
     TBlowFish cipher;
-    cipher.SetKey(UserKey());
+    cipher.SetKey(Key);
     cipher.InputType = TSourceType::SourceByteArray;
     cipher.CipherMode = TCipherMode::CBCMode;
     cipher.IVector = IV;
@@ -107,7 +126,58 @@ QByteArray RunCipher(const QByteArray &Data, const QByteArray &IV, bool Encipher
     return cipher.OutputData;
 }
 
+QString Protect(const QByteArray &Key, const QString &Value)
+{
+    if (Value.isEmpty())
+        return QString();
+    const QByteArray text = Value.toUtf8();
+    if (text.size() > 60000)
+        throw Exception(QStringLiteral("The value is too long to be kept protected."));
+    // The length goes first: the cipher pads to whole blocks.
+    QByteArray plain;
+    plain.append(char(text.size() >> 8)).append(char(text.size() & 0xFF)).append(text);
+    const QByteArray iv = RandomBytes(kIVBytes);
+    const QByteArray sealed = iv + RunCipher(Key, plain, iv, true);
+    return kMark + QString::fromLatin1(sealed.toHex());
+}
+
+// The value, or False when it was not made under this key.
+bool Unprotect(const QByteArray &Key, const QString &Stored, QString &Value)
+{
+    const QByteArray bytes = QByteArray::fromHex(Stored.mid(kMark.size()).toLatin1());
+    if (bytes.size() <= kIVBytes)
+        return false;
+    const QByteArray plain = RunCipher(Key, bytes.mid(kIVBytes), bytes.left(kIVBytes), false);
+    if (plain.size() < 2)
+        return false;
+    const int length = (quint8(plain[0]) << 8) | quint8(plain[1]);
+    if (length > plain.size() - 2)
+        return false;
+    Value = QString::fromUtf8(plain.mid(2, length));
+    return true;
+}
+
+bool IsShared(int Location)
+{
+    return Location == 4;
+}
+
 } // namespace
+
+QString SharedRegisterFileName()
+{
+    const QString database = ConfigFiler::GetConfigDatabaseName(4);
+    const TDatabase *db = Session().FindDatabase(database);
+    return db ? db->FilePath() : Session().AliasPath(database);
+}
+
+QString SharedKeyFileName()
+{
+    const QString register_ = SharedRegisterFileName();
+    if (register_.isEmpty())
+        throw Exception(QStringLiteral("The shared e-mail key has no place: the client register's file is unknown."));
+    return QFileInfo(register_).absolutePath() + QStringLiteral("/SharedMailKey.bin");
+}
 
 QString KeyFileName()
 {
@@ -121,46 +191,42 @@ void SetKeyFileName(const QString &FileName)
 
 QString ProtectValue(const QString &Value)
 {
-    if (Value.isEmpty())
-        return QString();
-    const QByteArray text = Value.toUtf8();
-    if (text.size() > 60000)
-        throw Exception(QStringLiteral("The value is too long to be kept protected."));
-    // The length goes first: the cipher pads to whole blocks.
-    QByteArray plain;
-    plain.append(char(text.size() >> 8)).append(char(text.size() & 0xFF)).append(text);
-    const QByteArray iv = RandomBytes(kIVBytes);
-    const QByteArray sealed = iv + RunCipher(plain, iv, true);
-    return kMark + QString::fromLatin1(sealed.toHex());
+    return Protect(UserKey(), Value);
 }
 
 QString UnprotectValue(const QString &Stored)
+{
+    return UnprotectValue(Stored, false);
+}
+
+QString UnprotectValue(const QString &Stored, bool Shared)
 {
     if (Stored.isEmpty())
         return QString();
     if (!Stored.startsWith(kMark))
         return QString::fromUtf8(QByteArray::fromBase64(Stored.toLatin1()));
-    const QByteArray bytes = QByteArray::fromHex(Stored.mid(kMark.size()).toLatin1());
-    if (bytes.size() <= kIVBytes)
-        return QString();
-    const QByteArray plain = RunCipher(bytes.mid(kIVBytes), bytes.left(kIVBytes), false);
-    if (plain.size() < 2)
-        return QString();
-    const int length = (quint8(plain[0]) << 8) | quint8(plain[1]);
-    // A value made under another key gives nonsense: nothing rather than garbage.
-    if (length > plain.size() - 2)
-        return QString();
-    return QString::fromUtf8(plain.mid(2, length));
+    QString value;
+    // Reading never makes the shared key: the one who stores a global value does.
+    if (Shared ? QFileInfo::exists(SharedKeyFileName()) && Unprotect(SharedKey(), Stored, value)
+               : Unprotect(UserKey(), Stored, value))
+        return value;
+    // A shared value stored before it had its own key was made under the key of the administrator who typed it.
+    if (Shared && QFileInfo::exists(KeyFileName()) && Unprotect(UserKey(), Stored, value))
+        return value;
+    // An empty password sent in its place would only fail later, and say nothing of why.
+    throw Exception(QStringLiteral("A stored password cannot be read with the key \"%1\": it was stored under another "
+                                   "key. Please enter it again under Email Connection Settings.")
+                        .arg(Shared ? SharedKeyFileName() : KeyFileName()));
 }
 
 QString GetProtectedSetting(int Location, const QString &Key)
 {
-    return UnprotectValue(ConfigFiler::GetConfigString(Location, Key, QString()));
+    return UnprotectValue(ConfigFiler::GetConfigString(Location, Key, QString()), IsShared(Location));
 }
 
 void SetProtectedSetting(int Location, const QString &Key, const QString &Value)
 {
-    ConfigFiler::SetConfigString(Location, Key, ProtectValue(Value));
+    ConfigFiler::SetConfigString(Location, Key, IsShared(Location) ? Protect(SharedKey(), Value) : ProtectValue(Value));
 }
 
 void MigrateEmailSettings()
@@ -309,13 +375,22 @@ void TfrmConnection::LoadSettings()
     edAttachPath->setText(path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/'));
     edEmail->setText(GetConfigString(2, QStringLiteral("Email"), QString()));
     edPOP3Login->setText(GetConfigString(2, QStringLiteral("POPPUserName"), QString()));
-    edPOP3Password->setText(EmailSettings::GetProtectedSetting(2, QStringLiteral("POP3Password")));
+    // A password that cannot be read is left to be typed again, with the reason in its place.
+    const auto protectedInto = [](QLineEdit *Edit, int Location, const QString &Key) {
+        try {
+            Edit->setText(EmailSettings::GetProtectedSetting(Location, Key));
+        } catch (const Exception &E) {
+            Edit->clear();
+            Edit->setPlaceholderText(E.Message());
+        }
+    };
+    protectedInto(edPOP3Password, 2, QStringLiteral("POP3Password"));
     edPOP3Host->setText(GetConfigString(4, QStringLiteral("POP3Host"), QString()));
     edPOP3Port->setText(QString::number(GetConfigInteger(4, QStringLiteral("POP3Port"), 110)));
     edSMTPHost->setText(GetConfigString(4, QStringLiteral("SMTPHost"), QString()));
     edSMTPPort->setText(QString::number(GetConfigInteger(4, QStringLiteral("SMTPPort"), 25)));
     edSMTPLogin->setText(GetConfigString(4, QStringLiteral("SMTPLogin"), QString()));
-    edSMTPPassword->setText(EmailSettings::GetProtectedSetting(4, QStringLiteral("SMTPPassword")));
+    protectedInto(edSMTPPassword, 4, QStringLiteral("SMTPPassword"));
     edSysAdmin->setText(GetConfigString(4, QStringLiteral("EmailSysAdmin"), QString()));
     edMapAdmin->setText(GetConfigString(4, QStringLiteral("EmailMapAdmin"), QString()));
     edIARAdmin->setText(GetConfigString(4, QStringLiteral("EmailIARAdmin"), QString()));

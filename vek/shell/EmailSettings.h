@@ -3,8 +3,10 @@
 // recipients, the passwords kept in protected form, and the one-time move of the settings out of the older
 // EmailConnection table of the client register.
 //
-// Protected values are enciphered with Blowfish (CBC, a random chaining value per value) under a random key kept
-// in a file of the user's own data folder that only the user may read; they are stored as "VEKP1:" + hex text.
+// Protected values are enciphered with Blowfish (CBC, a random chaining value per value) under a random key and
+// stored as "VEKP1:" + hex text. A user's own value takes the key in a file of the user's own data folder that only
+// the user may read; a global value (location 4) takes the shared key beside the client register, readable by
+// whoever may read the register. A value that cannot be read raises rather than reading as empty.
 // A stored value without that mark is an older Base64 value: it is read as such and stored protected the next
 // time it is written. Nothing here writes Base64 or clear text, and protected values are never traced.
 
@@ -37,10 +39,17 @@ namespace EmailSettings {
 
 // The protected form of a value (empty stays empty), and back; an older Base64 value reads as its text.
 QString ProtectValue(const QString &Value);
+// Under the user's own key; raises when a protected value was made under another key.
 QString UnprotectValue(const QString &Stored);
-// The key file (created on first use, mode 0600); tests point it elsewhere.
+// Under the shared key when Shared (a value the user's own key made is still read, as older global values were).
+QString UnprotectValue(const QString &Stored, bool Shared);
+// The user's key file (created on first use, mode 0600); tests point it elsewhere.
 QString KeyFileName();
 void SetKeyFileName(const QString &FileName);
+// The file of the database that holds the global settings, and the shared key beside it (created on first use
+// with the register's read permissions, written by its maker only); raises when the register's file is unknown.
+QString SharedRegisterFileName();
+QString SharedKeyFileName();
 
 // A port typed as text; Default when it is no number.
 int PortOr(const QString &Text, int Default);

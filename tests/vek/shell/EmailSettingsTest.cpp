@@ -1,6 +1,6 @@
 // The e-mail settings' protected passwords (round trip, never clear text or Base64 in the store or the trace, the
-// key file for the user alone, older Base64 values read) and the one-time move out of the EmailConnection table,
-// over databases made from schema/.
+// key file for the user alone, the shared key for global values, older Base64 values read) and the one-time move
+// out of the EmailConnection table, over databases made from schema/.
 
 #include "tests/support/KilledWriter.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
@@ -80,10 +80,48 @@ TEST_F(EmailSettingsTest, ProtectedValuesRoundTripAndHoldNeitherClearTextNorBase
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
               QFileDevice::Permissions());
 
-    // Under another user's key the value does not come out.
+    // Under another user's key the value does not come out, and says so instead of reading as empty.
     const QString stored = ProtectValue(QStringLiteral("secret"));
     SetKeyFileName(Dir() + QStringLiteral("/other/MailKey.bin"));
-    EXPECT_NE(UnprotectValue(stored), QStringLiteral("secret"));
+    EXPECT_THROW(UnprotectValue(stored), Exception);
+}
+
+TEST_F(EmailSettingsTest, AGlobalPasswordIsReadByEveryUserAndAUsersOwnByThatUserAlone)
+{
+    constexpr auto bits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QString register_ = SharedRegisterFileName();
+    ASSERT_TRUE(QFile::setPermissions(register_, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+    // The administrator stores the SMTP password and the POP3 password of their own.
+    SetProtectedSetting(4, QStringLiteral("SMTPPassword"), QStringLiteral("Hunter2!"));
+    SetProtectedSetting(2, QStringLiteral("POP3Password"), QStringLiteral("mine"));
+    // The shared key lies beside the register, readable by the register's readers, written by its maker alone.
+    const QFileInfo key(SharedKeyFileName());
+    EXPECT_EQ(key.absolutePath(), QFileInfo(register_).absolutePath());
+    EXPECT_EQ(key.size(), 32);
+    EXPECT_EQ(key.permissions() & bits, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+
+    // Another user, with a key folder of their own, reads the global password, but not the administrator's own.
+    const QString older = ProtectValue(QStringLiteral("typed-before"));
+    SetKeyFileName(Dir() + QStringLiteral("/other/MailKey.bin"));
+    EXPECT_EQ(GetProtectedSetting(4, QStringLiteral("SMTPPassword")), QStringLiteral("Hunter2!"));
+    EXPECT_THROW(GetProtectedSetting(2, QStringLiteral("POP3Password")), Exception);
+
+    // A global value stored under the administrator's own key before the shared key existed is still read by them.
+    ConfigFiler::SetConfigString(4, QStringLiteral("SMTPPassword"), older);
+    EXPECT_THROW(GetProtectedSetting(4, QStringLiteral("SMTPPassword")), Exception);
+    // Where it cannot be read, the dialog leaves it to be typed again and says why.
+    UserCaps::SetUserIsAdmin(true);
+    SetConnectionAnswer([](TfrmConnection *d) {
+        EXPECT_EQ(d->edSMTPPassword->text(), QString());
+        EXPECT_TRUE(d->edSMTPPassword->placeholderText().contains(QStringLiteral("enter it again")));
+        return false;
+    });
+    EXPECT_FALSE(ShowConnectionSettings());
+    SetKeyFileName(Dir() + QStringLiteral("/keys/MailKey.bin"));
+    EXPECT_EQ(GetProtectedSetting(4, QStringLiteral("SMTPPassword")), QStringLiteral("typed-before"));
 }
 
 TEST_F(EmailSettingsTest, AKeyFileCutShortByACrashIsNeverLeftBehind)
