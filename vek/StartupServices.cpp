@@ -2,7 +2,6 @@
 
 #include "vek/animals/sa_DataMod.h"
 #include "vek/backup/Backup.h"
-#include "vek/base/DataModules.h"
 #include "vek/db/widgets/DbWidgets.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/livestock/LSData.h"
@@ -26,7 +25,7 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/livestock/LSData.h"
 #include "vek/records/RecsDatasets.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/lists/BeeHiveConfig.h"
@@ -105,9 +104,7 @@ void Connect()
     // The data modules the database start-up makes, each area's own.
     dbRecs::Register();
     dbDirect::Register();
-    // The livestock data module, until the livestock library registers it itself.
-    DataModules::Register(
-        DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
+    LSDataModule::Register();
     DbWidgets::Register();
     NotesData::Register();
     sa_DataMod::Register();

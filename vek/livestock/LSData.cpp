@@ -1,6 +1,7 @@
 #include "vek/livestock/LSData.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/DataModules.h"
 
 TLSData *LSData = nullptr;
 
@@ -23,6 +24,12 @@ void TLSData::CloseLSDataSets()
 }
 
 namespace LSDataModule {
+
+void Register()
+{
+    DataModules::Register(
+        DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
+}
 
 void CloseLSDataSets()
 {

@@ -25,6 +25,8 @@ private:
 extern TLSData *LSData;
 
 namespace LSDataModule {
+// Puts the module into the database start-up's list (called at start-up).
+void Register();
 // Closes the module's datasets when the module exists.
 void CloseLSDataSets();
 } // namespace LSDataModule

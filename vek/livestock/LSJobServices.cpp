@@ -7,7 +7,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Formulae.h"
 #include "vek/livestock/LSSequencedTables.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 

@@ -1,9 +1,8 @@
 #include "vek/livestock/LSSettings.h"
 
 #include "vek/db/BrowseSupport.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
-#include "vek/shell/CompanySettings.h"
-#include "vek/shell/ProgramOptions.h"
 
 namespace LSSettings {
 

@@ -16,7 +16,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/records/RecsDatasets.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/reports/ovRepPreview.h"

@@ -5,7 +5,6 @@
 // back.
 #include "tests/vek/support/FormSupport.h"
 #include "vek/animals/sa_DataMod.h"
-#include "vek/base/DataModules.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/widgets/BaseWidgets.h"
 #include "vek/db/widgets/DbWidgets.h"
@@ -26,8 +25,7 @@ public:
         BaseWidgets::Register();
         // The data modules the database start-up makes, each area's own.
         dbDirect::Register();
-        DataModules::Register(
-            DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
+        LSDataModule::Register();
         DbWidgets::Register();
         NotesData::Register();
         sa_DataMod::Register();

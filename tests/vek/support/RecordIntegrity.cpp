@@ -2,7 +2,7 @@
 
 #include "tests/vek/support/QueryRows.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/records/RecsIDs.h"
+#include "vek/db/RecsIDs.h"
 
 namespace RecordIntegrity {
 
