@@ -585,6 +585,11 @@ void ReadCurrentClientInfo(int Kind, QString &Text)
     }
 }
 
+void GetCurrentClientInfo(int, int Kind, QString &Text)
+{
+    ReadCurrentClientInfo(Kind, Text);
+}
+
 QString GetDefaultClientName()
 {
     try {

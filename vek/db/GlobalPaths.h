@@ -131,6 +131,8 @@ QString ClientRegisterWhere(int ClientID);
 // 12 ContactLastName, 13 CustomerNum; other kinds leave Text as it is. Raises the register's EClientNotFound
 // without a row.
 void ReadCurrentClientInfo(int Kind, QString &Text);
+// The same for callers that pass a value of their own first; it is not used.
+void GetCurrentClientInfo(int Ignored, int Kind, QString &Text);
 // The name of client 1 from the register; empty when there is none or on any error.
 QString GetDefaultClientName();
 // The same without the characters file and profile names cannot hold, trimmed.

@@ -41,6 +41,10 @@ public:
     QString SQL;
 };
 
+namespace Global {
+enum class TVekAlias;
+}
+
 namespace dbUtil {
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -223,6 +227,8 @@ void CloseDatabase(const QString &AliasName);
 void CloseAllDatabases();
 // Closes all databases and compacts the file (and the work database with AlsoWork); False after a reported error.
 bool CompactDB(const QString &FileName, bool AlsoWork);
+// CompactDB of the file the alias is registered for; False (reported) when it has none.
+bool CompactAliasDB(Global::TVekAlias Alias, bool AlsoWork);
 // Compacts the work database when forced or when its file is larger than 2,000,000 bytes.
 void CompactWorkDatabase(bool Force);
 

@@ -6,6 +6,7 @@
 #include "lib/ovddf/ProcDDF.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/dBLists.h"
 #include "vek/base/Errors.h"
 #include "vek/base/InitialiseHooks.h"
@@ -221,6 +222,11 @@ bool CompactDB(const QString &FileName, bool AlsoWork)
     }
     Global::EndBusyCursor();
     return result;
+}
+
+bool CompactAliasDB(Global::TVekAlias Alias, bool AlsoWork)
+{
+    return CompactDB(Global::GetAliasPath(Alias), AlsoWork);
 }
 
 void CompactWorkDatabase(bool Force)

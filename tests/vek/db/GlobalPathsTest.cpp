@@ -609,6 +609,30 @@ TEST_F(GlobalPathsTest, CreateBlankMDB)
     EXPECT_EQ(Shell.Messages[0].Alignment, 1);
 }
 
+TEST_F(GlobalPathsTest, CompactAliasDBCompactsTheFileRegisteredForTheAlias)
+{
+    Global::SharedData = false;
+    Global::SetRegistryString(HKEY_CURRENT_USER, kAliasKey + QStringLiteral("VEK"), QStringLiteral("Path"),
+                              ClientFile());
+    const QString wide(20000, QLatin1Char('x'));
+    for (int job = 1; job <= 50; ++job)
+        Exec(QStringLiteral("INSERT INTO JobNotes (ClientID, JobNo, Notes) VALUES (1, %1, '%2')").arg(job).arg(wide));
+    Exec(QStringLiteral("DELETE FROM JobNotes"));
+    // The deleted notes' million bytes stay in the file until it is compacted.
+    const qint64 before = QFileInfo(ClientFile()).size();
+
+    EXPECT_TRUE(dbUtil::CompactAliasDB(Global::TVekAlias::VEK, false));
+    EXPECT_LT(QFileInfo(ClientFile()).size(), before - 900000);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM JobNotes")), QStringLiteral("0"));
+
+    // An alias without a registered file is a reported failure, not a success.
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+    EXPECT_FALSE(dbUtil::CompactAliasDB(Global::TVekAlias::Mapping, false));
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("dbUtil.CompactDB()"));
+    EXPECT_EQ(Global::BusyCount(), 0);
+}
+
 // ---- Client register and caption
 
 class ClientInfoTest : public GlobalPathsTest {
@@ -652,6 +676,23 @@ TEST_F(ClientInfoTest, ReadCurrentClientInfoByKind)
     EXPECT_EQ(TestSupport::MessageOf([&] { Global::ReadCurrentClientInfo(1, text); }),
               QStringLiteral("I was unable to locate the details for Client ID #7"));
     EXPECT_EQ(MultiClient::GetCurrentClientName(), QStringLiteral("(Unknown)"));
+}
+
+TEST_F(ClientInfoTest, GetCurrentClientInfoIgnoresItsFirstArgument)
+{
+    const struct {
+        int ignored, kind;
+        const char *expected;
+    } cases[] = {{0, 0, "1"}, {-3, 1, "Main & Co"}, {99, 2, "CLIENT"}, {7, 13, "C-9"}, {1, 14, "old"}};
+    for (const auto &c : cases) {
+        QString text = QStringLiteral("old");
+        Global::GetCurrentClientInfo(c.ignored, c.kind, text);
+        EXPECT_EQ(text, QString::fromLatin1(c.expected)) << c.kind;
+    }
+    MultiClient::CurrentClientID = 7;
+    QString text;
+    EXPECT_EQ(TestSupport::MessageOf([&] { Global::GetCurrentClientInfo(1, 1, text); }),
+              QStringLiteral("I was unable to locate the details for Client ID #7"));
 }
 
 TEST_F(ClientInfoTest, DefaultClientName)
