@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <cmath>
+
 namespace {
 
 // A clock that moves by a tenth of a millisecond every `every` readings.
@@ -32,12 +34,18 @@ using RecordURI = TVekDataFixture;
 
 TEST_F(RecordURI, GenerateNeverRepeatsAndNeverWaitsForTheClock)
 {
-    // A clock that does not move: every URI is still new, read once, and follows the one before.
-    auto clock = std::make_shared<TStepClock>(1000000);
-    dbUtil::SetClock([clock] { return (*clock)(); });
+    // A clock that does not move, set past every URI this process gave out before: the first URI is its reading,
+    // every later one is still new, read once, and follows the one before.
+    const TDateTime frozen = std::floor(dbUtil::StrToFloatSQL(URI::GenerateURI())) + 10 + 0.25;
+    int readings = 0;
+    dbUtil::SetClock([&readings, frozen] {
+        ++readings;
+        return frozen;
+    });
     const QString first = URI::GenerateURI();
+    EXPECT_EQ(first, dbUtil::FloatToSQL(Global::RoundToDecimals(10, frozen)));
     // The day number, a point and ten decimals at most; "." whatever the locale.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^46373\\.\\d{1,10}$")).match(first).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d{1,10}$")).match(first).hasMatch())
         << first.toStdString();
     QSet<QString> seen{first};
     double previous = dbUtil::StrToFloatSQL(first);
@@ -49,16 +57,13 @@ TEST_F(RecordURI, GenerateNeverRepeatsAndNeverWaitsForTheClock)
         EXPECT_GT(value, previous) << uri.toStdString();
         previous = value;
     }
-    EXPECT_EQ(clock->Readings, 1001);
+    EXPECT_EQ(readings, 1001);
     // Each one is the smallest step (1e-10 day) after the one before: a thousand run under 9 ms ahead of the clock.
     EXPECT_NEAR(previous - dbUtil::StrToFloatSQL(first), 1000 * 1e-10, 1e-11);
 
     // Once the clock has moved past the last URI given out, the URI is the clock's own reading again.
-    auto later = std::make_shared<TStepClock>(1);
-    dbUtil::SetClock([later] { return (*later)() + 1.0; });
-    EXPECT_EQ(URI::GenerateURI(), dbUtil::FloatToSQL(Global::RoundToDecimals(
-                                      10, SysUtils::EncodeDate(2026, 12, 18) + SysUtils::EncodeTime(10, 0, 0, 0) +
-                                              0.0001 / 86400.0)));
+    dbUtil::SetClock([frozen] { return frozen + 1.0 / 24; });
+    EXPECT_EQ(URI::GenerateURI(), dbUtil::FloatToSQL(Global::RoundToDecimals(10, frozen + 1.0 / 24)));
 }
 
 TEST_F(RecordURI, AssignWritesOnlyIntoRecordsBeingEditedThatNeedOne)
