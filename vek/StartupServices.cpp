@@ -23,7 +23,6 @@
 #include "vek/db/MapSQLs.h"
 #include "vek/db/dBLists.h"
 #include "vek/entry/dbDirect.h"
-#include "vek/livestock/LSData.h"
 #include "vek/records/RecsDatasets.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
