@@ -57,8 +57,8 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
-#include "vek/reports/DiaryReports.h"
-#include "vek/reports/ovRepPreview.h"
+#include "vek/reports/forms/DiaryReports.h"
+#include "vek/reports/forms/ReportsForms.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
@@ -203,7 +203,7 @@ void Connect()
     ListsSetup::RegisterConsumablesListCommands();
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
-    ovRepPreview::RegisterPreviewInterface();
+    ReportsForms::Register();
     UnitsDialogs::RegisterUnitsDialogs();
     LabTestItems::RegisterLabTestItemsCommands();
     CropSetup::RegisterCropSetupCommands();

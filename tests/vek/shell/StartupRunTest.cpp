@@ -19,7 +19,7 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/reports/ovRepPreview.h"
+#include "vek/reports/forms/ovRepPreview.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/Screens.h"
 #include "vek/shell/FarmFilter.h"

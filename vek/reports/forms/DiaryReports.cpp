@@ -1,4 +1,4 @@
-#include "vek/reports/DiaryReports.h"
+#include "vek/reports/forms/DiaryReports.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Global.h"

@@ -1,4 +1,4 @@
-#include "vek/reports/StdListReport.h"
+#include "vek/reports/forms/StdListReport.h"
 
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"

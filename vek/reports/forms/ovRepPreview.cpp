@@ -1,4 +1,4 @@
-#include "vek/reports/ovRepPreview.h"
+#include "vek/reports/forms/ovRepPreview.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/db/DB.h"
@@ -11,7 +11,7 @@
 #include "vek/db/widgets/FormLayout.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
-#include "vek/reports/StdListReport.h"
+#include "vek/reports/forms/StdListReport.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 

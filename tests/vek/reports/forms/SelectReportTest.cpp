@@ -10,7 +10,7 @@
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"
-#include "vek/reports/SelectReport.h"
+#include "vek/reports/forms/SelectReport.h"
 
 #include <QApplication>
 #include <QCheckBox>

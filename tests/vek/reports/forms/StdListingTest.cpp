@@ -4,7 +4,7 @@
 #include "platform/report/QRPreview.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "tests/vek/reports/ListingSupport.h"
+#include "tests/vek/reports/forms/CropAreaListing.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"

@@ -1,4 +1,4 @@
-#include "vek/reports/SelectReport.h"
+#include "vek/reports/forms/SelectReport.h"
 
 #include "lib/ovcont/DatePanel.h"
 #include "lib/ovcont/ovTreeView.h"

@@ -4,7 +4,7 @@
 // date, with running cost totals per date, per project and for the report.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/reports/StdListReport.h"
+#include "vek/reports/forms/StdListReport.h"
 
 #include <QString>
 

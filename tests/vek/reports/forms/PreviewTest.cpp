@@ -5,10 +5,10 @@
 #include "platform/report/QRExport.h"
 #include "tests/platform/report/ReportTestSupport.h"
 #include "tests/support/TestSupport.h"
-#include "tests/vek/reports/ListingSupport.h"
+#include "tests/vek/reports/forms/CropAreaListing.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
-#include "vek/reports/ovRepPreview.h"
+#include "vek/reports/forms/ovRepPreview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Version.h"
-#include "vek/reports/DiaryReports.h"
+#include "vek/reports/forms/DiaryReports.h"
 #include "vek/shell/CompanySettings.h"
 
 #include <QDir>
