@@ -11,11 +11,12 @@
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
-#include "vek/clients/Overheads.h"
+#include "vek/clients/forms/ClientsForms.h"
+#include "vek/clients/forms/Overheads.h"
 #include "vek/clients/UnitsOfMeasure.h"
-#include "vek/clients/fmNozzles.h"
+#include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/clients/MultiClientCommands.h"
+#include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
@@ -188,7 +189,8 @@ void Connect()
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
     ScafoldServices::RegisterScafoldCommands();
-    MultiClientCommands::RegisterMultiClientCommands();
+    // The client screens' MultiClient menu (the main menu replaces its recommendations items).
+    ClientsForms::Register();
     ScafoldCommands::RegisterMainMenuCommands();
     About::RegisterAboutCommands();
     GPDiary::RegisterGPDiaryCommands();

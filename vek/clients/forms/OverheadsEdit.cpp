@@ -1,4 +1,4 @@
-#include "vek/clients/OverheadsEdit.h"
+#include "vek/clients/forms/OverheadsEdit.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Formulae.h"

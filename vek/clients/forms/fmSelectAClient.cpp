@@ -1,4 +1,4 @@
-#include "vek/clients/fmSelectAClient.h"
+#include "vek/clients/forms/fmSelectAClient.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
@@ -7,7 +7,7 @@
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/clients/fmClientAdd.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"

@@ -1,10 +1,10 @@
-#include "vek/clients/Overheads.h"
+#include "vek/clients/forms/Overheads.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/clients/OverheadsEdit.h"
+#include "vek/clients/forms/OverheadsEdit.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"

@@ -1,4 +1,4 @@
-#include "vek/clients/fmNozzlesEdit.h"
+#include "vek/clients/forms/fmNozzlesEdit.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Formulae.h"

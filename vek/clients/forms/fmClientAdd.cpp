@@ -1,4 +1,4 @@
-#include "vek/clients/fmClientAdd.h"
+#include "vek/clients/forms/fmClientAdd.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"

@@ -1,10 +1,10 @@
-#include "vek/clients/fmNozzles.h"
+#include "vek/clients/forms/fmNozzles.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/clients/fmNozzlesEdit.h"
+#include "vek/clients/forms/fmNozzlesEdit.h"
 #include "vek/db/Global.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
