@@ -32,9 +32,9 @@ void Fill_PdkYearList(QObject *Control, const QString &Season)
         auto *list = qobject_cast<QListWidget *>(Control);
         auto *outline = qobject_cast<TMultiOutline *>(Control);
         if (!list && !outline)
-            throw EBadParam(QStringLiteral("Fill_PdkYearList: %1 is not a list box or an outline")
-                                .arg(Control ? QString::fromLatin1(Control->metaObject()->className())
-                                             : QStringLiteral("nil")));
+            throw EBadParam(
+                QStringLiteral("Fill_PdkYearList: %1 is not a list box or an outline")
+                    .arg(Control ? QString::fromLatin1(Control->metaObject()->className()) : QStringLiteral("nil")));
         auto query = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
         if (list) {
             list->clear();

@@ -44,7 +44,8 @@ TCropAreaListing::TCropAreaListing(const std::function<void(TCropAreaListing &)>
     QRLabel22->SetLeft(20);
     text(PdkGroup, QStringLiteral("txtPdk"), QStringLiteral("Pdk"), 90, 200, QString(), taLeftJustify);
     text(Details, QStringLiteral("txtYear"), QStringLiteral("Year"), 60, 60, QString(), taLeftJustify);
-    text(Details, QStringLiteral("txtArea"), QStringLiteral("Area"), 250, 100, QStringLiteral("#,##0.0"), taRightJustify);
+    text(Details, QStringLiteral("txtArea"), QStringLiteral("Area"), 250, 100, QStringLiteral("#,##0.0"),
+         taRightJustify);
     QRLabel21->SetLeft(20);
     PaddockTotal = total(PdkFooter, QStringLiteral("PaddockTotal"), QStringLiteral("Sum(Area)"), 250, true);
     RunningTotal = total(PdkFooter, QStringLiteral("RunningTotal"), QStringLiteral("Sum(Area)"), 370, false);

@@ -18,9 +18,10 @@ TEST_F(PdkYearListTest, PaddocksOfASeasonFillAListOrAnOutline)
 {
     ExecAll(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Hill'), (1, 2, 'Creek')"));
     ExecAll(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, Paddock, IsCurrent) VALUES "
-                        "(1, 1, 11, 'North', 'N', -1), (1, 1, 12, 'South', 'S', -1), (1, 2, 21, 'Flat', 'F', 0)"));
-    ExecAll(QStringLiteral("INSERT INTO fpystats (ClientID, FarmID, PdkID, [Year]) VALUES (1, 1, 12, '2025'), (1, 2, 21, '2025'), "
-                        "(1, 1, 11, '2024')"));
+                           "(1, 1, 11, 'North', 'N', -1), (1, 1, 12, 'South', 'S', -1), (1, 2, 21, 'Flat', 'F', 0)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO fpystats (ClientID, FarmID, PdkID, [Year]) VALUES (1, 1, 12, '2025'), (1, 2, 21, '2025'), "
+        "(1, 1, 11, '2024')"));
     QListWidget list;
     // A season text that is not a number of 2 or more lists every paddock.
     for (const char *season : {"1", "", "abc"}) {
