@@ -1,0 +1,179 @@
+// The livestock data module on the fixture client with one job of each record kind: the rows and columns of the
+// record queries, the job form of a query, the restored design SQL and the notice texts.
+
+#include "tests/vek/livestock/LSDataTest.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/livestock/LSSettings.h"
+
+using namespace LivestockFixture;
+
+void TLSDataTest::SetUp()
+{
+    TLivestockTest::SetUp();
+    Module = LSDataModule::GetLSData();
+    // A movement of 20 rams from the yards to Top on 5 July (the engine numbers the job).
+    MoveJob = Move(MobRams, Yards, {{PdkTop, 20, 0}}, Day(5), QStringLiteral("Rams"));
+    // A split on 6 July: 15 rams of Top become the ewes' mob in Flat; its movement half is the split's.
+    InsertRows(QStringLiteral("INSERT INTO LS_Moves (ClientID, JobNo, Sequence, TheDate, TheTime, MobID, FromPdkID, "
+                              "ToPdkID, Tally, Display, [Group])"),
+               {QStringLiteral("1, 901, 901, %1, 0.5, 102, 10, 11, 15, -1, 'Split'").arg(Day(6))});
+    InsertRows(QStringLiteral("INSERT INTO LS_Splits (ClientID, JobNo, Sequence, TheDate, MobId, PdkId, GoneToMobID, "
+                              "GoneToPdkId, Tally, [Group])"),
+               {QStringLiteral("1, 901, 901, %1, 101, 10, 102, 11, 15, 'Split'").arg(Day(6))});
+    InsertRows(
+        QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, [Group], "
+                       "ActivityID, DeathsSA, LossesSA, Sales, TotVal, MiscCosts, Purchases, CostPerHead, "
+                       "CurrentMobTally, Births, DamMobID, DamTally, Transfers, Agistments, SaleGroup, Edited)"),
+        {// one number change with deaths and losses, an estimated death, deaths of another operation
+         QStringLiteral("1, 902, 902, %1, 103, -1, '', 1154, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0").arg(Day(7)),
+         QStringLiteral("1, 903, 903, %1, 103, -1, '', 1175, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0").arg(Day(7)),
+         QStringLiteral("1, 904, 904, %1, 103, -1, '', 1160, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0").arg(Day(7)),
+         // a sale in two rows of one mob and paddock
+         QStringLiteral("1, 905, 905, %1, 104, -1, '', 1170, 0, 0, 5, 500, 10, 0, 0, 0, 0, 0, 0, 0, 0, '', -1")
+             .arg(Day(8)),
+         QStringLiteral("1, 905, 905, %1, 104, -1, '', 1170, 0, 0, 3, 300, 6, 0, 0, 0, 0, 0, 0, 0, 0, '', -1")
+             .arg(Day(8)),
+         // a purchase without a current tally, births of the ewes, a transfer in, an agistment away
+         QStringLiteral("1, 906, 906, %1, 105, 12, 'Bought', 1150, 0, 0, 0, 500, 20, 10, 50, 0, 0, 0, 0, 0, 0, '', 0")
+             .arg(Day(9)),
+         QStringLiteral("1, 907, 907, %1, 104, 11, '', 1162, 0, 0, 0, 0, 0, 0, 0, 0, 4, 102, 8, 0, 0, '', 0")
+             .arg(Day(9)),
+         QStringLiteral("1, 908, 908, %1, 105, 13, '', 1171, 0, 0, 0, 0, 0, 0, 30, 0, 0, 0, 0, 6, 0, '', 0")
+             .arg(Day(10)),
+         QStringLiteral("1, 909, 909, %1, 105, 13, '', 1172, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -2, 'E', 0")
+             .arg(Day(10))});
+    InsertRows(QStringLiteral("INSERT INTO LS_MobRecs (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, ActivityID, "
+                              "Tally, RateHd, Cost, TtlCst, [Group], IsCrutching)"),
+               {QStringLiteral("1, 910, 910, %1, 101, 10, 5, 20, 2, 1.5, 30, '', 0").arg(Day(11)),
+                QStringLiteral("1, 911, 911, %1, 101, 10, 1, 20, 0.5, 0, 12, '', 0").arg(Day(11)),
+                QStringLiteral("1, 912, 912, %1, 101, 10, 14, 20, 0, 0, 40, '', -1").arg(Day(11)),
+                QStringLiteral("1, 913, 913, %1, 102, 11, -2, 15, 80, 0, 0, '', 0").arg(Day(11))});
+    InsertRows(QStringLiteral("INSERT INTO LS_Attributes (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, [Group], "
+                              "DSE, CS, BW, BCDExcept, Display, TallyWeighed)"),
+               {QStringLiteral("1, 914, 914, %1, 101, 10, '', 1.2, 3, 55, 'B', 0, 12").arg(Day(12))});
+    InsertRows(QStringLiteral("INSERT INTO LS_StkdPdks (ClientID, JobNo, Sequence, TheDate, InDate, MobID, PdkID, "
+                              "Tally, [Current], BCDExcept, [Group])"),
+               {QStringLiteral("1, 915, 915, %1, %1, 103, 12, -3, -1, '#', 'Short'").arg(Day(13)),
+                QStringLiteral("1, 914, 914, %1, %1, 101, 10, 20, 0, 'B', ''").arg(Day(12))});
+}
+
+void TLSDataTest::TearDown()
+{
+    delete LSData;
+    TLivestockTest::TearDown();
+}
+
+QStringList TLSDataTest::Rows(const QString &Name, const QString &Columns, const QString &Filter)
+{
+    TDataSet *ds = LSData->FindDataset(Name);
+    if (!ds)
+        return {QStringLiteral("no dataset ") + Name};
+    ds->Close();
+    ds->SetFilter(Filter);
+    ds->SetFiltered(!Filter.isEmpty());
+    ds->Open();
+    QStringList rows;
+    for (ds->First(); !ds->Eof(); ds->Next()) {
+        QStringList row;
+        for (const QString &c : Columns.split(u','))
+            row << (ds->FieldByName(c.trimmed())->IsNull() ? QStringLiteral("-")
+                                                            : ds->FieldByName(c.trimmed())->AsString());
+        rows << row.join(u'|');
+    }
+    ds->SetFiltered(false);
+    return rows;
+}
+
+TEST_F(TLSDataTest, EveryRecordQueryListsItsKindWithTheColumnsItsReadersUse)
+{
+    const QString common = QStringLiteral("JobNo, MobCode, Group, Farm, Pdk, Tally");
+    const QString jobs = QStringLiteral("JobNo >= 900 AND JobNo < 1000");
+    const struct {
+        const char *Query, *Columns;
+        QStringList Expected;
+    } cases[] = {
+        // the split's movement half is left out; the yards read "Yards" with no farm
+        {"MovRecs", "FromPdk, FromFarm, ToPdkID",
+         {QStringLiteral("%1|M-22-001-01A|Rams|Riverbend|Top|20|Yards||10").arg(MoveJob.JobNo)}},
+        {"SplitRecs", "FromPdk, splitfrommobcode, SplitFromMobID",
+         {QStringLiteral("901|F-22-002-01A|Split|Riverbend|Flat|15|Top|M-22-001-01A|101")}},
+        // one number-change row with two adjustments gives two lines; other operations' deaths are not listed
+        {"NumRecs", "Adjustment",
+         {QStringLiteral("902|N-22-003-01B|N-22-003-01B mob||Yards|2|Deaths"),
+          QStringLiteral("902|N-22-003-01B|N-22-003-01B mob||Yards|3|Losses"),
+          QStringLiteral("903|N-22-003-01B|N-22-003-01B mob||Yards|1|Est. Deaths")}},
+        {"SalRecs", "TotCost, Cost, MiscCosts, Edited",
+         {QStringLiteral("905|X-MX-004-01B|X-MX-004-01B mob||Yards|8|800|100|16|-1")}},
+        {"PchRecs", "Cost, TotCost, CurrentMobTally",
+         {QStringLiteral("906|U-22-005-02A|Bought|Hillside|Ridge|10|50|500|10")}},
+        {"Bthrecs", "Mothers, DamTally, Percentage",
+         {QStringLiteral("907|X-MX-004-01B|X-MX-004-01B mob|Riverbend|Flat|4|F-22-002-01A|8|0.5")}},
+        {"TrnRecs", "CostPerHead", {QStringLiteral("908|U-22-005-02A|U-22-005-02A mob|Hillside|Gully|6|30")}},
+        {"Agtrecs", "SaleGroup", {}},
+        {"AgtAwayRecs", "SaleGroup", {QStringLiteral("909|U-22-005-02A|U-22-005-02A mob|Hillside|Gully|-2|E")}},
+        {"AgtReturnRecs", "SaleGroup", {}},
+        {"VetRecs", "RateHd, TotCost", {QStringLiteral("910|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|2|30")}},
+        {"SupRecs", "RateHd", {QStringLiteral("911|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|0.5")}},
+        {"ShearingRecs", "IsCrutching",
+         {QStringLiteral("912|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|True")}},
+        {"PrgRecs", "RateHd", {QStringLiteral("913|F-22-002-01A|F-22-002-01A mob|Riverbend|Flat|15|80")}},
+        {"AttRecs", "TallyWeighed, BodyWgt, CsIn, LSActivity",
+         {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|12|12|55|3|0")}},
+        {"AttRecsFull", "BCDExcept", {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|B")}},
+        {"LSErrorRecs", "BCDExcept", {QStringLiteral("915|N-22-003-01B|Short|Hillside|Ridge|-3|#")}},
+    };
+    for (const auto &c : cases) {
+        const QString filter =
+            QLatin1String(c.Query) == QLatin1String("MovRecs") ? QString() : jobs;
+        EXPECT_EQ(Rows(QLatin1String(c.Query), common + QStringLiteral(", ") + QLatin1String(c.Columns), filter),
+                  c.Expected)
+            << c.Query;
+    }
+    // Every other query of the module opens on the schema.
+    for (const QString &name : LSData->QueryNames())
+        EXPECT_NO_THROW(Rows(name, QStringLiteral("JobNo, Farm, Pdk, TheDate"), QString())) << name.toStdString();
+}
+
+TEST_F(TLSDataTest, QueriesAreFoundWithoutCaseAndTheirDesignSQLComesBack)
+{
+    TovQuery *q = LSData->Query(QStringLiteral("numrecs"));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(LSData->FindDataset(QStringLiteral("NUMRECS")), q);
+    EXPECT_EQ(LSData->FindDataset(QStringLiteral("NoSuchRecs")), nullptr);
+    const QString design = q->SQLText();
+    q->SetSQL(QStringLiteral("SELECT 1 AS X"));
+    EXPECT_TRUE(LSData->RestoreDesignSQL(QStringLiteral("NumRecs")));
+    EXPECT_EQ(q->SQLText(), design);
+    EXPECT_FALSE(LSData->RestoreDesignSQL(QStringLiteral("NoSuchRecs")));
+}
+
+TEST_F(TLSDataTest, TheJobFormOfAQueryListsOnlyThatJob)
+{
+    const auto jobRows = [](const char *Name, int JobNo) {
+        return QueryRows(QStringLiteral("SELECT JobNo, Tally FROM (%1)")
+                             .arg(LSData->JobSQL(QLatin1String(Name), JobNo, QStringLiteral("PdkID"))));
+    };
+    EXPECT_EQ(jobRows("SalRecs", 905), QStringList{QStringLiteral("905|8")});
+    EXPECT_EQ(jobRows("SalRecs", 902), QStringList());
+    EXPECT_EQ(jobRows("AttRecsFull", 914), QStringList{QStringLiteral("914|20")});
+    // the design's own conditions still hold: the split's movement half stays out
+    EXPECT_EQ(jobRows("MovRecs", 901), QStringList());
+    EXPECT_TRUE(LSData->JobSQL(QStringLiteral("NoSuchRecs"), 1).isEmpty());
+}
+
+TEST(LSDataTexts, NoticeTypeAndStatusTexts)
+{
+    EXPECT_EQ(TLSData::GetSANTypeName(13), QStringLiteral("Stock Adjustment"));
+    EXPECT_EQ(TLSData::GetSANTypeName(11), QStringLiteral("Stock Adjustment"));
+    EXPECT_EQ(TLSData::GetSANTypeName(12), QStringLiteral("Memo"));
+    EXPECT_EQ(TLSData::GetSANTypeName(14), QString());
+    EXPECT_EQ(TLSData::GetSANTypeName(-1), QString());
+    EXPECT_EQ(TLSData::GetQMZSANTypes(0), QStringLiteral("External Stock Movement Livestock"));
+    EXPECT_EQ(TLSData::GetQMZSANTypes(3), QStringLiteral("Stock Transfer"));
+    EXPECT_EQ(TLSData::GetQMZSANTypes(7), QStringLiteral("Agistments Away"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("o")), QStringLiteral("Open"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("B")), QStringLiteral("Cancelled"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("r")), QStringLiteral("Re-Opened"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("X")), QString());
+}
