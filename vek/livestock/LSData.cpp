@@ -16,7 +16,7 @@ TLSData *LSData = nullptr;
 // number. Group is the row's own group, else the mob's nickname.
 struct TLSData::TRecordSQL {
     explicit TRecordSQL(const QString &From) : Source(From) {}
-    QString Source;                           // table name, or "(SELECT ...)"
+    QString Source;                            // table name, or "(SELECT ...)"
     QString PdkID = QStringLiteral("T.PdkID"); // the paddock the line shows
     bool HasGroup = true;
     bool HasSANID = false;
@@ -74,7 +74,8 @@ struct TAdjustment {
     const char *Text; // SQL expression
 };
 const TAdjustment Adjustments[] = {
-    {"DeathsSA", "T.DeathsSA > 0 AND T.ActivityID IN (1154, 1175)", "IIf(T.ActivityID = 1175, 'Est. Deaths', 'Deaths')"},
+    {"DeathsSA", "T.DeathsSA > 0 AND T.ActivityID IN (1154, 1175)",
+     "IIf(T.ActivityID = 1175, 'Est. Deaths', 'Deaths')"},
     {"DeathsReinst", "T.DeathsReinst <> 0", "'Reinstated Deaths'"},
     {"LossesSA", "T.LossesSA <> 0", "'Losses'"},
     {"Found", "T.Found > 0 AND T.ActivityID = 1154", "'Found'"},
@@ -103,8 +104,8 @@ QString NumRecsSQL()
         r.Where = QLatin1String(a.Condition);
         parts << RecordSQL(r);
     }
-    return QStringLiteral("SELECT U.* FROM (") + parts.join(QStringLiteral(" UNION ALL "))
-           + QStringLiteral(") AS U ORDER BY U.JobNo, U.Adjustment");
+    return QStringLiteral("SELECT U.* FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") AS U ORDER BY U.JobNo, U.Adjustment");
 }
 
 // LS_MobStats summed per job, sequence, mob, paddock and date: the sale and group-transfer lines.
@@ -116,8 +117,8 @@ QString GroupedMobStats(const QString &Having)
                "AS TotCost, Max(CostPerHead) AS CostPerHead, Max(Comments) AS Comments, Min(Edited) AS Edited, "
                "Max(SANID) AS SANID, Max(SupplierID) AS SupplierID, Max(LinkTo_ClientID) AS LinkTo_ClientID, "
                "Max(AvgWeight) AS AvgWeight, Max(SaleGroup) AS SaleGroup FROM LS_MobStats GROUP BY ClientID, JobNo, "
-               "Sequence, MobID, PdkID, TheDate HAVING ")
-           + Having + QLatin1Char(')');
+               "Sequence, MobID, PdkID, TheDate HAVING ") +
+           Having + QLatin1Char(')');
 }
 
 // The from-paddock of the job's movement (agistments away and returns).
@@ -165,7 +166,8 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                      QStringLiteral("T.TheTime"),
                      QStringLiteral("T.Display"),
                      QStringLiteral("T.SelectByIAR")};
-        r.Joins = {QStringLiteral("LEFT JOIN LSPaddockList AS F ON (T.FromPdkID = F.PdkID AND T.ClientID = F.ClientID)")};
+        r.Joins = {
+            QStringLiteral("LEFT JOIN LSPaddockList AS F ON (T.FromPdkID = F.PdkID AND T.ClientID = F.ClientID)")};
         // The move half of a split is listed with the split.
         r.Where = QStringLiteral("T.Display <> 0 AND NOT EXISTS (SELECT X.AutoRecID FROM LS_Splits AS X WHERE "
                                  "X.ClientID = T.ClientID AND X.JobNo = T.JobNo AND X.GoneToPdkId = T.ToPdkID AND "
@@ -222,10 +224,10 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     {
         TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Sales) > 0"))};
         r.HasSANID = true;
-        r.Columns = {QStringLiteral("T.Tally"),   QStringLiteral("T.MiscCosts"),
-                     QStringLiteral("T.TotCost"), QStringLiteral("IIf(T.Tally = 0, 0, T.TotCost / T.Tally) AS Cost"),
-                     QStringLiteral("T.SANID"),   QStringLiteral("T.SupplierID"),
-                     QStringLiteral("T.AvgWeight"), QStringLiteral("T.SaleGroup"),
+        r.Columns = {QStringLiteral("T.Tally"),      QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("T.TotCost"),    QStringLiteral("IIf(T.Tally = 0, 0, T.TotCost / T.Tally) AS Cost"),
+                     QStringLiteral("T.SANID"),      QStringLiteral("T.SupplierID"),
+                     QStringLiteral("T.AvgWeight"),  QStringLiteral("T.SaleGroup"),
                      QStringLiteral("T.ActivityID"), QStringLiteral("T.Comments"),
                      QStringLiteral("T.Edited")};
         AddQuery(QStringLiteral("SalRecs"), r);
@@ -233,23 +235,35 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
         r.HasSANID = true;
-        r.Columns = {QStringLiteral("T.Transfers AS Tally"),     QStringLiteral("T.CostPerHead"),
-                     QStringLiteral("T.MiscCosts"),              QStringLiteral("T.TotVal AS TotCost"),
-                     QStringLiteral("B.ChildName AS FromFarm"), QStringLiteral("T.LinkTo_ClientID"),
-                     QStringLiteral("T.SAID"),                   QStringLiteral("T.SANID"),
-                     QStringLiteral("T.SupplierID"),             QStringLiteral("T.ActivityID"),
-                     QStringLiteral("T.Comments"),               QStringLiteral("T.SelectByIAR"),
+        r.Columns = {QStringLiteral("T.Transfers AS Tally"),
+                     QStringLiteral("T.CostPerHead"),
+                     QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("T.TotVal AS TotCost"),
+                     QStringLiteral("B.ChildName AS FromFarm"),
+                     QStringLiteral("T.LinkTo_ClientID"),
+                     QStringLiteral("T.SAID"),
+                     QStringLiteral("T.SANID"),
+                     QStringLiteral("T.SupplierID"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.SelectByIAR"),
                      QStringLiteral("T.Edited")};
         r.Joins = {QStringLiteral("LEFT JOIN ClientBudget AS B ON T.LinkTo_ClientID = B.ID")};
         r.Where = QStringLiteral("T.Transfers <> 0 AND T.ActivityID <> 1174");
         AddQuery(QStringLiteral("TrnRecs"), r);
     }
-    const QStringList agistColumns = {QStringLiteral("T.Agistments AS Tally"), QStringLiteral("T.CostPerHead"),
-                                      QStringLiteral("T.MiscCosts"),           QStringLiteral("T.MiscIncome"),
-                                      QStringLiteral("T.TotalDays"),           QStringLiteral("T.TotVal AS TotCost"),
-                                      QStringLiteral("T.SupplierID"),          QStringLiteral("T.SaleGroup"),
-                                      QStringLiteral("T.SANID"),               QStringLiteral("T.NewMobId"),
-                                      QStringLiteral("T.ActivityID"),          QStringLiteral("T.Comments"),
+    const QStringList agistColumns = {QStringLiteral("T.Agistments AS Tally"),
+                                      QStringLiteral("T.CostPerHead"),
+                                      QStringLiteral("T.MiscCosts"),
+                                      QStringLiteral("T.MiscIncome"),
+                                      QStringLiteral("T.TotalDays"),
+                                      QStringLiteral("T.TotVal AS TotCost"),
+                                      QStringLiteral("T.SupplierID"),
+                                      QStringLiteral("T.SaleGroup"),
+                                      QStringLiteral("T.SANID"),
+                                      QStringLiteral("T.NewMobId"),
+                                      QStringLiteral("T.ActivityID"),
+                                      QStringLiteral("T.Comments"),
                                       QStringLiteral("T.Edited")};
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
@@ -273,12 +287,16 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     {
         TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Transfers) > 0 OR Max(ActivityID) = 1174"))};
         r.HasSANID = true;
-        r.Columns = {QStringLiteral("T.Transfers AS Tally"), QStringLiteral("T.MiscCosts"),
+        r.Columns = {QStringLiteral("T.Transfers AS Tally"),
+                     QStringLiteral("T.MiscCosts"),
                      QStringLiteral("T.TotCost"),
                      QStringLiteral("IIf(T.Transfers = 0, 0, T.TotCost / T.Transfers) AS Cost"),
-                     QStringLiteral("T.CostPerHead"),         QStringLiteral("B.ChildName AS ToFarm"),
-                     QStringLiteral("T.SANID"),               QStringLiteral("T.ActivityID"),
-                     QStringLiteral("T.Comments"),            QStringLiteral("T.Edited")};
+                     QStringLiteral("T.CostPerHead"),
+                     QStringLiteral("B.ChildName AS ToFarm"),
+                     QStringLiteral("T.SANID"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.Edited")};
         r.Joins = {QStringLiteral("LEFT JOIN ClientBudget AS B ON T.LinkTo_ClientID = B.ID")};
         AddQuery(QStringLiteral("QuvoGrpSalesRecs"), r);
     }
@@ -319,9 +337,10 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
         AddQuery(QStringLiteral("HarRecs"), r);
     }
     {
-        TLSData::TRecordSQL r{QStringLiteral("(SELECT D.ClientID, D.JobNo, W.Sequence, W.TheDate, D.MobID, D.PdkID, D.Tally, "
-                                    "W.MatingID, W.MobID AS DamMobID FROM LS_WeaningsDetail AS D INNER JOIN LS_Weanings "
-                                    "AS W ON (D.ClientID = W.ClientID AND D.JobNo = W.JobNo))")};
+        TLSData::TRecordSQL r{
+            QStringLiteral("(SELECT D.ClientID, D.JobNo, W.Sequence, W.TheDate, D.MobID, D.PdkID, D.Tally, "
+                           "W.MatingID, W.MobID AS DamMobID FROM LS_WeaningsDetail AS D INNER JOIN LS_Weanings "
+                           "AS W ON (D.ClientID = W.ClientID AND D.JobNo = W.JobNo))")};
         r.HasGroup = false;
         r.Columns = {QStringLiteral("T.Tally"), QStringLiteral("T.MatingID"), QStringLiteral("T.DamMobID"),
                      QStringLiteral("(SELECT Max(A.BW) FROM LS_Attributes AS A WHERE A.ClientID = T.ClientID AND "
@@ -329,27 +348,31 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
         AddQuery(QStringLiteral("WeaningRecs"), r);
     }
     {
-        TLSData::TRecordSQL r{QStringLiteral("(SELECT ClientID, JobNo, Sequence, TheDate, GoneToMobID AS MobID, GoneToPdkId "
-                                    "AS ToPdkID, PdkId AS FromPdkID, MobId AS SplitFromMobID, [Group], Tally, Edited, "
-                                    "SANID FROM LS_Splits WHERE MobId > 0)")};
+        TLSData::TRecordSQL r{
+            QStringLiteral("(SELECT ClientID, JobNo, Sequence, TheDate, GoneToMobID AS MobID, GoneToPdkId "
+                           "AS ToPdkID, PdkId AS FromPdkID, MobId AS SplitFromMobID, [Group], Tally, Edited, "
+                           "SANID FROM LS_Splits WHERE MobId > 0)")};
         r.PdkID = QStringLiteral("T.ToPdkID");
         r.HasSANID = true;
-        r.Columns = {QStringLiteral("T.Tally"),
-                     QStringLiteral("T.ToPdkID"),
-                     QStringLiteral("T.FromPdkID"),
-                     QStringLiteral("IIf(T.FromPdkID = -1, 'Yards', F.Pdk) AS FromPdk"),
-                     QStringLiteral("T.SplitFromMobID"),
-                     QStringLiteral("SM.MobCode AS splitfrommobcode"),
-                     QStringLiteral("T.Edited")};
-        r.Joins = {QStringLiteral("LEFT JOIN LSPaddockList AS F ON (T.FromPdkID = F.PdkID AND T.ClientID = F.ClientID)"),
-                   QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.SplitFromMobID = SM.MobID")};
+        r.Columns = {
+            QStringLiteral("T.Tally"),          QStringLiteral("T.ToPdkID"),
+            QStringLiteral("T.FromPdkID"),      QStringLiteral("IIf(T.FromPdkID = -1, 'Yards', F.Pdk) AS FromPdk"),
+            QStringLiteral("T.SplitFromMobID"), QStringLiteral("SM.MobCode AS splitfrommobcode"),
+            QStringLiteral("T.Edited")};
+        r.Joins = {
+            QStringLiteral("LEFT JOIN LSPaddockList AS F ON (T.FromPdkID = F.PdkID AND T.ClientID = F.ClientID)"),
+            QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.SplitFromMobID = SM.MobID")};
         r.Where = QStringLiteral("T.FromPdkID <> -99 AND T.ToPdkID <> -99");
         r.OrderBy = QStringLiteral("T.JobNo");
         AddQuery(QStringLiteral("SplitRecs"), r);
     }
-    const QStringList stockedColumns = {common,           QStringLiteral("T.[Current]"), QStringLiteral("T.BCDExcept"),
-                                        QStringLiteral("T.BodyWgt"), QStringLiteral("T.CsIn"),
-                                        QStringLiteral("T.DSE"),     QStringLiteral("T.TheTime")};
+    const QStringList stockedColumns = {common,
+                                        QStringLiteral("T.[Current]"),
+                                        QStringLiteral("T.BCDExcept"),
+                                        QStringLiteral("T.BodyWgt"),
+                                        QStringLiteral("T.CsIn"),
+                                        QStringLiteral("T.DSE"),
+                                        QStringLiteral("T.TheTime")};
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_StkdPdks")};
         r.Columns = stockedColumns;
@@ -365,37 +388,30 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     // An attribute row written by a livestock activity (a treatment or feeding job) is that activity's.
     const QString lsActivity = QStringLiteral("IIf(EXISTS (SELECT R.AutoRecID FROM LS_MobRecs AS R WHERE R.ClientID = "
                                               "T.ClientID AND R.JobNo = T.JobNo), True, False) AS LSActivity");
+    const QStringList attributeColumns = {QStringLiteral("T.BCDExcept"),    QStringLiteral("T.MinBW"),
+                                          QStringLiteral("T.MaxBW"),        QStringLiteral("T.WOSB"),
+                                          QStringLiteral("T.IsActual"),     QStringLiteral("T.Wet"),
+                                          QStringLiteral("T.WeightNameID"), lsActivity};
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_Attributes")};
-        r.Columns = {QStringLiteral("T.TallyWeighed AS Tally"),
-                     QStringLiteral("T.TallyWeighed"),
-                     QStringLiteral("T.DSE"),
-                     QStringLiteral("T.BW AS BodyWgt"),
-                     QStringLiteral("T.CS AS CsIn"),
-                     QStringLiteral("T.BCDExcept"),
-                     QStringLiteral("T.Display"),
-                     QStringLiteral("T.MinBW"),
-                     QStringLiteral("T.MaxBW"),
-                     QStringLiteral("T.WOSB"),
-                     QStringLiteral("T.IsActual"),
-                     QStringLiteral("T.Wet"),
-                     QStringLiteral("T.WeightNameID"),
-                     lsActivity};
+        r.Columns = {
+            QStringLiteral("T.TallyWeighed AS Tally"), QStringLiteral("T.TallyWeighed"), QStringLiteral("T.DSE"),
+            QStringLiteral("T.BW AS BodyWgt"),         QStringLiteral("T.CS AS CsIn"),   QStringLiteral("T.Display")};
+        r.Columns << attributeColumns;
         r.Where = QStringLiteral("T.BCDExcept IN ('B', 'C', 'D') OR T.Display <> 0");
         AddQuery(QStringLiteral("AttRecs"), r);
     }
     {
-        TLSData::TRecordSQL r{QStringLiteral("(SELECT A.ClientID, A.JobNo, A.Sequence, A.TheDate, A.MobID, A.PdkID, A.[Group], "
-                                    "S.Tally, A.TallyWeighed, S.DSE, S.BodyWgt, S.CsIn, A.BCDExcept, A.MinBW, A.MaxBW, "
-                                    "A.WOSB, A.IsActual, A.Wet, A.WeightNameID, A.Display FROM LS_Attributes AS A "
-                                    "INNER JOIN LS_StkdPdks AS S ON (A.ClientID = S.ClientID AND A.JobNo = S.JobNo AND "
-                                    "A.MobID = S.MobID AND A.PdkID = S.PdkID) WHERE S.BCDExcept IN ('B', 'C', 'D') OR "
-                                    "A.Display <> 0)")};
-        r.Columns = {QStringLiteral("T.Tally"),     QStringLiteral("T.TallyWeighed"), QStringLiteral("T.DSE"),
-                     QStringLiteral("T.BodyWgt"),   QStringLiteral("T.CsIn"),         QStringLiteral("T.BCDExcept"),
-                     QStringLiteral("T.MinBW"),     QStringLiteral("T.MaxBW"),        QStringLiteral("T.WOSB"),
-                     QStringLiteral("T.IsActual"), QStringLiteral("T.Wet"),          QStringLiteral("T.WeightNameID"),
-                     lsActivity};
+        TLSData::TRecordSQL r{
+            QStringLiteral("(SELECT A.ClientID, A.JobNo, A.Sequence, A.TheDate, A.MobID, A.PdkID, A.[Group], "
+                           "S.Tally, A.TallyWeighed, S.DSE, S.BodyWgt, S.CsIn, A.BCDExcept, A.MinBW, A.MaxBW, "
+                           "A.WOSB, A.IsActual, A.Wet, A.WeightNameID, A.Display FROM LS_Attributes AS A "
+                           "INNER JOIN LS_StkdPdks AS S ON (A.ClientID = S.ClientID AND A.JobNo = S.JobNo AND "
+                           "A.MobID = S.MobID AND A.PdkID = S.PdkID) WHERE S.BCDExcept IN ('B', 'C', 'D') OR "
+                           "A.Display <> 0)")};
+        r.Columns = {QStringLiteral("T.Tally"), QStringLiteral("T.TallyWeighed"), QStringLiteral("T.DSE"),
+                     QStringLiteral("T.BodyWgt"), QStringLiteral("T.CsIn")};
+        r.Columns << attributeColumns;
         r.OrderBy = QStringLiteral("T.JobNo");
         AddQuery(QStringLiteral("AttRecsFull"), r);
     }
@@ -413,12 +429,13 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     }
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
-        r.Columns = {QStringLiteral("T.AutoID"),   QStringLiteral("T.ActivityID"),  QStringLiteral("T.DeathsSA"),
-                     QStringLiteral("T.DeathsReinst"), QStringLiteral("T.RationsSA"), QStringLiteral("T.RationsReinst"),
-                     QStringLiteral("T.LossesSA"), QStringLiteral("T.Found"),       QStringLiteral("T.StraysIn"),
-                     QStringLiteral("T.StraysOut"), QStringLiteral("T.[Add]"),      QStringLiteral("T.[Remove]"),
-                     QStringLiteral("T.Corrections"), QStringLiteral("T.CurrentMobTally"), QStringLiteral("T.Comments"),
-                     QStringLiteral("T.SelectByIAR"), QStringLiteral("T.SANID"),    QStringLiteral("T.Edited")};
+        r.Columns = {
+            QStringLiteral("T.AutoID"),       QStringLiteral("T.ActivityID"),      QStringLiteral("T.DeathsSA"),
+            QStringLiteral("T.DeathsReinst"), QStringLiteral("T.RationsSA"),       QStringLiteral("T.RationsReinst"),
+            QStringLiteral("T.LossesSA"),     QStringLiteral("T.Found"),           QStringLiteral("T.StraysIn"),
+            QStringLiteral("T.StraysOut"),    QStringLiteral("T.[Add]"),           QStringLiteral("T.[Remove]"),
+            QStringLiteral("T.Corrections"),  QStringLiteral("T.CurrentMobTally"), QStringLiteral("T.Comments"),
+            QStringLiteral("T.SelectByIAR"),  QStringLiteral("T.SANID"),           QStringLiteral("T.Edited")};
         AddQuery(QStringLiteral("AlterRecs"), r);
     }
 }
@@ -544,32 +561,50 @@ QString TLSData::GetSANTypeName(int SANType)
 {
     const bool quvo = LSSettings::IsQuvoClient();
     switch (SANType) {
-    case 0: return QStringLiteral("External Sale");
-    case 1: return QStringLiteral("External Purchase");
-    case 2: return quvo ? QStringLiteral("Group Transfer In") : QStringLiteral("Transfers In");
-    case 3: return quvo ? QStringLiteral("Group Transfer") : QStringLiteral("Transfers Out");
-    case 4: return QStringLiteral("Agistments In");
-    case 5: return QStringLiteral("Agistments Out");
-    case 6: return QStringLiteral("Agistment Returns");
-    case 7: return QStringLiteral("Agistments Away");
-    case 8: return QStringLiteral("External Stock Movement Wool");
-    case 9: return QStringLiteral("External Stock Movement Produce");
-    case 10: return QStringLiteral("External Stock Movement Milk");
+    case 0:
+        return QStringLiteral("External Sale");
+    case 1:
+        return QStringLiteral("External Purchase");
+    case 2:
+        return quvo ? QStringLiteral("Group Transfer In") : QStringLiteral("Transfers In");
+    case 3:
+        return quvo ? QStringLiteral("Group Transfer") : QStringLiteral("Transfers Out");
+    case 4:
+        return QStringLiteral("Agistments In");
+    case 5:
+        return QStringLiteral("Agistments Out");
+    case 6:
+        return QStringLiteral("Agistment Returns");
+    case 7:
+        return QStringLiteral("Agistments Away");
+    case 8:
+        return QStringLiteral("External Stock Movement Wool");
+    case 9:
+        return QStringLiteral("External Stock Movement Produce");
+    case 10:
+        return QStringLiteral("External Stock Movement Milk");
     case 11:
-    case 13: return QStringLiteral("Stock Adjustment");
-    case 12: return QStringLiteral("Memo");
-    default: return QString();
+    case 13:
+        return QStringLiteral("Stock Adjustment");
+    case 12:
+        return QStringLiteral("Memo");
+    default:
+        return QString();
     }
 }
 
 QString TLSData::GetQMZSANTypes(int SANType)
 {
     switch (SANType) {
-    case 0: return QStringLiteral("External Stock Movement Livestock");
-    case 1: return QStringLiteral("Stock Purchase");
+    case 0:
+        return QStringLiteral("External Stock Movement Livestock");
+    case 1:
+        return QStringLiteral("Stock Purchase");
     case 2:
-    case 3: return QStringLiteral("Stock Transfer");
-    default: return GetSANTypeName(SANType);
+    case 3:
+        return QStringLiteral("Stock Transfer");
+    default:
+        return GetSANTypeName(SANType);
     }
 }
 

@@ -78,7 +78,7 @@ QStringList TLSDataTest::Rows(const QString &Name, const QString &Columns, const
         QStringList row;
         for (const QString &c : Columns.split(u','))
             row << (ds->FieldByName(c.trimmed())->IsNull() ? QStringLiteral("-")
-                                                            : ds->FieldByName(c.trimmed())->AsString());
+                                                           : ds->FieldByName(c.trimmed())->AsString());
         rows << row.join(u'|');
     }
     ds->SetFiltered(false);
@@ -94,20 +94,26 @@ TEST_F(TLSDataTest, EveryRecordQueryListsItsKindWithTheColumnsItsReadersUse)
         QStringList Expected;
     } cases[] = {
         // the split's movement half is left out; the yards read "Yards" with no farm
-        {"MovRecs", "FromPdk, FromFarm, ToPdkID",
+        {"MovRecs",
+         "FromPdk, FromFarm, ToPdkID",
          {QStringLiteral("%1|M-22-001-01A|Rams|Riverbend|Top|20|Yards||10").arg(MoveJob.JobNo)}},
-        {"SplitRecs", "FromPdk, splitfrommobcode, SplitFromMobID",
+        {"SplitRecs",
+         "FromPdk, splitfrommobcode, SplitFromMobID",
          {QStringLiteral("901|F-22-002-01A|Split|Riverbend|Flat|15|Top|M-22-001-01A|101")}},
         // one number-change row with two adjustments gives two lines; other operations' deaths are not listed
-        {"NumRecs", "Adjustment",
+        {"NumRecs",
+         "Adjustment",
          {QStringLiteral("902|N-22-003-01B|N-22-003-01B mob||Yards|2|Deaths"),
           QStringLiteral("902|N-22-003-01B|N-22-003-01B mob||Yards|3|Losses"),
           QStringLiteral("903|N-22-003-01B|N-22-003-01B mob||Yards|1|Est. Deaths")}},
-        {"SalRecs", "TotCost, Cost, MiscCosts, Edited",
+        {"SalRecs",
+         "TotCost, Cost, MiscCosts, Edited",
          {QStringLiteral("905|X-MX-004-01B|X-MX-004-01B mob||Yards|8|800|100|16|-1")}},
-        {"PchRecs", "Cost, TotCost, CurrentMobTally",
+        {"PchRecs",
+         "Cost, TotCost, CurrentMobTally",
          {QStringLiteral("906|U-22-005-02A|Bought|Hillside|Ridge|10|50|500|10")}},
-        {"Bthrecs", "Mothers, DamTally, Percentage",
+        {"Bthrecs",
+         "Mothers, DamTally, Percentage",
          {QStringLiteral("907|X-MX-004-01B|X-MX-004-01B mob|Riverbend|Flat|4|F-22-002-01A|8|0.5")}},
         {"TrnRecs", "CostPerHead", {QStringLiteral("908|U-22-005-02A|U-22-005-02A mob|Hillside|Gully|6|30")}},
         {"Agtrecs", "SaleGroup", {}},
@@ -115,17 +121,16 @@ TEST_F(TLSDataTest, EveryRecordQueryListsItsKindWithTheColumnsItsReadersUse)
         {"AgtReturnRecs", "SaleGroup", {}},
         {"VetRecs", "RateHd, TotCost", {QStringLiteral("910|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|2|30")}},
         {"SupRecs", "RateHd", {QStringLiteral("911|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|0.5")}},
-        {"ShearingRecs", "IsCrutching",
-         {QStringLiteral("912|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|True")}},
+        {"ShearingRecs", "IsCrutching", {QStringLiteral("912|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|True")}},
         {"PrgRecs", "RateHd", {QStringLiteral("913|F-22-002-01A|F-22-002-01A mob|Riverbend|Flat|15|80")}},
-        {"AttRecs", "TallyWeighed, BodyWgt, CsIn, LSActivity",
+        {"AttRecs",
+         "TallyWeighed, BodyWgt, CsIn, LSActivity",
          {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|12|12|55|3|0")}},
         {"AttRecsFull", "BCDExcept", {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|B")}},
         {"LSErrorRecs", "BCDExcept", {QStringLiteral("915|N-22-003-01B|Short|Hillside|Ridge|-3|#")}},
     };
     for (const auto &c : cases) {
-        const QString filter =
-            QLatin1String(c.Query) == QLatin1String("MovRecs") ? QString() : jobs;
+        const QString filter = QLatin1String(c.Query) == QLatin1String("MovRecs") ? QString() : jobs;
         EXPECT_EQ(Rows(QLatin1String(c.Query), common + QStringLiteral(", ") + QLatin1String(c.Columns), filter),
                   c.Expected)
             << c.Query;
