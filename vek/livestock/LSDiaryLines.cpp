@@ -9,9 +9,9 @@
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSData.h"
+#include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/records/PadGlobals.h"
-#include "vek/shell/FarmFilter.h"
 
 #include <cassert>
 
@@ -325,7 +325,7 @@ bool ListDiaryRecords(const QString &Kind, const QString &Filter, const THiddenK
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const QString pdk = Str(ds, "Pdk"), farm = Str(ds, "Farm");
         if (Options.ApplyFarmFilter && pdk != QLatin1String("Yards") && pdk != QLatin1String("*Yards*") &&
-            recsID != 42 && !FarmFilter::IsFarmIncluded(farm))
+            recsID != 42 && !LSLookups::IsFarmIncluded(farm))
             continue;
         if (Options.ApplyMobFilter && !MobFilter.isEmpty() && !MobFilter.contains(Str(ds, "MobID")) &&
             !(recsID == 40 && MobFilter.contains(Str(ds, "SplitFromMobID"))))

@@ -7,7 +7,7 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSDiaryLines.h"
 #include "vek/livestock/LSSettings.h"
-#include "vek/shell/FarmFilter.h"
+#include "vek/livestock/LSLookups.h"
 
 using namespace LivestockFixture;
 using namespace LSDiaryLines;
@@ -37,13 +37,11 @@ protected:
     void SetUp() override
     {
         TLSDataTest::SetUp();
-        FarmFilter::ResetFarmFilter();
-        FarmFilter::RefreshFarmFilter();
         Options.ShowCodes = Options.ShowCosts = true;
     }
     void TearDown() override
     {
-        FarmFilter::ResetFarmFilter();
+        LSLookups::SetFarmFilter(nullptr);
         ProgramOptions::Flags().LSEstDeaths = false;
         TLSDataTest::TearDown();
     }
@@ -124,8 +122,7 @@ TEST_F(TLSDiaryLinesTest, MobTextFollowsTheDisplayOptionsWithAmpersandsDoubled)
 TEST_F(TLSDiaryLinesTest, FarmMobEditedActivityAndCurrentFilters)
 {
     // The farm filter keeps the yards and drops an excluded farm's records.
-    FarmFilter::ExcludeFarm(FarmHill);
-    FarmFilter::RefreshFarmFilter();
+    LSLookups::SetFarmFilter([](const QString &Farm) { return Farm != FarmHillName; });
     Options.ApplyFarmFilter = true;
     EXPECT_TRUE(Lines(QStringLiteral("pchrecs")).isEmpty());
     EXPECT_EQ(Lines(QStringLiteral("salrecs")).size(), 1);
