@@ -53,9 +53,9 @@ void TLSDataTest::SetUp()
                               "DSE, CS, BW, BCDExcept, Display, TallyWeighed)"),
                {QStringLiteral("1, 914, 914, %1, 101, 10, '', 1.2, 3, 55, 'B', 0, 12").arg(Day(12))});
     InsertRows(QStringLiteral("INSERT INTO LS_StkdPdks (ClientID, JobNo, Sequence, TheDate, InDate, MobID, PdkID, "
-                              "Tally, [Current], BCDExcept, [Group])"),
-               {QStringLiteral("1, 915, 915, %1, %1, 103, 12, -3, -1, '#', 'Short'").arg(Day(13)),
-                QStringLiteral("1, 914, 914, %1, %1, 101, 10, 20, 0, 'B', ''").arg(Day(12))});
+                              "Tally, [Current], BCDExcept, [Group], BodyWgt, CsIn, DSE)"),
+               {QStringLiteral("1, 915, 915, %1, %1, 103, 12, -3, -1, '#', 'Short', 0, 0, 0").arg(Day(13)),
+                QStringLiteral("1, 914, 914, %1, %1, 101, 10, 20, 0, 'B', '', 55, 3, 1.2").arg(Day(12))});
 }
 
 void TLSDataTest::TearDown()
