@@ -14,6 +14,7 @@
 #include "vek/records/PadGlobals.h"
 
 #include <cassert>
+#include <cmath>
 
 namespace LSDiaryLines {
 
@@ -472,6 +473,82 @@ void FillDiaryReportTable(bool OneDateOnly, const QString &Filter, const THidden
         ListDiaryRecords(f->FieldName(), Filter, Hidden, options, MobFilter, nullptr, &report);
     }
     report.Close();
+}
+
+QString KindLabel(const QString &Column)
+{
+    const QString name = Column.toLower().section(QStringLiteral("recs"), 0, 0);
+    const bool station = LSSettings::IsCattleStation(), quvo = LSSettings::IsQuvoClient();
+    if (name == QLatin1String("quvogrpsales"))
+        return quvo || !station ? QStringLiteral("Grp Sales") : QStringLiteral("TrnOut");
+    if (name == QLatin1String("trn") && station)
+        return quvo ? QStringLiteral("Grp Purchases") : QStringLiteral("TrnIn");
+    if (name == QLatin1String("groupnamechange"))
+        return QStringLiteral("Group Name Change");
+    if (name == QLatin1String("srreclass"))
+        return QStringLiteral("Reclass");
+    if (name == QLatin1String("lserror") || name == QLatin1String("pdk"))
+        return QString();
+    return name;
+}
+
+QString DateKindsText(const QStringList &MarkedColumns, const THiddenKinds &Hidden)
+{
+    QString text;
+    for (const QString &column : MarkedColumns) {
+        if (column.compare(QLatin1String("pdkrecs"), Qt::CaseInsensitive) == 0 ||
+            IsHidden(Hidden, dbRecs::GetRecsIDForTableName(column)))
+            continue;
+        if (column.compare(QLatin1String("lserrorrecs"), Qt::CaseInsensitive) == 0) {
+            text.prepend(QStringLiteral("*  "));
+            continue;
+        }
+        const QString label = KindLabel(column);
+        if (!text.isEmpty())
+            text += u',';
+        text += label;
+    }
+    return text;
+}
+
+std::vector<TDiaryDateNode> DiaryDateNodes(int Year, const THiddenKinds &Hidden)
+{
+    std::vector<TDiaryDateNode> nodes;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
+        QStringLiteral("SELECT * FROM LA_Diary WHERE TheDate >= %1 AND TheDate < %2 ORDER BY TheDate DESC")
+            .arg(SysUtils::EncodeDate(Year, 1, 1))
+            .arg(SysUtils::EncodeDate(Year + 1, 1, 1)),
+        dbUtil::ooReRaise);
+    int lastMonth = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const TDateTime date = std::floor(q->FieldByName(QStringLiteral("TheDate"))->AsFloat());
+        int y = 0, m = 0, d = 0;
+        SysUtils::DecodeDate(date, y, m, d);
+        if (m != lastMonth) {
+            if (!nodes.empty() && nodes.back().Month)
+                nodes.pop_back();
+            nodes.push_back(
+                {true, SysUtils::FormatDateTime(QStringLiteral("mmmm"), date), SysUtils::EncodeDate(y, m, 1)});
+            lastMonth = m;
+        }
+        QStringList marked;
+        for (int i = 0; i < q->Fields().Count(); ++i)
+            if (q->Field(i)->DataType() == ftBoolean && q->Field(i)->AsBoolean())
+                marked << q->Field(i)->FieldName();
+        const QString text = DateKindsText(marked, Hidden);
+        if (!text.isEmpty())
+            nodes.push_back(
+                {false, SysUtils::FormatDateTime(QStringLiteral("d-ddd"), date) + QStringLiteral("   (") + text + u')',
+                 date});
+    }
+    if (!nodes.empty() && nodes.back().Month)
+        nodes.pop_back();
+    return nodes;
+}
+
+TDateTime DateInYear(TDateTime Date, int Year)
+{
+    return SysUtils::IncMonth(Date, 12 * (Year - SysUtils::YearOf(Date)));
 }
 
 } // namespace LSDiaryLines

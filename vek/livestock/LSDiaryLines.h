@@ -76,4 +76,21 @@ void FillDiaryReportTable(bool OneDateOnly, const QString &Filter, const THidden
                           bool ApplyActivityFilter, bool ApplyFarmFilter, bool ApplyMobFilter,
                           const QStringList &MobFilter = QStringList());
 
+// ---- The diary's date list
+// One node of the date list: a month heading or a date with the labels of its kinds.
+struct TDiaryDateNode {
+    bool Month = false;
+    QString Text;
+    TDateTime Date = 0; // whole days; the month's first day for a heading
+};
+// The label of one marked LA_Diary column in the date list (empty: no label of its own).
+QString KindLabel(const QString &Column);
+// The text of a date's kinds: the labels of the marked columns in column order, joined with ","; a tally error puts
+// "*  " before what came so far; the current-status column and hidden kinds add nothing.
+QString DateKindsText(const QStringList &MarkedColumns, const THiddenKinds &Hidden);
+// The month and date nodes of the calendar year, newest first; a month without a listed date has no node.
+std::vector<TDiaryDateNode> DiaryDateNodes(int Year, const THiddenKinds &Hidden);
+// The date moved by whole years into Year (12 months per year; 29 February becomes 28 February).
+TDateTime DateInYear(TDateTime Date, int Year);
+
 } // namespace LSDiaryLines

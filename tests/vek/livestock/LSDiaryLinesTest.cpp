@@ -240,3 +240,46 @@ TEST_F(TLSDiaryLinesTest, TheReportTableGetsTheLinesOfOneDateOrOfARange)
         (QStringList{"905|Livestock Sales|$100.00|$800.00", "906|Livestock Purchases|$50.00|$500.00",
                      "907|Livestock Births||"}));
 }
+
+TEST(LSDiaryDates, DateLabelsJoinTheKindsWithTheTallyErrorMarkInFront)
+{
+    THiddenKinds hidden;
+    hidden.set(23);
+    const struct {
+        QStringList Marked;
+        const char *Text;
+    } cases[] = {
+        {{"movrecs", "numrecs"}, "mov,num"},
+        {{"movrecs", "lserrorrecs"}, "*  mov"},
+        {{"lserrorrecs"}, "*  "},
+        {{"vetrecs"}, ""}, // hidden
+        {{"pdkrecs"}, ""}, // current status only
+        {{"srreclassrecs"}, "Reclass"},
+        {{"groupnamechangerecs", "quvogrpsalesrecs", "trnrecs"}, "Group Name Change,Grp Sales,trn"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DateKindsText(c.Marked, hidden), QLatin1String(c.Text)) << c.Marked.join(u',').toStdString();
+}
+
+TEST(LSDiaryDates, AYearChangeMovesByWholeMonths)
+{
+    const TDateTime leap = SysUtils::EncodeDate(2024, 2, 29);
+    EXPECT_EQ(DateInYear(leap, 2023), SysUtils::EncodeDate(2023, 2, 28));
+    EXPECT_EQ(DateInYear(leap, 2028), SysUtils::EncodeDate(2028, 2, 29));
+    EXPECT_EQ(DateInYear(SysUtils::EncodeDate(2024, 7, 5), 2021), SysUtils::EncodeDate(2021, 7, 5));
+}
+
+TEST_F(TLSDiaryLinesTest, TheDateListHasMonthsAndDatesNewestFirst)
+{
+    Exec(QStringLiteral("DELETE FROM LS_StkdPdks WHERE JobNo = 915")); // no tally error in this story
+    LADiary::RebuildLADiary(0, false, false, false);
+    Hidden.set(45); // shearing and crutching hidden
+    QStringList texts;
+    for (const TDiaryDateNode &n : DiaryDateNodes(2024, Hidden))
+        texts << (n.Month ? QStringLiteral("# ") : QString()) + n.Text;
+    // The shearing of the 11th is hidden; the attribute row of the 12th is not one the diary lists.
+    EXPECT_EQ(texts,
+              (QStringList{"# July", "11-Thu   (sup,vet,prg)", "10-Wed   (trn,agtaway)", "9-Tue   (pch,bth)",
+                           "8-Mon   (sal)", "7-Sun   (num)", "6-Sat   (split)", "5-Fri   (mov)", "1-Mon   (num)"}));
+    EXPECT_TRUE(DiaryDateNodes(2023, Hidden).empty());
+}
