@@ -7,6 +7,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -575,6 +576,7 @@ enum TPickModule { pmBrowse, pmLSBrowse, pmLSData };
 // What the visibility rules look at.
 struct TPickContext {
     BrowseSupport::TModuleSwitches Switches;
+    ProgramOptions::TProgramFlags Flags;
     BrowseSupport::TClientFlags Client;
     Version::TVersionFlags Version;
     bool Quvo = false;
@@ -655,9 +657,9 @@ const TPickEntry PickEntries[] = {
     {52, pbLivestock, pmLSData, "VetRecs", false, 2, [](const TPickContext &) { return true; }},
     {53, pbLivestock, pmLSBrowse, "VetWithhold", false, 2, [](const TPickContext &) { return true; }},
     {54, pbLivestock, pmLSBrowse, "ChemWithhold", false, 1, [](const TPickContext &) { return true; }},
-    {55, pbLivestock, pmLSData, "MatRecs", false, 2, [](const TPickContext &C) { return C.Switches.LSBreeding; }},
-    {56, pbLivestock, pmLSData, "PrgRecs", false, 2, [](const TPickContext &C) { return C.Switches.LSBreeding; }},
-    {57, pbLivestock, pmLSData, "Bthrecs", false, 2, [](const TPickContext &C) { return C.Switches.LSBreeding; }},
+    {55, pbLivestock, pmLSData, "MatRecs", false, 2, [](const TPickContext &C) { return C.Flags.LSBreeding; }},
+    {56, pbLivestock, pmLSData, "PrgRecs", false, 2, [](const TPickContext &C) { return C.Flags.LSBreeding; }},
+    {57, pbLivestock, pmLSData, "Bthrecs", false, 2, [](const TPickContext &C) { return C.Flags.LSBreeding; }},
     {58, pbLivestock, pmLSData, "SalesRpt", false, 2, [](const TPickContext &) { return true; }},
     {59, pbLivestock, pmLSData, "SalesBySaleGroups", false, 2, [](const TPickContext &) { return true; }},
     {61, pbLivestock, pmLSData, "PchRecs", false, 2, [](const TPickContext &) { return true; }},
@@ -676,12 +678,12 @@ const TPickEntry PickEntries[] = {
     {71, pbLivestock, pmLSData, "MovRecs", false, 2, [](const TPickContext &) { return true; }},
     {72, pbLivestock, pmLSData, "HarRecs", false, 2, [](const TPickContext &) { return true; }},
     {-1, pbLivestock, pmLSData, "SANS", false, 2, [](const TPickContext &C) { return C.CattleStation; }},
-    {73, pbLivestock, pmLSBrowse, "MobWoolTestResults", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {74, pbLivestock, pmLSBrowse, "MobWool", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {75, pbLivestock, pmLSBrowse, "WoolLotTestResults", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {76, pbLivestock, pmLSBrowse, "WoolSales", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {77, pbLivestock, pmLSBrowse, "WoolSummaries", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {78, pbLivestock, pmLSBrowse, "WoolSuperSummaries", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
+    {73, pbLivestock, pmLSBrowse, "MobWoolTestResults", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {74, pbLivestock, pmLSBrowse, "MobWool", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {75, pbLivestock, pmLSBrowse, "WoolLotTestResults", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {76, pbLivestock, pmLSBrowse, "WoolSales", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {77, pbLivestock, pmLSBrowse, "WoolSummaries", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {78, pbLivestock, pmLSBrowse, "WoolSuperSummaries", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
 };
 
 const char *const PickCaptions[] = {
@@ -784,10 +786,11 @@ TPickContext PickContext()
 {
     TPickContext C;
     C.Switches = BrowseSupport::ModuleSwitches();
+    C.Flags = ProgramOptions::Flags();
     C.Client = BrowseSupport::ClientFlags();
     C.Version = Version::Flags();
     C.Quvo = BrowseSupport::IsQuvo();
-    C.CattleStation = C.Switches.CattleStation || C.Quvo;
+    C.CattleStation = C.Flags.CattleStation || C.Quvo;
     if (C.Client.ViticultureOnly)
         C.Switches.Crops = false;
     if (C.Version.LiteEdition) {

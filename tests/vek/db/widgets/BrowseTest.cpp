@@ -12,6 +12,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
+#include "vek/db/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,9 @@ protected:
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
         BrowseSupport::ClientFlags() = BrowseSupport::TClientFlags();
         Version::Flags() = Version::TVersionFlags();
+        // The livestock switches as the option loading leaves them by default.
+        ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
+        ProgramOptions::Flags().LSBreeding = ProgramOptions::Flags().WoolSystem = true;
         Version::ResetCompanySettings();
         Units::UseMetricUnits = m_metric;
         Units::DestroyUnitsList();
@@ -486,9 +490,9 @@ TEST_F(BrowseTest, PickerEntriesFollowEditionSwitchesAndClient)
         {"cattle station for others",
          [] {
              Version::Flags().UseLivestock = true;
-             BrowseSupport::ModuleSwitches().CattleStation = true;
-             BrowseSupport::ModuleSwitches().WoolSystem = false;
-             BrowseSupport::ModuleSwitches().LSBreeding = false;
+             ProgramOptions::Flags().CattleStation = true;
+             ProgramOptions::Flags().WoolSystem = false;
+             ProgramOptions::Flags().LSBreeding = false;
          },
          {TransferIn, San},
          {GroupIn, Transfers, Wool, Mating}},
@@ -511,6 +515,9 @@ TEST_F(BrowseTest, PickerEntriesFollowEditionSwitchesAndClient)
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
         BrowseSupport::ClientFlags() = BrowseSupport::TClientFlags();
         Version::Flags() = Version::TVersionFlags();
+        // The livestock switches as the option loading leaves them by default.
+        ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
+        ProgramOptions::Flags().LSBreeding = ProgramOptions::Flags().WoolSystem = true;
         Version::ResetCompanySettings();
         Case.Set();
         TPickBrowseForm Form;
