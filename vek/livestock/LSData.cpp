@@ -438,6 +438,43 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
             QStringLiteral("T.SelectByIAR"),  QStringLiteral("T.SANID"),           QStringLiteral("T.Edited")};
         AddQuery(QStringLiteral("AlterRecs"), r);
     }
+
+    // Report queries (read-only): those the data browser lists.
+    AddQuery(QStringLiteral("StockedPaddocks"),
+             QStringLiteral("SELECT S.* FROM ls_StockedPaddocks AS S WHERE S.MobID > 0 AND S.Tally > 0 AND S.PdkID <> "
+                            "-99 AND S.[Current] <> 0 ORDER BY S.Farm, S.Pdk, S.MobCode"));
+    AddQuery(QStringLiteral("MobMovements"),
+             QStringLiteral("SELECT S.*, IIf(S.ComeFromPdkID = -1, 'Yards', F.Pdk) AS FromPdk, F.Farm AS FromFarm FROM "
+                            "ls_StockedPaddocks AS S LEFT JOIN LSPaddockList AS F ON (S.ComeFromPdkID = F.PdkID AND "
+                            "S.ClientID = F.ClientID) WHERE S.BCDExcept = '#' ORDER BY S.TheDate, S.Sequence"));
+    AddQuery(QStringLiteral("StockingRates"),
+             QStringLiteral("SELECT R.* FROM LS_StockingRates AS R WHERE R.PdkID <> -1 ORDER BY R.Farm, R.Pdk"));
+    // A paddock of a real farm without current stock, and the days since stock last left it.
+    AddQuery(
+        QStringLiteral("EmptyPaddocks"),
+        QStringLiteral("SELECT P.ClientID, P.FarmID, P.Farm, P.PdkID, P.Pdk, P.DseArea, Max(S.OutDate) AS "
+                       "LastOutDate, IIf(Max(S.OutDate) Is Null, Null, Int(Date()) - Max(S.OutDate)) AS DaysEmpty "
+                       "FROM LSPaddockList AS P LEFT JOIN LS_StkdPdks AS S ON (S.PdkID = P.PdkID AND S.ClientID = "
+                       "P.ClientID) WHERE P.FarmID > 0 AND NOT EXISTS (SELECT C.StkdID FROM LS_StkdPdks AS C WHERE "
+                       "C.PdkID = P.PdkID AND C.ClientID = P.ClientID AND C.[Current] <> 0 AND C.Tally > 0) GROUP "
+                       "BY P.ClientID, P.FarmID, P.Farm, P.PdkID, P.Pdk, P.DseArea ORDER BY P.Farm, P.Pdk"));
+    {
+        TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Sales) > 0"))};
+        r.Columns = {QStringLiteral("T.Tally"),
+                     QStringLiteral("T.TotCost"),
+                     QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("IIf(T.Tally = 0, 0, T.TotCost / T.Tally) AS Cost"),
+                     QStringLiteral("T.AvgWeight"),
+                     QStringLiteral("T.SaleGroup"),
+                     QStringLiteral("IIf(Nz(T.SaleGroup, '') = '', 'A', T.SaleGroup) AS SaleGroupDisplay"),
+                     QStringLiteral("T.Comments")};
+        r.OrderBy = QStringLiteral("T.TheDate, T.JobNo");
+        AddQuery(QStringLiteral("SalesRpt"), RecordSQL(r));
+    }
+    AddQuery(QStringLiteral("SalesBySaleGroups"),
+             QStringLiteral("SELECT IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup) AS SaleGroupDisplay, Sum(S.Sales) "
+                            "AS Tally, Sum(S.TotVal) AS TotCost, Sum(S.MiscCosts) AS MiscCosts FROM LS_MobStats AS S "
+                            "WHERE S.Sales > 0 GROUP BY IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup)"));
 }
 
 TLSData::~TLSData()

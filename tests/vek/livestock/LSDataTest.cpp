@@ -58,8 +58,28 @@ TEST_F(TLSDataTest, EveryRecordQueryListsItsKindWithTheColumnsItsReadersUse)
             << c.Query;
     }
     // Every other query of the module opens on the schema.
-    for (const QString &name : LSData->QueryNames())
-        EXPECT_NO_THROW(Rows(name, QStringLiteral("JobNo, Farm, Pdk, TheDate"), QString())) << name.toStdString();
+    for (const QString &name : LSData->QueryNames()) {
+        TDataSet *ds = LSData->FindDataset(name);
+        ds->Close();
+        EXPECT_NO_THROW(ds->Open()) << name.toStdString();
+    }
+}
+
+TEST_F(TLSDataTest, TheReportQueriesOfTheBrowserListTheirRows)
+{
+    // Top holds the moved rams; the tally error in Ridge is no stock.
+    EXPECT_EQ(Rows(QStringLiteral("EmptyPaddocks"), QStringLiteral("Farm, Pdk, DaysEmpty"), QString()),
+              (QStringList{"Hillside|Gully|-", "Hillside|Ridge|-", "Riverbend|Flat|-"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("StockingRates"), QStringLiteral("Pdk, TotalNumIn"), QStringLiteral("TotalNumIn > 0")),
+        QStringList{"Top|20"});
+    EXPECT_EQ(Rows(QStringLiteral("SalesRpt"), QStringLiteral("JobNo, Tally, Cost, SaleGroupDisplay"), QString()),
+              QStringList{"905|8|100|A"});
+    EXPECT_EQ(Rows(QStringLiteral("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay, Tally, TotCost"), QString()),
+              QStringList{"A|8|800"});
+    EXPECT_EQ(
+        Rows(QStringLiteral("StockedPaddocks"), QStringLiteral("MobCode, Pdk, Tally"), QStringLiteral("MobID = 101")),
+        (QStringList{"M-22-001-01A|*Yards*|30", "M-22-001-01A|Top|20"}));
 }
 
 TEST_F(TLSDataTest, QueriesAreFoundWithoutCaseAndTheirDesignSQLComesBack)
