@@ -3,7 +3,11 @@
 
 #include "tests/vek/livestock/LSDataTest.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/EditOrDelete.h"
+
+#include <QScopeGuard>
 
 using namespace LivestockFixture;
 
@@ -123,4 +127,31 @@ TEST(LSDataTexts, NoticeTypeAndStatusTexts)
     EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("B")), QStringLiteral("Cancelled"));
     EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("r")), QStringLiteral("Re-Opened"));
     EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("X")), QString());
+}
+
+TEST_F(TLSDataTest, TheMasterTablesWriteTheEditLog)
+{
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+    dbUtil::ExecQueriesSQL(QStringLiteral(
+        "INSERT INTO FieldList (TableName, FieldName, IsID, IsKey) VALUES ('LS_MobsList', 'MobID', False, True)"));
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto cleanUp = qScopeGuard([] {
+        EditOrDelete::FreeEditOrDelete();
+        ConfigFiler::FinaliseConfigFiler();
+    });
+    TDataSet *mobs = LSData->FindDataset(QStringLiteral("MobsList"));
+    mobs->Open();
+    ASSERT_TRUE(mobs->Locate(QStringLiteral("MobID"), MobRams));
+    mobs->Edit();
+    mobs->FieldByName(QStringLiteral("Nickname"))->SetAsString(QStringLiteral("Rams of the hill"));
+    mobs->Post();
+    // The moves table is not logged.
+    TDataSet *moves = LSData->FindDataset(QStringLiteral("Moves"));
+    moves->Open();
+    moves->Edit();
+    moves->FieldByName(QStringLiteral("Group"))->SetAsString(QStringLiteral("Moved"));
+    moves->Post();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT TableName, OldKeyValues, NewKeyValues, EditOrDelete FROM EditDelete")),
+              QStringList{"LS_MobsList|101|101|E"});
 }
