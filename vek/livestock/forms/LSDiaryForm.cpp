@@ -697,7 +697,9 @@ void TLS_DiaryForm::SaveLayout()
 void TLS_DiaryForm::RestoreLayout()
 {
     const int dates = ConfigFiler::GetConfigInteger(Settings, QStringLiteral("LadDateWidth"), 0);
-    const int total = std::max(RecList->viewport()->width(), 400);
+    // Before the first layout the grid has no width of its own yet: that of the panel's host less the date list.
+    const QWidget *host = ParentPanel->parentWidget() ? ParentPanel->parentWidget() : ParentPanel;
+    const int total = std::max(host->width() - 160, 400);
     if (dates != 0 && ConfigFiler::GetConfigBoolean(Settings, QStringLiteral("NewColWidthsLAD"), false)) {
         HSplit->setSizes({dates, std::max(HSplit->width() - dates, 100)});
         for (int c = 0; c < RecList->columnCount(); ++c) {

@@ -14,6 +14,11 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
 #include "vek/livestock/forms/LSForms.h"
+#include "vek/shell/ClientFeatures.h"
+#include "vek/shell/ScafoldCommands.h"
+#include "vek/shell/ScafoldForm.h"
+#include "vek/shell/ScafoldStatusBar.h"
+#include "vek/shell/Screens.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -21,6 +26,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -300,6 +306,50 @@ TEST_F(TLSDiaryFormTest, TheStartUpRegistersTheDiaryScreenAndItsView)
     // Closing undocks.
     QTest::mouseClick(LSDiaryForm::Form()->CloseUp, Qt::LeftButton);
     EXPECT_EQ(Global::MainPanel(), nullptr);
+}
+
+// The main window's menu item opens the diary docked, and the status bar's rebuild panel reaches the diary's item.
+TEST_F(TLSDiaryFormTest, TheMainWindowOpensTheDiaryAndItsStatusBarReachesTheRebuildItem)
+{
+    Global::SetMainForm(nullptr);
+    SettingsStoreFixture::AddMainDataset();
+    // The start-up's wiring of the menu and of the diary screen, on a client that keeps livestock.
+    ScafoldCommands::RegisterMainMenuCommands();
+    LSForms::Register(ScafoldCommands::RegisterScreen);
+    const bool livestock = ClientFeatures::ClientFlags().Livestock;
+    const auto restore = qScopeGuard([livestock] {
+        ScafoldCommands::ResetScreens();
+        ClientFeatures::ClientFlags().Livestock = livestock;
+    });
+    TScafoldForm main(nullptr, true);
+    Global::SetMainForm(&main);
+    ClientFeatures::ClientFlags().Livestock = true;
+    // The item's command (the rights of this fixture's user are not the matter here).
+    main.RunMenuCommand(QStringLiteral("LivestockActivitiesDiary1"));
+    TLS_DiaryForm *f = LSDiaryForm::Form();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Global::MainPanel(), f->ParentPanel);
+    EXPECT_EQ(f->ParentPanel->window(), &main);
+    SaveShot(&main, QStringLiteral("lsdiary_in_main_window.png"));
+
+    int rebuilds = 0;
+    QAction *rebuild = f->Item(QStringLiteral("RebuildStockNumbers1"));
+    QObject::connect(rebuild, &QAction::triggered, [&] { ++rebuilds; });
+    TScafoldStatusBar *bar = main.StatusBar1();
+    bar->LivestockFeatures = true;
+    while (bar->PanelCount() < 3)
+        bar->Panels().append(TStatusPanel());
+    int x = 0;
+    while (x < bar->width() && bar->HitTest(x, 2) != 2)
+        ++x;
+    ASSERT_LT(x, bar->width());
+    bar->StatusBar1MouseDown(x, 5); // disabled until the rebuild dialog exists: nothing runs
+    EXPECT_EQ(rebuilds, 0);
+    rebuild->setEnabled(true);
+    bar->StatusBar1MouseDown(x, 5);
+    EXPECT_EQ(rebuilds, 1);
+    LSDiaryForm::FreeForm();
+    Global::SetMainForm(nullptr);
 }
 
 } // namespace
