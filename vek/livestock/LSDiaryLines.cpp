@@ -291,11 +291,17 @@ bool ListDiaryRecords(const QString &Kind, const QString &Filter, const THiddenK
     }
     module->RestoreDesignSQL(ds->Name());
 
+    // The filter names columns only some kinds have: read them from the open dataset first.
     ds->Close();
+    ds->SetFiltered(false);
+    ds->SetFilter(QString());
+    ds->Open();
+    // No record of a kind that does not keep the edited mark was edited.
+    if (Options.EditedOnly && !Has(ds, "Edited"))
+        return false;
     const QString filter = KindFilter(recsID, ds, Filter, Options);
     ds->SetFilter(filter);
     ds->SetFiltered(!filter.isEmpty());
-    ds->Open();
     struct TClearFilter {
         TDataSet *DS;
         ~TClearFilter()

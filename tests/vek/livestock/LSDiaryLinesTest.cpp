@@ -141,7 +141,14 @@ TEST_F(TLSDiaryLinesTest, FarmMobEditedActivityAndCurrentFilters)
     Options.EditedOnly = true;
     EXPECT_EQ(Lines(QStringLiteral("salrecs")).size(), 1);
     EXPECT_TRUE(Lines(QStringLiteral("numrecs")).isEmpty());
+    EXPECT_TRUE(Lines(QStringLiteral("vetrecs")).isEmpty()); // treatments keep no edited mark
     Options.EditedOnly = false;
+
+    // A row without a mob is never a line.
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, ActivityID, "
+                        "Purchases) VALUES (1, 941, 941, %1, -99, 12, 1150, 3)")
+             .arg(Day(9)));
+    EXPECT_EQ(Lines(QStringLiteral("pchrecs")).size(), 1);
 
     // A hidden kind lists nothing, only while the activity filter applies.
     Hidden.set(23);

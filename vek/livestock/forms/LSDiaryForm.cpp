@@ -217,6 +217,7 @@ TLS_DiaryForm::TLS_DiaryForm(QWidget *Owner) : QWidget(Owner)
     RecList->setFont(QFont(QStringLiteral("Arial")));
     RecList->verticalHeader()->setVisible(false);
     RecList->verticalHeader()->setDefaultSectionSize(17);
+    RecList->horizontalHeader()->setMinimumSectionSize(0);
     RecList->setSelectionBehavior(QAbstractItemView::SelectRows);
     RecList->setSelectionMode(QAbstractItemView::SingleSelection);
     RecList->setEditTriggers(QAbstractItemView::NoEditTriggers);

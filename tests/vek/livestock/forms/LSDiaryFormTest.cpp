@@ -155,6 +155,48 @@ TEST_F(TLSDiaryFormTest, AClientWithoutRecordsShowsNothing)
     EXPECT_FALSE(f->EditRec->isEnabled());
 }
 
+TEST_F(TLSDiaryFormTest, TheYearArrowsMoveToAnotherListedYearKeepingMonthAndDay)
+{
+    Exec(QStringLiteral("INSERT INTO LA_Diary (ClientID, JobNo, TheDate, movrecs) VALUES (1, 0, %1, True)")
+             .arg(SysUtils::EncodeDate(2023, 7, 11)));
+    TLS_DiaryForm *f = Open(Day(11));
+    EXPECT_EQ(f->YearList->count(), 2);
+    EXPECT_EQ(f->YearList->itemText(0), QStringLiteral("2024")); // newest first
+    f->SeasonSpin->stepBy(-1);
+    EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2023"));
+    EXPECT_EQ(Dates(f), (QStringList{"July", "-11-Tue   (mov)"}));
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Tue   (mov)"));
+    f->SeasonSpin->stepBy(-1); // no earlier year
+    EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2023"));
+    f->SeasonSpin->stepBy(1);
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (sup,vet,prg,shearing)"));
+}
+
+TEST_F(TLSDiaryFormTest, TheLayoutIsKeptWithItsMinimumWidthsAndFiltersResetForAnotherClient)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    f->RecList->setColumnWidth(0, 5);
+    f->RecList->setColumnWidth(1, 123);
+    f->SaveLayout();
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("LSCol0"), -1), 16);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("LSCol1"), -1), 123);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("LSCol4"), -1), 0);
+    f->RecList->setColumnWidth(1, 40);
+    f->RestoreLayout();
+    EXPECT_EQ(f->RecList->columnWidth(1), 123);
+    EXPECT_EQ(f->RecList->columnWidth(0), 16);
+
+    // The filters belong to the client they were set for.
+    f->EditedOnly = true;
+    f->HiddenKinds.set(23);
+    LSDiaryForm::ShowLSDiary(true, Day(11));
+    EXPECT_TRUE(f->EditedOnly) << "same client: kept";
+    f->FilterClientID = 99;
+    LSDiaryForm::ShowLSDiary(true, Day(11));
+    EXPECT_FALSE(f->EditedOnly);
+    EXPECT_TRUE(f->HiddenKinds.none());
+}
+
 TEST_F(TLSDiaryFormTest, TheEditButtonAndToolsMenuFollowKindLockAndRights)
 {
     TLS_DiaryForm *f = Open(Day(7));
