@@ -166,6 +166,8 @@ void TMapDataNewAreaForm::AddArea(const QString &Group, int GroupID, const QStri
     }
 }
 
+namespace MapDataNewArea {
+
 bool ShowMapDataNewAreaDlg(QString &FarmName, QString &PaddockName)
 {
     TMapDataNewAreaForm form(FarmName, PaddockName);
@@ -175,3 +177,5 @@ bool ShowMapDataNewAreaDlg(QString &FarmName, QString &PaddockName)
     PaddockName = form.edArea->text().trimmed();
     return true;
 }
+
+} // namespace MapDataNewArea

@@ -28,5 +28,9 @@ private:
     void AddArea(const QString &Group, int GroupID, const QString &Area);
 };
 
+namespace MapDataNewArea {
+
 // The names prefill the boxes; on OK they receive the farm and paddock entered.
 bool ShowMapDataNewAreaDlg(QString &FarmName, QString &PaddockName);
+
+} // namespace MapDataNewArea

@@ -203,7 +203,19 @@ void FillCheckList(QListWidget *List, int GroupID, const QString &SQL)
     dbMapUtil::MapClearSQL();
 }
 
+// Children of outline item Index, one per row of SQL on the map database: text TextField, data the KeyField value.
+void MapFillOutline(TCustomMultiOutline *Outline, int Index, const QString &SQL, const QString &KeyField,
+                    const QString &TextField)
+{
+    auto q = dbMapUtil::MapCreateQuery(SQL);
+    for (q->First(); !q->Eof(); q->Next())
+        Outline->AddChildObject(Index, q->FieldByName(TextField)->AsString(),
+                                reinterpret_cast<void *>(qintptr(q->FieldByName(KeyField)->AsInteger())));
+}
+
 } // namespace
+
+namespace MapStore {
 
 void FillLayers(TMap *Map, QWidget *Control, int SelectedLayerID)
 {
@@ -224,6 +236,8 @@ void FillLayers2(TMap *Map, QWidget *Control, TMapLayer *Layer)
 {
     FillLayers(Map, Control, Layer ? Layer->LayerIDValue() : -1);
 }
+
+} // namespace MapStore
 
 void TMap::FillLayerGroups(QWidget *Control, TMapLayerGroup *SelectedGroup)
 {
@@ -248,6 +262,8 @@ void TMapLayerGroup::FillLayers(QWidget *Control)
         combo->addItem(layer->Description(), Pointer(layer));
 }
 
+namespace MapStore {
+
 void FillImages(QWidget *Control, int SelectedImageID, bool Precision, int GroupID, int AreaID, int Year)
 {
     if (auto *outline = dynamic_cast<TMultiOutline *>(Control)) {
@@ -266,11 +282,4 @@ void FillImages(QWidget *Control, int SelectedImageID, bool Precision, int Group
     }
 }
 
-void MapFillOutline(TCustomMultiOutline *Outline, int Index, const QString &SQL, const QString &KeyField,
-                    const QString &TextField)
-{
-    auto q = dbMapUtil::MapCreateQuery(SQL);
-    for (q->First(); !q->Eof(); q->Next())
-        Outline->AddChildObject(Index, q->FieldByName(TextField)->AsString(),
-                                reinterpret_cast<void *>(qintptr(q->FieldByName(KeyField)->AsInteger())));
-}
+} // namespace MapStore

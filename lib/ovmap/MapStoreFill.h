@@ -7,7 +7,6 @@
 #include <Qt>
 
 class QWidget;
-class TCustomMultiOutline;
 
 namespace MapStoreFill {
 
@@ -19,6 +18,8 @@ constexpr int SelectedImageIndexRole = Qt::UserRole + 2;
 
 } // namespace MapStoreFill
 
+namespace MapStore {
+
 // A string grid, a tree (visible layers checked) or a combo box (sorted); the layer of SelectedLayerID is
 // selected. Any other control raises.
 void FillLayers(TMap *Map, QWidget *Control, int SelectedLayerID);
@@ -27,6 +28,5 @@ void FillLayers2(TMap *Map, QWidget *Control, TMapLayer *Layer);
 // images), a list view (QTreeWidget: description, where the picture is, its system, its corners) or a checkable
 // list (file names). GroupID -1 and AreaID -1 take any, GroupID -2 images of no farm; Year -1 any year.
 void FillImages(QWidget *Control, int SelectedImageID, bool Precision, int GroupID, int AreaID, int Year);
-// Children of outline item Index, one per row of SQL on the map database: text TextField, data the KeyField value.
-void MapFillOutline(TCustomMultiOutline *Outline, int Index, const QString &SQL, const QString &KeyField,
-                    const QString &TextField);
+
+} // namespace MapStore

@@ -344,7 +344,7 @@ TEST_F(NewAreaDialog, ATypedFarmIsStoredAtOnceEvenWhenCancelled)
         EXPECT_EQ(form->cbGroup->findText(QStringLiteral("Bob's \"Ridge\"")), 1);
         form->btnCancel->click();
     });
-    EXPECT_FALSE(ShowMapDataNewAreaDlg(farm, paddock));
+    EXPECT_FALSE(MapDataNewArea::ShowMapDataNewAreaDlg(farm, paddock));
     EXPECT_EQ(farm, QStringLiteral("Home"));
     EXPECT_EQ(DataRows(QStringLiteral("SELECT GroupID FROM DataGroups WHERE [Group]='Bob''s \"Ridge\"'")),
               QStringLiteral("10001"));
@@ -358,7 +358,7 @@ TEST_F(NewAreaDialog, ATypedFarmIsStoredAtOnceEvenWhenCancelled)
         }
     });
     farm.clear();
-    EXPECT_TRUE(ShowMapDataNewAreaDlg(farm, paddock));
+    EXPECT_TRUE(MapDataNewArea::ShowMapDataNewAreaDlg(farm, paddock));
     EXPECT_EQ(farm, QStringLiteral("New block"));
     EXPECT_EQ(paddock, QStringLiteral("Creek flat"));
     EXPECT_EQ(DataRows(QStringLiteral("SELECT DataAreas.GroupID=DataGroups.GroupID FROM DataAreas INNER JOIN "

@@ -10,6 +10,7 @@
 
 using namespace MapModelFixture;
 using namespace MapStoreFill;
+using namespace MapStore;
 
 namespace {
 
