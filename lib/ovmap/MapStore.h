@@ -973,6 +973,9 @@ public:
     void ClearActiveEdit(void *Item);
     void DeleteLegendID(int ID);
     std::vector<std::unique_ptr<TMapLegend>> Legends;
+    // The image holders the image unit registers (not owned), and the first of them showing that image.
+    QList<TMapImage *> Images;
+    TMapImage *FindImageID(int ID) const;
 
     // The records' seam: an object with its measured area on the work map; removing an object removes the
     // sub-areas drawn inside it too.

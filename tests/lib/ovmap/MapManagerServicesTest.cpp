@@ -39,6 +39,18 @@ TEST_F(MapManagerServices, ViewsLetGoOfAnObjectByItselfItsLayerOrItsGroup)
     EXPECT_TRUE(idle.Calls.filter(QStringLiteral("SetActiveObject")).isEmpty());
 }
 
+TEST_F(MapManagerServices, RegisteredImagesAreFoundByTheirImageID)
+{
+    TMapImage first, second, same;
+    first.ImageID = 4;
+    second.ImageID = 9;
+    same.ImageID = 9;
+    M->Images = {&first, &second, &same};
+    EXPECT_EQ(M->FindImageID(9), &second);
+    EXPECT_EQ(M->FindImageID(4), &first);
+    EXPECT_EQ(M->FindImageID(5), nullptr);
+}
+
 TEST_F(MapManagerServices, ADeletedLegendTakesEveryObjectShowingIt)
 {
     for (const int id : {3, 4}) {

@@ -206,6 +206,7 @@ protected:
         MapStore::SetTerminating(false);
         M->Clear();
         M->Legends.clear();
+        M->Images.clear();
         MapGlobal::SetDebugSink({});
         if (MapLists)
             MapLists->CloseAll();
