@@ -273,13 +273,13 @@ TEST_F(MapGroupAreas, TheRepairGivesMissingIDsAndFindsQuotedFarms)
 
 class NewAreaDialog : public MapGroupAreas {
 protected:
-    QString Shot(QWidget *Window, const QString &Name)
+    // The window as users see it; saved where VEK_SCREENSHOT_DIR points.
+    static QImage Shot(QWidget *Window, const QString &Name)
     {
-        const QString file = Dir + QLatin1Char('/') + Name;
-        Window->grab().save(file);
+        const QImage image = Window->grab().toImage();
         if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
-            Window->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QLatin1Char('/') + Name);
-        return file;
+            image.save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QLatin1Char('/') + Name);
+        return image;
     }
     static void Enter(TMapDataNewAreaForm &Form, const QString &Farm, const QString &Paddock)
     {
@@ -295,7 +295,7 @@ TEST_F(NewAreaDialog, ChecksNamesReusesFarmsAndRefusesDuplicates)
         TMapDataNewAreaForm form{QString(), QString()};
         form.show();
         EXPECT_EQ(form.windowTitle(), QStringLiteral("New Farm / Paddock "));
-        EXPECT_FALSE(Shot(&form, QStringLiteral("MapDataNewArea.png")).isEmpty());
+        EXPECT_GE(Shot(&form, QStringLiteral("MapDataNewArea.png")).width(), 220);
         const struct {
             const char *Farm, *Paddock, *Message;
         } refused[] = {
