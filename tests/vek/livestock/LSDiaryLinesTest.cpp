@@ -4,6 +4,9 @@
 #include "tests/vek/livestock/LSDataTest.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/db/Settings.h"
+#include "vek/livestock/LSData.h"
+
+#include <QScopeGuard>
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSDiaryLines.h"
 #include "vek/livestock/LSSettings.h"
@@ -289,4 +292,20 @@ TEST_F(TLSDiaryLinesTest, TheDateListHasMonthsAndDatesNewestFirst)
               (QStringList{"# July", "11-Thu   (sup,vet,prg)", "10-Wed   (trn,agtaway)", "9-Tue   (pch,bth)",
                            "8-Mon   (sal)", "7-Sun   (num)", "6-Sat   (split)", "5-Fri   (mov)", "1-Mon   (num)"}));
     EXPECT_TRUE(DiaryDateNodes(2023, Hidden).empty());
+}
+
+TEST_F(TLSDiaryLinesTest, TheClientCompanyModeHasItsOwnTexts)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    const auto restore = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false); });
+    EXPECT_EQ(TLSData::GetSANTypeName(2), QStringLiteral("Group Transfer In"));
+    EXPECT_EQ(TLSData::GetSANTypeName(3), QStringLiteral("Group Transfer"));
+    EXPECT_EQ(Lines(QStringLiteral("numrecs"), QStringLiteral("JobNo = 1000")).value(0).section(u'|', 4, 4),
+              QStringLiteral("Recoveries"));
+    EXPECT_EQ(Lines(QStringLiteral("attrecs")).value(0).section(u'|', 4, 4),
+              LSSettings::DSEName() + QStringLiteral(":1.20 KgLW:55.00"));
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
+    EXPECT_EQ(TLSData::GetSANTypeName(2), QStringLiteral("Transfers In"));
+    EXPECT_EQ(Lines(QStringLiteral("numrecs"), QStringLiteral("JobNo = 1000")).value(0).section(u'|', 4, 4),
+              QStringLiteral("Add (Tally Update)"));
 }
