@@ -4,13 +4,13 @@
 #include "tests/vek/livestock/LSDataTest.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/db/Settings.h"
+#include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSData.h"
+#include "vek/livestock/LSDiaryLines.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSSettings.h"
 
 #include <QScopeGuard>
-#include "vek/livestock/LADiary.h"
-#include "vek/livestock/LSDiaryLines.h"
-#include "vek/livestock/LSSettings.h"
-#include "vek/livestock/LSLookups.h"
 
 using namespace LivestockFixture;
 using namespace LSDiaryLines;
