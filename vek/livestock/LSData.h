@@ -44,6 +44,9 @@ public:
     static QString GetSANTypeName(int SANType);
     static QString GetQMZSANTypes(int SANType);
     static QString GetSANStatusName(const QString &Status);
+    // The names other parts of the program use.
+    static QString GetSANTypeText(int SANType) { return GetSANTypeName(SANType); }
+    static QString GetSANStatusText(const QString &Status) { return GetSANStatusName(Status); }
 
     // The parts a record query's SQL is made of (LSData.cpp).
     struct TRecordSQL;

@@ -75,6 +75,12 @@ bool ListDiaryRecords(const QString &Kind, const QString &Filter, const THiddenK
 void FillDiaryReportTable(bool OneDateOnly, const QString &Filter, const THiddenKinds &Hidden, TDateTime Date,
                           bool ApplyActivityFilter, bool ApplyFarmFilter, bool ApplyMobFilter,
                           const QStringList &MobFilter = QStringList());
+// The name other parts of the program use.
+inline void BuildLADiaryReport(bool OneDateOnly, const QString &Filter, const THiddenKinds &Hidden, TDateTime Date,
+                               bool ApplyActivityFilter, bool ApplyFarmFilter, bool ApplyMobFilter)
+{
+    FillDiaryReportTable(OneDateOnly, Filter, Hidden, Date, ApplyActivityFilter, ApplyFarmFilter, ApplyMobFilter);
+}
 
 // ---- The diary's date list
 // One node of the date list: a month heading or a date with the labels of its kinds.

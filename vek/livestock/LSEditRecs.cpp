@@ -134,6 +134,11 @@ void SetSelectedDiaryDate(TSelectedDiaryDate Selected)
     SelectedDate() = std::move(Selected);
 }
 
+bool GetSelectedDiaryDate(TDateTime &Date)
+{
+    return SelectedDate() && SelectedDate()(Date);
+}
+
 int ResolveLSJobRecsID(int RecsID, int JobNo)
 {
     if (RecsID != 44)
@@ -188,7 +193,7 @@ void SetLSEditingData(TDataSet *Entry, int RecsID)
         LSJobServices::LSEditJobDate = date->AsFloat();
     } else {
         TDateTime selected = 0;
-        if (!SelectedDate() || !SelectedDate()(selected))
+        if (!GetSelectedDiaryDate(selected))
             Refuse(QStringLiteral("Error: Unable to Retrieve Job Date from Diary Entry ... Process Terminated."));
         LSJobServices::LSEditJobDate = selected;
     }

@@ -42,6 +42,8 @@ bool LSWizardAvailable();
 // The date selected in the livestock diary's date list, installed by the diary window while it exists.
 using TSelectedDiaryDate = std::function<bool(TDateTime &Date)>;
 void SetSelectedDiaryDate(TSelectedDiaryDate Selected);
+// The diary's selected date; false without the diary or with a month or nothing selected.
+bool GetSelectedDiaryDate(TDateTime &Date);
 
 // The RecsID an entry is edited as: a "Mob Attributes" entry (44) as the job it belongs to.
 int ResolveLSJobRecsID(int RecsID, int JobNo);
@@ -56,6 +58,11 @@ void SetLSEditingData(TDataSet *Entry, int RecsID);
 // Edits the job under Entry in the livestock wizard; true when the job was saved and changed. Raises for an entry
 // of an unknown dataset class or without JobNo or Sequence; other failures go to the error trap and give false.
 bool EditLSDiaryEntry(TDataSet *Entry, int RecsID);
+// The name other parts of the program use.
+inline bool EditLivestockRecord(TDataSet *Entry, int RecsID)
+{
+    return EditLSDiaryEntry(Entry, RecsID);
+}
 
 // ---- Read-back of a job for the wizard's pages
 enum TEditListKind { elNone, elOutline, elGrid };
