@@ -3,6 +3,7 @@
 // area skipped with its reason, and the splitting of the device's rows.
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ovData.h"
@@ -77,18 +78,7 @@ protected:
         OnboardDeviceFilter::FreeOnboardDeviceFilter();
         DeviceImport::ImportFromOnboardDevice();
     }
-    QString Rows(const QString &SQL)
-    {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-        QStringList rows;
-        for (q->First(); !q->Eof(); q->Next()) {
-            QStringList fields;
-            for (int i = 0; i < q->FieldCount(); ++i)
-                fields << q->Field(i)->AsString();
-            rows << fields.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char('\n'));
-    }
+    static QString Rows(const QString &SQL) { return QueryRows(SQL).join(QLatin1Char('\n')); }
 
     QHash<QString, QStringList> Device{
         {QStringLiteral("Farms"),

@@ -3,6 +3,7 @@
 // changing nothing, and the New Zealand numbers loaded and written with the farm.
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -68,18 +69,7 @@ protected:
         return FarmDialog::ShowFarmDialog(Name);
     }
     QString Farms() { return Rows(QStringLiteral("SELECT FarmID, Farm, NearestTown FROM Farms ORDER BY FarmID")); }
-    QString Rows(const QString &SQL)
-    {
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-        QStringList rows;
-        for (q->First(); !q->Eof(); q->Next()) {
-            QStringList fields;
-            for (int i = 0; i < q->FieldCount(); ++i)
-                fields << q->Field(i)->AsString();
-            rows << fields.join(QLatin1Char('|'));
-        }
-        return rows.join(QLatin1Char(' '));
-    }
+    static QString Rows(const QString &SQL) { return QueryRows(SQL).join(QLatin1Char(' ')); }
     int FClient = 1;
     bool FLivestock = false;
 };
