@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
@@ -216,6 +217,8 @@ void TAddNewPdkForm::btOKClick()
 void TAddNewPdkForm::SaveNew()
 {
     TDataSet *d = FDataSet;
+    // The open client's paddock: the register's lists show a client's own rows only.
+    d->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
     d->FieldByName(QStringLiteral("FarmID"))->SetAsInteger(ChosenFarmID());
     d->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(Formulae::GetNextPrimaryID());
     d->FieldByName(QStringLiteral("Pdk"))->SetAsString(FPdk->text().trimmed());

@@ -31,9 +31,11 @@ protected:
         AppContext::CurrentClientID = CF::ClientID;
         CF::Build();
         Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
+        FTerms = Global::FarmPaddockTerms();
     }
     void TearDown() override
     {
+        Global::SetFarmPaddockTerms(FTerms);
         AppContext::CurrentClientID = FClient;
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -44,6 +46,7 @@ protected:
                                  dbUtil::ooLive | dbUtil::ooReRaise);
     }
     int FClient = 1;
+    Global::TFarmPaddockTerms FTerms;
 };
 
 TEST_F(PdkRegisterTest, NamesRefuseTheElevenCharactersAndDuplicatesIgnoringCaseAndTheEditedRow)
