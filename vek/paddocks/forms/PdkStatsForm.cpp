@@ -11,6 +11,7 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Units.h"
 #include "vek/db/Context.h"
+#include "vek/db/Country.h"
 #include "vek/db/Global.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Settings.h"
@@ -437,11 +438,29 @@ void TPdkStatsForm::BuildPasturePage(QWidget *Page)
     QPushButton *calculate = button(QStringLiteral("Calculate"), "btPGRCalculate", 114, 74);
     connect(defaults, &QPushButton::clicked, this, [this] { UseDefaultGrowthRates(); });
     connect(calculate, &QPushButton::clicked, this, [this] { CalculateGrowthRates(); });
-    int top = 110;
-    for (const TFieldCaption &f : WatchFields) {
-        AddEdit(Page, QLatin1String(f.Field), QString::fromLatin1(f.Caption), 8, top);
+    // Outside Australia the watch points are named as pasture covers; the web service adds its polygon number.
+    const TCountry *country = Country::CountryObject();
+    const bool australia = !country || country->IsCountry(0);
+    const bool webService = CompanySettings::DusqualenInstalled();
+    const QString unit = Global::GetMassPerAreaText();
+    const char *const covers[] = {"Optimum Pasture Cover at Start of Season:", "Pasture Cover - Low Watch Point",
+                                  "Pasture Cover - High Watch Point", "Optimum Residual Pasture Cover at Season End"};
+    int top = webService ? 139 : 110;
+    for (int i = 0; i < 4; ++i) {
+        const TFieldCaption &f = WatchFields[i];
+        AddEdit(Page, QLatin1String(f.Field), QString::fromLatin1(australia ? f.Caption : covers[i]), 8, top);
+        auto *unitLabel = new QLabel(unit, Page);
+        unitLabel->setObjectName(QStringLiteral("lbUnit") + QLatin1String(f.Field));
+        unitLabel->setGeometry(318, top, 160, 22);
         top += 28;
     }
+    auto *explanation = new QLabel(QStringLiteral("\"FOO\" = Food On Offer (%1)").arg(unit), Page);
+    explanation->setObjectName(QStringLiteral("lbFOO"));
+    explanation->setGeometry(8, top, 400, 22);
+    explanation->setVisible(australia && webService);
+    QLineEdit *polygon = AddEdit(Page, QStringLiteral("Map"), QStringLiteral("Polygon Number"), 8, 110);
+    polygon->setVisible(webService);
+    Page->findChild<QLabel *>(QStringLiteral("lbMap"))->setVisible(webService);
     QPushButton *watch = button(QStringLiteral("Use Defaults"), "btFOODefaults", 330, 110);
     connect(watch, &QPushButton::clicked, this, [this] { UseDefaultWatchPoints(); });
     for (QPushButton *b : {defaults, calculate, watch})

@@ -271,6 +271,14 @@ TEST_F(PdkStatsFormTest, PagesSaveUnderTheRegisterRulesAndTheGrowthGrid)
     form.CancelPaddock();
     EXPECT_EQ(form.grdPGR()->item(0, 0)->text(), QStringLiteral("12.3"));
 
+    // The watch points in the mass-per-area unit; their defaults are stored at once.
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbUnitFOOLow"))->text(), Global::GetMassPerAreaText());
+    form.UseDefaultWatchPoints();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT FOOatBreakOfSeason, FOOLow, FOOHigh, FOOResidual FROM PdkStats WHERE "
+                                       "PdkID = %1")
+                            .arg(CF::PdkTop)),
+              QStringList{"500|500|2500|2000"});
+
     // Unticking current sets the retired date; ticking it again clears it.
     form.IsCurrentClick(false);
     EXPECT_NE(Scalar(QStringLiteral("SELECT LifeEnd FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
