@@ -19,6 +19,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/RecDelete.h"
+#include "vek/livestock/LSAgistmentSANJobs.h"
 #include "vek/paddocks/AddPaddock.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/PdkRegister.h"
@@ -1162,8 +1163,7 @@ void TPdkStatsForm::DeleteFarmClick()
         Global::BeginBusyCursor();
         const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
         if (farmID == PdkRegister::AgistmentFarmID && !ProgramOptions::LastInputs().CropOnly())
-            dbUtil::DebugLog(QStringLiteral("LSSANLinks.DeleteAgistmentPaddockSANJobs()"),
-                             QStringLiteral("stock advice jobs of the agistment farm's paddocks: none kept here yet"));
+            LSAgistmentSANJobs::DeleteAgistmentPaddockSANJobs(0);
         for (int i = farmItem ? farmItem->childCount() - 1 : -1; i >= 0; --i) {
             QTreeWidgetItem *pdk = farmItem->child(i);
             if (!RecDelete::DeleteFromConfig(RecDelete::ckPaddock, pdk->data(0, PdkIDRole).toInt(), QString(),
@@ -1321,6 +1321,8 @@ void TPdkStatsForm::DeletePdkClick()
         const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
         FPdk.reset();
         FEditing = false;
+        if (SelectedFarmID() == PdkRegister::AgistmentFarmID)
+            LSAgistmentSANJobs::DeleteAgistmentPaddockSANJobs(pdkID);
         if (!RecDelete::DeleteFromConfig(RecDelete::ckPaddock, pdkID, QString(), QString(), 0, farm, pdk))
             return;
         ListRefresh::MarkAllListsChanged();

@@ -221,6 +221,20 @@ TEST_F(PdkStatsFormTest, MenuRulesSharedNotesAndTheEmptyTree)
     form.RenamePdkClick();
     EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("No paddock selected"));
 
+    // The agistment farm and its paddock cannot be deleted while stock was agisted away or returned there.
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, -10, 90, 'Away', "
+                        "-1)"));
+    form.FillTree();
+    form.SelectFarm(QStringLiteral("Agistment"));
+    EXPECT_TRUE(form.Action("FarmDelete")->isEnabled());
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, MobID, PdkID, ActivityID) VALUES (1, 5, 90, 1172)"));
+    form.UpdateToolsMenu();
+    EXPECT_FALSE(form.Action("FarmDelete")->isEnabled());
+    form.SelectPaddock(90);
+    EXPECT_FALSE(form.Action("PdkDelete")->isEnabled());
+    form.SelectPaddock(CF::PdkTop);
+    EXPECT_TRUE(form.Action("PdkDelete")->isEnabled());
+
     // Deleting everything leaves the empty tree.
     Exec(QStringLiteral("DELETE FROM PdkStats"));
     Exec(QStringLiteral("DELETE FROM Farms"));
