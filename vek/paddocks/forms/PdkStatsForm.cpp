@@ -487,6 +487,12 @@ void TPdkStatsForm::BuildOtherPages()
     FRowsLabel = new QLabel(FPerennialPage);
     FRowsLabel->setObjectName(QStringLiteral("lbRows"));
     FRowsLabel->setGeometry(8, 8, 600, 22);
+    FPlantings = new QTableWidget(0, 5, FPerennialPage);
+    FPlantings->setObjectName(QStringLiteral("grdPerennials"));
+    FPlantings->setHorizontalHeaderLabels({QStringLiteral("Crop"), QStringLiteral("Variety"), QStringLiteral("Area"),
+                                           QStringLiteral("Season~Estab."), QStringLiteral("Rows")});
+    FPlantings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FPlantings->setGeometry(8, 36, 600, 300);
 }
 
 void TPdkStatsForm::BuildToolsMenu()
@@ -785,6 +791,7 @@ void TPdkStatsForm::ShowPaddockValues()
     FNotes->setPlainText(FPdk->FieldByName(QStringLiteral("Notes"))->AsString());
     const PdkRegister::TPerennialStats stats = PdkRegister::PerennialStats(SelectedPdkID());
     FRowsLabel->setText(QStringLiteral("Rows: %1  Total Plants: %2").arg(stats.NumOfRows).arg(stats.TotalPlants));
+    FillPlantings();
     QStringList cells = GrowthRates::EmptyCells();
     GrowthRates::Fill(cells, FSeasonBreak, GrowthRates::gsPaddock, SelectedPdkID());
     {
@@ -839,6 +846,21 @@ void TPdkStatsForm::LoadIndicatorPanel()
     const bool enabled = FEditEnabled && FRights.Setup && pdkID > 0 && !FIsIndicator->isChecked();
     FIndicatorPdk->setEnabled(enabled);
     FIndicatorLabel->setEnabled(enabled);
+}
+
+void TPdkStatsForm::FillPlantings()
+{
+    FPlantings->setRowCount(0);
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT CropName, Variety, Area, CropYear, NumOfRows FROM PerennialCropDetails WHERE PdkId = :P "
+                       "ORDER BY RetiredYear, CropYear"),
+        {{QStringLiteral("P"), SelectedPdkID()}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int row = FPlantings->rowCount();
+        FPlantings->insertRow(row);
+        for (int column = 0; column < 5; ++column)
+            FPlantings->setItem(row, column, new QTableWidgetItem(q->Field(column)->AsString()));
+    }
 }
 
 void TPdkStatsForm::FillZones()

@@ -60,6 +60,7 @@ public:
     QTableWidget *grdPGR() const { return FPGR; }
     QPlainTextEdit *Notes() const { return FNotes; }
     QTreeWidget *ZonesList() const { return FZones; }
+    QTableWidget *grdPerennials() const { return FPlantings; }
 
     // ---- State
     int SelectedFarmID() const;
@@ -123,6 +124,7 @@ private:
     void ShowPaddockValues();
     void LoadIndicatorPanel();
     void FillZones();
+    void FillPlantings();
     void SetEditEnabled(bool Enabled);
     void BeginEdit();
     void FieldEdited(const QString &Field);
@@ -170,6 +172,7 @@ private:
     QTreeWidget *FZones;
     QWidget *FAreaPage, *FGeneralPage, *FPerennialPage, *FZonesPage, *FNotesPage, *FPasturePage, *FOtherPage;
     QLabel *FRowsLabel;
+    QTableWidget *FPlantings;
 };
 
 namespace PdkStatsScreen {

@@ -6,6 +6,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -49,6 +50,7 @@ protected:
         FClient = AppContext::CurrentClientID;
         AppContext::CurrentClientID = CF::ClientID;
         FVersion = Version::Flags();
+        FFlags = ProgramOptions::Flags();
         CF::Build();
         Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
         RecDelete::Register();
@@ -68,6 +70,7 @@ protected:
         TPdkStatsForm::SetDiaryRebuild(nullptr);
         PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
         Version::Flags() = FVersion;
+        ProgramOptions::Flags() = FFlags;
         AppContext::CurrentClientID = FClient;
         dbUtil::ClearTableListCaches();
         SettingsStoreFixture::Release();
@@ -88,6 +91,7 @@ protected:
     int FRebuilds = 0;
     int FClient = 1;
     Version::TVersionFlags FVersion;
+    ProgramOptions::TProgramFlags FFlags;
 };
 
 } // namespace
@@ -205,11 +209,20 @@ TEST_F(PdkStatsFormTest, FarmAndPaddockFromAddToDeleteEndToEnd)
 
 TEST_F(PdkStatsFormTest, MenuRulesSharedNotesAndTheEmptyTree)
 {
+    ProgramOptions::Flags().Perennial = true;
+    ProgramOptions::Flags().Irrigation = true;
     TPdkStatsForm form(CF::PdkHill, SetupRights());
     EXPECT_EQ(form.SelectedPdkID(), CF::PdkHill);
     form.UpdateToolsMenu();
     EXPECT_TRUE(form.Action("PdkMove")->isEnabled());
     EXPECT_FALSE(form.Action("SaveAs")->isVisible());
+    form.SelectPaddock(CF::PdkVines);
+    EXPECT_EQ(form.grdPerennials()->rowCount(), 1);
+    EXPECT_EQ(form.grdPerennials()->item(0, 0)->text(), QStringLiteral("Shiraz"));
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-plantings.png"));
+    form.PageControl()->setCurrentIndex(0);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-areas.png"));
     form.SelectFarm(QStringLiteral("South"));
     EXPECT_FALSE(form.Action("PdkEdit")->isEnabled());
     EXPECT_TRUE(form.Action("FarmDelete")->isEnabled());
