@@ -337,3 +337,66 @@ TEST_F(PdkStatsFormTest, AReadOnlyUserChangesNothing)
     };
     EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(CF::PdkVines));
 }
+
+TEST_F(PdkStatsFormTest, VisibilityFollowsSettingsAndRights)
+{
+    struct TCase {
+        const char *What;
+        std::function<void()> Set;
+        std::function<bool(TPdkStatsForm &)> Shown;
+    };
+    const auto edit = [](const char *Field) {
+        return [Field](TPdkStatsForm &Form) { return !Form.Edit(QLatin1String(Field))->isHidden(); };
+    };
+    const auto page = [](const char *Caption) {
+        return [Caption](TPdkStatsForm &Form) {
+            for (int i = 0; i < Form.PageControl()->count(); ++i)
+                if (Form.PageControl()->tabText(i) == QLatin1String(Caption))
+                    return Form.PageControl()->isTabVisible(i);
+            return false;
+        };
+    };
+    const TCase cases[] = {
+        {"CA code", [] { ConfigFiler::SetConfigBoolean(4, QStringLiteral("ShowCACode"), true); }, edit("Paddock")},
+        {"livestock", [] { Version::Flags().UseLivestock = true; }, edit("DseArea")},
+        {"irrigation", [] { ProgramOptions::Flags().Irrigation = true; }, edit("IrrigatedArea")},
+        {"emitter output", [] { ProgramOptions::Flags().UseEmitter = true; }, edit("EmitterOutput")},
+        {"indicator paddocks", [] { ProgramOptions::Flags().IndicatorPaddocks = true; },
+         [](TPdkStatsForm &Form) { return !Form.cbIsIndicator()->isHidden(); }},
+        {"plantings", [] { ProgramOptions::Flags().Perennial = true; }, page("Perennial Crop")},
+        {"pasture",
+         [] {
+             Version::Flags().UseLivestock = true;
+             ProgramOptions::Flags().Pasture = true;
+         },
+         page("Pasture Monitoring")},
+        {"zones",
+         [this] {
+             Exec(QStringLiteral("INSERT INTO PdkZones (ClientID, PdkID, PdkZoneID, PdkZoneName, LayerName, "
+                                 "Area) VALUES (1, 10, 1, 'Z1', 'Soil', 4)"));
+         },
+         page("Management Zones")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        {
+            TPdkStatsForm form(CF::PdkTop, SetupRights());
+            EXPECT_FALSE(c.Shown(form)) << "hidden before";
+        }
+        c.Set();
+        TPdkStatsForm form(CF::PdkTop, SetupRights());
+        EXPECT_TRUE(c.Shown(form)) << "shown after";
+    }
+    // Delete commands need the delete capability or the setup right.
+    TPdkStatsForm details(CF::PdkTop, {false, true, false});
+    EXPECT_FALSE(details.Action("PdkDelete")->isVisible());
+    EXPECT_FALSE(details.Action("FarmDelete")->isVisible());
+    TPdkStatsForm deleter(CF::PdkTop, {false, true, true});
+    EXPECT_TRUE(deleter.Action("PdkDelete")->isVisible());
+
+    // A start paddock hidden as not current: the second item (a paddock) is selected instead.
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("ConfigHideNonCurrentPdks"), true);
+    TPdkStatsForm hidden(CF::PdkHill, SetupRights());
+    EXPECT_FALSE(hidden.TreeTexts().contains(QStringLiteral("South/Hill")));
+    EXPECT_EQ(hidden.SelectedPdkID(), CF::PdkCreek);
+}
