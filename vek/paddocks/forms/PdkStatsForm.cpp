@@ -5,6 +5,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
@@ -259,8 +260,7 @@ void TPdkStatsForm::BuildControls()
     FClose = button(QStringLiteral("&Close"), "btClose", 572, 60);
     connect(FNewFarm, &QPushButton::clicked, this, [this] { NewFarmClick(); });
     connect(FNewPdk, &QPushButton::clicked, this, [this] { NewPdkClick(); });
-    connect(FBrowse, &QPushButton::clicked, this,
-            [this] { Note(QStringLiteral("%1 Areas and Statistics Records").arg(Capitalised().Paddock)); });
+    connect(FBrowse, &QPushButton::clicked, this, [this] { BrowseClick(); });
     connect(FPost, &QPushButton::clicked, this, [this] { PostPaddock(); });
     connect(FCancel, &QPushButton::clicked, this, [this] { CancelPaddock(); });
     connect(FClose, &QPushButton::clicked, this, [this] { close(); });
@@ -1068,6 +1068,20 @@ void TPdkStatsForm::UseDefaultWatchPoints()
 
 // ---------------------------------------------------------------------------------------------------------------
 // Tools menu
+
+void TPdkStatsForm::BrowseClick()
+{
+    try {
+        const std::unique_ptr<TovQuery> q =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM PaddockList WHERE (ClientID = :C) AND (FarmID <> -20) "
+                                                  "ORDER BY Farm, Pdk"),
+                                   {{QStringLiteral("C"), AppContext::CurrentClientID}});
+        BrowseView::BrowseDataset(QStringLiteral("%1 Areas and Statistics Records").arg(Capitalised().Paddock), q.get(),
+                                  {4});
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkStatsForm.btBrowseClick()"));
+    }
+}
 
 void TPdkStatsForm::UpdateToolsMenu()
 {

@@ -74,6 +74,7 @@ public:
     QStringList TreeTexts() const;
 
     // ---- Commands (also behind the buttons and the Tools menu)
+    void BrowseClick();
     void NewFarmClick();
     void EditFarmClick();
     void DeleteFarmClick();

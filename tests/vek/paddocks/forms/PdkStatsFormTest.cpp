@@ -10,6 +10,8 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
@@ -247,6 +249,18 @@ TEST_F(PdkStatsFormTest, MenuRulesSharedNotesAndTheEmptyTree)
     EXPECT_FALSE(form.Action("PdkDelete")->isEnabled());
     form.SelectPaddock(CF::PdkTop);
     EXPECT_TRUE(form.Action("PdkDelete")->isEnabled());
+
+    // "&Browse": the client's paddocks with their statistics in the browse window.
+    QString browsed;
+    int rows = 0;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &Browse) {
+        browsed = Browse.windowTitle();
+        rows = Browse.Grid()->model()->rowCount();
+    });
+    form.BrowseClick();
+    BrowseView::SetModalRunner(nullptr);
+    EXPECT_EQ(browsed, QStringLiteral("Paddock Areas and Statistics Records"));
+    EXPECT_EQ(rows, 5); // four paddocks of the client and the agistment paddock, not the overheads item
 
     // Deleting everything leaves the empty tree.
     Exec(QStringLiteral("DELETE FROM PdkStats"));
