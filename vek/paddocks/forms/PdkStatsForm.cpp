@@ -24,6 +24,7 @@
 #include "vek/paddocks/AddPaddock.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/PdkRegister.h"
+#include "vek/paddocks/PerennialsForm.h"
 #include "vek/paddocks/ZoneLayers.h"
 #include "vek/paddocks/forms/FarmDialog.h"
 
@@ -493,6 +494,26 @@ void TPdkStatsForm::BuildOtherPages()
                                            QStringLiteral("Season~Estab."), QStringLiteral("Rows")});
     FPlantings->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FPlantings->setGeometry(8, 36, 600, 300);
+    FPlantings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const auto plantingButton = [this](const char *Name, int Left) {
+        auto *b = new QPushButton(FPerennialPage);
+        b->setObjectName(QLatin1String(Name));
+        b->setGeometry(Left, 342, 90, 24);
+        return b;
+    };
+    FAddPlanting = plantingButton("btAddPlanting", 8);
+    FAddPlanting->setText(QStringLiteral("Add..."));
+    FEditPlanting = plantingButton("btEditPlanting", 104);
+    FDeletePlanting = plantingButton("btDeletePlanting", 200);
+    FDeletePlanting->setText(QStringLiteral("Delete..."));
+    FDeletePlanting->setVisible(FRights.Delete || FRights.Setup);
+    connect(FAddPlanting, &QPushButton::clicked, this, [this] { AddPlantingClick(); });
+    connect(FEditPlanting, &QPushButton::clicked, this, [this] { EditPlantingClick(); });
+    connect(FDeletePlanting, &QPushButton::clicked, this, [this] { DeletePlantingClick(); });
+    connect(FPlantings, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (FEditPlanting->isEnabled())
+            EditPlantingClick();
+    });
 }
 
 void TPdkStatsForm::BuildToolsMenu()
@@ -748,8 +769,11 @@ void TPdkStatsForm::ShowSelection()
         ShowFarmSums(item->data(0, FarmIDRole).toInt());
         SetEditEnabled(false);
     }
+    if (!FTree->currentItem() || !FTree->currentItem()->parent())
+        FPlantings->setRowCount(0);
     LoadIndicatorPanel();
     FillZones();
+    UpdatePlantingButtons();
     UpdateToolsMenu();
 }
 
@@ -852,7 +876,8 @@ void TPdkStatsForm::FillPlantings()
 {
     FPlantings->setRowCount(0);
     const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT CropName, Variety, Area, CropYear, NumOfRows FROM PerennialCropDetails WHERE PdkId = :P "
+        QStringLiteral("SELECT CropName, Variety, Area, CropYear, NumOfRows, AutoRecID FROM PerennialCropDetails WHERE "
+                       "PdkId = :P "
                        "ORDER BY RetiredYear, CropYear"),
         {{QStringLiteral("P"), SelectedPdkID()}});
     for (q->First(); !q->Eof(); q->Next()) {
@@ -860,7 +885,56 @@ void TPdkStatsForm::FillPlantings()
         FPlantings->insertRow(row);
         for (int column = 0; column < 5; ++column)
             FPlantings->setItem(row, column, new QTableWidgetItem(q->Field(column)->AsString()));
+        FPlantings->item(row, 0)->setData(Qt::UserRole, q->Field(5)->AsInteger());
     }
+    if (FPlantings->rowCount() > 0)
+        FPlantings->setCurrentCell(0, 0);
+}
+
+int TPdkStatsForm::SelectedPlanting() const
+{
+    const int row = FPlantings->currentRow();
+    return row < 0 ? 0 : FPlantings->item(row, 0)->data(Qt::UserRole).toInt();
+}
+
+void TPdkStatsForm::UpdatePlantingButtons()
+{
+    // The setup right edits plantings; with the details right alone they are only viewed.
+    const bool edit = FEditEnabled && !Sedrowick() && SelectedPdkID() > 0;
+    const bool plantings = FPlantings->rowCount() > 0;
+    FAddPlanting->setEnabled(edit && FRights.Setup);
+    FEditPlanting->setText(edit && FRights.Setup ? QStringLiteral("Edit...") : QStringLiteral("&View..."));
+    FEditPlanting->setEnabled(edit && plantings);
+    FDeletePlanting->setEnabled(edit && plantings && FRights.Setup);
+}
+
+void TPdkStatsForm::AddPlantingClick()
+{
+    if (!FAddPlanting->isEnabled() || !PostPaddock())
+        return;
+    const int pdkID = SelectedPdkID();
+    if (Perennials::AddPerennialCrop(pdkID, Number(Edit(QStringLiteral("AArea")))))
+        FChanged = true;
+    ShowSelection();
+}
+
+void TPdkStatsForm::EditPlantingClick()
+{
+    if (!FEditPlanting->isEnabled() || !PostPaddock() || SelectedPlanting() == 0)
+        return;
+    // Viewing goes through the same dialog; only the setup right can change the planting there.
+    if (Perennials::EditPerennialCrop(SelectedPlanting(), Number(Edit(QStringLiteral("AArea")))))
+        FChanged = true;
+    ShowSelection();
+}
+
+void TPdkStatsForm::DeletePlantingClick()
+{
+    if (!FDeletePlanting->isEnabled() || !PostPaddock() || SelectedPlanting() == 0)
+        return;
+    if (Perennials::DeletePerennialCrop(SelectedPlanting()))
+        FDeleted = true;
+    ShowSelection();
 }
 
 void TPdkStatsForm::FillZones()

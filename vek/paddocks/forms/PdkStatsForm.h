@@ -61,6 +61,9 @@ public:
     QPlainTextEdit *Notes() const { return FNotes; }
     QTreeWidget *ZonesList() const { return FZones; }
     QTableWidget *grdPerennials() const { return FPlantings; }
+    QPushButton *btAddPlanting() const { return FAddPlanting; }
+    QPushButton *btEditPlanting() const { return FEditPlanting; }
+    QPushButton *btDeletePlanting() const { return FDeletePlanting; }
 
     // ---- State
     int SelectedFarmID() const;
@@ -85,6 +88,10 @@ public:
     void DeletePdkClick();
     void RebuildStatsClick(bool Ask = true);
     void RecalcPerennialAreasClick();
+    // The planting buttons: add one for the paddock, edit (or view) or delete the selected one.
+    void AddPlantingClick();
+    void EditPlantingClick();
+    void DeletePlantingClick();
     void IsCurrentClick(bool Checked);
     void IsIndicatorClick(bool Checked);
     void UseDefaultGrowthRates();
@@ -126,6 +133,8 @@ private:
     void LoadIndicatorPanel();
     void FillZones();
     void FillPlantings();
+    void UpdatePlantingButtons();
+    int SelectedPlanting() const;
     void SetEditEnabled(bool Enabled);
     void BeginEdit();
     void FieldEdited(const QString &Field);
@@ -174,6 +183,7 @@ private:
     QWidget *FAreaPage, *FGeneralPage, *FPerennialPage, *FZonesPage, *FNotesPage, *FPasturePage, *FOtherPage;
     QLabel *FRowsLabel;
     QTableWidget *FPlantings;
+    QPushButton *FAddPlanting, *FEditPlanting, *FDeletePlanting;
 };
 
 namespace PdkStatsScreen {

@@ -18,6 +18,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
+#include "vek/lists/PerennialListServices.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/paddocks/AddPaddock.h"
 #include "vek/paddocks/PaddockServices.h"
@@ -413,4 +414,40 @@ TEST_F(PdkStatsFormTest, VisibilityFollowsSettingsAndRights)
     TPdkStatsForm hidden(CF::PdkHill, SetupRights());
     EXPECT_FALSE(hidden.TreeTexts().contains(QStringLiteral("South/Hill")));
     EXPECT_EQ(hidden.SelectedPdkID(), CF::PdkCreek);
+}
+
+TEST_F(PdkStatsFormTest, PlantingButtonsAddEditAndDeleteThroughThePerennialsScreens)
+{
+    PerennialListServices::InstallPerennialListServices();
+    ProgramOptions::Flags().Perennial = true;
+    TPdkStatsForm form(CF::PdkVines, SetupRights());
+    ASSERT_EQ(form.grdPerennials()->rowCount(), 1);
+    EXPECT_TRUE(form.btAddPlanting()->isEnabled());
+    EXPECT_EQ(form.btEditPlanting()->text(), QStringLiteral("Edit..."));
+
+    // The planting dialog opens for the paddock; Cancel adds nothing.
+    QStringList opened;
+    Dialogs << [&](QDialog *Dialog) {
+        opened << Dialog->metaObject()->className();
+        return 2;
+    };
+    form.AddPlantingClick();
+    EXPECT_EQ(opened, QStringList{"TPerennialsForm"});
+    EXPECT_EQ(form.grdPerennials()->rowCount(), 1);
+
+    // Deleting the planting (Yes to its question) takes it away; the diaries are rebuilt on close.
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePlantingClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PerennialCrops WHERE PdkID = %1").arg(CF::PdkVines)),
+              QStringLiteral("0"));
+    EXPECT_EQ(form.grdPerennials()->rowCount(), 0);
+    EXPECT_FALSE(form.btEditPlanting()->isEnabled());
+    form.CloseScreen();
+    EXPECT_EQ(FRebuilds, 1);
+
+    // With the details right alone a planting is only viewed.
+    TPdkStatsForm details(CF::PdkTop, {false, true, false});
+    EXPECT_FALSE(details.btAddPlanting()->isEnabled());
+    EXPECT_EQ(details.btEditPlanting()->text(), QStringLiteral("&View..."));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
