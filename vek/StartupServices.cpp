@@ -57,6 +57,7 @@
 #include "vek/paddocks/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
+#include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/reports/forms/DiaryReports.h"
@@ -255,6 +256,19 @@ void Connect()
             return QVariant(false);
         view->btnSwitchToPaddockDiary->click();
         return QVariant(true);
+    });
+
+    // The farms and paddocks list: from the main menu by name and from the area page; after a deletion it rebuilds
+    // the activity diaries.
+    PdkStatsScreen::Register();
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
+        return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
+    });
+    TPdkStatsForm::SetRefreshFarmFilter([] { FarmFilter::RefreshFarmFilter(); });
+    TPdkStatsForm::SetDiaryRebuild([] {
+        PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
+        if (!ProgramOptions::LastInputs().CropOnly())
+            LADiary::RebuildLADiary(0, true, false, true);
     });
 
     // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
