@@ -7,6 +7,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/animals/AnimalObjects.h"
+#include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSMobObjects.h"
 
 #include <QMap>
@@ -89,7 +90,7 @@ public:
     QString Comments;
     int TotalTally = 0;
     TKeyedList<TMobObj> Mobs, SireMobs;
-    TKeyedList<TStringObj> DestPaddocks;
+    TKeyedList<LSGrazingCalcs::TPdkID> DestPaddocks;
     int LoadState = 0;
     bool IsEdit = false;
     std::unique_ptr<QStringList> JobNotes;
