@@ -104,6 +104,9 @@ public:
     TMobPdkList RebuildMobs;
     bool FromMap = false;
     QString NationalLivestockNumber;
+    // The number pasture covers entered before a new movement is saved are kept under, drawn once per wizard pass
+    // (0: none yet); the movement's save re-keys them to its JobNo.
+    int PastureMoveNo = 0;
 
 private:
     int FSequence = 0, FLowestSequence = 0;

@@ -256,12 +256,12 @@ struct TOpInfo {
 const TOpInfo *FindOp(int OperationID)
 {
     static const TOpInfo ops[] = {
-        {1153, 3211, 40012, 0},   {1154, 3123, 40021, 1},   {1156, 3125, 3125, 3},    {1157, 3111, 40013, 4},
-        {1158, 40020, 40020, 5},  {1159, 3118, 3118, 6},    {1160, 3119, 40016, 7},   {1161, 3120, 40011, 8},
-        {1162, 3115, 40015, 9},   {1163, 40019, 40019, 10}, {1165, 3122, 40018, 3},   {1166, 3122, 40018, 14},
-        {1167, -1, -1, -1},       {1168, 3126, 3126, 13},   {1171, 3114, 40014, 12},  {1172, 3121, 40022, 16},
-        {1173, 3121, 40023, 15},  {1174, 3122, -1, 14},     {1175, -1, -1, 25},       {1176, 3020, 40017, 18},
-        {1181, 3113, 3113, 2},    {1182, -1, -1, 21},       {1183, -1, -1, 3},
+        {1153, 3211, 40012, 0},  {1154, 3123, 40021, 1},   {1156, 3125, 3125, 3},   {1157, 3111, 40013, 4},
+        {1158, 40020, 40020, 5}, {1159, 3118, 3118, 6},    {1160, 3119, 40016, 7},  {1161, 3120, 40011, 8},
+        {1162, 3115, 40015, 9},  {1163, 40019, 40019, 10}, {1165, 3122, 40018, 3},  {1166, 3122, 40018, 14},
+        {1167, -1, -1, -1},      {1168, 3126, 3126, 13},   {1171, 3114, 40014, 12}, {1172, 3121, 40022, 16},
+        {1173, 3121, 40023, 15}, {1174, 3122, -1, 14},     {1175, -1, -1, 25},      {1176, 3020, 40017, 18},
+        {1181, 3113, 3113, 2},   {1182, -1, -1, 21},       {1183, -1, -1, 3},
     };
     for (const TOpInfo &o : ops)
         if (o.OperationID == OperationID)
@@ -327,8 +327,8 @@ bool TestFieldValuesEntered(int RecsID, TDataSet *Rows, const QString &FieldName
             caption = Res("Destination~Paddock");
             result = false;
         } else if (weightCheck && !(field->AsFloat() > 0)) {
-            caption = (RecsID == 26 || RecsID == 32 || RecsID == 36) ? Res("Avg. Mob~Weight (kg)")
-                                                                      : Res("Estimated~Weight");
+            caption =
+                (RecsID == 26 || RecsID == 32 || RecsID == 36) ? Res("Avg. Mob~Weight (kg)") : Res("Estimated~Weight");
             result = false;
         }
         if (!result)
@@ -337,9 +337,9 @@ bool TestFieldValuesEntered(int RecsID, TDataSet *Rows, const QString &FieldName
     if (!result && ShowMessage) {
         caption.replace(QLatin1Char('~'), QLatin1Char(' '));
         VekMessage::ShowMessageBox(LSJobServices::LSWizardData().OperationName, QStringLiteral("Please Note"),
-                       Res("Please check all your entries are assigned an...") + QStringLiteral("\n\n\"") + caption +
-                           QStringLiteral("\"\n\n...value before continuing."),
-                       5, 2);
+                                   Res("Please check all your entries are assigned an...") + QStringLiteral("\n\n\"") +
+                                       caption + QStringLiteral("\"\n\n...value before continuing."),
+                                   5, 2);
     }
     if (Rows->BookmarkValid(mark))
         Rows->GotoBookmark(mark);

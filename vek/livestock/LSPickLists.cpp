@@ -94,9 +94,9 @@ TMobItems CreateOutlineFromOutline(const TMobItems &Source, int Mode)
     } catch (const std::exception &e) {
         Global::ResetBusyCursor();
         VekMessage::ShowMessageBox(QStringLiteral("Livestock..."), Res("Problem"),
-                       Res("Error") + QStringLiteral(" : ") + QString::fromUtf8(e.what()) +
-                           QStringLiteral("\n\n... in function: \"Create Outline from Outline\""),
-                       1, 2);
+                                   Res("Error") + QStringLiteral(" : ") + QString::fromUtf8(e.what()) +
+                                       QStringLiteral("\n\n... in function: \"Create Outline from Outline\""),
+                                   1, 2);
     }
     TMobItems out;
     for (TNode &n : nodes) {
@@ -203,8 +203,8 @@ void GetPaddockAndFarm(int PdkID, QString &Farm, QString &Pdk)
         Pdk = QStringLiteral("Yards");
         return;
     }
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(QStringLiteral("SELECT Pdk, Farm FROM LSPaddockList WHERE PdkID = :p"),
-                                                   {{QStringLiteral("p"), PdkID}});
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT Pdk, Farm FROM LSPaddockList WHERE PdkID = :p"), {{QStringLiteral("p"), PdkID}});
     if (q->IsEmpty()) {
         Pdk.clear();
         return;
@@ -230,9 +230,9 @@ void GetJobFarm(int JobNo, const QString &TableName, const QString &FieldName, Q
     Farm.clear();
     CheckName(TableName);
     CheckName(FieldName);
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT %2 FROM %1 WHERE JobNo = :j AND %2 <> -1").arg(TableName, FieldName),
-        {{QStringLiteral("j"), JobNo}});
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(QStringLiteral("SELECT %2 FROM %1 WHERE JobNo = :j AND %2 <> -1").arg(TableName, FieldName),
+                         {{QStringLiteral("j"), JobNo}});
     if (q->IsEmpty())
         return;
     QString pdk;
@@ -254,8 +254,9 @@ int GetLSActivityID(const QString &Activity)
 {
     if (Activity.trimmed().isEmpty())
         return -999;
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT ActivityID FROM ls_Activity WHERE Activity = :a"), {{QStringLiteral("a"), Activity.trimmed()}});
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(QStringLiteral("SELECT ActivityID FROM ls_Activity WHERE Activity = :a"),
+                         {{QStringLiteral("a"), Activity.trimmed()}});
     return q->IsEmpty() || q->Field(0)->IsNull() ? -999 : q->Field(0)->AsInteger();
 }
 
@@ -273,21 +274,22 @@ bool IsMobStockedInPdkBy(int MobID, int PdkID, TDateTime StartDate, TDateTime En
 
 bool AreJobMobsAvailable(int JobNo, bool ShowMessage, TDateTime StartDate, TDateTime EndDate)
 {
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(QStringLiteral("SELECT MobID, PdkID FROM ls_mobrecs WHERE JobNo = :j"),
-                                                   {{QStringLiteral("j"), JobNo}});
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        QStringLiteral("SELECT MobID, PdkID FROM ls_mobrecs WHERE JobNo = :j"), {{QStringLiteral("j"), JobNo}});
     if (q->IsEmpty())
         return false;
     for (q->First(); !q->Eof(); q->Next()) {
         if (IsMobStockedInPdkBy(q->Field(0)->AsInteger(), q->Field(1)->AsInteger(), StartDate, EndDate))
             continue;
         if (ShowMessage)
-            VekMessage::ShowMessageBox(Res("Copy Livestock Activity"), Res("Please Note"),
-                           Res("Some or all of the mobs for this job are not available/current as at this date... "
-                               "\n\n%1")
-                                   .arg(Global::FormatDateWithOrdinal(QStringLiteral("dddd d"), QStringLiteral("mmmm"),
-                                                                      QStringLiteral("yyyy"), EndDate)) +
-                               QStringLiteral("\n\n") + Res("Please specify another %1 before proceeding.").arg(Res("Date")),
-                           5, 2);
+            VekMessage::ShowMessageBox(
+                Res("Copy Livestock Activity"), Res("Please Note"),
+                Res("Some or all of the mobs for this job are not available/current as at this date... "
+                    "\n\n%1")
+                        .arg(Global::FormatDateWithOrdinal(QStringLiteral("dddd d"), QStringLiteral("mmmm"),
+                                                           QStringLiteral("yyyy"), EndDate)) +
+                    QStringLiteral("\n\n") + Res("Please specify another %1 before proceeding.").arg(Res("Date")),
+                5, 2);
         return false;
     }
     return true;
