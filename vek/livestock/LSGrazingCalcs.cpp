@@ -37,8 +37,11 @@ TPdkItems FillStockingRatesOutline(const QString &Farm, bool IncludeNonCurrent, 
     const bool allFarms = Farm.compare(AllFarmsItemText(), Qt::CaseInsensitive) == 0;
     QString sql = QStringLiteral("SELECT Farm, Pdk, StkRate, PdkID, DSEArea FROM LS_StockingRates WHERE FarmID <> -10");
     dbUtil::TBoundValues binds;
+    // Current is the paddock's own flag (in use), not whether stock stands there: a movement must reach empty
+    // paddocks.
     if (!IncludeNonCurrent)
-        sql += QStringLiteral(" AND [Current] <> 0");
+        sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PdkStats AS Q WHERE Q.PdkID = LS_StockingRates.PdkID AND "
+                              "Q.IsCurrent = 0)");
     if (!allFarms) {
         sql += QStringLiteral(" AND (Farm = :farm OR PdkID = -1)");
         binds.append({QStringLiteral("farm"), Farm});
