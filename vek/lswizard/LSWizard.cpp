@@ -222,6 +222,7 @@ TFirstPage::TFirstPage(QWidget *Parent) : QWidget(Parent)
     TheDate = new TovDBDateEdit(paDateTime);
     TheDate->setObjectName(QStringLiteral("TheDate"));
     TheDate->setToolTip(QStringLiteral("Date of activity (Double click for calender)"));
+    TheDate->setFixedWidth(140);
     lblDate->setBuddy(TheDate);
     DoToday = new QPushButton(QStringLiteral("&Today"), paDateTime);
     DateInValid = new QLabel(QStringLiteral("(Date is currently invalid)"), paDateTime);

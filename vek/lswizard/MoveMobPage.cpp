@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -97,8 +99,9 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
                          QStringLiteral("%s"), QStringLiteral("%d")});
     Grid->SetTitleHeight(35);
     Grid->SetAlternateColours(true);
-    Grid->SetColour1(QColor(Qt::darkBlue));
-    Grid->SetColour2(QColor(Qt::darkBlue));
+    // The read-only cells of every band on one light colour, the bands parted by the line at their bottom.
+    Grid->SetColour1(QColor(226, 232, 246));
+    Grid->SetColour2(QColor(226, 232, 246));
     Grid->SetDrawLineAtSectionBottom(true);
     Grid->setEllipseColumn(cEllipsis);
     Grid->setEllipseWidth(12);
@@ -157,6 +160,7 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
         Loading = false;
+        ShowFromFirstColumn();
         if (Grid->isVisible() && Grid->isEnabled())
             Grid->setFocus();
     };
@@ -185,6 +189,12 @@ TMoveMobfrm::~TMoveMobfrm() = default;
 int TMoveMobfrm::DestinationCount() const
 {
     return LSWizardData().DestPaddocks.Count();
+}
+
+void TMoveMobfrm::ShowFromFirstColumn()
+{
+    // Built while hidden, the grid scrolled to its current column: show it from the first.
+    Grid->horizontalScrollBar()->setValue(0);
 }
 
 int TMoveMobfrm::BandOfRow(int Row) const
@@ -279,6 +289,7 @@ bool TMoveMobfrm::BuildGrid()
             rbManualClick();
         Grid->SetCol(cMoving);
         Grid->SetRow(1);
+        ShowFromFirstColumn();
         if (!LSSettings::LSLivestockWrite()) {
             stOnlyView->show();
             AllocMethod->setEnabled(false);
@@ -535,6 +546,8 @@ void TMoveMobfrm::btOKClick()
 
 bool TMoveMobfrm::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Watched == Grid && Event->type() == QEvent::Show)
+        QTimer::singleShot(0, Grid, [this] { ShowFromFirstColumn(); });
     if (Watched == Grid && Event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(Event);
         const int col = Grid->Col();
@@ -569,6 +582,10 @@ bool ShowLivestockMovements()
     Global::ResetBusyCursor();
     form->StandAlone = true;
     dialog.resize(744, 440);
+    QTimer::singleShot(0, form, [form] {
+        if (form->ovWizardPanel1->OnActivate)
+            form->ovWizardPanel1->OnActivate(form);
+    });
     const bool ok = dialog.exec() == QDialog::Accepted;
     if (form->ovWizardPanel1->OnDestroy)
         form->ovWizardPanel1->OnDestroy(form);

@@ -56,6 +56,7 @@ protected:
 
 private:
     int BandOfRow(int Row) const;
+    void ShowFromFirstColumn();
 };
 
 namespace LSWizard {

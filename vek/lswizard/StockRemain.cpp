@@ -28,6 +28,7 @@ TRightEdit *TStockRemain::Box(QWidget *Parent, bool Negatives)
     e->SetNegs(Negatives);
     e->SetMax(1000000);
     e->SetValue(0);
+    e->setFixedWidth(90);
     return e;
 }
 

@@ -44,6 +44,7 @@ void Shot(QWidget *Window, const QString &Name)
     if (dir.isEmpty() || !Window)
         return;
     QApplication::processEvents();
+    QApplication::processEvents();
     Window->grab().save(dir + QLatin1Char('/') + Name);
 }
 
@@ -345,6 +346,9 @@ TEST_F(LSWizardRun, TheMapsDialogSavesTheDraggedMob)
         ASSERT_TRUE(form);
         EXPECT_EQ(form->Grid->Cells(9, 1), QStringLiteral("50"));
         EXPECT_FALSE(form->AllocMethod->isEnabled());
+        QApplication::processEvents();
+        // Shown from the first column, although built while hidden.
+        EXPECT_EQ(form->Grid->LeftCol(), 0);
         Shot(d, QStringLiteral("ls_map_dialog.png"));
         form->btOK->click();
     });
