@@ -118,6 +118,21 @@ bool AreOperationPagesRegistered(int OperationID)
     return true;
 }
 
+QString EditingTitle(const QString &Caption)
+{
+    QString out;
+    for (int i = 0; i < Caption.size(); ++i) {
+        if (Caption[i] != u'&') {
+            out += Caption[i];
+            continue;
+        }
+        out += Res("and");
+        if (i + 1 >= Caption.size() || Caption[i + 1] != u' ')
+            out += u' ';
+    }
+    return QStringLiteral("Editing %1 Activity").arg(out);
+}
+
 bool ShowLSWizard(TDateTime &Date, int RecordKind, bool FixedOperation, TDateTime Time, bool ShowTime,
                   bool RestrictedList)
 {
@@ -373,20 +388,8 @@ void TFirstPage::FillOperationList()
         }
         lbActivity->setCurrentRow(row);
         lbActivity->setEnabled(false);
-        if (w.IsEdit) {
-            QString text = lbActivity->item(row)->text();
-            QString out;
-            for (int i = 0; i < text.size(); ++i) {
-                if (text[i] == u'&') {
-                    out += Res("and");
-                    if (i + 1 >= text.size() || text[i + 1] != u' ')
-                        out += u' ';
-                } else {
-                    out += text[i];
-                }
-            }
-            paTitle->setText(QStringLiteral("Editing %1 Activity").arg(out));
-        }
+        if (w.IsEdit)
+            paTitle->setText(LSWizard::EditingTitle(lbActivity->item(row)->text()));
     } else {
         int def = 0;
         try {

@@ -30,6 +30,10 @@ bool HasPageFactory(int PageID);
 // The first page lists an operation only when it plans pages and every one of them is registered.
 bool AreOperationPagesRegistered(int OperationID);
 
+// The first page's title for an edited job: each "&" of the caption becomes "and", with a blank after it unless
+// one follows.
+QString EditingTitle(const QString &Caption);
+
 // Records livestock jobs until the user cancels; True when the last Finish saved, Date then holds its date.
 bool ShowLSWizard(TDateTime &Date, int RecordKind, bool FixedOperation, TDateTime Time, bool ShowTime,
                   bool RestrictedList);

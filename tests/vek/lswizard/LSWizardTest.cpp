@@ -27,6 +27,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimeEdit>
 #include <QTimer>
 
@@ -71,8 +72,9 @@ protected:
     {
         TLivestockTest::SetUp();
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
-        for (int location : {1, 2, 6})
+        for (int location : {1, 2})
             ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ConfigFiler::SetConfigUserName(QStringLiteral("tester"), false);
         for (const auto &[id, name] : QList<std::pair<int, const char *>>{{1153, "Livestock Movements"},
                                                                           {1154, "Alter Mob Numbers"},
@@ -360,4 +362,178 @@ TEST_F(LSWizardRun, TheMapsDialogSavesTheDraggedMob)
                       .arg(MobEwes)),
         QStringList{QStringLiteral("%1|%2|50").arg(MobEwes).arg(PdkGully)});
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+TEST_F(LSWizardRun, AFailureOnFinishKeepsTheWizardOpenWithItsDataAndChangesNothing)
+{
+    QStringList before;
+    auto snapshot = [this] {
+        QStringList all;
+        for (const char *t : {"LS_StkdPdks", "LS_Attributes", "LS_Moves", "LS_MobStats", "LS_DeathCauses", "JobNotes"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
+        return all;
+    };
+    auto failOn = [this](const QString &Trigger) {
+        return [this, Trigger] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            Raw(Trigger);
+            Shell.Traps.clear();
+            WizardForm->Commit->click();
+            // Still on the movements page with its grid.
+            EXPECT_EQ(Page<TMoveMobfrm>(), p);
+            EXPECT_EQ(p->Grid->Cells(9, 1), QStringLiteral("8"));
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        };
+    };
+    const bool saved = Run({
+        FirstPage(14.0 / 24),
+        ChooseMobs({{MobEwes, PdkTop}, {MobRams, PdkTop}, {MobWethers, PdkFlat}}, {PdkRidge, PdkGully}, false),
+        [&] { before = snapshot(); },
+        // Drawing the job's number fails before any page posts.
+        failOn(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON Formulae BEGIN SELECT RAISE(ABORT, "
+                              "'injected fault'); END")),
+        [&] {
+            ASSERT_EQ(Shell.Traps.size(), 1);
+            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("LSWizard.ovWizardGlobal1BeforePost"));
+            EXPECT_EQ(snapshot(), before);
+        },
+        // The third stocking write of the day fails in the page's save.
+        failOn(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_StkdPdks WHEN (SELECT Count(*) FROM "
+                              "LS_StkdPdks WHERE TheDate = %1) >= 2 BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                   .arg(double(Day(20)))),
+        [&] {
+            ASSERT_EQ(Shell.Traps.size(), 1);
+            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Mob Move Form - ovWizardPanelPost"));
+            EXPECT_EQ(snapshot(), before);
+            // Nothing in the way any more: the same pages save.
+            *LSJobServices::LSWizardData().JobNotes << QStringLiteral("Moved for crutching");
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    const int moveJob = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Moves")).toInt();
+    const QStringList notes = QueryRows(QStringLiteral("SELECT JobNo, Notes FROM JobNotes"));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].trimmed(), QStringLiteral("%1|Moved for crutching").arg(moveJob));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Sum(Tally) FROM LS_Moves WHERE TheDate = %1").arg(double(Day(20)))),
+              QStringLiteral("150"));
+}
+
+TEST_F(LSWizardRun, TheFirstPageKeepsNewJobsFromTheLockedPeriod)
+{
+    ConfigFiler::SetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), Day(25));
+    const bool saved = Run({[] {
+        TFirstPage *f = First();
+        EXPECT_EQ(f->TheDate->Value(), Day(25));
+        EXPECT_TRUE(f->paLockTransactions->isVisibleTo(f));
+        EXPECT_EQ(f->laLockedTransactions->text(),
+                  QStringLiteral("Date must be greater than ") +
+                      SysUtils::DateTimeToQDate(Day(25)).toString(QLocale().dateFormat(QLocale::ShortFormat)));
+        // A date before the lock: red and no way on.
+        f->TheDate->SetValue(Day(24));
+        EXPECT_TRUE(f->laLockedTransactions->styleSheet().contains(QStringLiteral("red")));
+        EXPECT_FALSE(WizardForm->Next->isEnabled());
+        f->TheDate->SetValue(Day(26));
+        EXPECT_TRUE(WizardForm->Next->isEnabled());
+    }});
+    EXPECT_FALSE(saved);
+}
+
+TEST_F(LSWizardRun, InsertModeBoundsTheTimeByTheDaysMovementsAroundTheInsertionPoint)
+{
+    for (const auto &[seq, hour] : QList<std::pair<int, int>>{{5000, 8}, {5001, 11}, {5002, 15}})
+        Exec(
+            QStringLiteral("INSERT INTO LS_Moves (ClientID, JobNo, MobID, FromPdkID, ToPdkID, Tally, TheDate, TheTime, "
+                           "Sequence) VALUES (1, %1, %2, -1, %3, 1, %4, %5, %1)")
+                .arg(seq)
+                .arg(MobMixed)
+                .arg(PdkTop)
+                .arg(double(Day(20)))
+                .arg(hour / 24.0));
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.IsInsert = true;
+    w.SetJobDate(Day(20));
+    w.SetSequence(5001);
+    Run({[] {
+        TFirstPage *f = First();
+        // The first movement of the day below the insertion point and the last at or above it.
+        EXPECT_NEAR(f->MinTime, 8 / 24.0, 1e-5);
+        EXPECT_NEAR(f->MaxTime, 15 / 24.0, 1e-5);
+        EXPECT_FALSE(f->TheDate->isEnabled());
+        f->SetTimeValue(20 / 24.0);
+        EXPECT_NEAR(f->TimeValue(), 15 / 24.0, 1e-4);
+    }});
+}
+
+TEST_F(LSWizardRun, FixedOperationsThatAreNotOfferedAreExplained)
+{
+    TDateTime date = D;
+    // Group transfers outside the cattle-station mode.
+    QTimer::singleShot(0, [] {
+        if (WizardForm)
+            WizardForm->Cancel->click();
+    });
+    LSWizard::ShowLSWizard(date, 38, true, 0.5, true, false);
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Heading, QStringLiteral("Problem"));
+    EXPECT_TRUE(
+        Shell.Messages.last().Text.startsWith(QStringLiteral("Please turn on the \"Cattle Station features\"")));
+    // Sales have no pages here: the feature reads as switched off.
+    Shell.Messages.clear();
+    QTimer::singleShot(0, [] {
+        if (WizardForm)
+            WizardForm->Cancel->click();
+    });
+    EXPECT_FALSE(LSWizard::ShowLSWizard(date, 25, true, 0.5, true, false));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.first().Heading, QStringLiteral("Please Note"));
+    EXPECT_TRUE(Shell.Messages.first().Text.contains(QStringLiteral("Please enable this feature before continuing.")));
+
+    for (const auto &[caption, title] : QList<std::pair<QString, QString>>{
+             {QStringLiteral("Move & Graze"), QStringLiteral("Editing Move and Graze Activity")},
+             {QStringLiteral("Move &Graze"), QStringLiteral("Editing Move and Graze Activity")},
+             {QStringLiteral("Moves"), QStringLiteral("Editing Moves Activity")}})
+        EXPECT_EQ(LSWizard::EditingTitle(caption), title);
+}
+
+TEST_F(LSWizardRun, TheCausesDialogChecksCausesNumbersAndTheTotal)
+{
+    TDeathCauseRows rows;
+    TDeathCausesForm strict(rows, 5, false);
+    EXPECT_EQ(rows.size(), 1); // "Unknown" with every death
+    EXPECT_EQ(strict.Panel3->text(), QStringLiteral("Causes of 5 Deaths"));
+    EXPECT_TRUE(strict.SetNumber(0, 3));
+    strict.AddRow();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].NumberOfDeaths, 2); // the rest proposed
+    EXPECT_EQ(rows[1].FateID, 7);
+    EXPECT_FALSE(strict.SetNumber(1, 0));
+    EXPECT_FALSE(strict.SetCause(1, 0));
+    EXPECT_TRUE(
+        Shell.Messages.last().Text.contains(QStringLiteral("Cause of Death Unknown has already been selected")));
+    EXPECT_TRUE(strict.SetNumber(1, 1));
+    strict.OKClick();
+    EXPECT_EQ(Shell.Messages.last().Text,
+              QStringLiteral("The number of deaths is lower than the total number of deaths"));
+    EXPECT_TRUE(strict.SetNumber(1, 3));
+    strict.OKClick();
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("The number of deaths exceeds the total number of deaths"));
+    EXPECT_EQ(strict.result(), 0);
+    EXPECT_TRUE(strict.SetNumber(1, 2));
+    strict.OKClick();
+    EXPECT_EQ(strict.result(), int(QDialog::Accepted));
+    EXPECT_EQ(strict.Panel3->text(), QStringLiteral("Causes of 5 Deaths"));
+
+    // A line of a multi-line entry closes with any total.
+    TDeathCauseRows lineRows{TDeathCauseRow{0, 1, 0, 0, 0, 0}};
+    TDeathCausesForm line(lineRows, 5, true);
+    line.OKClick();
+    EXPECT_EQ(line.result(), int(QDialog::Accepted));
+
+    // Without the livestock write right the rows are only shown.
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    TDeathCausesForm viewOnly(lineRows, 1, true);
+    EXPECT_TRUE(viewOnly.stOnlyView->isVisibleTo(&viewOnly));
+    EXPECT_FALSE(viewOnly.TheGrid->isEnabled());
 }
