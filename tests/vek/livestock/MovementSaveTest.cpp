@@ -413,3 +413,29 @@ TEST_F(MovementSave, TheMapsDialogSavesAndReplaysInItsOwnTransactionOrRollsBack)
     EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Mob Move Via Map Save"));
     EXPECT_EQ(Snapshot(), before);
 }
+
+TEST_F(MovementSave, PastureCoversEnteredBeforeTheSaveFollowTheMovementsNumberAndDate)
+{
+    StartJob(D, At14);
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    // The covers dialog keeps its rows under a number drawn once for the pass, never a JobNo in use.
+    const int temporary = PastureMoveNo();
+    EXPECT_EQ(PastureMoveNo(), temporary);
+    EXPECT_NE(temporary, w.JobNo);
+    Exec(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, TheDate, MoveJobNo) VALUES (1, 0, %1, %2, %3)")
+             .arg(PdkRidge)
+             .arg(double(Day(1)))
+             .arg(temporary));
+    // Another movement's covers stay where they are.
+    Exec(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, TheDate, MoveJobNo) VALUES (1, 0, %1, %2, 77)")
+             .arg(PdkGully)
+             .arg(double(Day(1))));
+    ChooseMobs({MobEwes});
+    ChooseDestinations({{PdkRidge, 50}});
+    TMoveBands bands = BuildMoveBands(w.Mobs, 1, false, 0, nullptr);
+    bands[0].Allocations = {QStringLiteral("50")};
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { SaveMovement(bands, w.DestPaddocks, false, false); });
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, MoveJobNo, TheDate FROM PastureRecs ORDER BY PdkID")),
+              (QStringList{QStringLiteral("%1|%2|20/07/2024").arg(PdkRidge).arg(w.JobNo),
+                           QStringLiteral("%1|77|1/07/2024").arg(PdkGully)}));
+}
