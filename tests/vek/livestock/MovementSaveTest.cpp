@@ -422,14 +422,16 @@ TEST_F(MovementSave, PastureCoversEnteredBeforeTheSaveFollowTheMovementsNumberAn
     const int temporary = PastureMoveNo();
     EXPECT_EQ(PastureMoveNo(), temporary);
     EXPECT_NE(temporary, w.JobNo);
-    Exec(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, TheDate, MoveJobNo) VALUES (1, 0, %1, %2, %3)")
-             .arg(PdkRidge)
-             .arg(double(Day(1)))
-             .arg(temporary));
+    Exec(
+        QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, TheDate, MoveJobNo) VALUES (1, 0, %1, %2, %3)")
+            .arg(PdkRidge)
+            .arg(double(Day(1)))
+            .arg(temporary));
     // Another movement's covers stay where they are.
-    Exec(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, TheDate, MoveJobNo) VALUES (1, 0, %1, %2, 77)")
-             .arg(PdkGully)
-             .arg(double(Day(1))));
+    Exec(
+        QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, TheDate, MoveJobNo) VALUES (1, 0, %1, %2, 77)")
+            .arg(PdkGully)
+            .arg(double(Day(1))));
     ChooseMobs({MobEwes});
     ChooseDestinations({{PdkRidge, 50}});
     TMoveBands bands = BuildMoveBands(w.Mobs, 1, false, 0, nullptr);

@@ -218,6 +218,9 @@ TEST_F(PageSupport, TradingRowsMissingTheirValueStopWithTheColumnsCaption)
 TEST_F(PageSupport, StockingRateOutlineAndDestinationNames)
 {
     Move(MobEwes, Yards, {{PdkRidge, 50, 0}}, Day(10), QStringLiteral("Ewes"));
+    // A paddock out of use is offered only when asked; an empty one in use always.
+    Exec(QStringLiteral("UPDATE PdkStats SET IsCurrent = 0 WHERE PdkID = %1").arg(PdkGully));
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, DseArea) VALUES (1, 2, 14, 'Bend', 0)"));
     LSGrazingCalcs::TPdkItems items = LSGrazingCalcs::FillStockingRatesOutline(FarmHillName, false, false);
     QStringList shape;
     for (const LSGrazingCalcs::TPdkItem &i : items)
@@ -226,16 +229,20 @@ TEST_F(PageSupport, StockingRateOutlineAndDestinationNames)
                      .arg(i.Text.section(u'[', 0, 0).trimmed())
                      .arg(i.Pdk ? i.Pdk->PdkID : 0)
                      .arg(i.Pdk ? i.Pdk->DSEArea : 0);
-    // Only stocked paddocks (current) of Hillside, and the yards under their own node.
-    EXPECT_EQ(shape, (QStringList{QStringLiteral("0::0:0"), QStringLiteral("1:*Yards*:-1:1"),
-                                  QStringLiteral("0:Hillside:0:0"), QStringLiteral("1:Ridge:12:50")}));
-    EXPECT_TRUE(items[3].Text.contains(QStringLiteral("[")));
+    // The paddocks of Hillside in use, stocked or not (no area counts as 1), and the yards under their own node.
+    EXPECT_EQ(shape,
+              (QStringList{QStringLiteral("0::0:0"), QStringLiteral("1:*Yards*:-1:1"), QStringLiteral("0:Hillside:0:0"),
+                           QStringLiteral("1:Bend:14:1"), QStringLiteral("1:Ridge:12:50")}));
+    // Only a stocked paddock shows its rate.
+    EXPECT_TRUE(items[4].Text.contains(QStringLiteral("[")));
+    EXPECT_EQ(items[3].Text, QStringLiteral("Bend "));
+    EXPECT_EQ(LSGrazingCalcs::FillStockingRatesOutline(FarmHillName, true, false).size(), 6u);
 
     items = LSGrazingCalcs::FillStockingRatesOutline(LSGrazingCalcs::AllFarmsItemText(), true, false);
     int paddocks = 0;
     for (const LSGrazingCalcs::TPdkItem &i : items)
         paddocks += i.Pdk ? 1 : 0;
-    EXPECT_EQ(paddocks, 5); // four paddocks and the yards; the flat has no area and gets 1
+    EXPECT_EQ(paddocks, 6); // five paddocks and the yards
     EXPECT_EQ(LSPickLists::DestinationName(QStringLiteral("Ridge            [2.0 LU ]"), FarmHillName, true),
               QStringLiteral("Ridge (Hil)"));
     EXPECT_EQ(LSPickLists::DestinationName(QStringLiteral("*Yards* "), QString(), true), QStringLiteral("*Yards*"));
