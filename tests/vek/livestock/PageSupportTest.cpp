@@ -21,12 +21,12 @@ struct TSwitches {
 
 void Apply(const TSwitches &S)
 {
-    BrowseSupport::ModuleSwitches().LSAgistIn = S.AgistIn;
-    BrowseSupport::ModuleSwitches().LSAgistAway = S.AgistAway;
-    BrowseSupport::ModuleSwitches().LSTransfers = S.Transfers;
-    BrowseSupport::ModuleSwitches().CattleStation = S.CattleStation;
-    BrowseSupport::ModuleSwitches().LSBreeding = S.Breeding;
-    BrowseSupport::ModuleSwitches().WoolSystem = S.Wool;
+    ProgramOptions::Flags().LSAgistIn = S.AgistIn;
+    ProgramOptions::Flags().LSAgistAway = S.AgistAway;
+    ProgramOptions::Flags().LSTransfers = S.Transfers;
+    ProgramOptions::Flags().CattleStation = S.CattleStation;
+    ProgramOptions::Flags().LSBreeding = S.Breeding;
+    ProgramOptions::Flags().WoolSystem = S.Wool;
     ProgramOptions::Flags().LSTransfersIn = S.TransfersIn;
     ProgramOptions::Flags().LSEstDeaths = S.EstDeaths;
     ProgramOptions::Flags().LSHarvest = S.Harvest;
