@@ -191,13 +191,15 @@ void BM_MovementFinishAtTheEnd(benchmark::State &State)
             mob->DSE = 1.5;
             mob->Group = QStringLiteral("Mob %1").arg(m);
             mob->Current = true;
-            w.Mobs.Add(QString::number(mob->MobID), std::move(mob));
+            const QString key = QString::number(mob->MobID);
+            w.Mobs.Add(key, std::move(mob));
         }
         for (int p = 0; p < 3; ++p) {
             auto pdk = std::make_unique<LSGrazingCalcs::TPdkID>();
             pdk->PdkID = kFirstPaddock + 90 + p;
             pdk->DSEArea = 10;
-            w.DestPaddocks.Add(QString::number(pdk->PdkID), std::move(pdk));
+            const QString key = QString::number(pdk->PdkID);
+            w.DestPaddocks.Add(key, std::move(pdk));
         }
         LSMovements::TMoveBands bands = LSMovements::BuildMoveBands(w.Mobs, 3, false, 0, nullptr);
         for (LSMovements::TMoveBand &b : bands) {
