@@ -39,6 +39,9 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/forms/LSForms.h"
+#include "vek/lswizard/LSWizard.h"
+#include "vek/shell/MemoEdit.h"
+#include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
@@ -242,6 +245,18 @@ void Connect()
 
     // The activity wizard's pages: the area page first, then the entry panels by activity.
     PadWizardPages::RegisterAreaPage();
+    // The livestock wizard's movement pages and the map's movement dialog.
+    LSWizard::Register();
+    LSWizard::SetNotesEditor([](QStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
+        TStringList lines;
+        lines.AddStrings(Lines);
+        if (!MemoEdit::ShowNotesEditor(lines, Options, LinkedDocuments, QString()))
+            return false;
+        Lines = QStringList();
+        for (int i = 0; i < lines.Count(); ++i)
+            Lines << lines.Strings(i);
+        return true;
+    });
     EntryPanels::RegisterEntryPanels();
     // Its project link and the projects list are the paddocks screens' own.
     PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;

@@ -1,7 +1,8 @@
 // The stock-numbers rebuild on a generated client: 200 mobs on 100 paddocks of two farms, every mob moved whole
 // once a day in one movement job per day, and a number change per mob every 30 days, written as job rows and given
 // their history by the first full rebuild. Measured: the full rebuild (budget 120 s), a rebuild from 30 days before
-// the last date (2 s), the full diary table (10 s) and one whole-mob move at the end through the engine (20 ms).
+// the last date (2 s), the full diary table (10 s), one whole-mob move at the end through the engine (20 ms) and the
+// Finish of a movement of three mobs to three paddocks at the end, diary included (300 ms).
 // The number of days comes from LS_BENCH_DAYS (default 3650: about 730,000 move events).
 // Run: stock_rebuild_bench (on an optimised build)
 
@@ -13,7 +14,10 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSMovements.h"
+#include "vek/db/Formulae.h"
 #include "vek/livestock/LSStockingEngine.h"
+#include "vek/livestock/LSStockingQueries.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,6 +164,71 @@ void BM_OneMoveAtTheEnd(benchmark::State &State)
     }
 }
 
+// Finish of a new movement of three mobs to three paddocks the day after the last, as the wizard saves it: numbers
+// drawn, the movement written, committed, no replay needed (the engine's rows stand), the diary brought up to date
+// from the day. Undone after each iteration.
+void BM_MovementFinishAtTheEnd(benchmark::State &State)
+{
+    MakeClient();
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const TDateTime day = LF::StartDate() + Days() + 1;
+    for (auto _ : State) {
+        State.PauseTiming();
+        db->StartTransaction();
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        w.reset();
+        w.OperationID = 1153;
+        w.SetJobDate(day);
+        w.SetJobTime(0.5);
+        LSJobServices::LSEditJobDate = day;
+        LSJobServices::LSEditJobTime = 0.5;
+        for (int m = 0; m < 3; ++m) {
+            auto mob = std::make_unique<TMobObj>();
+            mob->MobID = kFirstMob + m;
+            mob->PdkID = PaddockOf(m, Days());
+            mob->Tally = dbUtil::GetSQLIntegerDef(
+                QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(mob->MobID), 0);
+            mob->DSE = 1.5;
+            mob->Group = QStringLiteral("Mob %1").arg(m);
+            mob->Current = true;
+            const QString key = QString::number(mob->MobID);
+            w.Mobs.Add(key, std::move(mob));
+        }
+        for (int p = 0; p < 3; ++p) {
+            auto pdk = std::make_unique<LSGrazingCalcs::TPdkID>();
+            pdk->PdkID = kFirstPaddock + 90 + p;
+            pdk->DSEArea = 10;
+            const QString key = QString::number(pdk->PdkID);
+            w.DestPaddocks.Add(key, std::move(pdk));
+        }
+        LSMovements::TMoveBands bands = LSMovements::BuildMoveBands(w.Mobs, 3, false, 0, nullptr);
+        for (LSMovements::TMoveBand &b : bands) {
+            const QList<int> shares = LSMovements::AutoAllocation(b.Mod.Moving, {10, 10, 10});
+            b.Allocations.clear();
+            for (int s : shares)
+                b.Allocations << QString::number(s);
+        }
+        db->Commit();
+        State.ResumeTiming();
+
+        db->StartTransaction();
+        w.JobNo = Formulae::GetNextPrimaryID();
+        w.SetSequence(Formulae::GetNextPrimaryID());
+        TDateTime last = 0;
+        const bool before = LSStockingQueries::IsBeforeLastStocking(w.Sequence(), last, day);
+        LSMovements::SaveMovement(bands, w.DestPaddocks, false, false);
+        db->Commit();
+        const LSJobServices::TMobPdkList list = w.GetRebuildMobList();
+        LSJobServices::RebuildStockNumbersFromDate(w.GetLowestSequence(), before ? nullptr : &list, nullptr, day, true,
+                                                   false, false);
+
+        State.PauseTiming();
+        LSJobServices::DeleteLSJob(w.JobNo, LF::ClientID);
+        LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, day - 1, true, false, false);
+        State.ResumeTiming();
+    }
+}
+
 } // namespace
 
 // The first full rebuild gives the history; it is measured as the full rebuild.
@@ -167,6 +236,7 @@ BENCHMARK(BM_FullRebuild)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RebuildLast30Days)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FullDiary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OneMoveAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MovementFinishAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char **argv)
 {

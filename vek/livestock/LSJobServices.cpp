@@ -152,6 +152,7 @@ void TLSWizardData::reset()
     RebuildMobs.clear();
     FromMap = false;
     NationalLivestockNumber.clear();
+    PastureMoveNo = 0;
     FSequence = FLowestSequence = 0;
     FJobDate = FOriginalJobDate = FJobTime = 0;
     LSEditJobDate = LSEditJobTime = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/animals/AnimalObjects.h"
+#include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSMobObjects.h"
 
 #include <QMap>
@@ -89,7 +90,7 @@ public:
     QString Comments;
     int TotalTally = 0;
     TKeyedList<TMobObj> Mobs, SireMobs;
-    TKeyedList<TStringObj> DestPaddocks;
+    TKeyedList<LSGrazingCalcs::TPdkID> DestPaddocks;
     int LoadState = 0;
     bool IsEdit = false;
     std::unique_ptr<QStringList> JobNotes;
@@ -103,6 +104,9 @@ public:
     TMobPdkList RebuildMobs;
     bool FromMap = false;
     QString NationalLivestockNumber;
+    // The number pasture covers entered before a new movement is saved are kept under, drawn once per wizard pass
+    // (0: none yet); the movement's save re-keys them to its JobNo.
+    int PastureMoveNo = 0;
 
 private:
     int FSequence = 0, FLowestSequence = 0;

@@ -1,5 +1,6 @@
 #include "vek/livestock/LSSettings.h"
 
+#include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 
@@ -28,6 +29,11 @@ bool IsQuvoClient()
 bool IsPemberloClient()
 {
     return CompanySettings::IsPemberlo();
+}
+
+bool LSLivestockWrite()
+{
+    return !UserCaps::Permissions() || UserCaps::Permissions()->Livestock->Write();
 }
 
 QString PaddockWord()

@@ -25,6 +25,9 @@ bool UseWoolSystem();
 bool SAPastoralMode();
 bool LSMultiSelectAlterNum();
 
+// The user may change livestock data ("LSLivestockWrite"); without loaded permissions, yes.
+bool LSLivestockWrite();
+
 // The user's word for a paddock, capitalised.
 QString PaddockWord();
 // "LSShortSAN": the short word for a stock advice notice.

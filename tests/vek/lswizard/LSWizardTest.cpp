@@ -1,0 +1,539 @@
+// The livestock wizard driven as a user drives it, offscreen: the first page, the move-stock page, the movements
+// page with automatic and manual allocation and a band whose number drops through the stock-remaining and causes
+// dialogs, Finish, and a second pass inserted earlier on the same day; the operations offered against the page
+// registry; the map's movement dialog.
+
+#include "lib/ovcont/RightEdit.h"
+#include "lib/ovcont/ovDBDate.h"
+#include "lib/ovcont/ovStringGrid.h"
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "tests/vek/livestock/LivestockTestBase.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/BulkTables.h"
+#include "vek/farmmap/MapMobMoves.h"
+#include "vek/livestock/LSPageSupport.h"
+#include "vek/lswizard/DeathCauses.h"
+#include "vek/lswizard/LSWizard.h"
+#include "vek/lswizard/MoveMobPage.h"
+#include "vek/lswizard/MoveStockPage.h"
+#include "vek/lswizard/StockRemain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTimeEdit>
+#include <QTimer>
+
+#include <deque>
+
+using namespace LivestockFixture;
+using ovWizard::WizardForm;
+
+namespace {
+
+// With VEK_SHOT_DIR set, the window as shown is saved there.
+void Shot(QWidget *Window, const QString &Name)
+{
+    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+    if (dir.isEmpty() || !Window)
+        return;
+    QApplication::processEvents();
+    QApplication::processEvents();
+    Window->grab().save(dir + QLatin1Char('/') + Name);
+}
+
+// Answers the next modal dialog of type T when it shows.
+template <class T> void WhenShown(std::function<void(T *)> Answer)
+{
+    QTimer::singleShot(0, [Answer] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<T *>(w); d && d->isVisible()) {
+                Answer(d);
+                return;
+            }
+        WhenShown<T>(Answer);
+    });
+}
+
+} // namespace
+
+class LSWizardRun : public TLivestockTest {
+protected:
+    const TDateTime D = Day(20);
+
+    void SetUp() override
+    {
+        TLivestockTest::SetUp();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        for (int location : {1, 2})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), false);
+        for (const auto &[id, name] : QList<std::pair<int, const char *>>{{1153, "Livestock Movements"},
+                                                                          {1154, "Alter Mob Numbers"},
+                                                                          {1181, "Alter Mob Attributes"},
+                                                                          {1160, "Sales"}})
+            Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (%1, 1, '%2')")
+                     .arg(id)
+                     .arg(QLatin1String(name)));
+        Exec(QStringLiteral("INSERT INTO LS_Fates (FateID, ClientID, Name) VALUES (7, 1, 'Fox')"));
+        Move(MobEwes, Yards, {{PdkTop, 50, 0}}, Day(10), QStringLiteral("Ewes"));
+        Move(MobRams, Yards, {{PdkTop, 50, 0}}, Day(10), QStringLiteral("Rams"));
+        Move(MobWethers, Yards, {{PdkFlat, 50, 0}}, Day(10), QStringLiteral("Wethers"));
+        LSJobServices::LSWizardData().reset();
+        LSWizard::Register();
+        // The user may write livestock data.
+        if (UserCaps::Permissions())
+            UserCaps::Permissions()->Livestock->SetWrite(true);
+    }
+    void TearDown() override
+    {
+        if (UserCaps::Permissions())
+            UserCaps::Permissions()->Livestock->SetWrite(false);
+        LSWizard::UnregisterPageFactory(121);
+        LSWizard::UnregisterPageFactory(100);
+        MapMobMoves::SetMovementsDialog(nullptr);
+        ConfigFiler::FinaliseConfigFiler();
+        ConfigFiler::SetConfigUserName(QString(), false);
+        TLivestockTest::TearDown();
+    }
+
+    static TFirstPage *First() { return static_cast<TFirstPage *>(WizardForm->FirstPage.data()); }
+    template <class T> static T *Page()
+    {
+        return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr;
+    }
+
+    // Runs the wizard; each step runs inside its modal loop after the one before; a wizard left open is cancelled.
+    bool Run(std::vector<std::function<void()>> Steps)
+    {
+        auto queue = std::make_shared<std::deque<std::function<void()>>>(Steps.begin(), Steps.end());
+        queue->push_back([] {
+            if (WizardForm)
+                WizardForm->Cancel->click();
+        });
+        auto next = std::make_shared<std::function<void()>>();
+        *next = [queue, next] {
+            if (queue->empty() || !WizardForm)
+                return;
+            auto step = queue->front();
+            queue->pop_front();
+            try {
+                step();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "step failed: " << e.what();
+            }
+            QTimer::singleShot(0, *next);
+        };
+        QTimer::singleShot(0, *next);
+        TDateTime date = D;
+        return LSWizard::ShowLSWizard(date, 24, false, 0.5, true, false);
+    }
+
+    static std::function<void()> FirstPage(TDateTime Time, const char *ShotName = nullptr)
+    {
+        return [Time, ShotName] {
+            TFirstPage *f = First();
+            ASSERT_TRUE(f);
+            QStringList offered;
+            for (int i = 0; i < f->lbActivity->count(); ++i)
+                offered << f->lbActivity->item(i)->text();
+            // Only the operation whose pages are all registered.
+            EXPECT_EQ(offered, QStringList{QStringLiteral("Livestock Movements")});
+            f->lbActivity->setCurrentRow(0);
+            f->TheDate->SetValue(Day(20));
+            f->SetTimeValue(Time);
+            if (ShotName)
+                Shot(WizardForm, QLatin1String(ShotName));
+            WizardForm->Next->click();
+        };
+    }
+
+    // Farm Riverbend, all categories; the mobs asked; destinations of Hillside.
+    static std::function<void()> ChooseMobs(const QList<std::pair<int, int>> &Mobs, const QList<int> &Dests,
+                                            bool TakeShot)
+    {
+        return [Mobs, Dests, TakeShot] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
+            p->cbFromFarmChange();
+            for (const auto &[mob, pdk] : Mobs)
+                p->SelectMob(mob, pdk);
+            p->cbToX->setCurrentIndex(p->cbToX->findText(FarmHillName));
+            p->ToFarmID = p->cbToX->currentData().toInt();
+            p->FillDestinationPaddocks();
+            EXPECT_FALSE(WizardForm->Next->isEnabled());
+            for (int pdk : Dests)
+                p->SelectDestination(pdk);
+            EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), Mobs.size());
+            EXPECT_EQ(p->PaddocksSelected->text(),
+                      Dests.size() == 1 ? QStringLiteral("1 Paddock Selected") : QStringLiteral("2 Paddocks Selected"));
+            // In outline order: the gully (area 10) before the ridge (area 50).
+            EXPECT_EQ(LSJobServices::LSWizardData().DestPaddocks.Strings(Dests.size() - 1),
+                      QStringLiteral("Ridge (Hil)"));
+            EXPECT_TRUE(WizardForm->Next->isEnabled());
+            if (TakeShot)
+                Shot(WizardForm, QStringLiteral("ls_move_stock.png"));
+            WizardForm->Next->click();
+        };
+    }
+
+    QStringList Moves(TDateTime Date)
+    {
+        QStringList rows = QueryRows(QStringLiteral("SELECT MobID, FromPdkID, ToPdkID, Tally FROM LS_Moves WHERE "
+                                                    "TheDate = %1 ORDER BY MobID, ToPdkID")
+                                         .arg(double(Date)));
+        return rows;
+    }
+    QStringList Stocking() const
+    {
+        QStringList rows = QueryRows(QStringLiteral(
+            "SELECT JobNo, Sequence, TheDate, TheTime, OutDate, OutTime, MobID, PdkID, [Group], Tally, DSE, BodyWgt, "
+            "CsIn, IIf([Current] <> 0 AND Nz(DaysIn, 0) = 0, NULL, DaysIn), ComeFromPdkID, GoneToPdkID, [Current], "
+            "BCDExcept FROM LS_StkdPdks"));
+        rows.sort();
+        return rows;
+    }
+};
+
+TEST_F(LSWizardRun, AMovementOfThreeMobsWithCorrectionsAndAnInsertedSecondPass)
+{
+    int firstJob = 0, moveJob = 0;
+    const bool saved = Run({
+        FirstPage(14.0 / 24, "ls_first_page.png"),
+        ChooseMobs({{MobEwes, PdkTop}, {MobRams, PdkTop}, {MobWethers, PdkFlat}}, {PdkRidge, PdkGully}, true),
+        // The movements page: bands of two rows in the outline's order (wethers of the flat, then ewes and rams of the
+        // top), allocated by area (10 and 50) first.
+        [&] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            ASSERT_EQ(p->Grid->RowCount(), 7);
+            EXPECT_TRUE(p->rbAuto->isChecked());
+            QStringList auto_;
+            for (int r = 1; r <= 6; ++r)
+                auto_ << p->Grid->Cells(9, r);
+            EXPECT_EQ(auto_, (QStringList{QStringLiteral("8"), QStringLiteral("42"), QStringLiteral("8"),
+                                          QStringLiteral("42"), QStringLiteral("8"), QStringLiteral("42")}));
+            EXPECT_TRUE(p->Grid->IsReadOnlyCell(9, 2));
+            EXPECT_TRUE(p->Grid->IsReadOnlyColumn(5));
+            ASSERT_TRUE(p->rbManual->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_movements_auto.png"));
+            p->rbManual->click();
+            EXPECT_EQ(p->Grid->Cells(9, 3), QStringLiteral("50"));
+            EXPECT_EQ(p->Grid->Cells(9, 4), QStringLiteral("0"));
+            // The ewes: 30 to the gully, the rest spills over to the ridge; too many is refused.
+            p->Grid->SetRow(3);
+            p->Grid->SetCells(9, 3, QStringLiteral("60"));
+            bool accept = true;
+            p->GridCellExit(9, 3, accept);
+            EXPECT_FALSE(accept);
+            ASSERT_FALSE(Shell.Messages.isEmpty());
+            EXPECT_TRUE(Shell.Messages.last().Text.contains(
+                QStringLiteral("You cannot allocate more than your Total Moving livestock.")));
+            EXPECT_EQ(p->Grid->Cells(9, 3), QStringLiteral("0"));
+            p->Grid->SetCells(9, 3, QStringLiteral("30"));
+            accept = true;
+            p->GridCellExit(9, 3, accept);
+            EXPECT_TRUE(accept);
+            EXPECT_EQ(p->Grid->Cells(9, 4), QStringLiteral("20"));
+            // The rams: 15 move, 33 stay, 2 died (one fox, one unknown).
+            p->ExecStockRemain = [](TStockRemain &d) {
+                EXPECT_EQ(d.edtLeaving->Value(), 35);
+                d.edtDeaths->SetValue(2);
+                d.UpdateTotals(d.edtDeaths);
+                EXPECT_EQ(d.edtMoving->Value(), 13);
+                d.edtMoving->SetValue(15);
+                d.edtLeaving->SetValue(33);
+                d.UpdateTotals(nullptr);
+                EXPECT_EQ(d.lblNewTally->text(), QStringLiteral("48"));
+                EXPECT_TRUE(d.btDeathDetails->isEnabled());
+                Shot(&d, QStringLiteral("ls_stock_remaining.png"));
+                WhenShown<TDeathCausesForm>([](TDeathCausesForm *c) {
+                    EXPECT_EQ(c->Panel3->text(), QStringLiteral("Causes of 2 Deaths"));
+                    c->SetNumber(0, 1);
+                    c->AddRow();
+                    EXPECT_FALSE(c->SetCause(1, 0));
+                    c->SetCause(1, 7);
+                    Shot(c, QStringLiteral("ls_death_causes.png"));
+                    c->OKClick();
+                });
+                d.btDeathDetailsClick();
+                d.Ok_BtnClick();
+                return d.result();
+            };
+            p->Grid->SetRow(5);
+            p->Grid->SetCells(7, 5, QStringLiteral("15"));
+            accept = true;
+            p->GridCellExit(7, 5, accept);
+            EXPECT_EQ(p->Grid->Cells(7, 5), QStringLiteral("15"));
+            EXPECT_EQ(p->Grid->Cells(9, 5), QStringLiteral("15"));
+            EXPECT_EQ(p->Grid->Cells(9, 6), QStringLiteral("0"));
+            Shot(WizardForm, QStringLiteral("ls_movements_manual.png"));
+            WizardForm->Commit->click();
+        },
+        // Back on the first page for the next job.
+        [&] {
+            EXPECT_EQ(WizardForm->CurrentPosition, 0);
+            firstJob =
+                Scalar(QStringLiteral("SELECT JobNo FROM LS_MobStats WHERE ActivityID = 1154 AND PdkID > 0")).toInt();
+            moveJob = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Moves")).toInt();
+        },
+        // A second movement at 09:00 on the same day goes in before the first.
+        FirstPage(9.0 / 24),
+        ChooseMobs({{MobMixed, Yards}}, {PdkRidge}, false),
+        [] {
+            ASSERT_TRUE(Page<TMoveMobfrm>());
+            EXPECT_TRUE(LSJobServices::LSWizardData().IsInsert);
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+
+    // The corrections under the first number; the causes with them.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, ActivityID, MobID, PdkID, Deaths, DeathsSA, CurrentMobTally FROM "
+                                       "LS_MobStats WHERE TheDate = %1")
+                            .arg(double(D))),
+              QStringList{QStringLiteral("%1|1154|%2|%3|2|2|50").arg(firstJob).arg(MobRams).arg(PdkTop)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, FateID, NumberOfDeaths FROM LS_DeathCauses ORDER BY FateID")),
+              (QStringList{QStringLiteral("%1|0|1").arg(firstJob), QStringLiteral("%1|7|1").arg(firstJob)}));
+    // The moves: the first job's under the second number, the inserted one's below it in sequence.
+    EXPECT_EQ(Moves(D), (QStringList{QStringLiteral("%1|%2|%3|15").arg(MobRams).arg(PdkTop).arg(PdkGully),
+                                     QStringLiteral("%1|%2|%3|20").arg(MobEwes).arg(PdkTop).arg(PdkRidge),
+                                     QStringLiteral("%1|%2|%3|30").arg(MobEwes).arg(PdkTop).arg(PdkGully),
+                                     QStringLiteral("%1|%2|%3|50").arg(MobWethers).arg(PdkFlat).arg(PdkGully),
+                                     QStringLiteral("%1|%2|%3|50").arg(MobMixed).arg(Yards).arg(PdkRidge)}));
+    EXPECT_GT(firstJob, 0);
+    EXPECT_GT(moveJob, firstJob);
+    const QStringList order = QueryRows(QStringLiteral("SELECT DISTINCT Sequence, MobID FROM LS_Moves WHERE TheDate = "
+                                                       "%1 ORDER BY Sequence")
+                                            .arg(double(D)));
+    ASSERT_FALSE(order.isEmpty());
+    EXPECT_TRUE(order.first().endsWith(QStringLiteral("|%1").arg(MobMixed))) << order.join(u',').toStdString();
+    // The diary has the day; a rebuild from the first date changes no stocking row.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE TheDate = %1").arg(double(D))),
+              QStringLiteral("1"));
+    const QStringList before = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), before);
+}
+
+TEST_F(LSWizardRun, OperationsOfferedFollowTheRegistry)
+{
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1153));
+    EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(1154));
+    LSWizard::UnregisterPageFactory(121);
+    EXPECT_FALSE(LSWizard::AreOperationPagesRegistered(1153));
+    // From the map the move-stock page is not planned.
+    LSJobServices::LSWizardData().FromMap = true;
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1153));
+    LSJobServices::LSWizardData().FromMap = false;
+    LSWizard::RegisterPageFactory(103, [] { return new QWidget; });
+    EXPECT_TRUE(LSWizard::AreOperationPagesRegistered(1154));
+    LSWizard::UnregisterPageFactory(103);
+}
+
+TEST_F(LSWizardRun, TheMapsDialogSavesTheDraggedMob)
+{
+    WhenShown<QDialog>([](QDialog *d) {
+        auto *form = d->findChild<TMoveMobfrm *>();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Grid->Cells(9, 1), QStringLiteral("50"));
+        EXPECT_FALSE(form->AllocMethod->isEnabled());
+        QApplication::processEvents();
+        // Shown from the first column, although built while hidden.
+        EXPECT_EQ(form->Grid->LeftCol(), 0);
+        Shot(d, QStringLiteral("ls_map_dialog.png"));
+        form->btOK->click();
+    });
+    EXPECT_TRUE(MapMobMoves::MoveMobByMap(MobEwes, PdkTop, PdkGully, D, 10.0 / 24));
+    EXPECT_FALSE(LSJobServices::LSWizardData().FromMap);
+    EXPECT_EQ(Moves(D), QStringList{QStringLiteral("%1|%2|%3|50").arg(MobEwes).arg(PdkTop).arg(PdkGully)});
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID = %1")
+                      .arg(MobEwes)),
+        QStringList{QStringLiteral("%1|%2|50").arg(MobEwes).arg(PdkGully)});
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+TEST_F(LSWizardRun, AFailureOnFinishKeepsTheWizardOpenWithItsDataAndChangesNothing)
+{
+    QStringList before;
+    auto snapshot = [this] {
+        QStringList all;
+        for (const char *t : {"LS_StkdPdks", "LS_Attributes", "LS_Moves", "LS_MobStats", "LS_DeathCauses", "JobNotes"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
+        return all;
+    };
+    auto failOn = [this](const QString &Trigger) {
+        return [this, Trigger] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            Raw(Trigger);
+            Shell.Traps.clear();
+            WizardForm->Commit->click();
+            // Still on the movements page with its grid.
+            EXPECT_EQ(Page<TMoveMobfrm>(), p);
+            EXPECT_EQ(p->Grid->Cells(9, 1), QStringLiteral("8"));
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        };
+    };
+    const bool saved = Run({
+        FirstPage(14.0 / 24),
+        ChooseMobs({{MobEwes, PdkTop}, {MobRams, PdkTop}, {MobWethers, PdkFlat}}, {PdkRidge, PdkGully}, false),
+        [&] { before = snapshot(); },
+        // Drawing the job's number fails before any page posts.
+        failOn(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON Formulae BEGIN SELECT RAISE(ABORT, "
+                              "'injected fault'); END")),
+        [&] {
+            ASSERT_EQ(Shell.Traps.size(), 1);
+            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("LSWizard.ovWizardGlobal1BeforePost"));
+            EXPECT_EQ(snapshot(), before);
+        },
+        // The third stocking write of the day fails in the page's save.
+        failOn(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_StkdPdks WHEN (SELECT Count(*) FROM "
+                              "LS_StkdPdks WHERE TheDate = %1) >= 2 BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                   .arg(double(Day(20)))),
+        [&] {
+            ASSERT_EQ(Shell.Traps.size(), 1);
+            EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("Mob Move Form - ovWizardPanelPost"));
+            EXPECT_EQ(snapshot(), before);
+            // Nothing in the way any more: the same pages save.
+            *LSJobServices::LSWizardData().JobNotes << QStringLiteral("Moved for crutching");
+            WizardForm->Commit->click();
+        },
+    });
+    EXPECT_TRUE(saved);
+    const int moveJob = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Moves")).toInt();
+    const QStringList notes = QueryRows(QStringLiteral("SELECT JobNo, Notes FROM JobNotes"));
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0].trimmed(), QStringLiteral("%1|Moved for crutching").arg(moveJob));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Sum(Tally) FROM LS_Moves WHERE TheDate = %1").arg(double(Day(20)))),
+              QStringLiteral("150"));
+}
+
+TEST_F(LSWizardRun, TheFirstPageKeepsNewJobsFromTheLockedPeriod)
+{
+    ConfigFiler::SetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), Day(25));
+    const bool saved = Run({[] {
+        TFirstPage *f = First();
+        EXPECT_EQ(f->TheDate->Value(), Day(25));
+        EXPECT_TRUE(f->paLockTransactions->isVisibleTo(f));
+        EXPECT_EQ(f->laLockedTransactions->text(),
+                  QStringLiteral("Date must be greater than ") +
+                      SysUtils::DateTimeToQDate(Day(25)).toString(QLocale().dateFormat(QLocale::ShortFormat)));
+        // A date before the lock: red and no way on.
+        f->TheDate->SetValue(Day(24));
+        EXPECT_TRUE(f->laLockedTransactions->styleSheet().contains(QStringLiteral("red")));
+        EXPECT_FALSE(WizardForm->Next->isEnabled());
+        f->TheDate->SetValue(Day(26));
+        EXPECT_TRUE(WizardForm->Next->isEnabled());
+    }});
+    EXPECT_FALSE(saved);
+}
+
+TEST_F(LSWizardRun, InsertModeBoundsTheTimeByTheDaysMovementsAroundTheInsertionPoint)
+{
+    for (const auto &[seq, hour] : QList<std::pair<int, int>>{{5000, 8}, {5001, 11}, {5002, 15}})
+        Exec(
+            QStringLiteral("INSERT INTO LS_Moves (ClientID, JobNo, MobID, FromPdkID, ToPdkID, Tally, TheDate, TheTime, "
+                           "Sequence) VALUES (1, %1, %2, -1, %3, 1, %4, %5, %1)")
+                .arg(seq)
+                .arg(MobMixed)
+                .arg(PdkTop)
+                .arg(double(Day(20)))
+                .arg(hour / 24.0));
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.IsInsert = true;
+    w.SetJobDate(Day(20));
+    w.SetSequence(5001);
+    Run({[] {
+        TFirstPage *f = First();
+        // The first movement of the day below the insertion point and the last at or above it.
+        EXPECT_NEAR(f->MinTime, 8 / 24.0, 1e-5);
+        EXPECT_NEAR(f->MaxTime, 15 / 24.0, 1e-5);
+        EXPECT_FALSE(f->TheDate->isEnabled());
+        f->SetTimeValue(20 / 24.0);
+        EXPECT_NEAR(f->TimeValue(), 15 / 24.0, 1e-4);
+    }});
+}
+
+TEST_F(LSWizardRun, FixedOperationsThatAreNotOfferedAreExplained)
+{
+    TDateTime date = D;
+    // Group transfers outside the cattle-station mode.
+    QTimer::singleShot(0, [] {
+        if (WizardForm)
+            WizardForm->Cancel->click();
+    });
+    LSWizard::ShowLSWizard(date, 38, true, 0.5, true, false);
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.last().Heading, QStringLiteral("Problem"));
+    EXPECT_TRUE(
+        Shell.Messages.last().Text.startsWith(QStringLiteral("Please turn on the \"Cattle Station features\"")));
+    // Sales have no pages here: the feature reads as switched off.
+    Shell.Messages.clear();
+    QTimer::singleShot(0, [] {
+        if (WizardForm)
+            WizardForm->Cancel->click();
+    });
+    EXPECT_FALSE(LSWizard::ShowLSWizard(date, 25, true, 0.5, true, false));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.first().Heading, QStringLiteral("Please Note"));
+    EXPECT_TRUE(Shell.Messages.first().Text.contains(QStringLiteral("Please enable this feature before continuing.")));
+
+    for (const auto &[caption, title] : QList<std::pair<QString, QString>>{
+             {QStringLiteral("Move & Graze"), QStringLiteral("Editing Move and Graze Activity")},
+             {QStringLiteral("Move &Graze"), QStringLiteral("Editing Move and Graze Activity")},
+             {QStringLiteral("Moves"), QStringLiteral("Editing Moves Activity")}})
+        EXPECT_EQ(LSWizard::EditingTitle(caption), title);
+}
+
+TEST_F(LSWizardRun, TheCausesDialogChecksCausesNumbersAndTheTotal)
+{
+    TDeathCauseRows rows;
+    TDeathCausesForm strict(rows, 5, false);
+    EXPECT_EQ(rows.size(), 1); // "Unknown" with every death
+    EXPECT_EQ(strict.Panel3->text(), QStringLiteral("Causes of 5 Deaths"));
+    EXPECT_TRUE(strict.SetNumber(0, 3));
+    strict.AddRow();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].NumberOfDeaths, 2); // the rest proposed
+    EXPECT_EQ(rows[1].FateID, 7);
+    EXPECT_FALSE(strict.SetNumber(1, 0));
+    EXPECT_FALSE(strict.SetCause(1, 0));
+    EXPECT_TRUE(
+        Shell.Messages.last().Text.contains(QStringLiteral("Cause of Death Unknown has already been selected")));
+    EXPECT_TRUE(strict.SetNumber(1, 1));
+    strict.OKClick();
+    EXPECT_EQ(Shell.Messages.last().Text,
+              QStringLiteral("The number of deaths is lower than the total number of deaths"));
+    EXPECT_TRUE(strict.SetNumber(1, 3));
+    strict.OKClick();
+    EXPECT_EQ(Shell.Messages.last().Text, QStringLiteral("The number of deaths exceeds the total number of deaths"));
+    EXPECT_EQ(strict.result(), 0);
+    EXPECT_TRUE(strict.SetNumber(1, 2));
+    strict.OKClick();
+    EXPECT_EQ(strict.result(), int(QDialog::Accepted));
+    EXPECT_EQ(strict.Panel3->text(), QStringLiteral("Causes of 5 Deaths"));
+
+    // A line of a multi-line entry closes with any total.
+    TDeathCauseRows lineRows{TDeathCauseRow{0, 1, 0, 0, 0, 0}};
+    TDeathCausesForm line(lineRows, 5, true);
+    line.OKClick();
+    EXPECT_EQ(line.result(), int(QDialog::Accepted));
+
+    // Without the livestock write right the rows are only shown.
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    TDeathCausesForm viewOnly(lineRows, 1, true);
+    EXPECT_TRUE(viewOnly.stOnlyView->isVisibleTo(&viewOnly));
+    EXPECT_FALSE(viewOnly.TheGrid->isEnabled());
+}

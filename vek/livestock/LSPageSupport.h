@@ -1,0 +1,64 @@
+#pragma once
+// What the livestock wizard's shell and pages share: which operations the first page offers and under which
+// caption, the pages each operation plans, the per-user remembered choices of the pages, the check a trading page
+// runs on its rows, and small one-value lookups of jobs, fates and transfers.
+
+#include "platform/rtl/SysUtils.h"
+
+#include <QList>
+#include <QString>
+
+class TDataSet;
+
+namespace LSPageSupport {
+
+// The stock-number kinds: record kinds whose jobs change how many head stand where.
+bool IsStockKind(int RecsID);
+// The trading record kinds (sales, purchases, transfers, agistment returns and away, group transfer).
+bool IsTradingKind(int RecsID);
+
+// Whether the first page lists the operation; Caption (terminology applied) may be changed.
+bool IsLSOperationAvailable(QString &Caption, int OperationID, bool AlternativeCaptions, bool RestrictedList,
+                            bool IsEdit);
+
+// The switches a page plan depends on.
+struct TPlanModes {
+    bool AnimalMode = false; // individual animals in full use (UseLivestockAndSA on, pastoral mode off)
+    bool IsEdit = false, FromMap = false, QuvoClient = false, AutomateTransfers = false, MultiSelectAlterNum = true;
+};
+TPlanModes CurrentPlanModes();
+// The page ids of the operation in order; empty for an operation without pages.
+QList<int> GetLSPagePlan(int OperationID, const TPlanModes &Modes);
+// Help context of the operation in mob or animal mode; -1 when not listed.
+int GetLSOperationHelp(int OperationID, bool AnimalMode);
+// List icon of the operation; -1 none.
+int GetLSOperationIcon(int OperationID);
+
+// Full individual-animal mode: UseLivestockAndSA on and the pastoral mode off.
+bool IsAnimalMode();
+
+bool JobNeedsSAN(int RecsID);
+// False at the first row missing its value (with the message when asked); True for an empty table.
+bool TestFieldValuesEntered(int RecsID, TDataSet *Rows, const QString &FieldName, bool ShowMessage);
+
+int GetLastLSPage();
+void SaveLastLSPage(int Page);
+// The remembered ID of a combo choice (location 2, per user); -1 none. Keys ignore case.
+int LoadComboConfigID(const QString &Key);
+void SaveComboConfigID(const QString &Key, int ID);
+inline const QString WizFromFarmKey = QStringLiteral("WizFromFarm");
+inline const QString WizStockTypeReadKey = QStringLiteral("WizStockType");
+inline const QString WizStockTypeWriteKey = QStringLiteral("WizStocktype");
+inline const QString WizMateSeasonKey = QStringLiteral("WizMateSeason");
+
+int GetFateIDByName(const QString &Name);
+QString GetJobNationalLivestockNumber(int JobNo);
+int GetJobDamTally(int JobNo);
+// For mob attributes (44): the kind of job its rows show, read from the mob statistics, mob records, splits, moves
+// and weanings in that order; any other kind unchanged.
+int ResolveLSJobRecsID(int RecsID, int JobNo);
+TDateTime GetLastAcceptTransferDate(int AnimalID);
+bool IsEstDeathsEntry(TDataSet *DataSet);
+bool IsActivity1185Entry(TDataSet *DataSet);
+
+} // namespace LSPageSupport

@@ -1,0 +1,57 @@
+#pragma once
+// The mob pick lists of the livestock pages as items (text, level, owned object) that the screens put into their
+// outlines and list boxes: regroupings of a mob outline by mob,
+// paddock or group, the locators and row-ID helpers, and the small lookups of mobs, paddocks and jobs.
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/livestock/LSGrazingCalcs.h"
+#include "vek/livestock/LSMobObjects.h"
+#include "vek/livestock/LSStockingQueries.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace LSPickLists {
+
+// The destination name of a paddock item of the stocking-rate outline: its text before the rate, with " (" + the
+// first three letters of the farm + ")" unless it is the yards or has no farm.
+QString DestinationName(const QString &ItemText, const QString &FarmText, bool HasParent);
+
+using LSStockingQueries::TMobPdkItem;
+using TMobItems = std::vector<TMobPdkItem>;
+// Mode 0 by mob, 1 by paddock, 2 by group within paddock (tallies of one group and paddock summed).
+TMobItems CreateOutlineFromOutline(const TMobItems &Source, int Mode);
+// The item texts of a mob outline copied into a list box ("Pdk : MobCode - Group [Tally]").
+QStringList CopyOutlineMobsTexts(const TMobItems &Source);
+
+// Item index (from 0) in the items, -1 when absent.
+int LocateMobInOutline(const TMobItems &Items, int MobID);
+int LocateGroupPdkInOutline(const TMobItems &Items, const QString &Group, int PdkID);
+int LocateTextInOutline(const TMobItems &Items, const QString &Text, bool Partial);
+int FindMobIDPdkIDInList(const TKeyedList<TMobObj> *List, int MobID, int PdkID);
+
+// 1 + the largest whole row ID (BodyWgt) of the list's mobs, at least 1; raises without a list.
+int GetNextAutoIdFromStringList(const TKeyedList<TMobObj> *List);
+int FindMobObjByRowID(const TKeyedList<TMobObj> *List, int RowID);
+// Empties the wizard's mob and destination lists with their objects.
+bool ClearWizardMobLists();
+
+QString GetMobField(int MobID, const QString &FieldName);
+QString GetMobNickName(int MobID);
+// Pdk "Yards" for the yards without reading; otherwise from the paddock list (Pdk empty, Farm unchanged when none).
+void GetPaddockAndFarm(int PdkID, QString &Farm, QString &Pdk);
+void GetJobFarm(int JobNo, const QString &TableName, const QString &FieldName, QString &Farm);
+QString GetJobMatingSeason(int JobNo, const QString &TableName);
+int GetLSActivityID(const QString &Activity);
+
+bool IsMobStockedInPdkBy(int MobID, int PdkID, TDateTime StartDate, TDateTime EndDate);
+// Whether every mob and paddock of the job stands there by EndDate; false without rows.
+bool AreJobMobsAvailable(int JobNo, bool ShowMessage, TDateTime StartDate, TDateTime EndDate);
+
+// The first grid row of the band holding Row when every band has N rows.
+int GetBandFirstRow(int Row, int N);
+
+} // namespace LSPickLists

@@ -1,0 +1,22 @@
+#include "vek/farmmap/MapMobMoves.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/lswizard/LSWizard.h"
+#include "vek/lswizard/MoveMobPage.h"
+#include "vek/lswizard/MoveStockPage.h"
+
+namespace LSWizard {
+
+void Register()
+{
+    RegisterPageFactory(121, [] { return new TMoveStockFrm; });
+    RegisterPageFactory(100, [] { return new TMoveMobfrm; });
+    MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
+    // The diary's Add, Add Before and Edit open this wizard.
+    LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {
+        TDateTime date = Request.Date;
+        return ShowLSWizard(date, Request.RecordKind, Request.FixedOperation, Request.Time, Request.ShowTime,
+                            Request.RestrictedList);
+    });
+}
+
+} // namespace LSWizard

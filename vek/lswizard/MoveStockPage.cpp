@@ -1,0 +1,522 @@
+#include "vek/lswizard/MoveStockPage.h"
+
+#include "lib/ovcont/ovStringGrid.h"
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/db/Terminology.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSPageSupport.h"
+#include "vek/livestock/LSSettings.h"
+#include "vek/livestock/LSStockingQueries.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using LSJobServices::LSWizardData;
+using LSJobServices::TLSWizardData;
+
+namespace {
+
+QString FarmWord()
+{
+    const QString w = Global::FarmPaddockTerms().Farm;
+    return w.isEmpty() ? QStringLiteral("Farm") : w;
+}
+
+QString PaddockWord(bool Plural)
+{
+    const Global::TFarmPaddockTerms &t = Global::FarmPaddockTerms();
+    const QString w = Plural ? t.PaddockPlural : t.Paddock;
+    return !w.isEmpty() ? w : (Plural ? QStringLiteral("Paddocks") : QStringLiteral("Paddock"));
+}
+
+void FillCombo(QComboBox *Combo, const LSLookups::TLookupItems &Items)
+{
+    Combo->clear();
+    for (const LSLookups::TLookupItem &i : Items)
+        Combo->addItem(i.Text, i.ID);
+}
+
+void SelectID(QComboBox *Combo, int ID)
+{
+    const int index = Combo->findData(ID);
+    Combo->setCurrentIndex(index >= 0 ? index : (Combo->count() > 0 ? 0 : -1));
+}
+
+TMobObj *MobOf(TOutlineNode *Node)
+{
+    return Node ? static_cast<TMobObj *>(Node->Data) : nullptr;
+}
+
+} // namespace
+
+TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
+{
+    setObjectName(QStringLiteral("MoveStockFrm"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    ovWizardPanel1 = new TovWizardPanel(this);
+    ovWizardPanel1->setObjectName(QStringLiteral("ovWizardPanel1"));
+    outer->addWidget(ovWizardPanel1);
+    auto *main = new QVBoxLayout(ovWizardPanel1);
+    auto *top = new QHBoxLayout;
+    main->addLayout(top, 1);
+
+    auto *left = new QGroupBox(QStringLiteral("Select Mob(s) to Move..."), ovWizardPanel1);
+    auto *l = new QVBoxLayout(left);
+    stOnlyView = new QLabel(QStringLiteral("View Mode Only"), left);
+    stOnlyView->hide();
+    l->addWidget(stOnlyView);
+    auto *fromRow = new QHBoxLayout;
+    lbFromFarm = new QLabel(QStringLiteral("&From Farm "), left);
+    cbFromFarm = new QComboBox(left);
+    cbFromFarm->setObjectName(QStringLiteral("cbFromFarm"));
+    lbFromFarm->setBuddy(cbFromFarm);
+    Label1 = new QLabel(QStringLiteral("&Category"), left);
+    cbStocktype = new QComboBox(left);
+    cbStocktype->setObjectName(QStringLiteral("cbStocktype"));
+    Label1->setBuddy(cbStocktype);
+    fromRow->addWidget(lbFromFarm);
+    fromRow->addWidget(cbFromFarm, 1);
+    fromRow->addWidget(Label1);
+    fromRow->addWidget(cbStocktype, 1);
+    l->addLayout(fromRow);
+    auto *sortRow = new QHBoxLayout;
+    cbShowMobCodes = new QCheckBox(QStringLiteral("Sho&w Mob Codes"), left);
+    rbSortPaddock = new QRadioButton(QStringLiteral("&Paddock"), left);
+    rbSortMob = new QRadioButton(QStringLiteral("&Mob"), left);
+    rbSortPaddock->setChecked(true);
+    sortRow->addWidget(cbShowMobCodes);
+    sortRow->addWidget(new QLabel(QStringLiteral("Sort By..."), left));
+    sortRow->addWidget(rbSortPaddock);
+    sortRow->addWidget(rbSortMob);
+    sortRow->addStretch();
+    l->addLayout(sortRow);
+    Notebook1 = new QStackedWidget(left);
+    moGroups = new TMultiOutline(Notebook1);
+    moMobCodes = new TMultiOutline(Notebook1);
+    moMobCodes->setObjectName(QStringLiteral("moMobCodes"));
+    MOMobCodesPdk = new TMultiOutline(Notebook1);
+    MOMobCodesPdk->setObjectName(QStringLiteral("MOMobCodesPdk"));
+    Notebook1->addWidget(moGroups);
+    Notebook1->addWidget(moMobCodes);
+    Notebook1->addWidget(MOMobCodesPdk);
+    l->addWidget(Notebook1, 1);
+    top->addWidget(left, 1);
+
+    auto *right = new QGroupBox(QStringLiteral("...To Selected Paddock"), ovWizardPanel1);
+    auto *r = new QVBoxLayout(right);
+    auto *toRow = new QHBoxLayout;
+    lbToX = new QLabel(QStringLiteral("&To Farm "), right);
+    cbToX = new QComboBox(right);
+    cbToX->setObjectName(QStringLiteral("cbToX"));
+    lbToX->setBuddy(cbToX);
+    toRow->addWidget(lbToX);
+    toRow->addWidget(cbToX, 1);
+    r->addLayout(toRow);
+    moDestPaddocks = new TMultiOutline(right);
+    moDestPaddocks->setObjectName(QStringLiteral("moDestPaddocks"));
+    moDestPaddocks->KeepOutlineExpanded(true);
+    r->addWidget(moDestPaddocks, 1);
+    auto *destRow = new QHBoxLayout;
+    ClearDestPdks = new QPushButton(QStringLiteral("Clear Selected"), right);
+    ClearDestPdks->setEnabled(false);
+    PaddocksSelected = new QLabel(QStringLiteral("No Paddock Selected"), right);
+    destRow->addWidget(ClearDestPdks);
+    destRow->addWidget(PaddocksSelected, 1);
+    r->addLayout(destRow);
+    top->addWidget(right, 1);
+
+    Selected = new TovStringGrid(ovWizardPanel1);
+    Selected->setObjectName(QStringLiteral("Selected"));
+    Selected->SetFixedCols(0);
+    Selected->SetFixedRows(1);
+    Selected->SetColCount(4);
+    Selected->SetRowCount(2);
+    Selected->SetTitles({QStringLiteral("Mob Code"), QStringLiteral("Description"), QStringLiteral("Paddock"),
+                         QStringLiteral("Tally")});
+    Selected->SetReadOnlyCols({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    Selected->SetColWidths(0, 160);
+    Selected->SetColWidths(1, 200);
+    Selected->SetColWidths(2, 160);
+    Selected->SetColWidths(3, 60);
+    Selected->setMinimumHeight(110);
+    main->addWidget(Selected);
+    auto *bottom = new QHBoxLayout;
+    MobsSelected = new QLabel(QStringLiteral("No Mobs Selected"), ovWizardPanel1);
+    RemoveAllItems = new QPushButton(QStringLiteral("Clear Selected"), ovWizardPanel1);
+    RemoveAllItems->setEnabled(false);
+    bottom->addWidget(MobsSelected, 1);
+    bottom->addWidget(RemoveAllItems);
+    main->addLayout(bottom);
+
+    auto guarded = [](auto F) { return [F] { AppHooks::Guarded(F); }; };
+    for (TMultiOutline *o : {moMobCodes, MOMobCodesPdk, moGroups})
+        o->OnSelect = guarded([this] {
+            if (!Loading)
+                BuildSelectionList();
+        });
+    moDestPaddocks->OnSelect = guarded([this] { moDestPaddocksSelect(); });
+    connect(cbFromFarm, &QComboBox::activated, this, guarded([this] { cbFromFarmChange(); }));
+    connect(cbStocktype, &QComboBox::activated, this, guarded([this] {
+                if (!Loading)
+                    cbFromFarmChange();
+            }));
+    connect(cbShowMobCodes, &QCheckBox::clicked, this, guarded([this] {
+                if (!Loading)
+                    RemoveAllItemsClick();
+            }));
+    for (QRadioButton *b : {rbSortPaddock, rbSortMob})
+        connect(b, &QRadioButton::clicked, this, guarded([this] {
+                    if (!Loading)
+                        BuildSelectionList();
+                }));
+    connect(RemoveAllItems, &QPushButton::clicked, this, guarded([this] { RemoveAllItemsClick(); }));
+    connect(ClearDestPdks, &QPushButton::clicked, this, guarded([this] { ClearDestPdksClick(); }));
+    connect(cbToX, &QComboBox::activated, this, guarded([this] {
+                if (Loading)
+                    return;
+                ToFarmID = cbToX->currentData().toInt();
+                FillDestinationPaddocks();
+            }));
+
+    ovWizardPanel1->OnCreate = [this](QObject *) {
+        lbFromFarm->setText(QStringLiteral("From ") + FarmWord());
+        lbToX->setText(QStringLiteral("To ") + FarmWord());
+        TLSWizardData &w = LSWizardData();
+        w.Mobs.Clear();
+        w.DestPaddocks.Clear();
+        Loading = true;
+        try {
+            const int page = ConfigFiler::GetConfigInteger(1, QStringLiteral("WizMobsorGroups"), 0);
+            Notebook1->setCurrentIndex(std::clamp(page, 0, 2));
+            const int sort = ConfigFiler::GetConfigInteger(1, QStringLiteral("WizSortbyMobsorPdk"), 0);
+            (sort == 1 ? rbSortMob : rbSortPaddock)->setChecked(true);
+            ToFarmID = ConfigFiler::GetConfigInteger(QStringLiteral("WizToFarm"), 0);
+        } catch (const Exception &) {
+        }
+        Loading = false;
+    };
+    ovWizardPanel1->OnNew = [this](QObject *) {
+        Loading = true;
+        FillCombo(cbFromFarm, LSLookups::FarmComboItems(false, false));
+        SelectID(cbFromFarm, LSPageSupport::LoadComboConfigID(LSPageSupport::WizFromFarmKey));
+        FillCombo(cbStocktype, LSLookups::CategoryComboItems(true, 0, false));
+        SelectID(cbStocktype, LSPageSupport::LoadComboConfigID(LSPageSupport::WizStockTypeReadKey));
+        if (LSWizardData().IsEdit)
+            ToFarmID = 0;
+        FillToFarmCombo();
+        SelectToFarm();
+        Loading = false;
+        FillDestinationPaddocks();
+        cbFromFarmChange();
+        if (!LSSettings::LSLivestockWrite()) {
+            stOnlyView->show();
+            for (QWidget *w : QList<QWidget *>{cbFromFarm, cbStocktype, Notebook1, cbToX, moDestPaddocks, Selected,
+                                               RemoveAllItems, ClearDestPdks})
+                w->setEnabled(false);
+        }
+    };
+    ovWizardPanel1->OnEntry = [](QObject *) {
+        if (!ovWizard::WizardForm)
+            return;
+        TLSWizardData &w = LSWizardData();
+        QString caption =
+            QStringLiteral("%1 for %2")
+                .arg(w.OperationName, SysUtils::FormatDateTime(QStringLiteral("dddd, d mmmm yyyy"), w.GetJobDate()));
+        if (!LSSettings::IsQuvoClient())
+            caption += QStringLiteral(" at ") + SysUtils::FormatDateTime(QStringLiteral("h:nn am/pm"), w.GetJobTime());
+        ovWizard::WizardForm->setWindowTitle(caption);
+    };
+    ovWizardPanel1->OnActivate = [this](QObject *) {
+        Loading = false;
+        cbFromFarm->setFocus();
+    };
+    ovWizardPanel1->OnCanFinish = [](QObject *, bool &CanFinish) { CanFinish = false; };
+    ovWizardPanel1->OnCanChange = [this](QObject *, bool &Forwards, bool &) { Forwards = UpdateNextButton(); };
+    ovWizardPanel1->OnExit = [this](QObject *) {
+        if (!ovWizard::WizardForm || !ovWizard::WizardForm->MovingForwards)
+            return;
+        if (!UpdateNextButton())
+            throw EAbort();
+        LSPageSupport::SaveComboConfigID(LSPageSupport::WizFromFarmKey, cbFromFarm->currentData().toInt());
+        LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbStocktype->currentData().toInt());
+        LSPageSupport::SaveLastLSPage(0);
+        ConfigFiler::SetConfigInteger(QStringLiteral("WizToFarm"), ToFarmID);
+    };
+    ovWizardPanel1->OnDestroy = [this](QObject *) {
+        try {
+            LSPickLists::ClearWizardMobLists();
+            for (TMultiOutline *o : {moGroups, moMobCodes, MOMobCodesPdk, moDestPaddocks})
+                o->Clear();
+            FMobItems.clear();
+            FMobItemsByMob.clear();
+            FDestItems.clear();
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(),
+                                  QStringLiteral("Mob Movement - Error Clearing global objects (glsWizardData)"));
+        }
+    };
+}
+
+TMoveStockFrm::~TMoveStockFrm()
+{
+    for (TMultiOutline *o : {moGroups, moMobCodes, MOMobCodesPdk, moDestPaddocks})
+        o->Clear();
+}
+
+void TMoveStockFrm::FillOutline(TMultiOutline *Outline, const LSPickLists::TMobItems &Items)
+{
+    Outline->BeginUpdate();
+    Outline->Clear();
+    int node = 0;
+    for (const LSPickLists::TMobPdkItem &item : Items) {
+        if (item.Level == 0 || node == 0)
+            node = Outline->AddObject(0, item.Level == 0 ? item.Text : QString(), nullptr);
+        if (item.Level > 0)
+            Outline->AddChildObject(node, item.Text, item.Mob.get());
+    }
+    Outline->FullExpand();
+    Outline->EndUpdate();
+}
+
+TMultiOutline *TMoveStockFrm::CurrentOutline() const
+{
+    switch (Notebook1->currentIndex()) {
+    case 0:
+        return moGroups;
+    case 1:
+        return moMobCodes;
+    case 2:
+        return MOMobCodesPdk;
+    default:
+        return nullptr;
+    }
+}
+
+void TMoveStockFrm::FillMobOutline()
+{
+    Global::BeginBusyCursor();
+    struct TEnd {
+        ~TEnd() { Global::EndBusyCursor(); }
+    } end;
+    QString category = cbStocktype->currentText().trimmed();
+    if (category.isEmpty())
+        category = QStringLiteral("All");
+    LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkListAtDate(
+        LSStockingQueries::mtOutline, cbFromFarm->currentText(), category, false, LSJobServices::LSEditJobDate,
+        LSJobServices::LSEditJobTime, LSWizardData().Sequence(), 0, false, false, false, false, 0, 0);
+    FMobItems = std::move(list.Items);
+    FillOutline(moMobCodes, FMobItems);
+    FMobItemsByMob = LSPickLists::CreateOutlineFromOutline(FMobItems, 0);
+    FillOutline(MOMobCodesPdk, FMobItemsByMob);
+}
+
+bool TMoveStockFrm::BuildSelectionList()
+{
+    if (rbSortPaddock->isChecked())
+        Notebook1->setCurrentIndex(1);
+    else if (rbSortMob->isChecked())
+        Notebook1->setCurrentIndex(2);
+    TMultiOutline *outline = CurrentOutline();
+    if (!outline) {
+        Errors::ShowErrorTrap(std::make_exception_ptr(Exception(
+                                  windowTitle() + QStringLiteral("\n\nError : Cannot set internal variable "
+                                                                 "to Multi Outline ... Process Terminated."))),
+                              windowTitle() + QStringLiteral(" - Build Selection List"));
+        return false;
+    }
+    try {
+        if (moMobCodes->ItemCount() == 0 || MOMobCodesPdk->ItemCount() == 0)
+            FillMobOutline();
+        TLSWizardData &w = LSWizardData();
+        w.Mobs.Clear();
+        for (int i = 1; i <= outline->ItemCount(); ++i) {
+            TOutlineNode *node = outline->Items(i);
+            TMobObj *mob = MobOf(node);
+            if (!mob)
+                continue;
+            if (node->Selected()) {
+                const QString key =
+                    (outline == moGroups ? mob->Group.trimmed() : mob->MobCode.trimmed()) + QString::number(mob->PdkID);
+                w.Mobs.Add(key, LSMobObjects::CopyMobObject(*mob));
+            } else {
+                mob->OriginalTally = mob->Tally;
+            }
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("MoveStockForm - Build Selection List"));
+        return false;
+    }
+    ShowSelectedMobs();
+    UpdateNextButton();
+    return true;
+}
+
+void TMoveStockFrm::ShowSelectedMobs()
+{
+    TLSWizardData &w = LSWizardData();
+    Selected->SetRowCount(std::max(2, w.Mobs.Count() + 1));
+    for (int c = 0; c < 4; ++c)
+        Selected->SetCells(c, 1, QString());
+    int row = 1;
+    for (int i = 0; i < w.Mobs.Count(); ++i) {
+        const TMobObj *mob = w.Mobs.Objects(i);
+        if (!mob)
+            continue;
+        Selected->SetCells(0, row, mob->MobCode.isEmpty() ? QStringLiteral("[Group]") : mob->MobCode);
+        Selected->SetCells(1, row, mob->Group);
+        Selected->SetCells(2, row, mob->Pdk);
+        Selected->SetCells(3, row, QString::number(mob->Tally));
+        ++row;
+    }
+    MobsSelected->setText(w.Mobs.Count() == 0 ? QStringLiteral("No Mobs Selected")
+                                              : QStringLiteral("%1 Mobs Selected").arg(w.Mobs.Count()));
+    RemoveAllItems->setEnabled(!Selected->Cells(0, 1).isEmpty());
+    Selected->update();
+}
+
+bool TMoveStockFrm::UpdateNextButton()
+{
+    try {
+        const TLSWizardData &w = LSWizardData();
+        const bool ok = !Selected->Cells(0, 1).isEmpty() && w.Mobs.Count() > 0 && w.DestPaddocks.Count() > 0;
+        if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentForm == this)
+            ovWizard::WizardForm->Next->setEnabled(ok);
+        return ok;
+    } catch (...) {
+        Global::ResetBusyCursor();
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("Mob Movement - Error Testing Exit Status (CanNext)"));
+        return false;
+    }
+}
+
+void TMoveStockFrm::FillToFarmCombo()
+{
+    lbToX->setText(QStringLiteral("To Farm"));
+    FillCombo(cbToX, LSLookups::FarmComboItems(false, false));
+    // The sorted combo puts the all-farms item first.
+    cbToX->insertItem(0, LSGrazingCalcs::AllFarmsItemText(), 0);
+}
+
+void TMoveStockFrm::SelectToFarm()
+{
+    SelectID(cbToX, ToFarmID);
+}
+
+void TMoveStockFrm::FillDestinationPaddocks()
+{
+    Global::BeginBusyCursor();
+    struct TEnd {
+        ~TEnd() { Global::EndBusyCursor(); }
+    } end;
+    ClearDestPdksClick();
+    moDestPaddocks->BeginUpdate();
+    moDestPaddocks->Clear();
+    FDestItems = LSGrazingCalcs::FillStockingRatesOutline(cbToX->currentText(), LSWizardData().IsEdit, false);
+    int node = 0;
+    for (const LSGrazingCalcs::TPdkItem &item : FDestItems) {
+        if (item.Level == 0 || node == 0)
+            node = moDestPaddocks->AddObject(0, item.Level == 0 ? item.Text : QString(), nullptr);
+        if (item.Level > 0)
+            moDestPaddocks->AddChildObject(node, item.Text, item.Pdk.get());
+    }
+    moDestPaddocks->FullExpand();
+    moDestPaddocks->EndUpdate();
+}
+
+void TMoveStockFrm::moDestPaddocksSelect()
+{
+    TLSWizardData &w = LSWizardData();
+    w.DestPaddocks.Clear();
+    for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i) {
+        TOutlineNode *node = moDestPaddocks->Items(i);
+        auto *pdk = static_cast<LSGrazingCalcs::TPdkID *>(node->Data);
+        if (!pdk || !node->Selected())
+            continue;
+        TOutlineNode *parent = node->Parent();
+        const bool hasParent = parent && parent != moDestPaddocks->RootNode();
+        auto copy = std::make_unique<LSGrazingCalcs::TPdkID>(*pdk);
+        w.DestPaddocks.Add(LSPickLists::DestinationName(node->Text, hasParent ? parent->Text : QString(), hasParent),
+                           std::move(copy));
+    }
+    const int count = w.DestPaddocks.Count();
+    PaddocksSelected->setText(
+        QStringLiteral("%1 Selected").arg(QString::number(count) + u' ' + PaddockWord(count != 1)));
+    ClearDestPdks->setEnabled(count > 0);
+    UpdateNextButton();
+}
+
+void TMoveStockFrm::ClearDestPdksClick()
+{
+    LSWizardData().DestPaddocks.Clear();
+    for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i)
+        moDestPaddocks->Items(i)->SetSelect(false);
+    PaddocksSelected->setText(QStringLiteral("No %1 selected").arg(PaddockWord(false)));
+    ClearDestPdks->setEnabled(false);
+    UpdateNextButton();
+}
+
+void TMoveStockFrm::RemoveAllItemsClick()
+{
+    if (TMultiOutline *outline = CurrentOutline())
+        for (int i = 1; i <= outline->ItemCount(); ++i)
+            outline->Items(i)->SetSelect(false);
+    BuildSelectionList();
+}
+
+void TMoveStockFrm::DeselectMobOfRow(int Row)
+{
+    TMultiOutline *outline = CurrentOutline();
+    if (!outline || Row < 1)
+        return;
+    for (int i = 1; i <= outline->ItemCount(); ++i) {
+        TOutlineNode *node = outline->Items(i);
+        const TMobObj *mob = MobOf(node);
+        if (!mob || !node->Selected())
+            continue;
+        const bool rest = Selected->Cells(1, Row) == mob->Group && Selected->Cells(2, Row) == mob->Pdk &&
+                          Selected->Cells(3, Row).toInt() == mob->Tally;
+        const bool code = mob->MobCode.isEmpty() || Selected->Cells(0, Row) == mob->MobCode;
+        if (rest && code)
+            node->SetSelect(false);
+    }
+    BuildSelectionList();
+}
+
+void TMoveStockFrm::cbFromFarmChange()
+{
+    FillMobOutline();
+    BuildSelectionList();
+}
+
+void TMoveStockFrm::SelectMob(int MobID, int PdkID)
+{
+    if (TMultiOutline *outline = CurrentOutline())
+        for (int i = 1; i <= outline->ItemCount(); ++i)
+            if (const TMobObj *mob = MobOf(outline->Items(i)); mob && mob->MobID == MobID && mob->PdkID == PdkID)
+                outline->Items(i)->SetSelect(true);
+    BuildSelectionList();
+}
+
+void TMoveStockFrm::SelectDestination(int PdkID)
+{
+    for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i)
+        if (auto *pdk = static_cast<LSGrazingCalcs::TPdkID *>(moDestPaddocks->Items(i)->Data);
+            pdk && pdk->PdkID == PdkID)
+            moDestPaddocks->Items(i)->SetSelect(true);
+    moDestPaddocksSelect();
+}

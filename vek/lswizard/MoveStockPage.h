@@ -1,0 +1,62 @@
+#pragma once
+// The move-stock page: which mobs move (an outline of one farm and category at the job's moment, by paddock or by
+// mob) and where to (paddocks of a "To" farm with their stocking rates). The choice is staged in the wizard state's
+// Mobs and DestPaddocks for the movements page.
+
+#include "vek/livestock/LSGrazingCalcs.h"
+#include "vek/livestock/LSPickLists.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TMultiOutline;
+class TovStringGrid;
+class TovWizardPanel;
+
+class TMoveStockFrm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMoveStockFrm(QWidget *Parent = nullptr);
+    ~TMoveStockFrm() override;
+
+    TovWizardPanel *ovWizardPanel1;
+    QLabel *stOnlyView, *lbFromFarm, *Label1, *lbToX, *PaddocksSelected, *MobsSelected;
+    QComboBox *cbFromFarm, *cbStocktype, *cbToX;
+    QCheckBox *cbShowMobCodes;
+    QRadioButton *rbSortPaddock, *rbSortMob;
+    QStackedWidget *Notebook1;
+    TMultiOutline *moGroups, *moMobCodes, *MOMobCodesPdk, *moDestPaddocks;
+    QPushButton *ClearDestPdks, *RemoveAllItems;
+    TovStringGrid *Selected;
+
+    int ToFarmID = 0;
+    bool Loading = false;
+
+    void FillMobOutline();
+    bool BuildSelectionList();
+    void ShowSelectedMobs();
+    bool UpdateNextButton();
+    void FillToFarmCombo();
+    void SelectToFarm();
+    void FillDestinationPaddocks();
+    void moDestPaddocksSelect();
+    void ClearDestPdksClick();
+    void RemoveAllItemsClick();
+    void DeselectMobOfRow(int Row);
+    void cbFromFarmChange();
+
+    // Ticks the outline items of the current page whose mob is MobID in PdkID; the destination item of PdkID.
+    void SelectMob(int MobID, int PdkID);
+    void SelectDestination(int PdkID);
+
+private:
+    LSPickLists::TMobItems FMobItems, FMobItemsByMob;
+    LSGrazingCalcs::TPdkItems FDestItems;
+    TMultiOutline *CurrentOutline() const;
+    static void FillOutline(TMultiOutline *Outline, const LSPickLists::TMobItems &Items);
+};
