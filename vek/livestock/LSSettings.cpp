@@ -1,5 +1,6 @@
 #include "vek/livestock/LSSettings.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 
@@ -73,6 +74,11 @@ bool UseWoolSystem()
 bool SAPastoralMode()
 {
     return ProgramOptions::Flags().SA_PastoralMode;
+}
+
+bool UseLivestockAndSA()
+{
+    return ConfigFiler::GetConfigBoolean(4, QStringLiteral("UseIAR"), false);
 }
 
 bool LSMultiSelectAlterNum()
