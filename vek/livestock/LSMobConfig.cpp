@@ -246,40 +246,61 @@ QString SplitDestinationText()
                           "Delete the split job in the livestock diary first.");
 }
 
+namespace {
+
+// Every row naming the mob, removed inside the caller's transaction; returns how many went.
+int RemoveMobRows(int MobID)
+{
+    const TBinds mob = {{QStringLiteral("m"), MobID}, {QStringLiteral("c"), MultiClient::CurrentClientID}};
+    if (LSSettings::UseLivestockAndSA())
+        LSBoundSQL::Exec(QStringLiteral("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE MobID = :m AND "
+                                        "ClientID = :c"),
+                         mob);
+    if (LSSettings::IsCattleStation())
+        LSJobServices::DeleteSANsForMob(QString::number(MobID));
+    int rows = 0;
+    rows += LSBoundSQL::Exec(QStringLiteral("DELETE FROM ChemRecsBatch WHERE ClientID = :c AND BatchID IN (SELECT "
+                                            "BatchID FROM ls_MobRecs WHERE MobID = :m AND ClientID = :c AND BatchID "
+                                            "IS NOT NULL AND BatchID <> 0)"),
+                             mob);
+    rows += LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_AttributesDetail WHERE ClientID = :c AND AttributeID IN "
+                                            "(SELECT AttributeID FROM LS_Attributes WHERE MobID = :m AND ClientID = "
+                                            ":c)"),
+                             mob);
+    // The mob's own rows, the mob row last.
+    for (const char *table :
+         {"LS_Attributes", "LS_DeathCauses", "LS_WeaningsDetail", "LS_Weanings", "ls_moves", "ls_stkdpdks",
+          "ls_mobstats", "ls_mobrecs", "ls_splits", "ls_harvest", "ls_matesires", "ls_mobslist"})
+        rows += LSBoundSQL::Exec(QStringLiteral("DELETE FROM [%1] WHERE MobID = :m").arg(QLatin1String(table)),
+                                 {{QStringLiteral("m"), MobID}});
+    return rows;
+}
+
+// The mobs of the category (and sub-category when Code is set), as a condition on LS_MobsList alias M.
+QString CategoryMobs()
+{
+    return QStringLiteral("M.ClientID = :c AND M.CatID = :cat AND (:code = '' OR M.SubCatID = :code)");
+}
+
+TBinds CategoryBinds(int CatID, const QString &Code)
+{
+    return {{QStringLiteral("c"), MultiClient::CurrentClientID},
+            {QStringLiteral("cat"), CatID},
+            {QStringLiteral("code"), Code}};
+}
+
+} // namespace
+
 TDeleteResult DeleteMob(int MobID, const std::function<bool(int Rows)> &Confirm)
 {
     if (IsSplitDestination(MobID))
         return TDeleteResult::Refused;
-    const int client = MultiClient::CurrentClientID;
-    const TBinds mob = {{QStringLiteral("m"), MobID}, {QStringLiteral("c"), client}};
     TDatabase *db = dbUtil::MainDatabaseObject();
     const bool own = !db->InTransaction();
     if (own)
         db->StartTransaction();
     try {
-        if (LSSettings::UseLivestockAndSA())
-            LSBoundSQL::Exec(QStringLiteral("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE MobID = :m AND "
-                                            "ClientID = :c"),
-                             mob);
-        if (LSSettings::IsCattleStation())
-            LSJobServices::DeleteSANsForMob(QString::number(MobID));
-        int rows = 0;
-        rows +=
-            LSBoundSQL::Exec(QStringLiteral("DELETE FROM ChemRecsBatch WHERE ClientID = :c AND BatchID IN (SELECT "
-                                            "BatchID FROM ls_MobRecs WHERE MobID = :m AND ClientID = :c AND BatchID "
-                                            "IS NOT NULL AND BatchID <> 0)"),
-                             mob);
-        rows +=
-            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_AttributesDetail WHERE ClientID = :c AND AttributeID IN "
-                                            "(SELECT AttributeID FROM LS_Attributes WHERE MobID = :m AND ClientID = "
-                                            ":c)"),
-                             mob);
-        // The mob's own rows, the mob row last.
-        for (const char *table :
-             {"LS_Attributes", "LS_DeathCauses", "LS_WeaningsDetail", "LS_Weanings", "ls_moves", "ls_stkdpdks",
-              "ls_mobstats", "ls_mobrecs", "ls_splits", "ls_harvest", "ls_matesires", "ls_mobslist"})
-            rows += LSBoundSQL::Exec(QStringLiteral("DELETE FROM [%1] WHERE MobID = :m").arg(QLatin1String(table)),
-                                     {{QStringLiteral("m"), MobID}});
+        const int rows = RemoveMobRows(MobID);
         if (rows > 0 && Confirm && Confirm(rows)) {
             if (own)
                 db->Commit();
@@ -293,6 +314,122 @@ TDeleteResult DeleteMob(int MobID, const std::function<bool(int Rows)> &Confirm)
             db->Rollback();
         throw;
     }
+}
+
+int CountMobs(int CatID, const QString &Code)
+{
+    const auto q = LSBoundSQL::Open(QStringLiteral("SELECT Count(*) FROM LS_MobsList AS M WHERE ") + CategoryMobs(),
+                                    CategoryBinds(CatID, Code));
+    return q->Field(0)->AsInteger();
+}
+
+TDeleteResult DeleteCategory(int CatID, const QString &Code)
+{
+    const TBinds binds = CategoryBinds(CatID, Code);
+    const auto outside = LSBoundSQL::Open(
+        QStringLiteral("SELECT Count(*) FROM LS_Splits AS S INNER JOIN LS_MobsList AS M ON S.GoneToMobID = M.MobID "
+                       "WHERE ") +
+            CategoryMobs() + QStringLiteral(" AND S.MobId NOT IN (SELECT M.MobID FROM LS_MobsList AS M WHERE ") +
+            CategoryMobs() + QLatin1Char(')'),
+        binds);
+    if (outside->Field(0)->AsInteger() > 0)
+        return TDeleteResult::Refused;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        QList<int> mobs;
+        const auto q =
+            LSBoundSQL::Open(QStringLiteral("SELECT M.MobID FROM LS_MobsList AS M WHERE ") + CategoryMobs(), binds);
+        for (q->First(); !q->Eof(); q->Next())
+            mobs << q->Field(0)->AsInteger();
+        for (int mob : mobs)
+            RemoveMobRows(mob);
+        LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_SubCats WHERE ClientID = :c AND CatID = :cat AND (:code = '' "
+                                        "OR SubCatID = :code)"),
+                         binds);
+        if (Code.isEmpty())
+            LSBoundSQL::Exec(QStringLiteral("DELETE FROM LS_Categories WHERE CatID = :cat"),
+                             {{QStringLiteral("cat"), CatID}});
+    });
+    return TDeleteResult::Deleted;
+}
+
+QString RecodedMobCode(const QString &Sex, const QString &YearBorn, const QString &Tag, bool OnAgistment, int CatID,
+                       const QString &Code)
+{
+    TMobCodeParts p;
+    p.SexCode = Sex.trimmed().isEmpty() ? QStringLiteral("X") : Sex.trimmed();
+    p.Year = YearBorn.trimmed().isEmpty() ? QStringLiteral("MX") : YearBorn;
+    p.Tag = Tag;
+    p.CatID = CatID;
+    p.SubCatID = Code;
+    p.OnAgistment = OnAgistment;
+    return ComposeMobCode(p);
+}
+
+namespace {
+
+struct TRecode {
+    int MobID = 0, PdkID = 0;
+    QString Code;
+};
+
+// The mobs of the sub-category with their new codes; with Stocked, one entry per current stocking row instead.
+QList<TRecode> Recodes(int OldCatID, const QString &OldCode, int NewCatID, const QString &NewCode, bool Stocked)
+{
+    const QString sql =
+        Stocked ? QStringLiteral("SELECT M.MobID, S.PdkID, M.Sex, M.YearBorn, M.Tag, M.OnAgistment FROM LS_StkdPdks "
+                                 "AS S INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID WHERE S.[Current] <> 0 AND "
+                                 "S.ClientID = :c AND ")
+                : QStringLiteral("SELECT M.MobID, 0, M.Sex, M.YearBorn, M.Tag, M.OnAgistment FROM LS_MobsList AS M "
+                                 "WHERE ");
+    const auto q = LSBoundSQL::Open(sql + CategoryMobs(), CategoryBinds(OldCatID, OldCode));
+    QList<TRecode> list;
+    for (q->First(); !q->Eof(); q->Next())
+        list.append({q->Field(0)->AsInteger(), q->Field(1)->AsInteger(),
+                     RecodedMobCode(q->Field(2)->AsString(), q->Field(3)->AsString(), q->Field(4)->AsString(),
+                                    q->Field(5)->AsBoolean(), NewCatID, NewCode)});
+    return list;
+}
+
+} // namespace
+
+bool CanMoveSubCategory(int OldCatID, const QString &OldCode, int NewCatID, const QString &NewCode)
+{
+    for (const TRecode &r : Recodes(OldCatID, OldCode, NewCatID, NewCode, true)) {
+        const auto q = LSBoundSQL::Open(
+            QStringLiteral("SELECT Count(*) FROM LS_StkdPdks AS S INNER JOIN LS_MobsList AS M ON S.MobID = M.MobID "
+                           "WHERE S.[Current] <> 0 AND S.ClientID = :c AND S.PdkID = :p AND M.MobID <> :m AND ") +
+                dbUtil::SameNameCondition(QStringLiteral("M.MobCode"), QStringLiteral("code")),
+            {{QStringLiteral("c"), MultiClient::CurrentClientID},
+             {QStringLiteral("p"), r.PdkID},
+             {QStringLiteral("m"), r.MobID},
+             {QStringLiteral("code"), r.Code}});
+        if (q->Field(0)->AsInteger() > 0)
+            return false;
+    }
+    return true;
+}
+
+bool MoveSubCategory(int OldCatID, const QString &OldCode, int NewCatID, const QString &NewCode, const QString &NewName)
+{
+    if (!CanMoveSubCategory(OldCatID, OldCode, NewCatID, NewCode))
+        return false;
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+        for (const TRecode &r : Recodes(OldCatID, OldCode, NewCatID, NewCode, false))
+            LSBoundSQL::Update(QStringLiteral("LS_MobsList"), QStringLiteral("MobID"), r.MobID,
+                               {{QStringLiteral("CatID"), NewCatID},
+                                {QStringLiteral("SubCatID"), NewCode},
+                                {QStringLiteral("MobCode"), r.Code}});
+        LSBoundSQL::Exec(QStringLiteral("UPDATE LS_SubCats SET CatID = :ncat, SubCatID = :ncode, SubCategory = :name "
+                                        "WHERE ClientID = :c AND CatID = :cat AND ") +
+                             dbUtil::SameNameCondition(QStringLiteral("SubCatID"), QStringLiteral("code")),
+                         {{QStringLiteral("ncat"), NewCatID},
+                          {QStringLiteral("ncode"), NewCode},
+                          {QStringLiteral("name"), NewName},
+                          {QStringLiteral("c"), MultiClient::CurrentClientID},
+                          {QStringLiteral("cat"), OldCatID},
+                          {QStringLiteral("code"), OldCode}});
+    });
+    return true;
 }
 
 } // namespace LSMobConfig

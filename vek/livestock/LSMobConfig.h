@@ -85,4 +85,21 @@ enum class TDeleteResult { Deleted, Cancelled, Refused };
 // answers false, or nothing was found, everything is rolled back. A split destination is refused untouched.
 TDeleteResult DeleteMob(int MobID, const std::function<bool(int Rows)> &Confirm);
 
+// The mobs of the category, or of its sub-category when Code is not empty.
+int CountMobs(int CatID, const QString &Code);
+// Deletes the sub-category (Code set) or the whole category with every mob in it, each mob as DeleteMob deletes
+// it, in one transaction. Refused untouched when one of its mobs received a split from a mob outside it.
+TDeleteResult DeleteCategory(int CatID, const QString &Code);
+
+// The code a stored mob takes in another category and sub-category: an empty sex is "X", an empty year "MX".
+QString RecodedMobCode(const QString &Sex, const QString &YearBorn, const QString &Tag, bool OnAgistment, int CatID,
+                       const QString &Code);
+// False when a mob of the sub-category, re-coded for the new category and code, would take the code of another
+// mob stocked in the same paddock now.
+bool CanMoveSubCategory(int OldCatID, const QString &OldCode, int NewCatID, const QString &NewCode);
+// Moves the sub-category (its row, renamed to NewName) and its mobs, re-coded, to the new category and code, in one
+// transaction. Nothing changes and false is returned when CanMoveSubCategory fails.
+bool MoveSubCategory(int OldCatID, const QString &OldCode, int NewCatID, const QString &NewCode,
+                     const QString &NewName);
+
 } // namespace LSMobConfig

@@ -374,3 +374,107 @@ TEST_F(TMobDeleteTest, ASplitDestinationIsRefusedAndAFailureRollsEverythingBack)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_Splits")), QStringLiteral("0"));
     EXPECT_FALSE(IsSplitDestination(MobEwes));
 }
+
+class TCategoryTest : public TMobConfigTest {
+protected:
+    void SetUp() override
+    {
+        TMobConfigTest::SetUp();
+        Exec(QStringLiteral("UPDATE LS_MobsList SET YearBorn = '2022', Tag = Mid(MobCode, 6, 3)"));
+        Exec(QStringLiteral("UPDATE LS_MobsList SET YearBorn = 'MX' WHERE MobID = %1").arg(MobMixed));
+        Exec(QStringLiteral("UPDATE LS_MobsList SET OnAgistment = -1 WHERE MobID = %1").arg(MobWethers));
+    }
+    QStringList Codes()
+    {
+        return QueryRows(QStringLiteral("SELECT MobID, CatID, SubCatID, MobCode FROM LS_MobsList ORDER BY MobID"));
+    }
+};
+
+TEST_F(TCategoryTest, MovingASubCategoryRecodesItsMobsWithTheirSeparators)
+{
+    EXPECT_EQ(CountMobs(CatSheep, QString()), 4);
+    EXPECT_EQ(CountMobs(CatSheep, QStringLiteral("A")), 2);
+    EXPECT_EQ(CountMobs(CatCattle, QString()), 1);
+    EXPECT_EQ(CountMobs(CatSheep, QStringLiteral("Z")), 0);
+
+    const QStringList history = QueryRows(QStringLiteral("SELECT * FROM LS_StkdPdks"));
+    ASSERT_TRUE(MoveSubCategory(CatSheep, QStringLiteral("B"), CatCattle, QStringLiteral("D"),
+                                QStringLiteral("O'Neil \"wethers\"")));
+    // The wethers on agistment keep the degree sign, the mixed-year mob gets the dash; only those two change.
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("101|1|A|M-22-001-01A"), QStringLiteral("102|1|A|F-22-002-01A"),
+                                    QString::fromUtf16(u"103|2|D|N\u00B022-003-02D"),
+                                    QStringLiteral("104|2|D|X-MX-004-02D"), QStringLiteral("105|2|A|U-22-005-02A")}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT SubCategory FROM LS_SubCats WHERE CatID = 2 AND SubCatID = 'D'")),
+              QStringList{QStringLiteral("O'Neil \"wethers\"")});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_SubCats WHERE CatID = 1 AND SubCatID = 'B'")),
+              QStringLiteral("0"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM LS_StkdPdks")), history);
+
+    // A code change within the category: the soft hyphen for a four-digit year.
+    ASSERT_TRUE(MoveSubCategory(CatSheep, QStringLiteral("a"), CatSheep, QStringLiteral("C"), QStringLiteral("Rams")));
+    EXPECT_EQ(Codes().mid(0, 2), (QStringList{QString::fromUtf16(u"101|1|C|M\u00AD22-001-01C"),
+                                              QString::fromUtf16(u"102|1|C|F\u00AD22-002-01C")}));
+}
+
+TEST_F(TCategoryTest, AMoveGivingTwoMobsInOnePaddockOneCodeIsRefusedAndAFailureChangesNothing)
+{
+    // The steers already carry the code the rams would get, and both stand in the yards.
+    Exec(QStringLiteral("UPDATE LS_MobsList SET MobCode = '%1' WHERE MobID = %2")
+             .arg(QString::fromUtf16(u"M\u00AD22-001-02A"))
+             .arg(MobSteers));
+    const auto before = Snapshot();
+    EXPECT_FALSE(CanMoveSubCategory(CatSheep, QStringLiteral("A"), CatCattle, QStringLiteral("A")));
+    EXPECT_FALSE(MoveSubCategory(CatSheep, QStringLiteral("A"), CatCattle, QStringLiteral("A"), QStringLiteral("A")));
+    EXPECT_EQ(Snapshot(), before);
+
+    // Once the rams stand elsewhere the move is allowed; a failing last step leaves mobs and sub-categories as
+    // they were.
+    Move(MobRams, Yards, {{PdkTop, 50}}, Day(5), QStringLiteral("rams"));
+    EXPECT_TRUE(CanMoveSubCategory(CatSheep, QStringLiteral("A"), CatCattle, QStringLiteral("A")));
+    const auto moved = Snapshot();
+    Raw(QStringLiteral("CREATE TRIGGER fail BEFORE UPDATE ON LS_SubCats BEGIN SELECT RAISE(ABORT, 'injected'); "
+                       "END"));
+    EXPECT_ANY_THROW(
+        MoveSubCategory(CatSheep, QStringLiteral("A"), CatCattle, QStringLiteral("B"), QStringLiteral("A")));
+    Raw(QStringLiteral("DROP TRIGGER fail"));
+    EXPECT_EQ(Snapshot(), moved);
+}
+
+TEST_F(TCategoryTest, DeletingACategoryDeletesEachMobAsASingleDeleteDoes)
+{
+    ConfigFiler::SetConfigBoolean(4, QStringLiteral("UseIAR"), true);
+    Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, MobID, PdkID) VALUES (1, 7, %1, -1)")
+             .arg(MobWethers));
+    Exec(QStringLiteral("INSERT INTO LS_DeathCauses (ClientID, JobNo, MobID, NumberOfDeaths) VALUES (1, 1, %1, 2)")
+             .arg(MobRams));
+    // A split from the cattle into a sheep mob stops the delete.
+    Exec(QStringLiteral("INSERT INTO LS_Splits (ClientID, JobNo, MobId, GoneToMobID) VALUES (1, 9, %1, %2)")
+             .arg(MobSteers)
+             .arg(MobEwes));
+    const auto before = Snapshot();
+    EXPECT_EQ(DeleteCategory(CatSheep, QString()), TDeleteResult::Refused);
+    EXPECT_EQ(Snapshot(), before);
+    Exec(QStringLiteral("DELETE FROM LS_Splits"));
+
+    const auto kept = Snapshot();
+    Raw(QStringLiteral("CREATE TRIGGER fail BEFORE DELETE ON LS_Categories BEGIN SELECT RAISE(ABORT, 'injected'); "
+                       "END"));
+    EXPECT_ANY_THROW(DeleteCategory(CatSheep, QString()));
+    Raw(QStringLiteral("DROP TRIGGER fail"));
+    EXPECT_EQ(Snapshot(), kept);
+
+    // The sub-category alone, then the whole category.
+    EXPECT_EQ(DeleteCategory(CatSheep, QStringLiteral("B")), TDeleteResult::Deleted);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AnimalID, MobID, PdkID FROM SA_AllAnimals")),
+              QStringList{QStringLiteral("7|-99|-99")});
+    EXPECT_EQ(CountMobs(CatSheep, QString()), 2);
+    EXPECT_EQ(DeleteCategory(CatSheep, QString()), TDeleteResult::Deleted);
+    for (const QString &t :
+         {QStringLiteral("LS_MobsList"), QStringLiteral("LS_StkdPdks"), QStringLiteral("LS_MobStats")})
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT MobID FROM [%1]").arg(t)),
+                  QStringList{QString::number(MobSteers)})
+            << t.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_DeathCauses")), QStringLiteral("0"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CatID, SubCatID FROM LS_SubCats")), QStringList{QStringLiteral("2|A")});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CatID FROM LS_Categories")), QStringList{QStringLiteral("2")});
+}
