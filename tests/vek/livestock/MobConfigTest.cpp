@@ -3,6 +3,9 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
+#include "tests/vek/lists/ListsTestSupport.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/livestock/LSMobFilter.h"
 #include "vek/livestock/LSMobConfig.h"
 
 using namespace LivestockFixture;
@@ -477,4 +480,58 @@ TEST_F(TCategoryTest, DeletingACategoryDeletesEachMobAsASingleDeleteDoes)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_DeathCauses")), QStringLiteral("0"));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT CatID, SubCatID FROM LS_SubCats")), QStringList{QStringLiteral("2|A")});
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT CatID FROM LS_Categories")), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(TMobConfigTest, TheDateFilterHoldsTheDatesOfTheChosenMobsInEveryMobTableOnce)
+{
+    ListsTestSupport::LoadQueriesSeed(QStringLiteral("FieldList"));
+    Move(MobEwes, Yards, {{PdkTop, 50}}, Day(5), QStringLiteral("ewes"));
+    Move(MobRams, Yards, {{PdkTop, 50}}, Day(8), QStringLiteral("rams"));
+    // A split of the ewes into the wethers, and a death row of the ewes on a day with no stocking row.
+    Exec(QStringLiteral("INSERT INTO LS_Splits (ClientID, JobNo, MobId, GoneToMobID, TheDate) VALUES (1, 9, %1, %2, "
+                        "%3)")
+             .arg(MobEwes)
+             .arg(MobWethers)
+             .arg(double(Day(12))));
+    Exec(QStringLiteral("INSERT INTO LS_WeaningsDetail (ClientID, JobNo, MobID) VALUES (1, 9, %1)").arg(MobEwes));
+    Exec(QStringLiteral("INSERT INTO LS_Harvest (ClientID, JobNo, MobID, TheDate) VALUES (1, 9, %1, %2)")
+             .arg(MobEwes)
+             .arg(double(Day(20))));
+    Exec(QStringLiteral("INSERT INTO LS_Harvest (ClientID, JobNo, MobID, TheDate) VALUES (1, 9, %1, %2)")
+             .arg(MobEwes)
+             .arg(double(Day(1, 9))));
+
+    const QString dates = QStringLiteral("SELECT TheDate, UserID FROM DateFilter ORDER BY TheDate");
+    const QString user = QString::number(MultiClient::GetUserID());
+    LSMobFilter::PopulateMobIDFilterTable({QString::number(MobEwes)});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT UserID, MobID FROM MobIDFilter"), true),
+              QStringList{user + QStringLiteral("|102")});
+    EXPECT_GT(LSMobFilter::PopulateDateFilterTable(Day(2), Day(31)), 10);
+    // Not the creation day (before the range), nor the rams' day, nor September; the move day once although the
+    // move wrote rows in several tables.
+    EXPECT_EQ(QueryRows(dates, true),
+              (QStringList{QStringLiteral("5/07/2024|") + user, QStringLiteral("12/07/2024|") + user,
+                           QStringLiteral("20/07/2024|") + user}));
+
+    // The split reaches its destination through its other mob column; a second run starts afresh.
+    LSMobFilter::PopulateMobIDFilterTable({QString::number(MobWethers), QString::number(MobRams)});
+    LSMobFilter::PopulateDateFilterTable(Day(1), Day(31));
+    EXPECT_EQ(QueryRows(dates, true),
+              (QStringList{QStringLiteral("1/07/2024|") + user, QStringLiteral("8/07/2024|") + user,
+                           QStringLiteral("12/07/2024|") + user}));
+    LSMobFilter::ClearMobFilterTables();
+    EXPECT_TRUE(QueryRows(dates, true).isEmpty());
+    EXPECT_TRUE(QueryRows(QStringLiteral("SELECT MobID FROM MobIDFilter"), true).isEmpty());
+}
+
+TEST_F(TMobConfigTest, MobNotesKeepBothQuotesAndAnEmptyNoteIsNull)
+{
+    const QString text = QStringLiteral("Drench \"Ivomec\" at O'Neil's\nsecond line");
+    LSMobFilter::SaveMobNotes(MobEwes, text);
+    EXPECT_EQ(LSMobFilter::LoadMobNotes(MobEwes), text);
+    EXPECT_EQ(LSMobFilter::LoadMobNotes(MobRams), QString());
+    LSMobFilter::SaveMobNotes(MobEwes, QString());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID FROM LS_MobsList WHERE Notes IS NULL ORDER BY MobID")),
+              (QStringList{QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("104"),
+                           QStringLiteral("105")}));
 }
