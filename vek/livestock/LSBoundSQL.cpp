@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace LSBoundSQL {
 
 namespace {
@@ -16,13 +18,14 @@ void Bind(TovQuery &Q, const TBinds &Binds)
 
 } // namespace
 
-void Exec(const QString &SQL, const TBinds &Binds)
+int Exec(const QString &SQL, const TBinds &Binds)
 {
     TovQuery q;
     q.SetDatabaseName(dbUtil::CurrentDataAlias);
     q.SetSQL(SQL);
     Bind(q, Binds);
     q.ExecSQL();
+    return std::max(0, q.RowsAffected());
 }
 
 std::unique_ptr<TovQuery> Open(const QString &SQL, const TBinds &Binds)

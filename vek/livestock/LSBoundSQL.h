@@ -16,7 +16,8 @@ namespace LSBoundSQL {
 
 using TBinds = QList<QPair<QString, QVariant>>;
 
-void Exec(const QString &SQL, const TBinds &Binds);
+// Returns the number of rows the statement changed.
+int Exec(const QString &SQL, const TBinds &Binds);
 std::unique_ptr<TovQuery> Open(const QString &SQL, const TBinds &Binds);
 // Inserts one row with the named columns.
 void Insert(const QString &Table, const TBinds &Columns);

@@ -1,5 +1,6 @@
 #include "vek/livestock/LSSettings.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
@@ -79,6 +80,11 @@ bool UseWoolSystem()
 bool SAPastoralMode()
 {
     return ProgramOptions::Flags().SA_PastoralMode;
+}
+
+bool UseLivestockAndSA()
+{
+    return ConfigFiler::GetConfigBoolean(4, QStringLiteral("UseIAR"), false);
 }
 
 bool LSMultiSelectAlterNum()

@@ -24,6 +24,8 @@ bool UseLSBreeding();
 bool UseWoolSystem();
 bool SAPastoralMode();
 bool LSMultiSelectAlterNum();
+// "UseIAR": individual animal records are kept beside the mobs.
+bool UseLivestockAndSA();
 
 // The user may change livestock data ("LSLivestockWrite"); without loaded permissions, yes.
 bool LSLivestockWrite();

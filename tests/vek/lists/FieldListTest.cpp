@@ -95,9 +95,12 @@ TEST_F(FieldListMetadata, EveryReferenceColumnIsAKeyListedOrExempt)
     ASSERT_GT(Columns.size(), 100u);
     const QList<ListFieldReferences::TFieldReference> refs = ListFieldReferences::AllReferences();
     ASSERT_FALSE(refs.isEmpty());
-    QSet<QString> listed;
+    QSet<QString> listed, toMobs;
     for (const ListFieldReferences::TFieldReference &r : refs) {
         listed.insert(r.TableName.toLower() + QLatin1Char('.') + r.FieldName.toLower());
+        if (r.ForeignKeyTable.compare(QLatin1String("LS_MobsList"), Qt::CaseInsensitive) == 0 &&
+            r.ForeignKeyField.compare(QLatin1String("MobID"), Qt::CaseInsensitive) == 0)
+            toMobs.insert(r.TableName.toLower() + QLatin1Char('.') + r.FieldName.toLower());
         EXPECT_TRUE(Exists(r.TableName, r.FieldName))
             << "no column " << r.TableName.toStdString() << "." << r.FieldName.toStdString();
         EXPECT_TRUE(Exists(r.ForeignKeyTable, r.ForeignKeyField))
@@ -106,7 +109,7 @@ TEST_F(FieldListMetadata, EveryReferenceColumnIsAKeyListedOrExempt)
     }
 
     QList<TExemption> exemptions = ReadExemptions();
-    QStringList unlisted;
+    QStringList unlisted, mobColumns;
     int references = 0;
     for (const auto &[table, columns] : Columns)
         for (const auto &[column, info] : columns) {
@@ -114,6 +117,9 @@ TEST_F(FieldListMetadata, EveryReferenceColumnIsAKeyListedOrExempt)
                 continue;
             ++references;
             const QString name = table + QLatin1Char('.') + column;
+            // A mob column has no exemption: the diary's mob filter finds its dates only through these rows.
+            if (column.endsWith(QLatin1String("mobid")) && !toMobs.contains(name))
+                mobColumns << name;
             if (listed.contains(name))
                 continue;
             bool exempt = false;
@@ -124,6 +130,8 @@ TEST_F(FieldListMetadata, EveryReferenceColumnIsAKeyListedOrExempt)
                 unlisted << name;
         }
     EXPECT_GT(references, 200);
+    EXPECT_TRUE(mobColumns.isEmpty()) << "mob columns without a FieldList row to LS_MobsList.MobID: "
+                                      << mobColumns.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(unlisted.isEmpty()) << "columns without a FieldList row: "
                                     << unlisted.join(QStringLiteral(", ")).toStdString();
     // An exemption that matches nothing is stale.
