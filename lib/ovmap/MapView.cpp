@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QStyleHints>
 
 #include <algorithm>
 #include <cmath>
@@ -75,9 +76,25 @@ protected:
         QPainter painter(this);
         FView->PaintBoxPaint(painter);
     }
+    // Qt delivers the second press of a double click before the double click itself; it is recognised here
+    // by its time and place, so the view sees the double click first and then ignores that press.
     void mousePressEvent(QMouseEvent *E) override
     {
-        FView->PaintBoxMouseDown(E->button(), E->modifiers(), E->position().toPoint().x(), E->position().toPoint().y());
+        const QPoint at = E->position().toPoint();
+        const QStyleHints *hints = QGuiApplication::styleHints();
+        if (FLastPress >= 0 && E->button() == FLastButton &&
+            E->timestamp() - quint64(FLastPress) <= quint64(hints->mouseDoubleClickInterval()) &&
+            (at - FLastPressAt).manhattanLength() <= hints->mouseDoubleClickDistance()) {
+            FLastPress = -1;
+            FDoubleSeen = true;
+            FView->PaintBoxDblClick();
+            FView->PaintBoxMouseDown(E->button(), E->modifiers(), at.x(), at.y());
+            return;
+        }
+        FLastPress = qint64(E->timestamp());
+        FLastPressAt = at;
+        FLastButton = E->button();
+        FView->PaintBoxMouseDown(E->button(), E->modifiers(), at.x(), at.y());
     }
     void mouseMoveEvent(QMouseEvent *E) override
     {
@@ -87,16 +104,22 @@ protected:
     {
         FView->PaintBoxMouseUp(E->button(), E->modifiers(), E->position().toPoint().x(), E->position().toPoint().y());
     }
-    // Qt replaces the second press of a double click by this event; the handler then sees that press as the
-    // mouse-down of a double click, which it ignores.
     void mouseDoubleClickEvent(QMouseEvent *E) override
     {
+        if (FDoubleSeen) {
+            FDoubleSeen = false;
+            return;
+        }
         FView->PaintBoxDblClick();
         FView->PaintBoxMouseDown(E->button(), E->modifiers(), E->position().toPoint().x(), E->position().toPoint().y());
     }
 
 private:
     TMapView *FView;
+    qint64 FLastPress = -1;
+    QPoint FLastPressAt;
+    Qt::MouseButton FLastButton = Qt::NoButton;
+    bool FDoubleSeen = false;
 };
 
 // ---- Creation --------------------------------------------------------------------------------------------------
@@ -779,14 +802,22 @@ bool TMapView::SetMapWindowCentre(double X, double Y)
 
 void TMapView::MapDPtoLP(int X, int Y, TLogPoint &LP)
 {
-    FProjection->MapDPtoLP(X, Y, LP.X, LP.Y);
+    try {
+        FProjection->MapDPtoLP(X, Y, LP.X, LP.Y);
+    } catch (...) {
+        LP.X = LP.Y = CannotCompute;
+    }
     if (LP.X == CannotCompute || LP.Y == CannotCompute || !std::isfinite(LP.X) || !std::isfinite(LP.Y))
         LP = {2147483647.0, 2147483647.0};
 }
 
 void TMapView::MapLPtoDP(double X, double Y, TPoint &P)
 {
-    FProjection->MapLPtoDP(X, Y, P.X, P.Y);
+    try {
+        FProjection->MapLPtoDP(X, Y, P.X, P.Y);
+    } catch (...) {
+        P.X = P.Y = -32000;
+    }
     if (P.X == -32000 && P.Y == -32000)
         P = {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()};
 }
