@@ -55,6 +55,16 @@ QList<QAbstractButton *> Buttons(QWidget *ToolBar)
     return ToolBar ? ToolBar->findChildren<QAbstractButton *>() : QList<QAbstractButton *>();
 }
 
+// The grid preferred for geographic maps; a settings store that cannot answer gives the default.
+int GridSystemSetting(int Default)
+{
+    try {
+        return ConfigFiler::GetConfigInteger(QStringLiteral("MA_GridSystem"), Default);
+    } catch (const std::exception &) {
+        return Default;
+    }
+}
+
 constexpr int CommandTags[] = {1, 2, 3, 5, 4, 103, 99, 100, 102, 101, 104, 300, 1000, 1002};
 
 } // namespace
@@ -239,8 +249,9 @@ void TMapView::ResetToNew()
 
 bool TMapView::GetModified() const
 {
+    // The work map is never saved, so its changes are no reason to ask.
     for (TMap *map : *FMaps)
-        if (map->GetModified())
+        if (!(map->Flags() & mfSystemWork) && map->GetModified())
             return true;
     return false;
 }
@@ -732,14 +743,14 @@ void TMapView::ChooseProjection()
     if (ForceLinearProjection || KeyState().RightShift) {
         FProjection = std::make_unique<TMapLinear>();
     } else if (x1 > 155.0 && y1 < -30.0) {
-        if (ConfigFiler::GetConfigInteger(QStringLiteral("MA_GridSystem"), 9) == 9)
+        if (GridSystemSetting(9) == 9)
             FProjection = std::make_unique<TMapNZMG>();
         else
             FProjection = std::make_unique<TMapNZTM>();
     } else if (d >= 150000) {
         FProjection = std::make_unique<TMapLinear>();
     } else {
-        if (ConfigFiler::GetConfigInteger(QStringLiteral("MA_GridSystem"), 8) == 10)
+        if (GridSystemSetting(8) == 10)
             FProjection = std::make_unique<TMapUTM>();
         else
             FProjection = std::make_unique<TMapMGA>();

@@ -96,10 +96,11 @@ void TMapView::DrawMaps()
                 continue;
             if (!object->IsCurrent(date))
                 continue;
-            if (FPreloading) {
+            // Objects come from the store without their vertices; those in the window are read now.
+            if (!(object->Flags() & ofInMemory))
                 object->ForceLoad();
+            if (FPreloading)
                 continue;
-            }
             if (GetPrinting() && (object->Flags() & ofNotPrinted))
                 continue;
             p->save();

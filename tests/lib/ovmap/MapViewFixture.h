@@ -12,6 +12,12 @@ namespace MapViewFixture {
 
 using namespace MapModelFixture;
 
+// A log as one readable text for comparisons.
+inline std::string Joined(const QStringList &Lines)
+{
+    return Lines.join(QLatin1Char('|')).toStdString();
+}
+
 inline const char *StatisticName(TStatisticID ID)
 {
     static const char *const names[] = {"CoordsChanged",      "ScaleChanged",     "ObjectChanged",   "ObjectMoved",
