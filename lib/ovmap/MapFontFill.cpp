@@ -320,7 +320,13 @@ void DrawPolyOutline(TMapCanvas &Canvas, const std::vector<QPoint> &Points, int 
         const int n = PartCount > 1 ? (k < int(PartSizes.size()) ? PartSizes[size_t(k)] : 0) : PointCount;
         if (start + n > int(Points.size()))
             break;
-        if (n >= 2) {
+        if (n > 2 && !CoordLimit) {
+            // One call for the closed outline: the common case, and the one a redraw spends its time on.
+            p->save();
+            p->setBrush(Qt::NoBrush);
+            p->drawPolygon(Points.data() + start, n);
+            p->restore();
+        } else if (n >= 2) {
             bool lastLong = false;
             for (int i = start + 1; i < start + n; ++i) {
                 lastLong = tooLong(Points[size_t(i - 1)], Points[size_t(i)]);

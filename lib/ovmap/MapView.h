@@ -77,6 +77,12 @@ public:
     using Exception::Exception;
 };
 
+// A broken rule of a caller, named by its code.
+class EAssertionFailed : public Exception {
+public:
+    using Exception::Exception;
+};
+
 struct TMapMeasure {
     TMapCoordSystem CoordSystem = mcNone;
     TLogPoint P1, P2;
@@ -482,6 +488,10 @@ double GetNearestPointsEx(TMapObject *Object, const TLogPoint &P, TLogPoint &A, 
                           TLogPoint &B);
 double GetNearestPoints(TMapObject *Object, const TLogPoint &P, TLogPoint &A, TMapView *View, TLogPoint &B);
 double GetNearestPointDistance(TMapObject *Object, const TLogPoint &P, TMapView *View);
+
+// The "1 : n" scale of a Map Section object on a sheet showing Embedded (the section's own view): the embedded
+// window's width in metres over the section's width in millimetres; 1 for a section of no width.
+double GetMapViewObjectScale(TMapObject *Object, TMapView *Embedded);
 
 // The live view of that ID (asking each view its ID, which gives one to a view that has none); nullptr when none.
 TMapView *GetMapViewByID(int ID);

@@ -484,6 +484,18 @@ bool TMapView::HitObject(TMapObject *Object, int X, int Y)
         return false;
     if (!MapCoords::DoMapRectIntersect(Object->BoundRect(), FWindow))
         return false;
+    // Shapes that lie within their bounds are rejected by them first: a layer holds thousands of objects, and
+    // their screen shapes are the costly part.
+    const int type = BaseType(Object->ObjectType);
+    if ((type == 1 || type == 2 || type == 3 || type == 11) && MapRectValid(Object->BoundRect())) {
+        constexpr int margin = 12; // beyond the line tolerance and the half point square
+        TLogPoint a, b;
+        MapDPtoLP(X - margin, Y - margin, a);
+        MapDPtoLP(X + margin, Y + margin, b);
+        const TMapRect probe{std::min(a.X, b.X), std::max(a.Y, b.Y), std::max(a.X, b.X), std::min(a.Y, b.Y)};
+        if (!MapCoords::DoMapRectIntersect(Object->BoundRect(), probe))
+            return false;
+    }
     try {
         if (Object->ObjectType == 2) {
             TLogPoint lp;
@@ -646,4 +658,20 @@ double GetNearestPointDistance(TMapObject *Object, const TLogPoint &P, TMapView 
     TLogPoint a, b;
     int index = 0;
     return GetNearestPointsEx(Object, P, a, View, index, b);
+}
+
+double GetMapViewObjectScale(TMapObject *Object, TMapView *Embedded)
+{
+    if (!Object || Object->ObjectType != 10)
+        throw EAssertionFailed(QStringLiteral("GMVOS/1"));
+    if (!Embedded)
+        throw EAssertionFailed(QStringLiteral("GMVOS/2"));
+    if (Object->PointCount() <= 1)
+        throw EAssertionFailed(QStringLiteral("GMVOS/3"));
+    if (Embedded->CoordSystem() == mcNone)
+        throw EAssertionFailed(QStringLiteral("GMVOS/4"));
+    const double width = std::fabs(Object->Point(1)->GetX() - Object->Point(0)->GetX()) / 10;
+    if (width == 0)
+        return 1;
+    return Embedded->GetScaleWidth() * 1000 / width;
 }

@@ -456,4 +456,60 @@ TEST_F(MapEdit, MeasuringADistance)
     EXPECT_EQ(View->MeasuredDistance, 0);
 }
 
+TEST_F(MapEdit, ChoosingObjectsAndTheInformationTool)
+{
+    TMapObject *gate = PixelShape(Lower, 3, {{100, 100}});
+    TMapObject *shed = PixelShape(Upper, 11, {{200, 100}, {240, 140}});
+    QList<TMapObject *> chosen;
+    View->OnChooseObject = [&](TMapView *, TMapObject *Object) { chosen << Object; };
+    View->SelectableObjects << shed;
+    View->Edit()->SetEditMode(emChooseObject);
+    Click(100, 100); // not selectable
+    Click(220, 120);
+    EXPECT_EQ(chosen, QList<TMapObject *>{shed});
+    View->Edit()->SetEditMode(emChooseAnyObject);
+    Click(100, 100);
+    EXPECT_EQ(chosen.last(), gate);
+
+    QStringList info;
+    View->OnInfoMouseDown = [&](TMapView *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int, TMapObject *O) {
+        info << QStringLiteral("down %1 %2").arg(X).arg(O == nullptr);
+    };
+    View->OnInfoMouseMove = [&](TMapView *, Qt::KeyboardModifiers, int X, int, TMapObject *O) {
+        info << QStringLiteral("move %1 %2").arg(X).arg(O == nullptr);
+    };
+    View->OnInfoMouseUp = [&](TMapView *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int, TMapObject *O) {
+        info << QStringLiteral("up %1 %2").arg(X).arg(O == nullptr);
+    };
+    View->Edit()->SetEditMode(emInformation);
+    Drag({100, 100}, {120, 100});
+    EXPECT_EQ(Joined(info), Joined({"down 100 1", "move 110 1", "move 120 1", "up 120 1"}));
+}
+
+TEST_F(MapEdit, TheScaleOfAMapSection)
+{
+    TMap *sheet = NewMap(mcLoMetric, QStringLiteral("Sheet"));
+    TMapLayer *page = NewLayer(sheet, QStringLiteral("Page"));
+    TMapObject *section = Shape(page, 10, {{100, 2000}, {1100, 1000}}); // 100 mm wide
+    const double metres = View->GetScaleWidth();
+    EXPECT_NEAR(GetMapViewObjectScale(section, View.get()), metres * 1000 / 100, 1e-6);
+    TMapObject *empty = Shape(page, 10, {{100, 2000}, {100, 1000}});
+    EXPECT_EQ(GetMapViewObjectScale(empty, View.get()), 1);
+    TMapView unset;
+    const std::pair<std::function<void()>, const char *> failures[] = {
+        {[&] {
+             GetMapViewObjectScale(Shape(page, 11, {{0, 0}, {1, 1}}), View.get());
+         },
+         "GMVOS/1"},
+        {[&] { GetMapViewObjectScale(section, nullptr); }, "GMVOS/2"},
+        {[&] {
+             GetMapViewObjectScale(Shape(page, 10, {{0, 0}}), View.get());
+         },
+         "GMVOS/3"},
+        {[&] { GetMapViewObjectScale(section, &unset); }, "GMVOS/4"},
+    };
+    for (const auto &[call, text] : failures)
+        EXPECT_EQ(TestSupport::MessageOf(call), QString::fromLatin1(text));
+}
+
 } // namespace
