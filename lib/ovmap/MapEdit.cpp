@@ -555,8 +555,3 @@ void TMapView::SetSelectable(bool Value)
     FSelectable = Value;
     InvalidateMap();
 }
-
-void TMapView::SetReporting(bool On)
-{
-    FReporting = On;
-}

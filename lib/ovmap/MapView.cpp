@@ -754,8 +754,9 @@ void TMapView::ChooseProjection()
             FProjection = std::make_unique<TMapUTM>();
         else
             FProjection = std::make_unique<TMapMGA>();
-        // Images that would give a shared zone arrive with the report Parts; until then the default zone.
-        FProjection->MapZone = TMapManager::Instance()->PreferredZone;
+        int zone = -1;
+        CheckVisibleImages(zone);
+        FProjection->MapZone = zone > 0 ? zone : TMapManager::Instance()->PreferredZone;
     }
 }
 

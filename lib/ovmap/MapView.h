@@ -341,7 +341,38 @@ public:
     TMapObject *ActiveObject() const override;
     void SetActiveObject(TMapObject *Object) override;
     bool Reporting() const { return FReporting; }
+
+    // ---- Report mode, legends and enumeration
+    // Off: every object of the shown and the report-added layers visible again, and the report cleared.
     void SetReporting(bool On);
+    // Shows the entries' polygons, circles and rectangles; layers the view did not show show only those.
+    void ReportOnObjectIDs(const std::vector<TMapReportObject> &Entries, bool Zoom);
+    int AddReportObject(const TMapReportObject &Entry);
+    int ReportMapObjectIndexOf(const TMapObject *Object) const;
+    bool RemoveReportObject(TMapObject *Object);
+    void ClearReportObjects();
+    void SetReportObjects(const std::vector<TMapReportObject> *Entries);
+    int ReportObjectCount() const { return int(FReportObjects.size()); }
+    const TMapReportObject &ReportObject(int Index) const { return *FReportObjects.at(size_t(Index)); }
+    const QList<TMapLayer *> &ReportAddedLayers() const { return FReportAddedLayers; }
+    // Legends and titles are objects that are never saved, on Layer or else the view's legend layer.
+    void CreateMinMaxLegend(int &LegendID, TMapObject *&LegendObject, TMapLayer *Layer, const TMapRect &Rect,
+                            const QString &Title, double Min, double Max, const QList<QRgb> &Palette,
+                            const QString &Units, TMapImage *Image, double Interval);
+    void CreateTextLegend(int &LegendID, TMapObject *&LegendObject, const std::vector<TMapLegendTitle> &Lines,
+                          const QString &Title, const TMapRect &Rect, TMapLayer *Layer);
+    void CreateReportTitle(int &ID, TMapObject *&TitleObject, const QStringList &Lines, const TMapRect &Rect,
+                           TMapLayer *Layer);
+    void ClearLegends();
+    void ClearNotSavedObjects();
+    using TEnumLayerProc = std::function<void(TMapView *View, TMapLayer *Layer, int Data)>;
+    using TEnumObjectProc = std::function<void(TMapView *View, TMapObject *Object, int Data)>;
+    void EnumVisibleObjects(bool Touching, bool InWindowOnly, const TEnumLayerProc &LayerProc,
+                            const TEnumObjectProc &ObjectProc, int Data);
+    // The colour table of the first image in the window; empty when none.
+    QList<QRgb> GetPalette() const;
+    // Zone: the first image's grid zone (-1 without one); False when a later image has another zone.
+    bool CheckVisibleImages(int &Zone) const;
 
     // ---- Mouse input and measuring
     bool MoveObjectRelEx(TMapObject *Object, QRegion &Region, double DX, double DY);
@@ -480,6 +511,8 @@ private:
     QScrollBar *FHorzBar = nullptr;
     QScrollBar *FVertBar = nullptr;
     std::optional<TMapKeyState> FEventKeys;
+    std::vector<std::unique_ptr<TMapReportObject>> FReportObjects;
+    QList<TMapLayer *> FReportAddedLayers;
 };
 
 // The nearest segment of an object to P, measured in pixels on 15 samples per segment: its ends A and B and

@@ -94,7 +94,7 @@ void TMapView::DrawMaps()
         for (TMapObject *object : layer->Objects()) {
             if (MapRectValid(object->BoundRect()) && !MapCoords::DoMapRectIntersect(object->BoundRect(), FWindow))
                 continue;
-            if (!object->IsCurrent(date))
+            if (!object->IsCurrent(date) || !(object->Flags() & ofVisible))
                 continue;
             // Objects come from the store without their vertices; those in the window are read now.
             if (!(object->Flags() & ofInMemory))
@@ -124,7 +124,13 @@ void TMapView::DrawMaps()
 void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
 {
     QPainter *p = Canvas.Painter();
-    const TMapObjectStyle &style = Object->Style();
+    TMapObjectStyle style = Object->Style();
+    if (FReporting) {
+        // Report objects are drawn in their report's style.
+        const int entry = ReportMapObjectIndexOf(Object);
+        if (entry >= 0 && !FReportObjects[size_t(entry)]->UseObjectStyle)
+            style = FReportObjects[size_t(entry)]->ReportStyle;
+    }
     const double upp = FProjection->MapUnitsPerPixelY;
     p->setPen(PenOf(style));
     p->setBrush(Qt::NoBrush);
