@@ -112,6 +112,13 @@ struct TMapViewDialogs {
     std::function<TMapObject *(const QList<TMapObject *> &Objects)> UserPickObject;
     // The circle statistics a click on a circle shows in the zoom tool.
     std::function<void(TMapObject *Object)> ShowCircleStats;
+    // The layer manager: True with a chosen layer on OK (Layer comes preset).
+    std::function<bool(TMapView *View, TMap *Map, int Flags, TMapLayer *&Layer)> ChooseLayer;
+    std::function<bool(TMapView *View)> ShowMapCheckpointsForm;
+    std::function<bool()> ShowExportImageDlg;
+    std::function<bool(TMapView *View)> ShowMapRelocateDlg;
+    std::function<void(TMapView *View, int Options)> ShowMapPrintDlg;
+    std::function<bool(TMapCoordSystem System, double &X, double &Y, double &Z)> ShowMapGetCoordsDlg;
 };
 TMapViewDialogs &MapViewDialogs();
 
@@ -374,6 +381,20 @@ public:
     // Zone: the first image's grid zone (-1 without one); False when a later image has another zone.
     bool CheckVisibleImages(int &Zone) const;
 
+    // ---- Object and layer commands
+    void ShowLayerManager();
+    bool ShowCircleRadiusDlg();
+    bool ShowCheckpointToolbar();
+    bool ShowExportImageDlg();
+    bool ShowMapRelocateDlg();
+    TMapLayer *ShowMoveObjectToNewLayerDlg();
+    TMapLayer *ShowCopyObjectToNewLayerDlg();
+    enum TPrintDialogOption { pdViaPrintRects = 1, pdReportMode = 2 };
+    void PrintDesignDlg(int Options);
+    void CreatePointViaDlg();
+    void MoveObjectToBack();
+    void MoveObjectToFront();
+
     // ---- Mouse input and measuring
     bool MoveObjectRelEx(TMapObject *Object, QRegion &Region, double DX, double DY);
     void MoveObjectRel(TMapObject *Object, double DX, double DY);
@@ -477,6 +498,8 @@ private:
     void RequireEditableActiveLayer() const;
     bool Designing() const { return false; }
     void RemoveVisibleEntry(size_t Index);
+    // The selected objects and then the active one, each once; empty after the "select first" message.
+    QList<TMapObject *> CommandObjects();
 
     std::unique_ptr<TMaps> FMaps;
     std::vector<std::unique_ptr<TVisibleLayer>> FVisibleLayers;

@@ -169,11 +169,10 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
         }
         break;
     case 4:
+        // A circle is kept as two corners of its bounding square.
         if (Object->PointCount() >= 2) {
-            const QPoint c = device(Object->Point(0)), e = device(Object->Point(1));
-            const int r = int(std::lround(std::hypot(e.x() - c.x(), e.y() - c.y())));
-            const QPoint a(c.x() - r, c.y() - r), b(c.x() + r, c.y() + r);
-            DrawMapEllipse(a, b, Canvas, upp, FCoordSystem, Object, style, QRect(a, b));
+            const QPoint a = device(Object->Point(0)), b = device(Object->Point(1));
+            DrawMapEllipse(a, b, Canvas, upp, FCoordSystem, Object, style, QRect(a, b).normalized());
         }
         break;
     case 5:
@@ -302,11 +301,8 @@ QPainterPath TMapView::GetObjectRgn(TMapObject *Object)
         }
         break;
     case 4:
-        if (Object->PointCount() >= 2) {
-            const QPoint c = device(Object->Point(0)), e = device(Object->Point(1));
-            const double r = std::hypot(e.x() - c.x(), e.y() - c.y());
-            path.addEllipse(QPointF(c), r, r);
-        }
+        if (Object->PointCount() >= 2)
+            path.addEllipse(QRectF(QRect(device(Object->Point(0)), device(Object->Point(1))).normalized()));
         break;
     case 5:
     case 6: {
