@@ -259,15 +259,9 @@ bool TMapView::GetModified() const
 void TMapView::SaveMapsToFile()
 {
     ResetEdit();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        for (TMap *map : *FMaps)
-            map->SaveToFile();
-    } catch (...) {
-        QGuiApplication::restoreOverrideCursor();
-        throw;
-    }
-    QGuiApplication::restoreOverrideCursor();
+    TMapWaitCursor wait;
+    for (TMap *map : *FMaps)
+        map->SaveToFile();
 }
 
 TAppAnswer TMapView::SaveChanges()
@@ -1131,7 +1125,7 @@ void TMapView::Print(QPrinter *Printer)
         own = std::make_unique<QPrinter>();
         Printer = own.get();
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TMapWaitCursor wait;
     Printer->setDocName(QStringLiteral("Mapping"));
     const bool doubleBuffer = FDoubleBuffer;
     const TRect viewPort = FViewPort;
@@ -1147,7 +1141,6 @@ void TMapView::Print(QPrinter *Printer)
         FWindow = window;
         if (painter.isActive())
             painter.end();
-        QGuiApplication::restoreOverrideCursor();
         InvalidateMap();
     };
     try {

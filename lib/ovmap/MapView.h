@@ -6,6 +6,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapFontFill.h"
+#include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapProj.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapViews.h"
@@ -77,6 +78,15 @@ public:
     using Exception::Exception;
 };
 
+// The map hourglass for the length of a scope.
+class TMapWaitCursor {
+public:
+    TMapWaitCursor() { MapGlobal::PushCursorWait(); }
+    ~TMapWaitCursor() { MapGlobal::PopCursorWait(); }
+    TMapWaitCursor(const TMapWaitCursor &) = delete;
+    TMapWaitCursor &operator=(const TMapWaitCursor &) = delete;
+};
+
 // A broken rule of a caller, named by its code.
 class EAssertionFailed : public Exception {
 public:
@@ -119,6 +129,10 @@ struct TMapViewDialogs {
     std::function<bool(TMapView *View)> ShowMapRelocateDlg;
     std::function<void(TMapView *View, int Options)> ShowMapPrintDlg;
     std::function<bool(TMapCoordSystem System, double &X, double &Y, double &Z)> ShowMapGetCoordsDlg;
+    // "Export to Bitmap": the file name, the description, whether to write the ".vdm" file and the (hidden)
+    // prescription choice; True on OK.
+    std::function<bool(QString &FileName, QString &Description, bool &WriteMetadata, bool &ForPrescription)>
+        ShowFormExportBMP;
 };
 TMapViewDialogs &MapViewDialogs();
 

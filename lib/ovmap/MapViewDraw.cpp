@@ -515,7 +515,7 @@ bool TMapView::HitObject(TMapObject *Object, int X, int Y)
 QList<TMapObject *> TMapView::GetObjectsAtPt(TMapLayer *LayerFilter, TMapObject *ObjectFilter, int X, int Y)
 {
     QList<TMapObject *> found;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    TMapWaitCursor wait;
     try {
         const TDateTime date = GetDrawingDate();
         for (size_t i = FVisibleLayers.size(); i-- > 0;) {
@@ -532,7 +532,6 @@ QList<TMapObject *> TMapView::GetObjectsAtPt(TMapLayer *LayerFilter, TMapObject 
     } catch (...) {
         // The objects found so far stand.
     }
-    QGuiApplication::restoreOverrideCursor();
     return found;
 }
 

@@ -3,19 +3,9 @@
 
 #include "lib/ovmap/MapView.h"
 
-#include <QGuiApplication>
-
 #include <cmath>
 
 namespace {
-
-// The wait cursor for the length of a scope.
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // What no map save writes: visible, not saved, not modified.
 void MarkUnsaved(TMapObject *Object)
@@ -33,7 +23,7 @@ void TMapView::SetReporting(bool On)
         FReporting = true;
         return;
     }
-    TWaitCursor wait;
+    TMapWaitCursor wait;
     for (const auto &entry : FVisibleLayers)
         entry->Layer->SetAllObjectsVisible(true);
     for (TMapLayer *layer : FReportAddedLayers)
@@ -95,7 +85,7 @@ void TMapView::ReportOnObjectIDs(const std::vector<TMapReportObject> &Entries, b
     ClearBoundRect(all);
     int reported = 0;
     {
-        TWaitCursor wait;
+        TMapWaitCursor wait;
         TMapManager *m = TMapManager::Instance();
         for (const TMapReportObject &entry : Entries) {
             TMapObject *object = m->FindObjectID(entry.ObjectID);
