@@ -733,6 +733,8 @@ public:
     TMapLayers &Layers() { return *FLayers; }
     const TMapRect &BoundRect() const { return FBoundRect; }
     void SetBoundRect(const TMapRect &Rect) { FBoundRect = Rect; }
+    // Folded in the layer list of a view (kept with saved views).
+    bool Collapsed = false;
 
 private:
     explicit TMapLayerGroup(TMap *Map);

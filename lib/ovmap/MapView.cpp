@@ -177,13 +177,6 @@ TMapView *GetMapViewByID(int ID)
     return nullptr;
 }
 
-int TMapView::GetViewID()
-{
-    if (FViewID == 0)
-        FViewID = TMapManager::Instance()->GetNextID(QStringLiteral("ViewID"));
-    return FViewID;
-}
-
 TMapKeyState TMapView::KeyState() const
 {
     if (FEventKeys)
@@ -1003,7 +996,7 @@ void TMapView::ZoomToVisibleObjects()
 
 void TMapView::ZoomReset()
 {
-    // The saved view and its extent come back with the saved views; until they are built the window stays.
+    SetActiveView(ActiveView);
     InvalidateMap();
 }
 

@@ -133,6 +133,8 @@ struct TMapViewDialogs {
     // prescription choice; True on OK.
     std::function<bool(QString &FileName, QString &Description, bool &WriteMetadata, bool &ForPrescription)>
         ShowFormExportBMP;
+    // The save-as dialog: the new name and, when an existing view is overwritten, its ID (else -1).
+    std::function<bool(QString &Name, int &OverwriteID, TMapViewType Type)> MapViewSaveAsDlg;
 };
 TMapViewDialogs &MapViewDialogs();
 
@@ -458,13 +460,32 @@ public:
     // The highlight the drawing gives objects by ID.
     QList<int> HighlightIDs;
 
-    // ---- Identity (saved views)
+    // ---- Identity and saved views
     TMapCoordSystem CoordSystem() const { return FCoordSystem; }
+    // A new ID from key "ViewID" for a view without one, unless the view is read-only (0 then).
     int GetViewID();
-    void SetViewID(int ID) { FViewID = ID; }
+    int AssignNewViewID();
+    // Writes the view's rows under its ID in one transaction (its previous rows replaced); False after the
+    // error message. A view without a name asks for one.
+    bool SaveViewToFile();
+    bool SaveAsViewToFile(bool AsUserView);
+    void CreateView(const QString &Name);
+    void SaveAsTempView();
+    // Loads the stored view of that ID, else the lowest of its family, else a "Default View" made and saved.
+    void SetViewID(int ID);
+    void SetActiveView(const QString &Name);
+    int TakeSnapshot();
+    void RestoreSnapshot(int ID) { SetViewID(ID); }
+    const TMapRect &SavedExtent() const { return FSavedExtent; }
+    // Only for tests and the view lists: the ID as it stands, none assigned.
+    int ViewIDValue() const { return FViewID; }
     QString ActiveView;
     TMapViewType ViewType = vtUserView;
     TMapObject *OwnerObject = nullptr;
+    struct TPrintInfo {
+        QString Printer;
+        int Orientation = 0, MarginX = 0, MarginY = 0, DrawWidth = 0, DrawHeight = 0, PageWidth = 0, PageHeight = 0;
+    } PrintInfo;
 
     // ---- Keys
     TMapKeyState KeyState() const;
@@ -549,6 +570,7 @@ private:
     QScrollBar *FVertBar = nullptr;
     std::optional<TMapKeyState> FEventKeys;
     std::vector<std::unique_ptr<TMapReportObject>> FReportObjects;
+    TMapRect FSavedExtent;
     QList<TMapLayer *> FReportAddedLayers;
 };
 
@@ -562,6 +584,9 @@ double GetNearestPointDistance(TMapObject *Object, const TLogPoint &P, TMapView 
 // The "1 : n" scale of a Map Section object on a sheet showing Embedded (the section's own view): the embedded
 // window's width in metres over the section's width in millimetres; 1 for a section of no width.
 double GetMapViewObjectScale(TMapObject *Object, TMapView *Embedded);
+
+// Deletes a stored view's rows; a print layout also its embedded views' rows and its layout maps' rows.
+void MapViewDelete(int ViewID);
 
 // The live view of that ID (asking each view its ID, which gives one to a view that has none); nullptr when none.
 TMapView *GetMapViewByID(int ID);
