@@ -1,7 +1,7 @@
 // The map view at the area page's scale: a full redraw of a layer of 5,000 polygon outlines of 50 vertices into
 // the view's off-screen image, against a bare QPainter loop converting and drawing the same polygons into an image
-// of the same size in the same run (target: at most 2 times); and a hit test at a point over that layer (target:
-// under 5 ms).
+// of the same size in the same run (target: at most 2 times); a hit test at a point over that layer (target:
+// under 5 ms); saving and loading a view of 200 layers in 10 groups over 3 maps (target: each under 200 ms).
 #include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapView.h"
@@ -104,9 +104,73 @@ void BM_HitTestAtAPoint(benchmark::State &state)
         state.SkipWithError("the point should lie in one ring");
 }
 
+// The note a view of several maps shows on saving is answered by nobody here.
+class TQuietHooks : public TAppHooks {
+public:
+    void ShowMessage(const QString &) override {}
+};
+
+// 3 maps of 4, 3 and 3 groups, 20 layers a group.
+struct TViewScene {
+    std::unique_ptr<TMapView> View;
+    std::unique_ptr<TMapView> Reader;
+};
+
+TViewScene &ViewScene()
+{
+    static TViewScene scene = [] {
+        Scene(); // the map database
+        static TQuietHooks quiet;
+        AppHooks::SetHooks(&quiet);
+        TViewScene s;
+        s.View = std::make_unique<TMapView>();
+        s.View->resize(800, 600);
+        for (int m = 0; m < 3; ++m) {
+            auto *map = new TMap();
+            map->CoordSystem = mcWGS84;
+            map->Description = QStringLiteral("Map %1").arg(m);
+            for (int g = 0; g < (m == 0 ? 4 : 3); ++g) {
+                TMapLayerGroup *group = map->CreateLayerGroup(QStringLiteral("Group %1.%2").arg(m).arg(g));
+                for (int l = 0; l < 20; ++l)
+                    map->CreateLayer(group, QStringLiteral("Layer %1.%2.%3").arg(m).arg(g).arg(l));
+            }
+            map->SaveToFile();
+            s.View->AddMap(map);
+        }
+        s.View->SetMapWindow(West, North, West + Width, North - Height);
+        s.View->ActiveView = QStringLiteral("Bench view");
+        s.Reader = std::make_unique<TMapView>();
+        s.Reader->resize(800, 600);
+        return s;
+    }();
+    return scene;
+}
+
+void BM_SaveView(benchmark::State &state)
+{
+    TMapView *view = ViewScene().View.get();
+    for (auto _ : state)
+        if (!view->SaveViewToFile())
+            state.SkipWithError("the view was not saved");
+}
+
+void BM_LoadView(benchmark::State &state)
+{
+    TViewScene &scene = ViewScene();
+    scene.View->SaveViewToFile();
+    const int id = scene.View->GetViewID();
+    for (auto _ : state) {
+        scene.Reader->SetViewID(id);
+        if (scene.Reader->VisibleLayerCount() != 200)
+            state.SkipWithError("the view did not come back whole");
+    }
+}
+
 BENCHMARK(BM_ViewRedraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareQPainter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HitTestAtAPoint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadView)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -117,6 +181,9 @@ int main(int argc, char **argv)
     TRatioReporter reporter;
     reporter.RunAll(argc, argv);
     reporter.Print("view redraw / bare QPainter", "BM_ViewRedraw", "BM_BareQPainter", "2");
+    ViewScene().View.reset();
+    ViewScene().Reader.reset();
+    AppHooks::SetHooks(nullptr);
     Scene().View.reset();
     TMapManager::Instance()->Clear();
     TMapManager::SetDatabaseName(QString());

@@ -585,6 +585,17 @@ double GetNearestPointDistance(TMapObject *Object, const TLogPoint &P, TMapView 
 // window's width in metres over the section's width in millimetres; 1 for a section of no width.
 double GetMapViewObjectScale(TMapObject *Object, TMapView *Embedded);
 
+// One stored map for the pickers.
+enum TMapFileType { ftPellmarsh, ftDatabase };
+struct TMapFileInfo {
+    QString Description;
+    TDateTime LastEdit = 0;
+    TMapFileType FileType = ftDatabase;
+    int MapID = 0;
+};
+// Every row of Maps in table order.
+QList<TMapFileInfo> GetMapList();
+
 // Deletes a stored view's rows; a print layout also its embedded views' rows and its layout maps' rows.
 void MapViewDelete(int ViewID);
 

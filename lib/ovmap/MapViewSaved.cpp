@@ -60,6 +60,17 @@ int TMapView::AssignNewViewID()
     return FViewID;
 }
 
+QList<TMapFileInfo> GetMapList()
+{
+    QList<TMapFileInfo> maps;
+    auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT MapID, Description, LastEdit FROM Maps"));
+    for (q->First(); !q->Eof(); q->Next())
+        maps << TMapFileInfo{q->FieldByName(QStringLiteral("Description"))->AsString(),
+                             q->FieldByName(QStringLiteral("LastEdit"))->AsFloat(), ftDatabase,
+                             q->FieldByName(QStringLiteral("MapID"))->AsInteger()};
+    return maps;
+}
+
 void MapViewDelete(int ViewID)
 {
     const int type = FetchInt(QStringLiteral("SELECT ViewType FROM Views WHERE ViewID=%1").arg(ViewID), vtNone);

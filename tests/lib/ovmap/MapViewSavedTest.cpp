@@ -73,6 +73,11 @@ TEST_F(MapViewSaved, MissingViewsFallBackToTheLowestOfTheFamilyOrADefaultView)
     EXPECT_TRUE(fresh.GetDefaultMap()->Description.startsWith(QStringLiteral("User Map ")));
     EXPECT_NE(fresh.GetDefaultMap()->FindLayer(QStringLiteral("Print Areas")), nullptr);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Description FROM Views")), QStringLiteral("Default View"));
+    const QList<TMapFileInfo> maps = GetMapList();
+    ASSERT_EQ(maps.size(), 1);
+    EXPECT_EQ(maps[0].MapID, fresh.GetDefaultMap()->GetID());
+    EXPECT_EQ(maps[0].Description, fresh.GetDefaultMap()->Description);
+    EXPECT_EQ(maps[0].FileType, ftDatabase);
     const int first = fresh.ViewIDValue();
 
     View->ActiveView = QStringLiteral("Later");
