@@ -11,11 +11,12 @@
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
-#include "vek/clients/Overheads.h"
+#include "vek/clients/forms/ClientsForms.h"
+#include "vek/clients/forms/Overheads.h"
 #include "vek/clients/UnitsOfMeasure.h"
-#include "vek/clients/fmNozzles.h"
+#include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/clients/MultiClientCommands.h"
+#include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Global.h"
@@ -37,6 +38,7 @@
 #include "vek/lists/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
+#include "vek/livestock/forms/LSForms.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
@@ -55,10 +57,11 @@
 #include "vek/paddocks/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
+#include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
-#include "vek/reports/DiaryReports.h"
-#include "vek/reports/ovRepPreview.h"
+#include "vek/reports/forms/DiaryReports.h"
+#include "vek/reports/forms/ReportsForms.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
@@ -188,7 +191,8 @@ void Connect()
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
     ScafoldServices::RegisterScafoldCommands();
-    MultiClientCommands::RegisterMultiClientCommands();
+    // The client screens' MultiClient menu (the main menu replaces its recommendations items).
+    ClientsForms::Register();
     ScafoldCommands::RegisterMainMenuCommands();
     About::RegisterAboutCommands();
     GPDiary::RegisterGPDiaryCommands();
@@ -203,7 +207,7 @@ void Connect()
     ListsSetup::RegisterConsumablesListCommands();
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
-    ovRepPreview::RegisterPreviewInterface();
+    ReportsForms::Register();
     UnitsDialogs::RegisterUnitsDialogs();
     LabTestItems::RegisterLabTestItemsCommands();
     CropSetup::RegisterCropSetupCommands();
@@ -252,6 +256,19 @@ void Connect()
             return QVariant(false);
         view->btnSwitchToPaddockDiary->click();
         return QVariant(true);
+    });
+
+    // The farms and paddocks list: from the main menu by name and from the area page; after a deletion it rebuilds
+    // the activity diaries.
+    PdkStatsScreen::Register();
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
+        return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
+    });
+    TPdkStatsForm::SetRefreshFarmFilter([] { FarmFilter::RefreshFarmFilter(); });
+    TPdkStatsForm::SetDiaryRebuild([] {
+        PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
+        if (!ProgramOptions::LastInputs().CropOnly())
+            LADiary::RebuildLADiary(0, true, false, true);
     });
 
     // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
@@ -308,6 +325,7 @@ void Connect()
     // progress when asked).
     ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
     LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
+    LSForms::Register(ScafoldCommands::RegisterScreen);
     ScafoldCommands::RegisterScreen(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
         LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
                                 Args.value(3).toBool());

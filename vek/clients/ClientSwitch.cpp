@@ -1,7 +1,7 @@
 #include "vek/clients/ClientSwitch.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/clients/UserData.h"
@@ -40,7 +40,7 @@ void Trace(const QString &Routine, const QString &Text)
 
 QString MessageOf(std::exception_ptr E)
 {
-    return AppHooks::ExceptionMessage(E);
+    return MessageHooks::ExceptionMessage(E);
 }
 
 void RefuseEnterpriseMode()

@@ -1,7 +1,7 @@
 #include "vek/clients/DataUpdates.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
@@ -121,7 +121,7 @@ void RunUpdateSteps(const QString &RunnerName, int Location, const TUpdateStepLi
                 try {
                     step.Proc();
                 } catch (const std::exception &) {
-                    const QString message = AppHooks::ExceptionMessage(std::current_exception());
+                    const QString message = MessageHooks::ExceptionMessage(std::current_exception());
                     if (named)
                         dbUtil::DebugLogLine(QStringLiteral("End Function : ") + text);
                     errors += RunnerName + text + QStringLiteral("\r\n") + message + QStringLiteral("\r\n\r\n");
@@ -165,7 +165,7 @@ void RunSchemaHookSteps(const QString &RoutineName, const TUpdateStepList &Steps
             if (Done)
                 Done(i + 1, count);
         } catch (const std::exception &) {
-            const QString message = AppHooks::ExceptionMessage(std::current_exception());
+            const QString message = MessageHooks::ExceptionMessage(std::current_exception());
             errors += RoutineName + text + QStringLiteral("\r\n") + message + QStringLiteral("\r\n\r\n");
             dbUtil::DebugLogLine(QStringLiteral(" errors encounted ... continuing\r\n") + RoutineName + text + message);
         }

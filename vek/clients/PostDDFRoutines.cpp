@@ -6,7 +6,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
-#include "vek/shell/Initialise.h"
+#include "vek/base/InitialiseHooks.h"
 
 #include <QStringList>
 

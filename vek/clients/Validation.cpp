@@ -3,7 +3,7 @@
 #include "lib/ovcont/ovProgress.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovddf/ProcDDFAccess.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "vek/clients/ClientSwitch.h"
@@ -21,7 +21,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/Progress.h"
 #include "vek/base/widgets/ProgressForm.h"
-#include "vek/shell/Initialise.h"
+#include "vek/base/InitialiseHooks.h"
 #include "vek/base/Scafold.h"
 
 #include <QFileInfo>
@@ -66,7 +66,7 @@ QString SchemaRoutine(const QString &Name)
 // A failed schema application is shown and validation goes on with the next database.
 void ReportSchemaFailure(const QString &Routine, const QString &Name)
 {
-    Trace(Routine, AppHooks::ExceptionMessage(std::current_exception()));
+    Trace(Routine, MessageHooks::ExceptionMessage(std::current_exception()));
     Errors::ShowErrorTrap(std::current_exception(), SchemaRoutine(Name));
 }
 
@@ -151,12 +151,12 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), true);
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
-        Trace(kValidate, AppHooks::ExceptionMessage(e));
+        Trace(kValidate, MessageHooks::ExceptionMessage(e));
         try {
             ConfigFiler::CloseConfigDatabase(6);
             ConfigFiler::SetConfigBoolean(6, QStringLiteral("VEK6DB"), false);
         } catch (const std::exception &) {
-            Trace(kValidate, AppHooks::ExceptionMessage(std::current_exception()));
+            Trace(kValidate, MessageHooks::ExceptionMessage(std::current_exception()));
         }
         FreeDDFProcessor(processor);
         Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
@@ -181,7 +181,7 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
         MapStore::FillPointTables(QStringLiteral("MappingLocal"));
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
-        Trace(kValidate, AppHooks::ExceptionMessage(e));
+        Trace(kValidate, MessageHooks::ExceptionMessage(e));
         FreeDDFProcessor(processor);
         Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
         Errors::ShowErrorTrap(e, SchemaRoutine(QStringLiteral("Mapping")));
@@ -217,7 +217,7 @@ void DoValidate()
                 ovProgress::UpdateProgress(text);
             SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, window ? &progress : nullptr);
         } catch (const std::exception &) {
-            Trace(kDoValidate, AppHooks::ExceptionMessage(std::current_exception()));
+            Trace(kDoValidate, MessageHooks::ExceptionMessage(std::current_exception()));
         }
     }
     if (remembered != 0)
@@ -415,7 +415,7 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
             try {
                 SystemData::InitialiseSystemData(Options, Progress);
             } catch (const std::exception &) {
-                Trace(kValidate, AppHooks::ExceptionMessage(std::current_exception()));
+                Trace(kValidate, MessageHooks::ExceptionMessage(std::current_exception()));
                 Errors::ShowErrorTrap(std::current_exception(),
                                       QStringLiteral("MultiClient.ValidateDatabases().SystemData.InitialiseSystemData()"));
             }

@@ -237,6 +237,29 @@ const QStringList &RegisteredTables(bool Mapping)
     return *cache;
 }
 
+QStringList TablesWithFields(const QStringList &FieldNames)
+{
+    TDatabase *db = MainDatabaseObject();
+    TStringList found;
+    ovData::ovSession()->GetTableNames(db->DatabaseName(), QString(), false, false, found);
+    QStringList names = found.ToStringList();
+    RemoveUnlistedTables(names, false);
+    TovTable fieldReader;
+    fieldReader.SetDatabaseName(db->DatabaseName());
+    QStringList result;
+    for (const QString &name : names) {
+        fieldReader.SetTableName(name);
+        fieldReader.FieldDefs().Update();
+        int count = 0;
+        for (int i = 0; i < fieldReader.FieldDefs().Count(); ++i)
+            if (ContainsName(FieldNames, fieldReader.FieldDefs()[i].Name))
+                ++count;
+        if (count == FieldNames.size())
+            result << name;
+    }
+    return result;
+}
+
 void ClearTableListCaches()
 {
     TableListCache(false).reset();
@@ -395,13 +418,49 @@ bool SQLOperateOnAll(const QString &Prefix, const QString &Suffix, const QVarian
 }
 
 bool DeleteFromAllTables(const QString &FieldName, const QVariant &Value, const QString &Context,
-                         const QVariant &ExcludedTables)
+                         const QVariant &ExcludedTables, const QVariant &ClientID)
 {
     TParams params;
     params.CreateParam(ftUnknown, QStringLiteral("KeyValue")).SetValue(Value);
-    return SQLOperateOnAll(QStringLiteral("DELETE FROM"),
-                           QStringLiteral("WHERE [") + FieldName + QStringLiteral("] = :KeyValue"), FieldName,
-                           ExcludedTables, true, nullptr, Context, false, false, &params);
+    const QString where = QStringLiteral("WHERE [") + FieldName + QStringLiteral("] = :KeyValue");
+    if (IsNullValue(ClientID))
+        return SQLOperateOnAll(QStringLiteral("DELETE FROM"), where, FieldName, ExcludedTables, true, nullptr, Context,
+                               false, false, &params);
+
+    // Two runs in one transaction: the tables with a client field lose the client's rows, the others the key's.
+    const QString clientField = QStringLiteral("ClientID");
+    QStringList withClient = TablesWithFields({FieldName, clientField});
+    TParams clientParams;
+    clientParams.Assign(params);
+    clientParams.CreateParam(ftUnknown, clientField).SetValue(ClientID);
+    TDatabase *db = MainDatabaseObject();
+    const bool keptBefore = db->KeepConnection();
+    db->SetKeepConnection(true);
+    if (!db->Connected())
+        db->Open();
+    const bool own = !db->InTransaction();
+    if (own)
+        db->StartTransaction();
+    const auto cleanup = qScopeGuard([&] {
+        if (own && db->InTransaction())
+            db->Rollback();
+        db->SetKeepConnection(keptBefore);
+        DropIdleConnections();
+    });
+    QVariantList excluded;
+    for (const QString &name : VariantNames(ExcludedTables))
+        excluded << name;
+    for (const QString &name : withClient)
+        excluded << name;
+    const bool done =
+        SQLOperateOnAll(QStringLiteral("DELETE FROM"), where + QStringLiteral(" AND [ClientID] = :ClientID"),
+                        QVariantList{FieldName, clientField}, ExcludedTables, true, db, Context, false, true,
+                        &clientParams) &&
+        SQLOperateOnAll(QStringLiteral("DELETE FROM"), where, FieldName, excluded, true, db, Context, false, true,
+                        &params);
+    if (done && own)
+        db->Commit();
+    return done;
 }
 
 bool SQLOperateOnTable(const QString &Operation, const QString &Clause, const QString &Table)

@@ -25,6 +25,8 @@ const QStringList &ObsoleteTables();
 const QStringList &RegisteredTables(bool Mapping);
 // Forgets both name lists, so the next use reads them again (a different query-definition database).
 void ClearTableListCaches();
+// The registered tables of the main database that have every one of the fields.
+QStringList TablesWithFields(const QStringList &FieldNames);
 
 // Removes obsolete and unregistered names from Names (compared without regard to case), then drops the obsolete
 // tables of the main database.
@@ -57,8 +59,10 @@ bool SQLOperateOnAll(const QString &Prefix, const QString &Suffix, const QVarian
                      bool Mapping, bool KeepConnected, const TParams *Params = nullptr);
 // Deletes the rows whose FieldName equals Value from every registered table of the main database that has the
 // field, in one transaction. Value is bound (a number, a text, a date), whatever it holds.
+// With ClientID given (not null), a table that has a ClientID field loses only that client's rows: a reserved key
+// (the agistment farm) is shared by every client of the file.
 bool DeleteFromAllTables(const QString &FieldName, const QVariant &Value, const QString &Context,
-                         const QVariant &ExcludedTables);
+                         const QVariant &ExcludedTables, const QVariant &ClientID = QVariant());
 // Operation + " " + Table + " " + Clause on the main database in its own transaction; errors propagate after the
 // rollback.
 bool SQLOperateOnTable(const QString &Operation, const QString &Clause, const QString &Table);

@@ -859,6 +859,11 @@ QString GetMassPerAreaPerRainFormat()
                   : QString();
 }
 
+QString GetMassPerAreaText()
+{
+    return GetDryMatterPerAreaCaption();
+}
+
 QString GetMassAreaRainUnits()
 {
     return Area() ? GetMassUnitShortName() + QLatin1Char('/') + AreaShort() + QLatin1Char('/') + RainShort()

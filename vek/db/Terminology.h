@@ -104,6 +104,8 @@ QString GetPerRainFormat();
 QString GetPerAreaPerRainFormat();
 QString GetPerAreaPerVolumeFormat();
 QString GetMassPerAreaPerRainFormat();
+// "kg Dry Matter / ha" (or pounds and acres): the feed-on-offer unit; empty without an area unit.
+QString GetMassPerAreaText();
 QString GetMassAreaRainUnits();
 QString GetDryMatterPerAreaCaption();
 QString GetDryMatterPerAreaPerDayCaption();

@@ -127,6 +127,16 @@ std::unique_ptr<TovQuery> OpenBoundQuery(const QString &SQL, const TBoundValues 
     return query;
 }
 
+void ExecBoundSQL(const QString &SQL, const TBoundValues &Values, const QString &Database)
+{
+    ovData::Initialise();
+    TovQuery query;
+    query.SetDatabaseName(AliasOrMain(Database));
+    query.SetSQL(SQL);
+    BindValues(query, Values);
+    query.ExecSQL();
+}
+
 void BindValues(TovQuery &Query, const TBoundValues &Values)
 {
     for (const auto &[name, value] : Values)

@@ -74,6 +74,8 @@ using TBoundValues = QList<std::pair<QString, QVariant>>;
 // A read-only query on the database (the client's when empty) with the values bound and opened; errors propagate.
 std::unique_ptr<TovQuery> OpenBoundQuery(const QString &SQL, const TBoundValues &Values,
                                          const QString &Database = QString());
+// Runs a statement on the database (the client's when empty) with the values bound; errors propagate.
+void ExecBoundSQL(const QString &SQL, const TBoundValues &Values, const QString &Database = QString());
 // Binds the values to the query's parameters of those names.
 void BindValues(TovQuery &Query, const TBoundValues &Values);
 // Loads the memory table, with the query's structure, from a live work query.

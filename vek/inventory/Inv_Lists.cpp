@@ -1,7 +1,7 @@
 #include "vek/inventory/Inv_Lists.h"
 
 #include "lib/ovdata/ovData.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
@@ -36,7 +36,7 @@ void ImportContacts(TDataSet *Source, const QString &NameField, const QList<int>
             contacts->FieldByName(QStringLiteral("SupplierID"))->SetAsInteger(id);
             contacts->FieldByName(QStringLiteral("ClientID"))
                 ->SetAsInteger(
-                    Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : MultiClient::CurrentClientID);
+                    Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : AppContext::CurrentClientID);
             contacts->FieldByName(QStringLiteral("Supplier"))->SetAsString(name);
             contacts->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
             contacts->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
@@ -54,7 +54,7 @@ void ImportContacts(TDataSet *Source, const QString &NameField, const QList<int>
         contacts->Post();
         if (!found)
             dbUtil::ExecSQL(QStringLiteral("INSERT INTO ClientInvSupplier (ClientID, SupplierID) VALUES (%1, %2)")
-                                .arg(MultiClient::CurrentClientID)
+                                .arg(AppContext::CurrentClientID)
                                 .arg(id));
     }
 }

@@ -1,7 +1,7 @@
 #include "vek/inventory/inv_Actives.h"
 
 #include "lib/ovdata/ovData.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
@@ -58,7 +58,7 @@ void AddActiveToLocalMasterListOrRaise(int ActiveID, const QString &Active)
         "INSERT INTO Actives (ActiveID, Active, ClientID, URI) VALUES (:ActiveID, :Active, :ClientID, :URI)"));
     query.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(ActiveID);
     query.ParamByName(QStringLiteral("Active")).SetAsString(name);
-    query.ParamByName(QStringLiteral("ClientID")).SetAsInteger(MultiClient::CurrentClientID);
+    query.ParamByName(QStringLiteral("ClientID")).SetAsInteger(AppContext::CurrentClientID);
     query.ParamByName(QStringLiteral("URI")).SetAsString(URI::GenerateURI());
     query.ExecSQL();
 }

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
@@ -9,6 +10,7 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
+#include "vek/paddocks/PdkRegister.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
@@ -23,18 +25,13 @@
 
 namespace {
 
-constexpr double Tolerance = 0.000001;
+constexpr double Tolerance = PdkRegister::GrazableTolerance;
 const QString kLastAddFarm = QStringLiteral("LastAddFarm");
 const QString kOKRoutine = QStringLiteral("TAddNewPdkForm.btOKClick()");
 
 QString PaddockTerm()
 {
     return Global::FarmPaddockTerms().Paddock;
-}
-
-QString PaddockTermLower()
-{
-    return Global::FarmPaddockTermsLower().Paddock;
 }
 
 // An area box's value; 0 when it holds no number.
@@ -44,11 +41,6 @@ double AreaOf(const QLineEdit *Edit)
     return SysUtils::TryStrToFloat(Edit->text().trimmed(), value) ? value : 0;
 }
 
-double Round3(double Value)
-{
-    return Global::RoundToDecimals(3, Value);
-}
-
 bool IsEditing(const TDataSet *DataSet)
 {
     return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
@@ -56,7 +48,7 @@ bool IsEditing(const TDataSet *DataSet)
 
 void SetArea(TDataSet *DataSet, const char *Field, double Value)
 {
-    DataSet->FieldByName(QLatin1String(Field))->SetAsFloat(Round3(Value));
+    DataSet->FieldByName(QLatin1String(Field))->SetAsFloat(PdkRegister::RoundArea(Value));
 }
 
 } // namespace
@@ -122,7 +114,6 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
         FFarm->setCurrentIndex(Global::FindID(FFarm, farmID));
         FFarm->setEnabled(false);
         const QString name = DataSet->FieldByName(QStringLiteral("Pdk"))->AsString();
-        FOriginalKey = Key(farmID, name);
         FOriginalAArea = DataSet->FieldByName(QStringLiteral("AArea"))->AsFloat();
         FPdk->setText(name);
         const auto show = [DataSet](QLineEdit *Edit, const char *Field) {
@@ -144,28 +135,12 @@ TAddNewPdkForm::TAddNewPdkForm(TDataSet *DataSet, bool Rename, const QString &Fa
     disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
     connect(btOK(), &QPushButton::clicked, this, [this] { btOKClick(); });
     FPdk->setFocus();
-    FormShow();
-}
-
-TAddNewPdkForm::TPdkKey TAddNewPdkForm::Key(int FarmID, const QString &Name)
-{
-    return {FarmID, Name.trimmed().toUpper()};
 }
 
 void TAddNewPdkForm::showEvent(QShowEvent *Event)
 {
     T_KeyDlgDBTranForm::showEvent(Event);
     FPdk->setFocus();
-}
-
-void TAddNewPdkForm::FormShow()
-{
-    FKeys.clear();
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QStringLiteral("SELECT FarmID,Pdk FROM PdkStats"));
-    if (!q->Active())
-        return;
-    for (q->First(); !q->Eof(); q->Next())
-        FKeys.insert(Key(q->Field(0)->AsInteger(), q->Field(1)->AsString()));
 }
 
 int TAddNewPdkForm::ChosenFarmID() const
@@ -196,47 +171,27 @@ void TAddNewPdkForm::Refuse(const QString &Text, QWidget *Focus)
 
 bool TAddNewPdkForm::Checked()
 {
-    if (FFarm->currentIndex() < 0) {
-        Refuse(QStringLiteral("Please select a Farm before continuing."), FPdk);
-        return false;
-    }
-    const QString name = FPdk->text().trimmed();
-    if (name.isEmpty()) {
-        Refuse(QStringLiteral("Please enter a %1 name first before continuing.").arg(PaddockTermLower()), FPdk);
-        return false;
-    }
-    const TPdkKey key = Key(ChosenFarmID(), name);
-    if (FKeys.contains(key) && !(FRename && key == FOriginalKey)) {
-        Refuse(QStringLiteral("This Farm - %1 combination already exists.\n\nPlease select another Farm or change the "
-                              "%1 name.")
-                   .arg(PaddockTerm()),
-               FPdk);
-        return false;
-    }
-    const double total = AreaOf(FSize);
-    if (FSize->text().trimmed().isEmpty() || total <= Tolerance) {
-        Refuse(QStringLiteral("Please enter an area for this %1 before continuing ...").arg(PaddockTermLower()), FSize);
-        return false;
-    }
-    const double arable = AreaOf(FAArea);
-    if (arable - total > Tolerance) {
-        Refuse(
-            QStringLiteral("The Arable Area you have entered for this %1 is %2\n\n... which is greater than the Total "
-                           "Area of \n\n%3")
-                .arg(PaddockTermLower(), SysUtils::FloatToStr(arable), SysUtils::FloatToStr(total)),
-            FAArea);
-        return false;
-    }
-    const double workable = AreaOf(FSeedArea);
-    if (workable - 1.5 * total >= Tolerance) {
-        Refuse(
-            QStringLiteral("The Maximum Workable Area you have entered for this %1 is %2\n\n... which is greater than "
-                           "the maximum allowable area of \n\n%3")
-                .arg(PaddockTermLower(), SysUtils::FloatToStr(workable), SysUtils::FloatToStr(1.5 * total)),
-            FSeedArea);
-        return false;
-    }
-    return true;
+    PdkRegister::TPaddockEntry entry;
+    entry.FarmID = FFarm->currentIndex() < 0 ? -1 : ChosenFarmID();
+    entry.Name = FPdk->text();
+    if (FRename)
+        entry.PdkID = FDataSet->FieldByName(QStringLiteral("PdkID"))->AsInteger();
+    entry.TotalBlank = FSize->text().trimmed().isEmpty();
+    entry.Total = AreaOf(FSize);
+    entry.Arable = AreaOf(FAArea);
+    entry.Workable = AreaOf(FSeedArea);
+    const PdkRegister::TRefusal refusal = PdkRegister::CheckPaddockEntry(entry);
+    if (!refusal.Refused())
+        return true;
+    QWidget *focus = FPdk;
+    if (refusal.Field == QLatin1String("Size"))
+        focus = FSize;
+    else if (refusal.Field == QLatin1String("AArea"))
+        focus = FAArea;
+    else if (refusal.Field == QLatin1String("SeedArea"))
+        focus = FSeedArea;
+    Refuse(refusal.Text, focus);
+    return false;
 }
 
 void TAddNewPdkForm::btOKClick()
@@ -262,6 +217,8 @@ void TAddNewPdkForm::btOKClick()
 void TAddNewPdkForm::SaveNew()
 {
     TDataSet *d = FDataSet;
+    // The open client's paddock: the register's lists show a client's own rows only.
+    d->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
     d->FieldByName(QStringLiteral("FarmID"))->SetAsInteger(ChosenFarmID());
     d->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(Formulae::GetNextPrimaryID());
     d->FieldByName(QStringLiteral("Pdk"))->SetAsString(FPdk->text().trimmed());
@@ -284,7 +241,7 @@ bool TAddNewPdkForm::SaveRename()
     SetArea(d, "AArea", AreaOf(FAArea));
     SetArea(d, "SeedArea", AreaOf(FSeedArea));
     SetArea(d, "DseArea", d->FieldByName(QStringLiteral("DseArea"))->AsFloat());
-    const double arable = Round3(AreaOf(FAArea));
+    const double arable = PdkRegister::RoundArea(AreaOf(FAArea));
     const int pdkID = d->FieldByName(QStringLiteral("PdkID"))->AsInteger();
     if (PdkSetup::ConfirmAndUpdateAreaForAllRecords(pdkID, -1, true, FOriginalAArea, arable) == VekMessage::mrCancel)
         return false;

@@ -5,8 +5,6 @@
 
 #include "vek/base/widgets/KeyForms.h"
 
-#include <QPair>
-#include <QSet>
 #include <QString>
 
 class QComboBox;
@@ -34,8 +32,6 @@ public:
     int ChosenFarmID() const;
     QString ChosenFarm() const;
 
-    // The keys of every existing paddock.
-    void FormShow();
     // The total area typed on add fills the arable and maximum workable areas.
     void AreaChange();
     void btOKClick();
@@ -46,8 +42,6 @@ protected:
     void showEvent(QShowEvent *Event) override;
 
 private:
-    using TPdkKey = QPair<int, QString>;
-    static TPdkKey Key(int FarmID, const QString &Name);
     // A failed check: the note, the control focused.
     void Refuse(const QString &Text, QWidget *Focus);
     bool Checked();
@@ -58,8 +52,6 @@ private:
     TDataSet *FDataSet;
     bool FRename;
     bool FShown = false;
-    QSet<TPdkKey> FKeys;
-    TPdkKey FOriginalKey;
     double FOriginalAArea = 0;
 
     QLabel *FTitle;

@@ -6,13 +6,12 @@
 // SelectedAreas owns copies of the selector's area objects; SelectedItems holds the selector's own item objects,
 // so a listing reads them only while the selector lives.
 
-#include "vek/db/widgets/ListControls.h"
+#include "vek/db/ListObject.h"
 
 #include <QChar>
 #include <QFont>
 #include <QString>
 
-class QObject;
 class TDataSet;
 class TStringList;
 
@@ -86,11 +85,6 @@ bool IsChemTypeSelected(TDataSet *DataSet);
 bool IsFieldValueSelected(TDataSet *DataSet, const QString &FieldName);
 // The 1-based position of the first selected area named in the text ("Pdk" or "Pdk (Far)"); -1 when none.
 int FindSelectedAreaInText(const QString &Text, bool CaseSensitive, int StartPos, bool Forward);
-
-// Paddocks of a season (or all paddocks when the season text is not a number of 2 or more) into a list box
-// ("Pdk: Farm", PdkID as the entry's value) or an outline (farms, paddocks under them). Another control raises
-// EBadParam, reported by the error trap.
-void Fill_PdkYearList(QObject *Control, const QString &Season);
 
 // 1 SoilTest ... 11 BudTest; "" for any other kind.
 QString GetTestTableName(int TestKind);

@@ -1,7 +1,7 @@
 #include "vek/reports/ReportServices.h"
 
 #include "lib/ovdata/ovData.h"
-#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/VekMessage.h"
 
@@ -64,7 +64,7 @@ QString GetCurrentClientName()
 {
     try {
         const auto name = RegisterText(
-            QStringLiteral("SELECT ChildName FROM ClientBudget WHERE ID = %1").arg(MultiClient::CurrentClientID));
+            QStringLiteral("SELECT ChildName FROM ClientBudget WHERE ID = %1").arg(AppContext::CurrentClientID));
         return name ? *name : QStringLiteral("(Unknown)");
     } catch (const Exception &) {
         return QStringLiteral("(Unknown)");

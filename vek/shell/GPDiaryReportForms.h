@@ -3,7 +3,7 @@
 // its two listing reports (numeric readings, reminder dates) and the numeric data graph window.
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/reports/StdListReport.h"
+#include "vek/reports/forms/StdListReport.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QDialog>

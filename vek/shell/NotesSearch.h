@@ -4,7 +4,7 @@
 // reports are listings over a copy of a notes query's text (TNotesDataModule).
 
 #include "platform/rtl/SysUtils.h"
-#include "vek/reports/StdListReport.h"
+#include "vek/reports/forms/StdListReport.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QList>

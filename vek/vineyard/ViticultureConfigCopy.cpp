@@ -3,15 +3,14 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
 #include "vek/db/BulkTables.h"
-#include "vek/clients/MultiClient.h"
-#include "vek/clients/UserCaps.h"
+#include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureMasterCrop.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 #include <functional>
 
@@ -21,7 +20,7 @@ namespace {
 
 bool MayCopy()
 {
-    return IsVitOnlyDataset(MultiClient::CurrentClientID) && UserCaps::UserIsAdmin();
+    return IsVitOnlyDataset(AppContext::CurrentClientID) && AppContext::UserIsAdmin();
 }
 
 // Runs Work in one transaction of the client database (or the caller's); a failure rolls back and is shown.
@@ -56,9 +55,9 @@ bool VitiUpdateCropConfigurationItems(const QStringList &Tables, int Options)
 {
     if (!MayCopy())
         return false;
-    if (!VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted"), MultiClient::CurrentClientID)) {
+    if (!VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted"), AppContext::CurrentClientID)) {
         if (Options & ccWarnUnpromoted)
-            VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
+            VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
                                        QStringLiteral("This dataset has not yet been promoted to a Viticulture "
                                                       "Specific dataset..."),
                                        VekMessage::mkNote, VekMessage::taCenter);

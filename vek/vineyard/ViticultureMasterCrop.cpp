@@ -2,8 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
-#include "vek/clients/MultiClient.h"
-#include "vek/clients/UserCaps.h"
+#include "vek/db/Context.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -30,7 +29,7 @@ bool GrapeCropNamed(const QString &Name)
 
 void VitiVerifyMasterCrop()
 {
-    if (!IsVitOnlyDataset(MultiClient::CurrentClientID) || !UserCaps::UserIsAdmin())
+    if (!IsVitOnlyDataset(AppContext::CurrentClientID) || !AppContext::UserIsAdmin())
         return;
     ovData::Initialise();
     const QString grapes = QStringLiteral("Grapes");

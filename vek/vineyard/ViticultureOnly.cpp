@@ -1,14 +1,13 @@
 #include "vek/vineyard/ViticultureOnly.h"
 
-#include "vek/clients/MultiClient.h"
-#include "vek/clients/UserCaps.h"
+#include "vek/db/Context.h"
 #include "vek/db/Version.h"
 #include "vek/base/VekMessage.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/MessageHooks.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 
 namespace ViticultureOnly {
 namespace {
@@ -21,8 +20,8 @@ void ShowFailure(const QString &Routine, const QString &Domain, std::exception_p
     QString text = QStringLiteral("ViticultureOnly.") + Routine + QStringLiteral("()\n\n");
     if (!Domain.isNull())
         text += QStringLiteral("\"") + Domain + QStringLiteral("\"\n\n");
-    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Error"),
-                               text + AppHooks::ExceptionMessage(E), VekMessage::mkError, VekMessage::taCenter);
+    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Error"),
+                               text + MessageHooks::ExceptionMessage(E), VekMessage::mkError, VekMessage::taCenter);
 }
 
 } // namespace
@@ -37,7 +36,7 @@ bool IsVitOnlyDataset(int ClientID)
 
 bool VitiGetConfigFlag(const QString &Domain, int ClientID)
 {
-    if (ClientID > 0 && ClientID != MultiClient::CurrentClientID)
+    if (ClientID > 0 && ClientID != AppContext::CurrentClientID)
         return false;
     try {
         bool ok = false;
@@ -51,7 +50,7 @@ bool VitiGetConfigFlag(const QString &Domain, int ClientID)
 
 bool VitiSetConfigFlag(const QString &Domain, bool Value, int ClientID)
 {
-    if (ClientID > 0 && ClientID != MultiClient::CurrentClientID)
+    if (ClientID > 0 && ClientID != AppContext::CurrentClientID)
         return false;
     try {
         ConfigFiler::SetConfigString(kDatasetLocation, Domain, Value ? QStringLiteral("1") : QStringLiteral("0"));
@@ -67,8 +66,8 @@ bool VitiSetConfigFlag(const QString &Domain, bool Value, int ClientID)
 void VitiAutoPromoteCurrentDataset()
 {
     try {
-        const int id = MultiClient::CurrentClientID;
-        if (IsVitOnlyDataset(id) && UserCaps::UserIsAdmin() && !VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted"), id))
+        const int id = AppContext::CurrentClientID;
+        if (IsVitOnlyDataset(id) && AppContext::UserIsAdmin() && !VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted"), id))
             VitiSetConfigFlag(QStringLiteral("VitOnlyPromoted"), true, id);
     } catch (...) {
         ShowFailure(QStringLiteral("VitiAutoPromoteCurrentDataset"), QString(), std::current_exception());

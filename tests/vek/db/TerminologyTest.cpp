@@ -214,6 +214,7 @@ TEST_F(Terminology, UnitCaptionsOfBothSystems)
         {GetPerAreaPerVolumeFormat, "%s / ha / ML", "%s / ac / Gal"},
         {GetMassPerAreaPerRainFormat, "%s kg / ha / mm", "%s lb / ac / pt"},
         {GetMassAreaRainUnits, "kg/ha/mm", "lb/ac/pt"},
+        {GetMassPerAreaText, "kg Dry Matter / ha", "lb Dry Matter / ac"},
         {GetDryMatterPerAreaCaption, "kg Dry Matter / ha", "lb Dry Matter / ac"},
         {GetDryMatterPerAreaPerDayCaption, "kg Dry Matter / ha / Day", "lb Dry Matter / ac / Day"},
         {GetBalesPerAreaPerVolumeFormat, "%s Bales / ha / ML", "%s Bales / ac / Gal"},

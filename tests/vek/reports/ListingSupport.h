@@ -1,24 +1,13 @@
-// A sample listing of the program's kind over a database made from the schema, and the data it reads.
+// The data the listings read, over a database made from the schema.
 #pragma once
 
 #include "tests/vek/support/VekDataFixture.h"
-#include "vek/reports/StdListReport.h"
 
-#include <functional>
+#include <QString>
+#include <QStringList>
 
 // "INSERT INTO t (...) VALUES (...), (...)" as one statement per row (the dialect takes one row per INSERT).
 QStringList SplitValues(const QString &Sql);
-
-// Cropped areas by farm and paddock: farm groups (QRGroup2 / Footer), paddock groups (PdkGroup / PdkFooter)
-// with a paddock total reset per paddock and a running total kept across paddocks, season rows, summary.
-class TCropAreaListing : public T_StdListingForm {
-public:
-    // The design hook runs before the set-up, as a descendant's own design would.
-    explicit TCropAreaListing(const std::function<void(TCropAreaListing &)> &Design = {});
-    QString ClassName() const override { return QStringLiteral("TCropAreaListing"); }
-
-    TQRExpr *PaddockTotal, *RunningTotal, *FarmTotal, *GrandTotal, *RowCount;
-};
 
 class ListingFixture : public TVekDataFixture {
 protected:

@@ -4,6 +4,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TestSupport.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/paddocks/forms/PdkStatsForm.h"
 #include "tests/vek/support/QtPrint.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/StartupServices.h"
@@ -19,7 +21,7 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/reports/ovRepPreview.h"
+#include "vek/reports/forms/ovRepPreview.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/Screens.h"
 #include "vek/shell/FarmFilter.h"
@@ -208,6 +210,31 @@ TEST_F(StartupRunTest, TheNotesSearchShowsItsResultsInTheProgramsPreview)
                                    QStringLiteral("Search"));
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
     EXPECT_TRUE(shown.contains(QStringLiteral("*wheat* sown late"))) << shown.join(u'|').toStdString();
+}
+
+TEST_F(StartupRunTest, TheFarmsAndPaddocksListOpensByNameAndFromTheAreaPage)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    dbUtil::RunSQL(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 71, 'Ridge')"));
+    dbUtil::RunSQL(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 71, 711, 'Gully')"));
+    QStringList opened;
+    KeyForms::SetModalRunner([&](QDialog *Form) {
+        if (auto *list = qobject_cast<TPdkStatsForm *>(Form))
+            opened << QStringLiteral("%1 @%2")
+                          .arg(list->TreeTexts().contains(QStringLiteral("Ridge/Gully")))
+                          .arg(list->SelectedPdkID());
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(ScafoldCommands::ScreenAvailable(QStringLiteral("ShowFarmsAndPaddocksList")));
+    ScafoldCommands::OpenScreenFor(QStringLiteral("Farms and Paddocks"), QStringLiteral("ShowFarmsAndPaddocksList"),
+                                   {0}, QStringLiteral("FarmPdk"));
+    PaddockServices::ShowFarmsAndPaddocksList(711);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_TRUE(opened[0].startsWith(QStringLiteral("1 @"))) << opened[0].toStdString();
+    EXPECT_EQ(opened[1], QStringLiteral("1 @711"));
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+    PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
 }
 
 TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)

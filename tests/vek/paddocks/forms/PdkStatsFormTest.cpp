@@ -1,0 +1,453 @@
+// The farms and paddocks list on the cropping client, end to end: the tree and titles, a farm and a paddock added,
+// the arable area changed with its records following, the paddock moved, renamed and deleted (every row of it
+// gone, the diaries rebuilt on close) and the farm deleted; then the menu's enable rules, the shared notes, the
+// empty tree, the save rules of the pages and the growth grid, and a read-only user.
+#include "tests/vek/lists/ListsTestSupport.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/widgets/BrowseView.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
+#include "vek/lists/PerennialListServices.h"
+#include "vek/lists/RecDelete.h"
+#include "vek/paddocks/AddPaddock.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/paddocks/PdkSetupAreaChange.h"
+#include "vek/paddocks/forms/FarmDialog.h"
+#include "vek/paddocks/forms/PdkStatsForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace CF = CroppingFixture;
+
+namespace {
+
+class PdkStatsFormTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        ListsTestSupport::RegisterClientTables();
+        FClient = AppContext::CurrentClientID;
+        AppContext::CurrentClientID = CF::ClientID;
+        FVersion = Version::Flags();
+        FFlags = ProgramOptions::Flags();
+        CF::Build();
+        Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
+        RecDelete::Register();
+        PdkSetup::InstallAreaChangePropagation();
+        TPdkStatsForm::SetDiaryRebuild([this] { ++FRebuilds; });
+        KeyForms::SetModalRunner([this](QDialog *Dialog) {
+            if (Dialogs.isEmpty()) {
+                ADD_FAILURE() << "unexpected dialog " << Dialog->objectName().toStdString();
+                return 2;
+            }
+            return Dialogs.takeFirst()(Dialog);
+        });
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        TPdkStatsForm::SetDiaryRebuild(nullptr);
+        PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+        Version::Flags() = FVersion;
+        ProgramOptions::Flags() = FFlags;
+        AppContext::CurrentClientID = FClient;
+        dbUtil::ClearTableListCaches();
+        SettingsStoreFixture::Release();
+        TVekDataFixture::TearDown();
+    }
+    static TPdkStatsRights SetupRights() { return {true, false, true}; }
+    // Every table of the client database holding a row of the paddock.
+    QStringList TablesWithPaddock(int PdkID)
+    {
+        QStringList found;
+        for (const QString &table : dbUtil::TablesWithFields({QStringLiteral("PdkID")}))
+            if (Scalar(QStringLiteral("SELECT Count(*) FROM [%1] WHERE PdkID = %2").arg(table).arg(PdkID)) != "0")
+                found << table;
+        return found;
+    }
+    // Dialogs in the order they open: each answers for the user.
+    QList<std::function<int(QDialog *)>> Dialogs;
+    int FRebuilds = 0;
+    int FClient = 1;
+    Version::TVersionFlags FVersion;
+    ProgramOptions::TProgramFlags FFlags;
+};
+
+} // namespace
+
+TEST_F(PdkStatsFormTest, FarmAndPaddockFromAddToDeleteEndToEnd)
+{
+    TPdkStatsForm form(0, SetupRights());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Farms and Paddocks List"));
+    // Farms with paddocks by name, then the farms without any; the overheads farm never.
+    EXPECT_EQ(form.TreeTexts(),
+              (QStringList{"North", "North/Creek", "North/Top", "South", "South/Hill", "South/Vines", "Agistment"}));
+    EXPECT_EQ(form.SelectedPdkID(), CF::PdkCreek) << "the second item, a paddock, is selected";
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("North: Creek"));
+    EXPECT_EQ(form.Edit(QStringLiteral("Size"))->text(), QStringLiteral("60"));
+
+    // A farm added: selected by its name.
+    Dialogs << [](QDialog *Dialog) {
+        auto *farm = dynamic_cast<TNewFarmForm *>(Dialog);
+        farm->edName()->setText(QStringLiteral("East"));
+        farm->btOK()->click();
+        return farm->result();
+    };
+    form.NewFarmClick();
+    EXPECT_EQ(form.SelectedFarmName(), QStringLiteral("East"));
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("East: ( No Paddock available )"));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("East")));
+    const int eastID = Scalar(QStringLiteral("SELECT FarmID FROM Farms WHERE Farm = 'East'")).toInt();
+    EXPECT_EQ(eastID, 7000);
+
+    // A paddock added on it.
+    Dialogs << [](QDialog *Dialog) {
+        auto *pdk = dynamic_cast<TAddNewPdkForm *>(Dialog);
+        EXPECT_EQ(pdk->cbFarm()->currentText(), QStringLiteral("East"));
+        pdk->edPdk()->setText(QStringLiteral("Dam"));
+        pdk->edSize()->setText(QStringLiteral("20"));
+        pdk->btOK()->click();
+        return pdk->result();
+    };
+    form.NewPdkClick();
+    const int damID = form.SelectedPdkID();
+    EXPECT_EQ(damID, 7001);
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("East: Dam"));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("East/Dam")));
+
+    // Top's arable area changed through the paddock dialog; Yes to the question moves the records of the old area.
+    const QString recordsBefore =
+        Scalar(QStringLiteral("SELECT Count(*) FROM SundRecs WHERE PdkID = %1 AND Area = 90").arg(CF::PdkTop));
+    form.SelectPaddock(CF::PdkTop);
+    Dialogs << [](QDialog *Dialog) {
+        auto *pdk = dynamic_cast<TAddNewPdkForm *>(Dialog);
+        pdk->edAArea()->setText(QStringLiteral("80"));
+        pdk->btOK()->click();
+        return pdk->result();
+    };
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.EditPdkClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AArea FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("80"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM SundRecs WHERE PdkID = %1 AND Area = 80").arg(CF::PdkTop)),
+              recordsBefore);
+    EXPECT_EQ(form.Edit(QStringLiteral("AArea"))->text(), QStringLiteral("80"));
+
+    // Dam moved to North, then renamed there.
+    form.SelectPaddock(damID);
+    Dialogs << [](QDialog *Dialog) {
+        auto *farms = Dialog->findChild<QListWidget *>(QStringLiteral("lbFarms"));
+        EXPECT_EQ(farms->findItems(QStringLiteral("East"), Qt::MatchExactly).size(), 0)
+            << "the current farm is left out";
+        farms->setCurrentItem(farms->findItems(QStringLiteral("North"), Qt::MatchExactly).value(0));
+        return int(QDialog::Accepted);
+    };
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.MovePdkClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text,
+              QStringLiteral("Moving paddock \"Dam\" from\n\n\"East\"\n\nto\n\n\"North\"\n\nDo you wish to proceed?"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FarmID FROM PdkStats WHERE PdkID = %1").arg(damID)),
+              QString::number(CF::FarmNorth));
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("North: Dam"));
+    Dialogs << [](QDialog *Dialog) {
+        auto *input = dynamic_cast<TInputForm *>(Dialog);
+        EXPECT_EQ(input->windowTitle(), QStringLiteral("Rename Paddock"));
+        input->edInput()->setText(QStringLiteral("Big Dam"));
+        return 1;
+    };
+    form.RenamePdkClick();
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("North/Big Dam")));
+    EXPECT_TRUE(form.Changed());
+
+    // Dam deleted: every row of it goes; a neighbour is selected.
+    ASSERT_FALSE(TablesWithPaddock(damID).isEmpty());
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePdkClick();
+    EXPECT_TRUE(Shell.Messages.value(0).Text.startsWith(
+        QStringLiteral("You are about to delete paddock...\n\n\"Big Dam\"\n\nALL RECORDS FOR THIS PADDOCK WILL BE "
+                       "DELETED PERMANENTLY! ")));
+    EXPECT_EQ(TablesWithPaddock(damID), QStringList());
+    EXPECT_FALSE(form.TreeTexts().contains(QStringLiteral("North/Big Dam")));
+    EXPECT_NE(form.SelectedPdkID(), 0);
+    EXPECT_TRUE(form.Deleted());
+
+    // The farm East deleted.
+    form.SelectFarm(QStringLiteral("East"));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeleteFarmClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Farms WHERE FarmID = %1").arg(eastID)), QStringLiteral("0"));
+    EXPECT_FALSE(form.TreeTexts().contains(QStringLiteral("East")));
+
+    EXPECT_EQ(FRebuilds, 0);
+    form.CloseScreen();
+    EXPECT_EQ(FRebuilds, 1) << "the diaries are rebuilt once after deletions";
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, MenuRulesSharedNotesAndTheEmptyTree)
+{
+    ProgramOptions::Flags().Perennial = true;
+    ProgramOptions::Flags().Irrigation = true;
+    TPdkStatsForm form(CF::PdkHill, SetupRights());
+    EXPECT_EQ(form.SelectedPdkID(), CF::PdkHill);
+    form.UpdateToolsMenu();
+    EXPECT_TRUE(form.Action("PdkMove")->isEnabled());
+    EXPECT_FALSE(form.Action("SaveAs")->isVisible());
+    form.SelectPaddock(CF::PdkVines);
+    EXPECT_EQ(form.grdPerennials()->rowCount(), 1);
+    EXPECT_EQ(form.grdPerennials()->item(0, 0)->text(), QStringLiteral("Shiraz"));
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-plantings.png"));
+    form.PageControl()->setCurrentIndex(0);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-areas.png"));
+    form.SelectFarm(QStringLiteral("South"));
+    EXPECT_FALSE(form.Action("PdkEdit")->isEnabled());
+    EXPECT_TRUE(form.Action("FarmDelete")->isEnabled());
+    // A farm item shows its current paddocks' sums (Hill is not current).
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("South: 20 ") + Global::GetAreaUnitShortName());
+    EXPECT_EQ(form.Edit(QStringLiteral("AArea"))->text(), QStringLiteral("18"));
+    EXPECT_FALSE(form.EditingEnabled());
+    Shell.Messages.clear();
+    form.RenamePdkClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("No paddock selected"));
+
+    // The agistment farm and its paddock cannot be deleted while stock was agisted away or returned there.
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, -10, 90, 'Away', "
+                        "-1)"));
+    form.FillTree();
+    form.SelectFarm(QStringLiteral("Agistment"));
+    EXPECT_TRUE(form.Action("FarmDelete")->isEnabled());
+    Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, MobID, PdkID, ActivityID) VALUES (1, 5, 90, 1172)"));
+    form.UpdateToolsMenu();
+    EXPECT_FALSE(form.Action("FarmDelete")->isEnabled());
+    form.SelectPaddock(90);
+    EXPECT_FALSE(form.Action("PdkDelete")->isEnabled());
+    form.SelectPaddock(CF::PdkTop);
+    EXPECT_TRUE(form.Action("PdkDelete")->isEnabled());
+
+    // "&Browse": the client's paddocks with their statistics in the browse window.
+    QString browsed;
+    int rows = 0;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &Browse) {
+        browsed = Browse.windowTitle();
+        rows = Browse.Grid()->model()->rowCount();
+    });
+    form.BrowseClick();
+    BrowseView::SetModalRunner(nullptr);
+    EXPECT_EQ(browsed, QStringLiteral("Paddock Areas and Statistics Records"));
+    EXPECT_EQ(rows, 5); // four paddocks of the client and the agistment paddock, not the overheads item
+
+    // Deleting everything leaves the empty tree.
+    Exec(QStringLiteral("DELETE FROM PdkStats"));
+    Exec(QStringLiteral("DELETE FROM Farms"));
+    form.FillTree();
+    form.ShowSelection();
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("( No Farm or Paddock available )"));
+    EXPECT_FALSE(form.EditingEnabled());
+    Shell.Messages.clear();
+    form.NewPdkClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Please ADD a farm first."));
+}
+
+TEST_F(PdkStatsFormTest, PagesSaveUnderTheRegisterRulesAndTheGrowthGrid)
+{
+    ProgramOptions::Flags().Irrigation = true;
+    Version::Flags().UseLivestock = true;
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    ASSERT_EQ(form.SelectedPdkID(), CF::PdkTop);
+
+    // A grazable area above the total is refused and reset.
+    QLineEdit *grazable = form.Edit(QStringLiteral("DseArea"));
+    grazable->setText(QStringLiteral("100.5"));
+    Q_EMIT grazable->textEdited(grazable->text());
+    Shell.Messages.clear();
+    EXPECT_FALSE(form.PostPaddock());
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("The Grazable Area you have entered for this paddock is "
+                                                           "100.5, which is greater than the Total Area of 100."));
+    EXPECT_EQ(grazable->text(), QStringLiteral("100"));
+
+    // Growth cells: a typed value shown with one decimal, letters as 0.0; the grid is saved with the row.
+    form.SetGrowthCell(0, QStringLiteral("12.34"));
+    form.SetGrowthCell(1, QStringLiteral("abc"));
+    EXPECT_EQ(form.grdPGR()->item(0, 0)->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(form.grdPGR()->item(0, 1)->text(), QStringLiteral("0.0"));
+    form.Edit(QStringLiteral("TreeArea"))->setText(QStringLiteral("2.5"));
+    Q_EMIT form.Edit(QStringLiteral("TreeArea"))->textEdited(QString());
+    ASSERT_TRUE(form.PostPaddock());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT TreeArea, DseArea FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringList{"2.5|100"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkGrowthRates WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("12"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT PGR FROM PdkGrowthRates WHERE PdkID = %1 AND TheMonth = 4").arg(CF::PdkTop)),
+        QStringLiteral("12.3"));
+
+    // Cancel puts the stored grid back.
+    form.SetGrowthCell(0, QStringLiteral("50"));
+    form.CancelPaddock();
+    EXPECT_EQ(form.grdPGR()->item(0, 0)->text(), QStringLiteral("12.3"));
+
+    // The watch points in the mass-per-area unit; their defaults are stored at once.
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("lbUnitFOOLow"))->text(), Global::GetMassPerAreaText());
+    form.UseDefaultWatchPoints();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT FOOatBreakOfSeason, FOOLow, FOOHigh, FOOResidual FROM PdkStats WHERE "
+                                       "PdkID = %1")
+                            .arg(CF::PdkTop)),
+              QStringList{"500|500|2500|2000"});
+
+    // Unticking current sets the retired date; ticking it again clears it.
+    form.IsCurrentClick(false);
+    EXPECT_NE(Scalar(QStringLiteral("SELECT LifeEnd FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("<null>"));
+    EXPECT_TRUE(form.Edit(QStringLiteral("LifeEnd"))->isEnabled());
+    form.IsCurrentClick(true);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT LifeEnd FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("<null>"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, AReadOnlyUserChangesNothing)
+{
+    TPdkStatsForm form(CF::PdkTop, {false, false, false});
+    EXPECT_TRUE(form.btTools()->isHidden());
+    EXPECT_FALSE(form.btNewFarm()->isEnabled());
+    EXPECT_TRUE(form.Edit(QStringLiteral("TreeArea"))->isReadOnly());
+    EXPECT_FALSE(form.grdPGR()->isEnabled());
+    form.IsCurrentClick(false);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT IsCurrent FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("True"));
+
+    // The screen installed behind the area page's hook opens on the paddock asked for.
+    PdkStatsScreen::Register();
+    Dialogs << [](QDialog *Dialog) {
+        auto *screen = dynamic_cast<TPdkStatsForm *>(Dialog);
+        EXPECT_EQ(screen->SelectedPdkID(), CF::PdkVines);
+        return 1;
+    };
+    EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(CF::PdkVines));
+}
+
+TEST_F(PdkStatsFormTest, VisibilityFollowsSettingsAndRights)
+{
+    struct TCase {
+        const char *What;
+        std::function<void()> Set;
+        std::function<bool(TPdkStatsForm &)> Shown;
+    };
+    const auto edit = [](const char *Field) {
+        return [Field](TPdkStatsForm &Form) { return !Form.Edit(QLatin1String(Field))->isHidden(); };
+    };
+    const auto page = [](const char *Caption) {
+        return [Caption](TPdkStatsForm &Form) {
+            for (int i = 0; i < Form.PageControl()->count(); ++i)
+                if (Form.PageControl()->tabText(i) == QLatin1String(Caption))
+                    return Form.PageControl()->isTabVisible(i);
+            return false;
+        };
+    };
+    const TCase cases[] = {
+        {"CA code", [] { ConfigFiler::SetConfigBoolean(4, QStringLiteral("ShowCACode"), true); }, edit("Paddock")},
+        {"livestock", [] { Version::Flags().UseLivestock = true; }, edit("DseArea")},
+        {"irrigation", [] { ProgramOptions::Flags().Irrigation = true; }, edit("IrrigatedArea")},
+        {"emitter output", [] { ProgramOptions::Flags().UseEmitter = true; }, edit("EmitterOutput")},
+        {"indicator paddocks", [] { ProgramOptions::Flags().IndicatorPaddocks = true; },
+         [](TPdkStatsForm &Form) { return !Form.cbIsIndicator()->isHidden(); }},
+        {"plantings", [] { ProgramOptions::Flags().Perennial = true; }, page("Perennial Crop")},
+        {"pasture",
+         [] {
+             Version::Flags().UseLivestock = true;
+             ProgramOptions::Flags().Pasture = true;
+         },
+         page("Pasture Monitoring")},
+        {"zones",
+         [this] {
+             Exec(QStringLiteral("INSERT INTO PdkZones (ClientID, PdkID, PdkZoneID, PdkZoneName, LayerName, "
+                                 "Area) VALUES (1, 10, 1, 'Z1', 'Soil', 4)"));
+         },
+         page("Management Zones")},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        {
+            TPdkStatsForm form(CF::PdkTop, SetupRights());
+            EXPECT_FALSE(c.Shown(form)) << "hidden before";
+        }
+        c.Set();
+        TPdkStatsForm form(CF::PdkTop, SetupRights());
+        EXPECT_TRUE(c.Shown(form)) << "shown after";
+    }
+    // Delete commands need the delete capability or the setup right.
+    TPdkStatsForm details(CF::PdkTop, {false, true, false});
+    EXPECT_FALSE(details.Action("PdkDelete")->isVisible());
+    EXPECT_FALSE(details.Action("FarmDelete")->isVisible());
+    TPdkStatsForm deleter(CF::PdkTop, {false, true, true});
+    EXPECT_TRUE(deleter.Action("PdkDelete")->isVisible());
+
+    // A start paddock hidden as not current: the second item (a paddock) is selected instead.
+    ConfigFiler::SetConfigBoolean(2, QStringLiteral("ConfigHideNonCurrentPdks"), true);
+    TPdkStatsForm hidden(CF::PdkHill, SetupRights());
+    EXPECT_FALSE(hidden.TreeTexts().contains(QStringLiteral("South/Hill")));
+    EXPECT_EQ(hidden.SelectedPdkID(), CF::PdkCreek);
+}
+
+TEST_F(PdkStatsFormTest, PlantingButtonsAddEditAndDeleteThroughThePerennialsScreens)
+{
+    PerennialListServices::InstallPerennialListServices();
+    ProgramOptions::Flags().Perennial = true;
+    TPdkStatsForm form(CF::PdkVines, SetupRights());
+    ASSERT_EQ(form.grdPerennials()->rowCount(), 1);
+    EXPECT_TRUE(form.btAddPlanting()->isEnabled());
+    EXPECT_EQ(form.btEditPlanting()->text(), QStringLiteral("Edit..."));
+
+    // The planting dialog opens for the paddock; Cancel adds nothing.
+    QStringList opened;
+    Dialogs << [&](QDialog *Dialog) {
+        opened << Dialog->metaObject()->className();
+        return 2;
+    };
+    form.AddPlantingClick();
+    EXPECT_EQ(opened, QStringList{"TPerennialsForm"});
+    EXPECT_EQ(form.grdPerennials()->rowCount(), 1);
+
+    // Deleting the planting (Yes to its question) takes it away; the diaries are rebuilt on close.
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePlantingClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PerennialCrops WHERE PdkID = %1").arg(CF::PdkVines)),
+              QStringLiteral("0"));
+    EXPECT_EQ(form.grdPerennials()->rowCount(), 0);
+    EXPECT_FALSE(form.btEditPlanting()->isEnabled());
+    form.CloseScreen();
+    EXPECT_EQ(FRebuilds, 1);
+
+    // With the details right alone a planting is only viewed.
+    TPdkStatsForm details(CF::PdkTop, {false, true, false});
+    EXPECT_FALSE(details.btAddPlanting()->isEnabled());
+    EXPECT_EQ(details.btEditPlanting()->text(), QStringLiteral("&View..."));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}

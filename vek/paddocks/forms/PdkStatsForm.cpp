@@ -1,0 +1,1544 @@
+#include "vek/paddocks/forms/PdkStatsForm.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/BrowseView.h"
+#include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/Units.h"
+#include "vek/db/Context.h"
+#include "vek/db/Country.h"
+#include "vek/db/Global.h"
+#include "vek/db/ListRefresh.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
+#include "vek/db/dbUtil.h"
+#include "vek/lists/RecDelete.h"
+#include "vek/livestock/LSAgistmentSANJobs.h"
+#include "vek/paddocks/AddPaddock.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/paddocks/PdkRegister.h"
+#include "vek/paddocks/PerennialsForm.h"
+#include "vek/paddocks/ZoneLayers.h"
+#include "vek/paddocks/forms/FarmDialog.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <QScopeGuard>
+
+#include <cmath>
+
+namespace {
+
+constexpr int FarmIDRole = Qt::UserRole;
+constexpr int PdkIDRole = Qt::UserRole + 1;
+constexpr int FarmNameRole = Qt::UserRole + 2;
+const QString Caption = QStringLiteral("Farms and Paddocks List");
+
+std::function<void()> &DiaryRebuild()
+{
+    static std::function<void()> rebuild;
+    return rebuild;
+}
+
+std::function<void()> &FarmFilterRefresh()
+{
+    static std::function<void()> refresh;
+    return refresh;
+}
+
+const Global::TFarmPaddockTerms &Lower()
+{
+    return Global::FarmPaddockTermsLower();
+}
+
+const Global::TFarmPaddockTerms &Capitalised()
+{
+    return Global::FarmPaddockTermsCapitalised();
+}
+
+QString NoneAvailable()
+{
+    return QStringLiteral("( No %1 or %2 available )").arg(Capitalised().Farm, Capitalised().Paddock);
+}
+
+QString Area3(double Value)
+{
+    return SysUtils::FormatFloat(QStringLiteral("########0.###"), Value).trimmed();
+}
+
+double Number(const QLineEdit *Edit)
+{
+    double value = 0;
+    return SysUtils::TryStrToFloat(Edit->text().trimmed(), value) ? value : 0;
+}
+
+bool LivestockOn()
+{
+    return Version::Flags().UseLivestock;
+}
+
+bool Sedrowick()
+{
+    return Version::Flags().UseCropOnly && !Version::Flags().UseViticulture;
+}
+
+// The area-page fields and their captions (the unit is added to the first two).
+struct TFieldCaption {
+    const char *Field;
+    const char *Caption;
+};
+const TFieldCaption AreaFields[] = {{"Size", "Total Area (%1)"},
+                                    {"AArea", "Arable Area"},
+                                    {"SeedArea", "Maximum Workable Area"},
+                                    {"IrrigatedArea", "Irrigated Area"},
+                                    {"TreeArea", "Tree Plantation Area"},
+                                    {"WaterSaltArea", " Water or Salt Affected Area"},
+                                    {"RemnantVegArea", "Remnant Vegetation Area"}};
+const TFieldCaption LivestockFields[] = {
+    {"DseArea", "Grazable Area (%1)"}, {"MaxDse", "Maximum stocking rate"}, {"Water", "Stock Water system"}};
+const TFieldCaption GeneralFields[] = {
+    {"IsCode", "Paddock Number"},           {"Location", "Paddock Location"},
+    {"Paddock", "Paddock Code (CA Code)"},  {"ValHa", "Value %1/%2"},
+    {"LifeBegin", "Date established"},      {"LifeEnd", "Date retired (if applicable)"},
+    {"EmmitterSpacing", "Emitter Spacing"}, {"TotalEmmitters", "Total Emitters"},
+    {"EmitterOutput", "Emitter Output"},    {"TopSoilDepth", "Top Soil Depth (%1)"}};
+const TFieldCaption OtherFields[] = {
+    {"Northing", "Northing"}, {"Easting", "Easting"}, {"Longitude", "Longitude"}, {"Latitude", "Latitude"}};
+const TFieldCaption WatchFields[] = {{"FOOatBreakOfSeason", "FOO at Break of Season"},
+                                     {"FOOLow", "FOO - Low Watch Point"},
+                                     {"FOOHigh", "FOO - High Watch Point"},
+                                     {"FOOResidual", "Residual FOO at Season End"}};
+const char *const TextFields[] = {"Paddock", "Location", "Water", "Northing", "Easting"};
+const char *const DateFields[] = {"LifeBegin", "LifeEnd"};
+
+bool IsTextField(const QString &Field)
+{
+    for (const char *f : TextFields)
+        if (Field == QLatin1String(f))
+            return true;
+    return false;
+}
+
+bool IsDateField(const QString &Field)
+{
+    for (const char *f : DateFields)
+        if (Field == QLatin1String(f))
+            return true;
+    return false;
+}
+
+} // namespace
+
+TPdkStatsRights TPdkStatsRights::Current()
+{
+    TPdkStatsRights rights;
+    rights.Setup = UserCaps::UserIsAdmin();
+    TVekPermission *p = UserCaps::Permissions();
+    rights.Details = !rights.Setup && (p->Cropping->Write() || p->Livestock->Write());
+    rights.Delete = rights.Setup || UserCaps::UserAbilities().contains(4);
+    return rights;
+}
+
+void TPdkStatsForm::SetDiaryRebuild(std::function<void()> Rebuild)
+{
+    DiaryRebuild() = std::move(Rebuild);
+}
+
+void TPdkStatsForm::SetRefreshFarmFilter(std::function<void()> Refresh)
+{
+    FarmFilterRefresh() = std::move(Refresh);
+}
+
+TPdkStatsForm::TPdkStatsForm(int StartPdkID, const TPdkStatsRights &Rights, QWidget *Parent)
+    : QDialog(Parent), FRights(Rights), FStartPdkID(StartPdkID)
+{
+    setObjectName(QStringLiteral("PdkStatsForm"));
+    setWindowTitle(Caption);
+    resize(900, 600);
+    FSeasonBreak = GrowthRates::SeasonBreak();
+    BuildControls();
+    ApplyVisibility();
+    FillTree();
+    if (FStartCollapsed->isChecked())
+        FTree->collapseAll();
+    else
+        FTree->expandAll();
+    if (FStartPdkID > 0)
+        SelectPaddock(FStartPdkID);
+    if (!FTree->currentItem() && Items().size() > 1) {
+        QTreeWidgetItem *second = ItemAt(1);
+        FTree->setCurrentItem(second->parent() ? second : ItemAt(0));
+    } else if (!FTree->currentItem() && !Items().isEmpty()) {
+        FTree->setCurrentItem(ItemAt(0));
+    }
+    FLoading = false;
+    ShowSelection();
+}
+
+TPdkStatsForm::~TPdkStatsForm()
+{
+    if (FPdk && (FPdk->State() == dsEdit || FPdk->State() == dsInsert))
+        FPdk->Cancel();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Building
+
+QLineEdit *TPdkStatsForm::AddEdit(QWidget *Page, const QString &Field, const QString &Text, int Left, int Top,
+                                  bool ReadOnly)
+{
+    auto *label = new QLabel(Text, Page);
+    label->setObjectName(QStringLiteral("lb") + Field);
+    label->setGeometry(Left, Top, 190, 22);
+    auto *edit = new QLineEdit(Page);
+    edit->setObjectName(QStringLiteral("ed") + Field);
+    edit->setGeometry(Left + 195, Top, 110, 22);
+    edit->setReadOnly(ReadOnly);
+    label->setBuddy(edit);
+    FEdits.insert(Field, edit);
+    if (!ReadOnly)
+        connect(edit, &QLineEdit::textEdited, this, [this, Field] { FieldEdited(Field); });
+    return edit;
+}
+
+void TPdkStatsForm::BuildControls()
+{
+    auto *toolbar = new QWidget(this);
+    toolbar->setGeometry(0, 0, 900, 34);
+    const auto button = [toolbar](const QString &Text, const char *Name, int Left, int Width) {
+        auto *b = new QPushButton(Text, toolbar);
+        b->setObjectName(QLatin1String(Name));
+        b->setGeometry(Left, 4, Width, 26);
+        return b;
+    };
+    // "New <farm word> ..." cut to the button's width (the farm abbreviation or 7 characters of the paddock word
+    // when too little is left).
+    const auto fitted = [](QPushButton *Button, const QString &Word, bool Farm) {
+        const QFontMetrics metrics(Button->font());
+        const int room = Button->width() - metrics.horizontalAdvance(QStringLiteral("______"));
+        QString word = Word;
+        const auto text = [&] { return QStringLiteral("New %1 ...").arg(word); };
+        if (metrics.horizontalAdvance(text()) <= room)
+            return text();
+        while (!word.isEmpty() && metrics.horizontalAdvance(text()) > room)
+            word.chop(1);
+        if (Farm && word.size() < 5)
+            word = Global::FarmAbbreviation();
+        else if (!Farm && word.size() < 8)
+            word = Word.left(7);
+        return text();
+    };
+    FNewFarm = button(QString(), "btNewFarm", 4, 110);
+    FNewFarm->setText(fitted(FNewFarm, Capitalised().Farm, true));
+    FNewPdk = button(QString(), "btNewPdk", 118, 120);
+    FNewPdk->setText(fitted(FNewPdk, Capitalised().Paddock, false));
+    FBrowse = button(QStringLiteral("&Browse"), "btBrowse", 242, 70);
+    FTools = button(QStringLiteral("&Tools"), "btTools", 316, 70);
+    FPost = button(QStringLiteral("Post"), "btPost", 390, 50);
+    FCancel = button(QStringLiteral("Cancel"), "btCancel", 444, 60);
+    FHelp = button(QStringLiteral("&Help"), "btHelp", 508, 60);
+    FClose = button(QStringLiteral("&Close"), "btClose", 572, 60);
+    connect(FNewFarm, &QPushButton::clicked, this, [this] { NewFarmClick(); });
+    connect(FNewPdk, &QPushButton::clicked, this, [this] { NewPdkClick(); });
+    connect(FBrowse, &QPushButton::clicked, this, [this] { BrowseClick(); });
+    connect(FPost, &QPushButton::clicked, this, [this] { PostPaddock(); });
+    connect(FCancel, &QPushButton::clicked, this, [this] { CancelPaddock(); });
+    connect(FClose, &QPushButton::clicked, this, [this] { close(); });
+    BuildToolsMenu();
+    connect(FTools, &QPushButton::clicked, this, [this] {
+        UpdateToolsMenu();
+        FToolsMenu->popup(FTools->mapToGlobal(QPoint(0, FTools->height())));
+    });
+
+    FTree = new QTreeWidget(this);
+    FTree->setObjectName(QStringLiteral("PdkList"));
+    FTree->setHeaderHidden(true);
+    FTree->setGeometry(4, 40, 250, 500);
+    connect(FTree, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!FLoading)
+            ShowSelection();
+    });
+    connect(FTree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *Item) {
+        if (FRights.Setup)
+            Item->parent() ? EditPdkClick() : EditFarmClick();
+        else if (FRights.Details)
+            RenamePdkClick();
+    });
+    FStartCollapsed = new QCheckBox(QStringLiteral("Always Start Collapsed"), this);
+    FStartCollapsed->setGeometry(4, 546, 250, 22);
+    FHideNonCurrent = new QCheckBox(QStringLiteral("Hide Non Current Paddocks"), this);
+    FHideNonCurrent->setGeometry(4, 570, 250, 22);
+    FStartCollapsed->setChecked(ConfigFiler::GetConfigBoolean(2, QStringLiteral("StartCollapsed"), false));
+    FHideNonCurrent->setChecked(ConfigFiler::GetConfigBoolean(2, QStringLiteral("ConfigHideNonCurrentPdks"), false));
+    connect(FStartCollapsed, &QCheckBox::clicked, this,
+            [](bool Checked) { ConfigFiler::SetConfigBoolean(2, QStringLiteral("StartCollapsed"), Checked); });
+    connect(FHideNonCurrent, &QCheckBox::clicked, this, [this](bool Checked) {
+        ConfigFiler::SetConfigBoolean(2, QStringLiteral("ConfigHideNonCurrentPdks"), Checked);
+        FillTree();
+    });
+
+    FTitle = new QLabel(this);
+    FTitle->setObjectName(QStringLiteral("laFarmPdk"));
+    FTitle->setGeometry(262, 40, 630, 24);
+    FPages = new QTabWidget(this);
+    FPages->setObjectName(QStringLiteral("PageControl"));
+    FPages->setGeometry(262, 68, 630, 520);
+    FAreaPage = new QWidget(FPages);
+    FGeneralPage = new QWidget(FPages);
+    FPerennialPage = new QWidget(FPages);
+    FZonesPage = new QWidget(FPages);
+    FNotesPage = new QWidget(FPages);
+    FPasturePage = new QWidget(FPages);
+    FOtherPage = new QWidget(FPages);
+    FPages->addTab(FAreaPage, QStringLiteral("Area Information"));
+    FPages->addTab(FGeneralPage, QStringLiteral("General Details"));
+    FPages->addTab(FPerennialPage, ProgramOptions::PerennialTerm());
+    FPages->addTab(FZonesPage, QStringLiteral("Management Zones"));
+    FPages->addTab(FNotesPage, QStringLiteral("Notes"));
+    FPages->addTab(FPasturePage, QStringLiteral("Pasture Monitoring"));
+    FPages->addTab(FOtherPage, QStringLiteral("Other"));
+    BuildAreaPage(FAreaPage);
+    BuildGeneralPage(FGeneralPage);
+    BuildPasturePage(FPasturePage);
+    BuildOtherPages();
+    FPages->setCurrentWidget(FAreaPage);
+}
+
+void TPdkStatsForm::BuildAreaPage(QWidget *Page)
+{
+    const QString unit = Global::GetAreaUnitShortName();
+    int top = 8;
+    for (const TFieldCaption &f : AreaFields) {
+        const QString field = QLatin1String(f.Field);
+        // The total, arable and workable areas are edited in the paddock dialog.
+        const bool readOnly =
+            field == QLatin1String("Size") || field == QLatin1String("AArea") || field == QLatin1String("SeedArea");
+        QString text = QString::fromLatin1(f.Caption);
+        AddEdit(Page, field, text.contains(QLatin1String("%1")) ? text.arg(unit) : text, 8, top, readOnly);
+        top += 28;
+    }
+    auto *note = new QLabel(
+        QStringLiteral("Note: Maximum Workable Area is the upper limit for machinery operations on this paddock. "),
+        Page);
+    note->setGeometry(8, top, 600, 20);
+    top += 28;
+    auto *heading = new QLabel(QStringLiteral("Livestock Information :"), Page);
+    heading->setObjectName(QStringLiteral("lbLivestock"));
+    heading->setGeometry(8, top, 300, 20);
+    top += 24;
+    for (const TFieldCaption &f : LivestockFields) {
+        const QString text = QString::fromLatin1(f.Caption);
+        AddEdit(Page, QLatin1String(f.Field), text.contains(QLatin1String("%1")) ? text.arg(unit) : text, 8, top);
+        top += 28;
+    }
+    connect(FEdits.value(QStringLiteral("DseArea")), &QLineEdit::editingFinished, this, [this] {
+        if (FEditing && LivestockOn()) {
+            const double grazable = Number(Edit(QStringLiteral("DseArea")));
+            const double total = Number(Edit(QStringLiteral("Size")));
+            if (PdkRegister::GrazableAreaTooLarge(grazable, total)) {
+                Note(PdkRegister::GrazableAreaMessage(grazable, total));
+                Edit(QStringLiteral("DseArea"))->setText(SysUtils::FloatToStr(total));
+            }
+        }
+    });
+    connect(FEdits.value(QStringLiteral("IrrigatedArea")), &QLineEdit::textEdited, this, [this] {
+        QLineEdit *irrigated = Edit(QStringLiteral("IrrigatedArea"));
+        if (PdkRegister::IrrigatedAreaOutOfRange(Number(irrigated), Number(Edit(QStringLiteral("Size")))))
+            irrigated->clear();
+    });
+}
+
+void TPdkStatsForm::BuildGeneralPage(QWidget *Page)
+{
+    int top = 8;
+    for (const TFieldCaption &f : GeneralFields) {
+        QString text = QString::fromLatin1(f.Caption);
+        if (text.contains(QLatin1String("%2")))
+            text = text.arg(SysUtils::FormatSettings().CurrencyString, Global::GetAreaUnitShortName());
+        else if (text.contains(QLatin1String("%1")))
+            text = text.arg(Units::UseMetricUnits ? QStringLiteral("cm") : QStringLiteral("in"));
+        AddEdit(Page, QLatin1String(f.Field), text, 8, top);
+        top += 28;
+    }
+    connect(FEdits.value(QStringLiteral("EmmitterSpacing")), &QLineEdit::textEdited, this, [this] {
+        if (!FPdk || !FPdk->Active())
+            return;
+        const std::optional<int> total =
+            PdkRegister::EmitterTotal(FPdk->FieldByName(QStringLiteral("NumOfRows"))->AsInteger(),
+                                      FPdk->FieldByName(QStringLiteral("AvRowLength"))->AsFloat(),
+                                      Number(Edit(QStringLiteral("EmmitterSpacing"))));
+        if (total)
+            Edit(QStringLiteral("TotalEmmitters"))->setText(QString::number(*total));
+    });
+    FIsCurrent = new QCheckBox(QStringLiteral("Include in Current Paddock List ?"), Page);
+    FIsCurrent->setObjectName(QStringLiteral("cbIsCurrent"));
+    FIsCurrent->setGeometry(330, 8, 280, 22);
+    connect(FIsCurrent, &QCheckBox::clicked, this, [this](bool Checked) { IsCurrentClick(Checked); });
+    FIsIndicator = new QCheckBox(QStringLiteral("Is an Indicator Paddock?"), Page);
+    FIsIndicator->setObjectName(QStringLiteral("cbIsIndicator"));
+    FIsIndicator->setGeometry(330, 36, 280, 22);
+    connect(FIsIndicator, &QCheckBox::clicked, this, [this](bool Checked) { IsIndicatorClick(Checked); });
+    FIndicatorLabel = new QLabel(QStringLiteral("Indicator Paddock"), Page);
+    FIndicatorLabel->setGeometry(330, 64, 120, 22);
+    FIndicatorPdk = new QComboBox(Page);
+    FIndicatorPdk->setObjectName(QStringLiteral("cbIndicatorPdk"));
+    FIndicatorPdk->setGeometry(455, 64, 160, 22);
+    connect(FIndicatorPdk, &QComboBox::activated, this, [this] { FieldEdited(QStringLiteral("IndicatorPdkID")); });
+}
+
+void TPdkStatsForm::BuildPasturePage(QWidget *Page)
+{
+    FPGR = new QTableWidget(1, GrowthRates::Months, Page);
+    FPGR->setObjectName(QStringLiteral("grdPGR"));
+    FPGR->setGeometry(8, 8, 610, 60);
+    FPGR->setHorizontalHeaderLabels(GrowthRates::ColumnHeaders(FSeasonBreak));
+    FPGR->verticalHeader()->hide();
+    for (int column = 0; column < GrowthRates::Months; ++column) {
+        FPGR->setColumnWidth(column, 50);
+        auto *item = new QTableWidgetItem(QStringLiteral("0.0"));
+        item->setTextAlignment(Qt::AlignCenter);
+        FPGR->setItem(0, column, item);
+    }
+    connect(FPGR, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *Item) {
+        if (FLoading || !Item)
+            return;
+        const QString shown = GrowthRates::CellText(Item->text());
+        if (shown != Item->text()) {
+            const QSignalBlocker block(FPGR);
+            Item->setText(shown);
+        }
+        BeginEdit();
+    });
+    const auto button = [Page](const QString &Text, const char *Name, int Left, int Top) {
+        auto *b = new QPushButton(Text, Page);
+        b->setObjectName(QLatin1String(Name));
+        b->setGeometry(Left, Top, 100, 24);
+        return b;
+    };
+    QPushButton *defaults = button(QStringLiteral("Use Defaults"), "btPGRDefaults", 8, 74);
+    QPushButton *calculate = button(QStringLiteral("Calculate"), "btPGRCalculate", 114, 74);
+    connect(defaults, &QPushButton::clicked, this, [this] { UseDefaultGrowthRates(); });
+    connect(calculate, &QPushButton::clicked, this, [this] { CalculateGrowthRates(); });
+    // Outside Australia the watch points are named as pasture covers; the web service adds its polygon number.
+    const TCountry *country = Country::CountryObject();
+    const bool australia = !country || country->IsCountry(0);
+    const bool webService = CompanySettings::DusqualenInstalled();
+    const QString unit = Global::GetMassPerAreaText();
+    const char *const covers[] = {"Optimum Pasture Cover at Start of Season:", "Pasture Cover - Low Watch Point",
+                                  "Pasture Cover - High Watch Point", "Optimum Residual Pasture Cover at Season End"};
+    int top = webService ? 139 : 110;
+    for (int i = 0; i < 4; ++i) {
+        const TFieldCaption &f = WatchFields[i];
+        AddEdit(Page, QLatin1String(f.Field), QString::fromLatin1(australia ? f.Caption : covers[i]), 8, top);
+        auto *unitLabel = new QLabel(unit, Page);
+        unitLabel->setObjectName(QStringLiteral("lbUnit") + QLatin1String(f.Field));
+        unitLabel->setGeometry(318, top, 160, 22);
+        top += 28;
+    }
+    auto *explanation = new QLabel(QStringLiteral("\"FOO\" = Food On Offer (%1)").arg(unit), Page);
+    explanation->setObjectName(QStringLiteral("lbFOO"));
+    explanation->setGeometry(8, top, 400, 22);
+    explanation->setVisible(australia && webService);
+    QLineEdit *polygon = AddEdit(Page, QStringLiteral("Map"), QStringLiteral("Polygon Number"), 8, 110);
+    polygon->setVisible(webService);
+    Page->findChild<QLabel *>(QStringLiteral("lbMap"))->setVisible(webService);
+    QPushButton *watch = button(QStringLiteral("Use Defaults"), "btFOODefaults", 330, 110);
+    connect(watch, &QPushButton::clicked, this, [this] { UseDefaultWatchPoints(); });
+    for (QPushButton *b : {defaults, calculate, watch})
+        b->setVisible(FRights.Setup);
+    FPGR->setEnabled(FRights.Setup);
+}
+
+void TPdkStatsForm::BuildOtherPages()
+{
+    int top = 8;
+    for (const TFieldCaption &f : OtherFields) {
+        AddEdit(FOtherPage, QLatin1String(f.Field), QString::fromLatin1(f.Caption), 8, top);
+        top += 28;
+    }
+    FNotes = new QPlainTextEdit(FNotesPage);
+    FNotes->setObjectName(QStringLiteral("Notes"));
+    FNotes->setReadOnly(true);
+    FNotes->setGeometry(8, 8, 600, 400);
+    FZones = new QTreeWidget(FZonesPage);
+    FZones->setObjectName(QStringLiteral("ZonesList"));
+    FZones->setHeaderHidden(true);
+    FZones->setGeometry(8, 8, 600, 400);
+    FRowsLabel = new QLabel(FPerennialPage);
+    FRowsLabel->setObjectName(QStringLiteral("lbRows"));
+    FRowsLabel->setGeometry(8, 8, 600, 22);
+    FPlantings = new QTableWidget(0, 5, FPerennialPage);
+    FPlantings->setObjectName(QStringLiteral("grdPerennials"));
+    FPlantings->setHorizontalHeaderLabels({QStringLiteral("Crop"), QStringLiteral("Variety"), QStringLiteral("Area"),
+                                           QStringLiteral("Season~Estab."), QStringLiteral("Rows")});
+    FPlantings->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FPlantings->setGeometry(8, 36, 600, 300);
+    FPlantings->setSelectionBehavior(QAbstractItemView::SelectRows);
+    const auto plantingButton = [this](const char *Name, int Left) {
+        auto *b = new QPushButton(FPerennialPage);
+        b->setObjectName(QLatin1String(Name));
+        b->setGeometry(Left, 342, 90, 24);
+        return b;
+    };
+    FAddPlanting = plantingButton("btAddPlanting", 8);
+    FAddPlanting->setText(QStringLiteral("Add..."));
+    FEditPlanting = plantingButton("btEditPlanting", 104);
+    FDeletePlanting = plantingButton("btDeletePlanting", 200);
+    FDeletePlanting->setText(QStringLiteral("Delete..."));
+    FDeletePlanting->setVisible(FRights.Delete || FRights.Setup);
+    connect(FAddPlanting, &QPushButton::clicked, this, [this] { AddPlantingClick(); });
+    connect(FEditPlanting, &QPushButton::clicked, this, [this] { EditPlantingClick(); });
+    connect(FDeletePlanting, &QPushButton::clicked, this, [this] { DeletePlantingClick(); });
+    connect(FPlantings, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (FEditPlanting->isEnabled())
+            EditPlantingClick();
+    });
+}
+
+void TPdkStatsForm::BuildToolsMenu()
+{
+    FToolsMenu = new QMenu(this);
+    const auto add = [this](QMenu *Menu, const QString &Name, const QString &Text, std::function<void()> Run) {
+        QAction *action = Menu->addAction(Text);
+        action->setObjectName(Name);
+        connect(action, &QAction::triggered, this, [Run] { Run(); });
+        FActions.insert(Name, action);
+        return action;
+    };
+    QMenu *farm = FToolsMenu->addMenu(QStringLiteral("&Farm"));
+    FActions.insert(QStringLiteral("Farm"), farm->menuAction());
+    add(farm, QStringLiteral("FarmNew"), QStringLiteral("&New"), [this] { NewFarmClick(); });
+    add(farm, QStringLiteral("FarmEdit"), QStringLiteral("&Edit"), [this] { EditFarmClick(); });
+    add(farm, QStringLiteral("FarmDelete"), QStringLiteral("&Delete"), [this] { DeleteFarmClick(); });
+    QMenu *pdk = FToolsMenu->addMenu(QStringLiteral("&Paddock"));
+    FActions.insert(QStringLiteral("Paddock"), pdk->menuAction());
+    add(pdk, QStringLiteral("PdkNew"), QStringLiteral("&New"), [this] { NewPdkClick(); });
+    add(pdk, QStringLiteral("PdkEdit"), QStringLiteral("&Edit"), [this] { EditPdkClick(); });
+    add(pdk, QStringLiteral("PdkDelete"), QStringLiteral("&Delete"), [this] { DeletePdkClick(); });
+    add(pdk, QStringLiteral("PdkMove"), QStringLiteral("&Move to another farm"), [this] { MovePdkClick(); });
+    add(pdk, QStringLiteral("Rebuild"), QStringLiteral("Rebuild Paddock Summary Stats"), [this] {
+        RebuildStatsClick();
+    })->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_0));
+    add(pdk, QStringLiteral("Recalc"), QStringLiteral("Recalc All Perennial Areas using  Row and Section  data"),
+        [this] { RecalcPerennialAreasClick(); })
+        ->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_1));
+    // It would do nothing: hidden.
+    add(pdk, QStringLiteral("SaveAs"), QStringLiteral("Save Paddock and Details &As ..."), [] {})->setVisible(false);
+    add(FToolsMenu, QStringLiteral("ZoneLayers"), QStringLiteral("Zone Layer Options..."),
+        [] { ZoneLayers::ShowZoneLayers(); });
+    FToolsMenu->addSeparator();
+    add(FToolsMenu, QStringLiteral("CollapseAll"), QStringLiteral("Collapse All"), [this] { FTree->collapseAll(); });
+    add(FToolsMenu, QStringLiteral("ExpandAll"), QStringLiteral("Expand All"), [this] { FTree->expandAll(); });
+    addActions({FActions.value(QStringLiteral("Rebuild")), FActions.value(QStringLiteral("Recalc"))});
+}
+
+QAction *TPdkStatsForm::Action(const QString &Name) const
+{
+    return FActions.value(Name);
+}
+
+void TPdkStatsForm::ApplyVisibility()
+{
+    const ProgramOptions::TProgramFlags &flags = ProgramOptions::Flags();
+    const bool showCode = ConfigFiler::GetConfigBoolean(4, QStringLiteral("ShowCACode"), false);
+    const auto show = [this](const char *Field, bool Visible) {
+        const QString field = QLatin1String(Field);
+        if (QLineEdit *e = Edit(field)) {
+            e->setVisible(Visible);
+            if (auto *label = e->parentWidget()->findChild<QLabel *>(QStringLiteral("lb") + field))
+                label->setVisible(Visible);
+        }
+    };
+    show("Paddock", showCode);
+    for (const char *f : {"DseArea", "MaxDse", "Water"})
+        show(f, LivestockOn());
+    if (auto *heading = FAreaPage->findChild<QLabel *>(QStringLiteral("lbLivestock")))
+        heading->setVisible(LivestockOn());
+    show("IrrigatedArea", flags.Irrigation);
+    show("EmmitterSpacing", flags.Irrigation);
+    show("TotalEmmitters", flags.Irrigation);
+    show("EmitterOutput", flags.UseEmitter);
+    FIsIndicator->setVisible(flags.IndicatorPaddocks);
+    FIndicatorPdk->setVisible(flags.IndicatorPaddocks);
+    FIndicatorLabel->setVisible(flags.IndicatorPaddocks);
+    const auto setTab = [this](QWidget *Page, bool Visible) { FPages->setTabVisible(FPages->indexOf(Page), Visible); };
+    setTab(FPerennialPage, flags.Perennial);
+    setTab(FPasturePage,
+           (flags.Pasture && LivestockOn() && !Global::VitOnly()) || CompanySettings::DusqualenInstalled());
+    const bool zones = dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) FROM PaddockZones WHERE ClientID = :C"),
+                                              {{QStringLiteral("C"), AppContext::CurrentClientID}})
+                           ->Field(0)
+                           ->AsInteger() > 0;
+    setTab(FZonesPage, zones);
+    FActions.value(QStringLiteral("ZoneLayers"))->setVisible(zones);
+    const bool deletes = FRights.Delete || FRights.Setup;
+    FActions.value(QStringLiteral("FarmDelete"))->setVisible(deletes);
+    FActions.value(QStringLiteral("PdkDelete"))->setVisible(deletes);
+    FNewFarm->setEnabled(FRights.Setup);
+    if (!FRights.Setup) {
+        FTools->hide();
+        for (QLineEdit *e : std::as_const(FEdits))
+            e->setReadOnly(true);
+        FIsCurrent->setEnabled(false);
+        FIsIndicator->setEnabled(false);
+        FIndicatorPdk->setEnabled(false);
+    }
+    if (Sedrowick()) {
+        FActions.value(QStringLiteral("Rebuild"))->setVisible(false);
+        FActions.value(QStringLiteral("Recalc"))->setVisible(false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tree
+
+void TPdkStatsForm::FillTree()
+{
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    FRememberedFarm = 0;
+    FTree->clear();
+    QString sql = QStringLiteral("SELECT FarmID, Farm, PdkID, Pdk FROM PaddockList WHERE (ClientID = :C) AND "
+                                 "(FarmID <> -20)");
+    if (Global::VitOnly())
+        sql += QStringLiteral(" AND (FarmID <> -10)");
+    if (FHideNonCurrent->isChecked())
+        sql += QStringLiteral(" AND (IsCurrent <> 0)");
+    sql += QStringLiteral(" ORDER BY Farm, Pdk");
+    const dbUtil::TBoundValues client = {{QStringLiteral("C"), AppContext::CurrentClientID}};
+    QHash<int, QTreeWidgetItem *> farms;
+    const auto farmItem = [&](int FarmID, const QString &Name) {
+        QTreeWidgetItem *&item = farms[FarmID];
+        if (!item) {
+            item = new QTreeWidgetItem(FTree, {Name});
+            item->setData(0, FarmIDRole, FarmID);
+            item->setData(0, PdkIDRole, 0);
+            item->setData(0, FarmNameRole, Name);
+        }
+        return item;
+    };
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(sql, client);
+    for (q->First(); !q->Eof(); q->Next()) {
+        QTreeWidgetItem *farm = farmItem(q->Field(0)->AsInteger(), q->Field(1)->AsString());
+        auto *pdk = new QTreeWidgetItem(farm, {q->Field(3)->AsString()});
+        pdk->setData(0, FarmIDRole, q->Field(0)->AsInteger());
+        pdk->setData(0, PdkIDRole, q->Field(2)->AsInteger());
+        pdk->setData(0, FarmNameRole, q->Field(1)->AsString());
+    }
+    // Farms without paddocks (of this client) follow in name order.
+    QString farmSQL = QStringLiteral("SELECT Farm, FarmID FROM Farms WHERE (FarmID <> -20) AND (ClientID = :C)");
+    if (Global::VitOnly())
+        farmSQL += QStringLiteral(" AND (FarmID <> -10)");
+    const std::unique_ptr<TovQuery> f = dbUtil::OpenBoundQuery(farmSQL + QStringLiteral(" ORDER BY Farm"), client);
+    for (f->First(); !f->Eof(); f->Next())
+        if (!farms.contains(f->Field(1)->AsInteger()))
+            farmItem(f->Field(1)->AsInteger(), f->Field(0)->AsString());
+    FTree->expandAll();
+    FLoading = wasLoading;
+    if (!FLoading)
+        ShowSelection();
+}
+
+QList<QTreeWidgetItem *> TPdkStatsForm::Items() const
+{
+    QList<QTreeWidgetItem *> items;
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *farm = FTree->topLevelItem(i);
+        items << farm;
+        for (int j = 0; j < farm->childCount(); ++j)
+            items << farm->child(j);
+    }
+    return items;
+}
+
+QTreeWidgetItem *TPdkStatsForm::ItemAt(int Index) const
+{
+    const QList<QTreeWidgetItem *> items = Items();
+    return Index >= 0 && Index < items.size() ? items[Index] : nullptr;
+}
+
+int TPdkStatsForm::ItemIndex(const QTreeWidgetItem *Item) const
+{
+    return int(Items().indexOf(const_cast<QTreeWidgetItem *>(Item)));
+}
+
+QTreeWidgetItem *TPdkStatsForm::FarmItem(const QString &Farm) const
+{
+    for (int i = 0; i < FTree->topLevelItemCount(); ++i)
+        if (FTree->topLevelItem(i)->text(0).compare(Farm.trimmed(), Qt::CaseInsensitive) == 0)
+            return FTree->topLevelItem(i);
+    return nullptr;
+}
+
+QStringList TPdkStatsForm::TreeTexts() const
+{
+    QStringList texts;
+    for (const QTreeWidgetItem *item : Items())
+        texts << (item->parent() ? item->parent()->text(0) + QLatin1Char('/') + item->text(0) : item->text(0));
+    return texts;
+}
+
+void TPdkStatsForm::SelectPaddock(int PdkID)
+{
+    for (QTreeWidgetItem *item : Items())
+        if (item->parent() && item->data(0, PdkIDRole).toInt() == PdkID) {
+            item->parent()->setExpanded(true);
+            FTree->setCurrentItem(item);
+            return;
+        }
+}
+
+void TPdkStatsForm::SelectFarm(const QString &Farm)
+{
+    if (QTreeWidgetItem *item = FarmItem(Farm))
+        FTree->setCurrentItem(item);
+}
+
+int TPdkStatsForm::SelectedFarmID() const
+{
+    const QTreeWidgetItem *item = FTree->currentItem();
+    return item ? item->data(0, FarmIDRole).toInt() : 0;
+}
+
+int TPdkStatsForm::SelectedPdkID() const
+{
+    const QTreeWidgetItem *item = FTree->currentItem();
+    return item && item->parent() ? item->data(0, PdkIDRole).toInt() : 0;
+}
+
+QString TPdkStatsForm::SelectedFarmName() const
+{
+    const QTreeWidgetItem *item = FTree->currentItem();
+    return item ? item->data(0, FarmNameRole).toString() : QString();
+}
+
+int TPdkStatsForm::FarmCount() const
+{
+    return FTree->topLevelItemCount();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Showing the selection
+
+void TPdkStatsForm::ShowSelection()
+{
+    if (!PostPaddock()) {
+        UpdateToolsMenu();
+        return;
+    }
+    const QTreeWidgetItem *item = FTree->currentItem();
+    if (!item) {
+        ShowEmpty();
+    } else if (item->parent()) {
+        const int pdkID = item->data(0, PdkIDRole).toInt();
+        if (!Sedrowick())
+            PdkRegister::RebuildPerennialStats(pdkID);
+        LoadPaddock(pdkID);
+        if (FPdk && !FPdk->Eof()) {
+            QString title = item->data(0, FarmNameRole).toString() + QStringLiteral(": ") + item->text(0);
+            FTitle->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+            ShowPaddockValues();
+            SetEditEnabled(FRights.Setup || FRights.Details || !Version::Flags().UseEnterprise);
+        } else {
+            FTitle->setText(NoneAvailable());
+            SetEditEnabled(false);
+        }
+    } else {
+        FPdk.reset();
+        ShowFarmSums(item->data(0, FarmIDRole).toInt());
+        SetEditEnabled(false);
+    }
+    if (!FTree->currentItem() || !FTree->currentItem()->parent())
+        FPlantings->setRowCount(0);
+    LoadIndicatorPanel();
+    FillZones();
+    UpdatePlantingButtons();
+    UpdateToolsMenu();
+}
+
+void TPdkStatsForm::ShowEmpty()
+{
+    FPdk.reset();
+    FTitle->setText(NoneAvailable());
+    for (QLineEdit *e : std::as_const(FEdits))
+        e->clear();
+    SetEditEnabled(false);
+}
+
+void TPdkStatsForm::LoadPaddock(int PdkID)
+{
+    FPdk = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PdkStats WHERE PdkID = %1").arg(PdkID),
+                             dbUtil::ooLive | dbUtil::ooReRaise);
+    FEditing = false;
+}
+
+void TPdkStatsForm::ShowPaddockValues()
+{
+    const bool wasLoading = FLoading;
+    FLoading = true;
+    for (auto it = FEdits.cbegin(); it != FEdits.cend(); ++it) {
+        TField *field = FPdk->FindField(it.key());
+        if (!field || field->IsNull()) {
+            it.value()->clear();
+        } else if (IsDateField(it.key())) {
+            it.value()->setText(SysUtils::DateToStr(field->AsDateTime()));
+        } else if (IsTextField(it.key())) {
+            it.value()->setText(field->AsString());
+        } else {
+            it.value()->setText(SysUtils::FloatToStr(field->AsFloat()));
+        }
+    }
+    FIsCurrent->setChecked(FPdk->FieldByName(QStringLiteral("IsCurrent"))->AsBoolean());
+    Edit(QStringLiteral("LifeEnd"))->setEnabled(!FIsCurrent->isChecked());
+    FIsIndicator->setChecked(FPdk->FieldByName(QStringLiteral("IsIndicatorPdk"))->AsBoolean());
+    FNotes->setPlainText(FPdk->FieldByName(QStringLiteral("Notes"))->AsString());
+    const PdkRegister::TPerennialStats stats = PdkRegister::PerennialStats(SelectedPdkID());
+    FRowsLabel->setText(QStringLiteral("Rows: %1  Total Plants: %2").arg(stats.NumOfRows).arg(stats.TotalPlants));
+    FillPlantings();
+    QStringList cells = GrowthRates::EmptyCells();
+    GrowthRates::Fill(cells, FSeasonBreak, GrowthRates::gsPaddock, SelectedPdkID());
+    {
+        const QSignalBlocker block(FPGR);
+        for (int column = 0; column < GrowthRates::Months; ++column)
+            FPGR->item(0, column)->setText(cells[column]);
+    }
+    FLoading = wasLoading;
+}
+
+void TPdkStatsForm::ShowFarmSums(int FarmID)
+{
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Count(*), Sum(Size), Sum(AArea), Sum(SeedArea), Sum(IrrigatedArea), Sum(TreeArea), "
+                       "Sum(WaterSaltArea), Sum(RemnantVegArea), Sum(DseArea) FROM PdkStats WHERE (FarmID = :F) AND "
+                       "(ClientID = :C) AND (IsCurrent <> 0)"),
+        {{QStringLiteral("F"), FarmID}, {QStringLiteral("C"), AppContext::CurrentClientID}});
+    const QString farm = SelectedFarmName();
+    for (QLineEdit *e : std::as_const(FEdits))
+        e->clear();
+    if (q->Field(0)->AsInteger() == 0) {
+        FTitle->setText(farm + QStringLiteral(": ") + QStringLiteral("( No %1 available )").arg(Capitalised().Paddock));
+        return;
+    }
+    FTitle->setText(farm + QStringLiteral(": ") + Area3(q->Field(1)->AsFloat()) + QLatin1Char(' ') +
+                    Global::GetAreaUnitShortName());
+    const char *fields[] = {"Size",     "AArea",         "SeedArea",       "IrrigatedArea",
+                            "TreeArea", "WaterSaltArea", "RemnantVegArea", "DseArea"};
+    for (int i = 0; i < 8; ++i)
+        Edit(QLatin1String(fields[i]))
+            ->setText(SysUtils::FloatToStr(Global::RoundToDecimals(3, q->Field(i + 1)->AsFloat())));
+}
+
+void TPdkStatsForm::LoadIndicatorPanel()
+{
+    const int farmID = SelectedFarmID();
+    const int pdkID = SelectedPdkID();
+    if (pdkID > 0 && farmID != FRememberedFarm) {
+        FRememberedFarm = farmID;
+        FIndicatorPdk->clear();
+        FIndicatorPdk->addItem(QString(), 0);
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT PdkID, Pdk FROM PaddockList WHERE (FarmID = :F) AND (IsIndicatorPdk <> 0) AND "
+                           "(PDKID <> :P) ORDER BY Pdk"),
+            {{QStringLiteral("F"), farmID}, {QStringLiteral("P"), pdkID}});
+        for (q->First(); !q->Eof(); q->Next())
+            FIndicatorPdk->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+    }
+    if (FPdk && !FPdk->Eof())
+        FIndicatorPdk->setCurrentIndex(
+            std::max(0, FIndicatorPdk->findData(FPdk->FieldByName(QStringLiteral("IndicatorPdkID"))->AsInteger())));
+    const bool enabled = FEditEnabled && FRights.Setup && pdkID > 0 && !FIsIndicator->isChecked();
+    FIndicatorPdk->setEnabled(enabled);
+    FIndicatorLabel->setEnabled(enabled);
+}
+
+void TPdkStatsForm::FillPlantings()
+{
+    FPlantings->setRowCount(0);
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT CropName, Variety, Area, CropYear, NumOfRows, AutoRecID FROM PerennialCropDetails WHERE "
+                       "PdkId = :P "
+                       "ORDER BY RetiredYear, CropYear"),
+        {{QStringLiteral("P"), SelectedPdkID()}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int row = FPlantings->rowCount();
+        FPlantings->insertRow(row);
+        for (int column = 0; column < 5; ++column)
+            FPlantings->setItem(row, column, new QTableWidgetItem(q->Field(column)->AsString()));
+        FPlantings->item(row, 0)->setData(Qt::UserRole, q->Field(5)->AsInteger());
+    }
+    if (FPlantings->rowCount() > 0)
+        FPlantings->setCurrentCell(0, 0);
+}
+
+int TPdkStatsForm::SelectedPlanting() const
+{
+    const int row = FPlantings->currentRow();
+    return row < 0 ? 0 : FPlantings->item(row, 0)->data(Qt::UserRole).toInt();
+}
+
+void TPdkStatsForm::UpdatePlantingButtons()
+{
+    // The setup right edits plantings; with the details right alone they are only viewed.
+    const bool edit = FEditEnabled && !Sedrowick() && SelectedPdkID() > 0;
+    const bool plantings = FPlantings->rowCount() > 0;
+    FAddPlanting->setEnabled(edit && FRights.Setup);
+    FEditPlanting->setText(edit && FRights.Setup ? QStringLiteral("Edit...") : QStringLiteral("&View..."));
+    FEditPlanting->setEnabled(edit && plantings);
+    FDeletePlanting->setEnabled(edit && plantings && FRights.Setup);
+}
+
+void TPdkStatsForm::AddPlantingClick()
+{
+    if (!FAddPlanting->isEnabled() || !PostPaddock())
+        return;
+    const int pdkID = SelectedPdkID();
+    if (Perennials::AddPerennialCrop(pdkID, Number(Edit(QStringLiteral("AArea")))))
+        FChanged = true;
+    ShowSelection();
+}
+
+void TPdkStatsForm::EditPlantingClick()
+{
+    if (!FEditPlanting->isEnabled() || !PostPaddock() || SelectedPlanting() == 0)
+        return;
+    // Viewing goes through the same dialog; only the setup right can change the planting there.
+    if (Perennials::EditPerennialCrop(SelectedPlanting(), Number(Edit(QStringLiteral("AArea")))))
+        FChanged = true;
+    ShowSelection();
+}
+
+void TPdkStatsForm::DeletePlantingClick()
+{
+    if (!FDeletePlanting->isEnabled() || !PostPaddock() || SelectedPlanting() == 0)
+        return;
+    if (Perennials::DeletePerennialCrop(SelectedPlanting()))
+        FDeleted = true;
+    ShowSelection();
+}
+
+void TPdkStatsForm::FillZones()
+{
+    FZones->clear();
+    const int pdkID = SelectedPdkID();
+    if (pdkID <= 0 || !FPages->isTabVisible(FPages->indexOf(FZonesPage)))
+        return;
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT LayerName, PdkZoneName, Area, PdkZoneID FROM PaddockZones WHERE PdkID = :P AND ClientID "
+                       "= :C GROUP BY LayerName, PdkZoneName, Area, PdkZoneID ORDER BY LayerName, PdkZoneName"),
+        {{QStringLiteral("P"), pdkID}, {QStringLiteral("C"), AppContext::CurrentClientID}});
+    QTreeWidgetItem *layer = nullptr;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (!layer || layer->text(0) != q->Field(0)->AsString())
+            layer = new QTreeWidgetItem(FZones, {q->Field(0)->AsString()});
+        auto *zone = new QTreeWidgetItem(layer, {q->Field(1)->AsString() + QStringLiteral(" [") +
+                                                 SysUtils::FloatToStr(q->Field(2)->AsFloat()) + QLatin1Char(' ') +
+                                                 Global::GetAreaUnitShortName() + QLatin1Char(']')});
+        zone->setData(0, Qt::UserRole, q->Field(3)->AsInteger());
+    }
+    FZones->expandAll();
+}
+
+void TPdkStatsForm::SetEditEnabled(bool Enabled)
+{
+    FEditEnabled = Enabled;
+    const bool editable = Enabled && FRights.Setup;
+    for (QWidget *page : {FAreaPage, FGeneralPage, FOtherPage})
+        page->setEnabled(Enabled);
+    FIsCurrent->setEnabled(editable);
+    FIsIndicator->setEnabled(editable);
+    FPGR->setEnabled(editable);
+    Edit(QStringLiteral("LifeEnd"))->setEnabled(Enabled && !FIsCurrent->isChecked());
+    FNewPdk->setEnabled(FRights.Setup && FTree->topLevelItemCount() > 0);
+    FPost->setEnabled(Enabled);
+    FCancel->setEnabled(Enabled);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing
+
+void TPdkStatsForm::BeginEdit()
+{
+    if (FLoading || !FPdk || FPdk->Eof() || !FRights.Setup)
+        return;
+    if (!FEditing) {
+        if (TEditOrDelete *log = EditOrDelete::GetEditOrDelete())
+            log->BeforeEdit(FPdk.get(), QStringLiteral("PdkStats"));
+        FPdk->Edit();
+        FEditing = true;
+    }
+}
+
+void TPdkStatsForm::FieldEdited(const QString &Field)
+{
+    Q_UNUSED(Field);
+    BeginEdit();
+}
+
+bool TPdkStatsForm::PostPaddock()
+{
+    if (!FEditing || !FPdk)
+        return true;
+    try {
+        for (auto it = FEdits.cbegin(); it != FEdits.cend(); ++it) {
+            TField *field = FPdk->FindField(it.key());
+            if (!field || it.value()->isReadOnly())
+                continue;
+            const QString text = it.value()->text().trimmed();
+            if (text.isEmpty()) {
+                field->Clear();
+            } else if (IsDateField(it.key())) {
+                TDateTime date = 0;
+                if (SysUtils::TryStrToDate(text, date))
+                    field->SetAsDateTime(date);
+            } else if (IsTextField(it.key())) {
+                field->SetAsString(text);
+            } else {
+                field->SetAsFloat(Number(it.value()));
+            }
+        }
+        if (LivestockOn()) {
+            const double grazable = FPdk->FieldByName(QStringLiteral("DseArea"))->AsFloat();
+            const double total = FPdk->FieldByName(QStringLiteral("Size"))->AsFloat();
+            if (PdkRegister::GrazableAreaTooLarge(grazable, total)) {
+                Note(PdkRegister::GrazableAreaMessage(grazable, total));
+                Edit(QStringLiteral("DseArea"))->setText(SysUtils::FloatToStr(total));
+                return false;
+            }
+        }
+        const int indicator = FIndicatorPdk->currentData().toInt();
+        if (indicator > 0)
+            FPdk->FieldByName(QStringLiteral("IndicatorPdkID"))->SetAsInteger(indicator);
+        else
+            FPdk->FieldByName(QStringLiteral("IndicatorPdkID"))->Clear();
+        PdkRegister::TSaveRules rules;
+        rules.SetupRight = FRights.Setup;
+        rules.ViticultureOnly = Global::VitOnly();
+        rules.IndicatorRule = Version::Flags().UseEnterprise && ProgramOptions::Flags().IndicatorPaddocks;
+        PdkRegister::BeforePostPaddock(FPdk.get(), rules, dbUtil::GetCurrentDateTime());
+        if (FRights.Setup && !FLoading) {
+            QStringList cells;
+            for (int column = 0; column < GrowthRates::Months; ++column)
+                cells << FPGR->item(0, column)->text();
+            GrowthRates::Save(FPdk->FieldByName(QStringLiteral("PdkID"))->AsInteger(), FSeasonBreak, cells);
+        }
+        FPdk->Post();
+        FEditing = false;
+        return true;
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(), QStringLiteral("TPdkStatsForm.Post()"));
+        return false;
+    }
+}
+
+void TPdkStatsForm::CancelPaddock()
+{
+    if (FEditing && FPdk)
+        FPdk->Cancel();
+    FEditing = false;
+    if (FPdk && !FPdk->Eof())
+        ShowPaddockValues();
+}
+
+void TPdkStatsForm::IsCurrentClick(bool Checked)
+{
+    const int pdkID = SelectedPdkID();
+    if (!FPdk || pdkID <= 0 || !FRights.Setup)
+        return;
+    try {
+        BeginEdit();
+        FPdk->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(Checked);
+        PdkRegister::ApplyCurrentFlag(FPdk.get(), dbUtil::GetCurrentDateTime());
+        TField *lifeEnd = FPdk->FieldByName(QStringLiteral("LifeEnd"));
+        Edit(QStringLiteral("LifeEnd"))
+            ->setText(lifeEnd->IsNull() ? QString() : SysUtils::DateToStr(lifeEnd->AsDateTime()));
+        Edit(QStringLiteral("LifeEnd"))->setEnabled(!Checked);
+        PostPaddock();
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(),
+                                     QStringLiteral("TPdkStatsForm.DBCheckBox1Click()"));
+    }
+}
+
+void TPdkStatsForm::IsIndicatorClick(bool Checked)
+{
+    const int pdkID = SelectedPdkID();
+    if (!FPdk || pdkID <= 0)
+        return;
+    BeginEdit();
+    FPdk->FieldByName(QStringLiteral("IsIndicatorPdk"))->SetAsBoolean(Checked);
+    if (!Checked) {
+        PostPaddock();
+        PdkRegister::ReleaseIndicatorFollowers(pdkID);
+        FRememberedFarm = 0;
+        ShowSelection();
+    } else {
+        FIndicatorPdk->setCurrentIndex(0);
+        LoadIndicatorPanel();
+    }
+}
+
+void TPdkStatsForm::SetGrowthCell(int Column, const QString &Typed)
+{
+    FPGR->item(0, Column)->setText(Typed);
+}
+
+void TPdkStatsForm::UseDefaultGrowthRates()
+{
+    QStringList cells;
+    for (int column = 0; column < GrowthRates::Months; ++column)
+        cells << FPGR->item(0, column)->text();
+    GrowthRates::Fill(cells, FSeasonBreak, GrowthRates::gsDefaults, SelectedPdkID());
+    const QSignalBlocker block(FPGR);
+    for (int column = 0; column < GrowthRates::Months; ++column)
+        FPGR->item(0, column)->setText(cells[column]);
+    BeginEdit();
+}
+
+void TPdkStatsForm::CalculateGrowthRates()
+{
+    QStringList cells;
+    for (int column = 0; column < GrowthRates::Months; ++column)
+        cells << FPGR->item(0, column)->text();
+    GrowthRates::Fill(cells, FSeasonBreak, GrowthRates::gsPastureRecords, SelectedPdkID());
+    const QSignalBlocker block(FPGR);
+    for (int column = 0; column < GrowthRates::Months; ++column)
+        FPGR->item(0, column)->setText(cells[column]);
+    BeginEdit();
+}
+
+void TPdkStatsForm::UseDefaultWatchPoints()
+{
+    if (!FPdk || FPdk->Eof())
+        return;
+    BeginEdit();
+    const GrowthRates::TWatchPoints points = GrowthRates::WatchPointDefaults();
+    Edit(QStringLiteral("FOOatBreakOfSeason"))->setText(QString::number(points.AtBreak));
+    Edit(QStringLiteral("FOOLow"))->setText(QString::number(points.Low));
+    Edit(QStringLiteral("FOOHigh"))->setText(QString::number(points.High));
+    Edit(QStringLiteral("FOOResidual"))->setText(QString::number(points.Residual));
+    PostPaddock();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Tools menu
+
+void TPdkStatsForm::BrowseClick()
+{
+    try {
+        const std::unique_ptr<TovQuery> q =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM PaddockList WHERE (ClientID = :C) AND (FarmID <> -20) "
+                                                  "ORDER BY Farm, Pdk"),
+                                   {{QStringLiteral("C"), AppContext::CurrentClientID}});
+        BrowseView::BrowseDataset(QStringLiteral("%1 Areas and Statistics Records").arg(Capitalised().Paddock), q.get(),
+                                  {4});
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkStatsForm.btBrowseClick()"));
+    }
+}
+
+void TPdkStatsForm::UpdateToolsMenu()
+{
+    const bool items = FTree->topLevelItemCount() > 0;
+    const QTreeWidgetItem *item = FTree->currentItem();
+    const bool onPdk = item && item->parent();
+    const int farmID = SelectedFarmID();
+    const bool agistment = farmID == PdkRegister::AgistmentFarmID;
+    FActions.value(QStringLiteral("FarmEdit"))->setEnabled(items);
+    FActions.value(QStringLiteral("FarmDelete"))
+        ->setEnabled(items && item && (farmID > 0 || (agistment && !AgistmentHasLivestockMoves(0))));
+    FActions.value(QStringLiteral("Paddock"))->setEnabled(items);
+    FActions.value(QStringLiteral("PdkEdit"))->setEnabled(onPdk && (FRights.Setup || FRights.Details));
+    FActions.value(QStringLiteral("PdkDelete"))
+        ->setEnabled(onPdk && (!agistment || !AgistmentHasLivestockMoves(SelectedPdkID())));
+    FActions.value(QStringLiteral("PdkMove"))->setEnabled(onPdk && FarmCount() > 1);
+    FActions.value(QStringLiteral("SaveAs"))->setEnabled(onPdk);
+}
+
+bool TPdkStatsForm::AgistmentHasLivestockMoves(int PdkID) const
+{
+    QString sql = QStringLiteral("SELECT Count(*) FROM LS_MobStats INNER JOIN PdkStats ON LS_MobStats.PdkID = "
+                                 "PdkStats.PdkID WHERE (PdkStats.FarmID = -10) AND (LS_MobStats.ActivityID IN (1172, "
+                                 "1173))");
+    if (PdkID > 0)
+        sql += QStringLiteral(" AND (PdkStats.PdkID = %1)").arg(PdkID);
+    return dbUtil::GetSQLIntegerDef(sql, 0) > 0;
+}
+
+void TPdkStatsForm::Note(const QString &Text)
+{
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
+}
+
+int TPdkStatsForm::Ask(const QString &Text)
+{
+    return VekMessage::AskYesNoCancelNoDefault(Caption, QStringLiteral("Confirmation"), Text, VekMessage::mkQuestion,
+                                               VekMessage::taCenter);
+}
+
+bool TPdkStatsForm::NeedFarm()
+{
+    if (FTree->topLevelItemCount() == 0) {
+        Note(QStringLiteral("Please ADD a %1 first.").arg(Lower().Farm));
+        return false;
+    }
+    if (!FTree->currentItem()) {
+        Note(QStringLiteral("Please select a %1 before proceeding.").arg(Lower().Farm));
+        return false;
+    }
+    return true;
+}
+
+bool TPdkStatsForm::NeedPaddock()
+{
+    if (SelectedPdkID() == 0) {
+        Note(QStringLiteral("No %1 selected").arg(Lower().Paddock));
+        return false;
+    }
+    return true;
+}
+
+QString TPdkStatsForm::AnimalsSentence() const
+{
+    if (!(LivestockOn() && Version::Flags().LivestockWithAnimals))
+        return QString();
+    return QStringLiteral("\n\n") + QStringLiteral("All identified animals in %1 from this %2 will be unassociated "
+                                                   "from its %3.")
+                                        .arg(Lower().PaddockPlural, Lower().Farm, Lower().Paddock);
+}
+
+void TPdkStatsForm::NewFarmClick()
+{
+    if (!PostPaddock())
+        return;
+    QString name;
+    if (!FarmDialog::ShowFarmDialog(name))
+        return;
+    FChanged = true;
+    if (FarmFilterRefresh())
+        FarmFilterRefresh()();
+    ListRefresh::MarkAllListsChanged();
+    FillTree();
+    SelectFarm(name);
+}
+
+void TPdkStatsForm::EditFarmClick()
+{
+    if (!FActions.value(QStringLiteral("FarmEdit"))->isEnabled() || !NeedFarm() || !PostPaddock())
+        return;
+    QString name = SelectedFarmName();
+    if (!FarmDialog::ShowFarmDialog(name))
+        return;
+    FChanged = true;
+    FillTree();
+    SelectFarm(name);
+}
+
+void TPdkStatsForm::DeleteFarmClick()
+{
+    if (!NeedFarm() || !PostPaddock())
+        return;
+    const QString farm = SelectedFarmName();
+    const int farmID = SelectedFarmID();
+    const QString text =
+        QStringLiteral("You are about to delete %1...\n\n\"%2\"\n\nALL RECORDS FOR THIS %3 WILL BE DELETED "
+                       "PERMANENTLY!\n\nALL ASSOCIATED %4 WILL BE DELETED AS WELL! ")
+            .arg(Lower().Farm, farm, Lower().Farm.toUpper(), Lower().PaddockPlural.toUpper()) +
+        AnimalsSentence() + QStringLiteral("\n\n") + QStringLiteral("Do you wish to proceed?");
+    if (Ask(text) != VekMessage::mrYes)
+        return;
+    QTreeWidgetItem *farmItem = FarmItem(farm);
+    const int oldIndex = ItemIndex(farmItem);
+    try {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        if (farmID == PdkRegister::AgistmentFarmID && !ProgramOptions::LastInputs().CropOnly())
+            LSAgistmentSANJobs::DeleteAgistmentPaddockSANJobs(0);
+        for (int i = farmItem ? farmItem->childCount() - 1 : -1; i >= 0; --i) {
+            QTreeWidgetItem *pdk = farmItem->child(i);
+            if (!RecDelete::DeleteFromConfig(RecDelete::ckPaddock, pdk->data(0, PdkIDRole).toInt(), QString(),
+                                             QString(), 0, farm, pdk->text(0)))
+                break;
+            delete pdk;
+        }
+        ListRefresh::MarkAllListsChanged();
+        FDeleted = true;
+        FPdk.reset();
+        FEditing = false;
+        PdkRegister::DeleteFarmRows(farmID, QStringLiteral("PdkSetup.DeleteFarmClick()"));
+        FillTree();
+        SelectNeighbour(oldIndex);
+        if (FarmFilterRefresh())
+            FarmFilterRefresh()();
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(),
+                                     QStringLiteral("TPdkStatsForm.DeleteFarmClick()"));
+    }
+}
+
+void TPdkStatsForm::NewPdkClick()
+{
+    if (!NeedFarm() || !PostPaddock())
+        return;
+    QString pdk, farm;
+    int pdkID = 0, farmID = 0;
+    if (!AddNewPdk::ShowAddPaddock(nullptr, SelectedFarmID(), SelectedFarmName(), pdk, pdkID, farm, farmID))
+        return;
+    FChanged = true;
+    FillTree();
+    SelectPaddock(pdkID);
+    Edit(QStringLiteral("TreeArea"))->setFocus();
+}
+
+void TPdkStatsForm::EditPdkClick()
+{
+    if (!FActions.value(QStringLiteral("PdkEdit"))->isEnabled() || !NeedFarm() || !NeedPaddock() || !PostPaddock())
+        return;
+    if (Version::Flags().UseEnterprise && !FRights.Setup) {
+        if (FRights.Details)
+            RenamePdkClick();
+        return;
+    }
+    const int pdkID = SelectedPdkID();
+    std::unique_ptr<TovQuery> row = dbUtil::OpenQuery(
+        QStringLiteral("SELECT * FROM PdkStats WHERE PdkID = %1").arg(pdkID), dbUtil::ooLive | dbUtil::ooReRaise);
+    if (!AddNewPdk::ShowRenamePaddock(row.get(), SelectedFarmName()))
+        return;
+    FChanged = true;
+    FillTree();
+    SelectPaddock(pdkID);
+}
+
+void TPdkStatsForm::RenamePdkClick()
+{
+    if (!NeedPaddock())
+        return;
+    const int pdkID = SelectedPdkID();
+    const QString old = FTree->currentItem()->text(0);
+    QString name = old;
+    if (!Inputs::AskForItemName(true, QStringLiteral("Specify a new name for the Paddock"), name,
+                                PdkRegister::PaddockNameLength, Inputs::NoMask, QStringLiteral("Rename Paddock"), false,
+                                false, QString(), PdkRegister::ForbiddenNameChars))
+        return;
+    name = name.trimmed();
+    if (name == old || name.isEmpty())
+        return;
+    if (!PdkRegister::RenamePaddock(pdkID, name)) {
+        Note(QStringLiteral("Paddock name already exists"));
+        return;
+    }
+    FChanged = true;
+    FillTree();
+    SelectPaddock(pdkID);
+}
+
+void TPdkStatsForm::MovePdkClick()
+{
+    if (!NeedFarm() || !NeedPaddock() || !PostPaddock())
+        return;
+    const int pdkID = SelectedPdkID();
+    const QString pdk = FTree->currentItem()->text(0);
+    const QString oldFarm = SelectedFarmName();
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("PdkMoveForm"));
+    dialog.setWindowTitle(QStringLiteral("Moving a Paddock to another Farm"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *panel = new QLabel(pdk, &dialog);
+    panel->setObjectName(QStringLiteral("paPdk"));
+    layout->addWidget(panel);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Moving %1 from \"%2\" to").arg(Lower().Paddock, oldFarm) + QStringLiteral("..."), &dialog));
+    layout->addWidget(new QLabel(QStringLiteral("Select the new &farm:"), &dialog));
+    auto *farms = new QListWidget(&dialog);
+    farms->setObjectName(QStringLiteral("lbFarms"));
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT FarmID, Farm FROM Farms WHERE (ClientID = :C) AND (FarmID <> -20) AND (FarmID <> :F) "
+                       "ORDER BY Farm"),
+        {{QStringLiteral("C"), AppContext::CurrentClientID}, {QStringLiteral("F"), SelectedFarmID()}});
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto *item = new QListWidgetItem(q->Field(1)->AsString(), farms);
+        item->setData(Qt::UserRole, q->Field(0)->AsInteger());
+    }
+    farms->setCurrentRow(0);
+    layout->addWidget(farms);
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (KeyForms::ShowModal(&dialog) != QDialog::Accepted || !farms->currentItem())
+        return;
+    const QString newFarm = farms->currentItem()->text();
+    const int newFarmID = farms->currentItem()->data(Qt::UserRole).toInt();
+    if (QTreeWidgetItem *target = FarmItem(newFarm))
+        for (int i = 0; i < target->childCount(); ++i)
+            if (target->child(i)->text(0).compare(pdk, Qt::CaseInsensitive) == 0) {
+                Note(QStringLiteral("This %1 already exists in the new %2.").arg(Lower().Paddock, Lower().Farm));
+                break;
+            }
+    if (newFarm.compare(oldFarm, Qt::CaseInsensitive) == 0)
+        return;
+    const QString text =
+        QStringLiteral("Moving %1 \"%2\" from\n\n\"%3\"\n\nto\n\n\"%4\"").arg(Lower().Paddock, pdk, oldFarm, newFarm) +
+        QStringLiteral("\n\n") + QStringLiteral("Do you wish to proceed?");
+    if (Ask(text) != VekMessage::mrYes)
+        return;
+    PdkRegister::MovePaddock(pdkID, newFarmID);
+    ListRefresh::MarkAllListsChanged();
+    FChanged = true;
+    FPdk.reset();
+    FillTree();
+    SelectPaddock(pdkID);
+}
+
+void TPdkStatsForm::DeletePdkClick()
+{
+    if (!NeedPaddock() || !PostPaddock())
+        return;
+    const int pdkID = SelectedPdkID();
+    const QString pdk = FTree->currentItem()->text(0);
+    const QString farm = SelectedFarmName();
+    const QString text = QStringLiteral("You are about to delete %1...\n\n\"%2\"\n\nALL RECORDS FOR THIS %3 WILL BE "
+                                        "DELETED PERMANENTLY! ")
+                             .arg(Lower().Paddock, pdk, Lower().Paddock.toUpper()) +
+                         AnimalsSentence() + QStringLiteral("\n\n") + QStringLiteral("Do you wish to proceed?");
+    if (Ask(text) != VekMessage::mrYes)
+        return;
+    const int oldIndex = ItemIndex(FTree->currentItem());
+    try {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        FPdk.reset();
+        FEditing = false;
+        if (SelectedFarmID() == PdkRegister::AgistmentFarmID)
+            LSAgistmentSANJobs::DeleteAgistmentPaddockSANJobs(pdkID);
+        if (!RecDelete::DeleteFromConfig(RecDelete::ckPaddock, pdkID, QString(), QString(), 0, farm, pdk))
+            return;
+        ListRefresh::MarkAllListsChanged();
+        FDeleted = true;
+        FillTree();
+        SelectNeighbour(oldIndex);
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), nullptr,
+                                     QStringLiteral("TPdkStatsForm.DeletePdkClick()"));
+    }
+}
+
+void TPdkStatsForm::SelectNeighbour(int OldIndex)
+{
+    const QList<QTreeWidgetItem *> items = Items();
+    if (items.isEmpty()) {
+        ShowEmpty();
+        UpdateToolsMenu();
+        return;
+    }
+    int index = std::clamp(OldIndex, 0, int(items.size()) - 1);
+    if (!items[index]->parent())
+        index = std::clamp(index - 1, 0, int(items.size()) - 1);
+    QTreeWidgetItem *item = items[index];
+    if (item->parent())
+        item->parent()->setExpanded(true);
+    else
+        item->setExpanded(true);
+    FTree->setCurrentItem(item);
+    ShowSelection();
+}
+
+void TPdkStatsForm::RebuildStatsClick(bool AskFirst)
+{
+    if (Sedrowick() || !PostPaddock())
+        return;
+    if (AskFirst && Ask(QStringLiteral("Do you wish to rebuild ALL Paddock Summary Statistics values now?") +
+                        QStringLiteral("\n\n") + QStringLiteral("Do you wish to proceed?")) != VekMessage::mrYes)
+        return;
+    {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        for (const QTreeWidgetItem *item : Items())
+            if (item->parent())
+                PdkRegister::RebuildPerennialStats(item->data(0, PdkIDRole).toInt());
+    }
+    ShowSelection();
+    VekMessage::ShowMessageBox(Caption, QStringLiteral("Confirmation"), QStringLiteral("Process Complete"),
+                               VekMessage::mkNote, VekMessage::taCenter);
+}
+
+void TPdkStatsForm::RecalcPerennialAreasClick()
+{
+    if (Sedrowick() || !PostPaddock())
+        return;
+    if (Ask(QStringLiteral("Do you wish to recalculate ALL Perennial Areas now?") + QStringLiteral("\n\n") +
+            QStringLiteral("Do you wish to proceed?")) != VekMessage::mrYes)
+        return;
+    try {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        PdkRegister::RecalcAllPerennialAreas();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkStatsForm.RecalcAllPerennialAreas()"));
+        return;
+    }
+    RebuildStatsClick(false);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Closing
+
+void TPdkStatsForm::CloseScreen()
+{
+    if (FClosed)
+        return;
+    FClosed = true;
+    PostPaddock();
+    if (FDeleted && DiaryRebuild())
+        DiaryRebuild()();
+}
+
+void TPdkStatsForm::closeEvent(QCloseEvent *Event)
+{
+    CloseScreen();
+    QDialog::closeEvent(Event);
+}
+
+namespace PdkStatsScreen {
+
+bool ShowFarmsAndPaddocksList(int PdkID)
+{
+    Global::BeginBusyCursor();
+    auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+    TPdkStatsForm form(PdkID, TPdkStatsRights::Current());
+    busy.dismiss();
+    Global::EndBusyCursor();
+    KeyForms::ShowModal(&form);
+    form.CloseScreen();
+    Global::RefreshActiveForm(false);
+    return form.Changed() || form.Deleted();
+}
+
+void Register()
+{
+    PaddockServices::SetShowFarmsAndPaddocksListHook([](int PdkID) { return ShowFarmsAndPaddocksList(PdkID); });
+}
+
+} // namespace PdkStatsScreen
