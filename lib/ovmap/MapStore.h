@@ -374,11 +374,30 @@ public:
     int ObjectID = 0;
     TMapRect BoundRect;
     QImage Bitmap;
+    // The grid zone the picture was registered in; 0 when it has none.
+    double GridZone = 0;
+};
+
+enum TMapLegendType { ltMinMax, ltTitles };
+
+// A title row of a text legend, with its own style when it has one.
+struct TMapLegendTitle {
+    QString Text;
+    std::shared_ptr<TMapObjectStyle> Style;
 };
 
 class TMapLegend {
 public:
     int LegendID = 0;
+    TMapLegendType LegendType = ltMinMax;
+    QString Title;
+    double Minimum = 0;
+    double Maximum = 0;
+    QList<QRgb> Palette;
+    QString Units;
+    double CustomInterval = 0;
+    TMapImage *Image = nullptr;
+    std::vector<TMapLegendTitle> Titles;
 };
 
 // ---- Parts of an object --------------------------------------------------------------------------------------
@@ -718,6 +737,8 @@ public:
     TMapLayers &Layers() { return *FLayers; }
     const TMapRect &BoundRect() const { return FBoundRect; }
     void SetBoundRect(const TMapRect &Rect) { FBoundRect = Rect; }
+    // Folded in the layer list of a view (kept with saved views).
+    bool Collapsed = false;
 
 private:
     explicit TMapLayerGroup(TMap *Map);

@@ -23,8 +23,10 @@ TEST_F(MapManager, IDsComeFromTheIDTable)
     const int layer = M->NextLayerID();
     EXPECT_EQ(M->NextLayerID(), layer + 1);
     EXPECT_EQ(M->NextLayerGroupID(), 10001); // a key of its own
-    EXPECT_EQ(M->NextReadOnlyID(), -101);
-    EXPECT_EQ(M->NextReadOnlyID(), -102);
+    // Counted down from -100 for the whole process, so earlier tests may have drawn some.
+    const int readOnly = M->NextReadOnlyID();
+    EXPECT_LE(readOnly, -101);
+    EXPECT_EQ(M->NextReadOnlyID(), readOnly - 1);
 
     // Without a database the settings store counts, from 2.
     ConfigFiler::SetConfigDatabase(2, QStringLiteral("\\HKCU\\Software\\VEKMapTest"));
