@@ -65,6 +65,8 @@ void TWizardData::Reset()
     RowsJobNo = 0;
     SelectedRows = 0;
     SelectedPlants = 0;
+    EditedArea.reset();
+    SprayMixID = 0;
 }
 
 TWizardData &WizardData()
