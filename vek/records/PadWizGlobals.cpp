@@ -67,6 +67,7 @@ void TWizardData::Reset()
     SelectedPlants = 0;
     EditedArea.reset();
     SprayMixID = 0;
+    WaterRate = 0;
 }
 
 TWizardData &WizardData()

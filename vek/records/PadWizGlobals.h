@@ -83,8 +83,9 @@ public:
     int SelectedPlants = 0;
     // The job editor's edited record's area (none in the wizard).
     std::unique_ptr<TAreaInfo> EditedArea;
-    // The spray job's central mix (0 none).
+    // The spray job's central mix (0 none) and water per area unit.
     int SprayMixID = 0;
+    double WaterRate = 0;
 };
 
 // The one job context of the program.
