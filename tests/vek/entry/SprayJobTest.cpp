@@ -17,6 +17,7 @@
 #include "lib/ovmap/MapManager.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/db/BatchNoTracking.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListFillAreaRows.h"
@@ -44,7 +45,18 @@ using ovWizard::WizardForm;
 
 namespace {
 
-constexpr int ConHerbicide = 301, ConWetter = 302, ItemGloves = 201;
+constexpr int ConHerbicide = 301, ConWetter = 302, ItemGloves = 201, FailingActivity = 9;
+
+// A page whose save fails, to show that nothing of the job remains.
+class TFailingPage : public QWidget {
+public:
+    TFailingPage()
+    {
+        auto *panel = new TovWizardPanel(this);
+        panel->setObjectName(QStringLiteral("ovWizardPanel1"));
+        panel->OnPost = [](QObject *) { throw EDatabaseError(QStringLiteral("disk full")); };
+    }
+};
 const QString Day = QString::number(45453); // 10/06/2024
 
 class SprayJobRun : public TVekDataFixture {
@@ -63,12 +75,13 @@ protected:
         ExecValues(QStringLiteral(
             "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
             "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (3, 'Chemical Applications', 0, -1, "
-            "-1, -1, 0, 0), (16, 'Sundries', 0, -1, -1, -1, 0, 0)"));
+            "-1, -1, 0, 0), (16, 'Sundries', 0, -1, -1, -1, 0, 0), (9, 'Manual Tasks', 0, -1, -1, -1, 0, 0)"));
         ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
                                   "(1143, 3, 0, 'Chemical Applications')"));
-        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
-                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1143, 1, 0, 0, 0, -1, -1), "
-                                  "(1, 1143, 2, 3, -1, 0, -1, -1), (1, 1143, 3, 16, -1, -1, -1, -1)"));
+        ExecValues(QStringLiteral(
+            "INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+            "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1143, 1, 0, 0, 0, -1, -1), "
+            "(1, 1143, 2, 3, -1, 0, -1, -1), (1, 1143, 3, 16, -1, -1, -1, -1), (1, 1143, 4, 9, -1, -1, 0, -1)"));
         ExecValues(QStringLiteral(
             "INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, CurrentlyInUse, DefaultRateType, "
             "DefaultRate, Cost, ApplUnits, PurchUnits) VALUES (1, 301, 'Glyphosate', 2, 'H', -1, 0, 1.5, 10, 6, 6), "
@@ -80,12 +93,14 @@ protected:
         EntryPanels::RegisterEntryPanels();
         PadWizardPages::RegisterAreaPage();
         AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+        PadWizard::RegisterPageFactory(FailingActivity, [] { return new TFailingPage; });
     }
     void TearDown() override
     {
         PadWizard::UnregisterPageFactory(0);
         PadWizard::UnregisterPageFactory(3);
         PadWizard::UnregisterPageFactory(16);
+        PadWizard::UnregisterPageFactory(FailingActivity);
         PadWizard::AreaPageHooks() = {};
         AreaPanel::SetAskTextHook(nullptr);
         AreaPanel::LinkAllAreasAsOneJob = true;
@@ -112,9 +127,9 @@ protected:
             return PadWizard::ShowPadWizard(date, CF::SeasonNew, -999);
         });
     }
-    static std::function<void()> Choose(bool WithSundries)
+    static std::function<void()> Choose(bool WithSundries, bool WithFailing = false)
     {
-        return [WithSundries] {
+        return [WithSundries, WithFailing] {
             auto *f = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
             for (int i = 0; i < f->lbOperations->count(); ++i)
                 if (f->lbOperations->item(i)->text().contains(QLatin1String("Chemical")))
@@ -123,6 +138,8 @@ protected:
             for (int i = 0; i < f->ActivitiesList->count(); ++i)
                 if (f->ActivitiesList->item(i)->text().contains(QLatin1String("Sundries")))
                     f->ActivitiesList->item(i)->setCheckState(WithSundries ? Qt::Checked : Qt::Unchecked);
+                else if (f->ActivitiesList->item(i)->text().contains(QLatin1String("Manual")))
+                    f->ActivitiesList->item(i)->setCheckState(WithFailing ? Qt::Checked : Qt::Unchecked);
             WizardData().JobNotes->Add(QStringLiteral("Spot spray"));
         };
     }
@@ -290,6 +307,18 @@ TEST_F(SprayJobRun, AreasNotLinkedShareOneNumberPerAreaOverBothPages)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsWeather")), "6");
     // No number was kept without records: the notes exist for these two numbers only.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE Notes LIKE '%Spot spray%'")), "2");
+}
+
+TEST_F(SprayJobRun, AFailingPageKeepsNothingOfTheSpray)
+{
+    const QString before = Scalar(QStringLiteral("SELECT COUNT(*) FROM YearAlloc"));
+    EXPECT_FALSE(Run({Choose(false, true), Next(), PickAreas(true), Next(), EnterSpray(), Next(), Finish()}));
+    for (const char *table : {"ChemRecsSpray", "ChemRecsWeather", "ChemRecsTgt", "ChemRecsBatch"})
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), "0") << table;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE TheDate = %1").arg(Day)), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM YearAlloc")), before);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE Notes LIKE '%Spot spray%'")), "0");
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
 }
 
 } // namespace
