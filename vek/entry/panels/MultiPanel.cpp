@@ -6,6 +6,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/ovColors.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
@@ -214,6 +215,11 @@ void TMultiPanelForm::ApplyToAllRows(const std::function<void()> &Handler)
         return;
     NewRecs->DisableControls();
     const int current = NewRecs->RecNo();
+    // The rows are written in one go: a page of lines recalculated at once is one write of the work file.
+    TDatabase *work = dbUtil::WorkDatabaseObject();
+    const bool own = work && !work->InTransaction();
+    if (own)
+        work->StartTransaction();
     try {
         for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
             NewRecs->Edit();
@@ -221,10 +227,15 @@ void TMultiPanelForm::ApplyToAllRows(const std::function<void()> &Handler)
             NewRecs->Post();
         }
     } catch (...) {
+        // The rows done before keep their new values.
         Global::CancelIfEditing(NewRecs.get());
+        if (own && work->InTransaction())
+            work->Commit();
         NewRecs->EnableControls();
         throw;
     }
+    if (own && work->InTransaction())
+        work->Commit();
     if (current >= 1 && current <= NewRecs->RecordCount())
         NewRecs->SetRecNo(current);
     NewRecs->EnableControls();
