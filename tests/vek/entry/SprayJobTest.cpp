@@ -36,6 +36,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -237,7 +238,17 @@ TEST_F(SprayJobRun, TwoAreasTwoChemicalsWithTargetsBatchesWeatherBandAndNextSeas
 {
     const double topBefore =
         Money(QStringLiteral("SELECT Sum(TotCst) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024'"));
-    ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), EnterSpray(), Finish()}));
+    QString footer;
+    ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), EnterSpray(),
+                     [&] {
+                         // Weather rows by default: 6:30-16:30, then an hour after each stop for 4:30.
+                         footer = Page<TChemPanelForm>()->lblWeatherFooter->text();
+                         WizardForm->resize(900, 650);
+                         if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                             WizardForm->grab().save(dir + QStringLiteral("/spray-page.png"));
+                     },
+                     Finish()}));
+    EXPECT_EQ(footer, QStringLiteral("Total Hours: 19"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 
     // Job area 100, band factor 0.5: the herbicide 1.5 per area unit is 75 units (cost 10: 750); the wetter 0.2 per
