@@ -14,6 +14,8 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/ChemPost.h"
+#include "vek/entry/panels/PickTargets.h"
+#include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
 #include "vek/db/RecsIDs.h"
@@ -119,6 +121,11 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     WireEntryFields();
     WireSprayFields();
+    // The target cell opens the targets picker.
+    connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
+        if (TField *f = Selections->ColumnField(Index.column()); f && f->FieldName() == QLatin1String("Target"))
+            AppHooks::Guarded([this] { TargetDlgCustomDlg(); });
+    });
 }
 
 TChemPanelForm::~TChemPanelForm() = default;
@@ -340,6 +347,30 @@ void TChemPanelForm::ConIDChange()
         if (key > 0)
             dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsTgtWork WHERE ChemRecsKey = %1").arg(key));
     }
+}
+
+void TChemPanelForm::TargetDlgCustomDlg()
+{
+    TovQuery *q = NewRecs.get();
+    const QString chemType = q->FieldByName(QStringLiteral("ChemType"))->AsString();
+    if (q->FieldByName(QStringLiteral("ConID"))->AsInteger() <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Chemical")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    if (!TakesTargets(chemType))
+        throw EAbort();
+    if (!Global::IsEditOrInsert(q))
+        q->Edit();
+    if (q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger() <= 0)
+        q->FieldByName(QStringLiteral("ChemRecsKey"))->SetAsInteger(Formulae::GetNextPrimaryID());
+    const TAreaList *areas = WizardData().AreaList.get();
+    QString summary;
+    if (PickTargets::ShowPickTargets(q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger(), chemType,
+                                     areas ? areas->GetCommonCropID() : -1, summary))
+        q->FieldByName(QStringLiteral("Target"))->SetAsString(summary);
 }
 
 double TChemPanelForm::GetSprayHoursTotal() const

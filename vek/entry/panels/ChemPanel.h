@@ -32,6 +32,8 @@ public:
     // The spray row's water rate, band or configuration changed: total water and every line follow.
     void WaterRateChanged();
     void TotalWaterChanged();
+    // The targets picker for the current row: only chemicals of types F, I, H, T and G have targets.
+    void TargetDlgCustomDlg();
 
 protected:
     void SaveRecords() override;
