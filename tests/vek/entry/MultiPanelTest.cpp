@@ -5,7 +5,9 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/Version.h"
 #include "vek/entry/panels/MultiPanel.h"
+#include "vek/livestock/LSJobServices.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <QTest>
@@ -27,6 +29,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         WizardData().Reset();
+        LSJobServices::LSWizardData().EntryRowCount = 0;
         Panel = std::make_unique<TTestPanel>();
     }
     void TearDown() override
@@ -99,8 +102,17 @@ TEST_F(MultiPanelTest, EntryRowCountFollowsNewCancelledDeletedAndClearedRows)
     Rows().Delete();
     EXPECT_EQ(count, 1);
     AddLine(303);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 2); // the livestock job's count moves alike
     Panel->ClearAllRows();
     EXPECT_EQ(count, 0);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 0);
+    // Not in the crop-only edition.
+    Version::Flags().UseCropOnly = true;
+    AddLine(304);
+    Version::Flags().UseCropOnly = false;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(LSJobServices::LSWizardData().EntryRowCount, 0);
+    Panel->ClearAllRows();
     EXPECT_TRUE(Rows().IsEmpty());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsWork"), QStringLiteral("VekWorkLocal")), "0");
     // Without a wizard window Finish is not the page's to decide.

@@ -8,6 +8,8 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/RecsIDs.h"
+#include "vek/db/Version.h"
+#include "vek/livestock/LSJobServices.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -29,6 +31,15 @@ bool Loading()
 {
     const TWizardData &d = WizardData();
     return d.EditMode && !d.EditPanelsReady;
+}
+
+// The job's entry rows, counted for the paddock job and, outside the crop-only edition, for the livestock job too.
+void AddEntryRows(int Count)
+{
+    WizardData().EntryRowCount += Count;
+    const Version::TVersionFlags &f = Version::Flags();
+    if (!(f.UseCropOnly || f.UseViticulture))
+        LSJobServices::LSWizardData().EntryRowCount += Count;
 }
 
 } // namespace
@@ -80,19 +91,19 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     NewRecsDataSouce = std::make_unique<TDataSource>(NewRecs.get());
     auto cancellingInsert = std::make_shared<bool>(false);
     NewRecs->OnNewRecord = [this](TDataSet *) {
-        ++WizardData().EntryRowCount;
+        AddEntryRows(1);
         UpdateFinishState();
     };
     NewRecs->BeforeCancel = [cancellingInsert](TDataSet *DataSet) { *cancellingInsert = DataSet->State() == dsInsert; };
     NewRecs->AfterCancel = [this, cancellingInsert](TDataSet *) {
         // Dropping a stored row's edit leaves the count.
         if (*cancellingInsert)
-            --WizardData().EntryRowCount;
+            AddEntryRows(-1);
         *cancellingInsert = false;
         UpdateFinishState();
     };
     NewRecs->AfterDelete = [this](TDataSet *) {
-        --WizardData().EntryRowCount;
+        AddEntryRows(-1);
         RowsChanged();
         UpdateFinishState();
     };
@@ -248,7 +259,7 @@ void TMultiPanelForm::ClearAllRows()
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
     NewRecs->Close();
     NewRecs->Open();
-    WizardData().EntryRowCount -= rows;
+    AddEntryRows(-rows);
     RowsChanged();
     UpdateFinishState();
 }
