@@ -12,8 +12,9 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListGridFields.h"
+#include "vek/lists/CropSetup.h"
+#include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/Screens.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -115,11 +116,9 @@ void TPickTargetsForm::EditTargetsClick(bool Weeds)
     if (Global::IsEditOrInsert(tbPickRecs()) && !Global::PostIfEditing(tbPickRecs()))
         return;
     if (Weeds)
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Weeds"), QStringLiteral("ShowWeedsAndPastureList"), {},
-                                       QStringLiteral("PickTargets.EditTargetsClick()"));
+        fmWeedsPastureAndPestStagesList::ShowWeedsAndPastureList();
     else
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Pests"), QStringLiteral("ShowCropSetupForCrop"), {CropID, 4, 9},
-                                       QStringLiteral("PickTargets.EditTargetsClick()"));
+        CropSetup::ShowCropSetupForCrop(CropID, 4, 9);
     FillTargets();
     tbPickRecs()->Refresh();
 }

@@ -2,7 +2,7 @@
 // The targets of one chemical line (weeds, pests or diseases it was applied against) with a result for each: the
 // rows of ChemRecsTgtWork under the line's ChemRecsKey, kept as they were when the picker is cancelled.
 
-#include "vek/shell/PickForms.h"
+#include "vek/db/widgets/PickForms.h"
 
 class QPushButton;
 
