@@ -147,5 +147,8 @@ BENCHMARK(BM_WaterRateChangeThirtyLines)->Unit(benchmark::kMillisecond)->UseManu
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv);
+    return RunWidgetBenchmarks(argc, argv, [] {
+        WizardData().Reset();
+        BatchNoTracking::FreeInventoryBatchNoTracking();
+    });
 }

@@ -128,7 +128,10 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     });
 }
 
-TChemPanelForm::~TChemPanelForm() = default;
+TChemPanelForm::~TChemPanelForm()
+{
+    FreeControls();
+}
 
 void TChemPanelForm::WireEntryFields()
 {

@@ -49,6 +49,7 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
 {
     ovWizardPanel1 = new TovWizardPanel(this);
     ovWizardPanel1->setObjectName(QStringLiteral("ovWizardPanel1"));
+    m_Panel = ovWizardPanel1;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(ovWizardPanel1);
@@ -142,7 +143,15 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     };
 }
 
-TMultiPanelForm::~TMultiPanelForm() = default;
+TMultiPanelForm::~TMultiPanelForm()
+{
+    FreeControls();
+}
+
+void TMultiPanelForm::FreeControls()
+{
+    delete m_Panel.data();
+}
 
 TDataSet *TMultiPanelForm::FindEntryDataset(const QString &Name) const
 {

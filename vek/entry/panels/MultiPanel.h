@@ -7,6 +7,7 @@
 
 #include "vek/records/PadWizGlobals.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -89,7 +90,13 @@ protected:
     // Whether the job includes machinery, manual work and a spray, with their modules on.
     void UpdateJobFlags();
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    // Frees the page's controls while the data sources they show still exist; each page's destructor calls it
+    // before its own sources go.
+    void FreeControls();
 
     const QString m_WorkTable;
     std::vector<TColumnRule> ColumnRules;
+
+private:
+    QPointer<TovWizardPanel> m_Panel;
 };
