@@ -37,6 +37,7 @@
 #include "vek/lists/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
+#include "vek/livestock/forms/LSForms.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/lists/Rootstock.h"
 #include "vek/lists/UnitsDialogs.h"
@@ -308,6 +309,7 @@ void Connect()
     // progress when asked).
     ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
     LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
+    LSForms::Register(ScafoldCommands::RegisterScreen);
     ScafoldCommands::RegisterScreen(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
         LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
                                 Args.value(3).toBool());

@@ -97,7 +97,7 @@ void CheckAbort()
     }
 }
 
-void OpenProgressImpl(const QString &task, const QString &info, int max, TCallback operation)
+void OpenProgressImpl(const QString &task, const QString &info, int max, TCallback operation, const QString &title)
 {
     if (!g_form)
         g_form = new TovProgressForm(QApplication::activeWindow());
@@ -105,6 +105,8 @@ void OpenProgressImpl(const QString &task, const QString &info, int max, TCallba
     f->Mode = pmGuage;
     f->TickCount = 0;
     f->TickSteps = 10;
+    // The window is kept between runs: a caption of an earlier run must not name this one.
+    f->setWindowTitle(title.isEmpty() ? QStringLiteral("Progress") : QStringLiteral("Progress - ") + title);
     f->laTask->setText(task);
     f->laInfo->setText(info);
     f->ProgressBar->setMaximum(std::max(0, max));
@@ -159,9 +161,9 @@ void CloseProgressImpl()
 
 namespace ovProgress {
 
-void OpenProgress(const QString &task, const QString &info, int max, TCallback operation)
+void OpenProgress(const QString &task, const QString &info, int max, TCallback operation, const QString &title)
 {
-    OpenProgressImpl(task, info, max, std::move(operation));
+    OpenProgressImpl(task, info, max, std::move(operation), title);
 }
 
 void UpdateProgress(int position)

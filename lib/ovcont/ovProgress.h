@@ -50,7 +50,7 @@ public:
     void reject() override;
 
 private:
-    friend void OpenProgressImpl(const QString &, const QString &, int, TCallback);
+    friend void OpenProgressImpl(const QString &, const QString &, int, TCallback, const QString &);
     friend void CheckAbort();
     friend void CloseProgressImpl();
     bool FRunning = false;
@@ -60,7 +60,9 @@ private:
 
 namespace ovProgress {
 
-void OpenProgress(const QString &task, const QString &info, int max, TCallback operation);
+// A title names the work in the caption ("Progress - " + title).
+void OpenProgress(const QString &task, const QString &info, int max, TCallback operation,
+                  const QString &title = QString());
 void UpdateProgress(int position);
 void UpdateProgress(const QString &info);
 void UpdateProgress(TovProgressMode mode, int milliseconds);

@@ -79,6 +79,8 @@ TFieldType FieldTypeOfLetter(QChar c)
         return ftMemo;
     case 'N':
         return ftSmallint;
+    case 'O':
+        return ftBlob;
     case 'S':
         return ftString;
     case 'T':
@@ -111,10 +113,12 @@ QString DDFTypeLetter(TFieldType type)
         return QStringLiteral("F");
     case ftInteger:
         return QStringLiteral("L");
-    case ftBlob:
     case ftMemo:
     case ftFmtMemo:
         return QStringLiteral("M");
+    case ftBlob:
+    case ftGraphic:
+        return QStringLiteral("O");
     case ftSmallint:
     case ftWord:
         return QStringLiteral("N");

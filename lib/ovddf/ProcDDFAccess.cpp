@@ -86,6 +86,8 @@ QString AddedColumnType(const TFieldDef &d)
         return QStringLiteral("counter");
     case ftMemo:
         return QStringLiteral("memo");
+    case ftBlob:
+        return QStringLiteral("longbinary");
     case ftGuid:
         return QStringLiteral("text(40)");
     default:

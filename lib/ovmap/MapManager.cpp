@@ -5,8 +5,10 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmap/MapGroupArea.h"
 #include "lib/ovmap/MapStoreIntern.h"
 #include "lib/ovmap/MapViews.h"
+#include "lib/ovmap/dbMapLists.h"
 #include "lib/ovmap/dbMapRecs.h"
 #include "lib/ovmap/dbMapUtil.h"
 #include "lib/ovutil/NTReg.h"
@@ -70,6 +72,8 @@ void Initialise()
     g_manager = new TMapManager();
     if (!MapRecs)
         new TMapRecs();
+    if (!MapLists)
+        new TMapLists();
 }
 
 void Finalise()
@@ -78,6 +82,7 @@ void Finalise()
     delete g_manager;
     g_manager = nullptr;
     delete MapRecs;
+    delete MapLists;
 }
 
 bool Terminating()
@@ -215,6 +220,9 @@ QString TMapManager::DataDatabaseName()
 
 void TMapManager::SetDataDatabaseName(const QString &Name)
 {
+    // The farm and paddock lists read the new database from their next opening.
+    if (MapLists)
+        MapLists->CloseAll();
     g_dataDatabaseName = Name;
 }
 
@@ -228,6 +236,41 @@ void TMapManager::NeedDataDatabase() const
 {
     if (g_dataDatabaseName.isEmpty())
         throw Exception(QStringLiteral("No Mapping Data Database Name specified!"));
+}
+
+namespace {
+
+TDatabase *StampingDatabase(const QString &Name)
+{
+    TDatabase *db = ovData::ovSession()->FindDatabase(Name);
+    if (auto *ov = dynamic_cast<TovDatabase *>(db); ov && !ov->BeforePost)
+        ov->BeforePost = &TMapLists::MapDatabaseBeforePost;
+    return db;
+}
+
+} // namespace
+
+TDatabase *TMapManager::GetMapDatabase() const
+{
+    if (g_databaseName.isEmpty())
+        throw EMapError(QStringLiteral("No Database specified."));
+    return StampingDatabase(g_databaseName);
+}
+
+TDatabase *TMapManager::GetMapDataDatabase() const
+{
+    NeedDataDatabase();
+    return StampingDatabase(g_dataDatabaseName);
+}
+
+QString TMapManager::GetGroupAreaYear(int GroupID, int AreaID, int Year)
+{
+    return GetGroupAreaYear(GroupID, AreaID, QString::number(Year));
+}
+
+QString TMapManager::GetGroupAreaYear(int GroupID, int AreaID, const QString &YearText)
+{
+    return MapGroupArea::MapGetGroupArea(GroupID, AreaID) + QLatin1Char(' ') + YearText;
 }
 
 bool TMapManager::IsDatabaseOk()

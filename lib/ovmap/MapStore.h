@@ -24,6 +24,8 @@
 #include <vector>
 
 class TDataSet;
+class TDatabase;
+class QWidget;
 class TMap;
 class TMapLayer;
 class TMapLayerGroup;
@@ -706,6 +708,8 @@ public:
     TMapObject *FindObjectID(int ID) const;
     void UpdateBounds();
     bool ExistsOnDisk();
+    // The layers into a combo box (MapStoreFill.cpp).
+    void FillLayers(QWidget *Control);
     // The group as stored: no longer new or modified (the map store writes its row).
     void SaveToFile();
     bool Saved() const { return FSaved; }
@@ -770,6 +774,8 @@ public:
     void ForceUpdateBounds();
     int FixedLayersCount() const;
     int UserLayersCount() const;
+    // The groups that load with the map into a combo box, SelectedGroup (else the first) selected.
+    void FillLayerGroups(QWidget *Control, TMapLayerGroup *SelectedGroup);
     void DeleteLayerGroupFromFile(int GroupID);
     void DeleteLayerFromFile(int LayerID);
     void DeleteObjectFromFile(int ObjectID);
@@ -874,6 +880,15 @@ public:
     // Raises the message the first time, the silent abort afterwards (CR and LF compared alike).
     void RaiseErrorOnce(const QString &Msg);
     QString GetUserName(int UserID);
+    // The open database object of the map (map-data) alias, given the client stamp of posted rows; nullptr when
+    // it is not open. Without a name set they raise.
+    TDatabase *GetMapDatabase() const;
+    TDatabase *GetMapDataDatabase() const;
+    // "Area / Group" of the IDs, a blank and the year.
+    static QString GetGroupAreaYear(int GroupID, int AreaID, int Year);
+    static QString GetGroupAreaYear(int GroupID, int AreaID, const QString &YearText);
+    // The window of loaded maps, once it exists.
+    void ShowHeirarchy() {}
 
     // Time and modes.
     TDateTime GetNow() const;
@@ -958,6 +973,9 @@ public:
     void ClearActiveEdit(void *Item);
     void DeleteLegendID(int ID);
     std::vector<std::unique_ptr<TMapLegend>> Legends;
+    // The image holders the image unit registers (not owned), and the first of them showing that image.
+    QList<TMapImage *> Images;
+    TMapImage *FindImageID(int ID) const;
 
     // The records' seam: an object with its measured area on the work map; removing an object removes the
     // sub-areas drawn inside it too.

@@ -896,6 +896,14 @@ TMapLegend *TMapManager::FindLegendID(int ID) const
     return nullptr;
 }
 
+TMapImage *TMapManager::FindImageID(int ID) const
+{
+    for (TMapImage *image : Images)
+        if (image->ImageID == ID)
+            return image;
+    return nullptr;
+}
+
 TMapObject *TMapManager::FindObjectWithImageID(int ID)
 {
     TMapObject *found = nullptr;

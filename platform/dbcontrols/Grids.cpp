@@ -65,6 +65,9 @@ void TStringGrid::ResizeCells()
     m_cells.resize(m_rowCount);
     for (auto &r : m_cells)
         r.resize(m_colCount);
+    m_objects.resize(m_rowCount);
+    for (auto &r : m_objects)
+        r.resize(m_colCount);
     m_colWidths.resize(m_colCount);
     m_rowHeights.resize(m_rowCount);
     for (auto &w : m_colWidths)
@@ -102,6 +105,20 @@ void TStringGrid::SetCells(int col, int row, const QString &text)
     if (col == m_col && row == m_row && EditorMode() && m_editor->text() != text)
         m_editor->setText(text);
     InvalidateCell(col, row);
+}
+
+void *TStringGrid::Objects(int col, int row) const
+{
+    if (row < 0 || row >= m_rowCount || col < 0 || col >= m_colCount)
+        return nullptr;
+    return m_objects[row][col];
+}
+
+void TStringGrid::SetObjects(int col, int row, void *object)
+{
+    if (row < 0 || row >= m_rowCount || col < 0 || col >= m_colCount)
+        return;
+    m_objects[row][col] = object;
 }
 
 void TStringGrid::SetColCount(int n)

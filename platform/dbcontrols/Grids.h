@@ -48,6 +48,9 @@ public:
 
     QString Cells(int col, int row) const;
     void SetCells(int col, int row, const QString &text);
+    // The caller's pointer kept with a cell; never freed here.
+    void *Objects(int col, int row) const;
+    void SetObjects(int col, int row, void *object);
 
     int ColCount() const { return m_colCount; }
     void SetColCount(int n);
@@ -141,6 +144,7 @@ private:
     bool m_defaultDrawing = true;
     bool m_settingEditor = false;
     QVector<QVector<QString>> m_cells;  // [row][col]
+    QVector<QVector<void *>> m_objects;  // [row][col]
     QVector<int> m_colWidths, m_rowHeights;
     TInplaceEdit *m_editor = nullptr;
 };

@@ -1492,6 +1492,30 @@ const TStatements &LSBrowseStatements()
     return Statements;
 }
 
+const TStatements &MarrickBrowseStatements()
+{
+    // One row per planting and its rootstock. The dataset keeps no region codes for its clients, so Region is
+    // empty; the rootstock area is the planting's vine spaces times its row spacing times its plants per metre.
+    static const TStatements Statements = {
+        {QStringLiteral("MarrickVBVAList"),
+         QStringLiteral(
+             "SELECT PerennialCrops.ClientID, NULL AS Region, Farms.Farm, PerennialCrops.PdkID, PdkStats.Pdk, "
+             "PdkStats.Code AS BlockID, CropNames.CropName AS Variety, PerennialCrops.Rootstock, "
+             "PerennialCrops.Area AS [Block Area], Max(PerennialCrops.CropYear) AS YearPlanted, "
+             "Round(Nz((SELECT Sum(PerennialRowDetail.VineSpace) FROM PerennialRowDetail WHERE "
+             "PerennialRowDetail.ClientID = PerennialCrops.ClientID AND PerennialRowDetail.PerennialID = "
+             "PerennialCrops.AutoRecID), 0) * Nz(PerennialCrops.RowSpacing, 0) * Nz(PerennialCrops.PlantsPerMetre, 0) "
+             "/ :AAreaDivisor, 2) AS [Rootstock Area] "
+             "FROM ((PerennialCrops INNER JOIN PdkStats ON PerennialCrops.PdkID = PdkStats.PdkID) LEFT JOIN Farms ON "
+             "PdkStats.FarmID = Farms.FarmID) LEFT JOIN CropNames ON PerennialCrops.CropID = CropNames.CropID "
+             "GROUP BY PerennialCrops.ClientID, PerennialCrops.AutoRecID, Farms.Farm, PerennialCrops.PdkID, "
+             "PdkStats.Pdk, PdkStats.Code, CropNames.CropName, PerennialCrops.Rootstock, PerennialCrops.Area, "
+             "PerennialCrops.RowSpacing, PerennialCrops.PlantsPerMetre "
+             "ORDER BY Farms.Farm, PdkStats.Pdk, CropNames.CropName, PerennialCrops.Rootstock")},
+    };
+    return Statements;
+}
+
 QString Find(const TStatements &Statements, const QString &Name)
 {
     for (const auto &Statement : Statements)
@@ -1530,6 +1554,16 @@ QStringList KnownBrowseNames()
 QStringList KnownLSBrowseNames()
 {
     return Names(LSBrowseStatements());
+}
+
+QString MarrickBrowseSQL(const QString &Name)
+{
+    return Find(MarrickBrowseStatements(), Name);
+}
+
+QStringList KnownMarrickBrowseNames()
+{
+    return Names(MarrickBrowseStatements());
 }
 
 } // namespace BrowseQueries

@@ -13,8 +13,14 @@ namespace BrowseQueries {
 QString BrowseSQL(const QString &Name);
 // The statement of a livestock query; empty for a name it does not know.
 QString LSBrowseSQL(const QString &Name);
-// Every name either function knows, in the order written.
+// The statement of a query of the Marrick client's own browse module; empty for a name it does not know.
+QString MarrickBrowseSQL(const QString &Name);
+// Every name each function knows, in the order written.
 QStringList KnownBrowseNames();
 QStringList KnownLSBrowseNames();
+QStringList KnownMarrickBrowseNames();
+
+// What the Marrick vineyard list divides its rootstock area by (the parameter AAreaDivisor).
+constexpr double MarrickAreaDivisor = 10000.0;
 
 } // namespace BrowseQueries

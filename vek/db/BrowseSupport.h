@@ -16,7 +16,8 @@ class TovQuery;
 
 namespace BrowseSupport {
 
-// The main window's module switches, set once the client dataset is open (each on unless noted).
+// The main window's module switches, set once the client dataset is open (each on unless noted). The livestock
+// switches are program flags (ProgramOptions::Flags()), their one store.
 struct TModuleSwitches {
     bool Chemicals = true;
     bool Fertilisers = true;
@@ -38,12 +39,6 @@ struct TModuleSwitches {
     bool Staff = true;
     bool Sundries = true;
     bool WaterSources = true;
-    bool CattleStation = false;
-    bool LSAgistAway = false;
-    bool LSAgistIn = false;
-    bool LSTransfers = false;
-    bool LSBreeding = true;
-    bool WoolSystem = true;
 };
 TModuleSwitches &ModuleSwitches();
 

@@ -94,8 +94,9 @@ struct TProgramFlags {
     bool Pasture = false, WUE = false, Pests = false, PestsGrowthStages = false, PdkZones = false, Cmon = false;
     bool Sap = false, NutrientRemoval = false, Weeds = false, HarvInv = false, Fodder = false, Hay = false,
          Straw = false;
-    // Livestock (read while livestock features are on).
-    bool LSAgistAway = false, LSAgistIn = false;
+    // Livestock (read while livestock features are on). CattleStation is set by the company settings and the
+    // livestock settings page.
+    bool CattleStation = false, LSAgistAway = false, LSAgistIn = false;
     QString DSEName;
     bool ShowinHaPerDSE = false;
     int LivestockUnit = 0;

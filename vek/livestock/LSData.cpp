@@ -2,14 +2,479 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/DataModules.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/EditOrDelete.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSSettings.h"
+
+#include <QCoreApplication>
 
 TLSData *LSData = nullptr;
 
-TLSData::TLSData(QObject *Owner) : QObject(Owner), FMobrecs(std::make_unique<TovTable>())
+// The record queries share one shape: the kind's rows (alias T, a table or a derived table) with the mob's code,
+// category and nickname, the paddock and farm names ("Yards" and no farm for the yards), and the job's notice
+// number. Group is the row's own group, else the mob's nickname.
+struct TLSData::TRecordSQL {
+    explicit TRecordSQL(const QString &From) : Source(From) {}
+    QString Source;                            // table name, or "(SELECT ...)"
+    QString PdkID = QStringLiteral("T.PdkID"); // the paddock the line shows
+    bool HasGroup = true;
+    bool HasSANID = false;
+    QStringList Columns;
+    QStringList Joins;
+    QString Where;
+    QString OrderBy;
+};
+
+namespace {
+
+QString RecordSQL(const TLSData::TRecordSQL &R)
 {
-    FMobrecs->SetName(QStringLiteral("Mobrecs"));
-    FMobrecs->SetDatabaseName(QStringLiteral("VekLocal"));
-    FMobrecs->SetTableName(QStringLiteral("LS_MobRecs"));
+    const QString group = R.HasGroup ? QStringLiteral("IIf(Nz(T.[Group], '') = '', M.Nickname, T.[Group]) AS [Group]")
+                                     : QStringLiteral("M.Nickname AS [Group]");
+    QStringList cols = {QStringLiteral("T.ClientID"),
+                        QStringLiteral("T.JobNo"),
+                        QStringLiteral("T.Sequence"),
+                        QStringLiteral("T.MobID"),
+                        R.PdkID + QStringLiteral(" AS PdkID"),
+                        QStringLiteral("T.TheDate"),
+                        QStringLiteral("M.MobCode"),
+                        QStringLiteral("M.CatID"),
+                        QStringLiteral("M.SubCatID"),
+                        QStringLiteral("M.YearBorn"),
+                        group,
+                        QStringLiteral("IIf(%1 = -1, '', P.Farm) AS Farm").arg(R.PdkID),
+                        QStringLiteral("IIf(%1 = -1, 'Yards', P.Pdk) AS Pdk").arg(R.PdkID),
+                        QStringLiteral("P.FarmID"),
+                        QStringLiteral("J.MSBNo")};
+    QString from = QStringLiteral("((%1 AS T LEFT JOIN LS_MobsList AS M ON (T.MobID = M.MobID AND T.ClientID = "
+                                  "M.ClientID)) LEFT JOIN LSPaddockList AS P ON (%2 = P.PdkID AND T.ClientID = "
+                                  "P.ClientID)) LEFT JOIN LS_JobNoMSBNo AS J ON (T.ClientID = J.ClientID AND T.JobNo = "
+                                  "J.JobNo)")
+                       .arg(R.Source, R.PdkID);
+    if (R.HasSANID) {
+        cols << QStringLiteral("S.DisplaySANID") << QStringLiteral("S.DocumentRef AS ReferenceNo");
+        from = QStringLiteral("(") + from + QStringLiteral(") LEFT JOIN QV_san AS S ON T.SANID = S.SANID");
+    }
+    for (const QString &join : R.Joins)
+        from = QStringLiteral("(") + from + QStringLiteral(") ") + join;
+    cols << R.Columns;
+    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + from;
+    if (!R.Where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + R.Where;
+    if (!R.OrderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + R.OrderBy;
+    return sql;
+}
+
+// The number-change columns of LS_MobStats and the adjustment each is listed as.
+struct TAdjustment {
+    const char *Column;
+    const char *Condition;
+    const char *Text; // SQL expression
+};
+const TAdjustment Adjustments[] = {
+    {"DeathsSA", "T.DeathsSA > 0 AND T.ActivityID IN (1154, 1175)",
+     "IIf(T.ActivityID = 1175, 'Est. Deaths', 'Deaths')"},
+    {"DeathsReinst", "T.DeathsReinst <> 0", "'Reinstated Deaths'"},
+    {"LossesSA", "T.LossesSA <> 0", "'Losses'"},
+    {"Found", "T.Found > 0 AND T.ActivityID = 1154", "'Found'"},
+    {"RationsSA", "T.RationsSA <> 0", "'Rations'"},
+    {"RationsReinst", "T.RationsReinst <> 0", "'Reinstated Rations'"},
+    {"StraysIn", "T.StraysIn <> 0", "'Strays In'"},
+    {"StraysOut", "T.StraysOut <> 0", "'Strays Out'"},
+    {"Add", "T.[Add] <> 0", "'Add (Tally Update)'"},
+    {"Remove", "T.[Remove] <> 0", "'Remove (Tally Update)'"},
+    {"Found", "T.Found <> 0 AND T.ActivityID = 1185", "'Death & Found'"},
+};
+
+QString NumRecsSQL()
+{
+    QStringList parts;
+    for (const TAdjustment &a : Adjustments) {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.HasSANID = true;
+        r.Columns = {QStringLiteral("T.[%1] AS Tally").arg(QLatin1String(a.Column)),
+                     QLatin1String(a.Text) + QStringLiteral(" AS Adjustment"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.LotNumber"),
+                     QStringLiteral("T.LinkedSANID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.Edited")};
+        r.Where = QLatin1String(a.Condition);
+        parts << RecordSQL(r);
+    }
+    return QStringLiteral("SELECT U.* FROM (") + parts.join(QStringLiteral(" UNION ALL ")) +
+           QStringLiteral(") AS U ORDER BY U.JobNo, U.Adjustment");
+}
+
+// LS_MobStats summed per job, sequence, mob, paddock and date: the sale and group-transfer lines.
+QString GroupedMobStats(const QString &Having)
+{
+    return QStringLiteral(
+               "(SELECT ClientID, JobNo, Sequence, MobID, PdkID, TheDate, Max([Group]) AS [Group], Max(ActivityID) AS "
+               "ActivityID, Sum(Sales) AS Tally, Sum(Transfers) AS Transfers, Sum(MiscCosts) AS MiscCosts, Sum(TotVal) "
+               "AS TotCost, Max(CostPerHead) AS CostPerHead, Max(Comments) AS Comments, Min(Edited) AS Edited, "
+               "Max(SANID) AS SANID, Max(SupplierID) AS SupplierID, Max(LinkTo_ClientID) AS LinkTo_ClientID, "
+               "Max(AvgWeight) AS AvgWeight, Max(SaleGroup) AS SaleGroup FROM LS_MobStats GROUP BY ClientID, JobNo, "
+               "Sequence, MobID, PdkID, TheDate HAVING ") +
+           Having + QLatin1Char(')');
+}
+
+// The from-paddock of the job's movement (agistments away and returns).
+QString JobMoveFromPdk(const QString &Column)
+{
+    return QStringLiteral("(SELECT Max(IIf(V.FromPdkID = -1, %1, F.%2)) FROM LS_Moves AS V LEFT JOIN LSPaddockList AS "
+                          "F ON (V.FromPdkID = F.PdkID AND V.ClientID = F.ClientID) WHERE V.ClientID = T.ClientID AND "
+                          "V.JobNo = T.JobNo)")
+        .arg(Column == QLatin1String("Pdk") ? QStringLiteral("'Yards'") : QStringLiteral("''"), Column);
+}
+
+const QString MobRecsColumns = QStringLiteral(
+    "T.Tally, T.RateHd, T.Cost, T.TtlCst AS TotCost, T.ActivityID, T.ConID, T.UnitID, T.BatchNo, T.BatchID, "
+    "T.MethodID, T.MobRecsKey, T.CurrentMobTally, T.SelectByIAR, (SELECT Max(A.Activity) FROM LS_Activity AS A WHERE "
+    "A.ActivityID = T.ActivityID) AS Activity, (SELECT Max(C.Consumable) FROM Consumables AS C WHERE C.ConID = "
+    "T.ConID) AS Consumable, (SELECT Max(U.Unit) FROM Units AS U WHERE U.UnitID = T.UnitID) AS Unit");
+
+} // namespace
+
+TLSData::TLSData(QObject *Owner) : QObject(Owner)
+{
+    setObjectName(QStringLiteral("LSData"));
+    AddTable(QStringLiteral("SubCategories"), QStringLiteral("LS_SubCats"), true);
+    AddTable(QStringLiteral("Categories"), QStringLiteral("LS_Categories"), true);
+    AddTable(QStringLiteral("MobsList"), QStringLiteral("LS_MobsList"), true);
+    AddTable(QStringLiteral("LADiary"), QStringLiteral("La_Diary"), false);
+    AddTable(QStringLiteral("StkdPdks"), QStringLiteral("LS_StkdPdks"), false);
+    AddTable(QStringLiteral("Mobrecs"), QStringLiteral("LS_MobRecs"), false);
+    AddTable(QStringLiteral("MobStats"), QStringLiteral("LS_MobStats"), false);
+    AddTable(QStringLiteral("Harvest"), QStringLiteral("LS_Harvest"), false);
+    AddTable(QStringLiteral("MateSires"), QStringLiteral("LS_MateSires"), false);
+    AddTable(QStringLiteral("Moves"), QStringLiteral("LS_Moves"), false);
+
+    const QString common = QStringLiteral("T.Tally");
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_Moves")};
+        r.PdkID = QStringLiteral("T.ToPdkID");
+        r.Columns = {common,
+                     QStringLiteral("T.ToPdkID"),
+                     QStringLiteral("T.FromPdkID"),
+                     QStringLiteral("IIf(T.FromPdkID = 0, 'New', IIf(T.FromPdkID = -1, 'Yards', F.Pdk)) AS FromPdk"),
+                     QStringLiteral("IIf(T.FromPdkID = -1, '', F.Farm) AS FromFarm"),
+                     QStringLiteral("P.FarmID AS ToFarmID"),
+                     QStringLiteral("P.Farm AS ToFarm"),
+                     QStringLiteral("T.TheTime"),
+                     QStringLiteral("T.Display"),
+                     QStringLiteral("T.SelectByIAR")};
+        r.Joins = {
+            QStringLiteral("LEFT JOIN LSPaddockList AS F ON (T.FromPdkID = F.PdkID AND T.ClientID = F.ClientID)")};
+        // The move half of a split is listed with the split.
+        r.Where = QStringLiteral("T.Display <> 0 AND NOT EXISTS (SELECT X.AutoRecID FROM LS_Splits AS X WHERE "
+                                 "X.ClientID = T.ClientID AND X.JobNo = T.JobNo AND X.GoneToPdkId = T.ToPdkID AND "
+                                 "X.GoneToMobID = T.MobID)");
+        r.OrderBy = QStringLiteral("T.JobNo");
+        AddQuery(QStringLiteral("MovRecs"), r);
+    }
+    AddQuery(QStringLiteral("NumRecs"), NumRecsSQL());
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.HasSANID = true;
+        r.Columns = {QStringLiteral("T.Births AS Tally"),
+                     QStringLiteral("T.DamMobID"),
+                     QStringLiteral("D.MobCode AS Mothers"),
+                     QStringLiteral("T.DamTally"),
+                     QStringLiteral("IIf(Nz(T.DamTally, 0) = 0, 0, T.Births / T.DamTally) AS Percentage"),
+                     QStringLiteral("T.SRSubCatID"),
+                     QStringLiteral("T.YearNumber"),
+                     QStringLiteral("T.BreedID"),
+                     QStringLiteral("T.MarketCategoryID"),
+                     QStringLiteral("T.StillBorns"),
+                     QStringLiteral("T.MatingID"),
+                     QStringLiteral("T.AveWeight"),
+                     QStringLiteral("T.AvgWeight"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.Edited")};
+        r.Joins = {QStringLiteral("LEFT JOIN LS_MobsList AS D ON T.DamMobID = D.MobID")};
+        r.Where = QStringLiteral("T.Births <> 0");
+        AddQuery(QStringLiteral("Bthrecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.HasSANID = true;
+        r.Columns = {QStringLiteral("T.Purchases AS Tally"),
+                     QStringLiteral("T.CostPerHead AS Cost"),
+                     QStringLiteral("T.TotVal AS TotCost"),
+                     QStringLiteral("IIf(Nz(T.CurrentMobTally, 0) = 0, T.Purchases, T.CurrentMobTally) AS "
+                                    "CurrentMobTally"),
+                     QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("T.SupplierID"),
+                     QStringLiteral("T.BreedID"),
+                     QStringLiteral("T.SAID"),
+                     QStringLiteral("T.SANID"),
+                     QStringLiteral("T.NationalLivestockNumber"),
+                     QStringLiteral("T.AvgWeight"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.SelectByIAR"),
+                     QStringLiteral("T.Edited")};
+        r.Where = QStringLiteral("T.Purchases > 0");
+        AddQuery(QStringLiteral("PchRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Sales) > 0"))};
+        r.HasSANID = true;
+        r.Columns = {QStringLiteral("T.Tally"),      QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("T.TotCost"),    QStringLiteral("IIf(T.Tally = 0, 0, T.TotCost / T.Tally) AS Cost"),
+                     QStringLiteral("T.SANID"),      QStringLiteral("T.SupplierID"),
+                     QStringLiteral("T.AvgWeight"),  QStringLiteral("T.SaleGroup"),
+                     QStringLiteral("T.ActivityID"), QStringLiteral("T.Comments"),
+                     QStringLiteral("T.Edited")};
+        AddQuery(QStringLiteral("SalRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.HasSANID = true;
+        r.Columns = {QStringLiteral("T.Transfers AS Tally"),
+                     QStringLiteral("T.CostPerHead"),
+                     QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("T.TotVal AS TotCost"),
+                     QStringLiteral("B.ChildName AS FromFarm"),
+                     QStringLiteral("T.LinkTo_ClientID"),
+                     QStringLiteral("T.SAID"),
+                     QStringLiteral("T.SANID"),
+                     QStringLiteral("T.SupplierID"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.SelectByIAR"),
+                     QStringLiteral("T.Edited")};
+        r.Joins = {QStringLiteral("LEFT JOIN ClientBudget AS B ON T.LinkTo_ClientID = B.ID")};
+        r.Where = QStringLiteral("T.Transfers <> 0 AND T.ActivityID <> 1174");
+        AddQuery(QStringLiteral("TrnRecs"), r);
+    }
+    const QStringList agistColumns = {QStringLiteral("T.Agistments AS Tally"),
+                                      QStringLiteral("T.CostPerHead"),
+                                      QStringLiteral("T.MiscCosts"),
+                                      QStringLiteral("T.MiscIncome"),
+                                      QStringLiteral("T.TotalDays"),
+                                      QStringLiteral("T.TotVal AS TotCost"),
+                                      QStringLiteral("T.SupplierID"),
+                                      QStringLiteral("T.SaleGroup"),
+                                      QStringLiteral("T.SANID"),
+                                      QStringLiteral("T.NewMobId"),
+                                      QStringLiteral("T.ActivityID"),
+                                      QStringLiteral("T.Comments"),
+                                      QStringLiteral("T.Edited")};
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.HasSANID = true;
+        r.Columns = agistColumns;
+        r.Where = QStringLiteral("T.Agistments <> 0 AND NOT (Nz(T.SaleGroup, '') = 'E' AND T.ActivityID IN (1172, "
+                                 "1173))");
+        AddQuery(QStringLiteral("Agtrecs"), r);
+    }
+    for (const bool away : {true, false}) {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.HasSANID = true;
+        r.Columns = agistColumns;
+        r.Columns << JobMoveFromPdk(QStringLiteral("Pdk")) + QStringLiteral(" AS FromPdk")
+                  << JobMoveFromPdk(QStringLiteral("Farm")) + QStringLiteral(" AS FromFarm")
+                  << QStringLiteral("P.Farm AS ToFarm");
+        r.Where = away ? QStringLiteral("T.Agistments < 0 AND T.SaleGroup = 'E'")
+                       : QStringLiteral("T.Agistments > 0 AND T.SaleGroup = 'E'");
+        AddQuery(away ? QStringLiteral("AgtAwayRecs") : QStringLiteral("AgtReturnRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Transfers) > 0 OR Max(ActivityID) = 1174"))};
+        r.HasSANID = true;
+        r.Columns = {QStringLiteral("T.Transfers AS Tally"),
+                     QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("T.TotCost"),
+                     QStringLiteral("IIf(T.Transfers = 0, 0, T.TotCost / T.Transfers) AS Cost"),
+                     QStringLiteral("T.CostPerHead"),
+                     QStringLiteral("B.ChildName AS ToFarm"),
+                     QStringLiteral("T.SANID"),
+                     QStringLiteral("T.ActivityID"),
+                     QStringLiteral("T.Comments"),
+                     QStringLiteral("T.Edited")};
+        r.Joins = {QStringLiteral("LEFT JOIN ClientBudget AS B ON T.LinkTo_ClientID = B.ID")};
+        AddQuery(QStringLiteral("QuvoGrpSalesRecs"), r);
+    }
+    const auto mobRecs = [this](const QString &Name, const QString &Where, const QStringList &Extra) {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobRecs")};
+        r.Columns = QStringList{MobRecsColumns} + Extra;
+        r.Where = Where;
+        AddQuery(Name, r);
+    };
+    mobRecs(QStringLiteral("VetRecs"), QStringLiteral("T.ActivityID > 1 AND T.ActivityID NOT IN (9, 14)"), {});
+    mobRecs(QStringLiteral("SupRecs"), QStringLiteral("T.ActivityID = 1"), {});
+    mobRecs(QStringLiteral("ShearingRecs"), QStringLiteral("T.ActivityID IN (9, 14)"),
+            {QStringLiteral("T.IsCrutching"), QStringLiteral("T.ShearingID"), QStringLiteral("T.Labour")});
+    mobRecs(QStringLiteral("PrgRecs"), QStringLiteral("T.ActivityID = -2"),
+            {QStringLiteral("T.DueDate"), QStringLiteral("T.MatingID"), QStringLiteral("T.IsLastPregTest")});
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MatingRecords")};
+        r.HasGroup = false;
+        r.Columns = {QStringLiteral("T.Tally"), QStringLiteral("T.MatingID"),
+                     QStringLiteral("(SELECT Max(S.MatingSeason) FROM LS_MatingSeasons AS S WHERE S.MatingID = "
+                                    "T.MatingID) AS Comments")};
+        AddQuery(QStringLiteral("MatRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MateSires")};
+        r.HasGroup = false;
+        r.Columns = {QStringLiteral("T.SireMobID"), QStringLiteral("SM.MobCode AS SireMobCode"),
+                     QStringLiteral("SM.Nickname AS SireGroup"),
+                     QStringLiteral("(SELECT Max(R.MobID) FROM LS_MatingRecords AS R WHERE R.ClientID = T.ClientID AND "
+                                    "R.JobNo = T.JobNo) AS DamMobID")};
+        r.Joins = {QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.SireMobID = SM.MobID")};
+        AddQuery(QStringLiteral("MatSireRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_Harvest")};
+        r.HasGroup = false;
+        r.Columns = {QStringLiteral("T.SelectByIAR")};
+        AddQuery(QStringLiteral("HarRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{
+            QStringLiteral("(SELECT D.ClientID, D.JobNo, W.Sequence, W.TheDate, D.MobID, D.PdkID, D.Tally, "
+                           "W.MatingID, W.MobID AS DamMobID FROM LS_WeaningsDetail AS D INNER JOIN LS_Weanings "
+                           "AS W ON (D.ClientID = W.ClientID AND D.JobNo = W.JobNo))")};
+        r.HasGroup = false;
+        r.Columns = {QStringLiteral("T.Tally"), QStringLiteral("T.MatingID"), QStringLiteral("T.DamMobID"),
+                     QStringLiteral("(SELECT Max(A.BW) FROM LS_Attributes AS A WHERE A.ClientID = T.ClientID AND "
+                                    "A.JobNo = T.JobNo AND A.MobID = T.MobID) AS WeaningWeight")};
+        AddQuery(QStringLiteral("WeaningRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{
+            QStringLiteral("(SELECT ClientID, JobNo, Sequence, TheDate, GoneToMobID AS MobID, GoneToPdkId "
+                           "AS ToPdkID, PdkId AS FromPdkID, MobId AS SplitFromMobID, [Group], Tally, Edited, "
+                           "SANID FROM LS_Splits WHERE MobId > 0)")};
+        r.PdkID = QStringLiteral("T.ToPdkID");
+        r.HasSANID = true;
+        r.Columns = {
+            QStringLiteral("T.Tally"),          QStringLiteral("T.ToPdkID"),
+            QStringLiteral("T.FromPdkID"),      QStringLiteral("IIf(T.FromPdkID = -1, 'Yards', F.Pdk) AS FromPdk"),
+            QStringLiteral("T.SplitFromMobID"), QStringLiteral("SM.MobCode AS splitfrommobcode"),
+            QStringLiteral("T.Edited")};
+        r.Joins = {
+            QStringLiteral("LEFT JOIN LSPaddockList AS F ON (T.FromPdkID = F.PdkID AND T.ClientID = F.ClientID)"),
+            QStringLiteral("LEFT JOIN LS_MobsList AS SM ON T.SplitFromMobID = SM.MobID")};
+        r.Where = QStringLiteral("T.FromPdkID <> -99 AND T.ToPdkID <> -99");
+        r.OrderBy = QStringLiteral("T.JobNo");
+        AddQuery(QStringLiteral("SplitRecs"), r);
+    }
+    const QStringList stockedColumns = {common,
+                                        QStringLiteral("T.[Current]"),
+                                        QStringLiteral("T.BCDExcept"),
+                                        QStringLiteral("T.BodyWgt"),
+                                        QStringLiteral("T.CsIn"),
+                                        QStringLiteral("T.DSE"),
+                                        QStringLiteral("T.TheTime")};
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_StkdPdks")};
+        r.Columns = stockedColumns;
+        r.Where = QStringLiteral("T.BCDExcept = 'G'");
+        AddQuery(QStringLiteral("GroupNameChangeRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_SRReclass")};
+        r.HasGroup = false;
+        r.Columns = {common, QStringLiteral("T.MatingID")};
+        AddQuery(QStringLiteral("SRReclassRecs"), r);
+    }
+    // An attribute row written by a livestock activity (a treatment or feeding job) is that activity's.
+    const QString lsActivity = QStringLiteral("IIf(EXISTS (SELECT R.AutoRecID FROM LS_MobRecs AS R WHERE R.ClientID = "
+                                              "T.ClientID AND R.JobNo = T.JobNo), True, False) AS LSActivity");
+    const QStringList attributeColumns = {QStringLiteral("T.BCDExcept"),    QStringLiteral("T.MinBW"),
+                                          QStringLiteral("T.MaxBW"),        QStringLiteral("T.WOSB"),
+                                          QStringLiteral("T.IsActual"),     QStringLiteral("T.Wet"),
+                                          QStringLiteral("T.WeightNameID"), lsActivity};
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_Attributes")};
+        r.Columns = {
+            QStringLiteral("T.TallyWeighed AS Tally"), QStringLiteral("T.TallyWeighed"), QStringLiteral("T.DSE"),
+            QStringLiteral("T.BW AS BodyWgt"),         QStringLiteral("T.CS AS CsIn"),   QStringLiteral("T.Display")};
+        r.Columns << attributeColumns;
+        r.Where = QStringLiteral("T.BCDExcept IN ('B', 'C', 'D') OR T.Display <> 0");
+        AddQuery(QStringLiteral("AttRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{
+            QStringLiteral("(SELECT A.ClientID, A.JobNo, A.Sequence, A.TheDate, A.MobID, A.PdkID, A.[Group], "
+                           "S.Tally, A.TallyWeighed, S.DSE, S.BodyWgt, S.CsIn, A.BCDExcept, A.MinBW, A.MaxBW, "
+                           "A.WOSB, A.IsActual, A.Wet, A.WeightNameID, A.Display FROM LS_Attributes AS A "
+                           "INNER JOIN LS_StkdPdks AS S ON (A.ClientID = S.ClientID AND A.JobNo = S.JobNo AND "
+                           "A.MobID = S.MobID AND A.PdkID = S.PdkID) WHERE S.BCDExcept IN ('B', 'C', 'D') OR "
+                           "A.Display <> 0)")};
+        r.Columns = {QStringLiteral("T.Tally"), QStringLiteral("T.TallyWeighed"), QStringLiteral("T.DSE"),
+                     QStringLiteral("T.BodyWgt"), QStringLiteral("T.CsIn")};
+        r.Columns << attributeColumns;
+        r.OrderBy = QStringLiteral("T.JobNo");
+        AddQuery(QStringLiteral("AttRecsFull"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_StkdPdks")};
+        r.Columns = stockedColumns;
+        r.Where = QStringLiteral("T.BCDExcept IN ('#', 'N') AND T.[Current] <> 0");
+        AddQuery(QStringLiteral("PdkRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_StkdPdks")};
+        r.Columns = stockedColumns;
+        r.Where = QStringLiteral("T.BCDExcept IN ('#', 'N', 'B') AND T.Tally < 0");
+        AddQuery(QStringLiteral("LSErrorRecs"), r);
+    }
+    {
+        TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
+        r.Columns = {
+            QStringLiteral("T.AutoID"),       QStringLiteral("T.ActivityID"),      QStringLiteral("T.DeathsSA"),
+            QStringLiteral("T.DeathsReinst"), QStringLiteral("T.RationsSA"),       QStringLiteral("T.RationsReinst"),
+            QStringLiteral("T.LossesSA"),     QStringLiteral("T.Found"),           QStringLiteral("T.StraysIn"),
+            QStringLiteral("T.StraysOut"),    QStringLiteral("T.[Add]"),           QStringLiteral("T.[Remove]"),
+            QStringLiteral("T.Corrections"),  QStringLiteral("T.CurrentMobTally"), QStringLiteral("T.Comments"),
+            QStringLiteral("T.SelectByIAR"),  QStringLiteral("T.SANID"),           QStringLiteral("T.Edited")};
+        AddQuery(QStringLiteral("AlterRecs"), r);
+    }
+
+    // Report queries (read-only): those the data browser lists.
+    AddQuery(QStringLiteral("StockedPaddocks"),
+             QStringLiteral("SELECT S.* FROM ls_StockedPaddocks AS S WHERE S.MobID > 0 AND S.Tally > 0 AND S.PdkID <> "
+                            "-99 AND S.[Current] <> 0 ORDER BY S.Farm, S.Pdk, S.MobCode"));
+    AddQuery(QStringLiteral("MobMovements"),
+             QStringLiteral("SELECT S.*, IIf(S.ComeFromPdkID = -1, 'Yards', F.Pdk) AS FromPdk, F.Farm AS FromFarm FROM "
+                            "ls_StockedPaddocks AS S LEFT JOIN LSPaddockList AS F ON (S.ComeFromPdkID = F.PdkID AND "
+                            "S.ClientID = F.ClientID) WHERE S.BCDExcept = '#' ORDER BY S.TheDate, S.Sequence"));
+    AddQuery(QStringLiteral("StockingRates"),
+             QStringLiteral("SELECT R.* FROM LS_StockingRates AS R WHERE R.PdkID <> -1 ORDER BY R.Farm, R.Pdk"));
+    // A paddock of a real farm without current stock, and the days since stock last left it.
+    AddQuery(
+        QStringLiteral("EmptyPaddocks"),
+        QStringLiteral("SELECT P.ClientID, P.FarmID, P.Farm, P.PdkID, P.Pdk, P.DseArea, Max(S.OutDate) AS "
+                       "LastOutDate, IIf(Max(S.OutDate) Is Null, Null, Int(Date()) - Max(S.OutDate)) AS DaysEmpty "
+                       "FROM LSPaddockList AS P LEFT JOIN LS_StkdPdks AS S ON (S.PdkID = P.PdkID AND S.ClientID = "
+                       "P.ClientID) WHERE P.FarmID > 0 AND NOT EXISTS (SELECT C.StkdID FROM LS_StkdPdks AS C WHERE "
+                       "C.PdkID = P.PdkID AND C.ClientID = P.ClientID AND C.[Current] <> 0 AND C.Tally > 0) GROUP "
+                       "BY P.ClientID, P.FarmID, P.Farm, P.PdkID, P.Pdk, P.DseArea ORDER BY P.Farm, P.Pdk"));
+    {
+        TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Sales) > 0"))};
+        r.Columns = {QStringLiteral("T.Tally"),
+                     QStringLiteral("T.TotCost"),
+                     QStringLiteral("T.MiscCosts"),
+                     QStringLiteral("IIf(T.Tally = 0, 0, T.TotCost / T.Tally) AS Cost"),
+                     QStringLiteral("T.AvgWeight"),
+                     QStringLiteral("T.SaleGroup"),
+                     QStringLiteral("IIf(Nz(T.SaleGroup, '') = '', 'A', T.SaleGroup) AS SaleGroupDisplay"),
+                     QStringLiteral("T.Comments")};
+        r.OrderBy = QStringLiteral("T.TheDate, T.JobNo");
+        AddQuery(QStringLiteral("SalesRpt"), RecordSQL(r));
+    }
+    AddQuery(QStringLiteral("SalesBySaleGroups"),
+             QStringLiteral("SELECT IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup) AS SaleGroupDisplay, Sum(S.Sales) "
+                            "AS Tally, Sum(S.TotVal) AS TotCost, Sum(S.MiscCosts) AS MiscCosts FROM LS_MobStats AS S "
+                            "WHERE S.Sales > 0 GROUP BY IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup)"));
 }
 
 TLSData::~TLSData()
@@ -18,9 +483,180 @@ TLSData::~TLSData()
         LSData = nullptr;
 }
 
+void TLSData::AddTable(const QString &Name, const QString &TableName, bool LogEdits)
+{
+    auto table = std::make_unique<TovTable>();
+    table->SetName(Name);
+    table->SetDatabaseName(QStringLiteral("VekLocal"));
+    table->SetTableName(TableName);
+    if (LogEdits) {
+        table->BeforeEdit = [TableName](TDataSet *DataSet) {
+            if (TEditOrDelete *log = EditOrDelete::GetEditOrDelete())
+                log->BeforeEdit(DataSet, TableName);
+        };
+        table->BeforePost = [TableName](TDataSet *DataSet) {
+            if (DataSet->State() != dsEdit)
+                return;
+            if (TEditOrDelete *log = EditOrDelete::GetEditOrDelete())
+                log->BeforePost(DataSet, TableName);
+        };
+    }
+    FTables.push_back(std::move(table));
+}
+
+void TLSData::AddQuery(const QString &Name, const TRecordSQL &Parts)
+{
+    AddQuery(Name, RecordSQL(Parts));
+    FQueries.back().Parts = std::make_shared<TRecordSQL>(Parts);
+}
+
+void TLSData::AddQuery(const QString &Name, const QString &SQL)
+{
+    TQueryEntry entry;
+    entry.Query = std::make_unique<TovQuery>();
+    entry.Query->SetName(Name);
+    entry.Query->SetDatabaseName(QStringLiteral("VekLocal"));
+    entry.Query->SetSQL(SQL);
+    entry.DesignSQL = SQL;
+    FQueries.push_back(std::move(entry));
+}
+
+TovTable *TLSData::Table(const QString &Name) const
+{
+    for (const auto &table : FTables)
+        if (table->Name().compare(Name, Qt::CaseInsensitive) == 0)
+            return table.get();
+    return nullptr;
+}
+
+TovQuery *TLSData::Query(const QString &Name) const
+{
+    for (const TQueryEntry &entry : FQueries)
+        if (entry.Query->Name().compare(Name, Qt::CaseInsensitive) == 0)
+            return entry.Query.get();
+    return nullptr;
+}
+
+TDataSet *TLSData::FindDataset(const QString &Name) const
+{
+    if (TovQuery *query = Query(Name))
+        return query;
+    return Table(Name);
+}
+
+QStringList TLSData::QueryNames() const
+{
+    QStringList names;
+    for (const TQueryEntry &entry : FQueries)
+        names << entry.Query->Name();
+    return names;
+}
+
+QString TLSData::DesignSQL(const QString &Name) const
+{
+    for (const TQueryEntry &entry : FQueries)
+        if (entry.Query->Name().compare(Name, Qt::CaseInsensitive) == 0)
+            return entry.DesignSQL;
+    return QString();
+}
+
+bool TLSData::RestoreDesignSQL(const QString &Name)
+{
+    TovQuery *query = Query(Name);
+    if (!query)
+        return false;
+    const QString sql = DesignSQL(Name);
+    if (query->SQLText() != sql) {
+        query->Close();
+        query->SetSQL(sql);
+    }
+    return true;
+}
+
+QString TLSData::JobSQL(const QString &Name, int JobNo, const QString &OrderBy) const
+{
+    for (const TQueryEntry &entry : FQueries)
+        if (entry.Query->Name().compare(Name, Qt::CaseInsensitive) == 0 && entry.Parts) {
+            TRecordSQL r = *entry.Parts;
+            const QString condition = QStringLiteral("T.JobNo = %1").arg(JobNo);
+            r.Where = r.Where.isEmpty() ? condition : QStringLiteral("(%1) AND %2").arg(r.Where, condition);
+            r.OrderBy = OrderBy;
+            return RecordSQL(r);
+        }
+    return QString();
+}
+
 void TLSData::CloseLSDataSets()
 {
-    FMobrecs->Close();
+    for (const auto &table : FTables)
+        dbUtil::SafeCloseDataset(table.get());
+    for (const TQueryEntry &entry : FQueries)
+        dbUtil::SafeCloseDataset(entry.Query.get());
+}
+
+QString TLSData::GetSANTypeName(int SANType)
+{
+    const bool quvo = LSSettings::IsQuvoClient();
+    switch (SANType) {
+    case 0:
+        return QStringLiteral("External Sale");
+    case 1:
+        return QStringLiteral("External Purchase");
+    case 2:
+        return quvo ? QStringLiteral("Group Transfer In") : QStringLiteral("Transfers In");
+    case 3:
+        return quvo ? QStringLiteral("Group Transfer") : QStringLiteral("Transfers Out");
+    case 4:
+        return QStringLiteral("Agistments In");
+    case 5:
+        return QStringLiteral("Agistments Out");
+    case 6:
+        return QStringLiteral("Agistment Returns");
+    case 7:
+        return QStringLiteral("Agistments Away");
+    case 8:
+        return QStringLiteral("External Stock Movement Wool");
+    case 9:
+        return QStringLiteral("External Stock Movement Produce");
+    case 10:
+        return QStringLiteral("External Stock Movement Milk");
+    case 11:
+    case 13:
+        return QStringLiteral("Stock Adjustment");
+    case 12:
+        return QStringLiteral("Memo");
+    default:
+        return QString();
+    }
+}
+
+QString TLSData::GetQMZSANTypes(int SANType)
+{
+    switch (SANType) {
+    case 0:
+        return QStringLiteral("External Stock Movement Livestock");
+    case 1:
+        return QStringLiteral("Stock Purchase");
+    case 2:
+    case 3:
+        return QStringLiteral("Stock Transfer");
+    default:
+        return GetSANTypeName(SANType);
+    }
+}
+
+QString TLSData::GetSANStatusName(const QString &Status)
+{
+    const QString s = Status.toUpper();
+    if (s == QLatin1String("B"))
+        return QStringLiteral("Cancelled");
+    if (s == QLatin1String("O"))
+        return QStringLiteral("Open");
+    if (s == QLatin1String("C"))
+        return QStringLiteral("Closed");
+    if (s == QLatin1String("R"))
+        return QStringLiteral("Re-Opened");
+    return QString();
 }
 
 namespace LSDataModule {
@@ -29,12 +665,20 @@ void Register()
 {
     DataModules::Register(
         DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
+    BrowseSupport::Services().LSDataQuery = [](const QString &Name) { return LSData ? LSData->Query(Name) : nullptr; };
 }
 
 void CloseLSDataSets()
 {
     if (LSData)
         LSData->CloseLSDataSets();
+}
+
+TLSData *GetLSData()
+{
+    if (!LSData)
+        LSData = new TLSData(QCoreApplication::instance());
+    return LSData;
 }
 
 } // namespace LSDataModule

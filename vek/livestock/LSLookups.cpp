@@ -367,6 +367,11 @@ void SetFarmFilter(std::function<bool(const QString &)> IsFarmIncluded)
     FarmFilter() = std::move(IsFarmIncluded);
 }
 
+bool IsFarmIncluded(const QString &Farm)
+{
+    return !FarmFilter() || FarmFilter()(Farm);
+}
+
 void SetCategoryPicker(std::function<int()> Picker_)
 {
     Picker() = std::move(Picker_);

@@ -25,6 +25,7 @@ constexpr int kAgistmentFarmID = -10, kTransferredInFarmID = -20;
 // The user's farm filter, installed by the program's start-up (the screens' list fillers keep it); without one
 // every farm is included.
 void SetFarmFilter(std::function<bool(const QString &Farm)> IsFarmIncluded);
+bool IsFarmIncluded(const QString &Farm);
 // The farms the user's farm filter includes, by name; the agistment farm (when asked) last, then "Transferred In
 // Livestock" (-20) when asked.
 TLookupItems FarmComboItems(bool IncludeAgistmentFarm, bool AddTransferredIn);

@@ -1,6 +1,5 @@
 #include "vek/livestock/LSSettings.h"
 
-#include "vek/db/BrowseSupport.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 
@@ -43,32 +42,32 @@ QString ShortSANWord()
 
 bool IsCattleStation()
 {
-    return BrowseSupport::ModuleSwitches().CattleStation;
+    return ProgramOptions::Flags().CattleStation;
 }
 
 bool UseLSAgistAway()
 {
-    return BrowseSupport::ModuleSwitches().LSAgistAway;
+    return ProgramOptions::Flags().LSAgistAway;
 }
 
 bool UseLSAgistIn()
 {
-    return BrowseSupport::ModuleSwitches().LSAgistIn;
+    return ProgramOptions::Flags().LSAgistIn;
 }
 
 bool UseLSTransfers()
 {
-    return BrowseSupport::ModuleSwitches().LSTransfers;
+    return ProgramOptions::Flags().LSTransfers;
 }
 
 bool UseLSBreeding()
 {
-    return BrowseSupport::ModuleSwitches().LSBreeding;
+    return ProgramOptions::Flags().LSBreeding;
 }
 
 bool UseWoolSystem()
 {
-    return BrowseSupport::ModuleSwitches().WoolSystem;
+    return ProgramOptions::Flags().WoolSystem;
 }
 
 bool SAPastoralMode()

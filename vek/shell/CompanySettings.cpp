@@ -7,6 +7,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
@@ -23,10 +24,10 @@ bool Contains(const QString &Name, const char *Text)
 }
 
 // Written in memory and in the global setting of the same name.
-void ForceLivestockFlag(bool &Flag, const char *Key)
+void ForceLivestockFlag(bool &Flag, const char *Key, int Location = 4)
 {
     Flag = true;
-    ConfigFiler::SetConfigBoolean(4, QString::fromLatin1(Key), true);
+    ConfigFiler::SetConfigBoolean(Location, QString::fromLatin1(Key), true);
 }
 
 } // namespace
@@ -54,7 +55,7 @@ void SetCompanySettings(TSetCompanySettingsOptions Options)
             SetCompanySwitch(csQuvo, !cropOnly && !cropDiary && Contains(name, "Quvo"));
         }
         if (!cropOnly && !Options.Contains(scsoNoConfigFilerLookups)) {
-            BrowseSupport::TModuleSwitches &sw = BrowseSupport::ModuleSwitches();
+            ProgramOptions::TProgramFlags &sw = ProgramOptions::Flags();
             if (flags.UseLivestock) {
                 TLivestockTerms &t = LivestockTerms();
                 if (IsQuvo()) {
@@ -78,7 +79,8 @@ void SetCompanySettings(TSetCompanySettingsOptions Options)
                 ForceLivestockFlag(sw.LSAgistAway, "LSAgistAway");
                 ForceLivestockFlag(sw.LSAgistIn, "LSAgistIn");
                 ForceLivestockFlag(sw.LSTransfers, "LSTransfers");
-                ForceLivestockFlag(sw.LSBreeding, "LSBreeding");
+                // The option loading reads this one at location 3.
+                ForceLivestockFlag(sw.LSBreeding, "LSBreeding", 3);
             }
         }
     } catch (const std::exception &) {

@@ -1,6 +1,7 @@
 #include "vek/shell/LivestockSettings.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/shell/CompanySettings.h"
 
@@ -286,6 +287,7 @@ void TLivestockSettingsPage::SaveLivestockSettings()
                  {4, "LSCS", cbLSBW}};
     for (const auto &b : boxes)
         SetConfigBoolean(b.Location, QString::fromLatin1(b.Key), b.Box->isChecked());
+    ProgramOptions::Flags().CattleStation = cbCattleStation->isChecked();
     SetConfigString(4, QStringLiteral("LSLongSAN"), edLongSAN->text());
     SetConfigString(4, QStringLiteral("LSShortSAN"), edShortSAN->text());
     CompanySettings::LivestockTerms().LSLongSAN = edLongSAN->text();

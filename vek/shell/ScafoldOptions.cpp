@@ -134,7 +134,7 @@ TOptionInputs CurrentInputs()
     in.IsWendmoor = CompanySettings::IsWendmoor();
     in.IsPemberlo = CompanySettings::IsPemberlo();
     in.IsTolvane = CompanySettings::IsTolvane();
-    in.CattleStation = BrowseSupport::ModuleSwitches().CattleStation;
+    in.CattleStation = ProgramOptions::Flags().CattleStation;
     in.IsAdmin = UserCaps::UserIsAdmin();
     in.IsReadOnlyUser = UserCaps::IsReadOnlyUser();
     in.UserAbility4 = UserCaps::UserAbilities().contains(4);
@@ -267,8 +267,6 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
         sw.Staff = flags.Staff;
         sw.Sundries = flags.Sundries;
         sw.WaterSources = flags.WaterSources;
-        sw.LSBreeding = flags.LSBreeding;
-        sw.WoolSystem = flags.WoolSystem;
         BrowseSupport::ClientFlags().CapitalProjects = flags.UseCapitalProjects;
         BrowseSupport::ClientFlags().ProjectsFeature = flags.UseProjects;
         CompanySettings::SetUseProjects(flags.UseProjects);

@@ -553,6 +553,38 @@ TEST_F(AccessDDF, RetypedAndShrunkColumnsHoldOnlyWhatTheyCan)
                                      "4:NULL:'abcdefghij':NULL:0"));
 }
 
+// A binary column keeps every byte, verifies as itself, can be added to a table that has rows, and a memo column
+// retyped to binary is rebuilt.
+TEST_F(AccessDDF, BinaryColumnsHoldBytes)
+{
+    const QByteArray bytes("\x00\xff\x89PNG\r\n\x1a\n\x00'\"", 13);
+    Apply({{"P", "ID,A,0,0\r\nPic,O,0,0\r\nNote,M,0,0\r\nIndexes:\r\nPrimaryKey,ID,PU"}});
+    TovQuery insert;
+    insert.SetDatabaseName(Db->DatabaseName());
+    insert.SetSQL(QStringLiteral("INSERT INTO P (Pic, Note) VALUES (:Pic, 'n')"));
+    insert.ParamByName(QStringLiteral("Pic")).SetValue(bytes);
+    insert.ExecSQL();
+    auto stored = [this](const char *Column) {
+        TovQuery q;
+        q.SetDatabaseName(Db->DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT %1 FROM P").arg(QLatin1String(Column)));
+        q.Open();
+        return q.Fields()[0]->AsBytes();
+    };
+    EXPECT_EQ(stored("Pic"), bytes);
+
+    QStringList log = Apply({{"P", "ID,A,0,0\r\nPic,O,0,0\r\nNote,M,0,0\r\nIndexes:\r\nPrimaryKey,ID,PU"}}, {},
+                            QStringLiteral("20240302T10:20:30"));
+    EXPECT_FALSE(log.join('\n').contains(QStringLiteral("changed"))) << log.join('\n').toStdString();
+    log = Apply({{"P", "ID,A,0,0\r\nPic,O,0,0\r\nNote,O,0,0\r\nThumb,O,0,0\r\nIndexes:\r\nPrimaryKey,ID,PU"}}, {},
+                QStringLiteral("20240303T10:20:30"));
+    EXPECT_FALSE(Ddf->HasErrors) << log.join('\n').toStdString();
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("<Field \"Note\" Datatype changed>")))
+        << log.join('\n').toStdString();
+    EXPECT_EQ(stored("Pic"), bytes);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Thumb FROM P")), QStringLiteral("null"));
+}
+
 // What an interrupted creation by an earlier version left out: counter and Yes/No triggers, the counter's row, an
 // index's catalogue row (its physical index still there) and a physical index (its row still there).
 TEST_F(AccessDDF, VerifyRepairsWhatAnInterruptedCreationLeftOut)

@@ -7,6 +7,7 @@
 #include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapViews.h"
+#include "lib/ovmap/dbMapLists.h"
 #include "lib/ovmap/dbMapUtil.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
@@ -205,7 +206,10 @@ protected:
         MapStore::SetTerminating(false);
         M->Clear();
         M->Legends.clear();
+        M->Images.clear();
         MapGlobal::SetDebugSink({});
+        if (MapLists)
+            MapLists->CloseAll();
         TMapManager::SetDatabaseName(QString());
         dbMapUtil::MapClearSQL();
         MapGlobal::ForceDefaultCursor();

@@ -629,19 +629,28 @@ TEST_F(MapImages, StoredPicturesAreLoadedAndDeletedWithTheirObjects)
     ASSERT_TRUE(picture.save(file));
     TovQuery insert;
     insert.SetDatabaseName(MapAlias);
-    // Pictures held in the row wait for a binary column type in the schema; these rows name files.
-    insert.SetSQL(QStringLiteral("INSERT INTO Images (ImageID, ImageInMemo, ImagePath) VALUES (:ID, :InMemo, :Path)"));
+    insert.SetSQL(QStringLiteral(
+        "INSERT INTO Images (ImageID, ImageInMemo, ImagePath, Image) VALUES (:ID, :InMemo, :Path, :Image)"));
+    // A picture held in its row: every byte of the file kept in the binary column.
+    QFile png(file);
+    ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+    const QByteArray bytes = png.readAll();
     const struct {
         int ID;
         bool InMemo;
         QString Path;
-    } rows[] = {{2, false, file}, {3, false, Dir + QStringLiteral("/gone.png")}};
+        QVariant Image;
+    } rows[] = {{2, false, file, {}}, {3, false, Dir + QStringLiteral("/gone.png"), {}}, {6, true, {}, bytes}};
     for (const auto &r : rows) {
         insert.ParamByName(QStringLiteral("ID")).SetValue(r.ID);
         insert.ParamByName(QStringLiteral("InMemo")).SetValue(r.InMemo);
         insert.ParamByName(QStringLiteral("Path")).SetValue(r.Path);
+        insert.ParamByName(QStringLiteral("Image")).SetValue(r.Image);
         insert.ExecSQL();
     }
+    const QImage held = M->LoadImageID(6);
+    EXPECT_EQ(held.size(), QSize(8, 6));
+    EXPECT_EQ(held.pixelColor(7, 5), QColor(Qt::green));
     EXPECT_EQ(M->LoadImageID(2).pixelColor(0, 0), QColor(Qt::green));
     EXPECT_TRUE(M->LoadImageID(3).isNull());
     Debug.clear();

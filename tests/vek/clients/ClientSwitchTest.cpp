@@ -4,6 +4,7 @@
 #include "vek/clients/Validation.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/base/Scafold.h"
+#include "vek/db/Settings.h"
 
 #include <QFileInfo>
 
@@ -68,7 +69,7 @@ TEST_F(Switching, OneToThreeAndBackRepointsTheAliasesAndAppliesTheClientState)
         EXPECT_TRUE(window.Title.contains(s.caption)) << window.Title.toStdString();
         // The company is client 1's business, whichever client is open.
         EXPECT_TRUE(CompanySettings::IsQuvo());
-        EXPECT_TRUE(BrowseSupport::ModuleSwitches().CattleStation);
+        EXPECT_TRUE(ProgramOptions::Flags().CattleStation);
         // The register row is copied into the client's own database.
         EXPECT_EQ(Open(QStringLiteral("SELECT ChildName FROM ClientBudget")),
                   s.id == 1 ? QStringLiteral("Quvo Station Holdings") : QStringLiteral("Smith Pastoral"));

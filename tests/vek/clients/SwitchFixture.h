@@ -19,6 +19,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,7 @@ protected:
         CompanySettings::ClearCompanySwitches();
         CompanySettings::ResetCompanySettingsState();
         BrowseSupport::ModuleSwitches() = {};
+        ProgramOptions::Flags() = {};
         BrowseSupport::ClientFlags() = {};
         Global::SetVitOnly(false);
         TMapManager::SetClientID(0);

@@ -11,6 +11,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/Scafold.h"
+#include "vek/db/Settings.h"
 
 #include <QMap>
 
@@ -48,7 +49,7 @@ protected:
         SettingsStoreFixture::Use();
         RecDeleteServices::Services().UseIAR = [] { return true; };
         Scafold::SetScafoldForm(&Window);
-        BrowseSupport::ModuleSwitches().CattleStation = true;
+        ProgramOptions::Flags().CattleStation = true;
         Seed();
     }
     // Job 100: a treatment of three mobs; job 300: a treatment of one mob; job 900 stays untouched.
@@ -80,7 +81,7 @@ protected:
     void TearDown() override
     {
         Scafold::SetScafoldForm(nullptr);
-        BrowseSupport::ModuleSwitches().CattleStation = false;
+        ProgramOptions::Flags().CattleStation = false;
         SetStepHook(nullptr);
         RecDeleteServices::ResetServices();
         CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);

@@ -6,6 +6,7 @@
 #include "vek/livestock/LSAgistment.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 using namespace LivestockFixture;
 using namespace LSLookups;
@@ -22,7 +23,7 @@ protected:
     }
     static void Modes(bool CattleStation, bool Quvo)
     {
-        BrowseSupport::ModuleSwitches().CattleStation = CattleStation;
+        ProgramOptions::Flags().CattleStation = CattleStation;
         CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, Quvo);
     }
     static QStringList Texts(const TLookupItems &Items)

@@ -8,6 +8,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/records/CalcProgress.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 using namespace LivestockFixture;
 using namespace LSJobServices;
@@ -28,7 +29,7 @@ protected:
     }
     static void Modes(bool CattleStation, bool Quvo)
     {
-        BrowseSupport::ModuleSwitches().CattleStation = CattleStation;
+        ProgramOptions::Flags().CattleStation = CattleStation;
         CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, Quvo);
     }
     // A statistics row of the job for the mob, pointing at a supplier paddock.

@@ -13,6 +13,7 @@
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSStockingEngine.h"
 #include "vek/records/CalcProgress.h"
+#include "vek/db/Settings.h"
 
 using namespace LivestockFixture;
 using LSJobServices::RebuildStockNumbersFromDate;
@@ -426,9 +427,9 @@ TEST_F(StockRebuild, TheDiaryInTheCattleStationModeAndItsProgressThreshold)
         Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Transfers, ActivityID) "
                             "VALUES (%1)")
                  .arg(QString::fromLatin1(r.Values).arg(double(Day(r.Day)))));
-    BrowseSupport::ModuleSwitches().CattleStation = true;
+    ProgramOptions::Flags().CattleStation = true;
     LADiary::RebuildLADiary(0, false, false, false);
-    BrowseSupport::ModuleSwitches().CattleStation = false;
+    ProgramOptions::Flags().CattleStation = false;
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT CLng(TheDate) - %1, quvogrpsalesrecs, trnrecs FROM LA_Diary ORDER BY "
                                        "TheDate")
                             .arg(double(Day(1)))),

@@ -6,6 +6,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/db/Settings.h"
 
 using namespace CompanySettings;
 
@@ -19,6 +20,7 @@ protected:
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         ConfigFiler::SetConfigUserName(QStringLiteral("admin"), true);
         ConfigFiler::SetConfigDatabase(1, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
         Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, ChildType) VALUES (1, 'Main', 'CLIENT')"),
              QStringLiteral("VEKCBLocal"));
@@ -28,6 +30,7 @@ protected:
         ClearCompanySwitches();
         ResetCompanySettingsState();
         BrowseSupport::ModuleSwitches() = {};
+        ProgramOptions::Flags() = {};
         BrowseSupport::ClientFlags() = {};
         Global::SetVitOnly(false);
         TGlobalFixture::TearDown();
@@ -106,15 +109,17 @@ TEST_F(Company, QuvoWithLivestockForcesTheLivestockFeaturesAndItsTerms)
     EXPECT_EQ(t.LSShortSAN, QStringLiteral("SAN"));
     // Quvo reads only the two names.
     EXPECT_EQ(t.LSSANPrefix, QStringLiteral("VUR"));
-    const BrowseSupport::TModuleSwitches &sw = BrowseSupport::ModuleSwitches();
+    const ProgramOptions::TProgramFlags &sw = ProgramOptions::Flags();
     EXPECT_TRUE(sw.CattleStation && sw.LSAgistAway && sw.LSAgistIn && sw.LSTransfers && sw.LSBreeding);
-    for (const char *key : {"CattleStation", "LSAgistAway", "LSAgistIn", "LSTransfers", "LSBreeding"})
+    for (const char *key : {"CattleStation", "LSAgistAway", "LSAgistIn", "LSTransfers"})
         EXPECT_EQ(Global4(key), QStringLiteral("1")) << key;
+    // LSBreeding is kept where the option loading reads it, so the forced value survives the next loading.
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(3, QStringLiteral("LSBreeding"), false));
     EXPECT_EQ(BrowseSupport::ClientFlags().StockAdviceNoticeWord, QStringLiteral("Stock Advice Notice"));
 
     // Another business reads its own terms, with the other defaults; CattleStation comes from its setting.
     ClearCompanySwitches();
-    BrowseSupport::ModuleSwitches() = {};
+    ProgramOptions::Flags() = {};
     Business(QStringLiteral("Smith"));
     ConfigFiler::SetConfigString(4, QStringLiteral("LSSANStart"), QStringLiteral("40"));
     ConfigFiler::SetConfigBoolean(4, QStringLiteral("CattleStation"), false);
@@ -123,8 +128,8 @@ TEST_F(Company, QuvoWithLivestockForcesTheLivestockFeaturesAndItsTerms)
     EXPECT_EQ(t.LSShortSAN, QStringLiteral("SMA"));
     EXPECT_EQ(t.LSSANPrefix, QStringLiteral("ABC"));
     EXPECT_EQ(t.LSSANStart, 40);
-    EXPECT_FALSE(BrowseSupport::ModuleSwitches().CattleStation);
-    EXPECT_FALSE(BrowseSupport::ModuleSwitches().LSAgistIn);
+    EXPECT_FALSE(ProgramOptions::Flags().CattleStation);
+    EXPECT_FALSE(ProgramOptions::Flags().LSAgistIn);
 
     // Without settings lookups nothing is read or written.
     ResetCompanySettingsState();

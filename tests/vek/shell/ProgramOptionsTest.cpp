@@ -5,6 +5,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/livestock/LSSettings.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/shell/ScafoldForm.h"
@@ -298,6 +299,32 @@ TEST_F(ProgramOptionsTest, ConditionalFlagsKeepTheirValueWhileTheirConditionIsOf
     ReadProgramFlags(in, Flags());
     EXPECT_TRUE(Flags().LSBreeding) << "not read while livestock is off";
     EXPECT_FALSE(Flags().WoolSystem) << "reset first in every run";
+}
+
+TEST_F(ProgramOptionsTest, TheLivestockUnitsSeeTheSwitchesTheOptionLoadingRead)
+{
+    // One store: what the option loading reads is what the livestock units and the record picker test.
+    TOptionInputs in;
+    in.Livestock = true;
+    const struct {
+        int Location;
+        const char *Key;
+        bool Value;
+        bool (*Read)();
+    } cases[] = {{4, "LSAgistAway", true, LSSettings::UseLSAgistAway},
+                 {4, "LSAgistIn", false, LSSettings::UseLSAgistIn},
+                 {4, "LSTransfers", true, LSSettings::UseLSTransfers},
+                 {3, "LSBreeding", false, LSSettings::UseLSBreeding},
+                 {3, "WoolSystem", true, LSSettings::UseWoolSystem}};
+    for (bool flip : {false, true}) {
+        for (const auto &c : cases)
+            ConfigFiler::SetConfigBoolean(c.Location, QString::fromLatin1(c.Key), c.Value != flip);
+        ReadProgramFlags(in, Flags());
+        for (const auto &c : cases)
+            EXPECT_EQ(c.Read(), c.Value != flip) << c.Key << (flip ? " flipped" : "");
+    }
+    Flags().CattleStation = true;
+    EXPECT_TRUE(LSSettings::IsCattleStation());
 }
 
 TEST_F(ProgramOptionsTest, ProjectsFollowCompanyEnterpriseAndTheDumpProgram)

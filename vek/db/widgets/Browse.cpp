@@ -7,6 +7,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -14,6 +15,7 @@
 #include "vek/base/Errors.h"
 #include "lib/ovglob/AppHooks.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -187,17 +189,6 @@ TField *AttachCalcField(TDataSet *DataSet, const QString &Name, TFieldType Type,
     return TField::Attach(std::move(Field), DataSet);
 }
 
-TovQuery *MakeQuery(QObject *Owner, const QString &Name, QStringList &Names, QHash<QString, TovQuery *> &Queries)
-{
-    auto Query = std::make_unique<TovQuery>();
-    Query->SetName(Name);
-    Query->SetDatabaseName(QStringLiteral("VekLocal"));
-    TovQuery *Result = Query.get();
-    new TDataSetComponent(Owner, std::unique_ptr<TDataSet>(std::move(Query)));
-    Names << Name;
-    Queries.insert(Name.toLower(), Result);
-    return Result;
-}
 
 bool Listed(const QString &Name, const QString &List)
 {
@@ -368,14 +359,34 @@ void ApplyGeneralFieldRules(TDataSet *DataSet)
 } // namespace dbBrowse
 
 // ---------------------------------------------------------------------------------------------------------------
+// TBrowseQueries
+
+TovQuery *TBrowseQueries::Query(const QString &Name) const
+{
+    return FQueries.value(Name.toLower(), nullptr);
+}
+
+TovQuery *TBrowseQueries::AddQuery(const QString &Name)
+{
+    auto Query = std::make_unique<TovQuery>();
+    Query->SetName(Name);
+    Query->SetDatabaseName(QStringLiteral("VekLocal"));
+    TovQuery *Result = Query.get();
+    new TDataSetComponent(this, std::unique_ptr<TDataSet>(std::move(Query)));
+    FNames << Name;
+    FQueries.insert(Name.toLower(), Result);
+    return Result;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
 // TBrowse
 
-TBrowse::TBrowse(QObject *Owner) : QObject(Owner)
+TBrowse::TBrowse(QObject *Owner) : TBrowseQueries(Owner)
 {
     setObjectName(QStringLiteral("Browse"));
     for (const char *Name : BrowseQueryNames) {
         const QString QueryName = QString::fromLatin1(Name);
-        TovQuery *Query = MakeQuery(this, QueryName, FNames, FQueries);
+        TovQuery *Query = AddQuery(QueryName);
         Query->SetTag(CrosstabTags().value(QueryName.toLower(), 0));
         Query->SetSQL(BrowseSQL(QueryName));
         if (!NoAfterOpen.contains(QueryName))
@@ -403,11 +414,6 @@ TBrowse::~TBrowse()
 {
     if (Browse == this)
         Browse = nullptr;
-}
-
-TovQuery *TBrowse::Query(const QString &Name) const
-{
-    return FQueries.value(Name.toLower(), nullptr);
 }
 
 void TBrowse::DatasetAfterOpen(TDataSet *DataSet)
@@ -533,11 +539,11 @@ void TBrowse::InventoryRecordsCalcFields(TDataSet *DataSet)
 // ---------------------------------------------------------------------------------------------------------------
 // TLSBrowse
 
-TLSBrowse::TLSBrowse(QObject *Owner) : QObject(Owner)
+TLSBrowse::TLSBrowse(QObject *Owner) : TBrowseQueries(Owner)
 {
     setObjectName(QStringLiteral("LSBrowse"));
     for (const char *Name : LSBrowseQueryNames)
-        MakeQuery(this, QString::fromLatin1(Name), FNames, FQueries)->SetSQL(BrowseQueries::LSBrowseSQL(QString::fromLatin1(Name)));
+        AddQuery(QString::fromLatin1(Name))->SetSQL(BrowseQueries::LSBrowseSQL(QString::fromLatin1(Name)));
     Query(QStringLiteral("Mob_Paddock_List_with_Attributes"))->AfterOpen = [](TDataSet *DataSet) {
         for (int I = 0; I < DataSet->FieldCount(); ++I) {
             TField *Field = DataSet->Field(I);
@@ -559,9 +565,41 @@ TLSBrowse::~TLSBrowse()
         LSBrowse = nullptr;
 }
 
-TovQuery *TLSBrowse::Query(const QString &Name) const
+// ---------------------------------------------------------------------------------------------------------------
+// TMarrickBrowse
+
+namespace {
+TMarrickBrowse *Marrick = nullptr;
+}
+
+TMarrickBrowse::TMarrickBrowse(QObject *Owner) : TBrowseQueries(Owner)
 {
-    return FQueries.value(Name.toLower(), nullptr);
+    setObjectName(QStringLiteral("MarrickBrowse"));
+    for (const QString &Name : BrowseQueries::KnownMarrickBrowseNames()) {
+        TovQuery *Query = AddQuery(Name);
+        Query->SetFilterByID(true);
+        Query->SetSQL(BrowseQueries::MarrickBrowseSQL(Name));
+    }
+    Query(QStringLiteral("MarrickVBVAList"))->BeforeOpen = [](TDataSet *DataSet) {
+        static_cast<TovQuery *>(DataSet)
+            ->ParamByName(QStringLiteral("AAreaDivisor"))
+            .SetValue(BrowseQueries::MarrickAreaDivisor);
+    };
+    if (!Marrick)
+        Marrick = this;
+}
+
+TMarrickBrowse::~TMarrickBrowse()
+{
+    if (Marrick == this)
+        Marrick = nullptr;
+}
+
+TMarrickBrowse *MarrickBrowse()
+{
+    if (!Marrick)
+        new TMarrickBrowse(QCoreApplication::instance());
+    return Marrick;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -575,6 +613,7 @@ enum TPickModule { pmBrowse, pmLSBrowse, pmLSData };
 // What the visibility rules look at.
 struct TPickContext {
     BrowseSupport::TModuleSwitches Switches;
+    ProgramOptions::TProgramFlags Flags;
     BrowseSupport::TClientFlags Client;
     Version::TVersionFlags Version;
     bool Quvo = false;
@@ -655,9 +694,9 @@ const TPickEntry PickEntries[] = {
     {52, pbLivestock, pmLSData, "VetRecs", false, 2, [](const TPickContext &) { return true; }},
     {53, pbLivestock, pmLSBrowse, "VetWithhold", false, 2, [](const TPickContext &) { return true; }},
     {54, pbLivestock, pmLSBrowse, "ChemWithhold", false, 1, [](const TPickContext &) { return true; }},
-    {55, pbLivestock, pmLSData, "MatRecs", false, 2, [](const TPickContext &C) { return C.Switches.LSBreeding; }},
-    {56, pbLivestock, pmLSData, "PrgRecs", false, 2, [](const TPickContext &C) { return C.Switches.LSBreeding; }},
-    {57, pbLivestock, pmLSData, "Bthrecs", false, 2, [](const TPickContext &C) { return C.Switches.LSBreeding; }},
+    {55, pbLivestock, pmLSData, "MatRecs", false, 2, [](const TPickContext &C) { return C.Flags.LSBreeding; }},
+    {56, pbLivestock, pmLSData, "PrgRecs", false, 2, [](const TPickContext &C) { return C.Flags.LSBreeding; }},
+    {57, pbLivestock, pmLSData, "Bthrecs", false, 2, [](const TPickContext &C) { return C.Flags.LSBreeding; }},
     {58, pbLivestock, pmLSData, "SalesRpt", false, 2, [](const TPickContext &) { return true; }},
     {59, pbLivestock, pmLSData, "SalesBySaleGroups", false, 2, [](const TPickContext &) { return true; }},
     {61, pbLivestock, pmLSData, "PchRecs", false, 2, [](const TPickContext &) { return true; }},
@@ -676,12 +715,12 @@ const TPickEntry PickEntries[] = {
     {71, pbLivestock, pmLSData, "MovRecs", false, 2, [](const TPickContext &) { return true; }},
     {72, pbLivestock, pmLSData, "HarRecs", false, 2, [](const TPickContext &) { return true; }},
     {-1, pbLivestock, pmLSData, "SANS", false, 2, [](const TPickContext &C) { return C.CattleStation; }},
-    {73, pbLivestock, pmLSBrowse, "MobWoolTestResults", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {74, pbLivestock, pmLSBrowse, "MobWool", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {75, pbLivestock, pmLSBrowse, "WoolLotTestResults", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {76, pbLivestock, pmLSBrowse, "WoolSales", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {77, pbLivestock, pmLSBrowse, "WoolSummaries", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
-    {78, pbLivestock, pmLSBrowse, "WoolSuperSummaries", false, 2, [](const TPickContext &C) { return C.Switches.WoolSystem; }},
+    {73, pbLivestock, pmLSBrowse, "MobWoolTestResults", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {74, pbLivestock, pmLSBrowse, "MobWool", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {75, pbLivestock, pmLSBrowse, "WoolLotTestResults", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {76, pbLivestock, pmLSBrowse, "WoolSales", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {77, pbLivestock, pmLSBrowse, "WoolSummaries", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
+    {78, pbLivestock, pmLSBrowse, "WoolSuperSummaries", false, 2, [](const TPickContext &C) { return C.Flags.WoolSystem; }},
 };
 
 const char *const PickCaptions[] = {
@@ -784,10 +823,11 @@ TPickContext PickContext()
 {
     TPickContext C;
     C.Switches = BrowseSupport::ModuleSwitches();
+    C.Flags = ProgramOptions::Flags();
     C.Client = BrowseSupport::ClientFlags();
     C.Version = Version::Flags();
     C.Quvo = BrowseSupport::IsQuvo();
-    C.CattleStation = C.Switches.CattleStation || C.Quvo;
+    C.CattleStation = C.Flags.CattleStation || C.Quvo;
     if (C.Client.ViticultureOnly)
         C.Switches.Crops = false;
     if (C.Version.LiteEdition) {
@@ -878,10 +918,11 @@ void TPickBrowseForm::FillEntries()
         Obj->Query = EntryQuery(Entry);
         Obj->ActualsOnly = Entry.ActualsOnly;
         Obj->BrowseOption = Entry.BrowseOption;
-        // The Marrick client's own vineyard list is not part of this program: its entry keeps the common list,
-        // browsed as that client's list would be.
-        if (Entry.Caption == 89 && BrowseSupport::IsMarrick())
+        // The Marrick client browses its own vineyard list in place of the common one.
+        if (Entry.Caption == 89 && BrowseSupport::IsMarrick()) {
+            Obj->Query = MarrickBrowse()->Query(QStringLiteral("MarrickVBVAList"));
             Obj->BrowseOption = 0;
+        }
         auto *Item = new QListWidgetItem(Caption, FList);
         Global::SetItemObject(Item, Obj);
     }

@@ -24,15 +24,30 @@ class TDataSet;
 class TField;
 class TovQuery;
 
-class TBrowse : public QObject {
+// A module of named queries on the client database, looked up by name in any case.
+class TBrowseQueries : public QObject {
     Q_OBJECT
 public:
-    explicit TBrowse(QObject *Owner = nullptr);
-    ~TBrowse() override;
+    using QObject::QObject;
 
     // The query of that name (any case), or nullptr.
     TovQuery *Query(const QString &Name) const;
     const QStringList &QueryNames() const { return FNames; }
+
+protected:
+    // A new, closed query on the client database, owned by the module.
+    TovQuery *AddQuery(const QString &Name);
+
+private:
+    QStringList FNames;
+    QHash<QString, TovQuery *> FQueries;
+};
+
+class TBrowse : public TBrowseQueries {
+    Q_OBJECT
+public:
+    explicit TBrowse(QObject *Owner = nullptr);
+    ~TBrowse() override;
 
     // Column titles and visibility of an opened query.
     void DatasetAfterOpen(TDataSet *DataSet);
@@ -40,29 +55,28 @@ public:
     static void MachinesCalcFields(TDataSet *DataSet);
     static void WUEQryCalcFields(TDataSet *DataSet);
     static void InventoryRecordsCalcFields(TDataSet *DataSet);
-
-private:
-    QStringList FNames;
-    QHash<QString, TovQuery *> FQueries;
 };
 
-class TLSBrowse : public QObject {
+class TLSBrowse : public TBrowseQueries {
     Q_OBJECT
 public:
     explicit TLSBrowse(QObject *Owner = nullptr);
     ~TLSBrowse() override;
+};
 
-    TovQuery *Query(const QString &Name) const;
-    const QStringList &QueryNames() const { return FNames; }
-
-private:
-    QStringList FNames;
-    QHash<QString, TovQuery *> FQueries;
+// The Marrick client's own browse module: its vineyard list.
+class TMarrickBrowse : public TBrowseQueries {
+    Q_OBJECT
+public:
+    explicit TMarrickBrowse(QObject *Owner = nullptr);
+    ~TMarrickBrowse() override;
 };
 
 // The modules, created once per run by the database start-up.
 extern TBrowse *Browse;
 extern TLSBrowse *LSBrowse;
+// The Marrick module, made when first asked for and kept for the run.
+TMarrickBrowse *MarrickBrowse();
 
 namespace dbBrowse {
 

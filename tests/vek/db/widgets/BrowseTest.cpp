@@ -12,6 +12,8 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
+#include "vek/db/BrowseQueries.h"
+#include "vek/db/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,9 @@ protected:
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
         BrowseSupport::ClientFlags() = BrowseSupport::TClientFlags();
         Version::Flags() = Version::TVersionFlags();
+        // The livestock switches as the option loading leaves them by default.
+        ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
+        ProgramOptions::Flags().LSBreeding = ProgramOptions::Flags().WoolSystem = true;
         Version::ResetCompanySettings();
         Units::UseMetricUnits = m_metric;
         Units::DestroyUnitsList();
@@ -486,9 +491,9 @@ TEST_F(BrowseTest, PickerEntriesFollowEditionSwitchesAndClient)
         {"cattle station for others",
          [] {
              Version::Flags().UseLivestock = true;
-             BrowseSupport::ModuleSwitches().CattleStation = true;
-             BrowseSupport::ModuleSwitches().WoolSystem = false;
-             BrowseSupport::ModuleSwitches().LSBreeding = false;
+             ProgramOptions::Flags().CattleStation = true;
+             ProgramOptions::Flags().WoolSystem = false;
+             ProgramOptions::Flags().LSBreeding = false;
          },
          {TransferIn, San},
          {GroupIn, Transfers, Wool, Mating}},
@@ -511,6 +516,9 @@ TEST_F(BrowseTest, PickerEntriesFollowEditionSwitchesAndClient)
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
         BrowseSupport::ClientFlags() = BrowseSupport::TClientFlags();
         Version::Flags() = Version::TVersionFlags();
+        // The livestock switches as the option loading leaves them by default.
+        ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
+        ProgramOptions::Flags().LSBreeding = ProgramOptions::Flags().WoolSystem = true;
         Version::ResetCompanySettings();
         Case.Set();
         TPickBrowseForm Form;
@@ -605,6 +613,59 @@ TEST_F(BrowseTest, BrowsingAnActualsEntryRestrictsTheRowsAndPutsTheSQLBack)
     ASSERT_EQ(Empty.size(), 1);
     Form.TableList()->setCurrentItem(Empty[0]);
     EXPECT_EQ(TestSupport::MessageOf([&] { Form.DoBrowseClick(); }), QStringLiteral("No dataset supplied!"));
+}
+
+TEST_F(BrowseTest, TheMarrickClientBrowsesItsOwnVineyardList)
+{
+    Exec(QStringLiteral("INSERT INTO Farms (FarmID, ClientID, Farm) VALUES (1, 5, 'Home')"));
+    Exec(QStringLiteral("INSERT INTO PdkStats (PdkID, FarmID, ClientID, Pdk, Code) VALUES (10, 1, 5, 'O''Neil''s', 'B7')"));
+    Exec(QStringLiteral("INSERT INTO CropNames (CropID, CropName, CropType) VALUES (3, 'Shiraz', 'Vine')"));
+    // Two plantings on the block: one with two rows of vine spaces, one with none.
+    Exec(QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, CropYear, "
+                        "RowSpacing, PlantsPerMetre, Rootstock) VALUES (1, 5, 10, 3, 0, 2.5, '1998', 3, 0.5, '5C')"));
+    Exec(QStringLiteral("INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area, CropYear, "
+                        "RowSpacing, PlantsPerMetre, Rootstock) VALUES (2, 5, 10, 3, 0, 1, '2004', 2.5, 1, 'Own roots')"));
+    for (const char *Row : {"(5, 1, 1, 1, 4000)", "(5, 1, 1, 2, 3000)"})
+        Exec(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, VineSpace) VALUES ") +
+             QLatin1String(Row));
+
+    BrowseSupport::ClientFlags().ViticultureOnly = true;
+    const QString Caption = QStringLiteral("Vineyard, Blocks, Varieties and Areas List");
+    // What the browse window shows of Query (the query the picker's entry hands it).
+    auto Browsed = [&](TovQuery *Query, QStringList &Columns, QList<QStringList> &Rows) {
+        TPickBrowseForm Form;
+        Form.FillEntries();
+        Form.TableList()->setCurrentItem(Form.TableList()->findItems(Caption, Qt::MatchExactly).value(0));
+        Columns.clear();
+        Rows.clear();
+        BrowseView::SetModalRunner([&](TBrowseViewForm &) {
+            ASSERT_TRUE(Query->Active());
+            for (int I = 0; I < Query->FieldCount(); ++I)
+                Columns << Query->Field(I)->FieldName();
+            for (Query->First(); !Query->Eof(); Query->Next()) {
+                QStringList Row;
+                for (const char *F : {"Pdk", "BlockID", "Variety", "Rootstock", "YearPlanted", "Rootstock Area"})
+                    if (TField *Field = Query->FindField(QLatin1String(F)))
+                        Row << Field->AsString();
+                Rows << Row;
+            }
+        });
+        Form.DoBrowseClick();
+    };
+    QStringList Columns;
+    QList<QStringList> Rows;
+    // Without the company flag the entry shows the common list.
+    TovQuery *Marrick = MarrickBrowse()->Query(QStringLiteral("MarrickVBVAList"));
+    Browsed(Module->Query(QStringLiteral("VBVAList")), Columns, Rows);
+    EXPECT_FALSE(Marrick->Active());
+
+    Version::CompanyFlags()[6] = true; // marrick
+    Browsed(Marrick, Columns, Rows);
+    EXPECT_EQ(Columns, (QStringList{"ClientID", "Region", "Farm", "PdkID", "Pdk", "BlockID", "Variety", "Rootstock",
+                                    "Block Area", "YearPlanted", "Rootstock Area"}));
+    // 7000 vine spaces x 3 m x 0.5 per metre over the divisor; a planting without rows has no rootstock area.
+    EXPECT_EQ(Rows, (QList<QStringList>{{"O'Neil's", "B7", "Shiraz", "5C", "1998", QString::number(7000 * 3 * 0.5 / BrowseQueries::MarrickAreaDivisor)},
+                                        {"O'Neil's", "B7", "Shiraz", "Own roots", "2004", "0"}}));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,0 +1,46 @@
+#pragma once
+// The text dialog: the text of a text object's first point (at most 50 characters) and its font.
+
+#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapStyle.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMapObject;
+
+// The font picker "Pick Font..." opens on the dialog's copy of the style (rotated fonts allowed); true on OK.
+using TPickFontDialog = std::function<bool(TMapObjectStyle &Style, TMapCoordSystem System, TMapObject *Object)>;
+
+class TMapGetTextForm : public QDialog {
+    Q_OBJECT
+public:
+    TMapGetTextForm(TMapObject *TextObject, TMapCoordSystem CoordSystem, const QString &Title,
+                    QWidget *Parent = nullptr);
+    QLineEdit *NewInput;
+    QLabel *laFont;
+    QPushButton *btnFont;
+    QPushButton *btnOK;
+    TMapObjectStyle Style;
+
+    void PickFontClick();
+    // An empty text raises and the focus goes back to the box.
+    void OKClick();
+
+private:
+    TMapObject *FObject;
+    TMapCoordSystem FCoordSystem;
+};
+
+namespace MapGetText {
+
+// Set by the font picker's unit; until then the button changes nothing.
+void SetPickFontDialog(const TPickFontDialog &Dialog);
+// On OK the object's first text point and its style are updated. An object without points raises.
+bool ShowMapTextDlg(TMapObject *TextObject, TMapCoordSystem CoordSystem, const QString &Title);
+
+} // namespace MapGetText

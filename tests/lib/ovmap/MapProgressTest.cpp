@@ -1,0 +1,77 @@
+// Long map work under the progress window: the caption, the steps of the bar at opening and after a reset, and the
+// user's abort.
+#include "lib/ovmap/MapProgress.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MapProgressWindow, TitleStepsAndResets)
+{
+    std::vector<int> seen;
+    QString caption;
+    MapProgress::OpenProgress(
+        QStringLiteral("Importing"), QStringLiteral("Shapes"), 1000,
+        [&] {
+            caption = ovProgress::ProgressForm()->windowTitle();
+            QProgressBar *bar = ovProgress::GetProgressBarControl();
+            // One per cent at opening: 10 of 1000.
+            for (const int p : {10, 11}) {
+                MapProgress::UpdateProgress(p);
+                seen.push_back(bar->value());
+            }
+            // Five per cent after a reset, counted from 0 again: 5 of 100.
+            MapProgress::ResetProgress(QString(), 100);
+            EXPECT_EQ(bar->maximum(), 100);
+            for (const int p : {5, 6, 7, 12}) {
+                MapProgress::UpdateProgress(p);
+                seen.push_back(bar->value());
+            }
+            MapProgress::ResetProgress(QStringLiteral("Points"), -3);
+            EXPECT_EQ(ovProgress::ProgressForm()->OnePercent, 0);
+            EXPECT_EQ(ovProgress::ProgressForm()->laInfo->text(), QStringLiteral("Points"));
+            MapProgress::CloseProgress();
+        },
+        QStringLiteral("Shapefile"));
+    EXPECT_EQ(caption, QStringLiteral("Progress - Shapefile"));
+    EXPECT_EQ(seen, (std::vector<int>{0, 11, 0, 6, 6, 12}));
+
+    // Halves of the five per cent go to the even neighbour.
+    for (const auto &[max, step] : {std::pair{50, 2}, {70, 4}, {30, 2}, {10, 0}}) {
+        MapProgress::OpenProgress(
+            QStringLiteral("t"), QString(), 10,
+            [max = max] {
+                MapProgress::ResetProgress(QString(), max);
+                MapProgress::CloseProgress();
+            },
+            QString());
+        EXPECT_EQ(ovProgress::ProgressForm()->OnePercent, step) << max;
+        EXPECT_EQ(ovProgress::ProgressForm()->windowTitle(), QStringLiteral("Progress"));
+    }
+}
+
+TEST(MapProgressWindow, AbortEndsTheWorkAndTheCaller)
+{
+    bool raisedInWork = false;
+    EXPECT_THROW(MapProgress::OpenProgress(
+                     QStringLiteral("Thinning"), QString(), 10,
+                     [&] {
+                         ovProgress::ProgressForm()->btAbort->click();
+                         try {
+                             MapProgress::UpdateProgress(QStringLiteral("next"));
+                         } catch (const EAbort &) {
+                             raisedInWork = true;
+                             throw;
+                         }
+                     },
+                     QString()),
+                 EAbort);
+    EXPECT_TRUE(raisedInWork);
+    EXPECT_FALSE(ovProgress::IsProgressVisible());
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+// The livestock data module on the fixture client with one job of each record kind: the rows and columns of the
+// record queries, the job form of a query, the restored design SQL and the notice texts.
+
+#include "tests/vek/livestock/LSDataTest.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
+#include "vek/db/EditOrDelete.h"
+
+#include <QScopeGuard>
+
+using namespace LivestockFixture;
+
+TEST_F(TLSDataTest, EveryRecordQueryListsItsKindWithTheColumnsItsReadersUse)
+{
+    const QString common = QStringLiteral("JobNo, MobCode, Group, Farm, Pdk, Tally");
+    const QString jobs = QStringLiteral("JobNo >= 900 AND JobNo < 1000");
+    const struct {
+        const char *Query, *Columns;
+        QStringList Expected;
+    } cases[] = {
+        // the split's movement half is left out; the yards read "Yards" with no farm
+        {"MovRecs",
+         "FromPdk, FromFarm, ToPdkID",
+         {QStringLiteral("%1|M-22-001-01A|Rams|Riverbend|Top|20|Yards||10").arg(MoveJob.JobNo)}},
+        {"SplitRecs",
+         "FromPdk, splitfrommobcode, SplitFromMobID",
+         {QStringLiteral("901|F-22-002-01A|Split|Riverbend|Flat|15|Top|M-22-001-01A|101")}},
+        // one number-change row with two adjustments gives two lines; other operations' deaths are not listed
+        {"NumRecs",
+         "Adjustment",
+         {QStringLiteral("902|N-22-003-01B|N-22-003-01B mob||Yards|2|Deaths"),
+          QStringLiteral("902|N-22-003-01B|N-22-003-01B mob||Yards|3|Losses"),
+          QStringLiteral("903|N-22-003-01B|N-22-003-01B mob||Yards|1|Est. Deaths")}},
+        {"SalRecs",
+         "TotCost, Cost, MiscCosts, Edited",
+         {QStringLiteral("905|X-MX-004-01B|X-MX-004-01B mob||Yards|8|800|100|16|-1")}},
+        {"PchRecs",
+         "Cost, TotCost, CurrentMobTally",
+         {QStringLiteral("906|U-22-005-02A|Bought|Hillside|Ridge|10|50|500|10")}},
+        {"Bthrecs",
+         "Mothers, DamTally, Percentage",
+         {QStringLiteral("907|X-MX-004-01B|X-MX-004-01B mob|Riverbend|Flat|4|F-22-002-01A|8|0.5")}},
+        {"TrnRecs", "CostPerHead", {QStringLiteral("908|U-22-005-02A|U-22-005-02A mob|Hillside|Gully|6|30")}},
+        {"Agtrecs", "SaleGroup", {}},
+        {"AgtAwayRecs", "SaleGroup", {QStringLiteral("909|U-22-005-02A|U-22-005-02A mob|Hillside|Gully|-2|E")}},
+        {"AgtReturnRecs", "SaleGroup", {}},
+        {"VetRecs", "RateHd, TotCost", {QStringLiteral("910|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|2|30")}},
+        {"SupRecs", "RateHd", {QStringLiteral("911|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|0.5")}},
+        {"ShearingRecs", "IsCrutching", {QStringLiteral("912|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|True")}},
+        {"PrgRecs", "RateHd", {QStringLiteral("913|F-22-002-01A|F-22-002-01A mob|Riverbend|Flat|15|80")}},
+        {"AttRecs",
+         "TallyWeighed, BodyWgt, CsIn, LSActivity",
+         {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|12|12|55|3|0")}},
+        {"AttRecsFull", "BCDExcept", {QStringLiteral("914|M-22-001-01A|M-22-001-01A mob|Riverbend|Top|20|B")}},
+        {"LSErrorRecs", "BCDExcept", {QStringLiteral("915|N-22-003-01B|Short|Hillside|Ridge|-3|#")}},
+    };
+    for (const auto &c : cases) {
+        const QString filter = QLatin1String(c.Query) == QLatin1String("MovRecs") ? QString() : jobs;
+        EXPECT_EQ(Rows(QLatin1String(c.Query), common + QStringLiteral(", ") + QLatin1String(c.Columns), filter),
+                  c.Expected)
+            << c.Query;
+    }
+    // Every other query of the module opens on the schema.
+    for (const QString &name : LSData->QueryNames()) {
+        TDataSet *ds = LSData->FindDataset(name);
+        ds->Close();
+        EXPECT_NO_THROW(ds->Open()) << name.toStdString();
+    }
+}
+
+TEST_F(TLSDataTest, TheReportQueriesOfTheBrowserListTheirRows)
+{
+    // Top holds the moved rams; the tally error in Ridge is no stock.
+    EXPECT_EQ(Rows(QStringLiteral("EmptyPaddocks"), QStringLiteral("Farm, Pdk, DaysEmpty"), QString()),
+              (QStringList{"Hillside|Gully|-", "Hillside|Ridge|-", "Riverbend|Flat|-"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("StockingRates"), QStringLiteral("Pdk, TotalNumIn"), QStringLiteral("TotalNumIn > 0")),
+        QStringList{"Top|20"});
+    EXPECT_EQ(Rows(QStringLiteral("SalesRpt"), QStringLiteral("JobNo, Tally, Cost, SaleGroupDisplay"), QString()),
+              QStringList{"905|8|100|A"});
+    EXPECT_EQ(Rows(QStringLiteral("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay, Tally, TotCost"), QString()),
+              QStringList{"A|8|800"});
+    EXPECT_EQ(
+        Rows(QStringLiteral("StockedPaddocks"), QStringLiteral("MobCode, Pdk, Tally"), QStringLiteral("MobID = 101")),
+        (QStringList{"M-22-001-01A|*Yards*|30", "M-22-001-01A|Top|20"}));
+}
+
+TEST_F(TLSDataTest, QueriesAreFoundWithoutCaseAndTheirDesignSQLComesBack)
+{
+    TovQuery *q = LSData->Query(QStringLiteral("numrecs"));
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(LSData->FindDataset(QStringLiteral("NUMRECS")), q);
+    EXPECT_EQ(LSData->FindDataset(QStringLiteral("NoSuchRecs")), nullptr);
+    const QString design = q->SQLText();
+    q->SetSQL(QStringLiteral("SELECT 1 AS X"));
+    EXPECT_TRUE(LSData->RestoreDesignSQL(QStringLiteral("NumRecs")));
+    EXPECT_EQ(q->SQLText(), design);
+    EXPECT_FALSE(LSData->RestoreDesignSQL(QStringLiteral("NoSuchRecs")));
+}
+
+TEST_F(TLSDataTest, TheJobFormOfAQueryListsOnlyThatJob)
+{
+    const auto jobRows = [](const char *Name, int JobNo) {
+        return QueryRows(QStringLiteral("SELECT JobNo, Tally FROM (%1)")
+                             .arg(LSData->JobSQL(QLatin1String(Name), JobNo, QStringLiteral("PdkID"))));
+    };
+    EXPECT_EQ(jobRows("SalRecs", 905), QStringList{QStringLiteral("905|8")});
+    EXPECT_EQ(jobRows("SalRecs", 902), QStringList());
+    EXPECT_EQ(jobRows("AttRecsFull", 914), QStringList{QStringLiteral("914|20")});
+    // the design's own conditions still hold: the split's movement half stays out
+    EXPECT_EQ(jobRows("MovRecs", 901), QStringList());
+    EXPECT_TRUE(LSData->JobSQL(QStringLiteral("NoSuchRecs"), 1).isEmpty());
+}
+
+TEST(LSDataTexts, NoticeTypeAndStatusTexts)
+{
+    EXPECT_EQ(TLSData::GetSANTypeName(13), QStringLiteral("Stock Adjustment"));
+    EXPECT_EQ(TLSData::GetSANTypeName(11), QStringLiteral("Stock Adjustment"));
+    EXPECT_EQ(TLSData::GetSANTypeName(12), QStringLiteral("Memo"));
+    EXPECT_EQ(TLSData::GetSANTypeName(14), QString());
+    EXPECT_EQ(TLSData::GetSANTypeName(-1), QString());
+    EXPECT_EQ(TLSData::GetQMZSANTypes(0), QStringLiteral("External Stock Movement Livestock"));
+    EXPECT_EQ(TLSData::GetQMZSANTypes(3), QStringLiteral("Stock Transfer"));
+    EXPECT_EQ(TLSData::GetQMZSANTypes(7), QStringLiteral("Agistments Away"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("o")), QStringLiteral("Open"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("B")), QStringLiteral("Cancelled"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("r")), QStringLiteral("Re-Opened"));
+    EXPECT_EQ(TLSData::GetSANStatusName(QStringLiteral("X")), QString());
+}
+
+TEST_F(TLSDataTest, TheMasterTablesWriteTheEditLog)
+{
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+    dbUtil::ExecQueriesSQL(QStringLiteral(
+        "INSERT INTO FieldList (TableName, FieldName, IsID, IsKey) VALUES ('LS_MobsList', 'MobID', False, True)"));
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto cleanUp = qScopeGuard([] {
+        EditOrDelete::FreeEditOrDelete();
+        ConfigFiler::FinaliseConfigFiler();
+    });
+    TDataSet *mobs = LSData->FindDataset(QStringLiteral("MobsList"));
+    mobs->Open();
+    ASSERT_TRUE(mobs->Locate(QStringLiteral("MobID"), MobRams));
+    mobs->Edit();
+    mobs->FieldByName(QStringLiteral("Nickname"))->SetAsString(QStringLiteral("Rams of the hill"));
+    mobs->Post();
+    // The moves table is not logged.
+    TDataSet *moves = LSData->FindDataset(QStringLiteral("Moves"));
+    moves->Open();
+    moves->Edit();
+    moves->FieldByName(QStringLiteral("Group"))->SetAsString(QStringLiteral("Moved"));
+    moves->Post();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT TableName, OldKeyValues, NewKeyValues, EditOrDelete FROM EditDelete")),
+              QStringList{"LS_MobsList|101|101|E"});
+}

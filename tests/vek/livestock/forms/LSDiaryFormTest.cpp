@@ -1,0 +1,397 @@
+// The livestock activities diary docked in a main window on the fixture client with one job of each record kind:
+// the date list and lines, the display options and layout, the edit button and Tools menu states, and the commands
+// through a stand-in wizard that saves a movement the way the wizard's save does.
+
+#include "tests/vek/livestock/LSDataTest.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/ScriptedShell.h"
+#include "lib/ovdata/ConfigFiler.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSForms.h"
+#include "vek/shell/ClientFeatures.h"
+#include "vek/shell/ScafoldCommands.h"
+#include "vek/shell/ScafoldForm.h"
+#include "vek/shell/ScafoldStatusBar.h"
+#include "vek/shell/Screens.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace LivestockFixture;
+
+namespace {
+
+class TLSDiaryFormTest : public TLSDataTest {
+protected:
+    void SetUp() override
+    {
+        TLSDataTest::SetUp();
+        SettingsStoreFixture::Use();
+        UserCaps::Permissions()->Livestock->SetWrite(true);
+        LADiary::RebuildLADiary(0, false, false, false);
+        Main.setCentralWidget(new QWidget(&Main));
+        Main.resize(1100, 600);
+        Main.show();
+        Global::SetMainForm(&Main);
+        // The stand-in wizard: a new job moves ten ewes from the yards to Ridge at the asked date and rebuilds the
+        // diary from there, as the wizard's save does; an edit is looked at and left.
+        LSEditRecs::SetShowLSWizard([this](const LSEditRecs::TLSWizardRequest &R) {
+            LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+            Asked << R;
+            SeenInsert = w.IsInsert, SeenSequence = w.Sequence(), SeenJobNo = w.JobNo, SeenIsEdit = w.IsEdit;
+            if (w.IsEdit)
+                return false;
+            Saved = Move(MobEwes, Yards, {{PdkRidge, 10, 0}}, R.Date, QStringLiteral("Ewes"));
+            LADiary::RebuildLADiary(R.Date, false, true, false);
+            w.SetJobDate(R.Date);
+            w.JobChanged = true;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        LSDiaryForm::FreeForm();
+        LSEditRecs::SetShowLSWizard(nullptr);
+        LSEditRecs::ClearLSLivestockWrite();
+        Global::SetMainForm(nullptr);
+        SettingsStoreFixture::Release();
+        TLSDataTest::TearDown();
+    }
+    TLS_DiaryForm *Open(TDateTime Date)
+    {
+        LSDiaryForm::ShowLSDiary(true, Date);
+        return LSDiaryForm::Form();
+    }
+    static QStringList Dates(TLS_DiaryForm *F)
+    {
+        QStringList texts;
+        for (int m = 0; m < F->DateList->topLevelItemCount(); ++m) {
+            texts << F->DateList->topLevelItem(m)->text(0);
+            for (int d = 0; d < F->DateList->topLevelItem(m)->childCount(); ++d)
+                texts << QStringLiteral("-") + F->DateList->topLevelItem(m)->child(d)->text(0);
+        }
+        return texts;
+    }
+    // Mob, paddock, item and number of each grid row.
+    static QStringList Rows(TLS_DiaryForm *F)
+    {
+        QStringList rows;
+        for (int r = 0; r < F->RecList->rowCount(); ++r) {
+            QStringList cells;
+            for (int c : {1, 3, 5, 7})
+                cells << (F->RecList->item(r, c) ? F->RecList->item(r, c)->text() : QString());
+            rows << cells.join(u'|');
+        }
+        return rows;
+    }
+    // Selects the grid row whose item text starts with Item.
+    static void SelectRow(TLS_DiaryForm *F, const QString &Item)
+    {
+        for (int r = 0; r < F->RecList->rowCount(); ++r)
+            if (F->RecList->item(r, 5) && F->RecList->item(r, 5)->text().startsWith(Item)) {
+                F->RecList->selectRow(r);
+                return;
+            }
+        ADD_FAILURE() << "no row " << Item.toStdString();
+    }
+    QMainWindow Main;
+    QList<LSEditRecs::TLSWizardRequest> Asked;
+    bool SeenInsert = false, SeenIsEdit = false;
+    int SeenSequence = 0, SeenJobNo = 0;
+    TJob Saved;
+};
+
+TEST_F(TLSDiaryFormTest, DockedAtADateWithItsLinesInKeyOrder)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Global::MainPanel(), f->ParentPanel);
+    EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2024"));
+    // The 13th holds only a tally error: its mark alone.
+    EXPECT_EQ(Dates(f), (QStringList{"July", "-13-Sat   (*  )", "-11-Thu   (sup,vet,prg,shearing)",
+                                     "-10-Wed   (trn,agtaway)", "-9-Tue   (pch,bth)", "-8-Mon   (sal)",
+                                     "-7-Sun   (num)", "-6-Sat   (split)", "-5-Fri   (mov)", "-1-Mon   (num)"}));
+    EXPECT_EQ(f->pnlDiaryTitle->text(), QStringLiteral("Livestock Activities Diary - Thu. 11 Jul 2024"));
+    EXPECT_EQ(Rows(f),
+              (QStringList{"M-22-001-01A|Top (Riv)||20", "M-22-001-01A|Top (Riv)||20",
+                           "M-22-001-01A|Top (Riv)|Crutching Event|20", "F-22-002-01A|Flat (Riv)|Pregnancy Test|15"}));
+    EXPECT_EQ(f->RecList->columnCount(), 11);
+    EXPECT_EQ(f->RecList->horizontalHeaderItem(10)->text(), QStringLiteral("Total $"));
+    EXPECT_EQ(f->RecList->horizontalHeaderItem(9)->text(), QStringLiteral("$ / Hd"));
+    SaveShot(&Main, QStringLiteral("lsdiary_docked_costs.png"));
+
+    // Costs off: nine columns, the setting kept.
+    f->Item(QStringLiteral("ShowCostsAndIncome1"))->trigger();
+    EXPECT_EQ(f->RecList->columnCount(), 9);
+    EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("LadShowCostsAndIncome"), true));
+    SaveShot(&Main, QStringLiteral("lsdiary_docked_nocosts.png"));
+
+    // A date without records falls on the newest date of its year.
+    f->ShowDate(true, Day(20));
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("13-Sat   (*  )"));
+}
+
+TEST_F(TLSDiaryFormTest, AClientWithoutRecordsShowsNothing)
+{
+    Exec(QStringLiteral("DELETE FROM LA_Diary"));
+    TLS_DiaryForm *f = Open(Day(11));
+    EXPECT_EQ(f->YearList->count(), 0);
+    EXPECT_EQ(f->DateList->topLevelItemCount(), 0);
+    EXPECT_TRUE(f->Lines.Lines().empty());
+    EXPECT_FALSE(f->EditRec->isEnabled());
+}
+
+TEST_F(TLSDiaryFormTest, TheYearArrowsMoveToAnotherListedYearKeepingMonthAndDay)
+{
+    Exec(QStringLiteral("INSERT INTO LA_Diary (ClientID, JobNo, TheDate, movrecs) VALUES (1, 0, %1, True)")
+             .arg(SysUtils::EncodeDate(2023, 7, 11)));
+    TLS_DiaryForm *f = Open(Day(11));
+    EXPECT_EQ(f->YearList->count(), 2);
+    EXPECT_EQ(f->YearList->itemText(0), QStringLiteral("2024")); // newest first
+    f->SeasonSpin->stepBy(-1);
+    EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2023"));
+    EXPECT_EQ(Dates(f), (QStringList{"July", "-11-Tue   (mov)"}));
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Tue   (mov)"));
+    f->SeasonSpin->stepBy(-1); // no earlier year
+    EXPECT_EQ(f->YearList->currentText(), QStringLiteral("2023"));
+    f->SeasonSpin->stepBy(1);
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (sup,vet,prg,shearing)"));
+}
+
+TEST_F(TLSDiaryFormTest, TheLayoutIsKeptWithItsMinimumWidthsAndFiltersResetForAnotherClient)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    f->RecList->setColumnWidth(0, 5);
+    f->RecList->setColumnWidth(1, 123);
+    f->SaveLayout();
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("LSCol0"), -1), 16);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("LSCol1"), -1), 123);
+    EXPECT_EQ(ConfigFiler::GetConfigInteger(5, QStringLiteral("LSCol4"), -1), 0);
+    f->RecList->setColumnWidth(1, 40);
+    f->RestoreLayout();
+    EXPECT_EQ(f->RecList->columnWidth(1), 123);
+    EXPECT_EQ(f->RecList->columnWidth(0), 16);
+
+    // The filters belong to the client they were set for.
+    f->EditedOnly = true;
+    f->HiddenKinds.set(23);
+    LSDiaryForm::ShowLSDiary(true, Day(11));
+    EXPECT_TRUE(f->EditedOnly) << "same client: kept";
+    f->FilterClientID = 99;
+    LSDiaryForm::ShowLSDiary(true, Day(11));
+    EXPECT_FALSE(f->EditedOnly);
+    EXPECT_TRUE(f->HiddenKinds.none());
+}
+
+TEST_F(TLSDiaryFormTest, TheEditButtonAndToolsMenuFollowKindLockAndRights)
+{
+    TLS_DiaryForm *f = Open(Day(7));
+    const struct {
+        TDateTime Date;
+        const char *Item;
+        bool Write;
+        TDateTime MinRebuild;
+        bool Edit;
+        const char *Caption;
+        bool Delete, AddBefore;
+    } cases[] = {
+        {Day(7), "Deaths", true, 0, true, "Edit", true, true},
+        // a locked kind before the minimum rebuild date is only viewed
+        {Day(7), "Deaths", true, Day(8), false, "&View", false, false},
+        {Day(7), "Deaths", false, 0, true, "&View", false, true},
+        // not a locked kind, but before the date for an insert
+        {Day(11), "Pregnancy", true, Day(12), true, "Edit", true, false},
+        {Day(11), "Pregnancy", false, 0, true, "&View", false, true},
+    };
+    for (const auto &c : cases) {
+        LSEditRecs::SetLSLivestockWrite(c.Write);
+        UserCaps::Permissions()->Livestock->SetWrite(c.Write);
+        f->ShowDate(false, c.Date);
+        f->MinRebuildDate = c.MinRebuild;
+        SelectRow(f, QLatin1String(c.Item));
+        f->UpdateEditButton();
+        f->PrepareToolsMenu();
+        const std::string name = std::string(c.Item) + (c.Write ? " write " : " read ") + std::to_string(c.MinRebuild);
+        EXPECT_EQ(f->EditRec->isEnabled(), c.Edit) << name;
+        EXPECT_EQ(f->EditRec->text(), QLatin1String(c.Caption)) << name;
+        EXPECT_EQ(f->Item(QStringLiteral("Delete1"))->isEnabled(), c.Delete) << name;
+        EXPECT_EQ(f->Item(QStringLiteral("AddBefore1"))->isEnabled(), c.AddBefore) << name;
+        EXPECT_FALSE(f->Item(QStringLiteral("CopyJob1"))->isEnabled()) << name;
+        EXPECT_FALSE(f->Item(QStringLiteral("SANDetails1"))->isVisible()) << name;
+    }
+    // The Delete key does nothing while the item is disabled.
+    LSEditRecs::SetLSLivestockWrite(false);
+    f->ShowDate(false, Day(7));
+    SelectRow(f, QStringLiteral("Deaths"));
+    TScriptedShell shell;
+    QTest::keyClick(f->RecList, Qt::Key_Delete);
+    EXPECT_TRUE(shell.Messages.isEmpty());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LS_MobStats WHERE JobNo = 902")), QStringList{"1"});
+    f->ToolsMenu->popup(f->Tools->mapToGlobal(QPoint(0, f->Tools->height())));
+    SaveShot(f->ToolsMenu, QStringLiteral("lsdiary_tools_menu.png"));
+    f->ToolsMenu->hide();
+}
+
+TEST_F(TLSDiaryFormTest, AddSavesAMovementThatTheDiaryShowsAndEditOpensIt)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    f->Item(QStringLiteral("DisplayMovementTimes1"))->setChecked(true);
+    QTest::mouseClick(f->Add, Qt::LeftButton);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0].Date, Day(11));
+    EXPECT_EQ(Asked[0].RecordKind, 24);
+    EXPECT_FALSE(SeenInsert);
+    EXPECT_EQ(f->DateList->currentItem()->text(0), QStringLiteral("11-Thu   (mov,sup,vet,prg,shearing)"));
+    QStringList moves;
+    for (const QString &row : Rows(f))
+        if (row.contains(QStringLiteral("From: ")))
+            moves << row;
+    EXPECT_EQ(moves,
+              QStringList{QStringLiteral("F-22-002-01A|Ridge (Hil)|From: Yards [%1]|10").arg(SysUtils::TimeToStr(0))});
+
+    // Edit on that line: the wizard opens the job in edit mode.
+    SelectRow(f, QStringLiteral("From: "));
+    ASSERT_TRUE(f->EditRec->isEnabled());
+    QTest::mouseClick(f->EditRec, Qt::LeftButton);
+    ASSERT_EQ(Asked.size(), 2);
+    EXPECT_TRUE(SeenIsEdit);
+    EXPECT_EQ(SeenJobNo, Saved.JobNo);
+    EXPECT_EQ(Asked[1].RecordKind, 24);
+    EXPECT_FALSE(LSJobServices::LSWizardData().IsEdit);
+}
+
+TEST_F(TLSDiaryFormTest, AddBeforeSetsTheInsertStateWithTheLinesSequence)
+{
+    TLS_DiaryForm *f = Open(Day(7));
+    SelectRow(f, QStringLiteral("Est. Deaths"));
+    f->Item(QStringLiteral("AddBefore1"))->trigger();
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(SeenInsert);
+    EXPECT_EQ(SeenSequence, 903);
+    EXPECT_EQ(SeenJobNo, -1);
+    EXPECT_EQ(Asked[0].Date, Day(7));
+}
+
+TEST_F(TLSDiaryFormTest, DeletingAMovementRebuildsTheStockAndTheDateGoes)
+{
+    // The fixture's split leans on the moved rams: not part of this story.
+    Exec(QStringLiteral("DELETE FROM LS_Splits WHERE JobNo = 901"));
+    Exec(QStringLiteral("DELETE FROM LS_Moves WHERE JobNo = 901"));
+    LADiary::RebuildLADiary(0, false, false, false);
+    const QString current = QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND "
+                                           "MobID = 101 ORDER BY PdkID");
+    EXPECT_EQ(QueryRows(current), (QStringList{"101|-1|30", "101|10|20"}));
+    TLS_DiaryForm *f = Open(Day(5));
+    SelectRow(f, QStringLiteral("From: "));
+    TScriptedShell shell;
+    shell.MessageAnswers = {6, 6, 6, 6};
+    QTest::keyClick(f->RecList, Qt::Key_Delete);
+    EXPECT_FALSE(shell.Messages.isEmpty());
+    for (const char *table : {"LS_Moves", "LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LA_Diary"})
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM %1 WHERE JobNo = %2")
+                                .arg(QLatin1String(table))
+                                .arg(MoveJob.JobNo)),
+                  QStringList{"0"})
+            << table;
+    EXPECT_EQ(QueryRows(current), QStringList{"101|-1|50"});
+    EXPECT_FALSE(Dates(f).contains(QStringLiteral("-5-Fri   (mov)")));
+}
+
+TEST_F(TLSDiaryFormTest, RebuildDiaryAsksFirst)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    TScriptedShell shell;
+    shell.MessageAnswers = {7};
+    f->Item(QStringLiteral("RebuildDiary1"))->trigger();
+    ASSERT_EQ(shell.Messages.size(), 1);
+    EXPECT_EQ(shell.Messages[0].Heading, QStringLiteral("Validate data"));
+    EXPECT_EQ(shell.Messages[0].Text, QStringLiteral("This procedure will validate your Diary to ensure that all dates "
+                                                     "with activities are displayed.\n\nDo you wish to proceed?"));
+    EXPECT_EQ(shell.Messages[0].DefaultResult, 7);
+    // Yes rebuilds the dates from the records.
+    Exec(QStringLiteral("DELETE FROM LA_Diary WHERE TheDate = %1").arg(Day(8)));
+    shell.MessageAnswers = {6};
+    f->Item(QStringLiteral("RebuildDiary1"))->trigger();
+    EXPECT_TRUE(Dates(f).contains(QStringLiteral("-8-Mon   (sal)")));
+}
+
+TEST_F(TLSDiaryFormTest, TheStartUpRegistersTheDiaryScreenAndItsView)
+{
+    QMap<QString, std::function<QVariant(const QVariantList &)>> screens;
+    LSForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
+        screens.insert(Creator, std::move(Screen));
+    });
+    ASSERT_TRUE(screens.contains(QStringLiteral("ShowLSDiary")));
+    screens.value(QStringLiteral("ShowLSDiary"))({});
+    const Global::TDiaryView *view = Global::FindDiaryView(Global::dvLSDiary);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->ParentPanel, LSDiaryForm::Form()->ParentPanel);
+    EXPECT_EQ(Global::MainPanel(), view->ParentPanel);
+    // The status bar's click runs the form's rebuild item, which stays disabled for now.
+    QAction *rebuild = LSDiaryForm::Form()->findChild<QAction *>(QStringLiteral("RebuildStockNumbers1"));
+    ASSERT_NE(rebuild, nullptr);
+    EXPECT_FALSE(rebuild->isEnabled());
+    // Closing undocks.
+    QTest::mouseClick(LSDiaryForm::Form()->CloseUp, Qt::LeftButton);
+    EXPECT_EQ(Global::MainPanel(), nullptr);
+}
+
+// The main window's menu item opens the diary docked, and the status bar's rebuild panel reaches the diary's item.
+TEST_F(TLSDiaryFormTest, TheMainWindowOpensTheDiaryAndItsStatusBarReachesTheRebuildItem)
+{
+    Global::SetMainForm(nullptr);
+    SettingsStoreFixture::AddMainDataset();
+    // The start-up's wiring of the menu and of the diary screen, on a client that keeps livestock.
+    ScafoldCommands::RegisterMainMenuCommands();
+    LSForms::Register(ScafoldCommands::RegisterScreen);
+    const bool livestock = ClientFeatures::ClientFlags().Livestock;
+    const auto restore = qScopeGuard([livestock] {
+        ScafoldCommands::ResetScreens();
+        ClientFeatures::ClientFlags().Livestock = livestock;
+    });
+    TScafoldForm main(nullptr, true);
+    Global::SetMainForm(&main);
+    ClientFeatures::ClientFlags().Livestock = true;
+    // The item's command (the rights of this fixture's user are not the matter here).
+    main.RunMenuCommand(QStringLiteral("LivestockActivitiesDiary1"));
+    TLS_DiaryForm *f = LSDiaryForm::Form();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Global::MainPanel(), f->ParentPanel);
+    EXPECT_EQ(f->ParentPanel->window(), &main);
+    SaveShot(&main, QStringLiteral("lsdiary_in_main_window.png"));
+
+    int rebuilds = 0;
+    QAction *rebuild = f->Item(QStringLiteral("RebuildStockNumbers1"));
+    QObject::connect(rebuild, &QAction::triggered, [&] { ++rebuilds; });
+    TScafoldStatusBar *bar = main.StatusBar1();
+    bar->LivestockFeatures = true;
+    while (bar->PanelCount() < 3)
+        bar->Panels().append(TStatusPanel());
+    int x = 0;
+    while (x < bar->width() && bar->HitTest(x, 2) != 2)
+        ++x;
+    ASSERT_LT(x, bar->width());
+    bar->StatusBar1MouseDown(x, 5); // disabled until the rebuild dialog exists: nothing runs
+    EXPECT_EQ(rebuilds, 0);
+    rebuild->setEnabled(true);
+    bar->StatusBar1MouseDown(x, 5);
+    EXPECT_EQ(rebuilds, 1);
+    LSDiaryForm::FreeForm();
+    Global::SetMainForm(nullptr);
+}
+
+} // namespace

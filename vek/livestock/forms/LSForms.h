@@ -1,0 +1,17 @@
+#pragma once
+// The livestock screens' library: what it connects at start-up.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+namespace LSForms {
+
+using TScreenRegistrar =
+    std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
+// Connects "ShowLSDiary" (arguments: Embedded, default true; the date, default 0) through Register.
+void Register(const TScreenRegistrar &Register);
+
+} // namespace LSForms
