@@ -14,7 +14,9 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/ChemPost.h"
+#include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickTargets.h"
+#include "vek/inventory/InvStock.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
@@ -121,10 +123,13 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     WireEntryFields();
     WireSprayFields();
-    // The target cell opens the targets picker.
+    // The target and batch cells open their pickers.
     connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
-        if (TField *f = Selections->ColumnField(Index.column()); f && f->FieldName() == QLatin1String("Target"))
+        TField *f = Selections->ColumnField(Index.column());
+        if (f && f->FieldName() == QLatin1String("Target"))
             AppHooks::Guarded([this] { TargetDlgCustomDlg(); });
+        else if (f && f->FieldName() == QLatin1String("BatchNo"))
+            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
     });
 }
 
@@ -374,6 +379,31 @@ void TChemPanelForm::TargetDlgCustomDlg()
     if (PickTargets::ShowPickTargets(q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger(), chemType,
                                      areas ? areas->GetCommonCropID() : -1, summary))
         q->FieldByName(QStringLiteral("Target"))->SetAsString(summary);
+}
+
+void TChemPanelForm::BatchDlgCustomDlg()
+{
+    TovQuery *q = NewRecs.get();
+    const int conID = q->FieldByName(QStringLiteral("ConID"))->AsInteger();
+    if (conID <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Chemical")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    if (!Global::IsEditOrInsert(q))
+        q->Edit();
+    if (q->FieldByName(QStringLiteral("BatchID"))->AsInteger() < 1)
+        q->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
+    TField *deduction = q->FieldByName(QStringLiteral("AmountToDeductFromInventory"));
+    const double quantity =
+        deduction->Visible() ? deduction->AsFloat() : q->FieldByName(QStringLiteral("TotUnits"))->AsFloat();
+    const int unit = q->FieldByName(QStringLiteral("PurchUnits"))->AsInteger();
+    QString text;
+    if (PickBatchNos::ShowPickBatchNumbers(q->FieldByName(QStringLiteral("BatchID"))->AsInteger(), conID, text,
+                                           WizardData().TheDate, InvStock::ikChemical, quantity, unit, unit))
+        q->FieldByName(QStringLiteral("BatchNo"))->SetAsString(text);
 }
 
 double TChemPanelForm::GetSprayHoursTotal() const

@@ -34,6 +34,8 @@ public:
     void TotalWaterChanged();
     // The targets picker for the current row: only chemicals of types F, I, H, T and G have targets.
     void TargetDlgCustomDlg();
+    // The batch picker for the current row's amount taken from stock (its total units when that is hidden).
+    void BatchDlgCustomDlg();
 
 protected:
     void SaveRecords() override;
