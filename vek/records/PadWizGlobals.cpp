@@ -65,6 +65,9 @@ void TWizardData::Reset()
     RowsJobNo = 0;
     SelectedRows = 0;
     SelectedPlants = 0;
+    EditedArea.reset();
+    SprayMixID = 0;
+    WaterRate = 0;
 }
 
 TWizardData &WizardData()

@@ -81,6 +81,11 @@ public:
     int RowsJobNo = 0;         // job of the vine rows held in the work copies, 0 for none
     int SelectedRows = 0;
     int SelectedPlants = 0;
+    // The job editor's edited record's area (none in the wizard).
+    std::unique_ptr<TAreaInfo> EditedArea;
+    // The spray job's central mix (0 none) and water per area unit.
+    int SprayMixID = 0;
+    double WaterRate = 0;
 };
 
 // The one job context of the program.

@@ -3,7 +3,7 @@
 // rich-text part ("Associated Text and Documents"), offers notes templates (table RecommendationNotesTemplates:
 // those of all business units and those of the current one), saves the notes to a file and prints them.
 
-#include "vek/shell/PickForms.h"
+#include "vek/db/widgets/PickForms.h"
 
 #include <memory>
 

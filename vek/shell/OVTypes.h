@@ -2,7 +2,7 @@
 // The type-list editor: one named list of short display values of the shared table OV_Type (regions, company
 // names, livestock fate types), edited in a picker grid with undo on Cancel.
 
-#include "vek/shell/PickForms.h"
+#include "vek/db/widgets/PickForms.h"
 
 #include <QList>
 #include <QString>

@@ -10,6 +10,7 @@
 #include "tests/vek/support/RecordIntegrity.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/entry/WizardSteps.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -156,39 +157,14 @@ protected:
     }
     static int Position() { return WizardForm ? WizardForm->CurrentPosition : -1; }
 
-    // Runs the wizard on the job date; each step runs inside its modal loop after the one before.
+    // Runs the wizard on the job date (or as Open shows it).
     bool Run(std::vector<std::function<void()>> steps, int BudgetID = -999, std::function<bool()> Open = {})
     {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(steps.begin(), steps.end());
-        auto next = std::make_shared<std::function<void()>>();
-        // Steps of a wizard that never opened must not run in the next one.
-        auto alive = std::make_shared<bool>(true);
-        *next = [queue, next, alive] {
-            if (!*alive || queue->empty() || !WizardForm)
-                return;
-            auto step = queue->front();
-            queue->pop_front();
-            try {
-                step();
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "step failed: " << e.what();
-            }
-            QTimer::singleShot(0, *next);
-        };
-        // A wizard the steps leave open is cancelled.
-        queue->push_back([] {
-            if (WizardForm)
-                WizardForm->Cancel->click();
-        });
-        QTimer::singleShot(0, *next);
-        TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
-        struct TEnd {
-            std::shared_ptr<bool> alive;
-            ~TEnd() { *alive = false; }
-        } end{alive};
-        if (Open)
-            return Open();
-        return PadWizard::ShowPadWizard(date, Season, BudgetID);
+        return RunWizardSteps(
+            steps, Open ? Open : [BudgetID] {
+                TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
+                return PadWizard::ShowPadWizard(date, Season, BudgetID);
+            });
     }
 
     // The diary docked in Main at Day, with the units its texts need.
@@ -485,9 +461,12 @@ TEST_F(PadWizardRun, APlanCarriesTheNumberShownAndNoRowsWriteNoPlan)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT DISTINCT PABRID FROM SundRecs WHERE JobNo = %1").arg(job)), "-1");
     EXPECT_EQ(ConfigFiler::GetConfigInteger(3, QStringLiteral("PABRPADMode"), -1), 2);
 
-    // Finished on the sundries page without rows: no plan header.
+    // On the sundries page without rows Finish is off: nothing is saved, no plan header.
     const int plans = Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs"));
-    ASSERT_TRUE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(), Next(), Finish()}));
+    bool finishOn = true;
+    EXPECT_FALSE(Run({Choose(&TPadWizardForm::rbPlan), Next(), PickAreas(), Next(),
+                      [&] { finishOn = WizardForm->Commit->isEnabled(); }, Finish()}));
+    EXPECT_FALSE(finishOn);
     EXPECT_EQ(Int(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs")), plans);
 }
 

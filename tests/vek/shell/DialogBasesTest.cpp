@@ -11,7 +11,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/OVTypes.h"
-#include "vek/shell/PickForms.h"
+#include "vek/db/widgets/PickForms.h"
 #include "vek/base/widgets/ProgressForm.h"
 
 #include <QCheckBox>

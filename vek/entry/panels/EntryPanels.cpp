@@ -2,6 +2,7 @@
 
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/records/forms/PadWizard.h"
 
@@ -9,6 +10,7 @@ namespace EntryPanels {
 
 void RegisterEntryPanels()
 {
+    PadWizard::RegisterPageFactory(3, [] { return new TChemPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;

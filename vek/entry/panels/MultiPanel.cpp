@@ -2,18 +2,54 @@
 
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "lib/ovglob/ovColors.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/db/Version.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/entry/panels/AllocCosts.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// While the job editor loads a job into its pages, rows are neither counted as typed nor coloured.
+bool Loading()
+{
+    const TWizardData &d = WizardData();
+    return d.EditMode && !d.EditPanelsReady;
+}
+
+// The job's entry rows, counted for the paddock job and, outside the crop-only edition, for the livestock job too.
+void AddEntryRows(int Count)
+{
+    WizardData().EntryRowCount += Count;
+    const Version::TVersionFlags &f = Version::Flags();
+    if (!(f.UseCropOnly || f.UseViticulture))
+        LSJobServices::LSWizardData().EntryRowCount += Count;
+}
+
+} // namespace
 
 TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWidget *Parent)
     : QWidget(Parent), ActivityID(ActivityID_), m_WorkTable(WorkTable)
 {
     ovWizardPanel1 = new TovWizardPanel(this);
     ovWizardPanel1->setObjectName(QStringLiteral("ovWizardPanel1"));
+    m_Panel = ovWizardPanel1;
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(ovWizardPanel1);
@@ -31,36 +67,284 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     SeedDetailsTitle = new QLabel(ovWizardPanel1);
     SeedDetailsTitle->setObjectName(QStringLiteral("SeedDetailsTitle"));
     SeedDetailsTitle->setVisible(false);
-    AllocateCosts1 = new QAction(QStringLiteral("Allocate Costs..."), this);
+
+    ToolsMenu = new QMenu(this);
+    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+    AllocateCosts1 = ToolsMenu->addAction(QStringLiteral("Allocate costs to future..."));
     AllocateCosts1->setObjectName(QStringLiteral("AllocateCosts1"));
+    ClearAll = ToolsMenu->addAction(QStringLiteral("Clear All"));
+    ClearAll->setObjectName(QStringLiteral("ClearAll"));
     addAction(AllocateCosts1);
+    Tools = new QToolButton(ovWizardPanel1);
+    Tools->setObjectName(QStringLiteral("Tools"));
+    Tools->setText(QStringLiteral("Tools"));
+    Tools->setMenu(ToolsMenu);
+    Tools->setPopupMode(QToolButton::InstantPopup);
+    // Shown by the pages that place it.
+    Tools->setVisible(false);
+    connect(ToolsMenu, &QMenu::aboutToShow, this, [this] { ClearAll->setEnabled(NewRecs && !NewRecs->IsEmpty()); });
+    connect(AllocateCosts1, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { AllocateCostsClick(); }); });
+    connect(ClearAll, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { ClearAllRows(); }); });
 
     // A new page starts from no rows: what an earlier wizard left behind is not this job's.
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
     NewRecs = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + m_WorkTable, true);
-    NewRecs->OnNewRecord = [](TDataSet *) { ++WizardData().EntryRowCount; };
-    NewRecs->BeforeCancel = [](TDataSet *DataSet) {
-        if (DataSet->State() == dsInsert)
-            --WizardData().EntryRowCount;
+    NewRecsDataSouce = std::make_unique<TDataSource>(NewRecs.get());
+    auto cancellingInsert = std::make_shared<bool>(false);
+    NewRecs->OnNewRecord = [this](TDataSet *) {
+        AddEntryRows(1);
+        UpdateFinishState();
+    };
+    NewRecs->BeforeCancel = [cancellingInsert](TDataSet *DataSet) { *cancellingInsert = DataSet->State() == dsInsert; };
+    NewRecs->AfterCancel = [this, cancellingInsert](TDataSet *) {
+        // Dropping a stored row's edit leaves the count.
+        if (*cancellingInsert)
+            AddEntryRows(-1);
+        *cancellingInsert = false;
+        UpdateFinishState();
     };
     NewRecs->AfterDelete = [this](TDataSet *) {
-        --WizardData().EntryRowCount;
+        AddEntryRows(-1);
         RowsChanged();
+        UpdateFinishState();
     };
-    NewRecs->AfterPost = [this](TDataSet *) { RowsChanged(); };
+    NewRecs->AfterPost = [this](TDataSet *) {
+        RowsChanged();
+        UpdateFinishState();
+    };
+
+    Selections = new TDBGrid(ovWizardPanel1);
+    Selections->setObjectName(QStringLiteral("Selections"));
+    Selections->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab);
+    Selections->SetDataSource(NewRecsDataSouce.get());
+    Selections->setVisible(false);
+    Selections->installEventFilter(this);
+    Selections->OnCalcCellColors = [this](TDBGrid *, TField *Field, int, bool, TCellAttributes &Attributes) {
+        if (Loading() || !ovGlobal || !CellFailsRules(Field))
+            return;
+        Attributes.Brush = ovColors::ToQColor(ovGlobal->DBGridStyle.Required.Color);
+        Attributes.FontColor = ovColors::ToQColor(ovGlobal->DBGridStyle.Required.FontColor);
+    };
 
     ovWizardPanel1->OnPost = [this](QObject *) { SaveRecords(); };
+    ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
+    ovWizardPanel1->OnEntry = [this](QObject *) { PanelEntry(); };
+    ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
+        if (ovWizard::WizardForm)
+            CanFinish = UpdateFinishState();
+    };
     // Rows of a page that is dropped (Cancel) no longer count.
     ovWizardPanel1->OnDestroy = [this](QObject *) {
+        ColumnRules.clear();
         if (NewRecs && NewRecs->Active())
             NewRecs->Close();
         dbUtil::ExecWorkSQLNoError(QStringLiteral("DELETE FROM ") + m_WorkTable);
     };
 }
 
-TMultiPanelForm::~TMultiPanelForm() = default;
+TMultiPanelForm::~TMultiPanelForm()
+{
+    FreeControls();
+}
+
+void TMultiPanelForm::FreeControls()
+{
+    delete m_Panel.data();
+}
 
 TDataSet *TMultiPanelForm::FindEntryDataset(const QString &Name) const
 {
     return Name.compare(QLatin1String("NewRecs"), Qt::CaseInsensitive) == 0 ? NewRecs.get() : nullptr;
+}
+
+void TMultiPanelForm::AddColumnRule(TField *Field, int Flags)
+{
+    ColumnRules.push_back({Field, Flags});
+}
+
+bool TMultiPanelForm::CheckColumnRule(const TColumnRule &Rule, QString &Message)
+{
+    if (!Rule.Field)
+        return true;
+    bool ok = true;
+    const auto fail = [&](const char *Text) {
+        ok = false;
+        Message = QLatin1String(Text);
+    };
+    switch (Rule.Field->DataType()) {
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD: {
+        const double v = Rule.Field->IsNull() ? 0 : Rule.Field->AsFloat();
+        if ((Rule.Flags & crNonZero) && v == 0)
+            fail("%s must be non Zero");
+        if ((Rule.Flags & crZeroOrAbove) && v < 0)
+            fail("%s must be Zero and above");
+        if ((Rule.Flags & crAboveZero) && v <= 0)
+            fail("%s must be more than zero");
+        break;
+    }
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftLargeint:
+    case ftAutoInc: {
+        const qint64 v = Rule.Field->IsNull() ? 0 : Rule.Field->AsLargeInt();
+        if ((Rule.Flags & crNonZero) && v == 0)
+            fail("%s must be non Zero");
+        if ((Rule.Flags & crZeroOrAbove) && v < 0)
+            fail("%s must be Zero and above");
+        if ((Rule.Flags & crAboveZero) && v < 1)
+            fail("%s must be more than zero");
+        break;
+    }
+    default:
+        break;
+    }
+    return ok;
+}
+
+bool TMultiPanelForm::CellFailsRules(const TField *Field) const
+{
+    for (const TColumnRule &rule : ColumnRules) {
+        QString message;
+        if (rule.Field == Field && !CheckColumnRule(rule, message))
+            return true;
+    }
+    return false;
+}
+
+bool TMultiPanelForm::UpdateFinishState()
+{
+    TWizardForm *wizard = ovWizard::WizardForm;
+    if (!wizard)
+        return true;
+    const int recsID = dbRecs::GetRecsIDForActivityID(PadWizGlobals::GetCurrentActivityID(), true);
+    if (recsID >= 3 && recsID <= 22) {
+        const bool can = WizardData().EntryRowCount > 0;
+        wizard->Commit->setEnabled(can);
+        return can;
+    }
+    return wizard->Commit->isEnabled();
+}
+
+void TMultiPanelForm::ApplyToAllRows(const std::function<void()> &Handler)
+{
+    if (NewRecs->IsEmpty())
+        return;
+    NewRecs->DisableControls();
+    const int current = NewRecs->RecNo();
+    // The rows are written in one go: a page of lines recalculated at once is one write of the work file.
+    TDatabase *work = dbUtil::WorkDatabaseObject();
+    const bool own = work && !work->InTransaction();
+    if (own)
+        work->StartTransaction();
+    try {
+        for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
+            NewRecs->Edit();
+            Handler();
+            NewRecs->Post();
+        }
+    } catch (...) {
+        // The rows done before keep their new values.
+        Global::CancelIfEditing(NewRecs.get());
+        if (own && work->InTransaction())
+            work->Commit();
+        NewRecs->EnableControls();
+        throw;
+    }
+    if (own && work->InTransaction())
+        work->Commit();
+    if (current >= 1 && current <= NewRecs->RecordCount())
+        NewRecs->SetRecNo(current);
+    NewRecs->EnableControls();
+}
+
+void TMultiPanelForm::ClearAllRows()
+{
+    Global::CancelIfEditing(NewRecs.get());
+    const int rows = NewRecs->RecordCount();
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + m_WorkTable);
+    NewRecs->Close();
+    NewRecs->Open();
+    AddEntryRows(-rows);
+    RowsChanged();
+    UpdateFinishState();
+}
+
+void TMultiPanelForm::AddRowAfterPost()
+{
+    if (Global::IsEditOrInsert(NewRecs.get()) && !Global::PostIfEditing(NewRecs.get()))
+        return;
+    NewRecs->Append();
+    if (Selections->isVisible() && Selections->model() && Selections->model()->columnCount() > 0)
+        Selections->setCurrentIndex(Selections->model()->index(NewRecs->RecNo() - 1, 0));
+}
+
+void TMultiPanelForm::AllocateCostsClick()
+{
+    AllocCosts::ShowCostAllocation(WizardData().Year.trimmed().toInt(), CostAllocation);
+}
+
+void TMultiPanelForm::UpdateJobFlags()
+{
+    const auto &flags = ProgramOptions::Flags();
+    JobHasMachinery = flags.Machinery && PadWizGlobals::IsActivityInCurrentJob(12);
+    JobHasManual = flags.Manual && PadWizGlobals::IsActivityInCurrentJob(9);
+    JobHasChemical = flags.Chemicals && PadWizGlobals::IsActivityInCurrentJob(3);
+}
+
+void TMultiPanelForm::PanelNew()
+{
+    CostAllocation = {100, 0, 0, 0, 0};
+    UpdateJobFlags();
+    Global::CancelIfEditing(NewRecs.get());
+}
+
+void TMultiPanelForm::PanelEntry()
+{
+    UpdateJobFlags();
+}
+
+void TMultiPanelForm::PanelExit()
+{
+    SettlePendingRow();
+}
+
+void TMultiPanelForm::SettlePendingRow()
+{
+    if (!Global::IsEditOrInsert(NewRecs.get()))
+        return;
+    TField *first = nullptr;
+    if (Selections->isVisible() && Selections->ColumnCount() > 0)
+        first = Selections->ColumnField(0);
+    if (!first && NewRecs->Fields().Count() > 0)
+        first = NewRecs->Fields()[0];
+    bool filled = first && !first->AsString().trimmed().isEmpty();
+    // A harvest row is filled by its quantities or destination alone.
+    if (!filled && m_WorkTable.compare(QLatin1String("harvrecswork"), Qt::CaseInsensitive) == 0) {
+        for (const char *name : {"TotUnits", "TotCottonUnits", "HarvDestID"})
+            if (TField *f = NewRecs->FindField(QLatin1String(name)); f && f->AsFloat() > 0)
+                filled = true;
+    }
+    if (filled)
+        Global::PostIfEditing(NewRecs.get());
+    else
+        Global::CancelIfEditing(NewRecs.get());
+}
+
+bool TMultiPanelForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == Selections && Event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(Event);
+        const bool ctrlOnly = key->modifiers() == Qt::ControlModifier;
+        if (ctrlOnly && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            AppHooks::Guarded([this] { AddRowAfterPost(); });
+            return true;
+        }
+        if (ctrlOnly && key->key() == Qt::Key_Delete && NewRecs->IsEmpty())
+            return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -1,19 +1,36 @@
 #pragma once
 // The base of the activity wizard's entry pages: a page panel with the title labels, the entry rows of the page
-// in a work table ("NewRecs") whose new, deleted and cancelled rows move the job's entry row count, and the
-// "Allocate Costs" command. Each page copies its rows into the record tables in its post step.
+// in a work table ("NewRecs", shown in the grid Selections) whose new, deleted and cancelled rows move the job's
+// entry row count and with it the Finish button, value rules that colour a column's failing cells, the leaving
+// rule for a half-typed row, and the cost allocation to later seasons. Each page copies its rows into the record
+// tables in its post step.
 
 #include "vek/records/PadWizGlobals.h"
 
+#include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QVBoxLayout;
+class TDataSource;
+class TDBGrid;
+class TField;
 class TovQuery;
 class TovWizardPanel;
+
+// A value rule of an entry column; Flags is a set of TColumnRuleFlag.
+enum TColumnRuleFlag : int { crZeroOrAbove = 1, crNonZero = 2, crAboveZero = 4 };
+struct TColumnRule {
+    TField *Field = nullptr;
+    int Flags = 0;
+};
 
 class TMultiPanelForm : public QWidget, public PadWizGlobals::TEntryDatasetSource {
     Q_OBJECT
@@ -25,18 +42,61 @@ public:
     const int ActivityID;
     TovWizardPanel *ovWizardPanel1;
     QLabel *DialogTitle, *ChemSprayTitle, *SeedDetailsTitle;
-    QAction *AllocateCosts1;
+    QToolButton *Tools;
+    QMenu *ToolsMenu;
+    QAction *AllocateCosts1, *ClearAll;
     std::unique_ptr<TovQuery> NewRecs;
+    std::unique_ptr<TDataSource> NewRecsDataSouce;
+    // The entry rows; hidden until a page shows its rows in it.
+    TDBGrid *Selections;
     // Where a page puts its own controls.
     QVBoxLayout *Body;
 
+    // The job's cost of the page by season: the entry season and the four after it, in percent.
+    PadWizGlobals::TYearPercents CostAllocation{100, 0, 0, 0, 0};
+    bool JobHasMachinery = false, JobHasManual = false, JobHasChemical = false;
+
     TDataSet *FindEntryDataset(const QString &Name) const override;
+
+    void AddColumnRule(TField *Field, int Flags);
+    // False when the field's value breaks a bit of the rule (a null reads as 0); Message is the text of the last
+    // failed check, its "%s" left in.
+    static bool CheckColumnRule(const TColumnRule &Rule, QString &Message);
+    // Whether any rule of the field fails for the current row.
+    bool CellFailsRules(const TField *Field) const;
+    // The Finish button: on a paddock record page enabled exactly while the job has entry rows; elsewhere as the
+    // wizard set it. True without a wizard window.
+    bool UpdateFinishState();
+    // Calls Handler on every entry row in edit and posts it; a failure cancels the row and is raised.
+    void ApplyToAllRows(const std::function<void()> &Handler);
+    // Empties the entry rows, lowering the job's count by as many.
+    void ClearAllRows();
+    // Ctrl+Enter: posts the row being typed and starts a new one at the end; nothing when the post fails.
+    void AddRowAfterPost();
+    // The cost allocation dialog for the job's season.
+    void AllocateCostsClick();
 
 protected:
     // Copies the entry rows into the record tables; runs inside the wizard's transaction.
     virtual void SaveRecords() = 0;
     // Called after rows changed, to redraw what shows them.
     virtual void RowsChanged() {}
+    // The page events: each page runs the base's first, then its own.
+    virtual void PanelNew();
+    virtual void PanelEntry();
+    virtual void PanelExit();
+    // The leaving rule: a row being typed whose first column holds text is posted, an empty one is dropped.
+    void SettlePendingRow();
+    // Whether the job includes machinery, manual work and a spray, with their modules on.
+    void UpdateJobFlags();
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    // Frees the page's controls while the data sources they show still exist; each page's destructor calls it
+    // before its own sources go.
+    void FreeControls();
 
     const QString m_WorkTable;
+    std::vector<TColumnRule> ColumnRules;
+
+private:
+    QPointer<TovWizardPanel> m_Panel;
 };

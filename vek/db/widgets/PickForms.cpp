@@ -1,4 +1,4 @@
-#include "vek/shell/PickForms.h"
+#include "vek/db/widgets/PickForms.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"

@@ -1,0 +1,141 @@
+// The batch and location picker on a herbicide line of 150 units with batches and stores tracked: the rows
+// offered with their stock, the new row proposing what is left, the totals, the questions at OK and for an
+// incomplete row, unspecified batches stored as null, and Cancel putting the rows back.
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/db/BatchNoTracking.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Units.h"
+#include "vek/entry/panels/PickBatchNosForm.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+constexpr int BatchKey = 801, Herbicide = 301, Litre = 6;
+const TDateTime JobDay = 45453;
+
+class PickBatchNosFormTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        TInventoryBatchNoTracking *rules = BatchNoTracking::CreateInventoryBatchNoTracking(false);
+        rules->Mandatory = true;
+        rules->Chemicals.Herbicide.Mandatory = true;
+        ProgramOptions::Flags().InvLocationTracking = true;
+        ProgramOptions::Flags().Inventory = true;
+        Exec(
+            QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, UserDefined) "
+                           "VALUES (6, 'L', 'litres', 'L', 1000, True, False, False)"));
+        Units::RefreshUnitsList();
+        Exec(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType) VALUES (1, 301, "
+                            "'Glyphosate', 2, 'H')"));
+        ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination) VALUES (1, 3, 'Shed')"));
+        ExecValues(
+            QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, BatchNo, LocID, Purchase) "
+                           "VALUES (1, 301, 45400, 100, 'G-17', 3, -1), (1, 301, 45401, 80, 'G-18', 3, -1)"));
+        ExecValues(
+            QStringLiteral("INSERT INTO ChemRecsBatchWork (ClientID, BatchID, BatchNo, LocID, Quantity, BatchPC) "
+                           "VALUES (1, 801, 'G-17', 3, 100, 66.6666666666667), (1, 802, NULL, NULL, 5, 100)"),
+            QStringLiteral("VekWorkLocal"));
+    }
+    void TearDown() override
+    {
+        ProgramOptions::Flags().InvLocationTracking = false;
+        ProgramOptions::Flags().Inventory = false;
+        BatchNoTracking::FreeInventoryBatchNoTracking();
+        Units::DestroyUnitsList();
+        TVekDataFixture::TearDown();
+    }
+    static bool Show(const std::function<void(TPickBatchNosForm &)> &Step, QString &Text)
+    {
+        QTimer::singleShot(0, [Step] {
+            auto *form = qobject_cast<TPickBatchNosForm *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(form);
+            Step(*form);
+            if (QApplication::activeModalWidget() == form)
+                form->btCancel()->click();
+        });
+        return PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, Text, JobDay, 2, 150, Litre, Litre);
+    }
+    static QStringList Rows()
+    {
+        return QueryRows(QStringLiteral("SELECT BatchID, BatchNo, LocID, Quantity FROM ChemRecsBatchWork ORDER BY "
+                                        "BatchID, Quantity DESC"),
+                         true);
+    }
+};
+
+TEST_F(PickBatchNosFormTest, TheNewRowTakesWhatIsLeftAndOkStoresTheSplit)
+{
+    QString text;
+    EXPECT_TRUE(Show(
+        [](TPickBatchNosForm &Form) {
+            EXPECT_EQ(Form.windowTitle(), QStringLiteral("Pick Batch Numbers and Locations"));
+            ASSERT_EQ(Form.Lookup.size(), 2);
+            EXPECT_EQ(Form.Lookup[1].Display, QStringLiteral("G-18 / Shed"));
+            EXPECT_DOUBLE_EQ(Form.Lookup[1].SOH, 80);
+            EXPECT_EQ(Form.stTotQty->text(), QStringLiteral("100 L "));
+            EXPECT_EQ(Form.stTotQty->styleSheet(), QStringLiteral("color: red"));
+            TovTable *t = Form.tbPickRecs();
+            // The stored row shows its batch's stock at the job day.
+            EXPECT_EQ(t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->AsString(),
+                      QStringLiteral("G-17 / Shed"));
+            EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("SOH"))->AsFloat(), 100);
+            EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("NewSOH"))->AsFloat(), 0);
+            t->Append();
+            EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("Quantity"))->AsFloat(), 50);
+            EXPECT_NEAR(t->FieldByName(QStringLiteral("BatchPC"))->AsFloat(), 33.3333333, 1e-6);
+            t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->SetAsString(QStringLiteral("G-18 / Shed"));
+            EXPECT_EQ(t->FieldByName(QStringLiteral("BatchNo"))->AsString(), QStringLiteral("G-18"));
+            EXPECT_DOUBLE_EQ(t->FieldByName(QStringLiteral("NewSOH"))->AsFloat(), 30);
+            t->Post();
+            EXPECT_EQ(Form.stTotQty->styleSheet(), QString());
+            if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                Form.grab().save(dir + QStringLiteral("/batch-picker.png"));
+            Form.OK()->click();
+        },
+        text));
+    EXPECT_EQ(text, QStringLiteral("(Multiple)"));
+    EXPECT_EQ(Rows(), (QStringList{"801|G-17|3|100", "801|G-18|3|50", "802|-|-|5"}));
+}
+
+TEST_F(PickBatchNosFormTest, QuestionsAtOkAndForAnIncompleteRowAndCancelPutsTheRowsBack)
+{
+    QString text;
+    // Totals short of the line: asked, No keeps the picker open; then Cancel.
+    Shell.MessageAnswers = {7};
+    EXPECT_FALSE(Show(
+        [this](TPickBatchNosForm &Form) {
+            Form.tbPickRecs()->Edit();
+            Form.tbPickRecs()->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(120);
+            Form.OK()->click();
+            EXPECT_TRUE(Form.isVisible());
+            ASSERT_FALSE(Shell.Messages.isEmpty());
+            EXPECT_TRUE(Shell.Messages.last().Text.startsWith(
+                QStringLiteral("The Total Quantity specified for this Item does not equal 150.000 L")));
+        },
+        text));
+    // Other lines' rows keep the open picker's marks until the next OK.
+    EXPECT_EQ(Rows(), (QStringList{"801|G-17|3|100", "802|Un-specified|-2|5"}));
+    // A row without batch or store for an actual: asked; Yes keeps it, and it is stored as null after OK.
+    Shell.MessageAnswers = {6, 6};
+    EXPECT_TRUE(Show(
+        [](TPickBatchNosForm &Form) {
+            Form.tbPickRecs()->Append();
+            Form.tbPickRecs()->Post();
+            Form.OK()->click();
+        },
+        text));
+    EXPECT_TRUE(Shell.Messages.at(Shell.Messages.size() - 1).Text.contains(QStringLiteral("Do you wish to continue?")));
+    EXPECT_EQ(Rows(), (QStringList{"801|G-17|3|100", "801|-|-|50", "802|-|-|5"}));
+}
+
+} // namespace

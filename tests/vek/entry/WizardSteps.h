@@ -1,0 +1,46 @@
+#pragma once
+// Drives a wizard as a user does: each step runs inside the wizard's modal loop after the one before; a wizard the
+// steps leave open is cancelled, and steps left when it closes never reach the next wizard.
+
+#include "lib/ovcont/ovWizard.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Open shows the wizard and returns whether it saved.
+inline bool RunWizardSteps(const std::vector<std::function<void()>> &Steps, const std::function<bool()> &Open)
+{
+    using ovWizard::WizardForm;
+    auto queue = std::make_shared<std::deque<std::function<void()>>>(Steps.begin(), Steps.end());
+    auto next = std::make_shared<std::function<void()>>();
+    auto alive = std::make_shared<bool>(true);
+    *next = [queue, next, alive] {
+        if (!*alive || queue->empty() || !WizardForm)
+            return;
+        auto step = queue->front();
+        queue->pop_front();
+        try {
+            step();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "step failed: " << e.what();
+        }
+        QTimer::singleShot(0, *next);
+    };
+    queue->push_back([] {
+        if (WizardForm)
+            WizardForm->Cancel->click();
+    });
+    QTimer::singleShot(0, *next);
+    struct TEnd {
+        std::shared_ptr<bool> alive;
+        ~TEnd() { *alive = false; }
+    } end{alive};
+    return Open();
+}

@@ -1,0 +1,561 @@
+#include "vek/entry/panels/ChemPanel.h"
+
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovglob/AppHooks.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/base/VekMessage.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/Settings.h"
+#include "vek/db/URI.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/ListGridFields.h"
+#include "vek/entry/ChemPost.h"
+#include "vek/entry/panels/PickBatchNosForm.h"
+#include "vek/entry/panels/PickTargets.h"
+#include "vek/inventory/InvStock.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadOperations.h"
+#include "vek/db/RecsIDs.h"
+#include "vek/records/PadWizGlobals.h"
+#include "vek/records/WorkTables.h"
+#include "vek/records/forms/PadWizard.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+
+using namespace ChemPanel;
+
+namespace {
+
+constexpr int ChemicalActivity = 3;
+constexpr int SprayOperation = 1143;
+constexpr int LitreUnit = 6;
+
+// Chemical types whose rows name their targets.
+bool TakesTargets(const QString &ChemType)
+{
+    const QString t = ChemType.trimmed().toUpper();
+    return t.size() == 1 && QStringLiteral("FIHTG").contains(t);
+}
+
+bool Loading()
+{
+    const TWizardData &d = WizardData();
+    return d.EditMode && !d.EditPanelsReady;
+}
+
+double FloatOf(TDataSet *DataSet, const char *Name)
+{
+    TField *f = DataSet->FindField(QLatin1String(Name));
+    return f ? f->AsFloat() : 0;
+}
+
+TwwDBSpinEdit *BoundEdit(QWidget *Parent, QGridLayout *Grid, int Row, int Column, const QString &Caption,
+                         const QString &Name, const QString &Field, TDataSource *Source)
+{
+    auto *label = new QLabel(Caption, Parent);
+    Grid->addWidget(label, Row, Column);
+    auto *edit = new TwwDBSpinEdit(Parent);
+    edit->setObjectName(Name);
+    edit->SetDataSource(Source);
+    edit->SetDataField(Field);
+    label->setBuddy(edit);
+    Grid->addWidget(edit, Row, Column + 1);
+    return edit;
+}
+
+} // namespace
+
+TChemPanelForm::TChemPanelForm(QWidget *Parent)
+    : TMultiPanelForm(ChemicalActivity, QStringLiteral("ChemRecsWork"), Parent)
+{
+    setObjectName(QStringLiteral("ChemPanelForm"));
+    DialogTitle->setText(QStringLiteral("Chemical Applications"));
+    DialogTitle->setStyleSheet(QStringLiteral("background-color: yellow"));
+
+    ChemRecsSprayWork = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ChemRecsSprayWork"), true);
+    ChemRecsSprayDataSource = std::make_unique<TDataSource>(ChemRecsSprayWork.get());
+    tbWeather = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ChemRecsWeatherWork"), true);
+    tbWeatherDataSource = std::make_unique<TDataSource>(tbWeather.get());
+
+    auto *sprayTitle = new QLabel(QStringLiteral("Spray Conditions"), ovWizardPanel1);
+    sprayTitle->setStyleSheet(QStringLiteral("background-color: yellow"));
+    Body->addWidget(sprayTitle);
+    auto *conditions = new QGridLayout;
+    TDataSource *spray = ChemRecsSprayDataSource.get();
+    edWaterHa = BoundEdit(ovWizardPanel1, conditions, 0, 0, QStringLiteral(" Water Rate"), QStringLiteral("edWaterHa"),
+                          QStringLiteral("WaterRate"), spray);
+    edTotalWater = BoundEdit(ovWizardPanel1, conditions, 0, 2, QStringLiteral("Total Water"),
+                             QStringLiteral("edTotalWater"), QStringLiteral("TotalWater"), spray);
+    edTankVolume = BoundEdit(ovWizardPanel1, conditions, 0, 4, QStringLiteral("Tank Volume"),
+                             QStringLiteral("edTankVolume"), QStringLiteral("TankVolume"), spray);
+    BandEdit = BoundEdit(ovWizardPanel1, conditions, 1, 0, QStringLiteral("Band (%)"), QStringLiteral("BandEdit"),
+                         QStringLiteral("BandPc"), spray);
+    ConfigEdit = BoundEdit(ovWizardPanel1, conditions, 1, 2, QStringLiteral("Configuration (%)"),
+                           QStringLiteral("ConfigEdit"), QStringLiteral("ConfigPc"), spray);
+    GroundSpeed = BoundEdit(ovWizardPanel1, conditions, 1, 4, QStringLiteral("Ground Speed"),
+                            QStringLiteral("GroundSpeed"), QStringLiteral("GroundSpd"), spray);
+    Pressure = BoundEdit(ovWizardPanel1, conditions, 2, 0, QStringLiteral("Pressure"), QStringLiteral("Pressure"),
+                         QStringLiteral("Pressure"), spray);
+    Body->addLayout(conditions);
+
+    grdWeather = new TDBGrid(ovWizardPanel1);
+    grdWeather->setObjectName(QStringLiteral("grdWeather"));
+    grdWeather->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab);
+    grdWeather->SetDataSource(tbWeatherDataSource.get());
+    grdWeather->setMaximumHeight(120);
+    Body->addWidget(grdWeather);
+    lblWeatherFooter = new QLabel(ovWizardPanel1);
+    lblWeatherFooter->setObjectName(QStringLiteral("lblWeatherFooter"));
+    Body->addWidget(lblWeatherFooter);
+
+    Selections->setVisible(true);
+    Body->addWidget(Selections, 1);
+    Body->addWidget(Tools, 0, Qt::AlignLeft);
+    Tools->setVisible(true);
+
+    WireEntryFields();
+    WireSprayFields();
+    // The target and batch cells open their pickers.
+    connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
+        TField *f = Selections->ColumnField(Index.column());
+        if (f && f->FieldName() == QLatin1String("Target"))
+            AppHooks::Guarded([this] { TargetDlgCustomDlg(); });
+        else if (f && f->FieldName() == QLatin1String("BatchNo"))
+            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
+    });
+}
+
+TChemPanelForm::~TChemPanelForm()
+{
+    FreeControls();
+}
+
+void TChemPanelForm::WireEntryFields()
+{
+    TovQuery *q = NewRecs.get();
+    const struct {
+        const char *Name, *Label;
+    } shown[] = {{"ConID", "Chemical"},
+                 {"Rate", "Units~per area"},
+                 {"PcWater", "Units~/100"},
+                 {"TotUnits", "Total~Units"},
+                 {"AmountToDeductFromInventory", "Total deducted~from Inventory"},
+                 {"Target", "Targets"},
+                 {"BatchNo", "Batch # and~Location"},
+                 {"Cost", "Cost~per Unit"}};
+    for (int i = 0; i < q->Fields().Count(); ++i)
+        q->Fields()[i]->SetVisible(false);
+    for (const auto &s : shown)
+        if (TField *f = q->FindField(QLatin1String(s.Name))) {
+            f->SetVisible(true);
+            f->SetDisplayLabel(QLatin1String(s.Label));
+        }
+    q->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
+        ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
+    const auto chain = [this](void (*Step)(TChemLine &, const TSprayContext &)) {
+        return [this, Step](TField *) { RunChain(Step); };
+    };
+    q->FieldByName(QStringLiteral("ConID"))->OnChange = [this](TField *) { ConIDChange(); };
+    q->FieldByName(QStringLiteral("Rate"))->OnChange = chain(&ChemPanel::RateChanged);
+    q->FieldByName(QStringLiteral("PcWater"))->OnChange = chain(&ChemPanel::PcWaterChanged);
+    q->FieldByName(QStringLiteral("TotUnits"))->OnChange = chain(&ChemPanel::TotUnitsChanged);
+    q->FieldByName(QStringLiteral("Cost"))->OnChange =
+        chain([](TChemLine &L, const TSprayContext &) { CostChanged(L); });
+    q->OnNewRecord = [this, previous = q->OnNewRecord](TDataSet *DataSet) {
+        if (previous)
+            previous(DataSet);
+        if (Loading())
+            return;
+        DataSet->FieldByName(QStringLiteral("ChemRecsKey"))->SetAsInteger(Formulae::GetNextPrimaryID());
+        DataSet->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
+        DataSet->FieldByName(QStringLiteral("SeasonTotalOk"))->SetAsBoolean(true);
+    };
+    // A row without a chemical is dropped without a word.
+    q->BeforePost = [](TDataSet *DataSet) {
+        if (DataSet->FieldByName(QStringLiteral("ConID"))->AsInteger() <= 0) {
+            DataSet->Cancel();
+            throw EAbort();
+        }
+    };
+    ColumnRules.clear();
+    AddColumnRule(q->FieldByName(QStringLiteral("Cost")), crAboveZero);
+    AddColumnRule(q->FieldByName(QStringLiteral("TotUnits")), crAboveZero);
+    AddColumnRule(q->FieldByName(QStringLiteral("Rate")), crAboveZero);
+    // The chemicals offered: those in use, and in the job editor any the job already has.
+    QList<TDBGrid::TPickItem> chemicals;
+    std::unique_ptr<TovQuery> list = dbUtil::OpenQuery(
+        QStringLiteral("SELECT Consumable, ConID FROM Consumables WHERE (Type = 2)%1 ORDER BY Consumable")
+            .arg(WizardData().EditMode ? QString() : QStringLiteral(" AND (CurrentlyInUse <> 0)")),
+        dbUtil::ooReRaise);
+    for (; !list->Eof(); list->Next())
+        chemicals.append({list->Fields()[0]->AsString(), list->Fields()[1]->AsInteger()});
+    Selections->SetPickList(QStringLiteral("ConID"), chemicals);
+    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TChemPanelForm::WireSprayFields()
+{
+    TovQuery *s = ChemRecsSprayWork.get();
+    for (const char *name : {"WaterRate", "BandPc", "ConfigPc"})
+        s->FieldByName(QLatin1String(name))->OnChange = [this](TField *) { WaterRateChanged(); };
+    s->FieldByName(QStringLiteral("TotalWater"))->OnChange = [this](TField *) { TotalWaterChanged(); };
+    s->OnNewRecord = [](TDataSet *DataSet) {
+        DataSet->FieldByName(QStringLiteral("BandPc"))->SetAsFloat(100);
+        DataSet->FieldByName(QStringLiteral("ConfigPc"))->SetAsFloat(100);
+    };
+
+    TovQuery *w = tbWeather.get();
+    const struct {
+        const char *Name, *Label;
+    } shown[] = {{"StartTime", "Start Time"}, {"StopTime", "Stop Time"},  {"Temp", "Temp"},
+                 {"CloudCoverPC", "Cloud %"}, {"Humidity", "Humidity %"}, {"WindDir", "Wind Dir."},
+                 {"WindStr", "Wind Speed"},   {"DeltaT", "DeltaT"}};
+    for (int i = 0; i < w->Fields().Count(); ++i)
+        w->Fields()[i]->SetVisible(false);
+    for (const auto &f : shown) {
+        TField *field = w->FieldByName(QLatin1String(f.Name));
+        field->SetVisible(true);
+        field->SetDisplayLabel(QLatin1String(f.Label));
+    }
+    w->OnNewRecord = [](TDataSet *DataSet) {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQueryEx(
+            QStringLiteral(
+                "SELECT Max(StartTime) as MaxStartTime, Max(StopTime) AS MaxStopTime FROM ChemRecsWeatherWork"),
+            dbUtil::ooReRaise);
+        const TDateTime start =
+            DefaultWeatherStart(q->Fields()[0]->AsFloat(), q->Fields()[1]->AsFloat(), WizardData().TheDate);
+        DataSet->FieldByName(QStringLiteral("StartTime"))->SetAsDateTime(start);
+        DataSet->FieldByName(QStringLiteral("StopTime"))
+            ->SetAsDateTime(DefaultWeatherStop(start, 0, WizardData().TheDate));
+    };
+    w->FieldByName(QStringLiteral("StartTime"))->OnChange = [](TField *Field) {
+        if (Loading())
+            return;
+        TDataSet *d = Field->DataSet();
+        TField *stop = d->FieldByName(QStringLiteral("StopTime"));
+        stop->SetAsDateTime(DefaultWeatherStop(Field->AsFloat(), stop->AsFloat(), WizardData().TheDate));
+    };
+    w->BeforePost = [](TDataSet *DataSet) {
+        if (Loading())
+            return;
+        if (DataSet->FieldByName(QStringLiteral("StartTime"))->AsFloat() >
+            DataSet->FieldByName(QStringLiteral("StopTime"))->AsFloat()) {
+            VekMessage::ShowMessageBox(QStringLiteral("Weather Details"), QStringLiteral("Problem"),
+                                       QStringLiteral("Please check the Start and Stop times before continuing."),
+                                       VekMessage::mkError, VekMessage::taCenter);
+            throw EAbort();
+        }
+    };
+    w->AfterPost = [this](TDataSet *) { UpdateWeatherFooter(); };
+    w->AfterDelete = [this](TDataSet *) { UpdateWeatherFooter(); };
+    w->AfterCancel = [this](TDataSet *) { UpdateWeatherFooter(); };
+    Global::SetGridColumnsFromFields(w, grdWeather);
+}
+
+TSprayContext TChemPanelForm::SprayContext() const
+{
+    TSprayContext c;
+    c.JobArea = PadWizGlobals::GetJobTotalArea();
+    if (ChemRecsSprayWork && ChemRecsSprayWork->Active() && !ChemRecsSprayWork->IsEmpty()) {
+        c.WaterRate = FloatOf(ChemRecsSprayWork.get(), "WaterRate");
+        c.BandPc = FloatOf(ChemRecsSprayWork.get(), "BandPc");
+        c.ConfigPc = FloatOf(ChemRecsSprayWork.get(), "ConfigPc");
+    }
+    c.BandOption = ProgramOptions::Flags().ChemicalsBAndC;
+    c.FactorVisible = NewRecs->FieldByName(QStringLiteral("ConcentrationFactor"))->Visible();
+    c.DeductionVisible = NewRecs->FieldByName(QStringLiteral("AmountToDeductFromInventory"))->Visible();
+    c.Loading = Loading();
+    return c;
+}
+
+void TChemPanelForm::RunChain(const std::function<void(TChemLine &, const TSprayContext &)> &Step)
+{
+    if (Recalculating)
+        return;
+    Recalculating = true;
+    try {
+        TovQuery *q = NewRecs.get();
+        TChemLine line;
+        line.Rate = FloatOf(q, "Rate");
+        line.PcWater = FloatOf(q, "PcWater");
+        line.ConcentrationFactor = FloatOf(q, "ConcentrationFactor");
+        line.TotUnits = FloatOf(q, "TotUnits");
+        line.AmountToDeductFromInventory = FloatOf(q, "AmountToDeductFromInventory");
+        line.Cost = FloatOf(q, "Cost");
+        line.TotCst = FloatOf(q, "TotCst");
+        line.ApplUnits = q->FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
+        line.PurchUnits = q->FieldByName(QStringLiteral("PurchUnits"))->AsInteger();
+        const TSprayContext context = SprayContext();
+        Step(line, context);
+        const auto put = [q](const char *Name, double Value) {
+            TField *f = q->FieldByName(QLatin1String(Name));
+            if (f->IsNull() || f->AsFloat() != Value)
+                f->SetAsFloat(Value);
+        };
+        put("Rate", line.Rate);
+        put("PcWater", line.PcWater);
+        put("ConcentrationFactor", line.ConcentrationFactor);
+        put("TotUnits", line.TotUnits);
+        put("AmountToDeductFromInventory", line.AmountToDeductFromInventory);
+        put("TotCst", line.TotCst);
+        if (line.SeasonTotalOk)
+            q->FieldByName(QStringLiteral("SeasonTotalOk"))->SetAsBoolean(true);
+        // The batch rows follow the amount taken from stock.
+        const double quantity = context.DeductionVisible ? line.AmountToDeductFromInventory : line.TotUnits;
+        PadGlobals::ApplyBatchPercentagesToQuantity(q->FieldByName(QStringLiteral("BatchID"))->AsInteger(), quantity);
+    } catch (...) {
+        Recalculating = false;
+        throw;
+    }
+    Recalculating = false;
+}
+
+void TChemPanelForm::RecalcRowByRateType()
+{
+    const int rateType = NewRecs->FieldByName(QStringLiteral("DefaultRateType"))->AsInteger();
+    RunChain([rateType](TChemLine &L, const TSprayContext &C) { RecalcByRateType(L, rateType, C); });
+}
+
+void TChemPanelForm::ConIDChange()
+{
+    TovQuery *q = NewRecs.get();
+    if (!Global::IsEditOrInsert(q))
+        return;
+    std::unique_ptr<TovQuery> chem = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT DefaultRateType, ChemType, ApplUnits, PurchUnits, DefaultRate, Cost FROM Consumables "
+                       "WHERE ConID = :ConID"),
+        {{QStringLiteral("ConID"), q->FieldByName(QStringLiteral("ConID"))->AsInteger()}});
+    if (chem->Eof())
+        return;
+    const int rateType = chem->FieldByName(QStringLiteral("DefaultRateType"))->AsInteger();
+    const QString chemType = chem->FieldByName(QStringLiteral("ChemType"))->AsString();
+    q->FieldByName(QStringLiteral("DefaultRateType"))->SetAsInteger(rateType);
+    q->FieldByName(QStringLiteral("ChemType"))->SetAsString(chemType);
+    q->FieldByName(QStringLiteral("ApplUnits"))->SetValue(chem->FieldByName(QStringLiteral("ApplUnits"))->Value());
+    q->FieldByName(QStringLiteral("PurchUnits"))->SetValue(chem->FieldByName(QStringLiteral("PurchUnits"))->Value());
+    q->FieldByName(QStringLiteral("ConcentrationFactor"))->SetAsFloat(1);
+    if (!Loading()) {
+        const double rate = Global::RoundToDecimals(3, chem->FieldByName(QStringLiteral("DefaultRate"))->AsFloat());
+        q->FieldByName(rateType != 0 ? QStringLiteral("PcWater") : QStringLiteral("Rate"))->SetAsFloat(rate);
+        q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(chem->FieldByName(QStringLiteral("Cost"))->AsFloat());
+    }
+    if (TakesTargets(chemType))
+        q->FieldByName(QStringLiteral("Target"))->SetAsString(QStringLiteral("(space)"));
+    else {
+        q->FieldByName(QStringLiteral("Target"))->SetAsString(QStringLiteral("N/A"));
+        const int key = q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger();
+        if (key > 0)
+            dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsTgtWork WHERE ChemRecsKey = %1").arg(key));
+    }
+}
+
+void TChemPanelForm::TargetDlgCustomDlg()
+{
+    TovQuery *q = NewRecs.get();
+    const QString chemType = q->FieldByName(QStringLiteral("ChemType"))->AsString();
+    if (q->FieldByName(QStringLiteral("ConID"))->AsInteger() <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Chemical")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    if (!TakesTargets(chemType))
+        throw EAbort();
+    if (!Global::IsEditOrInsert(q))
+        q->Edit();
+    if (q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger() <= 0)
+        q->FieldByName(QStringLiteral("ChemRecsKey"))->SetAsInteger(Formulae::GetNextPrimaryID());
+    const TAreaList *areas = WizardData().AreaList.get();
+    QString summary;
+    if (PickTargets::ShowPickTargets(q->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger(), chemType,
+                                     areas ? areas->GetCommonCropID() : -1, summary))
+        q->FieldByName(QStringLiteral("Target"))->SetAsString(summary);
+}
+
+void TChemPanelForm::BatchDlgCustomDlg()
+{
+    TovQuery *q = NewRecs.get();
+    const int conID = q->FieldByName(QStringLiteral("ConID"))->AsInteger();
+    if (conID <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Chemical")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    if (!Global::IsEditOrInsert(q))
+        q->Edit();
+    if (q->FieldByName(QStringLiteral("BatchID"))->AsInteger() < 1)
+        q->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
+    TField *deduction = q->FieldByName(QStringLiteral("AmountToDeductFromInventory"));
+    const double quantity =
+        deduction->Visible() ? deduction->AsFloat() : q->FieldByName(QStringLiteral("TotUnits"))->AsFloat();
+    const int unit = q->FieldByName(QStringLiteral("PurchUnits"))->AsInteger();
+    QString text;
+    if (PickBatchNos::ShowPickBatchNumbers(q->FieldByName(QStringLiteral("BatchID"))->AsInteger(), conID, text,
+                                           WizardData().TheDate, InvStock::ikChemical, quantity, unit, unit))
+        q->FieldByName(QStringLiteral("BatchNo"))->SetAsString(text);
+}
+
+double TChemPanelForm::GetSprayHoursTotal() const
+{
+    QList<TWeatherTimes> rows;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQueryEx(
+        QStringLiteral("SELECT StartTime, StopTime FROM ChemRecsWeatherWork"), dbUtil::ooReRaise);
+    for (; !q->Eof(); q->Next())
+        rows.append({q->Fields()[0]->AsFloat(), q->Fields()[1]->AsFloat()});
+    return SprayHoursTotal(rows);
+}
+
+void TChemPanelForm::UpdateWeatherFooter()
+{
+    lblWeatherFooter->setText(SprayHoursFooter(GetSprayHoursTotal()));
+}
+
+void TChemPanelForm::WaterRateChanged()
+{
+    if (Recalculating)
+        return;
+    TovQuery *s = ChemRecsSprayWork.get();
+    if (!Global::IsEditOrInsert(s))
+        return;
+    Recalculating = true;
+    const TSprayContext context = SprayContext();
+    s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(TotalWaterFromRate(context));
+    Recalculating = false;
+    ApplyToAllRows([this] { RecalcRowByRateType(); });
+}
+
+void TChemPanelForm::TotalWaterChanged()
+{
+    if (Recalculating || Loading())
+        return;
+    TovQuery *s = ChemRecsSprayWork.get();
+    if (!Global::IsEditOrInsert(s))
+        return;
+    Recalculating = true;
+    const double rate = WaterRateFromTotal(FloatOf(s, "TotalWater"), SprayContext());
+    s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(rate);
+    Recalculating = false;
+    ApplyToAllRows([this] { RecalcRowByRateType(); });
+}
+
+void TChemPanelForm::CreateSprayRow()
+{
+    if (!ChemRecsSprayWork->IsEmpty() || Loading())
+        return;
+    const TWizardData &d = WizardData();
+    const TSprayDefaults defaults =
+        DefaultSprayRow(d.TotalWorkedArea, d.AreaChanged, ProgramOptions::Flags().ChemicalsBAndC);
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsWeatherWork"));
+    tbWeather->Close();
+    tbWeather->Open();
+    WireSprayFields();
+    Recalculating = true;
+    TovQuery *s = ChemRecsSprayWork.get();
+    s->Append();
+    s->FieldByName(QStringLiteral("SprayID"))->SetAsInteger(-1);
+    s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(defaults.WaterRate);
+    s->FieldByName(QStringLiteral("TankVolume"))->SetAsFloat(defaults.TankVolume);
+    s->FieldByName(QStringLiteral("BandPc"))->SetAsFloat(defaults.BandPc);
+    s->FieldByName(QStringLiteral("ConfigPc"))->SetAsFloat(defaults.ConfigPc);
+    s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(defaults.TotalWater);
+    s->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+    Recalculating = false;
+    s->Post();
+}
+
+void TChemPanelForm::ReopenSideTables()
+{
+    ChemRecsSprayWork->Close();
+    ChemRecsSprayWork->Open();
+    tbWeather->Close();
+    tbWeather->Open();
+    WireSprayFields();
+}
+
+void TChemPanelForm::PanelNew()
+{
+    TMultiPanelForm::PanelNew();
+    for (const char *table :
+         {"ChemRecsWork", "ChemRecsSprayWork", "ChemRecsTgtWork", "ChemRecsWeatherWork", "ChemRecsBatchWork"})
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    NewRecs->Close();
+    NewRecs->Open();
+    WireEntryFields();
+    ReopenSideTables();
+    UpdateWeatherFooter();
+}
+
+void TChemPanelForm::PanelEntry()
+{
+    TMultiPanelForm::PanelEntry();
+    NewRecs->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
+        ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
+    Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+    // Weather is recorded for actuals, and for plans and recommendations only while they become actuals.
+    const int conversion = PABR::Context().PABRConversion;
+    const int pabr = PABR::Context().CurrentPABRID;
+    const bool weather =
+        pabr == 0 || pabr == -2 || conversion == 1 || conversion == 3 || conversion == 5 || conversion == 7;
+    grdWeather->setVisible(weather);
+    lblWeatherFooter->setVisible(weather);
+    CreateSprayRow();
+    TWizardData &d = WizardData();
+    if (d.EditMode || (d.AreaChanged && !d.AreaChangeHandled.contains(ChemicalActivity))) {
+        d.AreaChangeHandled.insert(ChemicalActivity);
+        ApplyToAllRows([this] { RunChain(&ChemPanel::RateChanged); });
+        if (d.AreaChanged && Global::IsEditOrInsert(ChemRecsSprayWork.get()) == false) {
+            ChemRecsSprayWork->Edit();
+            ChemRecsSprayWork->FieldByName(QStringLiteral("TotalWater"))
+                ->SetAsFloat(TotalWaterFromRate(SprayContext()));
+            ChemRecsSprayWork->Post();
+        }
+    }
+    UpdateWeatherFooter();
+}
+
+void TChemPanelForm::PanelExit()
+{
+    TMultiPanelForm::PanelExit();
+    if (!Global::PostIfEditing(ChemRecsSprayWork.get()) && Global::IsEditOrInsert(ChemRecsSprayWork.get()))
+        throw EAbort();
+    if (!Global::PostIfEditing(tbWeather.get()) && Global::IsEditOrInsert(tbWeather.get()))
+        throw EAbort();
+    TWizardData &d = WizardData();
+    d.JobHours = GetSprayHoursTotal();
+    d.WaterRate = FloatOf(ChemRecsSprayWork.get(), "WaterRate");
+    if (d.Operation && d.Operation->OperationID == SprayOperation)
+        d.CostUnitID = LitreUnit;
+    // Targets must be named for actuals where the option asks, checked when moving on.
+    const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
+    if (forward && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
+        const int missing = dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT COUNT(*) FROM ChemRecsWork LEFT JOIN ChemRecsTgtWork ON ChemRecsWork.ChemRecsKey = "
+                           "ChemRecsTgtWork.ChemRecsKey WHERE ChemRecsTgtWork.ChemRecsKey Is Null AND "
+                           "ChemRecsWork.ChemType IN ('F', 'I', 'H', 'T', 'G')"),
+            0, dbUtil::CurrentWorkAlias);
+        if (missing > 0) {
+            VekMessage::ShowMessageBox(
+                dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+                QStringLiteral("Please specify Target details for all relevant Chemicals before proceeding."),
+                VekMessage::mkNote, VekMessage::taCenter);
+            throw EAbort();
+        }
+    }
+}
+
+void TChemPanelForm::SaveRecords()
+{
+    if (!PostChemRecsData(NewRecs.get(), CostAllocation, SprayPostOptions, nullptr, -999, PadWizard::JobNoForArea))
+        throw EAbort();
+}
