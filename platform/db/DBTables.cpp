@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+
 using namespace SysUtils;
 
 namespace {
@@ -636,26 +638,37 @@ QStringList ScanParamNames(const QString& sql) {
 void BindParams(sqlite3_stmt* s, TParams& params, const TTranslation& t) {
   const QStringList& names = t.ParamNames;
   const int count = sqlite3_bind_parameter_count(s);
+  // A statement run for every record binds here each time: names are read without copies, and a parameter is
+  // looked for first at its own place in the list, where the text's order puts it.
+  auto named = [&](const QString& name, int place) -> TParam* {
+    if (place >= 0 && place < params.Count() && params[place].Name().compare(name, Qt::CaseInsensitive) == 0)
+      return &params[place];
+    return params.FindParam(name);
+  };
   for (int i = 1; i <= count; ++i) {
-    const QString raw = Utf8(sqlite3_bind_parameter_name(s, i));
+    const char* raw = sqlite3_bind_parameter_name(s, i);
     QString name;
     TParam* p = nullptr;
-    if (raw.startsWith(':') || raw.startsWith('@') || raw.startsWith('$')) {
-      name = raw.mid(1);
-    } else if (raw.startsWith('?') && raw.size() > 1) {
-      const int number = raw.mid(1).toInt();
+    if (raw && (raw[0] == ':' || raw[0] == '@' || raw[0] == '$')) {
+      name = QString::fromUtf8(raw + 1);
+      p = named(name, i - 1);
+    } else if (raw && raw[0] == '?' && raw[1] != 0) {
+      const int number = std::atoi(raw + 1);
       // Literals the engine lifted out of the text follow the statement's own parameters.
       if (const int literal = number - 1 - int(names.size()); literal >= 0 && literal < t.Literals.size()) {
         if (BindVariant(s, i, t.Literals[literal]) != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
         continue;
       }
-      name = names.value(number - 1);
+      if (number >= 1 && number <= names.size()) {
+        name = names[number - 1];
+        p = named(name, number - 1);
+      }
     } else {
       name = names.value(i - 1);
       if (name.isEmpty() && i <= params.Count()) p = &params[i - 1];
+      else if (!name.isEmpty()) p = named(name, i - 1);
     }
-    if (!p && !name.isEmpty()) p = params.FindParam(name);
-    if (!p) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name.isEmpty() ? raw : name));
+    if (!p) throw EDatabaseError(QStringLiteral("No value for parameter '%1'").arg(name.isEmpty() ? Utf8(raw) : name));
     const int rc = BindVariant(s, i, p->StorageValue());
     if (rc != SQLITE_OK) TEngine::Instance().Fail(Utf8(sqlite3_sql(s)));
   }
@@ -704,10 +717,16 @@ void TQuery::SyncParams() {
 
 const TTranslation& TQuery::Translation() {
   const QString text = FSQL->Text();
-  if (!FTranslation || FTranslatedText != text) {
-    const QString schema = OpenDatabase()->Schema();
-    FTranslation = TEngine::Instance().Translate(text, schema);
+  const QString& schema = OpenDatabase()->Schema();
+  TEngine& engine = TEngine::Instance();
+  // A query run again keeps its translation while the engine's translations stand (one that depends on the
+  // moment, today's date, is made again).
+  if (!FTranslation || !FTranslation->Cacheable || FTranslatedText != text || FTranslatedSchema != schema ||
+      FTranslationGeneration != engine.TranslationGeneration()) {
+    FTranslation = engine.Translate(text, schema);
     FTranslatedText = text;
+    FTranslatedSchema = schema;
+    FTranslationGeneration = engine.TranslationGeneration();
   }
   return *FTranslation;
 }

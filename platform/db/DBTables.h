@@ -122,6 +122,8 @@ class TQuery : public TDBDataSet {
   bool FUniDirectional = false;
   std::shared_ptr<const TTranslation> FTranslation;
   QString FTranslatedText;
+  QString FTranslatedSchema;
+  quint64 FTranslationGeneration = 0;
 };
 
 class TTable : public TDBDataSet {

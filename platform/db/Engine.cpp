@@ -69,6 +69,14 @@ void ReleaseLock(int fd, const QString& path) {
   ::close(fd);
 }
 
+// A statement that may fail half-way keeps the pages it changes in a statement journal, by default in memory up
+// to 64 KiB and then in a temporary file. Once one statement of a transaction has spilled, the file stays until
+// the transaction ends and every later statement writes its pages there, a system call each: a long transaction
+// (a rebuild of thousands of events) spent a third of its time writing that file. Statement journals stay in
+// memory (a larger spill size would not do: SQLite allocates the journal in chunks of that size, for every
+// statement). The setting is taken only before SQLite starts, so it is made as the program starts.
+const int StatementJournalInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, -1);
+
 // Generations of kept statements, unique across engines (tests close and reopen the engine).
 quint64 NewStatementGeneration() {
   static quint64 last = 0;
@@ -186,7 +194,7 @@ void TEngine::Shutdown() { EngineInstance().reset(); }
 
 bool TEngine::Running() { return EngineInstance() != nullptr; }
 
-TEngine::TEngine() : FStatementGeneration(NewStatementGeneration()) {}
+TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatementGeneration(NewStatementGeneration()) {}
 
 TEngine::~TEngine() {
   for (const TRead& r : FReads) sqlite3_finalize(r.Stmt);
@@ -518,7 +526,17 @@ std::shared_ptr<const TTranslation> TEngine::Translate(const QString& sql, const
   // set up first; both are a look-up once done.
   FDefaultSchema = schema;
   EnsureCatalog(schema);
-  if (auto lifted = TranslateLifted(sql)) return lifted;
+  if (!MayLift(sql)) return FCache.Get(sql, *this);
+  // A text run again and again (the same statement with bound values) is neither tokenised nor looked up by its
+  // shape again: what lifting gave it is kept by the text as written.
+  const QString key = schema + QChar(0) + sql;
+  auto known = FByText.constFind(key);
+  if (known == FByText.constEnd()) {
+    std::shared_ptr<const TTranslation> lifted = TranslateLifted(sql);
+    if (FByText.size() >= 4096) FByText.clear();
+    known = FByText.insert(key, std::move(lifted));
+  }
+  if (*known) return *known;
   return FCache.Get(sql, *this);
 }
 
@@ -573,14 +591,17 @@ bool ReplaceStandIns(QString& text, const QStringList& standIns, const QStringLi
 
 }  // namespace
 
+bool TEngine::MayLift(const QString& sql) {
+  const QStringView head = QStringView(sql).trimmed().left(6);
+  return (head.compare(u"SELECT", Qt::CaseInsensitive) == 0 || head.compare(u"UPDATE", Qt::CaseInsensitive) == 0 ||
+          head.compare(u"DELETE", Qt::CaseInsensitive) == 0) &&
+         !sql.contains(StandInMark) && !sql.contains(QLatin1String("7170000"));
+}
+
 std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql) {
   // Statements built from values differ in their values only; translated with the values lifted out, one
   // translation and one prepared statement serve them all.
-  const QStringView head = QStringView(sql).trimmed().left(6);
-  if (!(head.compare(u"SELECT", Qt::CaseInsensitive) == 0 || head.compare(u"UPDATE", Qt::CaseInsensitive) == 0 ||
-        head.compare(u"DELETE", Qt::CaseInsensitive) == 0) ||
-      sql.contains(StandInMark) || sql.contains(QLatin1String("7170000")))
-    return nullptr;
+  if (!MayLift(sql)) return nullptr;
   TSqlLexResult lex;
   try {
     lex = SqlLexer::Tokenize(sql);
@@ -648,7 +669,9 @@ std::shared_ptr<const TTranslation> TEngine::TranslateLifted(const QString& sql)
 }
 
 void TEngine::ClearTranslationCache() {
+  FTranslationGeneration = NewStatementGeneration();
   FLifted.clear();
+  FByText.clear();
   FCache.Clear();
   FColumnCache.clear();
   FSchemaNames.clear();

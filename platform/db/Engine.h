@@ -66,6 +66,8 @@ class TEngine : public ICatalogInfo {
   // Translation of desktop-dialect text for a default schema, cached per distinct text and schema.
   std::shared_ptr<const TTranslation> Translate(const QString& sql, const QString& schema);
   void ClearTranslationCache();
+  // Changes whenever the translations are emptied, so a holder of one knows to ask again.
+  quint64 TranslationGeneration() const { return FTranslationGeneration; }
 
   // Runs SQLite text (no rows); returns changes.
   int Exec(const QString& sql);
@@ -156,6 +158,12 @@ class TEngine : public ICatalogInfo {
   // stand-ins for those values; null where lifting did not give the same statements (see Translate).
   QHash<QString, std::shared_ptr<const TTranslation>> FLifted;
   std::shared_ptr<const TTranslation> TranslateLifted(const QString& sql);
+  // Whether a text is one whose compared values may be lifted out (selects, updates and deletes).
+  static bool MayLift(const QString& sql);
+  // What lifting gave a text as written, by default schema and text (null: translated as written), emptied with
+  // the other translations.
+  QHash<QString, std::shared_ptr<const TTranslation>> FByText;
+  quint64 FTranslationGeneration;
   // Column descriptions per schema and table (lower case, joined by \x1f), read once: statements are translated
   // column by column. Emptied wherever the translations are, and by any statement that changes a table's shape.
   QHash<QString, std::vector<TColumnInfo>> FColumnCache;

@@ -2,9 +2,11 @@
 
 #include "vek/db/dbUtil.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace LSBoundSQL {
 
@@ -16,16 +18,78 @@ void Bind(TovQuery &Q, const TBinds &Binds)
         Q.ParamByName(b.first).SetValue(b.second);
 }
 
+std::unique_ptr<TovQuery> NewQuery(const QString &SQL)
+{
+    auto q = std::make_unique<TovQuery>();
+    q->SetDatabaseName(dbUtil::CurrentDataAlias);
+    q->SetSQL(SQL);
+    return q;
+}
+
+// The engine runs the same few statements for every event of a rebuild: each is set up once (parameters, text,
+// translation) and kept by database and text. A kept query in use (the same text read inside its own read) is
+// not given out again: the caller then makes its own.
+class TKeptQueries {
+public:
+    TovQuery *Take(const QString &SQL)
+    {
+        const QString key = dbUtil::CurrentDataAlias + QChar(0) + SQL;
+        auto it = FQueries.find(key);
+        if (it == FQueries.end()) {
+            if (FQueries.size() >= 64)
+                std::erase_if(FQueries, [](const auto &k) { return !k.second->Active(); });
+            it = FQueries.emplace(key, NewQuery(SQL)).first;
+        }
+        TovQuery *q = it->second.get();
+        if (q->Active())
+            return nullptr;
+        // As a new query: a parameter the caller does not give is null.
+        for (int i = 0; i < q->ParamCount(); ++i)
+            q->Params()[i].Clear();
+        return q;
+    }
+
+private:
+    std::unordered_map<QString, std::unique_ptr<TovQuery>> FQueries;
+};
+
+// Never destroyed: kept queries outlive any order of static destruction (their databases forget them first).
+TKeptQueries &Kept()
+{
+    static auto *kept = new TKeptQueries;
+    return *kept;
+}
+
+// The kept query of the text with the values bound, or one of the caller's own (in Own) while the kept one is in
+// use.
+TovQuery &Bound(const QString &SQL, const TBinds &Binds, std::unique_ptr<TovQuery> &Own)
+{
+    TovQuery *q = Kept().Take(SQL);
+    if (!q) {
+        Own = NewQuery(SQL);
+        q = Own.get();
+    }
+    Bind(*q, Binds);
+    return *q;
+}
+
 } // namespace
 
 int Exec(const QString &SQL, const TBinds &Binds)
 {
-    TovQuery q;
-    q.SetDatabaseName(dbUtil::CurrentDataAlias);
-    q.SetSQL(SQL);
-    Bind(q, Binds);
+    std::unique_ptr<TovQuery> own;
+    TovQuery &q = Bound(SQL, Binds, own);
     q.ExecSQL();
     return std::max(0, q.RowsAffected());
+}
+
+void Read(const QString &SQL, const TBinds &Binds, const std::function<void(TovQuery &)> &Use)
+{
+    std::unique_ptr<TovQuery> own;
+    TovQuery &q = Bound(SQL, Binds, own);
+    q.Open();
+    const auto close = qScopeGuard([&q] { q.Close(); });
+    Use(q);
 }
 
 std::unique_ptr<TovQuery> Open(const QString &SQL, const TBinds &Binds)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace LSBoundSQL {
@@ -19,6 +20,9 @@ using TBinds = QList<QPair<QString, QVariant>>;
 // Returns the number of rows the statement changed.
 int Exec(const QString &SQL, const TBinds &Binds);
 std::unique_ptr<TovQuery> Open(const QString &SQL, const TBinds &Binds);
+// Opens the select with the values bound, hands it to Use and closes it: for statements run again and again, whose
+// query is kept from one call to the next.
+void Read(const QString &SQL, const TBinds &Binds, const std::function<void(TovQuery &)> &Use);
 // Inserts one row with the named columns.
 void Insert(const QString &Table, const TBinds &Columns);
 // Sets the named columns of the row whose KeyColumn holds Key.

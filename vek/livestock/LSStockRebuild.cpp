@@ -196,17 +196,18 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
                         .arg(Work)
                         .arg(client)
                         .arg(FromStartPoint(date)));
-    // One attribute row per stocking key that has none, from the key's latest stocking row.
+    // One attribute row per stocking key that has none, from the key's latest stocking row. The latest rows are
+    // found in one grouped pass over the keys without attributes: a look-up of each row's latest row went through
+    // every row of its job (a daily movement job holds every mob), quadratic in the size of the jobs.
     dbUtil::ExecSQL(
         QStringLiteral(
             "INSERT INTO LS_Attributes (ClientID, JobNo, TheDate, Sequence, MobID, PdkID, [Group], DSE, CS, BW, URI, "
             "MinBW, MaxBW, TallyWeighed, WOSB, Mated, Wet, Pregnant, OneEmbryo, TwoEmbryos, ThreeEmbryos, FourEmbryos) "
             "SELECT S.ClientID, S.JobNo, S.TheDate, S.Sequence, S.MobID, S.PdkID, S.[Group], S.DSE, S.CsIn, S.BodyWgt, "
-            "S.URI, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM LS_StkdPdks AS S WHERE S.ClientID = %1 AND S.JobNo IS NOT "
-            "NULL AND S.MobID IS NOT NULL AND S.PdkID IS NOT NULL AND S.StkdID = (SELECT Max(L.StkdID) FROM "
-            "LS_StkdPdks AS L WHERE L.ClientID = S.ClientID AND L.JobNo = S.JobNo AND L.MobID = S.MobID AND L.PdkID = "
-            "S.PdkID) AND NOT EXISTS (SELECT A.AutoRecID FROM LS_Attributes AS A WHERE A.ClientID = S.ClientID AND "
-            "A.JobNo = S.JobNo AND A.MobID = S.MobID AND A.PdkID = S.PdkID)")
+            "S.URI, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM LS_StkdPdks AS S WHERE S.StkdID IN (SELECT Max(L.StkdID) "
+            "FROM LS_StkdPdks AS L WHERE L.ClientID = %1 AND L.JobNo IS NOT NULL AND L.MobID IS NOT NULL AND L.PdkID "
+            "IS NOT NULL AND NOT EXISTS (SELECT A.AutoRecID FROM LS_Attributes AS A WHERE A.ClientID = L.ClientID AND "
+            "A.JobNo = L.JobNo AND A.MobID = L.MobID AND A.PdkID = L.PdkID) GROUP BY L.JobNo, L.MobID, L.PdkID)")
             .arg(client));
     LSSequencedTables::FixLSSequences(true, 0, 0, 0);
     // A row taken out on the start date by a whole-day row of its mob (kept, not replayed) stays out.

@@ -30,17 +30,10 @@ struct TStk {
 const QString kColumns = QStringLiteral("StkdID, JobNo, Sequence, PdkID, Tally, ComeFromPdkID, TheDate, TheTime, DSE, "
                                         "BodyWgt, CsIn, X, Y, Z, ArrivedOn, [Group], BCDExcept, [Current]");
 
-std::optional<TStk> Find(const QString &Where, const QString &Order, TBinds Binds)
+TStk Row(TovQuery &Q)
 {
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT TOP 1 %1 FROM LS_StkdPdks WHERE ClientID = :cl AND MobID = :mob AND PdkID = :pdk%2 "
-                       "ORDER BY %3")
-            .arg(kColumns, Where.isEmpty() ? QString() : QStringLiteral(" AND ") + Where, Order),
-        Binds);
-    if (q->IsEmpty())
-        return std::nullopt;
     TStk r;
-    auto f = [&](int i) { return q->Field(i); };
+    auto f = [&](int i) { return Q.Field(i); };
     r.StkdID = f(0)->AsInteger();
     r.JobNo = f(1)->AsInteger();
     r.Sequence = f(2)->AsInteger();
@@ -60,6 +53,20 @@ std::optional<TStk> Find(const QString &Where, const QString &Order, TBinds Bind
     r.BCDExcept = f(16)->AsString();
     r.Current = f(17)->AsBoolean();
     return r;
+}
+
+std::optional<TStk> Find(const QString &Where, const QString &Order, TBinds Binds)
+{
+    std::optional<TStk> found;
+    LSBoundSQL::Read(
+        QStringLiteral("SELECT TOP 1 %1 FROM LS_StkdPdks WHERE ClientID = :cl AND MobID = :mob AND PdkID = :pdk%2 "
+                       "ORDER BY %3")
+            .arg(kColumns, Where.isEmpty() ? QString() : QStringLiteral(" AND ") + Where, Order),
+        Binds, [&](TovQuery &q) {
+            if (!q.IsEmpty())
+                found = Row(q);
+        });
+    return found;
 }
 
 TBinds Keys(int Client, int MobID, int PdkID)
@@ -150,27 +157,32 @@ void WriteAttributeRow(int JobNo, int Sequence, int MobID, TDateTime Date, int P
 
 } // namespace
 
-void ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
+bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
                        double &BodyWgt, double &CS, double &DSE)
 {
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+    bool found = false;
+    LSBoundSQL::Read(
         QStringLiteral("SELECT CS, BW, DSE, BCDExcept, X, Y, Z FROM LS_Attributes WHERE ClientID = :cl AND JobNo = "
                        ":job AND MobID = :mob AND PdkID = :pdk"),
         {{QStringLiteral("cl"), MultiClient::CurrentClientID},
          {QStringLiteral("job"), JobNo},
          {QStringLiteral("mob"), MobID},
-         {QStringLiteral("pdk"), PdkID}});
-    if (q->IsEmpty())
-        return;
-    CS = q->Field(0)->AsFloat();
-    BodyWgt = q->Field(1)->AsFloat();
-    DSE = q->Field(2)->AsFloat();
-    BCDExcept = q->Field(3)->AsString().trimmed();
-    if (BCDExcept.isEmpty())
-        BCDExcept = QStringLiteral("#");
-    X = q->Field(4)->AsFloat();
-    Y = q->Field(5)->AsFloat();
-    Z = q->Field(6)->AsFloat();
+         {QStringLiteral("pdk"), PdkID}},
+        [&](TovQuery &q) {
+            if (q.IsEmpty())
+                return;
+            found = true;
+            CS = q.Field(0)->AsFloat();
+            BodyWgt = q.Field(1)->AsFloat();
+            DSE = q.Field(2)->AsFloat();
+            BCDExcept = q.Field(3)->AsString().trimmed();
+            if (BCDExcept.isEmpty())
+                BCDExcept = QStringLiteral("#");
+            X = q.Field(4)->AsFloat();
+            Y = q.Field(5)->AsFloat();
+            Z = q.Field(6)->AsFloat();
+        });
+    return found;
 }
 
 void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TDateTime Date)
@@ -215,7 +227,9 @@ void MoveTheseOut(int FromPdkID, int ToPdkID, int MobID, TDateTime Date, TDateTi
 {
     const bool wizard = Resolve(JobNo, Sequence);
     const int client = MultiClient::CurrentClientID;
-    double x = 0, y = 0, z = 0, dse = LSMobObjects::GetDefaultLSUnitRating(MobID), cs = 0, bw = 0, days = DaysIn;
+    // The mob's default rating is read only when neither its row nor the job gives one.
+    double x = 0, y = 0, z = 0, dse = 0, cs = 0, bw = 0, days = DaysIn;
+    bool rated = false;
     int comeFrom = 0, oldTally = 0;
     QString group = Group;
     const double d = SysUtils::DateOf(Date), t = SysUtils::TimeOf(Time);
@@ -243,8 +257,10 @@ void MoveTheseOut(int FromPdkID, int ToPdkID, int MobID, TDateTime Date, TDateTi
                               {QStringLiteral("DaysIn"), days},
                               {QStringLiteral("CsOut"), r->CsIn},
                               {QStringLiteral("GoneToPdkID"), ToPdkID}});
-        if (r->DSE != 0)
+        if (r->DSE != 0) {
             dse = r->DSE;
+            rated = true;
+        }
         cs = r->CsIn;
         bw = r->BodyWgt;
         comeFrom = r->ComeFrom;
@@ -261,8 +277,11 @@ void MoveTheseOut(int FromPdkID, int ToPdkID, int MobID, TDateTime Date, TDateTi
     const std::optional<TStk> own = JobRow(client, MobID, FromPdkID, JobNo);
     if (!wizard) {
         QString code;
-        LSStockingEngine::ReadJobAttributes(JobNo, MobID, FromPdkID, code, z, y, x, bw, cs, dse);
+        if (LSStockingEngine::ReadJobAttributes(JobNo, MobID, FromPdkID, code, z, y, x, bw, cs, dse))
+            rated = true;
     }
+    if (!rated)
+        dse = LSMobObjects::GetDefaultLSUnitRating(MobID);
     TBinds row = {{QStringLiteral("JobNo"), JobNo}, {QStringLiteral("Sequence"), Sequence}};
     if (remainder != 0)
         row << TBinds{{QStringLiteral("DaysIn"), QVariant()},     {QStringLiteral("OutDate"), QVariant()},

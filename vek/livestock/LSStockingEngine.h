@@ -33,8 +33,8 @@ void LSGroupNameChange(int PdkID, int MobID, const QString &NewGroup, TDateTime 
 void AddMoveRecord(bool Display, int MobID, const QString &Group, bool SelectByIAR, int Tally, int ToPdkID,
                    int FromPdkID, int Sequence, int JobNo, TDateTime Time, TDateTime Date);
 void ClearOlderCurrentFlags(int Sequence, int MobID, int PdkID, int ClientID, TDateTime Date);
-// The job's attribute row of the mob and paddock; the outputs keep their values without one.
-void ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
+// The job's attribute row of the mob and paddock; the outputs keep their values without one. True when there is one.
+bool ReadJobAttributes(int JobNo, int MobID, int PdkID, QString &BCDExcept, double &Z, double &Y, double &X,
                        double &BodyWgt, double &CS, double &DSE);
 
 } // namespace LSStockingEngine

@@ -282,6 +282,42 @@ TEST_F(StockRebuild, TheStartPointTheWorkTableTheBoundAndTheWizardState)
               QStringLiteral("50"));
 }
 
+TEST_F(StockRebuild, AStockingKeyWithoutAttributesGetsOneRowFromItsLatestStocking)
+{
+    // The rams' job of 10 July lost its attribute rows, and its Top key holds a second, later row with other values
+    // (as imported data may); the wethers' job keeps its own.
+    const TJob lost = Move(MobRams, Yards, {{PdkTop, 10, 0}}, Day(10), QStringLiteral("Rams"));
+    const TJob kept = Move(MobWethers, Yards, {{PdkGully, 50, 0}}, Day(10), QStringLiteral("Wethers"));
+    Exec(QStringLiteral("DELETE FROM LS_Attributes WHERE JobNo = %1").arg(lost.JobNo));
+    Exec(QStringLiteral(
+             "INSERT INTO LS_StkdPdks (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, Tally, [Current], "
+             "DSE, CsIn, BodyWgt, [Group]) SELECT ClientID, JobNo, Sequence, TheDate, MobID, PdkID, Tally, 0, "
+             "7, 3, 55, 'Late' FROM LS_StkdPdks WHERE JobNo = %1 AND PdkID = %2")
+             .arg(lost.JobNo)
+             .arg(PdkTop));
+    const QString keptSql = QStringLiteral("SELECT * FROM LS_Attributes WHERE JobNo = %1 ORDER BY 1").arg(kept.JobNo);
+    const QStringList keptRows = QueryRows(keptSql);
+    ASSERT_FALSE(keptRows.isEmpty());
+
+    // From a later date: the rows of 10 July stay, the lost keys get one row each, twice run still one.
+    for (int run = 0; run < 2; ++run)
+        EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(20), false, false, false));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*), Max(DSE), Max(CS), Max(BW), Max([Group]) FROM LS_Attributes "
+                                       "WHERE JobNo = %1 AND PdkID = %2")
+                            .arg(lost.JobNo)
+                            .arg(PdkTop)),
+              QStringList{QStringLiteral("1|7|3|55|Late")});
+    const QStringList keys =
+        QueryRows(QStringLiteral("SELECT DISTINCT S.MobID, S.PdkID, (SELECT Count(*) FROM LS_Attributes AS A WHERE "
+                                 "A.JobNo = S.JobNo AND A.MobID = S.MobID AND A.PdkID = S.PdkID) FROM LS_StkdPdks AS S "
+                                 "WHERE S.JobNo = %1")
+                      .arg(lost.JobNo));
+    ASSERT_FALSE(keys.isEmpty());
+    for (const QString &key : keys)
+        EXPECT_TRUE(key.endsWith(QLatin1String("|1"))) << key.toStdString();
+    EXPECT_EQ(QueryRows(keptSql), keptRows);
+}
+
 TEST_F(StockRebuild, AFaultHalfWayLeavesEveryTableAsItWas)
 {
     QList<int> jobs;
