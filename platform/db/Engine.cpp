@@ -199,7 +199,10 @@ TEngine::TEngine() : FTranslationGeneration(NewStatementGeneration()), FStatemen
 TEngine::~TEngine() {
   for (const TRead& r : FReads) sqlite3_finalize(r.Stmt);
   for (sqlite3_stmt* st : FStatements) sqlite3_finalize(st);
-  if (FDb) sqlite3_close_v2(FDb);
+  if (FDb) {
+    JetFunctions::Forget(FDb);
+    sqlite3_close_v2(FDb);
+  }
   for (const TAttachment& a : FAttached) ReleaseLock(a.LockFd, a.Path);
 }
 

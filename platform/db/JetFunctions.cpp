@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -1395,8 +1397,131 @@ bool Like(const QString &text, const QString &pattern)
     return MatchItems(CompileLike(pattern, QChar()), text);
 }
 
+namespace {
+
+struct TProgramFunctionDef {
+    QByteArray Name;
+    int Args = 0, CacheArg = 0;
+    TProgramFunction Fn;
+};
+
+std::vector<std::unique_ptr<TProgramFunctionDef>> &ProgramFunctions()
+{
+    static std::vector<std::unique_ptr<TProgramFunctionDef>> defs;
+    return defs;
+}
+
+std::vector<sqlite3 *> &Connections()
+{
+    static std::vector<sqlite3 *> dbs;
+    return dbs;
+}
+
+QVariant ToVariant(sqlite3_value *v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(v));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(Text(v));
+    }
+}
+
+void DeleteCache(void *p)
+{
+    delete static_cast<QVariantMap *>(p);
+}
+
+void CallProgramFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const auto *def = static_cast<const TProgramFunctionDef *>(sqlite3_user_data(ctx));
+    try {
+        QVariantList args;
+        for (int i = 0; i < argc; ++i)
+            args << ToVariant(argv[i]);
+        auto *kept = static_cast<QVariantMap *>(sqlite3_get_auxdata(ctx, def->CacheArg));
+        auto cache = kept ? std::unique_ptr<QVariantMap>() : std::make_unique<QVariantMap>();
+        const QVariant r = def->Fn(args, kept ? *kept : *cache);
+        if (!kept)
+            sqlite3_set_auxdata(ctx, def->CacheArg, cache.release(), DeleteCache);
+        switch (r.typeId()) {
+        case QMetaType::UnknownType:
+            return sqlite3_result_null(ctx);
+        case QMetaType::Bool:
+            return sqlite3_result_int(ctx, r.toBool() ? -1 : 0);
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return sqlite3_result_int64(ctx, r.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return sqlite3_result_double(ctx, r.toDouble());
+        default: {
+            const QByteArray b = r.toString().toUtf8();
+            return sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        }
+    } catch (const std::exception &e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+void RegisterProgramFunction(sqlite3 *db, TProgramFunctionDef *def)
+{
+    Check(db,
+          sqlite3_create_function_v2(db, def->Name.constData(), def->Args, SQLITE_UTF8, def, CallProgramFunction,
+                                     nullptr, nullptr, nullptr),
+          def->Name.constData());
+}
+
+} // namespace
+
+void AddProgramFunction(const QString &Name, int Args, int CacheArg, TProgramFunction Fn)
+{
+    auto &defs = ProgramFunctions();
+    const QByteArray name = Name.toUtf8();
+    TProgramFunctionDef *def = nullptr;
+    for (auto &d : defs)
+        if (qstricmp(d->Name.constData(), name.constData()) == 0 && d->Args == Args)
+            def = d.get();
+    if (!def) {
+        defs.push_back(std::make_unique<TProgramFunctionDef>());
+        def = defs.back().get();
+    }
+    def->Name = name;
+    def->Args = Args;
+    def->CacheArg = CacheArg;
+    def->Fn = std::move(Fn);
+    for (sqlite3 *db : Connections())
+        RegisterProgramFunction(db, def);
+}
+
+int ProgramFunctionArgs(const QString &Name)
+{
+    const QByteArray name = Name.toUtf8();
+    for (const auto &d : ProgramFunctions())
+        if (qstricmp(d->Name.constData(), name.constData()) == 0)
+            return d->Args;
+    return -1;
+}
+
+void Forget(sqlite3 *db)
+{
+    auto &dbs = Connections();
+    dbs.erase(std::remove(dbs.begin(), dbs.end(), db), dbs.end());
+}
+
 void Register(sqlite3 *db)
 {
+    for (auto &def : ProgramFunctions())
+        RegisterProgramFunction(db, def.get());
+    if (std::find(Connections().begin(), Connections().end(), db) == Connections().end())
+        Connections().push_back(db);
     for (const TScalarDef &def : kScalars) {
         for (int n = def.MinArgs; n <= def.MaxArgs; ++n) {
             const int flags = SQLITE_UTF8 | (def.Deterministic ? SQLITE_DETERMINISTIC : 0);

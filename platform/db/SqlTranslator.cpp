@@ -1,4 +1,5 @@
 #include "platform/db/SqlTranslator.h"
+#include "platform/db/JetFunctions.h"
 
 #include <sqlite3.h>
 
@@ -1460,8 +1461,18 @@ QString TTranslator::AsText(const PExpr &e)
 TPrinted TTranslator::PrintFunction(const PExpr &e)
 {
     const TFnMap *f = FindFunction(e->Text);
-    if (!f)
-        Refuse(QStringLiteral("function %1").arg(e->Text), FSql);
+    if (!f) {
+        // A function the program registered on the connection passes under its own name.
+        const int programArgs = JetFunctions::ProgramFunctionArgs(e->Text);
+        if (programArgs < 0)
+            Refuse(QStringLiteral("function %1").arg(e->Text), FSql);
+        if (int(e->Args.size()) != programArgs)
+            Refuse(QStringLiteral("function %1 with %2 argument(s)").arg(e->Text).arg(e->Args.size()), FSql);
+        QStringList args;
+        for (const PExpr &a : e->Args)
+            args << Text(a);
+        return {e->Text + u'(' + args.join(QStringLiteral(", ")) + u')', 100};
+    }
     const int n = int(e->Args.size());
     const bool star = n == 1 && e->Args[0]->K == TExpr::Star && e->Args[0]->Parts.isEmpty();
     if (n < f->MinArgs || n > f->MaxArgs)

@@ -1,4 +1,5 @@
 #include "vek/livestock/LSData.h"
+#include "vek/livestock/LSStockingQueries.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/DataModules.h"
@@ -666,6 +667,7 @@ void Register()
     DataModules::Register(
         DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
     BrowseSupport::Services().LSDataQuery = [](const QString &Name) { return LSData ? LSData->Query(Name) : nullptr; };
+    LSStockingQueries::RegisterRecordinDateRange();
 }
 
 void CloseLSDataSets()

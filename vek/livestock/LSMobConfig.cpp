@@ -166,6 +166,81 @@ int AddMob(const TMobDetails &Mob)
     return mobID;
 }
 
+namespace {
+
+TMobRow MobRowOf(TovQuery &Q)
+{
+    TMobRow r;
+    r.Found = !Q.IsEmpty();
+    if (!r.Found)
+        return r;
+    auto text = [&Q](const char *Name) { return Q.FieldByName(QLatin1String(Name))->AsString(); };
+    auto number = [&Q](const char *Name) { return Q.FieldByName(QLatin1String(Name))->AsInteger(); };
+    r.MobID = number("MobID");
+    r.CatID = number("CatID");
+    r.NumStart = number("NumStart");
+    r.MapColor = number("MapColor");
+    r.MobCode = text("MobCode");
+    r.Sex = text("Sex");
+    r.YearBorn = text("YearBorn");
+    r.SubCatID = text("SubCatID");
+    r.Tag = text("Tag");
+    r.Nickname = text("Nickname");
+    r.MapSymbol = text("MapSymbol");
+    r.Current = number("Current") != 0;
+    r.OnAgistment = number("OnAgistment") != 0;
+    r.LstUpdate = Q.FieldByName(QStringLiteral("LstUpdate"))->AsFloat();
+    return r;
+}
+
+} // namespace
+
+TMobRow ReadMob(int MobID)
+{
+    const auto q = LSBoundSQL::Open(QStringLiteral("SELECT * FROM LS_MobsList WHERE MobID = :id"),
+                                    {{QStringLiteral("id"), MobID}});
+    return MobRowOf(*q);
+}
+
+TMobRow ReadMobByCode(const QString &Code)
+{
+    const auto q = LSBoundSQL::Open(QStringLiteral("SELECT * FROM LS_MobsList WHERE ClientID = :c AND ") +
+                                        dbUtil::SameNameCondition(QStringLiteral("MobCode"), QStringLiteral("Code")),
+                                    {{QStringLiteral("c"), MultiClient::CurrentClientID},
+                                     {QStringLiteral("Code"), Code.trimmed()}});
+    return MobRowOf(*q);
+}
+
+void UpdateMobDetails(int MobID, const QString &Nickname, bool Current)
+{
+    LSBoundSQL::Exec(QStringLiteral("UPDATE LS_MobsList SET Nickname = :nick, [Current] = :cur WHERE MobID = :id"),
+                     {{QStringLiteral("nick"), Nickname},
+                      {QStringLiteral("cur"), LSBoundSQL::YesNo(Current)},
+                      {QStringLiteral("id"), MobID}});
+}
+
+int CreatePickedMob(const TMobDetails &Mob, bool OnAgistment, TDateTime AtDate)
+{
+    const int mobID = Formulae::GetNextPrimaryID();
+    LSBoundSQL::Insert(QStringLiteral("LS_MobsList"), {{QStringLiteral("ClientID"), MultiClient::CurrentClientID},
+                                                       {QStringLiteral("MobID"), mobID},
+                                                       {QStringLiteral("MobCode"), Mob.MobCode.trimmed()},
+                                                       {QStringLiteral("Sex"), Mob.SexCode},
+                                                       {QStringLiteral("YearBorn"), YearBornValue(Mob.Year)},
+                                                       {QStringLiteral("Tag"), Mob.Tag.trimmed()},
+                                                       {QStringLiteral("CatID"), Mob.CatID},
+                                                       {QStringLiteral("SubCatID"), Mob.SubCatID},
+                                                       {QStringLiteral("Nickname"), Mob.Nickname.trimmed()},
+                                                       {QStringLiteral("OnAgistment"), LSBoundSQL::YesNo(OnAgistment)},
+                                                       {QStringLiteral("Current"), LSBoundSQL::YesNo(true)},
+                                                       {QStringLiteral("LstUpdate"), double(SysUtils::DateOf(AtDate))},
+                                                       {QStringLiteral("NumStart"), 1},
+                                                       {QStringLiteral("MapSymbol"), Mob.MapSymbol.left(1)},
+                                                       {QStringLiteral("MapColor"), Mob.MapColor},
+                                                       {QStringLiteral("InvolveSA"), LSBoundSQL::YesNo(true)}});
+    return mobID;
+}
+
 int ChangeMob(const QString &PreviousCode, const TMobDetails &Mob, TDateTime &RebuildFrom)
 {
     const int client = MultiClient::CurrentClientID;

@@ -67,6 +67,24 @@ struct TMobDetails {
 // job and sequence drawn into the wizard state. Returns the new MobID.
 int AddMob(const TMobDetails &Mob);
 
+// The stored identity of a mob, as the configuration window shows it; Found false without the row.
+struct TMobRow {
+    bool Found = false;
+    int MobID = 0, CatID = 0, NumStart = 0, MapColor = 0;
+    QString MobCode, Sex, YearBorn, SubCatID, Tag, Nickname, MapSymbol;
+    bool Current = false, OnAgistment = false;
+    TDateTime LstUpdate = 0;
+};
+TMobRow ReadMob(int MobID);
+// The row whose code is Code (ignoring case).
+TMobRow ReadMobByCode(const QString &Code);
+// The detail panel's edits: the common name and the pick-list flag of the mob.
+void UpdateMobDetails(int MobID, const QString &Nickname, bool Current);
+
+// The mob picker's new mob: its LS_MobsList row alone (start number 1, created on AtDate, OnAgistment as given); the
+// job that needs it writes its stock. Returns the new MobID.
+int CreatePickedMob(const TMobDetails &Mob, bool OnAgistment, TDateTime AtDate);
+
 // The mob whose code is PreviousCode (ignoring case) takes the details (the tag padded to 3). When it never moved
 // (one stocking row outside paddock -99) its creation rows take the new date, group and start number and
 // RebuildFrom receives the earlier of its old and new creation dates; otherwise RebuildFrom is left alone.

@@ -44,6 +44,19 @@ bool HasDateColumn(const QString &Table)
 
 } // namespace
 
+QList<TDateTime> DateFilterDates()
+{
+    TovQuery q;
+    q.SetDatabaseName(dbUtil::CurrentWorkAlias);
+    q.SetSQL(QStringLiteral("SELECT DISTINCT TheDate FROM DateFilter WHERE UserID = :u"));
+    dbUtil::BindValues(q, {{QStringLiteral("u"), MultiClient::GetUserID()}});
+    q.Open();
+    QList<TDateTime> dates;
+    for (q.First(); !q.Eof(); q.Next())
+        dates << SysUtils::DateOf(q.Field(0)->AsDateTime());
+    return dates;
+}
+
 void PopulateMobIDFilterTable(const QStringList &MobIDs)
 {
     ClearMobIDFilterTable();

@@ -16,6 +16,8 @@ void PopulateMobIDFilterTable(const QStringList &MobIDs);
 // Returns the number of tables read.
 int PopulateDateFilterTable(TDateTime FromDate, TDateTime ToDate);
 void ClearDateFilterTable();
+// The days DateFilter holds for the current user.
+QList<TDateTime> DateFilterDates();
 void ClearMobIDFilterTable();
 void ClearMobFilterTables();
 

@@ -9,8 +9,11 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
+#include "vek/db/BrowseQueries.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -300,6 +303,116 @@ int GetBandFirstRow(int Row, int N)
     if (N <= 0 || Row < N)
         return 1;
     return 1 + N * ((Row - 1) / N);
+}
+
+namespace {
+
+// The browse module's query with its own conditions and order dropped, Where put in their place (before any GROUP
+// BY) and ordered by Order.
+QString Reconditioned(const QString &Name, const QString &Where, const QString &Order)
+{
+    QString sql = BrowseQueries::LSBrowseSQL(Name);
+    const int order = sql.lastIndexOf(QStringLiteral(" ORDER BY "), -1, Qt::CaseInsensitive);
+    if (order >= 0)
+        sql.truncate(order);
+    int group = sql.lastIndexOf(QStringLiteral(" GROUP BY "), -1, Qt::CaseInsensitive);
+    const QString grouping = group >= 0 ? sql.mid(group) : QString();
+    if (group >= 0)
+        sql.truncate(group);
+    const int where = sql.lastIndexOf(QStringLiteral(" WHERE "), -1, Qt::CaseInsensitive);
+    if (where >= 0)
+        sql.truncate(where);
+    if (!Where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + Where;
+    return sql + grouping + QStringLiteral(" ORDER BY ") + Order;
+}
+
+} // namespace
+
+TMobListItems FillMobsByCategoryOutline(bool ExcludeAgisted)
+{
+    Global::BeginBusyCursor();
+    auto end = qScopeGuard([] { Global::EndBusyCursor(); });
+    QString where = QStringLiteral("(LS_MobsList.TransferedIN = 0 OR LS_MobsList.TransferedIN IS NULL)");
+    if (ExcludeAgisted)
+        where += QStringLiteral(" AND (LS_MobsList.OnAgistment = 0 OR LS_MobsList.OnAgistment IS NULL)");
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+        Reconditioned(QStringLiteral("LS_MobsListRepSel"), where,
+                      QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode")),
+        {});
+    TMobListItems items;
+    QString previous;
+    bool first = true;
+    for (q->First(); !q->Eof(); q->Next()) {
+        TMobListObj o;
+        o.ClientID = q->FieldByName(QStringLiteral("ClientID"))->AsInteger();
+        o.CatID = q->FieldByName(QStringLiteral("CatID"))->AsInteger();
+        if (!q->FieldByName(QStringLiteral("Category"))->IsNull())
+            o.Category = q->FieldByName(QStringLiteral("Category"))->AsString().trimmed();
+        if (!q->FieldByName(QStringLiteral("SubCatID"))->IsNull()) {
+            o.SubCatID = q->FieldByName(QStringLiteral("SubCatID"))->AsString().left(1);
+            o.SubCategory = q->FieldByName(QStringLiteral("SubCategory"))->AsString().trimmed();
+        }
+        if (first || o.Category.compare(previous, Qt::CaseInsensitive) != 0) {
+            items.push_back({o.Category, 0, o, true, false});
+            previous = o.Category;
+            first = false;
+        }
+        TField *mob = q->FieldByName(QStringLiteral("MobID"));
+        o.MobID = mob->IsNull() ? -1 : mob->AsInteger();
+        o.MobCode = q->FieldByName(QStringLiteral("MobCode"))->AsString();
+        o.NickName = q->FieldByName(QStringLiteral("Nickname"))->AsString().trimmed();
+        const bool current = q->FieldByName(QStringLiteral("Current"))->AsInteger() != 0;
+        QString text = o.MobCode + QStringLiteral(" : ") + o.NickName;
+        if (!current)
+            text += QStringLiteral(" <Non-Current>");
+        items.push_back({text, 1, o, current, q->FieldByName(QStringLiteral("OnAgistment"))->AsInteger() != 0});
+    }
+    return items;
+}
+
+TMobItems FillMobsListBox(const TMobsListBoxOptions &O)
+{
+    QStringList where;
+    LSBoundSQL::TBinds binds;
+    if (O.AgistedOnly)
+        where << QStringLiteral("LS_MobsList.OnAgistment <> 0");
+    if (!O.IncludeNonCurrent)
+        where << QStringLiteral("LS_MobsList.[Current] <> 0");
+    const QString category = O.Category.trimmed();
+    if (!category.isEmpty() && category.compare(QStringLiteral("All"), Qt::CaseInsensitive) != 0) {
+        where << QStringLiteral("LS_Categories.Category = :category");
+        binds << qMakePair(QStringLiteral("category"), QVariant(category));
+    }
+    if (!O.AgistedOnly) {
+        if (O.AccountsLink == 2)
+            where << QStringLiteral("(LS_Categories.LinkToAccounts = 0 OR LS_Categories.LinkToAccounts IS NULL)");
+        else if (O.AccountsLink == 1)
+            where << QStringLiteral("LS_Categories.LinkToAccounts <> 0");
+        static const char *const sexes[] = {nullptr, "M", "F", "N"};
+        if (O.Sex >= sexMales && O.Sex <= sexNeuters)
+            where << QStringLiteral("LS_MobsList.Sex = '%1'").arg(QLatin1String(sexes[O.Sex]));
+        if (O.ExcludeAgisted)
+            where << QStringLiteral("(LS_MobsList.OnAgistment = 0 OR LS_MobsList.OnAgistment IS NULL)");
+    }
+    const QString name = O.StockReturn && !O.AgistedOnly ? QStringLiteral("LS_MobsListFullStockReturn")
+                                                        : QStringLiteral("LS_MobsListFull");
+    const QString order = O.AgistedOnly ? QStringLiteral("LS_MobsList.MobCode")
+                                        : QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode");
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(Reconditioned(name, where.join(QStringLiteral(" AND ")), order), binds);
+    TMobItems items;
+    const bool tally = !LSSettings::IsQuvoClient() || O.AgistedOnly;
+    for (q->First(); !q->Eof(); q->Next()) {
+        auto mob = std::make_unique<TMobObj>();
+        LSMobObjects::FillMobObjFromDataset(*mob, *q, LSJobServices::GetTodaysDate(), 0);
+        mob->Group = q->FieldByName(QStringLiteral("Nickname"))->AsString();
+        QString text = mob->MobCode.trimmed() + QStringLiteral(" : ") + mob->Group;
+        if (tally)
+            text += (O.AgistedOnly ? QStringLiteral(" [") : QStringLiteral("  [")) + QString::number(mob->Tally) +
+                    QLatin1Char(']');
+        items.push_back({text, 1, std::move(mob)});
+    }
+    return items;
 }
 
 } // namespace LSPickLists

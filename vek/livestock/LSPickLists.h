@@ -27,6 +27,29 @@ TMobItems CreateOutlineFromOutline(const TMobItems &Source, int Mode);
 // The item texts of a mob outline copied into a list box ("Pdk : MobCode - Group [Tally]").
 QStringList CopyOutlineMobsTexts(const TMobItems &Source);
 
+// One item of the mobs-by-category outline: a category node (Level 0, Entry.MobID -1) or a mob under it (Level 1).
+struct TMobListItem {
+    QString Text;
+    int Level = 0;
+    TMobListObj Entry;
+    bool Current = true, OnAgistment = false;
+};
+using TMobListItems = std::vector<TMobListItem>;
+// Every mob not transferred in (and not on agistment with ExcludeAgisted) under its category, by category and code:
+// "MobCode : NickName", " <Non-Current>" after a mob no longer current.
+TMobListItems FillMobsByCategoryOutline(bool ExcludeAgisted = false);
+
+struct TMobsListBoxOptions {
+    QString Category; // empty or "All": every category
+    bool IncludeNonCurrent = false, AgistedOnly = false;
+    TSexType Sex = sexAll;
+    int AccountsLink = 0; // 1 linked only, 2 not linked only
+    bool ExcludeAgisted = false, StockReturn = false;
+};
+// The mobs of the list box of mob codes with their current head: "MobCode : NickName  [Tally]" (no tally in the
+// client-company mode), by category and code; agisted mobs alone with AgistedOnly.
+TMobItems FillMobsListBox(const TMobsListBoxOptions &Options);
+
 // Item index (from 0) in the items, -1 when absent.
 int LocateMobInOutline(const TMobItems &Items, int MobID);
 int LocateGroupPdkInOutline(const TMobItems &Items, const QString &Group, int PdkID);

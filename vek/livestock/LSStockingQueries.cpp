@@ -1,6 +1,7 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include "platform/rtl/Classes.h"
+#include "platform/db/JetFunctions.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSBoundSQL.h"
@@ -392,6 +393,26 @@ bool IsBeforeLastStocking(int Sequence, TDateTime &LastDate, TDateTime Date)
     if (day > LastDate)
         return false;
     return q->Field(1)->AsInteger() >= DaySequence(Sequence);
+}
+
+void RegisterRecordinDateRange()
+{
+    JetFunctions::AddProgramFunction(
+        QStringLiteral("RecordinDateRange"), 5, 2, [](const QVariantList &Args, QVariantMap &Cache) {
+            const QString key = QStringLiteral("last:") + Args.value(4).toString();
+            if (!Cache.contains(key)) {
+                std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+                    QStringLiteral("SELECT Max(TheDate) FROM LS_StkdPdks WHERE ClientID = :c"),
+                    {{QStringLiteral("c"), Args.value(4).toInt()}});
+                Cache.insert(key, q->IsEmpty() || q->Field(0)->IsNull() ? double(LSJobServices::GetTodaysDate())
+                                                                        : double(q->Field(0)->AsDateTime()));
+            }
+            if (!Args.value(0).isValid() || !Args.value(2).isValid())
+                return QVariant(false);
+            return QVariant(IsStockedAtDate(Args.value(3).toDouble() != 0, Args.value(0).toDouble(),
+                                            Args.value(1).toDouble(), Args.value(2).toDouble(),
+                                            Cache.value(key).toDouble()));
+        });
 }
 
 int CountOffFarmAnimals(int Sex)

@@ -90,6 +90,11 @@ bool IsMobRowStockedAt(bool Current, int MobID, int PdkID, TDateTime TheDate, TD
 int GetMobTallyBefore(int Sequence, int PdkID, int MobID, TDateTime TheDate);
 // True when the moment lies before the latest stocking row; LastDate is that row's day (today when there is none).
 bool IsBeforeLastStocking(int Sequence, TDateTime &LastDate, TDateTime Date);
+// The SQL function RecordinDateRange(TheDate, OutDate, AtDate, Current, ClientID): -1 when the stocking row is in
+// force on AtDate as IsStockedAtDate decides, the client's latest stocking date read once per statement; 0
+// otherwise. Registered on the database connection by the livestock data module's start-up.
+void RegisterRecordinDateRange();
+
 // Individual animals marked off farm: Sex 0 all, 1 males, 2 females.
 int CountOffFarmAnimals(int Sex);
 

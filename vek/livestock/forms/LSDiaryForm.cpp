@@ -1,4 +1,8 @@
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/LSMobFilter.h"
+#include "vek/livestock/forms/LSMobNotesForm.h"
+
+#include <QSet>
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -386,18 +390,19 @@ void TLS_DiaryForm::BuildMenus()
     FilterMenu = new QMenu(this);
     FilterMenu->setObjectName(QStringLiteral("FilterMenu"));
     add(FilterMenu, "FilterActivities1", QStringLiteral("Filter by Activities..."))->setEnabled(false);
-    add(FilterMenu, "FilterMobCodes1", QStringLiteral("Filter by Mob Codes..."))->setEnabled(false);
+    connect(add(FilterMenu, "FilterMobCodes1", QStringLiteral("Filter by Mob Codes...")), &QAction::triggered, this,
+            [this] {
+                RunGuarded(QStringLiteral("TLS_DiaryForm.FilterMobCodesClick()"), [this] {
+                    if (LSMobNotesForm::SelectMobCodesFilter(MobFilter, false, false))
+                        FiltersChanged();
+                });
+            });
     QAction *edited = add(FilterMenu, "FilterEdited1", QStringLiteral("Filter by Edited Transactions"));
     edited->setCheckable(true);
     connect(edited, &QAction::triggered, this, [this, edited] {
         RunGuarded(QStringLiteral("TLS_DiaryForm.FilterEditedClick()"), [this, edited] {
             EditedOnly = edited->isChecked();
-            if (!EditedOnly && MobFilter.isEmpty() && HiddenKinds.none())
-                ResetLSDiaryFilters();
-            QFont f = Filter->font();
-            f.setBold(EditedOnly || !MobFilter.isEmpty() || HiddenKinds.any());
-            Filter->setFont(f);
-            RefreshDiary(false);
+            FiltersChanged();
         });
     });
     connect(add(FilterMenu, "ClearFilters1", QStringLiteral("Clear All Filters")), &QAction::triggered, this, [this] {
@@ -550,11 +555,23 @@ void TLS_DiaryForm::FillDateList()
     if (!ok)
         year = SysUtils::YearOf(LSJobServices::GetTodaysDate());
     DateList->setToolTip(QStringLiteral("Activities for %1").arg(year));
+    // With a mob filter only the days on which a chosen mob has a record are listed.
+    QSet<double> mobDays;
+    if (!MobFilter.isEmpty()) {
+        LSMobFilter::PopulateDateFilterTable(SysUtils::EncodeDate(year, 1, 1), SysUtils::EncodeDate(year, 12, 31));
+        for (TDateTime d : LSMobFilter::DateFilterDates())
+            mobDays.insert(d);
+        LSMobFilter::ClearDateFilterTable();
+    }
     QTreeWidgetItem *month = nullptr;
     for (const LSDiaryLines::TDiaryDateNode &node : LSDiaryLines::DiaryDateNodes(year, HiddenKinds)) {
         if (node.Month) {
+            if (month && month->childCount() == 0)
+                delete month;
             month = new QTreeWidgetItem(DateList, {node.Text});
             month->setData(0, DateRole, node.Date);
+        } else if (month && !MobFilter.isEmpty() && !mobDays.contains(SysUtils::DateOf(node.Date))) {
+            continue;
         } else if (month) {
             auto *item = new QTreeWidgetItem(month, {node.Text});
             item->setData(0, DateRole, node.Date);
@@ -562,6 +579,8 @@ void TLS_DiaryForm::FillDateList()
                 FFirstDateNode = item;
         }
     }
+    if (month && month->childCount() == 0)
+        delete month;
     DateList->expandAll();
 }
 
@@ -663,10 +682,21 @@ void TLS_DiaryForm::RefreshDiary(bool Rebuild)
     ShowDate(true, date);
 }
 
+void TLS_DiaryForm::FiltersChanged()
+{
+    if (!EditedOnly && MobFilter.isEmpty() && HiddenKinds.none())
+        ResetLSDiaryFilters();
+    QFont f = Filter->font();
+    f.setBold(EditedOnly || !MobFilter.isEmpty() || HiddenKinds.any());
+    Filter->setFont(f);
+    RefreshDiary(false);
+}
+
 void TLS_DiaryForm::ResetLSDiaryFilters()
 {
     try {
         MobFilter.clear();
+        LSMobFilter::ClearMobFilterTables();
         EditedOnly = false;
         Item(QStringLiteral("FilterEdited1"))->setChecked(false);
         HiddenKinds.reset();

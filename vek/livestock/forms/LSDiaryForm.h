@@ -73,6 +73,9 @@ public:
     void ReloadYears(quint8 Options);
     void RefreshDiary(bool Rebuild);
     void ResetLSDiaryFilters();
+    // After a filter changed: the filters reset when none is left, the Filter caption bold while one is on, the
+    // diary refreshed without rebuilding.
+    void FiltersChanged();
     void CleanUp();
     void SaveLayout();
     void RestoreLayout();

@@ -1,6 +1,9 @@
 #include "vek/livestock/forms/LSForms.h"
 
+#include "vek/livestock/forms/LSCategoriesForm.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSMobNotesForm.h"
+#include "vek/livestock/forms/LSMobsForm.h"
 
 namespace LSForms {
 
@@ -10,6 +13,18 @@ void Register(const TScreenRegistrar &Register)
         LSDiaryForm::ShowLSDiary(Args.value(0, true).toBool(), Args.value(1, 0.0).toDouble());
         return QVariant(true);
     });
+    Register(QStringLiteral("ShowMobsAndCategories"), [](const QVariantList &) {
+        LSMobsForm::ShowMobsConfiguration();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowLivestockCategoriesMaintenance"), [](const QVariantList &Args) {
+        return QVariant(LSCategoriesForm::ShowCategoriesMaintenance(Args.value(0).toString()));
+    });
+    Register(QStringLiteral("ShowMobNotes"), [](const QVariantList &Args) {
+        LSMobNotesForm::ShowMobNotes(Args.value(0, false).toBool());
+        return QVariant(true);
+    });
+    LSCategoriesForm::Register();
 }
 
 } // namespace LSForms

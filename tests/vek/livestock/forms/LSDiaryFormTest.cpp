@@ -14,6 +14,9 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
 #include "vek/livestock/forms/LSForms.h"
+#include "vek/livestock/forms/LSMobNotesForm.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "tests/vek/lists/ListsTestSupport.h"
 #include "vek/shell/ClientFeatures.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
@@ -327,6 +330,37 @@ TEST_F(TLSDiaryFormTest, RebuildDiaryAsksFirst)
     shell.MessageAnswers = {6};
     f->Item(QStringLiteral("RebuildDiary1"))->trigger();
     EXPECT_TRUE(Dates(f).contains(QStringLiteral("-8-Mon   (sal)")));
+}
+
+// The mob filter: the dialog's choice lists only the days on which a chosen mob has a record in any table that refers
+// to mobs; clearing the filters brings every day back.
+TEST_F(TLSDiaryFormTest, TheMobFilterListsOnlyTheDaysOfTheChosenMobs)
+{
+    ListsTestSupport::LoadQueriesSeed(QStringLiteral("FieldList"));
+    TLS_DiaryForm *f = Open(Day(11));
+    ASSERT_NE(f, nullptr);
+    const QStringList all = Dates(f);
+    QAction *filter = f->Item(QStringLiteral("FilterMobCodes1"));
+    ASSERT_TRUE(filter && filter->isEnabled());
+    KeyForms::SetModalRunner([](QDialog *Form) {
+        auto *d = dynamic_cast<TMemoEditForm1 *>(Form);
+        if (!d)
+            return 2;
+        const auto wethers = d->MobsMO->findItems(QStringLiteral("N-22-003"), Qt::MatchStartsWith | Qt::MatchRecursive);
+        for (QTreeWidgetItem *i : wethers)
+            i->setSelected(true);
+        d->btOK->click();
+        return d->result();
+    });
+    const auto restore = qScopeGuard([] { KeyForms::SetModalRunner({}); });
+    filter->trigger();
+    // The wethers were made on the 1st, changed in number on the 7th and stocked short on the 13th.
+    EXPECT_EQ(f->MobFilter, QStringList{QString::number(MobWethers)});
+    EXPECT_EQ(Dates(f), (QStringList{"July", "-13-Sat   (*  )", "-7-Sun   (num)", "-1-Mon   (num)"}));
+    EXPECT_TRUE(f->Filter->font().bold());
+    f->Item(QStringLiteral("ClearFilters1"))->trigger();
+    EXPECT_EQ(Dates(f), all);
+    EXPECT_FALSE(f->Filter->font().bold());
 }
 
 TEST_F(TLSDiaryFormTest, TheStartUpRegistersTheDiaryScreenAndItsView)
