@@ -13,6 +13,15 @@ namespace {
 
 using MapViewSaved = MapViewTest;
 
+// A second view of the fixture's size and projection, loaded with a stored view.
+void LoadInto(TMapView &View, int ViewID)
+{
+    View.resize(400, 300);
+    View.ForceLinearProjection = true;
+    View.SetMapViewPort(0, 0, 400, 300);
+    View.SetViewID(ViewID);
+}
+
 TEST_F(MapViewSaved, AViewSavedTwiceUnderOneIDAndLoadedIntoAnotherView)
 {
     TMap *second = NewMap(mcWGS84, QStringLiteral("Neighbour"));
@@ -51,10 +60,7 @@ TEST_F(MapViewSaved, AViewSavedTwiceUnderOneIDAndLoadedIntoAnotherView)
     Upper->SetFlags(Upper->Flags() | lfEditable);
     Farm->Groups().GetLayerGroup(0)->Collapsed = false;
     TMapView other;
-    other.resize(400, 300);
-    other.ForceLinearProjection = true;
-    other.SetMapViewPort(0, 0, 400, 300);
-    other.SetViewID(id);
+    LoadInto(other, id);
     EXPECT_EQ(other.ActiveView, QStringLiteral("Home paddocks"));
     EXPECT_EQ(other.ViewIDValue(), id);
     EXPECT_EQ(other.Maps().Count(), 2);
@@ -240,10 +246,7 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
         for (TMapLayer *layer : group->Layers())
             layer->SetFlags(layer->Flags() | lfEditable);
     TMapView second;
-    second.resize(400, 300);
-    second.ForceLinearProjection = true;
-    second.SetMapViewPort(0, 0, 400, 300);
-    second.SetViewID(userView);
+    LoadInto(second, userView);
     EXPECT_EQ(second.ActiveView, QStringLiteral("Home paddocks"));
     ASSERT_EQ(second.Maps().Count(), 1);
     EXPECT_EQ(layers(), arranged);
