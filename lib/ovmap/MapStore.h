@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,7 @@ class TMapLayerGroup;
 class TMapManager;
 class TMapObject;
 class TMapPointText;
+class TMapView;
 
 // West, north, east, south (the GUI library's Left, Top, Right, Bottom).
 struct TMapRect {
@@ -549,6 +551,8 @@ public:
     TMapImage *LinkedImage() const { return FImage.get(); }
     void SetLinkedImage(std::shared_ptr<TMapImage> Image) { FImage = std::move(Image); }
     QImage Picture;
+    // The view a Map Section object shows on its sheet; the layout drawing makes it and owns it.
+    QPointer<TMapView> EmbeddedView;
 
     // The manager's records seam: an object the records know only by its measured area.
     void SetKnownArea(double Area) { FKnownArea = Area; }

@@ -25,6 +25,7 @@
 class QMenu;
 class QPrinter;
 class QScrollBar;
+class TovQuery;
 class TMapView;
 
 enum TMapEditMode {
@@ -477,6 +478,9 @@ public:
     int TakeSnapshot();
     void RestoreSnapshot(int ID) { SetViewID(ID); }
     const TMapRect &SavedExtent() const { return FSavedExtent; }
+    // "SELECT * FROM Views ORDER BY Description", live, made on first use and reopened when the manager's
+    // database changed.
+    TovQuery *GetViewsTable();
     // Only for tests and the view lists: the ID as it stands, none assigned.
     int ViewIDValue() const { return FViewID; }
     QString ActiveView;
@@ -572,6 +576,8 @@ private:
     std::vector<std::unique_ptr<TMapReportObject>> FReportObjects;
     TMapRect FSavedExtent;
     QList<TMapLayer *> FReportAddedLayers;
+    std::shared_ptr<TovQuery> FViewsTable;
+    QString FViewsTableDatabase;
 };
 
 // The nearest segment of an object to P, measured in pixels on 15 samples per segment: its ends A and B and

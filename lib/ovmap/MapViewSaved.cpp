@@ -45,7 +45,48 @@ bool IsWorkMap(const TMap *Map)
     return Map->Flags() & mfSystemWork;
 }
 
+// Each scale bar on the layout's layers becomes the owner of the view shown by the section it names.
+void LinkScalesToSections(TMapView *View)
+{
+    TMapManager *m = TMapManager::Instance();
+    for (int i = 0; i < View->VisibleLayerCount(); ++i) {
+        TMapLayer *layer = View->GetVisibleLayer(i)->Layer;
+        layer->ForceLoad();
+        for (TMapObject *scale : layer->Objects()) {
+            if (scale->ObjectType != 9)
+                continue;
+            TMapObject *section = m->FindObjectID(scale->ExtraID);
+            if (section && section->ObjectType == 10 && section->EmbeddedView)
+                section->EmbeddedView->OwnerObject = scale;
+        }
+    }
+}
+
 } // namespace
+
+TovQuery *TMapView::GetViewsTable()
+{
+    const QString database = TMapManager::DatabaseName();
+    try {
+        if (!FViewsTable) {
+            FViewsTable = std::make_shared<TovQuery>();
+            FViewsTable->SetRequestLive(true);
+            FViewsTable->SetSQL(QStringLiteral("SELECT * FROM Views ORDER BY Description"));
+        }
+        if (FViewsTableDatabase != database || !FViewsTable->Active()) {
+            FViewsTable->Close();
+            FViewsTable->SetDatabaseName(database);
+            FViewsTableDatabase = database;
+            FViewsTable->Open();
+        }
+    } catch (const std::exception &) {
+        FViewsTableDatabase.clear();
+        throw EMapViewError(QStringLiteral("Unable to get View Table open ... ") +
+                            AppHooks::ExceptionMessage(std::current_exception()) +
+                            QStringLiteral("\r\n\r\nDatabase: ") + database);
+    }
+    return FViewsTable.get();
+}
 
 int TMapView::GetViewID()
 {
@@ -218,6 +259,7 @@ bool TMapView::SaveAsViewToFile(bool AsUserView)
             if (TMap *layout = GetDefaultMap()) {
                 // The layout is saved as a copy of its own under new IDs.
                 TMapManager *m = TMapManager::Instance();
+                QList<TMapObject *> sections;
                 for (TMapLayerGroup *group : layout->Groups()) {
                     group->SetGroupID(m->NextLayerGroupID());
                     for (TMapLayer *layer : group->Layers()) {
@@ -228,9 +270,18 @@ bool TMapView::SaveAsViewToFile(bool AsUserView)
                             object->ForceLoad();
                             object->SetObjectID(m->NextObjectID());
                             object->SetFlags(object->Flags() | ofModified);
+                            if (object->ObjectType == 10)
+                                sections << object;
                         }
                     }
                 }
+                // A section's scale bar follows the section to its new ID.
+                for (TMapObject *section : sections)
+                    if (TMapView *embedded = section->EmbeddedView)
+                        if (TMapObject *scale = embedded->OwnerObject; scale && scale->ObjectType == 9) {
+                            scale->ExtraID = section->ObjectIDValue();
+                            scale->SetFlags(scale->Flags() | ofModified);
+                        }
                 layout->SetID(m->NextMapID());
                 layout->Description = QStringLiteral("Print Layout %1").arg(layout->MapID());
                 layout->SaveToFile();
@@ -404,6 +455,8 @@ void TMapView::SetViewID(int ID)
         SetMapWindow(FSavedExtent.West, FSavedExtent.North, FSavedExtent.East, FSavedExtent.South);
         FViewID = ID;
         ApplyVisibleLayersToMaps();
+        if (ViewType == vtPrintView)
+            LinkScalesToSections(this);
     } catch (...) {
         AppHooks::ShowMessage(QStringLiteral("Error whilst loading View .. ") +
                               AppHooks::ExceptionMessage(std::current_exception()) + QStringLiteral(" .. aborted"));

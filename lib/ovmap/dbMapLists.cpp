@@ -1,16 +1,33 @@
 #include "lib/ovmap/dbMapLists.h"
 
+#include "lib/ovglob/MultiOutline.h"
+#include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
+#include "lib/ovmap/MapStoreFill.h"
+#include "lib/ovmap/dbMapRecs.h"
+#include "lib/ovmap/dbMapUtil.h"
+#include "platform/dbcontrols/CheckLst.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QListWidget>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
 
 TMapLists *MapLists = nullptr;
 
 namespace {
 
-std::unique_ptr<TovQuery> MakeQuery(const QString &Name, bool Live, QString TMapManager::*Text)
+const QString MapAlias = QStringLiteral("MappingLocal");
+
+std::unique_ptr<TovQuery> MakeQuery(const QString &Name, QString TMapManager::*Text)
 {
     auto q = std::make_unique<TovQuery>();
     q->SetName(Name);
-    q->SetRequestLive(Live);
+    q->SetRequestLive(true);
+    q->SetFilterByID(true);
     TovQuery *query = q.get();
     q->BeforeOpen = [query, Text](TDataSet *) {
         TMapManager *m = TMapManager::Instance();
@@ -20,13 +37,118 @@ std::unique_ptr<TovQuery> MakeQuery(const QString &Name, bool Live, QString TMap
     return q;
 }
 
+std::unique_ptr<TovTable> MakeTable(const QString &Table, const QString &Index = QString())
+{
+    auto t = std::make_unique<TovTable>();
+    t->SetName(Table);
+    t->SetDatabaseName(MapAlias);
+    t->SetTableName(Table);
+    t->SetIndexName(Index);
+    t->SetFilterByID(true);
+    return t;
+}
+
+QString ClassNameOf(const TDataSet *DataSet)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> plain(
+        abi::__cxa_demangle(typeid(*DataSet).name(), nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && plain ? plain.get() : typeid(*DataSet).name());
+}
+
+QString Tr(const char *Text)
+{
+    return QCoreApplication::translate("dbMapLists", Text);
+}
+
+// Outline items carry IDs as their data.
+void *AsData(int ID)
+{
+    return reinterpret_cast<void *>(qintptr(ID));
+}
+
+struct TCursorWait {
+    TCursorWait() { MapGlobal::PushCursorWait(); }
+    ~TCursorWait() { MapGlobal::PopCursorWait(); }
+};
+
+// The data sets or snapshots of a farm and year in the control; D's filter is off again afterwards.
+void FillPrecisionList(QWidget *Control, TDataSet *D, const QString &Group, const QString &Year)
+{
+    try {
+        try {
+            D->Close();
+            D->SetFilter(QStringLiteral("Group=") + dbMapUtil::FilterQuote(Group) + QStringLiteral(" AND Year=") +
+                         dbMapUtil::FilterQuote(Year));
+            D->SetFiltered(true);
+            D->Open();
+            if (!Group.isEmpty() && !Year.isEmpty()) {
+                TField *snapshot = D->FindField(QStringLiteral("SnapshotID"));
+                TField *id = snapshot ? snapshot : D->FieldByName(QStringLiteral("DatasetID"));
+                TField *description = D->FieldByName(QStringLiteral("Description"));
+                if (auto *outline = dynamic_cast<TMultiOutline *>(Control)) {
+                    TField *area = D->FieldByName(QStringLiteral("Area"));
+                    TField *path = D->FindField(QStringLiteral("FilePath"));
+                    outline->Clear();
+                    QString heading;
+                    int parent = 0;
+                    for (D->First(); !D->Eof(); D->Next()) {
+                        if (parent == 0 || area->AsString() != heading) {
+                            heading = area->AsString();
+                            parent = outline->Add(0, heading);
+                        }
+                        QString text = description->AsString();
+                        try {
+                            if (path && !SysUtils::FileExists(path->AsString()))
+                                text += Tr("    (Datafile missing)");
+                        } catch (const std::exception &) {
+                        }
+                        outline->AddChildObject(parent, text, AsData(id->AsInteger()));
+                    }
+                    if (outline->ItemCount() < 20)
+                        outline->FullExpand();
+                } else if (auto *combo = qobject_cast<QComboBox *>(Control)) {
+                    combo->clear();
+                    for (D->First(); !D->Eof(); D->Next())
+                        combo->addItem(description->AsString(), id->AsInteger());
+                } else {
+                    throw EBadParam();
+                }
+            }
+        } catch (...) {
+            D->SetFiltered(false);
+            throw;
+        }
+        D->SetFiltered(false);
+    } catch (...) {
+        TMapManager::HandleException(std::current_exception(), QStringLiteral("Fill Map Datasets"));
+    }
+}
+
+TMapRecs *Recs()
+{
+    if (!MapRecs)
+        throw Exception(QStringLiteral("Assertion failed: MapRecs data module missing (dbMapLists.cpp)"));
+    return MapRecs;
+}
+
 } // namespace
 
 TMapLists::TMapLists()
 {
-    DataGroups = MakeQuery(QStringLiteral("DataGroups"), true, &TMapManager::DataGroupsSQL);
-    DataAreas = MakeQuery(QStringLiteral("DataAreas"), true, &TMapManager::DataAreasSQL);
-    DataAreaGroups = MakeQuery(QStringLiteral("DataAreaGroups"), false, &TMapManager::DataAreaGroupsSQL);
+    DataGroups = MakeQuery(QStringLiteral("DataGroups"), &TMapManager::DataGroupsSQL);
+    DataAreas = MakeQuery(QStringLiteral("DataAreas"), &TMapManager::DataAreasSQL);
+    DataAreaGroups = MakeQuery(QStringLiteral("DataAreaGroups"), &TMapManager::DataAreaGroupsSQL);
+    VRTApplicant = MakeTable(QStringLiteral("VRTApplicant"));
+    VRTColorRates = MakeTable(QStringLiteral("VRTColorRates"), QStringLiteral("ProjectIDConIDColorID"));
+    MapDataRanges = std::make_unique<TovQuery>();
+    MapDataRanges->SetName(QStringLiteral("MapDataRanges"));
+    MapDataRanges->SetDatabaseName(MapAlias);
+    MapDataRanges->SetRequestLive(true);
+    MapDataRanges->SetFilterByID(true);
+    MapDataRanges->SetSQL(QStringLiteral("SELECT * FROM MapDataRanges WHERE RangeID = :ARangeID"));
+    MapDataRanges->ParamByName(QStringLiteral("ARangeID")).SetAsString(QString());
+    DataModuleCreate();
     MapLists = this;
 }
 
@@ -38,24 +160,227 @@ TMapLists::~TMapLists()
 
 void TMapLists::CloseAll()
 {
-    for (TovQuery *q : {DataGroups.get(), DataAreas.get(), DataAreaGroups.get()})
-        q->Close();
+    for (TDataSet *set :
+         std::initializer_list<TDataSet *>{DataGroups.get(), DataAreas.get(), DataAreaGroups.get(), VRTApplicant.get(),
+                                           VRTColorRates.get(), MapDataRanges.get()})
+        set->Close();
 }
 
 void TMapLists::MapDatabaseBeforePost(TDataSet *DataSet)
 {
-    const QString prefix = QStringLiteral("MapLists.DatabaseBeforePost() - ");
-    auto *set = dynamic_cast<TDBDataSet *>(DataSet);
-    const TovDataSetProperties *props = dynamic_cast<TovQuery *>(DataSet);
-    if (!props)
-        props = dynamic_cast<TovTable *>(DataSet);
-    if (!set || !props)
-        throw Exception(prefix + QStringLiteral("DataSet is not a query or a table"));
-    auto *db = dynamic_cast<TovDatabase *>(set->Database());
-    if (!db)
-        throw Exception(prefix + QStringLiteral("DataSet has no database"));
-    if (!props->FilterByID() || !db->FilterIDActive())
-        return;
-    if (TField *f = DataSet->FindField(db->FilterIDFieldName()))
-        f->SetAsInteger(db->FilterID());
+    try {
+        auto *set = dynamic_cast<TDBDataSet *>(DataSet);
+        const TovDataSetProperties *props = dynamic_cast<TovQuery *>(DataSet);
+        if (!props)
+            props = dynamic_cast<TovTable *>(DataSet);
+        if (!set || !props)
+            throw EDatabaseError(QStringLiteral("Unsupported Dataset ") +
+                                 (DataSet ? ClassNameOf(DataSet) : QStringLiteral("nil")));
+        auto *db = dynamic_cast<TovDatabase *>(set->Database());
+        if (!db)
+            throw EDatabaseError(QStringLiteral("Database not assigned ") + ClassNameOf(DataSet));
+        if (!props->FilterByID() || !db->FilterIDActive())
+            return;
+        if (TField *f = DataSet->FindField(db->FilterIDFieldName()))
+            f->SetAsInteger(db->FilterID());
+    } catch (const EDatabaseError &e) {
+        throw Exception(QStringLiteral("MapLists.DatabaseBeforePost() - ") + e.Message());
+    }
 }
+
+namespace dbMapLists {
+
+void MapPaletteDelete(int PaletteID)
+{
+    dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM MapPalettes WHERE PaletteID=%1").arg(PaletteID));
+}
+
+QString MapSnapShotTypeAsText(TMapSnapshotType Type)
+{
+    switch (Type) {
+    case stCircles:
+        return QStringLiteral("Circles");
+    case stPath:
+        return QStringLiteral("Path");
+    case stImage:
+        return QStringLiteral("Image");
+    case stPostings:
+        return QStringLiteral("Postings");
+    }
+    throw Exception(Tr("Unknown Snapshot type ") + QString::number(int(Type)));
+}
+
+void FillObject(QWidget *Control, TDataSet *DataSet, const QString &TextField, const QString &IDField)
+{
+    auto *combo = qobject_cast<QComboBox *>(Control);
+    auto *list = qobject_cast<QListWidget *>(Control);
+    if (!combo && !list)
+        throw EBadParam();
+    dbMapUtil::CloseTb(DataSet);
+    dbMapUtil::OpenTb(DataSet);
+    if (combo)
+        combo->clear();
+    else
+        list->clear();
+    TField *text = DataSet->FieldByName(TextField);
+    TField *id = IDField.isEmpty() ? nullptr : DataSet->FieldByName(IDField);
+    for (DataSet->First(); !DataSet->Eof(); DataSet->Next()) {
+        const QVariant data = id ? QVariant(id->AsInteger()) : QVariant();
+        if (combo) {
+            combo->addItem(text->AsString(), data);
+        } else {
+            auto *item = new QListWidgetItem(text->AsString(), list);
+            item->setData(MapStoreFill::ObjectRole, data);
+        }
+    }
+}
+
+void FillMapPalette(QWidget *Control, int SelectedID)
+{
+    auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM MapPalettes WHERE Hidden=0 ORDER BY Description"));
+    FillObject(Control, q.get(), QStringLiteral("Description"), QStringLiteral("PaletteID"));
+    q.reset();
+    auto *combo = qobject_cast<QComboBox *>(Control);
+    if (!combo)
+        return;
+    static const struct {
+        const char *Name;
+        int ID;
+    } builtIn[] = {{"Black-Purple-Blue-Green-Yellow-Red", -5},
+                   {"Red-Yellow-Green-Blue", -6},
+                   {"Blue-Green-Yellow-Red", -2},
+                   {"White to Black", -3},
+                   {"Black to White", -4}};
+    int at = 0;
+    for (const auto &palette : builtIn)
+        combo->insertItem(at++, QLatin1String(palette.Name), palette.ID);
+    const int selected = combo->findData(SelectedID);
+    combo->setCurrentIndex(selected >= 0 ? selected : 0);
+}
+
+void FillOutline(TCustomMultiOutline *Outline, int Index, TDataSet *DataSet, const QString &ParentField,
+                 const QString &ParentIDField, const QString &ChildField, const QString &ChildIDField)
+{
+    QString heading = QStringLiteral("$$$");
+    int parent = Index;
+    TField *parentText = DataSet->FieldByName(ParentField);
+    TField *childText = DataSet->FieldByName(ChildField);
+    TField *parentID = ParentIDField.isEmpty() ? nullptr : DataSet->FieldByName(ParentIDField);
+    TField *childID = ChildIDField.isEmpty() ? nullptr : DataSet->FieldByName(ChildIDField);
+    for (; !DataSet->Eof(); DataSet->Next()) {
+        if (parentText->AsString() != heading) {
+            heading = parentText->AsString();
+            parent = Outline->AddObject(Index, heading, parentID ? AsData(parentID->AsInteger()) : nullptr);
+        }
+        Outline->AddChildObject(parent, childText->AsString(), childID ? AsData(childID->AsInteger()) : nullptr);
+    }
+}
+
+void MapFillOutline(TCustomMultiOutline *Outline, int Index, const QString &SQL, const QString &ParentField,
+                    const QString &ParentIDField, const QString &ChildField, const QString &ChildIDField)
+{
+    try {
+        TovQuery *q = dbMapUtil::MapFetchSQL(SQL);
+        FillOutline(Outline, Index, q, ParentField, ParentIDField, ChildField, ChildIDField);
+    } catch (...) {
+        dbMapUtil::MapClearSQL();
+        throw;
+    }
+    dbMapUtil::MapClearSQL();
+}
+
+void FillMapDatasets(QWidget *Control, const QString &Group, const QString &Year)
+{
+    FillPrecisionList(Control, Recs()->DatasetsQuery.get(), Group, Year);
+}
+
+void FillMapSnapshots(QWidget *Control, const QString &Group, const QString &Year)
+{
+    FillPrecisionList(Control, Recs()->SnapshotsQuery.get(), Group, Year);
+}
+
+void FillMapViewList(QWidget *Control, int ViewType)
+{
+    FillMapViewListDefault(Control, ViewType, -1);
+}
+
+void FillMapViewListDefault(QWidget *Control, int ViewType, int DefaultViewID)
+{
+    TCursorWait wait;
+    auto q = dbMapUtil::MapCreateQuery(
+        QStringLiteral("SELECT * FROM Views WHERE ViewType=%1 ORDER BY Description").arg(ViewType));
+    auto *checks = qobject_cast<TCheckListBox *>(Control);
+    auto *list = qobject_cast<QListWidget *>(Control);
+    auto *combo = qobject_cast<QComboBox *>(Control);
+    if (!list && !combo)
+        throw Exception(Tr("Unsupported control in FillMapViews"));
+    if (list)
+        list->clear();
+    else
+        combo->clear();
+    TField *description = q->FieldByName(QStringLiteral("Description"));
+    TField *id = q->FieldByName(QStringLiteral("ViewID"));
+    TField *sync = checks ? q->FieldByName(QStringLiteral("Sync")) : nullptr;
+    for (q->First(); !q->Eof(); q->Next()) {
+        const QString text = description->AsString();
+        // Temporary views.
+        if (text.startsWith(QLatin1String("@@@Z")))
+            continue;
+        if (combo) {
+            combo->addItem(text, id->AsInteger());
+            continue;
+        }
+        auto *item = new QListWidgetItem(text, list);
+        item->setData(MapStoreFill::ObjectRole, id->AsInteger());
+        if (checks)
+            item->setCheckState(sync->AsBoolean() ? Qt::Checked : Qt::Unchecked);
+    }
+    if (checks)
+        return;
+    if (combo) {
+        const int at = combo->findData(DefaultViewID);
+        if (at >= 0)
+            combo->setCurrentIndex(at);
+        return;
+    }
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(MapStoreFill::ObjectRole).toInt() == DefaultViewID) {
+            list->setCurrentRow(i);
+            break;
+        }
+}
+
+void CorrectMapDataSets()
+{
+    TMapManager *m = TMapManager::Instance();
+    TovQuery sets;
+    sets.SetDatabaseName(TMapManager::DataDatabaseName());
+    sets.SetRequestLive(true);
+    sets.SetSQL(QStringLiteral("SELECT * FROM MapDataSets WHERE (AreaID Is Null) OR (GroupID Is Null)"));
+    sets.Open();
+    if (sets.Eof())
+        return;
+    // Farm and paddock names are matched against the paddock list, never put into SQL text: a name may hold
+    // both kinds of quote.
+    try {
+        TovQuery *areas = dbMapUtil::MapDataFetchSQL(m->DataAreasSQL);
+        for (sets.First(); !sets.Eof(); sets.Next()) {
+            const bool found = areas->Locate(QStringLiteral("Group;Area"),
+                                             QVariantList{sets.FieldByName(QStringLiteral("Group"))->AsString(),
+                                                          sets.FieldByName(QStringLiteral("Area"))->AsString()},
+                                             {loCaseInsensitive});
+            sets.Edit();
+            sets.FieldByName(QStringLiteral("GroupID"))
+                ->SetAsInteger(found ? areas->FieldByName(QStringLiteral("GroupID"))->AsInteger() : 0);
+            sets.FieldByName(QStringLiteral("AreaID"))
+                ->SetAsInteger(found ? areas->FieldByName(QStringLiteral("AreaID"))->AsInteger() : 0);
+            sets.Post();
+        }
+    } catch (...) {
+        dbMapUtil::MapDataClearSQL();
+        throw;
+    }
+    dbMapUtil::MapDataClearSQL();
+}
+
+} // namespace dbMapLists

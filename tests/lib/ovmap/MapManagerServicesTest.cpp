@@ -125,7 +125,7 @@ TEST_F(MapManagerServices, TheDatabaseObjectsStampTheClientIntoPostedRows)
 
     // Without names both refuse.
     EXPECT_EQ(TestSupport::MessageOf([] { TMapLists::MapDatabaseBeforePost(nullptr); }),
-              QStringLiteral("MapLists.DatabaseBeforePost() - DataSet is not a query or a table"));
+              QStringLiteral("MapLists.DatabaseBeforePost() - Unsupported Dataset nil"));
     TMapManager::SetDataDatabaseName(QString());
     EXPECT_EQ(TestSupport::MessageOf([this] { M->GetMapDataDatabase(); }),
               QStringLiteral("No Mapping Data Database Name specified!"));

@@ -1,12 +1,26 @@
 // Saved views in the five view tables of a map database made from the schema.
 
+#include "lib/ovmap/MapLayerUtil.h"
+#include "lib/ovmap/dbMapUtil.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace MapViewFixture;
 
 namespace {
 
 using MapViewSaved = MapViewTest;
+
+// A second view of the fixture's size and projection, loaded with a stored view.
+void LoadInto(TMapView &View, int ViewID)
+{
+    View.resize(400, 300);
+    View.ForceLinearProjection = true;
+    View.SetMapViewPort(0, 0, 400, 300);
+    View.SetViewID(ViewID);
+}
 
 TEST_F(MapViewSaved, AViewSavedTwiceUnderOneIDAndLoadedIntoAnotherView)
 {
@@ -46,10 +60,7 @@ TEST_F(MapViewSaved, AViewSavedTwiceUnderOneIDAndLoadedIntoAnotherView)
     Upper->SetFlags(Upper->Flags() | lfEditable);
     Farm->Groups().GetLayerGroup(0)->Collapsed = false;
     TMapView other;
-    other.resize(400, 300);
-    other.ForceLinearProjection = true;
-    other.SetMapViewPort(0, 0, 400, 300);
-    other.SetViewID(id);
+    LoadInto(other, id);
     EXPECT_EQ(other.ActiveView, QStringLiteral("Home paddocks"));
     EXPECT_EQ(other.ViewIDValue(), id);
     EXPECT_EQ(other.Maps().Count(), 2);
@@ -169,6 +180,200 @@ TEST_F(MapViewSaved, SavingALayoutKeepsItsMapRowsWhileDeletingItCascades)
     EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Views")), QStringLiteral("0")) << "the embedded view too";
     EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM ViewsPrintInfo")), QStringLiteral("1"))
         << "print rows outlive a delete";
+}
+
+// The whole road on the fixture's farm and layout maps read back from the store: a user view saved and loaded
+// into another view, a print layout with a map section and its scale bar saved as a copy, saved again, loaded and
+// deleted, and the user view exported as a registered image.
+TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
+{
+    View->RemoveMap(Farm);
+    const TFarmMaps ids = BuildFarmMaps(1);
+    M->Clear();
+    TMap *home = M->LoadMapID(ids.Farm);
+    ASSERT_NE(home, nullptr);
+    auto layers = [home] {
+        QStringList names;
+        for (TMapLayerGroup *group : home->Groups())
+            for (TMapLayer *layer : group->Layers())
+                names << group->Description() + QLatin1Char('/') + layer->Description() +
+                             (layer->Flags() & lfEditable ? QStringLiteral(" edit") : QString()) +
+                             (group->Collapsed ? QStringLiteral(" collapsed") : QString());
+        return names;
+    };
+    // The list orders layers within their groups only; the groups' order is the maps'.
+    auto shown = [](const TMapView &V) {
+        QStringList names;
+        for (int i = 0; i < V.VisibleLayerCount(); ++i)
+            names << V.GetVisibleLayer(i)->Layer->Description() + (V.GetVisibleLayer(i)->Shown ? "" : " hidden");
+        names.sort();
+        return names;
+    };
+
+    // The user's arrangement: improvements above the farm group and collapsed, tanks first, fences hidden,
+    // only the paddocks editable, a grey background.
+    View->AddMap(home);
+    home->Groups().Move(1, 0);
+    TMapLayerGroup *improvements = home->Groups().GetLayerGroup(0);
+    improvements->Collapsed = true;
+    TMapLayer *tanks = home->FindLayer(QStringLiteral("Tanks"));
+    improvements->Layers().Move(improvements->Layers().IndexOf(tanks), 0);
+    for (TMapLayerGroup *group : home->Groups())
+        for (TMapLayer *layer : group->Layers()) {
+            layer->SetFlags(layer->Description() == QLatin1String("Paddock Boundaries") ? layer->Flags() | lfEditable
+                                                                                         : layer->Flags() & ~lfEditable);
+            View->AddVisibleLayer(layer, layer->Description() != QLatin1String("Fences"));
+        }
+    View->Background.BrushColour = QColor(200, 200, 200);
+    View->SetMapWindow(149.9985, -29.9985, 150.0105, -30.0105);
+    View->ActiveView = QStringLiteral("Home paddocks");
+    ASSERT_TRUE(View->SaveViewToFile());
+    ASSERT_TRUE(View->SaveViewToFile());
+    const int userView = View->GetViewID();
+    const QStringList arranged = layers();
+    const QStringList visible = shown(*View);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM ViewsLayers WHERE ViewID=%1").arg(userView)),
+              QString::number(arranged.size()))
+        << "one row per layer after two saves";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM ViewsLayerGroups WHERE ViewID=%1").arg(userView)),
+              QStringLiteral("2"));
+
+    // Undo it all in memory, then load the view into a second one.
+    home->Groups().Move(0, 1);
+    improvements->Collapsed = false;
+    improvements->Layers().Move(0, 2);
+    for (TMapLayerGroup *group : home->Groups())
+        for (TMapLayer *layer : group->Layers())
+            layer->SetFlags(layer->Flags() | lfEditable);
+    TMapView second;
+    LoadInto(second, userView);
+    EXPECT_EQ(second.ActiveView, QStringLiteral("Home paddocks"));
+    ASSERT_EQ(second.Maps().Count(), 1);
+    EXPECT_EQ(layers(), arranged);
+    EXPECT_EQ(shown(second), visible);
+    EXPECT_NEAR(second.MapWindow().West, View->MapWindow().West, 1e-9);
+    EXPECT_NEAR(second.MapWindow().South, View->MapWindow().South, 1e-9);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT BackGroundColor FROM Views WHERE ViewID=%1").arg(userView)),
+              QStringLiteral("13158600"));
+
+    // A print layout with a map section showing the farm and the section's scale bar.
+    TMap *layout = M->LoadMapID(ids.Layout);
+    ASSERT_NE(layout, nullptr);
+    TMapLayer *page = layout->FindLayer(QStringLiteral("Title"));
+    TMapObject *section = Shape(page, 10, {{200, 2600}, {1800, 900}});
+    TMapObject *scale = Shape(page, 9, {{200, 800}, {800, 750}});
+    TMapView embedded;
+    embedded.ViewType = vtEmbeddedView;
+    embedded.AddMap(home);
+    ASSERT_TRUE(embedded.SaveViewToFile());
+    section->ExtraID = embedded.GetViewID();
+    section->EmbeddedView = &embedded;
+    scale->ExtraID = section->GetID();
+    embedded.OwnerObject = scale;
+    layout->SaveToFile();
+    const int oldSection = section->ObjectIDValue();
+
+    TMapView sheet;
+    sheet.ViewType = vtPrintView;
+    sheet.AddMap(layout);
+    sheet.PrintInfo.Printer = QStringLiteral("Office");
+    MapViewDialogs().MapViewSaveAsDlg = [](QString &Name, int &Overwrite, TMapViewType Type) {
+        EXPECT_EQ(Type, vtPrintView);
+        Name = QStringLiteral("Farm sheet");
+        Overwrite = -1;
+        return true;
+    };
+    ASSERT_TRUE(sheet.SaveAsViewToFile(false));
+    EXPECT_NE(layout->MapID(), ids.Layout) << "the layout is a copy under a new ID";
+    EXPECT_EQ(layout->Description, QStringLiteral("Print Layout %1").arg(layout->MapID()));
+    EXPECT_NE(section->ObjectIDValue(), oldSection);
+    EXPECT_EQ(scale->ExtraID, section->ObjectIDValue()) << "the scale bar follows its section";
+    const QString copyRow = QStringLiteral("SELECT Description, MapType FROM Maps WHERE MapID=%1").arg(layout->MapID());
+    EXPECT_EQ(Rows(copyRow), QStringLiteral("Print Layout %1|1").arg(layout->MapID()));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps WHERE MapID=%1").arg(ids.Layout)), QStringLiteral("1"))
+        << "the original stays";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ExtraID FROM Objects WHERE ObjectID=%1").arg(scale->ObjectIDValue())),
+              QString::number(section->ObjectIDValue()));
+    const int sheetView = sheet.GetViewID();
+    ASSERT_TRUE(sheet.SaveViewToFile());
+    EXPECT_EQ(sheet.GetViewID(), sheetView);
+    EXPECT_EQ(Rows(copyRow), QStringLiteral("Print Layout %1|1").arg(layout->MapID())) << "saved again, kept";
+
+    // Loaded into another sheet, the scale bar owns the section's view again.
+    embedded.OwnerObject = nullptr;
+    TMapView reader;
+    reader.ViewType = vtPrintView;
+    reader.resize(400, 300);
+    reader.SetViewID(sheetView);
+    EXPECT_EQ(reader.ActiveView, QStringLiteral("Farm sheet"));
+    EXPECT_EQ(reader.PrintInfo.Printer, QStringLiteral("Office"));
+    EXPECT_EQ(embedded.OwnerObject, scale);
+    reader.ForceLinearProjection = true;
+    reader.show();
+    reader.SetMapViewPort(0, 0, 400, 300);
+    reader.SetMapWindow(0, 2970, 2100, 0);
+    reader.DrawToUserBitmap().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-saved-layout.png"));
+
+    MapViewDelete(sheetView);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps WHERE MapID=%1").arg(layout->MapID())),
+              QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID IN (%1, %2)")
+                       .arg(sheetView)
+                       .arg(embedded.GetViewID())),
+              QStringLiteral("0"))
+        << "the layout's section view goes with it";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID=%1").arg(userView)), QStringLiteral("1"));
+    MapViewDialogs().MapViewSaveAsDlg = nullptr;
+
+    // The user view exported: an unknown extension writes a bitmap, registered and named as written, with its
+    // ".vdm" edges readable under a comma locale.
+    const QString chosen = Dir + QStringLiteral("/farm.view");
+    MapViewDialogs().ShowFormExportBMP = [&](QString &File, QString &Description, bool &Metadata, bool &) {
+        File = chosen;
+        Description = QStringLiteral("Home paddocks");
+        Metadata = true;
+        return true;
+    };
+    second.show();
+    SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
+    const bool exported = MapUtil::ExportScreenToBitmap(&second);
+    const QStringList vdm = QString::fromLatin1(TestSupport::FileBytes(Dir + QStringLiteral("/farm.vdm")))
+                                .split(QStringLiteral("\r\n"));
+    double east = 0;
+    for (const QString &line : vdm)
+        if (line.trimmed().startsWith(QLatin1String("East=")))
+            east = dbMapUtil::SQLFloat(line.section(QLatin1Char('='), 1));
+    SysUtils::FormatSettings().DecimalSeparator = QLatin1Char('.');
+    ASSERT_TRUE(exported);
+    const QString written = Dir + QStringLiteral("/farm.bmp");
+    EXPECT_TRUE(QFileInfo::exists(written));
+    EXPECT_TRUE(Hooks.Messages.last().endsWith(written));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT ImagePath, Description FROM Images WHERE ImageID >= 10000")),
+              written + QStringLiteral("|Home paddocks"))
+        << "a fresh ID, not the fixture's image 7";
+    EXPECT_NEAR(east, second.MapWindow().East, 1e-6);
+    QImage(written).save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-exported-view.png"));
+}
+
+TEST_F(MapViewSaved, TheViewsTableIsLiveAndFollowsTheDatabase)
+{
+    View->ActiveView = QStringLiteral("B view");
+    ASSERT_TRUE(View->SaveViewToFile());
+    TMapView other;
+    other.AddMap(Farm);
+    other.ActiveView = QStringLiteral("A view");
+    ASSERT_TRUE(other.SaveViewToFile());
+    TovQuery *views = View->GetViewsTable();
+    EXPECT_EQ(views->FieldByName(QStringLiteral("Description"))->AsString(), QStringLiteral("A view"));
+    views->Edit();
+    views->FieldByName(QStringLiteral("Description"))->SetAsString(QStringLiteral("C view"));
+    views->Post();
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Description FROM Views ORDER BY Description")),
+              QStringLiteral("B view;C view"));
+    EXPECT_EQ(View->GetViewsTable(), views) << "made once";
+    TMapManager::SetDatabaseName(QString());
+    EXPECT_TRUE(TestSupport::MessageOf([&] { View->GetViewsTable(); })
+                    .startsWith(QStringLiteral("Unable to get View Table open ... ")));
 }
 
 } // namespace
