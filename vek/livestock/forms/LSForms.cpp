@@ -1,6 +1,11 @@
 #include "vek/livestock/forms/LSForms.h"
 
+#include "vek/livestock/LSSetupLists.h"
+#include "vek/livestock/forms/LSActivitiesSetup.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSFatesForm.h"
+#include "vek/livestock/forms/LSMatingSeasons.h"
+#include "vek/livestock/forms/LSProduceConfig.h"
 
 namespace LSForms {
 
@@ -10,6 +15,24 @@ void Register(const TScreenRegistrar &Register)
         LSDiaryForm::ShowLSDiary(Args.value(0, true).toBool(), Args.value(1, 0.0).toDouble());
         return QVariant(true);
     });
+    // The livestock setup lists.
+    Register(QStringLiteral("ShowLSFates"), [](const QVariantList &) {
+        LSFates::ShowLSFates();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowLSActivitiesSetup"), [](const QVariantList &) {
+        LSActivitiesSetup::ShowLSActivitiesSetup();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowMatingSeasons"), [](const QVariantList &) {
+        LSMatingSeasons::ShowMatingSeasons();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowLSProduceConfig"), [](const QVariantList &Args) {
+        LSProduceConfig::ShowLSProduceConfig(Args.value(0, 0).toInt());
+        return QVariant(true);
+    });
+    LSSetupLists::Hooks().ShowLSFates = [] { LSFates::ShowLSFates(); };
 }
 
 } // namespace LSForms

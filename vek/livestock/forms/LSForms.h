@@ -11,7 +11,9 @@ namespace LSForms {
 
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
-// Connects "ShowLSDiary" (arguments: Embedded, default true; the date, default 0) through Register.
+// Connects "ShowLSDiary" (arguments: Embedded, default true; the date, default 0) and the setup lists
+// ("ShowLSFates", "ShowLSActivitiesSetup", "ShowMatingSeasons", "ShowLSProduceConfig" with the page) through
+// Register, and gives the causes-of-deaths dialog the fates window.
 void Register(const TScreenRegistrar &Register);
 
 } // namespace LSForms
