@@ -162,8 +162,10 @@ TfrmJobsList::TfrmJobsList(QWidget *Parent) : T_KeyForm(Parent)
     grdProducts->setObjectName(QStringLiteral("grdProducts"));
     grdMethods = new TDBGrid(treat);
     grdMethods->setObjectName(QStringLiteral("grdMethods"));
-    for (TDBGrid *g : {grdProducts, grdMethods})
+    for (TDBGrid *g : {grdProducts, grdMethods}) {
         g->SetOptions(dgTitles | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
+        g->horizontalHeader()->setStretchLastSection(true);
+    }
     grdProducts->CheckBoxFields = {QStringLiteral("CurrentlyInUse")};
     grdProducts->SetDataSource(FProductsSource.get());
     grdMethods->SetDataSource(FMethodsSource.get());
@@ -257,6 +259,7 @@ TfrmJobsList::TfrmJobsList(QWidget *Parent) : T_KeyForm(Parent)
     grdFeedMethods = new TDBGrid(feed);
     grdFeedMethods->setObjectName(QStringLiteral("grdFeedMethods"));
     grdFeedMethods->SetOptions(dgTitles | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
+    grdFeedMethods->horizontalHeader()->setStretchLastSection(true);
     grdFeedMethods->SetDataSource(FFeedMethodsSource.get());
     fr->addWidget(grdFeedMethods, 1);
     auto *fb = new QHBoxLayout;

@@ -11,6 +11,7 @@
 #include "vek/livestock/forms/LSSetupModes.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -130,6 +131,7 @@ QWidget *TlsProduceConfig::MakePage(int Page, const QString &Title, const QList<
     Grids[Page]->setObjectName(QStringLiteral("grd%1").arg(Page));
     Grids[Page]->SetOptions(dgTitles | dgColLines | dgRowLines | dgRowSelect | dgAlwaysShowSelection);
     Grids[Page]->SetDataSource(FSources[Page].get());
+    Grids[Page]->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(Grids[Page], 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

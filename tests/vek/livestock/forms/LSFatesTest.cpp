@@ -100,17 +100,15 @@ TEST_F(TLSFatesTest, TabsColumnsAndRightsFollowTheModes)
         // Without the right to edit, the title buttons do not sort.
         form->grdFatesTitleButtonClick(QStringLiteral("DisposalCode"));
         EXPECT_EQ(form->SortField, c.canEdit ? QStringLiteral("DisposalCode") : QStringLiteral("Name"));
+        if (c.admin)
+            SaveShot(form.get(), QStringLiteral("LSFates-death-causes.png"));
         if (c.tabs == 2) {
             form->tcLSFates->setCurrentIndex(1);
             QStringList culling = Names(*form);
             culling.sort();
             EXPECT_EQ(culling.join(u'|'), QLatin1String(c.culling));
-        }
-        if (c.admin)
-            SaveShot(form.get(), QStringLiteral("LSFates-death-causes.png"));
-        if (c.admin) {
-            form->tcLSFates->setCurrentIndex(1);
-            SaveShot(form.get(), QStringLiteral("LSFates-culling-reasons.png"));
+            if (c.admin)
+                SaveShot(form.get(), QStringLiteral("LSFates-culling-reasons.png"));
         }
     }
 }

@@ -136,6 +136,9 @@ TEST_F(TLSProduceListsTest, PagesAndColumnsFollowTheModes)
         }
     }
     // Prices with four decimals, units by their long names.
+    CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
+    ProgramOptions::Flags().LSHarvest = true;
+    ConfigFiler::SetConfigBoolean(4, QStringLiteral("ShowCACode"), false);
     auto form = Open(1);
     EXPECT_EQ(Cells(form->Grids[1]), (QStringList{"Eggs|1/07/2024|0.3000|Each", "Milk|1/07/2024|0.5500|Litre"}));
     EXPECT_EQ(Cells(form->Grids[0]), (QStringList{"AAA|F", "BB|P"}));
