@@ -86,6 +86,37 @@ void EditNotes(int ConId, bool ReadOnly)
                        {{QStringLiteral("Notes"), lines.Count() == 0 ? QVariant() : QVariant(lines.Text())}});
 }
 
+// The body of the two pick dialogs: a heading, one labelled combo with "&New...", and the bar's OK running Check
+// (whatever it raises goes to the error trap under Routine) instead of closing the dialog.
+QComboBox *BuildPickDialog(T_KeyDlgForm *Form, QLabel *&Heading, const QString &Label, QPushButton *&New,
+                           const std::function<void()> &Check, const std::function<void()> &NewClick,
+                           const QString &Routine)
+{
+    auto *main = new QVBoxLayout(Form);
+    Heading = LSSetupModes::HeadingPanel(Form);
+    main->addWidget(Heading);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(Label, Form));
+    auto *combo = new QComboBox(Form);
+    row->addWidget(combo, 1);
+    New = new QPushButton(QStringLiteral("&New..."), Form);
+    row->addWidget(New);
+    main->addLayout(row);
+    main->addStretch();
+    main->addSpacing(LSSetupModes::ButtonBarHeight);
+    Form->resize(435, 160);
+    QObject::connect(New, &QPushButton::clicked, Form, NewClick);
+    QObject::disconnect(Form->btOK(), &QPushButton::clicked, nullptr, nullptr);
+    QObject::connect(Form->btOK(), &QPushButton::clicked, Form, [Check, Routine] {
+        try {
+            Check();
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), Routine);
+        }
+    });
+    return combo;
+}
+
 bool HasNotes(int ConId)
 {
     const std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
@@ -716,34 +747,13 @@ TfrmLSActToConsum::TfrmLSActToConsum(int Activity, bool IsFeeding, QWidget *Pare
     setObjectName(QStringLiteral("frmLSActToConsum"));
     setWindowTitle(QStringLiteral("Add Treatment Item..."));
     SetHelpContext(15110);
-    auto *main = new QVBoxLayout(this);
-    paHeading = LSSetupModes::HeadingPanel(this);
+    cbProduct = BuildPickDialog(
+        this, paHeading, QStringLiteral("&Product Name"), btNew, [this] { OKClick(); }, [this] { NewClick(); },
+        QStringLiteral("TfrmLSActToConsum.btOKClick()"));
     paHeading->setText(Feeding ? QStringLiteral("Supplementary Feeding Item")
                                : QStringLiteral("Veterinary Treatment Consumable"));
-    main->addWidget(paHeading);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("&Product Name"), this));
-    cbProduct = new QComboBox(this);
-    row->addWidget(cbProduct, 1);
-    btNew = new QPushButton(QStringLiteral("&New..."), this);
     btNew->setVisible(!Feeding);
-    row->addWidget(btNew);
-    main->addLayout(row);
-    main->addStretch();
-    main->addSpacing(LSSetupModes::ButtonBarHeight);
-    resize(435, 160);
     FillProducts();
-    connect(btNew, &QPushButton::clicked, this, [this] { NewClick(); });
-    disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
-
-    connect(btOK(), &QPushButton::clicked, this, [this] {
-        try {
-            OKClick();
-        } catch (...) {
-            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmLSActToConsum.btOKClick()"));
-        }
-    });
-    connect(btCancel(), &QPushButton::clicked, this, [this] { done(2); });
 }
 
 void TfrmLSActToConsum::FillProducts()
@@ -906,36 +916,15 @@ TfrmLSActMethod::TfrmLSActMethod(int Activity, QWidget *Parent) : T_KeyDlgForm(P
     setObjectName(QStringLiteral("frmLSActMethod"));
     setWindowTitle(QStringLiteral("Activity Methods"));
     SetHelpContext(15503);
-    auto *main = new QVBoxLayout(this);
-    paHeading = LSSetupModes::HeadingPanel(this);
+    cbMethod = BuildPickDialog(
+        this, paHeading, QStringLiteral("&Method"), btNew, [this] { OKClick(); }, [this] { NewClick(); },
+        QStringLiteral("TfrmLSActMethod.btOKClick()"));
+    cbMethod->setEditable(true);
     const std::unique_ptr<TovQuery> q =
         LSBoundSQL::Open(QStringLiteral("SELECT Activity FROM LS_Activity WHERE ActivityID = :ID"),
                          {{QStringLiteral("ID"), ActivityId}});
     paHeading->setText(q->Eof() ? QString() : q->Field(0)->AsString().trimmed());
-    main->addWidget(paHeading);
-    auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("&Method"), this));
-    cbMethod = new QComboBox(this);
-    cbMethod->setEditable(true);
-    row->addWidget(cbMethod, 1);
-    btNew = new QPushButton(QStringLiteral("&New..."), this);
-    row->addWidget(btNew);
-    main->addLayout(row);
-    main->addStretch();
-    main->addSpacing(LSSetupModes::ButtonBarHeight);
-    resize(435, 160);
     FillMethods();
-    connect(btNew, &QPushButton::clicked, this, [this] { NewClick(); });
-    disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
-
-    connect(btOK(), &QPushButton::clicked, this, [this] {
-        try {
-            OKClick();
-        } catch (...) {
-            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmLSActMethod.btOKClick()"));
-        }
-    });
-    connect(btCancel(), &QPushButton::clicked, this, [this] { done(2); });
 }
 
 void TfrmLSActMethod::FillMethods()
