@@ -38,9 +38,11 @@
 #include "vek/lists/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/shell/MemoEdit.h"
+#include "vek/shell/OVTypes.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/lists/Rootstock.h"
@@ -341,6 +343,14 @@ void Connect()
     ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
     LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
     LSForms::Register(ScafoldCommands::RegisterScreen);
+    // The livestock setup lists edit their code lists and notes through the shell's editors.
+    LSSetupLists::Hooks().EditTypeCodes = [](const QString &ListName, const QString &Caption, const QString &Field,
+                                             const QString &Label, int Width) {
+        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 0, Width, 0)}, false);
+    };
+    LSSetupLists::Hooks().ShowNotesEditor = [](TStringList &Lines, bool ReadOnly) {
+        return MemoEdit::ShowNotesEditor(Lines, ReadOnly ? MemoEdit::noViewOnly : 0, nullptr, QString());
+    };
     ScafoldCommands::RegisterScreen(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
         LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
                                 Args.value(3).toBool());

@@ -1,10 +1,13 @@
 #include "vek/lswizard/DeathCauses.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/livestock/LSSetupLists.h"
+#include "vek/clients/UserCaps.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,8 +39,7 @@ TDeathCausesForm::TDeathCausesForm(TDeathCauseRows &Rows, int DeathCount, bool I
     btInsert = new QPushButton(QStringLiteral("+"), this);
     btDelete = new QPushButton(QStringLiteral("-"), this);
     btAddCause = new QPushButton(QStringLiteral("Add Cause..."), this);
-    // The fates list comes with its own screen; until then causes are chosen from the fates there are.
-    btAddCause->hide();
+    btAddCause->setVisible(TGlobalPermission::IsAdmin());
     OK = new QPushButton(QStringLiteral("&OK"), this);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     buttons->addWidget(btInsert);
@@ -49,10 +51,7 @@ TDeathCausesForm::TDeathCausesForm(TDeathCauseRows &Rows, int DeathCount, bool I
     main->addLayout(buttons);
     resize(420, 300);
 
-    Causes << qMakePair(QStringLiteral("Unknown"), 0);
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(QStringLiteral("SELECT Name, FateID FROM LS_Fates"), {});
-    for (q->First(); !q->Eof(); q->Next())
-        Causes << qMakePair(q->Field(0)->AsString(), q->Field(1)->AsInteger());
+    FillCauses();
 
     if (FRows.isEmpty()) {
         TDeathCauseRow r;
@@ -64,11 +63,33 @@ TDeathCausesForm::TDeathCausesForm(TDeathCauseRows &Rows, int DeathCount, bool I
         for (QWidget *w : QList<QWidget *>{TheGrid, btInsert, btDelete, btAddCause})
             w->setEnabled(false);
     }
+    connect(btAddCause, &QPushButton::clicked, this, [this] { AddCauseClick(); });
     connect(btInsert, &QPushButton::clicked, this, [this] { AddRow(); });
     connect(btDelete, &QPushButton::clicked, this, [this] { DeleteRow(TheGrid->currentRow()); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
     ShowRows();
+}
+
+void TDeathCausesForm::FillCauses()
+{
+    Causes.clear();
+    Causes << qMakePair(QStringLiteral("Unknown"), 0);
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(QStringLiteral("SELECT Name, FateID FROM LS_Fates"), {});
+    for (q->First(); !q->Eof(); q->Next())
+        Causes << qMakePair(q->Field(0)->AsString(), q->Field(1)->AsInteger());
+}
+
+void TDeathCausesForm::AddCauseClick()
+{
+    try {
+        if (const auto &show = LSSetupLists::Hooks().ShowLSFates)
+            show();
+        FillCauses();
+        ShowRows();
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TDeathCausesForm.btAddCauseClick()"));
+    }
 }
 
 QString TDeathCausesForm::CauseName(int FateID) const

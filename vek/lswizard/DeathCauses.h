@@ -42,6 +42,9 @@ public:
     int TotalDeaths() const;
     int RemainingDeaths() const;
     void OKClick();
+    // Opens the fates list, then offers the fates again.
+    void AddCauseClick();
+    void FillCauses();
 
 private:
     TDeathCauseRows &FRows;

@@ -1,9 +1,14 @@
 #include "vek/livestock/forms/LSForms.h"
 
+#include "vek/livestock/LSSetupLists.h"
+#include "vek/livestock/forms/LSActivitiesSetup.h"
 #include "vek/livestock/forms/LSCategoriesForm.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSFatesForm.h"
+#include "vek/livestock/forms/LSMatingSeasons.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
 #include "vek/livestock/forms/LSMobsForm.h"
+#include "vek/livestock/forms/LSProduceConfig.h"
 
 namespace LSForms {
 
@@ -25,6 +30,24 @@ void Register(const TScreenRegistrar &Register)
         return QVariant(true);
     });
     LSCategoriesForm::Register();
+    // The livestock setup lists.
+    Register(QStringLiteral("ShowLSFates"), [](const QVariantList &) {
+        LSFates::ShowLSFates();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowLSActivitiesSetup"), [](const QVariantList &) {
+        LSActivitiesSetup::ShowLSActivitiesSetup();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowMatingSeasons"), [](const QVariantList &) {
+        LSMatingSeasons::ShowMatingSeasons();
+        return QVariant(true);
+    });
+    Register(QStringLiteral("ShowLSProduceConfig"), [](const QVariantList &Args) {
+        LSProduceConfig::ShowLSProduceConfig(Args.value(0, 0).toInt());
+        return QVariant(true);
+    });
+    LSSetupLists::Hooks().ShowLSFates = [] { LSFates::ShowLSFates(); };
 }
 
 } // namespace LSForms
