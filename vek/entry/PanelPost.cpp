@@ -12,7 +12,7 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
-#include "vek/entry/dbDirect.h"
+#include "vek/entry/RecordTable.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
@@ -24,6 +24,8 @@
 #include <memory>
 
 namespace PanelPost {
+
+using namespace RecordTable;
 
 namespace {
 
@@ -39,18 +41,6 @@ const TKind Sund{16, 14, "SundRecs", "", "Sundry Panel Post"};
 const TKind Mach{12, 10, "MachRecs", "W", "TMachPanelForm.ovWizardPanel1Post()"};
 const TKind Manu{9, 6, "ManuRecs", "M", "Manual Task Panel Post"};
 
-bool IsSpaceOrEmpty(const QString &Text)
-{
-    const QString t = Text.trimmed();
-    return t.isEmpty() || t.compare(QStringLiteral("(space)"), Qt::CaseInsensitive) == 0;
-}
-
-bool IsEditedArea(const TAreaInfo &Area)
-{
-    const TAreaInfo *edited = WizardData().EditedArea.get();
-    return edited && edited->PdkID == Area.PdkID && edited->CropCode.compare(Area.CropCode, Qt::CaseInsensitive) == 0;
-}
-
 bool ApplyToAll()
 {
     const PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
@@ -64,43 +54,6 @@ bool CopiesBatchRows(const TAreaInfo &Area, bool HasBatch)
     if (!WizardData().EditMode)
         return HasBatch;
     return ApplyToAll() || IsEditedArea(Area);
-}
-
-// The record table, through the direct tables when they are made (so rows are logged), else a live query of no rows.
-struct TRecordTable {
-    std::unique_ptr<TovQuery> Own;
-    TDataSet *DataSet = nullptr;
-    explicit TRecordTable(const QString &Table)
-    {
-        if (Direct)
-            DataSet = Direct->FindDataset(Table);
-        if (DataSet) {
-            if (!DataSet->Active())
-                dbUtil::SafeOpenDataset(DataSet, dbUtil::ooReRaise);
-        } else {
-            Own = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(Table),
-                                    dbUtil::ooLive | dbUtil::ooReRaise);
-            DataSet = Own.get();
-        }
-    }
-};
-
-double FloatOf(TDataSet *Rows, const char *Name)
-{
-    TField *field = Rows->FindField(QLatin1String(Name));
-    return field ? field->AsFloat() : 0;
-}
-
-int IntOf(TDataSet *Rows, const char *Name)
-{
-    TField *field = Rows->FindField(QLatin1String(Name));
-    return field ? field->AsInteger() : 0;
-}
-
-QString TextOf(TDataSet *Rows, const char *Name)
-{
-    TField *field = Rows->FindField(QLatin1String(Name));
-    return field ? field->AsString() : QString();
 }
 
 void Put(TDataSet *Record, const char *Name, const QVariant &Value)

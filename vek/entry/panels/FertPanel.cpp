@@ -17,6 +17,7 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/PanelPost.h"
+#include "vek/entry/RecordTable.h"
 #include "vek/entry/panels/FertBlend.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/inventory/InvStock.h"
@@ -34,6 +35,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace RecordTable;
+
 namespace {
 
 constexpr int FertiliserActivity = 7;
@@ -41,28 +44,10 @@ constexpr int FertiliserOperation = 1145;
 constexpr int TonneUnit = 3;
 constexpr int MachineryActivity = 12, ManualActivity = 9;
 
-bool Loading()
-{
-    const TWizardData &d = WizardData();
-    return d.EditMode && !d.EditPanelsReady;
-}
-
 bool IsOperation(int OperationID)
 {
     const TWizardData &d = WizardData();
     return d.Operation && d.Operation->OperationID == OperationID;
-}
-
-double FloatOf(TDataSet *DataSet, const char *Name)
-{
-    TField *f = DataSet->FindField(QLatin1String(Name));
-    return f ? f->AsFloat() : 0;
-}
-
-int IntOf(TDataSet *DataSet, const char *Name)
-{
-    TField *f = DataSet->FindField(QLatin1String(Name));
-    return f ? f->AsInteger() : 0;
 }
 
 } // namespace
@@ -120,19 +105,13 @@ TFertPanelForm::~TFertPanelForm()
 void TFertPanelForm::WireFields()
 {
     TovQuery *q = NewRecs.get();
-    const struct {
-        const char *Name, *Label;
-    } shown[] = {{"ConID", "Fertiliser"},     {"Rate", "Units~per Ha"},
-                 {"TotUnits", "Total~Units"}, {"BatchNo", "Batch # and~Location"},
-                 {"Cost", "Cost~ per Unit"},  {"TotCst", "Total~Cost"},
-                 {"CostHa", "Cost~per Ha"}};
-    for (int i = 0; i < q->Fields().Count(); ++i)
-        q->Fields()[i]->SetVisible(false);
-    for (const auto &s : shown) {
-        TField *f = q->FieldByName(QLatin1String(s.Name));
-        f->SetVisible(true);
-        f->SetDisplayLabel(QLatin1String(s.Label));
-    }
+    ShowEntryFields({{"ConID", QStringLiteral("Fertiliser")},
+                     {"Rate", QStringLiteral("Units~per Ha")},
+                     {"TotUnits", QStringLiteral("Total~Units")},
+                     {"BatchNo", QStringLiteral("Batch # and~Location")},
+                     {"Cost", QStringLiteral("Cost~ per Unit")},
+                     {"TotCst", QStringLiteral("Total~Cost")},
+                     {"CostHa", QStringLiteral("Cost~per Ha")}});
     q->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
     q->FieldByName(QStringLiteral("ConID"))->OnChange = [this](TField *) { ConIDChange(); };
     q->FieldByName(QStringLiteral("Rate"))->OnChange = [this](TField *) { RateChange(); };
@@ -204,7 +183,7 @@ void TFertPanelForm::ConIDChange()
         return;
     q->FieldByName(QStringLiteral("ApplUnits"))->SetValue(fert->FieldByName(QStringLiteral("ApplUnits"))->Value());
     q->FieldByName(QStringLiteral("PurchUnits"))->SetValue(fert->FieldByName(QStringLiteral("PurchUnits"))->Value());
-    if (Loading())
+    if (EditorLoading())
         return;
     q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(fert->FieldByName(QStringLiteral("Cost"))->AsFloat());
     q->FieldByName(QStringLiteral("Rate"))
@@ -228,7 +207,7 @@ void TFertPanelForm::TotUnitsChange()
     TovQuery *q = NewRecs.get();
     if (Recalculating || !Global::IsEditOrInsert(q))
         return;
-    if (!Loading() && IsOperation(FertiliserOperation)) {
+    if (!EditorLoading() && IsOperation(FertiliserOperation)) {
         // The machinery and manual pages take the applied tonnes as cost units again.
         if (JobHasMachinery)
             WizardData().CostUnitsChanged.insert(MachineryActivity);
@@ -393,7 +372,7 @@ void TFertPanelForm::PanelExit()
 {
     TMultiPanelForm::PanelExit();
     SumAppliedTonnes();
-    if (!Loading() && IsOperation(FertiliserOperation) && (JobHasMachinery || JobHasManual))
+    if (!EditorLoading() && IsOperation(FertiliserOperation) && (JobHasMachinery || JobHasManual))
         WizardData().CostUnitID = TonneUnit;
     CheckBatchRulesOnExit(InvStock::ikFertiliser);
 }

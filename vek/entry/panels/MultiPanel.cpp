@@ -339,6 +339,22 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind)
     }
 }
 
+void TMultiPanelForm::ShowEntryFields(const QList<QPair<const char *, QString>> &Fields)
+{
+    for (int i = 0; i < NewRecs->Fields().Count(); ++i)
+        NewRecs->Fields()[i]->SetVisible(false);
+    for (const auto &[name, label] : Fields) {
+        TField *f = NewRecs->FieldByName(QLatin1String(name));
+        f->SetVisible(true);
+        f->SetDisplayLabel(label);
+    }
+}
+
+bool TMultiPanelForm::EditorLoading()
+{
+    return Loading();
+}
+
 void TMultiPanelForm::SetupBatchColumn()
 {
     TField *batch = NewRecs->FieldByName(QStringLiteral("BatchNo"));

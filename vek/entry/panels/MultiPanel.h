@@ -100,6 +100,10 @@ protected:
     void CheckBatchRulesOnExit(int InvKind);
     // The batch column shown as batch numbers and locations are tracked.
     void SetupBatchColumn();
+    // Only these entry fields shown, in the grid under these titles ("~" breaks a title).
+    void ShowEntryFields(const QList<QPair<const char *, QString>> &Fields);
+    // The job editor is loading a job into its pages: handlers leave the loaded values alone.
+    static bool EditorLoading();
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     // Frees the page's controls while the data sources they show still exist; each page's destructor calls it
     // before its own sources go.

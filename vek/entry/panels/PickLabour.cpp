@@ -4,6 +4,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Context.h"
 #include "vek/db/GlobalText.h"
@@ -15,7 +16,6 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/shell/ScafoldCommands.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -123,10 +123,14 @@ TPickLabourForm::TPickLabourForm(const QString &CostType_, int WorkRecsKey_, dou
         m_Busy = false;
         UpdateTotals();
     });
-    connect(Browse, &QPushButton::clicked, this, [this, contract] {
-        AppHooks::Guarded([this, contract] {
-            ScafoldCommands::OpenScreen(QStringLiteral("ShowContacts"),
-                                        {contract ? QStringLiteral("Contractor") : QStringLiteral("Staff")});
+    connect(Browse, &QPushButton::clicked, this, [this] {
+        AppHooks::Guarded([this] {
+            // The contacts screen is the main window's "Vendors, Customers, Staff and Contractors" command.
+            if (const Scafold::TMenuCommand contacts = Scafold::MenuCommand(QStringLiteral("mniVendors")))
+                contacts();
+            else
+                throw Exception(QStringLiteral("\"%1\" is not available on this system yet.")
+                                    .arg(QStringLiteral("Staff and Contractors")));
             FillLabourCombo(false);
         });
     });

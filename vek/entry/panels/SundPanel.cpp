@@ -14,6 +14,7 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/PanelPost.h"
+#include "vek/entry/RecordTable.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/lists/fmListsSetup.h"
@@ -27,20 +28,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace RecordTable;
+
 namespace {
 
 constexpr int SundriesActivity = 16;
-
-bool Loading()
-{
-    const TWizardData &d = WizardData();
-    return d.EditMode && !d.EditPanelsReady;
-}
-
-double FloatOf(TDataSet *DataSet, const char *Name)
-{
-    return DataSet->FieldByName(QLatin1String(Name))->AsFloat();
-}
 
 } // namespace
 
@@ -87,17 +79,12 @@ TSundPanelForm::~TSundPanelForm()
 void TSundPanelForm::WireFields()
 {
     TovQuery *q = NewRecs.get();
-    const struct {
-        const char *Name, *Label;
-    } shown[] = {{"ConId", "Sundry Item"}, {"Quantity", "Quantity"}, {"BatchNo", "Batch # and~Location"},
-                 {"Cost", "Unit Cost"},    {"TotCst", "Total~Cost"}, {"CostHa", "Cost~Per Ha"}};
-    for (int i = 0; i < q->Fields().Count(); ++i)
-        q->Fields()[i]->SetVisible(false);
-    for (const auto &s : shown) {
-        TField *f = q->FieldByName(QLatin1String(s.Name));
-        f->SetVisible(true);
-        f->SetDisplayLabel(QLatin1String(s.Label));
-    }
+    ShowEntryFields({{"ConId", QStringLiteral("Sundry Item")},
+                     {"Quantity", QStringLiteral("Quantity")},
+                     {"BatchNo", QStringLiteral("Batch # and~Location")},
+                     {"Cost", QStringLiteral("Unit Cost")},
+                     {"TotCst", QStringLiteral("Total~Cost")},
+                     {"CostHa", QStringLiteral("Cost~Per Ha")}});
     q->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
     q->FieldByName(QStringLiteral("ConId"))->OnChange = [this](TField *) { ConIdChange(); };
     q->FieldByName(QStringLiteral("Quantity"))->OnChange = [this](TField *) { UnitOrCostChange(); };
@@ -131,7 +118,7 @@ void TSundPanelForm::FillSundryItems()
 void TSundPanelForm::ConIdChange()
 {
     TovQuery *q = NewRecs.get();
-    if (Recalculating || !Global::IsEditOrInsert(q) || Loading())
+    if (Recalculating || !Global::IsEditOrInsert(q) || EditorLoading())
         return;
     std::unique_ptr<TovQuery> item =
         dbUtil::OpenBoundQuery(QStringLiteral("SELECT Cost FROM Consumables WHERE ConID = :ConID"),
@@ -142,7 +129,7 @@ void TSundPanelForm::ConIdChange()
 
 void TSundPanelForm::UnitOrCostChange()
 {
-    if (Loading())
+    if (EditorLoading())
         return;
     TovQuery *q = NewRecs.get();
     Recalc("TotCst", [q] {

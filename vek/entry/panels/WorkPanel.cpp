@@ -18,6 +18,7 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/PanelPost.h"
+#include "vek/entry/RecordTable.h"
 #include "vek/entry/WorkCosts.h"
 #include "vek/entry/panels/PickLabour.h"
 #include "vek/machinery/MachineryScreens.h"
@@ -39,6 +40,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace RecordTable;
+
 namespace {
 
 constexpr int MachineryActivity = 12, ManualActivity = 9, ChemicalActivity = 3;
@@ -51,24 +54,6 @@ bool Sedrowick()
 {
     const Version::TVersionFlags &f = Version::Flags();
     return f.UseCropOnly && !f.UseViticulture;
-}
-
-bool Loading()
-{
-    const TWizardData &d = WizardData();
-    return d.EditMode && !d.EditPanelsReady;
-}
-
-double FloatOf(TDataSet *DataSet, const char *Name)
-{
-    TField *f = DataSet->FindField(QLatin1String(Name));
-    return f ? f->AsFloat() : 0;
-}
-
-int IntOf(TDataSet *DataSet, const char *Name)
-{
-    TField *f = DataSet->FindField(QLatin1String(Name));
-    return f ? f->AsInteger() : 0;
 }
 
 // A work method's rates and cost-type letters.
@@ -172,11 +157,7 @@ void TWorkPanelForm::WireFields()
     // The currency per area unit ("$ / Ha").
     const QString perArea =
         Global::GetPerAreaFormat().replace(QStringLiteral("%s"), SysUtils::FormatSettings().CurrencyString);
-    struct TShown {
-        const char *Name;
-        QString Label;
-    };
-    QList<TShown> shown;
+    QList<QPair<const char *, QString>> shown;
     if (Manual)
         shown = {{"MethodId", QStringLiteral("Manual Task")},
                  {"Hours", QStringLiteral("Hours")},
@@ -196,13 +177,7 @@ void TWorkPanelForm::WireFields()
                  {"Labour", QStringLiteral("Labour~(%1)").arg(perArea)},
                  {"CostHa", QStringLiteral("Cost~(%1)").arg(perArea)},
                  {"TotCst", QStringLiteral("Total~Cost")}};
-    for (int i = 0; i < q->Fields().Count(); ++i)
-        q->Fields()[i]->SetVisible(false);
-    for (const TShown &s : shown) {
-        TField *f = q->FieldByName(QLatin1String(s.Name));
-        f->SetVisible(true);
-        f->SetDisplayLabel(s.Label);
-    }
+    ShowEntryFields(shown);
     q->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
     if (!Manual) {
         q->FieldByName(QStringLiteral("CostUnitDisplay"))->SetReadOnly(true);
@@ -211,7 +186,7 @@ void TWorkPanelForm::WireFields()
     q->FieldByName(QStringLiteral("MethodId"))->OnChange = [this](TField *) { MethodIDChange(); };
     q->FieldByName(QStringLiteral("Hours"))->OnChange = [this](TField *) { RecalcRowCosts(false); };
     q->FieldByName(QStringLiteral("CostUnit"))->OnChange = [this](TField *) {
-        if (!Recalculating && !Loading())
+        if (!Recalculating && !EditorLoading())
             RecalcRowCosts(true);
     };
     for (const char *name : {"OHeads", "Fuel", "Contract", "Labour"})
@@ -221,7 +196,7 @@ void TWorkPanelForm::WireFields()
         if (previous)
             previous(DataSet);
         DataSet->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(false);
-        if (Loading())
+        if (EditorLoading())
             return;
         const TWizardData &d = WizardData();
         Recalculating = true;
@@ -294,7 +269,7 @@ void TWorkPanelForm::SetRowCostUnits()
 void TWorkPanelForm::MethodIDChange()
 {
     TovQuery *q = NewRecs.get();
-    if (Loading() || Recalculating || !Global::IsEditOrInsert(q))
+    if (EditorLoading() || Recalculating || !Global::IsEditOrInsert(q))
         return;
     const TMethod m = MethodOf(IntOf(q, "MethodId"));
     if (!m.Found)
@@ -336,7 +311,7 @@ void TWorkPanelForm::MethodIDChange()
 void TWorkPanelForm::RecalcRowCosts(bool ForCostUnits)
 {
     TovQuery *q = NewRecs.get();
-    if (Recalculating || Loading() || !q->Active() || (q->IsEmpty() && !Global::IsEditOrInsert(q)))
+    if (Recalculating || EditorLoading() || !q->Active() || (q->IsEmpty() && !Global::IsEditOrInsert(q)))
         return;
     const TMethod m = MethodOf(IntOf(q, "MethodId"));
     if (!m.Found)
@@ -425,7 +400,7 @@ void TWorkPanelForm::ApplyJobCostUnits()
     else if (op == FertiliserOperation)
         quantity = d.AppliedTonnes;
     TovQuery *q = NewRecs.get();
-    if (q->IsEmpty() || quantity == NoQuantity || !d.CostUnitsChanged.contains(activity) || Loading()) {
+    if (q->IsEmpty() || quantity == NoQuantity || !d.CostUnitsChanged.contains(activity) || EditorLoading()) {
         d.CostUnitsChanged.remove(activity);
         return;
     }
@@ -524,7 +499,7 @@ void TWorkPanelForm::PanelEntry()
     NewRecs->Close();
     NewRecs->Open();
     WireFields();
-    if (Loading() && !CostTypesCopied) {
+    if (EditorLoading() && !CostTypesCopied) {
         CostTypesCopied = true;
         for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
             NewRecs->Edit();
@@ -541,7 +516,7 @@ void TWorkPanelForm::PanelEntry()
     }
     LabourNoteShown = false;
     ApplyJobCostUnits();
-    if (!Loading())
+    if (!EditorLoading())
         FillBlankHours();
     SetupCostUnitColumn();
 }
@@ -652,7 +627,7 @@ void TMachPanelForm::cbOperationChange()
 void TMachPanelForm::AreaChange()
 {
     TovQuery *q = NewRecs.get();
-    if (Recalculating || Loading() || !Global::IsEditOrInsert(q))
+    if (Recalculating || EditorLoading() || !Global::IsEditOrInsert(q))
         return;
     TField *area = q->FieldByName(QStringLiteral("Area"));
     if (!area->IsNull() && (area->AsFloat() <= 1e-5 || area->AsFloat() > JobAreaAtEntry)) {
@@ -665,7 +640,7 @@ void TMachPanelForm::AreaChange()
 
 void TMachPanelForm::UpdateSprayerRowLock()
 {
-    if (Loading())
+    if (EditorLoading())
         return;
     NewRecs->FieldByName(QStringLiteral("MethodId"))->SetReadOnly(IsSprayerRow());
 }
@@ -699,7 +674,7 @@ void TMachPanelForm::PanelEntry()
     TWizardData &d = WizardData();
     if (d.EditMode)
         m_Preselect = d.MachOpID;
-    HasSprayerRow = JobHasChemical && d.SprayerMethodID > 0 && !Loading();
+    HasSprayerRow = JobHasChemical && d.SprayerMethodID > 0 && !EditorLoading();
     cbOperation->setEnabled(!CompanySettings::IsVantrelGroup());
     ClearAll->setVisible(!HasSprayerRow);
     const bool sedrowick = Sedrowick();
@@ -728,7 +703,7 @@ void TMachPanelForm::PanelEntry()
     }
     LabourNoteShown = false;
     ApplyJobCostUnits();
-    if (!Loading())
+    if (!EditorLoading())
         FillBlankHours();
     SetupCostUnitColumn();
     UpdateSprayerRowLock();
@@ -769,7 +744,7 @@ TManuPanelForm::TManuPanelForm(QWidget *Parent)
 void TManuPanelForm::TotCstChange()
 {
     TovQuery *q = NewRecs.get();
-    if (Recalculating || Loading() || !Global::IsEditOrInsert(q))
+    if (Recalculating || EditorLoading() || !Global::IsEditOrInsert(q))
         return;
     if (const auto labour = WorkCosts::LabourForTypedTotal(FloatOf(q, "TotCst"), PadWizGlobals::GetJobTotalArea(),
                                                            FloatOf(q, "Labour"), FloatOf(q, "Contract")))
