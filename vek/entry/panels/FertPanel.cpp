@@ -85,16 +85,8 @@ TFertPanelForm::TFertPanelForm(QWidget *Parent)
         });
     });
 
-    Selections->setVisible(true);
-    Body->addWidget(Selections, 1);
-    Body->addWidget(Tools, 0, Qt::AlignLeft);
-    Tools->setVisible(true);
+    PlaceEntryGrid();
     WireFields();
-    connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
-        TField *f = Selections->ColumnField(Index.column());
-        if (f && f->FieldName() == QLatin1String("BatchNo"))
-            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
-    });
 }
 
 TFertPanelForm::~TFertPanelForm()

@@ -28,7 +28,7 @@ public:
     // The applied tonnes of the rows measured by mass.
     void SumAppliedTonnes();
     // The batch picker of the current row.
-    void BatchDlgCustomDlg();
+    void BatchDlgCustomDlg() override;
     void SpecialBlendsClick();
     void BrowseSpecialBlendsClick();
     // Refills the fertilisers offered (those in use, or every one in the job editor).

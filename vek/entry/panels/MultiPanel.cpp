@@ -324,8 +324,8 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind)
     TField *batch = NewRecs->FindField(QStringLiteral("BatchNo"));
     if (!forward || !batch || !batch->Visible())
         return;
-    int flags = PadGlobals::itAskBatch | PadGlobals::itCheckLocation | PadGlobals::itAskLocation |
-                PadGlobals::itActualsOnly;
+    int flags =
+        PadGlobals::itAskBatch | PadGlobals::itCheckLocation | PadGlobals::itAskLocation | PadGlobals::itActualsOnly;
     if (InvStock::IsBatchNoEntryRequired(InvKind, QString()))
         flags |= PadGlobals::itCheckBatch;
     for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
@@ -337,6 +337,21 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind)
             throw EAbort();
         }
     }
+}
+
+void TMultiPanelForm::PlaceEntryGrid(QWidget *Below)
+{
+    Selections->setVisible(true);
+    Body->addWidget(Selections, 1);
+    if (Below)
+        Body->addWidget(Below);
+    Body->addWidget(Tools, 0, Qt::AlignLeft);
+    Tools->setVisible(true);
+    connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
+        TField *f = Selections->ColumnField(Index.column());
+        if (f && f->FieldName() == QLatin1String("BatchNo"))
+            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
+    });
 }
 
 void TMultiPanelForm::ShowEntryFields(const QList<QPair<const char *, QString>> &Fields)

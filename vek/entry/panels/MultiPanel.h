@@ -100,6 +100,10 @@ protected:
     void CheckBatchRulesOnExit(int InvKind);
     // The batch column shown as batch numbers and locations are tracked.
     void SetupBatchColumn();
+    // Shows the entry grid, then Below (when given) and the Tools button under it; a double click on a BatchNo
+    // cell opens the row's batch picker.
+    void PlaceEntryGrid(QWidget *Below = nullptr);
+    virtual void BatchDlgCustomDlg() {}
     // Only these entry fields shown, in the grid under these titles ("~" breaks a title).
     void ShowEntryFields(const QList<QPair<const char *, QString>> &Fields);
     // The job editor is loading a job into its pages: handlers leave the loaded values alone.

@@ -56,19 +56,10 @@ TSundPanelForm::TSundPanelForm(QWidget *Parent)
     connect(BrowseSundryItems, &QAction::triggered, this, browse);
     connect(NewConsumable, &QAction::triggered, this, browse);
 
-    Selections->setVisible(true);
-    Body->addWidget(Selections, 1);
     lblNote = new QLabel(QStringLiteral("Note: Costs allocated pro-rata for multiple areas"), ovWizardPanel1);
     lblNote->setObjectName(QStringLiteral("lblNote"));
-    Body->addWidget(lblNote);
-    Body->addWidget(Tools, 0, Qt::AlignLeft);
-    Tools->setVisible(true);
+    PlaceEntryGrid(lblNote);
     WireFields();
-    connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
-        TField *f = Selections->ColumnField(Index.column());
-        if (f && f->FieldName() == QLatin1String("BatchNo"))
-            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
-    });
 }
 
 TSundPanelForm::~TSundPanelForm()

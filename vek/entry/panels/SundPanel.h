@@ -22,7 +22,7 @@ public:
     void UnitOrCostChange();
     void TotCstChange();
     // The batch picker of the current row.
-    void BatchDlgCustomDlg();
+    void BatchDlgCustomDlg() override;
     void FillSundryItems();
 
 protected:

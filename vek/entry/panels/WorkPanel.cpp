@@ -56,6 +56,20 @@ bool Sedrowick()
     return f.UseCropOnly && !f.UseViticulture;
 }
 
+// The job's quantity the rows are costed by: harvest units for hay, straw, fodder and harvest delivery, the water
+// rate for a spray, the applied tonnes for fertiliser; NoQuantity for other operations.
+double JobQuantity(int OperationID)
+{
+    const TWizardData &d = WizardData();
+    if ((OperationID >= 1140 && OperationID <= 1142) || OperationID == HarvestDeliveryOperation)
+        return d.HarvestUnits;
+    if (OperationID == SprayOperation)
+        return d.WaterRate;
+    if (OperationID == FertiliserOperation)
+        return d.AppliedTonnes;
+    return NoQuantity;
+}
+
 // A work method's rates and cost-type letters.
 struct TMethod {
     bool Found = false;
@@ -120,10 +134,7 @@ TWorkPanelForm::TWorkPanelForm(int ActivityID_, const QString &WorkTable, bool M
             FillMethods();
         });
     });
-    Selections->setVisible(true);
-    Body->addWidget(Selections, 1);
-    Body->addWidget(Tools, 0, Qt::AlignLeft);
-    Tools->setVisible(true);
+    PlaceEntryGrid();
     connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
         TField *f = Selections->ColumnField(Index.column());
         if (f && (f->FieldName() == QLatin1String("Labour") || f->FieldName() == QLatin1String("Contract")))
@@ -252,18 +263,9 @@ void TWorkPanelForm::SetRowCostUnits()
     TovQuery *q = NewRecs.get();
     if (!Global::IsEditOrInsert(q))
         return;
-    const TWizardData &d = WizardData();
-    const int op = OperationID();
-    double value;
-    if ((op >= 1140 && op <= 1142) || op == HarvestDeliveryOperation)
-        value = d.HarvestUnits;
-    else if (op == SprayOperation)
-        value = d.WaterRate;
-    else if (op == FertiliserOperation)
-        value = d.AppliedTonnes;
-    else
-        return;
-    q->FieldByName(QStringLiteral("CostUnit"))->SetAsFloat(value);
+    const double value = JobQuantity(OperationID());
+    if (value != NoQuantity)
+        q->FieldByName(QStringLiteral("CostUnit"))->SetAsFloat(value);
 }
 
 void TWorkPanelForm::MethodIDChange()
@@ -391,14 +393,7 @@ void TWorkPanelForm::ApplyJobCostUnits()
 {
     TWizardData &d = WizardData();
     const int activity = Manual ? ManualActivity : MachineryActivity;
-    const int op = OperationID();
-    double quantity = NoQuantity;
-    if ((op >= 1140 && op <= 1142) || op == HarvestDeliveryOperation)
-        quantity = d.HarvestUnits;
-    else if (op == SprayOperation)
-        quantity = d.WaterRate;
-    else if (op == FertiliserOperation)
-        quantity = d.AppliedTonnes;
+    const double quantity = JobQuantity(OperationID());
     TovQuery *q = NewRecs.get();
     if (q->IsEmpty() || quantity == NoQuantity || !d.CostUnitsChanged.contains(activity) || EditorLoading()) {
         d.CostUnitsChanged.remove(activity);
