@@ -104,7 +104,6 @@ void TFertPanelForm::WireFields()
                      {"Cost", QStringLiteral("Cost~ per Unit")},
                      {"TotCst", QStringLiteral("Total~Cost")},
                      {"CostHa", QStringLiteral("Cost~per Ha")}});
-    q->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
     q->FieldByName(QStringLiteral("ConID"))->OnChange = [this](TField *) { ConIDChange(); };
     q->FieldByName(QStringLiteral("Rate"))->OnChange = [this](TField *) { RateChange(); };
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = [this](TField *) { TotUnitsChange(); };

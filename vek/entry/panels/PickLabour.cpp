@@ -188,8 +188,6 @@ void TPickLabourForm::WireFields()
         field->SetVisible(f.Shown);
         field->SetDisplayLabel(QLatin1String(f.Label));
     }
-    t->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
-    t->FieldByName(QStringLiteral("Rows"))->SetReadOnly(true);
     const bool viewOnly = Options & plo_ViewOnly;
     stOnlyView->setVisible(viewOnly);
     DBNavigator1()->setVisible(!viewOnly);

@@ -76,7 +76,6 @@ void TSundPanelForm::WireFields()
                      {"Cost", QStringLiteral("Unit Cost")},
                      {"TotCst", QStringLiteral("Total~Cost")},
                      {"CostHa", QStringLiteral("Cost~Per Ha")}});
-    q->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
     q->FieldByName(QStringLiteral("ConId"))->OnChange = [this](TField *) { ConIdChange(); };
     q->FieldByName(QStringLiteral("Quantity"))->OnChange = [this](TField *) { UnitOrCostChange(); };
     q->FieldByName(QStringLiteral("Cost"))->OnChange = [this](TField *) { UnitOrCostChange(); };

@@ -122,6 +122,8 @@ bool IsLetter(const QString &Letter, const char *Wanted)
 TWorkPanelForm::TWorkPanelForm(int ActivityID_, const QString &WorkTable, bool Manual_, QWidget *Parent)
     : TMultiPanelForm(ActivityID_, WorkTable, Parent), Manual(Manual_)
 {
+    // The page is made after the area page; entering it again takes the area anew.
+    JobAreaAtEntry = WizardData().TotalWorkedArea;
     NewConsumable = ToolsMenu->addAction(Manual ? QStringLiteral("New/Edit Manual Tasks...")
                                                 : QStringLiteral("New/Edit Machines..."));
     NewConsumable->setObjectName(QStringLiteral("NewConsumable"));
@@ -189,11 +191,6 @@ void TWorkPanelForm::WireFields()
                  {"CostHa", QStringLiteral("Cost~(%1)").arg(perArea)},
                  {"TotCst", QStringLiteral("Total~Cost")}};
     ShowEntryFields(shown);
-    q->FieldByName(QStringLiteral("CostHa"))->SetReadOnly(true);
-    if (!Manual) {
-        q->FieldByName(QStringLiteral("CostUnitDisplay"))->SetReadOnly(true);
-        q->FieldByName(QStringLiteral("TotCst"))->SetReadOnly(true);
-    }
     q->FieldByName(QStringLiteral("MethodId"))->OnChange = [this](TField *) { MethodIDChange(); };
     q->FieldByName(QStringLiteral("Hours"))->OnChange = [this](TField *) { RecalcRowCosts(false); };
     q->FieldByName(QStringLiteral("CostUnit"))->OnChange = [this](TField *) {
