@@ -6,6 +6,7 @@
 #include "bench/QtBenchMain.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmap/MapManager.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
@@ -117,12 +118,12 @@ double RunOnce()
                 ok = false;
                 return;
             }
-            for (int i = 0; i < page->cbItem->count(); ++i)
-                if (Global::SlotID(Global::ItemObject(page->cbItem, i)) == ItemGloves)
-                    page->cbItem->setCurrentIndex(i);
-            page->edQuantity->SetValue(10);
-            page->edCost->SetValue(4.5);
-            page->btnAdd->click();
+            TovQuery *rows = page->NewRecs.get();
+            rows->Append();
+            rows->FieldByName(QStringLiteral("ConId"))->SetAsInteger(ItemGloves);
+            rows->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(10);
+            rows->FieldByName(QStringLiteral("Cost"))->SetAsFloat(4.5);
+            rows->Post();
             QElapsedTimer timer;
             timer.start();
             WizardForm->Commit->click();

@@ -169,8 +169,18 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
                     FModel->SetCurrentRow(current.row());
             });
     connect(FModel, &TDataSetTableModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && row != currentIndex().row())
-            setCurrentIndex(FModel->index(row, std::max(0, currentIndex().column())));
+        if (row < 0 || row == currentIndex().row())
+            return;
+        const QModelIndex to = FModel->index(row, std::max(0, currentIndex().column()));
+        // Moving the dataset leaves the picked rows as they are.
+        if (FOptions & dgMultiSelect)
+            selectionModel()->setCurrentIndex(to, QItemSelectionModel::NoUpdate);
+        else
+            setCurrentIndex(to);
+    });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if ((FOptions & dgMultiSelect) && OnSelectionChanged)
+            OnSelectionChanged(this);
     });
     connect(FModel, &QAbstractItemModel::modelReset, this, [this] {
         // Start from the fields' display widths; styling may stretch them afterwards.
@@ -205,9 +215,51 @@ void TDBGrid::ApplyOptions()
     horizontalHeader()->setVisible(FOptions & dgTitles);
     verticalHeader()->setVisible(FOptions & dgIndicator);
     setShowGrid(FOptions & (dgColLines | dgRowLines));
-    setSelectionBehavior(FOptions & dgRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    const bool multi = FOptions & dgMultiSelect;
+    setSelectionBehavior((FOptions & dgRowSelect) || multi ? QAbstractItemView::SelectRows
+                                                          : QAbstractItemView::SelectItems);
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (!(FOptions & dgEditing))
         setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+QList<int> TDBGrid::SelectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TDBGrid::IsRowSelected(int Row) const
+{
+    return selectionModel() && selectionModel()->isRowSelected(Row, QModelIndex());
+}
+
+void TDBGrid::SetRowSelected(int Row, bool Selected)
+{
+    if (!selectionModel() || Row < 0 || Row >= FModel->rowCount())
+        return;
+    selectionModel()->select(FModel->index(Row, 0), (Selected ? QItemSelectionModel::Select
+                                                              : QItemSelectionModel::Deselect) |
+                                                         QItemSelectionModel::Rows);
+}
+
+void TDBGrid::SelectAllRows()
+{
+    if (FModel->rowCount() > 0 && FModel->columnCount() > 0)
+        selectionModel()->select(QItemSelection(FModel->index(0, 0),
+                                                FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1)),
+                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void TDBGrid::UnselectAllRows()
+{
+    if (selectionModel())
+        selectionModel()->clearSelection();
 }
 
 int TDBGrid::ColumnCount() const

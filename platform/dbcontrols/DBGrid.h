@@ -26,6 +26,7 @@ enum TDBGridOption {
     dgRowSelect = 128,
     dgAlwaysShowSelection = 256,
     dgEnterToTab = 1024,
+    dgMultiSelect = 2048, // whole rows picked with Shift ranges and Ctrl toggles
 };
 using TDBGridOptions = int;
 
@@ -89,6 +90,16 @@ public:
     void ClearPickList(const QString &fieldName);
     // The text a data cell shows (the pick-list text of its value where the column has one).
     QString CellText(const QModelIndex &index) const;
+
+    // Rows picked under dgMultiSelect, as record numbers from 0 in the dataset's order, ascending. A click picks one
+    // row, Shift+click the range from the last clicked row, Ctrl+click toggles a row.
+    QList<int> SelectedRows() const;
+    bool IsRowSelected(int Row) const;
+    void SetRowSelected(int Row, bool Selected);
+    void SelectAllRows();
+    void UnselectAllRows();
+    // After the user or a call changed which rows are picked.
+    std::function<void(TDBGrid *grid)> OnSelectionChanged;
 
     // The attributes a cell or title would be painted with (the hooks applied).
     TCellAttributes CellAttributes(const QModelIndex &index) const;

@@ -10,6 +10,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/RecordTable.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/records/AreaInfo.h"
@@ -20,24 +21,13 @@
 
 namespace ChemPanel {
 
+using namespace RecordTable;
+
 namespace {
 
 constexpr int ChemicalActivity = 3;
 constexpr int ChemRecsID = 3;
 constexpr int NoKey = -999;
-
-bool IsSpaceOrEmpty(const QString &Text)
-{
-    const QString t = Text.trimmed();
-    return t.isEmpty() || t.compare(QStringLiteral("(space)"), Qt::CaseInsensitive) == 0;
-}
-
-// The same paddock and crop as the job editor's edited record.
-bool IsEditedArea(const TAreaInfo &Area)
-{
-    const TAreaInfo *edited = WizardData().EditedArea.get();
-    return edited && edited->PdkID == Area.PdkID && edited->CropCode.compare(Area.CropCode, Qt::CaseInsensitive) == 0;
-}
 
 // Work rows are copied to every area, except in the job editor with "Apply changes" off: then only to the edited
 // record's own area.
@@ -105,50 +95,12 @@ void InsertWeather(int SprayID)
                     SprayID);
 }
 
-// The record table, through the direct tables when they are made (so rows are logged), else a live query of no
-// rows; every row is stamped with the open client either way.
-struct TRecordTable {
-    std::unique_ptr<TovQuery> Own;
-    TDataSet *DataSet = nullptr;
-    TRecordTable()
-    {
-        if (Direct)
-            DataSet = Direct->FindDataset(QStringLiteral("ChemRecs"));
-        if (DataSet) {
-            if (!DataSet->Active())
-                dbUtil::SafeOpenDataset(DataSet, dbUtil::ooReRaise);
-        } else {
-            Own = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ChemRecs WHERE 1 = 0"),
-                                    dbUtil::ooLive | dbUtil::ooReRaise);
-            DataSet = Own.get();
-        }
-    }
-};
-
-double FloatOf(TDataSet *Lines, const char *Name)
-{
-    TField *field = Lines->FindField(QLatin1String(Name));
-    return field ? field->AsFloat() : 0;
-}
-
-int IntOf(TDataSet *Lines, const char *Name)
-{
-    TField *field = Lines->FindField(QLatin1String(Name));
-    return field ? field->AsInteger() : 0;
-}
-
-QString TextOf(TDataSet *Lines, const char *Name)
-{
-    TField *field = Lines->FindField(QLatin1String(Name));
-    return field ? field->AsString() : QString();
-}
-
 } // namespace
 
 bool PostChemRecsData(TDataSet *Lines, const PadWizGlobals::TYearPercents &CostAllocation, int Options,
                       const TAreaInfo *Area, int JobNo, const TJobNoForArea &JobNoForArea)
 {
-    TRecordTable records;
+    TRecordTable records(QStringLiteral("ChemRecs"));
     TWizardData &d = WizardData();
     const bool sprayRows = Options & (cpSprayRow | cpWeatherRows);
     Lines->DisableControls();

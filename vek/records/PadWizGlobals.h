@@ -86,6 +86,13 @@ public:
     // The spray job's central mix (0 none) and water per area unit.
     int SprayMixID = 0;
     double WaterRate = 0;
+    // What the fertiliser and harvest pages hand the machinery and manual pages as cost units: the applied tonnes of
+    // mass-measured fertiliser and the job's harvest units; the pages (ActivityIDs 9, 12) whose rows must take the
+    // job's cost units again; the machinery operation last chosen.
+    double AppliedTonnes = 0;
+    double HarvestUnits = 0;
+    QSet<int> CostUnitsChanged;
+    int MachOpID = 0;
 };
 
 // The one job context of the program.

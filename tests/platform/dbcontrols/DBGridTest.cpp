@@ -89,3 +89,69 @@ TEST_F(DataGrid, OptionsShowTitlesAndIndicator)
     EXPECT_TRUE(grid.horizontalHeader()->isVisibleTo(&grid));
     EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectRows);
 }
+
+namespace {
+
+// Six rows to pick from with the mouse.
+class DataGridRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.FieldDefs().Add(QStringLiteral("Row"), ftInteger);
+        table.CreateTable();
+        for (int i = 1; i <= 6; ++i)
+            table.AppendRecord({i});
+        table.First();
+        source.SetDataSet(&table);
+        grid.SetDataSource(&source);
+        grid.SetOptions(dgTitles | dgColLines | dgRowLines | dgMultiSelect);
+        grid.resize(300, 300);
+        grid.show();
+        grid.OnSelectionChanged = [this](TDBGrid *) { ++changes; };
+    }
+    void Click(int Row, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+    {
+        const QRect cell = grid.visualRect(grid.model()->index(Row, 0));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Modifiers, cell.center());
+    }
+    TMemTable table;
+    TDataSource source;
+    TDBGrid grid;
+    int changes = 0;
+};
+
+}  // namespace
+
+TEST_F(DataGridRows, ClicksPickRowsWithShiftRangesAndCtrlToggles)
+{
+    Click(1);
+    EXPECT_EQ(grid.SelectedRows(), QList<int>{1});
+    Click(4, Qt::ShiftModifier);
+    EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 2, 3, 4}));
+    Click(2, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 3, 4}));
+    Click(5, Qt::ControlModifier);
+    EXPECT_EQ(grid.SelectedRows(), (QList<int>{1, 3, 4, 5}));
+    // A plain click starts again; the dataset follows the clicked row.
+    Click(0);
+    EXPECT_EQ(grid.SelectedRows(), QList<int>{0});
+    EXPECT_EQ(table.RecNo(), 1);
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(DataGridRows, RowsPickedByCallsStayWhenTheDatasetMoves)
+{
+    grid.SetRowSelected(2, true);
+    grid.SetRowSelected(5, true);
+    table.Last();
+    table.First();
+    EXPECT_EQ(grid.SelectedRows(), (QList<int>{2, 5}));
+    EXPECT_TRUE(grid.IsRowSelected(5));
+    EXPECT_FALSE(grid.IsRowSelected(4));
+    grid.SetRowSelected(2, false);
+    EXPECT_EQ(grid.SelectedRows(), QList<int>{5});
+    grid.SelectAllRows();
+    EXPECT_EQ(grid.SelectedRows().size(), 6);
+    grid.UnselectAllRows();
+    EXPECT_TRUE(grid.SelectedRows().isEmpty());
+}

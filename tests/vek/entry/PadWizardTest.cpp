@@ -238,14 +238,14 @@ protected:
         return [] {
             auto *page = Page<TSundPanelForm>();
             ASSERT_TRUE(page);
+            // Typed into the grid as a user does: the item, then its quantity and unit cost.
+            TovQuery *rows = page->NewRecs.get();
             for (const TItem &item : Items) {
-                page->cbItem->setCurrentIndex(-1);
-                for (int i = 0; i < page->cbItem->count(); ++i)
-                    if (Global::SlotID(Global::ItemObject(page->cbItem, i)) == item.ConID)
-                        page->cbItem->setCurrentIndex(i);
-                page->edQuantity->SetValue(item.Quantity);
-                page->edCost->SetValue(item.Cost);
-                page->btnAdd->click();
+                rows->Append();
+                rows->FieldByName(QStringLiteral("ConId"))->SetAsInteger(item.ConID);
+                rows->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(item.Quantity);
+                rows->FieldByName(QStringLiteral("Cost"))->SetAsFloat(item.Cost);
+                rows->Post();
             }
         };
     }
@@ -793,7 +793,7 @@ TEST_F(PadWizardRun, Screenshots)
                      PickAreas(), grab(QStringLiteral("padwizard-areas.png"), areaSize), Next(), EnterItems(),
                      [&] {
                          if (auto *page = Page<TSundPanelForm>())
-                             rows = page->grdRows->rowCount();
+                             rows = page->NewRecs->RecordCount();
                      },
                      grab(QStringLiteral("padwizard-sundries.png"), pageSize), Finish()}));
     EXPECT_FALSE(firstSize.isEmpty());

@@ -215,12 +215,12 @@ protected:
         return [] {
             auto *page = Page<TSundPanelForm>();
             ASSERT_TRUE(page);
-            for (int i = 0; i < page->cbItem->count(); ++i)
-                if (Global::SlotID(Global::ItemObject(page->cbItem, i)) == ItemGloves)
-                    page->cbItem->setCurrentIndex(i);
-            page->edQuantity->SetValue(10);
-            page->edCost->SetValue(2);
-            page->btnAdd->click();
+            TovQuery *rows = page->NewRecs.get();
+            rows->Append();
+            rows->FieldByName(QStringLiteral("ConId"))->SetAsInteger(ItemGloves);
+            rows->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(10);
+            rows->FieldByName(QStringLiteral("Cost"))->SetAsFloat(2);
+            rows->Post();
         };
     }
     static std::function<void()> Finish()

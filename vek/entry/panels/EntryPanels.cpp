@@ -3,7 +3,9 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/ChemPanel.h"
+#include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/SundPanel.h"
+#include "vek/entry/panels/WorkPanel.h"
 #include "vek/records/forms/PadWizard.h"
 
 namespace EntryPanels {
@@ -11,6 +13,9 @@ namespace EntryPanels {
 void RegisterEntryPanels()
 {
     PadWizard::RegisterPageFactory(3, [] { return new TChemPanelForm; });
+    PadWizard::RegisterPageFactory(7, [] { return new TFertPanelForm; });
+    PadWizard::RegisterPageFactory(9, [] { return new TManuPanelForm; });
+    PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;

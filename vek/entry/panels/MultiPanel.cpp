@@ -14,6 +14,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/entry/panels/AllocCosts.h"
+#include "vek/inventory/InvStock.h"
+#include "vek/records/WorkTables.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <QAction>
@@ -285,6 +287,95 @@ void TMultiPanelForm::AddRowAfterPost()
 void TMultiPanelForm::AllocateCostsClick()
 {
     AllocCosts::ShowCostAllocation(WizardData().Year.trimmed().toInt(), CostAllocation);
+}
+
+void TMultiPanelForm::LoadRows(TDataSet *Records)
+{
+    for (Records->First(); !Records->Eof(); Records->Next()) {
+        NewRecs->Append();
+        for (int i = 0; i < NewRecs->Fields().Count(); ++i) {
+            TField *target = NewRecs->Fields()[i];
+            if (TField *source = Records->FindField(target->FieldName()); source && !target->ReadOnly())
+                target->SetValue(source->Value());
+        }
+        NewRecs->Post();
+    }
+}
+
+void TMultiPanelForm::Recalc(const char *Result, const std::function<void()> &Step)
+{
+    if (Recalculating || !Global::IsEditOrInsert(NewRecs.get()))
+        return;
+    Recalculating = true;
+    try {
+        Step();
+    } catch (...) {
+        try {
+            NewRecs->FieldByName(QLatin1String(Result))->SetAsFloat(0);
+        } catch (...) {
+        }
+    }
+    Recalculating = false;
+}
+
+void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind)
+{
+    const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
+    TField *batch = NewRecs->FindField(QStringLiteral("BatchNo"));
+    if (!forward || !batch || !batch->Visible())
+        return;
+    int flags =
+        PadGlobals::itAskBatch | PadGlobals::itCheckLocation | PadGlobals::itAskLocation | PadGlobals::itActualsOnly;
+    if (InvStock::IsBatchNoEntryRequired(InvKind, QString()))
+        flags |= PadGlobals::itCheckBatch;
+    for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
+        const QString text = batch->AsString().trimmed();
+        bool go = false;
+        if (!PadGlobals::ValidateInvTrackingRules(DialogTitle->text(), flags, text, go, text)) {
+            if (go)
+                return;
+            throw EAbort();
+        }
+    }
+}
+
+void TMultiPanelForm::PlaceEntryGrid(QWidget *Below)
+{
+    Selections->setVisible(true);
+    Body->addWidget(Selections, 1);
+    if (Below)
+        Body->addWidget(Below);
+    Body->addWidget(Tools, 0, Qt::AlignLeft);
+    Tools->setVisible(true);
+    connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
+        TField *f = Selections->ColumnField(Index.column());
+        if (f && f->FieldName() == QLatin1String("BatchNo"))
+            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
+    });
+}
+
+void TMultiPanelForm::ShowEntryFields(const QList<QPair<const char *, QString>> &Fields)
+{
+    for (int i = 0; i < NewRecs->Fields().Count(); ++i)
+        NewRecs->Fields()[i]->SetVisible(false);
+    for (const auto &[name, label] : Fields) {
+        TField *f = NewRecs->FieldByName(QLatin1String(name));
+        f->SetVisible(true);
+        f->SetDisplayLabel(label);
+    }
+}
+
+bool TMultiPanelForm::EditorLoading()
+{
+    return Loading();
+}
+
+void TMultiPanelForm::SetupBatchColumn()
+{
+    TField *batch = NewRecs->FieldByName(QStringLiteral("BatchNo"));
+    const bool numbers = PadGlobals::BatchNumbersTracked(), locations = PadGlobals::LocationsTracked();
+    PadGlobals::ConfigureBatchLocationColumn(nullptr, batch, numbers, locations);
+    batch->SetVisible(numbers || locations);
 }
 
 void TMultiPanelForm::UpdateJobFlags()

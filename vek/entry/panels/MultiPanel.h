@@ -75,6 +75,8 @@ public:
     void AddRowAfterPost();
     // The cost allocation dialog for the job's season.
     void AllocateCostsClick();
+    // The job editor's load entry: appends one entry row per row of Records, with the fields of the same names.
+    virtual void LoadRows(TDataSet *Records);
 
 protected:
     // Copies the entry rows into the record tables; runs inside the wizard's transaction.
@@ -89,6 +91,23 @@ protected:
     void SettlePendingRow();
     // Whether the job includes machinery, manual work and a spray, with their modules on.
     void UpdateJobFlags();
+    // Runs Step while Recalculating is clear and the row is being edited, with the flag set meanwhile; a failed
+    // computation leaves the field Result at 0, without a word.
+    void Recalc(const char *Result, const std::function<void()> &Step);
+    bool Recalculating = false;
+    // The batch rules of the inventory kind, checked row by row when moving on with the batch column shown; raises
+    // EAbort when a row fails and the user does not choose to go on.
+    void CheckBatchRulesOnExit(int InvKind);
+    // The batch column shown as batch numbers and locations are tracked.
+    void SetupBatchColumn();
+    // Shows the entry grid, then Below (when given) and the Tools button under it; a double click on a BatchNo
+    // cell opens the row's batch picker.
+    void PlaceEntryGrid(QWidget *Below = nullptr);
+    virtual void BatchDlgCustomDlg() {}
+    // Only these entry fields shown, in the grid under these titles ("~" breaks a title).
+    void ShowEntryFields(const QList<QPair<const char *, QString>> &Fields);
+    // The job editor is loading a job into its pages: handlers leave the loaded values alone.
+    static bool EditorLoading();
     bool eventFilter(QObject *Watched, QEvent *Event) override;
     // Frees the page's controls while the data sources they show still exist; each page's destructor calls it
     // before its own sources go.

@@ -3,166 +3,209 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
-#include "platform/dbcontrols/DBSpinEdit.h"
-#include "vek/clients/MultiClient.h"
-#include "vek/db/widgets/ListControls.h"
-#include "vek/db/widgets/ListFill.h"
-#include "vek/db/NameLookups.h"
-#include "vek/db/URI.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/VekMessage.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
+#include "vek/db/GlobalText.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/AreaInfo.h"
-#include "vek/records/PABR.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/ListGridFields.h"
+#include "vek/entry/PanelPost.h"
+#include "vek/entry/RecordTable.h"
+#include "vek/entry/panels/PickBatchNosForm.h"
+#include "vek/inventory/InvStock.h"
+#include "vek/lists/fmListsSetup.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/records/WorkTables.h"
 #include "vek/records/forms/PadWizard.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QHeaderView>
+#include <QAction>
 #include <QLabel>
-#include <QPushButton>
-#include <QTableWidget>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace RecordTable;
 
 namespace {
+
 constexpr int SundriesActivity = 16;
-constexpr int SundriesRecsID = 14;
+
 } // namespace
 
-TSundPanelForm::TSundPanelForm(QWidget *Parent) : TMultiPanelForm(SundriesActivity, QStringLiteral("SundRecsWork"), Parent)
+TSundPanelForm::TSundPanelForm(QWidget *Parent)
+    : TMultiPanelForm(SundriesActivity, QStringLiteral("SundRecsWork"), Parent)
 {
     setObjectName(QStringLiteral("SundPanelForm"));
-    DialogTitle->setText(QStringLiteral("Sundries"));
-    auto *entry = new QGridLayout;
-    auto *lblItem = new QLabel(QStringLiteral("&Item"), ovWizardPanel1);
-    entry->addWidget(lblItem, 0, 0);
-    cbItem = new QComboBox(ovWizardPanel1);
-    lblItem->setBuddy(cbItem);
-    cbItem->setObjectName(QStringLiteral("cbItem"));
-    entry->addWidget(cbItem, 1, 0);
-    auto *lblQuantity = new QLabel(QStringLiteral("&Quantity"), ovWizardPanel1);
-    entry->addWidget(lblQuantity, 0, 1);
-    edQuantity = new TwwDBSpinEdit(ovWizardPanel1);
-    lblQuantity->setBuddy(edQuantity);
-    edQuantity->setObjectName(QStringLiteral("edQuantity"));
-    edQuantity->SetUnboundDataType(wwEdtFloat);
-    entry->addWidget(edQuantity, 1, 1);
-    auto *lblCost = new QLabel(QStringLiteral("&Unit Cost"), ovWizardPanel1);
-    entry->addWidget(lblCost, 0, 2);
-    edCost = new TwwDBSpinEdit(ovWizardPanel1);
-    lblCost->setBuddy(edCost);
-    edCost->setObjectName(QStringLiteral("edCost"));
-    edCost->SetUnboundDataType(wwEdtFloat);
-    entry->addWidget(edCost, 1, 2);
-    btnAdd = new QPushButton(QStringLiteral("&Add"), ovWizardPanel1);
-    btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    entry->addWidget(btnAdd, 1, 3);
-    btnDelete = new QPushButton(QStringLiteral("&Delete"), ovWizardPanel1);
-    btnDelete->setObjectName(QStringLiteral("btnDelete"));
-    entry->addWidget(btnDelete, 1, 4);
-    entry->setColumnStretch(0, 1);
-    Body->addLayout(entry);
-    grdRows = new QTableWidget(0, 4, ovWizardPanel1);
-    grdRows->setObjectName(QStringLiteral("grdRows"));
-    grdRows->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Quantity"), QStringLiteral("Unit Cost"),
-                                        QStringLiteral("Total")});
-    grdRows->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    grdRows->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdRows->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRows->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRows->verticalHeader()->setVisible(false);
-    Body->addWidget(grdRows, 1);
+    DialogTitle->setText(QStringLiteral("Sundry Items Consumed"));
+    BrowseSundryItems = ToolsMenu->addAction(QStringLiteral("New/Edit Sundry Items..."));
+    BrowseSundryItems->setObjectName(QStringLiteral("BrowseSundryItems"));
+    NewConsumable = ToolsMenu->addAction(QStringLiteral("New Sundry Item..."));
+    NewConsumable->setObjectName(QStringLiteral("NewConsumable"));
+    // The save keeps every cost in the job's season: an allocation typed here would be ignored.
+    AllocateCosts1->setVisible(false);
+    const auto browse = [this] {
+        AppHooks::Guarded([this] {
+            ListsSetup::ShowConsumablesList(4, 0, 5);
+            FillSundryItems();
+        });
+    };
+    connect(BrowseSundryItems, &QAction::triggered, this, browse);
+    connect(NewConsumable, &QAction::triggered, this, browse);
 
-    dBLists::FillSundries(cbItem, 1);
-    connect(btnAdd, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { btnAddClick(); }); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { btnDeleteClick(); }); });
+    lblNote = new QLabel(QStringLiteral("Note: Costs allocated pro-rata for multiple areas"), ovWizardPanel1);
+    lblNote->setObjectName(QStringLiteral("lblNote"));
+    PlaceEntryGrid(lblNote);
+    WireFields();
 }
 
-void TSundPanelForm::btnAddClick()
+TSundPanelForm::~TSundPanelForm()
 {
-    const int index = cbItem->currentIndex();
-    if (index < 0)
-        throw Exception(QStringLiteral("Please select a sundry item."));
-    const double quantity = edQuantity->Value(), cost = edCost->Value();
-    if (quantity == 0)
-        throw Exception(QStringLiteral("Please enter a quantity."));
-    NewRecs->Append();
-    NewRecs->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(MultiClient::CurrentClientID);
-    NewRecs->FieldByName(QStringLiteral("ConID"))->SetAsInteger(Global::SlotID(Global::ItemObject(cbItem, index)));
-    NewRecs->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(quantity);
-    NewRecs->FieldByName(QStringLiteral("Cost"))->SetAsFloat(cost);
-    NewRecs->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(quantity * cost);
-    NewRecs->Post();
-    edQuantity->clear();
-    edCost->clear();
+    FreeControls();
 }
 
-void TSundPanelForm::btnDeleteClick()
+void TSundPanelForm::WireFields()
 {
-    const int row = grdRows->currentRow();
-    if (row < 0)
+    TovQuery *q = NewRecs.get();
+    ShowEntryFields({{"ConId", QStringLiteral("Sundry Item")},
+                     {"Quantity", QStringLiteral("Quantity")},
+                     {"BatchNo", QStringLiteral("Batch # and~Location")},
+                     {"Cost", QStringLiteral("Unit Cost")},
+                     {"TotCst", QStringLiteral("Total~Cost")},
+                     {"CostHa", QStringLiteral("Cost~Per Ha")}});
+    q->FieldByName(QStringLiteral("ConId"))->OnChange = [this](TField *) { ConIdChange(); };
+    q->FieldByName(QStringLiteral("Quantity"))->OnChange = [this](TField *) { UnitOrCostChange(); };
+    q->FieldByName(QStringLiteral("Cost"))->OnChange = [this](TField *) { UnitOrCostChange(); };
+    q->FieldByName(QStringLiteral("TotCst"))->OnChange = [this](TField *) { TotCstChange(); };
+    q->OnNewRecord = [previous = q->OnNewRecord](TDataSet *DataSet) {
+        if (previous)
+            previous(DataSet);
+        DataSet->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(false);
+    };
+    ColumnRules.clear();
+    AddColumnRule(q->FieldByName(QStringLiteral("Quantity")), crAboveZero);
+    AddColumnRule(q->FieldByName(QStringLiteral("Cost")), crAboveZero);
+    AddColumnRule(q->FieldByName(QStringLiteral("TotCst")), crAboveZero);
+    FillSundryItems();
+    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TSundPanelForm::FillSundryItems()
+{
+    QList<TDBGrid::TPickItem> items;
+    std::unique_ptr<TovQuery> list = dbUtil::OpenQuery(
+        QStringLiteral("SELECT Consumable, ConID FROM Consumables WHERE (Type = 4)%1 ORDER BY Consumable")
+            .arg(WizardData().EditMode ? QString() : QStringLiteral(" AND (CurrentlyInUse <> 0)")),
+        dbUtil::ooReRaise);
+    for (; !list->Eof(); list->Next())
+        items.append({list->Fields()[0]->AsString(), list->Fields()[1]->AsInteger()});
+    Selections->SetPickList(QStringLiteral("ConId"), items);
+}
+
+void TSundPanelForm::ConIdChange()
+{
+    TovQuery *q = NewRecs.get();
+    if (Recalculating || !Global::IsEditOrInsert(q) || EditorLoading())
         return;
-    const int key = grdRows->item(row, 0)->data(Qt::UserRole).toInt();
-    if (NewRecs->Locate(QStringLiteral("SundRecsKey"), QVariant(key)))
-        NewRecs->Delete();
+    std::unique_ptr<TovQuery> item =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT Cost FROM Consumables WHERE ConID = :ConID"),
+                               {{QStringLiteral("ConID"), q->FieldByName(QStringLiteral("ConId"))->AsInteger()}});
+    if (!item->Eof())
+        q->FieldByName(QStringLiteral("Cost"))->SetAsFloat(item->Fields()[0]->AsFloat());
 }
 
-void TSundPanelForm::RowsChanged()
+void TSundPanelForm::UnitOrCostChange()
 {
-    // The grid shows the staged rows in the order they were added.
-    NewRecs->Refresh();
-    grdRows->setRowCount(0);
-    for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
-        const int row = grdRows->rowCount();
-        grdRows->insertRow(row);
-        const int conID = NewRecs->FieldByName(QStringLiteral("ConID"))->AsInteger();
-        auto *item = new QTableWidgetItem(dBLists::GetConsumableNameForConID(conID));
-        item->setData(Qt::UserRole, NewRecs->FieldByName(QStringLiteral("SundRecsKey"))->AsInteger());
-        grdRows->setItem(row, 0, item);
-        int column = 1;
-        for (const char *name : {"Quantity", "Cost", "TotCst"}) {
-            auto *cell = new QTableWidgetItem(
-                SysUtils::FormatFloat(QStringLiteral("0.00"), NewRecs->FieldByName(QLatin1String(name))->AsFloat()));
-            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grdRows->setItem(row, column++, cell);
-        }
+    if (EditorLoading())
+        return;
+    TovQuery *q = NewRecs.get();
+    Recalc("TotCst", [q] {
+        q->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(FloatOf(q, "Quantity") * FloatOf(q, "Cost"));
+        PadGlobals::ApplyBatchPercentagesToQuantity(q->FieldByName(QStringLiteral("BatchID"))->AsInteger(),
+                                                    FloatOf(q, "Quantity"));
+    });
+    RecalcCostHa();
+}
+
+void TSundPanelForm::TotCstChange()
+{
+    TovQuery *q = NewRecs.get();
+    Recalc("Cost", [q] {
+        q->FieldByName(QStringLiteral("Cost"))
+            ->SetAsFloat(Global::SafeDivide(FloatOf(q, "TotCst"), FloatOf(q, "Quantity")));
+    });
+    RecalcCostHa();
+}
+
+void TSundPanelForm::RecalcCostHa()
+{
+    TovQuery *q = NewRecs.get();
+    Recalc("CostHa", [q] {
+        q->FieldByName(QStringLiteral("CostHa"))
+            ->SetAsFloat(Global::SafeDivide(FloatOf(q, "TotCst"), PadWizGlobals::GetJobTotalArea()));
+    });
+}
+
+void TSundPanelForm::BatchDlgCustomDlg()
+{
+    TovQuery *q = NewRecs.get();
+    const int conID = q->FieldByName(QStringLiteral("ConId"))->AsInteger();
+    if (conID <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(SundriesActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Sundry Item")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        return;
     }
+    if (!Global::IsEditOrInsert(q))
+        q->Edit();
+    TField *batchID = q->FieldByName(QStringLiteral("BatchID"));
+    if (batchID->AsInteger() < 1)
+        batchID->SetAsInteger(Formulae::GetNextPrimaryID());
+    const int unit = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT SundUnitId FROM Consumables WHERE ConID = %1").arg(conID), 0, dbUtil::CurrentDataAlias);
+    QString text;
+    if (PickBatchNos::ShowPickBatchNumbers(batchID->AsInteger(), conID, text, WizardData().TheDate, InvStock::ikSundry,
+                                           FloatOf(q, "Quantity"), unit, unit))
+        q->FieldByName(QStringLiteral("BatchNo"))->SetAsString(text);
+}
+
+void TSundPanelForm::PanelNew()
+{
+    TMultiPanelForm::PanelNew();
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM SundRecsWork"));
+    NewRecs->Close();
+    NewRecs->Open();
+    WireFields();
+    TVekPermission *rights = UserCaps::Permissions();
+    BrowseSundryItems->setVisible(!(rights && rights->Cropping && rights->Cropping->IsReadOnly()));
+}
+
+void TSundPanelForm::PanelEntry()
+{
+    TMultiPanelForm::PanelEntry();
+    FillSundryItems();
+    TWizardData &d = WizardData();
+    if (d.AreaChanged && !d.AreaChangeHandled.contains(SundriesActivity)) {
+        d.AreaChangeHandled.insert(SundriesActivity);
+        ApplyToAllRows([this] { UnitOrCostChange(); });
+    }
+    SetupBatchColumn();
+    Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+}
+
+void TSundPanelForm::PanelExit()
+{
+    TMultiPanelForm::PanelExit();
+    CheckBatchRulesOnExit(InvStock::ikSundry);
 }
 
 void TSundPanelForm::SaveRecords()
 {
-    TWizardData &d = WizardData();
-    std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(
-        QStringLiteral("SELECT ConID, Quantity, Cost, TotCst FROM SundRecsWork ORDER BY SundRecsKey"), dbUtil::ooReRaise);
-    if (rows->Eof() || !d.AreaList)
-        return;
-    const double total = PadWizGlobals::GetJobTotalArea();
-    dbRecs::TRecsIDSet kinds;
-    kinds.set(SundriesRecsID);
-    std::unique_ptr<TovQuery> record =
-        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM SundRecs WHERE 1 = 0"), dbUtil::ooLive | dbUtil::ooReRaise);
-    for (int i = 0; i < d.AreaList->Count(); ++i) {
-        const TAreaInfo &area = *d.AreaList->Items(i);
-        const int job = PadWizard::JobNoForArea(i);
-        const double share = PadWizGlobals::GetAreaShareOfJob(area.WorkedArea, total);
-        for (rows->First(); !rows->Eof(); rows->Next()) {
-            const double quantity = rows->FieldByName(QStringLiteral("Quantity"))->AsFloat() * share;
-            record->Append();
-            AreaInfo::WriteAreaInfoToRecord(area, record.get(), true);
-            record->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(MultiClient::CurrentClientID);
-            record->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(job);
-            record->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(d.TheDate);
-            PABR::SetRecordPABRID(record.get(), PABR::NoPABRID);
-            record->FieldByName(QStringLiteral("ConID"))->SetAsInteger(rows->FieldByName(QStringLiteral("ConID"))->AsInteger());
-            record->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(quantity);
-            record->FieldByName(QStringLiteral("Rate"))->SetAsFloat(area.WorkedArea > 0 ? quantity / area.WorkedArea : 0);
-            record->FieldByName(QStringLiteral("Cost"))->SetAsFloat(rows->FieldByName(QStringLiteral("Cost"))->AsFloat());
-            record->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(rows->FieldByName(QStringLiteral("TotCst"))->AsFloat() *
-                                                                      share);
-            record->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(false);
-            record->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
-            record->Post();
-        }
-        PadWizGlobals::UpdateCostsAndDiaryForRecord(SundriesActivity, area.PdkID, area.Year, true, kinds,
-                                                    area.WorkedArea, area.CropCode, d.TheDate);
-    }
+    if (!PanelPost::PostSundRecsData(NewRecs.get(), PadWizard::JobNoForArea))
+        throw EAbort();
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM SundRecsWork"));
 }

@@ -1,30 +1,37 @@
 #pragma once
-// The sundries page of the activity wizard: sundry items with the quantity and unit cost for the whole job,
-// staged in SundRecsWork and saved as one SundRecs row per area and item, each with the area's share.
+// The sundries page of the activity wizard: one row per sundry item consumed, with the quantity for the whole job in
+// the item's own unit, the unit cost, the total cost and the batches. Saved as one SundRecs row per area and item,
+// each with the area's share of the quantity and cost (costs are not split over seasons).
 
 #include "vek/entry/panels/MultiPanel.h"
 
-class QComboBox;
-class QPushButton;
-class QTableWidget;
-class TwwDBSpinEdit;
+class QLabel;
 
 class TSundPanelForm : public TMultiPanelForm {
     Q_OBJECT
 public:
     explicit TSundPanelForm(QWidget *Parent = nullptr);
+    ~TSundPanelForm() override;
 
-    QComboBox *cbItem;
-    TwwDBSpinEdit *edQuantity, *edCost;
-    QPushButton *btnAdd, *btnDelete;
-    QTableWidget *grdRows;
+    QAction *BrowseSundryItems, *NewConsumable;
+    QLabel *lblNote;
 
-    // Adds the item chosen with the quantity and unit cost typed; raises without an item or with a quantity of 0.
-    void btnAddClick();
-    // Deletes the row selected in the grid.
-    void btnDeleteClick();
+    // The row's values after one of them changed; each does nothing while another is at work, and a failed
+    // computation gives 0.
+    void ConIdChange();
+    void UnitOrCostChange();
+    void TotCstChange();
+    // The batch picker of the current row.
+    void BatchDlgCustomDlg() override;
+    void FillSundryItems();
 
 protected:
     void SaveRecords() override;
-    void RowsChanged() override;
+    void PanelNew() override;
+    void PanelEntry() override;
+    void PanelExit() override;
+
+private:
+    void WireFields();
+    void RecalcCostHa();
 };

@@ -1,0 +1,49 @@
+#pragma once
+// The record writers of the fertiliser, sundries, machinery and manual task pages. They share one per-area pattern:
+// for each area of the job, under the area's job number, every entry row becomes a record carrying the area's share
+// of the row (the area's worked area over the job's worked area), with a new URI, the plan mode's PABRID, the map
+// links of the area, the batch or labour rows copied under new keys; the entry season's part of the cost stays on
+// the record and later seasons get YearAlloc rows of the area's full cost; then the area's summaries and diary.
+// Each writer is false after an error, which goes to the error trap; rows already written stay for the caller's
+// transaction to keep or undo.
+
+#include "vek/records/PadWizGlobals.h"
+
+#include <functional>
+
+class TDataSet;
+
+namespace PanelPost {
+
+// The job number of the i-th area of the job's list; unset, every area is written under the job's number.
+using TJobNoForArea = std::function<int(int AreaIndex)>;
+
+// One constituent of a saved fertiliser mix.
+struct TMixConstituent {
+    int ConID = 0;
+    double Percentage = 0;
+    int ApplUnits = 0;
+};
+// The constituents of a mix, ordered by name.
+using TMixConstituents = std::function<QList<TMixConstituent>(int MixID)>;
+
+// Fertiliser rows (fields of FertRecsWork) as FertRecs, one per row and area; with the Pemberlo option and
+// Constituents given, a row of a saved mix becomes one record per constituent with its percentage.
+bool PostFertRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAllocation,
+                      const TJobNoForArea &JobNoForArea = {}, const TMixConstituents &Constituents = {});
+// Sundry rows (fields of SundRecsWork) as SundRecs: quantities and costs by the area's share, unrounded, no split
+// over seasons.
+bool PostSundRecsData(TDataSet *Rows, const TJobNoForArea &JobNoForArea = {});
+
+enum TWorkKind { wkMachinery, wkManual };
+// Machinery rows (WorkRecsWork) as MachRecs under the operation MachOpID, or manual task rows (ManuRecsWork) as
+// ManuRecs, with their staff and contractor lines copied under new keys scaled by the share. For a harvest delivery
+// whose row is costed per harvest unit, the share is the area's part of the harvested quantity.
+bool PostWorkRecsData(TWorkKind Kind, TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAllocation, int MachOpID,
+                      const TJobNoForArea &JobNoForArea = {});
+
+// The harvest share of an area for a row with CostUnit units: the area's allocated quantity over the cost units.
+// Manual tasks first scale the quantity to the row's units when they differ from the job's harvest units.
+double HarvestShareOfArea(TWorkKind Kind, const QString &AreaKey, double CostUnit, double HarvestUnits);
+
+} // namespace PanelPost
