@@ -22,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <sys/resource.h>
 
@@ -127,10 +128,18 @@ void BM_FullRebuild(benchmark::State &State)
     Rebuild(State, LF::StartDate());
 }
 
+// The first rebuild after the history adds the attribute rows the directly written jobs lack (one per stocking
+// key, as a save would have written them): it runs once untimed and its time is reported as first_s.
 void BM_RebuildLast30Days(benchmark::State &State)
 {
     MakeClient();
-    Rebuild(State, LF::StartDate() + Days() - 30);
+    const TDateTime from = LF::StartDate() + Days() - 30;
+    QElapsedTimer first;
+    first.start();
+    LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, from, false, false, false);
+    const double firstSeconds = double(first.nsecsElapsed()) / 1e9;
+    Rebuild(State, from);
+    State.counters["first_s"] = firstSeconds;
 }
 
 void BM_FullDiary(benchmark::State &State)

@@ -466,6 +466,9 @@ QString TEngine::Attach(const QString& path, const QString& preferredSchema) {
     if (sqlite3_get_autocommit(FDb)) Exec(synchronous);
     else FPendingPragmas << synchronous;
   }
+  // SQLite's default page cache (2 MB) makes bulk work on a large client re-read pages from the file and spill
+  // changed pages into it mid-transaction; the cache grows to this size only as pages are used.
+  Exec(QStringLiteral("PRAGMA %1.cache_size=-65536").arg(SqlName(schema)));
   FCatalogReady.remove(schema);
   return schema;
 }

@@ -998,6 +998,7 @@ private:
     QString FromText(const QList<PFrom> &from);
     QString FromItemText(const PFrom &f);
     QString LimitText(const PSelect &s);
+    bool OrderedByRowKey(const PSelect &s);
     QString RowIdIn(const QString &qualifier, const QList<PFrom> &from, const PExpr &where);
     void ResolveFrom(const PSelect &s);
     void ResolveItem(const PFrom &f, const QString &inSchema);
@@ -1741,9 +1742,51 @@ QString TTranslator::LimitText(const PSelect &s)
             count += QStringLiteral(" WHERE ") + CondText(s->Where);
         count += u')';
     }
-    if (s->OrderBy.isEmpty() || s->From.isEmpty())
+    if (s->OrderBy.isEmpty() || s->From.isEmpty() || OrderedByRowKey(s))
         return QStringLiteral(" LIMIT ") + count;
     return QStringLiteral(" LIMIT ") + TopTiesCount(s, count);
+}
+
+// True when the order names the integer key of the statement's one table: no two rows tie, so TOP n is a plain
+// limit and the ranking of every matching row is not needed.
+bool TTranslator::OrderedByRowKey(const PSelect &s)
+{
+    if (s->Distinct || s->DistinctRow || !s->GroupBy.isEmpty() || s->From.size() != 1)
+        return false;
+    const PFrom &f = s->From.first();
+    if (f->K != TFrom::Table || f->Expanded)
+        return false;
+    const QList<TScopeTable> tables = TablesOf(s->From);
+    if (tables.size() != 1 || tables.first().Table.isEmpty())
+        return false;
+    const TScopeTable &t = tables.first();
+    QString key;
+    for (const TColumnInfo &c : FCat.Columns(t.Schema, t.Table)) {
+        if (!c.PrimaryKey)
+            continue;
+        if (!key.isEmpty() || c.DeclaredType.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
+            return false; // a key of several columns, or one that is not the row number
+        key = c.Name;
+    }
+    if (key.isEmpty())
+        return false;
+    for (const TOrderItem &o : s->OrderBy) {
+        const PExpr &e = o.E;
+        if (e->K != TExpr::Column || e->Parts.isEmpty() || e->Parts.last().compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        if (e->Parts.size() >= 2) {
+            if (e->Parts[e->Parts.size() - 2].compare(t.Qualifier, Qt::CaseInsensitive) == 0)
+                return true;
+            continue;
+        }
+        // A bare name is the result column of that name first.
+        bool renamed = false;
+        for (const TSelectItem &it : s->Items)
+            renamed = renamed || it.Alias.compare(key, Qt::CaseInsensitive) == 0;
+        if (!renamed)
+            return true;
+    }
+    return false;
 }
 
 // TOP n returns the rows tied with the n-th as well: the limit is the number of rows that rank n or better in

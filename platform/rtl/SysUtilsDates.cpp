@@ -159,7 +159,23 @@ void DecodeTime(TDateTime time, quint16 &hour, quint16 &min, quint16 &sec, quint
 
 TDateTime Now()
 {
-    return QDateTimeToDateTime(QDateTime::currentDateTime());
+    // The local time asks the time-zone rules on every reading, which bulk work that stamps each row feels: the
+    // offset from UTC is asked again after a second, and a change of offset within that second is never cached.
+    constexpr qint64 kCachedMSecs = 1000;
+    constexpr qint64 kDayOfUnixEpoch = 25569;
+    thread_local qint64 cachedFrom = 0, cachedTo = 0, offsetMSecs = 0;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    if (utc < cachedFrom || utc >= cachedTo) {
+        auto offsetAt = [](qint64 at) {
+            return qint64(QDateTime::fromMSecsSinceEpoch(at, Qt::LocalTime).offsetFromUtc()) * 1000;
+        };
+        offsetMSecs = offsetAt(utc);
+        cachedFrom = utc;
+        cachedTo = offsetAt(utc + kCachedMSecs) == offsetMSecs ? utc + kCachedMSecs : utc + 1;
+    }
+    const qint64 local = utc + offsetMSecs;
+    const qint64 day = local >= 0 ? local / kMSecsPerDay : (local - kMSecsPerDay + 1) / kMSecsPerDay;
+    return FromStamp(day + kDayOfUnixEpoch, local - day * kMSecsPerDay);
 }
 
 TDateTime Date()

@@ -2,6 +2,7 @@
 
 #include "vek/db/dbUtil.h"
 
+#include <QHash>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -102,33 +103,68 @@ std::unique_ptr<TovQuery> Open(const QString &SQL, const TBinds &Binds)
     return q;
 }
 
-void Insert(const QString &Table, const TBinds &Columns)
+namespace {
+
+// The text of a write naming its columns, made once per table and set of columns (the engine writes the same few
+// shapes for every event of a rebuild). Its parameters are p0, p1, ... in the order of the columns, then pKey.
+const QString &WriteText(QChar Kind, const QString &Table, const QString &KeyColumn, const TBinds &Columns)
 {
+    static QHash<QString, QString> texts;
+    QString key = Kind + Table + QChar(1) + KeyColumn;
+    for (const auto &c : Columns)
+        key += QChar(1) + c.first;
+    auto it = texts.constFind(key);
+    if (it != texts.constEnd())
+        return *it;
     QStringList names, params;
-    TBinds binds;
     for (int i = 0; i < Columns.size(); ++i) {
         names << QLatin1Char('[') + Columns[i].first + QLatin1Char(']');
         params << QStringLiteral(":p%1").arg(i);
-        binds.append({QStringLiteral("p%1").arg(i), Columns[i].second});
     }
-    Exec(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-             .arg(Table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))),
-         binds);
+    QString sql;
+    if (Kind == u'I') {
+        sql = QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(Table, names.join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+    } else {
+        QStringList sets;
+        for (int i = 0; i < names.size(); ++i)
+            sets << names[i] + QStringLiteral(" = ") + params[i];
+        sql = QStringLiteral("UPDATE [%1] SET %2 WHERE [%3] = :pKey")
+                  .arg(Table, sets.join(QStringLiteral(", ")), KeyColumn);
+    }
+    return *texts.insert(key, sql);
+}
+
+// Runs a write text with the columns' values bound by position (and the key after them).
+void ExecWrite(const QString &SQL, const TBinds &Columns, const QVariant *Key)
+{
+    std::unique_ptr<TovQuery> own;
+    TovQuery *q = Kept().Take(SQL);
+    if (!q) {
+        own = NewQuery(SQL);
+        q = own.get();
+    }
+    TParams &params = q->Params();
+    for (int i = 0; i < Columns.size(); ++i)
+        params[i].SetValue(Columns[i].second);
+    if (Key)
+        params[Columns.size()].SetValue(*Key);
+    q->ExecSQL();
+}
+
+} // namespace
+
+void Insert(const QString &Table, const TBinds &Columns)
+{
+    ExecWrite(WriteText(u'I', Table, QString(), Columns), Columns, nullptr);
 }
 
 void Update(const QString &Table, const QString &KeyColumn, int Key, const TBinds &Columns)
 {
     if (Columns.isEmpty())
         return;
-    QStringList sets;
-    TBinds binds;
-    for (int i = 0; i < Columns.size(); ++i) {
-        sets << QStringLiteral("[%1] = :p%2").arg(Columns[i].first).arg(i);
-        binds.append({QStringLiteral("p%1").arg(i), Columns[i].second});
-    }
-    binds.append({QStringLiteral("pKey"), Key});
-    Exec(QStringLiteral("UPDATE [%1] SET %2 WHERE [%3] = :pKey").arg(Table, sets.join(QStringLiteral(", ")), KeyColumn),
-         binds);
+    const QVariant key = Key;
+    ExecWrite(WriteText(u'U', Table, KeyColumn, Columns), Columns, &key);
 }
 
 QVariant TextOrNull(const QString &Text)

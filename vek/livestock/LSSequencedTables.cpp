@@ -65,9 +65,11 @@ void FixLSSequences(bool FixAll, int JobNo, int NewSequence, int OldSequence)
     for (const QString &table : GetLSSequencedTables()) {
         if (FixAll) {
             dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET Sequence = JobNo WHERE Sequence IS NULL").arg(table));
+            // A sequence the client's rows share between jobs. The client is tested inside the aggregates, not in
+            // a WHERE, so the grouping walks the sequence index in order instead of sorting the client's rows.
             dbUtil::ExecSQL(QStringLiteral("UPDATE [%1] SET Sequence = JobNo WHERE Sequence IN (SELECT Sequence FROM "
-                                           "[%1] WHERE ClientID = %2 GROUP BY Sequence HAVING Max(JobNo) <> "
-                                           "Min(JobNo))")
+                                           "[%1] GROUP BY Sequence HAVING Max(IIf(ClientID = %2, JobNo, Null)) <> "
+                                           "Min(IIf(ClientID = %2, JobNo, Null)))")
                                 .arg(table)
                                 .arg(MultiClient::CurrentClientID));
         } else {

@@ -13,6 +13,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LADiary.h"
+#include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingEngine.h"
@@ -38,74 +39,125 @@ struct TEvent {
         LossesSA = 0, Found = 0, StraysIn = 0, StraysOut = 0, Add = 0, Remove = 0;
 };
 
-// The fields of the work table, found once per replay.
+// The columns of the work table the replay reads, in the order of kEventColumns.
+enum TEventColumn {
+    ecTheDate,
+    ecTheTime,
+    ecSequence,
+    ecJobNo,
+    ecQryOrder,
+    ecIsSplit,
+    ecBCDExcept,
+    ecGroup,
+    ecSourceGroup,
+    ecMobID,
+    ecPdkID,
+    ecSupplierID,
+    ecSourceMobID,
+    ecAttributeID,
+    ecWeightNameID,
+    ecActivityID,
+    ecDSE,
+    ecCS,
+    ecBW,
+    ecSelectByIAR,
+    ecPurchases,
+    ecSales,
+    ecMoves,
+    ecBirths,
+    ecTransfers,
+    ecAgistments,
+    ecCorrections,
+    ecDeaths,
+    ecRations,
+    ecLosses,
+    ecStrays,
+    ecRationsSA,
+    ecRationsReinst,
+    ecDeathsSA,
+    ecDeathsReinst,
+    ecLossesSA,
+    ecFound,
+    ecStraysIn,
+    ecStraysOut,
+    ecAdd,
+    ecRemove,
+    ecCount
+};
+
+const char *const kEventColumns[ecCount] = {
+    "TheDate",     "TheTime",     "Sequence",      "JobNo",      "QryOrder",     "IsSplit",
+    "BCDExcept",   "Group",       "SourceGroup",   "MobID",      "PdkID",        "SupplierID",
+    "SourceMobID", "AttributeID", "WeightNameID",  "ActivityID", "DSE",          "CS",
+    "BW",          "SelectByIAR", "Purchases",     "Sales",      "Moves",        "Births",
+    "Transfers",   "Agistments",  "Corrections",   "Deaths",     "Rations",      "Losses",
+    "Strays",      "RationsSA",   "RationsReinst", "DeathsSA",   "DeathsReinst", "LossesSA",
+    "Found",       "StraysIn",    "StraysOut",     "Add",        "Remove"};
+
+// The fields of one read of the work table, found once per read.
 class TEventReader {
 public:
-    explicit TEventReader(TovQuery &Q) : FQ(Q) {}
+    explicit TEventReader(TovQuery &Q)
+    {
+        for (int c = 0; c < ecCount; ++c)
+            FFields[c] = Q.FieldByName(QLatin1String(kEventColumns[c]));
+    }
     TEvent Read() const
     {
         TEvent e;
-        e.Date = SysUtils::DateOf(F("TheDate")->AsFloat());
-        const TField *time = F("TheTime");
+        e.Date = SysUtils::DateOf(FFields[ecTheDate]->AsFloat());
+        const TField *time = FFields[ecTheTime];
         e.Time = time->IsNull() ? 0 : SysUtils::TimeOf(time->AsFloat());
-        e.Sequence = I("Sequence");
-        e.JobNo = I("JobNo");
-        e.QryOrder = I("QryOrder");
-        e.IsSplit = I("IsSplit");
-        e.BCDExcept = F("BCDExcept")->AsString().trimmed();
-        e.Group = F("Group")->AsString();
-        e.SourceGroup = F("SourceGroup")->AsString();
-        e.MobID = I("MobID");
-        e.PdkID = I("PdkID");
-        e.SupplierID = I("SupplierID");
-        e.SourceMobID = I("SourceMobID");
-        e.AttributeID = I("AttributeID");
-        e.WeightNameID = I("WeightNameID");
-        e.ActivityID = I("ActivityID");
-        e.DSE = F("DSE")->AsFloat();
-        e.CS = F("CS")->AsFloat();
-        e.BW = F("BW")->AsFloat();
-        e.SelectByIAR = I("SelectByIAR") != 0;
-        e.Purchases = I("Purchases");
-        e.Sales = I("Sales");
-        e.Moves = I("Moves");
-        e.Births = I("Births");
-        e.Transfers = I("Transfers");
-        e.Agistments = I("Agistments");
-        e.Corrections = I("Corrections");
-        e.Deaths = I("Deaths");
-        e.Rations = I("Rations");
-        e.Losses = I("Losses");
-        e.Strays = I("Strays");
-        e.RationsSA = I("RationsSA");
-        e.RationsReinst = I("RationsReinst");
-        e.DeathsSA = I("DeathsSA");
-        e.DeathsReinst = I("DeathsReinst");
-        e.LossesSA = I("LossesSA");
-        e.Found = I("Found");
-        e.StraysIn = I("StraysIn");
-        e.StraysOut = I("StraysOut");
-        e.Add = I("Add");
-        e.Remove = I("Remove");
+        e.Sequence = I(ecSequence);
+        e.JobNo = I(ecJobNo);
+        e.QryOrder = I(ecQryOrder);
+        e.IsSplit = I(ecIsSplit);
+        e.BCDExcept = FFields[ecBCDExcept]->AsString().trimmed();
+        e.Group = FFields[ecGroup]->AsString();
+        e.SourceGroup = FFields[ecSourceGroup]->AsString();
+        e.MobID = I(ecMobID);
+        e.PdkID = I(ecPdkID);
+        e.SupplierID = I(ecSupplierID);
+        e.SourceMobID = I(ecSourceMobID);
+        e.AttributeID = I(ecAttributeID);
+        e.WeightNameID = I(ecWeightNameID);
+        e.ActivityID = I(ecActivityID);
+        e.DSE = FFields[ecDSE]->AsFloat();
+        e.CS = FFields[ecCS]->AsFloat();
+        e.BW = FFields[ecBW]->AsFloat();
+        e.SelectByIAR = I(ecSelectByIAR) != 0;
+        e.Purchases = I(ecPurchases);
+        e.Sales = I(ecSales);
+        e.Moves = I(ecMoves);
+        e.Births = I(ecBirths);
+        e.Transfers = I(ecTransfers);
+        e.Agistments = I(ecAgistments);
+        e.Corrections = I(ecCorrections);
+        e.Deaths = I(ecDeaths);
+        e.Rations = I(ecRations);
+        e.Losses = I(ecLosses);
+        e.Strays = I(ecStrays);
+        e.RationsSA = I(ecRationsSA);
+        e.RationsReinst = I(ecRationsReinst);
+        e.DeathsSA = I(ecDeathsSA);
+        e.DeathsReinst = I(ecDeathsReinst);
+        e.LossesSA = I(ecLossesSA);
+        e.Found = I(ecFound);
+        e.StraysIn = I(ecStraysIn);
+        e.StraysOut = I(ecStraysOut);
+        e.Add = I(ecAdd);
+        e.Remove = I(ecRemove);
         return e;
     }
 
 private:
-    TField *F(const char *Name) const
-    {
-        TField *&f = FFields[QLatin1String(Name)];
-        if (!f)
-            f = FQ.FieldByName(QLatin1String(Name));
-        return f;
-    }
     // A null count reads as 0.
-    int I(const char *Name) const
+    int I(TEventColumn C) const
     {
-        const TField *f = F(Name);
+        const TField *f = FFields[C];
         return f->IsNull() ? 0 : int(f->AsFloat());
     }
-    TovQuery &FQ;
-    mutable QHash<QString, TField *> FFields;
+    TField *FFields[ecCount] = {};
 };
 
 using namespace LSStockingEngine;
@@ -170,10 +222,11 @@ void ApplyEvent(const TEvent &E)
     }
 }
 
-// The start point as SQL: rows from sequence 0 of the date on.
+// The start point as SQL: rows from sequence 0 of the date on. Written as a range of dates first, so the date
+// indexes find the rows instead of every row being tested.
 QString FromStartPoint(const QString &Date)
 {
-    return QStringLiteral("(TheDate > %1 OR (TheDate = %1 AND Sequence >= 0))").arg(Date);
+    return QStringLiteral("(TheDate >= %1 AND (TheDate > %1 OR Sequence >= 0))").arg(Date);
 }
 
 void DropWorkTable(const QString &Table)
@@ -225,17 +278,46 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
     ShowRebuildProgress(Progress, 2, 0);
 }
 
+// Events read at a time: a slice of whole days of about this many events, so the replay never holds the whole
+// work table (ten years of daily moves are hundreds of megabytes as a dataset).
+constexpr int kEventsPerRead = 20000;
+
 void Replay(TProgress *Progress, const QString &Work)
 {
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        QStringLiteral("SELECT * FROM %1 ORDER BY TheDate, Sequence, JobNo, QryOrder, IsSplit, EventOrder").arg(Work),
-        dbUtil::ooReRaise);
+    const QString order = QStringLiteral("TheDate, Sequence, JobNo, QryOrder, IsSplit, EventOrder");
+    dbUtil::ExecSQL(QStringLiteral("CREATE INDEX ReplayOrder ON %1 (%2)").arg(Work, order));
+    // The slices: consecutive dates whose events add up to about kEventsPerRead.
+    QList<QPair<double, double>> slices;
+    int total = 0;
+    {
+        std::unique_ptr<TovQuery> days = dbUtil::OpenQuery(
+            QStringLiteral("SELECT TheDate, Count(*) AS Events FROM %1 GROUP BY TheDate ORDER BY TheDate").arg(Work),
+            dbUtil::ooReRaise);
+        int inSlice = 0;
+        for (days->First(); !days->Eof(); days->Next()) {
+            const double day = days->Field(0)->AsFloat();
+            const int events = days->Field(1)->AsInteger();
+            if (slices.isEmpty() || inSlice + events > kEventsPerRead) {
+                slices.append({day, day});
+                inSlice = 0;
+            }
+            slices.last().second = day;
+            inSlice += events;
+            total += events;
+        }
+    }
     ShowRebuildProgress(Progress, 2, 0);
-    ShowRebuildProgress(Progress, 0, q->RecordCount());
-    const TEventReader reader(*q);
-    for (q->First(); !q->Eof(); q->Next()) {
-        ApplyEvent(reader.Read());
-        ShowRebuildProgress(Progress, 2, 0);
+    ShowRebuildProgress(Progress, 0, total);
+    const QString read =
+        QStringLiteral("SELECT * FROM %1 WHERE TheDate >= :first AND TheDate <= :last ORDER BY %2").arg(Work, order);
+    for (const auto &slice : slices) {
+        std::unique_ptr<TovQuery> q =
+            LSBoundSQL::Open(read, {{QStringLiteral("first"), slice.first}, {QStringLiteral("last"), slice.second}});
+        const TEventReader reader(*q);
+        for (q->First(); !q->Eof(); q->Next()) {
+            ApplyEvent(reader.Read());
+            ShowRebuildProgress(Progress, 2, 0);
+        }
     }
 }
 

@@ -55,12 +55,14 @@ TStk Row(TovQuery &Q)
     return r;
 }
 
+// The first row in Order. Rows equal in Order come latest written first: the row key ends every order, so the
+// look-up reads one row instead of ranking every row of the mob in the paddock.
 std::optional<TStk> Find(const QString &Where, const QString &Order, TBinds Binds)
 {
     std::optional<TStk> found;
     LSBoundSQL::Read(
         QStringLiteral("SELECT TOP 1 %1 FROM LS_StkdPdks WHERE ClientID = :cl AND MobID = :mob AND PdkID = :pdk%2 "
-                       "ORDER BY %3")
+                       "ORDER BY %3, StkdID DESC")
             .arg(kColumns, Where.isEmpty() ? QString() : QStringLiteral(" AND ") + Where, Order),
         Binds, [&](TovQuery &q) {
             if (!q.IsEmpty())

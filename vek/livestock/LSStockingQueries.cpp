@@ -383,7 +383,9 @@ bool IsBeforeLastStocking(int Sequence, TDateTime &LastDate, TDateTime Date)
 {
     LastDate = LSJobServices::GetTodaysDate();
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT TOP 1 TheDate, Sequence FROM LS_StkdPdks ORDER BY TheDate DESC, Sequence DESC"), {});
+        QStringLiteral("SELECT TOP 1 TheDate, Sequence FROM LS_StkdPdks ORDER BY TheDate DESC, Sequence DESC, "
+                       "StkdID DESC"),
+        {});
     if (q->IsEmpty())
         return false;
     LastDate = SysUtils::DateOf(q->Field(0)->AsDateTime());

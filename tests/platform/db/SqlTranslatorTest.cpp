@@ -65,6 +65,16 @@ public:
         }
     }
 
+    // Makes a column the table's integer row key, as a COUNTER key column is in the engine's catalogue.
+    void MarkRowKey(const QString &schema, const QString &table, const QString &column)
+    {
+        for (TColumnInfo &c : FTables[Key(schema, table)])
+            if (c.Name.compare(column, Qt::CaseInsensitive) == 0) {
+                c.PrimaryKey = true;
+                c.DeclaredType = QStringLiteral("INTEGER");
+            }
+    }
+
     void AddIndex(const QString &schema, const QString &table, const QString &name)
     {
         TIndexInfo i;
@@ -180,6 +190,8 @@ protected:
         FCat->AddTable(vek, "LS_WoolStat", {"SummaryID LONG", "Micron DOUBLE"});
         FCat->AddTable(vek, "ChemRecs",
                        {"ChemID COUNTER", "JobNo LONG", "Product TEXT(40)", "Applied YESNO", "TheDate DATETIME"});
+        FCat->AddTable(vek, "LS_StkdPdks", {"StkdID COUNTER", "MobID LONG", "TheDate DATETIME", "Sequence LONG"});
+        FCat->MarkRowKey(vek, QStringLiteral("LS_StkdPdks"), QStringLiteral("StkdID"));
         FCat->AddTable(vek, "sa_jobs", {"JobNo LONG", "animalid LONG"});
         FCat->AddTable(vek, "ls_mobrecs", {"JobNo LONG", "matingid LONG", "Group TEXT(20)"});
         FCat->AddTable(vek, "LS_Harvest", {"HarvestID LONG", "TotalYield DOUBLE"});
@@ -309,6 +321,15 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
          {"set datesequence = jet_int(thedate) + (sequence * 1.0 / 100000000)"},
          {}},
         {"top", "SELECT TOP 1 * FROM ClientBudget", {"select * from vek.clientbudget limit 1"}, {"top"}},
+        {"top ordered by the row key",
+         "SELECT TOP 1 S.MobID FROM LS_StkdPdks AS S WHERE S.MobID = 5 ORDER BY S.TheDate DESC, S.StkdID DESC",
+         {"order by s.thedate desc, s.stkdid desc limit 1"},
+         {"rank("}},
+        {"top ordered without the row key",
+         "SELECT TOP 1 MobID FROM LS_StkdPdks ORDER BY TheDate DESC, Sequence DESC",
+         {"limit (select count(*) from (select rank() over (order by thedate desc, sequence desc) as r from "
+          "vek.ls_stkdpdks) where r <= 1)"},
+         {}},
         {"top percent",
          "SELECT TOP 10 PERCENT [VisualID] FROM SA_Browse ORDER BY [W1] DESC",
          {"order by w1 desc limit (select count(*) from (select rank() over (order by w1 desc) as r from work.sa_browse) "

@@ -160,12 +160,17 @@ TEST_F(TLivestockTest, TheFullRepairGivesSharedAndMissingSequencesTheirJobNo)
         const QString d = QString::number(double(Day(9)));
         InsertRows(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID)"),
                    {QStringLiteral("1, 9001, 444, %1, 102").arg(d), QStringLiteral("1, 9002, 444, %1, 101").arg(d),
-                    QStringLiteral("1, 9003, 445, %1, 101").arg(d), QStringLiteral("1, 9004, NULL, %1, 101").arg(d)});
+                    QStringLiteral("1, 9003, 445, %1, 101").arg(d), QStringLiteral("1, 9004, NULL, %1, 101").arg(d),
+                    // Another client's row on a sequence this client shares goes with it; a sequence only the other
+                    // client shares is its own repair's.
+                    QStringLiteral("2, 9005, 444, %1, 101").arg(d), QStringLiteral("2, 9006, 446, %1, 101").arg(d),
+                    QStringLiteral("2, 9007, 446, %1, 101").arg(d)});
     }
     LSSequencedTables::FixLSSequences(true, 0, 0, 0);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, Sequence FROM LS_MobStats WHERE JobNo > 9000 ORDER BY JobNo")),
               (QStringList{QStringLiteral("9001|9001"), QStringLiteral("9002|9002"), QStringLiteral("9003|445"),
-                           QStringLiteral("9004|9004")}));
+                           QStringLiteral("9004|9004"), QStringLiteral("9005|9005"), QStringLiteral("9006|446"),
+                           QStringLiteral("9007|446")}));
     LSSequencedTables::FixLSSequences(false, 9003, 999, 445);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Sequence FROM LS_MobStats WHERE JobNo = 9003")), QStringLiteral("999"));
 }

@@ -156,6 +156,26 @@ TEST_F(DialectTest, TopReturnsTheRowsTiedWithTheLastOne) {
   EXPECT_EQ(Rows("SELECT Pdk FROM PdkStats WHERE PdkID = 4"), "West");
 }
 
+TEST_F(DialectTest, TopOrderedByTheRowKeyHasNoTies) {
+  Exec("CREATE TABLE Stock (StockID COUNTER PRIMARY KEY, MobID LONG, TheDate DATETIME, Tally LONG)");
+  for (const char* row : {"1, #1/3/2024#, 10", "1, #1/3/2024#, 20", "1, #1/2/2024#, 30", "2, #1/3/2024#, 40"})
+    Exec(QStringLiteral("INSERT INTO Stock (MobID, TheDate, Tally) VALUES (%1)").arg(QLatin1String(row)));
+  // The key after the other terms decides between rows equal in them: exactly n rows, latest written first.
+  EXPECT_EQ(Rows("SELECT TOP 1 Tally FROM Stock WHERE MobID = 1 ORDER BY TheDate DESC, StockID DESC"), "20");
+  EXPECT_EQ(Rows("SELECT TOP 2 Tally FROM Stock WHERE MobID = 1 ORDER BY TheDate, Stock.StockID DESC"), "30,20");
+  EXPECT_EQ(Rows("SELECT TOP 3 S.Tally FROM Stock AS S ORDER BY S.TheDate DESC, S.StockID"), "10,20,40");
+  // Without the key, or over a join, the rows tied with the last still come.
+  EXPECT_EQ(Open("SELECT TOP 1 Tally FROM Stock WHERE MobID = 1 ORDER BY TheDate DESC")->RecordCount(), 2);
+  EXPECT_EQ(Open("SELECT TOP 1 A.Tally FROM Stock AS A INNER JOIN Stock AS B ON A.MobID = B.MobID WHERE A.MobID = 2 "
+                 "ORDER BY A.TheDate, A.StockID")
+                ->RecordCount(),
+            1);
+  EXPECT_EQ(Open("SELECT TOP 1 A.Tally FROM Stock AS A INNER JOIN Stock AS B ON A.MobID = B.MobID WHERE A.MobID = 1 "
+                 "ORDER BY A.TheDate DESC, A.StockID DESC")
+                ->RecordCount(),
+            3);
+}
+
 TEST_F(DialectTest, CurrencyIsFixedPointWithFourDecimals) {
   Exec("CREATE TABLE Costs (CostID COUNTER PRIMARY KEY, Amt CURRENCY)");
   for (int i = 0; i < 10; ++i) Exec("INSERT INTO Costs (Amt) VALUES (0.10)");
