@@ -7,6 +7,8 @@
 #include "vek/livestock/LSData.h"
 #include "vek/records/dbRecs.h"
 #include "vek/shell/NotesDataModule.h"
+#include "vek/entry/forms/PadDateEdit.h"
+#include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
@@ -260,6 +262,11 @@ void Connect()
         return true;
     });
     EntryPanels::RegisterEntryPanels();
+    // The job editor answers the entry pages while it hosts them; its notes go through the notes editor.
+    PadEditRecs::Register();
+    PadEditRecs::Services().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
+    };
     // Its project link and the projects list are the paddocks screens' own.
     PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;
     PadWizard::Services().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
@@ -330,6 +337,10 @@ void Connect()
         diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {
             return CropSeedInfo::ShowSeedDetailsForNewLine(PdkID, CropID, Area);
         };
+        diary.EditJob = &PadEditRecs::EditJob;
+        diary.ChangeDates = [](TCopyInfoList &List) {
+            return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
+        };
         PadView::SetDiaryServices(std::move(diary));
     }
     PadView::SetCropRights([] {
@@ -378,6 +389,10 @@ void Connect()
         view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
         view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
         view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
+        view.ShowPadEdit = &PadEditRecs::ShowPadEdit;
+        view.ShowPadDateChange = [](TCopyInfoList &Items, const QString &Season, TDataSet *DataSet) {
+            return PadDateEdit::ShowPadDateChange(Items, true, Season, DataSet, true);
+        };
         // The copy screen tells where its copies went; the season view reselects that paddock-season.
         view.ShowCopyActivities = [](TCopyInfoList &Items, const QString &Season, int Flags, int PdkID) {
             const bool copied = PadCopy::ShowCopyActivities(Items, Season, quint8(Flags), PdkID);

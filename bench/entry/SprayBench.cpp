@@ -1,6 +1,7 @@
 // The spray job on the scaled cropping client: the record writer's save of a 50-area job of five chemical lines
 // with targets, two batches each and three weather rows (target under 1 s, without painting), and a water-rate
-// change on the spray page recalculating 30 lines (target under 50 ms).
+// change on the spray page recalculating 30 lines (target under 50 ms); the job editor opening (pages made, the
+// job's rows loaded into the work tables, the first page shown) and saving unchanged such a job, each under 1 s.
 // Run: spray_bench
 
 #include "bench/QtBenchMain.h"
@@ -12,7 +13,10 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/ChemPost.h"
+#include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/ChemPanel.h"
+#include "vek/entry/panels/EntryPanels.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 
@@ -142,6 +146,108 @@ void BM_WaterRateChangeThirtyLines(benchmark::State &state)
 }
 
 BENCHMARK(BM_WaterRateChangeThirtyLines)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The job the editor opens: the lines of MakeClient written once by the record writer under a number of its own.
+int SavedJob()
+{
+    static int job = 0;
+    if (job > 0)
+        return job;
+    MakeClient();
+    std::unique_ptr<TovQuery> lines =
+        dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT * FROM ChemRecsWork ORDER BY ConID"), dbUtil::ooReRaise);
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    db->StartTransaction();
+    job = WizardData().JobNo = Formulae::GetNextPrimaryID();
+    ChemPanel::PostChemRecsData(lines.get(), {70, 30, 0, 0, 0}, ChemPanel::SprayPostOptions, nullptr, -999);
+    db->Commit();
+    EntryPanels::RegisterEntryPanels();
+    PadEditRecs::Register();
+    return job;
+}
+
+// The editor as ShowPadEdit makes it, short of showing it.
+std::unique_ptr<TPadEditRecsForm> Open(const std::unique_ptr<TOperation> &Operation)
+{
+    TWizardData &d = WizardData();
+    auto f = std::make_unique<TPadEditRecsForm>();
+    PadEditRecs::PadEditRecsForm = f.get();
+    f->RowInfo.JobNo = SavedJob();
+    f->RowInfo.TheDate = SysUtils::EncodeDate(2024, 6, 10);
+    f->RowInfo.RecsID = 3;
+    f->RowInfo.Year = CF::SeasonNew;
+    d.EditMode = true;
+    d.EditPanelsReady = false;
+    d.Operation = Operation.get();
+    int operation = -1;
+    if (!f->CreateFormPanels(operation) || !f->PrepareFormsForEditing())
+        return nullptr;
+    f->SetCurrentArea();
+    f->UpdateApplyCheckBox(true);
+    f->ShowPanel(0);
+    d.EditPanelsReady = true;
+    return f;
+}
+
+void Close(std::unique_ptr<TPadEditRecsForm> &Form)
+{
+    Form.reset();
+    PadEditRecs::PadEditRecsForm = nullptr;
+    TWizardData &d = WizardData();
+    d.EditMode = false;
+    d.EditPanelsReady = false;
+    d.Operation = nullptr;
+}
+
+void BM_OpenFiftyAreaSprayJob(benchmark::State &state)
+{
+    SavedJob();
+    auto operation = std::make_unique<TOperation>();
+    int lines = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        std::unique_ptr<TPadEditRecsForm> f = Open(operation);
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        if (!f) {
+            state.SkipWithError("the editor did not open");
+            return;
+        }
+        lines = f->Panels.at(0)->NewRecs->RecordCount();
+        state.counters["areas"] = WizardData().AreaList->Count();
+        Close(f);
+    }
+    state.counters["lines"] = lines;
+}
+
+BENCHMARK(BM_OpenFiftyAreaSprayJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_SaveFiftyAreaSprayJobUnchanged(benchmark::State &state)
+{
+    SavedJob();
+    auto operation = std::make_unique<TOperation>();
+    for (auto _ : state) {
+        std::unique_ptr<TPadEditRecsForm> f = Open(operation);
+        if (!f) {
+            state.SkipWithError("the editor did not open");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = f->SavePanelFormData();
+        state.SetIterationTime(timer.nsecsElapsed() / 1e9);
+        Close(f);
+        if (!ok) {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    state.counters["records"] =
+        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(SavedJob()), 0,
+                                dbUtil::CurrentDataAlias);
+}
+
+BENCHMARK(BM_SaveFiftyAreaSprayJobUnchanged)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 

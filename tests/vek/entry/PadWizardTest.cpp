@@ -10,6 +10,7 @@
 #include "tests/vek/support/RecordIntegrity.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/entry/SprayJobFixture.h"
 #include "tests/vek/entry/WizardSteps.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "lib/ovcont/ovWizard.h"
@@ -95,20 +96,12 @@ public:
     }
 };
 
-class PadWizardRun : public TVekDataFixture {
+class PadWizardRun : public TEntryJobFixture {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        const QString store = Dir() + QStringLiteral("/map.db");
-        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
-        ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
-        ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
-                   PadGlobals::MapStoreDatabase);
-        TMapManager::Instance()->Clear();
-        // The settings store as start-up points it; the default operation is written for administrators.
-        SettingsStoreFixture::Use();
-        CF::Build();
+        // The default operation is written for administrators.
+        TEntryJobFixture::SetUp();
         ExecValues(QStringLiteral(
             "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
             "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (16, 'Sundries', 0, -1, -1, -1, 0, 0), "
@@ -141,13 +134,7 @@ protected:
         AreaPanel::LinkAllAreasAsOneJob = true;
         CompanySettings::SetUseProjects(false);
         Version::Flags().UseMultiClient = false;
-        PABR::ResetPABRContext();
-        WizardData().Reset();
-        PadGlobals::ReleaseDataEntryMap();
-        TMapManager::Instance()->Clear();
-        SettingsStoreFixture::Release();
-        ovData::ovSession()->DeleteAlias(PadGlobals::MapStoreDatabase);
-        TVekDataFixture::TearDown();
+        TEntryJobFixture::TearDown();
     }
 
     static TPadWizardForm *First() { return static_cast<TPadWizardForm *>(WizardForm->FirstPage.data()); }

@@ -14,33 +14,46 @@
 #include <memory>
 #include <vector>
 
-// Open shows the wizard and returns whether it saved.
-inline bool RunWizardSteps(const std::vector<std::function<void()>> &Steps, const std::function<bool()> &Open)
+// Open shows a modal window and returns its result; each step runs inside the window's loop once Ready says it is
+// up, after the step before. Leave closes a window the steps leave open. Steps left when Open returns never reach
+// another window.
+inline bool RunModalSteps(const std::vector<std::function<void()>> &Steps, const std::function<bool()> &Open,
+                          const std::function<bool()> &Ready, const std::function<void()> &Leave)
 {
-    using ovWizard::WizardForm;
     auto queue = std::make_shared<std::deque<std::function<void()>>>(Steps.begin(), Steps.end());
     auto next = std::make_shared<std::function<void()>>();
     auto alive = std::make_shared<bool>(true);
-    *next = [queue, next, alive] {
-        if (!*alive || queue->empty() || !WizardForm)
+    *next = [queue, next, alive, Ready] {
+        if (!*alive || queue->empty())
             return;
-        auto step = queue->front();
-        queue->pop_front();
-        try {
-            step();
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "step failed: " << e.what();
+        if (Ready()) {
+            auto step = queue->front();
+            queue->pop_front();
+            try {
+                step();
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "step failed: " << e.what();
+            }
         }
         QTimer::singleShot(0, *next);
     };
-    queue->push_back([] {
-        if (WizardForm)
-            WizardForm->Cancel->click();
-    });
+    queue->push_back(Leave);
     QTimer::singleShot(0, *next);
     struct TEnd {
         std::shared_ptr<bool> alive;
         ~TEnd() { *alive = false; }
     } end{alive};
     return Open();
+}
+
+// Open shows the wizard and returns whether it saved.
+inline bool RunWizardSteps(const std::vector<std::function<void()>> &Steps, const std::function<bool()> &Open)
+{
+    using ovWizard::WizardForm;
+    return RunModalSteps(
+        Steps, Open, [] { return WizardForm != nullptr; },
+        [] {
+            if (WizardForm)
+                WizardForm->Cancel->click();
+        });
 }

@@ -9,6 +9,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "tests/vek/entry/WizardSteps.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseSupport.h"
@@ -114,27 +115,10 @@ protected:
     // Runs the wizard; each step runs inside its modal loop after the one before; a wizard left open is cancelled.
     bool Run(std::vector<std::function<void()>> Steps)
     {
-        auto queue = std::make_shared<std::deque<std::function<void()>>>(Steps.begin(), Steps.end());
-        queue->push_back([] {
-            if (WizardForm)
-                WizardForm->Cancel->click();
+        return RunWizardSteps(Steps, [this] {
+            TDateTime date = D;
+            return LSWizard::ShowLSWizard(date, 24, false, 0.5, true, false);
         });
-        auto next = std::make_shared<std::function<void()>>();
-        *next = [queue, next] {
-            if (queue->empty() || !WizardForm)
-                return;
-            auto step = queue->front();
-            queue->pop_front();
-            try {
-                step();
-            } catch (const std::exception &e) {
-                ADD_FAILURE() << "step failed: " << e.what();
-            }
-            QTimer::singleShot(0, *next);
-        };
-        QTimer::singleShot(0, *next);
-        TDateTime date = D;
-        return LSWizard::ShowLSWizard(date, 24, false, 0.5, true, false);
     }
 
     static std::function<void()> FirstPage(TDateTime Time, const char *ShotName = nullptr)

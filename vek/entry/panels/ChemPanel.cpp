@@ -499,6 +499,11 @@ void TChemPanelForm::PanelNew()
 void TChemPanelForm::PanelEntry()
 {
     TMultiPanelForm::PanelEntry();
+    // The job editor loads the job's lines, spray conditions and weather into the work tables underneath.
+    if (Loading()) {
+        WireEntryFields();
+        ReopenSideTables();
+    }
     NewRecs->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);

@@ -97,6 +97,12 @@ bool HasPageFactory(int ActivityID)
     return it != Factories().end() && it->second;
 }
 
+QWidget *CreatePage(int ActivityID)
+{
+    auto it = Factories().find(ActivityID);
+    return it != Factories().end() && it->second ? it->second() : nullptr;
+}
+
 TAreaPageHooks &AreaPageHooks()
 {
     static TAreaPageHooks hooks;

@@ -39,6 +39,8 @@ using TPageFactory = std::function<QWidget *()>;
 void RegisterPageFactory(int ActivityID, TPageFactory Factory);
 void UnregisterPageFactory(int ActivityID);
 bool HasPageFactory(int ActivityID);
+// A new page form of the activity from its factory (the caller owns it); nullptr when it has none.
+QWidget *CreatePage(int ActivityID);
 
 // What the entry pages and the wizard ask of the area page; unset: areas linked as one job, no choice offered,
 // no map to refresh.

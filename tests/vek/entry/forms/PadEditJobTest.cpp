@@ -1,0 +1,254 @@
+// The job editor's data rules on the cropping fixture: the pages a job gets and their order, the record query,
+// the rescaling of work rows, the conversion numbers and the project link, and the loading of sundry and
+// machinery rows with the job's totals.
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/db/dbUtil.h"
+#include "vek/entry/forms/PadEditJob.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadWizGlobals.h"
+
+namespace CF = CroppingFixture;
+using namespace PadEditJob;
+
+namespace {
+
+const QString Work = QStringLiteral("VekWorkLocal");
+
+class PadEditJobData : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        CF::Build();
+    }
+    void TearDown() override
+    {
+        PABR::ResetPABRContext();
+        WizardData().Reset();
+        TVekDataFixture::TearDown();
+    }
+    static std::vector<TJobPage> Pages(int Job, int RowRecsID, int &Operation)
+    {
+        return FindJobPages(
+            Job, RowRecsID, [](const TJobPage &) { return true; }, Operation);
+    }
+    static QString Describe(const std::vector<TJobPage> &Pages)
+    {
+        QStringList out;
+        for (const TJobPage &p : Pages)
+            out << QStringLiteral("%1/%2/%3%4/%5")
+                       .arg(p.RecsID)
+                       .arg(p.ActivityID)
+                       .arg(p.CMonType)
+                       .arg(p.HarvType)
+                       .arg(p.ProcessOrder);
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+TEST(PadEditJobOrder, ExchangeSortAndTheMachineryPlace)
+{
+    struct TCase {
+        const char *Name;
+        std::vector<std::pair<int, int>> In; // RecsID, order
+        std::vector<int> Out;                // RecsIDs
+    } cases[] = {
+        {"machinery after a spray", {{10, 1}, {3, 2}}, {3, 10}},
+        {"manual after machinery after harvest", {{6, 1}, {10, 2}, {7, 3}}, {7, 10, 6}},
+        {"machinery and manual alone keep their orders", {{6, 2}, {10, 1}}, {10, 6}},
+        // Equal orders: the exchange sort puts the later 3 first (not list order).
+        {"equal orders as the exchange sort leaves them", {{5, 4}, {14, 3}, {20, 3}, {15, 1}}, {15, 20, 14, 5}},
+    };
+    for (const TCase &c : cases) {
+        std::vector<TJobPage> pages;
+        for (const auto &[recs, order] : c.In) {
+            TJobPage p;
+            p.RecsID = recs;
+            p.ProcessOrder = order;
+            pages.push_back(p);
+        }
+        OrderJobPages(pages);
+        std::vector<int> ids;
+        for (const TJobPage &p : pages)
+            ids.push_back(p.RecsID);
+        EXPECT_EQ(ids, c.Out) << c.Name;
+    }
+}
+
+TEST_F(PadEditJobData, PagesOfMonitoringSubtypesHarvestOtherAndTheOperation)
+{
+    ExecValues(QStringLiteral(
+        "INSERT INTO CMonRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, CmonType) VALUES (1, 700, 10, '2024', "
+        "'A', 45453, 1), (1, 700, 11, '2024', 'A', 45453, 0), (1, 700, 10, '2024', 'A', 45453, 1)"));
+    ExecValues(QStringLiteral("INSERT INTO HarvRecsOther (ClientID, JobNo, PdkID, Year, CropCode, TheDate, HarvType) "
+                              "VALUES (1, 701, 10, '2024', '#', 45453, 'f')"));
+    ExecValues(QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, MethodID) VALUES "
+                              "(1, 701, 10, '2024', '#', 45453, 3)"));
+    ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                              "(1142, 8, 0, 'Fodder'), (1150, 8, 0, 'Later fodder')"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, CanFinish, CanDisable, "
+        "Enabled, IsVisible) VALUES (1, 1142, 1, 0, 0, 0, -1, -1), (1, 1142, 2, 8, -1, 0, -1, -1), (1, 1142, 3, 16, "
+        "-1, -1, -1, -1), (1, 1142, 4, 12, -1, -1, 0, -1), (1, 1142, 5, 18, -1, -1, -1, -1), (1, 1142, 6, 29, -1, -1, "
+        "-1, -1), (1, 1150, 1, 16, -1, -1, -1, -1)"));
+    int operation = 0;
+    // Two monitoring subtypes, two pages; no operation for the pests activity.
+    EXPECT_EQ(Describe(Pages(700, 17, operation)), QStringLiteral("17/6/1/999 15/18/0/999"));
+    EXPECT_EQ(operation, -1);
+    // A fodder job opens on its fodder rows with the first fodder operation's other activities; the disabled
+    // activity and the contaminants stay out, machinery goes after the harvest page.
+    EXPECT_EQ(Describe(Pages(701, 10, operation)), QStringLiteral("11/8/0F/2 14/16/255/3 15/18/0/5 10/12/0/100"));
+    EXPECT_EQ(operation, 1142);
+    ExecValues(QStringLiteral("UPDATE CMonRecs SET CmonType = 7 WHERE JobNo = 700"));
+    try {
+        Pages(700, 17, operation);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unsupported CMon Type 7"));
+    }
+}
+
+TEST_F(PadEditJobData, RecordQueriesRunForEveryKindAndBudgetJoin)
+{
+    struct TCase {
+        int RecsID, CMonType;
+        const char *HarvType;
+        bool Budget;
+        const char *Contains;
+    } cases[] = {
+        {3, 0, "", false, " WHERE (JobNo = 5)  ORDER BY ChemRecs.AutoRecID"},
+        {16, 2, "", false, " AND (CMonRecs.CmonType = 2) ORDER BY CMonRecs.AutoRecID"},
+        {12, 0, "H", false, " AND (HarvRecsOther.HarvType = 'H') ORDER BY"},
+        {14, 0, "", true, "LEFT JOIN CropStats_Budget ON (SundRecs.CropCode = CropStats_Budget.CropCode)"},
+    };
+    for (const TCase &c : cases) {
+        PABR::Context().CurrentPABRMode = c.Budget ? PABR::ptBudget : PABR::ptActual;
+        const QString sql = BuildRecordSelectSQL(5, c.RecsID, c.CMonType, QLatin1String(c.HarvType));
+        EXPECT_TRUE(sql.contains(QLatin1String(c.Contains))) << sql.toStdString();
+        EXPECT_EQ(c.Budget, sql.contains(QLatin1String("AND (CropStats_Budget.BudgetID = SundRecs.PABRID)")));
+        EXPECT_NO_THROW(QueryRows(sql)) << sql.toStdString();
+    }
+}
+
+TEST_F(PadEditJobData, RescalingIsInvertibleAndAFactorOfZeroChangesNothing)
+{
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsWork (ConID, TotUnits, AmountToDeductFromInventory, TotCst, Rate) "
+                              "VALUES (301, 75, 75, 750, 1.5), (302, 10, NULL, 50, 0.2)"),
+               Work);
+    std::unique_ptr<TovQuery> rows =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ChemRecsWork ORDER BY ConID"), true);
+    const QStringList fields = RescaleFields(rcChemical, false, false, false);
+    const auto values = [] {
+        return QueryRows(QStringLiteral("SELECT ConID, TotUnits, AmountToDeductFromInventory, TotCst, Rate FROM "
+                                        "ChemRecsWork ORDER BY ConID"),
+                         true);
+    };
+    UpdateWorkRecsFromAreaChange(rows.get(), rcChemical, fields, 0.25);
+    EXPECT_EQ(values(), (QStringList{"301|18.75|18.75|187.5|1.5", "302|2.5|-|12.5|0.2"}));
+    UpdateWorkRecsFromAreaChange(rows.get(), rcChemical, fields, 4);
+    EXPECT_EQ(values(), (QStringList{"301|75|75|750|1.5", "302|10|-|50|0.2"}));
+    UpdateWorkRecsFromAreaChange(rows.get(), rcChemical, fields, 0);
+    UpdateWorkRecsFromAreaChange(rows.get(), rcIrrigation, fields, 3);
+    EXPECT_EQ(values(), (QStringList{"301|75|75|750|1.5", "302|10|-|50|0.2"}));
+    // The lists per kind, from the area dialog and from the apply box.
+    EXPECT_EQ(RescaleFields(rcMachinery, true, false, false), QStringList{"Area"});
+    EXPECT_EQ(RescaleFields(rcMachinery, false, false, false), (QStringList{"Hours", "Area"}));
+    EXPECT_EQ(RescaleFields(rcManual, true, false, false), QStringList{"TotCst"});
+    EXPECT_EQ(RescaleFields(rcHarvest, true, true, false), (QStringList{"TotUnits", "TotalValue", "TotCottonUnits"}));
+    EXPECT_EQ(RescaleFields(rcIrrigation, true, false, true), (QStringList{"Hours", "TotCst"}));
+
+    ExecValues(
+        QStringLiteral("INSERT INTO LabrRecsWork (WorkRecsKey, LabrID, Rate, HoursWorked, TotalCost, RatePerItem) "
+                       "VALUES (1, 2, 30, 4, 120, 5)"),
+        Work);
+    ScaleLabourWorkRows(0.5, true);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Rate, HoursWorked, TotalCost, RatePerItem FROM LabrRecsWork"), true),
+              QStringList{"15|4|60|2.5"});
+    ScaleLabourWorkRows(2, false);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Rate, HoursWorked, TotalCost, RatePerItem FROM LabrRecsWork"), true),
+              QStringList{"15|8|120|5"});
+}
+
+TEST_F(PadEditJobData, ConversionNumbersAndTheProjectLink)
+{
+    struct TCase {
+        int Mode;
+        bool Retain;
+        int PABRID;
+        bool NewNumber;
+    } cases[] = {{0, false, 7, false}, {1, false, 0, false}, {1, true, 0, true},   {2, false, -1, true},
+                 {3, false, 0, true},  {4, false, -1, true}, {7, false, 0, false}, {8, false, -2, false},
+                 {8, true, -2, true},  {10, false, -2, true}};
+    for (const TCase &c : cases) {
+        EXPECT_EQ(ConvertedPABRID(c.Mode, 7), c.PABRID) << c.Mode;
+        EXPECT_EQ(ConversionGivesNewNumber(c.Mode, c.Retain), c.NewNumber) << c.Mode << c.Retain;
+    }
+    ExecValues(
+        QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 1, 44, 800)"));
+    CopyProjectLink(800, 801);
+    CopyProjectLink(800, 801);
+    CopyProjectLink(802, 803);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ProjectID, JobNo FROM ProjectJobs ORDER BY JobNo")),
+              (QStringList{"44|800", "44|801"}));
+}
+
+TEST_F(PadEditJobData, SundryAndMachineryRowsLoadOnePerItemWithTheJobsTotals)
+{
+    ExecValues(QStringLiteral("INSERT INTO SundRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
+                              "Quantity, Cost, TotCst) VALUES (1, 900, 10, '2024', 'A', 45453, 60, 201, 10, 2, 20), "
+                              "(1, 900, 11, '2024', 'A', 45453, 40, 201, 20, 2, 40)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, OHeads, Fuel, "
+        "Contract, Labour, WorkRecsKey, ContractRecsKey) VALUES (1, 900, 10, '2024', 'A', 45453, 60, 3, 2, 10, 4, 0, "
+        "6, "
+        "71, 72), (1, 900, 11, '2024', 'A', 45453, 40, 3, 1, 20, 4, 0, 1, 73, 74)"));
+    ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES (1, "
+                              "71, 5, 2, 60), (1, 73, 5, 1, 40)"));
+    TJobRow row;
+    row.JobNo = 900;
+    row.TheDate = 45453;
+    row.Year = CF::SeasonNew;
+    dbRecs::TRecsIDSet tables;
+    tables.set(rcSundries);
+    tables.set(rcMachinery);
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenQuery(BuildRecordSelectSQL(900, rcSundries, 0, QString()), dbUtil::ooReRaise);
+    LoadJobAreas(q.get(), row, tables);
+    const TWizardData &d = WizardData();
+    ASSERT_EQ(d.AreaList->Count(), 2);
+    EXPECT_DOUBLE_EQ(d.TotalWorkedArea, 100);
+    EXPECT_EQ(d.AreaList->Items(0)->WorkedArea, 60);
+
+    TJobPage sundries;
+    sundries.RecsID = rcSundries;
+    PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
+    bool spray = false;
+    std::unique_ptr<TovQuery> e = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM SundRecsWork"), true);
+    LoadWorkTables(sundries, q.get(), e.get(), split, spray);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Quantity, Cost, TotCst FROM SundRecsWork"), true),
+              QStringList{"201|30|2|60"});
+
+    TJobPage machinery;
+    machinery.RecsID = rcMachinery;
+    std::unique_ptr<TovQuery> mq =
+        dbUtil::OpenQuery(BuildRecordSelectSQL(900, rcMachinery, 0, QString()), dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> me = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM WorkRecsWork"), true);
+    LoadWorkTables(machinery, mq.get(), me.get(), split, spray);
+    // Hours summed, area summed, cost components weighted by area; the staff lines folded per person.
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT MethodID, Area, Hours, WorkRecsKey, ContractRecsKey, OHeads, Fuel, Labour "
+                                 "FROM WorkRecsWork"),
+                  true),
+        QStringList{"3|100|3|71|72|14|4|4"});
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost, Rate FROM LabrRecsWork"), true),
+        QStringList{"71|5|3|100|40"});
+}
+
+} // namespace

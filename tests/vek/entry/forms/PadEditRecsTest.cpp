@@ -1,0 +1,437 @@
+// The job editor on the cropping fixture, offscreen: a two-area spray job (with a sundry page) recorded through
+// the activity wizard is opened, saved unchanged, moved and changed, split by one area, and saved with a failing
+// page; every business column of the job's rows is compared row by row.
+#include "tests/vek/entry/SprayJobFixture.h"
+#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovcont/ovDBDate.h"
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "lib/ovmap/MapManager.h"
+#include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/db/BatchNoTracking.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/Settings.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/widgets/ListFillAreaRows.h"
+#include "vek/entry/forms/PadEditJob.h"
+#include "vek/entry/forms/PadEditRecs.h"
+#include "vek/entry/panels/ChemPanel.h"
+#include "vek/entry/panels/EntryPanels.h"
+#include "vek/entry/panels/SundPanel.h"
+#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/PadWizardPages.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/DataEntryMap.h"
+#include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/records/PadWizGlobals.h"
+#include "vek/records/forms/DiaryRows.h"
+#include "vek/records/forms/PadWizard.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace CF = CroppingFixture;
+using ovWizard::WizardForm;
+using PadEditRecs::PadEditRecsForm;
+
+namespace {
+
+using namespace SprayJob;
+
+// Runs the steps inside the editor's modal loop once it shows; an editor left open is cancelled.
+bool RunEditorSteps(const std::vector<std::function<void()>> &Steps, const std::function<bool()> &Open)
+{
+    return RunModalSteps(
+        Steps, Open, [] { return PadEditRecsForm && PadEditRecsForm->isVisible(); },
+        [] {
+            if (PadEditRecsForm)
+                PadEditRecsForm->Cancel->click();
+        });
+}
+
+class JobEditRun : public TSprayJobFixture {
+protected:
+    void SetUp() override
+    {
+        TSprayJobFixture::SetUp();
+        PadEditRecs::Register();
+    }
+    void TearDown() override
+    {
+        PadWizGlobals::JobEditorHooks() = {};
+        TSprayJobFixture::TearDown();
+    }
+
+    // The job recorded through the wizard, with a sundry page when asked; its number.
+    QString MakeSprayJob(bool WithSundries)
+    {
+        std::vector<std::function<void()>> steps = {Choose(WithSundries), Next(), PickAreas(true), Next(),
+                                                    EnterSpray()};
+        if (WithSundries)
+            steps.insert(steps.end(), {Next(), EnterSundry()});
+        steps.push_back(Finish());
+        EXPECT_TRUE(Run(steps));
+        WizardData().Reset();
+        return Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE TheDate = %1").arg(Day));
+    }
+
+    static void Fill(TDiaryGridRowInfo &row, const QString &Job, int Pdk = CF::PdkTop, int RecsID = 3)
+    {
+        row.JobNo = Job.toInt();
+        row.TheDate = 45453;
+        row.RecsID = quint8(RecsID);
+        row.Year = CF::SeasonNew;
+        row.PdkID = Pdk;
+        row.CropCode = QStringLiteral("A");
+    }
+
+    static bool Edit(const QString &Job, const std::vector<std::function<void()>> &Steps, bool *DateChanged = nullptr)
+    {
+        return RunEditorSteps(Steps, [&Job, DateChanged] {
+            TDiaryGridRowInfo row;
+            Fill(row, Job);
+            bool changed = false;
+            const bool saved = PadEditRecs::EditJob(row, changed);
+            if (DateChanged)
+                *DateChanged = changed;
+            return saved;
+        });
+    }
+
+    static std::function<void()> Save()
+    {
+        return [] { PadEditRecsForm->Save->click(); };
+    }
+
+    // Every business column of the job's rows (keys and URIs left out), row by row.
+    QStringList Snapshot(const QString &Where = QStringLiteral("r.TheDate > 0"))
+    {
+        QStringList rows;
+        const auto add = [&rows](const QString &Name, const QStringList &Rows) {
+            for (const QString &r : Rows)
+                rows << Name + QLatin1Char(':') + r;
+        };
+        add("ChemRecs",
+            QueryRows(QStringLiteral("SELECT r.PdkID, r.CropCode, r.Year, r.TheDate, r.Area, r.ConID, r.Rate, "
+                                     "r.PcWater, r.ConcentrationFactor, r.AmountToDeductFromInventory, r.Cost, "
+                                     "r.TotCst, r.YrPercent, r.Target, r.BatchNo, r.Applied, r.PABRID FROM "
+                                     "ChemRecs r WHERE %1 ORDER BY r.PdkID, r.ConID")
+                          .arg(Where)));
+        add("Spray",
+            QueryRows(QStringLiteral("SELECT DISTINCT s.Vigour, s.WaterRate, s.GroundSpd, s.BandPc, s.ConfigPc, "
+                                     "s.TankVolume, s.Pressure, s.TotalWater, s.SprayerMethodID FROM ChemRecs r "
+                                     "INNER JOIN ChemRecsSpray s ON r.SprayID = s.SprayID WHERE %1")
+                          .arg(Where)));
+        add("Weather",
+            QueryRows(QStringLiteral("SELECT w.StartTime, w.StopTime, w.Temp FROM ChemRecsWeather w WHERE "
+                                     "w.SprayID IN (SELECT r.SprayID FROM ChemRecs r WHERE %1) ORDER BY w.Temp")
+                          .arg(Where)));
+        add("Targets", QueryRows(QStringLiteral("SELECT r.PdkID, r.ConID, t.TargetID FROM ChemRecs r INNER JOIN "
+                                                "ChemRecsTgt t ON r.ChemRecsKey = t.ChemRecsKey WHERE %1 ORDER BY "
+                                                "r.PdkID, r.ConID, t.TargetID")
+                                     .arg(Where)));
+        add("Batches",
+            QueryRows(QStringLiteral("SELECT r.PdkID, r.ConID, b.BatchNo, b.BatchPC, b.LocID, b.Quantity FROM "
+                                     "ChemRecs r INNER JOIN ChemRecsBatch b ON r.BatchID = b.BatchID WHERE %1 "
+                                     "ORDER BY r.PdkID, b.BatchNo")
+                          .arg(Where)));
+        add("YearAlloc",
+            QueryRows(QStringLiteral("SELECT r.PdkID, r.ConID, a.Year, a.TotCst, a.Percent FROM ChemRecs r "
+                                     "INNER JOIN YearAlloc a ON r.YearPCID = a.YearPCID WHERE %1 ORDER BY "
+                                     "r.PdkID, r.ConID, a.Year")
+                          .arg(Where)));
+        add("Sundries",
+            QueryRows(QStringLiteral("SELECT PdkID, ConID, Quantity, Cost, TotCst, Area FROM SundRecs ORDER BY "
+                                     "PdkID")));
+        add("Summary",
+            QueryRows(QStringLiteral("SELECT PdkID, Year, Chem FROM fpystats WHERE PdkID IN (10, 11) ORDER BY "
+                                     "PdkID, Year")));
+        add("Diary", QueryRows(QStringLiteral("SELECT TheDate, ChemRecs FROM PA_Diary ORDER BY TheDate")));
+        add("Notes", QueryRows(QStringLiteral("SELECT Notes FROM JobNotes")));
+        add("Tables",
+            QueryRows(QStringLiteral("SELECT (SELECT COUNT(*) FROM ChemRecsSpray), (SELECT COUNT(*) FROM "
+                                     "ChemRecsWeather), (SELECT COUNT(*) FROM ChemRecsTgt), (SELECT COUNT(*) "
+                                     "FROM ChemRecsBatch), (SELECT COUNT(*) FROM YearAlloc), (SELECT COUNT(*) "
+                                     "FROM MapLinks)")));
+        return rows;
+    }
+};
+
+TEST_F(JobEditRun, SavedUnchangedKeepsTheNumberAndEveryBusinessColumn)
+{
+    const QString job = MakeSprayJob(true);
+    ASSERT_FALSE(job.isEmpty());
+    const QStringList before = Snapshot();
+    QString caption, pages;
+    bool dateChanged = true;
+    ASSERT_TRUE(Edit(job,
+                     {[&] {
+                          caption = PadEditRecsForm->windowTitle();
+                          for (const auto &p : PadEditRecsForm->Panels)
+                              pages += QString::number(p->Page.RecsID) + QLatin1Char(' ');
+                          EXPECT_TRUE(PadEditRecsForm->cbApply->isVisible());
+                          EXPECT_EQ(PadEditRecsForm->cbApply->text(), QStringLiteral("Apply changes to all 2 Areas"));
+                          // One entry row per chemical with the job's totals.
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, AmountToDeductFromInventory, TotCst FROM "
+                                                             "ChemRecsWork ORDER BY ConID"),
+                                              true),
+                                    (QStringList{"301|75|750", "302|10|50"}));
+                          EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Quantity FROM SundRecsWork"), true),
+                                    QStringList{"201|10"});
+                      },
+                      Save()},
+                     &dateChanged))
+        << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_EQ(caption, QStringLiteral("Editing Existing Activity..."));
+    EXPECT_EQ(pages, QStringLiteral("3 14 "));
+    EXPECT_FALSE(dateChanged);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo <> %1 AND ConID > 300").arg(job)), "0");
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+    EXPECT_FALSE(PadEditRecsForm);
+    EXPECT_FALSE(WizardData().EditMode);
+}
+
+TEST_F(JobEditRun, MovedDateAndChangedRateLandAndBothDaysAreRebuilt)
+{
+    const QString job = MakeSprayJob(false);
+    bool dateChanged = false;
+    ASSERT_TRUE(Edit(job,
+                     {[] {
+                          PadEditRecsForm->edJobDate->SetValue(45460); // 17/06/2024
+                          auto *page = qobject_cast<TChemPanelForm *>(PadEditRecsForm->Panels[0]->Form.data());
+                          ASSERT_TRUE(page);
+                          TovQuery *lines = page->NewRecs.get();
+                          ASSERT_TRUE(lines->Locate(QStringLiteral("ConID"), ConHerbicide));
+                          lines->Edit();
+                          lines->FieldByName(QStringLiteral("Rate"))->SetAsFloat(2);
+                          lines->Post();
+                      },
+                      Save()},
+                     &dateChanged));
+    EXPECT_TRUE(dateChanged);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // Rate 2 over 100 at band 0.5: 100 units (cost 1000), shares 0.6 and 0.4, 70 % this season.
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT PdkID, CDbl(TheDate), Rate, AmountToDeductFromInventory, TotCst, JobNo FROM "
+                                 "ChemRecs WHERE ConID = 301 ORDER BY PdkID")),
+        (QStringList{"10|45460|2|60|420|" + job, "11|45460|2|40|280|" + job}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PA_Diary WHERE TheDate = %1 AND ChemRecs <> 0").arg(Day)),
+              "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT ChemRecs FROM PA_Diary WHERE TheDate = 45460")), "True");
+}
+
+TEST_F(JobEditRun, OneAreaEditedAloneMovesToANewJobAndTheOtherKeepsItsBatchQuantities)
+{
+    const QString job = MakeSprayJob(false);
+    QStringList scaled, back;
+    ASSERT_TRUE(Edit(job, {[&] {
+                               PadEditRecsForm->cbApply->setChecked(false);
+                               scaled =
+                                   QueryRows(QStringLiteral("SELECT ConID, AmountToDeductFromInventory, TotCst FROM "
+                                                            "ChemRecsWork ORDER BY ConID"),
+                                             true);
+                               scaled +=
+                                   QueryRows(QStringLiteral("SELECT BatchNo, Round(Quantity, 6) FROM ChemRecsBatchWork "
+                                                            "WHERE BatchID IN (SELECT BatchID FROM ChemRecsWork) ORDER "
+                                                            "BY BatchNo"),
+                                             true);
+                               PadEditRecsForm->cbApply->setChecked(true);
+                               back = QueryRows(QStringLiteral("SELECT ConID, AmountToDeductFromInventory, TotCst FROM "
+                                                               "ChemRecsWork ORDER BY ConID"),
+                                                true);
+                               PadEditRecsForm->cbApply->setChecked(false);
+                           },
+                           Save()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // The edited area (Top, 60 of 100) holds its share: 0.6 of the job's lines and batches.
+    EXPECT_EQ(scaled, (QStringList{"301|45|450", "302|6|30", "G-17|27", "G-18|18"}));
+    EXPECT_EQ(back, (QStringList{"301|75|750", "302|10|50"}));
+    const QString newJob = Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE PdkID = 10 AND ConID = 301"));
+    EXPECT_NE(newJob, job);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, ConID, AmountToDeductFromInventory, TotCst, JobNo FROM ChemRecs "
+                                       "WHERE ConID > 300 ORDER BY PdkID, ConID")),
+              (QStringList{"10|301|45|315|" + newJob, "10|302|6|21|" + newJob, "11|301|30|210|" + job,
+                           "11|302|4|14|" + job}));
+    // The remaining job (Creek, 40 of 100) keeps its own part of the batches.
+    EXPECT_EQ(QueryRows(QStringLiteral(
+                  "SELECT r.PdkID, b.BatchNo, Round(b.Quantity, 6) FROM ChemRecs r INNER JOIN ChemRecsBatch "
+                  "b ON r.BatchID = b.BatchID ORDER BY r.PdkID, b.BatchNo")),
+              (QStringList{"10|G-17|27", "10|G-18|18", "11|G-17|18", "11|G-18|12"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsSpray")), "2");
+}
+
+TEST_F(JobEditRun, AFailingSecondPageChangesNothingAndARetrySavesAsACleanSave)
+{
+    const QString job = MakeSprayJob(true);
+    const QStringList before = Snapshot();
+    const QString counterBefore = Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs"));
+    QStringList afterFailure;
+    bool stayedOpen = false;
+    int jobAfterFailure = 0;
+    ASSERT_TRUE(Edit(job, {[&] {
+                               TPanelForm &second = *PadEditRecsForm->Panels.at(1);
+                               auto post = second.WizPanel->OnPost;
+                               auto failed = std::make_shared<bool>(false);
+                               second.WizPanel->OnPost = [post, failed](QObject *Sender) {
+                                   if (!*failed) {
+                                       *failed = true;
+                                       throw EDatabaseError(QStringLiteral("disk full"));
+                                   }
+                                   post(Sender);
+                               };
+                               PadEditRecsForm->cbApply->setChecked(false);
+                               PadEditRecsForm->Save->click();
+                               afterFailure = Snapshot();
+                               stayedOpen = PadEditRecsForm->isVisible();
+                               jobAfterFailure = PadEditRecsForm->RowInfo.JobNo;
+                               PadEditRecsForm->cbApply->setChecked(true);
+                           },
+                           Save()}));
+    for (int i = 0; i < std::max(afterFailure.size(), before.size()); ++i)
+        EXPECT_EQ(afterFailure.value(i), before.value(i)) << i;
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(jobAfterFailure, job.toInt());
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Messages.last().Text.contains(QLatin1String("disk full")));
+    // The retry is a plain save: everything as it was.
+    const QStringList retried = Snapshot();
+    for (int i = 0; i < std::max(retried.size(), before.size()); ++i)
+        EXPECT_EQ(retried.value(i), before.value(i)) << i;
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs")), counterBefore);
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+TEST_F(JobEditRun, LoadingAJobWithoutSprayRowWritesNothingAndCancelMarksNothing)
+{
+    const QString job = MakeSprayJob(false);
+    ExecValues(QStringLiteral("UPDATE ChemRecs SET SprayID = NULL"));
+    ExecValues(QStringLiteral("DELETE FROM ChemRecsSpray"));
+    QStringList work;
+    EXPECT_FALSE(Edit(job, {[&] {
+                          work = QueryRows(QStringLiteral("SELECT WaterRate, BandPc, ConfigPc, TankVolume, TotalWater "
+                                                          "FROM ChemRecsSprayWork"),
+                                           true);
+                      }}));
+    EXPECT_EQ(work, QStringList{"50|100|100|0|0"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsSpray")), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE SprayID IS NOT NULL")), "0");
+    EXPECT_TRUE(Global::RefreshMainPanel);
+}
+
+TEST_F(JobEditRun, NavigationKeysAndTheSinglePageLayout)
+{
+    const QString job = MakeSprayJob(true);
+    QStringList seen;
+    Edit(job, {[&] {
+             TPadEditRecsForm *f = PadEditRecsForm;
+             const auto state = [f] {
+                 return QStringLiteral("%1 %2 %3")
+                     .arg(f->CurrentPanel)
+                     .arg(f->btnPrevious->isEnabled())
+                     .arg(f->btnNext->isEnabled());
+             };
+             seen << state();
+             QTest::keyClick(f, Qt::Key_F5);
+             seen << state();
+             QTest::keyClick(f, Qt::Key_F8);
+             seen << state();
+             QTest::keyClick(f, Qt::Key_F8);
+             seen << state();
+             QTest::keyClick(f, Qt::Key_F5);
+             seen << state();
+             EXPECT_FALSE(Global::RefreshMainPanel);
+         }});
+    EXPECT_EQ(seen, (QStringList{"0 0 1", "0 0 1", "1 1 0", "1 1 0", "0 0 1"}));
+    // Without the operation's sundry page the spray job has one page.
+    ExecValues(QStringLiteral("UPDATE OperationActivities SET Enabled = 0 WHERE ActivityID = 16"));
+    ExecValues(QStringLiteral("DELETE FROM SundRecs WHERE JobNo = %1").arg(job));
+    const QString single = job;
+    bool backVisible = true;
+    Edit(QString::number(single.toInt()),
+         {[&] { backVisible = PadEditRecsForm->btnPrevious->isVisible() || PadEditRecsForm->btnNext->isVisible(); }});
+    EXPECT_FALSE(backVisible);
+}
+
+// The editor as users see it: an actual spray job, and the same job as a recommendation with its "within" days,
+// recheck date and the apply box. Pictures go to VEK_SHOT_DIR when it is set.
+TEST_F(JobEditRun, TheDateStripOfAnActualAndOfARecommendation)
+{
+    const QString job = MakeSprayJob(false);
+    QStringList seen;
+    const auto strip = [&seen](const QString &Name) {
+        return [&seen, Name] {
+            TPadEditRecsForm *f = PadEditRecsForm;
+            f->resize(900, 650);
+            seen << QStringLiteral("%1: %2 %3 %4 %5 %6")
+                        .arg(Name)
+                        .arg(f->edJobDate->isVisible())
+                        .arg(f->edRecDays->isVisible())
+                        .arg(f->edRecheckDate->isVisible())
+                        .arg(f->cbApply->isVisible())
+                        .arg(f->edRecheckDate->isVisible() ? f->edRecheckDate->Value() : 0);
+            if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                f->grab().save(dir + QStringLiteral("/job-editor-%1.png").arg(Name));
+        };
+    };
+    Edit(job, {strip(QStringLiteral("actual"))});
+    ExecValues(QStringLiteral("UPDATE ChemRecs SET PABRID = %1").arg(CF::RecommendationID));
+    RunEditorSteps({strip(QStringLiteral("recommendation")),
+                    [&seen] {
+                        // Seven more days to act: the recheck date follows at job date + days + 7.
+                        PadEditRecsForm->edRecDays->SetValue(10);
+                        seen << QString::number(PadEditRecsForm->edRecheckDate->Value());
+                    }},
+                   [&job] {
+                       TDiaryGridRowInfo row;
+                       Fill(row, job);
+                       row.PABRID = CF::RecommendationID;
+                       row.PabrType = 1;
+                       row.EndDate = 45453 + 5;
+                       row.HasRecheckDate = true;
+                       row.StartOrRecheckedDate = 45453 + 3;
+                       bool changed = false;
+                       return PadEditRecs::EditJob(row, changed);
+                   });
+    EXPECT_EQ(seen, (QStringList{"actual: 1 0 0 1 0", "recommendation: 1 1 1 1 45456", "45470"}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(JobEditRun, MissingJobNumberOrSeasonIsRefusedWithNothingOpen)
+{
+    TDiaryGridRowInfo row;
+    Fill(row, QStringLiteral("0"));
+    try {
+        PadEditRecs::ShowPadEdit(&row, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to edit activity.\n\nNo job number value found."));
+    }
+    row.JobNo = 5;
+    row.Year.clear();
+    try {
+        PadEditRecs::ShowPadEdit(&row, nullptr);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to edit activity.\n\nNo Year/Season value found."));
+    }
+    EXPECT_FALSE(PadEditRecsForm);
+    EXPECT_FALSE(WizardData().EditMode);
+}
+
+} // namespace
