@@ -81,10 +81,10 @@ public:
     explicit TMapPaintBox(TMapView *View) : QWidget(View), FView(View) { setMouseTracking(true); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *E) override
     {
         QPainter painter(this);
-        FView->PaintBoxPaint(painter);
+        FView->PaintBoxPaint(painter, E->rect());
     }
     // Qt delivers the second press of a double click before the double click itself; it is recognised here
     // by its time and place, so the view sees the double click first and then ignores that press.
@@ -476,13 +476,9 @@ void TMapView::EndUpdate()
     if (FUpdateCount > 0)
         return;
     try {
-        if (FDoubleBuffer && FDirty) {
+        if (FDoubleBuffer && FDirty)
             DrawMaps();
-            FDirty = false;
-        }
         FPaintBox->update();
-        if (CopyBitmapFlag)
-            CopyBitmap = FBitmap.copy();
     } catch (...) {
         // The copy to the screen is best effort; the next paint draws again.
     }
@@ -1169,24 +1165,23 @@ QWidget *TMapView::PaintBox() const
     return FPaintBox;
 }
 
-void TMapView::PaintBoxPaint(QPainter &Painter)
+void TMapView::PaintBoxPaint(QPainter &Painter, const QRect &Area)
 {
+    FPaintPainter = &Painter;
     try {
         if (FDoubleBuffer) {
-            if (FDirty) {
+            if (FDirty)
                 DrawMaps();
-                FDirty = false;
-            }
             Painter.drawImage(FOrigin, FBitmap);
         } else {
-            FPrintPainter = &Painter;
+            // Straight onto the screen: what lies outside the area to repaint is culled.
+            Painter.setClipRect(Area);
             DrawMaps();
-            FPrintPainter = nullptr;
+            Painter.setClipping(false);
         }
         if (FRubber->Shown())
             FRubber->DrawRubber(&Painter);
     } catch (...) {
-        FPrintPainter = nullptr;
         QString text = QStringLiteral("PaintError: ") + AppHooks::ExceptionMessage(std::current_exception());
         try {
             Statistic(siErrorMessage, &text);
@@ -1194,6 +1189,7 @@ void TMapView::PaintBoxPaint(QPainter &Painter)
             // A failing notice handler must not take the paint down with it.
         }
     }
+    FPaintPainter = nullptr;
 }
 
 void TMapView::SetCursorShape(int Cursor)
