@@ -93,6 +93,12 @@ void TMapView::DrawGrid()
         MapLPtoDP(lx, ly, d);
         return QPoint(d.X, d.Y);
     };
+    // A point the projection could not place is left out rather than drawn at its sentinel.
+    const auto placed = [](const QPoint &P) { return std::abs(P.x()) < 1000000 && std::abs(P.y()) < 1000000; };
+    const auto line = [&](const QPoint &A, const QPoint &B) {
+        if (placed(A) && placed(B))
+            p->drawLine(A, B);
+    };
     const double zone = GetViewZone();
     const auto texts = [&](double X, double Y, QString &XText, QString &YText) {
         double lx = 0, ly = 0;
@@ -115,6 +121,7 @@ void TMapView::DrawGrid()
     const int t = h / 2;
     const int xx = fm.horizontalAdvance(QStringLiteral("XX"));
     const auto textAt = [&](int X, int Top, const QString &Text) { p->drawText(X, Top + fm.ascent(), Text); };
+    const int rowTop = FViewPort.Bottom - 2 * h;
 
     if (GridType == gtFullLines) {
         // The AMG grid lies beside MGA by a shift; its round lines are found in its own coordinates.
@@ -128,30 +135,32 @@ void TMapView::DrawGrid()
         }
         const TGridAxis vx = AxisSpacing(left, right, top - bottom, shiftX);
         if (vx.Valid && vx.First <= right) {
-            const int rowTop = toDevice(vx.First, bottom).y() - 2 * h;
             for (double x = vx.First + vx.Minor; x < right; x += vx.Minor) {
                 const QPoint b = toDevice(x, bottom);
-                p->drawLine(b, b - QPoint(0, t));
+                line(b, b - QPoint(0, t));
             }
             for (double x = vx.First; x < right; x += vx.Major) {
-                p->drawLine(toDevice(x, top), toDevice(x, bottom));
+                const QPoint b = toDevice(x, bottom);
+                line(toDevice(x, top), b);
                 QString xt, yt;
                 texts(x, bottom, xt, yt);
-                textAt(toDevice(x, bottom).x() - fm.horizontalAdvance(xt) / 2, rowTop, xt);
+                if (placed(b))
+                    textAt(b.x() - fm.horizontalAdvance(xt) / 2, rowTop, xt);
             }
         }
         const TGridAxis hy = AxisSpacing(bottom, top, right - left, shiftY);
         if (hy.Valid && hy.First <= top) {
             for (double y = hy.First + hy.Minor; y < top; y += hy.Minor) {
                 const QPoint l = toDevice(left, y);
-                p->drawLine(l, l + QPoint(t, 0));
+                line(l, l + QPoint(t, 0));
             }
             for (double y = hy.First; y < top; y += hy.Major) {
                 const QPoint l = toDevice(left, y);
-                p->drawLine(toDevice(right, y), l);
+                line(toDevice(right, y), l);
                 QString xt, yt;
                 texts(left, y, xt, yt);
-                p->drawText(l.x() + xx, l.y() - fm.descent(), yt);
+                if (placed(l))
+                    p->drawText(l.x() + xx, l.y() - fm.descent(), yt);
             }
         }
     } else {
@@ -163,27 +172,28 @@ void TMapView::DrawGrid()
         if (ay.Valid && ay.First < bottom)
             ay.First += std::ceil((bottom - ay.First) / ay.Major) * ay.Major;
         if (ax.Valid && ay.Valid && ax.First <= right && ay.First <= top) {
-            const int rowTop = toDevice(ax.First, bottom).y() - 2 * h;
             if (GridType == gtCrosses) {
                 const int arm = size(1);
                 for (double x = ax.First; x <= right; x += ax.Major)
                     for (double y = ay.First; y <= top; y += ay.Major) {
                         const QPoint c = toDevice(x, y);
-                        p->drawLine(c.x() - arm, c.y(), c.x() + arm, c.y());
-                        p->drawLine(c.x(), c.y() - arm, c.x(), c.y() + arm);
+                        line(c - QPoint(arm, 0), c + QPoint(arm, 0));
+                        line(c - QPoint(0, arm), c + QPoint(0, arm));
                     }
             }
             for (double y = ay.First; y <= top; y += ay.Major) {
                 const QPoint l = toDevice(left, y);
                 QString xt, yt;
                 texts(left, y, xt, yt);
-                p->drawText(std::max(0, l.x()) + xx, l.y() - fm.descent(), yt);
+                if (placed(l))
+                    p->drawText(std::max(0, l.x()) + xx, l.y() - fm.descent(), yt);
             }
             for (double x = ax.First; x <= right; x += ax.Major) {
                 QString xt, yt;
                 texts(x, bottom, xt, yt);
-                const int at = toDevice(x, bottom).x() - fm.horizontalAdvance(xt) / 2;
-                if (at > xx)
+                const QPoint b = toDevice(x, bottom);
+                const int at = b.x() - fm.horizontalAdvance(xt) / 2;
+                if (placed(b) && at > xx)
                     textAt(at, rowTop, xt);
             }
         }

@@ -14,12 +14,14 @@ protected:
     void SetUp() override
     {
         MapViewTest::SetUp();
+        SavedMetric = gMetric;
         View->AddVisibleLayer(Lower, true);
         View->AddVisibleLayer(Upper, true);
     }
     void TearDown() override
     {
         M->DrawCircleCentres = M->DrawBoundingRects = M->DrawObjectID = M->DrawCoordInfo = false;
+        gMetric = SavedMetric;
         MapViewTest::TearDown();
     }
     TMapObject *Styled(TMapObject *Object, const std::function<void(TMapObjectStyle &)> &Change)
@@ -46,6 +48,7 @@ protected:
             S.stFontEscapement = Escapement;
         });
     }
+    bool SavedMetric = false;
     QImage Picture()
     {
         View->InvalidateMap();
@@ -169,8 +172,7 @@ TEST_F(MapViewPictures, GridsInGridAndGeographicViews)
 {
     ConfigFiler::SetConfigDatabase(2, DataAlias);
     ConfigFiler::SetConfigInteger(2, QStringLiteral("MA_GridSystem"), 8);
-    Styled(PixelShape(Lower, 1, {{50, 50}, {350, 50}, {350, 250}, {50, 250}}),
-           [](TMapObjectStyle &S) { S.stFillColor = 0xE0F0E0; });
+    gMetric = true;
     View->ShowGrid = true;
     View->ForceLinearProjection = false;
     const struct {
@@ -180,7 +182,7 @@ TEST_F(MapViewPictures, GridsInGridAndGeographicViews)
         TMapGridType Type;
         TMapCoordSystem Projection;
     } cases[] = {
-        {"mapview-grid-mga.png", 150, -30, 150.03, -30.02, 8, gtFullLines, mcMGA94},
+        {"mapview-grid-mga.png", 150.5, -30, 150.53, -30.02, 8, gtFullLines, mcMGA94},
         {"mapview-grid-nztm.png", 172, -40, 172.05, -40.04, 8, gtCrosses, mcNZTM},
         {"mapview-grid-wgs84.png", 150, -30, 152.4, -31.8, 8, gtNone, mcWGS84},
         {"mapview-grid-wgs84-lines.png", 150, -30, 152.4, -31.8, 8, gtFullLines, mcWGS84},
@@ -190,6 +192,11 @@ TEST_F(MapViewPictures, GridsInGridAndGeographicViews)
         View->GridType = c.Type;
         ASSERT_TRUE(View->SetMapWindow(c.West, c.North, c.East, c.South));
         ASSERT_EQ(View->Projection()->GetCoordSystem(), c.Projection) << c.Name;
+        // A field in the middle of the window under the grid.
+        const TMapRect w = View->MapWindow();
+        const double dx = (w.East - w.West) / 4, dy = (w.North - w.South) / 4;
+        Styled(Shape(Lower, 1, {{w.West + dx, w.North - dy}, {w.East - dx, w.North - dy}, {w.East - dx, w.South + dy}}),
+               [](TMapObjectStyle &S) { S.stFillColor = 0xC0E0C0; });
         EXPECT_TRUE(MatchesControl(Picture(), QString::fromLatin1(c.Name), 0.01)) << c.Name;
     }
 }
