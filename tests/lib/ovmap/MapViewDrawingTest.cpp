@@ -394,4 +394,67 @@ TEST_F(MapViewDrawing, AGridOverAWindowWithoutExtentIsNotDrawn)
     EXPECT_GT(inked, 0);
 }
 
+// The farm map read back from its database: objects arrive without their vertices.
+class MapViewLoading : public MapViewTest {
+protected:
+    void SetUp() override
+    {
+        MapViewTest::SetUp();
+        View->RemoveMap(Farm);
+        const TFarmMaps ids = BuildFarmMaps(1);
+        M->Clear();
+        Home = M->LoadMapID(ids.Farm);
+        ASSERT_NE(Home, nullptr);
+        View->AddMap(Home);
+        View->SetMapViewPort(0, 0, 400, 300);
+    }
+    TMapObject *Find(const QString &Layer, int Type) const
+    {
+        for (TMapObject *object : Home->FindLayer(Layer)->Objects())
+            if (object->ObjectType == Type)
+                return object;
+        return nullptr;
+    }
+    static bool Loaded(const TMapObject *Object) { return Object->Flags() & ofInMemory; }
+    TMap *Home = nullptr;
+};
+
+TEST_F(MapViewLoading, ObjectsAreCulledBeforeTheirPointsAreReadAndManualLayersNeverLoad)
+{
+    // A window around the shed (150.006 .. 150.0065 east): the trough beside it lies outside.
+    View->SetMapWindow(150.0059, -30.0059, 150.0067, -30.0067);
+    const struct {
+        const char *Layer;
+        int Type;
+        bool Loaded;
+    } cases[] = {
+        {"Marks", 11, true},  // the shed, in view
+        {"Marks", 4, false},  // the trough, culled
+        {"Fences", 2, false}, // the fence along the north edge
+        {"Tanks", 5, true},   // a symbol is never culled by its bounds
+    };
+    // The layers' rows come first; each object's vertices are read when it is drawn.
+    for (const char *name : {"Marks", "Fences", "Tanks"})
+        Home->FindLayer(QString::fromLatin1(name))->ForceLoad();
+    for (const auto &c : cases) {
+        ASSERT_NE(Find(QString::fromLatin1(c.Layer), c.Type), nullptr) << c.Layer << " " << c.Type;
+        ASSERT_FALSE(Loaded(Find(QString::fromLatin1(c.Layer), c.Type))) << c.Layer << " " << c.Type;
+    }
+
+    // The preload pass reads what lies in view and draws nothing.
+    QImage before = View->Bitmap().copy();
+    View->PreloadObjectsInView();
+    EXPECT_EQ(View->Bitmap(), before);
+    for (const auto &c : cases)
+        EXPECT_EQ(Loaded(Find(QString::fromLatin1(c.Layer), c.Type)), c.Loaded) << c.Layer << " " << c.Type;
+
+    // A manual-loading layer keeps its objects unread through a drawing pass.
+    TMapLayer *fences = Home->FindLayer(QStringLiteral("Fences"));
+    fences->SetFlags(fences->Flags() | lfManualLoading);
+    View->SetMapWindow(149.999, -29.999, 150.01, -30.001);
+    View->DrawMaps();
+    EXPECT_FALSE(Loaded(Find(QStringLiteral("Fences"), 2)));
+    EXPECT_TRUE(Loaded(Find(QStringLiteral("Marks"), 3))) << "the gate beside it is read";
+}
+
 } // namespace
