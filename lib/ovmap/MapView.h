@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -139,6 +140,8 @@ struct TMapViewDialogs {
     std::function<bool(QString &Name, int &OverwriteID, TMapViewType Type)> MapViewSaveAsDlg;
     // The bulk delete's choices: restrict to the window, leave out objects across its edge, remove emptied layers.
     std::function<bool(bool &Restrict, bool &ExcludePartial, bool &DeleteEmptyLayers)> ShowMapDeleteObjectsDlg;
+    // The dialog that removes excess points from the view's objects.
+    std::function<void(TMapView *View)> ShowMapRemoveExcessDlg;
 };
 TMapViewDialogs &MapViewDialogs();
 
@@ -474,6 +477,7 @@ public:
     bool DeleteObject(TMapObject *Object);
     // The bulk delete of the visible layers after the "Delete Layer Objects" dialog.
     void DeleteVisibleObjects();
+    void ShowMapRemoveExcessDlg();
     void ShowPolyAreas();
     void ShowCircleStats(TMapObject *Circle);
     // The circle statistics text ("Circle Statistics:" ...).
@@ -628,6 +632,10 @@ private:
     QString FHint;
     int FSavedHintDelay = -1;
     std::function<void(TMapView *, QPainter *)> FSpecialDrawing;
+    // Looked up once per pass rather than once per object.
+    TDateTime FPassCheckpoint = 0;
+    QSet<const TMapObject *> FPassSelectable;
+    QSet<int> FPassChoose;
     bool FDirty = true;
     bool FPreloading = false;
     int FUpdateCount = 0;

@@ -237,6 +237,12 @@ void TMapView::DrawMaps()
     try {
         const QRect area(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left + 1,
                          FViewPort.Bottom - FViewPort.Top + 1);
+        FPassCheckpoint = (ViewOptions & voHighlightCheckpointObjects) ? GetLastCheckpointDate() : 0;
+        FPassSelectable.clear();
+        if (FSelectable)
+            for (const TMapObject *object : SelectableObjects)
+                FPassSelectable.insert(object);
+        FPassChoose = QSet<int>(ChooseObjectIDs.begin(), ChooseObjectIDs.end());
         double viewWidth = 0, viewHeight = 0;
         MapCoords::MapRectDimensions(FWindow, FCoordSystem, viewWidth, viewHeight);
         if (auto *metric = dynamic_cast<TMapMetric *>(FProjection.get())) {
@@ -435,15 +441,15 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
         p->drawRect(box.translated(1, 1));
     }
     const bool newerThanCheckpoint =
-        (ViewOptions & voHighlightCheckpointObjects) && Object->CreateDate > GetLastCheckpointDate();
+        (ViewOptions & voHighlightCheckpointObjects) && Object->CreateDate > FPassCheckpoint;
     QPen pen = newerThanCheckpoint ? QPen(Qt::red, 2) : PenOf(style);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     QBrush brush;
     bool highlighted = false;
-    if (FEdit->EditMode() == emChooseObject && ChooseObjectIDs.contains(Object->ObjectIDValue())) {
+    if (FEdit->EditMode() == emChooseObject && FPassChoose.contains(Object->ObjectIDValue())) {
         brush = QBrush(MapQColor(ChooseColours[(Object->Flags() & ofSelectedColor_CroppedArea) ? 1 : 0]));
         highlighted = true;
-    } else if (FSelectable && SelectableObjects.contains(Object)) {
+    } else if (FSelectable && FPassSelectable.contains(Object)) {
         brush =
             QBrush(MapQColor(SelectableColours[(Object->Flags() & ofSelectableColor_PaddockOrUnCroppedArea) ? 1 : 0]));
         highlighted = true;

@@ -323,6 +323,12 @@ void TMapView::DeleteVisibleObjects()
     InvalidateMap();
 }
 
+void TMapView::ShowMapRemoveExcessDlg()
+{
+    if (MapViewDialogs().ShowMapRemoveExcessDlg)
+        MapViewDialogs().ShowMapRemoveExcessDlg(this);
+}
+
 void TMapView::ShowPolyAreas()
 {
     TPolygonAreasDialog dialog(this);
