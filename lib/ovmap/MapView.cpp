@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 const char *const TMapEditModes[17] = {"emNone",
                                        "emZoom",
@@ -1084,6 +1085,9 @@ void TMapView::PointsToPoly(TMapObject *Object, std::vector<QPoint> &Points, int
     Points.reserve(size_t(Object->PointCount()));
     PartCount = 1;
     size_t partStart = 0;
+    const TMapProjection *proj = FProjection.get();
+    const bool linear = typeid(*proj) == typeid(TMapLinear) && proj->ScaleX != 0 && proj->ScaleY != 0 &&
+                        (proj->PointZone == proj->Zone || proj->PointZone == proj->SecondZone);
     for (int i = 0; i < Object->PointCount(); ++i) {
         const TMapPoint *point = Object->Point(i);
         if (i > 0 && (point->Flags() & pfBreak)) {
@@ -1097,8 +1101,16 @@ void TMapView::PointsToPoly(TMapObject *Object, std::vector<QPoint> &Points, int
             }
         }
         TPoint p;
-        if (MapLPtoDPBool(point->GetX(), point->GetY(), p))
+        if (linear) {
+            // The identity plane's conversion written out: the same rounding and limits, without two virtual
+            // calls per vertex (the polygons of a redraw are most of its time).
+            const double x = std::round((point->GetX() - proj->CentreX) / proj->ScaleX) + proj->DevCentreX;
+            const double y = proj->DevCentreY - std::round((point->GetY() - proj->CentreY) / proj->ScaleY);
+            if (x >= -32767 && x <= 32767 && y >= -32767 && y <= 32767)
+                Points.emplace_back(int(x), int(y));
+        } else if (MapLPtoDPBool(point->GetX(), point->GetY(), p)) {
             Points.emplace_back(p.X, p.Y);
+        }
     }
     if (PartCount > 1)
         PartSizes.push_back(int(Points.size() - partStart));

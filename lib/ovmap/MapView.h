@@ -636,6 +636,10 @@ private:
     TDateTime FPassCheckpoint = 0;
     QSet<const TMapObject *> FPassSelectable;
     QSet<int> FPassChoose;
+    QRect FPassClip;
+    // Reused by every polygon of a pass.
+    std::vector<QPoint> FPolyPoints;
+    std::vector<int> FPolySizes;
     bool FDirty = true;
     bool FPreloading = false;
     int FUpdateCount = 0;

@@ -243,6 +243,8 @@ void TMapView::DrawMaps()
             for (const TMapObject *object : SelectableObjects)
                 FPassSelectable.insert(object);
         FPassChoose = QSet<int>(ChooseObjectIDs.begin(), ChooseObjectIDs.end());
+        FPassClip = ClipBox().adjusted(-1, -1, 1, 1);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         double viewWidth = 0, viewHeight = 0;
         MapCoords::MapRectDimensions(FWindow, FCoordSystem, viewWidth, viewHeight);
         if (auto *metric = dynamic_cast<TMapMetric *>(FProjection.get())) {
@@ -390,7 +392,7 @@ void TMapView::DrawObject(TMapObject *Object)
         MapLPtoDPRect(Object->BoundRect(), r);
         const QRect box = QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
                                 QPoint(std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)));
-        if (!box.intersects(ClipBox().adjusted(-1, -1, 1, 1)))
+        if (!box.intersects(FPassClip))
             return;
     }
     if (!(Object->Flags() & ofInMemory)) {
@@ -443,7 +445,6 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
     const bool newerThanCheckpoint =
         (ViewOptions & voHighlightCheckpointObjects) && Object->CreateDate > FPassCheckpoint;
     QPen pen = newerThanCheckpoint ? QPen(Qt::red, 2) : PenOf(style);
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     QBrush brush;
     bool highlighted = false;
     if (FEdit->EditMode() == emChooseObject && FPassChoose.contains(Object->ObjectIDValue())) {
@@ -457,8 +458,10 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
         const Qt::BrushStyle bs = BrushStyleOf(style.stFillStyle);
         brush = bs == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(MapQColor(style.stFillColor), bs);
     }
-    p->setPen(pen);
-    p->setBrush(brush);
+    if (p->pen() != pen)
+        p->setPen(pen);
+    if (p->brush() != brush)
+        p->setBrush(brush);
     const int type = BaseType(Object->ObjectType);
     switch (type) {
     case 1: {
@@ -469,8 +472,8 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
             p->setBrush(brush);
             highlighted = true;
         }
-        std::vector<QPoint> points;
-        std::vector<int> sizes;
+        std::vector<QPoint> &points = FPolyPoints;
+        std::vector<int> &sizes = FPolySizes;
         int parts = 0, count = 0;
         PointsToPoly(Object, points, parts, sizes, count);
         if (count <= 2) {
