@@ -33,7 +33,17 @@ Qt::PenStyle PenStyleOf(int LineStyle)
 
 QPen PenOf(const TMapObjectStyle &Style)
 {
-    return QPen(MapQColor(Style.stLineColor), std::max<int>(1, Style.stLineWidth), PenStyleOf(Style.stLineStyle));
+    // Neighbouring objects mostly share a style: the last pen is kept rather than built again.
+    static TMapColor colour = 0xFFFFFFFF;
+    static int width = -1, style = -1;
+    static QPen pen;
+    if (colour != Style.stLineColor || width != Style.stLineWidth || style != Style.stLineStyle) {
+        colour = Style.stLineColor;
+        width = Style.stLineWidth;
+        style = Style.stLineStyle;
+        pen = QPen(MapQColor(colour), std::max(1, width), PenStyleOf(style));
+    }
+    return pen;
 }
 
 // The brush of a fill style taken by ordinal; the picture fills (left open) fill solid, the character fills
@@ -455,8 +465,16 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
             QBrush(MapQColor(SelectableColours[(Object->Flags() & ofSelectableColor_PaddockOrUnCroppedArea) ? 1 : 0]));
         highlighted = true;
     } else {
-        const Qt::BrushStyle bs = BrushStyleOf(style.stFillStyle);
-        brush = bs == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(MapQColor(style.stFillColor), bs);
+        static TMapColor lastColour = 0xFFFFFFFF;
+        static int lastStyle = -1;
+        static QBrush lastBrush;
+        if (lastColour != style.stFillColor || lastStyle != style.stFillStyle) {
+            lastColour = style.stFillColor;
+            lastStyle = style.stFillStyle;
+            const Qt::BrushStyle bs = BrushStyleOf(lastStyle);
+            lastBrush = bs == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(MapQColor(lastColour), bs);
+        }
+        brush = lastBrush;
     }
     if (p->pen() != pen)
         p->setPen(pen);
