@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeindex>
 
 namespace {
 
@@ -81,22 +82,13 @@ bool IsCharFill(int FillStyle)
 // The class name the coordinate line shows for a projection.
 QString ProjectionName(const TMapProjection *P)
 {
-    if (dynamic_cast<const TMapUTM *>(P))
-        return QStringLiteral("TMapUTM");
-    if (dynamic_cast<const TMapMGA *>(P))
-        return QStringLiteral("TMapMGA");
-    if (dynamic_cast<const TMapAMG *>(P))
-        return QStringLiteral("TMapAMG");
-    if (dynamic_cast<const TMapNZMG *>(P))
-        return QStringLiteral("TMapNZMG");
-    if (dynamic_cast<const TMapNZTM *>(P))
-        return QStringLiteral("TMapNZTM");
-    if (dynamic_cast<const TMapTM *>(P))
-        return QStringLiteral("TMapTM");
-    if (dynamic_cast<const TMapMercator *>(P))
-        return QStringLiteral("TMapMercator");
-    if (dynamic_cast<const TMapMetric *>(P))
-        return QStringLiteral("TMapMetric");
+    static const std::pair<std::type_index, const char *> names[] = {
+        {typeid(TMapUTM), "TMapUTM"},   {typeid(TMapMGA), "TMapMGA"},           {typeid(TMapAMG), "TMapAMG"},
+        {typeid(TMapNZMG), "TMapNZMG"}, {typeid(TMapNZTM), "TMapNZTM"},         {typeid(TMapTM), "TMapTM"},
+        {typeid(TMapMercator), "TMapMercator"}, {typeid(TMapMetric), "TMapMetric"}};
+    for (const auto &[type, name] : names)
+        if (std::type_index(typeid(*P)) == type)
+            return QString::fromLatin1(name);
     return QStringLiteral("TMapLinear");
 }
 

@@ -133,36 +133,35 @@ void TMapView::DrawGrid()
                 shiftY = ay - bottom;
             }
         }
-        const TGridAxis vx = AxisSpacing(left, right, top - bottom, shiftX);
-        if (vx.Valid && vx.First <= right) {
-            for (double x = vx.First + vx.Minor; x < right; x += vx.Minor) {
-                const QPoint b = toDevice(x, bottom);
-                line(b, b - QPoint(0, t));
+        // Vertical lines rise from the bottom edge with their X labels below; horizontal ones run from the left
+        // edge with their Y labels beside it.
+        const auto fullLines = [&](bool Vertical, double Shift) {
+            const double low = Vertical ? left : bottom, high = Vertical ? right : top;
+            const TGridAxis a = AxisSpacing(low, high, Vertical ? top - bottom : right - left, Shift);
+            if (!a.Valid || a.First > high)
+                return;
+            const auto end = [&](double V, bool Far) {
+                return Vertical ? toDevice(V, Far ? top : bottom) : toDevice(Far ? right : left, V);
+            };
+            for (double v = a.First + a.Minor; v < high; v += a.Minor) {
+                const QPoint e = end(v, false);
+                line(e, Vertical ? e - QPoint(0, t) : e + QPoint(t, 0));
             }
-            for (double x = vx.First; x < right; x += vx.Major) {
-                const QPoint b = toDevice(x, bottom);
-                line(toDevice(x, top), b);
+            for (double v = a.First; v < high; v += a.Major) {
+                const QPoint e = end(v, false);
+                line(end(v, true), e);
                 QString xt, yt;
-                texts(x, bottom, xt, yt);
-                if (placed(b))
-                    textAt(b.x() - fm.horizontalAdvance(xt) / 2, rowTop, xt);
+                texts(Vertical ? v : left, Vertical ? bottom : v, xt, yt);
+                if (!placed(e))
+                    continue;
+                if (Vertical)
+                    textAt(e.x() - fm.horizontalAdvance(xt) / 2, rowTop, xt);
+                else
+                    p->drawText(e.x() + xx, e.y() - fm.descent(), yt);
             }
-        }
-        const TGridAxis hy = AxisSpacing(bottom, top, right - left, shiftY);
-        if (hy.Valid && hy.First <= top) {
-            for (double y = hy.First + hy.Minor; y < top; y += hy.Minor) {
-                const QPoint l = toDevice(left, y);
-                line(l, l + QPoint(t, 0));
-            }
-            for (double y = hy.First; y < top; y += hy.Major) {
-                const QPoint l = toDevice(left, y);
-                line(toDevice(right, y), l);
-                QString xt, yt;
-                texts(left, y, xt, yt);
-                if (placed(l))
-                    p->drawText(l.x() + xx, l.y() - fm.descent(), yt);
-            }
-        }
+        };
+        fullLines(true, shiftX);
+        fullLines(false, shiftY);
     } else {
         TGridAxis ax = AxisSpacing(left, right, top - bottom);
         TGridAxis ay = AxisSpacing(bottom, top, right - left);
