@@ -1,7 +1,8 @@
-// The map view at the area page's scale: a full redraw of a layer of 5,000 polygon outlines of 50 vertices into
-// the view's off-screen image, against a bare QPainter loop converting and drawing the same polygons into an image
-// of the same size in the same run (target: at most 2 times); a hit test at a point over that layer (target:
-// under 5 ms); saving and loading a view of 200 layers in 10 groups over 3 maps (target: each under 200 ms).
+// The map view at the area page's scale: a full redraw of a layer of 5,000 filled and outlined polygons of 50
+// vertices into the view's off-screen image, against a bare QPainter loop converting and drawing the same polygons
+// with the same pen and brush into an image of the same size in the same run (target: at most 1.2 times); a hit
+// test at a point over that layer (target: under 5 ms); saving and loading a view of 200 layers in 10 groups over 3
+// maps (target: each under 200 ms).
 #include "bench/RatioReporter.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapView.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int Polygons = 5000;
 constexpr int Vertices = 50;
 constexpr double West = 150, North = -30, Width = 0.4, Height = 0.3;
+// Green fields with dark outlines (colours as TColor: red in the low byte).
+constexpr TMapColor FieldFill = 0x80FFC0, FieldLine = 0x004000;
 
 struct TScene {
     TMap *Map = nullptr;
@@ -42,6 +45,12 @@ TScene &Scene()
         s.Map->CoordSystem = mcWGS84;
         s.Layer = s.Map->CreateLayer(s.Map->CreateLayerGroup(QStringLiteral("Paddocks")), QStringLiteral("Areas"));
         manager->SetFastAdd(true);
+        TMapObjectStyle field;
+        field.stFillStyle = mfSolid;
+        field.stFillColor = FieldFill;
+        field.stLineColor = FieldLine;
+        field.stLineWidth = 1;
+        field.stLineStyle = 0;
         for (int i = 0; i < Polygons; ++i) {
             const double cx = West + 0.002 + (i % 100) * 0.004, cy = North - 0.002 - (i / 100) * 0.006;
             auto *ring = new TMapObject(s.Layer, 1);
@@ -49,6 +58,7 @@ TScene &Scene()
                 const double a = 2 * 3.141592653589793 * v / Vertices;
                 TMapPoint::Create(ring, cx + 0.0018 * std::cos(a), cy + 0.0018 * std::sin(a), 0);
             }
+            ring->SetStyle(field);
         }
         manager->SetFastAdd(false);
         s.View = std::make_unique<TMapView>();
@@ -80,15 +90,15 @@ void BM_BareQPainter(benchmark::State &state)
     for (auto _ : state) {
         QPainter painter(&image);
         painter.fillRect(image.rect(), Qt::white);
-        painter.setPen(QPen(Qt::black, 1));
-        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(MapQColor(FieldLine), 1, Qt::SolidLine));
+        painter.setBrush(QBrush(MapQColor(FieldFill), Qt::SolidPattern));
         for (TMapObject *object : layer->Objects()) {
             for (int v = 0; v < object->PointCount(); ++v) {
                 const TMapPoint *p = object->Point(v);
                 polygon[v] = QPoint(int(std::lround((p->GetX() - West) * scaleX)),
                                     int(std::lround((North - p->GetY()) * scaleY)));
             }
-            painter.drawPolygon(polygon);
+            painter.drawPolygon(polygon, Qt::OddEvenFill);
         }
         benchmark::DoNotOptimize(image.constBits());
     }
@@ -180,7 +190,7 @@ int main(int argc, char **argv)
     ovData::Initialise();
     TRatioReporter reporter;
     reporter.RunAll(argc, argv);
-    reporter.Print("view redraw / bare QPainter", "BM_ViewRedraw", "BM_BareQPainter", "2");
+    reporter.Print("view redraw / bare QPainter", "BM_ViewRedraw", "BM_BareQPainter", "1.2");
     ViewScene().View.reset();
     ViewScene().Reader.reset();
     AppHooks::SetHooks(nullptr);

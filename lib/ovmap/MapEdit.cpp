@@ -402,7 +402,7 @@ void TMapEdit::DrawObject(QPainter *Painter)
     Painter->setPen(QPen(colour, 1));
     if (FEditMode == emDragDrop) {
         Painter->setBrush(Qt::NoBrush);
-        Painter->drawPath(FView->GetObjectRgn(FActiveObject));
+        Painter->drawPath(FView->GetObjectPath(FActiveObject));
     } else {
         Painter->setBrush(colour);
         for (int i = 0; i < FActiveObject->PointCount(); ++i) {

@@ -52,6 +52,8 @@ public:
     void TextOut(int X, int Y, const QString &Text);
     // How many TextOut calls reached the painter (the hatch tiling is one call per row).
     int TextOutCount = 0;
+    // The text font as a Qt font (the glyph sets draw as paths and only borrow its size).
+    QFont Font() const { return QtFont(); }
 
 private:
     QFont QtFont() const;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 const char *const TMapEditModes[17] = {"emNone",
                                        "emZoom",
@@ -81,10 +82,10 @@ public:
     explicit TMapPaintBox(TMapView *View) : QWidget(View), FView(View) { setMouseTracking(true); }
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    void paintEvent(QPaintEvent *E) override
     {
         QPainter painter(this);
-        FView->PaintBoxPaint(painter);
+        FView->PaintBoxPaint(painter, E->rect());
     }
     // Qt delivers the second press of a double click before the double click itself; it is recognised here
     // by its time and place, so the view sees the double click first and then ignores that press.
@@ -476,13 +477,9 @@ void TMapView::EndUpdate()
     if (FUpdateCount > 0)
         return;
     try {
-        if (FDoubleBuffer && FDirty) {
+        if (FDoubleBuffer && FDirty)
             DrawMaps();
-            FDirty = false;
-        }
         FPaintBox->update();
-        if (CopyBitmapFlag)
-            CopyBitmap = FBitmap.copy();
     } catch (...) {
         // The copy to the screen is best effort; the next paint draws again.
     }
@@ -1088,6 +1085,9 @@ void TMapView::PointsToPoly(TMapObject *Object, std::vector<QPoint> &Points, int
     Points.reserve(size_t(Object->PointCount()));
     PartCount = 1;
     size_t partStart = 0;
+    const TMapProjection *proj = FProjection.get();
+    const bool linear = typeid(*proj) == typeid(TMapLinear) && proj->ScaleX != 0 && proj->ScaleY != 0 &&
+                        (proj->PointZone == proj->Zone || proj->PointZone == proj->SecondZone);
     for (int i = 0; i < Object->PointCount(); ++i) {
         const TMapPoint *point = Object->Point(i);
         if (i > 0 && (point->Flags() & pfBreak)) {
@@ -1101,8 +1101,16 @@ void TMapView::PointsToPoly(TMapObject *Object, std::vector<QPoint> &Points, int
             }
         }
         TPoint p;
-        if (MapLPtoDPBool(point->GetX(), point->GetY(), p))
+        if (linear) {
+            // The identity plane's conversion written out: the same rounding and limits, without two virtual
+            // calls per vertex (the polygons of a redraw are most of its time).
+            const double x = std::round((point->GetX() - proj->CentreX) / proj->ScaleX) + proj->DevCentreX;
+            const double y = proj->DevCentreY - std::round((point->GetY() - proj->CentreY) / proj->ScaleY);
+            if (x >= -32767 && x <= 32767 && y >= -32767 && y <= 32767)
+                Points.emplace_back(int(x), int(y));
+        } else if (MapLPtoDPBool(point->GetX(), point->GetY(), p)) {
             Points.emplace_back(p.X, p.Y);
+        }
     }
     if (PartCount > 1)
         PartSizes.push_back(int(Points.size() - partStart));
@@ -1169,24 +1177,23 @@ QWidget *TMapView::PaintBox() const
     return FPaintBox;
 }
 
-void TMapView::PaintBoxPaint(QPainter &Painter)
+void TMapView::PaintBoxPaint(QPainter &Painter, const QRect &Area)
 {
+    FPaintPainter = &Painter;
     try {
         if (FDoubleBuffer) {
-            if (FDirty) {
+            if (FDirty)
                 DrawMaps();
-                FDirty = false;
-            }
             Painter.drawImage(FOrigin, FBitmap);
         } else {
-            FPrintPainter = &Painter;
+            // Straight onto the screen: what lies outside the area to repaint is culled.
+            Painter.setClipRect(Area);
             DrawMaps();
-            FPrintPainter = nullptr;
+            Painter.setClipping(false);
         }
         if (FRubber->Shown())
             FRubber->DrawRubber(&Painter);
     } catch (...) {
-        FPrintPainter = nullptr;
         QString text = QStringLiteral("PaintError: ") + AppHooks::ExceptionMessage(std::current_exception());
         try {
             Statistic(siErrorMessage, &text);
@@ -1194,6 +1201,7 @@ void TMapView::PaintBoxPaint(QPainter &Painter)
             // A failing notice handler must not take the paint down with it.
         }
     }
+    FPaintPainter = nullptr;
 }
 
 void TMapView::SetCursorShape(int Cursor)

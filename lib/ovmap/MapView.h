@@ -15,6 +15,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QRegion>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -114,7 +115,9 @@ struct TMapKeyState {
 };
 
 // The modal dialogs the view opens from its mouse handlers; the map dialogs set them, tests script them.
+// The real dialogs by default; tests put answers in their place.
 struct TMapViewDialogs {
+    TMapViewDialogs();
     std::function<bool(TMapObject *Object, TMapCoordSystem System, const QString &Caption)> ShowMapTextDlg;
     std::function<bool(TMapObject *Object, TMapCoordSystem System)> ShowMapNoteDlg;
     std::function<int(TMapObject *Object, TMapCoordSystem System)> ShowPickSymbolDlg;
@@ -136,6 +139,10 @@ struct TMapViewDialogs {
         ShowFormExportBMP;
     // The save-as dialog: the new name and, when an existing view is overwritten, its ID (else -1).
     std::function<bool(QString &Name, int &OverwriteID, TMapViewType Type)> MapViewSaveAsDlg;
+    // The bulk delete's choices: restrict to the window, leave out objects across its edge, remove emptied layers.
+    std::function<bool(bool &Restrict, bool &ExcludePartial, bool &DeleteEmptyLayers)> ShowMapDeleteObjectsDlg;
+    // The dialog that removes excess points from the view's objects.
+    std::function<void(TMapView *View)> ShowMapRemoveExcessDlg;
 };
 TMapViewDialogs &MapViewDialogs();
 
@@ -430,32 +437,93 @@ public:
     QMenu *PopupMenu = nullptr;
 
     // ---- Drawing
-    // Draws every shown layer into the off-screen image (or the printer while printing).
+    // One complete drawing pass onto the view's current canvas (the off-screen image, the printer's or a parent
+    // view's painter). Nothing escapes it: a failing object is left out, a failing pass ends early.
     void DrawMaps();
-    // The maps at the view's size without double buffering.
+    void DrawLayer(TMapLayer *Layer);
+    void DrawObject(TMapObject *Object);
+    // A picture stretched onto a map rectangle, clipped to the window; Transparent leaves the pixels of
+    // TransparentColor showing what lies below.
+    void DrawBitmapObject(QPainter *Canvas, const QImage *Bitmap, const TMapRect &MapRect, bool Transparent,
+                          QRgb TransparentColor);
+    // The coordinate grid over the window (drawn by DrawMaps while ShowGrid is on).
+    void DrawGrid();
+    // The painter set from outside (printing, an embedded view), else the paint event's; none raises.
+    QPainter *GetCanvas() const;
+    // The off-screen image's painter while the pass draws there, else GetCanvas.
+    QPainter *GetDrawCanvas() const;
+    // Draws into the given painter until cleared (an embedded view into its parent's canvas).
+    void SetCanvasOverride(QPainter *Painter) { FPrintPainter = Painter; }
+    // The maps at the view's size without double buffering, kept as the user bitmap.
     QImage DrawToUserBitmap();
+    const QImage &UserBitmap() const { return FUserBitmap; }
     const QImage &Bitmap() const { return FBitmap; }
-    // The screen shape of an object; empty when it has none.
-    QPainterPath GetObjectRgn(TMapObject *Object);
+    void AbortDrawing() { FAbortDrawing = true; }
+    bool DrawingAborted() const { return FAbortDrawing; }
+    void SetSpecialDrawing(const std::function<void(TMapView *, QPainter *)> &Handler) { FSpecialDrawing = Handler; }
+    void SetDefaultDrawing() { FSpecialDrawing = {}; }
+    void SetMapViewOptions(int Options) { ViewOptions = Options; }
+    void TextZoomIncrease();
+    void TextZoomDecrease();
+    void TextZoomReset();
+    void Flush();
+    // The screen shape of an object as a region of device pixels (polygons alternate, rotated labels winding);
+    // empty when it has none. GetObjectPath is the same shape for outlining.
+    QRegion GetObjectRgn(TMapObject *Object);
+    QPainterPath GetObjectPath(TMapObject *Object);
+    // The bounding box of the region; (0, 0, 0, 0) when there is none.
     QRect GetObjectRect(TMapObject *Object);
+    // Valid and at least one metre from corner to corner.
+    bool RectIsViewable(const TMapRect &Rect) const;
     bool DeleteObject(TMapObject *Object);
+    // The bulk delete of the visible layers after the "Delete Layer Objects" dialog.
+    void DeleteVisibleObjects();
+    void ShowMapRemoveExcessDlg();
+    void ShowPolyAreas();
+    void ShowCircleStats(TMapObject *Circle);
+    // The circle statistics text ("Circle Statistics:" ...).
+    static QString CircleStatsText(TMapObject *Circle);
+    // The layer menu: fixed layers of each map (a submenu per map when several) and "Custom Layers...".
+    void FillLayerMenu(QMenu *Menu, const std::function<void(int Tag)> &LayerClick,
+                       const std::function<void(int Tag)> &CustomClick);
+    void DisplayHintForMapObject(int X, int Y);
+    void HideMapHint();
+    const QString &MapHint() const { return FHint; }
+    double GetViewZone() const;
+    bool GetAltKey() const { return KeyState().Alt; }
     void SetDoubleBuffer(bool Value);
     bool DoubleBuffer() const { return FDoubleBuffer; }
     void SetReadOnly(bool Value);
     bool GetReadOnly() const;
     double GetScaleWidth();
     TDateTime GetDrawingDate() const;
+    TDateTime DrawingDateValue() const { return FDrawingDate; }
     void SetDrawingDate(TDateTime Date);
+    TDateTime GetLastCheckpointDate() const;
+    bool GetTrackingChanges() const;
+    const TMapReportObject *GetReportedObject(const TMapObject *Object) const;
     bool GetPrinting() const { return FOutputDevice == odPrinter; }
     bool GetMapPosition() const { return false; }
     bool SetupMapTextFont(TMapObject *Object, TMapCanvas &Canvas, double Factor, QPoint &P);
+    // Device resolution of the last pass (the page projection's own on layouts).
+    int HorzDPI = 96, VertDPI = 96;
     int ViewOptions = voShowWaitCursorOnDraw;
+    bool ShowGrid = false;
     TMapGridType GridType = gtCrosses;
+    TMapCoordSystem GridCoordSystem = mcNone;
     TMapCoordSystem CoordDisplaySystem = mcNone;
     TMapCoordDisplay CoordDisplay = cdDegreesMinutesSeconds;
+    // Shades what lies outside a restricted map's rectangle.
+    bool ShadeRestricted = false;
+    bool DrawingSuspended = false;
     TMapBackground Background;
     double TextZoom = 1.0;
     QColor HighlightColour = Qt::red;
+    // The fill colours of selectable objects and of the candidates of emChooseObject (second: flagged objects).
+    TMapColor SelectableColours[2] = {0x00FFFF, 0x00FF00};
+    QList<int> ChooseObjectIDs;
+    TMapColor ChooseColours[2] = {0x00FFFF, 0x00FF00};
+    TMapView *ParentView = nullptr;
     bool CopyBitmapFlag = false;
     QImage CopyBitmap;
     // The highlight the drawing gives objects by ID.
@@ -513,6 +581,8 @@ public:
     std::function<void(TMapView *, TMapPoint *, bool &Delete)> OnNewPoint;
     std::function<void(TMapView *, int X, int Y, QString &Text)> OnMouseMoveGetText;
     std::function<void(TMapView *)> BeforeZoom, AfterZoom;
+    // Hides the drawing toolbar before the view is captured.
+    std::function<void(TMapView *, bool Show)> ShowDrawBar;
     std::function<void(TMapView *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)> OnMouseDown, OnMouseUp;
     std::function<void(TMapView *, Qt::KeyboardModifiers, int X, int Y)> OnMouseMove;
     // OnStatistics (inherited) receives this view as its TMapViewBase.
@@ -525,8 +595,10 @@ private:
     friend class TMapEdit;
     friend class TRubber;
     friend class TMapPaintBox;
-    void PaintBoxPaint(QPainter &Painter);
+    void PaintBoxPaint(QPainter &Painter, const QRect &Area);
     void DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object);
+    void DrawPointSymbol(QPainter *P, const QPoint &C, const TMapObjectStyle &Style);
+    QRect ClipBox() const;
     void ChooseProjection();
     void RaiseZoom(bool After);
     void SetCursorShape(int Cursor);
@@ -556,6 +628,22 @@ private:
     bool FDoubleBuffer = true;
     QImage FBitmap;
     QPainter *FPrintPainter = nullptr;
+    QPainter *FPaintPainter = nullptr;
+    QPainter *FBitmapPainter = nullptr;
+    QImage FUserBitmap;
+    bool FAbortDrawing = false;
+    bool FCapture = false;
+    QString FHint;
+    int FSavedHintDelay = -1;
+    std::function<void(TMapView *, QPainter *)> FSpecialDrawing;
+    // Looked up once per pass rather than once per object.
+    TDateTime FPassCheckpoint = 0;
+    QSet<const TMapObject *> FPassSelectable;
+    QSet<int> FPassChoose;
+    QRect FPassClip;
+    // Reused by every polygon of a pass.
+    std::vector<QPoint> FPolyPoints;
+    std::vector<int> FPolySizes;
     bool FDirty = true;
     bool FPreloading = false;
     int FUpdateCount = 0;
@@ -607,3 +695,35 @@ void MapViewDelete(int ViewID);
 
 // The live view of that ID (asking each view its ID, which gives one to a view that has none); nullptr when none.
 TMapView *GetMapViewByID(int ID);
+
+// Every live view repaints its whole area (the object does not narrow the set).
+void InvalidateAllMapViews();
+void InvalidateMapViewsByObject(TMapObject *Object);
+
+// The grid spacing of one axis: the major step M and the minor step N for a window whose larger extent is Span
+// map units (metres or degrees); imperial spans are stepped in feet. False when Span is not above 0.
+bool GridSpacing(double Span, bool Metric, double &Major, double &Minor);
+
+// The stretch of a picture onto a map rectangle: which part of the picture (Source, in picture pixels) goes
+// where (Target, in device pixels), for a window and a viewport. False when rectangle and window do not meet.
+// Rectangles are in projected coordinates, y growing north.
+struct TBitmapStretch {
+    QRect Source;
+    QRect Target;
+};
+bool BitmapStretchRects(const TMapRect &Window, const QRect &ViewPort, const TMapRect &Rect, QSize Bitmap,
+                        TBitmapStretch &Stretch);
+
+// Drawing of the objects that other units draw: images (their rendering and, on one-to-one views, their
+// preview placeholder) and the objects of print layouts (scale, map section, north arrow, legend, metafile,
+// logo). Until a unit sets its entry, such objects are left out with one line on the debug channel.
+struct TMapDrawEntries {
+    std::function<void(TMapImage *Image, QPainter *Canvas, const QRect &ViewPort, const TMapRect &Window,
+                       const TMapRect &Bounds, double Zone, TMapCoordSystem System, TMapProjection *Projection)>
+        Render;
+    std::function<void(TMapImage *Image, QPainter *Canvas, const QRect &ViewPort, const TMapRect &Window,
+                       const TMapRect &Bounds)>
+        RenderPreview;
+    std::function<void(TMapView *View, QPainter *Canvas, TMapObject *Object)> DrawLayoutObject;
+};
+TMapDrawEntries &MapDrawEntries();

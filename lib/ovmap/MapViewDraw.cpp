@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeindex>
 
 namespace {
 
@@ -33,7 +34,122 @@ Qt::PenStyle PenStyleOf(int LineStyle)
 
 QPen PenOf(const TMapObjectStyle &Style)
 {
-    return QPen(MapQColor(Style.stLineColor), std::max<int>(1, Style.stLineWidth), PenStyleOf(Style.stLineStyle));
+    // Neighbouring objects mostly share a style: the last pen is kept rather than built again.
+    static TMapColor colour = 0xFFFFFFFF;
+    static int width = -1, style = -1;
+    static QPen pen;
+    if (colour != Style.stLineColor || width != Style.stLineWidth || style != Style.stLineStyle) {
+        colour = Style.stLineColor;
+        width = Style.stLineWidth;
+        style = Style.stLineStyle;
+        pen = QPen(MapQColor(colour), std::max(1, width), PenStyleOf(style));
+    }
+    return pen;
+}
+
+// The brush of a fill style taken by ordinal; the picture fills (left open) fill solid, the character fills
+// are drawn by the pattern routines and carry no brush of their own.
+Qt::BrushStyle BrushStyleOf(int FillStyle)
+{
+    switch (FillStyle) {
+    case mfClear:
+    case mfText:
+    case mfChar:
+    case mfTransparentChar:
+        return Qt::NoBrush;
+    case mfHorizontal:
+        return Qt::HorPattern;
+    case mfVertical:
+        return Qt::VerPattern;
+    case mfFDiagonal:
+        return Qt::FDiagPattern;
+    case mfBDiagonal:
+        return Qt::BDiagPattern;
+    case mfCross:
+        return Qt::CrossPattern;
+    case mfDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
+    }
+}
+
+bool IsCharFill(int FillStyle)
+{
+    return FillStyle == mfText || FillStyle == mfChar || FillStyle == mfTransparentChar;
+}
+
+// The class name the coordinate line shows for a projection.
+QString ProjectionName(const TMapProjection *P)
+{
+    static const std::pair<std::type_index, const char *> names[] = {
+        {typeid(TMapUTM), "TMapUTM"},   {typeid(TMapMGA), "TMapMGA"},           {typeid(TMapAMG), "TMapAMG"},
+        {typeid(TMapNZMG), "TMapNZMG"}, {typeid(TMapNZTM), "TMapNZTM"},         {typeid(TMapTM), "TMapTM"},
+        {typeid(TMapMercator), "TMapMercator"}, {typeid(TMapMetric), "TMapMetric"}};
+    for (const auto &[type, name] : names)
+        if (std::type_index(typeid(*P)) == type)
+            return QString::fromLatin1(name);
+    return QStringLiteral("TMapLinear");
+}
+
+// Reported once per kind until the unit that draws it sets its entry.
+void NotDrawnYet(const QString &What)
+{
+    static QStringList told;
+    if (told.contains(What))
+        return;
+    told << What;
+    MapGlobal::DebugOutput(QStringLiteral("Not drawn: ") + What);
+}
+
+// A note's text broken at blanks into the lines that fit the box, the last one cut with an ellipsis when the
+// text goes on.
+QStringList WrapNoteText(const QString &Text, const QFontMetrics &Metrics, int Width, int Height)
+{
+    QStringList lines;
+    const int fit = std::max(1, Height / std::max(1, Metrics.lineSpacing()));
+    const QStringList words = Text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QString line;
+    int next = 0;
+    for (; next < words.size(); ++next) {
+        const QString trial = line.isEmpty() ? words[next] : line + QLatin1Char(' ') + words[next];
+        if (!line.isEmpty() && Metrics.horizontalAdvance(trial) > Width) {
+            lines << line;
+            line = words[next];
+            if (lines.size() == fit)
+                break;
+        } else {
+            line = trial;
+        }
+    }
+    if (lines.size() < fit) {
+        lines << line;
+        if (Metrics.horizontalAdvance(line) > Width)
+            lines.last() = Metrics.elidedText(line, Qt::ElideRight, Width);
+        return lines;
+    }
+    // More than fits: the last line that shows ends in an ellipsis.
+    QString rest = lines.last();
+    for (int k = next; k < words.size(); ++k)
+        rest += QLatin1Char(' ') + words[k];
+    lines.last() = Metrics.elidedText(rest, Qt::ElideRight, Width);
+    return lines;
+}
+
+// A text whose bottom-right corner sits at the corner of Area.
+void TextAtBottomRight(QPainter *P, const QRect &Area, const QFont &Font, const QColor &Colour, const QString &Text,
+                       const QColor &Background = QColor())
+{
+    P->save();
+    P->setFont(Font);
+    const QFontMetrics fm(Font);
+    const QRect box(Area.right() + 1 - fm.horizontalAdvance(Text), Area.bottom() + 1 - fm.height(),
+                    fm.horizontalAdvance(Text), fm.height());
+    if (Background.isValid())
+        P->fillRect(box, Background);
+    P->setPen(Colour);
+    P->drawText(box.left(), box.top() + fm.ascent(), Text);
+    P->restore();
 }
 
 int BaseType(int Type)
@@ -55,160 +171,500 @@ QRect BoundingOf(const std::vector<QPoint> &Points)
     return QRect(QPoint(l, t), QPoint(r, b));
 }
 
-// The point clicked lies in a shape as the platform's region test has it: its pixel centre inside.
-bool RegionContains(const QPainterPath &Path, int X, int Y)
-{
-    return Path.contains(QPointF(X + 0.5, Y + 0.5));
-}
-
 } // namespace
 
 // ---- Drawing ---------------------------------------------------------------------------------------------------
 
+TMapDrawEntries &MapDrawEntries()
+{
+    static TMapDrawEntries entries;
+    return entries;
+}
+
+QPainter *TMapView::GetCanvas() const
+{
+    if (FPrintPainter)
+        return FPrintPainter;
+    if (FPaintPainter)
+        return FPaintPainter;
+    throw EAssertionFailed(QStringLiteral("Assertion failed: no canvas (Maps/MapView)"));
+}
+
+QPainter *TMapView::GetDrawCanvas() const
+{
+    return FBitmapPainter ? FBitmapPainter : GetCanvas();
+}
+
+QRect TMapView::ClipBox() const
+{
+    const QPainter *p = GetDrawCanvas();
+    const QRect port(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left + 1,
+                     FViewPort.Bottom - FViewPort.Top + 1);
+    return p->hasClipping() ? p->clipBoundingRect().toAlignedRect() : port;
+}
+
 void TMapView::DrawMaps()
 {
+    TMapManager *manager = TMapManager::Instance();
+    if (!manager || DrawingSuspended)
+        return;
+    if (FSpecialDrawing && !FPreloading && !FPrintPainter) {
+        FSpecialDrawing(this, FPaintPainter);
+        return;
+    }
+    // The floating-point control word of the original platform needs no counterpart: Qt's drawing raises no
+    // floating-point traps.
+    const bool waitCursor = ViewOptions & voShowWaitCursorOnDraw;
+    if (waitCursor)
+        MapGlobal::PushCursorWait();
+    FAbortDrawing = false;
+    if (manager->OnProgress)
+        manager->OnProgress(nullptr, psStart, 100, QString());
     QPainter own;
-    QPainter *p = FPrintPainter;
-    if (!p) {
+    QPainter *p = FPrintPainter ? FPrintPainter : FPaintPainter;
+    if (!FPrintPainter && FDoubleBuffer) {
         if (FBitmap.isNull())
-            return;
+            throw EAssertionFailed(QStringLiteral("Assertion failed: double buffering without a bitmap (Maps/MapView)"));
         own.begin(&FBitmap);
         p = &own;
+        FBitmapPainter = p;
+        FDirty = false;
     }
-    const QRect area(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left + 1,
-                     FViewPort.Bottom - FViewPort.Top + 1);
-    if (!FPreloading) {
-        if (Background.Mode == bmBitmap && Background.Image() && !Background.Image()->Bitmap.isNull())
-            p->drawImage(area, Background.Image()->Bitmap);
-        else
-            p->fillRect(area, QBrush(Background.BrushColour, Background.BrushStyle));
+    if (!p) {
+        if (waitCursor)
+            MapGlobal::PopCursorWait();
+        return;
     }
-    TMapCanvas canvas(p);
-    const TDateTime date = GetDrawingDate();
-    for (const auto &entry : FVisibleLayers) {
-        TMapLayer *layer = entry->Layer;
-        if (!entry->Shown || !layer->GetVisible())
-            continue;
-        if (!(layer->Flags() & lfInMemory))
-            layer->ForceLoad();
-        for (TMapObject *object : layer->Objects()) {
-            if (MapRectValid(object->BoundRect()) && !MapCoords::DoMapRectIntersect(object->BoundRect(), FWindow))
-                continue;
-            if (!object->IsCurrent(date) || !(object->Flags() & ofVisible))
-                continue;
-            // Objects come from the store without their vertices; those in the window are read now.
-            if (!(object->Flags() & ofInMemory))
-                object->ForceLoad();
-            if (FPreloading)
-                continue;
-            if (GetPrinting() && (object->Flags() & ofNotPrinted))
-                continue;
-            p->save();
-            DrawObjectOn(canvas, object);
-            p->restore();
+    ++FUpdateCount;
+    try {
+        const QRect area(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left + 1,
+                         FViewPort.Bottom - FViewPort.Top + 1);
+        FPassCheckpoint = (ViewOptions & voHighlightCheckpointObjects) ? GetLastCheckpointDate() : 0;
+        FPassSelectable.clear();
+        if (FSelectable)
+            for (const TMapObject *object : SelectableObjects)
+                FPassSelectable.insert(object);
+        FPassChoose = QSet<int>(ChooseObjectIDs.begin(), ChooseObjectIDs.end());
+        FPassClip = ClipBox().adjusted(-1, -1, 1, 1);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        double viewWidth = 0, viewHeight = 0;
+        MapCoords::MapRectDimensions(FWindow, FCoordSystem, viewWidth, viewHeight);
+        if (auto *metric = dynamic_cast<TMapMetric *>(FProjection.get())) {
+            HorzDPI = metric->GetDPI_X();
+            VertDPI = metric->GetDPI_Y();
+        } else if (p->device()) {
+            HorzDPI = p->device()->logicalDpiX();
+            VertDPI = p->device()->logicalDpiY();
         }
+        if (!FPreloading) {
+            // Background, then the image in bitmap mode.
+            p->fillRect(area, Background.BrushColour);
+            if (Background.Mode == bmBitmap && Background.Image()) {
+                if (MapDrawEntries().Render)
+                    MapDrawEntries().Render(Background.Image(), p, area, FWindow, FWindow, GetViewZone(), mcWGS84,
+                                            FProjection.get());
+                else
+                    NotDrawnYet(QStringLiteral("background image"));
+            }
+            if (GetRestrictedView() && !GetPrinting() && ShadeRestricted) {
+                TRect r;
+                MapLPtoDPRect(GetRestrictedMapRect(), r);
+                const QRegion outside =
+                    QRegion(area).xored(QRegion(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized()));
+                p->save();
+                p->setClipRegion(outside, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+                p->fillRect(area, QBrush(MapQColor(0xE5F9E5), Qt::DiagCrossPattern));
+                p->restore();
+            }
+        }
+        for (size_t i = 0; i < FVisibleLayers.size() && !FAbortDrawing; ++i) {
+            const TVisibleLayer *entry = FVisibleLayers[i].get();
+            TMapLayer *layer = entry->Layer;
+            if (!entry->Shown || !layer)
+                continue;
+            if (layer->GetViewSizeClipped() && !(layer->MinViewSize() <= viewWidth && viewWidth <= layer->MaxViewSize()))
+                continue;
+            DrawLayer(layer);
+        }
+        if (!FPreloading) {
+            if (!GetPrinting()) {
+                for (TMapObject *object : FEdit->Selection) {
+                    if (BaseType(object->ObjectType) == 1)
+                        continue; // selected polygons are drawn red by the pass itself
+                    p->save();
+                    p->setPen(QPen(HighlightColour, 2));
+                    p->setBrush(Qt::NoBrush);
+                    p->drawPath(GetObjectPath(object));
+                    p->restore();
+                }
+                FEdit->DrawObject(p);
+            }
+            if (ShowGrid)
+                DrawGrid();
+            const QRect control(0, 0, std::max(1, width()), std::max(1, height()));
+            const QRect corner = FPrintPainter ? area : control.translated(-FOrigin);
+            if (manager->DrawCoordInfo) {
+                QFont font(QStringLiteral("Tahoma"));
+                font.setPointSize(8);
+                font.setBold(true);
+                const QString text = SysUtils::Format(
+                    QStringLiteral("  %s | InputZone %f | OutputZone %f | ExtendZone %d/%f  "),
+                    ProjectionName(FProjection.get()), FProjection->Zone, FProjection->PointZone,
+                    FProjection->SpansZones ? 1 : 0, FProjection->SecondZone);
+                TextAtBottomRight(p, corner, font, Qt::black, text);
+            }
+            if (GetTrackingChanges() && FDrawingDate != -2) {
+                QFont font(QStringLiteral("Verdana"));
+                font.setPointSize(8);
+                const QString text = QStringLiteral("   Showing Map at ") +
+                                     SysUtils::DateTimeToStr(FDrawingDate) + QStringLiteral("   ");
+                TextAtBottomRight(p, corner, font, QGuiApplication::palette().color(QPalette::ToolTipText), text);
+            }
+        }
+    } catch (...) {
+        // The pass ends here; the next paint starts afresh.
+    }
+    --FUpdateCount;
+    if (FBitmapPainter == &own) {
+        own.end();
+        FBitmapPainter = nullptr;
+    }
+    if (FCapture && FUpdateCount == 0 && !FPreloading) {
+        // The canvas the view shows, at the control's size.
+        FUserBitmap = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
+        FUserBitmap.fill(Qt::white);
+        if (FDoubleBuffer) {
+            QPainter copy(&FUserBitmap);
+            copy.drawImage(FOrigin, FBitmap);
+        }
+    }
+    if (CopyBitmapFlag && FUpdateCount == 0 && FDoubleBuffer && !FPreloading)
+        CopyBitmap = FBitmap.copy();
+    MapGlobal::ForceDefaultCursor();
+    if (waitCursor)
+        MapGlobal::PopCursorWait();
+    try {
+        if (manager->OnProgress)
+            manager->OnProgress(nullptr, psFinished, 0, QString());
+    } catch (...) {
+        // A progress handler never takes the pass down.
+    }
+}
+
+void TMapView::DrawLayer(TMapLayer *Layer)
+{
+    if (!Layer)
+        return;
+    if (GetPrinting() && (Layer->Flags() & lfSystemWork) && !(Layer->Flags() & lfSystemWorkPrint))
+        return;
+    // A layer comes from the store without its objects; they are read on its first drawing.
+    if (!(Layer->Flags() & lfInMemory))
+        Layer->ForceLoad();
+    const bool tracked = Layer->Flags() & lfTrackChanges;
+    const TDateTime date = tracked ? GetDrawingDate() : 0;
+    ++FUpdateCount;
+    TMapObjects &objects = Layer->Objects();
+    for (int i = 0; i < objects.Count() && !FAbortDrawing; ++i) {
+        TMapObject *object = objects.GetObject(i);
+        try {
+            if (tracked) {
+                const bool current = !((object->CreateDate > 0 && object->CreateDate > date) ||
+                                       (object->ExpiryDate > 0 && object->ExpiryDate < date));
+                if (!current && !(FReporting && ReportMapObjectIndexOf(object) >= 0))
+                    continue;
+            }
+            DrawObject(object);
+        } catch (...) {
+            // One object that cannot be drawn leaves the rest of its layer standing.
+        }
+    }
+    --FUpdateCount;
+}
+
+void TMapView::DrawObject(TMapObject *Object)
+{
+    if (!Object)
+        throw EAssertionFailed(QStringLiteral("Assertion failed: no object to draw (Maps/MapView)"));
+    if (!(Object->Flags() & ofVisible) || (GetPrinting() && (Object->Flags() & ofNotPrinted)) ||
+        !MapRectValid(Object->BoundRect()) || FAbortDrawing)
+        return;
+    const int type = BaseType(Object->ObjectType);
+    if (type != 5 && type != 6 && type != 8) {
+        TRect r;
+        MapLPtoDPRect(Object->BoundRect(), r);
+        const QRect box = QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
+                                QPoint(std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)));
+        if (!box.intersects(FPassClip))
+            return;
+    }
+    if (!(Object->Flags() & ofInMemory)) {
+        if (!Object->Layer())
+            throw EAssertionFailed(QStringLiteral("Assertion failed: unloaded object without layer (Maps/MapView)"));
+        if (Object->Layer()->Flags() & lfManualLoading)
+            return;
+        TMapWaitCursor wait;
+        Object->ForceLoad();
     }
     if (FPreloading)
         return;
-    for (TMapObject *object : FEdit->Selection) {
-        p->save();
-        p->setPen(QPen(HighlightColour, 2));
-        p->setBrush(Qt::NoBrush);
-        p->drawPath(GetObjectRgn(object));
-        p->restore();
-    }
-    if (!GetPrinting())
-        FEdit->DrawObject(p);
+    QPainter *p = GetDrawCanvas();
+    TMapCanvas canvas(p);
+    DrawObjectOn(canvas, Object);
+}
+
+void TMapView::DrawPointSymbol(QPainter *P, const QPoint &C, const TMapObjectStyle &Style)
+{
+    P->drawLine(C.x() - 6, C.y(), C.x() + 6, C.y());
+    P->drawLine(C.x(), C.y() - 6, C.x(), C.y() + 6);
+    const bool hollow = Style.stFillStyle == mfClear || Style.stFillStyle == mfTransparentChar;
+    P->setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(MapQColor(Style.stFillColor)));
+    P->drawEllipse(QRect(QPoint(C.x() - 4, C.y() - 4), QPoint(C.x() + 4, C.y() + 4)));
 }
 
 void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
 {
     QPainter *p = Canvas.Painter();
+    TMapManager *manager = TMapManager::Instance();
     TMapObjectStyle style = Object->Style();
-    if (FReporting) {
-        // Report objects are drawn in their report's style.
-        const int entry = ReportMapObjectIndexOf(Object);
-        if (entry >= 0 && !FReportObjects[size_t(entry)]->UseObjectStyle)
-            style = FReportObjects[size_t(entry)]->ReportStyle;
-    }
+    if (const TMapReportObject *entry = GetReportedObject(Object); entry && !entry->UseObjectStyle)
+        style = entry->ReportStyle;
     const double upp = FProjection->MapUnitsPerPixelY;
-    p->setPen(PenOf(style));
-    p->setBrush(Qt::NoBrush);
     const auto device = [this](const TMapPoint *Point) {
         TPoint d;
         MapLPtoDP(Point->GetX(), Point->GetY(), d);
         return QPoint(d.X, d.Y);
     };
-    switch (BaseType(Object->ObjectType)) {
+    const TMapObject *active = FEdit->ActiveObject();
+    if (manager->DrawBoundingRects) {
+        TRect r;
+        MapLPtoDPRect(Object->BoundRect(), r);
+        const QRect box = QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized();
+        p->setPen(QPen(active == Object ? Qt::red : Qt::blue, 1));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(box);
+        p->drawRect(box.translated(1, 1));
+    }
+    const bool newerThanCheckpoint =
+        (ViewOptions & voHighlightCheckpointObjects) && Object->CreateDate > FPassCheckpoint;
+    QPen pen = newerThanCheckpoint ? QPen(Qt::red, 2) : PenOf(style);
+    QBrush brush;
+    bool highlighted = false;
+    if (FEdit->EditMode() == emChooseObject && FPassChoose.contains(Object->ObjectIDValue())) {
+        brush = QBrush(MapQColor(ChooseColours[(Object->Flags() & ofSelectedColor_CroppedArea) ? 1 : 0]));
+        highlighted = true;
+    } else if (FSelectable && FPassSelectable.contains(Object)) {
+        brush =
+            QBrush(MapQColor(SelectableColours[(Object->Flags() & ofSelectableColor_PaddockOrUnCroppedArea) ? 1 : 0]));
+        highlighted = true;
+    } else {
+        static TMapColor lastColour = 0xFFFFFFFF;
+        static int lastStyle = -1;
+        static QBrush lastBrush;
+        if (lastColour != style.stFillColor || lastStyle != style.stFillStyle) {
+            lastColour = style.stFillColor;
+            lastStyle = style.stFillStyle;
+            const Qt::BrushStyle bs = BrushStyleOf(lastStyle);
+            lastBrush = bs == Qt::NoBrush ? QBrush(Qt::NoBrush) : QBrush(MapQColor(lastColour), bs);
+        }
+        brush = lastBrush;
+    }
+    if (p->pen() != pen)
+        p->setPen(pen);
+    if (p->brush() != brush)
+        p->setBrush(brush);
+    const int type = BaseType(Object->ObjectType);
+    switch (type) {
     case 1: {
-        std::vector<QPoint> points;
-        std::vector<int> sizes;
+        if (FEdit->Selection.contains(Object)) {
+            pen = QPen(Qt::red, 2);
+            brush = QBrush(Qt::red);
+            p->setPen(pen);
+            p->setBrush(brush);
+            highlighted = true;
+        }
+        std::vector<QPoint> &points = FPolyPoints;
+        std::vector<int> &sizes = FPolySizes;
         int parts = 0, count = 0;
         PointsToPoly(Object, points, parts, sizes, count);
-        if (count >= 2)
-            DrawMapPolygon(Canvas, BoundingOf(points), points, upp, FCoordSystem, Object, style, parts, sizes, count,
-                           false);
-        break;
-    }
-    case 2: {
-        QPolygon line;
-        for (int i = 0; i < Object->PointCount(); ++i) {
-            if (i > 0 && (Object->Point(i)->Flags() & pfBreak)) {
-                p->drawPolyline(line);
-                line.clear();
+        if (count <= 2) {
+            DrawPolyOutline(Canvas, points, parts, sizes, count, manager->SlowPolygons);
+        } else if (highlighted || !IsCharFill(style.stFillStyle)) {
+            const bool drawing = active == Object && FEdit->EditMode() == emCreateObject && parts <= 1;
+            if (drawing && !highlighted)
+                p->setBrush(Qt::NoBrush);
+            if (parts <= 1 && !manager->SlowPolygons) {
+                p->drawPolygon(points.data(), count, Qt::OddEvenFill);
+            } else {
+                QPainterPath path;
+                path.setFillRule(Qt::OddEvenFill);
+                size_t start = 0;
+                for (int k = 0; k < std::max(1, parts); ++k) {
+                    const size_t n = parts > 1 ? size_t(sizes[size_t(k)]) : size_t(count);
+                    if (!(parts > 1 && k == parts - 1 && n < 3)) {
+                        QPolygon poly;
+                        for (size_t j = start; j < start + n; ++j)
+                            poly << points[j];
+                        path.addPolygon(poly);
+                        path.closeSubpath();
+                    }
+                    start += n;
+                }
+                if (manager->SlowPolygons) {
+                    p->fillPath(path, p->brush());
+                    DrawPolyOutline(Canvas, points, parts, sizes, count, true);
+                } else {
+                    p->drawPath(path);
+                }
             }
-            line << device(Object->Point(i));
+        } else if (active == Object && FEdit->EditMode() == emCreateObject && parts <= 1) {
+            DrawPolyOutline(Canvas, points, parts, sizes, count, manager->SlowPolygons);
+        } else {
+            DrawMapPolygon(Canvas, BoundingOf(points), points, upp, FCoordSystem, Object, style, parts, sizes, count,
+                           manager->SlowPolygons);
         }
-        p->drawPolyline(line);
         break;
     }
+    case 2:
+        if (Object->PointCount() >= 2) {
+            QPoint last = device(Object->Point(0));
+            for (int i = 1; i < Object->PointCount(); ++i) {
+                const QPoint next = device(Object->Point(i));
+                // Segments beyond the 16-bit device range leave a gap; the pen only moves.
+                if (std::abs(next.x() - last.x()) <= 32767 && std::abs(next.y() - last.y()) <= 32767)
+                    p->drawLine(last, next);
+                last = next;
+            }
+        }
+        break;
     case 3:
-        if (Object->PointCount() > 0) {
-            p->setBrush(MapQColor(style.stFillColor));
-            p->drawEllipse(device(Object->Point(0)), 4, 4);
+        if (Object->PointCount() >= 1) {
+            const QPoint c = device(Object->Point(0));
+            if (style.stFontEscapement == ptFixedCircle) {
+                const int dpi = ParentView ? ParentView->HorzDPI : HorzDPI;
+                const int r = style.stFontOrientation * dpi / 254;
+                p->setBrush(style.stFillStyle == mfClear ? QBrush(Qt::NoBrush) : QBrush(MapQColor(style.stFillColor)));
+                p->drawEllipse(QRect(QPoint(c.x() - r, c.y() - r), QPoint(c.x() + r, c.y() + r)));
+            } else {
+                DrawPointSymbol(p, c, style);
+            }
         }
         break;
     case 4:
-        // A circle is kept as two corners of its bounding square.
-        if (Object->PointCount() >= 2) {
+        if (Object->PointCount() == 2) {
             const QPoint a = device(Object->Point(0)), b = device(Object->Point(1));
-            DrawMapEllipse(a, b, Canvas, upp, FCoordSystem, Object, style, QRect(a, b).normalized());
+            const QRect box = QRect(a, b).normalized();
+            if (!highlighted && IsCharFill(style.stFillStyle))
+                DrawMapEllipse(a, b, Canvas, upp, FCoordSystem, Object, style, box);
+            else
+                p->drawEllipse(box);
+            if (manager->DrawCircleCentres) {
+                p->setPen(PenOf(style));
+                DrawPointSymbol(p, (a + b) / 2, style);
+            }
         }
         break;
     case 5:
-        if (Object->PointCount() > 0 && SetupMapFont(Canvas, style, FCoordSystem, TextZoom, upp)) {
-            const QString glyph{QChar(style.stFillChar)};
+        if (Object->PointCount() >= 1) {
             const QPoint c = device(Object->Point(0));
-            Canvas.TextOut(c.x() - Canvas.TextWidth(glyph) / 2, c.y() - Canvas.TextHeight(glyph) / 2, glyph);
+            QPoint at;
+            if (SetupMapTextFont(Object, Canvas, 1, at)) {
+                const QString glyph{QChar(style.stFillChar)};
+                Canvas.TextOut(c.x() - Canvas.TextWidth(glyph) / 2, c.y() - Canvas.TextHeight(glyph) / 2, glyph);
+            } else {
+                p->setPen(MapQColor(style.stFontColor));
+                p->drawPoint(c);
+            }
         }
         break;
     case 6: {
         QPoint at;
-        if (SetupMapTextFont(Object, Canvas, TextZoom, at))
-            Canvas.TextOut(at.x(), at.y(), Object->GetText());
-        break;
-    }
-    case 7:
-        if (Object->PointCount() >= 2) {
-            const QRect box = QRect(device(Object->Point(0)), device(Object->Point(1))).normalized();
-            p->setBrush(MapQColor(style.stFillColor));
-            p->drawRect(box);
-            QPoint at;
-            if (SetupMapTextFont(Object, Canvas, TextZoom, at))
-                Canvas.TextOut(box.left() + 2, box.top() + 2, Object->GetText());
+        if (Object->PointCount() < 1 || !SetupMapTextFont(Object, Canvas, TextZoom, at))
+            break;
+        if (newerThanCheckpoint)
+            Canvas.FontColour = Qt::red;
+        const QString text = Object->GetText();
+        int w = 0, h = 0, ww = 0;
+        try {
+            w = Canvas.TextWidth(text);
+            h = Canvas.TextHeight(text);
+            ww = Canvas.TextWidth(QStringLiteral("WW"));
+        } catch (...) {
+            break; // a text that cannot be measured is left out
+        }
+        const int e = style.stFontEscapement;
+        QPointF anchor = at;
+        if (e == 0) {
+            if (Object->Flags() & ofLabelCenterVertical)
+                anchor.ry() -= h / 2;
+            if (Object->Flags() & ofLabelOffset)
+                anchor.rx() += ww;
+            Canvas.TextOut(int(anchor.x()), int(anchor.y()), text);
+        } else {
+            const double angle = (360 - e / 10.0) * M_PI / 180;
+            if (std::abs(e) > 900)
+                anchor += QPointF(w, h);
+            if (Object->Flags() & ofLabelCenterVertical)
+                anchor.ry() -= h / 2;
+            if (Object->Flags() & ofLabelOffset)
+                anchor.rx() += ww;
+            const double dx = anchor.x() - at.x(), dy = anchor.y() - at.y();
+            const QPointF turned(at.x() + dx * std::cos(angle) - dy * std::sin(angle),
+                                 at.y() + dx * std::sin(angle) + dy * std::cos(angle));
+            Canvas.TextOut(int(std::lround(turned.x())), int(std::lround(turned.y())), text);
         }
         break;
-    case 11:
-        if (Object->PointCount() >= 2)
-            DrawMapRect(Canvas, QRect(device(Object->Point(0)), device(Object->Point(1))).normalized(), style, upp,
-                        FCoordSystem, Object);
+    }
+    case 7: {
+        QPoint at;
+        if (Object->PointCount() < 2 || !SetupMapTextFont(Object, Canvas, TextZoom, at))
+            break;
+        const QRect box = QRect(device(Object->Point(0)), device(Object->Point(1))).normalized();
+        p->setPen(QColor(0xC0, 0xC0, 0xC0));
+        p->setBrush(Qt::NoBrush);
+        p->drawRect(box);
+        p->save();
+        const QFont font = Canvas.Font();
+        p->setFont(font);
+        p->setPen(Canvas.FontColour);
+        p->setClipRect(box, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        const QStringList lines = WrapNoteText(Object->GetText(), QFontMetrics(font), box.width(), box.height());
+        const QFontMetrics fm(font);
+        for (int i = 0; i < lines.size(); ++i)
+            p->drawText(box.left(), box.top() + i * fm.lineSpacing() + fm.ascent(), lines[i]);
+        p->restore();
         break;
+    }
     case 8:
-        if (Object->LinkedImage() && !Object->LinkedImage()->Bitmap.isNull()) {
-            TRect r;
-            MapLPtoDPRect(Object->BoundRect(), r);
-            p->drawImage(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized(),
-                         Object->LinkedImage()->Bitmap);
+        if (TMapImage *image = Object->LinkedImage()) {
+            const QRect port(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left + 1,
+                             FViewPort.Bottom - FViewPort.Top + 1);
+            if (FCoordSystem == mcOneToOne && MapDrawEntries().RenderPreview)
+                MapDrawEntries().RenderPreview(image, p, port, FWindow, Object->BoundRect());
+            else if (FCoordSystem != mcOneToOne && MapDrawEntries().Render)
+                MapDrawEntries().Render(image, p, port, FWindow, Object->BoundRect(), GetViewZone(), FCoordSystem,
+                                        FProjection.get());
+            else
+                NotDrawnYet(QStringLiteral("image objects"));
+        }
+        break;
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+        if (MapDrawEntries().DrawLayoutObject)
+            MapDrawEntries().DrawLayoutObject(this, p, Object);
+        else
+            NotDrawnYet(QStringLiteral("layout objects"));
+        break;
+    case 11:
+        if (Object->PointCount() == 2) {
+            const QRect box = QRect(device(Object->Point(0)), device(Object->Point(1))).normalized();
+            if (!highlighted && IsCharFill(style.stFillStyle))
+                DrawMapRect(Canvas, box, style, upp, FCoordSystem, Object);
+            else
+                p->drawRect(box);
         }
         break;
     default:
@@ -216,21 +672,58 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
             OnDrawObject(this, p, Object);
         break;
     }
+    if (SnapStyle == ssSnapToVisiblePoints && FSnapShowPoints && !(Object->Flags() & ofNotSelectable)) {
+        const int tx = int(SnapToleranceX), ty = int(SnapToleranceY);
+        for (int i = 0; i < Object->PointCount(); ++i) {
+            const QPoint c = device(Object->Point(i));
+            p->fillRect(QRect(QPoint(c.x() - tx, c.y() - ty), QPoint(c.x() + tx, c.y() + ty)), QColor(0xC0, 0xC0, 0xC0));
+        }
+    }
+    if (manager->DrawObjectID && Object->PointCount() > 0) {
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSize(8);
+        const QString text = QLatin1Char(' ') + QString::number(Object->ObjectIDValue()) + QLatin1Char(' ');
+        const QFontMetrics fm(font);
+        const QPoint c = device(Object->Point(0));
+        p->save();
+        p->setFont(font);
+        p->fillRect(QRect(c.x(), c.y(), fm.horizontalAdvance(text), fm.height()), QColor(0, 0, 0x80));
+        p->setPen(Qt::white);
+        p->drawText(c.x(), c.y() + fm.ascent(), text);
+        p->restore();
+    }
 }
 
 QImage TMapView::DrawToUserBitmap()
 {
+    if (ShowDrawBar)
+        ShowDrawBar(this, false);
+    FUserBitmap = QImage();
+    const bool doubleBuffer = FDoubleBuffer;
+    // Drawn at the control's size into a fresh picture, which the end of the pass keeps as the user bitmap.
     QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
     QPainter painter(&image);
     FPrintPainter = &painter;
+    FCapture = true;
+    FDoubleBuffer = false;
+    const TRect port = FViewPort;
+    const QPoint origin = FOrigin;
+    FViewPort = {port.Left + origin.x(), port.Top + origin.y(), port.Right + origin.x(), port.Bottom + origin.y()};
     try {
         DrawMaps();
     } catch (...) {
-        FPrintPainter = nullptr;
-        throw;
+        // DrawMaps keeps its own errors; this only restores the view.
     }
+    FViewPort = port;
+    FCapture = false;
     FPrintPainter = nullptr;
-    return image;
+    painter.end();
+    FDoubleBuffer = doubleBuffer;
+    FUserBitmap = image;
+    SetMapViewPort(FViewPort.Left + FOrigin.x(), FViewPort.Top + FOrigin.y(), FViewPort.Right + FOrigin.x(),
+                   FViewPort.Bottom + FOrigin.y());
+    return FUserBitmap;
 }
 
 bool TMapView::SetupMapTextFont(TMapObject *Object, TMapCanvas &Canvas, double Factor, QPoint &P)
@@ -250,155 +743,33 @@ bool TMapView::SetupMapTextFont(TMapObject *Object, TMapCanvas &Canvas, double F
     return true;
 }
 
-QPainterPath TMapView::GetObjectRgn(TMapObject *Object)
+void TMapView::TextZoomIncrease()
 {
-    QPainterPath path;
-    if (!Object)
-        return path;
-    const auto device = [this](const TMapPoint *Point) {
-        TPoint d;
-        MapLPtoDP(Point->GetX(), Point->GetY(), d);
-        return QPoint(d.X, d.Y);
-    };
-    switch (BaseType(Object->ObjectType)) {
-    case 1: {
-        std::vector<QPoint> points;
-        std::vector<int> sizes;
-        int parts = 0, count = 0;
-        PointsToPoly(Object, points, parts, sizes, count);
-        path.setFillRule(Qt::OddEvenFill);
-        size_t start = 0;
-        for (int k = 0; k < parts; ++k) {
-            const size_t n = parts > 1 ? size_t(sizes[size_t(k)]) : size_t(count);
-            if (n >= 3) {
-                QPolygon poly;
-                for (size_t i = start; i < start + n; ++i)
-                    poly << points[i];
-                path.addPolygon(poly);
-                path.closeSubpath();
-            }
-            start += n;
-        }
-        break;
+    if (TextZoom < 3.0) {
+        TextZoom += 0.25;
+        InvalidateMap();
     }
-    case 2: {
-        QPainterPath line;
-        for (int i = 0; i < Object->PointCount(); ++i) {
-            if (i == 0 || (Object->Point(i)->Flags() & pfBreak))
-                line.moveTo(device(Object->Point(i)));
-            else
-                line.lineTo(device(Object->Point(i)));
-        }
-        QPainterPathStroker stroker;
-        stroker.setWidth(std::max<int>(3, Object->Style().stLineWidth));
-        path = stroker.createStroke(line);
-        break;
-    }
-    case 3:
-        if (Object->PointCount() > 0) {
-            const QPoint c = device(Object->Point(0));
-            path.addRect(QRect(c.x() - 6, c.y() - 6, 13, 13));
-        }
-        break;
-    case 4:
-        if (Object->PointCount() >= 2)
-            path.addEllipse(QRectF(QRect(device(Object->Point(0)), device(Object->Point(1))).normalized()));
-        break;
-    case 5:
-    case 6: {
-        TMapCanvas metrics(nullptr);
-        QPoint at;
-        const QString text = Object->ObjectType == 5 ? QString(QChar(Object->Style().stFillChar)) : Object->GetText();
-        if (Object->ObjectType == 5) {
-            if (Object->PointCount() > 0 &&
-                SetupMapFont(metrics, Object->Style(), FCoordSystem, TextZoom, FProjection->MapUnitsPerPixelY)) {
-                const QPoint c = device(Object->Point(0));
-                const int w = metrics.TextWidth(text), h = metrics.TextHeight(text);
-                path.addRect(QRect(c.x() - w / 2, c.y() - h / 2, w, h));
-            }
-        } else if (SetupMapTextFont(Object, metrics, TextZoom, at)) {
-            QPainterPath box;
-            box.addRect(QRect(0, 0, metrics.TextWidth(text), metrics.TextHeight(text)));
-            QTransform t;
-            t.translate(at.x(), at.y());
-            t.rotate(-metrics.Escapement / 10.0);
-            path = t.map(box);
-        }
-        break;
-    }
-    case 7:
-    case 10:
-    case 11:
-        if (Object->PointCount() >= 2)
-            path.addRect(QRect(device(Object->Point(0)), device(Object->Point(1))).normalized());
-        break;
-    case 8: {
-        TRect r;
-        MapLPtoDPRect(Object->BoundRect(), r);
-        path.addRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized());
-        break;
-    }
-    default:
-        if (OnGetObjectRgn)
-            OnGetObjectRgn(this, Object, path);
-        break;
-    }
-    return path;
 }
 
-QRect TMapView::GetObjectRect(TMapObject *Object)
+void TMapView::TextZoomDecrease()
 {
-    return GetObjectRgn(Object).boundingRect().toAlignedRect();
-}
-
-bool TMapView::DeleteObject(TMapObject *Object)
-{
-    if (!Object)
-        return false;
-    bool deleted = false;
-    BeginUpdate();
-    try {
-        if (OnBeforeDeleteObject)
-            OnBeforeDeleteObject(this, Object);
-        InvalidateMapAtObject(Object);
-        if (FEdit->ActiveObject() == Object) {
-            FEdit->FActiveObject = nullptr;
-            FEdit->ActivePoint = nullptr;
-        }
-        FEdit->Selection.removeAll(Object);
-        SketchObjects.removeAll(Object);
-        SelectableObjects.removeAll(Object);
-        TMapLayerGroup *group = Object->Layer() ? Object->Layer()->Group() : nullptr;
-        Object->Delete();
-        if (group)
-            group->UpdateBounds();
-        deleted = true;
-    } catch (...) {
-        EndUpdate();
-        if (OnAfterDeleteObject)
-            OnAfterDeleteObject(this, deleted);
-        throw;
+    if (TextZoom > 0.25) {
+        TextZoom -= 0.25;
+        InvalidateMap();
     }
-    EndUpdate();
-    if (OnAfterDeleteObject)
-        OnAfterDeleteObject(this, deleted);
-    return deleted;
 }
 
-void TMapView::SetReadOnly(bool Value)
+void TMapView::TextZoomReset()
 {
-    FReadOnly = Value;
-    if (TMap *map = GetDefaultMap())
-        map->SetReadOnly(Value);
-    Statistic(siLayersChanged, nullptr);
-    if (Value)
-        ResetEdit();
+    if (TextZoom != 1.0) {
+        TextZoom = 1.0;
+        InvalidateMap();
+    }
 }
 
-bool TMapView::GetReadOnly() const
+void TMapView::Flush()
 {
-    const TMap *map = GetDefaultMap();
-    return FReadOnly || FDrawingDate != -2 || (map && map->ReadOnly());
+    TMapManager::Instance()->UnloadDistantMaps(FWindow, 0);
 }
 
 TDateTime TMapView::GetDrawingDate() const
@@ -420,9 +791,124 @@ void TMapView::SetDrawingDate(TDateTime Date)
     InvalidateMap();
 }
 
-double TMapView::GetScaleWidth()
+TDateTime TMapView::GetLastCheckpointDate() const
 {
-    return MapCoords::LogPtMaxLatitudeDistance(FCoordSystem, FWindow);
+    TMap *map = GetDefaultMap();
+    return map ? map->GetLastCheckpointDate() : TDateTime(-2);
+}
+
+bool TMapView::GetTrackingChanges() const
+{
+    for (const auto &entry : FVisibleLayers)
+        if (entry->Layer && (entry->Layer->Flags() & lfTrackChanges))
+            return true;
+    return false;
+}
+
+const TMapReportObject *TMapView::GetReportedObject(const TMapObject *Object) const
+{
+    if (!FReporting || !Object)
+        return nullptr;
+    const int type = BaseType(Object->ObjectType);
+    if (type != 1 && type != 4 && type != 11)
+        return nullptr;
+    const int index = ReportMapObjectIndexOf(Object);
+    return index >= 0 ? FReportObjects[size_t(index)].get() : nullptr;
+}
+
+bool BitmapStretchRects(const TMapRect &Window, const QRect &ViewPort, const TMapRect &Rect, QSize Bitmap,
+                        TBitmapStretch &Stretch)
+{
+    if (!MapCoords::DoMapRectIntersect(Window, Rect) || Bitmap.width() <= 0 || Bitmap.height() <= 0 ||
+        ViewPort.width() <= 0 || ViewPort.height() <= 0)
+        return false;
+    TMapRect w = Window;
+    int left = ViewPort.left(), top = ViewPort.top();
+    int right = ViewPort.left() + ViewPort.width(), bottom = ViewPort.top() + ViewPort.height();
+    const double uppX = (w.East - w.West) / ViewPort.width();
+    const double uppY = (w.North - w.South) / ViewPort.height();
+    if (Rect.West > w.West) {
+        left += int((Rect.West - w.West) / uppX);
+        w.West = Rect.West;
+    }
+    if (Rect.East < w.East) {
+        right -= int((w.East - Rect.East) / uppX);
+        w.East = Rect.East;
+    }
+    if (Rect.North < w.North) {
+        top += int((w.North - Rect.North) / uppY);
+        w.North = Rect.North;
+    }
+    if (Rect.South > w.South) {
+        bottom -= int((Rect.South - w.South) / uppY);
+        w.South = Rect.South;
+    }
+    const double u = (Rect.East - Rect.West) / Bitmap.width();
+    const double v = (Rect.North - Rect.South) / Bitmap.height();
+    const double sx = (w.West - Rect.West) / u, sy = (Rect.North - w.North) / v;
+    int srcW = int((w.East - w.West) / u), srcH = int((w.North - w.South) / v);
+    int dstW = right - left, dstH = bottom - top;
+    // The picture starts between two of its pixels: the target moves back by the part cut off and takes one
+    // more source pixel.
+    left -= int((sx - std::trunc(sx)) * u / uppX);
+    top -= int((sy - std::trunc(sy)) * v / uppY);
+    if (srcW < Bitmap.width()) {
+        ++srcW;
+        dstW += int(u / uppX);
+    }
+    if (srcH < Bitmap.height()) {
+        ++srcH;
+        dstH += int(v / uppY);
+    }
+    Stretch.Source = QRect(int(sx), int(sy), std::max(1, srcW), std::max(1, srcH));
+    Stretch.Target = QRect(left, top, dstW, dstH);
+    return true;
+}
+
+void TMapView::DrawBitmapObject(QPainter *Canvas, const QImage *Bitmap, const TMapRect &MapRect, bool Transparent,
+                                QRgb TransparentColor)
+{
+    if (!Canvas)
+        return;
+    try {
+        if (!Bitmap) {
+            TRect r;
+            MapLPtoDPRect(MapRect, r);
+            Canvas->save();
+            Canvas->setPen(QPen(Qt::black, 1));
+            Canvas->setBrush(Qt::NoBrush);
+            Canvas->drawRect(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized());
+            Canvas->restore();
+            return;
+        }
+        if (Bitmap->width() == 0 || Bitmap->height() == 0)
+            return;
+        TMapRect window, rect;
+        FProjection->LLToXYRect(FWindow, window);
+        FProjection->LLToXYRect(MapRect, rect);
+        const QRect port(FViewPort.Left, FViewPort.Top, FViewPort.Right - FViewPort.Left,
+                         FViewPort.Bottom - FViewPort.Top);
+        TBitmapStretch stretch;
+        if (!BitmapStretchRects(window, port, rect, Bitmap->size(), stretch))
+            return;
+        QImage source = Bitmap->copy(stretch.Source);
+        if (Transparent) {
+            source = source.convertToFormat(QImage::Format_ARGB32);
+            const QRgb key = TransparentColor & 0xFFFFFF;
+            for (int y = 0; y < source.height(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(source.scanLine(y));
+                for (int x = 0; x < source.width(); ++x)
+                    if ((line[x] & 0xFFFFFF) == key)
+                        line[x] = 0;
+            }
+        }
+        Canvas->save();
+        Canvas->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        Canvas->drawImage(stretch.Target, source);
+        Canvas->restore();
+    } catch (...) {
+        MapGlobal::DebugOutput(AppHooks::ExceptionMessage(std::current_exception()));
+    }
 }
 
 // ---- Hit testing and snapping ----------------------------------------------------------------------------------
@@ -506,7 +992,7 @@ bool TMapView::HitObject(TMapObject *Object, int X, int Y)
             int index = 0;
             return GetNearestPointsEx(Object, lp, a, this, index, b) < 9;
         }
-        return RegionContains(GetObjectRgn(Object), X, Y);
+        return GetObjectRgn(Object).contains(QPoint(X, Y));
     } catch (const EAbort &) {
         return false;
     }
@@ -566,10 +1052,15 @@ TMapObject *TMapView::GetNearestObject(double X, double Y)
 
 void TMapView::AddObjectToRgn(QRegion &Region, TMapObject *Object)
 {
-    const QPainterPath path = GetObjectRgn(Object);
-    if (path.isEmpty())
-        return;
-    const QRect box = path.boundingRect().toAlignedRect().adjusted(-9, -9, 9, 9);
+    QRect box = GetObjectRect(Object);
+    if (box.isEmpty()) {
+        // Lines have no region of their own: their bounds in pixels stand in.
+        TRect r;
+        MapLPtoDPRect(Object->BoundRect(), r);
+        box = QRect(QPoint(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom)),
+                    QPoint(std::max(r.Left, r.Right), std::max(r.Top, r.Bottom)));
+    }
+    box.adjust(-9, -9, 9, 9);
     Region = Region.united(box);
 }
 

@@ -5,6 +5,7 @@
 #include "lib/ovmap/MapPickDialog.h"
 #include "lib/ovmap/MapPickObject.h"
 #include "lib/ovmap/MapPickRadius.h"
+#include "lib/ovmap/MapViewSaveAs.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 #include <QApplication>
@@ -212,6 +213,92 @@ TEST_F(MapObjectDialogs, TheTextAndFontOfATextObject)
     EXPECT_FALSE(MapGetText::ShowMapTextDlg(label, mcWGS84, QStringLiteral("Gate name")));
     EXPECT_EQ(label->GetText(), QStringLiteral("North gate"));
     EXPECT_TRUE(label->Style().stFontStyle & fsBold);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapObjectDialogs, SaveAViewUnderANewOrAnExistingName)
+{
+    for (const auto &[id, type, name] : {std::tuple{3, 0, "North paddocks"}, {5, 0, "Dams"}, {8, 1, "A4 layout"},
+                                         {9, 0, "@@@Z temporary"}})
+        dbMapUtil::MapSQLExec(
+            QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (%1, %2, '%3')")
+                .arg(id)
+                .arg(type)
+                .arg(QLatin1String(name)));
+    {
+        TMapViewSaveAsForm form(QStringLiteral("Start"), vtUserView);
+        ASSERT_EQ(form.MapViewList->count(), 2) << "the user views, temporary ones left out";
+        EXPECT_EQ(form.MapViewList->item(0)->text(), QStringLiteral("Dams"));
+        EXPECT_EQ(form.SaveName->text(), QStringLiteral("Start"));
+        EXPECT_EQ(form.ViewIDOf(QStringLiteral("north PADDOCKS")), 3);
+        EXPECT_EQ(form.ViewIDOf(QStringLiteral("A4 layout")), -1) << "another view type";
+        form.show();
+        Shot(&form, QStringLiteral("MapViewSaveAs.png"));
+        form.MapViewList->itemClicked(form.MapViewList->item(1));
+        EXPECT_EQ(form.SaveName->text(), QStringLiteral("North paddocks"));
+        // An empty name: a message, the dialog stays.
+        form.SaveName->clear();
+        form.btnOK->click();
+        EXPECT_EQ(Hooks.Messages, QStringList{QStringLiteral("Please enter a name...")});
+        EXPECT_TRUE(form.isVisible());
+        form.btnDelete->click();
+        EXPECT_EQ(Hooks.Errors, QStringList{QStringLiteral("Please choose a name first...")});
+        // Deleting a stored view after the warning; "No" keeps it.
+        form.SaveName->setText(QStringLiteral("dams"));
+        form.btnDelete->click();
+        EXPECT_EQ(form.MapViewList->count(), 2);
+        Hooks.Answers = {TAppAnswer::Yes};
+        form.btnDelete->click();
+        EXPECT_EQ(Hooks.Questions.last(), QStringLiteral("Delete view \"dams\"?"));
+        EXPECT_EQ(form.MapViewList->count(), 1);
+        EXPECT_TRUE(form.SaveName->text().isEmpty());
+        EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID = 5")), QStringLiteral("0"));
+        // A name not in the list deletes nothing and asks nothing.
+        const int asked = int(Hooks.Questions.size());
+        form.SaveName->setText(QStringLiteral("Nothing"));
+        form.btnDelete->click();
+        EXPECT_EQ(Hooks.Questions.size(), asked);
+    }
+    // A new name closes at once; an existing one in other letter case after the overwrite question.
+    const struct {
+        const char *Typed;
+        QList<TAppAnswer> Answers;
+        bool Accepted;
+        int ViewID;
+    } cases[] = {
+        {"South paddocks", {}, true, -1},
+        {"NORTH paddocks", {TAppAnswer::Yes}, true, 3},
+        {"North paddocks", {TAppAnswer::No}, false, 0},
+    };
+    for (const auto &c : cases) {
+        Hooks.Answers = c.Answers;
+        Hooks.Questions.clear();
+        WhenShown<TMapViewSaveAsForm>([&c](TMapViewSaveAsForm *Form) {
+            Form->SaveName->setText(QString::fromLatin1(c.Typed));
+            Form->btnOK->click();
+            if (Form->isVisible())
+                Form->reject();
+        });
+        QString name = QStringLiteral("first");
+        int id = 0;
+        EXPECT_EQ(MapViewSaveAs::MapViewSaveAsDlg(name, id, vtUserView), c.Accepted) << c.Typed;
+        EXPECT_EQ(id, c.ViewID) << c.Typed;
+        if (!c.Answers.isEmpty()) {
+            EXPECT_EQ(Hooks.Questions, QStringList{QStringLiteral("Overwrite existing \"%1\"?").arg(c.Typed)});
+        }
+    }
+    // A double click takes the name and presses OK.
+    Hooks.Answers = {TAppAnswer::Yes};
+    WhenShown<TMapViewSaveAsForm>(
+        [](TMapViewSaveAsForm *Form) { Form->MapViewList->itemDoubleClicked(Form->MapViewList->item(0)); });
+    QString name;
+    int id = 0;
+    EXPECT_TRUE(MapViewSaveAs::MapViewSaveAsDlg(name, id, vtUserView));
+    EXPECT_EQ(name, QStringLiteral("North paddocks"));
+    EXPECT_EQ(id, 3);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +73,67 @@ TEST(MapProgressWindow, AbortEndsTheWorkAndTheCaller)
                      QString()),
                  EAbort);
     EXPECT_TRUE(raisedInWork);
+    EXPECT_FALSE(ovProgress::IsProgressVisible());
+}
+
+TEST(MapProgressWindow, ALowerPositionResetsTheRecordWithoutMovingTheBarBack)
+{
+    struct {
+        int Position, Bar, Last;
+    } const steps[] = {
+        {500, 500, 500}, {505, 500, 500}, // a rise of not more than the step is not drawn or recorded
+        {100, 500, 100},                  // lower: recorded, the bar stays
+        {115, 500, 115},                  // a rise past the step from there, still below the bar
+        {990, 990, 990},
+    };
+    MapProgress::OpenProgress(
+        QStringLiteral("Loading"), QString(), 1000,
+        [&] {
+            TovProgressForm *form = ovProgress::ProgressForm();
+            for (const auto &s : steps) {
+                MapProgress::UpdateProgress(s.Position);
+                EXPECT_EQ(form->ProgressBar->value(), s.Bar) << s.Position;
+                EXPECT_EQ(form->LastPosition, s.Last) << s.Position;
+            }
+            if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
+                form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QStringLiteral("/MapProgress.png"));
+            MapProgress::CloseProgress();
+        },
+        QStringLiteral("Loading maps"));
+}
+
+TEST(MapProgressWindow, TheTickerMovesByItselfInTenthsAndItsIntervalStaysBelowASecond)
+{
+    std::vector<int> bars;
+    MapProgress::OpenProgress(
+        QStringLiteral("Sampling"), QString(), 100,
+        [&] {
+            EXPECT_THROW(MapProgress::UpdateProgress(pmTicker, 1000), EConvertError);
+            MapProgress::UpdateProgress(pmTicker, 0);
+            for (int i = 0; i < 12; ++i) {
+                QThread::usleep(200);
+                MapProgress::UpdateProgress(0); // positions are ignored
+                bars.push_back(ovProgress::GetProgressBarControl()->value());
+            }
+            MapProgress::CloseProgress();
+        },
+        QString());
+    EXPECT_EQ(bars, (std::vector<int>{10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 10}));
+}
+
+TEST(MapProgressWindow, WorkThatNeverClosesLeavesTheWindowOpenUntilAbort)
+{
+    bool openAfterWork = false;
+    EXPECT_THROW(MapProgress::OpenProgress(
+                     QStringLiteral("Exporting"), QString(), 10,
+                     [&] {
+                         MapProgress::UpdateProgress(5);
+                         QTimer::singleShot(20, [&] { openAfterWork = ovProgress::IsProgressVisible(); });
+                         QTimer::singleShot(40, [] { ovProgress::ProgressForm()->btAbort->click(); });
+                     },
+                     QString()),
+                 EAbort);
+    EXPECT_TRUE(openAfterWork);
     EXPECT_FALSE(ovProgress::IsProgressVisible());
 }
 

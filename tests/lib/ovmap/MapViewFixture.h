@@ -6,6 +6,7 @@
 #include "lib/ovmap/MapView.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
+#include <QCoreApplication>
 #include <QTest>
 
 namespace MapViewFixture {
@@ -16,6 +17,33 @@ using namespace MapModelFixture;
 inline std::string Joined(const QStringList &Lines)
 {
     return Lines.join(QLatin1Char('|')).toStdString();
+}
+
+// Pixels differing by more than 64 in a channel count; up to MaxDifferent of them (a fraction) pass. The image
+// is kept beside the test program for a look; VEK_UPDATE_MAP_CONTROLS writes the control instead.
+inline ::testing::AssertionResult MatchesControl(const QImage &Image, const QString &Name, double MaxDifferent)
+{
+    const QImage image = Image.convertToFormat(QImage::Format_RGB32);
+    image.save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-") + Name);
+    const QString path = TestSupport::FixturePath(QStringLiteral("ovmap/") + Name);
+    if (!qEnvironmentVariableIsEmpty("VEK_UPDATE_MAP_CONTROLS")) {
+        image.save(path);
+        return ::testing::AssertionSuccess();
+    }
+    const QImage control = QImage(path).convertToFormat(QImage::Format_RGB32);
+    if (control.size() != image.size())
+        return ::testing::AssertionFailure() << "no control image of the same size at " << path.toStdString();
+    qint64 different = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb a = image.pixel(x, y), b = control.pixel(x, y);
+            if (std::max(
+                    {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 64)
+                ++different;
+        }
+    if (different > MaxDifferent * image.width() * image.height())
+        return ::testing::AssertionFailure() << different << " pixels differ from " << path.toStdString();
+    return ::testing::AssertionSuccess();
 }
 
 inline const char *StatisticName(TStatisticID ID)

@@ -214,14 +214,20 @@ TEST_F(MapView, ToolbarsFollowTheEditModeByTag)
     EXPECT_EQ(View->GetEditToolBarCount(), 0);
 }
 
-TEST_F(MapView, APaintingErrorBecomesANoticeAndTheViewDrawsOn)
+TEST_F(MapView, AnObjectThatCannotBeDrawnIsLeftOutAndThePaintGoesOn)
 {
-    PixelShape(Lower, 12, {{100, 100}, {120, 120}}); // a north arrow: drawn by the host
-    View->OnDrawObject = [](TMapView *, QPainter *, TMapObject *) { throw Exception(QStringLiteral("no arrow")); };
+    PixelShape(Lower, 99, {{100, 100}, {120, 120}}); // a kind drawn by the host
+    PixelShape(Lower, 99, {{130, 100}, {150, 120}});
+    int calls = 0;
+    View->OnDrawObject = [&](TMapView *, QPainter *, TMapObject *) {
+        ++calls;
+        throw Exception(QStringLiteral("no arrow"));
+    };
     TakeLog();
     View->InvalidateMap();
     Box()->repaint();
-    EXPECT_EQ(TakeLog(), QStringList{QStringLiteral("ErrorMessage PaintError: no arrow")});
+    EXPECT_EQ(calls, 2) << "the second object is drawn after the first failed";
+    EXPECT_TRUE(TakeLog().isEmpty());
     View->OnDrawObject = nullptr;
     Box()->repaint();
     EXPECT_TRUE(TakeLog().isEmpty());
