@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmap/MapStoreFill.h"
+#include "lib/ovmap/dbMapLists.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -44,21 +45,8 @@ TMapViewSaveAsForm::TMapViewSaveAsForm(const QString &Name, TMapViewType ViewTyp
 
 void TMapViewSaveAsForm::FillList()
 {
-    MapViewList->clear();
-    TovQuery q;
-    q.SetDatabaseName(TMapManager::DatabaseName());
-    q.SetSQL(QStringLiteral("SELECT ViewID, Description FROM Views WHERE ViewType=:Type ORDER BY Description"));
-    q.ParamByName(QStringLiteral("Type")).SetValue(int(FViewType));
-    q.Open();
-    for (q.First(); !q.Eof(); q.Next()) {
-        const QString text = q.Field(1)->AsString();
-        // Temporary views are not offered.
-        if (text.startsWith(QLatin1String("@@@Z")))
-            continue;
-        auto *item = new QListWidgetItem(text, MapViewList);
-        item->setData(MapStoreFill::ObjectRole, q.Field(0)->AsInteger());
-    }
-    q.Close();
+    // The stored views of this kind, temporary ones left out, each carrying its ID.
+    dbMapLists::FillMapViewList(MapViewList, int(FViewType));
 }
 
 int TMapViewSaveAsForm::ViewIDOf(const QString &Name) const

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QSet>
 
-#include <optional>
 
 namespace LSPageSupport {
 
@@ -378,94 +377,6 @@ int GetFateIDByName(const QString &Name)
     std::unique_ptr<TovQuery> q =
         LSBoundSQL::Open(QStringLiteral("SELECT FateID FROM LS_Fates WHERE Name = :n"), {{QStringLiteral("n"), Name}});
     return q->IsEmpty() ? -1 : q->Field(0)->AsInteger();
-}
-
-QString GetJobNationalLivestockNumber(int JobNo)
-{
-    std::unique_ptr<TovQuery> q =
-        LSBoundSQL::Open(QStringLiteral("SELECT NationalLivestockNumber FROM LS_MobStats WHERE JobNo = :j AND "
-                                        "NationalLivestockNumber IS NOT NULL"),
-                         {{QStringLiteral("j"), JobNo}});
-    return q->IsEmpty() ? QString() : q->Field(0)->AsString();
-}
-
-int GetJobDamTally(int JobNo)
-{
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        QStringLiteral("SELECT MAX(DamTally) FROM LS_MobStats WHERE JobNo = :j GROUP BY DamMobID, PdkID"),
-        {{QStringLiteral("j"), JobNo}});
-    int sum = 0;
-    for (q->First(); !q->Eof(); q->Next())
-        sum += q->Field(0)->AsInteger();
-    return sum;
-}
-
-namespace {
-
-int RecsIDOfActivity(int ActivityID)
-{
-    switch (ActivityID) {
-    case 1153:
-        return 24;
-    case 1154:
-        return 33;
-    case 1156:
-    case 1168:
-        return 28;
-    case 1160:
-        return 25;
-    case 1161:
-        return 26;
-    case 1165:
-        return 32;
-    case 1172:
-        return 37;
-    case 1173:
-        return 36;
-    case 1174:
-        return 38;
-    case 1176:
-        return 40;
-    case 1186:
-        return 48;
-    case -2:
-        return 29;
-    case -1:
-        return 27;
-    default:
-        return 30;
-    }
-}
-
-} // namespace
-
-int ResolveLSJobRecsID(int RecsID, int JobNo)
-{
-    if (RecsID != 44)
-        return RecsID;
-    const LSBoundSQL::TBinds b{{QStringLiteral("j"), JobNo}, {QStringLiteral("c"), Client()}};
-    auto first = [&](const QString &SQL) -> std::optional<int> {
-        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(SQL, b);
-        if (q->IsEmpty())
-            return std::nullopt;
-        return q->Field(0)->AsInteger();
-    };
-    auto has = [&](const QString &Table) {
-        return first(QStringLiteral("SELECT 1 FROM %1 WHERE JobNo = :j AND ClientID = :c").arg(Table)).has_value();
-    };
-    std::optional<int> activity = first(QStringLiteral(
-        "SELECT ActivityID FROM LS_MobStats WHERE JobNo = :j AND ClientID = :c AND ActivityID IS NOT NULL"));
-    if (!activity)
-        activity = first(QStringLiteral(
-            "SELECT ActivityID FROM LS_MobRecs WHERE JobNo = :j AND ClientID = :c AND ActivityID IS NOT NULL"));
-    const bool splits = has(QStringLiteral("LS_Splits"));
-    if (!activity && splits)
-        activity = 1176;
-    if (!activity && has(QStringLiteral("LS_Moves")) && !splits && !has(QStringLiteral("LS_MobStats")))
-        activity = 1153;
-    if (!activity && has(QStringLiteral("LS_Weanings")))
-        activity = 1186;
-    return activity ? RecsIDOfActivity(*activity) : RecsID;
 }
 
 TDateTime GetLastAcceptTransferDate(int AnimalID)

@@ -52,11 +52,6 @@ inline const QString WizStockTypeWriteKey = QStringLiteral("WizStocktype");
 inline const QString WizMateSeasonKey = QStringLiteral("WizMateSeason");
 
 int GetFateIDByName(const QString &Name);
-QString GetJobNationalLivestockNumber(int JobNo);
-int GetJobDamTally(int JobNo);
-// For mob attributes (44): the kind of job its rows show, read from the mob statistics, mob records, splits, moves
-// and weanings in that order; any other kind unchanged.
-int ResolveLSJobRecsID(int RecsID, int JobNo);
 TDateTime GetLastAcceptTransferDate(int AnimalID);
 bool IsEstDeathsEntry(TDataSet *DataSet);
 bool IsActivity1185Entry(TDataSet *DataSet);

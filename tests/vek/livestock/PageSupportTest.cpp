@@ -7,6 +7,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Terminology.h"
 #include "vek/livestock/LSGrazingCalcs.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSPickLists.h"
 
@@ -170,8 +171,8 @@ TEST_F(PageSupport, JobKindsSettingsAndLookups)
              .arg(MobEwes));
     Exec(QStringLiteral("INSERT INTO LS_Weanings (ClientID, JobNo, MobID) VALUES (1, 503, %1)").arg(MobEwes));
     for (const auto &[job, kind] : QList<std::pair<int, int>>{{500, 24}, {501, 40}, {502, 25}, {503, 48}, {504, 44}})
-        EXPECT_EQ(LSPageSupport::ResolveLSJobRecsID(44, job), kind) << job;
-    EXPECT_EQ(LSPageSupport::ResolveLSJobRecsID(24, 502), 24);
+        EXPECT_EQ(LSEditRecs::ResolveLSJobRecsID(44, job), kind) << job;
+    EXPECT_EQ(LSEditRecs::ResolveLSJobRecsID(24, 502), 24);
 
     // One setting under both spellings of the key.
     LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, 7);
