@@ -3,10 +3,10 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/MapList.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/Redfern.h"
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

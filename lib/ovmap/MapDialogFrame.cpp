@@ -1,6 +1,6 @@
 #include "lib/ovmap/MapDialogFrame.h"
 
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -2,7 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStoreIntern.h"
 #include "lib/ovmap/MapViews.h"
 #include "lib/ovmap/dbMapUtil.h"

@@ -3,7 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapGlyphs.h"
 #include "lib/ovmap/MapGroupArea.h"
 #include "lib/ovmap/MapStoreIntern.h"

@@ -1,5 +1,5 @@
 #include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapStoreIntern.h"
 #include "platform/db/DB.h"

@@ -1,6 +1,6 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapStoreIntern.h"
 

@@ -1,7 +1,7 @@
 #include "lib/ovmap/MapPickObject.h"
 
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 
 #include <QHeaderView>

@@ -4,7 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapStoreIntern.h"
 #include "lib/ovmap/dbMapUtil.h"

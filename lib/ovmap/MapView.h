@@ -6,7 +6,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapFontFill.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapProj.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapViews.h"

@@ -1,7 +1,7 @@
 // The coordinate grid of a map view: full lines with ticks, crosses at the intersections, or edge labels only,
 // laid out in the projected coordinates of the view's projection with a round spacing chosen from the window.
 
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QPainter>

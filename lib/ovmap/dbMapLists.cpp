@@ -1,7 +1,7 @@
 #include "lib/ovmap/dbMapLists.h"
 
 #include "lib/ovglob/MultiOutline.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/dbMapRecs.h"

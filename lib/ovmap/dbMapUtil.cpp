@@ -3,7 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovdata/unMDBUtil.h"
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "platform/rtl/Classes.h"
 

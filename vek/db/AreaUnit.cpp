@@ -1,6 +1,6 @@
 #include "vek/db/AreaUnit.h"
 
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "vek/db/Country.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"

@@ -2,7 +2,7 @@
 // The program's area unit: the unit every area caption and per-area rate is written in. Rebuilt whenever the
 // country (and with it the measurement system) changes.
 
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 
 namespace dbRecs {
 

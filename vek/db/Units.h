@@ -3,7 +3,7 @@
 // types and scales of units, conversion between compatible units, base units of the measurement system, and
 // pack sizes from the Packages table.
 
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Global.h"

@@ -1,7 +1,7 @@
 #include "vek/paddocks/PerennialRows.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/URI.h"

@@ -1,7 +1,7 @@
 #include "vek/records/VineRows.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "platform/db/DB.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/EditOrDelete.h"

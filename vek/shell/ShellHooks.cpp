@@ -1,6 +1,6 @@
 #include "vek/shell/ShellHooks.h"
 
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BaseWidgets.h"

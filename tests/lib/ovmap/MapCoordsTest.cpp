@@ -1,9 +1,9 @@
 // The coordinate systems' routing of conversions, validation, and the texts of points, degrees and distances.
 #include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/Redfern.h"
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 // the one connection; the shared fetch queries, statements, scalars, literals, dataset helpers and the map
 // records module.
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/MapUtil.h"
 #include "lib/ovdata/ConfigFiler.h"

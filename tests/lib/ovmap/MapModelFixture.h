@@ -4,7 +4,7 @@
 // records what the model asks of it.
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapViews.h"
 #include "lib/ovmap/dbMapLists.h"

@@ -5,7 +5,7 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/db/Units.h"
 #include "vek/farmmap/MapLinks.h"

@@ -1,5 +1,5 @@
 // The shared unit classes: the owning list's look-ups and a unit's one-line description.
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SeparatorSwitch.h"
 #include "platform/rtl/SysUtils.h"

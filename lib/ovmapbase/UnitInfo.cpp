@@ -1,4 +1,4 @@
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/UnitInfo.h"
 
 #include "platform/rtl/SysUtils.h"
 

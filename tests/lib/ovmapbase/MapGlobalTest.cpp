@@ -1,10 +1,11 @@
 // The map globals: the hourglass count over Qt's override cursor, the text helpers, searches in lists and grids,
 // the map help file, and the units list.
-#include "lib/ovmap/MapGlobal.h"
-#include "lib/ovmap/UnitInfo.h"
+#include "lib/ovmapbase/MapGlobal.h"
+#include "lib/ovmapbase/UnitInfo.h"
 #include "platform/rtl/Classes.h"
 #include "tests/support/TestSupport.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QStandardItemModel>
 
