@@ -30,6 +30,7 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/farmmap/FarmMap.h"
+#include "vek/farmmap/forms/FarmMapForms.h"
 #include "vek/lists/BeeHiveConfig.h"
 #include "vek/lists/CropSeedInfo.h"
 #include "vek/lists/CropSetup.h"
@@ -299,6 +300,8 @@ void Connect()
     // verifiable records).
     PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
     PadView::SetDayReport(&DiaryReports::ShowDayReport);
+    // The map report of one job, from the diary's and the season view's pop-up menus.
+    FarmMapForms::Register(ScafoldCommands::RegisterScreen);
     // A list item deleted with its data takes its activity records through the records' own deletion.
     RecDelete::Register();
     // Every data module's closer, so that bulk work leaves no dataset open on rows that changed under it.

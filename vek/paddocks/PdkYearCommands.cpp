@@ -15,7 +15,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
-#include "vek/farmmap/JobMapReport.h"
+#include "vek/farmmap/JobMapAreas.h"
 #include "vek/paddocks/PdkYearApportion.h"
 #include "vek/paddocks/PdkYearRecs.h"
 #include "vek/paddocks/PdkYearSetupNew.h"
@@ -170,7 +170,9 @@ TServices &Services()
             PadGlobals::ShowNotesEditorDlgForKey(PdkID, Season, JobNo, 0);
         };
         s.ShowJobMapReport = [](const QString &Table, const QString &Title, int JobNo, int PdkID) {
-            return FarmMap::ShowJobMapReport(Table, Title, JobNo, PdkID);
+            return ScafoldCommands::OpenScreenFor(QStringLiteral("Map Report"), QStringLiteral("ShowJobMapReport"),
+                                                  {Table, Title, JobNo, PdkID}, QStringLiteral("ShowJobMapReport"))
+                .toBool();
         };
         return s;
     }();

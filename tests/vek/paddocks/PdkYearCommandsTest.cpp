@@ -10,7 +10,7 @@
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/lists/RecDeleteServices.h"
-#include "vek/farmmap/JobMapReport.h"
+#include "vek/farmmap/JobMapAreas.h"
 #include "vek/paddocks/PdkYearCommands.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/forms/PadView.h"

@@ -16,7 +16,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
-#include "vek/farmmap/JobMapReport.h"
+#include "vek/farmmap/JobMapAreas.h"
 #include "vek/records/forms/CopyInfo.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/forms/DiaryGrid.h"
@@ -432,8 +432,10 @@ void TPadViewForm::NotesAndReportsClick(int Tag)
                                                            QString(), true)
                                             .toString()
                                       : QString();
-        FarmMap::ShowJobMapReport(row->TableName, FarmMap::JobMapReportSubtitle(Tag, row->TheDate, name, SysUtils::Date()),
-                                  job, -1);
+        ScafoldCommands::OpenScreenFor(
+            QStringLiteral("Map Report"), QStringLiteral("ShowJobMapReport"),
+            {row->TableName, FarmMap::JobMapReportSubtitle(Tag, row->TheDate, name, SysUtils::Date()), job, -1},
+            context);
         return;
     }
     case 11:

@@ -20,6 +20,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/db/AreaUnit.h"
+#include "vek/farmmap/forms/FarmMapForms.h"
 #include "vek/records/forms/DiaryGrid.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
@@ -807,6 +808,8 @@ TEST_F(PadViewTest, ReportItemsOpenTheirScreensForTheSelectedJob)
             opened << QLatin1String(creator) + QLatin1Char('(') + args.join(u',') + QLatin1Char(')');
             return QVariant(true);
         });
+    // The map report is the farm map screens', reached through the registry as the program connects it.
+    FarmMapForms::Register(ScafoldCommands::RegisterScreen);
     const auto unregister = qScopeGuard([] { ScafoldCommands::ResetScreens(); });
     TPadViewForm *form = Open(2024, 5, 6);
     for (int r = 1; r < form->RecList->RowCount(); ++r)

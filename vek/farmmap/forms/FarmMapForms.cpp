@@ -1,0 +1,15 @@
+#include "vek/farmmap/forms/FarmMapForms.h"
+
+#include "vek/farmmap/forms/JobMapReport.h"
+
+namespace FarmMapForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    Register(QStringLiteral("ShowJobMapReport"), [](const QVariantList &Args) {
+        return QVariant(FarmMap::ShowJobMapReport(Args.value(0).toString(), Args.value(1).toString(),
+                                                  Args.value(2).toInt(), Args.value(3, -1).toInt()));
+    });
+}
+
+} // namespace FarmMapForms

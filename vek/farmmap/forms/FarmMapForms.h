@@ -1,0 +1,18 @@
+#pragma once
+// The farm map screens' library: what it connects at start-up.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+namespace FarmMapForms {
+
+using TScreenRegistrar =
+    std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
+// Connects "ShowJobMapReport" (arguments: the record table, the title, the job number and the paddock, -1 for
+// every paddock; true when the user closed the report with OK) through Register.
+void Register(const TScreenRegistrar &Register);
+
+} // namespace FarmMapForms
