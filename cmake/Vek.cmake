@@ -124,10 +124,12 @@ function(vek_add_library name)
   _vek_common_options(${name})
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/VekDataTests.cmake")
+
 # vek_add_test(name [KIND data|widgets] SOURCES ... [DEPENDS ...] [SLOW test ...])
-# KIND is that of the libraries tested: a data test runs under a QGuiApplication and links no Qt Widgets (its test
-# support is vek_test_data, not the forms' vek_test_support); without KIND a test is a widget test with a
-# QApplication.
+# KIND is that of the libraries tested: a data test runs under a QGuiApplication and links no Qt Widgets, not even
+# through the libraries it links (checked at the end of the configure step; its test support is vek_test_data, not
+# the forms' vek_test_support); without KIND a test is a widget test with a QApplication.
 # SLOW names the test cases that take far longer than the rest (kill and crash loops, several processes): CTest
 # starts them first, so they run beside the quick ones instead of after them on a machine with few cores.
 function(vek_add_test name)
@@ -144,6 +146,7 @@ function(vek_add_test name)
     endforeach()
     set_target_properties(${name} PROPERTIES VEK_KIND data)
     target_link_libraries(${name} PRIVATE vek_testmain_data)
+    vek_check_data_test(${name})
   elseif(ARG_KIND STREQUAL "widgets")
     target_link_libraries(${name} PRIVATE vek_testmain)
   else()
