@@ -221,7 +221,7 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     for (TMapLayerGroup *group : home->Groups())
         for (TMapLayer *layer : group->Layers()) {
             layer->SetFlags(layer->Description() == QLatin1String("Paddock Boundaries") ? layer->Flags() | lfEditable
-                                                                                         : layer->Flags() & ~lfEditable);
+                                                                                        : layer->Flags() & ~lfEditable);
             View->AddVisibleLayer(layer, layer->Description() != QLatin1String("Fences"));
         }
     View->Background.BrushColour = QColor(200, 200, 200);
@@ -260,6 +260,7 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     TMap *layout = M->LoadMapID(ids.Layout);
     ASSERT_NE(layout, nullptr);
     TMapLayer *page = layout->FindLayer(QStringLiteral("Title"));
+    page->ForceLoad();
     TMapObject *section = Shape(page, 10, {{200, 2600}, {1800, 900}});
     TMapObject *scale = Shape(page, 9, {{200, 800}, {800, 750}});
     TMapView embedded;
@@ -267,11 +268,19 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     embedded.AddMap(home);
     ASSERT_TRUE(embedded.SaveViewToFile());
     section->ExtraID = embedded.GetViewID();
-    section->EmbeddedView = &embedded;
     scale->ExtraID = section->GetID();
-    embedded.OwnerObject = scale;
     layout->SaveToFile();
-    const int oldSection = section->ObjectIDValue();
+    // Read back, the section shows the live view of its ID.
+    const int oldSection = section->GetID(), scaleID = scale->GetID();
+    delete layout;
+    layout = M->LoadMapID(ids.Layout);
+    layout->FindLayer(QStringLiteral("Title"))->ForceLoad();
+    section = M->FindObjectID(oldSection);
+    scale = M->FindObjectID(scaleID);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(section->EmbeddedView, &embedded);
+    embedded.OwnerObject = scale;
 
     TMapView sheet;
     sheet.ViewType = vtPrintView;
@@ -312,7 +321,8 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     reader.show();
     reader.SetMapViewPort(0, 0, 400, 300);
     reader.SetMapWindow(0, 2970, 2100, 0);
-    reader.DrawToUserBitmap().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-saved-layout.png"));
+    reader.DrawToUserBitmap().save(QCoreApplication::applicationDirPath() +
+                                   QStringLiteral("/ovmap-output-saved-layout.png"));
 
     MapViewDelete(sheetView);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps WHERE MapID=%1").arg(layout->MapID())),
@@ -337,8 +347,8 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     second.show();
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
     const bool exported = MapUtil::ExportScreenToBitmap(&second);
-    const QStringList vdm = QString::fromLatin1(TestSupport::FileBytes(Dir + QStringLiteral("/farm.vdm")))
-                                .split(QStringLiteral("\r\n"));
+    const QStringList vdm =
+        QString::fromLatin1(TestSupport::FileBytes(Dir + QStringLiteral("/farm.vdm"))).split(QStringLiteral("\r\n"));
     double east = 0;
     for (const QString &line : vdm)
         if (line.trimmed().startsWith(QLatin1String("East=")))
@@ -372,8 +382,9 @@ TEST_F(MapViewSaved, TheViewsTableIsLiveAndFollowsTheDatabase)
               QStringLiteral("B view;C view"));
     EXPECT_EQ(View->GetViewsTable(), views) << "made once";
     TMapManager::SetDatabaseName(QString());
-    EXPECT_TRUE(TestSupport::MessageOf([&] { View->GetViewsTable(); })
-                    .startsWith(QStringLiteral("Unable to get View Table open ... ")));
+    EXPECT_TRUE(TestSupport::MessageOf([&] {
+                    View->GetViewsTable();
+                }).startsWith(QStringLiteral("Unable to get View Table open ... ")));
 }
 
 } // namespace
