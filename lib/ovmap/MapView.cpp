@@ -759,6 +759,9 @@ bool TMapView::SetMapWindow(double X1, double Y1, double X2, double Y2)
         }
         FWindow = {X1, Y1, X2, Y2};
         ChooseProjection();
+    } else if (FCoordSystem == mcLoMetric && FProjection->GetCoordSystem() != mcLoMetric) {
+        // The linear plane keeps a window within 180 by 90 units: a page in tenths of a millimetre needs its own.
+        FProjection = std::make_unique<TMapMetric>();
     }
     if (GetRestrictedView()) {
         const TMapRect r = GetRestrictedMapRect();
