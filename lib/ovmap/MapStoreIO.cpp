@@ -452,9 +452,9 @@ QList<QPointer<TMapView>> &StoreViews()
     return views;
 }
 
-// A Map Section shows the live view of its view ID, else a hidden one made for it. A section without a view ID
-// gets none: loading the lowest view of the family (or making a default one) would show a view nobody chose.
-// Step follows the damage message's numbering.
+// A Map Section shows the live view of its view ID, else a hidden one made for it. A section whose view is not
+// stored gets none: loading the lowest view of the family, or making and saving a default view on a new map,
+// would show a view nobody chose. Step follows the damage message's numbering.
 void AttachSectionView(TMapObject *Section, int &Step)
 {
     const int id = Section->ExtraID;
@@ -464,6 +464,10 @@ void AttachSectionView(TMapObject *Section, int &Step)
     TMapView *view = GetMapViewByID(id);
     Step = 14;
     if (!view) {
+        if (dbMapUtil::MapSQLScalar(
+                QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID=%1 AND ViewType<>%2").arg(id).arg(vtPrintView),
+                0, {spMapNoClientID}, QString()) == 0)
+            return;
         view = new TMapView();
         StoreViews() << view;
         view->SetDoubleBuffer(false);

@@ -312,15 +312,18 @@ TEST_F(MapStoreIO, AMapSectionSavesAndLoadsItsView)
     TMapObject *section = Shape(page, 10, {{100, 2000}, {1100, 1000}});
     section->ExtraID = viewID;
     section->EmbeddedView = embedded.get();
-    // A section without a view ID has nothing to load.
+    // Sections without a view ID and with a view that is not stored have nothing to load.
     TMapObject *blank = Shape(page, 10, {{100, 900}, {1100, 100}});
+    TMapObject *dangling = Shape(page, 10, {{1200, 900}, {2000, 100}});
+    dangling->ExtraID = viewID + 50;
     // Saving the section saves its view with it.
     embedded->SetMapWindow(150.001, -30.001, 150.009, -30.009);
     layout->SaveToFile();
     const TMapRect saved = embedded->MapWindow();
     EXPECT_EQ(Rows(window), QStringLiteral("%1|%2").arg(SysUtils::FloatToStr(embedded->MapWindow().West),
                                                         SysUtils::FloatToStr(embedded->MapWindow().North)));
-    const int sectionID = section->GetID(), blankID = blank->GetID(), layoutID = layout->GetID();
+    const int sectionID = section->GetID(), blankID = blank->GetID(), danglingID = dangling->GetID();
+    const int layoutID = layout->GetID();
     const QString views = QStringLiteral("SELECT Count(*) FROM Views");
     ASSERT_EQ(Rows(views), QStringLiteral("1"));
 
@@ -342,7 +345,9 @@ TEST_F(MapStoreIO, AMapSectionSavesAndLoadsItsView)
     EXPECT_EQ(view->GetDefaultMap()->Description, QStringLiteral("Home"));
     EXPECT_EQ(view->SavedExtent().West, saved.West);
     EXPECT_EQ(loaded->FindObjectID(blankID)->EmbeddedView, nullptr);
+    EXPECT_EQ(loaded->FindObjectID(danglingID)->EmbeddedView, nullptr);
     EXPECT_EQ(Rows(views), QStringLiteral("1")) << "no default view made on the way";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps")), QStringLiteral("2")) << "nor a map for it";
     EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
 
     // A live view of that ID is shown as it is; the views the store made go with the loaded maps.
