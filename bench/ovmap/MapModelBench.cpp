@@ -1,6 +1,7 @@
 // The area page's pattern: a layer of 5,000 polygons of 50 vertices built in fast-add mode (one bounds pass at the
 // end), then the sum of their areas on a geographic map. The map store: that map saved to a map database made from
-// the schema (250,000 point rows, one savepoint an object), then loaded again with every layer's objects and points.
+// the schema (250,000 point rows, one savepoint an object); loaded again with its objects and points; and one such
+// layer of a map of two loaded.
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapStore.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -29,11 +31,12 @@ void AddPolygon(TMapLayer *Layer, int Index)
     }
 }
 
-TMapLayer *BuildLayer(TMap *Map)
+TMapLayer *BuildLayer(TMap *Map, const QString &Name = QStringLiteral("Areas"))
 {
     TMapManager *manager = TMapManager::Instance();
     manager->SetFastAdd(true);
-    TMapLayer *layer = Map->CreateLayer(Map->CreateLayerGroup(QStringLiteral("Paddocks")), QStringLiteral("Areas"));
+    TMapLayerGroup *group = Map->FindLayerGroup(QStringLiteral("Paddocks"));
+    TMapLayer *layer = Map->CreateLayer(group ? group : Map->CreateLayerGroup(QStringLiteral("Paddocks")), Name);
     for (int i = 0; i < Polygons; ++i)
         AddPolygon(layer, i);
     manager->SetFastAdd(false);
@@ -77,42 +80,102 @@ QString NewStore(QTemporaryDir &Dir)
     return alias;
 }
 
-void BM_SaveAndLoadMap(benchmark::State &state)
+// A map of Layers layers of 5,000 polygons each, marked for saving as an importer marks what it made.
+TMap *BuildMap(int Layers)
+{
+    auto *map = new TMap();
+    for (int l = 0; l < Layers; ++l) {
+        TMapLayer *layer = BuildLayer(map, l == 0 ? QStringLiteral("Areas") : QStringLiteral("Areas %1").arg(l));
+        for (TMapObject *object : layer->Objects())
+            object->SetFlags(object->Flags() | ofModified);
+    }
+    return map;
+}
+
+// The points of a layer's objects, loaded.
+int LoadLayer(TMapLayer *Layer)
+{
+    int points = 0;
+    Layer->ForceLoad();
+    for (TMapObject *object : Layer->Objects()) {
+        object->ForceLoad();
+        points += object->PointCount();
+    }
+    return points;
+}
+
+void Finish()
+{
+    TMapManager::Instance()->Clear();
+    TMapManager::SetDatabaseName(QString());
+}
+
+void BM_SaveMap(benchmark::State &state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
         state.PauseTiming();
         NewStore(dir);
         TMapManager::Instance()->Clear();
-        auto *map = new TMap();
-        // Built in bulk, then marked for saving as an importer marks what it made.
-        for (TMapObject *object : BuildLayer(map)->Objects())
-            object->SetFlags(object->Flags() | ofModified);
+        TMap *map = BuildMap(1);
         state.ResumeTiming();
         map->SaveToFile();
-        const int id = map->GetID();
-        TMapManager::Instance()->Clear();
-        TMap *loaded = TMapManager::Instance()->LoadMapID(id);
-        int points = 0;
-        for (TMapLayerGroup *group : loaded->Groups())
-            for (TMapLayer *layer : group->Layers()) {
-                layer->ForceLoad();
-                for (TMapObject *object : layer->Objects()) {
-                    object->ForceLoad();
-                    points += object->PointCount();
-                }
-            }
-        if (points != Polygons * Vertices)
-            state.SkipWithError("the loaded map lost points");
-        state.counters["rows"] = benchmark::Counter(double(points), benchmark::Counter::kIsIterationInvariantRate);
+        state.PauseTiming();
+        if (map->GetModified())
+            state.SkipWithError("the map was not saved whole");
+        state.ResumeTiming();
     }
-    TMapManager::Instance()->Clear();
-    TMapManager::SetDatabaseName(QString());
+    state.counters["rows"] =
+        benchmark::Counter(double(Polygons * Vertices), benchmark::Counter::kIsIterationInvariantRate);
+    Finish();
+}
+
+// Load timed on a stored map of Layers layers, each time on an empty manager; Load gives the points it read.
+void TimeLoads(benchmark::State &state, int Layers, const std::function<int(TMap *)> &Load)
+{
+    QTemporaryDir dir;
+    NewStore(dir);
+    TMap *map = BuildMap(Layers);
+    map->SaveToFile();
+    const int id = map->GetID();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TMapManager::Instance()->Clear();
+        state.ResumeTiming();
+        if (Load(TMapManager::Instance()->LoadMapID(id)) != Polygons * Vertices)
+            state.SkipWithError("the load lost points");
+    }
+    state.counters["rows"] =
+        benchmark::Counter(double(Polygons * Vertices), benchmark::Counter::kIsIterationInvariantRate);
+    Finish();
+}
+
+// The saved map read back whole: headers, then every layer's objects and every object's points.
+void BM_LoadMap(benchmark::State &state)
+{
+    TimeLoads(state, 1, [](TMap *Map) {
+        int points = 0;
+        for (TMapLayerGroup *group : Map->Groups())
+            for (TMapLayer *layer : group->Layers())
+                points += LoadLayer(layer);
+        return points;
+    });
+}
+
+// One layer of a map of two read back: its objects and their points found among the other layer's rows.
+void BM_LoadOneLayer(benchmark::State &state)
+{
+    TimeLoads(state, 2, [](TMap *Map) {
+        TMapLayer *layer = Map->FindLayer(QStringLiteral("Areas"));
+        return layer ? LoadLayer(layer) : 0;
+    });
 }
 
 BENCHMARK(BM_BuildLayerFastAdd)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SumOfAreas)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveAndLoadMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOneLayer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

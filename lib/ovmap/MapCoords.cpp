@@ -401,6 +401,11 @@ TMapRect MapRect(double Left, double Top, double Right, double Bottom)
     return TMapRect{Left, Top, Right, Bottom};
 }
 
+TMapRect MapSizeRect(double X1, double Y1, double X2, double Y2)
+{
+    return MapRect(X1, Y1, X2, Y2);
+}
+
 TMapLine MapLine(double X1, double Y1, double X2, double Y2)
 {
     return TMapLine{X1, Y1, X2, Y2};

@@ -144,6 +144,8 @@ void FillObjWithCoordSystems(QObject *Control, TMapCoordSystems Systems);
 // ---- Plain geometry on map points, rectangles, segments and screen points.
 
 TMapRect MapRect(double Left, double Top, double Right, double Bottom);
+// The rectangle of two corners as given (West X1, North Y1, East X2, South Y2), never reordered.
+TMapRect MapSizeRect(double X1, double Y1, double X2, double Y2);
 TMapLine MapLine(double X1, double Y1, double X2, double Y2);
 TLogPoint LogPoint(double X, double Y);
 

@@ -132,6 +132,7 @@ TMapManager::TMapManager() : FMaps(std::make_unique<TMaps>())
 
 TMapManager::~TMapManager()
 {
+    FreeStoreViews();
     while (FMaps->Count() > 0) {
         TMap *map = FMaps->GetMap(0);
         delete map;
@@ -678,6 +679,7 @@ bool TMapManager::DeleteObject(int ID)
 
 void TMapManager::Clear()
 {
+    FreeStoreViews();
     while (FMaps->Count() > 0) {
         TMap *map = FMaps->GetMap(0);
         delete map;

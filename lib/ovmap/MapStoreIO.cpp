@@ -7,9 +7,11 @@
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapStoreIntern.h"
+#include "lib/ovmap/MapView.h"
 #include "lib/ovmap/dbMapUtil.h"
 #include "platform/rtl/SysUtils.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
@@ -430,10 +432,65 @@ void TMapObject::SaveToFile()
             db.Rollback();
         throw;
     }
+    if (ObjectType == 10) {
+        if (map)
+            map->SaveStage = QStringLiteral("Saving Map Sections");
+        if (EmbeddedView)
+            EmbeddedView->SaveViewToFile();
+    }
     FFlags &= ~ofModified;
 }
 
 // ---- Loading -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// The hidden views made for the Map Sections read; they stand for the application's and go with the loaded maps.
+QList<QPointer<TMapView>> &StoreViews()
+{
+    static QList<QPointer<TMapView>> views;
+    return views;
+}
+
+// A Map Section shows the live view of its view ID, else a hidden one made for it. A section whose view is not
+// stored gets none: loading the lowest view of the family, or making and saving a default view on a new map,
+// would show a view nobody chose. Step follows the damage message's numbering.
+void AttachSectionView(TMapObject *Section, int &Step)
+{
+    const int id = Section->ExtraID;
+    Step = 13;
+    if (id <= 0 || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    TMapView *view = GetMapViewByID(id);
+    Step = 14;
+    if (!view) {
+        if (dbMapUtil::MapSQLScalar(
+                QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID=%1 AND ViewType<>%2").arg(id).arg(vtPrintView),
+                0, {spMapNoClientID}, QString()) == 0)
+            return;
+        view = new TMapView();
+        StoreViews() << view;
+        view->SetDoubleBuffer(false);
+        view->hide();
+        view->ViewType = vtEmbeddedView;
+        Step = 15;
+        view->SetDatabaseName(gMapDatabaseName);
+        Step = 16;
+        view->SetViewID(id);
+        Step = 17;
+    }
+    Section->EmbeddedView = view;
+    Step = 18;
+}
+
+} // namespace
+
+void MapStoreIntern::FreeStoreViews()
+{
+    const QList<QPointer<TMapView>> views = std::exchange(StoreViews(), {});
+    for (const QPointer<TMapView> &view : views)
+        delete view.data();
+}
 
 void TMap::LoadFromFile(int MapID)
 {
@@ -575,6 +632,8 @@ void TMapLayer::LoadFromFile()
                 static const QSet<int> linked{3, 5, 6, 8, 9, 10, 14, 15};
                 if (linked.contains(type) || !extra->IsNull())
                     object->ExtraID = extra->AsInteger();
+                if (type == 10)
+                    AttachSectionView(object, step);
                 step = 19;
                 LoadStyle(object->FStyle, q.get());
                 step = 20;

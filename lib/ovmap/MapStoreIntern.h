@@ -38,4 +38,7 @@ QString OutOfBoundsText();
 // An object's point rows, then its Objects row; nothing for an ID without a row.
 void DeleteStoredObject(int ObjectID);
 
+// Frees the hidden views the store made for the Map Sections it loaded.
+void FreeStoreViews();
+
 } // namespace MapStoreIntern

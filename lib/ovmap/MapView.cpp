@@ -79,9 +79,29 @@ TMapViewDialogs &MapViewDialogs()
 // The child that receives the mouse and paints the off-screen image.
 class TMapPaintBox : public QWidget {
 public:
-    explicit TMapPaintBox(TMapView *View) : QWidget(View), FView(View) { setMouseTracking(true); }
+    explicit TMapPaintBox(TMapView *View) : QWidget(View), FView(View)
+    {
+        setMouseTracking(true);
+        setAcceptDrops(true);
+    }
 
 protected:
+    void dragEnterEvent(QDragEnterEvent *E) override { DragOver(E, dsDragEnter); }
+    void dragMoveEvent(QDragMoveEvent *E) override { DragOver(E, dsDragMove); }
+    // Qt gives a leaving drag neither source nor place: those of its last move.
+    void dragLeaveEvent(QDragLeaveEvent *) override
+    {
+        bool accept = true;
+        FView->PaintBoxDragOver(FDragSource, FDragAt.x(), FDragAt.y(), dsDragLeave, accept);
+        FDragSource = nullptr;
+    }
+    void dropEvent(QDropEvent *E) override
+    {
+        const QPoint at = E->position().toPoint();
+        FDragSource = nullptr;
+        FView->PaintBoxDragDrop(E->source(), at.x(), at.y());
+        E->acceptProposedAction();
+    }
     void paintEvent(QPaintEvent *E) override
     {
         QPainter painter(this);
@@ -126,7 +146,20 @@ protected:
     }
 
 private:
+    void DragOver(QDragMoveEvent *E, TDragState State)
+    {
+        FDragSource = E->source();
+        FDragAt = E->position().toPoint();
+        bool accept = true;
+        FView->PaintBoxDragOver(E->source(), FDragAt.x(), FDragAt.y(), State, accept);
+        if (accept)
+            E->acceptProposedAction();
+        else
+            E->ignore();
+    }
     TMapView *FView;
+    QPointer<QObject> FDragSource;
+    QPoint FDragAt;
     qint64 FLastPress = -1;
     QPoint FLastPressAt;
     Qt::MouseButton FLastButton = Qt::NoButton;
@@ -759,6 +792,9 @@ bool TMapView::SetMapWindow(double X1, double Y1, double X2, double Y2)
         }
         FWindow = {X1, Y1, X2, Y2};
         ChooseProjection();
+    } else if (FCoordSystem == mcLoMetric && FProjection->GetCoordSystem() != mcLoMetric) {
+        // The linear plane keeps a window within 180 by 90 units: a page in tenths of a millimetre needs its own.
+        FProjection = std::make_unique<TMapMetric>();
     }
     if (GetRestrictedView()) {
         const TMapRect r = GetRestrictedMapRect();

@@ -24,6 +24,7 @@
 #include <vector>
 
 class QMenu;
+class QMimeData;
 class QPrinter;
 class QScrollBar;
 class TovQuery;
@@ -69,6 +70,9 @@ enum TMapGridType { gtNone, gtFullLines, gtCrosses };
 enum TMapViewOption : int { voShowWaitCursorOnDraw = 1, voDrawBorderOnPrint = 2, voHighlightCheckpointObjects = 4 };
 enum TMapOutputDevice { odUnknown, odScreen, odPrinter };
 enum TRubberType { rtBox, rt2PointLine, rt3PointLine, rtCircle };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// What a drag started by the view carries: the active object's ID as decimal text.
+inline constexpr char MapObjectMimeType[] = "application/x-vek-map-object";
 
 constexpr int otNone = 0x8000;
 // The two hand cursors of panning.
@@ -430,6 +434,12 @@ public:
     void PaintBoxMouseMove(Qt::KeyboardModifiers Shift, int X, int Y);
     void PaintBoxMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void PaintBoxDblClick();
+    // Drags over the paint box go to OnDragOver and OnDragDrop; a drag the view starts to OnStartDrag.
+    void PaintBoxDragOver(QObject *Source, int X, int Y, TDragState State, bool &Accept);
+    void PaintBoxDragDrop(QObject *Source, int X, int Y);
+    void PaintBoxStartDrag(QMimeData *DragObject);
+    // Starts a drag of the view at once, carrying the active object (the drag-drop tool's mouse-down).
+    void BeginDrag();
     QWidget *PaintBox() const;
     TLogPoint LastMeasuredPoint, PrevMeasuredPoint;
     double MeasuredDistance = 0;
@@ -585,6 +595,12 @@ public:
     std::function<void(TMapView *, bool Show)> ShowDrawBar;
     std::function<void(TMapView *, Qt::MouseButton, Qt::KeyboardModifiers, int X, int Y)> OnMouseDown, OnMouseUp;
     std::function<void(TMapView *, Qt::KeyboardModifiers, int X, int Y)> OnMouseMove;
+    // Source is the object the drag came from (the view itself for its own drags), nullptr from another program.
+    // Accept comes in True; a drag over a view without OnDragOver is refused.
+    std::function<void(TMapView *, QObject *Source, int X, int Y, TDragState State, bool &Accept)> OnDragOver;
+    std::function<void(TMapView *, QObject *Source, int X, int Y)> OnDragDrop;
+    // The data of a drag the view starts, the active object's ID already in it; the handler may add its own.
+    std::function<void(TMapView *, QMimeData *DragObject)> OnStartDrag;
     // OnStatistics (inherited) receives this view as its TMapViewBase.
     void Statistic(TStatisticID ID, void *Data);
 

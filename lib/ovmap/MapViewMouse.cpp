@@ -5,7 +5,9 @@
 #include "lib/ovmap/MapView.h"
 
 #include <QCursor>
+#include <QDrag>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPaintEngine>
 
@@ -471,6 +473,7 @@ void TMapView::PaintBoxMouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers S
                         edit->ActivePoint = candidate->PointCount() > 0 ? candidate->Point(0) : nullptr;
                         if (!(candidate->GetEditCaps() & ecCanDragObject))
                             throw Exception(QStringLiteral("Undraggable object in select list"));
+                        BeginDrag();
                         break;
                     }
                 break;
@@ -893,4 +896,38 @@ void TMapView::PaintBoxDblClick()
         FDirty = true;
         InvalidateRegion(region);
     });
+}
+
+void TMapView::PaintBoxDragOver(QObject *Source, int X, int Y, TDragState State, bool &Accept)
+{
+    if (!OnDragOver) {
+        Accept = false;
+        return;
+    }
+    Accept = true;
+    AppHooks::Guarded([&] { OnDragOver(this, Source, X, Y, State, Accept); });
+}
+
+void TMapView::PaintBoxDragDrop(QObject *Source, int X, int Y)
+{
+    if (OnDragDrop)
+        AppHooks::Guarded([&] { OnDragDrop(this, Source, X, Y); });
+}
+
+void TMapView::PaintBoxStartDrag(QMimeData *DragObject)
+{
+    if (!ViewLocked && OnStartDrag)
+        OnStartDrag(this, DragObject);
+}
+
+void TMapView::BeginDrag()
+{
+    // Qt frees a drag once it has run.
+    auto *drag = new QDrag(this);
+    auto *data = new QMimeData();
+    if (TMapObject *active = FEdit->ActiveObject())
+        data->setData(QString::fromLatin1(MapObjectMimeType), QByteArray::number(active->GetID()));
+    drag->setMimeData(data);
+    PaintBoxStartDrag(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction);
 }

@@ -4,6 +4,7 @@
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QMenu>
+#include <QMimeData>
 
 using namespace MapViewFixture;
 
@@ -484,6 +485,82 @@ TEST_F(MapEdit, ChoosingObjectsAndTheInformationTool)
     View->Edit()->SetEditMode(emInformation);
     Drag({100, 100}, {120, 100});
     EXPECT_EQ(Joined(info), Joined({"down 100 1", "move 110 1", "move 120 1", "up 120 1"}));
+}
+
+TEST_F(MapEdit, DragsOverTheViewAreForwardedAndTheDragDropToolStartsOne)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("Paddock 4"));
+    const auto send = [&](QEvent::Type Type, QPoint At) {
+        if (Type == QEvent::DragLeave) {
+            QDragLeaveEvent leave;
+            QCoreApplication::sendEvent(Box(), &leave);
+            return true;
+        }
+        std::unique_ptr<QDropEvent> e;
+        if (Type == QEvent::DragEnter)
+            e = std::make_unique<QDragEnterEvent>(At, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        else if (Type == QEvent::DragMove)
+            e = std::make_unique<QDragMoveEvent>(At, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        else
+            e = std::make_unique<QDropEvent>(At, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Box(), e.get());
+        return e->isAccepted();
+    };
+    EXPECT_TRUE(Box()->acceptDrops());
+    EXPECT_FALSE(send(QEvent::DragEnter, {50, 60})) << "refused without a handler";
+
+    // Accepted left of the middle only; a drag from another program has no source.
+    QStringList drags;
+    View->OnDragOver = [&](TMapView *V, QObject *Source, int X, int Y, TDragState State, bool &Accept) {
+        EXPECT_EQ(V, View.get());
+        EXPECT_TRUE(Accept);
+        drags << QStringLiteral("over %1 %2,%3 %4").arg(int(State)).arg(X).arg(Y).arg(Source == nullptr);
+        Accept = X < 200;
+    };
+    View->OnDragDrop = [&](TMapView *, QObject *Source, int X, int Y) {
+        drags << QStringLiteral("drop %1,%2 %3").arg(X).arg(Y).arg(Source == nullptr);
+    };
+    EXPECT_TRUE(send(QEvent::DragEnter, {50, 60}));
+    EXPECT_FALSE(send(QEvent::DragMove, {250, 60}));
+    send(QEvent::DragLeave, {});
+    send(QEvent::DragEnter, {70, 80});
+    EXPECT_TRUE(send(QEvent::Drop, {70, 80}));
+    EXPECT_EQ(Joined(drags),
+              Joined({"over 0 50,60 1", "over 2 250,60 1", "over 1 250,60 1", "over 0 70,80 1", "drop 70,80 1"}));
+    // A failing handler goes to the application's handler, not to Qt.
+    View->OnDragOver = [](TMapView *, QObject *, int, int, TDragState, bool &) {
+        throw Exception(QStringLiteral("No paddock there"));
+    };
+    send(QEvent::DragEnter, {50, 60});
+    EXPECT_EQ(Hooks.Errors, QStringList{QStringLiteral("No paddock there")});
+
+    // The drag-drop tool: the first selectable object hit becomes active and goes off in a drag of the view.
+    TMapObject *paddock = PixelShape(Lower, 1, {{10, 10}, {90, 10}, {90, 90}, {10, 90}});
+    TMapObject *shed = PixelShape(Upper, 11, {{200, 100}, {240, 140}});
+    QStringList starts;
+    View->OnStartDrag = [&](TMapView *, QMimeData *DragObject) {
+        starts << QString::fromLatin1(DragObject->data(QString::fromLatin1(MapObjectMimeType)));
+    };
+    View->SelectableObjects << paddock << shed;
+    View->Edit()->SetEditMode(emDragDrop);
+    Click(300, 250); // nothing there
+    EXPECT_TRUE(starts.isEmpty());
+    Click(220, 120);
+    EXPECT_EQ(starts, QStringList{QString::number(shed->GetID())});
+    EXPECT_EQ(View->ActiveObject(), shed);
+    EXPECT_EQ(View->Edit()->ActivePoint, shed->Point(0));
+    // A polygon cannot be dragged: it is made active and refused.
+    Hooks.Errors.clear();
+    Click(50, 50);
+    EXPECT_EQ(Hooks.Errors, QStringList{QStringLiteral("Undraggable object in select list")});
+    EXPECT_EQ(View->ActiveObject(), paddock);
+    EXPECT_EQ(starts.size(), 1);
+    // A locked view still drags but does not ask its host.
+    View->Edit()->SetActiveObject(shed);
+    View->ViewLocked = true;
+    View->BeginDrag();
+    EXPECT_EQ(starts.size(), 1);
 }
 
 TEST_F(MapEdit, TheScaleOfAMapSection)

@@ -111,6 +111,11 @@ TEST(MapGeometry, RectanglesAtTheirEdges)
     EXPECT_EQ(moved.South, -4);
     EXPECT_EQ(MapRectMiddle(a).X, 5);
     EXPECT_EQ(MapRectDistance(a, MapRect(3, 14, 13, 4)), 5);
+    // Corners as given, also when they are the wrong way round: a dragged box before it is ordered.
+    const TMapRect dragged = MapSizeRect(8, -2, 3, 6);
+    EXPECT_EQ((std::vector<double>{dragged.West, dragged.North, dragged.East, dragged.South}),
+              (std::vector<double>{8, -2, 3, 6}));
+    EXPECT_FALSE(IsLogPtInRect({5, 2}, dragged)) << "an unordered rectangle holds no point";
 
     TRect r{10, 20, -4, -7};
     FixupRect(r);

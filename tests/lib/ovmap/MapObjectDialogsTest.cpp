@@ -89,6 +89,8 @@ TEST_F(MapObjectDialogs, CircleRadiusInMetres)
     double radius = 12.3456;
     WhenShown<TCircleRadiusForm>([this](TCircleRadiusForm *Form) {
         EXPECT_EQ(Form->edRadius->text(), QStringLiteral("12.35"));
+        EXPECT_EQ(Form->windowTitle(), QStringLiteral("Circle Radius"));
+        Shot(Form, QStringLiteral("MapPickRadius.png"));
         Form->edRadius->setText(QStringLiteral("wide"));
         Form->btnOK->click();
         EXPECT_EQ(Hooks.Errors.size(), 1);
@@ -155,10 +157,12 @@ TEST_F(MapObjectDialogs, OneOfTheLoadedMaps)
     EXPECT_EQ(TestSupport::MessageOf([] { MapPickDialog::ShowMapPickDialog(); }), QStringLiteral("No maps loaded!"));
     NewMap(mcWGS84, QStringLiteral("Home farm"));
     TMap *lease = NewMap(mcWGS84, QStringLiteral("Lease block"));
-    WhenShown<TMapPickDialogForm>([](TMapPickDialogForm *Form) {
+    WhenShown<TMapPickDialogForm>([this](TMapPickDialogForm *Form) {
         ASSERT_EQ(Form->MapList->count(), 2);
         EXPECT_EQ(Form->MapList->item(0)->text(), QStringLiteral("Home farm"));
         EXPECT_EQ(Form->MapList->currentRow(), 0);
+        EXPECT_EQ(Form->windowTitle(), QStringLiteral("Map Selection Dialog"));
+        Shot(Form, QStringLiteral("MapPickDialog.png"));
         Form->MapList->setCurrentRow(1);
         Form->btnOK->click();
     });
@@ -221,13 +225,12 @@ namespace {
 
 TEST_F(MapObjectDialogs, SaveAViewUnderANewOrAnExistingName)
 {
-    for (const auto &[id, type, name] : {std::tuple{3, 0, "North paddocks"}, {5, 0, "Dams"}, {8, 1, "A4 layout"},
-                                         {9, 0, "@@@Z temporary"}})
-        dbMapUtil::MapSQLExec(
-            QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (%1, %2, '%3')")
-                .arg(id)
-                .arg(type)
-                .arg(QLatin1String(name)));
+    for (const auto &[id, type, name] :
+         {std::tuple{3, 0, "North paddocks"}, {5, 0, "Dams"}, {8, 1, "A4 layout"}, {9, 0, "@@@Z temporary"}})
+        dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (%1, %2, '%3')")
+                                  .arg(id)
+                                  .arg(type)
+                                  .arg(QLatin1String(name)));
     {
         TMapViewSaveAsForm form(QStringLiteral("Start"), vtUserView);
         ASSERT_EQ(form.MapViewList->count(), 2) << "the user views, temporary ones left out";

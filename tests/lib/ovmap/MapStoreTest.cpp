@@ -1,6 +1,7 @@
 // The map store on a map database made from the schema: saves and lazy loads, the stored shapes of points and
 // part breaks, the flushes of deleted rows, damaged rows, and the layer locks between two users.
 #include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapView.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 using namespace MapModelFixture;
@@ -290,6 +291,74 @@ TEST_F(MapStoreIO, ADamagedRowIsReportedWithItsStep)
         << Hooks.Messages[0].toStdString();
     EXPECT_TRUE(paddocks->Flags() & lfInMemory);
     EXPECT_FALSE(paddocks->Flags() & lfModified);
+}
+
+TEST_F(MapStoreIO, AMapSectionSavesAndLoadsItsView)
+{
+    TMap *farm = NewMap(mcWGS84, QStringLiteral("Home"));
+    Shape(NewLayer(farm, QStringLiteral("Paddocks")), 1, {{150, -30}, {150.01, -30}, {150.01, -30.01}});
+    farm->SaveToFile();
+    auto embedded = std::make_unique<TMapView>();
+    embedded->ViewType = vtEmbeddedView;
+    embedded->ForceLinearProjection = true;
+    embedded->AddMap(farm);
+    ASSERT_TRUE(embedded->SaveViewToFile());
+    const int viewID = embedded->GetViewID();
+    const QString window = QStringLiteral("SELECT West, North FROM Views WHERE ViewID=%1").arg(viewID);
+
+    TMap *layout = NewMap(mcLoMetric, QStringLiteral("A4"));
+    layout->MapType = mtPrintMap;
+    TMapLayer *page = NewLayer(layout, QStringLiteral("Page"));
+    TMapObject *section = Shape(page, 10, {{100, 2000}, {1100, 1000}});
+    section->ExtraID = viewID;
+    section->EmbeddedView = embedded.get();
+    // Sections without a view ID and with a view that is not stored have nothing to load.
+    TMapObject *blank = Shape(page, 10, {{100, 900}, {1100, 100}});
+    TMapObject *dangling = Shape(page, 10, {{1200, 900}, {2000, 100}});
+    dangling->ExtraID = viewID + 50;
+    // Saving the section saves its view with it.
+    embedded->SetMapWindow(150.001, -30.001, 150.009, -30.009);
+    layout->SaveToFile();
+    const TMapRect saved = embedded->MapWindow();
+    EXPECT_EQ(Rows(window), QStringLiteral("%1|%2").arg(SysUtils::FloatToStr(embedded->MapWindow().West),
+                                                        SysUtils::FloatToStr(embedded->MapWindow().North)));
+    const int sectionID = section->GetID(), blankID = blank->GetID(), danglingID = dangling->GetID();
+    const int layoutID = layout->GetID();
+    const QString views = QStringLiteral("SELECT Count(*) FROM Views");
+    ASSERT_EQ(Rows(views), QStringLiteral("1"));
+
+    // Reloaded with no live view of that ID: a hidden embedded view of the stored one, made for it.
+    embedded.reset();
+    TMap *loaded = Reload(layoutID);
+    loaded->FindLayer(QStringLiteral("Page"))->ForceLoad();
+    TMapObject *read = loaded->FindObjectID(sectionID);
+    ASSERT_NE(read, nullptr);
+    TMapView *view = read->EmbeddedView;
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isHidden());
+    EXPECT_EQ(view->parentWidget(), nullptr);
+    EXPECT_FALSE(view->DoubleBuffer());
+    EXPECT_EQ(view->ViewType, vtEmbeddedView);
+    EXPECT_EQ(view->ViewIDValue(), viewID);
+    EXPECT_EQ(view->ActiveView, QStringLiteral("Embedded View %1").arg(viewID));
+    ASSERT_EQ(view->Maps().Count(), 1);
+    EXPECT_EQ(view->GetDefaultMap()->Description, QStringLiteral("Home"));
+    EXPECT_EQ(view->SavedExtent().West, saved.West);
+    EXPECT_EQ(loaded->FindObjectID(blankID)->EmbeddedView, nullptr);
+    EXPECT_EQ(loaded->FindObjectID(danglingID)->EmbeddedView, nullptr);
+    EXPECT_EQ(Rows(views), QStringLiteral("1")) << "no default view made on the way";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps")), QStringLiteral("2")) << "nor a map for it";
+    EXPECT_TRUE(Hooks.Messages.isEmpty()) << Hooks.Messages.join(QLatin1Char('\n')).toStdString();
+
+    // A live view of that ID is shown as it is; the views the store made go with the loaded maps.
+    TMapView live;
+    live.ViewType = vtEmbeddedView;
+    live.SetViewID(viewID);
+    const QPointer<TMapView> made = view;
+    loaded = Reload(layoutID);
+    EXPECT_TRUE(made.isNull());
+    loaded->FindLayer(QStringLiteral("Page"))->ForceLoad();
+    EXPECT_EQ(loaded->FindObjectID(sectionID)->EmbeddedView, &live);
 }
 
 TEST_F(MapStoreIO, ProgressIsReportedInOrder)

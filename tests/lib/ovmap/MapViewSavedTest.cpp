@@ -22,6 +22,40 @@ void LoadInto(TMapView &View, int ViewID)
     View.SetViewID(ViewID);
 }
 
+// Dark pixels in a device rectangle of the picture.
+int InkIn(const QImage &Picture, const QRect &Box)
+{
+    int ink = 0;
+    for (int y = std::max(Box.top(), 0); y <= std::min(Box.bottom(), Picture.height() - 1); ++y)
+        for (int x = std::max(Box.left(), 0); x <= std::min(Box.right(), Picture.width() - 1); ++x)
+            ink += qGray(Picture.pixel(x, y)) < 128;
+    return ink;
+}
+
+// The fixture's A4 sheet shown whole: the page fitted in the middle, its frame drawn on all four sides and the
+// title inside it at the top, nothing outside the frame.
+void ExpectWholePage(TMapView &Sheet, const QImage &Picture)
+{
+    TPoint nw, se, page, title;
+    Sheet.MapLPtoDP(100, 2870, nw);
+    Sheet.MapLPtoDP(2000, 100, se);
+    Sheet.MapLPtoDP(1050, 1485, page);
+    Sheet.MapLPtoDP(999.5, 2800, title);
+    const QRect frame(QPoint(nw.X, nw.Y), QPoint(se.X, se.Y));
+    ASSERT_TRUE(Picture.rect().contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_NEAR(page.X, Picture.width() / 2, 2);
+    EXPECT_NEAR(page.Y, Picture.height() / 2, 2);
+    EXPECT_GT(frame.height(), Picture.height() * 9 / 10) << "the page's height fills the view";
+    const int midX = frame.center().x(), midY = frame.center().y();
+    for (const QRect &side : {QRect(frame.left() - 1, midY, 3, 1), QRect(frame.right() - 1, midY, 3, 1),
+                              QRect(midX, frame.top() - 1, 1, 3), QRect(midX, frame.bottom() - 1, 1, 3)})
+        EXPECT_GT(InkIn(Picture, side), 0) << "a side of the frame at " << side.x() << "," << side.y();
+    EXPECT_GT(InkIn(Picture, QRect(title.X - 20, title.Y - 8, 40, 16)), 10) << "the title";
+    EXPECT_EQ(InkIn(Picture, frame.adjusted(3, 20, -3, -3)), 0) << "an empty page below the title";
+    EXPECT_EQ(InkIn(Picture, QRect(0, 0, frame.left() - 2, Picture.height())), 0) << "nothing left of the page";
+}
+
 TEST_F(MapViewSaved, AViewSavedTwiceUnderOneIDAndLoadedIntoAnotherView)
 {
     TMap *second = NewMap(mcWGS84, QStringLiteral("Neighbour"));
@@ -105,6 +139,80 @@ TEST_F(MapViewSaved, MissingViewsFallBackToTheLowestOfTheFamilyOrADefaultView)
     EXPECT_EQ(other.ViewIDValue(), View->ViewIDValue());
     other.SetActiveView(QString());
     EXPECT_TRUE(other.ActiveView.isEmpty());
+}
+
+TEST_F(MapViewSaved, WithoutViewsTheDefaultViewGoesOnTheFirstStoredUserMap)
+{
+    TMap *layout = NewMap(mcLoMetric, QStringLiteral("Sheet"));
+    layout->MapType = mtPrintMap;
+    layout->SetID(100);
+    Shape(NewLayer(layout, QStringLiteral("Page")), 11, {{100, 2000}, {1000, 100}});
+    Shape(Lower, 1, {{150.1, -30.1}, {150.2, -30.1}, {150.2, -30.2}});
+    TMap *second = NewMap(mcWGS84, QStringLiteral("Lease"));
+    Shape(NewLayer(second, QStringLiteral("Paddocks")), 1, {{151, -31}, {151.1, -31}, {151.1, -31.1}});
+    ASSERT_LT(layout->GetID(), Farm->GetID()) << "the layout comes first, and is no user map";
+    ASSERT_LT(Farm->GetID(), second->GetID());
+    M->SaveMapsToFile();
+    const int farmID = Farm->GetID();
+    View.reset();
+    M->Clear();
+
+    TMapView fresh;
+    fresh.resize(400, 300);
+    fresh.SetMapViewPort(0, 0, 400, 300);
+    fresh.SetViewID(5);
+    EXPECT_EQ(fresh.ActiveView, QStringLiteral("Default View"));
+    EXPECT_EQ(fresh.ViewType, vtUserView);
+    ASSERT_EQ(fresh.Maps().Count(), 1);
+    EXPECT_EQ(fresh.GetDefaultMap()->GetID(), farmID);
+    EXPECT_EQ(fresh.GetDefaultMap()->Description, QStringLiteral("Test farm"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps")), QStringLiteral("3")) << "no new map";
+    // The window shows the map's objects.
+    EXPECT_LE(fresh.MapWindow().West, 150.1);
+    EXPECT_GE(fresh.MapWindow().East, 150.2);
+    EXPECT_GE(fresh.MapWindow().North, -30.1);
+    EXPECT_LE(fresh.MapWindow().South, -30.2);
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Views.Description, ViewsMaps.MapID FROM Views INNER JOIN ViewsMaps ON "
+                                  "Views.ViewID = ViewsMaps.ViewID")),
+              QStringLiteral("Default View|%1").arg(farmID));
+    EXPECT_EQ(fresh.ViewIDValue(), Rows(QStringLiteral("SELECT ViewID FROM Views")).toInt());
+}
+
+TEST_F(MapViewSaved, AFailedSaveLeavesThePreviousRowsWhole)
+{
+    View->AddVisibleLayer(Upper, false);
+    View->Background.BrushColour = QColor(0, 0, 255);
+    View->ActiveView = QStringLiteral("Before");
+    ASSERT_TRUE(View->SaveViewToFile());
+    const auto stored = [] {
+        QStringList tables;
+        for (const char *sql :
+             {"SELECT ViewID, Description, BackGroundColor FROM Views", "SELECT ViewID, MapID FROM ViewsMaps",
+              "SELECT ViewID, LayerGroupID, ZOrder FROM ViewsLayerGroups",
+              "SELECT ViewID, LayerID, Visible, ZOrder FROM ViewsLayers ORDER BY ZOrder"})
+            tables << Rows(QLatin1String(sql));
+        return tables;
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before[3].count(QLatin1Char(';')), 1) << "two layer rows";
+    // The store takes one layer of a view a visibility: showing both fails the save at its second layer row,
+    // after the view's old rows were deleted and its new header, map and group rows written.
+    dbMapUtil::MapSQLExec(QStringLiteral("CREATE UNIQUE INDEX OneEach ON ViewsLayers (ViewID, Visible)"));
+    View->AddVisibleLayer(Upper, true);
+    View->Background.BrushColour = QColor(255, 0, 0);
+    View->ActiveView = QStringLiteral("After");
+    TakeLog();
+    EXPECT_FALSE(View->SaveViewToFile());
+    ASSERT_EQ(Hooks.Messages.size(), 1);
+    EXPECT_TRUE(Hooks.Messages[0].startsWith(QStringLiteral("Error Saving View .. ")));
+    EXPECT_TRUE(Hooks.Messages[0].endsWith(QStringLiteral(" .. aborted")));
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(TakeLog().contains(QStringLiteral("ViewsChanged")));
+    // Once the store takes them again, the next save writes the view whole.
+    dbMapUtil::MapSQLExec(QStringLiteral("DROP INDEX OneEach ON ViewsLayers"));
+    ASSERT_TRUE(View->SaveViewToFile());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Description FROM Views")), QStringLiteral("After"));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Visible FROM ViewsLayers ORDER BY ZOrder")), QStringLiteral("True;True"));
 }
 
 TEST_F(MapViewSaved, SnapshotsTemporaryViewsAndDeleting)
@@ -221,7 +329,7 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     for (TMapLayerGroup *group : home->Groups())
         for (TMapLayer *layer : group->Layers()) {
             layer->SetFlags(layer->Description() == QLatin1String("Paddock Boundaries") ? layer->Flags() | lfEditable
-                                                                                         : layer->Flags() & ~lfEditable);
+                                                                                        : layer->Flags() & ~lfEditable);
             View->AddVisibleLayer(layer, layer->Description() != QLatin1String("Fences"));
         }
     View->Background.BrushColour = QColor(200, 200, 200);
@@ -260,6 +368,7 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     TMap *layout = M->LoadMapID(ids.Layout);
     ASSERT_NE(layout, nullptr);
     TMapLayer *page = layout->FindLayer(QStringLiteral("Title"));
+    page->ForceLoad();
     TMapObject *section = Shape(page, 10, {{200, 2600}, {1800, 900}});
     TMapObject *scale = Shape(page, 9, {{200, 800}, {800, 750}});
     TMapView embedded;
@@ -267,11 +376,19 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     embedded.AddMap(home);
     ASSERT_TRUE(embedded.SaveViewToFile());
     section->ExtraID = embedded.GetViewID();
-    section->EmbeddedView = &embedded;
     scale->ExtraID = section->GetID();
-    embedded.OwnerObject = scale;
     layout->SaveToFile();
-    const int oldSection = section->ObjectIDValue();
+    // Read back, the section shows the live view of its ID.
+    const int oldSection = section->GetID(), scaleID = scale->GetID();
+    delete layout;
+    layout = M->LoadMapID(ids.Layout);
+    layout->FindLayer(QStringLiteral("Title"))->ForceLoad();
+    section = M->FindObjectID(oldSection);
+    scale = M->FindObjectID(scaleID);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(scale, nullptr);
+    EXPECT_EQ(section->EmbeddedView, &embedded);
+    embedded.OwnerObject = scale;
 
     TMapView sheet;
     sheet.ViewType = vtPrintView;
@@ -312,7 +429,9 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     reader.show();
     reader.SetMapViewPort(0, 0, 400, 300);
     reader.SetMapWindow(0, 2970, 2100, 0);
-    reader.DrawToUserBitmap().save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-saved-layout.png"));
+    const QImage sheetPicture = reader.DrawToUserBitmap();
+    sheetPicture.save(QCoreApplication::applicationDirPath() + QStringLiteral("/ovmap-output-saved-layout.png"));
+    ExpectWholePage(reader, sheetPicture);
 
     MapViewDelete(sheetView);
     EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Maps WHERE MapID=%1").arg(layout->MapID())),
@@ -337,8 +456,8 @@ TEST_F(MapViewSaved, EndToEndOnTheFixtureFarm)
     second.show();
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
     const bool exported = MapUtil::ExportScreenToBitmap(&second);
-    const QStringList vdm = QString::fromLatin1(TestSupport::FileBytes(Dir + QStringLiteral("/farm.vdm")))
-                                .split(QStringLiteral("\r\n"));
+    const QStringList vdm =
+        QString::fromLatin1(TestSupport::FileBytes(Dir + QStringLiteral("/farm.vdm"))).split(QStringLiteral("\r\n"));
     double east = 0;
     for (const QString &line : vdm)
         if (line.trimmed().startsWith(QLatin1String("East=")))
@@ -372,8 +491,9 @@ TEST_F(MapViewSaved, TheViewsTableIsLiveAndFollowsTheDatabase)
               QStringLiteral("B view;C view"));
     EXPECT_EQ(View->GetViewsTable(), views) << "made once";
     TMapManager::SetDatabaseName(QString());
-    EXPECT_TRUE(TestSupport::MessageOf([&] { View->GetViewsTable(); })
-                    .startsWith(QStringLiteral("Unable to get View Table open ... ")));
+    EXPECT_TRUE(TestSupport::MessageOf([&] {
+                    View->GetViewsTable();
+                }).startsWith(QStringLiteral("Unable to get View Table open ... ")));
 }
 
 } // namespace

@@ -333,6 +333,15 @@ TEST_F(MapView, TheProjectionFollowsTheGeographicWindow)
     EXPECT_NEAR(View->MapWindow().East, 179.9, 1e-6);
     EXPECT_NEAR(View->MapWindow().West, 169.9, 1e-6);
     ConfigFiler::FinaliseConfigFiler();
+
+    // A page has a plane of its own: the whole sheet, not the 180 by 90 units the linear plane keeps to.
+    TMapView sheet;
+    sheet.AddMap(NewMap(mcLoMetric, QStringLiteral("Sheet")));
+    sheet.SetMapViewPort(0, 0, 400, 300);
+    ASSERT_TRUE(sheet.SetMapWindow(0, 2970, 2100, 0));
+    EXPECT_EQ(sheet.Projection()->GetCoordSystem(), mcLoMetric);
+    EXPECT_NEAR(sheet.MapWindow().North - sheet.MapWindow().South, 2970, 1e-6);
+    EXPECT_NEAR((sheet.MapWindow().West + sheet.MapWindow().East) / 2, 1050, 1e-6);
 }
 
 TEST_F(MapView, ConversionsGiveTheirSentinelsAndUnitsPerPixel)
