@@ -1,5 +1,7 @@
 #include "vek/farmmap/MapMobMoves.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/lswizard/AlterNumbersPage.h"
+#include "vek/lswizard/EstDeathsPage.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
@@ -10,6 +12,8 @@ void Register()
 {
     RegisterPageFactory(121, [] { return new TMoveStockFrm; });
     RegisterPageFactory(100, [] { return new TMoveMobfrm; });
+    RegisterPageFactory(103, []() -> QWidget * { return new TDeathsFrm; });
+    RegisterPageFactory(126, [] { return new TEstDeathsFrm; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {
