@@ -424,7 +424,7 @@ void PostQuickEntryLines(const QStringList &Notes)
 // ---------------------------------------------------------------------------------------------------------------
 // Found stock
 
-std::vector<std::unique_ptr<TMobObj>> MobsWithoutStocking(int CatID, TDateTime Date)
+std::vector<TFoundStockMob> MobsWithoutStocking(int CatID, TDateTime Date)
 {
     QString sql = QStringLiteral(
         "SELECT DISTINCT M.MobCode, M.Sex, M.YearBorn, M.Tag, M.Nickname, C.Category, S.SubCategory, C.Males, "
@@ -440,14 +440,13 @@ std::vector<std::unique_ptr<TMobObj>> MobsWithoutStocking(int CatID, TDateTime D
         binds.append({QStringLiteral("cat"), CatID});
     }
     sql += QStringLiteral(" ORDER BY C.Category, M.MobCode");
-    std::vector<std::unique_ptr<TMobObj>> mobs;
+    std::vector<TFoundStockMob> mobs;
     std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(sql, binds);
     for (q->First(); !q->Eof(); q->Next()) {
         auto mob = std::make_unique<TMobObj>();
-        mob->PdkID = -1;
         LSMobObjects::FillMobObjFromDataset(*mob, *q, LSJobServices::GetTodaysDate(), 0);
         mob->PdkID = -1;
-        mobs.push_back(std::move(mob));
+        mobs.push_back({std::move(mob), q->FieldByName(QStringLiteral("Nickname"))->AsString()});
     }
     return mobs;
 }
@@ -491,6 +490,13 @@ void SaveFoundStock(const TMobObj &Mob, int Mode, int Number, TDateTime Date, co
         LSJobRecords::UpdateMobStatistics(w.JobNo, w.Sequence(), kAlterNumbers, Date, Mob.MobID, -1, v);
         LSBoundSQL::Exec(QStringLiteral("UPDATE LS_MobsList SET [Current] = -1 WHERE ClientID = :c AND MobID = :m"),
                          {{QStringLiteral("c"), Client()}, {QStringLiteral("m"), Mob.MobID}});
+        // Re-stocked in the yards as a number change is, so that the job has its attribute row ("N") and every
+        // later rebuild replays it the same way.
+        TMobObj yards;
+        yards.MobID = Mob.MobID;
+        yards.PdkID = -1;
+        yards.DSE = Mob.DSE;
+        Restock(yards, v.Corrections + v.Strays - v.Deaths - v.Rations - v.Losses, Mob.Group);
         if (!LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, Date, true, false, false))
             throw EAbort(); // reported by the rebuild
         if (db->InTransaction())

@@ -100,8 +100,12 @@ int NextQuickLineNo();
 // ---- Found stock and reinstatements of mobs without stocking
 enum TFoundMode { fmFound = 0, fmRecoveries = 1, fmReinstDeaths = 2, fmReinstRations = 3 };
 // Mobs that have no current stocking row and were first stocked on or before the date (CatID 0: every category),
-// by category and mob code; the mobs as in the yards (PdkID -1).
-std::vector<std::unique_ptr<TMobObj>> MobsWithoutStocking(int CatID, TDateTime Date);
+// by category and mob code; the mobs as in the yards (PdkID -1), with their nicknames.
+struct TFoundStockMob {
+    std::unique_ptr<TMobObj> Mob;
+    QString Nickname;
+};
+std::vector<TFoundStockMob> MobsWithoutStocking(int CatID, TDateTime Date);
 // One 1154 job for the mob in its own transaction: the statistics row of the mode, the mob set current, and the
 // stock numbers rebuilt from the date. Raises on failure after rolling back; an unknown mode raises Title +
 // " - Unknown Job type".
