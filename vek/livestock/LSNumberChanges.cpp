@@ -361,6 +361,51 @@ int NextQuickLineNo()
     return (q->Field(0)->IsNull() ? 0 : q->Field(0)->AsInteger()) + 1;
 }
 
+void ClearQuickWorkTables()
+{
+    for (const char *t : {"LS_QuickAdd", "SADeathsQuickADD", "SADeathsQuickAddTot"})
+        WorkExec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    ClearStagedDetails();
+}
+
+void ClearLineDetails(int LineNo)
+{
+    for (const char *t : {"LSRationDetailsWork", "LSReinstRationDetailsWork", "LSDeathCausesWork", "SADeathsQuickADD"})
+        WorkExec(QStringLiteral("DELETE FROM %1 WHERE [LineNo] = :l").arg(QLatin1String(t)),
+                 {{QStringLiteral("l"), LineNo}});
+}
+
+void StoreLineCauses(int LineNo, int MobID, int PdkID, const TStagedCauses &Causes)
+{
+    WorkExec(QStringLiteral("DELETE FROM LSDeathCausesWork WHERE [LineNo] = :l"), {{QStringLiteral("l"), LineNo}});
+    for (const TStagedCause &c : Causes)
+        WorkExec(QStringLiteral("INSERT INTO LSDeathCausesWork (ClientID, [LineNo], MobID, PdkID, FateID, "
+                                "NumberOfDeaths) VALUES (:c, :l, :m, :p, :f, :n)"),
+                 {{QStringLiteral("c"), Client()},
+                  {QStringLiteral("l"), LineNo},
+                  {QStringLiteral("m"), MobID},
+                  {QStringLiteral("p"), PdkID},
+                  {QStringLiteral("f"), c.FateID},
+                  {QStringLiteral("n"), c.NumberOfDeaths}});
+}
+
+QString QuickLineProblem(const TQuickLine &L)
+{
+    if (L.MobID < 1)
+        return QStringLiteral("Please select a Mob Code.");
+    for (int v : {L.Deaths, L.RDeaths, L.KFD, L.KFH, L.RRations, L.Lost, L.Found, L.Add, L.Remove})
+        if (v < 0)
+            return QStringLiteral("The numbers cannot be negative.");
+    bool any = false;
+    for (int v : {L.Add, L.Remove, L.Deaths, L.RDeaths, L.KFD, L.KFH, L.RRations, L.Lost, L.Found})
+        any = any || v > 0;
+    if (!any)
+        return QStringLiteral("Please enter the number of alterations.");
+    if (L.NewTally() < 0)
+        return NegativeTallyText;
+    return QString();
+}
+
 void PostQuickEntryLines(const QStringList &Notes)
 {
     TLSWizardData &w = LSWizardData();

@@ -96,6 +96,23 @@ int LineNewTally(int MobTally, int Add, int Remove, int RDeaths, int RRations, i
 void PostQuickEntryLines(const QStringList &Notes);
 // The next line number of LS_QuickAdd.
 int NextQuickLineNo();
+// Every work table of the quick entry emptied: its lines, their causes, ration details and animals.
+void ClearQuickWorkTables();
+// The causes staged for one line replaced; the line's causes, ration details and animals dropped.
+void StoreLineCauses(int LineNo, int MobID, int PdkID, const TStagedCauses &Causes);
+void ClearLineDetails(int LineNo);
+// What keeps a line from being saved; empty when it may be saved. NewTally is LineNewTally of the line.
+struct TQuickLine {
+    int MobID = 0, MobTally = 0, Deaths = 0, Add = 0, Remove = 0, RDeaths = 0, KFD = 0, KFH = 0, RRations = 0, Lost = 0,
+        Found = 0;
+    int NewTally() const
+    {
+        return LineNewTally(MobTally, Add, Remove, RDeaths, RRations, Found, Deaths, KFD, KFH, Lost);
+    }
+};
+QString QuickLineProblem(const TQuickLine &Line);
+inline const QString NegativeTallyText =
+    QStringLiteral("Cannot create transaction for Mob Code because tally will be negative.");
 
 // ---- Found stock and reinstatements of mobs without stocking
 enum TFoundMode { fmFound = 0, fmRecoveries = 1, fmReinstDeaths = 2, fmReinstRations = 3 };

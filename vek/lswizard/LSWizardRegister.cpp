@@ -5,6 +5,9 @@
 #include "vek/lswizard/LSWizard.h"
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
+#include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
 
 namespace LSWizard {
 
@@ -12,7 +15,12 @@ void Register()
 {
     RegisterPageFactory(121, [] { return new TMoveStockFrm; });
     RegisterPageFactory(100, [] { return new TMoveMobfrm; });
-    RegisterPageFactory(103, []() -> QWidget * { return new TDeathsFrm; });
+    // An edited job, or with the multiple choice switched off, alters one mob; otherwise lines of many mobs.
+    RegisterPageFactory(103, []() -> QWidget * {
+        if (LSJobServices::LSWizardData().IsEdit || !LSSettings::LSMultiSelectAlterNum())
+            return new TDeathsFrm;
+        return new TDeathsQAForm;
+    });
     RegisterPageFactory(126, [] { return new TEstDeathsFrm; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.

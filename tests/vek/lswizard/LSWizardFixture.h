@@ -97,6 +97,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test's answer that found no window must not reach the next test's wizard.
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
         if (UserCaps::Permissions())
             UserCaps::Permissions()->Livestock->SetWrite(false);
         LSWizard::UnregisterPageFactory(121);
