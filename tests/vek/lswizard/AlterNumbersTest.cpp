@@ -385,3 +385,32 @@ TEST_F(AlterNumbers, AFailureHalfWayKeepsThePageAndChangesNothing)
                             }}));
     EXPECT_TRUE(StatsRow(job).contains(QStringLiteral("|4|0|0"))) << StatsRow(job).toStdString();
 }
+
+TEST_F(AlterNumbers, WithoutTheWriteRightAnEditIsOnlyShown)
+{
+    int job = 0;
+    ASSERT_TRUE(Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Alter Mob Numbers")),
+        [&] {
+            TDeathsFrm *p = EwesChosen();
+            ASSERT_TRUE(p);
+            p->edtFound->SetValue(3);
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1154")).toInt(); },
+    }));
+    const QStringList before = Everything();
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    EXPECT_FALSE(Edit(job, {EditFirstPage(0), [&] {
+                                auto *p = Page<TDeathsFrm>();
+                                ASSERT_TRUE(p);
+                                EXPECT_TRUE(p->stOnlyView->isVisibleTo(p));
+                                EXPECT_EQ(p->edtFound->ValueasInt(), 3);
+                                EXPECT_FALSE(p->edtFound->isEnabled());
+                                EXPECT_FALSE(p->cbFarm->isEnabled());
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                // Even a save asked for writes nothing.
+                                p->PanelPost();
+                            }}));
+    EXPECT_EQ(Everything(), before);
+}

@@ -4,6 +4,8 @@
 
 #include "lib/ovcont/RightEdit.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/EstDeathsPage.h"
 
 #include <QComboBox>
@@ -204,4 +206,67 @@ TEST_F(EstDeaths, AFailureOnTheSecondMobRollsTheJobBack)
         },
     });
     EXPECT_FALSE(saved);
+}
+
+TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
+{
+    int job = 0;
+    ASSERT_TRUE(Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        [&] {
+            auto *p = Page<TEstDeathsFrm>();
+            ASSERT_TRUE(p);
+            ChooseSheep(p);
+            for (int mob : {MobEwes, MobWethers}) {
+                const int row = RowOf(p, mob);
+                p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, row, false);
+                p->sel->SetCells(TEstDeathsFrm::cDeaths, row, QStringLiteral("2"));
+                p->selKeyUp(Qt::Key_2);
+            }
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt(); },
+    }));
+    ASSERT_GT(job, 0);
+    QStringList shown = {QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|4.000|2 *"),
+                         QStringLiteral("N-22-003-01B|N-22-003-01B mob|Flat|50|4.000|2 *")};
+    auto edit = [&](TDateTime Date, const std::function<void(TEstDeathsFrm *)> &Change) {
+        std::unique_ptr<TovQuery> entry =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+        return RunWizardSteps({[Date] {
+                                   if (Date > 0)
+                                       First()->TheDate->SetValue(Date);
+                                   WizardForm->Next->click();
+                               },
+                               [&] {
+                                   auto *p = Page<TEstDeathsFrm>();
+                                   ASSERT_TRUE(p);
+                                   // The job's own mobs, selected, with their deaths.
+                                   EXPECT_EQ(Rows(p), shown);
+                                   EXPECT_FALSE(p->pnlInfo->isVisibleTo(p));
+                                   Change(p);
+                                   EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                                   WizardForm->Commit->click();
+                               }},
+                              [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); });
+    };
+    const QStringList before = JobRows(job);
+    EXPECT_FALSE(edit(0, [](TEstDeathsFrm *) {}));
+    EXPECT_EQ(JobRows(job), before);
+    EXPECT_TRUE(edit(0, [](TEstDeathsFrm *P) {
+        P->sel->MoveCurrent(TEstDeathsFrm::cDeaths, 1, false);
+        P->sel->SetCells(TEstDeathsFrm::cDeaths, 1, QStringLiteral("3"));
+        P->selKeyUp(Qt::Key_3);
+    }));
+    EXPECT_EQ(JobRows(job), (QStringList{QStringLiteral("1175|%1|%2|3|3|50|47|N").arg(MobEwes).arg(PdkTop),
+                                         QStringLiteral("1175|%1|%2|2|2|50|48|N").arg(MobWethers).arg(PdkFlat)}));
+    shown[0] = QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|6.000|3 *");
+    EXPECT_TRUE(edit(Day(24), [](TEstDeathsFrm *) {}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_MobStats WHERE JobNo = %1 AND TheDate = %2")
+                         .arg(job)
+                         .arg(double(Day(24)))),
+              QStringLiteral("2"));
+    const QStringList stocking = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), stocking);
 }
