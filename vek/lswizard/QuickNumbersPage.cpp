@@ -20,7 +20,9 @@
 #include "vek/lswizard/LSPageControls.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -146,6 +148,7 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
         tbAlterNumbers->Append();
         throw EAbort();
     };
+    grData->installEventFilter(this);
     grData->SetCellDialog(QStringLiteral("MobCode"),
                           [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { cbxMobCode2CustomDlg(); }); });
 
@@ -363,6 +366,30 @@ void TDeathsQAForm::TakeMobs(std::vector<std::unique_ptr<TMobObj>> &Mobs)
     }
     grData->viewport()->update();
     ValidateRow();
+}
+
+bool TDeathsQAForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == grData && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Delete) {
+        const TField *f = grData->ColumnField(grData->currentIndex().column());
+        if (f && f->FieldName() == QLatin1String("Tally") && grData->HasCellDialog(grData->currentIndex().column())) {
+            AppHooks::Guarded([this] { ClearLineDeaths(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TDeathsQAForm::ClearLineDeaths()
+{
+    const int line = IntOf("LineNo");
+    LSNumberChanges::StoreLineCauses(line, IntOf("MobID"), IntOf("PdkID"), {});
+    EnsureEditing();
+    FSettingTally = true;
+    Field("Tally")->SetAsInteger(0);
+    FSettingTally = false;
+    PostLine();
 }
 
 void TDeathsQAForm::DeathsCustomDlg()

@@ -65,11 +65,15 @@ public:
     // The chosen mobs into the current line and new lines after it.
     void TakeMobs(std::vector<std::unique_ptr<TMobObj>> &Mobs);
     void DeathsCustomDlg();
+    // The Delete key in the deaths: no deaths and no causes on the line.
+    void ClearLineDeaths();
     void PanelNew();
     void PanelPost();
 
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
-    QStringList FLiftedFields;
     bool FSettingTally = false;
     void SetReadOnlyValue(const char *Name, const QVariant &Value);
     // Visibility, captions, read-only flags and change handlers of the fields, after each opening.

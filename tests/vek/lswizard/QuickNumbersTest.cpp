@@ -10,6 +10,8 @@
 #include "vek/db/widgets/PickForms.h"
 #include "vek/lswizard/QuickNumbersPage.h"
 
+#include <QPainter>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -115,6 +117,26 @@ TEST_F(QuickNumbers, ThreeLinesBecomeThreeJobs)
                                              QStringLiteral("2|M-22-001-01A|Top|50|0|5|0"),
                                              QStringLiteral("3|N-22-003-01B|Flat|50|0|0|2")}));
             EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 3);
+            // The causes dialog of the first line, pictured over the grid; then the Delete key clears a line's deaths.
+            p->tbAlterNumbers->SetRecNo(1);
+            p->ExecDeathCauses = nullptr;
+            WhenShown<TDeathCausesForm>([](TDeathCausesForm *c) {
+                if (!qEnvironmentVariable("VEK_SHOT_DIR").isEmpty()) {
+                    QPixmap shot = WizardForm->grab();
+                    QPainter(&shot).drawPixmap(180, 150, c->grab());
+                    shot.save(qEnvironmentVariable("VEK_SHOT_DIR") + QStringLiteral("/ls_quick_entry_causes.png"));
+                }
+                c->OKClick();
+            });
+            p->DeathsCustomDlg();
+            EXPECT_EQ(p->IntOf("Tally"), 4);
+            SetCount(p, 3, "Tally", 1);
+            LSNumberChanges::StoreLineCauses(3, MobWethers, PdkFlat, {{0, 1}});
+            p->grData->setCurrentIndex(p->grData->model()->index(2, 4));
+            QTest::keyClick(p->grData, Qt::Key_Delete);
+            EXPECT_EQ(p->IntOf("Tally"), 0);
+            EXPECT_TRUE(LSNumberChanges::StagedCauses(3).isEmpty());
+            EXPECT_EQ(LSNumberChanges::StagedCauses(1).size(), 2);
             // The notes button and the focus leaving the grid keep the lines.
             WizardForm->UserButton->click();
             p->cbFarms->setFocus();
