@@ -11,6 +11,7 @@
 #include "vek/lswizard/QuickNumbersPage.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -283,4 +284,36 @@ TEST_F(QuickNumbers, AFailureOnTheSecondLineLeavesNoJob)
         },
     });
     EXPECT_FALSE(saved);
+}
+
+TEST_F(QuickNumbers, InTheClientCompanyModeALineIsItsStatisticsRowAndStockingChangeAlone)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    const auto restore = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false); });
+    Exec(QStringLiteral("UPDATE LS_Categories SET LinkToAccounts = 0 WHERE CatID = %1").arg(CatSheep));
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.SetJobDate(Day(20));
+    w.OperationID = 1154;
+    auto p = std::make_unique<TDeathsQAForm>();
+    p->ovWizardPanel1->OnNew(p.get());
+    EXPECT_FALSE(p->Field("Add")->Visible());
+    EXPECT_EQ(p->Field("RDeaths")->DisplayLabel(), QStringLiteral("Recoveries"));
+    p->cbxMobCode2CustomDlg();
+    for (int line = 1; line <= 3; ++line)
+        SetCount(p.get(), line, "Tally", line);
+    LSNumberChanges::StoreLineCauses(1, MobEwes, PdkTop, {{7, 1}});
+    LSNumberChanges::PostQuickEntryLines({});
+    // The rows a rebuild needs to keep the change; no notice and no causes.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, DeathsSA FROM LS_MobStats WHERE TheDate = %1 ORDER BY MobID")
+                            .arg(double(Day(20)))),
+              (QStringList{QStringLiteral("%1|2").arg(MobRams), QStringLiteral("%1|1").arg(MobEwes),
+                           QStringLiteral("%1|3").arg(MobWethers)}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM QV_san")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_DeathCauses")), QStringLiteral("0"));
+    const QStringList before = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), before);
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobWethers)),
+        QStringLiteral("47"));
 }
