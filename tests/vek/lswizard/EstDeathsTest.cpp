@@ -27,10 +27,10 @@ protected:
         LSWizardRun::TearDown();
     }
 
-    std::unique_ptr<TEstDeathsFrm> NewPage()
+    std::unique_ptr<TEstDeathsFrm> NewPage(TDateTime Date = Day(20))
     {
         LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
-        w.SetJobDate(Day(20));
+        w.SetJobDate(Date);
         w.SetSequence(-1);
         w.OperationID = 1175;
         auto p = std::make_unique<TEstDeathsFrm>();
@@ -129,6 +129,17 @@ TEST_F(EstDeaths, TheGridListsTheCategoryAtTheMomentAndAppliesThePercentage)
     EXPECT_EQ(p->edtPerc->Value(), 0);
     EXPECT_EQ(p->lbTotalDeaths->text(), QStringLiteral("0"));
     EXPECT_FALSE(p->IsRowSelected(rams));
+}
+
+TEST_F(EstDeaths, AnEarlierMomentListsTheMobsWhereTheyStoodThen)
+{
+    // Before the moves of the 10th every sheep mob stood in the yards.
+    std::unique_ptr<TEstDeathsFrm> p = NewPage(Day(5));
+    QStringList paddocks;
+    for (int r = 1; r < p->sel->RowCount(); ++r)
+        paddocks << p->sel->Cells(TEstDeathsFrm::cPaddock, r);
+    EXPECT_EQ(paddocks, (QStringList{QStringLiteral("*Yards*"), QStringLiteral("*Yards*"), QStringLiteral("*Yards*"),
+                                     QStringLiteral("*Yards*")}));
 }
 
 TEST_F(EstDeaths, AJobOverTheCategoryThroughTheWizard)
