@@ -463,6 +463,8 @@ void TDeathsQAForm::PanelPost()
     try {
         PostLine();
         LSNumberChanges::PostQuickEntryLines(w.JobNotes ? *w.JobNotes : QStringList());
+        // Each line is a job of its own: the replay after the save runs over every mob from the job date.
+        LSWizardData().Mobs.Clear();
     } catch (const EAbort &) {
         throw;
     } catch (...) {

@@ -4,6 +4,7 @@
 
 #include "lib/ovcont/RightEdit.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/EstDeathsPage.h"
@@ -280,4 +281,23 @@ TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
     const QStringList stocking = Stocking();
     ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
     EXPECT_EQ(Stocking(), stocking);
+
+    // Without the write right the job is only shown: the grid to look at, nothing to change or save.
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    const QStringList rows = JobRows(job);
+    std::unique_ptr<TovQuery> entry =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+    EXPECT_FALSE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                 [&] {
+                                     auto *p = Page<TEstDeathsFrm>();
+                                     ASSERT_TRUE(p);
+                                     EXPECT_TRUE(p->stOnlyView->isVisibleTo(p));
+                                     EXPECT_FALSE(p->cbStock->isEnabled());
+                                     EXPECT_FALSE(p->btnapply->isEnabled());
+                                     EXPECT_TRUE(p->sel->isEnabled());
+                                     EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                     p->PanelPost();
+                                 }},
+                                [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); }));
+    EXPECT_EQ(JobRows(job), rows);
 }
