@@ -169,6 +169,13 @@ TEST_F(AlterNumbers, ANumberChangeThroughTheWizardIsSavedEditedAndMoved)
               QStringLiteral("Counted at the yards"));
     ExpectRebuildKeepsStocking();
 
+    // Ration details stored with the job (none are entered on the page) stay through every rewrite.
+    Exec(QStringLiteral("INSERT INTO LS_RationDetails (ClientID, JobNo, MobID, PdkID, Purpose, EmployeeID, "
+                        "NumberOfDeaths) VALUES (1, %1, %2, %3, 'Dogs', 0, 2)")
+             .arg(job)
+             .arg(MobEwes)
+             .arg(PdkTop));
+
     // Edited without a change: nothing is written, the edit reports no change.
     const QStringList before = Everything();
     EXPECT_FALSE(Edit(job, {EditFirstPage(0),
@@ -178,6 +185,7 @@ TEST_F(AlterNumbers, ANumberChangeThroughTheWizardIsSavedEditedAndMoved)
                                 EXPECT_EQ(p->Counts(), TheChange());
                                 EXPECT_EQ(p->NewTally->text(), QStringLiteral("55"));
                                 EXPECT_EQ(p->CausesTotal, 3);
+                                EXPECT_EQ(p->RationsTotal, 2);
                                 ASSERT_TRUE(p->SelectedMob());
                                 EXPECT_EQ(p->SelectedMob()->MobID, MobEwes);
                                 EXPECT_TRUE(WizardForm->Commit->isEnabled());
@@ -225,6 +233,8 @@ TEST_F(AlterNumbers, ANumberChangeThroughTheWizardIsSavedEditedAndMoved)
         Scalar(
             QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE TheDate = %1 AND numrecs <> 0").arg(double(Day(22)))),
         QStringLiteral("1"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, Purpose, NumberOfDeaths FROM LS_RationDetails")),
+              QStringList{QStringLiteral("%1|Dogs|2").arg(job)});
     ExpectRebuildKeepsStocking();
 }
 
@@ -384,6 +394,23 @@ TEST_F(AlterNumbers, AFailureHalfWayKeepsThePageAndChangesNothing)
                                 Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
                             }}));
     EXPECT_TRUE(StatsRow(job).contains(QStringLiteral("|4|0|0"))) << StatsRow(job).toStdString();
+
+    // The job cannot be deleted for its rewrite: its own report, and nothing of the job is lost.
+    EXPECT_FALSE(Edit(job, {EditFirstPage(0), [&] {
+                                auto *p = Page<TDeathsFrm>();
+                                ASSERT_TRUE(p);
+                                p->edtFound->SetValue(5);
+                                before = Everything();
+                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON LS_MobStats BEGIN "
+                                                   "SELECT RAISE(ABORT, 'injected fault'); END"));
+                                Shell.Traps.clear();
+                                WizardForm->Commit->click();
+                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                                EXPECT_EQ(Page<TDeathsFrm>(), p);
+                                ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+                                EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("ls_Globals.DeleteLSJob()"));
+                                EXPECT_EQ(Everything(), before);
+                            }}));
 }
 
 TEST_F(AlterNumbers, WithoutTheWriteRightAnEditIsOnlyShown)
