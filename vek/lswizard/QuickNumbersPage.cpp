@@ -53,19 +53,24 @@ const struct {
     const char *Field, *Caption;
     bool ReadOnly;
     int Width; // characters
+    bool QuvoOnly;
 } kColumns[] = {
-    {"MobCode", "Mob Code", true, 18},
-    {"Group", "Mob~Description", true, 20},
-    {"MobTally", "Mob Tally", true, 6},
-    {"Pdk", "Pdk ", true, 10},
-    {"Tally", "Deaths", false, 8},
-    {"Add", "Adjustment~Add", false, 10},
-    {"Remove", "Adjustment~Remove", false, 10},
-    {"RDeaths", "Reinstated~Deaths", false, 10},
-    {"KFH", "Rations", false, 6},
-    {"RRations", "Reinstated~Rations", false, 10},
-    {"Lost", "Lost ", false, 6},
-    {"Found", "Found ", false, 6},
+    {"MobCode", "Mob Code", true, 18, false},
+    {"Group", "Mob~Description", true, 20, false},
+    {"MobTally", "Mob Tally", true, 6, false},
+    {"Pdk", "Pdk ", true, 10, false},
+    {"YearGroup", "Year~Group", false, 5, true},
+    {"BreedID", "Breed", false, 8, true},
+    {"MarketCategoryID", "Market~Category", false, 8, true},
+    {"Weight", "Avg LW", false, 7, true},
+    {"Tally", "Deaths", false, 8, false},
+    {"Add", "Adjustment~Add", false, 10, false},
+    {"Remove", "Adjustment~Remove", false, 10, false},
+    {"RDeaths", "Reinstated~Deaths", false, 10, false},
+    {"KFH", "Rations", false, 6, false},
+    {"RRations", "Reinstated~Rations", false, 10, false},
+    {"Lost", "Lost ", false, 6, false},
+    {"Found", "Found ", false, 6, false},
 };
 const char *const kCounts[] = {"Tally", "Add", "Remove", "RDeaths", "KFD", "KFH", "RRations", "Lost", "Found"};
 
@@ -104,9 +109,8 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
     QStringList columns;
     for (const auto &c : kColumns)
         columns << QStringLiteral("[%1]").arg(QLatin1String(c.Field));
-    for (const char *rest :
-         {"LineNo", "KFD", "YearGroup", "BreedID", "MarketCategoryID", "Weight", "IAREntered", "MobIsInternalAgistment",
-          "DestMobID", "IARTally", "PdkID", "MobID", "CatID", "DSE", "CS", "BW", "Days"})
+    for (const char *rest : {"LineNo", "KFD", "IAREntered", "MobIsInternalAgistment", "DestMobID", "IARTally", "PdkID",
+                             "MobID", "CatID", "DSE", "CS", "BW", "Days"})
         columns << QStringLiteral("[%1]").arg(QLatin1String(rest));
     tbAlterNumbers = dbUtil::OpenWorkQuery(
         QStringLiteral("SELECT %1 FROM LS_QuickAdd ORDER BY [LineNo]").arg(columns.join(QStringLiteral(", "))), true);
@@ -149,6 +153,12 @@ TDeathsQAForm::TDeathsQAForm(QWidget *Parent) : QWidget(Parent)
         throw EAbort();
     };
     grData->installEventFilter(this);
+    // The client-company columns no step writes stand out, but for the cell being typed in.
+    grData->OnCalcCellColors = [](TDBGrid *, TField *F, int State, bool, TCellAttributes &A) {
+        if (F && (State & gsFocused) == 0 &&
+            (F->FieldName() == QLatin1String("Weight") || F->FieldName() == QLatin1String("BreedID")))
+            A.Brush = QColor(Qt::yellow);
+    };
     grData->SetCellDialog(QStringLiteral("MobCode"),
                           [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { cbxMobCode2CustomDlg(); }); });
 
@@ -185,16 +195,16 @@ void TDeathsQAForm::SetupFields()
 {
     for (int i = 0; i < tbAlterNumbers->Fields().Count(); ++i)
         tbAlterNumbers->Fields()[i]->SetVisible(false);
+    const bool quvo = LSSettings::IsQuvoClient();
     for (const auto &c : kColumns) {
         TField *f = Field(c.Field);
-        f->SetVisible(true);
+        f->SetVisible(!c.QuvoOnly || quvo);
         f->SetDisplayLabel(QLatin1String(c.Caption));
         f->SetReadOnly(c.ReadOnly);
         f->SetDisplayWidth(c.Width);
     }
     for (const char *c : kCounts)
         Field(c)->OnChange = [this](TField *F) { AppHooks::Guarded([this, F] { CountChanged(F); }); };
-    const bool quvo = LSSettings::IsQuvoClient();
     for (const char *f : {"Add", "Remove", "RRations"})
         Field(f)->SetVisible(!quvo);
     if (quvo)

@@ -118,6 +118,7 @@ TEST_F(QuickNumbers, ThreeLinesBecomeThreeJobs)
                                              QStringLiteral("2|M-22-001-01A|Top|50|0|5|0"),
                                              QStringLiteral("3|N-22-003-01B|Flat|50|0|0|2")}));
             EXPECT_EQ(LSJobServices::LSWizardData().Mobs.Count(), 3);
+            EXPECT_FALSE(p->Field("Weight")->Visible());
             // The causes dialog of the first line, pictured over the grid; then the Delete key clears a line's deaths.
             p->tbAlterNumbers->SetRecNo(1);
             p->ExecDeathCauses = nullptr;
@@ -301,6 +302,16 @@ TEST_F(QuickNumbers, InTheClientCompanyModeALineIsItsStatisticsRowAndStockingCha
     p->cbxMobCode2CustomDlg();
     for (int line = 1; line <= 3; ++line)
         SetCount(p.get(), line, "Tally", line);
+    // The client-company columns, the year group from the mob; weight and breed painted apart.
+    EXPECT_TRUE(p->Field("Weight")->Visible());
+    p->tbAlterNumbers->SetRecNo(1);
+    EXPECT_EQ(p->Field("YearGroup")->AsString(), QStringLiteral("22"));
+    for (int c = 0; c < p->grData->ColumnCount(); ++c) {
+        const QString name = p->grData->ColumnField(c)->FieldName();
+        const QColor brush = p->grData->CellAttributes(p->grData->model()->index(0, c)).Brush;
+        EXPECT_EQ(brush == QColor(Qt::yellow), name == QLatin1String("Weight") || name == QLatin1String("BreedID"))
+            << name.toStdString();
+    }
     LSNumberChanges::StoreLineCauses(1, MobEwes, PdkTop, {{7, 1}});
     LSNumberChanges::PostQuickEntryLines({});
     // The rows a rebuild needs to keep the change; no notice and no causes.
