@@ -1,6 +1,8 @@
 #include "vek/livestock/forms/LSPickDate.h"
 
 #include "lib/ovcont/ovCalendar.h"
+#include "lib/ovglob/GlobalTools.h"
+#include "lib/ovglob/ovColors.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/livestock/LSJobServices.h"
 
@@ -36,6 +38,15 @@ TPickDateForm2::TPickDateForm2(QWidget *Parent) : QDialog(Parent)
     QFont bold = lblMonth->font();
     bold.setBold(true);
     lblMonth->setFont(bold);
+    // The month's title in the colours of the form styling's titles.
+    if (ovGlobal) {
+        const TStyle &t = ovGlobal->DBGridStyle.Title;
+        lblMonth->setAutoFillBackground(true);
+        QPalette p = lblMonth->palette();
+        p.setColor(QPalette::Window, ovColors::ToQColor(t.Color));
+        p.setColor(QPalette::WindowText, ovColors::ToQColor(t.FontColor));
+        lblMonth->setPalette(p);
+    }
     title->addWidget(btPrior);
     title->addWidget(lblMonth, 1);
     title->addWidget(btNext);

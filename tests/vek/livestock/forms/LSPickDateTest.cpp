@@ -2,6 +2,7 @@
 // back to today, the keys that change month and year, and a double click closing with OK.
 
 #include "lib/ovcont/ovCalendar.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/support/SaveShot.h"
 #include "vek/livestock/forms/LSPickDate.h"
@@ -41,6 +42,8 @@ protected:
 
 TEST_F(TPickDateTest, ARangeIsDraggedOrExtendedWithShift)
 {
+    GlobalTools::InitUnit();
+    ovGlobal->DBGridStyle.Title.Color = TColor(0x0000FF); // red in the platform's BGR order
     TPickDateForm2 form;
     LSPickDate::PrepareRange(form, Day(5), Day(9));
     form.show();
@@ -49,6 +52,7 @@ TEST_F(TPickDateTest, ARangeIsDraggedOrExtendedWithShift)
     EXPECT_TRUE(form.lblInfo->text().endsWith(
         QStringLiteral(" To select multiple dates, left click and drag across the calendar.")));
     EXPECT_EQ(form.lblMonth->text(), QStringLiteral("July 2024"));
+    EXPECT_EQ(form.lblMonth->palette().color(QPalette::Window), QColor(255, 0, 0));
     EXPECT_EQ(form.mc->SelectionStart(), Day(5));
     EXPECT_EQ(form.mc->SelectionEnd(), Day(9));
     // Shift+click extends from the first day; a plain click starts again.
@@ -70,6 +74,7 @@ TEST_F(TPickDateTest, ARangeIsDraggedOrExtendedWithShift)
     EXPECT_TRUE(form.mc->IsDateSelected(Day(20)));
     EXPECT_FALSE(form.mc->IsDateSelected(Day(25)));
     SaveShot(&form, QStringLiteral("ls_date_range.png"));
+    GlobalTools::DoneUnit();
 }
 
 TEST_F(TPickDateTest, OneDayTheKeysAndADoubleClick)
