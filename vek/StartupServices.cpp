@@ -43,6 +43,8 @@
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSForms.h"
+#include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/lswizard/QuickNumbersPage.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/OVTypes.h"
@@ -252,6 +254,15 @@ void Connect()
     PadWizardPages::RegisterAreaPage();
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
+    // The quick entry of number changes picks its mobs with the livestock screens' multiple-choice picker.
+    LSWizard::SetMobCodesPicker([](const LSWizard::TMobCodesRequest &R, std::vector<std::unique_ptr<TMobObj>> &Chosen) {
+        TMobPickerOptions options;
+        options.FarmID = R.FarmID;
+        options.OperationID = R.OperationID;
+        options.AtSequence = R.Sequence;
+        options.AtDate = R.AtDate;
+        return LSNewMobForm::SelectMobCodes(Chosen, options, true);
+    });
     LSWizard::SetNotesEditor([](QStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
         TStringList lines;
         lines.AddStrings(Lines);

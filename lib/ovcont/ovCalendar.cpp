@@ -38,7 +38,76 @@ TovCalendar::TovCalendar(QWidget *parent) : TStringGrid(parent)
     SetRowCount(7);
     SetScrollBars(ssNone);
     m_date = SysUtils::Date();
+    m_anchor = m_date;
     UpdateCalendar();
+}
+
+void TovCalendar::SetMultiSelect(bool b)
+{
+    m_multiSelect = b;
+    m_anchor = m_date;
+    InvalidateGrid();
+}
+
+TDateTime TovCalendar::SelectionStart() const
+{
+    return m_multiSelect ? std::min(m_anchor, m_date) : m_date;
+}
+
+TDateTime TovCalendar::SelectionEnd() const
+{
+    return m_multiSelect ? std::max(m_anchor, m_date) : m_date;
+}
+
+void TovCalendar::SetDateRange(TDateTime start, TDateTime end)
+{
+    SetCalendarDate(start);
+    m_extending = m_multiSelect;
+    SetCalendarDate(end);
+    m_extending = false;
+}
+
+bool TovCalendar::IsDateSelected(TDateTime date) const
+{
+    const double d = SysUtils::DateOf(date);
+    return d >= SysUtils::DateOf(SelectionStart()) && d <= SysUtils::DateOf(SelectionEnd());
+}
+
+TDateTime TovCalendar::CellDate(int col, int row) const
+{
+    const QString text = GetCellText(col, row);
+    return row > 0 && !text.isEmpty() ? SysUtils::EncodeDate(Year(), Month(), text.toInt()) : 0;
+}
+
+void TovCalendar::mouseMoveEvent(QMouseEvent *e)
+{
+    TStringGrid::mouseMoveEvent(e);
+    if (!m_multiSelect || !(e->buttons() & Qt::LeftButton) || m_readOnly)
+        return;
+    int col = -1, row = -1;
+    if (!MouseToCell(e->position().toPoint(), col, row))
+        return;
+    const TDateTime day = CellDate(col, row);
+    if (day <= 0 || day == m_date)
+        return;
+    m_extending = true;
+    SetCalendarDate(day);
+    m_extending = false;
+}
+
+void TovCalendar::keyPressEvent(QKeyEvent *e)
+{
+    const bool control = e->modifiers() & Qt::ControlModifier;
+    if (e->key() == Qt::Key_PageUp || e->key() == Qt::Key_PageDown) {
+        const bool up = e->key() == Qt::Key_PageUp;
+        if (control)
+            up ? PrevYear() : NextYear();
+        else
+            up ? PrevMonth() : NextMonth();
+        e->accept();
+        return;
+    }
+    TStringGrid::keyPressEvent(e);
 }
 
 void TovCalendar::SetCalendarDate(TDateTime date)
@@ -89,7 +158,7 @@ void TovCalendar::SetDateElement(int index, int value)
     default:
         return;
     }
-    m_date = SysUtils::EncodeDate(y, m, d);  // raises for a day the new month lacks, leaving the date
+    m_date = SysUtils::EncodeDate(y, m, d); // raises for a day the new month lacks, leaving the date
     m_useCurrentDate = false;
     UpdateCalendar();
     Change();
@@ -141,7 +210,7 @@ void TovCalendar::UpdateCalendar()
     const int first = SysUtils::DayOfWeek(SysUtils::EncodeDate(y, m, 1));
     m_offset = 2 - ((first - m_startOfWeek + 7) % 7);
     if (m_offset == 2)
-        m_offset = -5;  // day 1 always falls in the first day row
+        m_offset = -5; // day 1 always falls in the first day row
     MoveCurrent((d - m_offset) % 7, (d - m_offset) / 7 + 1, true);
     m_updating = false;
     InvalidateGrid();
@@ -161,7 +230,9 @@ void TovCalendar::DrawCell(int col, int row, QPainter &p, const QRect &rect, TGr
 {
     if (DefaultDrawing()) {
         const QPalette &pal = palette();
-        const bool sel = (state & gdSelected) && !(state & gdFixed);
+        const TDateTime day = row > 0 ? CellDate(col, row) : 0;
+        const bool sel =
+            !(state & gdFixed) && ((state & gdSelected) || (m_multiSelect && day > 0 && IsDateSelected(day)));
         p.fillRect(rect, (state & gdFixed) ? pal.color(QPalette::Button)
                          : sel             ? pal.color(QPalette::Highlight)
                                            : pal.color(QPalette::Base));
@@ -190,12 +261,20 @@ void TovCalendar::Click()
 {
     TStringGrid::Click();
     const QString text = GetCellText(Col(), Row());
+    m_extending = m_multiSelect && (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     if (!text.isEmpty())
         SetDay(text.toInt());
+    if (!m_extending)
+        m_anchor = m_date;
+    m_extending = false;
+    InvalidateGrid();
 }
 
 void TovCalendar::Change()
 {
+    if (!m_extending)
+        m_anchor = m_date;
+    InvalidateGrid();
     if (OnChange)
         OnChange();
 }

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-using TDayOfWeek = int;  // 0 = Sunday .. 6 = Saturday
+using TDayOfWeek = int; // 0 = Sunday .. 6 = Saturday
 
 class TovCalendar : public TStringGrid {
     Q_OBJECT
@@ -49,6 +49,17 @@ public:
     virtual void UpdateCalendar();
     QString GetCellText(int col, int row) const;
 
+    // Range selection: with MultiSelect a drag or a Shift+click extends the selection from the day clicked before;
+    // a plain click or a date set starts it afresh. Start and end are in order; without MultiSelect both are the date.
+    bool MultiSelect() const { return m_multiSelect; }
+    void SetMultiSelect(bool b);
+    TDateTime SelectionStart() const;
+    TDateTime SelectionEnd() const;
+    void SetDateRange(TDateTime start, TDateTime end);
+    bool IsDateSelected(TDateTime date) const;
+    // The day of a cell; 0 for a cell without one.
+    TDateTime CellDate(int col, int row) const;
+
     std::function<void()> OnChange;
     std::function<void(int col, int row, int day, int month, int year, QPainter &p, const QRect &rect,
                        TGridDrawState state)>
@@ -60,6 +71,9 @@ protected:
     void Click() override;
     virtual void Change();
     void resizeEvent(QResizeEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    // Page Up and Down change the month, with Control the year.
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     void ChangeMonth(int delta);
@@ -72,4 +86,6 @@ private:
     bool m_readOnly = false;
     int m_offset = 0;
     bool m_updating = false;
+    bool m_multiSelect = false, m_extending = false;
+    TDateTime m_anchor = 0;
 };

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -16,7 +17,7 @@ QPalette::ColorGroup Group(const QWidget *w)
 {
     return w->isEnabled() ? QPalette::Active : QPalette::Disabled;
 }
-}  // namespace
+} // namespace
 
 class TDBGrid::TDelegate : public QStyledItemDelegate {
 public:
@@ -42,8 +43,26 @@ protected:
             option->text = FGrid->CellText(index);
     }
 
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
-                          const QModelIndex &index) const override
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!FGrid->HasCellDialog(index.column())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The dialog button, as wide as the row is high, beside the cell's text.
+        const int side = option.rect.height() - 2;
+        const QRect button(option.rect.right() - side, option.rect.top() + 1, side, side);
+        QStyleOptionViewItem text(option);
+        text.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOptionButton b;
+        b.rect = button;
+        b.text = QStringLiteral("...");
+        b.state = QStyle::State_Enabled | QStyle::State_Raised;
+        FGrid->style()->drawControl(QStyle::CE_PushButton, &b, painter, FGrid);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (FGrid->IsCheckBoxColumn(index.column()))
             return nullptr;
@@ -163,11 +182,10 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
                     QAbstractItemView::AnyKeyPressed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     verticalHeader()->setMinimumWidth(12);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != FModel->CurrentRow())
-                    FModel->SetCurrentRow(current.row());
-            });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid() && current.row() != FModel->CurrentRow())
+            FModel->SetCurrentRow(current.row());
+    });
     connect(FModel, &TDataSetTableModel::currentRowChanged, this, [this](int row) {
         if (row < 0 || row == currentIndex().row())
             return;
@@ -187,7 +205,11 @@ TDBGrid::TDBGrid(QWidget *parent) : QTableView(parent), FModel(new TDataSetTable
         const int charWidth = fontMetrics().averageCharWidth();
         for (int c = 0; c < ColumnCount(); ++c)
             if (TField *f = ColumnField(c))
-                setColumnWidth(c, std::max<int>(f->DisplayWidth(), int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size())) * charWidth + 8);
+                setColumnWidth(
+                    c, std::max<int>(f->DisplayWidth(),
+                                     int(TitleText(f->DisplayLabel()).section(QLatin1Char('\n'), 0, 0).size())) *
+                               charWidth +
+                           8);
     });
     ApplyOptions();
 }
@@ -217,7 +239,7 @@ void TDBGrid::ApplyOptions()
     setShowGrid(FOptions & (dgColLines | dgRowLines));
     const bool multi = FOptions & dgMultiSelect;
     setSelectionBehavior((FOptions & dgRowSelect) || multi ? QAbstractItemView::SelectRows
-                                                          : QAbstractItemView::SelectItems);
+                                                           : QAbstractItemView::SelectItems);
     setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     if (!(FOptions & dgEditing))
         setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -243,17 +265,17 @@ void TDBGrid::SetRowSelected(int Row, bool Selected)
 {
     if (!selectionModel() || Row < 0 || Row >= FModel->rowCount())
         return;
-    selectionModel()->select(FModel->index(Row, 0), (Selected ? QItemSelectionModel::Select
-                                                              : QItemSelectionModel::Deselect) |
-                                                         QItemSelectionModel::Rows);
+    selectionModel()->select(FModel->index(Row, 0),
+                             (Selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                 QItemSelectionModel::Rows);
 }
 
 void TDBGrid::SelectAllRows()
 {
     if (FModel->rowCount() > 0 && FModel->columnCount() > 0)
-        selectionModel()->select(QItemSelection(FModel->index(0, 0),
-                                                FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1)),
-                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selectionModel()->select(
+            QItemSelection(FModel->index(0, 0), FModel->index(FModel->rowCount() - 1, FModel->columnCount() - 1)),
+            QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void TDBGrid::UnselectAllRows()
@@ -317,8 +339,55 @@ TCellAttributes TDBGrid::TitleAttributesFor(int column) const
     return a;
 }
 
+void TDBGrid::SetCellDialog(const QString &fieldName, TCellDialog dialog)
+{
+    FCellDialogs.insert(fieldName.toLower(), std::move(dialog));
+    viewport()->update();
+}
+
+void TDBGrid::ClearCellDialog(const QString &fieldName)
+{
+    FCellDialogs.remove(fieldName.toLower());
+    viewport()->update();
+}
+
+bool TDBGrid::HasCellDialog(int column) const
+{
+    TField *f = ColumnField(column);
+    return f && FCellDialogs.contains(f->FieldName().toLower());
+}
+
+bool TDBGrid::OpenCellDialog()
+{
+    const QModelIndex cur = currentIndex();
+    TField *f = cur.isValid() ? ColumnField(cur.column()) : nullptr;
+    const auto it = f ? FCellDialogs.constFind(f->FieldName().toLower()) : FCellDialogs.constEnd();
+    if (it == FCellDialogs.constEnd() || !*it)
+        return false;
+    (*it)(this, f);
+    return true;
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && HasCellDialog(at.column())) {
+        setCurrentIndex(at);
+        OpenCellDialog();
+        event->accept();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
 void TDBGrid::keyPressEvent(QKeyEvent *event)
 {
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_F2) && event->modifiers() == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState && HasCellDialog(currentIndex().column())) {
+        OpenCellDialog();
+        event->accept();
+        return;
+    }
     // With Enter-to-Tab the grid keeps Enter and moves to the next column, as Tab does.
     if ((FOptions & dgEnterToTab) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState) {

@@ -91,6 +91,15 @@ public:
     // The text a data cell shows (the pick-list text of its value where the column has one).
     QString CellText(const QModelIndex &index) const;
 
+    // Cells of a field whose editor is a combo with a dialog button: Space, F2 and a double click on the cell open
+    // the field's dialog instead of editing in place, and the cell shows the button ("...") at its right edge.
+    using TCellDialog = std::function<void(TDBGrid *grid, TField *field)>;
+    void SetCellDialog(const QString &fieldName, TCellDialog dialog);
+    void ClearCellDialog(const QString &fieldName);
+    bool HasCellDialog(int column) const;
+    // Opens the dialog of the current cell; false when its column has none.
+    bool OpenCellDialog();
+
     // Rows picked under dgMultiSelect, as record numbers from 0 in the dataset's order, ascending. A click picks one
     // row, Shift+click the range from the last clicked row, Ctrl+click toggles a row.
     QList<int> SelectedRows() const;
@@ -107,6 +116,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     class TDelegate;
@@ -116,6 +126,7 @@ private:
     TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
     QColor FColor;
     QHash<QString, QList<TPickItem>> FPickLists;
+    QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name
     const QList<TPickItem> *PickListAt(const QModelIndex &index) const;
 
     void ApplyOptions();

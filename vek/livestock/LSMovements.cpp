@@ -1,4 +1,5 @@
 #include "vek/livestock/LSMovements.h"
+#include "vek/livestock/LSNumberChanges.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
@@ -238,25 +239,11 @@ void WriteCorrections(const TMoveBands &Bands, bool &NumbersWritten)
         }
         if (m.AnyCorrection()) {
             // Written in every client mode: the replay finds the correction only through this row.
-            LSJobRecords::TMobStatValues v;
-            v.Group = mob.Group;
-            v.Comments = m.Note;
-            v.CurrentMobTally = mob.Tally;
-            v.Corrections = m.Add - m.Remove;
-            v.Rations = m.Rations - m.ReinstRations;
-            v.Deaths = m.Deaths - m.ReinstDeaths;
-            v.Losses = m.Losses - m.Found;
-            v.Strays = m.StraysIn - m.StraysRemoved;
-            v.Add = m.Add;
-            v.Remove = m.Remove;
-            v.DeathsSA = m.Deaths;
-            v.DeathsReinst = m.ReinstDeaths;
-            v.RationsSA = m.Rations;
-            v.RationsReinst = m.ReinstRations;
-            v.LossesSA = m.Losses;
-            v.Found = m.Found;
-            v.StraysIn = m.StraysIn;
-            v.StraysOut = m.StraysRemoved;
+            LSNumberChanges::TNumberCounts c;
+            c.Add = m.Add, c.Remove = m.Remove, c.Deaths = m.Deaths, c.ReinstDeaths = m.ReinstDeaths;
+            c.Rations = m.Rations, c.ReinstRations = m.ReinstRations, c.Losses = m.Losses, c.Found = m.Found;
+            c.StraysIn = m.StraysIn, c.StraysRemoved = m.StraysRemoved;
+            const LSJobRecords::TMobStatValues v = LSNumberChanges::StatValues(mob, c, m.Note);
             w.AllocateJobNumbers();
             LSJobRecords::UpdateMobStatistics(w.JobNo, w.Sequence(), 1154, date, mob.MobID, mob.PdkID, v);
             NumbersWritten = true;

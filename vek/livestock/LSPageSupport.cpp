@@ -10,10 +10,12 @@
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/livestock/LSStockingQueries.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
 
 #include <QCoreApplication>
 #include <QSet>
-
 
 namespace LSPageSupport {
 
@@ -407,6 +409,39 @@ bool IsEstDeathsEntry(TDataSet *DataSet)
 bool IsActivity1185Entry(TDataSet *DataSet)
 {
     return IsActivityEntry(DataSet, 1185);
+}
+
+std::vector<std::unique_ptr<TMobObj>> FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate)
+{
+    std::vector<std::unique_ptr<TMobObj>> mobs;
+    if (!LSJobServices::IsValidRecordID(CatID))
+        return mobs;
+    Global::BeginBusyCursor();
+    try {
+        TDateTime last = 0;
+        const bool history = LSStockingQueries::IsBeforeLastStocking(Sequence, last, AtDate);
+        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+            QStringLiteral("SELECT * FROM %1 WHERE ClientID = :c AND CatID = :cat ORDER BY Sex, SubCatID, YearBorn, "
+                           "MobCode, Pdk")
+                .arg(history ? QStringLiteral("ls_StockedPaddocks") : QStringLiteral("ls_CurrentStkdPdks")),
+            {{QStringLiteral("c"), MultiClient::CurrentClientID}, {QStringLiteral("cat"), CatID}});
+        for (q->First(); !q->Eof(); q->Next()) {
+            auto field = [&](const char *Name) { return q->FieldByName(QLatin1String(Name)); };
+            if (history && !LSStockingQueries::IsMobRowStockedAt(
+                               field("Current")->AsBoolean(), field("MobID")->AsInteger(), field("PdkID")->AsInteger(),
+                               field("TheDate")->AsDateTime(), field("OutDate")->AsDateTime(), AtDate, last, Sequence,
+                               field("Sequence")->AsInteger()))
+                continue;
+            auto mob = std::make_unique<TMobObj>();
+            LSMobObjects::FillMobObjFromDataset(*mob, *q, AtDate, 0);
+            mob->DaysIn = 0;
+            mobs.push_back(std::move(mob));
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ls_Globals.FillEstDeathsGrid()"));
+    }
+    Global::EndBusyCursor();
+    return mobs;
 }
 
 } // namespace LSPageSupport

@@ -5,8 +5,13 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "vek/livestock/LSMobObjects.h"
+
 #include <QList>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 class TDataSet;
 
@@ -50,6 +55,11 @@ inline const QString WizFromFarmKey = QStringLiteral("WizFromFarm");
 inline const QString WizStockTypeReadKey = QStringLiteral("WizStockType");
 inline const QString WizStockTypeWriteKey = QStringLiteral("WizStocktype");
 inline const QString WizMateSeasonKey = QStringLiteral("WizMateSeason");
+
+// The mobs of the category stocked at the moment (the estimated-deaths grid), by sex, sub-category and year born,
+// each not selected (DaysIn 0); none for a CatID that is not a valid record ID. Errors are reported
+// ("ls_Globals.FillEstDeathsGrid()") and the mobs read so far returned.
+std::vector<std::unique_ptr<TMobObj>> FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate);
 
 int GetFateIDByName(const QString &Name);
 TDateTime GetLastAcceptTransferDate(int AnimalID);

@@ -404,11 +404,20 @@ void TFirstPage::FillOperationList()
 
 int TFirstPage::ItemForRecordKind(int Kind) const
 {
+    // A number change is edited on the page of its own operation: estimated deaths, or the alteration of mobs.
+    int numbers = 1154;
+    if (Kind == 33 && LSWizardData().IsEdit) {
+        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+            QStringLiteral("SELECT ActivityID FROM LS_MobStats WHERE JobNo = :j AND ActivityID IN (1175, 1185)"),
+            {{QStringLiteral("j"), LSWizardData().JobNo}});
+        if (!q->IsEmpty())
+            numbers = q->Field(0)->AsInteger();
+    }
     for (int i = 0; i < lbActivity->count(); ++i) {
         const int op = lbActivity->item(i)->data(Qt::UserRole).toInt();
         if (dbRecs::GetRecsIDForActivityID(op, true) != Kind)
             continue;
-        if (Kind == 34 && op != 1181)
+        if ((Kind == 34 && op != 1181) || (Kind == 33 && op != numbers))
             continue;
         return i;
     }

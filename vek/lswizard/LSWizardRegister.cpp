@@ -1,8 +1,13 @@
 #include "vek/farmmap/MapMobMoves.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/lswizard/AlterNumbersPage.h"
+#include "vek/lswizard/EstDeathsPage.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
+#include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
 
 namespace LSWizard {
 
@@ -10,6 +15,13 @@ void Register()
 {
     RegisterPageFactory(121, [] { return new TMoveStockFrm; });
     RegisterPageFactory(100, [] { return new TMoveMobfrm; });
+    // An edited job, or with the multiple choice switched off, alters one mob; otherwise lines of many mobs.
+    RegisterPageFactory(103, []() -> QWidget * {
+        if (LSJobServices::LSWizardData().IsEdit || !LSSettings::LSMultiSelectAlterNum())
+            return new TDeathsFrm;
+        return new TDeathsQAForm;
+    });
+    RegisterPageFactory(126, [] { return new TEstDeathsFrm; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {

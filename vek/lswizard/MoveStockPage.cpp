@@ -1,4 +1,5 @@
 #include "vek/lswizard/MoveStockPage.h"
+#include "vek/lswizard/LSPageControls.h"
 
 #include "lib/ovcont/ovStringGrid.h"
 #include "lib/ovcont/ovWizard.h"
@@ -26,6 +27,8 @@
 
 using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
+using LSPageControls::FillCombo;
+using LSPageControls::SelectID;
 
 namespace {
 
@@ -40,19 +43,6 @@ QString PaddockWord(bool Plural)
     const Global::TFarmPaddockTerms &t = Global::FarmPaddockTerms();
     const QString w = Plural ? t.PaddockPlural : t.Paddock;
     return !w.isEmpty() ? w : (Plural ? QStringLiteral("Paddocks") : QStringLiteral("Paddock"));
-}
-
-void FillCombo(QComboBox *Combo, const LSLookups::TLookupItems &Items)
-{
-    Combo->clear();
-    for (const LSLookups::TLookupItem &i : Items)
-        Combo->addItem(i.Text, i.ID);
-}
-
-void SelectID(QComboBox *Combo, int ID)
-{
-    const int index = Combo->findData(ID);
-    Combo->setCurrentIndex(index >= 0 ? index : (Combo->count() > 0 ? 0 : -1));
 }
 
 TMobObj *MobOf(TOutlineNode *Node)

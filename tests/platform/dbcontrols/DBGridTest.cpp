@@ -30,7 +30,7 @@ protected:
     TDBGrid grid;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DataGrid, ColumnsAndTitlesComeFromTheFields)
 {
@@ -120,7 +120,7 @@ protected:
     int changes = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DataGridRows, ClicksPickRowsWithShiftRangesAndCtrlToggles)
 {
@@ -154,4 +154,35 @@ TEST_F(DataGridRows, RowsPickedByCallsStayWhenTheDatasetMoves)
     EXPECT_EQ(grid.SelectedRows().size(), 6);
     grid.UnselectAllRows();
     EXPECT_TRUE(grid.SelectedRows().isEmpty());
+}
+
+TEST_F(DataGrid, CellDialogsOpenOnSpaceF2AndDoubleClickInsteadOfEditing)
+{
+    auto editing = [this] {
+        for (QLineEdit *e : grid.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return true;
+        return false;
+    };
+    QStringList opened;
+    grid.SetCellDialog(QStringLiteral("name"), [&](TDBGrid *, TField *f) { opened << f->FieldName(); });
+    EXPECT_TRUE(grid.HasCellDialog(0));
+    EXPECT_FALSE(grid.HasCellDialog(1));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(grid.model()->index(1, 0));
+    QTest::keyClick(&grid, Qt::Key_Space);
+    QTest::keyClick(&grid, Qt::Key_F2);
+    const QRect cell = grid.visualRect(grid.model()->index(0, 0));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Name"), QStringLiteral("Name"), QStringLiteral("Name")}));
+    EXPECT_FALSE(editing());
+    // The other column edits in place as before; without its dialog the first does too.
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    EXPECT_FALSE(grid.OpenCellDialog());
+    grid.ClearCellDialog(QStringLiteral("Name"));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_F2);
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_TRUE(editing());
 }

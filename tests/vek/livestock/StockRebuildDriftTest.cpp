@@ -1,10 +1,13 @@
 // Stock numbers never drift: generated job histories applied as the saves apply them (and replayed by the wizard's
 // rule), after every job a rebuild from the first, a random and the last date gives back the same stocking rows and
-// attribute rows.
+// attribute rows. The number changes of the alter-numbers page, the estimated deaths and the quick entry go through
+// their own saves.
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "vek/db/Formulae.h"
 #include "vek/livestock/LSJobRecords.h"
+#include "vek/livestock/LSNumberChanges.h"
 #include "vek/livestock/LSStockingEngine.h"
 
 #include <QRandomGenerator>
@@ -13,7 +16,7 @@ using namespace LivestockFixture;
 
 namespace {
 
-enum TKind { kCreate, kMove, kNumber, kRename, kAttributes };
+enum TKind { kCreate, kMove, kNumber, kRename, kAttributes, kAlter, kEstDeaths, kQuick };
 
 struct TDriverJob {
     TKind Kind = kMove;
@@ -25,13 +28,16 @@ struct TDriverJob {
     double CS = 0, DSE = 0, BW = 0;
     QString Group, Note;
     int JobNo = 0, Sequence = 0;
+    // The counts of the page saves; Head the mob's number before them.
+    LSNumberChanges::TNumberCounts Counts;
+    int Head = 0;
 };
 
 const QList<int> kPaddocks = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully, 1000, 1001};
 
 QString Describe(const TDriverJob &J)
 {
-    static const char *kinds[] = {"create", "move", "number", "rename", "attributes"};
+    static const char *kinds[] = {"create", "move", "number", "rename", "attributes", "alter", "estdeaths", "quick"};
     QString d = QStringLiteral("%1 %2 job %3 mob %4 pdk %5 day %6+%7 tally %8 cs %9 dse %10 bw %11 '%12'")
                     .arg(J.Note, QLatin1String(kinds[J.Kind]))
                     .arg(J.JobNo)
@@ -46,6 +52,16 @@ QString Describe(const TDriverJob &J)
                     .arg(J.Group);
     for (const TDest &t : J.Dests)
         d += QStringLiteral(" -> %1 x%2 bw %3").arg(t.PdkID).arg(t.Tally).arg(t.BodyWgt);
+    const LSNumberChanges::TNumberCounts &c = J.Counts;
+    if (c.Any())
+        d += QStringLiteral(" counts d%1 rd%2 r%3 l%4 f%5 a%6 rm%7")
+                 .arg(c.Deaths)
+                 .arg(c.ReinstDeaths)
+                 .arg(c.Rations)
+                 .arg(c.Losses)
+                 .arg(c.Found)
+                 .arg(c.Add)
+                 .arg(c.Remove);
     return d;
 }
 
@@ -61,6 +77,13 @@ protected:
     void SetUp() override
     {
         TLivestockTest::SetUp();
+        // The quick entry's notices read settings.
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        for (int location : {1, 2})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+        for (int location : {3, 4})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+        ConfigFiler::SetConfigUserName(QStringLiteral("tester"), false);
         Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, DseArea) VALUES (1, 1, 1000, 'East', "
                             "12)"));
         Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, DseArea) VALUES (1, 2, 1001, 'West', "
@@ -68,6 +91,13 @@ protected:
         // The base mobs play no part: the generated mobs are the history.
         for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
             Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    }
+
+    void TearDown() override
+    {
+        ConfigFiler::FinaliseConfigFiler();
+        ConfigFiler::SetConfigUserName(QString(), false);
+        TLivestockTest::TearDown();
     }
 
     static TDateTime DayOf(int D) { return StartDate() + D; }
@@ -148,6 +178,41 @@ protected:
         case kRename:
             LSStockingEngine::LSGroupNameChange(J.PdkID, J.MobID, J.Group, date, true, 0, 0);
             break;
+        case kAlter:
+        case kEstDeaths:
+        case kQuick: {
+            TMobObj mob;
+            mob.MobID = J.MobID, mob.PdkID = J.PdkID, mob.Group = J.Group, mob.Tally = J.Head;
+            w.SetJobDate(date);
+            w.OperationID = J.Kind == kEstDeaths ? 1175 : 1154;
+            if (J.Kind == kAlter) {
+                LSNumberChanges::PostAlterNumbers(mob, J.Counts, QString(), {});
+            } else if (J.Kind == kEstDeaths) {
+                LSNumberChanges::PostEstimatedDeaths({LSNumberChanges::TEstDeathRow{&mob, J.Counts.Deaths}});
+            } else {
+                const LSNumberChanges::TNumberCounts &c = J.Counts;
+                dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LS_QuickAdd"));
+                dbUtil::ExecBoundSQL(
+                    QStringLiteral("INSERT INTO LS_QuickAdd ([LineNo], MobID, PdkID, [Group], MobTally, Tally, [Add], "
+                                   "[Remove], RDeaths, KFD, KFH, RRations, Lost, Found, DSE, CS, BW, Days) VALUES (1, "
+                                   ":m, :p, :g, :t, :d, :a, :r, :rd, 0, :k, :rr, :l, :f, 0, 0, 0, 0)"),
+                    {{QStringLiteral("m"), J.MobID},
+                     {QStringLiteral("p"), J.PdkID},
+                     {QStringLiteral("g"), J.Group},
+                     {QStringLiteral("t"), J.Head},
+                     {QStringLiteral("d"), c.Deaths},
+                     {QStringLiteral("a"), c.Add},
+                     {QStringLiteral("r"), c.Remove},
+                     {QStringLiteral("rd"), c.ReinstDeaths},
+                     {QStringLiteral("k"), c.Rations},
+                     {QStringLiteral("rr"), c.ReinstRations},
+                     {QStringLiteral("l"), c.Losses},
+                     {QStringLiteral("f"), c.Found}},
+                    dbUtil::CurrentWorkAlias);
+                LSNumberChanges::PostQuickEntryLines({});
+            }
+            break;
+        }
         case kAttributes:
             LSStockingEngine::AttributeChanges(J.PdkID, J.MobID, 0, date, J.DSE, J.CS, J.BW, -1, 0, 0, 0, 0, true,
                                                false, false, false, true, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("#"),
@@ -157,6 +222,9 @@ protected:
         J.JobNo = w.JobNo;
         J.Sequence = w.Sequence();
     }
+
+    // The histories hold the number changes of the pages as well.
+    bool Pages = false;
 
     void Rebuild(int Day)
     {
@@ -200,6 +268,27 @@ protected:
                 left -= t.Tally;
                 J.Dests << t;
             }
+        } else if (Pages && (roll == 5 || roll == 6)) {
+            // A page's number change: losses and removals within the head, the rest added.
+            const int h = head[at];
+            J.Kind = roll == 5 ? kAlter : kQuick;
+            J.Head = h;
+            LSNumberChanges::TNumberCounts &c = J.Counts;
+            c.Deaths = Rnd.bounded(std::max(1, h / 4));
+            c.Rations = Rnd.bounded(2);
+            c.Losses = Rnd.bounded(2);
+            c.Remove = Rnd.bounded(2);
+            c.ReinstDeaths = Rnd.bounded(3);
+            c.Found = Rnd.bounded(3);
+            c.Add = Rnd.bounded(3);
+            if (!c.Any())
+                c.Add = 1;
+            if (h + c.Change() < 1)
+                c.Add += 1 - (h + c.Change());
+        } else if (Pages && roll == 7) {
+            J.Kind = kEstDeaths;
+            J.Head = head[at];
+            J.Counts.Deaths = 1 + Rnd.bounded(head[at] - 1);
         } else if (roll < 7) {
             J.Kind = kNumber;
             J.Tally = Rnd.bounded(2) ? 1 + Rnd.bounded(10) : -(1 + Rnd.bounded(head[at] - 1));
@@ -218,7 +307,8 @@ protected:
     // Jobs put before later ones change no head counts downwards (the later jobs stay possible).
     static bool KeepsLaterJobs(const TDriverJob &J)
     {
-        return J.Kind == kRename || J.Kind == kAttributes || (J.Kind == kNumber && J.Tally > 0);
+        return J.Kind == kRename || J.Kind == kAttributes || (J.Kind == kNumber && J.Tally > 0) ||
+               ((J.Kind == kAlter || J.Kind == kQuick) && J.Counts.Change() >= 0);
     }
 
     int LatestDay()
@@ -316,7 +406,8 @@ protected:
                 replay = true;
             } else if (roll == 3 && latest > 0) {
                 // Inserted before the jobs of its day: those take new, later sequences.
-                if (!Draw(rnd, latest, nextMob, j) || j.Kind == kCreate || !KeepsLaterJobs(j))
+                // The quick entry draws numbers of its own per line: it is never an inserted job.
+                if (!Draw(rnd, latest, nextMob, j) || j.Kind == kCreate || j.Kind == kQuick || !KeepsLaterJobs(j))
                     continue;
                 const int first = dbUtil::GetSQLIntegerDef(
                     QStringLiteral("SELECT Min(Sequence) FROM LS_StkdPdks WHERE TheDate = %1 AND Sequence > 0")
@@ -351,6 +442,17 @@ protected:
 TEST_F(StockRebuildDrift, GeneratedHistoriesRebuildToTheSameRows)
 {
     for (quint32 seed : {11u, 12u, 13u}) {
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const QString failure = Run(seed);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+}
+
+TEST_F(StockRebuildDrift, HistoriesWithThePagesNumberChangesRebuildToTheSameRows)
+{
+    Pages = true;
+    for (quint32 seed : {21u, 22u, 23u}) {
         for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
             Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         const QString failure = Run(seed);

@@ -1,4 +1,5 @@
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSFoundStockForm.h"
 #include "vek/livestock/LSMobFilter.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
 
@@ -343,8 +344,13 @@ void TLS_DiaryForm::BuildMenus()
             [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.DeleteClick()"), [this] { DeleteClick(); }); });
     add(ToolsMenu, "N3", QString())->setSeparator(true);
     add(ToolsMenu, "AlterMobDescriptions1", QStringLiteral("Alter Mob Descriptions..."));
-    add(ToolsMenu, "RecordFoundStock1", QStringLiteral("Record Found stock for any Mob..."));
-    add(ToolsMenu, "RecordRecoveries1", QStringLiteral("Record Recoveries for Non Existing Mobs..."));
+    for (const auto &[name, text, mode] :
+         {std::tuple{"RecordFoundStock1", "Record Found stock for any Mob...", 0},
+          std::tuple{"RecordRecoveries1", "Record Recoveries for Non Existing Mobs...", 1}})
+        connect(add(ToolsMenu, name, QLatin1String(text)), &QAction::triggered, this, [this, mode = mode] {
+            RunGuarded(QStringLiteral("TLS_DiaryForm.RecordFoundStockClick()"),
+                       [this, mode] { FoundStockClick(mode); });
+        });
     add(ToolsMenu, "N4", QString())->setSeparator(true);
     const struct {
         const char *Name, *Text, *Key;
@@ -920,6 +926,16 @@ void TLS_DiaryForm::AddBeforeClick()
         ShowDate(true, date);
 }
 
+void TLS_DiaryForm::FoundStockClick(int Mode)
+{
+    repaint();
+    TDateTime date = 0;
+    if (!GetSelectedDate(date))
+        date = LSJobServices::GetTodaysDate();
+    if (LSFoundStock::ShowAlterMobNumbers(date, Mode, MinRebuildDate))
+        ShowDate(true, date);
+}
+
 void TLS_DiaryForm::DeleteClick()
 {
     repaint();
@@ -1069,9 +1085,8 @@ void ShowLSDiary(bool Embedded, TDateTime Date)
     f->CleanUp();
     f->Add->setEnabled(write && LSEditRecs::LSWizardAvailable());
     f->EditRec->setEnabled(false);
-    // Found stock, recoveries and the mob descriptions come with their own livestock screens.
-    for (const char *name : {"AlterMobDescriptions1", "RecordFoundStock1", "RecordRecoveries1"})
-        f->Item(QLatin1String(name))->setEnabled(false);
+    // The mob descriptions come with their own livestock screen.
+    f->Item(QStringLiteral("AlterMobDescriptions1"))->setEnabled(false);
     if (Embedded) {
         f->DateList->clear();
         Global::SetMainPanel(f->ParentPanel);

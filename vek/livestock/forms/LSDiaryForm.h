@@ -97,6 +97,8 @@ public:
     void AddBeforeClick();
     void DeleteClick();
     void JobNotesClick();
+    // Found stock (mode 0) or recoveries (mode 1) for a mob without stocking, then the diary at that date.
+    void FoundStockClick(int Mode);
     void RebuildDiaryClick();
     void DisplayOptionClick(QAction *Option, const QString &Key);
     void YearListClick();

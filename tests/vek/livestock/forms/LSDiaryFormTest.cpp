@@ -12,7 +12,9 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "lib/ovcont/ovDBDate.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSFoundStockForm.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -32,6 +34,7 @@
 #include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace LivestockFixture;
@@ -429,3 +432,30 @@ TEST_F(TLSDiaryFormTest, TheMainWindowOpensTheDiaryAndItsStatusBarReachesTheRebu
 }
 
 } // namespace
+
+TEST_F(TLSDiaryFormTest, FoundStockAndRecoveriesOpenTheirDialogAtTheSelectedDate)
+{
+    ProgramOptions::Flags().CattleStation = true;
+    const auto restore = qScopeGuard([] { ProgramOptions::Flags().CattleStation = false; });
+    TLS_DiaryForm *f = Open(Day(11));
+    for (const auto &[name, title] :
+         {std::pair{"RecordFoundStock1", "Record Found Stock"}, std::pair{"RecordRecoveries1", "Record Recoveries"}}) {
+        QAction *item = f->Item(QLatin1String(name));
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(item->isVisible()) << name;
+        EXPECT_TRUE(item->isEnabled()) << name;
+        QString shownTitle;
+        TDateTime shownDate = 0;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<TAddNegLosses *>(w); d && d->isVisible()) {
+                    shownTitle = d->Title->text();
+                    shownDate = d->thedate->Value();
+                    d->reject();
+                }
+        });
+        item->trigger();
+        EXPECT_EQ(shownTitle, QLatin1String(title));
+        EXPECT_EQ(shownDate, Day(11));
+    }
+}

@@ -1,0 +1,303 @@
+// The estimated-deaths page: the category's mobs at the job's moment, a percentage divided by 12 and applied to
+// the selected mobs cut to whole animals, typed deaths selecting and checked against the tally, and the job saved
+// through the wizard with one number change per mob with deaths; a failure on the second mob rolls back.
+
+#include "lib/ovcont/RightEdit.h"
+#include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSEditRecs.h"
+#include "vek/lswizard/EstDeathsPage.h"
+
+#include <QComboBox>
+
+class EstDeaths : public LSWizardRun {
+protected:
+    void SetUp() override
+    {
+        LSWizardRun::SetUp();
+        Exec(QStringLiteral("INSERT INTO Operations (OperationID, GroupID, Operation) VALUES (1175, 1, 'Estimated "
+                            "Deaths')"));
+        ProgramOptions::Flags().LSEstDeaths = true;
+        ProgramOptions::Flags().CattleStation = true;
+    }
+    void TearDown() override
+    {
+        ProgramOptions::Flags().LSEstDeaths = false;
+        ProgramOptions::Flags().CattleStation = false;
+        LSWizardRun::TearDown();
+    }
+
+    std::unique_ptr<TEstDeathsFrm> NewPage(TDateTime Date = Day(20))
+    {
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        w.SetJobDate(Date);
+        w.SetSequence(-1);
+        w.OperationID = 1175;
+        auto p = std::make_unique<TEstDeathsFrm>();
+        p->ovWizardPanel1->OnNew(p.get());
+        p->ovWizardPanel1->OnActivate(p.get());
+        ChooseSheep(p.get());
+        return p;
+    }
+    static void ChooseSheep(TEstDeathsFrm *P)
+    {
+        P->cbStock->setCurrentIndex(P->cbStock->findData(CatSheep));
+        P->cbStockChange();
+    }
+    static int RowOf(TEstDeathsFrm *P, int MobID)
+    {
+        for (int r = 1; r < P->sel->RowCount(); ++r)
+            if (P->RowMob(r) && P->RowMob(r)->MobID == MobID)
+                return r;
+        return -1;
+    }
+    static QStringList Rows(TEstDeathsFrm *P)
+    {
+        QStringList out;
+        for (int r = 1; r < P->sel->RowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < TEstDeathsFrm::cColumns; ++c)
+                cells << P->sel->Cells(c, r);
+            out << cells.join(u'|') + (P->IsRowSelected(r) ? QStringLiteral(" *") : QString());
+        }
+        return out;
+    }
+    QStringList JobRows(int JobNo) const
+    {
+        return QueryRows(
+            QStringLiteral("SELECT S.ActivityID, S.MobID, S.PdkID, S.Deaths, S.DeathsSA, S.CurrentMobTally, "
+                           "K.Tally, K.BCDExcept FROM LS_MobStats AS S INNER JOIN LS_StkdPdks AS K ON "
+                           "(K.JobNo = S.JobNo AND K.MobID = S.MobID AND K.PdkID = S.PdkID) WHERE S.JobNo "
+                           "= %1 ORDER BY S.MobID")
+                .arg(JobNo));
+    }
+};
+
+TEST_F(EstDeaths, TheGridListsTheCategoryAtTheMomentAndAppliesThePercentage)
+{
+    std::unique_ptr<TEstDeathsFrm> p = NewPage();
+    // The four sheep mobs by sex, sub-category and year born; none selected.
+    EXPECT_EQ(Rows(p.get()), (QStringList{QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|0.000|"),
+                                          QStringLiteral("M-22-001-01A|M-22-001-01A mob|Top|50|0.000|"),
+                                          QStringLiteral("N-22-003-01B|N-22-003-01B mob|Flat|50|0.000|"),
+                                          QStringLiteral("X-MX-004-01B|X-MX-004-01B mob|*Yards*|50|0.000|")}));
+    EXPECT_FALSE(p->Validate());
+    // 2.4 % a year is 0.200 a month: nothing of 450, 2 of 1,234 (2.468 cut), the rate shown from the whole deaths.
+    p->edtPerc->SetValue(2.4);
+    EXPECT_TRUE(p->btnDiv->isEnabled());
+    p->btnDivClick();
+    EXPECT_EQ(p->edtPerc->text(), QStringLiteral("0.200"));
+    const int ewes = RowOf(p.get(), MobEwes), rams = RowOf(p.get(), MobRams);
+    p->sel->SetCells(TEstDeathsFrm::cTally, ewes, QStringLiteral("450"));
+    p->sel->SetCells(TEstDeathsFrm::cTally, rams, QStringLiteral("1234"));
+    p->ToggleRow(ewes);
+    p->ToggleRow(rams);
+    p->btnapplyClick();
+    EXPECT_FALSE(p->IsRowSelected(ewes));
+    EXPECT_EQ(p->sel->Cells(TEstDeathsFrm::cDeaths, ewes), QStringLiteral("0"));
+    EXPECT_TRUE(p->IsRowSelected(rams));
+    EXPECT_EQ(p->sel->Cells(TEstDeathsFrm::cDeaths, rams), QStringLiteral("2"));
+    EXPECT_EQ(p->sel->Cells(TEstDeathsFrm::cChange, rams), QStringLiteral("0.162"));
+    EXPECT_EQ(p->lbTotalDeaths->text(), QStringLiteral("2"));
+    EXPECT_TRUE(p->Validate());
+
+    // Typed deaths: a digit selects the row; more than the tally is cleared; Insert and a click toggle.
+    const int wethers = RowOf(p.get(), MobWethers);
+    p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, wethers, false);
+    p->sel->SetCells(TEstDeathsFrm::cDeaths, wethers, QStringLiteral("5"));
+    p->selKeyUp(Qt::Key_5);
+    EXPECT_TRUE(p->IsRowSelected(wethers));
+    EXPECT_EQ(p->sel->Cells(TEstDeathsFrm::cChange, wethers), QStringLiteral("10.000"));
+    p->sel->SetCells(TEstDeathsFrm::cDeaths, wethers, QStringLiteral("60"));
+    p->selKeyUp(Qt::Key_0);
+    EXPECT_EQ(p->sel->Cells(TEstDeathsFrm::cDeaths, wethers), QString());
+    EXPECT_FALSE(p->IsRowSelected(wethers));
+    EXPECT_EQ(p->lbTotalDeaths->text(), QStringLiteral("2"));
+    const int mixed = RowOf(p.get(), MobMixed);
+    p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, mixed, false);
+    p->selKeyUp(Qt::Key_Insert);
+    EXPECT_TRUE(p->IsRowSelected(mixed));
+    p->selClick(TEstDeathsFrm::cMobCode, mixed);
+    EXPECT_FALSE(p->IsRowSelected(mixed));
+    p->selClick(TEstDeathsFrm::cDeaths, mixed);
+    EXPECT_FALSE(p->IsRowSelected(mixed));
+    p->btnSelectAllClick();
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_TRUE(p->IsRowSelected(r)) << r;
+    // Clear all changes: the grid afresh, the percentage 0.
+    p->btnClearAll->click();
+    EXPECT_EQ(p->edtPerc->Value(), 0);
+    EXPECT_EQ(p->lbTotalDeaths->text(), QStringLiteral("0"));
+    EXPECT_FALSE(p->IsRowSelected(rams));
+}
+
+TEST_F(EstDeaths, AnEarlierMomentListsTheMobsWhereTheyStoodThen)
+{
+    // Before the moves of the 10th every sheep mob stood in the yards.
+    std::unique_ptr<TEstDeathsFrm> p = NewPage(Day(5));
+    QStringList paddocks;
+    for (int r = 1; r < p->sel->RowCount(); ++r)
+        paddocks << p->sel->Cells(TEstDeathsFrm::cPaddock, r);
+    EXPECT_EQ(paddocks, (QStringList{QStringLiteral("*Yards*"), QStringLiteral("*Yards*"), QStringLiteral("*Yards*"),
+                                     QStringLiteral("*Yards*")}));
+}
+
+TEST_F(EstDeaths, AJobOverTheCategoryThroughTheWizard)
+{
+    int job = 0;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        [&] {
+            auto *p = Page<TEstDeathsFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->pnlInfo->isVisibleTo(p));
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            ChooseSheep(p);
+            EXPECT_FALSE(p->pnlInfo->isVisibleTo(p));
+            // 30 % a year, a month of it on every mob but the mixed one: one of each 50.
+            p->edtPerc->SetValue(30);
+            p->btnDivClick();
+            p->btnSelectAllClick();
+            p->ToggleRow(RowOf(p, MobMixed));
+            p->btnapplyClick();
+            EXPECT_EQ(p->lbTotalDeaths->text(), QStringLiteral("3"));
+            EXPECT_EQ(Rows(p).size(), 4) << Rows(p).join(u',').toStdString();
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_est_deaths.png"));
+            WizardForm->Commit->click();
+        },
+        [&] {
+            EXPECT_EQ(WizardForm->CurrentPosition, 0);
+            job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt();
+        },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(JobRows(job), (QStringList{QStringLiteral("1175|%1|%2|1|1|50|49|N").arg(MobRams).arg(PdkTop),
+                                         QStringLiteral("1175|%1|%2|1|1|50|49|N").arg(MobEwes).arg(PdkTop),
+                                         QStringLiteral("1175|%1|%2|1|1|50|49|N").arg(MobWethers).arg(PdkFlat)}));
+    EXPECT_EQ(
+        Scalar(
+            QStringLiteral("SELECT Count(*) FROM LS_MobStats WHERE JobNo = %1 AND MobID = %2").arg(job).arg(MobMixed)),
+        QStringLiteral("0"));
+    const QStringList before = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), before);
+}
+
+TEST_F(EstDeaths, AFailureOnTheSecondMobRollsTheJobBack)
+{
+    QStringList before;
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        [&] {
+            auto *p = Page<TEstDeathsFrm>();
+            ASSERT_TRUE(p);
+            ChooseSheep(p);
+            p->edtPerc->SetValue(10);
+            p->btnSelectAllClick();
+            p->btnapplyClick();
+            before = QueryRows(QStringLiteral("SELECT * FROM LS_StkdPdks ORDER BY 1")) +
+                     QueryRows(QStringLiteral("SELECT * FROM LS_MobStats ORDER BY 1"));
+            // The second statistics row of the job fails.
+            Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_MobStats WHEN (SELECT Count(*) FROM "
+                               "LS_MobStats WHERE ActivityID = 1175) >= 1 BEGIN SELECT RAISE(ABORT, 'injected "
+                               "fault'); END"));
+            WizardForm->Commit->click();
+            EXPECT_EQ(Page<TEstDeathsFrm>(), p);
+            EXPECT_EQ(p->lbTotalDeaths->text(), QStringLiteral("20"));
+            ASSERT_FALSE(Shell.Traps.isEmpty());
+            EXPECT_EQ(Shell.Traps[0].Routine,
+                      QStringLiteral("Error occurred in Est. Deaths PanelPost event, please report"));
+            EXPECT_EQ(QueryRows(QStringLiteral("SELECT * FROM LS_StkdPdks ORDER BY 1")) +
+                          QueryRows(QStringLiteral("SELECT * FROM LS_MobStats ORDER BY 1")),
+                      before);
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        },
+    });
+    EXPECT_FALSE(saved);
+}
+
+TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
+{
+    int job = 0;
+    ASSERT_TRUE(Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+        [&] {
+            auto *p = Page<TEstDeathsFrm>();
+            ASSERT_TRUE(p);
+            ChooseSheep(p);
+            for (int mob : {MobEwes, MobWethers}) {
+                const int row = RowOf(p, mob);
+                p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, row, false);
+                p->sel->SetCells(TEstDeathsFrm::cDeaths, row, QStringLiteral("2"));
+                p->selKeyUp(Qt::Key_2);
+            }
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt(); },
+    }));
+    ASSERT_GT(job, 0);
+    QStringList shown = {QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|4.000|2 *"),
+                         QStringLiteral("N-22-003-01B|N-22-003-01B mob|Flat|50|4.000|2 *")};
+    auto edit = [&](TDateTime Date, const std::function<void(TEstDeathsFrm *)> &Change) {
+        std::unique_ptr<TovQuery> entry =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+        return RunWizardSteps({[Date] {
+                                   if (Date > 0)
+                                       First()->TheDate->SetValue(Date);
+                                   WizardForm->Next->click();
+                               },
+                               [&] {
+                                   auto *p = Page<TEstDeathsFrm>();
+                                   ASSERT_TRUE(p);
+                                   // The job's own mobs, selected, with their deaths.
+                                   EXPECT_EQ(Rows(p), shown);
+                                   EXPECT_FALSE(p->pnlInfo->isVisibleTo(p));
+                                   Change(p);
+                                   EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                                   WizardForm->Commit->click();
+                               }},
+                              [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); });
+    };
+    const QStringList before = JobRows(job);
+    EXPECT_FALSE(edit(0, [](TEstDeathsFrm *) {}));
+    EXPECT_EQ(JobRows(job), before);
+    EXPECT_TRUE(edit(0, [](TEstDeathsFrm *P) {
+        P->sel->MoveCurrent(TEstDeathsFrm::cDeaths, 1, false);
+        P->sel->SetCells(TEstDeathsFrm::cDeaths, 1, QStringLiteral("3"));
+        P->selKeyUp(Qt::Key_3);
+    }));
+    EXPECT_EQ(JobRows(job), (QStringList{QStringLiteral("1175|%1|%2|3|3|50|47|N").arg(MobEwes).arg(PdkTop),
+                                         QStringLiteral("1175|%1|%2|2|2|50|48|N").arg(MobWethers).arg(PdkFlat)}));
+    shown[0] = QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|6.000|3 *");
+    EXPECT_TRUE(edit(Day(24), [](TEstDeathsFrm *) {}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_MobStats WHERE JobNo = %1 AND TheDate = %2")
+                         .arg(job)
+                         .arg(double(Day(24)))),
+              QStringLiteral("2"));
+    const QStringList stocking = Stocking();
+    ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+    EXPECT_EQ(Stocking(), stocking);
+
+    // Without the write right the job is only shown: the grid to look at, nothing to change or save.
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    const QStringList rows = JobRows(job);
+    std::unique_ptr<TovQuery> entry =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+    EXPECT_FALSE(RunWizardSteps({[] { WizardForm->Next->click(); },
+                                 [&] {
+                                     auto *p = Page<TEstDeathsFrm>();
+                                     ASSERT_TRUE(p);
+                                     EXPECT_TRUE(p->stOnlyView->isVisibleTo(p));
+                                     EXPECT_FALSE(p->cbStock->isEnabled());
+                                     EXPECT_FALSE(p->btnapply->isEnabled());
+                                     EXPECT_TRUE(p->sel->isEnabled());
+                                     EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                     p->PanelPost();
+                                 }},
+                                [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); }));
+    EXPECT_EQ(JobRows(job), rows);
+}
