@@ -58,14 +58,22 @@ QString Normalised(const QString &CropCode)
     return CropCode == QLatin1String("@") ? QStringLiteral("#") : CropCode;
 }
 
-// Copies the rows of a main-database query into a work table, field by field where both have the field.
-void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable)
+// Copies the rows of a main-database query into a work table, field by field where both have the field. With
+// OnceBy, only the first row of each value of that field.
+void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable, const QString &OnceBy = QString())
 {
     std::unique_ptr<TovQuery> source = Main(MainSQL);
     if (source->IsEmpty())
         return;
     std::unique_ptr<TovQuery> target = WorkQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(WorkTable), true);
+    QList<QVariant> copied;
     for (source->First(); !source->Eof(); source->Next()) {
+        if (!OnceBy.isEmpty()) {
+            const QVariant value = source->FieldByName(OnceBy)->Value();
+            if (copied.contains(value))
+                continue;
+            copied.append(value);
+        }
         target->Append();
         for (int i = 0; i < source->Fields().Count(); ++i) {
             TField *f = source->Fields()[i];
@@ -534,7 +542,17 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
     QList<QVariantList> loaded;
     E->DisableControls();
     try {
-        for (Q->First(); !Q->Eof(); Q->Next()) {
+        if (kind == rcPasture && !Q->IsEmpty()) {
+            // The quality reading of every area, and each species once: the species rows are stored for every
+            // area under the one job number, and the save writes each species for every area again.
+            dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM PastureRecsWork"));
+            CopyRowsToWork(QStringLiteral("SELECT * FROM PastureRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(job),
+                           QStringLiteral("PastureRecsWork"));
+            dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM PastureRecsDetWork"));
+            CopyRowsToWork(QStringLiteral("SELECT * FROM PastureRecsDet WHERE JobNo = %1").arg(job),
+                           QStringLiteral("PastureRecsDetWork"), QStringLiteral("SpeciesID"));
+        }
+        for (Q->First(); kind != rcPasture && !Q->Eof(); Q->Next()) {
             if (!ItemAlreadyLoaded(E, keys, loaded, Q)) {
                 const double cost = FloatOf(Q, "Cost");
                 const double rate = Global::SafeDivide(FloatOf(Q, "Quantity"), FloatOf(Q, "Area"));

@@ -1,6 +1,6 @@
 // The job editor's data rules on the cropping fixture: the pages a job gets and their order, the record query,
-// the rescaling of work rows, the conversion numbers and the project link, and the loading of sundry and
-// machinery rows with the job's totals.
+// the rescaling of work rows, the conversion numbers and the project link, and the loading of sundry, machinery,
+// manual task and pasture rows with the job's totals.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
@@ -8,6 +8,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/PanelPost.h"
 #include "vek/entry/forms/PadEditJob.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
@@ -37,6 +38,21 @@ protected:
     {
         return FindJobPages(
             Job, RowRecsID, [](const TJobPage &) { return true; }, Operation);
+    }
+    // The job's rows of a kind, the job's areas loaded from them as from the editor's first page.
+    static std::unique_ptr<TovQuery> LoadJob(int Job, int RecsID, std::initializer_list<int> Tables)
+    {
+        TJobRow row;
+        row.JobNo = Job;
+        row.TheDate = 45453;
+        row.Year = CF::SeasonNew;
+        dbRecs::TRecsIDSet tables;
+        for (int t : Tables)
+            tables.set(size_t(t));
+        std::unique_ptr<TovQuery> q =
+            dbUtil::OpenQuery(BuildRecordSelectSQL(Job, RecsID, 0, QString()), dbUtil::ooReRaise);
+        LoadJobAreas(q.get(), row, tables);
+        return q;
     }
     static QString Describe(const std::vector<TJobPage> &Pages)
     {
@@ -210,16 +226,7 @@ TEST_F(PadEditJobData, SundryAndMachineryRowsLoadOnePerItemWithTheJobsTotals)
         "71, 72), (1, 900, 11, '2024', 'A', 45453, 40, 3, 1, 20, 4, 0, 1, 73, 74)"));
     ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES (1, "
                               "71, 5, 2, 60), (1, 73, 5, 1, 40)"));
-    TJobRow row;
-    row.JobNo = 900;
-    row.TheDate = 45453;
-    row.Year = CF::SeasonNew;
-    dbRecs::TRecsIDSet tables;
-    tables.set(rcSundries);
-    tables.set(rcMachinery);
-    std::unique_ptr<TovQuery> q =
-        dbUtil::OpenQuery(BuildRecordSelectSQL(900, rcSundries, 0, QString()), dbUtil::ooReRaise);
-    LoadJobAreas(q.get(), row, tables);
+    std::unique_ptr<TovQuery> q = LoadJob(900, rcSundries, {rcSundries, rcMachinery});
     const TWizardData &d = WizardData();
     ASSERT_EQ(d.AreaList->Count(), 2);
     EXPECT_DOUBLE_EQ(d.TotalWorkedArea, 100);
@@ -249,6 +256,59 @@ TEST_F(PadEditJobData, SundryAndMachineryRowsLoadOnePerItemWithTheJobsTotals)
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost, Rate FROM LabrRecsWork"), true),
         QStringList{"71|5|3|100|40"});
+}
+
+TEST_F(PadEditJobData, PastureSpeciesLoadOnceAndAnEditedTwoAreaJobKeepsOneRowPerSpeciesAndArea)
+{
+    // A two-area job as the wizard stores it: a quality reading per area, each species once per area.
+    ExecValues(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, Tdm, "
+                              "PGR, Site, URI) VALUES (1, 960, 10, '2024', 'A', 45453, 40, 1800, 25, 1, 'Q1'), (1, "
+                              "960, 11, '2024', 'A', 45453, 30, 1800, 25, 1, 'Q2')"));
+    ExecValues(
+        QStringLiteral("INSERT INTO PastureRecsDet (ClientID, JobNo, SpeciesID, Result, URI) VALUES (1, 960, 31, "
+                       "50, 'D1'), (1, 960, 32, 30, 'D2'), (1, 960, 33, 20, 'D3'), (1, 960, 31, 50, 'D4'), (1, "
+                       "960, 32, 30, 'D5'), (1, 960, 33, 20, 'D6')"));
+    TJobPage pasture;
+    pasture.RecsID = rcPasture;
+    pasture.TableName = QStringLiteral("PastureRecs");
+    const auto details = [] {
+        return QueryRows(QStringLiteral("SELECT JobNo, SpeciesID, Result FROM PastureRecsDet ORDER BY SpeciesID, URI"));
+    };
+    const QStringList stored{"960|31|50", "960|31|50", "960|32|30", "960|32|30", "960|33|20", "960|33|20"};
+    // Load and save twice: the species rows stay one per species and area.
+    for (int edit = 1; edit <= 2; ++edit) {
+        std::unique_ptr<TovQuery> q = LoadJob(960, rcPasture, {rcPasture});
+        ASSERT_EQ(WizardData().AreaList->Count(), 2);
+        PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
+        bool spray = false;
+        std::unique_ptr<TovQuery> species =
+            dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsDetWork ORDER BY SpeciesID"), true);
+        LoadWorkTables(pasture, q.get(), species.get(), split, spray);
+        EXPECT_EQ(
+            QueryRows(QStringLiteral("SELECT SpeciesID, Result FROM PastureRecsDetWork ORDER BY SpeciesID"), true),
+            (QStringList{"31|50", "32|30", "33|20"}))
+            << edit;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tdm, PGR FROM PastureRecsWork ORDER BY PdkID"), true),
+                  (QStringList{"10|1800|25", "11|1800|25"}))
+            << edit;
+        DeletePageRows(pasture, 960, true);
+        EXPECT_TRUE(QueryRows(QStringLiteral("SELECT URI FROM PastureRecsDet")).isEmpty());
+        std::unique_ptr<TovQuery> quality =
+            dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsWork ORDER BY PdkID"), true);
+        ASSERT_TRUE(PanelPost::PostPastureRecsData(quality.get(), species.get()));
+        EXPECT_EQ(details(), stored) << edit;
+        // The area of a quality record is the paddock's size, not the area worked.
+        EXPECT_EQ(QueryRows(QStringLiteral(
+                      "SELECT JobNo, PdkID, Area, Tdm FROM PastureRecs WHERE JobNo = 960 ORDER BY PdkID")),
+                  (QStringList{"960|10|100|1800", "960|11|60|1800"}))
+            << edit;
+    }
+    // No quality record, nothing written.
+    ExecValues(QStringLiteral("DELETE FROM PastureRecsWork"), Work);
+    std::unique_ptr<TovQuery> none = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsWork"), true);
+    std::unique_ptr<TovQuery> species = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsDetWork"), true);
+    EXPECT_TRUE(PanelPost::PostPastureRecsData(none.get(), species.get()));
+    EXPECT_EQ(details(), stored);
 }
 
 } // namespace
