@@ -54,6 +54,17 @@ protected:
         LoadJobAreas(q.get(), row, tables);
         return q;
     }
+    // The page's rows of Q loaded into its work table (empty before); the year split it read.
+    static PadWizGlobals::TYearPercents LoadPage(int RecsID, TDataSet *Q, const QString &WorkTable,
+                                                 PadWizGlobals::TYearPercents Split = {100, 0, 0, 0, 0})
+    {
+        TJobPage page;
+        page.RecsID = RecsID;
+        bool spray = false;
+        std::unique_ptr<TovQuery> e = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable, true);
+        LoadWorkTables(page, Q, e.get(), Split, spray);
+        return Split;
+    }
     static QString Describe(const std::vector<TJobPage> &Pages)
     {
         QStringList out;
@@ -232,21 +243,12 @@ TEST_F(PadEditJobData, SundryAndMachineryRowsLoadOnePerItemWithTheJobsTotals)
     EXPECT_DOUBLE_EQ(d.TotalWorkedArea, 100);
     EXPECT_EQ(d.AreaList->Items(0)->WorkedArea, 60);
 
-    TJobPage sundries;
-    sundries.RecsID = rcSundries;
-    PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
-    bool spray = false;
-    std::unique_ptr<TovQuery> e = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM SundRecsWork"), true);
-    LoadWorkTables(sundries, q.get(), e.get(), split, spray);
+    LoadPage(rcSundries, q.get(), QStringLiteral("SundRecsWork"));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Quantity, Cost, TotCst FROM SundRecsWork"), true),
               QStringList{"201|30|2|60"});
 
-    TJobPage machinery;
-    machinery.RecsID = rcMachinery;
-    std::unique_ptr<TovQuery> mq =
-        dbUtil::OpenQuery(BuildRecordSelectSQL(900, rcMachinery, 0, QString()), dbUtil::ooReRaise);
-    std::unique_ptr<TovQuery> me = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM WorkRecsWork"), true);
-    LoadWorkTables(machinery, mq.get(), me.get(), split, spray);
+    std::unique_ptr<TovQuery> mq = LoadJob(900, rcMachinery, {rcSundries, rcMachinery});
+    LoadPage(rcMachinery, mq.get(), QStringLiteral("WorkRecsWork"));
     // Hours summed, area summed, cost components weighted by area; the staff lines folded per person.
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT MethodID, Area, Hours, WorkRecsKey, ContractRecsKey, OHeads, Fuel, Labour "
@@ -309,6 +311,61 @@ TEST_F(PadEditJobData, PastureSpeciesLoadOnceAndAnEditedTwoAreaJobKeepsOneRowPer
     std::unique_ptr<TovQuery> species = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsDetWork"), true);
     EXPECT_TRUE(PanelPost::PostPastureRecsData(none.get(), species.get()));
     EXPECT_EQ(details(), stored);
+}
+
+TEST_F(PadEditJobData, ManualTaskRowsLoadOnePerMethodWithStaffFoldedAndTheCostBackToTheWholeJob)
+{
+    // Two areas, 60 % of the cost in the entry season; two staff on the first area, one of them on the second too.
+    ExecValues(QStringLiteral(
+        "INSERT INTO ManuRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, Contract, "
+        "Labour, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, YearPCID) VALUES (1, 970, 10, '2024', 'A', 45453, "
+        "60, 4, 3, 5, 20, 900, 81, 82, 60, 990), (1, 970, 11, '2024', 'A', 45453, 40, 4, 2, 0, 30, 600, 83, 84, 60, "
+        "990)"));
+    ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, URI) "
+                              "VALUES (1, 81, 5, 3, 90, 'L1'), (1, 81, 6, 3, 60, 'L2'), (1, 83, 5, 2, 60, 'L3'), (1, "
+                              "84, 7, NULL, 50, 'L4')"));
+    ExecValues(QStringLiteral("INSERT INTO YearAlloc (ClientID, YearPCID, Year, Percent, TotCst) VALUES (1, 990, "
+                              "'2025', 30, 450), (1, 990, '2026', 10, 150)"));
+    std::unique_ptr<TovQuery> q = LoadJob(970, rcManual, {rcManual});
+    EXPECT_EQ(LoadPage(rcManual, q.get(), QStringLiteral("ManuRecsWork")),
+              (PadWizGlobals::TYearPercents{60, 30, 10, 0, 0}));
+    // Hours summed, keys the smallest, components weighted by area, the cost of both areas over all seasons.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MethodId, Hours, WorkRecsKey, ContractRecsKey, Contract, Labour, "
+                                       "TotCst FROM ManuRecsWork"),
+                        true),
+              QStringList{"4|5|81|82|3|24|2500"});
+    // One line per person under the method's keys: hours and costs summed, the rate the highest per hour. The
+    // contractor of the second area only goes under the row's contract key too, so the save finds him.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost, Rate FROM LabrRecsWork "
+                                       "ORDER BY WorkRecsKey, LabrID"),
+                        true),
+              (QStringList{"81|5|5|150|30", "81|6|3|60|20", "82|7|0|50|0"}));
+}
+
+TEST_F(PadEditJobData, TheYearSplitReadsZeroAsAHundredAndLeavesWholeSeasonsAlone)
+{
+    ExecValues(QStringLiteral("INSERT INTO YearAlloc (ClientID, YearPCID, Year, Percent, TotCst) VALUES (1, 991, "
+                              "'2025', 25, 0)"));
+    struct {
+        const char *Percent;
+        PadWizGlobals::TYearPercents Split;
+    } cases[] = {
+        {"60", {60, 25, 0, 0, 0}},
+        {"0", {100, 25, 0, 0, 0}},
+        {"100", {90, 10, 0, 0, 0}}, // untouched
+        {"120", {90, 10, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        ExecValues(QStringLiteral("DELETE FROM FertRecs WHERE JobNo = 971"));
+        ExecValues(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, "
+                                  "ConID, Rate, YrPercent, YearPCID) VALUES (1, 971, 10, '2024', 'A', 45453, 60, 101, "
+                                  "1, %1, 991)")
+                       .arg(QLatin1String(c.Percent)));
+        std::unique_ptr<TovQuery> q = LoadJob(971, rcFertiliser, {rcFertiliser});
+        ExecValues(QStringLiteral("DELETE FROM FertRecsWork"), Work);
+        EXPECT_EQ(LoadPage(rcFertiliser, q.get(), QStringLiteral("FertRecsWork"), {90, 10, 0, 0, 0}), c.Split)
+            << c.Percent;
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/SundPanel.h"
+#include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
@@ -109,6 +110,22 @@ protected:
                 *DateChanged = changed;
             return saved;
         });
+    }
+
+    // Opens the editor on the job's row of the record table (RecsID) on the top paddock.
+    static bool EditKind(int Job, int RecsID, const std::vector<std::function<void()>> &Steps)
+    {
+        return RunEditorSteps(Steps, [Job, RecsID] {
+            TDiaryGridRowInfo row;
+            Fill(row, QString::number(Job), CF::PdkTop, RecsID);
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        });
+    }
+    static void Shot(const QString &Name)
+    {
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+            PadEditRecsForm->grab().save(dir + QStringLiteral("/job-editor-%1.png").arg(Name));
     }
 
     static std::function<void()> Save()
@@ -432,6 +449,79 @@ TEST_F(JobEditRun, MissingJobNumberOrSeasonIsRefusedWithNothingOpen)
     }
     EXPECT_FALSE(PadEditRecsForm);
     EXPECT_FALSE(WizardData().EditMode);
+}
+
+// A manual task of two areas as the wizard writes it (shares 0.6 and 0.4, staff and contractor lines per area):
+// the editor shows one row per method with the job's hours and cost and the lines folded per person, and saved
+// unchanged with F10 every area keeps its staff and contractor lines.
+TEST_F(JobEditRun, AManualTaskSavedUnchangedWithF10KeepsItsStaffAndContractorLines)
+{
+    ExecValues(QStringLiteral(
+        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 62, "
+        "'Pruning', 0, -1, -1, NULL, 0, NULL, 0, 'A', 20, 'A', 5, 0)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO ManuRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, Contract, "
+        "Labour, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, PABRID, URI) VALUES (1, 980, 10, '2024', 'A', 45453, "
+        "60, 62, 3, 5, 20, 1500, 81, 82, 100, 0, 'M1'), (1, 980, 11, '2024', 'A', 45453, 40, 62, 2, 5, 20, 1000, 83, "
+        "84, 100, 0, 'M2')"));
+    ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, URI) "
+                              "VALUES (1, 81, 5, 3, 90, 'L1'), (1, 83, 5, 2, 60, 'L2'), (1, 81, 6, 1.5, 60, 'L3'), "
+                              "(1, 83, 6, 1, 40, 'L4'), (1, 82, 7, 0, 30, 'L5'), (1, 84, 7, 0, 20, 'L6')"));
+    const auto stored = [] {
+        return QueryRows(QStringLiteral(
+            "SELECT m.PdkID, m.Area, m.Hours, m.Contract, m.Labour, m.TotCst, IIf(l.WorkRecsKey = m.WorkRecsKey, 'W', "
+            "'C'), l.LabrID, Round(l.HoursWorked, 6), Round(l.TotalCost, 6) FROM ManuRecs m INNER JOIN LabrRecs l ON "
+            "(l.WorkRecsKey = m.WorkRecsKey) OR (l.WorkRecsKey = m.ContractRecsKey) ORDER BY m.PdkID, l.LabrID"));
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 6);
+    const QString lineCount = Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecs"));
+    QStringList rows, lines;
+    ASSERT_TRUE(EditKind(980, 6, {[&] {
+                             rows = QueryRows(QStringLiteral("SELECT MethodId, Hours, Contract, Labour, TotCst FROM "
+                                                             "ManuRecsWork"),
+                                              true);
+                             lines = QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost "
+                                                              "FROM LabrRecsWork ORDER BY LabrID"),
+                                               true);
+                             Shot(QStringLiteral("manual"));
+                             QTest::keyClick(PadEditRecsForm, Qt::Key_F10);
+                         }}))
+        << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(rows, QStringList{"62|5|5|20|2500"});
+    EXPECT_EQ(lines, (QStringList{"81|5|5|150", "81|6|2.5|100", "82|7|0|50"}));
+    EXPECT_EQ(stored(), before);
+    // The old lines went with the old records.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecs")), lineCount);
+}
+
+// The machinery page of an edited job selects the job's operation, which the editor hands on from the records.
+TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
+{
+    ExecValues(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, IsManual, IsCurrent) VALUES (31, "
+                              "'Cultivation', 0, -1), (32, 'Spreading', 0, -1)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 61, "
+        "'Spreader', 32, 0, -1, 'A', 6, 'A', 2, 'A', 3, 'A', 0, 10)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, OHeads, Fuel, "
+        "Labour, Contract, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, MachOpID, PABRID, URI) VALUES (1, 981, 10, "
+        "'2024', 'A', 45453, 60, 61, 6, 6, 2, 3, 0, 660, 91, 92, 100, 32, 0, 'W1')"));
+    QString operation;
+    int handedOn = 0;
+    EditKind(981, 10, {[&] {
+                 auto *page = qobject_cast<TMachPanelForm *>(PadEditRecsForm->Panels.at(0)->Form.data());
+                 ASSERT_TRUE(page);
+                 operation = page->cbOperation->currentText();
+                 handedOn = WizardData().MachOpID;
+                 Shot(QStringLiteral("machinery"));
+             }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(operation, QStringLiteral("Spreading"));
+    EXPECT_EQ(handedOn, 32);
 }
 
 } // namespace
