@@ -12,6 +12,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmap/MapManager.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
@@ -23,6 +24,7 @@
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/entry/panels/MultiPanel.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/AreaPanel.h"
@@ -122,6 +124,16 @@ protected:
             return PadEditRecs::EditJob(row, changed);
         });
     }
+    // The fields of a page's grid columns, in order.
+    static QString ShownColumns(const TPanelForm &Panel)
+    {
+        auto *page = qobject_cast<TMultiPanelForm *>(Panel.Form.data());
+        QStringList shown;
+        for (int i = 0; page && i < page->Selections->Model()->columnCount(); ++i)
+            if (TField *f = page->Selections->ColumnField(i))
+                shown << f->FieldName();
+        return shown.join(QLatin1Char(' '));
+    }
     static void Shot(const QString &Name)
     {
         if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
@@ -208,6 +220,9 @@ TEST_F(JobEditRun, SavedUnchangedKeepsTheNumberAndEveryBusinessColumn)
                                     (QStringList{"301|75|750", "302|10|50"}));
                           EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Quantity FROM SundRecsWork"), true),
                                     QStringList{"201|10"});
+                          // The sundry page keeps its own columns over the rows the editor loaded.
+                          EXPECT_EQ(ShownColumns(*PadEditRecsForm->Panels.at(1)),
+                                    QStringLiteral("ConId Quantity Cost TotCst CostHa"));
                       },
                       Save()},
                      &dateChanged))
@@ -522,6 +537,54 @@ TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(operation, QStringLiteral("Spreading"));
     EXPECT_EQ(handedOn, 32);
+}
+
+// A fertiliser job of two areas as the wizard writes it: the editor shows the page's columns and one row with the
+// job's quantity and cost; saved unchanged every area keeps its record, and a rate typed in the editor carries the
+// quantity and cost with it.
+TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarriesItsCosts)
+{
+    ExecValues(
+        QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FertType, CurrentlyInUse, "
+                       "ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 401, 'Urea', 1, 1, -1, 6, 6, 5, 2)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO FertRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, Rate, Cost, TotCst, "
+        "YrPercent, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, 401, 2, 5, 600, 100, 0, 'F1'), (1, 982, "
+        "11, '2024', 'A', 45453, 40, 401, 2, 5, 400, 100, 0, 'F2')"));
+    const auto stored = [] {
+        return QueryRows(QStringLiteral("SELECT PdkID, Area, ConID, Rate, Cost, TotCst, YrPercent, JobNo FROM FertRecs "
+                                        "WHERE ConID = 401 ORDER BY PdkID"));
+    };
+    const QStringList before = stored();
+    QStringList rows;
+    ASSERT_TRUE(EditKind(982, 5, {[&] {
+                             rows = QueryRows(QStringLiteral("SELECT ConID, Rate, TotUnits, Cost, TotCst FROM "
+                                                             "FertRecsWork"),
+                                              true);
+                             Shot(QStringLiteral("fertiliser"));
+                             QTest::keyClick(PadEditRecsForm, Qt::Key_F10);
+                         }}))
+        << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(rows, QStringList{"401|2|200|5|1000"});
+    EXPECT_EQ(stored(), before);
+
+    QString titles;
+    ASSERT_TRUE(EditKind(982, 5, {[&] {
+                             auto *page = qobject_cast<TMultiPanelForm *>(PadEditRecsForm->Panels.at(0)->Form.data());
+                             ASSERT_TRUE(page);
+                             titles = ShownColumns(*PadEditRecsForm->Panels.at(0));
+                             TovQuery *lines = page->NewRecs.get();
+                             lines->First();
+                             lines->Edit();
+                             lines->FieldByName(QStringLiteral("Rate"))->SetAsFloat(3);
+                             lines->Post();
+                             rows = QueryRows(QStringLiteral("SELECT Rate, TotUnits, TotCst FROM FertRecsWork"), true);
+                             PadEditRecsForm->Save->click();
+                         }}));
+    EXPECT_EQ(titles, QStringLiteral("ConID Rate TotUnits Cost TotCst CostHa")); // no batches without inventory
+    EXPECT_EQ(rows, QStringList{"3|300|1500"});
+    EXPECT_EQ(stored(), (QStringList{"10|60|401|3|5|900|100|982", "11|40|401|3|5|600|100|982"}));
 }
 
 } // namespace
