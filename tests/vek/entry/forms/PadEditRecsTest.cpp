@@ -17,6 +17,7 @@
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
+#include "vek/db/Units.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListFillAreaRows.h"
@@ -43,6 +44,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -544,29 +546,40 @@ TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
 // quantity and cost with it.
 TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarriesItsCosts)
 {
+    // Urea spread in kilograms per area unit, bought by the tonne.
+    for (const char *row : {"2, 'kg', 'Kilograms', 'M', 1, True, False", "3, 't', 'Tonnes', 'M', 1000, True, False"})
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES (%1)")
+                 .arg(QLatin1String(row)));
+    Units::RefreshUnitsList();
+    auto units = qScopeGuard([] { Units::DestroyUnitsList(); });
     ExecValues(
         QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FertType, CurrentlyInUse, "
-                       "ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 401, 'Urea', 1, 1, -1, 6, 6, 5, 2)"));
+                       "ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 401, 'Urea', 1, 1, -1, 2, 3, 500, 100)"));
+    // 100 kg on each of the job's 100 area units is 10 t at 500 a tonne, shared 0.6 and 0.4.
     ExecValues(QStringLiteral(
         "INSERT INTO FertRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, Rate, Cost, TotCst, "
-        "YrPercent, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, 401, 2, 5, 600, 100, 0, 'F1'), (1, 982, "
-        "11, '2024', 'A', 45453, 40, 401, 2, 5, 400, 100, 0, 'F2')"));
+        "YrPercent, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, 401, 100, 500, 3000, 100, 0, 'F1'), (1, "
+        "982, 11, '2024', 'A', 45453, 40, 401, 100, 500, 2000, 100, 0, 'F2')"));
     const auto stored = [] {
         return QueryRows(QStringLiteral("SELECT PdkID, Area, ConID, Rate, Cost, TotCst, YrPercent, JobNo FROM FertRecs "
                                         "WHERE ConID = 401 ORDER BY PdkID"));
     };
     const QStringList before = stored();
     QStringList rows;
+    double tonnes = 0;
     ASSERT_TRUE(EditKind(982, 5, {[&] {
                              rows = QueryRows(QStringLiteral("SELECT ConID, Rate, TotUnits, Cost, TotCst FROM "
                                                              "FertRecsWork"),
                                               true);
+                             tonnes = WizardData().AppliedTonnes;
                              Shot(QStringLiteral("fertiliser"));
                              QTest::keyClick(PadEditRecsForm, Qt::Key_F10);
                          }}))
         << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
-    EXPECT_EQ(rows, QStringList{"401|2|200|5|1000"});
+    EXPECT_EQ(rows, QStringList{"401|100|10|500|5000"});
+    // The machinery page costs per applied tonne from the loaded job.
+    EXPECT_DOUBLE_EQ(tonnes, 10);
     EXPECT_EQ(stored(), before);
 
     QString titles;
@@ -577,14 +590,14 @@ TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarri
                              TovQuery *lines = page->NewRecs.get();
                              lines->First();
                              lines->Edit();
-                             lines->FieldByName(QStringLiteral("Rate"))->SetAsFloat(3);
+                             lines->FieldByName(QStringLiteral("Rate"))->SetAsFloat(150);
                              lines->Post();
                              rows = QueryRows(QStringLiteral("SELECT Rate, TotUnits, TotCst FROM FertRecsWork"), true);
                              PadEditRecsForm->Save->click();
                          }}));
     EXPECT_EQ(titles, QStringLiteral("ConID Rate TotUnits Cost TotCst CostHa")); // no batches without inventory
-    EXPECT_EQ(rows, QStringList{"3|300|1500"});
-    EXPECT_EQ(stored(), (QStringList{"10|60|401|3|5|900|100|982", "11|40|401|3|5|600|100|982"}));
+    EXPECT_EQ(rows, QStringList{"150|15|7500"});
+    EXPECT_EQ(stored(), (QStringList{"10|60|401|150|500|4500|100|982", "11|40|401|150|500|3000|100|982"}));
 }
 
 } // namespace
