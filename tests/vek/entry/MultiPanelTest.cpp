@@ -158,7 +158,7 @@ TEST_F(MultiPanelTest, CtrlEnterAppendsAfterAPostAndNotAfterAFailedOne)
     Rows().Cancel();
 }
 
-TEST_F(MultiPanelTest, ASecondRowOfAnItemGetsTheNoteAndStaysUnlessTheEditorIsLoading)
+TEST_F(MultiPanelTest, ASecondRowOfAnItemGetsTheNoteAndStaysUnlessTheEditorIsLoadingOtherErrorsAreReportedOnce)
 {
     AddLine(301);
     Rows().Append();
@@ -187,6 +187,15 @@ TEST_F(MultiPanelTest, ASecondRowOfAnItemGetsTheNoteAndStaysUnlessTheEditorIsLoa
     }
     Rows().Cancel();
     EXPECT_EQ(Shell.Messages.size(), 1);
+    // Any other refusal is reported once, under the page's routine, and the row stays being typed.
+    WizardData().EditPanelsReady = true;
+    Rows().FieldByName(QStringLiteral("Rate"))->SetRequired(true);
+    Rows().Append();
+    Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(303);
+    EXPECT_THROW(Rows().Post(), EAbort);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList{"New Records Post: Field 'Rate' must have a value"});
+    EXPECT_EQ(Rows().State(), dsInsert);
+    Rows().Cancel();
 }
 
 } // namespace
