@@ -5,6 +5,7 @@
 // Run: spray_bench
 
 #include "bench/QtBenchMain.h"
+#include "bench/entry/BenchMapStore.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/vek/support/ExecValues.h"
@@ -35,6 +36,7 @@ void MakeClient()
         return;
     made = true;
     MakeBenchProgram({45, 2, 50});
+    MakeBenchMapStore();
     TInventoryBatchNoTracking *rules = BatchNoTracking::CreateInventoryBatchNoTracking(false);
     rules->Mandatory = true;
     rules->Chemicals.Herbicide.Mandatory = true;
@@ -119,9 +121,12 @@ void BM_PostFiftyAreaSprayJob(benchmark::State &state)
 
 BENCHMARK(BM_PostFiftyAreaSprayJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
+int SavedJob();
+
 void BM_WaterRateChangeThirtyLines(benchmark::State &state)
 {
-    MakeClient();
+    // The page replaces the job's five lines in the work table, so the editor's job is written from them first.
+    SavedJob();
     TChemPanelForm page;
     for (int i = 0; i < 30; ++i) {
         page.NewRecs->Append();
@@ -242,9 +247,8 @@ void BM_SaveFiftyAreaSprayJobUnchanged(benchmark::State &state)
             return;
         }
     }
-    state.counters["records"] =
-        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(SavedJob()), 0,
-                                dbUtil::CurrentDataAlias);
+    state.counters["records"] = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(SavedJob()), 0, dbUtil::CurrentDataAlias);
 }
 
 BENCHMARK(BM_SaveFiftyAreaSprayJobUnchanged)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -4,6 +4,7 @@
 // Run: wizard_finish_bench
 
 #include "bench/QtBenchMain.h"
+#include "bench/entry/BenchMapStore.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
@@ -52,14 +53,7 @@ void MakeClient()
         return;
     made = true;
     MakeBenchProgram({45, 2, 50});
-    // The data entry map's store, with the farm map.
-    static QTemporaryDir mapFolder;
-    const QString store = QDir(mapFolder.path()).filePath(QStringLiteral("map.db"));
-    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
-    ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
-    ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
-               PadGlobals::MapStoreDatabase);
-    TMapManager::Instance()->Clear();
+    MakeBenchMapStore();
     ExecValues(QStringLiteral(
         "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
         "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (16, 'Sundries', 0, -1, -1, -1, 0, 0)"));
@@ -164,8 +158,7 @@ void BM_WizardFinishOneAreaJob(benchmark::State &state)
         }
         state.SetIterationTime(ms / 1000);
     }
-    state.counters["jobs"] =
-        dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID = 201"));
+    state.counters["jobs"] = dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID = 201"));
 }
 
 BENCHMARK(BM_WizardFinishOneAreaJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
@@ -174,7 +167,5 @@ BENCHMARK(BM_WizardFinishOneAreaJob)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv, [] {
-        TMapManager::Instance()->Clear();
-    });
+    return RunWidgetBenchmarks(argc, argv, [] { TMapManager::Instance()->Clear(); });
 }

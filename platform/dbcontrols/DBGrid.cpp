@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,6 +18,39 @@ QPalette::ColorGroup Group(const QWidget *w)
 {
     return w->isEnabled() ? QPalette::Active : QPalette::Disabled;
 }
+} // namespace
+
+namespace {
+
+// Offers each typed character of a text cell to the grid's OnEditorKeyPress.
+class TKeyFilter : public QObject {
+public:
+    TKeyFilter(TDBGrid *Grid, TField *Field, QLineEdit *Editor) : QObject(Editor), FGrid(Grid), FField(Field) {}
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::KeyPress || !FGrid->OnEditorKeyPress)
+            return false;
+        auto *editor = static_cast<QLineEdit *>(Watched);
+        const QString typed = static_cast<QKeyEvent *>(Event)->text();
+        if (typed.size() != 1 || typed.at(0).isNull() || typed.at(0).category() == QChar::Other_Control)
+            return false;
+        QChar key = typed.at(0);
+        QString text = editor->text();
+        if (editor->hasSelectedText())
+            text.remove(editor->selectionStart(), editor->selectedText().size());
+        const int at = editor->hasSelectedText() ? editor->selectionStart() : editor->cursorPosition();
+        text.insert(std::min<qsizetype>(at, text.size()), key);
+        FGrid->OnEditorKeyPress(FGrid, FField, key, text);
+        return key.isNull();
+    }
+
+private:
+    TDBGrid *FGrid;
+    TField *FField;
+};
+
 } // namespace
 
 class TDBGrid::TDelegate : public QStyledItemDelegate {
@@ -67,8 +101,12 @@ protected:
         if (FGrid->IsCheckBoxColumn(index.column()))
             return nullptr;
         const QList<TPickItem> *items = FGrid->PickListAt(index);
-        if (!items)
-            return QStyledItemDelegate::createEditor(parent, option, index);
+        if (!items) {
+            QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+            if (auto *line = qobject_cast<QLineEdit *>(editor))
+                line->installEventFilter(new TKeyFilter(FGrid, FGrid->ColumnField(index.column()), line));
+            return editor;
+        }
         auto *combo = new QComboBox(parent);
         for (const TPickItem &item : *items)
             combo->addItem(item.Text, item.Value);

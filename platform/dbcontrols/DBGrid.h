@@ -79,6 +79,10 @@ public:
     // shows the dataset's message.
     std::function<void(TDBGrid *grid, const QString &message)> OnEditError;
 
+    // Each character typed into a cell's text editor, with the text it would give; a key set to null is dropped.
+    // Control characters (Backspace and the like) are not offered.
+    std::function<void(TDBGrid *grid, TField *field, QChar &key, const QString &text)> OnEditorKeyPress;
+
     // A drop-down of fixed choices on a field's column: the cell shows the text of the stored value and the
     // editor offers the texts and stores the chosen value (an empty list offers nothing to choose).
     struct TPickItem {

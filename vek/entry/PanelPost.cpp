@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
@@ -40,6 +41,7 @@ const TKind Fert{7, 5, "FertRecs", "F", "FertPanelPost"};
 const TKind Sund{16, 14, "SundRecs", "", "Sundry Panel Post"};
 const TKind Mach{12, 10, "MachRecs", "W", "TMachPanelForm.ovWizardPanel1Post()"};
 const TKind Manu{9, 6, "ManuRecs", "M", "Manual Task Panel Post"};
+const TKind Pasture{27, 20, "PastureRecsDet", "", "PastureMonitoringForm.Post"};
 
 bool ApplyToAll()
 {
@@ -230,6 +232,44 @@ bool PostSundRecsData(TDataSet *Rows, const TJobNoForArea &JobNoForArea)
             PadWizGlobals::SaveAreaMapDataLinks(Sund.RecsID, linkID, Area);
             if (required && CopiesBatchRows(Area, !IsSpaceOrEmpty(TextOf(Rows, "BatchNo"))))
                 PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID);
+        }
+    });
+}
+
+bool PostPastureRecsData(TDataSet *Quality, TDataSet *Species, const TJobNoForArea &JobNoForArea)
+{
+    Quality->First();
+    if (Quality->IsEmpty())
+        return true;
+    TRecordTable records(QStringLiteral("PastureRecs"));
+    TRecordTable details(QLatin1String(Pasture.Table));
+    return RunPerArea(Pasture, Species, details, [&](int Index, const TAreaInfo &Area, double) {
+        const int job = JobNoOf(JobNoForArea, Index);
+        TDataSet *rec = records.DataSet;
+        rec->Append();
+        dbUtil::CopyRecordFields(Quality, rec, QStringLiteral("AutoRecID"));
+        const TWizardData &d = WizardData();
+        rec->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
+        rec->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(job);
+        rec->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(Area.PdkID);
+        rec->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(d.TheDate);
+        rec->FieldByName(QStringLiteral("Year"))->SetAsString(d.Year);
+        rec->FieldByName(QStringLiteral("Area"))->SetAsFloat(Area.Size);
+        rec->FieldByName(QStringLiteral("CropCode"))->SetAsString(Area.CropCode);
+        rec->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+        PABR::SetRecordPABRID(rec, PABR::NoPABRID);
+        rec->Post();
+        TDataSet *det = details.DataSet;
+        for (Species->First(); !Species->Eof(); Species->Next()) {
+            det->Append();
+            det->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
+            det->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(job);
+            det->FieldByName(QStringLiteral("SpeciesID"))
+                ->SetValue(Species->FieldByName(QStringLiteral("SpeciesID"))->Value());
+            det->FieldByName(QStringLiteral("Result"))
+                ->SetValue(Species->FieldByName(QStringLiteral("Result"))->Value());
+            det->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+            det->Post();
         }
     });
 }

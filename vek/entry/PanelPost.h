@@ -1,11 +1,11 @@
 #pragma once
-// The record writers of the fertiliser, sundries, machinery and manual task pages. They share one per-area pattern:
-// for each area of the job, under the area's job number, every entry row becomes a record carrying the area's share
-// of the row (the area's worked area over the job's worked area), with a new URI, the plan mode's PABRID, the map
-// links of the area, the batch or labour rows copied under new keys; the entry season's part of the cost stays on
-// the record and later seasons get YearAlloc rows of the area's full cost; then the area's summaries and diary.
-// Each writer is false after an error, which goes to the error trap; rows already written stay for the caller's
-// transaction to keep or undo.
+// The record writers of the fertiliser, sundries, machinery, manual task and pasture pages. They share one
+// per-area pattern: for each area of the job, under the area's job number, every entry row becomes a record
+// carrying the area's share of the row (the area's worked area over the job's worked area), with a new URI, the
+// plan mode's PABRID, the map links of the area, the batch or labour rows copied under new keys; the entry season's
+// part of the cost stays on the record and later seasons get YearAlloc rows of the area's full cost; then the
+// area's summaries and diary. Each writer is false after an error, which goes to the error trap; rows already
+// written stay for the caller's transaction to keep or undo.
 
 #include "vek/records/PadWizGlobals.h"
 
@@ -34,6 +34,11 @@ bool PostFertRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
 // Sundry rows (fields of SundRecsWork) as SundRecs: quantities and costs by the area's share, unrounded, no split
 // over seasons.
 bool PostSundRecsData(TDataSet *Rows, const TJobNoForArea &JobNoForArea = {});
+
+// The pasture quality record (fields of PastureRecsWork; its first row) as one PastureRecs record per area, with the
+// paddock's size as its area, and every species row (PastureRecsDetWork) as PastureRecsDet under the area's number.
+// Nothing is written without a quality record.
+bool PostPastureRecsData(TDataSet *Quality, TDataSet *Species, const TJobNoForArea &JobNoForArea = {});
 
 enum TWorkKind { wkMachinery, wkManual };
 // Machinery rows (WorkRecsWork) as MachRecs under the operation MachOpID, or manual task rows (ManuRecsWork) as

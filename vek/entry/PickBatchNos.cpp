@@ -41,7 +41,7 @@ TCaptions Captions(const TBatchConfig &Config)
     return {QStringLiteral("Pick Locations"), QStringLiteral("Locations"), QStringLiteral("Location")};
 }
 
-QString LookupSQL(int ItemID, TDateTime JobDate, bool LeaveOutFinished, const TBatchConfig &Config)
+QString LookupSQL(int ItemID, int Kind, TDateTime JobDate, bool LeaveOutFinished, const TBatchConfig &Config)
 {
     const QString batch = InvStock::GetInvBatchNoExpression(QStringLiteral("InventoryRecords"), false, Unspecified);
     QString sql = QStringLiteral("SELECT DISTINCT ") + batch + QStringLiteral(" AS BatchNo");
@@ -56,12 +56,13 @@ QString LookupSQL(int ItemID, TDateTime JobDate, bool LeaveOutFinished, const TB
     else
         sql += QStringLiteral(", Date() AS ExpieryDate, Date() AS ManufactureDate ");
     const QString date = dbUtil::DateToSQL(JobDate);
-    // The batch expression reads the consumable's type.
+    // The batch expression reads the consumable's type. A variety and a consumable may carry the same number, so
+    // seed is found by its variety only and everything else by its consumable.
+    const QString item = Kind == InvStock::ikSeed ? QStringLiteral("VarietyID") : QStringLiteral("ConID");
     sql += QStringLiteral(" FROM InventoryRecords LEFT JOIN Consumables ON InventoryRecords.ConID = Consumables.ConID "
-                          "WHERE ((InventoryRecords.ConID = %1) OR (InventoryRecords.VarietyID = %1)) AND "
-                          "(InventoryRecords.TheDate <= %2) AND ((InventoryRecords.ExpieryDate IS NULL) OR "
-                          "(InventoryRecords.ExpieryDate >= %2))")
-               .arg(QString::number(ItemID), date);
+                          "WHERE (InventoryRecords.%3 = %1) AND (InventoryRecords.TheDate <= %2) AND "
+                          "((InventoryRecords.ExpieryDate IS NULL) OR (InventoryRecords.ExpieryDate >= %2))")
+               .arg(QString::number(ItemID), date, item);
     if (LeaveOutFinished)
         sql += QStringLiteral(" AND (Nz(InventoryRecords.Finished, 0) = 0) ");
     if (Config.BatchTracking) {

@@ -28,10 +28,11 @@ struct TCaptions {
 };
 TCaptions Captions(const TBatchConfig &Config);
 
-// The inventory rows of an item (a consumable, or for seed a variety) bought by the job date and not expired by
-// then; finished ones left out when asked. The batch reads "Un-specified" where batches of the type are not
-// tracked, the location "Un-specified" (LocID -2) where locations are not.
-QString LookupSQL(int ItemID, TDateTime JobDate, bool LeaveOutFinished, const TBatchConfig &Config);
+// The inventory rows of an item of an inventory kind (InvStock::TInvKind: a variety for seed, else a consumable)
+// bought by the job date and not expired by then; finished ones left out when asked. The batch reads
+// "Un-specified" where batches of the type are not tracked, the location "Un-specified" (LocID -2) where locations
+// are not.
+QString LookupSQL(int ItemID, int Kind, TDateTime JobDate, bool LeaveOutFinished, const TBatchConfig &Config);
 
 // The text of a row's batch and location as the grid shows it.
 QString DisplayText(const QString &Batch, const QString &Location, const TBatchConfig &Config);

@@ -1,19 +1,30 @@
 // The fertiliser, sundries, machinery and manual task pages on their own, over a job of 20 area units: a row's
 // values kept consistent in every direction, a special blend's name, a once-off blend leaving the fertilisers in
-// use, the sundries' menu for a read-only user, the machine's worked area snapping back and a typed manual total.
+// use, the sundries' menu for a read-only user, the machine's worked area snapping back and a typed manual total;
+// the labour picker those pages open: a row's costs derived from the field typed, the opening additional costs and
+// the amount returned per area unit, OK and Cancel.
+#include "tests/vek/entry/WizardSteps.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/AreaUnit.h"
 #include "vek/db/Units.h"
 #include "vek/entry/panels/FertPanel.h"
+#include "vek/entry/panels/PickLabour.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -177,6 +188,203 @@ TEST_F(EntryPagesTest, AMachinesWorkedAreaSnapsBackAndATypedManualTotalRaisesSta
     Set(rows, "TotCst", 100); // lower: nothing changes
     EXPECT_DOUBLE_EQ(Value(rows, "Labour"), 10);
     rows->Post();
+}
+
+// The picker as ShowPickLabour prepares it, short of showing it: the key's rows, the people, the columns and the
+// opening total.
+std::unique_ptr<TPickLabourForm> PreparedLabourPicker(const char *CostType, double TotalCost, unsigned char Options)
+{
+    auto form = std::make_unique<TPickLabourForm>(QLatin1String(CostType), 50, 2, 0, Options);
+    const QString where = QStringLiteral("WorkRecsKey = 50");
+    form->TakeSnapShot(QStringLiteral("LabrRecsWork"), where);
+    form->SetPickFilter(where);
+    form->FillLabourCombo(false);
+    form->WireFields();
+    form->SetOpeningTotal(TotalCost);
+    form->UpdateTotals();
+    return form;
+}
+
+void AddStaff()
+{
+    ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES "
+                              "(5, 'Ann', -1, -1, 1, 30), (6, 'Bob', -1, -1, 1, 0)"));
+}
+
+TEST_F(EntryPagesTest, ALabourRowDerivesItsCostsFromTheFieldTyped)
+{
+    AddStaff();
+    std::unique_ptr<TPickLabourForm> form = PreparedLabourPicker("I", 0, plo_PerArea | plo_Staff);
+    TovTable *rows = form->tbPickRecs();
+    const auto state = [rows] {
+        QStringList values;
+        for (const char *name : {"HoursWorked", "NumItems", "RatePerItem", "Rate", "TotalCost", "CostHa"})
+            values << rows->FieldByName(QLatin1String(name))->AsString();
+        return values.join(QLatin1Char(' '));
+    };
+    rows->Append();
+    // A new row: the default hours, one item at no rate, nothing to pay yet.
+    QStringList seen{QStringLiteral("new: ") + state()};
+    const struct {
+        const char *Field;
+        double Value;
+        const char *Expected; // hours, items, per item, per hour, total, total per area unit (20 units)
+    } steps[] = {
+        {"LabrId", 5, "2 1 60 30 60 3"}, // Ann's hourly rate, the total from the hours
+        {"HoursWorked", 4, "4 1 120 30 120 6"},
+        {"Rate", 25, "4 1 100 25 100 5"},         // the rate leads: the piece rate follows
+        {"NumItems", 10, "4 10 100 250 1000 50"}, // the items lead: the hourly rate follows
+        {"RatePerItem", 5, "4 10 5 12.5 50 2.5"},
+        {"TotalCost", 80, "4 10 8 20 80 4"}, // a typed total: both rates follow
+        {"HoursWorked", 0, "0 10 0 0 0 0"},  // no hours: nothing to pay, rates 0
+    };
+    for (const auto &s : steps) {
+        if (QLatin1String(s.Field) == QLatin1String("LabrId"))
+            rows->FieldByName(QStringLiteral("LabrId"))->SetAsInteger(int(s.Value));
+        else
+            rows->FieldByName(QLatin1String(s.Field))->SetAsFloat(s.Value);
+        seen << QLatin1String(s.Field) + QStringLiteral(": ") + state();
+        EXPECT_EQ(seen.last(), QLatin1String(s.Field) + QStringLiteral(": ") + QLatin1String(s.Expected));
+    }
+    // The hourly rate and the total per area unit stay blank until a person is chosen.
+    EXPECT_EQ(seen.first(), QStringLiteral("new: 2 1 0  0 "));
+    rows->Cancel();
+    // Per hour the item columns are not offered.
+    std::unique_ptr<TPickLabourForm> hourly = PreparedLabourPicker("T", 0, plo_Staff);
+    EXPECT_FALSE(hourly->tbPickRecs()->FieldByName(QStringLiteral("NumItems"))->Visible());
+    EXPECT_FALSE(hourly->tbPickRecs()->FieldByName(QStringLiteral("CostHa"))->Visible());
+}
+
+TEST_F(EntryPagesTest, TheLabourPickerReturnsRowsAndAdditionalCostsPerAreaUnit)
+{
+    AddStaff();
+    ExecValues(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrID, HoursWorked, Rate, TotalCost) "
+                              "VALUES (1, 50, 5, 5, 30, 150), (1, 50, 6, 3, 50, 150), (1, 51, 5, 1, 30, 30)"),
+               QStringLiteral("VekWorkLocal"));
+    const struct {
+        double Opening;
+        unsigned char Options;
+        double Additional, Result;
+        const char *Total, *PerArea;
+    } cases[] = {
+        {500, plo_PerArea | plo_Staff, 200, 25, "$500.00 ", "$25.00 "}, // 500 over the job's 20 area units
+        {200, plo_PerArea | plo_Staff, 0, 15, "$300.00 ", "$15.00 "},   // less than the rows: no additional costs
+        {500, plo_Staff, 200, 500, "$500.00 ", ""},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<TPickLabourForm> form = PreparedLabourPicker("A", c.Opening, c.Options);
+        EXPECT_DOUBLE_EQ(form->edtAdditional->value(), c.Additional) << c.Opening;
+        EXPECT_DOUBLE_EQ(form->Result(), c.Result) << c.Opening;
+        EXPECT_EQ(form->stTotal->text(), QLatin1String(c.Total)) << c.Opening;
+        EXPECT_EQ(form->stTotalPerX->text(), QLatin1String(c.PerArea)) << c.Opening;
+        EXPECT_EQ(form->lblPerX->isVisibleTo(form.get()), bool(c.Options & plo_PerArea));
+    }
+    // Additional costs typed per area unit count for the whole job.
+    std::unique_ptr<TPickLabourForm> form = PreparedLabourPicker("A", 300, plo_PerArea | plo_Staff);
+    form->edtAdditionalPerX->setValue(2.5);
+    EXPECT_DOUBLE_EQ(form->edtAdditional->value(), 50);
+    EXPECT_DOUBLE_EQ(form->Result(), 17.5);
+    // No job area: 0 per area unit.
+    WizardData().AreaList->ClearAndFree();
+    PadWizGlobals::CalcJobAreaTotals();
+    EXPECT_DOUBLE_EQ(PreparedLabourPicker("A", 300, plo_PerArea | plo_Staff)->Result(), 0);
+}
+
+TEST_F(EntryPagesTest, TheLabourPickerKeepsTheRowsOnOkAndPutsThemBackOnCancel)
+{
+    AddStaff();
+    const QString work = QStringLiteral("VekWorkLocal");
+    ExecValues(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrID, HoursWorked, Rate, TotalCost) "
+                              "VALUES (1, 50, 5, 5, 30, 150), (1, 51, 6, 1, 30, 30)"),
+               work);
+    const auto lines = [] {
+        return QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost FROM LabrRecsWork ORDER "
+                                        "BY WorkRecsKey, LabrID, HoursWorked"),
+                         true);
+    };
+    const QStringList before = lines();
+    const auto picker = [] { return qobject_cast<TPickLabourForm *>(QApplication::activeModalWidget()); };
+    const auto addBob = [picker] {
+        TovTable *rows = picker()->tbPickRecs();
+        rows->Append();
+        rows->FieldByName(QStringLiteral("LabrId"))->SetAsInteger(6);
+        rows->FieldByName(QStringLiteral("TotalCost"))->SetAsFloat(50);
+        rows->Post();
+    };
+    for (bool ok : {false, true}) {
+        double total = 150;
+        const bool accepted = RunModalSteps(
+            {addBob, [picker, ok] { (ok ? picker()->OK() : picker()->btCancel())->click(); }},
+            [&total] {
+                return PickLabour::ShowPickLabour(QStringLiteral("T"), 50, total, 2, 0, plo_PerArea | plo_Staff);
+            },
+            [picker] { return picker() != nullptr; },
+            [picker] {
+                if (picker())
+                    picker()->btCancel()->click();
+            });
+        EXPECT_EQ(accepted, ok);
+        if (!ok) {
+            // Cancel: the key's rows as they were, the amount unchanged.
+            EXPECT_EQ(lines(), before);
+            EXPECT_DOUBLE_EQ(total, 150);
+        } else {
+            EXPECT_EQ(lines(), (QStringList{"50|5|5|150", "50|6|2|50", "51|6|1|30"}));
+            EXPECT_DOUBLE_EQ(total, 10); // 200 over 20 area units
+        }
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// The three pages as users see them, each with a row: the grid's column titles. Pictures go to VEK_SHOT_DIR when it
+// is set.
+TEST_F(EntryPagesTest, ThePagesAsUsersSeeThem)
+{
+    ExecValues(QStringLiteral(
+        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES "
+        "(1, 61, 'Tractor', 5, 0, -1, 'T', 60, 'O', 5, 'A', 3, 'A', 0, 10), "
+        "(1, 62, 'Pruning', 0, -1, -1, NULL, 0, NULL, 0, 'T', 30, 'A', 5, 0)"));
+    // Hectares, so that the cost titles read per hectare as they do in the program.
+    Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES (11, "
+                        "'Ha', 'Hectares', 'A', 10000, True, False)"));
+    Units::RefreshUnitsList();
+    dbRecs::CreateGlobalAreaUnitObject();
+    auto free = qScopeGuard([] { dbRecs::FreeGlobalAreaUnitObject(); });
+    const auto look = [](TMultiPanelForm &Page, const char *Name) {
+        Page.resize(760, 420);
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+            Page.grab().save(dir + QStringLiteral("/page-%1.png").arg(QLatin1String(Name)));
+        QStringList titles;
+        for (int i = 0; i < Page.Selections->Model()->columnCount(); ++i)
+            if (TField *f = Page.Selections->ColumnField(i); f && !Page.Selections->isColumnHidden(i))
+                titles << TDBGrid::TitleText(f->DisplayLabel()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return titles.join(QStringLiteral(" | "));
+    };
+    TFertPanelForm fert;
+    fert.NewRecs->Append();
+    fert.NewRecs->FieldByName(QStringLiteral("ConID"))->SetAsInteger(401);
+    fert.NewRecs->Post();
+    const QString fertTitles = look(fert, "fertiliser");
+    TMachPanelForm mach;
+    mach.NewRecs->Append();
+    mach.NewRecs->FieldByName(QStringLiteral("MethodId"))->SetAsInteger(61);
+    mach.NewRecs->Post();
+    const QString machTitles = look(mach, "machinery");
+    TManuPanelForm manual;
+    manual.NewRecs->Append();
+    manual.NewRecs->FieldByName(QStringLiteral("MethodId"))->SetAsInteger(62);
+    manual.NewRecs->FieldByName(QStringLiteral("Hours"))->SetAsFloat(4);
+    manual.NewRecs->Post();
+    const QString manualTitles = look(manual, "manual");
+    EXPECT_EQ(fertTitles, QStringLiteral("Fertiliser | Units per Ha | Total Units | Batch # and Location | Cost  per "
+                                         "Unit | Total Cost | Cost per Ha"));
+    EXPECT_EQ(machTitles,
+              QStringLiteral("Machine or Operation | Worked Area | Hours | Machinery ($ / Ha) | Fuel ($ / Ha) "
+                             "| Contract ($ / Ha) | Labour ($ / Ha) | Cost ($ / Ha) | Costing Units | Total "
+                             "Cost"));
+    EXPECT_EQ(manualTitles, QStringLiteral("Manual Task | Hours | Costing Units | Contract Labour ($ / Ha) | Staff "
+                                           "Labour ($ / Ha) | Total Cost | Cost/Ha"));
 }
 
 } // namespace

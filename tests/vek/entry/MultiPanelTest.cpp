@@ -1,10 +1,12 @@
 // The entry page base on the chemical lines' work table: value rules by field type (a null reads as 0, the last
 // failed check gives the message), the job's entry-row count through new, cancelled, edited, deleted and cleared
-// rows, the leaving rule for a half-typed row, and Ctrl+Enter when the row cannot be posted.
+// rows, the leaving rule for a half-typed row, Ctrl+Enter when the row cannot be posted, and the note for a second
+// row of an item.
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/Errors.h"
 #include "vek/db/Version.h"
 #include "vek/entry/panels/MultiPanel.h"
 #include "vek/livestock/LSJobServices.h"
@@ -153,6 +155,46 @@ TEST_F(MultiPanelTest, CtrlEnterAppendsAfterAPostAndNotAfterAFailedOne)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsWork"), QStringLiteral("VekWorkLocal")), "1");
     EXPECT_EQ(WizardData().EntryRowCount, 2);
     Rows().BeforePost = nullptr;
+    Rows().Cancel();
+}
+
+TEST_F(MultiPanelTest, ASecondRowOfAnItemGetsTheNoteAndStaysUnlessTheEditorIsLoadingOtherErrorsAreReportedOnce)
+{
+    AddLine(301);
+    Rows().Append();
+    Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(301);
+    EXPECT_THROW(Rows().Post(), EAbort);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.at(0).Caption, QStringLiteral("Data Entry Item"));
+    EXPECT_EQ(Shell.Messages.at(0).Text,
+              QStringLiteral("You have already entered this item. Please select another before continuing."));
+    EXPECT_EQ(Rows().State(), dsInsert);
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+    // Another item posts.
+    Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(302);
+    Rows().Post();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsWork"), QStringLiteral("VekWorkLocal")), "2");
+    // While the job editor loads, the error reaches the loader, which drops the row itself.
+    WizardData().EditMode = true;
+    WizardData().EditPanelsReady = false;
+    Rows().Append();
+    Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(301);
+    try {
+        Rows().Post();
+        ADD_FAILURE() << "no error";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(Errors::IsDuplicateKeyError(e)) << e.Message().toStdString();
+    }
+    Rows().Cancel();
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    // Any other refusal is reported once, under the page's routine, and the row stays being typed.
+    WizardData().EditPanelsReady = true;
+    Rows().FieldByName(QStringLiteral("Rate"))->SetRequired(true);
+    Rows().Append();
+    Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(303);
+    EXPECT_THROW(Rows().Post(), EAbort);
+    EXPECT_EQ(Shell.TrapTexts(), QStringList{"New Records Post: Field 'Rate' must have a value"});
+    EXPECT_EQ(Rows().State(), dsInsert);
     Rows().Cancel();
 }
 

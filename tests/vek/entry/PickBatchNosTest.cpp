@@ -7,6 +7,7 @@
 
 #include "vek/db/BatchNoTracking.h"
 #include "vek/entry/PickBatchNos.h"
+#include "vek/inventory/InvStock.h"
 
 using namespace PickBatchNos;
 
@@ -38,10 +39,11 @@ protected:
         BatchNoTracking::FreeInventoryBatchNoTracking();
         TVekDataFixture::TearDown();
     }
-    static QStringList Offered(const TBatchConfig &Config, bool LeaveOutFinished = true)
+    static QStringList Offered(const TBatchConfig &Config, bool LeaveOutFinished = true,
+                               int Kind = InvStock::ikChemical)
     {
         return QueryRows(QStringLiteral("SELECT BatchNo, Location, LocID FROM (%1) AS l")
-                             .arg(LookupSQL(301, JobDay, LeaveOutFinished, Config)));
+                             .arg(LookupSQL(301, Kind, JobDay, LeaveOutFinished, Config)));
     }
 };
 
@@ -83,6 +85,21 @@ TEST_F(PickBatchNosTest, InventoryRowsOfferedByTheJobDay)
     // An untracked type reads every batch as unspecified.
     BatchNoTracking::InventoryBatchNoTracking()->Chemicals.Herbicide.Mandatory = false;
     EXPECT_EQ(Offered(LocationOnly), (QStringList{"Un-specified|Shed|3", "Un-specified|Un-specified|-2"}));
+}
+
+TEST_F(PickBatchNosTest, SeedIsLookedUpByItsVarietyOnlyOtherKindsByTheirConsumable)
+{
+    // Variety 301 (seed, in the silo) and consumable 301 (in the shed) share a number.
+    ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination) VALUES (1, 4, 'Silo')"));
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, VarietyID, TheDate, Quantity, BatchNo, LocID) "
+                              "VALUES (1, NULL, 301, 45400, 500, 'S-1', 4)"));
+    const auto locations = [](int Kind) {
+        return QueryRows(QStringLiteral("SELECT DISTINCT Location FROM (%1) AS l ORDER BY Location")
+                             .arg(LookupSQL(301, Kind, JobDay, true, Both)));
+    };
+    EXPECT_EQ(locations(InvStock::ikSeed), QStringList{"Silo"});
+    for (int kind : {InvStock::ikChemical, InvStock::ikFertiliser, InvStock::ikSundry})
+        EXPECT_EQ(locations(kind), (QStringList{"Shed", "Un-specified"})) << kind;
 }
 
 TEST_F(PickBatchNosTest, ProposalQuestionsAndMarks)

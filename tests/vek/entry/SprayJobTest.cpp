@@ -5,6 +5,14 @@
 // their own number; a failing page keeps nothing.
 #include "tests/vek/entry/SprayJobFixture.h"
 
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/Version.h"
+#include "vek/records/WorkTables.h"
+
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTest>
+
 namespace CF = CroppingFixture;
 using ovWizard::WizardForm;
 
@@ -132,6 +140,125 @@ TEST_F(SprayJobRun, AFailingPageKeepsNothingOfTheSpray)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM YearAlloc")), before);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE Notes LIKE '%Spot spray%'")), "0");
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+// The spray page's handlers as a user meets them: a water rate typed in the spray operation marks the manual
+// page's cost units; the cost per area unit; a concentration factor (horticulture) doses the line; a typed amount
+// from stock re-splits the line's batches; the wind direction's display and key filter.
+TEST_F(SprayJobRun, SprayPageHandlersFollowWhatTheUserTypes)
+{
+    ProgramOptions::Flags().Manual = true;
+    ProgramOptions::Flags().Inventory = true;
+    Version::Flags().Horticulture = true;
+    auto restore = qScopeGuard([] {
+        ProgramOptions::Flags().Manual = false;
+        ProgramOptions::Flags().Inventory = false;
+        Version::Flags().Horticulture = false;
+    });
+    QStringList seen;
+    const auto value = [](TDataSet *D, const char *Name) { return D->FieldByName(QLatin1String(Name))->AsString(); };
+    Run({Choose(false, true), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             WizardData().CostUnitsChanged.clear();
+             TovQuery *spray = page->ChemRecsSprayWork.get();
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(100);
+             spray->Post();
+             QStringList marks;
+             for (int activity : WizardData().CostUnitsChanged)
+                 marks << QString::number(activity);
+             seen << QStringLiteral("marks ") + marks.join(QLatin1Char(' '));
+
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConHerbicide);
+             lines->Post();
+             // 1.5 per area unit at 10 a unit, no band factor (band and configuration 100).
+             seen << QStringLiteral("cost/ha ") + value(lines, "CostHa");
+             const int batch = lines->FieldByName(QStringLiteral("BatchID"))->AsInteger();
+             ExecValues(QStringLiteral("INSERT INTO ChemRecsBatchWork (ClientID, BatchID, BatchNo, BatchPC, LocID, "
+                                       "Quantity) VALUES (1, %1, 'G-17', 60, 3, 90), (1, %1, 'G-18', 40, 3, 60)")
+                            .arg(batch),
+                        QStringLiteral("VekWorkLocal"));
+             lines->Edit();
+             lines->FieldByName(QStringLiteral("AmountToDeductFromInventory"))->SetAsFloat(50);
+             lines->Post();
+             seen << QStringLiteral("batches ") +
+                         QueryRows(QStringLiteral("SELECT Quantity FROM ChemRecsBatchWork WHERE BatchID = %1 ORDER "
+                                                  "BY BatchNo")
+                                       .arg(batch),
+                                   true)
+                             .join(QLatin1Char(' '));
+
+             // The wetter is dosed per 100 of water: 0.2 at a factor of 2 is 0.4 per area unit; 0 reads as 1.
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(SprayJob::ConWetter);
+             for (double factor : {2.0, 0.0}) {
+                 lines->FieldByName(QStringLiteral("ConcentrationFactor"))->SetAsFloat(factor);
+                 seen << QStringLiteral("factor %1: %2 %3")
+                             .arg(factor)
+                             .arg(value(lines, "ConcentrationFactor"), value(lines, "Rate"));
+             }
+             lines->Post();
+
+             TovQuery *weather = page->tbWeather.get();
+             weather->Append();
+             weather->FieldByName(QStringLiteral("WindDir"))->SetAsString(QStringLiteral("45"));
+             weather->Post();
+             seen << QStringLiteral("wind ") + weather->FieldByName(QStringLiteral("WindDir"))->DisplayText();
+             TDBGrid *grid = page->grdWeather;
+             int column = -1;
+             for (int i = 0; i < grid->Model()->columnCount(); ++i)
+                 if (grid->ColumnField(i) && grid->ColumnField(i)->FieldName() == QLatin1String("WindDir"))
+                     column = i;
+             ASSERT_GE(column, 0);
+             const QModelIndex cell = grid->Model()->index(0, column);
+             grid->setCurrentIndex(cell);
+             grid->edit(cell);
+             auto *editor = grid->findChild<QLineEdit *>();
+             ASSERT_TRUE(editor);
+             for (const char *typed : {"364", "3 9", "N!e"}) {
+                 editor->clear();
+                 QTest::keyClicks(editor, QLatin1String(typed));
+                 seen << QStringLiteral("typed %1: %2").arg(QLatin1String(typed), editor->text());
+             }
+         }});
+    EXPECT_EQ(seen, (QStringList{"marks 9", "cost/ha 15", "batches 30 20", "factor 2: 2 0.4", "factor 0: 1 0.2",
+                                 "wind 45\u00b0", "typed 364: 36", "typed 3 9: 39", "typed N!e: Ne"}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// Leaving the spray page forward asks about a herbicide line without a batch number (its type is tracked); No keeps
+// the user on the page, Yes goes on. The wetter's type is not tracked and is not asked about.
+TEST_F(SprayJobRun, LeavingTheSprayPageChecksTheBatchesOfTrackedTypes)
+{
+    PadGlobals::InventoryInUse = true;
+    auto restore = qScopeGuard([] { PadGlobals::InventoryInUse = false; });
+    QStringList seen;
+    Run({Choose(true), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *lines = page->NewRecs.get();
+             for (int con : {SprayJob::ConWetter, SprayJob::ConHerbicide}) {
+                 lines->Append();
+                 lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(con);
+                 lines->Post();
+             }
+             for (int answer : {7, 6}) {
+                 Shell.MessageAnswers = {answer};
+                 const int before = int(Shell.Messages.size());
+                 WizardForm->Next->click();
+                 seen << QStringLiteral("%1: %2 questions, on the %3 page")
+                             .arg(answer)
+                             .arg(Shell.Messages.size() - before)
+                             .arg(Page<TChemPanelForm>() ? QStringLiteral("spray") : QStringLiteral("next"));
+             }
+         }});
+    EXPECT_EQ(seen, (QStringList{"7: 1 questions, on the spray page", "6: 1 questions, on the next page"}));
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_TRUE(Shell.Messages.at(0).Text.contains(QLatin1String("require batch numbers")))
+        << Shell.Messages.at(0).Text.toStdString();
 }
 
 } // namespace

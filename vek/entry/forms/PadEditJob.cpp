@@ -15,6 +15,8 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadOperations.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -58,14 +60,22 @@ QString Normalised(const QString &CropCode)
     return CropCode == QLatin1String("@") ? QStringLiteral("#") : CropCode;
 }
 
-// Copies the rows of a main-database query into a work table, field by field where both have the field.
-void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable)
+// Copies the rows of a main-database query into a work table, field by field where both have the field. With
+// OnceBy, only the first row of each value of that field.
+void CopyRowsToWork(const QString &MainSQL, const QString &WorkTable, const QString &OnceBy = QString())
 {
     std::unique_ptr<TovQuery> source = Main(MainSQL);
     if (source->IsEmpty())
         return;
     std::unique_ptr<TovQuery> target = WorkQuery(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(WorkTable), true);
+    QList<QVariant> copied;
     for (source->First(); !source->Eof(); source->Next()) {
+        if (!OnceBy.isEmpty()) {
+            const QVariant value = source->FieldByName(OnceBy)->Value();
+            if (copied.contains(value))
+                continue;
+            copied.append(value);
+        }
         target->Append();
         for (int i = 0; i < source->Fields().Count(); ++i) {
             TField *f = source->Fields()[i];
@@ -403,6 +413,9 @@ void LoadJobAreas(TDataSet *Q, const TJobRow &Row, const dbRecs::TRecsIDSet &Job
     d.AreaList->ClearAndFree();
     d.CostUnitID = 0;
     d.CostPackID = 0;
+    d.MachOpID = 0;
+    d.HarvestUnits = 0;
+    d.AppliedTonnes = 0;
     d.WaterRate = 0;
     d.SprayMixID = 0;
     d.SprayerTypeID = -999;
@@ -534,7 +547,17 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
     QList<QVariantList> loaded;
     E->DisableControls();
     try {
-        for (Q->First(); !Q->Eof(); Q->Next()) {
+        if (kind == rcPasture && !Q->IsEmpty()) {
+            // The quality reading of every area, and each species once: the species rows are stored for every
+            // area under the one job number, and the save writes each species for every area again.
+            dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM PastureRecsWork"));
+            CopyRowsToWork(QStringLiteral("SELECT * FROM PastureRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(job),
+                           QStringLiteral("PastureRecsWork"));
+            dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM PastureRecsDetWork"));
+            CopyRowsToWork(QStringLiteral("SELECT * FROM PastureRecsDet WHERE JobNo = %1").arg(job),
+                           QStringLiteral("PastureRecsDetWork"), QStringLiteral("SpeciesID"));
+        }
+        for (Q->First(); kind != rcPasture && !Q->Eof(); Q->Next()) {
             if (!ItemAlreadyLoaded(E, keys, loaded, Q)) {
                 const double cost = FloatOf(Q, "Cost");
                 const double rate = Global::SafeDivide(FloatOf(Q, "Quantity"), FloatOf(Q, "Area"));
@@ -623,30 +646,46 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                                     .arg(dbUtil::FloatToSQL(sums->Fields()[1]->AsFloat()))
                                     .arg(dbUtil::FloatToSQL(sums->Fields()[2]->AsFloat()))
                                     .arg(sums->Fields()[0]->AsInteger()));
-    } else if (kind == rcMachinery) {
-        // Staff and contract lines folded per person, then one machinery row per method with the job's hours and
-        // area and the area-weighted cost components.
-        for (const char *keyField : {"WorkRecsKey", "ContractRecsKey"}) {
-            const QString key = QLatin1String(keyField);
-            std::unique_ptr<TovQuery> lines =
-                Main(QStringLiteral(
-                         "SELECT Min(MachRecs.%1) AS WorkKey, LabrRecs.LabrID, Sum(IIf(LabrRecs.HoursWorked Is "
-                         "Null, 0, LabrRecs.HoursWorked)) AS Hours, Sum(LabrRecs.TotalCost) AS Cost, "
-                         "Max(IIf(LabrRecs.HoursWorked > 0, LabrRecs.TotalCost / LabrRecs.HoursWorked, 0)) AS "
-                         "PerHour, Min(LabrRecs.NumItems) AS Items, Min(LabrRecs.RatePerItem) AS PerItem, "
-                         "Min(LabrRecs.ReceiptNumber) AS Receipt, Min(LabrRecs.URI) AS FirstURI FROM LabrRecs "
-                         "INNER JOIN MachRecs ON (LabrRecs.ClientID = MachRecs.ClientID) AND "
-                         "(LabrRecs.WorkRecsKey = MachRecs.%1) WHERE MachRecs.JobNo = %2 GROUP BY LabrRecs.LabrID, "
-                         "MachRecs.JobNo, MachRecs.MethodID")
-                         .arg(key)
-                         .arg(job));
+    } else if (kind == rcMachinery || kind == rcManual) {
+        // Staff and contract lines folded per person, then one row per method with the job's hours and the
+        // area-weighted cost components; machinery also with the job's area, manual tasks with the job's cost.
+        const QString table = kind == rcMachinery ? QStringLiteral("MachRecs") : QStringLiteral("ManuRecs");
+        const bool machinery = kind == rcMachinery;
+        std::unique_ptr<TovQuery> methods =
+            Main(QStringLiteral("SELECT MethodID, Sum(IIf(Hours > 0, Hours, 0)) AS H, Min(WorkRecsKey) AS W, "
+                                "Min(ContractRecsKey) AS C, Sum(IIf(Area > 0, Area, 0)) AS A, Sum(Area) AS WA, %2 "
+                                "Sum(Contract * Area) AS K, Sum(Labour * Area) AS L, Sum(TotCst) AS T FROM %3 WHERE "
+                                "JobNo = %1 GROUP BY MethodID")
+                     .arg(job)
+                     .arg(machinery ? QStringLiteral("Sum(OHeads * Area) AS O, Sum(Fuel * Area) AS F,") : QString())
+                     .arg(table));
+        // Each person's lines go under the key the method's row keeps (its smallest), also for a person who
+        // worked only on a later area: under that area's own key the save would not find them.
+        QHash<int, QVariant> methodKeys[2];
+        for (methods->First(); !methods->Eof(); methods->Next())
+            for (int k = 0; k < 2; ++k)
+                methodKeys[k].insert(methods->Fields()[0]->AsInteger(),
+                                     methods->FieldByName(QLatin1String(k == 0 ? "W" : "C"))->Value());
+        for (int k = 0; k < 2; ++k) {
+            const QString key = k == 0 ? QStringLiteral("WorkRecsKey") : QStringLiteral("ContractRecsKey");
+            std::unique_ptr<TovQuery> lines = Main(
+                QStringLiteral("SELECT %3.MethodID, LabrRecs.LabrID, Sum(IIf(LabrRecs.HoursWorked Is Null, 0, "
+                               "LabrRecs.HoursWorked)) AS Hours, Sum(LabrRecs.TotalCost) AS Cost, "
+                               "Max(IIf(LabrRecs.HoursWorked > 0, LabrRecs.TotalCost / LabrRecs.HoursWorked, 0)) AS "
+                               "PerHour, Min(LabrRecs.NumItems) AS Items, Min(LabrRecs.RatePerItem) AS PerItem, "
+                               "Min(LabrRecs.ReceiptNumber) AS Receipt, Min(LabrRecs.URI) AS FirstURI FROM LabrRecs "
+                               "INNER JOIN %3 ON (LabrRecs.ClientID = %3.ClientID) AND (LabrRecs.WorkRecsKey = %3.%1) "
+                               "WHERE %3.JobNo = %2 GROUP BY LabrRecs.LabrID, %3.JobNo, %3.MethodID")
+                    .arg(key)
+                    .arg(job)
+                    .arg(table));
             for (lines->First(); !lines->Eof(); lines->Next())
                 dbUtil::ExecBoundSQL(
                     QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, "
                                    "Rate, NumItems, RatePerItem, ReceiptNumber, URI) VALUES (:c, :k, :l, :h, :t, :r, "
                                    ":n, :p, :e, :u)"),
                     {{QStringLiteral("c"), AppContext::CurrentClientID},
-                     {QStringLiteral("k"), lines->Fields()[0]->Value()},
+                     {QStringLiteral("k"), methodKeys[k].value(lines->Fields()[0]->AsInteger())},
                      {QStringLiteral("l"), lines->Fields()[1]->Value()},
                      {QStringLiteral("h"), lines->Fields()[2]->Value()},
                      {QStringLiteral("t"), lines->Fields()[3]->Value()},
@@ -657,27 +696,32 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                      {QStringLiteral("u"), lines->Fields()[8]->Value()}},
                     dbUtil::CurrentWorkAlias);
         }
-        std::unique_ptr<TovQuery> methods = Main(
-            QStringLiteral("SELECT MethodID, Sum(IIf(Hours > 0, Hours, 0)) AS H, Min(WorkRecsKey) AS W, "
-                           "Min(ContractRecsKey) AS C, Sum(IIf(Area > 0, Area, 0)) AS A, Sum(OHeads * Area) AS O, "
-                           "Sum(Fuel * Area) AS F, Sum(Contract * Area) AS K, Sum(Labour * Area) AS L FROM MachRecs "
-                           "WHERE JobNo = %1 GROUP BY MethodID")
-                .arg(job));
         for (methods->First(); !methods->Eof(); methods->Next()) {
-            const double area = methods->FieldByName(QStringLiteral("A"))->AsFloat();
-            const auto avg = [&](const char *F) {
-                return area > 0 ? methods->FieldByName(QLatin1String(F))->AsFloat() / area : 0.0;
-            };
-            dbUtil::ExecWorkSQL(QStringLiteral("UPDATE WorkRecsWork SET Area = %1, Hours = %2, WorkRecsKey = %3, "
-                                               "ContractRecsKey = %4, OHeads = %5, Fuel = %6, Contract = %7, Labour = "
-                                               "%8 WHERE MethodID = %9")
-                                    .arg(dbUtil::FloatToSQL(area),
-                                         dbUtil::FloatToSQL(methods->FieldByName(QStringLiteral("H"))->AsFloat()),
-                                         dbUtil::IntOrNull(methods->FieldByName(QStringLiteral("W"))->AsInteger()),
-                                         dbUtil::IntOrNull(methods->FieldByName(QStringLiteral("C"))->AsInteger()),
-                                         dbUtil::FloatToSQL(avg("O")), dbUtil::FloatToSQL(avg("F")),
-                                         dbUtil::FloatToSQL(avg("K")), dbUtil::FloatToSQL(avg("L")))
-                                    .arg(methods->Fields()[0]->AsInteger()));
+            const auto value = [&](const char *F) { return methods->FieldByName(QLatin1String(F))->AsFloat(); };
+            const double weights = value("WA");
+            const auto avg = [&](const char *F) { return weights > 0 ? value(F) / weights : 0.0; };
+            const QString keys =
+                QStringLiteral("Hours = %1, WorkRecsKey = %2, ContractRecsKey = %3, Contract = %4, Labour = %5")
+                    .arg(dbUtil::FloatToSQL(value("H")),
+                         dbUtil::IntOrNull(methods->FieldByName(QStringLiteral("W"))->AsInteger()),
+                         dbUtil::IntOrNull(methods->FieldByName(QStringLiteral("C"))->AsInteger()),
+                         dbUtil::FloatToSQL(avg("K")), dbUtil::FloatToSQL(avg("L")));
+            const int method = methods->Fields()[0]->AsInteger();
+            if (machinery) {
+                dbUtil::ExecWorkSQL(
+                    QStringLiteral("UPDATE WorkRecsWork SET Area = %1, OHeads = %2, Fuel = %3, %4 WHERE MethodID = %5")
+                        .arg(dbUtil::FloatToSQL(value("A")), dbUtil::FloatToSQL(avg("O")), dbUtil::FloatToSQL(avg("F")),
+                             keys)
+                        .arg(method));
+            } else {
+                // The record keeps the entry season's part of the cost; the page shows the whole job's.
+                double total = value("T");
+                if (CostAllocation[0] > 0 && CostAllocation[0] < 100)
+                    total = total * 100 / CostAllocation[0];
+                dbUtil::ExecWorkSQL(QStringLiteral("UPDATE ManuRecsWork SET TotCst = %1, %2 WHERE MethodID = %3")
+                                        .arg(dbUtil::FloatToSQL(total), keys)
+                                        .arg(method));
+            }
         }
     }
     if (E->Active()) {

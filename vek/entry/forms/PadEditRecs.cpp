@@ -45,6 +45,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStyle>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -173,6 +174,10 @@ TPadEditRecsForm::TPadEditRecsForm(QWidget *Parent) : QDialog(Parent)
     Label1 = new QLabel(QStringLiteral("to all x Areas"), this);
     Label1->setVisible(false);
     btnHelp = new QPushButton(QStringLiteral("help"), this);
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    // The caption goes at the first showing; the glyph stays, so the button never shows blank.
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHelp->setToolTip(QStringLiteral("Help"));
     btnPrevious = new QPushButton(QStringLiteral("Back (F5)"), this);
     btnPrevious->setObjectName(QStringLiteral("btnPrevious"));
     btnPrevious->setToolTip(QStringLiteral("Move to previous screen..."));
@@ -459,6 +464,9 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                         QStringLiteral("SELECT SprayerTypeID FROM WorkList WHERE MethodID = %1").arg(d.SprayerMethodID),
                         NoValue, dbUtil::CurrentDataAlias);
             } else if ((p.Page.RecsID == rcManual || p.Page.RecsID == rcMachinery) && !q->IsEmpty()) {
+                const bool machinery = p.Page.RecsID == rcMachinery;
+                if (TField *f = q->FindField(QStringLiteral("MachOpID")); f && machinery)
+                    d.MachOpID = f->AsInteger();
                 if (TField *f = q->FindField(QStringLiteral("CostUnitID")))
                     d.CostUnitID = f->AsInteger();
                 if (TField *f = q->FindField(QStringLiteral("CostPackID")))
@@ -1024,6 +1032,7 @@ void TPadEditRecsForm::showEvent(QShowEvent *Event)
     if (!Activated) {
         Activated = true;
         btnHelp->setText(QString());
+        btnHelp->setFixedWidth(btnHelp->sizeHint().height() + 8);
         ArrangeDateControls(false);
     }
 }

@@ -9,7 +9,9 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/URI.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
@@ -36,6 +38,7 @@ namespace {
 
 constexpr int ChemicalActivity = 3;
 constexpr int SprayOperation = 1143;
+constexpr int MachineryActivity = 12, ManualActivity = 9;
 constexpr int LitreUnit = 6;
 
 // Chemical types whose rows name their targets.
@@ -121,6 +124,15 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     Body->addWidget(Tools, 0, Qt::AlignLeft);
     Tools->setVisible(true);
 
+    // The cost per area unit of each line, worked out as it shows.
+    NewRecs->Close();
+    TField::Attach(std::make_unique<TCurrencyField>(QStringLiteral("CostHa")), NewRecs.get())
+        ->SetFieldKind(fkCalculated);
+    NewRecs->Open();
+    NewRecs->OnCalcFields = [this](TDataSet *DataSet) {
+        DataSet->FieldByName(QStringLiteral("CostHa"))
+            ->SetAsFloat(CostPerArea(LineOf(DataSet), SprayContext(), WizardData().TotalWorkedArea));
+    };
     WireEntryFields();
     WireSprayFields();
     // The target and batch cells open their pickers.
@@ -160,6 +172,15 @@ void TChemPanelForm::WireEntryFields()
         }
     q->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
+    // The horticulture edition doses by concentration as well.
+    if (Version::Flags().Horticulture) {
+        TField *factor = q->FieldByName(QStringLiteral("ConcentrationFactor"));
+        factor->SetVisible(true);
+        factor->SetDisplayLabel(QStringLiteral("Conc.~Factor"));
+    }
+    TField *costHa = q->FieldByName(QStringLiteral("CostHa"));
+    costHa->SetVisible(true);
+    costHa->SetDisplayLabel(QStringLiteral("Costs~per ") + Global::GetAreaUnitShortName());
     const auto chain = [this](void (*Step)(TChemLine &, const TSprayContext &)) {
         return [this, Step](TField *) { RunChain(Step); };
     };
@@ -167,6 +188,17 @@ void TChemPanelForm::WireEntryFields()
     q->FieldByName(QStringLiteral("Rate"))->OnChange = chain(&ChemPanel::RateChanged);
     q->FieldByName(QStringLiteral("PcWater"))->OnChange = chain(&ChemPanel::PcWaterChanged);
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = chain(&ChemPanel::TotUnitsChanged);
+    q->FieldByName(QStringLiteral("ConcentrationFactor"))->OnChange = [this, q](TField *) {
+        const bool editing = Global::IsEditOrInsert(q);
+        RunChain([editing](TChemLine &L, const TSprayContext &C) { ConcentrationFactorChanged(L, C, editing); });
+    };
+    // A typed amount from stock re-splits the line's batch rows; the chain does so itself for what it computes.
+    q->FieldByName(QStringLiteral("AmountToDeductFromInventory"))->OnChange = [this, q](TField *Field) {
+        if (Recalculating || !Field->Visible())
+            return;
+        PadGlobals::ApplyBatchPercentagesToQuantity(q->FieldByName(QStringLiteral("BatchID"))->AsInteger(),
+                                                    Field->AsFloat());
+    };
     q->FieldByName(QStringLiteral("Cost"))->OnChange =
         chain([](TChemLine &L, const TSprayContext &) { CostChanged(L); });
     q->OnNewRecord = [this, previous = q->OnNewRecord](TDataSet *DataSet) {
@@ -254,6 +286,14 @@ void TChemPanelForm::WireSprayFields()
             throw EAbort();
         }
     };
+    w->FieldByName(QStringLiteral("WindDir"))->OnGetText = [](TField *Field, QString &Text, bool Display) {
+        Text = Display ? WindDirDisplay(Field->AsString()) : Field->AsString();
+    };
+    grdWeather->OnEditorKeyPress = [](TDBGrid *, TField *Field, QChar &Key, const QString &Text) {
+        if (Field && Field->FieldName().compare(QLatin1String("WindDir"), Qt::CaseInsensitive) == 0 &&
+            !WindDirKeyAccepted(Key, Text))
+            Key = QChar();
+    };
     w->AfterPost = [this](TDataSet *) { UpdateWeatherFooter(); };
     w->AfterDelete = [this](TDataSet *) { UpdateWeatherFooter(); };
     w->AfterCancel = [this](TDataSet *) { UpdateWeatherFooter(); };
@@ -276,6 +316,21 @@ TSprayContext TChemPanelForm::SprayContext() const
     return c;
 }
 
+TChemLine TChemPanelForm::LineOf(TDataSet *Row)
+{
+    TChemLine line;
+    line.Rate = FloatOf(Row, "Rate");
+    line.PcWater = FloatOf(Row, "PcWater");
+    line.ConcentrationFactor = FloatOf(Row, "ConcentrationFactor");
+    line.TotUnits = FloatOf(Row, "TotUnits");
+    line.AmountToDeductFromInventory = FloatOf(Row, "AmountToDeductFromInventory");
+    line.Cost = FloatOf(Row, "Cost");
+    line.TotCst = FloatOf(Row, "TotCst");
+    line.ApplUnits = Row->FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
+    line.PurchUnits = Row->FieldByName(QStringLiteral("PurchUnits"))->AsInteger();
+    return line;
+}
+
 void TChemPanelForm::RunChain(const std::function<void(TChemLine &, const TSprayContext &)> &Step)
 {
     if (Recalculating)
@@ -283,16 +338,7 @@ void TChemPanelForm::RunChain(const std::function<void(TChemLine &, const TSpray
     Recalculating = true;
     try {
         TovQuery *q = NewRecs.get();
-        TChemLine line;
-        line.Rate = FloatOf(q, "Rate");
-        line.PcWater = FloatOf(q, "PcWater");
-        line.ConcentrationFactor = FloatOf(q, "ConcentrationFactor");
-        line.TotUnits = FloatOf(q, "TotUnits");
-        line.AmountToDeductFromInventory = FloatOf(q, "AmountToDeductFromInventory");
-        line.Cost = FloatOf(q, "Cost");
-        line.TotCst = FloatOf(q, "TotCst");
-        line.ApplUnits = q->FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
-        line.PurchUnits = q->FieldByName(QStringLiteral("PurchUnits"))->AsInteger();
+        TChemLine line = LineOf(q);
         const TSprayContext context = SprayContext();
         Step(line, context);
         const auto put = [q](const char *Name, double Value) {
@@ -423,6 +469,14 @@ void TChemPanelForm::UpdateWeatherFooter()
 
 void TChemPanelForm::WaterRateChanged()
 {
+    // The machinery and manual pages cost per litre sprayed: they take the new water as cost units again.
+    const TWizardData &job = WizardData();
+    if (!Loading() && job.Operation && job.Operation->OperationID == SprayOperation) {
+        if (JobHasMachinery)
+            WizardData().CostUnitsChanged.insert(MachineryActivity);
+        if (JobHasManual)
+            WizardData().CostUnitsChanged.insert(ManualActivity);
+    }
     if (Recalculating)
         return;
     TovQuery *s = ChemRecsSprayWork.get();
@@ -536,6 +590,7 @@ void TChemPanelForm::PanelExit()
         throw EAbort();
     if (!Global::PostIfEditing(tbWeather.get()) && Global::IsEditOrInsert(tbWeather.get()))
         throw EAbort();
+    CheckBatchRulesOnExit(InvStock::ikChemical, QStringLiteral("ChemType"));
     TWizardData &d = WizardData();
     d.JobHours = GetSprayHoursTotal();
     d.WaterRate = FloatOf(ChemRecsSprayWork.get(), "WaterRate");

@@ -49,6 +49,8 @@ private:
 
     void WireEntryFields();
     void WireSprayFields();
+    // The quantities of a line as the chain reads them.
+    static ChemPanel::TChemLine LineOf(TDataSet *Row);
     // Runs Step on the current row's quantities and writes back what changed, the guard set meanwhile.
     void RunChain(const std::function<void(ChemPanel::TChemLine &, const ChemPanel::TSprayContext &)> &Step);
     void ConIDChange();

@@ -349,6 +349,9 @@ void TFertPanelForm::PanelNew()
 void TFertPanelForm::PanelEntry()
 {
     TMultiPanelForm::PanelEntry();
+    // The job editor has reopened the rows it loaded: their columns and handlers are set again.
+    if (EditorLoading())
+        WireFields();
     TWizardData &d = WizardData();
     if (d.AreaChanged && !d.AreaChangeHandled.contains(FertiliserActivity)) {
         d.AreaChangeHandled.insert(FertiliserActivity);

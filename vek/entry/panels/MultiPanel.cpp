@@ -6,6 +6,8 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/ovColors.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/Errors.h"
+#include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Version.h"
@@ -113,6 +115,35 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     NewRecs->AfterPost = [this](TDataSet *) {
         RowsChanged();
         UpdateFinishState();
+    };
+    // A second row of an item the page has: the user is told and the row stays being typed. While the job editor
+    // loads, the loader drops such rows itself. Other errors are reported once, under the page's routine name.
+    const auto duplicate = [](EDatabaseError &E, TDataAction &Action) {
+        if (!Errors::IsDuplicateKeyError(E))
+            return false;
+        VekMessage::ShowMessageBox(
+            QStringLiteral("Data Entry Item"), QStringLiteral("Please Note"),
+            QStringLiteral("You have already entered this item. Please select another before continuing."),
+            VekMessage::mkNote, VekMessage::taCenter);
+        Action = daAbort;
+        return true;
+    };
+    const auto report = [](TDataSet *DataSet, EDatabaseError &E, TDataAction &Action, const char *Routine) {
+        Errors::ShowErrorTrapDataSet(std::make_exception_ptr(E), DataSet, QLatin1String(Routine));
+        Action = daAbort;
+    };
+    NewRecs->OnPostError = [duplicate, report](TDataSet *DataSet, EDatabaseError &E, TDataAction &Action) {
+        if (Errors::IsDuplicateKeyError(E) && Loading())
+            return;
+        if (!duplicate(E, Action))
+            report(DataSet, E, Action, "New Records Post");
+    };
+    NewRecs->OnEditError = [duplicate, report](TDataSet *DataSet, EDatabaseError &E, TDataAction &Action) {
+        if (!duplicate(E, Action))
+            report(DataSet, E, Action, "New Records Post");
+    };
+    NewRecs->OnDeleteError = [report](TDataSet *DataSet, EDatabaseError &E, TDataAction &Action) {
+        report(DataSet, E, Action, "New Records Delete");
     };
 
     Selections = new TDBGrid(ovWizardPanel1);
@@ -318,7 +349,7 @@ void TMultiPanelForm::Recalc(const char *Result, const std::function<void()> &St
     Recalculating = false;
 }
 
-void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind)
+void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind, const QString &TypeField)
 {
     const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
     TField *batch = NewRecs->FindField(QStringLiteral("BatchNo"));
@@ -330,8 +361,14 @@ void TMultiPanelForm::CheckBatchRulesOnExit(int InvKind)
         flags |= PadGlobals::itCheckBatch;
     for (NewRecs->First(); !NewRecs->Eof(); NewRecs->Next()) {
         const QString text = batch->AsString().trimmed();
+        int rowFlags = flags;
+        if (!TypeField.isEmpty()) {
+            rowFlags &= ~PadGlobals::itCheckBatch;
+            if (InvStock::IsBatchNoTrackingMandatory(InvKind, NewRecs->FieldByName(TypeField)->AsString()))
+                rowFlags |= PadGlobals::itCheckBatch;
+        }
         bool go = false;
-        if (!PadGlobals::ValidateInvTrackingRules(DialogTitle->text(), flags, text, go, text)) {
+        if (!PadGlobals::ValidateInvTrackingRules(DialogTitle->text(), rowFlags, text, go, text)) {
             if (go)
                 return;
             throw EAbort();

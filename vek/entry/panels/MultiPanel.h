@@ -96,8 +96,9 @@ protected:
     void Recalc(const char *Result, const std::function<void()> &Step);
     bool Recalculating = false;
     // The batch rules of the inventory kind, checked row by row when moving on with the batch column shown; raises
-    // EAbort when a row fails and the user does not choose to go on.
-    void CheckBatchRulesOnExit(int InvKind);
+    // EAbort when a row fails and the user does not choose to go on. With TypeField, a batch number is required
+    // where tracking is mandatory for the row's type (chemicals by their type letter).
+    void CheckBatchRulesOnExit(int InvKind, const QString &TypeField = QString());
     // The batch column shown as batch numbers and locations are tracked.
     void SetupBatchColumn();
     // Shows the entry grid, then Below (when given) and the Tools button under it; a double click on a BatchNo

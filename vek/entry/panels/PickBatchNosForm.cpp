@@ -100,7 +100,7 @@ void TPickBatchNosForm::SetLookup()
         const TWizardData &d = WizardData();
         const bool keepFinished = d.EditMode && (Version::Flags().UseCropOnly || Version::Flags().UseViticulture);
         std::unique_ptr<TovQuery> q =
-            dbUtil::OpenQuery(LookupSQL(ItemID, JobDate, !keepFinished, Config), dbUtil::ooReRaise);
+            dbUtil::OpenQuery(LookupSQL(ItemID, Kind, JobDate, !keepFinished, Config), dbUtil::ooReRaise);
         TDateTime asAt = std::floor(JobDate) + 0.999999;
         if (cbShowTodaysSOH->isVisible() && cbShowTodaysSOH->isChecked())
             asAt = SysUtils::Now();

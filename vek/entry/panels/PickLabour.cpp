@@ -303,11 +303,11 @@ void TPickLabourForm::LabrIdChange()
         return;
     m_Busy = true;
     const int id = t->FieldByName(QStringLiteral("LabrId"))->AsInteger();
-    const double rate = id <= 0 ? 0
-                                : dbUtil::GetSQLFloat(QStringLiteral("SELECT HourlyRate FROM LabrListUnique WHERE "
-                                                                     "(LabrID = %1)")
-                                                          .arg(id),
-                                                      dbUtil::CurrentDataAlias, 0);
+    // The hourly rates are kept with the staff list; the unique-name list holds names only.
+    const double rate =
+        id <= 0 ? 0
+                : dbUtil::GetSQLFloat(QStringLiteral("SELECT HourlyRate FROM LabrList WHERE (LabrID = %1)").arg(id),
+                                      dbUtil::CurrentDataAlias, 0);
     SetFloat(t, "Rate", rate);
     if (ItemsShown()) {
         if (!(FloatOf(t, "RatePerItem") > 0))

@@ -187,6 +187,9 @@ void TSundPanelForm::PanelNew()
 void TSundPanelForm::PanelEntry()
 {
     TMultiPanelForm::PanelEntry();
+    // The job editor has reopened the rows it loaded: their columns and handlers are set again.
+    if (EditorLoading())
+        WireFields();
     FillSundryItems();
     TWizardData &d = WizardData();
     if (d.AreaChanged && !d.AreaChangeHandled.contains(SundriesActivity)) {

@@ -1,6 +1,6 @@
 // The job editor's data rules on the cropping fixture: the pages a job gets and their order, the record query,
-// the rescaling of work rows, the conversion numbers and the project link, and the loading of sundry and
-// machinery rows with the job's totals.
+// the rescaling of work rows, the conversion numbers and the project link, and the loading of sundry, machinery,
+// manual task and pasture rows with the job's totals.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
@@ -8,6 +8,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/PanelPost.h"
 #include "vek/entry/forms/PadEditJob.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
@@ -37,6 +38,32 @@ protected:
     {
         return FindJobPages(
             Job, RowRecsID, [](const TJobPage &) { return true; }, Operation);
+    }
+    // The job's rows of a kind, the job's areas loaded from them as from the editor's first page.
+    static std::unique_ptr<TovQuery> LoadJob(int Job, int RecsID, std::initializer_list<int> Tables)
+    {
+        TJobRow row;
+        row.JobNo = Job;
+        row.TheDate = 45453;
+        row.Year = CF::SeasonNew;
+        dbRecs::TRecsIDSet tables;
+        for (int t : Tables)
+            tables.set(size_t(t));
+        std::unique_ptr<TovQuery> q =
+            dbUtil::OpenQuery(BuildRecordSelectSQL(Job, RecsID, 0, QString()), dbUtil::ooReRaise);
+        LoadJobAreas(q.get(), row, tables);
+        return q;
+    }
+    // The page's rows of Q loaded into its work table (empty before); the year split it read.
+    static PadWizGlobals::TYearPercents LoadPage(int RecsID, TDataSet *Q, const QString &WorkTable,
+                                                 PadWizGlobals::TYearPercents Split = {100, 0, 0, 0, 0})
+    {
+        TJobPage page;
+        page.RecsID = RecsID;
+        bool spray = false;
+        std::unique_ptr<TovQuery> e = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ") + WorkTable, true);
+        LoadWorkTables(page, Q, e.get(), Split, spray);
+        return Split;
     }
     static QString Describe(const std::vector<TJobPage> &Pages)
     {
@@ -210,36 +237,18 @@ TEST_F(PadEditJobData, SundryAndMachineryRowsLoadOnePerItemWithTheJobsTotals)
         "71, 72), (1, 900, 11, '2024', 'A', 45453, 40, 3, 1, 20, 4, 0, 1, 73, 74)"));
     ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost) VALUES (1, "
                               "71, 5, 2, 60), (1, 73, 5, 1, 40)"));
-    TJobRow row;
-    row.JobNo = 900;
-    row.TheDate = 45453;
-    row.Year = CF::SeasonNew;
-    dbRecs::TRecsIDSet tables;
-    tables.set(rcSundries);
-    tables.set(rcMachinery);
-    std::unique_ptr<TovQuery> q =
-        dbUtil::OpenQuery(BuildRecordSelectSQL(900, rcSundries, 0, QString()), dbUtil::ooReRaise);
-    LoadJobAreas(q.get(), row, tables);
+    std::unique_ptr<TovQuery> q = LoadJob(900, rcSundries, {rcSundries, rcMachinery});
     const TWizardData &d = WizardData();
     ASSERT_EQ(d.AreaList->Count(), 2);
     EXPECT_DOUBLE_EQ(d.TotalWorkedArea, 100);
     EXPECT_EQ(d.AreaList->Items(0)->WorkedArea, 60);
 
-    TJobPage sundries;
-    sundries.RecsID = rcSundries;
-    PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
-    bool spray = false;
-    std::unique_ptr<TovQuery> e = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM SundRecsWork"), true);
-    LoadWorkTables(sundries, q.get(), e.get(), split, spray);
+    LoadPage(rcSundries, q.get(), QStringLiteral("SundRecsWork"));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Quantity, Cost, TotCst FROM SundRecsWork"), true),
               QStringList{"201|30|2|60"});
 
-    TJobPage machinery;
-    machinery.RecsID = rcMachinery;
-    std::unique_ptr<TovQuery> mq =
-        dbUtil::OpenQuery(BuildRecordSelectSQL(900, rcMachinery, 0, QString()), dbUtil::ooReRaise);
-    std::unique_ptr<TovQuery> me = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM WorkRecsWork"), true);
-    LoadWorkTables(machinery, mq.get(), me.get(), split, spray);
+    std::unique_ptr<TovQuery> mq = LoadJob(900, rcMachinery, {rcSundries, rcMachinery});
+    LoadPage(rcMachinery, mq.get(), QStringLiteral("WorkRecsWork"));
     // Hours summed, area summed, cost components weighted by area; the staff lines folded per person.
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT MethodID, Area, Hours, WorkRecsKey, ContractRecsKey, OHeads, Fuel, Labour "
@@ -249,6 +258,114 @@ TEST_F(PadEditJobData, SundryAndMachineryRowsLoadOnePerItemWithTheJobsTotals)
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost, Rate FROM LabrRecsWork"), true),
         QStringList{"71|5|3|100|40"});
+}
+
+TEST_F(PadEditJobData, PastureSpeciesLoadOnceAndAnEditedTwoAreaJobKeepsOneRowPerSpeciesAndArea)
+{
+    // A two-area job as the wizard stores it: a quality reading per area, each species once per area.
+    ExecValues(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, Tdm, "
+                              "PGR, Site, URI) VALUES (1, 960, 10, '2024', 'A', 45453, 40, 1800, 25, 1, 'Q1'), (1, "
+                              "960, 11, '2024', 'A', 45453, 30, 1800, 25, 1, 'Q2')"));
+    ExecValues(
+        QStringLiteral("INSERT INTO PastureRecsDet (ClientID, JobNo, SpeciesID, Result, URI) VALUES (1, 960, 31, "
+                       "50, 'D1'), (1, 960, 32, 30, 'D2'), (1, 960, 33, 20, 'D3'), (1, 960, 31, 50, 'D4'), (1, "
+                       "960, 32, 30, 'D5'), (1, 960, 33, 20, 'D6')"));
+    TJobPage pasture;
+    pasture.RecsID = rcPasture;
+    pasture.TableName = QStringLiteral("PastureRecs");
+    const auto details = [] {
+        return QueryRows(QStringLiteral("SELECT JobNo, SpeciesID, Result FROM PastureRecsDet ORDER BY SpeciesID, URI"));
+    };
+    const QStringList stored{"960|31|50", "960|31|50", "960|32|30", "960|32|30", "960|33|20", "960|33|20"};
+    // Load and save twice: the species rows stay one per species and area.
+    for (int edit = 1; edit <= 2; ++edit) {
+        std::unique_ptr<TovQuery> q = LoadJob(960, rcPasture, {rcPasture});
+        ASSERT_EQ(WizardData().AreaList->Count(), 2);
+        PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
+        bool spray = false;
+        std::unique_ptr<TovQuery> species =
+            dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsDetWork ORDER BY SpeciesID"), true);
+        LoadWorkTables(pasture, q.get(), species.get(), split, spray);
+        EXPECT_EQ(
+            QueryRows(QStringLiteral("SELECT SpeciesID, Result FROM PastureRecsDetWork ORDER BY SpeciesID"), true),
+            (QStringList{"31|50", "32|30", "33|20"}))
+            << edit;
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Tdm, PGR FROM PastureRecsWork ORDER BY PdkID"), true),
+                  (QStringList{"10|1800|25", "11|1800|25"}))
+            << edit;
+        DeletePageRows(pasture, 960, true);
+        EXPECT_TRUE(QueryRows(QStringLiteral("SELECT URI FROM PastureRecsDet")).isEmpty());
+        std::unique_ptr<TovQuery> quality =
+            dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsWork ORDER BY PdkID"), true);
+        ASSERT_TRUE(PanelPost::PostPastureRecsData(quality.get(), species.get()));
+        EXPECT_EQ(details(), stored) << edit;
+        // The area of a quality record is the paddock's size, not the area worked.
+        EXPECT_EQ(QueryRows(QStringLiteral(
+                      "SELECT JobNo, PdkID, Area, Tdm FROM PastureRecs WHERE JobNo = 960 ORDER BY PdkID")),
+                  (QStringList{"960|10|100|1800", "960|11|60|1800"}))
+            << edit;
+    }
+    // No quality record, nothing written.
+    ExecValues(QStringLiteral("DELETE FROM PastureRecsWork"), Work);
+    std::unique_ptr<TovQuery> none = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsWork"), true);
+    std::unique_ptr<TovQuery> species = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM PastureRecsDetWork"), true);
+    EXPECT_TRUE(PanelPost::PostPastureRecsData(none.get(), species.get()));
+    EXPECT_EQ(details(), stored);
+}
+
+TEST_F(PadEditJobData, ManualTaskRowsLoadOnePerMethodWithStaffFoldedAndTheCostBackToTheWholeJob)
+{
+    // Two areas, 60 % of the cost in the entry season; two staff on the first area, one of them on the second too.
+    ExecValues(QStringLiteral(
+        "INSERT INTO ManuRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, Contract, "
+        "Labour, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, YearPCID) VALUES (1, 970, 10, '2024', 'A', 45453, "
+        "60, 4, 3, 5, 20, 900, 81, 82, 60, 990), (1, 970, 11, '2024', 'A', 45453, 40, 4, 2, 0, 30, 600, 83, 84, 60, "
+        "990)"));
+    ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, URI) "
+                              "VALUES (1, 81, 5, 3, 90, 'L1'), (1, 81, 6, 3, 60, 'L2'), (1, 83, 5, 2, 60, 'L3'), (1, "
+                              "84, 7, NULL, 50, 'L4')"));
+    ExecValues(QStringLiteral("INSERT INTO YearAlloc (ClientID, YearPCID, Year, Percent, TotCst) VALUES (1, 990, "
+                              "'2025', 30, 450), (1, 990, '2026', 10, 150)"));
+    std::unique_ptr<TovQuery> q = LoadJob(970, rcManual, {rcManual});
+    EXPECT_EQ(LoadPage(rcManual, q.get(), QStringLiteral("ManuRecsWork")),
+              (PadWizGlobals::TYearPercents{60, 30, 10, 0, 0}));
+    // Hours summed, keys the smallest, components weighted by area, the cost of both areas over all seasons.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MethodId, Hours, WorkRecsKey, ContractRecsKey, Contract, Labour, "
+                                       "TotCst FROM ManuRecsWork"),
+                        true),
+              QStringList{"4|5|81|82|3|24|2500"});
+    // One line per person under the method's keys: hours and costs summed, the rate the highest per hour. The
+    // contractor of the second area only goes under the row's contract key too, so the save finds him.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost, Rate FROM LabrRecsWork "
+                                       "ORDER BY WorkRecsKey, LabrID"),
+                        true),
+              (QStringList{"81|5|5|150|30", "81|6|3|60|20", "82|7|0|50|0"}));
+}
+
+TEST_F(PadEditJobData, TheYearSplitReadsZeroAsAHundredAndLeavesWholeSeasonsAlone)
+{
+    ExecValues(QStringLiteral("INSERT INTO YearAlloc (ClientID, YearPCID, Year, Percent, TotCst) VALUES (1, 991, "
+                              "'2025', 25, 0)"));
+    struct {
+        const char *Percent;
+        PadWizGlobals::TYearPercents Split;
+    } cases[] = {
+        {"60", {60, 25, 0, 0, 0}},
+        {"0", {100, 25, 0, 0, 0}},
+        {"100", {90, 10, 0, 0, 0}}, // untouched
+        {"120", {90, 10, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        ExecValues(QStringLiteral("DELETE FROM FertRecs WHERE JobNo = 971"));
+        ExecValues(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, "
+                                  "ConID, Rate, YrPercent, YearPCID) VALUES (1, 971, 10, '2024', 'A', 45453, 60, 101, "
+                                  "1, %1, 991)")
+                       .arg(QLatin1String(c.Percent)));
+        std::unique_ptr<TovQuery> q = LoadJob(971, rcFertiliser, {rcFertiliser});
+        ExecValues(QStringLiteral("DELETE FROM FertRecsWork"), Work);
+        EXPECT_EQ(LoadPage(rcFertiliser, q.get(), QStringLiteral("FertRecsWork"), {90, 10, 0, 0, 0}), c.Split)
+            << c.Percent;
+    }
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmap/MapManager.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
+#include "vek/db/Units.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListFillAreaRows.h"
@@ -23,7 +25,9 @@
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/entry/panels/MultiPanel.h"
 #include "vek/entry/panels/SundPanel.h"
+#include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
@@ -40,6 +44,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -109,6 +114,32 @@ protected:
                 *DateChanged = changed;
             return saved;
         });
+    }
+
+    // Opens the editor on the job's row of the record table (RecsID) on the top paddock.
+    static bool EditKind(int Job, int RecsID, const std::vector<std::function<void()>> &Steps)
+    {
+        return RunEditorSteps(Steps, [Job, RecsID] {
+            TDiaryGridRowInfo row;
+            Fill(row, QString::number(Job), CF::PdkTop, RecsID);
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        });
+    }
+    // The fields of a page's grid columns, in order.
+    static QString ShownColumns(const TPanelForm &Panel)
+    {
+        auto *page = qobject_cast<TMultiPanelForm *>(Panel.Form.data());
+        QStringList shown;
+        for (int i = 0; page && i < page->Selections->Model()->columnCount(); ++i)
+            if (TField *f = page->Selections->ColumnField(i))
+                shown << f->FieldName();
+        return shown.join(QLatin1Char(' '));
+    }
+    static void Shot(const QString &Name)
+    {
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+            PadEditRecsForm->grab().save(dir + QStringLiteral("/job-editor-%1.png").arg(Name));
     }
 
     static std::function<void()> Save()
@@ -191,6 +222,9 @@ TEST_F(JobEditRun, SavedUnchangedKeepsTheNumberAndEveryBusinessColumn)
                                     (QStringList{"301|75|750", "302|10|50"}));
                           EXPECT_EQ(QueryRows(QStringLiteral("SELECT ConID, Quantity FROM SundRecsWork"), true),
                                     QStringList{"201|10"});
+                          // The sundry page keeps its own columns over the rows the editor loaded.
+                          EXPECT_EQ(ShownColumns(*PadEditRecsForm->Panels.at(1)),
+                                    QStringLiteral("ConId Quantity Cost TotCst CostHa"));
                       },
                       Save()},
                      &dateChanged))
@@ -432,6 +466,138 @@ TEST_F(JobEditRun, MissingJobNumberOrSeasonIsRefusedWithNothingOpen)
     }
     EXPECT_FALSE(PadEditRecsForm);
     EXPECT_FALSE(WizardData().EditMode);
+}
+
+// A manual task of two areas as the wizard writes it (shares 0.6 and 0.4, staff and contractor lines per area):
+// the editor shows one row per method with the job's hours and cost and the lines folded per person, and saved
+// unchanged with F10 every area keeps its staff and contractor lines.
+TEST_F(JobEditRun, AManualTaskSavedUnchangedWithF10KeepsItsStaffAndContractorLines)
+{
+    ExecValues(QStringLiteral(
+        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 62, "
+        "'Pruning', 0, -1, -1, NULL, 0, NULL, 0, 'A', 20, 'A', 5, 0)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO ManuRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, Contract, "
+        "Labour, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, PABRID, URI) VALUES (1, 980, 10, '2024', 'A', 45453, "
+        "60, 62, 3, 5, 20, 1500, 81, 82, 100, 0, 'M1'), (1, 980, 11, '2024', 'A', 45453, 40, 62, 2, 5, 20, 1000, 83, "
+        "84, 100, 0, 'M2')"));
+    ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, URI) "
+                              "VALUES (1, 81, 5, 3, 90, 'L1'), (1, 83, 5, 2, 60, 'L2'), (1, 81, 6, 1.5, 60, 'L3'), "
+                              "(1, 83, 6, 1, 40, 'L4'), (1, 82, 7, 0, 30, 'L5'), (1, 84, 7, 0, 20, 'L6')"));
+    const auto stored = [] {
+        return QueryRows(QStringLiteral(
+            "SELECT m.PdkID, m.Area, m.Hours, m.Contract, m.Labour, m.TotCst, IIf(l.WorkRecsKey = m.WorkRecsKey, 'W', "
+            "'C'), l.LabrID, Round(l.HoursWorked, 6), Round(l.TotalCost, 6) FROM ManuRecs m INNER JOIN LabrRecs l ON "
+            "(l.WorkRecsKey = m.WorkRecsKey) OR (l.WorkRecsKey = m.ContractRecsKey) ORDER BY m.PdkID, l.LabrID"));
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 6);
+    const QString lineCount = Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecs"));
+    QStringList rows, lines;
+    ASSERT_TRUE(EditKind(980, 6, {[&] {
+                             rows = QueryRows(QStringLiteral("SELECT MethodId, Hours, Contract, Labour, TotCst FROM "
+                                                             "ManuRecsWork"),
+                                              true);
+                             lines = QueryRows(QStringLiteral("SELECT WorkRecsKey, LabrID, HoursWorked, TotalCost "
+                                                              "FROM LabrRecsWork ORDER BY LabrID"),
+                                               true);
+                             Shot(QStringLiteral("manual"));
+                             QTest::keyClick(PadEditRecsForm, Qt::Key_F10);
+                         }}))
+        << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(rows, QStringList{"62|5|5|20|2500"});
+    EXPECT_EQ(lines, (QStringList{"81|5|5|150", "81|6|2.5|100", "82|7|0|50"}));
+    EXPECT_EQ(stored(), before);
+    // The old lines went with the old records.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecs")), lineCount);
+}
+
+// The machinery page of an edited job selects the job's operation, which the editor hands on from the records.
+TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
+{
+    ExecValues(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, IsManual, IsCurrent) VALUES (31, "
+                              "'Cultivation', 0, -1), (32, 'Spreading', 0, -1)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 61, "
+        "'Spreader', 32, 0, -1, 'A', 6, 'A', 2, 'A', 3, 'A', 0, 10)"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, OHeads, Fuel, "
+        "Labour, Contract, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, MachOpID, PABRID, URI) VALUES (1, 981, 10, "
+        "'2024', 'A', 45453, 60, 61, 6, 6, 2, 3, 0, 660, 91, 92, 100, 32, 0, 'W1')"));
+    QString operation;
+    int handedOn = 0;
+    EditKind(981, 10, {[&] {
+                 auto *page = qobject_cast<TMachPanelForm *>(PadEditRecsForm->Panels.at(0)->Form.data());
+                 ASSERT_TRUE(page);
+                 operation = page->cbOperation->currentText();
+                 handedOn = WizardData().MachOpID;
+                 Shot(QStringLiteral("machinery"));
+             }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(operation, QStringLiteral("Spreading"));
+    EXPECT_EQ(handedOn, 32);
+}
+
+// A fertiliser job of two areas as the wizard writes it: the editor shows the page's columns and one row with the
+// job's quantity and cost; saved unchanged every area keeps its record, and a rate typed in the editor carries the
+// quantity and cost with it.
+TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarriesItsCosts)
+{
+    // Urea spread in kilograms per area unit, bought by the tonne.
+    for (const char *row : {"2, 'kg', 'Kilograms', 'M', 1, True, False", "3, 't', 'Tonnes', 'M', 1000, True, False"})
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES (%1)")
+                 .arg(QLatin1String(row)));
+    Units::RefreshUnitsList();
+    auto units = qScopeGuard([] { Units::DestroyUnitsList(); });
+    ExecValues(
+        QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FertType, CurrentlyInUse, "
+                       "ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 401, 'Urea', 1, 1, -1, 2, 3, 500, 100)"));
+    // 100 kg on each of the job's 100 area units is 10 t at 500 a tonne, shared 0.6 and 0.4.
+    ExecValues(QStringLiteral(
+        "INSERT INTO FertRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, Rate, Cost, TotCst, "
+        "YrPercent, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, 401, 100, 500, 3000, 100, 0, 'F1'), (1, "
+        "982, 11, '2024', 'A', 45453, 40, 401, 100, 500, 2000, 100, 0, 'F2')"));
+    const auto stored = [] {
+        return QueryRows(QStringLiteral("SELECT PdkID, Area, ConID, Rate, Cost, TotCst, YrPercent, JobNo FROM FertRecs "
+                                        "WHERE ConID = 401 ORDER BY PdkID"));
+    };
+    const QStringList before = stored();
+    QStringList rows;
+    double tonnes = 0;
+    ASSERT_TRUE(EditKind(982, 5, {[&] {
+                             rows = QueryRows(QStringLiteral("SELECT ConID, Rate, TotUnits, Cost, TotCst FROM "
+                                                             "FertRecsWork"),
+                                              true);
+                             tonnes = WizardData().AppliedTonnes;
+                             Shot(QStringLiteral("fertiliser"));
+                             QTest::keyClick(PadEditRecsForm, Qt::Key_F10);
+                         }}))
+        << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(rows, QStringList{"401|100|10|500|5000"});
+    // The machinery page costs per applied tonne from the loaded job.
+    EXPECT_DOUBLE_EQ(tonnes, 10);
+    EXPECT_EQ(stored(), before);
+
+    QString titles;
+    ASSERT_TRUE(EditKind(982, 5, {[&] {
+                             auto *page = qobject_cast<TMultiPanelForm *>(PadEditRecsForm->Panels.at(0)->Form.data());
+                             ASSERT_TRUE(page);
+                             titles = ShownColumns(*PadEditRecsForm->Panels.at(0));
+                             TovQuery *lines = page->NewRecs.get();
+                             lines->First();
+                             lines->Edit();
+                             lines->FieldByName(QStringLiteral("Rate"))->SetAsFloat(150);
+                             lines->Post();
+                             rows = QueryRows(QStringLiteral("SELECT Rate, TotUnits, TotCst FROM FertRecsWork"), true);
+                             PadEditRecsForm->Save->click();
+                         }}));
+    EXPECT_EQ(titles, QStringLiteral("ConID Rate TotUnits Cost TotCst CostHa")); // no batches without inventory
+    EXPECT_EQ(rows, QStringList{"150|15|7500"});
+    EXPECT_EQ(stored(), (QStringList{"10|60|401|150|500|4500|100|982", "11|40|401|150|500|3000|100|982"}));
 }
 
 } // namespace
