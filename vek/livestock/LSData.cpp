@@ -2,10 +2,12 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/ClientDatasetHooks.h"
 #include "vek/base/DataModules.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
+#include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 
 #include <QCoreApplication>
@@ -668,6 +670,8 @@ void Register()
         DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
     BrowseSupport::Services().LSDataQuery = [](const QString &Name) { return LSData ? LSData->Query(Name) : nullptr; };
     LSStockingQueries::RegisterRecordinDateRange();
+    ClientDatasetHooks::RegisterMadeByProgram(QStringLiteral("LegacyStkdPdksFixed"),
+                                              LSJobServices::MarkLegacyStkdPdksFixed);
 }
 
 void CloseLSDataSets()

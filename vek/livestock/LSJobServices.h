@@ -137,7 +137,8 @@ void FixLegacyStkdPdks1();
 // The non-current rows of the job and mob in the paddock of the job's current row of the mob; nothing for a user
 // whose livestock rights are read-only.
 void DeleteStaleJobRows(int JobNo, int MobID);
-// Written when this program creates or upgrades a client dataset: the legacy fix has nothing to do there.
+// Run (through the client dataset hooks of LSDataModule::Register) when this program has made a client dataset, or
+// upgrades one it made: the legacy fix has nothing to do there. Datasets of older versions stay unmarked.
 void MarkLegacyStkdPdksFixed();
 bool LegacyStkdPdksFixed();
 
