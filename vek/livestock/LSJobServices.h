@@ -208,6 +208,8 @@ struct TJobAnimal {
 };
 // The distinct animals of the job's SA_Jobs rows, by animal ID, with the comment of their first row.
 QList<TJobAnimal> AddJobAnimalsToList(int JobNo);
+// The number of the job's SA_Jobs rows of the animal selection SAID.
+int CountJobSelectionAnimals(int JobNo, int SAID);
 // Status and its date (none for 0) of the animal; mob and paddock above 0 place it; the whereabouts follow unless
 // both are -9.
 void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, TDateTime StatusDate, int Status);

@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/RecsIDs.h"
@@ -10,10 +12,10 @@
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/livestock/LSStockingQueries.h"
 
 #include <QCoreApplication>
 #include <QSet>
-
 
 namespace LSPageSupport {
 
@@ -377,6 +379,71 @@ int GetFateIDByName(const QString &Name)
     std::unique_ptr<TovQuery> q =
         LSBoundSQL::Open(QStringLiteral("SELECT FateID FROM LS_Fates WHERE Name = :n"), {{QStringLiteral("n"), Name}});
     return q->IsEmpty() ? -1 : q->Field(0)->AsInteger();
+}
+
+QString GetSupplierNationalLivestockNumber(int SupplierID)
+{
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(QStringLiteral("SELECT NationalLivestockNumber FROM InvSuppliers WHERE SupplierID = :s"),
+                         {{QStringLiteral("s"), SupplierID}});
+    return q->IsEmpty() ? QString() : q->Field(0)->AsString();
+}
+
+namespace {
+
+LSLookups::TLookupItems Items(const QString &SQL)
+{
+    LSLookups::TLookupItems items;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(SQL, {});
+    for (q->First(); !q->Eof(); q->Next())
+        items.append({q->Field(0)->AsString(), q->Field(1)->AsInteger()});
+    return items;
+}
+
+} // namespace
+
+LSLookups::TLookupItems FillLivestockTypeList()
+{
+    return Items(QStringLiteral("SELECT TypeName, TypeID FROM LivestockTypes ORDER BY TypeID"));
+}
+
+LSLookups::TLookupItems FillShearingList()
+{
+    return Items(QStringLiteral("SELECT [Name], ShearingID FROM LS_Shearings ORDER BY StartDate DESC"));
+}
+
+TMobGridRows FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate)
+{
+    TMobGridRows rows;
+    if (CatID <= 0 && CatID >= -999)
+        return rows;
+    Global::BeginBusyCursor();
+    try {
+        TDateTime last = 0;
+        const bool history = LSStockingQueries::IsBeforeLastStocking(Sequence, last, AtDate);
+        std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
+            QStringLiteral("SELECT * FROM %1 WHERE CatID = :c ORDER BY Sex, SubCatId, YearBorn")
+                .arg(history ? QStringLiteral("ls_StockedPaddocks") : QStringLiteral("LS_CurrentStkdPdks")),
+            {{QStringLiteral("c"), CatID}});
+        for (q->First(); !q->Eof(); q->Next()) {
+            auto field = [&](const char *Name) { return q->FieldByName(QLatin1String(Name)); };
+            if (history && !LSStockingQueries::IsMobRowStockedAt(
+                               field("Current")->AsBoolean(), field("MobID")->AsInteger(), field("PdkID")->AsInteger(),
+                               field("TheDate")->AsDateTime(), field("OutDate")->AsDateTime(), AtDate, last, Sequence,
+                               field("Sequence")->AsInteger()))
+                continue;
+            auto mob = std::make_unique<TMobObj>();
+            LSMobObjects::FillMobObjFromDataset(*mob, *q, LSJobServices::GetTodaysDate(), 0);
+            mob->DaysIn = 0;
+            rows.push_back({{mob->MobCode, mob->Group, mob->Pdk, QString::number(mob->Tally),
+                             QString::asprintf("%.3f", 0.0), QString()},
+                            std::move(mob)});
+        }
+    } catch (const std::exception &) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ls_Globals.FillEstDeathsGrid()"));
+    }
+    Global::EndBusyCursor();
+    return rows;
 }
 
 TDateTime GetLastAcceptTransferDate(int AnimalID)
