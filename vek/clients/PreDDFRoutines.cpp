@@ -101,6 +101,14 @@ void RenameLivestockColumns()
     }
 }
 
+void CloseLocalConfig()
+{
+    Trace(QStringLiteral("Closing local Config Table"));
+    ConfigFiler::CloseConfigDatabase(6);
+}
+
+} // namespace
+
 // A database that never had the main schema has no settings table and no old columns to drop; its drops are
 // recorded at a later schema application.
 bool HasSettingsTable()
@@ -109,14 +117,6 @@ bool HasSettingsTable()
     ovData::ovSession()->GetTableNames(dbUtil::CurrentDataAlias, QStringLiteral("Config"), false, false, names);
     return names.Count() > 0;
 }
-
-void CloseLocalConfig()
-{
-    Trace(QStringLiteral("Closing local Config Table"));
-    ConfigFiler::CloseConfigDatabase(6);
-}
-
-} // namespace
 
 void BeforeVEKDDF()
 {

@@ -6,6 +6,8 @@
 namespace PreDDFRoutines {
 
 void BeforeVEKDDF();
+// False for a database that never had the main schema (one this program has just made).
+bool HasSettingsTable();
 void BeforeMappingDDF();
 
 } // namespace PreDDFRoutines

@@ -21,6 +21,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/Progress.h"
 #include "vek/base/widgets/ProgressForm.h"
+#include "vek/base/ClientDatasetHooks.h"
 #include "vek/base/InitialiseHooks.h"
 #include "vek/base/Scafold.h"
 
@@ -35,6 +36,8 @@ const QString kValidate = QStringLiteral("MultiClient.ValidateDatabases()");
 const QString kImport = QStringLiteral("MultiClient.ImportStaticData()");
 const QString kAll = QStringLiteral("MultiClient.ValidateAllClientDatabases()");
 const QString kDoValidate = QStringLiteral("MultiClient.DoValidate()");
+// Location 6: the client dataset came from an older version (its schema was first applied here to existing data).
+const QString kOlderVersionData = QStringLiteral("OlderVersionData");
 
 TValidateOptions g_rememberedOptions;
 
@@ -137,14 +140,17 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
 {
     Trace(kValidate, QStringLiteral("Start Applying VEK Database Schema"));
     std::unique_ptr<TAccessDDF> processor = CreateDDFProcessor();
+    bool validated = false, blank = false;
     try {
         if (!Options.Contains(vdBypassPreDDFRoutines))
             processor->SetOnBeforeDDF([](TCustomDDF *) { PreDDFRoutines::BeforeVEKDDF(); });
         if (!Options.Contains(vdBypassPostDDFRoutines))
             processor->SetOnAfterDDF([](TCustomDDF *) { PostDDFRoutines::AfterVEKDDF(); });
         processor->SetOnProcessDDFContents([](TCustomDDF *, std::unique_ptr<TDDFItem> &) {});
-        if (!ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false))
+        validated = ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false);
+        if (!validated)
             SchemaOptions.Include(doDBUpgrade);
+        blank = !validated && !PreDDFRoutines::HasSettingsTable();
         ConfigFiler::CloseConfigDatabase(6);
         processor->ApplySchemaFromFile(ProgramFile("dbSchema.xml"), QStringLiteral("VEK"), QStringLiteral("VEK"),
                                        SchemaOptions);
@@ -164,6 +170,16 @@ void ApplyClientSchema(TValidateOptions Options, TDDFOptions SchemaOptions)
         return;
     }
     FreeDDFProcessor(processor);
+    // A dataset of an older version, met here first, keeps its repairs of what that version left behind, also
+    // through every later upgrade; one this program made (now, or before this upgrade) needs none.
+    try {
+        if (!validated && !blank)
+            ConfigFiler::SetConfigBoolean(6, kOlderVersionData, true);
+        else if (!ConfigFiler::GetConfigBoolean(6, kOlderVersionData, false))
+            ClientDatasetHooks::RunMadeByProgram();
+    } catch (const std::exception &) {
+        Errors::ShowErrorTrap(std::current_exception(), SchemaRoutine(QStringLiteral("VEK")));
+    }
     Trace(kValidate, QStringLiteral("End Applying VEK Database Schema"));
 }
 
@@ -289,9 +305,8 @@ void ImportStaticData(const QString &FileName, const QString &AliasName, const Q
         } else {
             const TDateTime fileStamp = ovXMLDB::XMLGetFileTimeStamp(FileName);
             const QString domain = dbUtil::QuoteSQLString(Key + QStringLiteral("StaticData"));
-            const double dbStamp =
-                dbUtil::GetSQLFloat(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = %1").arg(domain),
-                                    AliasName, 0);
+            const double dbStamp = dbUtil::GetSQLFloat(
+                QStringLiteral("SELECT Value1 FROM Config WHERE Domain = %1").arg(domain), AliasName, 0);
             Trace(kImport, QStringLiteral("File Timestamp : %1, DB Timestamp : %2")
                                .arg(SysUtils::DateTimeToStr(fileStamp), SysUtils::DateTimeToStr(dbStamp)));
             if (fileStamp > dbStamp) {
@@ -416,8 +431,9 @@ void ValidateDatabases(TValidateOptions Options, TProgress *Progress)
                 SystemData::InitialiseSystemData(Options, Progress);
             } catch (const std::exception &) {
                 Trace(kValidate, MessageHooks::ExceptionMessage(std::current_exception()));
-                Errors::ShowErrorTrap(std::current_exception(),
-                                      QStringLiteral("MultiClient.ValidateDatabases().SystemData.InitialiseSystemData()"));
+                Errors::ShowErrorTrap(
+                    std::current_exception(),
+                    QStringLiteral("MultiClient.ValidateDatabases().SystemData.InitialiseSystemData()"));
             }
         }
     } catch (...) {
@@ -437,8 +453,8 @@ void ValidateAllClientDatabases(TValidateOptions Options)
         if (Options.Contains(vdNoDDFProgressDisplay))
             DoValidate();
         else
-            ovProgress::OpenProgress(QStringLiteral("Validating Databases"), QStringLiteral("Retrieving Client List..."),
-                                     0, [] { DoValidate(); });
+            ovProgress::OpenProgress(QStringLiteral("Validating Databases"),
+                                     QStringLiteral("Retrieving Client List..."), 0, [] { DoValidate(); });
     } catch (...) {
         Trace(kAll, QStringLiteral("End"));
         throw;

@@ -216,6 +216,7 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet)
             if (!ok) {
                 Global::EndBusyCursor();
                 db->Rollback();
+                rebuild = 0; // nothing was deleted: the stock numbers stand as they were
                 return false;
             }
         } else {

@@ -65,16 +65,6 @@ QList<int> FreeCategoryNumbers()
     return free;
 }
 
-LSLookups::TLookupItems LivestockTypeItems()
-{
-    LSLookups::TLookupItems items;
-    std::unique_ptr<TovQuery> q =
-        LSBoundSQL::Open(QStringLiteral("SELECT TypeName, TypeID FROM LivestockTypes ORDER BY TypeID"), {});
-    for (q->First(); !q->Eof(); q->Next())
-        items.append({q->Field(0)->AsString(), q->Field(1)->AsInteger()});
-    return items;
-}
-
 bool CategoryNameExists(const QString &Name, const QString &Default)
 {
     const QString name = Name.trimmed();

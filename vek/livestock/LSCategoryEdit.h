@@ -14,8 +14,6 @@ namespace LSCategoryEdit {
 
 // The numbers 1 to 99 no category uses, ascending.
 QList<int> FreeCategoryNumbers();
-// The livestock types by TypeID: their names with the TypeID.
-LSLookups::TLookupItems LivestockTypeItems();
 // True when another category has the trimmed name (ignoring case); a name equal to Default (the name being
 // modified, ignoring case) is always free.
 bool CategoryNameExists(const QString &Name, const QString &Default);

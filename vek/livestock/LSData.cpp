@@ -2,10 +2,12 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/base/ClientDatasetHooks.h"
 #include "vek/base/DataModules.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
+#include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 
 #include <QCoreApplication>
@@ -131,6 +133,13 @@ QString JobMoveFromPdk(const QString &Column)
         .arg(Column == QLatin1String("Pdk") ? QStringLiteral("'Yards'") : QStringLiteral("''"), Column);
 }
 
+// Whether health details were entered for the job's mob (the trading records show it).
+const QString HealthStatusEntered =
+    QStringLiteral("IIf(EXISTS (SELECT H.AutoRecID FROM QV_SANHealthDetails AS H WHERE H.ClientID = T.ClientID AND "
+                   "H.JobNo = T.JobNo AND H.MobID = T.MobID), 1, 0) AS HealthStatusEntered");
+const QString SupplierName =
+    QStringLiteral("(SELECT Max(V.Supplier) FROM InvSuppliers AS V WHERE V.SupplierID = T.SupplierID) AS Supplier");
+
 const QString MobRecsColumns = QStringLiteral(
     "T.Tally, T.RateHd, T.Cost, T.TtlCst AS TotCost, T.ActivityID, T.ConID, T.UnitID, T.BatchNo, T.BatchID, "
     "T.MethodID, T.MobRecsKey, T.CurrentMobTally, T.SelectByIAR, (SELECT Max(A.Activity) FROM LS_Activity AS A WHERE "
@@ -218,7 +227,8 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                      QStringLiteral("T.ActivityID"),
                      QStringLiteral("T.Comments"),
                      QStringLiteral("T.SelectByIAR"),
-                     QStringLiteral("T.Edited")};
+                     QStringLiteral("T.Edited"),
+                     HealthStatusEntered};
         r.Where = QStringLiteral("T.Purchases > 0");
         AddQuery(QStringLiteral("PchRecs"), r);
     }
@@ -230,7 +240,7 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                      QStringLiteral("T.SANID"),      QStringLiteral("T.SupplierID"),
                      QStringLiteral("T.AvgWeight"),  QStringLiteral("T.SaleGroup"),
                      QStringLiteral("T.ActivityID"), QStringLiteral("T.Comments"),
-                     QStringLiteral("T.Edited")};
+                     QStringLiteral("T.Edited"),     HealthStatusEntered};
         AddQuery(QStringLiteral("SalRecs"), r);
     }
     {
@@ -248,7 +258,11 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                      QStringLiteral("T.ActivityID"),
                      QStringLiteral("T.Comments"),
                      QStringLiteral("T.SelectByIAR"),
-                     QStringLiteral("T.Edited")};
+                     QStringLiteral("T.Edited"),
+                     QStringLiteral("T.AvgWeight"),
+                     QStringLiteral("T.DressedorLiveWeight"),
+                     QStringLiteral("T.PriceDetails"),
+                     SupplierName};
         r.Joins = {QStringLiteral("LEFT JOIN ClientBudget AS B ON T.LinkTo_ClientID = B.ID")};
         r.Where = QStringLiteral("T.Transfers <> 0 AND T.ActivityID <> 1174");
         AddQuery(QStringLiteral("TrnRecs"), r);
@@ -265,7 +279,11 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                                       QStringLiteral("T.NewMobId"),
                                       QStringLiteral("T.ActivityID"),
                                       QStringLiteral("T.Comments"),
-                                      QStringLiteral("T.Edited")};
+                                      QStringLiteral("T.Edited"),
+                                      QStringLiteral("T.AvgWeight"),
+                                      QStringLiteral("T.DressedorLiveWeight"),
+                                      QStringLiteral("T.PriceDetails"),
+                                      SupplierName};
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_MobStats")};
         r.HasSANID = true;
@@ -297,7 +315,8 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                      QStringLiteral("T.SANID"),
                      QStringLiteral("T.ActivityID"),
                      QStringLiteral("T.Comments"),
-                     QStringLiteral("T.Edited")};
+                     QStringLiteral("T.Edited"),
+                     HealthStatusEntered};
         r.Joins = {QStringLiteral("LEFT JOIN ClientBudget AS B ON T.LinkTo_ClientID = B.ID")};
         AddQuery(QStringLiteral("QuvoGrpSalesRecs"), r);
     }
@@ -383,7 +402,16 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
     {
         TLSData::TRecordSQL r{QStringLiteral("LS_SRReclass")};
         r.HasGroup = false;
-        r.Columns = {common, QStringLiteral("T.MatingID")};
+        r.Columns = {common,
+                     QStringLiteral("T.MatingID"),
+                     QStringLiteral("T.SrcSRSubCatID"),
+                     QStringLiteral("SC.SRSubCategory AS SrcSRSubCategory"),
+                     QStringLiteral("T.SrcYearNumber"),
+                     QStringLiteral("T.DestSRSubCatID"),
+                     QStringLiteral("DC.SRSubCategory AS DestSRSubCategory"),
+                     QStringLiteral("T.DestYearNumber")};
+        r.Joins = {QStringLiteral("LEFT JOIN LS_AllSRCategories AS SC ON T.SrcSRSubCatID = SC.SRSubCatID"),
+                   QStringLiteral("LEFT JOIN LS_AllSRCategories AS DC ON T.DestSRSubCatID = DC.SRSubCatID")};
         AddQuery(QStringLiteral("SRReclassRecs"), r);
     }
     // An attribute row written by a livestock activity (a treatment or feeding job) is that activity's.
@@ -459,19 +487,11 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
                        "P.ClientID) WHERE P.FarmID > 0 AND NOT EXISTS (SELECT C.StkdID FROM LS_StkdPdks AS C WHERE "
                        "C.PdkID = P.PdkID AND C.ClientID = P.ClientID AND C.[Current] <> 0 AND C.Tally > 0) GROUP "
                        "BY P.ClientID, P.FarmID, P.Farm, P.PdkID, P.Pdk, P.DseArea ORDER BY P.Farm, P.Pdk"));
-    {
-        TLSData::TRecordSQL r{GroupedMobStats(QStringLiteral("Sum(Sales) > 0"))};
-        r.Columns = {QStringLiteral("T.Tally"),
-                     QStringLiteral("T.TotCost"),
-                     QStringLiteral("T.MiscCosts"),
-                     QStringLiteral("IIf(T.Tally = 0, 0, T.TotCost / T.Tally) AS Cost"),
-                     QStringLiteral("T.AvgWeight"),
-                     QStringLiteral("T.SaleGroup"),
-                     QStringLiteral("IIf(Nz(T.SaleGroup, '') = '', 'A', T.SaleGroup) AS SaleGroupDisplay"),
-                     QStringLiteral("T.Comments")};
-        r.OrderBy = QStringLiteral("T.TheDate, T.JobNo");
-        AddQuery(QStringLiteral("SalesRpt"), RecordSQL(r));
-    }
+    // The sale rows and the group transfers out, in the same columns.
+    AddQuery(QStringLiteral("SalesRpt"),
+             QStringLiteral("SELECT * FROM ls_sales ORDER BY TheDate, JobNo, MobCode, Sales"));
+    AddQuery(QStringLiteral("QuvoGrpSalesRecsRpt"),
+             QStringLiteral("SELECT * FROM ls_QuvoGroupSales ORDER BY TheDate, JobNo, MobCode, Sales"));
     AddQuery(QStringLiteral("SalesBySaleGroups"),
              QStringLiteral("SELECT IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup) AS SaleGroupDisplay, Sum(S.Sales) "
                             "AS Tally, Sum(S.TotVal) AS TotCost, Sum(S.MiscCosts) AS MiscCosts FROM LS_MobStats AS S "
@@ -518,8 +538,74 @@ void TLSData::AddQuery(const QString &Name, const QString &SQL)
     entry.Query->SetName(Name);
     entry.Query->SetDatabaseName(QStringLiteral("VekLocal"));
     entry.Query->SetSQL(SQL);
+    entry.Query->AfterOpen = [](TDataSet *DataSet) { ApplyCattleStationFields(DataSet); };
     entry.DesignSQL = SQL;
     FQueries.push_back(std::move(entry));
+}
+
+namespace {
+
+// The fields only the cattle-station mode uses ("shown": visible exactly in that mode) and their alternatives
+// ("hidden": visible exactly outside it), per dataset.
+struct TStationField {
+    const char *DataSet, *Field;
+    bool Shown;
+};
+const TStationField StationFields[] = {
+    {"SalesBySaleGroups", "SaleGroupDisplay", true},
+    {"SalesBySaleGroups", "DressedorLiveWeight", false},
+    {"SalesRpt", "AvgWeight", true},
+    {"SalesRpt", "DressedorLiveWeight", true},
+    {"SalesRpt", "PriceDetails", true},
+    {"SalesRpt", "Comments", true},
+    {"SalesRpt", "Supplier", false},
+    {"PchRecs", "SANid", true},
+    {"PchRecs", "Station", true},
+    {"PchRecs", "ConsignedFrom", true},
+    {"PchRecs", "ConsignedTo", true},
+    {"PurchReps", "SANid", true},
+    {"PurchReps", "Station", true},
+    {"PurchReps", "ConsignedFrom", true},
+    {"PurchReps", "ConsignedTo", true},
+    {"PurchReps", "Supplier", false},
+    {"Agtrecs", "Supplier", false},
+    {"TrnRecs", "Supplier", false},
+};
+const char *const WeightAndPriceDataSets[] = {"Agtrecs", "AgtAwayRecs", "AgtReturnRecs", "TrnRecs", "PurchReps"};
+const char *const WeightAndPriceFields[] = {"AvgWeight", "DressedorLiveWeight", "PriceDetails"};
+
+void SetStationField(TDataSet *DataSet, const char *Field, bool Shown, bool Station)
+{
+    if (TField *f = DataSet->FindField(QLatin1String(Field)))
+        f->SetVisible(Shown == Station);
+}
+
+} // namespace
+
+void TLSData::ApplyCattleStationFields(TDataSet *DataSet)
+{
+    if (!DataSet || !DataSet->Active())
+        return;
+    const bool station = LSSettings::IsCattleStation();
+    const auto named = [DataSet](const char *Name) {
+        return DataSet->Name().compare(QLatin1String(Name), Qt::CaseInsensitive) == 0;
+    };
+    for (const TStationField &f : StationFields)
+        if (named(f.DataSet))
+            SetStationField(DataSet, f.Field, f.Shown, station);
+    for (const char *name : WeightAndPriceDataSets)
+        if (named(name))
+            for (const char *field : WeightAndPriceFields)
+                SetStationField(DataSet, field, true, station);
+    if (named("SalesRpt"))
+        if (TField *f = DataSet->FindField(QStringLiteral("SaleGroup")))
+            f->SetDisplayLabel(station ? QStringLiteral("Sale~Group") : QStringLiteral("Sub~Category"));
+}
+
+void TLSData::SetCattleStationFieldVisibility()
+{
+    for (const TQueryEntry &entry : FQueries)
+        ApplyCattleStationFields(entry.Query.get());
 }
 
 TovTable *TLSData::Table(const QString &Name) const
@@ -668,6 +754,8 @@ void Register()
         DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
     BrowseSupport::Services().LSDataQuery = [](const QString &Name) { return LSData ? LSData->Query(Name) : nullptr; };
     LSStockingQueries::RegisterRecordinDateRange();
+    ClientDatasetHooks::RegisterMadeByProgram(QStringLiteral("LegacyStkdPdksFixed"),
+                                              LSJobServices::MarkLegacyStkdPdksFixed);
 }
 
 void CloseLSDataSets()

@@ -40,6 +40,14 @@ public:
     // Closes every dataset of the module, so each is read again when next opened.
     void CloseLSDataSets();
 
+    // Shows the fields of the sale, purchase, agistment and transfer datasets that only the cattle-station mode uses
+    // and hides their alternatives (each dataset also applies this whenever it opens, so a client switch needs no
+    // call).
+    void SetCattleStationFieldVisibility();
+    void SetCattleStationFields() { SetCattleStationFieldVisibility(); }
+    // Whether the fields of an open dataset of the module follow the cattle-station mode (the mode read now).
+    static void ApplyCattleStationFields(TDataSet *DataSet);
+
     // Display texts of stock advice notices.
     static QString GetSANTypeName(int SANType);
     static QString GetQMZSANTypes(int SANType);

@@ -11,6 +11,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSData.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
 
@@ -405,6 +407,11 @@ void CopyToSelections(int RecsID, TDataSet *Saved)
             if (HasField(Saved, "Pdk"))
                 work.FieldByName(QStringLiteral("Paddock"))
                     ->SetValue(Saved->FieldByName(QStringLiteral("Pdk"))->Value());
+            if ((RecsID == 26 || RecsID == 32) && LSSettings::UseLivestockAndSA())
+                work.FieldByName(QStringLiteral("IARTally"))
+                    ->SetValue(LSJobServices::CountJobSelectionAnimals(
+                        Saved->FieldByName(QStringLiteral("JobNo"))->AsInteger(),
+                        static_cast<int>(Num(Saved, QStringLiteral("SAID")))));
             const double tally = Num(Saved, QStringLiteral("Tally"));
             const double misc = Num(Saved, QStringLiteral("MiscCosts"));
             TField *cost = work.FieldByName(QStringLiteral("CostPerHead"));
@@ -633,6 +640,13 @@ TLSEditResult SetupLSEdit(const TLSEditRequest &Request)
                 throw EAbort(); // the rebuild has reported its failure
         }
 
+        // The estimated-deaths grid lists the category's mobs at the moment; the job's rows then take theirs.
+        if (Request.ListKind == elGrid && recsID == 33) {
+            saved->First();
+            if (LSPageSupport::IsEstDeathsEntry(saved.get()))
+                result.GridRows =
+                    LSPageSupport::FillEstDeathsGrid(w.Sequence(), LSLookups::GetCategoryID(category), w.GetJobDate());
+        }
         if (Request.ListKind == elOutline) {
             LSStockingQueries::TMobPdkList list =
                 FillList(recsID, farmText, category, Request.ValueShown, Request.WeaningMatingID, saved.get());
@@ -764,13 +778,10 @@ TLSEditResult SetupLSEdit(const TLSEditRequest &Request)
 
             if (Request.ListKind == elGrid) {
                 mob->DaysIn = -1;
-                auto row = std::find_if(result.GridRows.begin(), result.GridRows.end(), [&](const TLSEditGridRow &R) {
-                    return R.Mob && R.Mob->MobID == mob->MobID && R.Mob->PdkID == mob->PdkID;
-                });
-                if (row == result.GridRows.end()) {
+                const int at = LSPickLists::FindMobIDPdkIDInObject(&result.GridRows, mob->MobID, mob->PdkID, 0, 0);
+                if (at < 0)
                     result.GridRows.push_back({});
-                    row = result.GridRows.end() - 1;
-                }
+                TLSEditGridRow *row = at < 0 ? &result.GridRows.back() : &result.GridRows[at];
                 row->Cells = {mob->MobCode,
                               mob->Group,
                               mob->Pdk,
@@ -779,9 +790,8 @@ TLSEditResult SetupLSEdit(const TLSEditRequest &Request)
                               QString::number(mob->OriginalTally)};
                 row->Mob = std::move(mob);
             } else if (Request.ListKind == elOutline) {
-                auto node = std::find_if(result.Nodes.begin(), result.Nodes.end(), [&](const TLSEditNode &N) {
-                    return N.Level == 1 && N.Mob && N.Mob->MobID == mob->MobID && N.Mob->PdkID == mob->PdkID;
-                });
+                const int item = LSPickLists::FindMobIDPdkIDInObject(&result.Nodes, mob->MobID, mob->PdkID);
+                auto node = item < 0 ? result.Nodes.end() : result.Nodes.begin() + (item - 1);
                 if (node == result.Nodes.end()) {
                     if (mob->Pdk != lastHeading) {
                         lastHeading = mob->Pdk;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/livestock/LSMobObjects.h"
+#include "vek/livestock/LSPickLists.h"
 
 #include <QString>
 #include <QStringList>
@@ -86,10 +87,7 @@ struct TLSEditNode {
     bool Selected = false;
 };
 
-struct TLSEditGridRow {
-    QStringList Cells;
-    std::unique_ptr<TMobObj> Mob;
-};
+using TLSEditGridRow = LSPickLists::TMobGridRow;
 
 struct TLSEditResult {
     bool OK = false;

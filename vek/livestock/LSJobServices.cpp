@@ -251,6 +251,12 @@ QList<TJobAnimal> AddJobAnimalsToList(int JobNo)
     return animals;
 }
 
+int CountJobSelectionAnimals(int JobNo, int SAID)
+{
+    return dbUtil::GetSQLIntegerDef(
+        QStringLiteral("SELECT Count(*) FROM SA_Jobs WHERE JobNo = %1 AND SAID = %2").arg(JobNo).arg(SAID), 0);
+}
+
 void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, TDateTime StatusDate, int Status)
 {
     dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET Status = %1, StatusDate = %2 WHERE AnimalID = %3")

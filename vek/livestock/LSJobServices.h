@@ -137,7 +137,8 @@ void FixLegacyStkdPdks1();
 // The non-current rows of the job and mob in the paddock of the job's current row of the mob; nothing for a user
 // whose livestock rights are read-only.
 void DeleteStaleJobRows(int JobNo, int MobID);
-// Written when this program creates or upgrades a client dataset: the legacy fix has nothing to do there.
+// Run (through the client dataset hooks of LSDataModule::Register) when this program has made a client dataset, or
+// upgrades one it made: the legacy fix has nothing to do there. Datasets of older versions stay unmarked.
 void MarkLegacyStkdPdksFixed();
 bool LegacyStkdPdksFixed();
 
@@ -207,6 +208,8 @@ struct TJobAnimal {
 };
 // The distinct animals of the job's SA_Jobs rows, by animal ID, with the comment of their first row.
 QList<TJobAnimal> AddJobAnimalsToList(int JobNo);
+// The number of the job's SA_Jobs rows of the animal selection SAID.
+int CountJobSelectionAnimals(int JobNo, int SAID);
 // Status and its date (none for 0) of the animal; mob and paddock above 0 place it; the whereabouts follow unless
 // both are -9.
 void UpdateAnimalStatus(int AnimalID, int MobID, int PdkID, TDateTime StatusDate, int Status);

@@ -25,7 +25,9 @@ const QString kFixedForClient = QStringLiteral("LegacyStkdPdksFixed");
 
 void MarkLegacyStkdPdksFixed()
 {
-    ConfigFiler::SetConfigBoolean(3, kFixedForClient, true);
+    // Run at every schema application: written once.
+    if (!LegacyStkdPdksFixed())
+        ConfigFiler::SetConfigBoolean(3, kFixedForClient, true);
 }
 
 bool LegacyStkdPdksFixed()

@@ -129,7 +129,11 @@ TLookupItems FarmComboItems(bool IncludeAgistmentFarm, bool AddTransferredIn)
                {})) {
         if (FarmFilter() && !FarmFilter()(f.Text))
             continue;
-        (f.ID.toInt() == kAgistmentFarmID ? agistment : farms).append(f);
+        if (f.ID.toInt() == kAgistmentFarmID)
+            // The mob lists know the agistment farm by the look-up's name, cut to 20 characters.
+            agistment.append({GetAgistmentFarmName(), f.ID});
+        else
+            farms.append(f);
     }
     farms << agistment;
     if (AddTransferredIn)

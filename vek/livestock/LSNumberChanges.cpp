@@ -310,7 +310,8 @@ bool AreEstDeathsUnchanged(int JobNo, const QList<TEstDeathRow> &Rows)
              {QStringLiteral("j"), JobNo},
              {QStringLiteral("m"), r.Mob->MobID},
              {QStringLiteral("p"), r.Mob->PdkID}});
-        if (q->IsEmpty() || q->Field(0)->AsInteger() != r.Deaths)
+        // The grid lists the whole category: a mob the job did not touch is unchanged while it has no deaths.
+        if (q->IsEmpty() ? r.Deaths != 0 : q->Field(0)->AsInteger() != r.Deaths)
             return false;
     }
     return true;

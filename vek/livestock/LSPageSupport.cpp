@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/RecsIDs.h"
@@ -381,6 +383,37 @@ int GetFateIDByName(const QString &Name)
     return q->IsEmpty() ? -1 : q->Field(0)->AsInteger();
 }
 
+QString GetSupplierNationalLivestockNumber(int SupplierID)
+{
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(QStringLiteral("SELECT NationalLivestockNumber FROM InvSuppliers WHERE SupplierID = :s"),
+                         {{QStringLiteral("s"), SupplierID}});
+    return q->IsEmpty() ? QString() : q->Field(0)->AsString();
+}
+
+namespace {
+
+LSLookups::TLookupItems Items(const QString &SQL)
+{
+    LSLookups::TLookupItems items;
+    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(SQL, {});
+    for (q->First(); !q->Eof(); q->Next())
+        items.append({q->Field(0)->AsString(), q->Field(1)->AsInteger()});
+    return items;
+}
+
+} // namespace
+
+LSLookups::TLookupItems FillLivestockTypeList()
+{
+    return Items(QStringLiteral("SELECT TypeName, TypeID FROM LivestockTypes ORDER BY TypeID"));
+}
+
+LSLookups::TLookupItems FillShearingList()
+{
+    return Items(QStringLiteral("SELECT [Name], ShearingID FROM LS_Shearings ORDER BY StartDate DESC"));
+}
+
 TDateTime GetLastAcceptTransferDate(int AnimalID)
 {
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
@@ -411,11 +444,11 @@ bool IsActivity1185Entry(TDataSet *DataSet)
     return IsActivityEntry(DataSet, 1185);
 }
 
-std::vector<std::unique_ptr<TMobObj>> FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate)
+TMobGridRows FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate)
 {
-    std::vector<std::unique_ptr<TMobObj>> mobs;
+    TMobGridRows rows;
     if (!LSJobServices::IsValidRecordID(CatID))
-        return mobs;
+        return rows;
     Global::BeginBusyCursor();
     try {
         TDateTime last = 0;
@@ -435,13 +468,15 @@ std::vector<std::unique_ptr<TMobObj>> FillEstDeathsGrid(int Sequence, int CatID,
             auto mob = std::make_unique<TMobObj>();
             LSMobObjects::FillMobObjFromDataset(*mob, *q, AtDate, 0);
             mob->DaysIn = 0;
-            mobs.push_back(std::move(mob));
+            rows.push_back({{mob->MobCode, mob->Group, mob->Pdk, QString::number(mob->Tally),
+                             QString::asprintf("%.3f", 0.0), QString()},
+                            std::move(mob)});
         }
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("ls_Globals.FillEstDeathsGrid()"));
     }
     Global::EndBusyCursor();
-    return mobs;
+    return rows;
 }
 
 } // namespace LSPageSupport

@@ -1,9 +1,12 @@
 #pragma once
 // What the livestock wizard's shell and pages share: which operations the first page offers and under which
 // caption, the pages each operation plans, the per-user remembered choices of the pages, the check a trading page
-// runs on its rows, and small one-value lookups of jobs, fates and transfers.
+// runs on its rows, the small lists of the pages as items for their controls, the estimated-deaths grid, and small
+// one-value lookups of jobs, fates, suppliers and transfers.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSPickLists.h"
 
 #include "vek/livestock/LSMobObjects.h"
 
@@ -56,12 +59,23 @@ inline const QString WizStockTypeReadKey = QStringLiteral("WizStockType");
 inline const QString WizStockTypeWriteKey = QStringLiteral("WizStocktype");
 inline const QString WizMateSeasonKey = QStringLiteral("WizMateSeason");
 
-// The mobs of the category stocked at the moment (the estimated-deaths grid), by sex, sub-category and year born,
-// each not selected (DaysIn 0); none for a CatID that is not a valid record ID. Errors are reported
-// ("ls_Globals.FillEstDeathsGrid()") and the mobs read so far returned.
-std::vector<std::unique_ptr<TMobObj>> FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate);
+// ---- The small lists, as items (text shown, ID kept) a screen puts into its control
+// The livestock types by TypeID.
+LSLookups::TLookupItems FillLivestockTypeList();
+// The shearings, the newest start first.
+LSLookups::TLookupItems FillShearingList();
+
+using LSPickLists::TMobGridRow;
+using LSPickLists::TMobGridRows;
+// The estimated-deaths grid of the category: a row per mob stocked at the moment (the current stocking, or the
+// history when the moment lies before the latest stocking), by sex, sub-category and year born, with cells MobCode,
+// Group, Pdk, Tally, "0.000" and empty, and its mob (DaysIn 0). Nothing for an invalid category. A failure goes to the
+// error trap and leaves the rows made so far.
+TMobGridRows FillEstDeathsGrid(int Sequence, int CatID, TDateTime AtDate);
 
 int GetFateIDByName(const QString &Name);
+// The supplier's national livestock number; empty when none.
+QString GetSupplierNationalLivestockNumber(int SupplierID);
 TDateTime GetLastAcceptTransferDate(int AnimalID);
 bool IsEstDeathsEntry(TDataSet *DataSet);
 bool IsActivity1185Entry(TDataSet *DataSet);

@@ -155,6 +155,16 @@ int FindMobIDPdkIDInList(const TKeyedList<TMobObj> *List, int MobID, int PdkID)
     return -1;
 }
 
+int FindMobIDPdkIDInObject(const TMobGridRows *Grid, int MobID, int PdkID, int Column, int FixedRows)
+{
+    if (!Grid || Column != 0)
+        return -1;
+    for (std::size_t i = 0; i < Grid->size(); ++i)
+        if (const auto &m = (*Grid)[i].Mob; m && m->MobID == MobID && m->PdkID == PdkID)
+            return FixedRows + int(i);
+    return -1;
+}
+
 int GetNextAutoIdFromStringList(const TKeyedList<TMobObj> *List)
 {
     if (!List)
@@ -336,10 +346,10 @@ TMobListItems FillMobsByCategoryOutline(bool ExcludeAgisted)
     QString where = QStringLiteral("(LS_MobsList.TransferedIN = 0 OR LS_MobsList.TransferedIN IS NULL)");
     if (ExcludeAgisted)
         where += QStringLiteral(" AND (LS_MobsList.OnAgistment = 0 OR LS_MobsList.OnAgistment IS NULL)");
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
-        Reconditioned(QStringLiteral("LS_MobsListRepSel"), where,
-                      QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode")),
-        {});
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(Reconditioned(QStringLiteral("LS_MobsListRepSel"), where,
+                                       QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode")),
+                         {});
     TMobListItems items;
     QString previous;
     bool first = true;
@@ -396,10 +406,11 @@ TMobItems FillMobsListBox(const TMobsListBoxOptions &O)
             where << QStringLiteral("(LS_MobsList.OnAgistment = 0 OR LS_MobsList.OnAgistment IS NULL)");
     }
     const QString name = O.StockReturn && !O.AgistedOnly ? QStringLiteral("LS_MobsListFullStockReturn")
-                                                        : QStringLiteral("LS_MobsListFull");
+                                                         : QStringLiteral("LS_MobsListFull");
     const QString order = O.AgistedOnly ? QStringLiteral("LS_MobsList.MobCode")
                                         : QStringLiteral("LS_Categories.Category, LS_MobsList.MobCode");
-    std::unique_ptr<TovQuery> q = LSBoundSQL::Open(Reconditioned(name, where.join(QStringLiteral(" AND ")), order), binds);
+    std::unique_ptr<TovQuery> q =
+        LSBoundSQL::Open(Reconditioned(name, where.join(QStringLiteral(" AND ")), order), binds);
     TMobItems items;
     const bool tally = !LSSettings::IsQuvoClient() || O.AgistedOnly;
     for (q->First(); !q->Eof(); q->Next()) {

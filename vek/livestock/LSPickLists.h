@@ -56,6 +56,31 @@ int LocateGroupPdkInOutline(const TMobItems &Items, const QString &Group, int Pd
 int LocateTextInOutline(const TMobItems &Items, const QString &Text, bool Partial);
 int FindMobIDPdkIDInList(const TKeyedList<TMobObj> *List, int MobID, int PdkID);
 
+// One row of a mob grid below its fixed rows: its cells and the mob of cell 0.
+struct TMobGridRow {
+    QStringList Cells;
+    std::unique_ptr<TMobObj> Mob;
+};
+using TMobGridRows = std::vector<TMobGridRow>;
+
+// The place of the mob of both MobID and PdkID in a container of mobs; -1 for no container or no such mob. A list:
+// its index (from 0). An outline (items with a Level and a Mob): its item (from 1). A grid: its row, counted with
+// the FixedRows above the rows, whose object in Column matches (only cell 0 holds one).
+inline int FindMobIDPdkIDInObject(const TKeyedList<TMobObj> *List, int MobID, int PdkID)
+{
+    return FindMobIDPdkIDInList(List, MobID, PdkID);
+}
+template <class TItems> int FindMobIDPdkIDInObject(const TItems *Outline, int MobID, int PdkID)
+{
+    if (!Outline)
+        return -1;
+    for (std::size_t i = 0; i < Outline->size(); ++i)
+        if (const auto &m = (*Outline)[i].Mob; m && m->MobID == MobID && m->PdkID == PdkID)
+            return int(i) + 1;
+    return -1;
+}
+int FindMobIDPdkIDInObject(const TMobGridRows *Grid, int MobID, int PdkID, int Column, int FixedRows);
+
 // 1 + the largest whole row ID (BodyWgt) of the list's mobs, at least 1; raises without a list.
 int GetNextAutoIdFromStringList(const TKeyedList<TMobObj> *List);
 int FindMobObjByRowID(const TKeyedList<TMobObj> *List, int RowID);

@@ -280,17 +280,14 @@ void TEstDeathsFrm::FillGrid()
         return;
     ClearGrid();
     const TLSWizardData &w = LSWizardData();
-    FMobs = LSPageSupport::FillEstDeathsGrid(w.Sequence(), catID, w.GetJobDate());
-    sel->SetRowCount(std::max<int>(2, int(FMobs.size()) + 1));
+    LSPageSupport::TMobGridRows rows = LSPageSupport::FillEstDeathsGrid(w.Sequence(), catID, w.GetJobDate());
+    sel->SetRowCount(std::max<int>(2, int(rows.size()) + 1));
     int row = 1;
-    for (const std::unique_ptr<TMobObj> &mob : FMobs) {
-        sel->SetObjects(cMobCode, row, mob.get());
-        sel->SetCells(cMobCode, row, mob->MobCode);
-        sel->SetCells(cDescription, row, mob->Group);
-        sel->SetCells(cPaddock, row, mob->Pdk);
-        sel->SetCells(cTally, row, QString::number(mob->Tally));
-        sel->SetCells(cChange, row, QStringLiteral("0.000"));
-        sel->SetCells(cDeaths, row, QString());
+    for (LSPageSupport::TMobGridRow &r : rows) {
+        for (int c = 0; c < cColumns && c < r.Cells.size(); ++c)
+            sel->SetCells(c, row, r.Cells[c]);
+        sel->SetObjects(cMobCode, row, r.Mob.get());
+        FMobs.push_back(std::move(r.Mob));
         ++row;
     }
     sel->InvalidateGrid();

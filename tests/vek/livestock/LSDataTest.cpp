@@ -77,8 +77,10 @@ TEST_F(TLSDataTest, TheReportQueriesOfTheBrowserListTheirRows)
     EXPECT_EQ(
         Rows(QStringLiteral("StockingRates"), QStringLiteral("Pdk, TotalNumIn"), QStringLiteral("TotalNumIn > 0")),
         QStringList{"Top|20"});
-    EXPECT_EQ(Rows(QStringLiteral("SalesRpt"), QStringLiteral("JobNo, Tally, Cost, SaleGroupDisplay"), QString()),
-              QStringList{"905|8|100|A"});
+    // One line per sale row, the price per head from its value.
+    EXPECT_EQ(Rows(QStringLiteral("SalesRpt"),
+                   QStringLiteral("JobNo, MobCode, Category, Pdk, Sales, PricePerHead, TotVal"), QString()),
+              (QStringList{"905|X-MX-004-01B|Sheep|Yards|3|100|300", "905|X-MX-004-01B|Sheep|Yards|5|100|500"}));
     EXPECT_EQ(Rows(QStringLiteral("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay, Tally, TotCost"), QString()),
               QStringList{"A|8|800"});
     EXPECT_EQ(
@@ -154,4 +156,83 @@ TEST_F(TLSDataTest, TheMasterTablesWriteTheEditLog)
     moves->Post();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT TableName, OldKeyValues, NewKeyValues, EditOrDelete FROM EditDelete")),
               QStringList{"LS_MobsList|101|101|E"});
+}
+
+TEST_F(TLSDataTest, TradingViewsHealthDetailsAndTheCattleStationFields)
+{
+    // A group transfer out and a reclassification between two stock-return classes of the sheep.
+    InsertRows(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, [Group], "
+                              "ActivityID, Transfers, TotVal, SupplierID, PriceDetails)"),
+               {QStringLiteral("1, 920, 920, %1, 105, 13, '', 1174, -4, 880, 40, 'Contract'").arg(double(Day(15)))});
+    InsertRows(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier)"),
+               {QStringLiteral("40, 1, 'Station Two'")});
+    InsertRows(QStringLiteral("INSERT INTO LS_SRSubCats (ClientID, SRCatID, SRSubCatID, SRSubCategory)"),
+               {QStringLiteral("1, %1, 61, 'Weaners'").arg(CatSheep),
+                QStringLiteral("1, %1, 62, 'Hoggets'").arg(CatSheep),
+                QStringLiteral("1, %1, 63, 'Vealers'").arg(CatCattle)});
+    InsertRows(QStringLiteral("INSERT INTO LS_SRReclass (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, Tally, "
+                              "SrcSRSubCatID, SrcYearNumber, DestSRSubCatID, DestYearNumber)"),
+               {QStringLiteral("1, 921, 921, %1, 102, -1, 12, 61, 1, 62, 2").arg(double(Day(15)))});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Category, SRSubCatID, SRSubCategory FROM LS_AllSRCategories ORDER BY "
+                                       "SRSubCatID")),
+              (QStringList{"Sheep|61|Weaners", "Sheep|62|Hoggets", "Cattle|63|Vealers"}));
+    EXPECT_EQ(Rows(QStringLiteral("SRReclassRecs"),
+                   QStringLiteral("JobNo, MobCode, Tally, SrcSRSubCategory, SrcYearNumber, DestSRSubCategory, "
+                                  "DestYearNumber"),
+                   QString()),
+              QStringList{"921|F-22-002-01A|12|Weaners|1|Hoggets|2"});
+    EXPECT_EQ(Rows(QStringLiteral("QuvoGrpSalesRecsRpt"),
+                   QStringLiteral("JobNo, MobCode, Category, Pdk, Sales, PricePerHead, Supplier, PriceDetails"),
+                   QString()),
+              QStringList{"920|U-22-005-02A|Cattle|Gully|4|220|Station Two|Contract"});
+
+    // Health details entered for the purchase's mob, none for the sale.
+    Exec(QStringLiteral("INSERT INTO QV_SANHealthDetails (ClientID, JobNo, MobID) VALUES (1, 906, 105)"));
+    EXPECT_EQ(Rows(QStringLiteral("PchRecs"), QStringLiteral("JobNo, HealthStatusEntered"), QString()),
+              QStringList{"906|1"});
+    EXPECT_EQ(Rows(QStringLiteral("SalRecs"), QStringLiteral("JobNo, HealthStatusEntered"), QString()),
+              QStringList{"905|0"});
+    EXPECT_EQ(Rows(QStringLiteral("QuvoGrpSalesRecs"), QStringLiteral("JobNo, HealthStatusEntered"),
+                   QStringLiteral("JobNo = 920")),
+              QStringList{"920|0"});
+
+    // Shown fields are visible exactly in the cattle-station mode, their alternatives exactly outside it; an open
+    // dataset follows at once, a closed one when it opens.
+    const auto visible = [](const char *DataSet) {
+        QStringList out;
+        TDataSet *ds = LSData->FindDataset(QLatin1String(DataSet));
+        for (const char *name :
+             {"AvgWeight", "DressedorLiveWeight", "PriceDetails", "Comments", "Supplier", "SaleGroupDisplay"})
+            if (TField *f = ds->FindField(QLatin1String(name)))
+                out << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(f->Visible());
+        return out.join(u' ');
+    };
+    TDataSet *sales = LSData->FindDataset(QStringLiteral("SalesRpt"));
+    sales->Close();
+    sales->Open();
+    EXPECT_EQ(visible("SalesRpt"), QStringLiteral("AvgWeight=0 DressedorLiveWeight=0 PriceDetails=0 Comments=0 "
+                                                  "Supplier=1"));
+    EXPECT_EQ(sales->FieldByName(QStringLiteral("SaleGroup"))->DisplayLabel(), QStringLiteral("Sub~Category"));
+    ProgramOptions::Flags().CattleStation = true;
+    LSData->SetCattleStationFields();
+    EXPECT_EQ(visible("SalesRpt"), QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 PriceDetails=1 Comments=1 "
+                                                  "Supplier=0"));
+    EXPECT_EQ(sales->FieldByName(QStringLiteral("SaleGroup"))->DisplayLabel(), QStringLiteral("Sale~Group"));
+    for (const char *name : {"Agtrecs", "TrnRecs", "AgtAwayRecs", "SalesBySaleGroups"}) {
+        TDataSet *ds = LSData->FindDataset(QLatin1String(name));
+        ds->Close();
+        ds->Open();
+    }
+    EXPECT_EQ(visible("Agtrecs"),
+              QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 PriceDetails=1 Comments=1 Supplier=0"));
+    EXPECT_EQ(visible("TrnRecs"),
+              QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 PriceDetails=1 Comments=1 Supplier=0"));
+    EXPECT_EQ(visible("AgtAwayRecs"),
+              QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 PriceDetails=1 Comments=1 Supplier=1"));
+    EXPECT_EQ(visible("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay=1"));
+    ProgramOptions::Flags().CattleStation = false;
+    LSData->SetCattleStationFieldVisibility();
+    EXPECT_EQ(visible("Agtrecs"),
+              QStringLiteral("AvgWeight=0 DressedorLiveWeight=0 PriceDetails=0 Comments=1 Supplier=1"));
+    EXPECT_EQ(visible("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay=0"));
 }

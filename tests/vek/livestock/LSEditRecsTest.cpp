@@ -5,7 +5,10 @@
 #include "tests/vek/livestock/LSDataTest.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/clients/UserCaps.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/livestock/LSEditRecs.h"
+
+#include <QScopeGuard>
 
 using namespace LivestockFixture;
 using namespace LSEditRecs;
@@ -288,4 +291,74 @@ TEST_F(TLSEditRecsTest, AJobMovedLaterIsListedWithoutItselfAndNothingIsStored)
     EXPECT_EQ(Stocking(), before);
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM LS_Moves WHERE JobNo = %1").arg(MoveJob.JobNo)),
               QStringList{"1"});
+}
+
+TEST_F(TLSEditRecsTest, AnEstimatedDeathsJobListsTheCategorysMobsInTheGridWithItsOwnRowFilledIn)
+{
+    // Job 903 estimated one death among the wethers in the yards on the 7th.
+    EditState(903, Day(7), Day(7));
+    TLSEditRequest request = Request(33, elGrid);
+    request.HasCategoryCombo = true;
+    request.CategoryItems = {QStringLiteral("Cattle"), QStringLiteral("Sheep")};
+    const TLSEditResult result = SetupLSEdit(request);
+    ASSERT_TRUE(result.OK);
+    EXPECT_EQ(result.CategoryIndex, 1);
+    QStringList rows;
+    for (const TLSEditGridRow &r : result.GridRows)
+        rows << r.Cells.join(u'|') +
+                    QStringLiteral("|%1/%2 days %3").arg(r.Mob->MobID).arg(r.Mob->PdkID).arg(r.Mob->DaysIn);
+    // The sheep as they stood then, by sex: the moved rams in two paddocks; the job's own row (its paddock named by
+    // the record query) with its deaths.
+    EXPECT_EQ(rows, (QStringList{"F-22-002-01A|F-22-002-01A mob|*Yards*|50|0.000||102/-1 days 0",
+                                 "M-22-001-01A|M-22-001-01A mob|*Yards*|30|0.000||101/-1 days 0",
+                                 "M-22-001-01A|M-22-001-01A mob|Top|20|0.000||101/10 days 0",
+                                 "N-22-003-01B|N-22-003-01B mob|Yards|50|2.000|1|103/-1 days -1",
+                                 "X-MX-004-01B|X-MX-004-01B mob|*Yards*|50|0.000||104/-1 days 0"}));
+    EXPECT_EQ(result.TotalTally, 1);
+
+    // A number change that is not an estimate has no grid of the category.
+    EditState(902, Day(7), Day(7));
+    const TLSEditResult other = SetupLSEdit(request);
+    ASSERT_TRUE(other.OK);
+    ASSERT_EQ(other.GridRows.size(), 1u);
+    EXPECT_EQ(other.GridRows[0].Mob->MobID, MobWethers);
+}
+
+TEST_F(TLSEditRecsTest, PurchasesAndTransfersInCountTheAnimalsOfTheirSelection)
+{
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
+    ConfigFiler::SetConfigUserName(QStringLiteral("admin"), true);
+    const auto cleanUp = qScopeGuard([] {
+        ConfigFiler::SetConfigBoolean(4, QStringLiteral("UseIAR"), false);
+        ConfigFiler::FinaliseConfigFiler();
+        ConfigFiler::SetConfigUserName(QString(), false);
+    });
+    // Three animals of selection 5 bought in job 906, one of another selection; two of selection 6 in job 908.
+    Exec(QStringLiteral("UPDATE LS_MobStats SET SAID = 5 WHERE JobNo = 906"));
+    Exec(QStringLiteral("UPDATE LS_MobStats SET SAID = 6 WHERE JobNo = 908"));
+    for (const auto &[animal, job, said] : QList<std::tuple<int, int, int>>{
+             {1, 906, 5}, {2, 906, 5}, {3, 906, 5}, {4, 906, 7}, {5, 908, 6}, {6, 908, 6}, {7, 907, 6}})
+        Exec(QStringLiteral("INSERT INTO SA_Jobs (ClientID, AnimalID, JobNo, SAID) VALUES (1, %1, %2, %3)")
+                 .arg(animal)
+                 .arg(job)
+                 .arg(said));
+    EXPECT_EQ(LSJobServices::CountJobSelectionAnimals(906, 5), 3);
+    EXPECT_EQ(LSJobServices::CountJobSelectionAnimals(906, 6), 0);
+    const QString rows = QStringLiteral("SELECT MobID, IARTally FROM lsMobSelections ORDER BY AutoID");
+    const auto setup = [](int RecsID, int JobNo, TDateTime Date) {
+        EditState(JobNo, Date, Date);
+        return SetupLSEdit(Request(RecsID, elNone)).OK;
+    };
+    // Without individual animals in use the count is not taken.
+    ASSERT_TRUE(setup(26, 906, Day(9)));
+    EXPECT_EQ(QueryRows(rows, true), QStringList{"105|-"});
+    ConfigFiler::SetConfigBoolean(4, QStringLiteral("UseIAR"), true);
+    ASSERT_TRUE(setup(26, 906, Day(9)));
+    EXPECT_EQ(QueryRows(rows, true), QStringList{"105|3"});
+    ASSERT_TRUE(setup(32, 908, Day(10)));
+    EXPECT_EQ(QueryRows(rows, true), QStringList{"105|2"});
+    // Other trading kinds leave it.
+    ASSERT_TRUE(setup(37, 909, Day(10)));
+    EXPECT_EQ(QueryRows(rows, true), QStringList{"105|-"});
 }

@@ -5,6 +5,7 @@
 #include "vek/db/BrowseSupport.h"
 #include "vek/livestock/LSAgistment.h"
 #include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSStockingQueries.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/db/Settings.h"
 
@@ -89,6 +90,21 @@ TEST_F(Lookups, FarmAndCategoryPickers)
     SetFarmFilter([](const QString &Farm) { return Farm == u"Riverbend"; });
     EXPECT_EQ(Texts(FarmComboItems(false, false)), QStringList{"Riverbend=1"});
     SetFarmFilter(nullptr);
+
+    // A longer agistment farm name (data from before the column held 20 characters) is cut to 20, in the combo as
+    // in the look-up, so the mob lists still know the item for the agistment farm (no yards mobs offered there).
+    Raw(QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE Farms SET Farm = 'Agisted Livestock Away Farms' "
+                       "WHERE FarmID = -10"));
+    EXPECT_EQ(GetAgistmentFarmName(), QStringLiteral("Agisted Livestock Aw"));
+    const TLookupItems withAgistment = FarmComboItems(true, false);
+    ASSERT_FALSE(withAgistment.isEmpty());
+    EXPECT_EQ(withAgistment.last().Text, GetAgistmentFarmName());
+    EXPECT_EQ(withAgistment.last().ID, kAgistmentFarmID);
+    EXPECT_EQ(LSStockingQueries::FillMobPdkListAtDate(LSStockingQueries::mtNone, withAgistment.last().Text,
+                                                      LSStockingQueries::AllCategories, false, Day(20), 0, -1, 0, false,
+                                                      false, false, false, 0, 0)
+                  .Result,
+              -1);
 
     // The steers' statistics lie on Hillside once they moved there; transferred-in mobs by their flag.
     Move(MobSteers, Yards, {{PdkRidge, 20, 0}}, Day(5), QStringLiteral("Steers"));

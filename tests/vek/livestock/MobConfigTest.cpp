@@ -378,6 +378,40 @@ TEST_F(TMobDeleteTest, ASplitDestinationIsRefusedAndAFailureRollsEverythingBack)
     EXPECT_FALSE(IsSplitDestination(MobEwes));
 }
 
+TEST_F(TMobDeleteTest, OnACattleStationTheMobsNoticesGoWithItAndNoOthers)
+{
+    // Job 700 sold ewes and job 701 rams, each with its notice and the notice's transport, charges and declaration.
+    for (const auto &[job, mob, san] : QList<std::tuple<int, int, int>>{{700, MobEwes, 31}, {701, MobRams, 32}}) {
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, MobID, PdkID, TheDate, Sales, SANID) "
+                            "VALUES (1, %1, %1, %2, 10, %3, 5, %4)")
+                 .arg(job)
+                 .arg(mob)
+                 .arg(double(Day(6)))
+                 .arg(san));
+        Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, JobNo, SANType, DisplaySANID, Status) VALUES (%1, "
+                            "1, %2, 0, %1, 'O')")
+                 .arg(san)
+                 .arg(job));
+        for (const char *t : {"QV_SANOtherCharges", "QV_Transport", "QV_ManagerDecl"})
+            Exec(QStringLiteral("INSERT INTO %1 (ClientID, SANID) VALUES (1, %2)").arg(QLatin1String(t)).arg(san));
+    }
+    const auto notices = [this] {
+        QStringList rows{QueryRows(QStringLiteral("SELECT SANID FROM QV_san ORDER BY SANID")).join(u',')};
+        for (const char *t : {"QV_SANOtherCharges", "QV_Transport", "QV_ManagerDecl"})
+            rows << QueryRows(QStringLiteral("SELECT SANID FROM %1 ORDER BY SANID").arg(QLatin1String(t))).join(u',');
+        return rows;
+    };
+    // Outside the cattle-station mode notices are not the mob's to remove.
+    EXPECT_EQ(DeleteMob(MobEwes, [](int) { return true; }), TDeleteResult::Deleted);
+    EXPECT_EQ(notices(), (QStringList{"31,32", "31,32", "31,32", "31,32"}));
+    ProgramOptions::Flags().CattleStation = true;
+    EXPECT_EQ(DeleteMob(MobRams, [](int) { return true; }), TDeleteResult::Deleted);
+    ProgramOptions::Flags().CattleStation = false;
+    EXPECT_EQ(notices(), (QStringList{"31", "31", "31", "31"}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(RowsOf(MobRams), 0);
+}
+
 class TCategoryTest : public TMobConfigTest {
 protected:
     void SetUp() override

@@ -319,3 +319,107 @@ TEST_F(PageSupport, OutlineRegroupingLocatorsAndLookups)
     EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("Friday 5th. July 2024")))
         << Shell.Messages[0].Text.toStdString();
 }
+
+TEST(PickLists, BandFirstRows)
+{
+    // Bands of N rows below the fixed row: the first row of the band holding the row.
+    for (const auto &[row, n, first] : QList<std::tuple<int, int, int>>{{0, 3, 1},
+                                                                        {1, 3, 1},
+                                                                        {2, 3, 1},
+                                                                        {3, 3, 1},
+                                                                        {4, 3, 4},
+                                                                        {6, 3, 4},
+                                                                        {7, 3, 7},
+                                                                        {1, 1, 1},
+                                                                        {5, 1, 5},
+                                                                        {8, 4, 5},
+                                                                        {9, 4, 9},
+                                                                        {12, 4, 9},
+                                                                        {13, 4, 13},
+                                                                        {4, 0, 1}})
+        EXPECT_EQ(LSPickLists::GetBandFirstRow(row, n), first) << row << " of bands of " << n;
+}
+
+TEST_F(PageSupport, SmallListsSuppliersAndTheEstimatedDeathsGrid)
+{
+    // The lists as their items, in their orders.
+    Exec(QStringLiteral("DELETE FROM LivestockTypes"));
+    InsertRows(QStringLiteral("INSERT INTO LivestockTypes (TypeID, TypeName)"),
+               {QStringLiteral("5, 'Goats'"), QStringLiteral("0, 'Cattle'"), QStringLiteral("1, 'Sheep'")});
+    EXPECT_EQ(LSPageSupport::FillLivestockTypeList(),
+              (LSLookups::TLookupItems{
+                  {QStringLiteral("Cattle"), 0}, {QStringLiteral("Sheep"), 1}, {QStringLiteral("Goats"), 5}}));
+    InsertRows(QStringLiteral("INSERT INTO LS_Shearings (ShearingID, ClientID, [Name], StartDate)"),
+               {QStringLiteral("1, 1, 'Autumn 2023', %1").arg(double(Day(1, 4, 2023))),
+                QStringLiteral("2, 1, 'Spring 2024', %1").arg(double(Day(1, 9, 2024))),
+                QStringLiteral("3, 1, 'Autumn 2024', %1").arg(double(Day(1, 4, 2024)))});
+    EXPECT_EQ(LSPageSupport::FillShearingList(), (LSLookups::TLookupItems{{QStringLiteral("Spring 2024"), 2},
+                                                                          {QStringLiteral("Autumn 2024"), 3},
+                                                                          {QStringLiteral("Autumn 2023"), 1}}));
+    InsertRows(QStringLiteral("INSERT INTO InvSuppliers (SupplierID, ClientID, Supplier, NationalLivestockNumber)"),
+               {QStringLiteral("40, 1, 'Saleyards', 'NE123456'"), QStringLiteral("41, 1, 'Neighbour', NULL")});
+    EXPECT_EQ(LSPageSupport::GetSupplierNationalLivestockNumber(40), QStringLiteral("NE123456"));
+    EXPECT_EQ(LSPageSupport::GetSupplierNationalLivestockNumber(41), QString());
+    EXPECT_EQ(LSPageSupport::GetSupplierNationalLivestockNumber(42), QString());
+
+    // 20 of the ewes go to the Top on the 10th: the grid lists the sheep as they stand, by sex, sub-category and
+    // year born; before the move, as they stood then.
+    Move(MobEwes, Yards, {{PdkTop, 20}}, Day(10), QStringLiteral("F-22-002-01A mob"));
+    const auto cells = [](const LSPageSupport::TMobGridRows &Rows) {
+        QStringList out;
+        for (const auto &r : Rows) {
+            EXPECT_TRUE(r.Mob && r.Mob->DaysIn == 0 && r.Mob->MobCode == r.Cells.value(0));
+            out << r.Cells.join(u'|') +
+                       QStringLiteral("|%1/%2").arg(r.Mob ? r.Mob->MobID : 0).arg(r.Mob ? r.Mob->PdkID : 0);
+        }
+        return out;
+    };
+    const QStringList now = cells(LSPageSupport::FillEstDeathsGrid(-1, CatSheep, Day(20)));
+    EXPECT_EQ(now.size(), 5) << now.join('\n').toStdString();
+    QStringList sorted = now;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (QStringList{"F-22-002-01A|F-22-002-01A mob|*Yards*|30|0.000||102/-1",
+                                   "F-22-002-01A|F-22-002-01A mob|Top|20|0.000||102/10",
+                                   "M-22-001-01A|M-22-001-01A mob|*Yards*|50|0.000||101/-1",
+                                   "N-22-003-01B|N-22-003-01B mob|*Yards*|50|0.000||103/-1",
+                                   "X-MX-004-01B|X-MX-004-01B mob|*Yards*|50|0.000||104/-1"}))
+        << now.join('\n').toStdString();
+    // The two ewe rows (one sex, sub-category and year) come first, in either order.
+    EXPECT_EQ(now.mid(2), (QStringList{"M-22-001-01A|M-22-001-01A mob|*Yards*|50|0.000||101/-1",
+                                       "N-22-003-01B|N-22-003-01B mob|*Yards*|50|0.000||103/-1",
+                                       "X-MX-004-01B|X-MX-004-01B mob|*Yards*|50|0.000||104/-1"}));
+    EXPECT_EQ(cells(LSPageSupport::FillEstDeathsGrid(-1, CatSheep, Day(5))).first(),
+              QStringLiteral("F-22-002-01A|F-22-002-01A mob|*Yards*|50|0.000||102/-1"));
+    EXPECT_EQ(cells(LSPageSupport::FillEstDeathsGrid(-1, CatSheep, Day(5))).size(), 4);
+    EXPECT_EQ(cells(LSPageSupport::FillEstDeathsGrid(-1, CatCattle, Day(20))),
+              QStringList{"U-22-005-02A|U-22-005-02A mob|*Yards*|20|0.000||105/-1"});
+    EXPECT_TRUE(LSPageSupport::FillEstDeathsGrid(-1, 0, Day(20)).empty());
+
+    // The grid's rows found by mob and paddock below the fixed row, and in a list and an outline.
+    const LSPageSupport::TMobGridRows grid = LSPageSupport::FillEstDeathsGrid(-1, CatSheep, Day(20));
+    const int top = LSPickLists::FindMobIDPdkIDInObject(&grid, MobEwes, PdkTop, 0, 1);
+    ASSERT_GE(top, 1);
+    EXPECT_EQ(grid[top - 1].Cells.value(2), QStringLiteral("Top"));
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(&grid, MobWethers, Yards, 0, 1), 4);
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(&grid, MobWethers, PdkTop, 0, 1), -1);
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(&grid, MobWethers, Yards, 1, 1), -1);
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(static_cast<const LSPageSupport::TMobGridRows *>(nullptr), MobWethers,
+                                                  Yards, 0, 1),
+              -1);
+    LSPickLists::TMobItems outline;
+    outline.push_back({QStringLiteral("Top"), 0, nullptr});
+    outline.push_back({QString(), 1, LSMobObjects::CopyMobObject(*grid[top - 1].Mob)});
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(&outline, MobEwes, PdkTop), 2);
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(&outline, MobEwes, Yards), -1);
+    TKeyedList<TMobObj> list;
+    list.Add(QStringLiteral("a"), LSMobObjects::CopyMobObject(*grid[3].Mob));
+    list.Add(QStringLiteral("b"), LSMobObjects::CopyMobObject(*grid[top - 1].Mob));
+    EXPECT_EQ(LSPickLists::FindMobIDPdkIDInObject(&list, MobEwes, PdkTop), 1);
+
+    // A failure goes to the error trap with the routine's name and leaves what was made.
+    Raw(QStringLiteral("DROP VIEW ls_CurrentStkdPdks"));
+    EXPECT_TRUE(LSPageSupport::FillEstDeathsGrid(-1, CatSheep, Day(20)).empty());
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().value(0).startsWith(QStringLiteral("ls_Globals.FillEstDeathsGrid()")))
+        << Shell.TrapTexts().join('\n').toStdString();
+}

@@ -60,6 +60,13 @@ protected:
     }
 
 public:
+    // A job of the ewes in the yards on 10 July.
+    static TJob EwesJob(TJobKind Kind)
+    {
+        TJob j;
+        j.Kind = Kind, j.MobID = MobEwes, j.FromPdkID = Yards, j.Date = Day(10);
+        return j;
+    }
     // A statistics row of a job of its own, as an activity page writes it; the replay stocks it.
     int Stat(int MobID, int PdkID, TDateTime Date, const LSJobRecords::TMobStatValues &V, int ActivityID = 0,
              const QString &Extra = QString())
@@ -78,35 +85,72 @@ TEST_F(StockRebuild, EachReplayLineStocksAsItsSave)
 {
     // The ewes stand in the yards with 50 head from 1 July; each case adds one job on 10 July and replays from 5 July.
     using V = LSJobRecords::TMobStatValues;
+    // A case saved through the engine (Saved) must also leave the rows its save wrote; the others write only the
+    // job's record, and the replay stocks it.
     struct TCase {
         const char *Name;
         std::function<void(StockRebuild &)> Seed;
         QStringList Expected;
+        int MobID = MobEwes;
+        bool Saved = false;
     } cases[] = {
+        {"1 attribute change: a new row with the weight",
+         [](StockRebuild &) {
+             TJob j = EwesJob(jkAttributes);
+             j.DSE = 1.5, j.CS = 3, j.BodyWgt = 61;
+             LivestockFixture::Apply(j, false);
+         },
+         {"-1|50|False|#|0|-1|0", "-1|50|True|B|0|-|61"},
+         MobEwes,
+         true},
+        {"2 group rename: the current row closed, a new one under the new group",
+         [](StockRebuild &) {
+             TJob j = EwesJob(jkRename);
+             j.Group = QStringLiteral("Renamed ewes");
+             LivestockFixture::Apply(j, false);
+         },
+         {"-1|50|False|#|0|-1|0", "-1|50|True|G|0|-|0"},
+         MobEwes,
+         true},
+        {"4e move: out of the yards and into the Top",
+         [](StockRebuild &) {
+             Move(MobEwes, Yards, {{PdkTop, 20}}, Day(10), QStringLiteral("Ewes"));
+         },
+         {"-1|50|False|#|0|10|0", "-1|30|True|#|0|-|0", "10|20|True|#|-1|-|0"},
+         MobEwes,
+         true},
+        {"4f births: a new mob made in its paddock",
+         [](StockRebuild &t) {
+             dbUtil::ExecSQL(QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode, CatID, SubCatID, Sex, "
+                                            "[Current]) VALUES (1, 202, 'X-24-202-01A', 1, 'A', 'X', -1)"));
+             t.Stat(202, PdkTop, Day(10), V(), 1157, QStringLiteral("Births = 12, DamMobID = %1").arg(MobEwes));
+         },
+         {"10|12|True|#|0|-|0"},
+         202},
         {"3 purchase: re-stocked into its paddock",
          [](StockRebuild &t) { t.Stat(MobEwes, Yards, Day(10), V(), 0, QStringLiteral("Purchases = 7")); },
-         {"-1|50|False|#|0|-1", "-1|57|True|N|0|-"}},
+         {"-1|50|False|#|0|-1|0", "-1|57|True|N|0|-|0"}},
         {"4a agistment out: towards the supplier paddock",
          [](StockRebuild &t) {
              t.Stat(MobEwes, Yards, Day(10), V(), 1156, QStringLiteral("Agistments = -20, SupplierID = 13"));
          },
-         {"-1|50|False|#|0|13", "-1|30|True|#|0|-"}},
+         {"-1|50|False|#|0|13|0", "-1|30|True|#|0|-|0"}},
         {"4b agistment in: from the supplier paddock",
          [](StockRebuild &t) {
              t.Stat(MobEwes, Yards, Day(10), V(), 1156, QStringLiteral("Agistments = 5, SupplierID = 13"));
          },
-         {"-1|50|False|#|0|-1", "-1|55|True|#|13|-"}},
+         {"-1|50|False|#|0|-1|0", "-1|55|True|N|13|-|0"}},
         {"4c sale",
          [](StockRebuild &t) { t.Stat(MobEwes, Yards, Day(10), V(), 0, QStringLiteral("Sales = 50")); },
-         {"-1|50|False|#|0|0", "-1|0|False|#|-1|0"}},
+         {"-1|50|False|#|0|0|0", "-1|0|False|#|-1|0|0"}},
         {"4g transfer in (1165)",
          [](StockRebuild &t) { t.Stat(MobEwes, Yards, Day(10), V(), 1165, QStringLiteral("Transfers = 4")); },
-         {"-1|50|False|#|0|-1", "-1|54|True|N|0|-"}},
+         {"-1|50|False|#|0|-1|0", "-1|54|True|N|0|-|0"}},
         {"4h transfer out: towards the supplier paddock",
          [](StockRebuild &t) {
              t.Stat(MobEwes, Yards, Day(10), V(), 1174, QStringLiteral("Transfers = 10, SupplierID = 12"));
          },
-         {"-1|50|False|#|0|12", "-1|40|True|#|0|-"}},
+         {"-1|50|False|#|0|12|0", "-1|40|True|#|0|-|0"}},
         {"5 number change: deaths and strays of the detail counts",
          [](StockRebuild &t) {
              V v;
@@ -116,7 +160,7 @@ TEST_F(StockRebuild, EachReplayLineStocksAsItsSave)
              v.Strays = 1;
              t.Stat(MobEwes, Yards, Day(10), v);
          },
-         {"-1|50|False|#|0|-1", "-1|48|True|N|-1|-"}},
+         {"-1|50|False|#|0|-1|0", "-1|48|True|N|-1|-|0"}},
         {"4 with no count: nothing",
          [](StockRebuild &t) {
              V v;
@@ -124,15 +168,30 @@ TEST_F(StockRebuild, EachReplayLineStocksAsItsSave)
              v.Losses = 2;
              t.Stat(MobEwes, Yards, Day(10), v);
          },
-         {"-1|50|True|#|0|-"}},
+         {"-1|50|True|#|0|-|0"}},
+    };
+    const auto rows = [this](int MobID) {
+        QStringList out = Rows(MobID);
+        const QStringList weights = QueryRows(
+            QStringLiteral("SELECT Nz(BodyWgt, 0) FROM LS_StkdPdks WHERE MobID = %1 ORDER BY TheDate, Sequence, StkdID")
+                .arg(MobID));
+        for (int i = 0; i < out.size(); ++i)
+            out[i] += u'|' + weights.value(i);
+        return out;
     };
     for (const TCase &c : cases) {
-        Exec(QStringLiteral("DELETE FROM LS_MobStats WHERE MobID = %1 AND PdkID = -1 AND TheDate > %2")
-                 .arg(MobEwes)
-                 .arg(double(Day(1))));
+        // Every case's job takes the same number: no row of the last one may stay.
+        for (const char *table : {"LS_MobStats", "LS_Moves", "LS_Attributes", "LS_StkdPdks"})
+            Exec(QStringLiteral("DELETE FROM %1 WHERE TheDate > %2").arg(QLatin1String(table)).arg(double(Day(1))));
+        // Back to the fixture's stocking before the case's job.
+        ASSERT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(5), false, false, false)) << c.Name;
         c.Seed(*this);
+        if (c.Saved) {
+            EXPECT_EQ(rows(c.MobID), c.Expected) << c.Name << " as saved";
+        }
         EXPECT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(5), false, false, false)) << c.Name;
-        EXPECT_EQ(Rows(MobEwes), c.Expected) << c.Name;
+        EXPECT_EQ(rows(c.MobID), c.Expected) << c.Name;
+        Exec(QStringLiteral("DELETE FROM LS_MobsList WHERE MobID = 202"));
     }
 }
 
@@ -445,6 +504,63 @@ TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
     LADiary::RebuildLADiary(0, true, false, false);
     PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
     EXPECT_EQ(shown, (QStringList{"Validate Activities Diary|Validate data|Activities for all dates :|506", "close"}));
+}
+
+TEST_F(StockRebuild, TheDiaryMarksTheOtherKindsAndEachDateOnce)
+{
+    ClearJobs();
+    const QStringList inserts = {
+        // Day 10: an agistment in, a number change, and purchases of two clients: one row, three marks.
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Agistments, SaleGroup, ActivityID) VALUES "
+        "(1, 1, 102, 10, %10, 5, '', 1156)",
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, DeathsSA) VALUES (1, 2, 102, 10, %10, 2)",
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Purchases) VALUES (1, 3, 102, 10, %10, 4)",
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Purchases) VALUES (2, 4, 102, 10, %10, 4)",
+        // Day 11: agistments away and back (sale group "E"); a number change of nothing above 0 marks nothing.
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Agistments, SaleGroup) VALUES (1, 5, 102, "
+        "10, %11, -3, 'E')",
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Agistments, SaleGroup) VALUES (1, 6, 103, "
+        "10, %11, 3, 'E')",
+        "INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Found, Add) VALUES (1, 7, 102, 10, %11, 0, "
+        "0)",
+        // Day 12: a group rename, a pregnancy test and a feeding.
+        "INSERT INTO LS_StkdPdks (ClientID, JobNo, MobID, PdkID, TheDate, Tally, [Current], BCDExcept) VALUES (1, 8, "
+        "102, 10, %12, 20, 0, 'G')",
+        "INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate, ActivityID) VALUES (1, 9, 102, 10, %12, -2)",
+        "INSERT INTO ls_MobRecs (ClientID, JobNo, MobID, PdkID, TheDate, ActivityID) VALUES (1, 10, 102, 10, %12, 1)",
+        // Day 13: a movement; day 14: a split whose move half is the split's, not a movement.
+        "INSERT INTO LS_Moves (ClientID, JobNo, MobID, FromPdkID, ToPdkID, TheDate, Tally, Display) VALUES (1, 11, "
+        "102, "
+        "-1, 10, %13, 5, -1)",
+        "INSERT INTO LS_Splits (ClientID, JobNo, MobID, PdkID, GoneToMobID, GoneToPdkID, TheDate, Tally) VALUES (1, "
+        "12, "
+        "102, 10, 103, 11, %14, 5)",
+        "INSERT INTO LS_Moves (ClientID, JobNo, MobID, FromPdkID, ToPdkID, TheDate, Tally, Display) VALUES (1, 12, "
+        "103, "
+        "10, 11, %14, 5, -1)",
+    };
+    for (QString sql : inserts) {
+        for (int d = 10; d <= 14; ++d)
+            sql.replace(QStringLiteral("%%1").arg(d), QString::number(double(Day(d))));
+        Exec(sql);
+    }
+    const QString marks =
+        QStringLiteral(
+            "SELECT CLng(TheDate) - %1, agtrecs, numrecs, pchrecs, agtawayrecs, agtreturnrecs, groupnamechangerecs, "
+            "prgrecs, suprecs, movrecs, splitrecs FROM LA_Diary ORDER BY TheDate")
+            .arg(double(Day(10)));
+    const QStringList expected = {"0|True|True|True|False|False|False|False|False|False|False",
+                                  "1|False|False|False|True|True|False|False|False|False|False",
+                                  "2|False|False|False|False|False|True|True|True|False|False",
+                                  "3|False|False|False|False|False|False|False|False|True|False",
+                                  "4|False|False|False|False|False|False|False|False|False|True"};
+    LADiary::RebuildLADiary(0, false, false, false);
+    EXPECT_EQ(QueryRows(marks), expected);
+    // A date rebuilt alone while its row stands, and onwards from it, still holds one row a date.
+    LADiary::RebuildLADiary(Day(10), false, false, false);
+    LADiary::RebuildLADiary(Day(12), false, true, false);
+    EXPECT_EQ(QueryRows(marks), expected);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) - Count(DISTINCT TheDate) FROM LA_Diary")), QStringLiteral("0"));
 }
 
 TEST_F(StockRebuild, TheDiaryInTheCattleStationModeAndItsProgressThreshold)

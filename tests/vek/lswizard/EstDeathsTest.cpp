@@ -240,8 +240,11 @@ TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
         [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt(); },
     }));
     ASSERT_GT(job, 0);
+    // The category's mobs at the job's moment, the job's own selected with their deaths.
     QStringList shown = {QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|4.000|2 *"),
-                         QStringLiteral("N-22-003-01B|N-22-003-01B mob|Flat|50|4.000|2 *")};
+                         QStringLiteral("M-22-001-01A|M-22-001-01A mob|Top|50|0.000|"),
+                         QStringLiteral("N-22-003-01B|N-22-003-01B mob|Flat|50|4.000|2 *"),
+                         QStringLiteral("X-MX-004-01B|X-MX-004-01B mob|*Yards*|50|0.000|")};
     auto edit = [&](TDateTime Date, const std::function<void(TEstDeathsFrm *)> &Change) {
         std::unique_ptr<TovQuery> entry =
             dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
@@ -253,7 +256,6 @@ TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
                                [&] {
                                    auto *p = Page<TEstDeathsFrm>();
                                    ASSERT_TRUE(p);
-                                   // The job's own mobs, selected, with their deaths.
                                    EXPECT_EQ(Rows(p), shown);
                                    EXPECT_FALSE(p->pnlInfo->isVisibleTo(p));
                                    Change(p);

@@ -6,6 +6,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/livestock/LSCategoryEdit.h"
+#include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ TNewCatFrm::TNewCatFrm(QWidget *Parent)
     CatNo->setObjectName(QStringLiteral("CatNo"));
     LSType = new QComboBox(this);
     LSType->setObjectName(QStringLiteral("LSType"));
-    for (const LSLookups::TLookupItem &t : LSCategoryEdit::LivestockTypeItems())
+    for (const LSLookups::TLookupItem &t : LSPageSupport::FillLivestockTypeList())
         LSType->addItem(t.Text, t.ID);
     LSType->setCurrentIndex(-1);
     AddRow(QStringLiteral("Category &Name"), eCategory);

@@ -60,6 +60,8 @@ TFatesForm::TFatesForm(QWidget *Parent) : T_KeyForm(Parent)
     grdFates->setToolTip(QString());
     grdFates->CheckBoxFields = {QStringLiteral("MakesAnimalInactive"), QStringLiteral("AdminOnly")};
     grdFates->SetDataSource(FSource.get());
+    // The columns fill the grid's width, whichever of them the mode shows last.
+    grdFates->horizontalHeader()->setStretchLastSection(true);
     main->addWidget(grdFates, 1);
     auto *buttons = new QHBoxLayout;
     btNewType = new QPushButton(QStringLiteral("Disposal &Types..."), this);

@@ -63,17 +63,17 @@ inline QString PriceCaption()
     return QStringLiteral("Price (") + SysUtils::FormatSettings().CurrencyString + QLatin1Char(')');
 }
 
-// After a setup list changed: when the livestock diary window exists, the whole diary is rebuilt (no progress, no
-// refresh) and, when it is the view docked in the main window, shown again at its selected date (today when none).
+// After a setup list changed: the whole diary is rebuilt (no progress, no refresh), also while its window is closed;
+// when the window is the view docked in the main window it is shown again at its selected date (today when none).
 inline void RebuildDiaryAfterListChange()
 {
+    LADiary::RebuildLADiary(0, false, false, false);
     TLS_DiaryForm *diary = LSDiaryForm::Form();
     if (!diary)
         return;
     TDateTime date = 0;
     if (!diary->GetSelectedDate(date))
         date = std::floor(dbUtil::GetCurrentDateTime());
-    LADiary::RebuildLADiary(0, false, false, false);
     if (diary->ParentPanel && Global::MainPanel() == diary->ParentPanel)
         diary->ShowDate(false, date);
 }

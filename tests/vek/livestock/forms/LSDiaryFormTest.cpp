@@ -114,6 +114,22 @@ protected:
             }
         ADD_FAILURE() << "no row " << Item.toStdString();
     }
+    // The fixture's split leans on the moved rams: not part of the movement's story.
+    void DropTheSplit()
+    {
+        Exec(QStringLiteral("DELETE FROM LS_Splits WHERE JobNo = 901"));
+        Exec(QStringLiteral("DELETE FROM LS_Moves WHERE JobNo = 901"));
+        LADiary::RebuildLADiary(0, false, false, false);
+    }
+    // The Delete key on the movement of the 5th, every question answered Yes.
+    TLS_DiaryForm *DeleteTheMovement(TScriptedShell &Shell)
+    {
+        TLS_DiaryForm *f = Open(Day(5));
+        SelectRow(f, QStringLiteral("From: "));
+        Shell.MessageAnswers = {6, 6, 6, 6};
+        QTest::keyClick(f->RecList, Qt::Key_Delete);
+        return f;
+    }
     QMainWindow Main;
     QList<LSEditRecs::TLSWizardRequest> Asked;
     bool SeenInsert = false, SeenIsEdit = false;
@@ -294,18 +310,12 @@ TEST_F(TLSDiaryFormTest, AddBeforeSetsTheInsertStateWithTheLinesSequence)
 
 TEST_F(TLSDiaryFormTest, DeletingAMovementRebuildsTheStockAndTheDateGoes)
 {
-    // The fixture's split leans on the moved rams: not part of this story.
-    Exec(QStringLiteral("DELETE FROM LS_Splits WHERE JobNo = 901"));
-    Exec(QStringLiteral("DELETE FROM LS_Moves WHERE JobNo = 901"));
-    LADiary::RebuildLADiary(0, false, false, false);
+    DropTheSplit();
     const QString current = QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND "
                                            "MobID = 101 ORDER BY PdkID");
     EXPECT_EQ(QueryRows(current), (QStringList{"101|-1|30", "101|10|20"}));
-    TLS_DiaryForm *f = Open(Day(5));
-    SelectRow(f, QStringLiteral("From: "));
     TScriptedShell shell;
-    shell.MessageAnswers = {6, 6, 6, 6};
-    QTest::keyClick(f->RecList, Qt::Key_Delete);
+    TLS_DiaryForm *f = DeleteTheMovement(shell);
     EXPECT_FALSE(shell.Messages.isEmpty());
     for (const char *table : {"LS_Moves", "LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LA_Diary"})
         EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM %1 WHERE JobNo = %2")
@@ -315,6 +325,34 @@ TEST_F(TLSDiaryFormTest, DeletingAMovementRebuildsTheStockAndTheDateGoes)
             << table;
     EXPECT_EQ(QueryRows(current), QStringList{"101|-1|50"});
     EXPECT_FALSE(Dates(f).contains(QStringLiteral("-5-Fri   (mov)")));
+}
+
+TEST_F(TLSDiaryFormTest, ADeleteFailingHalfWayLeavesTheJobTheStockAndTheDiaryAsTheyWere)
+{
+    DropTheSplit();
+    // The job's stocking rows go first; its move rows then refuse to go.
+    Raw(QStringLiteral("CREATE TRIGGER FailMoveDelete BEFORE DELETE ON LS_Moves BEGIN SELECT RAISE(ABORT, 'injected "
+                       "failure'); END"));
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *table : {"LS_Moves", "LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LA_Diary"})
+            all << QLatin1String(table) + QStringLiteral(": ") +
+                       QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)))
+                           .join(QStringLiteral(" / "));
+        return all;
+    };
+    const QStringList before = snapshot();
+    TScriptedShell shell;
+    TLS_DiaryForm *f = DeleteTheMovement(shell);
+    EXPECT_FALSE(shell.Traps.isEmpty());
+    EXPECT_TRUE(shell.TrapTexts().join(u'\n').contains(QStringLiteral("injected failure")))
+        << shell.TrapTexts().join(u'\n').toStdString();
+    const QStringList after = snapshot();
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after.value(i), before.at(i));
+    // The window still lists the movement, and goes on working.
+    EXPECT_TRUE(Dates(f).contains(QStringLiteral("-5-Fri   (mov)"))) << Dates(f).join(u'\n').toStdString();
+    Raw(QStringLiteral("DROP TRIGGER FailMoveDelete"));
 }
 
 TEST_F(TLSDiaryFormTest, RebuildDiaryAsksFirst)

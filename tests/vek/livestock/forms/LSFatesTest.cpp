@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -100,6 +101,11 @@ TEST_F(TLSFatesTest, TabsColumnsAndRightsFollowTheModes)
         // Without the right to edit, the title buttons do not sort.
         form->grdFatesTitleButtonClick(QStringLiteral("DisposalCode"));
         EXPECT_EQ(form->SortField, c.canEdit ? QStringLiteral("DisposalCode") : QStringLiteral("Name"));
+        // Whichever column the mode shows last reaches the grid's right edge.
+        form->show();
+        QApplication::processEvents();
+        const QHeaderView *header = form->grdFates->horizontalHeader();
+        EXPECT_EQ(header->length(), header->viewport()->width());
         if (c.admin)
             SaveShot(form.get(), QStringLiteral("LSFates-death-causes.png"));
         if (c.tabs == 2) {

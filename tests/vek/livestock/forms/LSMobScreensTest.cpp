@@ -25,6 +25,7 @@
 #include "vek/livestock/forms/LSMobsForm.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/shell/ClientFeatures.h"
+#include "vek/shell/CompanySettings.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 
@@ -453,6 +454,68 @@ TEST_F(TMobScreensTest, TheAddDialogsChecksKeepItOpen)
             EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(c.Message));
             EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Add/Edit Livestock Mobs"));
         }
+    }
+}
+
+TEST_F(TMobScreensTest, TheClientCompanyModeTakesAnyCodeLengthDropsMixedYearsAndOnlyViewsAChange)
+{
+    // A category numbered above 99 composes a 13-character code.
+    Exec(QStringLiteral("INSERT INTO LS_Categories (ClientID, CatID, Category, LivestockType) VALUES (1, 120, 'Stud', "
+                        "1)"));
+    Exec(
+        QStringLiteral("INSERT INTO LS_SubCats (ClientID, CatID, SubCatID, SubCategory) VALUES (1, 120, 'A', 'Rams')"));
+    const auto caption = [](QWidget *Form, QWidget *Control) {
+        for (QLabel *l : Form->findChildren<QLabel *>())
+            if (l->buddy() == Control)
+                return l->text();
+        return QStringLiteral("<no label>");
+    };
+    const auto fillStud = [](TAddFrm &F) {
+        F.show();
+        Choose(F.cbCategory, QStringLiteral("Stud"));
+        Choose(F.cbSubCats, QStringLiteral("Rams"));
+        FillMob(&F, QStringLiteral("Male"), QStringLiteral("2020"), QStringLiteral("AB"), 5, QDate(2024, 7, 1),
+                QStringLiteral("Stud rams"));
+    };
+    {
+        TAddFrm f(false);
+        fillStud(f);
+        EXPECT_EQ(caption(&f, f.cbCategory), QStringLiteral("C&ategory "));
+        EXPECT_EQ(caption(&f, f.cbSubCats), QStringLiteral("Sub-cate&gory "));
+        EXPECT_GE(f.cbYearBorn->findText(QStringLiteral("Mixed")), 0);
+        EXPECT_EQ(Points(f.MobCode).size(), 13);
+        EXPECT_EQ(ClickOK(&f), 0);
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Problem"));
+        EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Invalid mob code defined, please try again."));
+    }
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    const auto modeOff = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false); });
+    Shell.Messages.clear();
+    {
+        TAddFrm f(false);
+        fillStud(f);
+        EXPECT_EQ(caption(&f, f.cbCategory), QStringLiteral("Herd"));
+        EXPECT_EQ(caption(&f, f.cbSubCats), QStringLiteral("Stock Class"));
+        EXPECT_EQ(f.btnNewCat->text(), QStringLiteral("New Herd..."));
+        EXPECT_EQ(f.btnNewSubCat->text(), QStringLiteral("New Stock Class..."));
+        EXPECT_EQ(f.cbYearBorn->findText(QStringLiteral("Mixed")), -1);
+        EXPECT_EQ(f.cbYearBorn->itemText(0), QString::number(QDate::currentDate().year() + 1));
+        EXPECT_EQ(ClickOK(&f), 1);
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+        EXPECT_EQ(Points(f.Details().MobCode).size(), 13);
+    }
+    {
+        // Changing a mob only shows it: every input disabled, OK closes without saving.
+        TAddFrm f(true);
+        f.show();
+        EXPECT_TRUE(f.stOnlyView->isVisible());
+        EXPECT_FALSE(f.AlterNumbers->isVisible());
+        for (QWidget *w : std::initializer_list<QWidget *>{f.cbCategory, f.cbSubCats, f.cbSex, f.cbYearBorn, f.eTag,
+                                                           f.eCommonName, f.seStartNumber, f.dtDate})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_GE(f.cbYearBorn->findText(QStringLiteral("Mixed")), 0);
+        EXPECT_EQ(ClickOK(&f), 2);
     }
 }
 

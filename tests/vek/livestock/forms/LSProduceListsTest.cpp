@@ -396,3 +396,45 @@ TEST_F(TLSProduceListsTest, ItemsUsedByAnyRecordAreNotDeleted)
 }
 
 } // namespace
+
+TEST_F(TLSProduceListsTest, TheFourSetupScreensOpenAndTheProduceListRebuildsTheDiaryOnlyAfterAChange)
+{
+    // The names the menus open, each showing its window (closed again at once).
+    const QList<std::pair<QString, QString>> screens = {
+        {QStringLiteral("ShowLSFates"), QStringLiteral("TFatesForm")},
+        {QStringLiteral("ShowLSActivitiesSetup"), QStringLiteral("TfrmJobsList")},
+        {QStringLiteral("ShowMatingSeasons"), QStringLiteral("TfmMatingSeasons")},
+        {QStringLiteral("ShowLSProduceConfig"), QStringLiteral("TlsProduceConfig")}};
+    for (const auto &[name, form] : screens) {
+        QStringList opened;
+        AnswerAll({[&opened](QDialog *D) { return opened << QLatin1String(D->metaObject()->className()), true; }});
+        ASSERT_TRUE(ScafoldCommands::ScreenAvailable(name)) << name.toStdString();
+        ScafoldCommands::FindScreen(name)({0});
+        EXPECT_EQ(opened, QStringList{form}) << name.toStdString();
+    }
+
+    const QString stale = QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE TheDate = #1/1/2000#");
+    Exec(QStringLiteral("INSERT INTO LA_Diary (ClientID, JobNo, TheDate) VALUES (1, 0, #1/1/2000#)"));
+    // Opened on the page asked for, looked at and closed: the diary stays.
+    QString page;
+    AnswerAll({On<TlsProduceConfig>(
+        [&page](TlsProduceConfig *F) { page = F->pcLists->tabText(F->pcLists->currentIndex()); })});
+    ScafoldCommands::FindScreen(QStringLiteral("ShowLSProduceConfig"))({TlsProduceConfig::pgBreeds});
+    EXPECT_EQ(page, QStringLiteral("Breeds"));
+    EXPECT_EQ(Scalar(stale), QStringLiteral("1"));
+
+    // A breed renamed: closing rebuilds the diary from the records.
+    AnswerAll({On<TlsProduceConfig>([](TlsProduceConfig *F) {
+                   ASSERT_TRUE(F->DataSets[TlsProduceConfig::pgBreeds]->Locate(QStringLiteral("Breed"),
+                                                                               QStringLiteral("Angus")));
+                   F->RunCommand(TlsProduceConfig::cmEditBreed);
+                   EXPECT_TRUE(F->Changed);
+               }),
+               On<TBreedsMaintForm>([](TBreedsMaintForm *D) {
+                   Type(D->BreedName, QStringLiteral("Angus Cross"));
+                   D->btOK()->click();
+               })});
+    ScafoldCommands::FindScreen(QStringLiteral("ShowLSProduceConfig"))({TlsProduceConfig::pgBreeds});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Breed FROM QV_Breeds WHERE BreedID = 812")), QStringLiteral("Angus Cross"));
+    EXPECT_EQ(Scalar(stale), QStringLiteral("0"));
+}
