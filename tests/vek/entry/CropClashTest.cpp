@@ -153,6 +153,19 @@ TEST_F(CropClashTest, ReplacementOnlyWhenBothAreasCoverThePaddock)
         QStringLiteral("2023"));
 }
 
+TEST_F(CropClashTest, NoReplacementWithoutAKnownArableArea)
+{
+    // Without one paddock row (none, or an arable area of 0) any areas would pass a test against 0.9 x -1.
+    for (const char *change :
+         {"UPDATE PdkStats SET AArea = 0 WHERE PdkID = 13", "DELETE FROM PdkStats WHERE PdkID = 13"}) {
+        Exec(QLatin1String(change));
+        TCropClashForm form;
+        form.Prepare(QString(), CF::PdkVines, CF::CropShiraz, CF::CropWheat, CF::PerennialBlock, 1, 1, CF::SeasonNew,
+                     QStringLiteral("A"));
+        EXPECT_FALSE(form.rbReplacingCrop->isVisibleTo(&form)) << change;
+    }
+}
+
 TEST_F(CropClashTest, BudgetModeListsTheBudgetsCrops)
 {
     PadGlobals::SetBudgetMode(true, CF::BudgetID);
