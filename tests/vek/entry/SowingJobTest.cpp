@@ -1,0 +1,544 @@
+// A sowing job through the activity wizard, offscreen, on the cropping fixture with soil moisture on: two paddocks
+// (Top, whose season has crops A and B, and Creek, whose season has none), two wheat varieties (Mace the main crop,
+// with a seed batch and a seed dressing dosed per tonne of seed with a batch), the seed details filled and 20 % of
+// the cost in the next season. Every record is checked against values worked out here. Also: the seed-details
+// arithmetic and the row rules of the page, the existing-crop choices and crop codes of the test, the perennial
+// planting, and the dressing picker's modes.
+#include "tests/vek/entry/SprayJobFixture.h"
+
+#include "vek/db/AreaUnit.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/Units.h"
+#include "vek/entry/CropClash.h"
+#include "vek/entry/CropPost.h"
+#include "vek/entry/panels/CropPanel.h"
+#include "vek/entry/panels/PickChems.h"
+#include "vek/records/forms/CropFixRecs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTimer>
+
+namespace CF = CroppingFixture;
+using ovWizard::WizardForm;
+
+namespace {
+
+constexpr int VarietyScepter = 52, ConDressing = 401, LitreUnit = 6;
+const QString Day = QString::number(45453); // 10/06/2024
+const QString Work = QStringLiteral("VekWorkLocal");
+
+class SowingJob : public TEntryJobFixture {
+protected:
+    void SetUp() override
+    {
+        TEntryJobFixture::SetUp();
+        m_metric = Units::UseMetricUnits;
+        Units::UseMetricUnits = true;
+        ExecValues(QStringLiteral(
+            "INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (1, 'g', 'Grams', 'M', 0.001, "
+            "True), (2, 'kg', 'Kilograms', 'M', 1, True), (3, 't', 'Tonnes', 'M', 1000, True), (6, 'L', 'Litres', "
+            "'L', 1, True), (10, 'm2', 'Square Metres', 'A', 1, True), (11, 'ha', 'Hectares', 'A', 10000, True), "
+            "(13, 'cm', 'Centimetres', 'D', 0.01, True), (30, 'mm', 'Millimetres', 'D', 0.001, True)"));
+        Units::RefreshUnitsList();
+        dbRecs::CreateGlobalAreaUnitObject();
+        ExecValues(QStringLiteral(
+            "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
+            "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (15, 'Seeding and Planting', 0, -1, "
+            "-1, -1, 0, 0)"));
+        ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                                  "(1144, 15, 0, 'Sowing')"));
+        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1144, 1, 0, 0, 0, -1, -1), "
+                                  "(1, 1144, 2, 15, -1, 0, -1, -1)"));
+        Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 11"));
+        Exec(QStringLiteral("UPDATE CropVarieties SET IsCurrent = True, SeedCost = 500, SeedCostUnit = 3"));
+        ExecValues(QStringLiteral("INSERT INTO CropVarieties (VarietyID, CropID, Variety, IsCurrent, SeedCost, "
+                                  "SeedCostUnit) VALUES (52, 5, 'Scepter', True, 400, 3)"));
+        ExecValues(QStringLiteral(
+            "INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, CurrentlyInUse, Cost, ApplUnits, "
+            "PurchUnits) VALUES (1, 401, 'Vibrance', 2, 'S', -1, 10, 6, 6)"));
+        // Creek's season has no crop yet; Top's has A and B.
+        Exec(QStringLiteral("DELETE FROM CropStats WHERE PdkID = 11 AND [Year] = '2024'"));
+        ConfigFiler::SetConfigBoolean(3, QStringLiteral("SoilMoisture"), true);
+        TInventoryBatchNoTracking *rules = BatchNoTracking::CreateInventoryBatchNoTracking(false);
+        rules->Mandatory = true;
+        rules->CropSeeds.Mandatory = true;
+        rules->Chemicals.SeedDressing.Mandatory = true;
+        EntryPanels::RegisterEntryPanels();
+        PadWizardPages::RegisterAreaPage();
+        AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+    }
+    void TearDown() override
+    {
+        KeyForms::SetModalRunner(nullptr);
+        PadWizard::UnregisterPageFactory(0);
+        PadWizard::UnregisterPageFactory(15);
+        PadWizard::AreaPageHooks() = {};
+        AreaPanel::SetAskTextHook(nullptr);
+        AreaPanel::LinkAllAreasAsOneJob = true;
+        BatchNoTracking::FreeInventoryBatchNoTracking();
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::DestroyUnitsList();
+        Units::UseMetricUnits = m_metric;
+        TEntryJobFixture::TearDown();
+    }
+
+    static TCropPanelForm *CropPage()
+    {
+        return WizardForm ? qobject_cast<TCropPanelForm *>(WizardForm->CurrentForm.data()) : nullptr;
+    }
+    static bool Run(const std::vector<std::function<void()>> &Steps)
+    {
+        return RunWizardSteps(Steps, [] {
+            TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
+            return PadWizard::ShowPadWizard(date, CF::SeasonNew, -999);
+        });
+    }
+    static std::function<void()> Choose()
+    {
+        return [] {
+            auto *f = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
+            for (int i = 0; i < f->lbOperations->count(); ++i)
+                if (f->lbOperations->item(i)->text().contains(QLatin1String("Sowing")))
+                    f->lbOperations->setCurrentRow(i);
+            f->rbActual->setChecked(true);
+        };
+    }
+    static std::function<void()> Next()
+    {
+        return [] { WizardForm->Next->click(); };
+    }
+    // Whole paddocks with the worked (sown) areas given.
+    static std::function<void()> PickPaddocks(QList<QPair<int, double>> Paddocks, bool OneJob = true)
+    {
+        return [Paddocks, OneJob] {
+            auto *page = qobject_cast<TAreaPanelForm *>(WizardForm->CurrentForm.data());
+            ASSERT_TRUE(page);
+            for (const auto &[pdk, worked] : Paddocks) {
+                TAreaInfo area;
+                area.LoadForPaddock(pdk);
+                area.Year = CF::SeasonNew;
+                area.WorkedArea = worked;
+                page->AddSelection(&area);
+            }
+            if (!OneJob && page->cbOneJobNo->isChecked())
+                page->cbOneJobNo->click();
+        };
+    }
+    static void AddVariety(TCropPanelForm *Page, int Variety, double Rate)
+    {
+        TovQuery *rows = Page->NewRecs.get();
+        rows->Append();
+        rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(Variety);
+        rows->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(Rate);
+        rows->Post();
+    }
+    // Runs Step inside the next modal dialog of type T once it is up.
+    template <class T> static void InNextModal(const std::function<void(T *)> &Step)
+    {
+        auto tries = std::make_shared<int>(0);
+        auto poll = std::make_shared<std::function<void()>>();
+        *poll = [Step, tries, poll] {
+            if (auto *form = dynamic_cast<T *>(QApplication::activeModalWidget())) {
+                try {
+                    Step(form);
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << "dialog step failed: " << e.what();
+                    form->reject();
+                }
+                return;
+            }
+            if (++*tries < 200)
+                QTimer::singleShot(5, *poll);
+        };
+        QTimer::singleShot(0, *poll);
+    }
+    // The dressing picker as a user fills it: the dressing at 2 L per tonne of seed with its batch.
+    static void FillDressing(TPickChemicals *Picker)
+    {
+        TovTable *t = Picker->tbPickRecs();
+        t->Append();
+        t->FieldByName(QStringLiteral("ConId"))->SetAsInteger(ConDressing);
+        t->FieldByName(QStringLiteral("Rate"))->SetAsFloat(2);
+        t->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
+        t->FieldByName(QStringLiteral("BatchNo"))->SetAsString(QStringLiteral("D-9"));
+        t->Post();
+        ExecValues(QStringLiteral("INSERT INTO ChemRecsBatchWork (ClientID, BatchID, BatchNo, BatchPC, LocID, "
+                                  "Quantity) VALUES (1, %1, 'D-9', 100, 3, 20)")
+                       .arg(IntOfRow(t, "BatchID")),
+                   Work);
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty()) {
+            Picker->resize(640, 380);
+            Picker->grab().save(dir + QStringLiteral("/seed-dressing-picker.png"));
+        }
+        Picker->OK()->click();
+    }
+    static int IntOfRow(TDataSet *Row, const char *Name) { return Row->FieldByName(QLatin1String(Name))->AsInteger(); }
+
+    // The crop page as the user fills it: Mace (main) at 100 kg/ha with its batch and a dressing, Scepter at 50,
+    // the seed details, 20 % of the cost next season.
+    static std::function<void()> EnterSowing()
+    {
+        return [] {
+            TCropPanelForm *page = CropPage();
+            ASSERT_TRUE(page);
+            ASSERT_TRUE(page->pnlSeedDetails->isVisibleTo(page));
+            AddVariety(page, CF::VarietyMace, 100);
+            AddVariety(page, VarietyScepter, 50);
+            TovQuery *rows = page->NewRecs.get();
+            ASSERT_TRUE(rows->Locate(QStringLiteral("VarietyId"), CF::VarietyMace));
+            const int batch = Formulae::GetNextPrimaryID();
+            rows->Edit();
+            rows->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(batch);
+            rows->FieldByName(QStringLiteral("BatchNo"))->SetAsString(QStringLiteral("S-1"));
+            rows->Post();
+            ExecValues(QStringLiteral("INSERT INTO ChemRecsBatchWork (ClientID, BatchID, BatchNo, BatchPC, LocID, "
+                                      "Quantity) VALUES (1, %1, 'S-1', 100, 3, 10000)")
+                           .arg(batch),
+                       Work);
+            InNextModal<TPickChemicals>(&FillDressing);
+            page->SeedDressingsCustomDlg();
+            rows->Post();
+            page->edtEstRate->setText(QStringLiteral("150"));
+            page->edtSeedWeight->setText(QStringLiteral("40"));
+            page->cbSeedWeightPerXSeeds->setCurrentIndex(1);
+            page->edtGermination->setText(QStringLiteral("90"));
+            page->edtFieldLossPerc->setText(QStringLiteral("10"));
+            page->edtSoilMoisture->setText(QStringLiteral("25.5"));
+            page->chkSeedGraded->setChecked(true);
+            page->CostAllocation = {80, 20, 0, 0, 0};
+        };
+    }
+    static std::function<void()> Finish()
+    {
+        return [] { WizardForm->Commit->click(); };
+    }
+    // The existing-crop question answered by Act; the forms seen are counted.
+    void AnswerClash(const std::function<void(TCropClashForm *)> &Act)
+    {
+        KeyForms::SetModalRunner([this, Act](QDialog *Form) {
+            auto *form = qobject_cast<TCropClashForm *>(Form);
+            if (!form)
+                return int(QDialog::Rejected);
+            ClashCaptions << form->windowTitle();
+            Act(form);
+            return form->result();
+        });
+    }
+    static void AnotherMainCrop(TCropClashForm *Form)
+    {
+        Form->RadioButton1->setChecked(true);
+        Form->btOK()->click();
+    }
+    QStringList ClashCaptions;
+    QString Notes() const
+    {
+        QStringList texts;
+        for (const auto &m : Shell.Messages)
+            texts << m.Text;
+        return texts.join(QStringLiteral(" | "));
+    }
+
+private:
+    bool m_metric = true;
+};
+
+TEST_F(SowingJob, TwoPaddocksTwoVarietiesWithBatchDressingSeedDetailsAndNextSeason)
+{
+    // An earlier whole-paddock record of Top, for the user to give to the new crop.
+    ExecValues(QStringLiteral("INSERT INTO SundRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, TheDate, ConID, "
+                              "TotCst, PABRID) VALUES (1, 900, 10, '2024', '#', 60, 45400, 102, 12, 0)"));
+    AnswerClash(&AnotherMainCrop);
+    int fixRows = -1;
+    QString required, seedTitle;
+    const bool saved =
+        Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}, {CF::PdkCreek, 40}}), Next(), EnterSowing(),
+             [&] {
+                 TCropPanelForm *page = CropPage();
+                 required = page->stKgOrLbsSeedPerAreaRequired->text();
+                 seedTitle = page->SeedDetailsTitle->text();
+                 WizardForm->resize(980, 660);
+                 if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                     WizardForm->grab().save(dir + QStringLiteral("/sowing-page.png"));
+                 InNextModal<TCropFixRecsForm>([&](TCropFixRecsForm *Form) {
+                     fixRows = Form->grdRecordList->rowCount();
+                     Form->btOK->click();
+                 });
+             },
+             Finish()});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    ASSERT_TRUE(saved) << Notes().toStdString();
+    // 150 seeds/m2 x 10000 m2/ha x 0.04 g x 100/90 x 100/90, in kg.
+    EXPECT_EQ(required, QStringLiteral("74.07 "));
+    EXPECT_EQ(seedTitle, QStringLiteral("Seed Details for Main Crop"));
+    EXPECT_EQ(ClashCaptions, QStringList{QStringLiteral("Wheat Mace")});
+    EXPECT_EQ(fixRows, 1);
+
+    // Top's new crop is C (A and B are taken), Creek's is A. Mace: 500 a tonne is 0.5 a kg, at 100 kg/ha: 50 an
+    // area unit; Scepter 0.4 x 50 = 20. The records keep 80 % of each area's cost.
+    const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, VarietyId, MainCrop, Area, WorkedArea, SowRate, Cost, "
+                                       "TotCst, YrPercent, BatchNo, SeedEstablishmentRate, SeedWeight, "
+                                       "SeedWeightScale, Germination, SeedFieldLossPerc, SoilMoisture, SeedGraded, "
+                                       "SeedInoculation, JobNo FROM CropRecs WHERE TheDate = %1 ORDER BY PdkID, "
+                                       "VarietyId")
+                            .arg(Day)),
+              (QStringList{"10|C|51|True|60|60|100|500|2400|80|S-1|150|40|1|90|10|25.5|-1|0|" + job,
+                           "10|C|52|False|60|60|50|400|960|80||150|40|1|90|10|25.5|-1|0|" + job,
+                           "11|A|51|True|40|40|100|500|1600|80|S-1|150|40|1|90|10|25.5|-1|0|" + job,
+                           "11|A|52|False|40|40|50|400|640|80||150|40|1|90|10|25.5|-1|0|" + job}));
+    // The main crop's summaries under the drawn codes, with the seed details.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, CropID, VarietyID, Area FROM CropStats WHERE [Year] = "
+                                       "'2024' AND PdkID IN (10, 11) ORDER BY PdkID, CropCode")),
+              (QStringList{"10|A|5|51|60", "10|B|6|-|30", "10|C|5|51|60", "11|A|5|51|40"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, SeedEstablishmentRate, SeedWeight, SeedWeightScale, "
+                                       "Germination, SeedFieldLossPerc, SoilMoisture, SeedGraded, SeedInoculation FROM "
+                                       "CropStats WHERE [Year] = '2024' AND SeedEstablishmentRate > 0 ORDER BY PdkID")),
+              (QStringList{"10|C|150|40|1|90|10|25.5|True|False", "11|A|150|40|1|90|10|25.5|True|False"}));
+    // The seed batch on each Mace record, and the next season's 20 % of each record's whole cost.
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT r.PdkID, b.BatchNo, b.BatchPC FROM CropRecs r INNER JOIN ChemRecsBatch b "
+                                 "ON r.BatchID = b.BatchID WHERE r.TheDate = %1 ORDER BY r.PdkID")
+                      .arg(Day)),
+        (QStringList{"10|S-1|100", "11|S-1|100"}));
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT r.PdkID, r.VarietyId, a.[Year], a.TotCst, a.SrcTable FROM CropRecs r "
+                                 "INNER JOIN YearAlloc a ON r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY "
+                                 "r.PdkID, r.VarietyId")
+                      .arg(Day)),
+        (QStringList{"10|51|2025|600|S", "10|52|2025|240|S", "11|51|2025|400|S", "11|52|2025|160|S"}));
+    // The dressing: 2 L per tonne of seed, 10 t sown over 100 ha: 0.2 L/ha, 20 L over the job at 10 a litre
+    // (200), shared 60/40; 80 % stays on the records.
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT c.PdkID, c.CropCode, c.ConID, c.Rate, c.AmountToDeductFromInventory, "
+                                 "c.TotCst, c.BatchNo, b.BatchNo FROM (ChemRecs c INNER JOIN CropRecs r ON "
+                                 "c.SeedDressingsKey = r.SeedDressingsKey) LEFT JOIN ChemRecsBatch b ON c.BatchID "
+                                 "= b.BatchID WHERE r.TheDate = %1 ORDER BY c.PdkID")
+                      .arg(Day)),
+        (QStringList{"10|C|401|0.2|12|96|D-9|D-9", "11|A|401|0.2|8|64|D-9|D-9"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs c INNER JOIN YearAlloc a ON c.YearPCID = a.YearPCID "
+                                    "WHERE c.ConID = 401 AND a.SrcTable = 'C'")),
+              "2");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropRecs FROM PA_Diary WHERE TheDate = %1").arg(Day)), "True");
+    // The earlier whole-paddock record went to Top's new crop.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM SundRecs WHERE JobNo = 900")), "C");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecsWork"), Work), "0");
+}
+
+TEST_F(SowingJob, WhoopsKeepsThePageAndTheOldCodeAndNothingIsSaved)
+{
+    AnswerClash([](TCropClashForm *Form) { Form->btOK()->click(); }); // "Whoops!" is selected at start
+    QString codeAfter;
+    bool stayed = false;
+    Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}}), Next(),
+         [] { AddVariety(CropPage(), CF::VarietyMace, 100); }, Finish(),
+         [&] {
+             stayed = CropPage() != nullptr;
+             codeAfter = WizardData().AreaList->Items(0)->CropCode;
+         }});
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(codeAfter, QStringLiteral("#"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)), "0");
+}
+
+TEST_F(SowingJob, ReSeedingWritesUnderTheChosenCropWithoutASummary)
+{
+    AnswerClash([](TCropClashForm *Form) {
+        Form->RadioButton2->setChecked(true);
+        Form->cbExisting->setCurrentIndex(1); // after "(Please Choose)": A
+        Form->btOK()->click();
+    });
+    const QString statsBefore = Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats"));
+    ASSERT_TRUE(Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}}), Next(),
+                     [] { AddVariety(CropPage(), CF::VarietyMace, 100); }, Finish()}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, MainCrop FROM CropRecs WHERE TheDate = %1").arg(Day)),
+              QStringList{"A|False"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats")), statsBefore);
+}
+
+TEST_F(SowingJob, TwoAreasOfOnePaddockInOneRunGetDistinctNewCodes)
+{
+    // Both areas of Creek (no crop yet): without keeping the codes handed out they would both be A and merge.
+    AnswerClash(&AnotherMainCrop);
+    ASSERT_TRUE(Run({Choose(), Next(),
+                     [] {
+                         auto *page = qobject_cast<TAreaPanelForm *>(WizardForm->CurrentForm.data());
+                         ASSERT_TRUE(page);
+                         for (double worked : {10.0, 20.0}) {
+                             TAreaInfo area;
+                             area.LoadForPaddock(CF::PdkCreek);
+                             area.Year = CF::SeasonNew;
+                             area.WorkedArea = worked;
+                             page->AddSelection(&area);
+                         }
+                     },
+                     Next(), [] { AddVariety(CropPage(), CF::VarietyMace, 100); },
+                     [] {
+                         // The grid may hold one row per paddock: give the job two areas of Creek.
+                         TWizardData &d = WizardData();
+                         if (d.AreaList->Count() == 1) {
+                             auto second = AreaInfo::CloneAreaInfo(*d.AreaList->Items(0));
+                             second->WorkedArea = second->CropArea = 20;
+                             d.AreaList->Add(std::move(second));
+                             PadWizGlobals::CalcJobAreaTotals();
+                         }
+                     },
+                     Finish()}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode FROM CropStats WHERE PdkID = 11 AND [Year] = '2024' ORDER BY "
+                                       "CropCode")),
+              (QStringList{"A", "B"}));
+}
+
+TEST_F(SowingJob, AllCodesTakenReportsTheMaximum)
+{
+    for (const QChar c : PadWizGlobals::CropCodeAlphabet)
+        ExecValues(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID) VALUES (1, 11, "
+                                  "'2024', '%1', 5)")
+                       .arg(c));
+    AnswerClash(&AnotherMainCrop);
+    bool stayed = false;
+    Run({Choose(), Next(), PickPaddocks({{CF::PdkCreek, 40}}), Next(),
+         [] { AddVariety(CropPage(), CF::VarietyMace, 100); }, Finish(), [&] { stayed = CropPage() != nullptr; }});
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(
+        Shell.TrapTexts().join('\n').contains("You have reached the maximum number of allowed Crop Codes! (42)"))
+        << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(SowingJob, APerennialWithoutACurrentPlantingGetsOne)
+{
+    // Creek has no Shiraz planting: one is made of the paddock's arable area (50) and the season, and the summary
+    // points at it.
+    Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 2, PlantUnitsPer = 11 WHERE CropID = 7"));
+    AnswerClash(&AnotherMainCrop);
+    ASSERT_TRUE(Run({Choose(), Next(), PickPaddocks({{CF::PdkCreek, 40}}), Next(),
+                     [] { AddVariety(CropPage(), CF::VarietyShiraz, 100); }, Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    const QStringList planting = QueryRows(
+        QStringLiteral("SELECT AutoRecID, Area, CropYear FROM PerennialCrops WHERE PdkID = 11 AND CropID = 7"));
+    ASSERT_EQ(planting.size(), 1);
+    EXPECT_TRUE(planting.at(0).endsWith(QStringLiteral("|50|2024"))) << planting.at(0).toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT PerennialID FROM CropStats WHERE PdkID = 11 AND [Year] = '2024'")),
+              planting.at(0).section('|', 0, 0));
+}
+
+TEST_F(SowingJob, RowRulesMainCropRateAndVarietyDefaults)
+{
+    // The variety's last sowing gives rate, spacing and depth.
+    Exec(QStringLiteral("UPDATE CropRecs SET VarietyId = 51, SowRate = 80, RowSpacing = 22, SowDepth = 4"));
+    Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}, {CF::PdkCreek, 40}}), Next(), [this] {
+             TCropPanelForm *page = CropPage();
+             ASSERT_TRUE(page);
+             TovQuery *rows = page->NewRecs.get();
+             rows->Append();
+             rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(CF::VarietyMace);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("SowRate"))->AsFloat(), 80);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("Rowspacing"))->AsFloat(), 22);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("SowDepth"))->AsFloat(), 4);
+             // Total for the job's 100 and back.
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("TotUnits"))->AsFloat(), 8000);
+             rows->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(5000);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("SowRate"))->AsFloat(), 50);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("CostHa"))->AsFloat(), 25);
+             rows->Post();
+             EXPECT_TRUE(rows->FieldByName(QStringLiteral("MainCrop"))->AsBoolean());
+             // A second row is not the main crop until it is marked, and then the only one.
+             AddVariety(page, VarietyScepter, 40);
+             EXPECT_FALSE(rows->FieldByName(QStringLiteral("MainCrop"))->AsBoolean());
+             rows->Edit();
+             rows->FieldByName(QStringLiteral("MainCrop"))->SetAsBoolean(true);
+             rows->Post();
+             EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecsWork WHERE MainCrop <> 0"), Work), "1");
+             EXPECT_EQ(Scalar(QStringLiteral("SELECT VarietyId FROM CropRecsWork WHERE MainCrop <> 0"), Work), "52");
+             // A row without a variety is dropped.
+             rows->Append();
+             rows->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(3);
+             Global::PostIfEditing(rows);
+             EXPECT_EQ(rows->RecordCount(), 2);
+         }});
+}
+
+TEST_F(SowingJob, LeavingWithoutRowsIsRefusedAndBackIsFree)
+{
+    bool refused = false, backed = false;
+    Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}}), Next(),
+         [&] {
+             // Finish is off without rows; the page's own leaving check still refuses.
+             EXPECT_FALSE(WizardForm->Commit->isEnabled());
+             TCropPanelForm *page = CropPage();
+             try {
+                 page->ovWizardPanel1->OnExit(page);
+             } catch (const EAbort &) {
+                 refused = true;
+             }
+         },
+         [] { WizardForm->Previous->click(); }, [&] { backed = CropPage() == nullptr; }});
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(backed);
+    ASSERT_FALSE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Messages.at(0).Text,
+              QStringLiteral("Please add at least one Crop Variety on the grid before proceeding."));
+}
+
+class SowingRates : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        ExecValues(QStringLiteral(
+            "INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (1, 'g', 'Grams', 'M', 0.001, "
+            "True), (2, 'kg', 'Kilograms', 'M', 1, True), (3, 't', 'Tonnes', 'M', 1000, True), (19, 'lb', 'Pounds', "
+            "'M', 0.4536, False), (20, 'ton', 'Tons', 'M', 907.2, False), (21, 'oz', 'Ounces', 'M', 0.02835, False), "
+            "(6, 'L', 'Litres', 'L', 1, True), (10, 'm2', 'Square Metres', 'A', 1, True), (11, 'ha', 'Hectares', 'A', "
+            "10000, True)"));
+        Units::RefreshUnitsList();
+        dbRecs::CreateGlobalAreaUnitObject();
+    }
+    void TearDown() override
+    {
+        dbRecs::FreeGlobalAreaUnitObject();
+        Units::DestroyUnitsList();
+        TVekDataFixture::TearDown();
+    }
+};
+
+TEST_F(SowingRates, RequiredSowRateAndItsZeroCases)
+{
+    const struct {
+        const char *name;
+        double est, weight;
+        int scale;
+        double germination, loss;
+        bool metric;
+        double expected;
+    } cases[] = {
+        // 150 x 10000 x 0.00004 kg x 100/90 x 100/90.
+        {"per 1000 seeds", 150, 40, 1, 90, 10, true, 150 * 10000 * 0.00004 * 100 / 90 * 100 / 90},
+        {"per seed", 150, 0.04, 0, 90, 10, true, 150 * 10000 * 0.00004 * 100 / 90 * 100 / 90},
+        {"no germination", 150, 40, 1, 0, 10, true, 0},
+        {"loss of everything", 150, 40, 1, 90, 100, true, 0},
+        {"loss beyond everything", 150, 40, 1, 90, 150, true, 0},
+        {"no weight scale", 150, 40, -1, 90, 10, true, 0},
+        // Ounces per seed to pounds: 1/16.
+        {"imperial", 10, 1, 0, 100, 0, false, 10 * 43560.0 * (0.02835 / 0.4536)},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(CropPost::RequiredSowRate(c.est, c.weight, c.scale, c.germination, c.loss, c.metric,
+                                              c.metric ? 10000 : 43560),
+                    c.expected, 1e-9)
+            << c.name;
+}
+
+TEST_F(SowingRates, RatesPerAreaUnitAndSeedInTonnes)
+{
+    EXPECT_DOUBLE_EQ(CropPost::SowRatePerAreaUnit(0.01, 10), 100); // 0.01 per m2 is 100 per ha
+    EXPECT_DOUBLE_EQ(CropPost::SowRatePerAreaUnit(80, 11), 80);
+    EXPECT_DOUBLE_EQ(CropPost::SowRatePerAreaUnit(80, 6), 80); // not an area: as it is
+    EXPECT_DOUBLE_EQ(CropPost::QuantityInTonnes(2, 50, 100), 5);
+    EXPECT_DOUBLE_EQ(CropPost::QuantityInTonnes(6, 50, 2), 100);
+}
+
+} // namespace
