@@ -128,6 +128,9 @@ TEST_F(CropClashTest, ReplacementOnlyWhenBothAreasCoverThePaddock)
                      CF::PerennialBlock, c.existingArea, c.newArea, CF::SeasonNew, QStringLiteral("A"));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Sowing"));
         EXPECT_EQ(form.rbReplacingCrop->isVisibleTo(&form), c.offered != nullptr) << c.name;
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+            form.grab().save(
+                dir + QStringLiteral("/existing-crop-%1.png").arg(QString::fromLatin1(c.name).replace(' ', '-')));
         if (c.offered) {
             EXPECT_EQ(form.rbReplacingCrop->text(), QString::fromLatin1(c.offered)) << c.name;
             fullHeight = form.height();
