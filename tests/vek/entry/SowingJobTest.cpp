@@ -136,26 +136,6 @@ protected:
         rows->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(Rate);
         rows->Post();
     }
-    // Runs Step inside the next modal dialog of type T once it is up.
-    template <class T> static void InNextModal(const std::function<void(T *)> &Step)
-    {
-        auto tries = std::make_shared<int>(0);
-        auto poll = std::make_shared<std::function<void()>>();
-        *poll = [Step, tries, poll] {
-            if (auto *form = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-                try {
-                    Step(form);
-                } catch (const std::exception &e) {
-                    ADD_FAILURE() << "dialog step failed: " << e.what();
-                    form->reject();
-                }
-                return;
-            }
-            if (++*tries < 200)
-                QTimer::singleShot(5, *poll);
-        };
-        QTimer::singleShot(0, *poll);
-    }
     // The dressing picker as a user fills it: the dressing at 2 L per tonne of seed with its batch.
     static void FillDressing(TPickChemicals *Picker)
     {
@@ -199,7 +179,7 @@ protected:
                                       "Quantity) VALUES (1, %1, 'S-1', 100, 3, 10000)")
                            .arg(batch),
                        Work);
-            InNextModal<TPickChemicals>(&FillDressing);
+            InNextModal<TPickChemicals>(std::function<void(TPickChemicals *)>(&FillDressing));
             page->SeedDressingsCustomDlg();
             rows->Post();
             page->edtEstRate->setText(QStringLiteral("150"));

@@ -197,6 +197,9 @@ void TPickChemicals::Init()
     table->BeforeDelete = [this](TDataSet *) { DeleteLinkedRows(true, true); };
     table->AfterDelete = [this](TDataSet *) { UpdateChemTotals(); };
 
+    // The row the picker opens on edits its own target and batch rows, as every row scrolled to does.
+    if ((Options & poRecordTables) && !table->IsEmpty())
+        CopyLinkedRows(false);
     FillChemicals();
     if (Mode != 0 && HasRows)
         ValidateRecs(true);
