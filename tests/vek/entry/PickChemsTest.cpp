@@ -48,6 +48,13 @@ protected:
         t->FieldByName(QStringLiteral("Rate"))->SetAsFloat(Rate);
         t->Post();
     }
+    static void Dressings(const QString &Rows)
+    {
+        ExecValues(
+            QStringLiteral("INSERT INTO CropRecsSeedDressings (ClientID, JobNo, ConId, Rate, Cost, TotCst) VALUES ") +
+                Rows,
+            Work);
+    }
     bool Show(int Mode, const QString &Table, double SeedQuantity, const std::function<void(TPickChemicals *)> &Step,
               double &Cost, int &Count)
     {
@@ -96,9 +103,7 @@ TEST_F(PickChemsTest, SeedDressingsPerTonneOfSeedWithCosts)
 
 TEST_F(PickChemsTest, SilentModeRecomputesFromTheSeedQuantity)
 {
-    ExecValues(QStringLiteral("INSERT INTO CropRecsSeedDressings (ClientID, JobNo, ConId, Rate, Cost, TotCst) VALUES "
-                              "(1, 7000, 401, 2, 10, 999), (1, 7001, 401, 2, 10, 999)"),
-               Work);
+    Dressings(QStringLiteral("(1, 7000, 401, 2, 10, 999), (1, 7001, 401, 2, 10, 999)"));
     double cost = 0;
     int count = 0;
     EXPECT_TRUE(Show(2, QStringLiteral("CropRecsSeedDressings"), 3, nullptr, cost, count));
@@ -111,9 +116,7 @@ TEST_F(PickChemsTest, SilentModeRecomputesFromTheSeedQuantity)
 
 TEST_F(PickChemsTest, CancelPutsTheDressingsBack)
 {
-    ExecValues(QStringLiteral("INSERT INTO CropRecsSeedDressings (ClientID, JobNo, ConId, Rate, Cost, TotCst) VALUES "
-                              "(1, 7000, 401, 2, 10, 40)"),
-               Work);
+    Dressings(QStringLiteral("(1, 7000, 401, 2, 10, 40)"));
     double cost = 0;
     int count = 0;
     EXPECT_FALSE(Show(
