@@ -588,6 +588,25 @@ void TCropPanelForm::SetSeedDressingsText()
                           : QString());
 }
 
+void TCropPanelForm::FillVarietyUnits()
+{
+    TovQuery *q = NewRecs.get();
+    const int at = q->RecNo();
+    for (q->First(); !q->Eof(); q->Next()) {
+        std::unique_ptr<TovQuery> v = dbUtil::OpenBoundQuery(
+            QLatin1String(VarietiesSQL) + QStringLiteral(" WHERE CropVarieties.VarietyID = :VarietyID"),
+            {{QStringLiteral("VarietyID"), IntOf(q, "VarietyId")}});
+        if (v->Eof())
+            continue;
+        q->Edit();
+        for (const char *name : {"CropName", "Variety", "SeedCostUnit", "PlantUnits", "PlantUnitsPer"})
+            q->FieldByName(QLatin1String(name))->SetValue(v->FieldByName(QLatin1String(name))->Value());
+        q->Post();
+    }
+    if (at >= 1 && at <= q->RecordCount())
+        q->SetRecNo(at);
+}
+
 void TCropPanelForm::LoadSeedDetailsFromRows()
 {
     TovQuery *q = NewRecs.get();
@@ -850,8 +869,10 @@ void TCropPanelForm::PanelEntry()
     SetPanelTitles(true);
     NewEditSeedDressings1->setVisible(NewConsumable->isVisible() && seed);
     FillVarieties();
-    if (EditorLoading())
+    if (EditorLoading()) {
+        FillVarietyUnits();
         LoadSeedDetailsFromRows();
+    }
     if (d.AreaChanged && !d.AreaChangeHandled.contains(SowingActivity)) {
         d.AreaChangeHandled.insert(SowingActivity);
         ApplyToAllRows([this] { SowRateChange(); });

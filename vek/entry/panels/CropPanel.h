@@ -51,6 +51,8 @@ public:
     CropPost::TSeedDetails SeedDetails() const;
     void SetPanelTitles(bool Apply);
     void LoadSeedDetailsFromRows();
+    // The job editor's rows take their variety's crop, name and units (the records keep none of them).
+    void FillVarietyUnits();
     double GetSowRatePerAreaUnit() const;
     bool CanDeleteMainCropRow(bool ShowMessage);
     void SetSeedDressingsText();
