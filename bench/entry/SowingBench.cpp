@@ -5,6 +5,7 @@
 // Run: sowing_bench
 
 #include "bench/QtBenchMain.h"
+#include "bench/entry/WizardBenchSteps.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
@@ -49,13 +50,7 @@ void MakeClient()
         return;
     made = true;
     MakeBenchProgram({45, 2, 50});
-    static QTemporaryDir mapFolder;
-    const QString store = QDir(mapFolder.path()).filePath(QStringLiteral("map.db"));
-    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
-    ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
-    ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
-               PadGlobals::MapStoreDatabase);
-    TMapManager::Instance()->Clear();
+    MakeBenchMapStore();
     ExecValues(QStringLiteral(
         "INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric) VALUES (2, 'kg', 'Kilograms', 'M', 1, "
         "True), (3, 't', 'Tonnes', 'M', 1000, True), (6, 'L', 'Litres', 'L', 1, True), (10, 'm2', 'Square Metres', "
@@ -92,11 +87,6 @@ void MakeClient()
     });
 }
 
-template <class T> T *Page()
-{
-    return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr;
-}
-
 // One wizard run; the time the Finish click took, or a negative value when a step found the wizard not as expected.
 double RunOnce()
 {
@@ -112,7 +102,7 @@ double RunOnce()
             WizardForm->Next->click();
         },
         [&] {
-            auto *page = Page<TAreaPanelForm>();
+            auto *page = BenchWizardPage<TAreaPanelForm>();
             if (!page) {
                 ok = false;
                 return;
@@ -127,7 +117,7 @@ double RunOnce()
             WizardForm->Next->click();
         },
         [&] {
-            auto *page = Page<TCropPanelForm>();
+            auto *page = BenchWizardPage<TCropPanelForm>();
             if (!page) {
                 ok = false;
                 return;
@@ -154,22 +144,7 @@ double RunOnce()
             finishMs = timer.nsecsElapsed() / 1e6;
         },
     };
-    std::function<void()> next = [&] {
-        if (!WizardForm)
-            return;
-        if (!ok || steps.empty()) {
-            WizardForm->Cancel->click();
-            return;
-        }
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step();
-        QTimer::singleShot(0, next);
-    };
-    QTimer::singleShot(0, next);
-    TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
-    const bool saved = PadWizard::ShowPadWizard(date, QStringLiteral("2024"), -999);
-    return ok && saved ? finishMs : -1;
+    return RunBenchWizard(std::move(steps), ok) ? finishMs : -1;
 }
 
 void BM_SowingTestAndFinish30Areas(benchmark::State &state)

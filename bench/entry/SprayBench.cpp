@@ -242,9 +242,8 @@ void BM_SaveFiftyAreaSprayJobUnchanged(benchmark::State &state)
             return;
         }
     }
-    state.counters["records"] =
-        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(SavedJob()), 0,
-                                dbUtil::CurrentDataAlias);
+    state.counters["records"] = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(SavedJob()), 0, dbUtil::CurrentDataAlias);
 }
 
 BENCHMARK(BM_SaveFiftyAreaSprayJobUnchanged)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

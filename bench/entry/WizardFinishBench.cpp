@@ -4,6 +4,7 @@
 // Run: wizard_finish_bench
 
 #include "bench/QtBenchMain.h"
+#include "bench/entry/WizardBenchSteps.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
@@ -52,14 +53,7 @@ void MakeClient()
         return;
     made = true;
     MakeBenchProgram({45, 2, 50});
-    // The data entry map's store, with the farm map.
-    static QTemporaryDir mapFolder;
-    const QString store = QDir(mapFolder.path()).filePath(QStringLiteral("map.db"));
-    SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
-    ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
-    ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
-               PadGlobals::MapStoreDatabase);
-    TMapManager::Instance()->Clear();
+    MakeBenchMapStore();
     ExecValues(QStringLiteral(
         "INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, MultipleAllowed, "
         "UniqueCrops, NeedArea) VALUES (0, 'Areas', 0, -1, -1, -1, 0, -1), (16, 'Sundries', 0, -1, -1, -1, 0, 0)"));
@@ -75,11 +69,6 @@ void MakeClient()
     PadWizardPages::RegisterAreaPage();
     // "Area used?" keeps the area offered.
     AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
-}
-
-template <class T> T *Page()
-{
-    return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr;
 }
 
 // One wizard run: the sundries operation as an actual, the wheat of the top paddock, one item, Finish. Returns the
@@ -98,7 +87,7 @@ double RunOnce()
             WizardForm->Next->click();
         },
         [&] {
-            auto *page = Page<TAreaPanelForm>();
+            auto *page = BenchWizardPage<TAreaPanelForm>();
             TAreaInfo *found = nullptr;
             if (page)
                 for (int i = 1; i <= page->moCroppedAreas->ItemCount() && !found; ++i)
@@ -113,7 +102,7 @@ double RunOnce()
             WizardForm->Next->click();
         },
         [&] {
-            auto *page = Page<TSundPanelForm>();
+            auto *page = BenchWizardPage<TSundPanelForm>();
             if (!page) {
                 ok = false;
                 return;
@@ -130,22 +119,7 @@ double RunOnce()
             finishMs = timer.nsecsElapsed() / 1e6;
         },
     };
-    std::function<void()> next = [&] {
-        if (!WizardForm)
-            return;
-        if (!ok || steps.empty()) {
-            WizardForm->Cancel->click();
-            return;
-        }
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step();
-        QTimer::singleShot(0, next);
-    };
-    QTimer::singleShot(0, next);
-    TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
-    const bool saved = PadWizard::ShowPadWizard(date, QStringLiteral("2024"), -999);
-    return ok && saved ? finishMs : -1;
+    return RunBenchWizard(std::move(steps), ok) ? finishMs : -1;
 }
 
 void BM_WizardFinishOneAreaJob(benchmark::State &state)
@@ -164,8 +138,7 @@ void BM_WizardFinishOneAreaJob(benchmark::State &state)
         }
         state.SetIterationTime(ms / 1000);
     }
-    state.counters["jobs"] =
-        dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID = 201"));
+    state.counters["jobs"] = dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID = 201"));
 }
 
 BENCHMARK(BM_WizardFinishOneAreaJob)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
@@ -174,7 +147,5 @@ BENCHMARK(BM_WizardFinishOneAreaJob)->Unit(benchmark::kMillisecond)->UseManualTi
 
 int main(int argc, char **argv)
 {
-    return RunWidgetBenchmarks(argc, argv, [] {
-        TMapManager::Instance()->Clear();
-    });
+    return RunWidgetBenchmarks(argc, argv, [] { TMapManager::Instance()->Clear(); });
 }
