@@ -6,6 +6,8 @@
 // planting, and the dressing picker's modes.
 #include "tests/vek/entry/SowingJobFixture.h"
 
+#include "platform/dbcontrols/DBGrid.h"
+
 #include "vek/db/AreaUnit.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -242,6 +244,10 @@ TEST_F(SowingJob, RowRulesMainCropRateAndVarietyDefaults)
              rows->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(3);
              Global::PostIfEditing(rows);
              EXPECT_EQ(rows->RecordCount(), 2);
+             // The rows read again after "Clear All" still take their variety's data.
+             page->ClearAllRows();
+             AddVariety(page, CF::VarietyMace, 10);
+             EXPECT_EQ(page->NewRecs->FieldByName(QStringLiteral("CropId"))->AsInteger(), CF::CropWheat);
          }});
 }
 
@@ -323,6 +329,103 @@ TEST_F(SowingRates, RatesPerAreaUnitAndSeedInTonnes)
     EXPECT_DOUBLE_EQ(CropPost::SowRatePerAreaUnit(80, 6), 80); // not an area: as it is
     EXPECT_DOUBLE_EQ(CropPost::QuantityInTonnes(2, 50, 100), 5);
     EXPECT_DOUBLE_EQ(CropPost::QuantityInTonnes(6, 50, 2), 100);
+}
+
+} // namespace
+
+namespace {
+
+using namespace SowingJobSteps;
+
+class SowingJobMore : public TSowingJobFixture {
+protected:
+    void TearDown() override
+    {
+        CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, false);
+        TSowingJobFixture::TearDown();
+    }
+};
+
+TEST_F(SowingJobMore, AreasNotLinkedKeepTheirDressingsUnderTheirOwnNumbers)
+{
+    AnswerClash(&AnotherMainCrop);
+    ASSERT_TRUE(Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}, {CF::PdkCreek, 40}}, false), Next(),
+                     EnterSowing(), Finish()}))
+        << Shell.TrapTexts().join('\n').toStdString();
+    // Each area's sowing records and dressings share one number of its own.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, COUNT(DISTINCT JobNo) FROM (SELECT PdkID, JobNo FROM CropRecs "
+                                       "WHERE TheDate = %1 UNION ALL SELECT PdkID, JobNo FROM ChemRecs WHERE ConID = "
+                                       "%2) AS r GROUP BY PdkID ORDER BY PdkID")
+                            .arg(Day)
+                            .arg(ConDressing)),
+              (QStringList{"10|1", "11|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day)), "2");
+}
+
+TEST_F(SowingJobMore, OrbanvaleSeedLinesFollowTheMainCrop)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, true);
+    AnswerClash(&AnotherMainCrop);
+    bool seedButton = false;
+    ASSERT_TRUE(Run({Choose(), Next(), PickPaddocks({{CF::PdkCreek, 40}}), Next(),
+                     [&] {
+                         TCropPanelForm *page = CropPage();
+                         seedButton = page->btnSeedDetail->isVisibleTo(page);
+                         AddVariety(page, CF::VarietyMace, 100);
+                         // Two seed lines, as the seed details dialog leaves them.
+                         ExecValues(QStringLiteral("INSERT INTO SeedRecsWork (ClientID, JobNo, [LineNo], Area, CropId, "
+                                                   "VarietyId) VALUES (0, 0, 1, 5, 5, 51), (0, 0, 2, 7, 5, 51)"),
+                                    Work);
+                     },
+                     Finish()}))
+        << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_TRUE(seedButton);
+    const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, [LineNo], Area FROM SeedRecs WHERE JobNo = %1 ORDER BY "
+                                       "[LineNo]")
+                            .arg(job)),
+              (QStringList{"1|1|40", "1|2|40"}));
+}
+
+TEST_F(SowingJobMore, ReplantingACropTitlesThePageAndKeepsNoMainCrop)
+{
+    QString title, seedTitle, firstColumn;
+    int crop = 0;
+    bool readOnly = false, anyMain = true;
+    Run({Choose(), Next(),
+         [] {
+             auto *page = qobject_cast<TAreaPanelForm *>(WizardForm->CurrentForm.data());
+             ASSERT_TRUE(page);
+             TAreaInfo *found = nullptr;
+             for (int i = 1; i <= page->moCroppedAreas->ItemCount() && !found; ++i)
+                 if (TAreaInfo *item = ListFillAreaRows::AreaOf(page->moCroppedAreas->Items(i)->Data);
+                     item && item->PdkID == CF::PdkTop && item->CropCode == QLatin1String("A"))
+                     found = item;
+             ASSERT_TRUE(found);
+             page->AddSelection(found);
+         },
+         Next(),
+         [&] {
+             TCropPanelForm *page = CropPage();
+             ASSERT_TRUE(page);
+             AddVariety(page, CF::VarietyMace, 30);
+             title = page->DialogTitle->text();
+             seedTitle = page->SeedDetailsTitle->text();
+             readOnly = page->NewRecs->FieldByName(QStringLiteral("MainCrop"))->ReadOnly();
+             anyMain = page->NewRecs->FieldByName(QStringLiteral("MainCrop"))->AsBoolean();
+             crop = page->NewRecs->FieldByName(QStringLiteral("CropId"))->AsInteger();
+             firstColumn = page->Selections->ColumnField(0)->FieldName();
+             WizardForm->resize(980, 660);
+             if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                 WizardForm->grab().save(dir + QStringLiteral("/sowing-page-replanting.png"));
+         }});
+    EXPECT_EQ(title, QStringLiteral("Under Sowing or Re-Planting the Main Crop (Wheat Mace)"));
+    EXPECT_EQ(seedTitle, QStringLiteral("Seed Details"));
+    EXPECT_TRUE(readOnly);
+    EXPECT_FALSE(anyMain);
+    // The page's columns and handlers stay after the rows are read again.
+    EXPECT_EQ(firstColumn, QStringLiteral("VarietyId"));
+    EXPECT_EQ(crop, CF::CropWheat);
 }
 
 } // namespace

@@ -238,9 +238,17 @@ void TCropPanelForm::BuildSeedDetails()
     });
 }
 
+void TCropPanelForm::RowsChanged()
+{
+    // Rows read again (Clear All) come with fields of their own.
+    if (NewRecs->Active() && NewRecs->FindField(QStringLiteral("VarietyId")) != FWiredField)
+        WireFields();
+}
+
 void TCropPanelForm::WireFields()
 {
     TovQuery *q = NewRecs.get();
+    FWiredField = q->FieldByName(QStringLiteral("VarietyId"));
     const bool vit = PadWizGlobals::ViticultureOnlyDataset;
     ShowEntryFields({{"VarietyId", vit ? QStringLiteral("Clone") : QStringLiteral("Variety")},
                      {"Cost", vit ? QStringLiteral("Plant Cost") : QStringLiteral("Seed/Plant~Cost")},
@@ -882,6 +890,9 @@ void TCropPanelForm::PanelEntry()
         NewRecs->Close();
         dbUtil::ExecWorkSQL(QStringLiteral("UPDATE CropRecsWork SET MainCrop = 0"));
         NewRecs->Open();
+        // The reopened rows have fields of their own: they take the page's columns and handlers again.
+        WireFields();
+        NewRecs->FieldByName(QStringLiteral("SeedDressings"))->SetVisible(seed);
     }
     SetMainCropReadOnly(d.EditMode || ReplantMode());
     SetupBatchColumn();

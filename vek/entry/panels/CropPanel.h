@@ -75,6 +75,7 @@ protected:
     void PanelNew() override;
     void PanelEntry() override;
     void PanelExit() override;
+    void RowsChanged() override;
 
 private:
     void WireFields();
@@ -86,4 +87,5 @@ private:
     bool FSeedHandlersOn = true;
     CropPost::TCropCodeDraw FCodes;
     std::function<void(TDataSet *)> FBaseNewRecord, FBaseAfterPost;
+    const TField *FWiredField = nullptr;
 };
