@@ -228,6 +228,13 @@ TEST_F(SowingJob, RowRulesMainCropRateAndVarietyDefaults)
              EXPECT_EQ(rows->FieldByName(QStringLiteral("TotUnits"))->AsFloat(), 8000);
              rows->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(5000);
              EXPECT_EQ(rows->FieldByName(QStringLiteral("SowRate"))->AsFloat(), 50);
+             // A job of no area gives no rate, not an error.
+             const double area = WizardData().TotalWorkedArea;
+             WizardData().TotalWorkedArea = 0;
+             rows->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(500);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("SowRate"))->AsFloat(), 0);
+             WizardData().TotalWorkedArea = area;
+             rows->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(5000);
              EXPECT_EQ(rows->FieldByName(QStringLiteral("CostHa"))->AsFloat(), 25);
              rows->Post();
              EXPECT_TRUE(rows->FieldByName(QStringLiteral("MainCrop"))->AsBoolean());
@@ -426,6 +433,74 @@ TEST_F(SowingJobMore, ReplantingACropTitlesThePageAndKeepsNoMainCrop)
     // The page's columns and handlers stay after the rows are read again.
     EXPECT_EQ(firstColumn, QStringLiteral("VarietyId"));
     EXPECT_EQ(crop, CF::CropWheat);
+}
+
+TEST_F(SowingJobMore, ReplacingThePlantingRetiresItTheSeasonBefore)
+{
+    // The Shiraz block covers Vines (17 of 18 arable units).
+    Exec(QStringLiteral("UPDATE CropStats SET Area = 17 WHERE PdkID = 13"));
+    const struct {
+        const char *name;
+        int variety;
+        int choice;
+        bool newPlanting;
+    } cases[] = {
+        {"an annual replaces the planting", CF::VarietyMace, ecReplacePerennial, false},
+        {"a new planting replaces the old", CF::VarietyShiraz, ecReplaceWithPerennial, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(QStringLiteral("UPDATE PerennialCrops SET RetiredYear = NULL WHERE AutoRecID = 1"));
+        Exec(QStringLiteral("UPDATE CropStats SET CropID = 7, VarietyID = 71, PerennialID = 1 WHERE PdkID = 13 AND "
+                            "[Year] = '2024'"));
+        QString offered;
+        AnswerClash([&](TCropClashForm *Form) {
+            offered = Form->rbReplacingCrop->isVisibleTo(Form) ? Form->rbReplacingCrop->text() : QString();
+            Form->rbReplacingCrop->setChecked(true);
+            Form->btOK()->click();
+        });
+        const QString before = Scalar(QStringLiteral("SELECT Max(AutoRecID) FROM PerennialCrops"));
+        ASSERT_TRUE(Run({Choose(), Next(), PickPaddocks({{CF::PdkVines, 17}}), Next(),
+                         [&c] { AddVariety(CropPage(), c.variety, 10); }, Finish()}))
+            << Shell.TrapTexts().join('\n').toStdString();
+        EXPECT_FALSE(offered.isEmpty());
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT RetiredYear FROM PerennialCrops WHERE AutoRecID = 1")), "2023");
+        // The sowing goes onto the old crop's code, which takes the new crop (and the new planting, or none).
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM CropRecs WHERE PdkID = 13 AND TheDate = %1 AND VarietyId "
+                                        "= %2")
+                             .arg(Day)
+                             .arg(c.variety)),
+                  "A");
+        const QString planting =
+            c.newPlanting ? Scalar(QStringLiteral("SELECT Max(AutoRecID) FROM PerennialCrops")) : QStringLiteral("-");
+        if (c.newPlanting) {
+            EXPECT_NE(planting, before);
+        }
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT VarietyID, PerennialID FROM CropStats WHERE PdkID = 13 AND [Year] "
+                                           "= '2024'")),
+                  QStringList{QString::number(c.variety) + QLatin1Char('|') + planting});
+        Exec(QStringLiteral("DELETE FROM CropRecs WHERE TheDate = %1").arg(Day));
+    }
+}
+
+TEST_F(SowingJobMore, AFailingPostKeepsNothingOfTheSowing)
+{
+    AnswerClash(&AnotherMainCrop);
+    const QString stats = Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats"));
+    const bool saved =
+        Run({Choose(), Next(), PickPaddocks({{CF::PdkTop, 60}, {CF::PdkCreek, 40}}), Next(), EnterSowing(),
+             [] {
+                 // The dressing leaves the consumables before the save.
+                 dbUtil::ExecSQL(QStringLiteral("DELETE FROM Consumables WHERE ConID = 401"));
+             },
+             Finish()});
+    EXPECT_FALSE(saved && Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)) != "0");
+    EXPECT_TRUE(Shell.TrapTexts().join('\n').contains("Consumable Information not found for ConID : 401!?"))
+        << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)), "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats")), stats);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsBatch")), "0");
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
 }
 
 } // namespace
