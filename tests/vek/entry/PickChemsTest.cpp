@@ -9,8 +9,10 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/db/BatchNoTracking.h"
 #include "vek/db/Units.h"
 #include "vek/entry/panels/PickChems.h"
+#include "vek/records/WorkTables.h"
 
 #include <QPushButton>
 
@@ -198,6 +200,46 @@ TEST_F(PickChemsTest, AnUnknownModeIsRefused)
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("PickChemApplicationsAndTargets() - Unknown Pick Chem Mode"));
     }
+}
+
+TEST_F(PickChemsTest, OKAsksForAMissingBatchByTheRowsOwnKind)
+{
+    // Batches are required for herbicides only: the register's herbicide row without one is asked about, the
+    // seed dressing of the same register is not.
+    TInventoryBatchNoTracking *rules = BatchNoTracking::CreateInventoryBatchNoTracking(false);
+    rules->Mandatory = true;
+    rules->Chemicals.Herbicide.Mandatory = true;
+    PadGlobals::InventoryInUse = true;
+    const struct {
+        int conID;
+        bool asked;
+    } cases[] = {{301, true}, {401, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.conID);
+        Exec(QStringLiteral("DELETE FROM InvChemRecsDet"));
+        Shell.Messages.clear();
+        // No: the picker stays; Yes: it closes.
+        Shell.MessageAnswers = {VekMessage::mrNo, VekMessage::mrYes};
+        bool stayed = false;
+        double cost = 0;
+        int count = 0;
+        const bool ok = Show(
+            0, QStringLiteral("InvChemRecsDet"), 0,
+            [&](TPickChemicals *Form) {
+                Add(Form, c.conID, 1);
+                Form->OK()->click();
+                stayed = Form->isVisible();
+                if (stayed)
+                    Form->OK()->click();
+            },
+            cost, count);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(stayed, c.asked);
+        EXPECT_EQ(Shell.Messages.size(), c.asked ? 2 : 0);
+    }
+    Shell.MessageAnswers.clear();
+    PadGlobals::InventoryInUse = false;
+    BatchNoTracking::FreeInventoryBatchNoTracking();
 }
 
 } // namespace
