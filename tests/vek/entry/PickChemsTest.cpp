@@ -242,4 +242,35 @@ TEST_F(PickChemsTest, OKAsksForAMissingBatchByTheRowsOwnKind)
     BatchNoTracking::FreeInventoryBatchNoTracking();
 }
 
+TEST_F(PickChemsTest, ConfigureGivesTheRowsTheCurrentPrices)
+{
+    Dressings(QStringLiteral("(1, 7000, 401, 2, 10, 40)"));
+    double cost = 0;
+    int count = 0;
+    bool listShown = false;
+    EXPECT_TRUE(Show(
+        1, QStringLiteral("CropRecsSeedDressings"), 2,
+        [&](TPickChemicals *Form) {
+            // The consumables list opens over the picker; the dressing's price changes there.
+            auto poll = std::make_shared<std::function<void()>>();
+            *poll = [&listShown, Form, poll] {
+                auto *list = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!list || list == Form) {
+                    QTimer::singleShot(5, *poll);
+                    return;
+                }
+                listShown = true;
+                dbUtil::ExecSQL(QStringLiteral("UPDATE Consumables SET Cost = 12 WHERE ConID = 401"));
+                list->reject();
+            };
+            QTimer::singleShot(0, *poll);
+            Form->btnChems->click();
+            Form->OK()->click();
+        },
+        cost, count));
+    EXPECT_TRUE(listShown);
+    // 2 L per tonne at 12 on 2 t.
+    EXPECT_DOUBLE_EQ(cost, 48);
+}
+
 } // namespace
