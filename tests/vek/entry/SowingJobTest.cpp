@@ -425,7 +425,8 @@ TEST_F(SowingJobMore, ReplantingACropTitlesThePageAndKeepsNoMainCrop)
              WizardForm->resize(980, 660);
              if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
                  WizardForm->grab().save(dir + QStringLiteral("/sowing-page-replanting.png"));
-         }});
+         },
+         Finish()});
     EXPECT_EQ(title, QStringLiteral("Under Sowing or Re-Planting the Main Crop (Wheat Mace)"));
     EXPECT_EQ(seedTitle, QStringLiteral("Seed Details"));
     EXPECT_TRUE(readOnly);
@@ -433,6 +434,10 @@ TEST_F(SowingJobMore, ReplantingACropTitlesThePageAndKeepsNoMainCrop)
     // The page's columns and handlers stay after the rows are read again.
     EXPECT_EQ(firstColumn, QStringLiteral("VarietyId"));
     EXPECT_EQ(crop, CF::CropWheat);
+    // The re-planting lands on the crop chosen, which keeps its summary; no crop is made.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, CropCode, MainCrop FROM CropRecs WHERE TheDate = %1").arg(Day)),
+              QStringList{"10|A|False"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats WHERE PdkID = 10 AND [Year] = '2024'")), "2");
 }
 
 TEST_F(SowingJobMore, ReplacingThePlantingRetiresItTheSeasonBefore)

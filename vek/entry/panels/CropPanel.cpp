@@ -302,8 +302,12 @@ void TCropPanelForm::WireFields()
         if (FBaseNewRecord)
             FBaseNewRecord(DataSet);
         DataSet->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(false);
-        if (!DataSet->FieldByName(QStringLiteral("MainCrop"))->ReadOnly())
-            DataSet->FieldByName(QStringLiteral("MainCrop"))->SetAsBoolean(false);
+        // A new row is no main crop until made one, also while the flag is not the user's to change.
+        TField *flag = DataSet->FieldByName(QStringLiteral("MainCrop"));
+        const bool locked = flag->ReadOnly();
+        flag->SetReadOnly(false);
+        flag->SetAsBoolean(false);
+        flag->SetReadOnly(locked);
         if (EditorLoading())
             return;
         if (SeedDetailsEnabled())
@@ -680,8 +684,9 @@ bool TCropPanelForm::TestExistingCrops()
     try {
         for (int i = 0; d.AreaList && i < d.AreaList->Count(); ++i) {
             TAreaInfo &area = *d.AreaList->Items(i);
-            // Every sown area starts as a new crop, with a code of its own in this run.
-            if (!d.EditMode || convert != 0) {
+            // Every sown area starts as a new crop, with a code of its own in this run; an under-sowing or
+            // re-planting stays on the crop it was chosen with, which has its summary already.
+            if ((!d.EditMode || convert != 0) && !ReplantMode()) {
                 if (area.PriorCropCode.isEmpty())
                     area.PriorCropCode = area.CropCode;
                 area.CropCode = FCodes.Next(area.PdkID, d.Year);
