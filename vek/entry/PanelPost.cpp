@@ -407,7 +407,8 @@ bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
             const bool required = InvStock::IsBatchNoEntryRequired(InvStock::ikSeed, QString());
             const int batchID = required ? Formulae::GetNextPrimaryID() : NoKey;
             const int dressingKey = State.SeedDetailsEnabled ? Formulae::GetNextPrimaryID() : NoKey;
-            area.DataLinkID = PadWizGlobals::GetDataLinkIDForArea(Crop.RecsID, area);
+            // The record's own map link; the area's link stays, as the objects to link are found through it.
+            const int linkID = PadWizGlobals::GetDataLinkIDForArea(Crop.RecsID, area);
 
             const int plantUnits = IntOf(Rows, "PlantUnits");
             const double price = Units::UnitConvert(plantUnits, IntOf(Rows, "SeedCostUnit"), FloatOf(Rows, "Cost"));
@@ -441,8 +442,8 @@ bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
                 rec->FieldByName(QStringLiteral("SeedDressingsKey"))->SetAsInteger(dressingKey);
             rec->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
             PABR::SetRecordPABRID(rec, PABR::NoPABRID);
-            if (area.DataLinkID >= 1)
-                rec->FieldByName(QStringLiteral("MapId"))->SetAsInteger(area.DataLinkID);
+            if (linkID >= 1)
+                rec->FieldByName(QStringLiteral("MapId"))->SetAsInteger(linkID);
             else
                 rec->FieldByName(QStringLiteral("MapId"))->Clear();
             rec->Post();
@@ -452,7 +453,7 @@ bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
 
             if (main) {
                 if (pabr.CurrentPABRID == 0 || (budget && (pabr.PABRConversion == 0 || pabr.PABRConversion == 5)))
-                    WriteMainCropStats(area, Rows, area.DataLinkID, State);
+                    WriteMainCropStats(area, Rows, linkID, State);
                 if (CompanySettings::IsOrbanvale() && !seedLinesSaved) {
                     seedLinesSaved = true;
                     SaveSeedLines(job, area.CropArea);
@@ -464,7 +465,7 @@ bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
                         dbUtil::CurrentDataAlias);
             }
             PadWizGlobals::SaveYearPercent(CostAllocation, yearPCID, QLatin1String(Crop.Source), total);
-            PadWizGlobals::SaveAreaMapDataLinks(Crop.RecsID, area.DataLinkID, area);
+            PadWizGlobals::SaveAreaMapDataLinks(Crop.RecsID, linkID, area);
             UpdateMapAreaCodes(area);
 
             if (State.SeedDetailsEnabled) {

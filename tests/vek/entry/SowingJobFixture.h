@@ -118,6 +118,9 @@ protected:
                 area.LoadForPaddock(pdk);
                 area.Year = CF::SeasonNew;
                 area.WorkedArea = worked;
+                // Top is picked on the map (its arable block).
+                if (pdk == CF::PdkTop)
+                    area.MapObjectID = 6000 + pdk;
                 page->AddSelection(&area);
             }
             if (!OneJob && page->cbOneJobNo->isChecked())

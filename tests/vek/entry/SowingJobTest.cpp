@@ -109,6 +109,19 @@ TEST_F(SowingJob, TwoPaddocksTwoVarietiesWithBatchDressingSeedDetailsAndNextSeas
                                     "WHERE c.ConID = 401 AND a.SrcTable = 'C'")),
               "2");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CropRecs FROM PA_Diary WHERE TheDate = %1").arg(Day)), "True");
+    // Top, picked on the map, links each sowing record and the new crop's summary to its block; Creek has no link.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, r.VarietyId, l.ObjectID, l.CropCode FROM CropRecs r INNER JOIN "
+                                       "MapLinks l ON r.MapId = l.DataLinkID WHERE r.TheDate = %1 ORDER BY r.PdkID, "
+                                       "r.VarietyId")
+                            .arg(Day)),
+              (QStringList{"10|51|6010|C", "10|52|6010|C"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1 AND PdkID = 11 AND MapId IS NOT "
+                                    "NULL")
+                         .arg(Day)),
+              "0");
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT l.ObjectID FROM CropStats s INNER JOIN MapLinks l ON s.MapID = "
+                                    "l.DataLinkID WHERE s.PdkID = 10 AND s.CropCode = 'C'")),
+              "6010");
     // The earlier whole-paddock record went to Top's new crop.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM SundRecs WHERE JobNo = 900")), "C");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecsWork"), Work), "0");
