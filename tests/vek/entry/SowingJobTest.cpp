@@ -264,6 +264,12 @@ TEST_F(SowingJob, RowRulesMainCropRateAndVarietyDefaults)
              rows->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(3);
              Global::PostIfEditing(rows);
              EXPECT_EQ(rows->RecordCount(), 2);
+             // A variety gone from the list is named and the row left as it was.
+             rows->Append();
+             rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(999);
+             EXPECT_EQ(rows->FieldByName(QStringLiteral("CropId"))->AsInteger(), 0);
+             rows->Cancel();
+             EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Variety ID #999 not found in CropVarieties"));
              // The rows read again after "Clear All" still take their variety's data.
              page->ClearAllRows();
              AddVariety(page, CF::VarietyMace, 10);
@@ -391,7 +397,11 @@ TEST_F(SowingJobMore, OrbanvaleSeedLinesFollowTheMainCrop)
                      [&] {
                          TCropPanelForm *page = CropPage();
                          seedButton = page->btnSeedDetail->isVisibleTo(page);
+                         // Seed details need a row, and then the main crop's.
+                         page->SeedDetailClick();
                          AddVariety(page, CF::VarietyMace, 100);
+                         AddVariety(page, VarietyScepter, 20);
+                         page->SeedDetailClick();
                          // Two seed lines, as the seed details dialog leaves them.
                          ExecValues(QStringLiteral("INSERT INTO SeedRecsWork (ClientID, JobNo, [LineNo], Area, CropId, "
                                                    "VarietyId) VALUES (0, 0, 1, 5, 5, 51), (0, 0, 2, 7, 5, 51)"),
@@ -400,6 +410,10 @@ TEST_F(SowingJobMore, OrbanvaleSeedLinesFollowTheMainCrop)
                      Finish()}))
         << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_TRUE(seedButton);
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages.at(0).Text, QStringLiteral("Please select at least one Variety before proceeding."));
+    EXPECT_EQ(Shell.Messages.at(1).Text, QStringLiteral("Seed Details can only be recorded for a Seeding / Planting "
+                                                        "record marked as a \"Main Crop\"."));
     const QString job = Scalar(QStringLiteral("SELECT First(JobNo) FROM CropRecs WHERE TheDate = %1").arg(Day));
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT ClientID, [LineNo], Area FROM SeedRecs WHERE JobNo = %1 ORDER BY "
                                        "[LineNo]")

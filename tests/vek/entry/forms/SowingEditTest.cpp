@@ -107,6 +107,12 @@ TEST_F(SowingEdit, SavedUnchangedKeepsTheSowingAndItsDressings)
                                Q_EMIT page->ToolsMenu->aboutToShow();
                                clearAllEnabled = page->ClearAll->isEnabled();
                                deleteRefused = !page->CanDeleteMainCropRow(false);
+                               // Deleting it is refused with the note.
+                               try {
+                                   rows->Delete();
+                               } catch (const EAbort &) {
+                               }
+                               EXPECT_EQ(rows->RecordCount(), 2);
                            },
                            [] { PadEditRecsForm->Save->click(); }}))
         << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
@@ -118,6 +124,9 @@ TEST_F(SowingEdit, SavedUnchangedKeepsTheSowingAndItsDressings)
     EXPECT_TRUE(mainReadOnly);
     EXPECT_FALSE(clearAllEnabled);
     EXPECT_TRUE(deleteRefused);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.at(0).Text, QStringLiteral("You cannot delete an existing Main Crop Seeding / Planting "
+                                                        "record whilst in edit mode."));
     EXPECT_EQ(Snapshot(), before);
 }
 
