@@ -7,6 +7,7 @@
 #include "tests/vek/entry/SowingJobFixture.h"
 
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/records/WorkTables.h"
 
 #include "vek/db/AreaUnit.h"
 #include "vek/db/Formulae.h"
@@ -533,6 +534,24 @@ TEST_F(SowingJobMore, AFailingPostKeepsNothingOfTheSowing)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropStats")), stats);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsBatch")), "0");
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+TEST_F(SowingJobMore, AMissingSeedBatchIsAskedAboutOnlyGoingForward)
+{
+    PadGlobals::InventoryInUse = true;
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    bool stayed = false, backed = false;
+    Run({Choose(), Next(), PickPaddocks({{CF::PdkCreek, 40}}), Next(),
+         [] { AddVariety(CropPage(), CF::VarietyMace, 100); }, Finish(), [&] { stayed = CropPage() != nullptr; },
+         [] { WizardForm->Previous->click(); }, [&] { backed = CropPage() == nullptr; }});
+    PadGlobals::InventoryInUse = false;
+    Shell.MessageAnswers.clear();
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(backed);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages.at(0).Text.contains(QLatin1String("batch numbers")))
+        << Shell.Messages.at(0).Text.toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = %1").arg(Day)), "0");
 }
 
 } // namespace
