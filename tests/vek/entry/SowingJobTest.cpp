@@ -265,6 +265,14 @@ TEST_F(SowingJob, RowRulesMainCropRateAndVarietyDefaults)
              rows->FieldByName(QStringLiteral("SowRate"))->SetAsFloat(3);
              Global::PostIfEditing(rows);
              EXPECT_EQ(rows->RecordCount(), 2);
+             // A variety already on the page is refused with the note.
+             rows->Append();
+             rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(CF::VarietyMace);
+             EXPECT_THROW(rows->Post(), EAbort);
+             rows->Cancel();
+             EXPECT_EQ(Shell.Messages.value(0).Text,
+                       QStringLiteral("You have already entered this item. Please select another before continuing."));
+             Shell.Messages.clear();
              // A variety gone from the list is named and the row left as it was.
              rows->Append();
              rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(999);

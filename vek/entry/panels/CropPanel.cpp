@@ -338,6 +338,16 @@ void TCropPanelForm::WireFields()
             FBaseAfterPost(DataSet);
         MainCropRule();
     };
+    // A variety already on the page.
+    q->OnPostError = [](TDataSet *, EDatabaseError &E, TDataAction &Action) {
+        if (!Errors::IsDuplicateKeyError(E))
+            return;
+        VekMessage::ShowMessageBox(
+            QStringLiteral("Data Entry Item"), QStringLiteral("Please Note"),
+            QStringLiteral("You have already entered this item. Please select another before continuing."),
+            VekMessage::mkNote, VekMessage::taCenter);
+        Action = daAbort;
+    };
     q->BeforeDelete = [this](TDataSet *) {
         if (!CanDeleteMainCropRow(true))
             throw EAbort();
@@ -779,6 +789,12 @@ void TCropPanelForm::BatchDlgCustomDlg()
 void TCropPanelForm::SeedDressingsCustomDlg()
 {
     TovQuery *q = NewRecs.get();
+    // A row made before seed details were asked has no key for its dressings yet.
+    if (IntOf(q, "SeedDressingsKey") <= 0) {
+        if (!Global::IsEditOrInsert(q))
+            q->Edit();
+        q->FieldByName(QStringLiteral("SeedDressingsKey"))->SetAsInteger(Formulae::GetNextPrimaryID());
+    }
     const double seed =
         CropPost::QuantityInTonnes(IntOf(q, "PlantUnits"), PadWizGlobals::GetJobTotalArea(), GetSowRatePerAreaUnit());
     if (PickChems::ShowPickChemicals(1, QStringLiteral("CropRecsSeedDressings"), IntOf(q, "SeedDressingsKey"),
