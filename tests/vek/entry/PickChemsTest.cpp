@@ -11,10 +11,14 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Units.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickChems.h"
+#include "vek/entry/panels/PickTargets.h"
 #include "vek/records/WorkTables.h"
 
 #include <QPushButton>
+#include <QTest>
 
 namespace CF = CroppingFixture;
 
@@ -271,6 +275,42 @@ TEST_F(PickChemsTest, ConfigureGivesTheRowsTheCurrentPrices)
     EXPECT_TRUE(listShown);
     // 2 L per tonne at 12 on 2 t.
     EXPECT_DOUBLE_EQ(cost, 48);
+}
+
+TEST_F(PickChemsTest, SpaceOpensTheBatchesAndTheTargetsOnlyWhereTheyApply)
+{
+    // Shared flags: a picker's wait for a dialog that never opens may outlive the test.
+    auto batchesOpened = std::make_shared<bool>(false), targetsOpened = std::make_shared<bool>(false);
+    double cost = 0;
+    int count = 0;
+    Show(
+        0, QStringLiteral("InvChemRecsDet"), 0,
+        [&](TPickChemicals *Form) {
+            Add(Form, 401, 1); // a seed dressing: no targets
+            TDBGrid *grid = Form->TheGrid();
+            const auto column = [grid](const char *Name) {
+                for (int c = 0; c < grid->ColumnCount(); ++c)
+                    if (grid->ColumnField(c)->FieldName() == QLatin1String(Name))
+                        return c;
+                return -1;
+            };
+            InNextModal<TPickTargetsForm>([targetsOpened](TPickTargetsForm *Targets) {
+                *targetsOpened = true;
+                Targets->reject();
+            });
+            grid->setCurrentIndex(grid->model()->index(0, column("Target")));
+            QTest::keyClick(grid, Qt::Key_Space);
+            InNextModal<TPickBatchNosForm>([batchesOpened](TPickBatchNosForm *Batches) {
+                *batchesOpened = true;
+                Batches->reject();
+            });
+            grid->setCurrentIndex(grid->model()->index(0, column("BatchNo")));
+            QTest::keyClick(grid, Qt::Key_Space);
+            Form->btCancel()->click();
+        },
+        cost, count);
+    EXPECT_TRUE(*batchesOpened);
+    EXPECT_FALSE(*targetsOpened);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
+#include "lib/ovglob/ovColors.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/Errors.h"
@@ -23,6 +24,7 @@
 #include "vek/lists/fmListsSetup.h"
 #include "vek/records/WorkTables.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -88,6 +90,16 @@ TPickChemicals::TPickChemicals(int Mode_, const QString &TableName_, int JobKey_
         setWindowTitle(QStringLiteral("Pick Applied Seed Dressings") + QStringLiteral("..."));
         TheGrid()->setMinimumHeight(std::max(0, TheGrid()->minimumHeight() - stSeedDressingInfo->height() - 5));
     }
+    // Computed totals, and targets where a chemical has none, are not the user's to type.
+    TheGrid()->OnCalcCellColors = [this](TDBGrid *, TField *Field, int, bool, TCellAttributes &Attributes) {
+        if (!ovGlobal || !Field)
+            return;
+        const bool readOnly = Field->FieldName() == QLatin1String("TotCst") ||
+                              (Field->FieldName() == QLatin1String("Target") &&
+                               (!TargetsAvailable() || Field->AsString() == QLatin1String("N/A")));
+        if (readOnly)
+            Attributes.Brush = ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color);
+    };
     connect(TheGrid(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
         TField *f = TheGrid()->ColumnField(Index.column());
         if (!f)
@@ -97,6 +109,23 @@ TPickChemicals::TPickChemicals(int Mode_, const QString &TableName_, int JobKey_
         else if (f->FieldName() == QLatin1String("Target"))
             AppHooks::Guarded([this] { TargetDlgCustomDlg(); });
     });
+}
+
+bool TPickChemicals::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == TheGrid() && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(Event)->key() == Qt::Key_Space) {
+        TField *field = TheGrid()->ColumnField(TheGrid()->currentIndex().column());
+        if (field && field->FieldName() == QLatin1String("Target")) {
+            AppHooks::Guarded([this] { TargetDlgCustomDlg(); });
+            return true;
+        }
+        if (field && field->FieldName() == QLatin1String("BatchNo")) {
+            AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
+            return true;
+        }
+    }
+    return T_PickRecsForm::eventFilter(Watched, Event);
 }
 
 QString TPickChemicals::Where() const

@@ -53,6 +53,10 @@ public:
     // Cancel: the rows, and in mode 0 their target and batch record rows, as they were at opening.
     void RestoreRows();
 
+protected:
+    // Space on a Targets or Batch Number cell opens its picker.
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
     QString Where() const;
     void CopyLinkedRows(bool ToRecords);
