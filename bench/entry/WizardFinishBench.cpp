@@ -4,7 +4,7 @@
 // Run: wizard_finish_bench
 
 #include "bench/QtBenchMain.h"
-#include "bench/entry/BenchMapStore.h"
+#include "bench/entry/WizardBenchSteps.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
@@ -71,11 +71,6 @@ void MakeClient()
     AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
 }
 
-template <class T> T *Page()
-{
-    return WizardForm ? qobject_cast<T *>(WizardForm->CurrentForm.data()) : nullptr;
-}
-
 // One wizard run: the sundries operation as an actual, the wheat of the top paddock, one item, Finish. Returns the
 // time the Finish click took, or a negative value when a step found the wizard not as expected.
 double RunOnce()
@@ -92,7 +87,7 @@ double RunOnce()
             WizardForm->Next->click();
         },
         [&] {
-            auto *page = Page<TAreaPanelForm>();
+            auto *page = BenchWizardPage<TAreaPanelForm>();
             TAreaInfo *found = nullptr;
             if (page)
                 for (int i = 1; i <= page->moCroppedAreas->ItemCount() && !found; ++i)
@@ -107,7 +102,7 @@ double RunOnce()
             WizardForm->Next->click();
         },
         [&] {
-            auto *page = Page<TSundPanelForm>();
+            auto *page = BenchWizardPage<TSundPanelForm>();
             if (!page) {
                 ok = false;
                 return;
@@ -124,22 +119,7 @@ double RunOnce()
             finishMs = timer.nsecsElapsed() / 1e6;
         },
     };
-    std::function<void()> next = [&] {
-        if (!WizardForm)
-            return;
-        if (!ok || steps.empty()) {
-            WizardForm->Cancel->click();
-            return;
-        }
-        auto step = std::move(steps.front());
-        steps.pop_front();
-        step();
-        QTimer::singleShot(0, next);
-    };
-    QTimer::singleShot(0, next);
-    TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
-    const bool saved = PadWizard::ShowPadWizard(date, QStringLiteral("2024"), -999);
-    return ok && saved ? finishMs : -1;
+    return RunBenchWizard(std::move(steps), ok) ? finishMs : -1;
 }
 
 void BM_WizardFinishOneAreaJob(benchmark::State &state)

@@ -33,9 +33,11 @@ double GetPaddockAArea(int PdkID)
     return q->Field(0)->IsNull() ? 0 : q->Field(0)->AsFloat();
 }
 
+// A paddock of unknown arable area (no single paddock row) is covered by nothing: without the check any areas would
+// pass and a replacement would be offered for a small block.
 bool AreasCoverPaddock(double ExistingArea, double NewArea, double AArea)
 {
-    return ExistingArea >= 0.9 * AArea && NewArea >= 0.9 * AArea;
+    return AArea > 0 && ExistingArea >= 0.9 * AArea && NewArea >= 0.9 * AArea;
 }
 
 void MoveUp(QWidget *Widget, int By)
@@ -73,7 +75,8 @@ TCropClashForm::TCropClashForm(QWidget *Parent) : T_KeyDlgForm(Parent)
     RadioButton1 = new QRadioButton(QStringLiteral("This is a another Main Crop for this area for this season"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(24, 119, 400, 22);
-    RadioButton2 = new QRadioButton(QStringLiteral("This is a re-seeding or an under-sowing of the existing crop"), this);
+    RadioButton2 =
+        new QRadioButton(QStringLiteral("This is a re-seeding or an under-sowing of the existing crop"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(24, 146, 400, 22);
     Label1 = new QLabel(QStringLiteral("Existing Crop :"), this);
@@ -124,7 +127,8 @@ void TCropClashForm::Prepare(const QString &Caption, int PdkID, int ExistingCrop
     cbxApplyToAll->setVisible(pemberlo);
     if (!Caption.isEmpty())
         setWindowTitle(Caption);
-    WhereLabel->setText(QStringLiteral("I have found existing crop(s) in ") + dbUtil::Quote(dBLists::GetPdkName(PdkID)));
+    WhereLabel->setText(QStringLiteral("I have found existing crop(s) in ") +
+                        dbUtil::Quote(dBLists::GetPdkName(PdkID)));
     FillExistingCrops();
     RadioButton3->setChecked(true);
     rbSelected(RadioButton3);
@@ -138,7 +142,8 @@ void TCropClashForm::Prepare(const QString &Caption, int PdkID, int ExistingCrop
         rbReplacingCrop->setText(QStringLiteral("I am replacing the existing crop with this perennial crop"));
     } else {
         rbReplacingCrop->setVisible(false);
-        for (QWidget *w : std::initializer_list<QWidget *>{RadioButton1, RadioButton2, RadioButton3, Label1, cbExisting})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{RadioButton1, RadioButton2, RadioButton3, Label1, cbExisting})
             MoveUp(w, ReplaceRowHeight);
         if (!pemberlo)
             resize(width(), height() - ReplaceRowHeight);
@@ -155,8 +160,8 @@ void TCropClashForm::FillExistingCrops()
         "CropNames.CropID) LEFT JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID ");
     sql += Global::GetPdkYearWhereClause(FPdkID, FYear, true, QStringLiteral("CropStats"));
     if (budget) {
-        sql += QStringLiteral(" AND ") + PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false,
-                                                                  QStringLiteral("CropStats"));
+        sql += QStringLiteral(" AND ") +
+               PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false, QStringLiteral("CropStats"));
         dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), table);
     }
     cbExisting->clear();

@@ -11,11 +11,15 @@
 #include "vek/db/Settings.h"
 #include "vek/db/URI.h"
 #include "vek/db/Units.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/ChemPost.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/entry/RecordTable.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/CropStatsCosts.h"
+#include "vek/records/PadGlobals.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/VineRows.h"
@@ -42,6 +46,8 @@ const TKind Sund{16, 14, "SundRecs", "", "Sundry Panel Post"};
 const TKind Mach{12, 10, "MachRecs", "W", "TMachPanelForm.ovWizardPanel1Post()"};
 const TKind Manu{9, 6, "ManuRecs", "M", "Manual Task Panel Post"};
 const TKind Pasture{27, 20, "PastureRecsDet", "", "PastureMonitoringForm.Post"};
+const TKind Crop{CropPost::SowingActivity, CropPost::SowingRecsID, "CropRecs", "S",
+                 "TCropPanelForm.ovWizardPanel1Post()"};
 
 bool ApplyToAll()
 {
@@ -270,6 +276,252 @@ bool PostPastureRecsData(TDataSet *Quality, TDataSet *Species, const TJobNoForAr
                 ->SetValue(Species->FieldByName(QStringLiteral("Result"))->Value());
             det->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
             det->Post();
+        }
+    });
+}
+
+namespace {
+
+// The condition of an area's crop: its paddock, season and code, under the budget in budget mode.
+QString AreaCropWhere(const TAreaInfo &Area, const QString &Table)
+{
+    QString where = Global::GetPdkYearCropWhereClause(Area.PdkID, Area.Year, Area.CropCode, true);
+    if (Table.endsWith(QLatin1String("_Budget"), Qt::CaseInsensitive))
+        where += QStringLiteral(" AND ") + PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID);
+    return where;
+}
+
+QString CropStatsTable()
+{
+    return PABR::InBudgetMode() ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats");
+}
+
+void PutSeedDetails(TDataSet *Record, const CropPost::TSeedDetails &Seed)
+{
+    Put(Record, "SeedEstablishmentRate", Seed.EstRate);
+    Put(Record, "SeedWeight", Seed.SeedWeight);
+    Put(Record, "SeedWeightScale", Seed.WeightScale);
+    Put(Record, "Germination", Seed.Germination);
+    Put(Record, "SeedFieldLossPerc", Seed.FieldLossPerc);
+    Put(Record, "SoilMoisture", Seed.SoilMoisture);
+    Record->FieldByName(QStringLiteral("SeedGraded"))->SetAsBoolean(Seed.Graded);
+    Record->FieldByName(QStringLiteral("SeedInoculation"))->SetAsBoolean(Seed.Inoculated);
+}
+
+// The job editor changed the main crop's variety: the summary and, when asked, the old crop's monitoring and
+// harvest records of the area follow.
+void MoveMainCrop(const TAreaInfo &Area, int CropID, int VarietyID, const TCropPostState &State)
+{
+    const QString set = QStringLiteral(" SET CropID = %1, VarietyID = %2 ").arg(CropID).arg(VarietyID);
+    const QString old = QStringLiteral(" AND (CropID = %1) AND (VarietyID = %2) ")
+                            .arg(State.OrigMainCropID)
+                            .arg(State.OrigMainVarietyID);
+    const QString table = CropStatsTable();
+    dbUtil::ExecSQLOnAlias(QStringLiteral("UPDATE ") + table + set + AreaCropWhere(Area, table) + old,
+                           dbUtil::CurrentDataAlias);
+    if (!State.OldCropHasRecords)
+        return;
+    try {
+        for (const char *records : {"HarvRecs", "HarvRecsOther", "CMonRecs"})
+            dbUtil::ExecSQLOnAlias(QStringLiteral("UPDATE ") + QLatin1String(records) + set +
+                                       AreaCropWhere(Area, QString()) + old,
+                                   dbUtil::CurrentDataAlias);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TCropPanelForm.ovWizardPanel1Post() : Unable "
+                                                                       "to update change of Crop Variety"));
+    }
+}
+
+// A perennial crop without a current planting of its variety on the paddock gets one, of the paddock's arable area.
+void EnsurePlanting(TAreaInfo &Area, int CropID, int VarietyID, TCropPostState &State)
+{
+    const int found = dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT AutoRecID FROM PerennialCrops WHERE (PdkID = %1) "
+                                                             "AND (CropID = %2) AND (VarietyID = %3) AND (RetiredYear "
+                                                             "IS NULL) ")
+                                                  .arg(Area.PdkID)
+                                                  .arg(CropID)
+                                                  .arg(VarietyID),
+                                              0, dbUtil::CurrentDataAlias);
+    if (found > 0) {
+        Area.PerennialID = found;
+        return;
+    }
+    Area.PerennialID = Formulae::GetNextPrimaryID();
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO PerennialCrops (ClientID, AutoRecID, PdkID, CropID, VarietyID, "
+                                        "Area, CropYear) VALUES (:ClientID, :AutoRecID, :PdkID, :CropID, :VarietyID, "
+                                        ":Area, :CropYear)"),
+                         {{QStringLiteral("ClientID"), AppContext::CurrentClientID},
+                          {QStringLiteral("AutoRecID"), Area.PerennialID},
+                          {QStringLiteral("PdkID"), Area.PdkID},
+                          {QStringLiteral("CropID"), CropID},
+                          {QStringLiteral("VarietyID"), VarietyID},
+                          {QStringLiteral("Area"), Area.AArea},
+                          {QStringLiteral("CropYear"), WizardData().Year}});
+    State.ReplaceCropVariety = true;
+    State.ReplacePerennial = true;
+}
+
+// The main crop's summary row, made when missing, with the seed details and the replaced crop or planting.
+void WriteMainCropStats(const TAreaInfo &Area, TDataSet *Rows, int DataLinkID, const TCropPostState &State)
+{
+    const int cropID = IntOf(Rows, "CropId"), varietyID = IntOf(Rows, "VarietyId");
+    if (!CropStatsCosts::MakeCropStatsRec(Area.PdkID, WizardData().Year, Area.CropCode, cropID, varietyID,
+                                          Area.CropArea, -1, true))
+        throw Exception(QStringLiteral("TCropPanelForm.ovWizardPanel1Post() - Unable to make CropStats record!"));
+    const QString table = CropStatsTable();
+    std::unique_ptr<TovQuery> stats = dbUtil::OpenQuery(
+        QStringLiteral("SELECT * FROM ") + table + AreaCropWhere(Area, table), dbUtil::ooLive | dbUtil::ooReRaise);
+    if (stats->IsEmpty())
+        throw Exception(QStringLiteral("TCropPanelForm.ovWizardPanel1Post() - Unable to read CropStats record!"));
+    stats->Edit();
+    if (State.ReplaceCropVariety) {
+        stats->FieldByName(QStringLiteral("CropID"))->SetAsInteger(cropID);
+        stats->FieldByName(QStringLiteral("VarietyID"))->SetAsInteger(varietyID);
+        if (State.ReplacePerennial) {
+            if (Area.PerennialID == -1)
+                stats->FieldByName(QStringLiteral("PerennialID"))->Clear();
+            else
+                stats->FieldByName(QStringLiteral("PerennialID"))->SetAsInteger(Area.PerennialID);
+        }
+    }
+    PutSeedDetails(stats.get(), State.Seed);
+    if (DataLinkID > 0)
+        stats->FieldByName(QStringLiteral("MapID"))->SetAsInteger(DataLinkID);
+    stats->Post();
+}
+
+// The seed lines typed for the job (Orbanvale) become the job's SeedRecs.
+void SaveSeedLines(int JobNo, double Area)
+{
+    dbUtil::ExecWorkSQL(QStringLiteral("UPDATE SeedRecsWork SET ClientID = %1, JobNo = %2, Area = %3")
+                            .arg(AppContext::CurrentClientID)
+                            .arg(JobNo)
+                            .arg(dbUtil::FloatToSQL(Area)));
+    if (WizardData().EditMode)
+        dbUtil::ExecSQLOnAlias(QStringLiteral("DELETE FROM SeedRecs WHERE SeedRecs.JobNo = %1").arg(JobNo),
+                               dbUtil::CurrentDataAlias);
+    dbUtil::CopyRecords(dbUtil::CurrentWorkAlias, QStringLiteral("SELECT SeedRecsWork.* FROM SeedRecsWork"), 0,
+                        dbUtil::CurrentDataAlias,
+                        QStringLiteral("SELECT SeedRecs.* FROM SeedRecs WHERE SeedRecs.JobNo = %1").arg(JobNo), 0,
+                        QString());
+}
+
+// The data-entry map's areas of the paddock take the code the sowing gave it.
+void UpdateMapAreaCodes(const TAreaInfo &Area)
+{
+    dbUtil::DebugLog(QStringLiteral("TCropPanelForm.ovWizardPanel1Post()"),
+                     QStringLiteral("Updating matching MapAreaInfo CropCodes to \"%1\"").arg(Area.CropCode));
+    TWizardData &d = WizardData();
+    for (TAreaList *list : {d.MapAreaInfo.get(), d.SubAreaAreaInfo.get()})
+        if (list)
+            for (int i = 0; i < list->Count(); ++i)
+                if (list->Items(i)->PdkID == Area.PdkID)
+                    list->Items(i)->CropCode = Area.CropCode;
+}
+
+} // namespace
+
+bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAllocation, TCropPostState &State,
+                      const TJobNoForArea &JobNoForArea)
+{
+    TRecordTable records(QLatin1String(Crop.Table));
+    TWizardData &d = WizardData();
+    const PABR::TPABRContext &pabr = PABR::Context();
+    const bool budget = pabr.CurrentPABRMode == 3;
+    if (State.SeedDetailsEnabled)
+        dbUtil::ExecWorkSQL(QStringLiteral("UPDATE CropRecsSeedDressings SET RateConverted = NULL"));
+    bool seedLinesSaved = false;
+    return RunPerArea(Crop, Rows, records, [&](int Index, const TAreaInfo &ConstArea, double) {
+        // The existing-crop test left its codes and plantings on the job's own areas.
+        TAreaInfo &area = const_cast<TAreaInfo &>(ConstArea);
+        const int job = JobNoOf(JobNoForArea, Index);
+        TDataSet *rec = records.DataSet;
+        for (Rows->First(); !Rows->Eof(); Rows->Next()) {
+            const bool main = IntOf(Rows, "MainCrop") != 0;
+            const int cropID = IntOf(Rows, "CropId"), varietyID = IntOf(Rows, "VarietyId");
+            if (main && d.EditMode && pabr.PABRConversion == 0 && (pabr.CurrentPABRID == 0 || budget) &&
+                (cropID != State.OrigMainCropID || varietyID != State.OrigMainVarietyID))
+                MoveMainCrop(area, cropID, varietyID, State);
+
+            const int yearPCID = PadWizGlobals::GetYearAllocIDForPercents(CostAllocation);
+            const bool required = InvStock::IsBatchNoEntryRequired(InvStock::ikSeed, QString());
+            const int batchID = required ? Formulae::GetNextPrimaryID() : NoKey;
+            const int dressingKey = State.SeedDetailsEnabled ? Formulae::GetNextPrimaryID() : NoKey;
+            // The record's own map link; the area's link stays, as the objects to link are found through it.
+            const int linkID = PadWizGlobals::GetDataLinkIDForArea(Crop.RecsID, area);
+
+            const int plantUnits = IntOf(Rows, "PlantUnits");
+            const double price = Units::UnitConvert(plantUnits, IntOf(Rows, "SeedCostUnit"), FloatOf(Rows, "Cost"));
+            const double rate = CropPost::SowRatePerAreaUnit(FloatOf(Rows, "SowRate"), IntOf(Rows, "PlantUnitsPer"));
+            const double total = Global::RoundToDecimals(2, price * rate * area.WorkedArea);
+
+            if (PadGlobals::IsPerennialCropID(cropID))
+                EnsurePlanting(area, cropID, varietyID, State);
+
+            rec->Append();
+            dbUtil::CopyRecordFields(Rows, rec, QString());
+            AreaInfo::WriteAreaInfoToRecord(area, rec, true);
+            rec->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
+            rec->FieldByName(QStringLiteral("Year"))->SetAsString(d.Year);
+            rec->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(job);
+            rec->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(d.TheDate);
+            rec->FieldByName(QStringLiteral("CropId"))->SetAsInteger(cropID);
+            rec->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(varietyID);
+            rec->FieldByName(QStringLiteral("Area"))->SetAsFloat(area.CropArea);
+            rec->FieldByName(QStringLiteral("WorkedArea"))->SetAsFloat(area.WorkedArea);
+            rec->FieldByName(QStringLiteral("Cost"))->SetAsFloat(FloatOf(Rows, "Cost"));
+            rec->FieldByName(QStringLiteral("TotCst"))
+                ->SetAsFloat(Global::RoundToDecimals(2, CostAllocation[0] / 100 * total));
+            rec->FieldByName(QStringLiteral("YrPercent"))->SetAsFloat(CostAllocation[0]);
+            if (yearPCID > 0)
+                rec->FieldByName(QStringLiteral("YearPCID"))->SetAsInteger(yearPCID);
+            rec->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(IntOf(Rows, "Applied") != 0);
+            PutSeedDetails(rec, State.Seed);
+            PutBatch(rec, Rows, required, batchID);
+            if (State.SeedDetailsEnabled)
+                rec->FieldByName(QStringLiteral("SeedDressingsKey"))->SetAsInteger(dressingKey);
+            rec->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+            PABR::SetRecordPABRID(rec, PABR::NoPABRID);
+            if (linkID >= 1)
+                rec->FieldByName(QStringLiteral("MapId"))->SetAsInteger(linkID);
+            else
+                rec->FieldByName(QStringLiteral("MapId"))->Clear();
+            rec->Post();
+
+            if (required && CopiesBatchRows(area, !IsSpaceOrEmpty(TextOf(Rows, "BatchNo"))))
+                PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID);
+
+            if (main) {
+                if (pabr.CurrentPABRID == 0 || (budget && (pabr.PABRConversion == 0 || pabr.PABRConversion == 5)))
+                    WriteMainCropStats(area, Rows, linkID, State);
+                if (CompanySettings::IsOrbanvale() && !seedLinesSaved) {
+                    seedLinesSaved = true;
+                    SaveSeedLines(job, area.CropArea);
+                }
+                if (d.EditMode && pabr.PABRConversion == 0 && pabr.CurrentPABRID == 0)
+                    dbUtil::ExecSQLOnAlias(
+                        QStringLiteral("UPDATE PdkGroups SET Area = %1").arg(dbUtil::FloatToSQL(area.CropArea)) +
+                            Global::GetPdkYearCropWhereClause(area.PdkID, area.Year, area.CropCode, true),
+                        dbUtil::CurrentDataAlias);
+            }
+            PadWizGlobals::SaveYearPercent(CostAllocation, yearPCID, QLatin1String(Crop.Source), total);
+            PadWizGlobals::SaveAreaMapDataLinks(Crop.RecsID, linkID, area);
+            UpdateMapAreaCodes(area);
+
+            if (State.SeedDetailsEnabled) {
+                const int workKey = IntOf(Rows, "SeedDressingsKey");
+                if (!CropPost::UpdateSeedDressingsWorkRecs(workKey, dressingKey, plantUnits, rate,
+                                                           PadWizGlobals::GetJobTotalArea()))
+                    throw EAbort();
+                std::unique_ptr<TovQuery> dressings = dbUtil::OpenWorkQueryEx(
+                    QStringLiteral("SELECT CropRecsSeedDressings.* FROM CropRecsSeedDressings WHERE JobNo = %1")
+                        .arg(workKey),
+                    dbUtil::ooReRaise);
+                if (!dressings->IsEmpty() &&
+                    !ChemPanel::PostChemRecsData(dressings.get(), CostAllocation, ChemPanel::SeedDressingPostOptions,
+                                                 &area, job))
+                    throw EAbort();
+            }
         }
     });
 }

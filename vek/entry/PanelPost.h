@@ -7,6 +7,7 @@
 // area's summaries and diary. Each writer is false after an error, which goes to the error trap; rows already
 // written stay for the caller's transaction to keep or undo.
 
+#include "vek/entry/CropPost.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <functional>
@@ -45,6 +46,23 @@ enum TWorkKind { wkMachinery, wkManual };
 // ManuRecs, with their staff and contractor lines copied under new keys scaled by the share. For a harvest delivery
 // whose row is costed per harvest unit, the share is the area's part of the harvested quantity.
 bool PostWorkRecsData(TWorkKind Kind, TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAllocation, int MachOpID,
+                      const TJobNoForArea &JobNoForArea = {});
+
+// What the sowing page hands its writer besides the rows.
+struct TCropPostState {
+    CropPost::TSeedDetails Seed;
+    bool SeedDetailsEnabled = false;
+    // The existing-crop test's outcome: the main crop takes the old crop's place (crop and variety, planting).
+    bool ReplaceCropVariety = false, ReplacePerennial = false;
+    // The job editor: the main crop as loaded, and whether its monitoring and harvest records follow a change.
+    int OrigMainCropID = -1, OrigMainVarietyID = -1;
+    bool OldCropHasRecords = false;
+};
+// Sown varieties (fields of CropRecsWork) as CropRecs, one per row and area under the area's crop code, with the
+// seed details, the seed's batches, the main crop's summary (made when missing), a planting for a perennial crop
+// without a current one, the seed dressings as chemical applications per area, with Orbanvale the seed lines; then
+// the area's summaries, diary and map links. False after an error.
+bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAllocation, TCropPostState &State,
                       const TJobNoForArea &JobNoForArea = {});
 
 // The harvest share of an area for a row with CostUnit units: the area's allocated quantity over the cost units.

@@ -201,6 +201,47 @@ QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int Variet
     return QString::number(highest + 1);
 }
 
+bool MatchesCodePattern(const QString &Text, const QString &Pattern)
+{
+    if (Text.size() < Pattern.size())
+        return false;
+    for (qsizetype i = 0; i < Pattern.size(); ++i) {
+        const QChar c = Text[i];
+        const bool letter =
+            (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (Pattern[i] == QLatin1Char('A') ? !letter : !digit)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+void FillFromSQL(QList<TListItem> &Items, const QString &SQL, const char *Display, const char *ID)
+{
+    Items.clear();
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        Items.append(
+            {q->FieldByName(QLatin1String(Display))->AsString(), q->FieldByName(QLatin1String(ID))->AsInteger()});
+}
+
+} // namespace
+
+void FillPaymentTypes(QList<TListItem> &Items)
+{
+    FillFromSQL(Items, QStringLiteral("SELECT * FROM PaymentTypes WHERE (IsCurrent <> 0) ORDER BY PaymentType"),
+                "PaymentType", "PaymentTypeID");
+}
+
+void FillBasePaymentTypes(QList<TListItem> &Items)
+{
+    FillFromSQL(Items,
+                QStringLiteral("SELECT * FROM CropBasePaymentTypes WHERE (IsCurrent <> 0) ORDER BY BasePaymentType"),
+                "BasePaymentType", "BasePaymentTypeID");
+}
+
 void Register()
 {
     DataModules::Register(

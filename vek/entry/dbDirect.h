@@ -3,6 +3,7 @@
 // the client database, read and written row by row. Rows posted through it carry the open client's ID, and edits
 // of the logged tables go to the edit/delete log so that copies of a dataset can be merged later.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -48,6 +49,17 @@ void CopySeedRecs(const QString &SourceAlias, const QString &TargetAlias, int So
 // The next seed line number of a paddock-season's crop and variety: one past the highest line of the seed rows of
 // its sowing records, "1" when there are none.
 QString GetNextSeedLineNo(int PdkID, const QString &Year, int CropID, int VarietyID);
+// Whether Text fits the code pattern: "A" asks for a letter (A-Z, a-z), any other character for a digit; the text
+// must be at least as long as the pattern, and only the pattern's positions are checked.
+bool MatchesCodePattern(const QString &Text, const QString &Pattern);
+// One item of a mapped pick list.
+struct TListItem {
+    QString Text;
+    int ID = 0;
+};
+// The current payment types and base payment types, by name, for the seed-details combos.
+void FillPaymentTypes(QList<TListItem> &Items);
+void FillBasePaymentTypes(QList<TListItem> &Items);
 // Puts the module into the database start-up (program start).
 void Register();
 

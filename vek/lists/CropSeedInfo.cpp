@@ -54,22 +54,6 @@ const QStringList kDateFields = {
 
 } // namespace
 
-bool MatchesPattern(const QString &Text, const QString &Pattern)
-{
-    if (Text.size() < Pattern.size())
-        return false;
-    for (int i = 0; i < Pattern.size(); ++i) {
-        const QChar c = Text[i];
-        if (Pattern[i] == QLatin1Char('A')) {
-            if (!((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))))
-                return false;
-        } else if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QString CodeNote(const QString &Field, const QString &Text)
 {
     if (Text.isEmpty())
@@ -87,7 +71,7 @@ QString CodeNote(const QString &Field, const QString &Text)
     } else {
         return QString();
     }
-    if (MatchesPattern(Text, pattern))
+    if (dbDirect::MatchesCodePattern(Text, pattern))
         return QString();
     return first + QStringLiteral("\n\nFormat should be %1").arg(Quoted(pattern));
 }
@@ -102,7 +86,7 @@ QString ContractNote(const QString &Text, bool &Refocus)
         Refocus = true;
         return QStringLiteral("First letter of Contact Number must be a \"B\" or \"C\"");
     }
-    if (MatchesPattern(Text, kContractShort) || MatchesPattern(Text, kContractLong))
+    if (dbDirect::MatchesCodePattern(Text, kContractShort) || dbDirect::MatchesCodePattern(Text, kContractLong))
         return QString();
     return QStringLiteral("Invalid Contract Number format...\n\nFormat should be %1").arg(ContractPatterns());
 }
@@ -294,27 +278,33 @@ QCheckBox *TfmCropSeedInfo::AddCheck(QWidget *Page, int Row, const QString &Fiel
 
 void TfmCropSeedInfo::RefillCombo(const QString &Field, const QString &SQL)
 {
+    QList<dbDirect::TListItem> items;
+    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    for (q->First(); !q->Eof(); q->Next())
+        items.append({q->Field(1)->AsString(), q->Field(0)->AsInteger()});
+    RefillCombo(Field, items);
+}
+
+void TfmCropSeedInfo::RefillCombo(const QString &Field, const QList<dbDirect::TListItem> &Items)
+{
     QComboBox *combo = Combo(Field);
     combo->clear();
     combo->addItem(QString(), QVariant());
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-    for (q->First(); !q->Eof(); q->Next())
-        combo->addItem(q->Field(1)->AsString(), q->Field(0)->AsInteger());
+    for (const dbDirect::TListItem &item : Items)
+        combo->addItem(item.Text, item.ID);
+}
+
+void TfmCropSeedInfo::RefillPaymentCombo(const QString &Field, bool Base)
+{
+    QList<dbDirect::TListItem> items;
+    if (Base)
+        dbDirect::FillBasePaymentTypes(items);
+    else
+        dbDirect::FillPaymentTypes(items);
+    RefillCombo(Field, items);
 }
 
 namespace {
-
-QString PaymentTypesSQL()
-{
-    return QStringLiteral("SELECT PaymentTypeID, PaymentType FROM PaymentTypes WHERE IsCurrent <> 0 ORDER BY "
-                          "PaymentType");
-}
-
-QString BasePaymentsSQL()
-{
-    return QStringLiteral("SELECT BasePaymentTypeID, BasePaymentType FROM CropBasePaymentTypes WHERE IsCurrent <> 0 "
-                          "ORDER BY BasePaymentType");
-}
 
 QString ApiaristsSQL(bool CurrentOnly)
 {
@@ -332,9 +322,9 @@ QString HivesSQL(bool CurrentOnly)
 
 void TfmCropSeedInfo::FillCombos()
 {
-    RefillCombo(QStringLiteral("PaymentTypeID"), PaymentTypesSQL());
-    RefillCombo(QStringLiteral("BasePaymentTypeID"), BasePaymentsSQL());
-    RefillCombo(QStringLiteral("PaymentTermsID"), BasePaymentsSQL());
+    RefillPaymentCombo(QStringLiteral("PaymentTypeID"), false);
+    RefillPaymentCombo(QStringLiteral("BasePaymentTypeID"), true);
+    RefillPaymentCombo(QStringLiteral("PaymentTermsID"), true);
     // An existing job keeps what it named, also items no longer current.
     RefillCombo(QStringLiteral("ApiaristID"), ApiaristsSQL(!FEditingJob));
     RefillCombo(QStringLiteral("HiveConfigID"), HivesSQL(!FEditingJob));
@@ -346,10 +336,10 @@ void TfmCropSeedInfo::NewListItem(const QString &Field)
     const QVariant remembered = combo->currentData();
     if (Field == QLatin1String("PaymentTypeID")) {
         ScafoldCommands::OpenScreen(QStringLiteral("ShowWorkLists"), {5, 3});
-        RefillCombo(Field, PaymentTypesSQL());
+        RefillPaymentCombo(Field, false);
     } else if (Field == QLatin1String("BasePaymentTypeID") || Field == QLatin1String("PaymentTermsID")) {
         ScafoldCommands::OpenScreen(QStringLiteral("ShowWorkLists"), {6, 3});
-        RefillCombo(Field, BasePaymentsSQL());
+        RefillPaymentCombo(Field, true);
     } else if (Field == QLatin1String("ApiaristID")) {
         ScafoldCommands::OpenScreen(QStringLiteral("ShowContacts"), {0, 0});
         RefillCombo(Field, ApiaristsSQL(true));

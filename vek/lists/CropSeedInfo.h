@@ -18,13 +18,13 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TovQuery;
+namespace dbDirect {
+struct TListItem;
+}
 
 namespace CropSeedInfo {
 
 // ---- The rules, apart from the form
-// A pattern letter "A" needs a letter at that position, any other pattern character a digit; the text must be at
-// least as long as the pattern and only the pattern's positions are checked.
-bool MatchesPattern(const QString &Text, const QString &Pattern);
 // The note for a code field left with Text (empty when it passes): Field is "VarietyCode", "RawSeedLotNo" or
 // "Cycle". An empty text is not checked (OK insists on it).
 QString CodeNote(const QString &Field, const QString &Text);
@@ -68,6 +68,9 @@ private:
     QCheckBox *AddCheck(QWidget *Page, int Row, const QString &Field, const QString &Caption);
     void FillCombos();
     void RefillCombo(const QString &Field, const QString &SQL);
+    void RefillCombo(const QString &Field, const QList<dbDirect::TListItem> &Items);
+    // The payment types (Base: the base payment types) offered now.
+    void RefillPaymentCombo(const QString &Field, bool Base);
     void NewListItem(const QString &Field);
     void LoadControls();
     void CopyControls();

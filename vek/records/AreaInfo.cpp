@@ -111,8 +111,8 @@ TPaddock ReadPaddock(TDataSet *Q, const QString &Year)
 
 bool FindPaddock(int PdkID, const QString &Year, TPaddock &Paddock)
 {
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        PaddockListSQL(QStringLiteral("(PaddockList.PdkID = %1)").arg(PdkID)), dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenQuery(PaddockListSQL(QStringLiteral("(PaddockList.PdkID = %1)").arg(PdkID)), dbUtil::ooReRaise);
     if (q->IsEmpty())
         return false;
     Paddock = ReadPaddock(q.get(), Year);
@@ -175,12 +175,36 @@ TBulkLoad &Bulk()
     return bulk;
 }
 
-const char *const kBoundFields[] = {"ClientID",    "FarmID",      "PdkID",       "AArea",         "Farm",
-                                    "IsCode",      "Pdk",         "Size",        "CropID",        "VarietyID",
-                                    "Area",        "CroppedArea", "CropCode",    "CropName",      "SeedArea",
-                                    "IrrigatedArea", "UserArea",  "Variety",     "WorkedArea",    "Year",
-                                    "PerennialID", "GrowthID",    "GrowthIDLastUpdated", "GaugeID", "ArableMapID",
-                                    "PdkMapID",    "MapID",       "ObjectID",    "CropType",      "HarvType"};
+const char *const kBoundFields[] = {"ClientID",
+                                    "FarmID",
+                                    "PdkID",
+                                    "AArea",
+                                    "Farm",
+                                    "IsCode",
+                                    "Pdk",
+                                    "Size",
+                                    "CropID",
+                                    "VarietyID",
+                                    "Area",
+                                    "CroppedArea",
+                                    "CropCode",
+                                    "CropName",
+                                    "SeedArea",
+                                    "IrrigatedArea",
+                                    "UserArea",
+                                    "Variety",
+                                    "WorkedArea",
+                                    "Year",
+                                    "PerennialID",
+                                    "GrowthID",
+                                    "GrowthIDLastUpdated",
+                                    "GaugeID",
+                                    "ArableMapID",
+                                    "PdkMapID",
+                                    "MapID",
+                                    "ObjectID",
+                                    "CropType",
+                                    "HarvType"};
 
 // The crop's area from its (first) sowing row, found by paddock, season and crop code. A bulk load reads every
 // sowing row once instead of one query per area.
@@ -191,7 +215,8 @@ bool CropRecsArea(int PdkID, const QString &Year, const QString &CropCode, doubl
         if (!b.SownLoaded) {
             b.SownLoaded = true;
             std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-                QStringLiteral("SELECT PdkID, [Year], CropCode, Area FROM CropRecs ORDER BY AutoRecID"), dbUtil::ooReRaise);
+                QStringLiteral("SELECT PdkID, [Year], CropCode, Area FROM CropRecs ORDER BY AutoRecID"),
+                dbUtil::ooReRaise);
             for (q->First(); !q->Eof(); q->Next())
                 b.Sown.emplace(SownKey(q->Field(0)->AsInteger(), q->Field(1)->AsString(), q->Field(2)->AsString()),
                                q->Field(3)->AsFloat());
@@ -422,7 +447,8 @@ TAreaInfo::TAreaInfo() = default;
 
 void TAreaInfo::LoadFromDataset(TDataSet *DataSet)
 {
-    Load(*this, [DataSet](const char *Name) { return DataSet->FindField(QLatin1String(Name)); }, false);
+    Load(
+        *this, [DataSet](const char *Name) { return DataSet->FindField(QLatin1String(Name)); }, false);
 }
 
 void TAreaInfo::LoadFromBoundFields(TDataSet *DataSet)
@@ -431,9 +457,7 @@ void TAreaInfo::LoadFromBoundFields(TDataSet *DataSet)
     if (DataSet != b.DataSet)
         throw Exception(QStringLiteral("AreaInfo.LoadFromBoundFields() - the dataset is not bound"));
     Load(
-        *this,
-        [&b](const char *Name) { return b.FieldFor(Name); },
-        true);
+        *this, [&b](const char *Name) { return b.FieldFor(Name); }, true);
 }
 
 void TAreaInfo::LoadForPaddock(int PdkID)
@@ -466,6 +490,7 @@ void TAreaInfo::Assign(const TAreaInfo &S)
     Year = S.Year;
     CropCode = S.CropCode;
     OriginalCropCode = S.OriginalCropCode;
+    PriorCropCode = S.PriorCropCode;
     CropID = S.CropID;
     VarietyID = S.VarietyID;
     Size = S.Size;
@@ -663,6 +688,7 @@ std::unique_ptr<TAreaInfo> CloneAreaInfo(const TAreaInfo &Area)
     c->Year = Area.Year;
     c->CropCode = Area.CropCode;
     c->OriginalCropCode = Area.OriginalCropCode;
+    c->PriorCropCode = Area.PriorCropCode;
     c->CropID = Area.CropID;
     c->VarietyID = Area.VarietyID;
     c->Size = Area.Size;
@@ -706,10 +732,10 @@ std::unique_ptr<TAreaInfo> CloneAreaInfo(const TAreaInfo &Area)
 
 void WriteAreaInfoToRecord(const TAreaInfo &Area, TDataSet *Record, bool AllowUnallocated)
 {
-    const QString code = AllowUnallocated && Version::PaddockCostsAllocationMode == 0 &&
-                                 Area.CropCode == QLatin1String("#")
-                             ? QStringLiteral("@")
-                             : Area.CropCode;
+    const QString code =
+        AllowUnallocated && Version::PaddockCostsAllocationMode == 0 && Area.CropCode == QLatin1String("#")
+            ? QStringLiteral("@")
+            : Area.CropCode;
     const std::pair<const char *, QString> values[] = {
         {"Farm", Area.Farm},
         {"FarmID", QString::number(Area.FarmID)},
@@ -772,10 +798,10 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
     const double mapArea = MapLinks::GetDataLinkObjectsArea(DataLinkID);
     if (mapArea <= 0)
         return;
-    std::unique_ptr<TovQuery> pdk = dbUtil::OpenQuery(
-        QStringLiteral("SELECT PdkStats.* FROM PdkStats WHERE (PdkID = %1) AND ").arg(PdkID) +
-            BuildClientOrOverheadsWhere(0, QStringLiteral("PdkStats")),
-        dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> pdk =
+        dbUtil::OpenQuery(QStringLiteral("SELECT PdkStats.* FROM PdkStats WHERE (PdkID = %1) AND ").arg(PdkID) +
+                              BuildClientOrOverheadsWhere(0, QStringLiteral("PdkStats")),
+                          dbUtil::ooReRaise);
     if (pdk->IsEmpty())
         return;
     const double size = pdk->FieldByName(QStringLiteral("Size"))->AsFloat();
@@ -792,8 +818,7 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
     const QString text =
         QStringLiteral("Your paddock records have an area of %1, but the objects represent an area of %2.\n\nWould you "
                        "like to update paddock records with the new value?")
-            .arg(MapCoords::BestTextArea(recorded * scale),
-                 MapCoords::BestTextArea(mapArea));
+            .arg(MapCoords::BestTextArea(recorded * scale), MapCoords::BestTextArea(mapArea));
     if (VekMessage::AskYesNoCancel(QStringLiteral("Different Area"), QStringLiteral("Confirmation"), text,
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
@@ -809,8 +834,8 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
         if (IrrigationInUse && size <= irrigated)
             set += QStringLiteral(", IrrigatedArea = %0:.3f");
         const QString client = BuildClientOrOverheadsWhere(0, QStringLiteral("PdkStats"));
-        dbUtil::ExecSQLFmtDot(QStringLiteral("UPDATE PdkStats SET ") + set + QStringLiteral(" WHERE (PdkID = %d) AND ") +
-                                  client,
+        dbUtil::ExecSQLFmtDot(QStringLiteral("UPDATE PdkStats SET ") + set +
+                                  QStringLiteral(" WHERE (PdkID = %d) AND ") + client,
                               {mapUnits, PdkID});
         if (dseRatio > 0)
             dbUtil::ExecSQLFmtDot(QStringLiteral("UPDATE PdkStats SET DSEArea = %.3f WHERE (PdkID = %d) AND ") + client,

@@ -43,6 +43,8 @@ public:
     double UnCroppedArea = 0;
     QString PdkCode; // loaded only while paddock numbers are shown
     QString OriginalCropCode = QStringLiteral("#");
+    // The code the area was chosen with, before a sowing gave it a new crop; empty while none was given.
+    QString PriorCropCode;
     int PerennialID = -1;
     QString FarmCode;
     QString Paddock;

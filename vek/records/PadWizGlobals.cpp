@@ -469,7 +469,8 @@ void ClearAssociatedMachineryWorkTablesForMethodID(int MethodID)
     try {
         const bool rows = PadGlobals::RowTrackingOn();
         std::unique_ptr<TovQuery> keys = dbUtil::OpenWorkQueryEx(
-            QStringLiteral("SELECT ContractRecsKey, WorkRecsKey FROM WorkRecsWork WHERE (MethodID = %1) ").arg(MethodID),
+            QStringLiteral("SELECT ContractRecsKey, WorkRecsKey FROM WorkRecsWork WHERE (MethodID = %1) ")
+                .arg(MethodID),
             dbUtil::ooReRaise);
         for (keys->First(); !keys->Eof(); keys->Next()) {
             const int contractKey = keys->Field(0)->AsInteger(), workKey = keys->Field(1)->AsInteger();
@@ -500,16 +501,17 @@ bool InsertDefaultMachineryWorkTablesRecordForMethodID(int MethodID, double Hour
             return false;
         const TWizardData &data = WizardData();
         const int contractKey = Formulae::GetNextPrimaryID(), workKey = Formulae::GetNextPrimaryID();
-        ExecWork(QStringLiteral("INSERT INTO WorkRecsWork (ClientID, MethodID, [Hours], CostUnit, CostUnitID, CostPackID, "
-                                "PABRID,ContractRecsKey, WorkRecsKey) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
-                     .arg(MultiClient::CurrentClientID)
-                     .arg(MethodID)
-                     .arg(QString::number(Hours, 'g', 17), QString::number(data.CostUnit, 'g', 17))
-                     .arg(data.CostUnitID)
-                     .arg(data.CostPackID)
-                     .arg(PABR::Context().CurrentPABRID)
-                     .arg(contractKey)
-                     .arg(workKey));
+        ExecWork(
+            QStringLiteral("INSERT INTO WorkRecsWork (ClientID, MethodID, [Hours], CostUnit, CostUnitID, CostPackID, "
+                           "PABRID,ContractRecsKey, WorkRecsKey) VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                .arg(MultiClient::CurrentClientID)
+                .arg(MethodID)
+                .arg(QString::number(Hours, 'g', 17), QString::number(data.CostUnit, 'g', 17))
+                .arg(data.CostUnitID)
+                .arg(data.CostPackID)
+                .arg(PABR::Context().CurrentPABRID)
+                .arg(contractKey)
+                .arg(workKey));
         return true;
     } catch (...) {
         Global::ResetBusyCursor();
@@ -550,17 +552,19 @@ QStringList VanishedAreas(const TAreaList &Areas)
             gone << name;
             continue;
         }
-        if (a->CropCode == QLatin1String("#") || a->CropCode == QLatin1String("@"))
+        // A sown area's new crop is made by the save: the crop it was chosen with must still be there.
+        const QString code = a->PriorCropCode.isEmpty() ? a->CropCode : a->PriorCropCode;
+        if (code == QLatin1String("#") || code == QLatin1String("@"))
             continue;
         QStringList fields = {QStringLiteral("PdkID"), QStringLiteral("Year"), QStringLiteral("CropCode")};
-        QVariantList values = {a->PdkID, a->Year, a->CropCode};
+        QVariantList values = {a->PdkID, a->Year, code};
         if (budget) {
             fields << QStringLiteral("BudgetID");
             values << PABR::Context().CurrentPABRID;
         }
         if (!dbUtil::RecordExists(budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats"), fields,
                                   values))
-            gone << name + QStringLiteral(" (crop ") + a->CropCode + QLatin1Char(')');
+            gone << name + QStringLiteral(" (crop ") + code + QLatin1Char(')');
     }
     return gone;
 }

@@ -128,6 +128,9 @@ TEST_F(CropClashTest, ReplacementOnlyWhenBothAreasCoverThePaddock)
                      CF::PerennialBlock, c.existingArea, c.newArea, CF::SeasonNew, QStringLiteral("A"));
         EXPECT_EQ(form.windowTitle(), QStringLiteral("Sowing"));
         EXPECT_EQ(form.rbReplacingCrop->isVisibleTo(&form), c.offered != nullptr) << c.name;
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+            form.grab().save(
+                dir + QStringLiteral("/existing-crop-%1.png").arg(QString::fromLatin1(c.name).replace(' ', '-')));
         if (c.offered) {
             EXPECT_EQ(form.rbReplacingCrop->text(), QString::fromLatin1(c.offered)) << c.name;
             fullHeight = form.height();
@@ -151,6 +154,19 @@ TEST_F(CropClashTest, ReplacementOnlyWhenBothAreasCoverThePaddock)
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT RetiredYear FROM PerennialCrops WHERE AutoRecID = %1").arg(CF::PerennialBlock)),
         QStringLiteral("2023"));
+}
+
+TEST_F(CropClashTest, NoReplacementWithoutAKnownArableArea)
+{
+    // Without one paddock row (none, or an arable area of 0) any areas would pass a test against 0.9 x -1.
+    for (const char *change :
+         {"UPDATE PdkStats SET AArea = 0 WHERE PdkID = 13", "DELETE FROM PdkStats WHERE PdkID = 13"}) {
+        Exec(QLatin1String(change));
+        TCropClashForm form;
+        form.Prepare(QString(), CF::PdkVines, CF::CropShiraz, CF::CropWheat, CF::PerennialBlock, 1, 1, CF::SeasonNew,
+                     QStringLiteral("A"));
+        EXPECT_FALSE(form.rbReplacingCrop->isVisibleTo(&form)) << change;
+    }
 }
 
 TEST_F(CropClashTest, BudgetModeListsTheBudgetsCrops)

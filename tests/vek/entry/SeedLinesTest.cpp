@@ -2,6 +2,7 @@
 // job's lines between the client and the work database (once per target job, nothing for job 0, an unknown
 // database reported).
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -83,6 +84,56 @@ TEST_F(SeedLinesTest, CopiesOnceBetweenTheDatabasesAndReportsAnUnknownOne)
     EXPECT_TRUE(Shell.TrapTexts().first().contains(QStringLiteral("Unsupported Database Name \"Elsewhere\"")))
         << Shell.TrapTexts().first().toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SeedRecs WHERE JobNo = 902")), "0");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SeedCodePattern, LettersDigitsAndLength)
+{
+    const struct {
+        const char *text, *pattern;
+        bool matches;
+    } cases[] = {
+        {"AB12", "AA99", true},
+        {"ab12", "AA99", true},
+        {"A112", "AA99", false},
+        {"AB1x", "AA99", false},
+        {"AB12XYZ", "AA99", true},
+        {"AB1", "AA99", false},
+        {"", "999", false},
+        {"123", "999", true},
+        {"B1234", "A9999", true},
+        {"B1234C", "A9999A", true},
+        {"B12345", "A9999A", false},
+        {"AB12CDE34F", "AA99AAA99A", true},
+        {"AB12CD334F", "AA99AAA99A", false},
+        {"anything", "", true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dbDirect::MatchesCodePattern(QLatin1String(c.text), QLatin1String(c.pattern)), c.matches)
+            << c.text << " ~ " << c.pattern;
+}
+
+TEST_F(SeedLinesTest, PaymentTypeFillsOfferCurrentItemsByName)
+{
+    ExecValues(
+        QStringLiteral("INSERT INTO PaymentTypes (PaymentTypeID, PaymentType, IsCurrent) VALUES (5, 'Per Tonne', "
+                       "True), (6, 'Old', False), (7, 'Flat', True)"));
+    ExecValues(QStringLiteral("INSERT INTO CropBasePaymentTypes (BasePaymentTypeID, BasePaymentType, IsCurrent) VALUES "
+                              "(3, 'Pool', True), (4, 'Gone', False)"));
+    QList<dbDirect::TListItem> items{{QStringLiteral("stale"), 1}};
+    dbDirect::FillPaymentTypes(items);
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items.at(0).Text, QStringLiteral("Flat"));
+    EXPECT_EQ(items.at(0).ID, 7);
+    EXPECT_EQ(items.at(1).Text, QStringLiteral("Per Tonne"));
+    EXPECT_EQ(items.at(1).ID, 5);
+    dbDirect::FillBasePaymentTypes(items);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.at(0).Text, QStringLiteral("Pool"));
+    EXPECT_EQ(items.at(0).ID, 3);
 }
 
 } // namespace

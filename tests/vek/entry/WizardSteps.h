@@ -4,6 +4,8 @@
 
 #include "lib/ovcont/ovWizard.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -56,4 +58,25 @@ inline bool RunWizardSteps(const std::vector<std::function<void()>> &Steps, cons
             if (WizardForm)
                 WizardForm->Cancel->click();
         });
+}
+
+// Runs Step inside the next modal dialog of type T once it is up (a failing step rejects the dialog).
+template <class T> void InNextModal(const std::function<void(T *)> &Step)
+{
+    auto tries = std::make_shared<int>(0);
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [Step, tries, poll] {
+        if (auto *form = dynamic_cast<T *>(QApplication::activeModalWidget())) {
+            try {
+                Step(form);
+            } catch (const std::exception &e) {
+                ADD_FAILURE() << "dialog step failed: " << e.what();
+                form->reject();
+            }
+            return;
+        }
+        if (++*tries < 200)
+            QTimer::singleShot(5, *poll);
+    };
+    QTimer::singleShot(0, *poll);
 }

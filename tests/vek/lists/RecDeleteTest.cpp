@@ -15,7 +15,10 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/base/widgets/KeyForms.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,7 +35,6 @@ namespace {
 
 // Table (lower case) -> its rows, each as the text of all its values, sorted.
 using TSnapshot = std::map<QString, QStringList>;
-
 
 bool HasField(const QString &Table, const QString &Field)
 {
@@ -81,7 +83,11 @@ protected:
         RecDeleteServices::ResetServices();
         RecDeleteServices::TServices &s = RecDeleteServices::Services();
         s.UpdateFPYCosts = [this](int PdkID, const QString &Year) {
-            Calls << QStringLiteral("FPY %1/%2%3").arg(PdkID).arg(Year, PABR::InBudgetMode() ? QStringLiteral(" budget %1").arg(PABR::Context().CurrentPABRID) : QString());
+            Calls << QStringLiteral("FPY %1/%2%3")
+                         .arg(PdkID)
+                         .arg(Year, PABR::InBudgetMode()
+                                        ? QStringLiteral(" budget %1").arg(PABR::Context().CurrentPABRID)
+                                        : QString());
         };
         s.RecalcCropStatsCosts = [this](int PdkID, const QString &Year, const QString &CropCode, double) {
             Calls << QStringLiteral("Crop %1/%2/%3").arg(PdkID).arg(Year, CropCode);
@@ -123,35 +129,46 @@ protected:
             "INSERT INTO ChemRecsSpray (ClientID, SprayID, SprayerMethodID) VALUES (1, 902, 2)",
             "INSERT INTO ChemRecsWeather (ClientID, SprayID, Temp) VALUES (1, 902, 21)",
             "INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo) VALUES (1, 1, 903, 'B-1')",
-            "INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, CropCode, ObjectID, [Year]) VALUES (1, 4000, 10, 'A', 77, '2024')",
+            "INSERT INTO MapLinks (ClientID, DataLinkID, PdkID, CropCode, ObjectID, [Year]) VALUES (1, 4000, 10, 'A', "
+            "77, '2024')",
             "INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo) VALUES (1, 1, 3, 1)",
             "UPDATE PlannedJobs SET ConvertedToJobNo = 1 WHERE JobNo = 20",
             // The harvest shares its key with a second harvest of another job.
             "UPDATE HarvRecs SET HarvRecsKey = 950 WHERE JobNo = 6",
-            "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, HarvRecsKey, CropID) VALUES (1, 30, 11, '2024', 'A', 0, 950, 5)",
+            "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, HarvRecsKey, CropID) VALUES (1, "
+            "30, 11, '2024', 'A', 0, 950, 5)",
             "INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 950, 4, 11.5)",
-            "INSERT INTO CottRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, PABRID) VALUES (1, 6, 950, 10, '2024', 'A', 0)",
+            "INSERT INTO CottRecs (ClientID, JobNo, HarvRecsKey, PdkID, [Year], CropCode, PABRID) VALUES (1, 6, 950, "
+            "10, '2024', 'A', 0)",
             // Sap test of the wheat on Top, with its detail row.
             "INSERT INTO SapRecs (JobNo, ClientID, PdkID, [Year], CropCode, PABRID) VALUES (40, 1, 10, '2024', 'A', 0)",
             "INSERT INTO SapRecsDet (JobNo, ID, Result, ClientID) VALUES (40, 3, 1.5, 1)",
             // Creek 2023: wheat without variety (0), with a record. Hill 2023: a crop area without crop (0).
             "UPDATE CropStats SET VarietyID = 0 WHERE PdkID = 11 AND [Year] = '2023'",
-            "INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 41, 11, '2023', 'A', 0, 101)",
+            "INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 41, 11, '2023', "
+            "'A', 0, 101)",
             "UPDATE CropStats SET CropID = 0 WHERE PdkID = 12",
-            "INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 42, 12, '2023', 'A', 0, 101)",
+            "INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 42, 12, '2023', "
+            "'A', 0, 101)",
             // Top shows wheat as its current crop.
             "UPDATE PdkStats SET CropID = 5, VarietyID = 51 WHERE PdkID = 10",
             // The perennial block: setup rows and a budget crop row.
             "INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) VALUES (1, 1, 1, 1)",
             "INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID) VALUES (1, 1, 1, 1)",
             "INSERT INTO fpystats_Budget (ClientID, FarmID, PdkID, [Year], BudgetID) VALUES (1, 2, 13, '2024', 600)",
-            "INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, BudgetID, PABRID) VALUES (1, 13, '2024', 'A', 7, 71, 1, 600, 600)",
-            "INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 43, 13, '2024', 'A', 600, 101)",
-            "INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 44, 13, '2023', 'A', 0, 100)",
+            "INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, "
+            "BudgetID, PABRID) VALUES (1, 13, '2024', 'A', 7, 71, 1, 600, 600)",
+            "INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 43, 13, '2024', "
+            "'A', 600, 101)",
+            "INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, ConID) VALUES (1, 44, 13, '2023', "
+            "'A', 0, 100)",
             // Precision data and an animal of Creek.
-            "INSERT INTO MapDataSets (DataSetID, ClientID, [Group], Area, [Year]) VALUES (1, 1, 'North', 'Creek', '2023')",
-            "INSERT INTO MapDataSets (DataSetID, ClientID, [Group], Area, [Year]) VALUES (2, 1, 'North', 'Creek', '2024')",
-            "INSERT INTO MapDataSets (DataSetID, ClientID, [Group], Area, [Year]) VALUES (3, 1, 'North', 'Top', '2024')",
+            "INSERT INTO MapDataSets (DataSetID, ClientID, [Group], Area, [Year]) VALUES (1, 1, 'North', 'Creek', "
+            "'2023')",
+            "INSERT INTO MapDataSets (DataSetID, ClientID, [Group], Area, [Year]) VALUES (2, 1, 'North', 'Creek', "
+            "'2024')",
+            "INSERT INTO MapDataSets (DataSetID, ClientID, [Group], Area, [Year]) VALUES (3, 1, 'North', 'Top', "
+            "'2024')",
             "INSERT INTO MapDataSnapshots (ClientID, DataSetID) VALUES (1, 1)",
             "INSERT INTO MapDataSnapshots (ClientID, DataSetID) VALUES (1, 3)",
             "INSERT INTO SA_AllAnimals (ClientID, AnimalID, MobID, PdkID) VALUES (1, 1, 5, 11)",
@@ -207,7 +224,8 @@ protected:
             const QStringList now = after.at(table);
             auto expected = Removed.find(table);
             const QStringList gone = Minus(rows, now);
-            EXPECT_EQ(gone, expected == Removed.end() ? QStringList() : expected->second) << "removed from " << table.toStdString();
+            EXPECT_EQ(gone, expected == Removed.end() ? QStringList() : expected->second)
+                << "removed from " << table.toStdString();
             EXPECT_EQ(Minus(now, rows), QStringList()) << "added to " << table.toStdString();
         }
     }
@@ -270,9 +288,9 @@ TEST_F(RecDeleteTest, SingleRecordTakesItsUnsharedChildRowsAndTheJobRowsWithTheL
 }
 
 // The record tables' rows of a paddock-season crop.
-const char *const kRecordTables[] = {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "HarvRecs", "HarvRecsOther",
-                                     "CropRecs", "MachRecs", "SundRecs", "CMonRecs", "PastureRecs",
-                                     "DiseaseAssessmentRecs"};
+const char *const kRecordTables[] = {"ChemRecs", "IrriRecs",      "FertRecs",    "ManuRecs",
+                                     "HarvRecs", "HarvRecsOther", "CropRecs",    "MachRecs",
+                                     "SundRecs", "CMonRecs",      "PastureRecs", "DiseaseAssessmentRecs"};
 
 TExpected RecordRows(const QString &Condition)
 {
@@ -290,10 +308,15 @@ TExpected Plus(TExpected A, const TExpected &B)
 
 // The rows that hang on the wheat of Top 2024: job 1's spray, targets, batch, map link, labour, notes and project
 // row, and the fertiliser's year allocation.
-const TExpected kTopWheatDependants = {
-    {"ChemRecsTgt", "ChemRecsKey = 901"}, {"ChemRecsSpray", "SprayID = 902"}, {"ChemRecsWeather", "SprayID = 902"},
-    {"ChemRecsBatch", "BatchID = 903"},   {"MapLinks", "DataLinkID = 4000"}, {"LabrRecs", "WorkRecsKey = 77"},
-    {"JobNotes", "JobNo = 1"},            {"ProjectJobs", "JobNo = 1"},     {"YearAlloc", "YearPCID = 7000"}};
+const TExpected kTopWheatDependants = {{"ChemRecsTgt", "ChemRecsKey = 901"},
+                                       {"ChemRecsSpray", "SprayID = 902"},
+                                       {"ChemRecsWeather", "SprayID = 902"},
+                                       {"ChemRecsBatch", "BatchID = 903"},
+                                       {"MapLinks", "DataLinkID = 4000"},
+                                       {"LabrRecs", "WorkRecsKey = 77"},
+                                       {"JobNotes", "JobNo = 1"},
+                                       {"ProjectJobs", "JobNo = 1"},
+                                       {"YearAlloc", "YearPCID = 7000"}};
 
 TEST_F(RecDeleteTest, DecliningDeletesNothing)
 {
@@ -337,10 +360,18 @@ TEST_F(RecDeleteTest, JobRowsFollowTheLastRecordExceptPlanLinksDuringAConversion
         int conversion;
         TExpected removed;
     } cases[] = {
-        {"plan, no conversion", "ChemRecs", "JobNo = 20", 0, {{"ChemRecs", "JobNo = 20"}, {"PlannedJobs", "JobNo = 20"}}},
+        {"plan, no conversion",
+         "ChemRecs",
+         "JobNo = 20",
+         0,
+         {{"ChemRecs", "JobNo = 20"}, {"PlannedJobs", "JobNo = 20"}}},
         {"plan converted to an actual", "ChemRecs", "JobNo = 20", 1, {{"ChemRecs", "JobNo = 20"}}},
         {"plan converted to a verifiable job", "ChemRecs", "JobNo = 20", 8, {{"ChemRecs", "JobNo = 20"}}},
-        {"last record of a recommendation", "FertRecs", "JobNo = 21", 0, {{"FertRecs", "JobNo = 21"}, {"PABR", "PABRID = 500"}}},
+        {"last record of a recommendation",
+         "FertRecs",
+         "JobNo = 21",
+         0,
+         {{"FertRecs", "JobNo = 21"}, {"PABR", "PABRID = 500"}}},
         {"last record of a budget", "ChemRecs", "JobNo = 22", 0, {{"ChemRecs", "JobNo = 22"}}},
     };
     for (const auto &c : cases) {
@@ -382,10 +413,12 @@ TEST_F(RecDeleteTest, SowingRecordDeletesTheWholeCropOrKeepsItsRecordsOnThePaddo
         EXPECT_TRUE(DeleteJobOrRecord(record.get(), DefaultRecDeleteOptions));
         EXPECT_TRUE(answeredKeep);
         // Pest counts (job 13) are kept and re-coded with the other records; the budget's records stay on "A".
-        ExpectRemoved(before, removed, {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "MachRecs", "SundRecs",
-                                        "CMonRecs", "PastureRecs", "DiseaseAssessmentRecs", "SapRecs", "CottRecs"});
-        EXPECT_EQ(RowsOf(QStringLiteral("SELECT JobNo FROM ChemRecs WHERE PdkID = 10 AND CropCode = '@' AND PABRID = 0")),
-                  recoded);
+        ExpectRemoved(before, removed,
+                      {"ChemRecs", "IrriRecs", "FertRecs", "ManuRecs", "MachRecs", "SundRecs", "CMonRecs",
+                       "PastureRecs", "DiseaseAssessmentRecs", "SapRecs", "CottRecs"});
+        EXPECT_EQ(
+            RowsOf(QStringLiteral("SELECT JobNo FROM ChemRecs WHERE PdkID = 10 AND CropCode = '@' AND PABRID = 0")),
+            recoded);
         EXPECT_EQ(RowsOf(QStringLiteral("SELECT JobNo FROM CMonRecs WHERE CropCode = '@'")), QStringList{"13"});
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE CropCode = 'A' AND PABRID = 600")), "1");
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM SapRecs")), "@");
@@ -396,10 +429,10 @@ TEST_F(RecDeleteTest, SowingRecordDeletesTheWholeCropOrKeepsItsRecordsOnThePaddo
         TCallerTransaction caller;
         Calls.clear();
         const TSnapshot before = Snapshot();
-        const auto removed = Select(Plus(Plus(RecordRows(actuals), kTopWheatDependants),
-                                         {{"CropStats", topWheat},
-                                          {"PdkGroups", "PdkID = 10 AND [Year] = '2024'"},
-                                          {"CottRecs", "HarvRecsKey = 950"}}));
+        const auto removed = Select(
+            Plus(Plus(RecordRows(actuals), kTopWheatDependants), {{"CropStats", topWheat},
+                                                                  {"PdkGroups", "PdkID = 10 AND [Year] = '2024'"},
+                                                                  {"CottRecs", "HarvRecsKey = 950"}}));
         RecDeleteServices::Services().ShowCropRecDelete = [&](int, bool &Keep, bool &) {
             Keep = false;
             return true;
@@ -432,9 +465,9 @@ TEST_F(RecDeleteTest, CropAndVarietyDeletionsProcessOnlyTheRowsThatHoldThem)
     // Hill 2023 has a crop area without crop and Barley shares Top. Rows that held 0 before stay with their
     // records.
     const TExpected wheatDependants = Plus(kTopWheatDependants, {{"PABR", "PABRID = 500"},
-                                                                  {"PlannedJobs", "JobNo = 20"},
-                                                                  {"HarvRecsMon", "HarvRecsKey = 950"},
-                                                                  {"CottRecs", "HarvRecsKey = 950"}});
+                                                                 {"PlannedJobs", "JobNo = 20"},
+                                                                 {"HarvRecsMon", "HarvRecsKey = 950"},
+                                                                 {"CottRecs", "HarvRecsKey = 950"}});
     const struct {
         const char *name;
         int kind;
@@ -442,15 +475,11 @@ TEST_F(RecDeleteTest, CropAndVarietyDeletionsProcessOnlyTheRowsThatHoldThem)
         TExpected removed;
         QString budgetRecords; // budget records that stay
     } cases[] = {
-        {"crop",
-         ckCrop,
-         CF::CropWheat,
+        {"crop", ckCrop, CF::CropWheat,
          Plus(Plus(RecordRows("PdkID IN (10, 11) AND CropCode = 'A'"), wheatDependants),
               {{"CropStats", "CropID = 5"}, {"CropStats_Budget", "CropID = 5"}}),
          "0"},
-        {"variety",
-         ckVariety,
-         CF::VarietyMace,
+        {"variety", ckVariety, CF::VarietyMace,
          Plus(Plus(RecordRows("((PdkID IN (10, 12)) OR (PdkID = 11 AND [Year] = '2024')) AND CropCode = 'A' AND "
                               "PABRID <> 600"),
                    wheatDependants),
@@ -542,14 +571,14 @@ TEST_F(RecDeleteTest, PaddockSeasonAndBudgetDeletions)
         SCOPED_TRACE("Top 2024 outside budget mode: the season's records but the budget's; its crop and season rows");
         TCallerTransaction caller;
         const TSnapshot before = Snapshot();
-        const auto removed = Select(Plus(Plus(RecordRows("PdkID = 10 AND [Year] = '2024' AND PABRID <> 600"),
-                                              kTopWheatDependants),
-                                         {{"PABR", "PABRID = 500"},
-                                          {"PlannedJobs", "JobNo = 20"},
-                                          {"CropStats", "PdkID = 10 AND [Year] = '2024'"},
-                                          {"fpystats", "PdkID = 10 AND [Year] = '2024'"},
-                                          {"MapDataSets", "DataSetID = 3"},
-                                          {"MapDataSnapshots", "DataSetID = 3"}}));
+        const auto removed =
+            Select(Plus(Plus(RecordRows("PdkID = 10 AND [Year] = '2024' AND PABRID <> 600"), kTopWheatDependants),
+                        {{"PABR", "PABRID = 500"},
+                         {"PlannedJobs", "JobNo = 20"},
+                         {"CropStats", "PdkID = 10 AND [Year] = '2024'"},
+                         {"fpystats", "PdkID = 10 AND [Year] = '2024'"},
+                         {"MapDataSets", "DataSetID = 3"},
+                         {"MapDataSnapshots", "DataSetID = 3"}}));
         EXPECT_TRUE(DeleteFromConfig(ckPaddockSeason, CF::PdkTop, "2024", QString(), PABR::NoPABRID, "North", "Top"));
         ExpectRemoved(before, removed);
     }
@@ -713,6 +742,90 @@ TEST_F(RecDeleteTest, CropRecordDialogAnswers)
     }
 }
 
+TEST_F(RecDeleteTest, CropRecordDialogTextsAndSizesByKind)
+{
+    // The design is 346 high; without the configuration panel 125 shorter; a whole job loses the question rows.
+    const struct {
+        int flags;
+        bool horticulture;
+        const char *caption, *warning;
+        bool panel, choices;
+        int height;
+        const char *config; // start of the configuration text
+    } cases[] = {
+        {1, false, "Seeding and Planting Delete", " Warning!  You have chosen to delete a Seeding and Planting record!",
+         false, true, 221, nullptr},
+        {3, false, "Fodder Delete", " Warning!  You have chosen to delete a Fodder record!", false, true, 221, nullptr},
+        {5, false, "Perennial Crop Delete", " Warning!  You have chosen to delete a Perennial Crop record!", true, true,
+         346, "This Planting record also has an associated Perennial Crop configuration record."},
+        {5, true, "Tree/Vine Crop Layout Delete",
+         " Warning!  You have chosen to delete a Tree/Vine Crop Layout record!", true, true, 346,
+         "This Planting record also has an associated Tree/Vine Crop Layout configuration record."},
+        {13, false, "Job Delete", " Warning!  You have chosen to delete one or more Perennial Crop records!", true,
+         false, 266, "This Job has one or more associated Perennial Crop configuration records."},
+        {9, false, "Job Delete", " Warning!  You have chosen to delete one or more Seeding and Planting records!",
+         false, false, 151, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.flags);
+        RecDeleteServices::Services().UseHorticulture = [&c] { return c.horticulture; };
+        KeyForms::SetModalRunner([&](QDialog *Form) {
+            EXPECT_EQ(Form->windowTitle(), QLatin1String(c.caption));
+            EXPECT_EQ(Form->findChild<QLabel *>("Panel2")->text(), QLatin1String(c.caption));
+            EXPECT_EQ(Form->findChild<QLabel *>("Label1")->text(), QLatin1String(c.warning));
+            EXPECT_EQ(Form->findChild<QWidget *>("pnlPerennialConfigDelete")->isVisibleTo(Form), c.panel);
+            EXPECT_EQ(Form->findChild<QRadioButton *>("rbNoDelete")->isVisibleTo(Form), c.choices);
+            EXPECT_EQ(Form->findChild<QWidget *>("Label3")->isVisibleTo(Form), c.choices);
+            EXPECT_EQ(Form->height(), c.height);
+            if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty() && !c.horticulture)
+                Form->grab().save(dir + QStringLiteral("/crop-rec-delete-%1.png").arg(c.flags));
+            if (c.config) {
+                auto *text = Form->findChild<QLabel *>("lblDeletePerennialConfig");
+                EXPECT_TRUE(text->text().startsWith(QLatin1String(c.config))) << text->text().toStdString();
+                EXPECT_TRUE(text->text().contains(QLatin1String(" Setup / "))) << text->text().toStdString();
+                // Ticking the explanation ticks the box.
+                auto *box = Form->findChild<QCheckBox *>("cbxDeletePerennialConfig");
+                const bool before = box->isChecked();
+                QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(text, &release);
+                EXPECT_NE(box->isChecked(), before);
+            }
+            Form->findChild<QPushButton *>("OK")->click();
+            return Form->result() == QDialog::Accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        Shell.Messages.clear();
+        bool keep = true, deletePerennial = false;
+        // A whole job closes at once, without the question.
+        EXPECT_TRUE(RecDeleteServices::ShowCropRecDeleteDialog(c.flags, keep, deletePerennial));
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+        EXPECT_EQ(deletePerennial, c.config != nullptr);
+        KeyForms::SetModalRunner(nullptr);
+    }
+    RecDeleteServices::ResetServices();
+}
+
+TEST_F(RecDeleteTest, CropRecordDialogNeedsAChoice)
+{
+    int tries = 0;
+    KeyForms::SetModalRunner([&](QDialog *Form) {
+        auto *keep = Form->findChild<QRadioButton *>("rbNoDelete");
+        keep->setAutoExclusive(false);
+        keep->setChecked(false);
+        Form->findChild<QPushButton *>("OK")->click();
+        ++tries;
+        EXPECT_NE(Form->result(), int(QDialog::Accepted));
+        return int(QDialog::Rejected);
+    });
+    bool keep = true, deletePerennial = false;
+    EXPECT_FALSE(RecDeleteServices::ShowCropRecDeleteDialog(1, keep, deletePerennial));
+    KeyForms::SetModalRunner(nullptr);
+    EXPECT_EQ(tries, 1);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.at(0).Text, QStringLiteral("Please select an option first..."));
+    EXPECT_EQ(Shell.Messages.at(0).Caption, QStringLiteral("Delete..."));
+}
+
 TEST_F(RecDeleteTest, APerennialPlantedThisSeasonIsOfferedForDeletionWithItsSowing)
 {
     // A new block on Top, planted (job 70, crop C) in the current season only; block 1 is in use since 2023.
@@ -720,10 +833,14 @@ TEST_F(RecDeleteTest, APerennialPlantedThisSeasonIsOfferedForDeletionWithItsSowi
     ASSERT_GT(season.toInt(), 2024);
     Exec("UPDATE CropStats SET [Year] = '" + season + "' WHERE PdkID = 13 AND [Year] = '2024'");
     for (const char *sql : {
-             "INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area) VALUES (2, 1, 10, 7, 71, 5)",
-             "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, PABRID) VALUES (1, 10, '%1', 'C', 7, 71, 2, 0)",
-             "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) VALUES (1, 70, 10, '%1', 'C', 0, 7, True, 0)",
-             "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) VALUES (1, 71, 13, '%1', 'A', 0, 7, True, 0)",
+             "INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID, Area) VALUES (2, 1, 10, 7, "
+             "71, 5)",
+             "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, PABRID) VALUES "
+             "(1, 10, '%1', 'C', 7, 71, 2, 0)",
+             "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) "
+             "VALUES (1, 70, 10, '%1', 'C', 0, 7, True, 0)",
+             "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, MainCrop, SowDepth) "
+             "VALUES (1, 71, 13, '%1', 'A', 0, 7, True, 0)",
          })
         Exec(QString::fromLatin1(sql).arg(season));
     EXPECT_TRUE(JobHasNewPerennialPlanting(70));
@@ -764,9 +881,9 @@ TEST_F(RecDeleteTest, TheDefaultServicesRebuildThePaddockYearSummary)
     // costs of the paddock-year no longer count the deleted record.
     RecDeleteServices::ResetServices();
     RecDeleteServices::Services().SetMainWindowEnabled = [](bool) {};
-    const QString remaining = QStringLiteral(
-        "SELECT Round(Coalesce(Sum(TotCst), 0), 2) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024' "
-        "AND PABRID = 0 AND JobNo <> 1");
+    const QString remaining =
+        QStringLiteral("SELECT Round(Coalesce(Sum(TotCst), 0), 2) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024' "
+                       "AND PABRID = 0 AND JobNo <> 1");
     const QString expected = Scalar(remaining);
     ASSERT_NE(Scalar("SELECT Round(Coalesce(Sum(TotCst), 0), 2) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024' "
                      "AND PABRID = 0"),

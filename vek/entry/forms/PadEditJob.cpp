@@ -94,9 +94,10 @@ QStringList ItemKeyFields(int RecsID)
     case rcChemical:
         return {QStringLiteral("ConID"), QStringLiteral("SeedDressingsKey")};
     case rcFertiliser:
-    case rcSowing:
     case rcSundries:
         return {QStringLiteral("ConID")};
+    case rcSowing:
+        return {QStringLiteral("VarietyId")};
     case rcMachinery:
     case rcManual:
         return {QStringLiteral("MethodID")};
@@ -394,8 +395,10 @@ void ClearWorkTables(const dbRecs::TRecsIDSet &JobTables)
         for (const char *t : {"ChemRecsSprayWork", "ChemRecsTgtWork", "ChemRecsWeatherWork"})
             dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ") + QLatin1String(t));
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM ChemRecsBatchWork"));
-    if (JobTables.test(rcSowing))
+    if (JobTables.test(rcSowing)) {
         dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM SeedRecsWork"));
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM CropRecsSeedDressings"));
+    }
     dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM HarvRecsMonWork"));
 }
 
@@ -522,6 +525,31 @@ void PrepareMapObjects(TDataSet *Q, QList<int> &DataLinkIDs)
     Q->First();
 }
 
+namespace {
+
+// The seed dressings of a sown variety's record, as the dressing picker keeps them: under the record's key, each
+// with its batch rows. Their rates stay per area unit here; the sowing page turns them back per tonne of seed.
+void LoadSeedDressings(int Key)
+{
+    if (Key <= 0 ||
+        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM CropRecsSeedDressings WHERE JobNo = %1").arg(Key),
+                                0, dbUtil::CurrentWorkAlias) > 0)
+        return;
+    CopyRowsToWork(QStringLiteral("SELECT * FROM ChemRecs WHERE SeedDressingsKey = %1").arg(Key),
+                   QStringLiteral("CropRecsSeedDressings"));
+    dbUtil::ExecWorkSQL(
+        QStringLiteral("UPDATE CropRecsSeedDressings SET JobNo = %1, RateConverted = NULL WHERE SeedDressingsKey = %1")
+            .arg(Key));
+    std::unique_ptr<TovQuery> batches =
+        Main(QStringLiteral("SELECT BatchID FROM ChemRecs WHERE (SeedDressingsKey = %1) AND (BatchID > 0)").arg(Key));
+    for (batches->First(); !batches->Eof(); batches->Next())
+        CopyRowsToWork(
+            QStringLiteral("SELECT * FROM ChemRecsBatch WHERE BatchID = %1").arg(batches->Fields()[0]->AsInteger()),
+            QStringLiteral("ChemRecsBatchWork"));
+}
+
+} // namespace
+
 void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobals::TYearPercents &CostAllocation,
                     bool &SprayLoaded)
 {
@@ -574,6 +602,8 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                     }
                     E->Post();
                     loaded.append(KeyValues(Q, keys));
+                    if (kind == rcSowing)
+                        LoadSeedDressings(IntOf(Q, "SeedDressingsKey"));
                 } catch (const std::exception &e) {
                     if (!Errors::IsDuplicateKeyError(e))
                         throw;

@@ -310,17 +310,8 @@ void TFertPanelForm::BatchDlgCustomDlg()
 {
     TovQuery *q = NewRecs.get();
     const int conID = IntOf(q, "ConID");
-    if (conID <= 0) {
-        VekMessage::ShowMessageBox(
-            dbRecs::GetDisplayNameForActivityID(FertiliserActivity), QStringLiteral("Please Note"),
-            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Fertiliser")),
-            VekMessage::mkNote, VekMessage::taCenter);
+    if (!PrepareBatchRow(conID, QStringLiteral("Fertiliser")))
         return;
-    }
-    if (!Global::IsEditOrInsert(q))
-        q->Edit();
-    if (IntOf(q, "BatchID") < 1)
-        q->FieldByName(QStringLiteral("BatchID"))->SetAsInteger(Formulae::GetNextPrimaryID());
     const int unit = IntOf(q, "PurchUnits");
     QString text;
     if (PickBatchNos::ShowPickBatchNumbers(IntOf(q, "BatchID"), conID, text, WizardData().TheDate,

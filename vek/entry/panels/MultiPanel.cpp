@@ -9,6 +9,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Version.h"
 #include "vek/livestock/LSJobServices.h"
@@ -389,6 +390,22 @@ void TMultiPanelForm::PlaceEntryGrid(QWidget *Below)
         if (f && f->FieldName() == QLatin1String("BatchNo"))
             AppHooks::Guarded([this] { BatchDlgCustomDlg(); });
     });
+}
+
+bool TMultiPanelForm::PrepareBatchRow(int ItemID, const QString &ItemWord)
+{
+    if (ItemID <= 0) {
+        VekMessage::ShowMessageBox(dbRecs::GetDisplayNameForActivityID(ActivityID), QStringLiteral("Please Note"),
+                                   QStringLiteral("Please specify the %1 before proceeding.").arg(ItemWord),
+                                   VekMessage::mkNote, VekMessage::taCenter);
+        return false;
+    }
+    if (!Global::IsEditOrInsert(NewRecs.get()))
+        NewRecs->Edit();
+    TField *batchID = NewRecs->FieldByName(QStringLiteral("BatchID"));
+    if (batchID->AsInteger() < 1)
+        batchID->SetAsInteger(Formulae::GetNextPrimaryID());
+    return true;
 }
 
 void TMultiPanelForm::ShowEntryFields(const QList<QPair<const char *, QString>> &Fields)

@@ -105,6 +105,9 @@ protected:
     // cell opens the row's batch picker.
     void PlaceEntryGrid(QWidget *Below = nullptr);
     virtual void BatchDlgCustomDlg() {}
+    // Before a row's batch picker: without an item (ItemID not above 0) the note naming ItemWord and false; else the
+    // row in edit with a batch key of its own.
+    bool PrepareBatchRow(int ItemID, const QString &ItemWord);
     // Only these entry fields shown, in the grid under these titles ("~" breaks a title).
     void ShowEntryFields(const QList<QPair<const char *, QString>> &Fields);
     // The job editor is loading a job into its pages: handlers leave the loaded values alone.

@@ -153,18 +153,9 @@ void TSundPanelForm::BatchDlgCustomDlg()
 {
     TovQuery *q = NewRecs.get();
     const int conID = q->FieldByName(QStringLiteral("ConId"))->AsInteger();
-    if (conID <= 0) {
-        VekMessage::ShowMessageBox(
-            dbRecs::GetDisplayNameForActivityID(SundriesActivity), QStringLiteral("Please Note"),
-            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Sundry Item")),
-            VekMessage::mkNote, VekMessage::taCenter);
+    if (!PrepareBatchRow(conID, QStringLiteral("Sundry Item")))
         return;
-    }
-    if (!Global::IsEditOrInsert(q))
-        q->Edit();
     TField *batchID = q->FieldByName(QStringLiteral("BatchID"));
-    if (batchID->AsInteger() < 1)
-        batchID->SetAsInteger(Formulae::GetNextPrimaryID());
     const int unit = dbUtil::GetSQLIntegerEx(
         QStringLiteral("SELECT SundUnitId FROM Consumables WHERE ConID = %1").arg(conID), 0, dbUtil::CurrentDataAlias);
     QString text;
