@@ -451,3 +451,52 @@ TEST_F(PdkStatsFormTest, PlantingButtonsAddEditAndDeleteThroughThePerennialsScre
     EXPECT_EQ(details.btEditPlanting()->text(), QStringLiteral("&View..."));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(PdkStatsFormTest, DeletingAgistmentPaddocksTakesTheirStockAdviceNotices)
+{
+    // Stock advice notices are kept on a cattle station.
+    ProgramOptions::Flags().CattleStation = true;
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, -10, 90, 'Away', "
+                        "-1)"));
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, -10, 91, 'Yonder', "
+                        "-1)"));
+    // Jobs 500 and 600 took stock from the agistment paddocks, job 700 from a home paddock; each has its notice
+    // with a transport row.
+    const struct {
+        int JobNo, SupplierID, SANID;
+    } jobs[] = {{500, 90, 1}, {600, 91, 2}, {700, CF::PdkTop, 3}};
+    for (const auto &j : jobs) {
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, SupplierID, SANID) VALUES (1, %1, "
+                            "5, %2, %3, %4)")
+                 .arg(j.JobNo)
+                 .arg(CF::PdkCreek)
+                 .arg(j.SupplierID)
+                 .arg(j.SANID));
+        Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, JobNo, SANType, Status) VALUES (%1, 1, %2, 3, 'O')")
+                 .arg(j.SANID)
+                 .arg(j.JobNo));
+        Exec(QStringLiteral("INSERT INTO QV_Transport (ClientID, SANID) VALUES (1, %1)").arg(j.SANID));
+    }
+    const auto notices = [this] {
+        return QueryRows(QStringLiteral("SELECT Q.SANID, Count(T.SANID) FROM QV_san AS Q LEFT JOIN QV_Transport AS T "
+                                        "ON Q.SANID = T.SANID GROUP BY Q.SANID ORDER BY Q.SANID"));
+    };
+    ASSERT_EQ(notices(), (QStringList{"1|1", "2|1", "3|1"}));
+
+    TPdkStatsForm form(90, SetupRights());
+    ASSERT_EQ(form.SelectedPdkID(), 90);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePdkClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID = 90")), QStringLiteral("0"));
+    EXPECT_EQ(notices(), (QStringList{"2|1", "3|1"})) << "only the deleted paddock's notice goes";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SANID FROM LS_MobStats WHERE JobNo = 500")), QStringLiteral("0"));
+
+    // The whole agistment farm: the notices of its remaining paddock go, the home paddock's stays.
+    form.SelectFarm(QStringLiteral("Agistment"));
+    ASSERT_EQ(form.SelectedFarmID(), CF::AgistmentFarm);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeleteFarmClick();
+    EXPECT_EQ(notices(), QStringList{"3|1"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE FarmID = -10")), QStringLiteral("0"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
