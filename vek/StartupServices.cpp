@@ -289,6 +289,14 @@ void Connect()
         return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
     });
     TPdkStatsForm::SetRefreshFarmFilter([] { FarmFilter::RefreshFarmFilter(); });
+    TPdkStatsForm::Services().ShowNotesEditor = [](TStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
+    };
+    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
+    // connected the user is told they are not available.
+    TPdkStatsForm::Services().OpenScreen = [](const QString &What, const QString &Creator, const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
+    };
     TPdkStatsForm::SetDiaryRebuild([] {
         PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
         if (!ProgramOptions::LastInputs().CropOnly())

@@ -4,6 +4,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/UseCountry.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -47,14 +48,6 @@ protected:
         AppContext::CurrentClientID = FClient;
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
-    }
-    void UseCountry(int ID)
-    {
-        dbUtil::ExecQueriesSQL(
-            QStringLiteral("INSERT INTO Countries (CountryID, Name, LocaleID) VALUES (%1, 'C%1', 0)").arg(ID + 1));
-        ConfigFiler::SetConfigInteger(4, QStringLiteral("Country"), ID);
-        Country::FreeCountryObject();
-        Country::CreateCountryObject();
     }
     // Runs the dialog on Name with Act driving it; the dialog's answer and the name given back.
     bool Run(QString &Name, const std::function<void(TNewFarmForm &)> &Act)
