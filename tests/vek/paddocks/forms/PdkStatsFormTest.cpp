@@ -776,3 +776,158 @@ TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingEmittersAndTheirCalculation)
     EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QString::number(expected));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(PdkStatsFormTest, MoveOntoASameNamedPaddockWarnsThenMovesOnYes)
+{
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, %1, 95, 'TOP', -1)")
+             .arg(CF::FarmSouth));
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    const auto chooseSouth = [](QDialog *Dialog) {
+        auto *farms = Dialog->findChild<QListWidget *>(QStringLiteral("lbFarms"));
+        farms->setCurrentItem(farms->findItems(QStringLiteral("South"), Qt::MatchExactly).value(0));
+        return int(QDialog::Accepted);
+    };
+    // No to the confirmation after the notice: nothing moves.
+    Dialogs << chooseSouth;
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form.MovePdkClick();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("This paddock already exists in the new farm."));
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+    EXPECT_TRUE(Shell.Messages[1].Text.startsWith(QStringLiteral("Moving paddock \"Top\" from\n\n\"North\"")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FarmID FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QString::number(CF::FarmNorth));
+    // Yes: moved all the same, next to the paddock of that name.
+    Shell.Messages.clear();
+    Dialogs << chooseSouth;
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.MovePdkClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("This paddock already exists in the new farm."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FarmID FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QString::number(CF::FarmSouth));
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("South: Top"));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("South/TOP")));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("South/Top")));
+}
+
+TEST_F(PdkStatsFormTest, DeletingTheLastPaddockOfTheLastFarmThenTheFarm)
+{
+    // One farm with one paddock is left (the overheads farm is never listed).
+    Exec(QStringLiteral("DELETE FROM PdkStats WHERE PdkID <> %1 AND FarmID <> -20").arg(CF::PdkTop));
+    Exec(QStringLiteral("DELETE FROM Farms WHERE FarmID <> %1 AND FarmID <> -20").arg(CF::FarmNorth));
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    ASSERT_EQ(form.TreeTexts(), (QStringList{"North", "North/Top"}));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePdkClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("0"));
+    // The farm stays, selected, with nothing to edit.
+    EXPECT_EQ(form.TreeTexts(), QStringList{"North"});
+    EXPECT_EQ(form.SelectedFarmID(), CF::FarmNorth);
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("North: ( No Paddock available )"));
+    EXPECT_FALSE(form.EditingEnabled());
+    form.UpdateToolsMenu();
+    EXPECT_FALSE(form.Action("PdkDelete")->isEnabled());
+    EXPECT_FALSE(form.Action("PdkMove")->isEnabled());
+
+    // The farm deleted through its command: the tree is empty.
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeleteFarmClick();
+    EXPECT_EQ(form.TreeTexts(), QStringList());
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("( No Farm or Paddock available )"));
+    EXPECT_FALSE(form.EditingEnabled());
+    EXPECT_FALSE(form.btNewPdk()->isEnabled());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Farms WHERE FarmID = %1").arg(CF::FarmNorth)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE FarmID = -20")), QStringLiteral("1"))
+        << "the overheads item stays";
+    Shell.Messages.clear();
+    form.DeletePdkClick();
+    form.DeleteFarmClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("No paddock selected"));
+    EXPECT_EQ(Shell.Messages.value(1).Text, QStringLiteral("Please ADD a farm first."));
+    form.CloseScreen();
+    EXPECT_EQ(FRebuilds, 1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, RenameRulesForTheDetailsRight)
+{
+    // The details right renames a paddock's name only, through the input box.
+    TPdkStatsForm form(CF::PdkTop, {false, true, false});
+    const auto rename = [&](const QString &Name) {
+        Dialogs << [Name](QDialog *Dialog) {
+            dynamic_cast<TInputForm *>(Dialog)->edInput()->setText(Name);
+            return 1;
+        };
+        Shell.Messages.clear();
+        form.RenamePdkClick();
+    };
+    const auto stored = [this] {
+        return Scalar(QStringLiteral("SELECT Pdk FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop));
+    };
+    rename(QStringLiteral("Top"));
+    EXPECT_FALSE(form.Changed()) << "the same name does nothing";
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    // Another paddock's name, in any case, is refused.
+    rename(QStringLiteral("CREEK"));
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Paddock name already exists"));
+    EXPECT_EQ(stored(), QStringLiteral("Top"));
+    EXPECT_FALSE(form.Changed());
+    // Its own name in another case is not another paddock's.
+    rename(QStringLiteral("TOP"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(stored(), QStringLiteral("TOP"));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("North/TOP")));
+    // A paddock of that name on another farm does not count.
+    rename(QStringLiteral("Vines"));
+    EXPECT_EQ(stored(), QStringLiteral("Vines"));
+    EXPECT_EQ(form.SelectedPdkID(), CF::PdkTop);
+    EXPECT_TRUE(form.Changed());
+}
+
+TEST_F(PdkStatsFormTest, RebuildPaddockSummaryStatsCoversEveryPaddockInTheTree)
+{
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    // Stale statistics on the planted paddock and on Creek, which has no plantings.
+    Exec(QStringLiteral("UPDATE PdkStats SET NumOfRows = 99, TotalPlants = 5, PlantsPerHa = 1 WHERE PdkID IN (%1, %2)")
+             .arg(CF::PdkVines)
+             .arg(CF::PdkCreek));
+    Exec(QStringLiteral("UPDATE PerennialCrops SET TotalPlants = 3000 WHERE AutoRecID = %1").arg(CF::PerennialBlock));
+    const auto stats = [this] {
+        return QueryRows(QStringLiteral("SELECT PdkID, NumOfRows, TotalPlants, PlantsPerHa FROM PdkStats WHERE PdkID "
+                                        "IN (%1, %2) ORDER BY PdkID")
+                             .arg(CF::PdkCreek)
+                             .arg(CF::PdkVines));
+    };
+    const QStringList stale = stats();
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form.RebuildStatsClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text,
+              QStringLiteral("Do you wish to rebuild ALL Paddock Summary Statistics values now?\n\nDo you wish to "
+                             "proceed?"));
+    EXPECT_EQ(stats(), stale) << "No changes nothing";
+
+    // Through its shortcut's action, Yes rebuilds every paddock item and reports.
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.Action("Rebuild")->trigger();
+    EXPECT_EQ(stats(), (QStringList{QStringLiteral("%1|0|0|0").arg(CF::PdkCreek),
+                                    QStringLiteral("%1|12|3000|200").arg(CF::PdkVines)}));
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Process Complete"));
+    EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Confirmation"));
+    EXPECT_EQ(form.SelectedPdkID(), CF::PdkTop) << "the selection is shown again";
+
+    // The Sedrowick edition has no such command.
+    Version::Flags().UseCropOnly = true;
+    Version::Flags().UseViticulture = false;
+    Exec(QStringLiteral("UPDATE PdkStats SET NumOfRows = 99 WHERE PdkID = %1").arg(CF::PdkVines));
+    TPdkStatsForm sedrowick(CF::PdkTop, SetupRights());
+    EXPECT_FALSE(sedrowick.Action("Rebuild")->isVisible());
+    Shell.Messages.clear();
+    sedrowick.RebuildStatsClick();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NumOfRows FROM PdkStats WHERE PdkID = %1").arg(CF::PdkVines)),
+              QStringLiteral("99"));
+}
