@@ -64,6 +64,8 @@
 #include "vek/paddocks/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
+#include "lib/ovmap/MapManager.h"
+#include "vek/paddocks/forms/MapPickPdkForm.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
@@ -285,6 +287,19 @@ void Connect()
     // The farms and paddocks list: from the main menu by name and from the area page; after a deletion it rebuilds
     // the activity diaries.
     PdkStatsScreen::Register();
+    // The farm map's assignment of a map object (by its ID) to a paddock, a pasture area or a planting.
+    const auto mapPick = [](bool (*Pick)(TMapObject *)) {
+        return [Pick](const QVariantList &Args) {
+            TMapObject *object = TMapManager::Instance()->FindObjectID(Args.value(0).toInt());
+            return QVariant(object && Pick(object));
+        };
+    };
+    ScafoldCommands::RegisterScreen(QStringLiteral("PickPaddockForMapObject"),
+                                    mapPick(&MapPickPdkScreen::PickPaddockForMapObject));
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureAssignment"),
+                                    mapPick(&MapPickPdkScreen::ShowPastureAssignment));
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPerennialAssignment"),
+                                    mapPick(&MapPickPdkScreen::ShowPerennialAssignment));
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
         return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
     });

@@ -2,7 +2,7 @@
 // area rounding and the grazable tolerance, current and retired dates, perennial statistics, emitters, indicator
 // followers, the agistment farm's identity, moves and renames, and a farm's deletion limited to the current client
 // for the shared reserved farm.
-#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/UseCountry.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -23,31 +23,23 @@ using namespace PdkRegister;
 
 namespace {
 
-class PdkRegisterTest : public TVekDataFixture {
+class PdkRegisterTest : public TCroppingClientTest {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
-        FClient = AppContext::CurrentClientID;
-        AppContext::CurrentClientID = CF::ClientID;
-        CF::Build();
-        Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
+        TCroppingClientTest::SetUp();
         FTerms = Global::FarmPaddockTerms();
     }
     void TearDown() override
     {
         Global::SetFarmPaddockTerms(FTerms);
-        AppContext::CurrentClientID = FClient;
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
+        TCroppingClientTest::TearDown();
     }
     static std::unique_ptr<TovQuery> Paddock(int PdkID)
     {
         return dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PdkStats WHERE PdkID = %1").arg(PdkID),
                                  dbUtil::ooLive | dbUtil::ooReRaise);
     }
-    int FClient = 1;
     Global::TFarmPaddockTerms FTerms;
 };
 

@@ -3,7 +3,7 @@
 // gone, the diaries rebuilt on close) and the farm deleted; then the menu's enable rules, the shared notes, the
 // empty tree, the save rules of the pages and the growth grid, and a read-only user.
 #include "tests/vek/lists/ListsTestSupport.h"
-#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
@@ -48,19 +48,13 @@ namespace CF = CroppingFixture;
 
 namespace {
 
-class PdkStatsFormTest : public TVekDataFixture {
+class PdkStatsFormTest : public TCroppingClientTest {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
+        TCroppingClientTest::SetUp();
         ListsTestSupport::RegisterClientTables();
-        FClient = AppContext::CurrentClientID;
-        AppContext::CurrentClientID = CF::ClientID;
-        FVersion = Version::Flags();
         FFlags = ProgramOptions::Flags();
-        CF::Build();
-        Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
         RecDelete::Register();
         PdkSetup::InstallAreaChangePropagation();
         TPdkStatsForm::SetDiaryRebuild([this] { ++FRebuilds; });
@@ -81,12 +75,9 @@ protected:
         Country::FreeCountryObject();
         CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
         PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
-        Version::Flags() = FVersion;
         ProgramOptions::Flags() = FFlags;
-        AppContext::CurrentClientID = FClient;
         dbUtil::ClearTableListCaches();
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
+        TCroppingClientTest::TearDown();
     }
     static TPdkStatsRights SetupRights() { return {true, false, true}; }
     // Every table of the client database holding a row of the paddock.
@@ -101,8 +92,6 @@ protected:
     // Dialogs in the order they open: each answers for the user.
     QList<std::function<int(QDialog *)>> Dialogs;
     int FRebuilds = 0;
-    int FClient = 1;
-    Version::TVersionFlags FVersion;
     ProgramOptions::TProgramFlags FFlags;
 };
 
