@@ -65,6 +65,7 @@
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "lib/ovmap/MapManager.h"
+#include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/MapPickPdkForm.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
@@ -296,6 +297,11 @@ void Connect()
     };
     ScafoldCommands::RegisterScreen(QStringLiteral("PickPaddockForMapObject"),
                                     mapPick(&MapPickPdkScreen::PickPaddockForMapObject));
+    // The area page's map assigns an object it was clicked on through the same dialog.
+    PaddockServices::SetPickPaddockForMapObjectHook([](int ObjectID) {
+        TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
+        return object && MapPickPdkScreen::PickPaddockForMapObject(object);
+    });
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureAssignment"),
                                     mapPick(&MapPickPdkScreen::ShowPastureAssignment));
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowPerennialAssignment"),
