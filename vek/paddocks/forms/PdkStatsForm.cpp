@@ -15,6 +15,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/Country.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
@@ -295,6 +296,20 @@ void TPdkStatsForm::BuildControls()
     connect(FPost, &QPushButton::clicked, this, [this] { PostPaddock(); });
     connect(FCancel, &QPushButton::clicked, this, [this] { CancelPaddock(); });
     connect(FClose, &QPushButton::clicked, this, [this] { close(); });
+    setProperty("HelpContext", 15000);
+    connect(FHelp, &QPushButton::clicked, this, [] { Global::ShowHelpContext(15000); });
+    auto *farmMap = new QAction(this);
+    farmMap->setObjectName(QStringLiteral("FarmMapID"));
+    farmMap->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F11));
+    connect(farmMap, &QAction::triggered, this, [this] {
+        Note(QStringLiteral("FarmMapID: ") +
+             QString::number(dbUtil::OpenBoundQuery(QStringLiteral("SELECT FarmMapID FROM Farms WHERE FarmID = :F"),
+                                                    {{QStringLiteral("F"), SelectedFarmID()}})
+                                 ->Field(0)
+                                 ->AsInteger()));
+    });
+    addAction(farmMap);
+    FActions.insert(QStringLiteral("FarmMapID"), farmMap);
     BuildToolsMenu();
     connect(FTools, &QPushButton::clicked, this, [this] {
         UpdateToolsMenu();

@@ -249,6 +249,13 @@ TEST_F(PdkStatsFormTest, MenuRulesSharedNotesAndTheEmptyTree)
     form.SelectPaddock(CF::PdkTop);
     EXPECT_TRUE(form.Action("PdkDelete")->isEnabled());
 
+    // Shift+Ctrl+F11 names the selected farm's map; help is context 15000.
+    Shell.Messages.clear();
+    form.Action("FarmMapID")->trigger();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("FarmMapID: %1").arg(9000 + CF::FarmNorth));
+    EXPECT_EQ(Shell.Messages.value(0).Heading, QStringLiteral("Please Note"));
+    EXPECT_EQ(form.property("HelpContext").toInt(), 15000);
+
     // "&Browse": the client's paddocks with their statistics in the browse window.
     QString browsed;
     int rows = 0;
