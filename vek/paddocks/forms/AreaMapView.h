@@ -1,0 +1,39 @@
+#pragma once
+// The map of the area page: which objects of the farm map a click can pick for the job (zone polygons, paddock
+// boundaries and arable areas, crops, the sub-areas drawn for the job), and the clicks handed to the page.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class TAreaList;
+class TAreaPanelForm;
+class TMapObject;
+class TMapView;
+
+namespace AreaMapView {
+
+// What the page's state decides about the clickable objects.
+struct TSelectableInputs {
+    bool SelectCrops = false;   // "Select Crops" ticked
+    bool CroppedColumn = false; // the selected-areas grid shows its cropped column
+    bool SeedingJob = false;
+    bool EditingSeeding = false; // a seeding job being edited
+    bool EditMode = false;       // the job editor, not the wizard
+    TAreaList *Crops = nullptr;  // the page's crops list (may be null)
+};
+TSelectableInputs InputsOf(TAreaPanelForm *Page, TAreaList &Crops);
+
+// The objects of every paddock's link field ("PdkMapID" or "ArableMapID") the map store holds, made visible with
+// their layers shown on the view; missing ones are traced and skipped.
+QList<TMapObject *> GetObjects(TMapView *View, const QString &LinkField);
+// The crops' objects (made selectable when asked); sub-areas among them join the job's drawn sub-areas.
+void AddCropMapObjects(TMapView *View, TAreaList *Crops, QList<TMapObject *> &Collected, bool Selectable);
+// Rebuilds the view's selectable list from the job and the inputs, and puts the view in choose mode.
+void UpdateSelectableMapObjects(TMapView *View, const TSelectableInputs &In, bool ReloadView);
+// The view's clicks on a selectable object, with the object's ID and area in square metres (the page's
+// MapViewObjectClick).
+void ConnectClicks(TMapView *View, std::function<void(int ObjectID, double ObjectArea)> Click);
+
+} // namespace AreaMapView
