@@ -1348,7 +1348,9 @@ void TAreaPanelForm::MapViewObjectClick(int ObjectID, double ObjectArea)
         if (cbMapObjectSelectionMode->isChecked() && !IsSeedingJob()) {
             int pdkID = 0, link = 0;
             QString code;
+            // The list borrows the page's items: emptied, never freed.
             TAreaList crops;
+            const auto borrowed = qScopeGuard([&crops] { crops.Clear(); });
             if (MapLinks::FindCropAreaForMapObject(ObjectID, data.Year, pdkID, code, link))
                 GetActiveAreaInfoList(crops, true);
             for (int i = 0; i < crops.Count(); ++i)

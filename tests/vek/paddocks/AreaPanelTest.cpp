@@ -1176,5 +1176,20 @@ TEST_F(AreaPage, MapClicksPickPaddockObjectsAndTheirAreas)
     EXPECT_EQ(Rows(*page), QStringList{"Creek/#=20"});
     WizardData().SubAreaMapObjects.reset();
     WizardData().SubAreaAreaInfo.reset();
+
+    // With "Select Crops" a crop's object picks that crop; the crops list stays the page's.
+    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                        "(1, 8010, 103, 10, '2024', 'A', 0)"));
+    page->btnClearSelectedAreas->click();
+    page->cbMapObjectSelectionMode->setChecked(true);
+    page->MapViewObjectClick(103, 50 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/A=50"});
+    page->MapViewObjectClick(103, 50 * scale);
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_EQ(Item(*page, CF::PdkTop, QStringLiteral("A"))->PdkID, CF::PdkTop);
+    // An object of no crop of the season.
+    Shell.Messages.clear();
+    page->MapViewObjectClick(102, 90 * scale);
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Unable to find Cropped Area list item for object!?"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

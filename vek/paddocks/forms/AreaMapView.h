@@ -23,6 +23,7 @@ struct TSelectableInputs {
     bool EditMode = false;       // the job editor, not the wizard
     TAreaList *Crops = nullptr;  // the page's crops list (may be null)
 };
+// Crops receives the page's crops list; it borrows the page's items: Clear it after use, never free them.
 TSelectableInputs InputsOf(TAreaPanelForm *Page, TAreaList &Crops);
 
 // The objects of every paddock's link field ("PdkMapID" or "ArableMapID") the map store holds, made visible with
