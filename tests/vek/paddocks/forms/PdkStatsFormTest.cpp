@@ -730,6 +730,8 @@ TEST_F(PdkStatsFormTest, NotesProjectsAndThePlantsPerAreaLabel)
     const QString unit = Global::GetAreaUnitShortName();
     EXPECT_FALSE(form.lbPlantsPerArea()->isHidden());
     EXPECT_EQ(form.lbPlantsPerArea()->text(), QStringLiteral("Plants / %1 (15 %1)").arg(unit));
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-plantsperarea.png"));
     form.SelectPaddock(CF::PdkTop);
     EXPECT_EQ(form.lbPlantsPerArea()->text(), QStringLiteral("Plants / %1").arg(unit));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
@@ -752,6 +754,8 @@ TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingEmittersAndTheirCalculation)
     form.btCalc()->click();
     const int expected = int(std::lround(15 * PadGlobals::AreaScale() / 3 / 0.5));
     EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QString::number(expected));
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-vitplanting.png"));
     QLineEdit *output = form.PlantingEdit(QStringLiteral("EmitterOutput"));
     output->setText(QStringLiteral("4"));
     Q_EMIT output->textEdited(output->text());
