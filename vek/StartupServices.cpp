@@ -66,6 +66,7 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/paddocks/PaddockServices.h"
+#include "vek/paddocks/forms/AreaMapTab.h"
 #include "vek/paddocks/forms/MapPickPdkForm.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
@@ -297,6 +298,8 @@ void Connect()
     };
     ScafoldCommands::RegisterScreen(QStringLiteral("PickPaddockForMapObject"),
                                     mapPick(&MapPickPdkScreen::PickPaddockForMapObject));
+    // The area page's Map tab: the map view, its colours and legend, the objects a click can pick.
+    AreaMapTab::Register();
     // The area page's map assigns an object it was clicked on through the same dialog.
     PaddockServices::SetPickPaddockForMapObjectHook([](int ObjectID) {
         TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);

@@ -256,6 +256,9 @@ int GetAreaPageHelpContext(int OperationID);
 // of the entry panels (true on OK, the areas' worked areas updated).
 using TAskTextHook = std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>;
 void SetAskTextHook(TAskTextHook Hook);
+// Builds the Map tab's view on a new page (the screens' library installs it; without it the tab shows its notice).
+using TMapTabHook = std::function<void(TAreaPanelForm *Page)>;
+void SetMapTabHook(TMapTabHook Hook);
 using TPickRowsHook = std::function<bool(TAreaList *Areas)>;
 void SetPickRowsHook(TPickRowsHook Hook);
 

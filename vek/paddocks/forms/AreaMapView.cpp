@@ -3,13 +3,119 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmap/dbMapLists.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/db/dbUtil.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
+#include "lib/ovglob/ovColors.h"
+#include "vek/db/Terminology.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include <QScopeGuard>
+
+TAreaMapHost::TAreaMapHost(QWidget *Parent) : QWidget(Parent)
+{
+    setObjectName(QStringLiteral("pnlMapView"));
+}
+
+bool TAreaMapHost::LoadView(int ViewID, bool ReadOnly)
+{
+    if (!FView) {
+        FView = new TMapView(this);
+        FView->setObjectName(QStringLiteral("MapView"));
+        FView->setGeometry(rect());
+        FView->SetReadOnly(ReadOnly);
+        FView->SetDatabaseName(TMapManager::Instance()->DatabaseName());
+        FColours = AreaMapColours::LoadAreaMapColours();
+        AreaMapColours::ApplyAreaMapColours(FColours, FView);
+        AreaMapView::ConnectClicks(FView, [this](int ObjectID, double ObjectArea) {
+            if (OnClick)
+                OnClick(ObjectID, ObjectArea);
+        });
+    }
+    FView->SetViewID(ViewID);
+    return FView->GetDefaultMap() != nullptr;
+}
+
+bool TAreaMapHost::HasMap() const
+{
+    return FView && FView->GetDefaultMap();
+}
+
+TMapColor TAreaMapHost::SelectableColour(int Index) const
+{
+    return FView && (Index == 0 || Index == 1) ? FView->SelectableColours[Index] : 0;
+}
+
+void TAreaMapHost::ApplyColours()
+{
+    AreaMapColours::ApplyAreaMapColours(FColours, FView);
+}
+
+void TAreaMapHost::Zoom(double Percent)
+{
+    if (FView) {
+        FView->Zoom(Percent);
+        FView->InvalidateMap();
+    }
+}
+
+void TAreaMapHost::ZoomReset()
+{
+    if (FView)
+        FView->ZoomReset();
+}
+
+void TAreaMapHost::resizeEvent(QResizeEvent *Event)
+{
+    QWidget::resizeEvent(Event);
+    if (FView)
+        FView->setGeometry(rect());
+}
+
+TAreaMapLegend::TAreaMapLegend(const TAreaMapColours *Colours, QWidget *Parent) : QWidget(Parent), FColours(Colours)
+{
+    setObjectName(QStringLiteral("pbLegend"));
+    setMinimumHeight(20);
+}
+
+QStringList TAreaMapLegend::Captions() const
+{
+    return {QStringLiteral("Selected %1").arg(Global::FarmPaddockTerms().PaddockPlural),
+            QStringLiteral("Selected Crops"), QStringLiteral("Selectable Crops")};
+}
+
+void TAreaMapLegend::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    const int slot = std::min(200, width() / 3);
+    const int swatch = std::min(20, int(width() * 0.1));
+    const TMapColor colours[] = {FColours->SelectedPaddock, FColours->SelectedCrop, FColours->SelectableCrop};
+    const QStringList captions = Captions();
+    for (int i = 0; i < 3; ++i) {
+        const QRect box(i * slot, 0, swatch, height() - 1);
+        painter.setPen(Qt::black);
+        painter.setBrush(ovColors::ToQColor(colours[i]));
+        painter.drawRect(box);
+        const QRect text(i * slot + swatch + 5, 0, slot - swatch - 5, height());
+        painter.save();
+        painter.setClipRect(text);
+        painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, captions[i]);
+        painter.restore();
+    }
+}
+
+void TAreaMapLegend::mousePressEvent(QMouseEvent *)
+{
+    if (OnClick)
+        OnClick();
+}
 
 namespace AreaMapView {
 
@@ -42,6 +148,11 @@ void MakeSelectable(TMapView *View, TMapObject *Object)
 }
 
 } // namespace
+
+void FillMapViews(QComboBox *Combo, int ViewID)
+{
+    dbMapLists::FillMapViewListDefault(Combo, vtUserView, ViewID);
+}
 
 QList<TMapObject *> GetObjects(TMapView *View, const QString &LinkField)
 {
