@@ -1333,6 +1333,27 @@ void TAreaPanelForm::MapViewObjectClick(int ObjectID, double ObjectArea)
         const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
         TWizardData &data = Data();
         const double area = R3(ObjectArea / PadGlobals::AreaScale());
+        // A zone polygon stands for its paddock as a whole.
+        if (ProgramOptions::Flags().PdkZones && data.MapObjects && data.MapObjects->contains(ObjectID)) {
+            const int pdkID = dbUtil::GetSQLIntegerDef(
+                QStringLiteral("SELECT MIN(PdkID) FROM MapLinks WHERE ObjectID = %1").arg(ObjectID), -999);
+            if (pdkID == -999)
+                return;
+            TAreaList paddocks;
+            const auto borrowed = qScopeGuard([&paddocks] { paddocks.Clear(); });
+            GetActiveAreaInfoList(paddocks, false);
+            for (int i = 0; i < paddocks.Count(); ++i)
+                if (paddocks.Items(i)->PdkID == pdkID && paddocks.Items(i)->CropID == -1) {
+                    auto copy = AreaInfo::CloneAreaInfo(*paddocks.Items(i));
+                    copy->MapObjectID = ObjectID;
+                    copy->FromMap = true;
+                    copy->WorkedArea = area;
+                    UpdateMapAreaSelections(copy.get(), false);
+                    RefreshAllMarks();
+                    return;
+                }
+            return;
+        }
         // A sub-area drawn for the job.
         if (data.SubAreaMapObjects && data.SubAreaAreaInfo) {
             const int index = int(data.SubAreaMapObjects->indexOf(ObjectID));

@@ -1193,3 +1193,25 @@ TEST_F(AreaPage, MapClicksPickPaddockObjectsAndTheirAreas)
     EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Unable to find Cropped Area list item for object!?"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(AreaPage, MapClicksOnZonePolygonsPickTheirPaddocks)
+{
+    ProgramOptions::Flags().PdkZones = true;
+    // Zones 801 and 802 lie in Top; 803 in no paddock.
+    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                        "(1, 9001, 801, 10, '', '#', 0)"));
+    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                        "(1, 9002, 802, 10, '', '#', 0)"));
+    WizardData().MapObjects = std::make_unique<QList<int>>(QList<int>{801, 802, 803});
+    const double scale = PadGlobals::AreaScale();
+    auto page = Open();
+    page->MapViewObjectClick(801, 10 * scale);
+    page->MapViewObjectClick(802, 5 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=15"}) << "both zones on the paddock's row";
+    page->MapViewObjectClick(803, 7 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=15"}) << "a zone of no paddock picks nothing";
+    page->MapViewObjectClick(801, 10 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=5"});
+    WizardData().MapObjects.reset();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
