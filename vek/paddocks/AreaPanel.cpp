@@ -257,6 +257,7 @@ TAreaPanelForm::TAreaPanelForm(QWidget *Parent, int Opts) : QDialog(Parent), Opt
     pgSourceAreas->setCurrentWidget(tbsCroppedAreas);
     pgSingleArea->setCurrentIndex(0);
     g_Page = this;
+    connect(pgMethod, &QTabWidget::currentChanged, this, [this] { ShowListsOrMap(); });
     if (!(Opts & aoNoMap) && AreaPanel::MapTabHook())
         AreaPanel::MapTabHook()(this);
 }

@@ -1201,6 +1201,31 @@ void TAreaPanelForm::OutlineClick(TMultiOutline *Outline)
 // ---------------------------------------------------------------------------------------------------------------
 // The map's picks
 
+void TAreaPanelForm::ShowListsOrMap()
+{
+    if (Loading)
+        return;
+    const bool zonePicks = SelectingFromZones && TabShown(pgSourceAreas, ZonesPage);
+    if (pgMethod->currentWidget() == tbsMap) {
+        // The map picks what the lists were picking.
+        if (zonePicks)
+            cbMapObjectSelectionMode->setChecked(false);
+        else if (pgSourceAreas->currentWidget() == tbsCroppedAreas || IsEditingSeedingJob())
+            cbMapObjectSelectionMode->setChecked(true);
+        else if (Data().Operation && Data().Operation->UsesPaddocks)
+            cbMapObjectSelectionMode->setChecked(false);
+        return;
+    }
+    if (zonePicks)
+        pgSourceAreas->setCurrentWidget(ZonesPage);
+    else if (cbMapObjectSelectionMode->isChecked() && TabShown(pgSourceAreas, tbsCroppedAreas))
+        pgSourceAreas->setCurrentWidget(tbsCroppedAreas);
+    else if (TabShown(pgSourceAreas, tbsUnCroppedAreas))
+        pgSourceAreas->setCurrentWidget(tbsUnCroppedAreas);
+    else if (TabShown(pgSourceAreas, tbsPaddocks))
+        pgSourceAreas->setCurrentWidget(tbsPaddocks);
+}
+
 namespace {
 
 // A paddock object is either its arable area or its boundary; the two never share a row.

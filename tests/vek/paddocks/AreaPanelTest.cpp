@@ -1215,3 +1215,21 @@ TEST_F(AreaPage, MapClicksOnZonePolygonsPickTheirPaddocks)
     WizardData().MapObjects.reset();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+TEST_F(AreaPage, TheMapPicksWhatTheListsWerePicking)
+{
+    auto page = Open();
+    page->pgSourceAreas->setCurrentWidget(page->tbsCroppedAreas);
+    page->cbMapObjectSelectionMode->setChecked(false);
+    page->pgMethod->setCurrentWidget(page->tbsMap);
+    EXPECT_TRUE(page->cbMapObjectSelectionMode->isChecked()) << "from the crops tab: crops";
+    page->pgMethod->setCurrentWidget(page->tbsLists);
+    EXPECT_EQ(page->pgSourceAreas->currentWidget(), page->tbsCroppedAreas);
+
+    // From the paddocks of a job on paddocks: whole paddocks; back on the lists the paddocks show again.
+    page->pgSourceAreas->setCurrentWidget(page->tbsUnCroppedAreas);
+    page->pgMethod->setCurrentWidget(page->tbsMap);
+    EXPECT_FALSE(page->cbMapObjectSelectionMode->isChecked());
+    page->pgMethod->setCurrentWidget(page->tbsLists);
+    EXPECT_EQ(page->pgSourceAreas->currentWidget(), page->tbsUnCroppedAreas);
+}
