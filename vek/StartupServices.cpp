@@ -67,6 +67,10 @@
 #include "vek/paddocks/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
+#include "lib/ovmap/MapManager.h"
+#include "vek/paddocks/PaddockServices.h"
+#include "vek/paddocks/forms/AreaMapTab.h"
+#include "vek/paddocks/forms/MapPickPdkForm.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
@@ -297,10 +301,38 @@ void Connect()
     // The farms and paddocks list: from the main menu by name and from the area page; after a deletion it rebuilds
     // the activity diaries.
     PdkStatsScreen::Register();
+    // The farm map's assignment of a map object (by its ID) to a paddock, a pasture area or a planting.
+    const auto mapPick = [](bool (*Pick)(TMapObject *)) {
+        return [Pick](const QVariantList &Args) {
+            TMapObject *object = TMapManager::Instance()->FindObjectID(Args.value(0).toInt());
+            return QVariant(object && Pick(object));
+        };
+    };
+    ScafoldCommands::RegisterScreen(QStringLiteral("PickPaddockForMapObject"),
+                                    mapPick(&MapPickPdkScreen::PickPaddockForMapObject));
+    // The area page's Map tab: the map view, its colours and legend, the objects a click can pick.
+    AreaMapTab::Register();
+    // The area page's map assigns an object it was clicked on through the same dialog.
+    PaddockServices::SetPickPaddockForMapObjectHook([](int ObjectID) {
+        TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
+        return object && MapPickPdkScreen::PickPaddockForMapObject(object);
+    });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureAssignment"),
+                                    mapPick(&MapPickPdkScreen::ShowPastureAssignment));
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPerennialAssignment"),
+                                    mapPick(&MapPickPdkScreen::ShowPerennialAssignment));
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
         return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
     });
     TPdkStatsForm::SetRefreshFarmFilter([] { FarmFilter::RefreshFarmFilter(); });
+    TPdkStatsForm::Services().ShowNotesEditor = [](TStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
+    };
+    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
+    // connected the user is told they are not available.
+    TPdkStatsForm::Services().OpenScreen = [](const QString &What, const QString &Creator, const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
+    };
     TPdkStatsForm::SetDiaryRebuild([] {
         PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
         if (!ProgramOptions::LastInputs().CropOnly())

@@ -1,17 +1,14 @@
 #include "vek/livestock/LSAgistmentSANJobs.h"
 
-#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSJobServices.h"
+
+#include <QString>
 
 namespace LSAgistmentSANJobs {
 
-QString DeleteAgistmentPaddockSANJobs(int PdkID)
+void DeleteAgistmentPaddockSANJobs(int PdkID)
 {
-    const QString text = PdkID > 0 ? QStringLiteral("agistment paddock %1: stock advice jobs kept (no stock advice "
-                                                    "engine)")
-                                         .arg(PdkID)
-                                   : QStringLiteral("agistment farm: stock advice jobs kept (no stock advice engine)");
-    dbUtil::DebugLog(QStringLiteral("LSAgistmentSANJobs.DeleteAgistmentPaddockSANJobs()"), text);
-    return text;
+    LSJobServices::DeleteSANsForAgistmentPaddocks(PdkID > 0 ? QString::number(PdkID) : QString());
 }
 
 } // namespace LSAgistmentSANJobs

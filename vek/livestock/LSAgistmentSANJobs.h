@@ -1,14 +1,11 @@
 #pragma once
-// The stock advice jobs of the agistment farm's paddocks, which go before such a paddock or the farm is deleted.
-// Their deletion belongs to the stock advice engine, which is not part of the program yet: today the call is traced
-// and leaves the stock advice rows as they are.
-
-#include <QString>
+// The stock advice jobs of the agistment farm's paddocks, which go before such a paddock or the farm is deleted,
+// so that no notice is left naming a supplier paddock that no longer exists.
 
 namespace LSAgistmentSANJobs {
 
-// Every livestock job whose stock advice names a paddock of the agistment farm (only PdkID when above 0) as
-// supplier. Returns the trace line written (tests read it).
-QString DeleteAgistmentPaddockSANJobs(int PdkID);
+// Every stock advice notice of a job whose statistics rows name a paddock of the agistment farm (only PdkID when
+// above 0) as supplier, with its dependent rows. Errors are reported; the deletion goes on.
+void DeleteAgistmentPaddockSANJobs(int PdkID);
 
 } // namespace LSAgistmentSANJobs

@@ -221,6 +221,17 @@ QWidget *CreateAreaPage(QWidget *Owner)
     return new TAreaPanelForm(Owner);
 }
 
+TMapTabHook &MapTabHook()
+{
+    static TMapTabHook hook;
+    return hook;
+}
+
+void SetMapTabHook(TMapTabHook Hook)
+{
+    MapTabHook() = std::move(Hook);
+}
+
 void SetAskTextHook(TAskTextHook Hook)
 {
     g_AskText = std::move(Hook);
@@ -246,6 +257,9 @@ TAreaPanelForm::TAreaPanelForm(QWidget *Parent, int Opts) : QDialog(Parent), Opt
     pgSourceAreas->setCurrentWidget(tbsCroppedAreas);
     pgSingleArea->setCurrentIndex(0);
     g_Page = this;
+    connect(pgMethod, &QTabWidget::currentChanged, this, [this] { ShowListsOrMap(); });
+    if (!(Opts & aoNoMap) && AreaPanel::MapTabHook())
+        AreaPanel::MapTabHook()(this);
 }
 
 TAreaPanelForm::~TAreaPanelForm()

@@ -145,6 +145,13 @@ public:
     // The grid, the totals and the job's three area lists into the trace (debug mode only).
     void DebugAreas();
 
+    // The map's picks. UpdateMapAreaSelections takes an area carrying one map object and its area: a new row, the
+    // object added to its row, or (clicked again) taken off it unless its area changed by more than 5%; true when
+    // the grid changed. MapViewObjectClick turns a click on a drawn sub-area, a crop or a paddock object into that.
+    bool UpdateMapAreaSelections(TAreaInfo *Area, bool ForcedAdd);
+    // ObjectArea in square metres.
+    void MapViewObjectClick(int ObjectID, double ObjectArea);
+
     // Source lists.
     void Refresh_VisibleTabsAndControls();
     void Refresh_CroppedAreas();
@@ -249,6 +256,9 @@ int GetAreaPageHelpContext(int OperationID);
 // of the entry panels (true on OK, the areas' worked areas updated).
 using TAskTextHook = std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>;
 void SetAskTextHook(TAskTextHook Hook);
+// Builds the Map tab's view on a new page (the screens' library installs it; without it the tab shows its notice).
+using TMapTabHook = std::function<void(TAreaPanelForm *Page)>;
+void SetMapTabHook(TMapTabHook Hook);
 using TPickRowsHook = std::function<bool(TAreaList *Areas)>;
 void SetPickRowsHook(TPickRowsHook Hook);
 

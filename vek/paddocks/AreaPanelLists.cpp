@@ -15,9 +15,11 @@
 #include "vek/db/widgets/ListFillAreaRows.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/db/Terminology.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadOperations.h"
+#include "vek/records/VineRows.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
@@ -34,6 +36,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -1193,4 +1196,254 @@ void TAreaPanelForm::OutlineClick(TMultiOutline *Outline)
     }
     ShowCropTypeClash();
     RefreshAllMarks();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The map's picks
+
+void TAreaPanelForm::ShowListsOrMap()
+{
+    if (Loading)
+        return;
+    const bool zonePicks = SelectingFromZones && TabShown(pgSourceAreas, ZonesPage);
+    if (pgMethod->currentWidget() == tbsMap) {
+        // The map picks what the lists were picking.
+        if (zonePicks)
+            cbMapObjectSelectionMode->setChecked(false);
+        else if (pgSourceAreas->currentWidget() == tbsCroppedAreas || IsEditingSeedingJob())
+            cbMapObjectSelectionMode->setChecked(true);
+        else if (Data().Operation && Data().Operation->UsesPaddocks)
+            cbMapObjectSelectionMode->setChecked(false);
+        return;
+    }
+    if (zonePicks)
+        pgSourceAreas->setCurrentWidget(ZonesPage);
+    else if (cbMapObjectSelectionMode->isChecked() && TabShown(pgSourceAreas, tbsCroppedAreas))
+        pgSourceAreas->setCurrentWidget(tbsCroppedAreas);
+    else if (TabShown(pgSourceAreas, tbsUnCroppedAreas))
+        pgSourceAreas->setCurrentWidget(tbsUnCroppedAreas);
+    else if (TabShown(pgSourceAreas, tbsPaddocks))
+        pgSourceAreas->setCurrentWidget(tbsPaddocks);
+}
+
+namespace {
+
+// A paddock object is either its arable area or its boundary; the two never share a row.
+bool IsArableObject(int ObjectID)
+{
+    return dbUtil::OpenBoundQuery(QStringLiteral("SELECT COUNT(*) FROM PdkStats INNER JOIN MapLinks ON "
+                                                 "PdkStats.ArableMapID = MapLinks.DataLinkID WHERE MapLinks.ObjectID = "
+                                                 ":ObjectID"),
+                                  {{QStringLiteral("ObjectID"), ObjectID}})
+               ->Field(0)
+               ->AsInteger() > 0;
+}
+
+bool IsDrawnSubArea(int ObjectID)
+{
+    const QList<int> *drawn = Data().SubAreaMapObjects.get();
+    return drawn && drawn->contains(ObjectID);
+}
+
+} // namespace
+
+bool TAreaPanelForm::UpdateMapAreaSelections(TAreaInfo *Area, bool ForcedAdd)
+{
+    TWizardData &data = Data();
+    TAreaList *selected = data.MapAreaInfo.get();
+    const bool valves = IsValveOperation();
+    // The area's other selected objects.
+    double sum = 0;
+    for (int i = 0; i < selected->Count(); ++i)
+        if (SameRowArea(*selected->Items(i), *Area, valves) && selected->Items(i)->MapObjectID != Area->MapObjectID)
+            sum += selected->Items(i)->WorkedArea;
+    int row = FindAreaRow(*Area);
+    if (row > 0 && data.Operation && !data.Operation->MultipleAllowed && RowArea(row)->MapObjectID != Area->MapObjectID)
+        row = -1;
+    Trace(QStringLiteral("UpdateMapAreaSelections"), QStringLiteral("Existing Row: %1").arg(row));
+    const QString unit = AreaUnit();
+    const auto info = [&](double Worked, bool Selected, double UpdatedFrom = -1) {
+        const QString pdk = AreaInfo::GetAreaInfoFarmPdkText(*Area);
+        const QString crop = Area->CropID == -1 ? QString() : AreaInfo::GetAreaInfoCropVarietyText(*Area);
+        const QString state = Selected ? QStringLiteral("selected") : QStringLiteral("deselected");
+        QString text;
+        if (UpdatedFrom >= 0)
+            text =
+                SysUtils::Format(QStringLiteral("%s %s : %.3f %s .. (Area updated from %.3f %s) Total Area : %.3f %s"),
+                                 pdk, crop, Worked, unit, UpdatedFrom, unit, data.TotalWorkedArea, unit);
+        else if (Worked > 0)
+            text = SysUtils::Format(QStringLiteral("%s %s : %.3f %s .. (Area %s) Total Area : %.3f %s"), pdk, crop,
+                                    Worked, unit, state, data.TotalWorkedArea, unit);
+        else
+            text = SysUtils::Format(QStringLiteral("%s %s %s .. Total Area : %.3f %s"), pdk, crop, state,
+                                    data.TotalWorkedArea, unit);
+        paInfo->setText(QStringLiteral("  ") + Amp(text));
+    };
+    const auto setRow = [&](int Row, double Worked) {
+        SetRowWorkedArea(Row, Worked);
+        if (TAreaInfo *rowArea = RowArea(Row))
+            rowArea->WorkedArea = R3(Worked);
+    };
+
+    if (row < 0) {
+        ResolvePaddockCropConflict(*Area);
+        Area->WorkedArea = R3(sum + Area->WorkedArea);
+        const double own = Area->WorkedArea - sum;
+        AddSelection(Area);
+        if (AreaAdded) {
+            // The selection keeps the object's own area; the row holds the sum.
+            SelectMapObject(*Area, false);
+            auto copy = AreaInfo::CloneAreaInfo(*Area);
+            copy->WorkedArea = own;
+            SelectMapObject(*copy, true);
+            info(CellNum(grdSelectedAreas, colWorked, FindAreaRow(*Area)), true);
+        } else {
+            info(0, false);
+            ShowCropTypeClash();
+        }
+        return true;
+    }
+    const int index = IndexOfMapObject(Area->MapObjectID);
+    if (index < 0) {
+        // The object joins its row: objects picked otherwise, and (but for drawn sub-areas) those of the other
+        // paddock kind, leave it.
+        const bool subArea = IsDrawnSubArea(Area->MapObjectID);
+        const bool arable = IsArableObject(Area->MapObjectID);
+        for (int i = selected->Count() - 1; i >= 0; --i) {
+            TAreaInfo *other = selected->Items(i);
+            if (!SameRowArea(*other, *Area, valves))
+                continue;
+            if (other->FromMap != Area->FromMap || (!subArea && IsArableObject(other->MapObjectID) != arable)) {
+                sum -= other->WorkedArea;
+                selected->Remove(other);
+            }
+        }
+        SelectMapObject(*Area, true);
+        setRow(row, sum + Area->WorkedArea);
+        info(sum + Area->WorkedArea, true);
+        return true;
+    }
+    if (ForcedAdd) {
+        setRow(row, sum + Area->WorkedArea);
+        info(sum + Area->WorkedArea, true);
+        return true;
+    }
+    // A click on a selected object: it goes, unless its area changed by more than 5% since.
+    TAreaInfo *stored = selected->Items(index);
+    if (std::abs(stored->WorkedArea - Area->WorkedArea) <= 0.05 * Area->WorkedArea) {
+        SelectMapObject(*Area, false);
+        bool left = false;
+        for (int i = 0; i < selected->Count() && !left; ++i)
+            left = SameRowArea(*selected->Items(i), *Area, valves);
+        if (!left && IsEditingSeedingJob())
+            setRow(row, 0);
+        else if (!left)
+            RemoveSelectedRow(row);
+        else
+            setRow(row, sum);
+        info(left ? sum : 0, false);
+        return true;
+    }
+    const double previous = stored->WorkedArea;
+    stored->WorkedArea = Area->WorkedArea;
+    setRow(row, sum + Area->WorkedArea);
+    info(sum + Area->WorkedArea, true, previous);
+    return true;
+}
+
+void TAreaPanelForm::MapViewObjectClick(int ObjectID, double ObjectArea)
+{
+    Guard(QStringLiteral("MapViewObjectClick"), [&] {
+        Global::BeginBusyCursor();
+        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        TWizardData &data = Data();
+        const double area = R3(ObjectArea / PadGlobals::AreaScale());
+        // A zone polygon stands for its paddock as a whole.
+        if (ProgramOptions::Flags().PdkZones && data.MapObjects && data.MapObjects->contains(ObjectID)) {
+            const int pdkID = dbUtil::GetSQLIntegerDef(
+                QStringLiteral("SELECT MIN(PdkID) FROM MapLinks WHERE ObjectID = %1").arg(ObjectID), -999);
+            if (pdkID == -999)
+                return;
+            TAreaList paddocks;
+            const auto borrowed = qScopeGuard([&paddocks] { paddocks.Clear(); });
+            GetActiveAreaInfoList(paddocks, false);
+            for (int i = 0; i < paddocks.Count(); ++i)
+                if (paddocks.Items(i)->PdkID == pdkID && paddocks.Items(i)->CropID == -1) {
+                    auto copy = AreaInfo::CloneAreaInfo(*paddocks.Items(i));
+                    copy->MapObjectID = ObjectID;
+                    copy->FromMap = true;
+                    copy->WorkedArea = area;
+                    UpdateMapAreaSelections(copy.get(), false);
+                    RefreshAllMarks();
+                    return;
+                }
+            return;
+        }
+        // A sub-area drawn for the job.
+        if (data.SubAreaMapObjects && data.SubAreaAreaInfo) {
+            const int index = int(data.SubAreaMapObjects->indexOf(ObjectID));
+            if (index >= 0 && index < data.SubAreaAreaInfo->Count()) {
+                TAreaInfo *entry = data.SubAreaAreaInfo->Items(index);
+                entry->WorkedArea = area;
+                entry->MapObjectID = ObjectID;
+                UpdateMapAreaSelections(entry, false);
+                return;
+            }
+        }
+        // A crop of the season.
+        if (cbMapObjectSelectionMode->isChecked() && !IsSeedingJob()) {
+            int pdkID = 0, link = 0;
+            QString code;
+            // The list borrows the page's items: emptied, never freed.
+            TAreaList crops;
+            const auto borrowed = qScopeGuard([&crops] { crops.Clear(); });
+            if (MapLinks::FindCropAreaForMapObject(ObjectID, data.Year, pdkID, code, link))
+                GetActiveAreaInfoList(crops, true);
+            for (int i = 0; i < crops.Count(); ++i)
+                if (crops.Items(i)->PdkID == pdkID && crops.Items(i)->CropCode == code) {
+                    auto copy = AreaInfo::CloneAreaInfo(*crops.Items(i));
+                    copy->MapObjectID = ObjectID;
+                    copy->WorkedArea = area;
+                    UpdateMapAreaSelections(copy.get(), false);
+                    return;
+                }
+            VekMessage::ShowMessageBox(QStringLiteral("Map Object Selection"), QStringLiteral("Error"),
+                                       QStringLiteral("Unable to find Cropped Area list item for object!?"),
+                                       VekMessage::mkError, VekMessage::taCenter);
+            return;
+        }
+        // A paddock's boundary or arable area; an object of none may be assigned now.
+        int pdkID = -1, link = 0, kind = 0;
+        MapLinks::FindPaddockForMapObjectID(ObjectID, pdkID, link, kind);
+        const auto paddock = [&] {
+            return dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT PaddockList.*, :Year AS [Year] FROM PaddockList WHERE "
+                               "(PaddockList.IsCurrent <> 0) AND (PaddockList.PdkID = :PdkID)"),
+                {{QStringLiteral("Year"), data.Year}, {QStringLiteral("PdkID"), pdkID}});
+        };
+        std::unique_ptr<TovQuery> q = paddock();
+        if (q->Eof()) {
+            const int answer = VekMessage::AskYesNoCancel(
+                QStringLiteral("Map Object Selection"), QStringLiteral("Confirmation"),
+                SysUtils::Format(
+                    QStringLiteral("The object you selected has not been assigned... \n\nWould you like to "
+                                   "assign a %s or arable area to it now?"),
+                    Global::FarmPaddockTermsLower().Paddock),
+                VekMessage::mkQuestion, VekMessage::taCenter);
+            if (answer != VekMessage::mrYes || !PaddockServices::PickPaddockForMapObject(ObjectID))
+                return;
+            if (!MapLinks::FindPaddockForMapObjectID(ObjectID, pdkID, link, kind))
+                throw Exception(QStringLiteral("Link not successfull/1"));
+            q = paddock();
+            if (q->Eof())
+                throw Exception(QStringLiteral("Link not successfull/2"));
+        }
+        TAreaInfo picked;
+        picked.LoadFromDataset(q.get());
+        picked.Year = data.Year;
+        picked.WorkedArea = area;
+        picked.DataLinkID = link;
+        picked.MapObjectID = ObjectID;
+        UpdateMapAreaSelections(&picked, false);
+    });
 }

@@ -15,6 +15,11 @@ TShowFarmsAndPaddocksListHook &PaddocksHook()
     static TShowFarmsAndPaddocksListHook hook;
     return hook;
 }
+TPickPaddockForMapObjectHook &PickHook()
+{
+    static TPickPaddockForMapObjectHook hook;
+    return hook;
+}
 } // namespace
 
 void SetShowManagementGroupsHook(TShowManagementGroupsHook Hook)
@@ -35,6 +40,16 @@ void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook)
 bool ShowFarmsAndPaddocksList(int PdkID)
 {
     return PaddocksHook() ? PaddocksHook()(PdkID) : false;
+}
+
+void SetPickPaddockForMapObjectHook(TPickPaddockForMapObjectHook Hook)
+{
+    PickHook() = std::move(Hook);
+}
+
+bool PickPaddockForMapObject(int ObjectID)
+{
+    return PickHook() && PickHook()(ObjectID);
 }
 
 } // namespace PaddockServices

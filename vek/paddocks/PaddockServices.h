@@ -21,4 +21,10 @@ using TShowFarmsAndPaddocksListHook = std::function<bool(int PdkID)>;
 void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook);
 bool ShowFarmsAndPaddocksList(int PdkID);
 
+// The assignment of a map object (by its ID) to a paddock: the map's paddock selection dialog; true when a link
+// was made or removed. Without a hook nothing is assigned.
+using TPickPaddockForMapObjectHook = std::function<bool(int ObjectID)>;
+void SetPickPaddockForMapObjectHook(TPickPaddockForMapObjectHook Hook);
+bool PickPaddockForMapObject(int ObjectID);
+
 } // namespace PaddockServices

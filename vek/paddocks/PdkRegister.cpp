@@ -28,18 +28,6 @@ TField *Field(TDataSet *DataSet, const char *Name)
     return DataSet->FieldByName(QLatin1String(Name));
 }
 
-bool NewZealandDairyFarm(int FarmID)
-{
-    const TCountry *country = Country::CountryObject();
-    if (!country || !country->IsCountry(1))
-        return false;
-    return dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM Farms WHERE (FarmID = :FarmID) AND "
-                                                 "(IsDairyFarm <> 0)"),
-                                  {{QStringLiteral("FarmID"), FarmID}})
-               ->Field(0)
-               ->AsInteger() > 0;
-}
-
 } // namespace
 
 bool IsForbiddenNameChar(QChar C)
@@ -146,9 +134,31 @@ void ApplyCurrentFlag(TDataSet *PdkStats, TDateTime Today)
         lifeEnd->SetAsDateTime(std::floor(Today));
 }
 
+bool IsNewZealandDairyFarm(int FarmID)
+{
+    const TCountry *country = Country::CountryObject();
+    if (!country || !country->IsCountry(1))
+        return false;
+    return dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM Farms WHERE (FarmID = :FarmID) AND "
+                                                 "(IsDairyFarm <> 0)"),
+                                  {{QStringLiteral("FarmID"), FarmID}})
+               ->Field(0)
+               ->AsInteger() > 0;
+}
+
+TMilkingPlatformSums MilkingPlatformSums(int FarmID)
+{
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Sum(IIf(IsOnMilkingPlatform <> 0, DseArea, 0)), Sum(IIf(IsPartOfTheRunOff <> 0, "
+                       "DseArea, 0)) FROM PdkStats WHERE (FarmID = :FarmID) AND (ClientID = :ClientID) AND "
+                       "(IsCurrent <> 0)"),
+        {{QStringLiteral("FarmID"), FarmID}, {QStringLiteral("ClientID"), AppContext::CurrentClientID}});
+    return {q->Field(0)->AsFloat(), q->Field(1)->AsFloat()};
+}
+
 void ApplyMilkingPlatform(TDataSet *PdkStats, const QString &Changed)
 {
-    if (CompanySettings::IsQuvo() || !NewZealandDairyFarm(Field(PdkStats, "FarmID")->AsInteger()))
+    if (CompanySettings::IsQuvo() || !IsNewZealandDairyFarm(Field(PdkStats, "FarmID")->AsInteger()))
         return;
     const bool platform = Changed.compare(QLatin1String("IsOnMilkingPlatform"), Qt::CaseInsensitive) == 0;
     TField *set = Field(PdkStats, platform ? "IsOnMilkingPlatform" : "IsPartOfTheRunOff");
@@ -161,6 +171,13 @@ std::optional<int> EmitterTotal(int Rows, double AvRowLength, double Spacing)
     if (Spacing <= 0)
         return std::nullopt;
     return int(std::lround(Rows * AvRowLength / Spacing));
+}
+
+int PlantingEmitterTotal(double Area, double RowSpacing, double EmitterSpacing, double SquareMetresPerAreaUnit)
+{
+    if (Area <= 0 || RowSpacing <= 0 || EmitterSpacing <= 0)
+        return 0;
+    return int(std::lround(Area * SquareMetresPerAreaUnit / RowSpacing / EmitterSpacing));
 }
 
 void ApplyStationLocation(TDataSet *PdkStats)

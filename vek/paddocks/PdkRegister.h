@@ -67,8 +67,19 @@ void ApplyCurrentFlag(TDataSet *PdkStats, TDateTime Today);
 // Milking platform and run-off exclude each other on a New Zealand dairy farm (not with the Quvo setting);
 // Changed is the field just set.
 void ApplyMilkingPlatform(TDataSet *PdkStats, const QString &Changed);
+// The farm is a dairy farm and the country New Zealand: its paddocks may be on the milking platform or the run-off.
+bool IsNewZealandDairyFarm(int FarmID);
+// Grazable areas of the farm's current paddocks on the milking platform and on the run-off.
+struct TMilkingPlatformSums {
+    double Platform = 0;
+    double RunOff = 0;
+};
+TMilkingPlatformSums MilkingPlatformSums(int FarmID);
 // The emitter total for a new spacing: rows x average row length / spacing, rounded; none when spacing <= 0.
 std::optional<int> EmitterTotal(int Rows, double AvRowLength, double Spacing);
+// A planting's emitters from its area in square metres, its row spacing and its emitter spacing, rounded; 0 when
+// any of the three is empty.
+int PlantingEmitterTotal(double Area, double RowSpacing, double EmitterSpacing, double SquareMetresPerAreaUnit);
 // The station's location ID copied onto the paddock (viticulture-only edition), null without a station.
 void ApplyStationLocation(TDataSet *PdkStats);
 // The paddock stops being an indicator paddock: its followers (and itself) follow none.

@@ -113,8 +113,27 @@ void ShowAssignProject(int JobNo)
 
 int ProjectOfJob(int JobNo)
 {
-    return dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT ProjectID FROM ProjectJobsBrowse WHERE Jobno = %1").arg(JobNo),
-                                    0);
+    return dbUtil::GetSQLIntegerDef(
+        QStringLiteral("SELECT ProjectID FROM ProjectJobsBrowse WHERE Jobno = %1").arg(JobNo), 0);
+}
+
+TPaddockProjects ProjectsOfPaddock(int PdkID, TDateTime Date)
+{
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Projects.ProjectName, Projects.Code, ProjectPdks.IsCapitalBlock FROM ProjectPdks INNER "
+                       "JOIN Projects ON ProjectPdks.ProjectID = Projects.ProjectID WHERE (ProjectPdks.ClientID = "
+                       ":ClientID) AND (ProjectPdks.PdkID = :PdkID) AND (ProjectPdks.StartDate <= :Day) AND "
+                       "((ProjectPdks.EndDate >= :Day) OR (ProjectPdks.EndDate IS NULL)) ORDER BY "
+                       "Projects.ProjectName, Projects.Code"),
+        {{QStringLiteral("ClientID"), MultiClient::CurrentClientID},
+         {QStringLiteral("PdkID"), PdkID},
+         {QStringLiteral("Day"), double(SysUtils::DateOf(Date))}});
+    TPaddockProjects projects;
+    for (q->First(); !q->Eof(); q->Next()) {
+        projects.Names << q->Field(0)->AsString() + QStringLiteral(" [") + q->Field(1)->AsString() + QLatin1Char(']');
+        projects.CapitalBlock = q->Field(2)->AsBoolean();
+    }
+    return projects;
 }
 
 void SaveProjectJob(int ProjectID, int JobNo)
@@ -138,7 +157,8 @@ void SaveProjectJob(int ProjectID, int JobNo)
         log->BeforePost(row.get(), QStringLiteral("ProjectJobs"));
         row->Post();
     } catch (...) {
-        Errors::ShowErrorTrapDataSet(std::current_exception(), row.get(), QStringLiteral("ProjectAssign.SaveProjectJob()"));
+        Errors::ShowErrorTrapDataSet(std::current_exception(), row.get(),
+                                     QStringLiteral("ProjectAssign.SaveProjectJob()"));
     }
 }
 

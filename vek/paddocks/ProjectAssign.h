@@ -5,6 +5,10 @@
 
 #include "vek/base/widgets/KeyForms.h"
 
+#include "platform/rtl/SysUtils.h"
+
+#include <QStringList>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -51,5 +55,13 @@ void SaveProjectJob(int ProjectID, int JobNo);
 void RemoveProjectJob(int JobNo);
 // The project of the job, 0 when it has none.
 int ProjectOfJob(int JobNo);
+
+// The projects the paddock is assigned to on Date, as "Name [Code]" in name and code order, and whether the last
+// of them makes it a capital paddock.
+struct TPaddockProjects {
+    QStringList Names;
+    bool CapitalBlock = false;
+};
+TPaddockProjects ProjectsOfPaddock(int PdkID, TDateTime Date);
 
 } // namespace ProjectAssign

@@ -19,6 +19,8 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/records/VineRows.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -1104,3 +1106,130 @@ TEST_F(AreaPage, AsTheWizardsAreaPage)
 }
 
 } // namespace
+
+TEST_F(AreaPage, MapClicksPickPaddockObjectsAndTheirAreas)
+{
+    // Top's boundary (100 units) and arable area (90 units); object 999 belongs to no paddock.
+    Exec(
+        QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                       "(1, 5010, 101, 10, '', '#', 0)"));
+    Exec(
+        QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                       "(1, 6010, 102, 10, '', '#', 0)"));
+    const double scale = PadGlobals::AreaScale();
+    auto page = Open();
+    page->cbMapObjectSelectionMode->setChecked(false);
+    const auto selected = [] { return AreaListText(*WizardData().MapAreaInfo); };
+
+    // The boundary, then the arable area of the same paddock: only the arable area stays.
+    page->MapViewObjectClick(101, 100 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=100"});
+    page->MapViewObjectClick(102, 90 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=90"});
+    ASSERT_EQ(selected().size(), 1);
+    EXPECT_TRUE(selected()[0].endsWith(QStringLiteral("/102")));
+    EXPECT_TRUE(page->paInfo->text().startsWith(QStringLiteral("  ")));
+    EXPECT_TRUE(page->paInfo->text().contains(QStringLiteral("90.000"))) << page->paInfo->text().toStdString();
+    EXPECT_TRUE(page->paInfo->text().contains(QStringLiteral("(Area selected) Total Area : 90.000")));
+
+    // Clicked again with an area more than 5% larger: the row takes the new area.
+    page->MapViewObjectClick(102, 90 * 1.06 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=95.4"});
+    EXPECT_TRUE(page->paInfo->text().contains(QStringLiteral("(Area updated from 90.000")))
+        << page->paInfo->text().toStdString();
+    // Within 5%: the click deselects the object and, as it was the row's only one, the row.
+    page->MapViewObjectClick(102, 90 * 1.06 * 1.04 * scale);
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_TRUE(selected().isEmpty());
+    EXPECT_TRUE(page->paInfo->text().contains(QStringLiteral("deselected")));
+
+    // An object of no paddock asks to assign it; No changes nothing.
+    int assigned = 0;
+    PaddockServices::SetPickPaddockForMapObjectHook([&](int ObjectID) {
+        ++assigned;
+        MapLinks::CreateMapDataLinks(CF::PdkCreek, ObjectID, 0, QStringLiteral("PdkMapID"), 0);
+        return true;
+    });
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    page->MapViewObjectClick(999, 20 * scale);
+    EXPECT_EQ(Shell.Messages.value(0).Text,
+              QStringLiteral("The object you selected has not been assigned... \n\nWould you like to assign a paddock "
+                             "or arable area to it now?"));
+    EXPECT_EQ(assigned, 0);
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    // Yes: assigned to Creek and picked as Creek's area.
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    page->MapViewObjectClick(999, 20 * scale);
+    EXPECT_EQ(assigned, 1);
+    EXPECT_EQ(Rows(*page), QStringList{"Creek/#=20"});
+    PaddockServices::SetPickPaddockForMapObjectHook(nullptr);
+
+    // A sub-area drawn for the job adds to its area's row; its second click takes it off again.
+    WizardData().SubAreaMapObjects = std::make_unique<QList<int>>(QList<int>{701});
+    WizardData().SubAreaAreaInfo = std::make_unique<TAreaList>();
+    auto drawn = AreaInfo::CloneAreaInfo(*Item(*page, CF::PdkCreek));
+    WizardData().SubAreaAreaInfo->Add(std::move(drawn));
+    page->MapViewObjectClick(701, 5 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Creek/#=25"});
+    page->MapViewObjectClick(701, 5 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Creek/#=20"});
+    WizardData().SubAreaMapObjects.reset();
+    WizardData().SubAreaAreaInfo.reset();
+
+    // With "Select Crops" a crop's object picks that crop; the crops list stays the page's.
+    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                        "(1, 8010, 103, 10, '2024', 'A', 0)"));
+    page->btnClearSelectedAreas->click();
+    page->cbMapObjectSelectionMode->setChecked(true);
+    page->MapViewObjectClick(103, 50 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/A=50"});
+    page->MapViewObjectClick(103, 50 * scale);
+    EXPECT_TRUE(Rows(*page).isEmpty());
+    EXPECT_EQ(Item(*page, CF::PdkTop, QStringLiteral("A"))->PdkID, CF::PdkTop);
+    // An object of no crop of the season.
+    Shell.Messages.clear();
+    page->MapViewObjectClick(102, 90 * scale);
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Unable to find Cropped Area list item for object!?"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(AreaPage, MapClicksOnZonePolygonsPickTheirPaddocks)
+{
+    ProgramOptions::Flags().PdkZones = true;
+    // Zones 801 and 802 lie in Top; 803 in no paddock.
+    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                        "(1, 9001, 801, 10, '', '#', 0)"));
+    Exec(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) VALUES "
+                        "(1, 9002, 802, 10, '', '#', 0)"));
+    WizardData().MapObjects = std::make_unique<QList<int>>(QList<int>{801, 802, 803});
+    const double scale = PadGlobals::AreaScale();
+    auto page = Open();
+    page->MapViewObjectClick(801, 10 * scale);
+    page->MapViewObjectClick(802, 5 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=15"}) << "both zones on the paddock's row";
+    page->MapViewObjectClick(803, 7 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=15"}) << "a zone of no paddock picks nothing";
+    page->MapViewObjectClick(801, 10 * scale);
+    EXPECT_EQ(Rows(*page), QStringList{"Top/#=5"});
+    WizardData().MapObjects.reset();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(AreaPage, TheMapPicksWhatTheListsWerePicking)
+{
+    auto page = Open();
+    page->pgSourceAreas->setCurrentWidget(page->tbsCroppedAreas);
+    page->cbMapObjectSelectionMode->setChecked(false);
+    page->pgMethod->setCurrentWidget(page->tbsMap);
+    EXPECT_TRUE(page->cbMapObjectSelectionMode->isChecked()) << "from the crops tab: crops";
+    page->pgMethod->setCurrentWidget(page->tbsLists);
+    EXPECT_EQ(page->pgSourceAreas->currentWidget(), page->tbsCroppedAreas);
+
+    // From the paddocks of a job on paddocks: whole paddocks; back on the lists the paddocks show again.
+    page->pgSourceAreas->setCurrentWidget(page->tbsUnCroppedAreas);
+    page->pgMethod->setCurrentWidget(page->tbsMap);
+    EXPECT_FALSE(page->cbMapObjectSelectionMode->isChecked());
+    page->pgMethod->setCurrentWidget(page->tbsLists);
+    EXPECT_EQ(page->pgSourceAreas->currentWidget(), page->tbsUnCroppedAreas);
+}

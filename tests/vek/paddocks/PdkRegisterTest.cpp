@@ -2,14 +2,16 @@
 // area rounding and the grazable tolerance, current and retired dates, perennial statistics, emitters, indicator
 // followers, the agistment farm's identity, moves and renames, and a farm's deletion limited to the current client
 // for the shared reserved farm.
-#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/support/UseCountry.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PdkRegister.h"
@@ -21,31 +23,23 @@ using namespace PdkRegister;
 
 namespace {
 
-class PdkRegisterTest : public TVekDataFixture {
+class PdkRegisterTest : public TCroppingClientTest {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
-        FClient = AppContext::CurrentClientID;
-        AppContext::CurrentClientID = CF::ClientID;
-        CF::Build();
-        Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
+        TCroppingClientTest::SetUp();
         FTerms = Global::FarmPaddockTerms();
     }
     void TearDown() override
     {
         Global::SetFarmPaddockTerms(FTerms);
-        AppContext::CurrentClientID = FClient;
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
+        TCroppingClientTest::TearDown();
     }
     static std::unique_ptr<TovQuery> Paddock(int PdkID)
     {
         return dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PdkStats WHERE PdkID = %1").arg(PdkID),
                                  dbUtil::ooLive | dbUtil::ooReRaise);
     }
-    int FClient = 1;
     Global::TFarmPaddockTerms FTerms;
 };
 
@@ -277,3 +271,77 @@ TEST_F(PdkRegisterTest, DeletingTheAgistmentFarmLeavesTheOtherClientsRows)
 }
 
 } // namespace
+
+TEST_F(PdkRegisterTest, MilkingPlatformAndRunOffExcludeEachOtherOnANewZealandDairyFarm)
+{
+    const auto cleanup = qScopeGuard([] {
+        Country::FreeCountryObject();
+        CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
+    });
+    Exec(QStringLiteral("UPDATE Farms SET IsDairyFarm = -1 WHERE FarmID = %1").arg(CF::FarmNorth));
+    struct TCase {
+        const char *What;
+        int Country, FarmID;
+        bool Quvo;
+        const char *Set;
+        bool Platform, RunOff; // the flags after the one named by Set is ticked over the other
+    };
+    const TCase cases[] = {
+        {"platform clears run-off", 1, CF::FarmNorth, false, "IsOnMilkingPlatform", true, false},
+        {"run-off clears platform", 1, CF::FarmNorth, false, "IsPartOfTheRunOff", false, true},
+        {"not a dairy farm", 1, CF::FarmSouth, false, "IsOnMilkingPlatform", true, true},
+        {"Australia", 0, CF::FarmNorth, false, "IsOnMilkingPlatform", true, true},
+        {"Quvo setting", 1, CF::FarmNorth, true, "IsPartOfTheRunOff", true, true},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        UseCountry(c.Country);
+        CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, c.Quvo);
+        EXPECT_EQ(IsNewZealandDairyFarm(c.FarmID), c.Country == 1 && c.FarmID == CF::FarmNorth);
+        const int pdkID = c.FarmID == CF::FarmNorth ? CF::PdkTop : CF::PdkVines;
+        const std::unique_ptr<TovQuery> pdk = Paddock(pdkID);
+        pdk->Edit();
+        const QString other =
+            QLatin1String(c.Set) == QLatin1String("IsOnMilkingPlatform") ? "IsPartOfTheRunOff" : "IsOnMilkingPlatform";
+        pdk->FieldByName(other)->SetAsBoolean(true);
+        pdk->FieldByName(QLatin1String(c.Set))->SetAsBoolean(true);
+        ApplyMilkingPlatform(pdk.get(), QLatin1String(c.Set));
+        EXPECT_EQ(pdk->FieldByName(QStringLiteral("IsOnMilkingPlatform"))->AsBoolean(), c.Platform);
+        EXPECT_EQ(pdk->FieldByName(QStringLiteral("IsPartOfTheRunOff"))->AsBoolean(), c.RunOff);
+        // Unticking one leaves the other as it is.
+        pdk->FieldByName(QLatin1String(c.Set))->SetAsBoolean(false);
+        ApplyMilkingPlatform(pdk.get(), QLatin1String(c.Set));
+        EXPECT_EQ(pdk->FieldByName(other)->AsBoolean(),
+                  other == QLatin1String("IsOnMilkingPlatform") ? c.Platform : c.RunOff);
+        pdk->Cancel();
+    }
+
+    // The farm's grazable areas on the platform and the run-off count its current paddocks only.
+    Exec(QStringLiteral("UPDATE PdkStats SET DseArea = 40, IsOnMilkingPlatform = -1 WHERE PdkID = %1").arg(CF::PdkTop));
+    Exec(QStringLiteral("UPDATE PdkStats SET DseArea = 15, IsPartOfTheRunOff = -1 WHERE PdkID = %1").arg(CF::PdkCreek));
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent, DseArea, IsOnMilkingPlatform) "
+                        "VALUES (1, %1, 95, 'Old', 0, 7, -1)")
+             .arg(CF::FarmNorth));
+    const TMilkingPlatformSums sums = MilkingPlatformSums(CF::FarmNorth);
+    EXPECT_DOUBLE_EQ(sums.Platform, 40);
+    EXPECT_DOUBLE_EQ(sums.RunOff, 15);
+}
+
+TEST_F(PdkRegisterTest, APlantingsEmittersComeFromItsAreaAndSpacings)
+{
+    struct TCase {
+        double Area, RowSpacing, EmitterSpacing, Scale;
+        int Emitters;
+    };
+    const TCase cases[] = {
+        {2, 3, 0.5, 10000, 13333}, // 20,000 square metres of rows 3 m apart, an emitter every half metre
+        {1, 2.5, 0.75, 4046.8564224, 2158},
+        {0, 3, 0.5, 10000, 0},
+        {2, 0, 0.5, 10000, 0},
+        {2, 3, 0, 10000, 0},
+        {2, 3, -1, 10000, 0},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(PlantingEmitterTotal(c.Area, c.RowSpacing, c.EmitterSpacing, c.Scale), c.Emitters)
+            << c.Area << " " << c.RowSpacing << " " << c.EmitterSpacing;
+}

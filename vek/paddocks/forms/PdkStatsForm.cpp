@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "platform/rtl/Classes.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -14,19 +15,26 @@
 #include "vek/db/Context.h"
 #include "vek/db/Country.h"
 #include "vek/db/Global.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/ListControls.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/livestock/LSAgistmentSANJobs.h"
 #include "vek/paddocks/AddPaddock.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/PdkRegister.h"
 #include "vek/paddocks/PerennialsForm.h"
+#include "vek/paddocks/ProjectAssign.h"
 #include "vek/paddocks/ZoneLayers.h"
 #include "vek/paddocks/forms/FarmDialog.h"
+#include "vek/records/PadGlobals.h"
+#include "vek/records/VineRows.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,6 +49,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -148,6 +157,21 @@ bool IsDateField(const QString &Field)
     return false;
 }
 
+// A caption and its control side by side, both named after the field.
+template <typename T>
+T *Labelled(QWidget *Page, const QString &Prefix, const QString &Field, const QString &Caption, int Left, int Top,
+            int LabelWidth, int Width)
+{
+    auto *label = new QLabel(Caption, Page);
+    label->setObjectName(QStringLiteral("lb") + Field);
+    label->setGeometry(Left, Top, LabelWidth, 22);
+    auto *control = new T(Page);
+    control->setObjectName(Prefix + Field);
+    control->setGeometry(Left + LabelWidth + 5, Top, Width, 22);
+    label->setBuddy(control);
+    return control;
+}
+
 } // namespace
 
 TPdkStatsRights TPdkStatsRights::Current()
@@ -158,6 +182,19 @@ TPdkStatsRights TPdkStatsRights::Current()
     rights.Details = !rights.Setup && (p->Cropping->Write() || p->Livestock->Write());
     rights.Delete = rights.Setup || UserCaps::UserAbilities().contains(4);
     return rights;
+}
+
+TPdkStatsServices &TPdkStatsForm::Services()
+{
+    static TPdkStatsServices services;
+    return services;
+}
+
+QVariant TPdkStatsForm::OpenScreen(const QString &What, const QString &Creator, const QVariantList &Args)
+{
+    if (Services().OpenScreen)
+        return Services().OpenScreen(What, Creator, Args);
+    return QVariant();
 }
 
 void TPdkStatsForm::SetDiaryRebuild(std::function<void()> Rebuild)
@@ -208,14 +245,8 @@ TPdkStatsForm::~TPdkStatsForm()
 QLineEdit *TPdkStatsForm::AddEdit(QWidget *Page, const QString &Field, const QString &Text, int Left, int Top,
                                   bool ReadOnly)
 {
-    auto *label = new QLabel(Text, Page);
-    label->setObjectName(QStringLiteral("lb") + Field);
-    label->setGeometry(Left, Top, 190, 22);
-    auto *edit = new QLineEdit(Page);
-    edit->setObjectName(QStringLiteral("ed") + Field);
-    edit->setGeometry(Left + 195, Top, 110, 22);
+    auto *edit = Labelled<QLineEdit>(Page, QStringLiteral("ed"), Field, Text, Left, Top, 190, 110);
     edit->setReadOnly(ReadOnly);
-    label->setBuddy(edit);
     FEdits.insert(Field, edit);
     if (!ReadOnly)
         connect(edit, &QLineEdit::textEdited, this, [this, Field] { FieldEdited(Field); });
@@ -265,6 +296,20 @@ void TPdkStatsForm::BuildControls()
     connect(FPost, &QPushButton::clicked, this, [this] { PostPaddock(); });
     connect(FCancel, &QPushButton::clicked, this, [this] { CancelPaddock(); });
     connect(FClose, &QPushButton::clicked, this, [this] { close(); });
+    setProperty("HelpContext", 15000);
+    connect(FHelp, &QPushButton::clicked, this, [] { Global::ShowHelpContext(15000); });
+    auto *farmMap = new QAction(this);
+    farmMap->setObjectName(QStringLiteral("FarmMapID"));
+    farmMap->setShortcut(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_F11));
+    connect(farmMap, &QAction::triggered, this, [this] {
+        Note(QStringLiteral("FarmMapID: ") +
+             QString::number(dbUtil::OpenBoundQuery(QStringLiteral("SELECT FarmMapID FROM Farms WHERE FarmID = :F"),
+                                                    {{QStringLiteral("F"), SelectedFarmID()}})
+                                 ->Field(0)
+                                 ->AsInteger()));
+    });
+    addAction(farmMap);
+    FActions.insert(QStringLiteral("FarmMapID"), farmMap);
     BuildToolsMenu();
     connect(FTools, &QPushButton::clicked, this, [this] {
         UpdateToolsMenu();
@@ -352,6 +397,25 @@ void TPdkStatsForm::BuildAreaPage(QWidget *Page)
         AddEdit(Page, QLatin1String(f.Field), text.contains(QLatin1String("%1")) ? text.arg(unit) : text, 8, top);
         top += 28;
     }
+    // New Zealand dairy farms: a paddock is on the milking platform or part of the run-off, a farm shows the grazable
+    // area of each; the check boxes and the farm's areas never show together.
+    const auto milking = [this, Page, &top](const QString &Field, const QString &Text, QLabel *&Area) {
+        auto *box = new QCheckBox(Text, Page);
+        box->setObjectName(QStringLiteral("cb") + Field);
+        box->setGeometry(8, top, 300, 22);
+        box->hide();
+        connect(box, &QCheckBox::clicked, this, [this, Field](bool Checked) { MilkingPlatformClick(Field, Checked); });
+        Area = new QLabel(Page);
+        Area->setGeometry(8, top, 400, 22);
+        Area->hide();
+        top += 28;
+        return box;
+    };
+    FMilkingPlatform =
+        milking(QStringLiteral("IsOnMilkingPlatform"), QStringLiteral("Is on the Milking Platform? "), FPlatformArea);
+    FPlatformArea->setObjectName(QStringLiteral("lbPlatformArea"));
+    FRunOff = milking(QStringLiteral("IsPartOfTheRunOff"), QStringLiteral("Is part of the Run-Off?"), FRunOffArea);
+    FRunOffArea->setObjectName(QStringLiteral("lbRunOffArea"));
     connect(FEdits.value(QStringLiteral("DseArea")), &QLineEdit::editingFinished, this, [this] {
         if (FEditing && LivestockOn()) {
             const double grazable = Number(Edit(QStringLiteral("DseArea")));
@@ -405,6 +469,86 @@ void TPdkStatsForm::BuildGeneralPage(QWidget *Page)
     FIndicatorPdk->setObjectName(QStringLiteral("cbIndicatorPdk"));
     FIndicatorPdk->setGeometry(455, 64, 160, 22);
     connect(FIndicatorPdk, &QComboBox::activated, this, [this] { FieldEdited(QStringLiteral("IndicatorPdkID")); });
+
+    const auto newButton = [this, Page](const char *Name, int Top, std::function<void()> Click) {
+        auto *b = new QPushButton(QStringLiteral("New..."), Page);
+        b->setObjectName(QLatin1String(Name));
+        b->setGeometry(575, Top, 48, 22);
+        connect(b, &QPushButton::clicked, this, std::move(Click));
+        return b;
+    };
+    int right = 92;
+    AddCombo(Page, QStringLiteral("GaugeId"),
+             Global::VitOnly() ? QStringLiteral(" Weather / Rainfall Station") : QStringLiteral("Rainfall Station"),
+             330, right);
+    FNewStation = newButton("btNewStation", right, [this] { NewStationClick(); });
+    right += 28;
+    AddCombo(Page, QStringLiteral("SoilId"), QStringLiteral("Top Soil "), 330, right);
+    FNewTopSoil = newButton("btNewTopSoil", right, [this] { NewSoilClick(1); });
+    right += 28;
+    AddCombo(Page, QStringLiteral("SoilAtDepthId"), QStringLiteral("Sub Soil"), 330, right);
+    FNewSubSoil = newButton("btNewSubSoil", right, [this] { NewSoilClick(2); });
+    right += 28;
+    FSoilMaintenance = new QPushButton(QStringLiteral("Soil Type List Maintenance..."), Page);
+    FSoilMaintenance->setObjectName(QStringLiteral("btSoilMaintenance"));
+    FSoilMaintenance->setGeometry(415, right, 208, 24);
+    connect(FSoilMaintenance, &QPushButton::clicked, this, [this] { SoilMaintenanceClick(); });
+    right += 32;
+
+    FStoragePanel = new QWidget(Page);
+    FStoragePanel->setObjectName(QStringLiteral("paStorage"));
+    FStoragePanel->setGeometry(330, right, 295, 52);
+    AddCombo(FStoragePanel, QStringLiteral("FertLocationID"), QStringLiteral("Fertiliser Storage"), 0, 0);
+    AddCombo(FStoragePanel, QStringLiteral("ChemLocationID"), QStringLiteral("Chemical Storage"), 0, 28);
+    right += 60;
+
+    FProjectsPanel = new QWidget(Page);
+    FProjectsPanel->setObjectName(QStringLiteral("paProjects"));
+    FProjectsPanel->setGeometry(330, right, 295, 140);
+    (new QLabel(QStringLiteral("Projects Assigned to Paddock"), FProjectsPanel))->setGeometry(0, 0, 190, 20);
+    (new QLabel(QStringLiteral("(As at now)"), FProjectsPanel))->setGeometry(195, 0, 100, 20);
+    FProjects = new QListWidget(FProjectsPanel);
+    FProjects->setObjectName(QStringLiteral("lbProjects"));
+    FProjects->setGeometry(0, 22, 293, 88);
+    FCapitalBlock = new QCheckBox(QStringLiteral("Capital Paddock"), FProjectsPanel);
+    FCapitalBlock->setObjectName(QStringLiteral("cbxIsCapitalBlock"));
+    FCapitalBlock->setGeometry(0, 114, 200, 22);
+    // Display only: the projects screens assign paddocks.
+    FCapitalBlock->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FCapitalBlock->setFocusPolicy(Qt::NoFocus);
+}
+
+QComboBox *TPdkStatsForm::AddCombo(QWidget *Page, const QString &Field, const QString &Caption, int Left, int Top)
+{
+    auto *combo = Labelled<QComboBox>(Page, QStringLiteral("cb"), Field, Caption, Left, Top, 120, 115);
+    FCombos.insert(Field, combo);
+    connect(combo, &QComboBox::activated, this, [this, Field] {
+        FCombosEdited.insert(Field);
+        BeginEdit();
+    });
+    return combo;
+}
+
+void TPdkStatsForm::FillStationAndSoils()
+{
+    // The items are refilled under the selections shown, which stay.
+    const auto fill = [this](const char *Field, const std::function<void(QComboBox *)> &Fill) {
+        QComboBox *combo = Combo(QLatin1String(Field));
+        const int shown = Global::SlotID(Global::ItemObject(combo, combo->currentIndex()));
+        Fill(combo);
+        combo->insertItem(0, QString());
+        combo->setCurrentIndex(std::max(0, Global::FindID(combo, shown)));
+    };
+    fill("GaugeId", [](QComboBox *Combo) { dBLists::FillRainGauges(Combo); });
+    fill("SoilId", [](QComboBox *Combo) { dBLists::FillSoilList(Combo); });
+    fill("SoilAtDepthId", [](QComboBox *Combo) { dBLists::FillSoilList(Combo); });
+    // Storage facilities are the inventory's storage locations.
+    if (!FStoragePanel->isHidden())
+        for (const char *field : {"FertLocationID", "ChemLocationID"})
+            fill(field, [](QComboBox *Combo) {
+                dBLists::FillHarvestDestinationsEx(Combo, 0, QStringLiteral("Destination"),
+                                                   QStringLiteral("HarvDestID"), 2 | 4);
+            });
 }
 
 void TPdkStatsForm::BuildPasturePage(QWidget *Page)
@@ -477,10 +621,14 @@ void TPdkStatsForm::BuildOtherPages()
         AddEdit(FOtherPage, QLatin1String(f.Field), QString::fromLatin1(f.Caption), 8, top);
         top += 28;
     }
+    FNotesButton = new QPushButton(QStringLiteral("Add / Edit Paddock Notes..."), FNotesPage);
+    FNotesButton->setObjectName(QStringLiteral("btNotes"));
+    FNotesButton->setGeometry(8, 8, 200, 26);
+    connect(FNotesButton, &QPushButton::clicked, this, [this] { NotesClick(); });
     FNotes = new QPlainTextEdit(FNotesPage);
     FNotes->setObjectName(QStringLiteral("Notes"));
     FNotes->setReadOnly(true);
-    FNotes->setGeometry(8, 8, 600, 400);
+    FNotes->setGeometry(8, 40, 600, 400);
     FZones = new QTreeWidget(FZonesPage);
     FZones->setObjectName(QStringLiteral("ZonesList"));
     FZones->setHeaderHidden(true);
@@ -507,6 +655,45 @@ void TPdkStatsForm::BuildOtherPages()
     FDeletePlanting = plantingButton("btDeletePlanting", 200);
     FDeletePlanting->setText(QStringLiteral("Delete..."));
     FDeletePlanting->setVisible(FRights.Delete || FRights.Setup);
+    FPlantsPerArea = new QLabel(QStringLiteral("Plants / Ha"), FPerennialPage);
+    FPlantsPerArea->setObjectName(QStringLiteral("lbPlantsPerArea"));
+    FPlantsPerArea->setGeometry(8, 376, 300, 22);
+    FPlantsPerHa = new QLineEdit(FPerennialPage);
+    FPlantsPerHa->setObjectName(QStringLiteral("edPlantsPerHa"));
+    FPlantsPerHa->setGeometry(312, 376, 100, 22);
+    FPlantsPerHa->setReadOnly(true);
+    auto *layoutNote = new QLabel(QStringLiteral("Please Note : To configure perennial tree and vine crops, please "
+                                                 "specify the Layout Details here."),
+                                  FPerennialPage);
+    layoutNote->setObjectName(QStringLiteral("lbLayoutNote"));
+    layoutNote->setGeometry(8, 404, 600, 22);
+    // The viticulture-only edition shows the selected planting's irrigation details in place of plants per area.
+    FVitPanel = new QWidget(FPerennialPage);
+    FVitPanel->setObjectName(QStringLiteral("paVitDetails"));
+    FVitPanel->setGeometry(8, 372, 610, 90);
+    const TFieldCaption plantingFields[] = {{"EmmitterSpacing", "Emitter Spacing"},
+                                            {"TotalEmmitters", "Total Emitters"},
+                                            {"EmitterOutput", "Emitter Output"}};
+    int plantingTop = 0;
+    for (const TFieldCaption &f : plantingFields) {
+        const QString field = QLatin1String(f.Field);
+        auto *edit = Labelled<QLineEdit>(FVitPanel, QStringLiteral("edPl"), field, QLatin1String(f.Caption), 0,
+                                         plantingTop, 150, 100);
+        connect(edit, &QLineEdit::textEdited, this, [this] { BeginPlantingEdit(); });
+        FPlantingEdits.insert(field, edit);
+        plantingTop += 28;
+    }
+    FCalc = new QPushButton(QStringLiteral("Calc"), FVitPanel);
+    FCalc->setObjectName(QStringLiteral("btCalc"));
+    FCalc->setGeometry(260, 28, 50, 22);
+    connect(FCalc, &QPushButton::clicked, this, [this] { PlantingCalcClick(); });
+    (new QLabel(QStringLiteral("Litres/Hour"), FVitPanel))->setGeometry(260, 56, 120, 22);
+    connect(FPlantings, &QTableWidget::currentCellChanged, this, [this](int Row, int, int Previous) {
+        if (Row == Previous)
+            return;
+        PostPlanting();
+        LoadPlanting();
+    });
     connect(FAddPlanting, &QPushButton::clicked, this, [this] { AddPlantingClick(); });
     connect(FEditPlanting, &QPushButton::clicked, this, [this] { EditPlantingClick(); });
     connect(FDeletePlanting, &QPushButton::clicked, this, [this] { DeletePlantingClick(); });
@@ -579,6 +766,22 @@ void TPdkStatsForm::ApplyVisibility()
     show("EmmitterSpacing", flags.Irrigation);
     show("TotalEmmitters", flags.Irrigation);
     show("EmitterOutput", flags.UseEmitter);
+    const auto showCombo = [this](const char *Field, bool Visible) {
+        QComboBox *combo = Combo(QLatin1String(Field));
+        combo->setVisible(Visible);
+        combo->parentWidget()->findChild<QLabel *>(QStringLiteral("lb") + QLatin1String(Field))->setVisible(Visible);
+    };
+    showCombo("GaugeId", flags.Weather);
+    FNewStation->setVisible(flags.Weather && FRights.Setup);
+    FSoilMaintenance->setVisible(FRights.Setup);
+    FStoragePanel->setVisible(CompanySettings::IsWendmoor() && flags.Inventory);
+    FProjectsPanel->setVisible(Version::Flags().UseCapitalPaddocks);
+    const bool plantsPage = Version::Flags().Horticulture && !Global::VitOnly();
+    for (QWidget *w : {static_cast<QWidget *>(FPlantsPerArea), static_cast<QWidget *>(FPlantsPerHa),
+                       FPerennialPage->findChild<QWidget *>(QStringLiteral("lbLayoutNote"))})
+        w->setVisible(plantsPage);
+    FVitPanel->setVisible(Global::VitOnly());
+    FillStationAndSoils();
     FIsIndicator->setVisible(flags.IndicatorPaddocks);
     FIndicatorPdk->setVisible(flags.IndicatorPaddocks);
     FIndicatorLabel->setVisible(flags.IndicatorPaddocks);
@@ -603,6 +806,8 @@ void TPdkStatsForm::ApplyVisibility()
         FIsCurrent->setEnabled(false);
         FIsIndicator->setEnabled(false);
         FIndicatorPdk->setEnabled(false);
+        for (QComboBox *c : std::as_const(FCombos))
+            c->setEnabled(false);
     }
     if (Sedrowick()) {
         FActions.value(QStringLiteral("Rebuild"))->setVisible(false);
@@ -747,6 +952,9 @@ void TPdkStatsForm::ShowSelection()
         UpdateToolsMenu();
         return;
     }
+    for (QWidget *w : {static_cast<QWidget *>(FMilkingPlatform), static_cast<QWidget *>(FRunOff),
+                       static_cast<QWidget *>(FPlatformArea), static_cast<QWidget *>(FRunOffArea)})
+        w->hide();
     const QTreeWidgetItem *item = FTree->currentItem();
     if (!item) {
         ShowEmpty();
@@ -759,6 +967,7 @@ void TPdkStatsForm::ShowSelection()
             QString title = item->data(0, FarmNameRole).toString() + QStringLiteral(": ") + item->text(0);
             FTitle->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
             ShowPaddockValues();
+            ShowMilkingPlatform(item->data(0, FarmIDRole).toInt(), true);
             SetEditEnabled(FRights.Setup || FRights.Details || !Version::Flags().UseEnterprise);
         } else {
             FTitle->setText(NoneAvailable());
@@ -773,8 +982,40 @@ void TPdkStatsForm::ShowSelection()
         FPlantings->setRowCount(0);
     LoadIndicatorPanel();
     FillZones();
+    LoadProjects();
+    LoadPlanting();
     UpdatePlantingButtons();
     UpdateToolsMenu();
+}
+
+void TPdkStatsForm::ShowMilkingPlatform(int FarmID, bool Paddock)
+{
+    if (!LivestockOn() || !PdkRegister::IsNewZealandDairyFarm(FarmID))
+        return;
+    FMilkingPlatform->setVisible(Paddock);
+    FRunOff->setVisible(Paddock);
+    FPlatformArea->setVisible(!Paddock);
+    FRunOffArea->setVisible(!Paddock);
+    if (Paddock)
+        return;
+    const PdkRegister::TMilkingPlatformSums sums = PdkRegister::MilkingPlatformSums(FarmID);
+    const QString unit = Global::GetAreaUnitShortName();
+    FPlatformArea->setText(QStringLiteral("Milking Platform Area (%1)").arg(unit) + QStringLiteral(": ") +
+                           Area3(sums.Platform));
+    FRunOffArea->setText(QStringLiteral("Run-Off Area (%1)").arg(unit) + QStringLiteral(": ") + Area3(sums.RunOff));
+}
+
+void TPdkStatsForm::LoadProjects()
+{
+    FProjects->clear();
+    FCapitalBlock->setChecked(false);
+    const int pdkID = SelectedPdkID();
+    if (FProjectsPanel->isHidden() || pdkID <= 0)
+        return;
+    const ProjectAssign::TPaddockProjects projects =
+        ProjectAssign::ProjectsOfPaddock(pdkID, dbUtil::GetCurrentDateTime());
+    FProjects->addItems(projects.Names);
+    FCapitalBlock->setChecked(projects.CapitalBlock);
 }
 
 void TPdkStatsForm::ShowEmpty()
@@ -783,6 +1024,8 @@ void TPdkStatsForm::ShowEmpty()
     FTitle->setText(NoneAvailable());
     for (QLineEdit *e : std::as_const(FEdits))
         e->clear();
+    for (QComboBox *c : std::as_const(FCombos))
+        c->setCurrentIndex(0);
     SetEditEnabled(false);
 }
 
@@ -791,6 +1034,7 @@ void TPdkStatsForm::LoadPaddock(int PdkID)
     FPdk = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PdkStats WHERE PdkID = %1").arg(PdkID),
                              dbUtil::ooLive | dbUtil::ooReRaise);
     FEditing = false;
+    FCombosEdited.clear();
 }
 
 void TPdkStatsForm::ShowPaddockValues()
@@ -809,12 +1053,32 @@ void TPdkStatsForm::ShowPaddockValues()
             it.value()->setText(SysUtils::FloatToStr(field->AsFloat()));
         }
     }
+    for (auto it = FCombos.cbegin(); it != FCombos.cend(); ++it) {
+        TField *field = FPdk->FindField(it.key());
+        const int id = field && !field->IsNull() ? field->AsInteger() : 0;
+        it.value()->setCurrentIndex(std::max(0, Global::FindID(it.value(), id)));
+    }
+    FCombosEdited.clear();
+    {
+        const QSignalBlocker platform(FMilkingPlatform), runOff(FRunOff);
+        FMilkingPlatform->setChecked(FPdk->FieldByName(QStringLiteral("IsOnMilkingPlatform"))->AsBoolean());
+        FRunOff->setChecked(FPdk->FieldByName(QStringLiteral("IsPartOfTheRunOff"))->AsBoolean());
+    }
     FIsCurrent->setChecked(FPdk->FieldByName(QStringLiteral("IsCurrent"))->AsBoolean());
     Edit(QStringLiteral("LifeEnd"))->setEnabled(!FIsCurrent->isChecked());
     FIsIndicator->setChecked(FPdk->FieldByName(QStringLiteral("IsIndicatorPdk"))->AsBoolean());
     FNotes->setPlainText(FPdk->FieldByName(QStringLiteral("Notes"))->AsString());
+    Global::UpdateNotesButton(FNotesButton, FPdk.get(), nullptr, nullptr);
     const PdkRegister::TPerennialStats stats = PdkRegister::PerennialStats(SelectedPdkID());
     FRowsLabel->setText(QStringLiteral("Rows: %1  Total Plants: %2").arg(stats.NumOfRows).arg(stats.TotalPlants));
+    const QString unit = Global::GetAreaUnitShortName();
+    QString plants = QStringLiteral("Plants / %1").arg(unit);
+    if (stats.Area > 0)
+        plants += QStringLiteral(" (") + SysUtils::FormatFloat(QStringLiteral("#########0.###"), stats.Area).trimmed() +
+                  QLatin1Char(' ') + unit + QLatin1Char(')');
+    FPlantsPerArea->setText(plants);
+    TField *perArea = FPdk->FieldByName(QStringLiteral("PlantsPerHa"));
+    FPlantsPerHa->setText(perArea->IsNull() ? QString() : SysUtils::FloatToStr(perArea->AsFloat()));
     FillPlantings();
     QStringList cells = GrowthRates::EmptyCells();
     GrowthRates::Fill(cells, FSeasonBreak, GrowthRates::gsPaddock, SelectedPdkID());
@@ -836,6 +1100,9 @@ void TPdkStatsForm::ShowFarmSums(int FarmID)
     const QString farm = SelectedFarmName();
     for (QLineEdit *e : std::as_const(FEdits))
         e->clear();
+    for (QComboBox *c : std::as_const(FCombos))
+        c->setCurrentIndex(0);
+    FPlantsPerHa->clear();
     if (q->Field(0)->AsInteger() == 0) {
         FTitle->setText(farm + QStringLiteral(": ") + QStringLiteral("( No %1 available )").arg(Capitalised().Paddock));
         return;
@@ -847,6 +1114,7 @@ void TPdkStatsForm::ShowFarmSums(int FarmID)
     for (int i = 0; i < 8; ++i)
         Edit(QLatin1String(fields[i]))
             ->setText(SysUtils::FloatToStr(Global::RoundToDecimals(3, q->Field(i + 1)->AsFloat())));
+    ShowMilkingPlatform(FarmID, false);
 }
 
 void TPdkStatsForm::LoadIndicatorPanel()
@@ -967,6 +1235,13 @@ void TPdkStatsForm::SetEditEnabled(bool Enabled)
         page->setEnabled(Enabled);
     FIsCurrent->setEnabled(editable);
     FIsIndicator->setEnabled(editable);
+    FMilkingPlatform->setEnabled(editable);
+    FRunOff->setEnabled(editable);
+    for (QComboBox *c : std::as_const(FCombos))
+        c->setEnabled(editable);
+    for (QPushButton *b : {FNewStation, FNewTopSoil, FNewSubSoil, FSoilMaintenance})
+        b->setEnabled(editable);
+    FNotesButton->setEnabled(Enabled);
     FPGR->setEnabled(editable);
     Edit(QStringLiteral("LifeEnd"))->setEnabled(Enabled && !FIsCurrent->isChecked());
     FNewPdk->setEnabled(FRights.Setup && FTree->topLevelItemCount() > 0);
@@ -997,6 +1272,8 @@ void TPdkStatsForm::FieldEdited(const QString &Field)
 
 bool TPdkStatsForm::PostPaddock()
 {
+    if (!PostPlanting())
+        return false;
     if (!FEditing || !FPdk)
         return true;
     try {
@@ -1016,6 +1293,15 @@ bool TPdkStatsForm::PostPaddock()
             } else {
                 field->SetAsFloat(Number(it.value()));
             }
+        }
+        for (const QString &name : std::as_const(FCombosEdited)) {
+            QComboBox *combo = Combo(name);
+            const int id = Global::SlotID(Global::ItemObject(combo, combo->currentIndex()));
+            TField *field = FPdk->FieldByName(name);
+            if (id > 0)
+                field->SetAsInteger(id);
+            else
+                field->Clear();
         }
         if (LivestockOn()) {
             const double grazable = FPdk->FieldByName(QStringLiteral("DseArea"))->AsFloat();
@@ -1044,6 +1330,7 @@ bool TPdkStatsForm::PostPaddock()
         }
         FPdk->Post();
         FEditing = false;
+        FCombosEdited.clear();
         return true;
     } catch (...) {
         Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(), QStringLiteral("TPdkStatsForm.Post()"));
@@ -1053,6 +1340,10 @@ bool TPdkStatsForm::PostPaddock()
 
 void TPdkStatsForm::CancelPaddock()
 {
+    if (FPlantingEditing && FPlanting)
+        FPlanting->Cancel();
+    FPlantingEditing = false;
+    LoadPlanting();
     if (FEditing && FPdk)
         FPdk->Cancel();
     FEditing = false;
@@ -1096,6 +1387,170 @@ void TPdkStatsForm::IsIndicatorClick(bool Checked)
         FIndicatorPdk->setCurrentIndex(0);
         LoadIndicatorPanel();
     }
+}
+
+void TPdkStatsForm::MilkingPlatformClick(const QString &Field, bool Checked)
+{
+    if (!FPdk || FPdk->Eof() || SelectedPdkID() <= 0 || !FRights.Setup)
+        return;
+    try {
+        BeginEdit();
+        FPdk->FieldByName(Field)->SetAsBoolean(Checked);
+        PdkRegister::ApplyMilkingPlatform(FPdk.get(), Field);
+        const QSignalBlocker platform(FMilkingPlatform), runOff(FRunOff);
+        FMilkingPlatform->setChecked(FPdk->FieldByName(QStringLiteral("IsOnMilkingPlatform"))->AsBoolean());
+        FRunOff->setChecked(FPdk->FieldByName(QStringLiteral("IsPartOfTheRunOff"))->AsBoolean());
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(),
+                                     QStringLiteral("TPdkStatsForm.MilkingPlatformClick()"));
+    }
+}
+
+void TPdkStatsForm::NotesClick()
+{
+    if (!FNotesButton->isEnabled() || !FPdk || FPdk->Eof() || !Services().ShowNotesEditor)
+        return;
+    FPost->setEnabled(false);
+    FCancel->setEnabled(false);
+    const auto navigator = qScopeGuard([this] {
+        FPost->setEnabled(FEditEnabled);
+        FCancel->setEnabled(FEditEnabled);
+    });
+    try {
+        if (FRights.Setup)
+            BeginEdit();
+        TField *notes = FPdk->FieldByName(QStringLiteral("Notes"));
+        TField *linked = FPdk->FieldByName(QStringLiteral("LinkedDocuments"));
+        TStringList lines;
+        lines.SetText(notes->AsString());
+        QTextEdit documents;
+        PadGlobals::ShowLinkedDocuments(&documents, linked->AsString());
+        if (Services().ShowNotesEditor(lines, FRights.Setup ? 44 : 52, &documents) && FRights.Setup) {
+            const QString text = lines.Text();
+            if (text.trimmed().isEmpty())
+                notes->Clear();
+            else
+                notes->SetAsString(text);
+            if (documents.toPlainText().trimmed().isEmpty())
+                linked->Clear();
+            else
+                linked->SetAsString(PadGlobals::LinkedDocumentsToStore(&documents));
+        }
+        if (PostPaddock()) {
+            FNotes->setPlainText(notes->AsString());
+            Global::UpdateNotesButton(FNotesButton, FPdk.get(), nullptr, nullptr);
+        }
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(),
+                                     QStringLiteral("TPdkStatsForm.btNotesClick()"));
+    }
+}
+
+void TPdkStatsForm::NewStationClick()
+{
+    if (FNewStation->isHidden() || !FNewStation->isEnabled())
+        return;
+    if (Global::VitOnly()) {
+        OpenScreen(QStringLiteral("Weather and Rainfall Stations"), QStringLiteral("ShowWaterSourcesAndStations"), {1});
+        FillStationAndSoils();
+        return;
+    }
+    const int gaugeID = OpenScreen(QStringLiteral("Rain Gauge"), QStringLiteral("ShowRainGaugeAddDialog"), {}).toInt();
+    FillStationAndSoils();
+    if (gaugeID <= 0 || !FPdk || FPdk->Eof())
+        return;
+    BeginEdit();
+    QComboBox *station = Combo(QStringLiteral("GaugeId"));
+    station->setCurrentIndex(std::max(0, Global::FindID(station, gaugeID)));
+    FCombosEdited.insert(QStringLiteral("GaugeId"));
+}
+
+void TPdkStatsForm::NewSoilClick(int Tag)
+{
+    if (!btNewSoil(Tag)->isEnabled() ||
+        !OpenScreen(QStringLiteral("Soil Type"), QStringLiteral("ShowSoilAddDialog"), {}).toBool())
+        return;
+    FillStationAndSoils();
+    if (!FEditing)
+        return;
+    const QString field = Tag == 1 ? QStringLiteral("SoilId") : QStringLiteral("SoilAtDepthId");
+    QComboBox *soil = Combo(field);
+    soil->setCurrentIndex(std::max(
+        0, Global::FindID(soil, dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT MAX(SoilID) FROM SoilList"), 0))));
+    FCombosEdited.insert(field);
+}
+
+void TPdkStatsForm::SoilMaintenanceClick()
+{
+    if (FSoilMaintenance->isHidden() ||
+        !OpenScreen(QStringLiteral("Soil Type List Maintenance"), QStringLiteral("ShowSoilTypesList"), {}).toBool())
+        return;
+    FillStationAndSoils();
+    if (FPdk && !FPdk->Eof() && !FEditing)
+        ShowPaddockValues();
+}
+
+void TPdkStatsForm::LoadPlanting()
+{
+    FPlanting.reset();
+    FPlantingEditing = false;
+    const int plantingID = SelectedPlanting();
+    if (Global::VitOnly() && plantingID > 0)
+        FPlanting =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PerennialCrops WHERE AutoRecID = %1").arg(plantingID),
+                              dbUtil::ooLive | dbUtil::ooReRaise);
+    const bool found = FPlanting && !FPlanting->Eof();
+    for (auto it = FPlantingEdits.cbegin(); it != FPlantingEdits.cend(); ++it) {
+        TField *field = found ? FPlanting->FieldByName(it.key()) : nullptr;
+        it.value()->setText(field && !field->IsNull() ? SysUtils::FloatToStr(field->AsFloat()) : QString());
+        it.value()->setReadOnly(!FRights.Setup);
+    }
+    FVitPanel->setEnabled(found && FEditEnabled);
+    FCalc->setEnabled(found && FEditEnabled && FRights.Setup);
+}
+
+void TPdkStatsForm::BeginPlantingEdit()
+{
+    if (!FPlanting || FPlanting->Eof() || !FRights.Setup || FPlantingEditing)
+        return;
+    if (TEditOrDelete *log = EditOrDelete::GetEditOrDelete())
+        log->BeforeEdit(FPlanting.get(), QStringLiteral("Perennials"));
+    FPlanting->Edit();
+    FPlantingEditing = true;
+}
+
+bool TPdkStatsForm::PostPlanting()
+{
+    if (!FPlantingEditing || !FPlanting)
+        return true;
+    try {
+        for (auto it = FPlantingEdits.cbegin(); it != FPlantingEdits.cend(); ++it) {
+            TField *field = FPlanting->FieldByName(it.key());
+            if (it.value()->text().trimmed().isEmpty())
+                field->Clear();
+            else
+                field->SetAsFloat(Number(it.value()));
+        }
+        FPlanting->Post();
+        FPlantingEditing = false;
+        return true;
+    } catch (...) {
+        Errors::ShowErrorTrapDataSet(std::current_exception(), FPlanting.get(),
+                                     QStringLiteral("TPdkStatsForm.PostPlanting()"));
+        return false;
+    }
+}
+
+void TPdkStatsForm::PlantingCalcClick()
+{
+    if (!FCalc->isEnabled() || !FPlanting || FPlanting->Eof())
+        return;
+    BeginPlantingEdit();
+    const int total = PdkRegister::PlantingEmitterTotal(FPlanting->FieldByName(QStringLiteral("Area"))->AsFloat(),
+                                                        FPlanting->FieldByName(QStringLiteral("RowSpacing"))->AsFloat(),
+                                                        Number(PlantingEdit(QStringLiteral("EmmitterSpacing"))),
+                                                        PadGlobals::AreaScale());
+    PlantingEdit(QStringLiteral("TotalEmmitters"))->setText(QString::number(total));
 }
 
 void TPdkStatsForm::SetGrowthCell(int Column, const QString &Typed)

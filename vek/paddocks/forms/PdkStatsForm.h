@@ -8,6 +8,8 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -20,11 +22,14 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QListWidget;
 class QTabWidget;
 class QTableWidget;
+class QTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TovQuery;
+class TStringList;
 
 // What the user may do here.
 struct TPdkStatsRights {
@@ -33,6 +38,14 @@ struct TPdkStatsRights {
     bool Delete = false;  // the delete capability
     // From the user's permissions.
     static TPdkStatsRights Current();
+};
+
+// What the screen asks of other areas; the program connects them at start-up, tests their own.
+struct TPdkStatsServices {
+    // The notes editor on Lines and the linked documents (editor options: 44 to edit, 52 to view); true on OK.
+    std::function<bool(TStringList &Lines, int Options, QTextEdit *LinkedDocuments)> ShowNotesEditor;
+    // Another area's screen by the name of its creator; What names it to the user when it is not available.
+    std::function<QVariant(const QString &What, const QString &Creator, const QVariantList &Args)> OpenScreen;
 };
 
 class TPdkStatsForm : public QDialog {
@@ -55,6 +68,26 @@ public:
     // The edit of a PdkStats field on the pages ("Size", "DseArea", "IsCode", ...).
     QLineEdit *Edit(const QString &Field) const { return FEdits.value(Field); }
     QCheckBox *cbIsCurrent() const { return FIsCurrent; }
+    QCheckBox *cbIsOnMilkingPlatform() const { return FMilkingPlatform; }
+    QCheckBox *cbIsPartOfTheRunOff() const { return FRunOff; }
+    // "Milking Platform Area (...)" and "Run-Off Area (...)" with a farm's sums.
+    QLabel *lbPlatformArea() const { return FPlatformArea; }
+    QLabel *lbRunOffArea() const { return FRunOffArea; }
+    // The combo of an ID field: "GaugeId", "SoilId", "SoilAtDepthId", "FertLocationID", "ChemLocationID".
+    QComboBox *Combo(const QString &Field) const { return FCombos.value(Field); }
+    QPushButton *btNewStation() const { return FNewStation; }
+    QPushButton *btNewSoil(int Tag) const { return Tag == 1 ? FNewTopSoil : FNewSubSoil; }
+    QPushButton *btSoilMaintenance() const { return FSoilMaintenance; }
+    QListWidget *lbProjects() const { return FProjects; }
+    QCheckBox *cbxIsCapitalBlock() const { return FCapitalBlock; }
+    QPushButton *btNotes() const { return FNotesButton; }
+    QLabel *lbPlantsPerArea() const { return FPlantsPerArea; }
+    QLineEdit *edPlantsPerHa() const { return FPlantsPerHa; }
+    // The selected planting's details (viticulture-only edition): "EmmitterSpacing", "TotalEmmitters",
+    // "EmitterOutput".
+    QWidget *paVitDetails() const { return FVitPanel; }
+    QLineEdit *PlantingEdit(const QString &Field) const { return FPlantingEdits.value(Field); }
+    QPushButton *btCalc() const { return FCalc; }
     QCheckBox *cbIsIndicator() const { return FIsIndicator; }
     QComboBox *cbIndicatorPdk() const { return FIndicatorPdk; }
     QTableWidget *grdPGR() const { return FPGR; }
@@ -94,6 +127,17 @@ public:
     void DeletePlantingClick();
     void IsCurrentClick(bool Checked);
     void IsIndicatorClick(bool Checked);
+    // "Is on the Milking Platform?" (Field "IsOnMilkingPlatform") and "Is part of the Run-Off?".
+    void MilkingPlatformClick(const QString &Field, bool Checked);
+    void NotesClick();
+    // Station "New...", soil "New..." (top soil tag 1, sub soil tag 2), "Soil Type List Maintenance...".
+    void NewStationClick();
+    void NewSoilClick(int Tag);
+    void SoilMaintenanceClick();
+    // "Calc": the planting's emitters from its area, row spacing and the emitter spacing shown.
+    void PlantingCalcClick();
+    // Posts a pending edit of the selected planting's details; false after a reported failure.
+    bool PostPlanting();
     void UseDefaultGrowthRates();
     void CalculateGrowthRates();
     void UseDefaultWatchPoints();
@@ -113,6 +157,7 @@ public:
     static void SetDiaryRebuild(std::function<void()> Rebuild);
     // The farm filter's refresh (main window); nothing without one.
     static void SetRefreshFarmFilter(std::function<void()> Refresh);
+    static TPdkStatsServices &Services();
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
@@ -131,6 +176,13 @@ private:
     void ShowFarmSums(int FarmID);
     void ShowPaddockValues();
     void LoadIndicatorPanel();
+    void LoadProjects();
+    void LoadPlanting();
+    void BeginPlantingEdit();
+    void FillStationAndSoils();
+    QComboBox *AddCombo(QWidget *Page, const QString &Field, const QString &Caption, int Left, int Top);
+    void ShowMilkingPlatform(int FarmID, bool Paddock);
+    QVariant OpenScreen(const QString &What, const QString &Creator, const QVariantList &Args);
     void FillZones();
     void FillPlantings();
     void UpdatePlantingButtons();
@@ -174,6 +226,21 @@ private:
     QHash<QString, QAction *> FActions;
     QHash<QString, QLineEdit *> FEdits;
     QCheckBox *FIsCurrent;
+    QCheckBox *FMilkingPlatform, *FRunOff;
+    QLabel *FPlatformArea, *FRunOffArea;
+    QHash<QString, QComboBox *> FCombos;
+    QSet<QString> FCombosEdited; // only a combo the user changed is written: an ID missing from its list stays
+    QPushButton *FNewStation, *FNewTopSoil, *FNewSubSoil, *FSoilMaintenance, *FNotesButton;
+    QWidget *FStoragePanel, *FProjectsPanel;
+    QListWidget *FProjects;
+    QCheckBox *FCapitalBlock;
+    QLabel *FPlantsPerArea;
+    QLineEdit *FPlantsPerHa;
+    QWidget *FVitPanel;
+    QHash<QString, QLineEdit *> FPlantingEdits;
+    QPushButton *FCalc;
+    std::unique_ptr<TovQuery> FPlanting;
+    bool FPlantingEditing = false;
     QCheckBox *FIsIndicator;
     QComboBox *FIndicatorPdk;
     QLabel *FIndicatorLabel;

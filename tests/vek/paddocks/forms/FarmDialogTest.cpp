@@ -1,9 +1,10 @@
 // The farm dialog: refused characters dropped as typed, the empty and duplicate names refused with their notes,
 // an edited farm keeping its name, a new farm's ID (the agistment farm's when named so with livestock on), Cancel
 // changing nothing, and the New Zealand numbers loaded and written with the farm.
-#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/UseCountry.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -27,34 +28,13 @@ using FarmNumbers::TKind;
 
 namespace {
 
-class FarmDialogTest : public TVekDataFixture {
+class FarmDialogTest : public TCroppingClientTest {
 protected:
-    void SetUp() override
-    {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
-        FClient = AppContext::CurrentClientID;
-        AppContext::CurrentClientID = CF::ClientID;
-        FLivestock = Version::Flags().UseLivestock;
-        CF::Build();
-        Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
-    }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
         Country::FreeCountryObject();
-        Version::Flags().UseLivestock = FLivestock;
-        AppContext::CurrentClientID = FClient;
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
-    }
-    void UseCountry(int ID)
-    {
-        dbUtil::ExecQueriesSQL(
-            QStringLiteral("INSERT INTO Countries (CountryID, Name, LocaleID) VALUES (%1, 'C%1', 0)").arg(ID + 1));
-        ConfigFiler::SetConfigInteger(4, QStringLiteral("Country"), ID);
-        Country::FreeCountryObject();
-        Country::CreateCountryObject();
+        TCroppingClientTest::TearDown();
     }
     // Runs the dialog on Name with Act driving it; the dialog's answer and the name given back.
     bool Run(QString &Name, const std::function<void(TNewFarmForm &)> &Act)
@@ -70,8 +50,6 @@ protected:
     }
     QString Farms() { return Rows(QStringLiteral("SELECT FarmID, Farm, NearestTown FROM Farms ORDER BY FarmID")); }
     static QString Rows(const QString &SQL) { return QueryRows(SQL).join(QLatin1Char(' ')); }
-    int FClient = 1;
-    bool FLivestock = false;
 };
 
 } // namespace

@@ -3,13 +3,15 @@
 // gone, the diaries rebuilt on close) and the farm deleted; then the menu's enable rules, the shared notes, the
 // empty tree, the save rules of the pages and the growth grid, and a read-only user.
 #include "tests/vek/lists/ListsTestSupport.h"
-#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/UseCountry.h"
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/Classes.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/Inputs.h"
@@ -25,6 +27,7 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/paddocks/forms/FarmDialog.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
+#include "vek/records/VineRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -35,6 +38,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTreeWidget>
 
 #include <functional>
@@ -43,19 +48,13 @@ namespace CF = CroppingFixture;
 
 namespace {
 
-class PdkStatsFormTest : public TVekDataFixture {
+class PdkStatsFormTest : public TCroppingClientTest {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        SettingsStoreFixture::Use();
+        TCroppingClientTest::SetUp();
         ListsTestSupport::RegisterClientTables();
-        FClient = AppContext::CurrentClientID;
-        AppContext::CurrentClientID = CF::ClientID;
-        FVersion = Version::Flags();
         FFlags = ProgramOptions::Flags();
-        CF::Build();
-        Exec(QStringLiteral("INSERT INTO Formulae (PrimaryId, JobId) VALUES (7000, 0)"));
         RecDelete::Register();
         PdkSetup::InstallAreaChangePropagation();
         TPdkStatsForm::SetDiaryRebuild([this] { ++FRebuilds; });
@@ -71,13 +70,14 @@ protected:
     {
         KeyForms::SetModalRunner(nullptr);
         TPdkStatsForm::SetDiaryRebuild(nullptr);
+        TPdkStatsForm::Services() = {};
+        Global::SetVitOnly(false);
+        Country::FreeCountryObject();
+        CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
         PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
-        Version::Flags() = FVersion;
         ProgramOptions::Flags() = FFlags;
-        AppContext::CurrentClientID = FClient;
         dbUtil::ClearTableListCaches();
-        SettingsStoreFixture::Release();
-        TVekDataFixture::TearDown();
+        TCroppingClientTest::TearDown();
     }
     static TPdkStatsRights SetupRights() { return {true, false, true}; }
     // Every table of the client database holding a row of the paddock.
@@ -92,8 +92,6 @@ protected:
     // Dialogs in the order they open: each answers for the user.
     QList<std::function<int(QDialog *)>> Dialogs;
     int FRebuilds = 0;
-    int FClient = 1;
-    Version::TVersionFlags FVersion;
     ProgramOptions::TProgramFlags FFlags;
 };
 
@@ -250,6 +248,13 @@ TEST_F(PdkStatsFormTest, MenuRulesSharedNotesAndTheEmptyTree)
     EXPECT_FALSE(form.Action("PdkDelete")->isEnabled());
     form.SelectPaddock(CF::PdkTop);
     EXPECT_TRUE(form.Action("PdkDelete")->isEnabled());
+
+    // Shift+Ctrl+F11 names the selected farm's map; help is context 15000.
+    Shell.Messages.clear();
+    form.Action("FarmMapID")->trigger();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("FarmMapID: %1").arg(9000 + CF::FarmNorth));
+    EXPECT_EQ(Shell.Messages.value(0).Heading, QStringLiteral("Please Note"));
+    EXPECT_EQ(form.property("HelpContext").toInt(), 15000);
 
     // "&Browse": the client's paddocks with their statistics in the browse window.
     QString browsed;
@@ -450,4 +455,479 @@ TEST_F(PdkStatsFormTest, PlantingButtonsAddEditAndDeleteThroughThePerennialsScre
     EXPECT_FALSE(details.btAddPlanting()->isEnabled());
     EXPECT_EQ(details.btEditPlanting()->text(), QStringLiteral("&View..."));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, DeletingAgistmentPaddocksTakesTheirStockAdviceNotices)
+{
+    // Stock advice notices are kept on a cattle station.
+    ProgramOptions::Flags().CattleStation = true;
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, -10, 90, 'Away', "
+                        "-1)"));
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, -10, 91, 'Yonder', "
+                        "-1)"));
+    // Jobs 500 and 600 took stock from the agistment paddocks, job 700 from a home paddock; each has its notice
+    // with a transport row.
+    const struct {
+        int JobNo, SupplierID, SANID;
+    } jobs[] = {{500, 90, 1}, {600, 91, 2}, {700, CF::PdkTop, 3}};
+    for (const auto &j : jobs) {
+        Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, SupplierID, SANID) VALUES (1, %1, "
+                            "5, %2, %3, %4)")
+                 .arg(j.JobNo)
+                 .arg(CF::PdkCreek)
+                 .arg(j.SupplierID)
+                 .arg(j.SANID));
+        Exec(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, JobNo, SANType, Status) VALUES (%1, 1, %2, 3, 'O')")
+                 .arg(j.SANID)
+                 .arg(j.JobNo));
+        Exec(QStringLiteral("INSERT INTO QV_Transport (ClientID, SANID) VALUES (1, %1)").arg(j.SANID));
+    }
+    const auto notices = [this] {
+        return QueryRows(QStringLiteral("SELECT Q.SANID, Count(T.SANID) FROM QV_san AS Q LEFT JOIN QV_Transport AS T "
+                                        "ON Q.SANID = T.SANID GROUP BY Q.SANID ORDER BY Q.SANID"));
+    };
+    ASSERT_EQ(notices(), (QStringList{"1|1", "2|1", "3|1"}));
+
+    TPdkStatsForm form(90, SetupRights());
+    ASSERT_EQ(form.SelectedPdkID(), 90);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePdkClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID = 90")), QStringLiteral("0"));
+    EXPECT_EQ(notices(), (QStringList{"2|1", "3|1"})) << "only the deleted paddock's notice goes";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SANID FROM LS_MobStats WHERE JobNo = 500")), QStringLiteral("0"));
+
+    // The whole agistment farm: the notices of its remaining paddock go, the home paddock's stays.
+    form.SelectFarm(QStringLiteral("Agistment"));
+    ASSERT_EQ(form.SelectedFarmID(), CF::AgistmentFarm);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeleteFarmClick();
+    EXPECT_EQ(notices(), QStringList{"3|1"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE FarmID = -10")), QStringLiteral("0"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, MilkingPlatformAndRunOffOnANewZealandDairyFarm)
+{
+    UseCountry(1);
+    Version::Flags().UseLivestock = true;
+    Exec(QStringLiteral("UPDATE Farms SET IsDairyFarm = -1 WHERE FarmID = %1").arg(CF::FarmNorth));
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    ASSERT_FALSE(form.cbIsOnMilkingPlatform()->isHidden());
+    EXPECT_TRUE(form.lbPlatformArea()->isHidden());
+    EXPECT_TRUE(form.cbIsOnMilkingPlatform()->isEnabled());
+
+    // Ticking one unticks the other; both are saved with the row.
+    form.cbIsPartOfTheRunOff()->click();
+    form.cbIsOnMilkingPlatform()->click();
+    EXPECT_FALSE(form.cbIsPartOfTheRunOff()->isChecked());
+    form.cbIsPartOfTheRunOff()->click();
+    EXPECT_FALSE(form.cbIsOnMilkingPlatform()->isChecked());
+    ASSERT_TRUE(form.PostPaddock());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT IsOnMilkingPlatform, IsPartOfTheRunOff FROM PdkStats WHERE PdkID = %1")
+                            .arg(CF::PdkTop)),
+              QStringList{"False|True"});
+
+    // The farm shows the grazable areas of its current paddocks on each, in place of the check boxes.
+    form.SelectPaddock(CF::PdkCreek);
+    form.cbIsOnMilkingPlatform()->click();
+    ASSERT_TRUE(form.PostPaddock());
+    form.SelectFarm(QStringLiteral("North"));
+    const QString unit = Global::GetAreaUnitShortName();
+    EXPECT_TRUE(form.cbIsOnMilkingPlatform()->isHidden());
+    EXPECT_EQ(form.lbPlatformArea()->text(), QStringLiteral("Milking Platform Area (%1): 60").arg(unit));
+    EXPECT_EQ(form.lbRunOffArea()->text(), QStringLiteral("Run-Off Area (%1): 100").arg(unit));
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-dairyfarm.png"));
+    form.SelectPaddock(CF::PdkTop);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-dairypaddock.png"));
+    form.SelectFarm(QStringLiteral("North"));
+    // Another farm is not a dairy farm; outside New Zealand none is.
+    form.SelectPaddock(CF::PdkVines);
+    EXPECT_TRUE(form.cbIsOnMilkingPlatform()->isHidden());
+    UseCountry(0);
+    form.SelectPaddock(CF::PdkTop);
+    EXPECT_TRUE(form.cbIsOnMilkingPlatform()->isHidden());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, StationSoilAndStorageCombosKeepTheirIDs)
+{
+    ProgramOptions::Flags().Weather = true;
+    ProgramOptions::Flags().Inventory = true;
+    CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, true);
+    Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 1, 'Home gauge')"));
+    Exec(QStringLiteral("INSERT INTO SoilList (SoilID, Soil) VALUES (1, 'Loam')"));
+    Exec(QStringLiteral("INSERT INTO SoilList (SoilID, Soil) VALUES (2, 'Clay')"));
+    const struct {
+        int ID;
+        const char *Name;
+        bool OnFarm, Store;
+    } places[] = {{1, "Shed", true, true}, {2, "Depot", false, true}, {3, "Silo", true, false}};
+    for (const auto &p : places)
+        Exec(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) VALUES "
+                            "(1, %1, '%2', %3, %4)")
+                 .arg(p.ID)
+                 .arg(QLatin1String(p.Name))
+                 .arg(p.OnFarm ? -1 : 0)
+                 .arg(p.Store ? -1 : 0));
+    // Creek names a gauge that is no longer in the list.
+    Exec(QStringLiteral("UPDATE PdkStats SET GaugeId = 99, SoilId = 2 WHERE PdkID = %1").arg(CF::PdkCreek));
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    const auto items = [&form](const char *Field) {
+        QStringList texts;
+        for (int i = 0; i < form.Combo(QLatin1String(Field))->count(); ++i)
+            texts << form.Combo(QLatin1String(Field))->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(items("GaugeId"), (QStringList{"", "Home gauge"}));
+    EXPECT_EQ(items("SoilAtDepthId"), (QStringList{"", "Clay", "Loam"}));
+    EXPECT_EQ(items("FertLocationID"), (QStringList{"", "Depot", "Shed"})) << "the inventory's storage locations";
+
+    // A choice is written as its ID; the blank item clears the field.
+    const auto choose = [&form](const char *Field, const QString &Text) {
+        QComboBox *combo = form.Combo(QLatin1String(Field));
+        combo->setCurrentIndex(combo->findText(Text));
+        Q_EMIT combo->activated(combo->currentIndex());
+    };
+    choose("GaugeId", QStringLiteral("Home gauge"));
+    choose("SoilId", QStringLiteral("Loam"));
+    choose("ChemLocationID", QStringLiteral("Shed"));
+    ASSERT_TRUE(form.PostPaddock());
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT GaugeId, SoilId, SoilAtDepthId, ChemLocationID FROM PdkStats WHERE "
+                                       "PdkID = %1")
+                            .arg(CF::PdkTop)),
+              QStringList{"1|1|-|1"});
+    choose("SoilId", QString());
+    ASSERT_TRUE(form.PostPaddock());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT SoilId FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("<null>"));
+
+    // Editing another field of Creek leaves the gauge the list does not hold.
+    form.SelectPaddock(CF::PdkCreek);
+    EXPECT_EQ(form.Combo(QStringLiteral("SoilId"))->currentText(), QStringLiteral("Clay"));
+    form.Edit(QStringLiteral("TreeArea"))->setText(QStringLiteral("3"));
+    Q_EMIT form.Edit(QStringLiteral("TreeArea"))->textEdited(QString());
+    ASSERT_TRUE(form.PostPaddock());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT GaugeId FROM PdkStats WHERE PdkID = %1").arg(CF::PdkCreek)),
+              QStringLiteral("99"));
+
+    // "New..." opens the other area's dialogs by name; what they add is chosen for the paddock.
+    QStringList opened;
+    TPdkStatsForm::Services().OpenScreen = [&](const QString &, const QString &Creator, const QVariantList &) {
+        opened << Creator;
+        if (Creator == QLatin1String("ShowRainGaugeAddDialog")) {
+            Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, 'Dam gauge')"));
+            return QVariant(5);
+        }
+        Exec(QStringLiteral("INSERT INTO SoilList (SoilID, Soil) VALUES (7, 'Sand')"));
+        return QVariant(true);
+    };
+    form.btNewStation()->click();
+    EXPECT_EQ(form.Combo(QStringLiteral("GaugeId"))->currentText(), QStringLiteral("Dam gauge"));
+    form.btNewSoil(2)->click();
+    EXPECT_EQ(form.Combo(QStringLiteral("SoilAtDepthId"))->currentText(), QStringLiteral("Sand"));
+    EXPECT_EQ(form.Combo(QStringLiteral("SoilId"))->currentText(), QStringLiteral("Clay")) << "top soil kept";
+    ASSERT_TRUE(form.PostPaddock());
+    EXPECT_EQ(
+        QueryRows(
+            QStringLiteral("SELECT GaugeId, SoilId, SoilAtDepthId FROM PdkStats WHERE PdkID = %1").arg(CF::PdkCreek)),
+        QStringList{"5|2|7"});
+    EXPECT_EQ(opened, (QStringList{"ShowRainGaugeAddDialog", "ShowSoilAddDialog"}));
+    form.PageControl()->setCurrentIndex(1);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-details.png"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+
+    // Without the company setting the storage facilities are hidden; without weather the station.
+    CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
+    ProgramOptions::Flags().Weather = false;
+    TPdkStatsForm plain(CF::PdkTop, SetupRights());
+    EXPECT_FALSE(plain.Combo(QStringLiteral("FertLocationID"))->isVisibleTo(&plain));
+    EXPECT_TRUE(plain.Combo(QStringLiteral("GaugeId"))->isHidden());
+    EXPECT_TRUE(plain.btNewStation()->isHidden());
+}
+
+TEST_F(PdkStatsFormTest, NotesProjectsAndThePlantsPerAreaLabel)
+{
+    // Notes: edited through the notes editor, an emptied note stored as null.
+    QStringList typed = {QStringLiteral("Fence repaired"), QStringLiteral("Trough cleaned")};
+    QString documents = QStringLiteral("Survey plan");
+    int options = 0;
+    TPdkStatsForm::Services().ShowNotesEditor = [&](TStringList &Lines, int Options, QTextEdit *Linked) {
+        options = Options;
+        Lines.Clear();
+        Lines.AddStrings(typed);
+        Linked->setPlainText(documents);
+        return true;
+    };
+    {
+        TPdkStatsForm form(CF::PdkTop, SetupRights());
+        form.btNotes()->click();
+        EXPECT_EQ(options, 44);
+        EXPECT_EQ(form.Notes()->toPlainText().remove(QLatin1Char('\r')).trimmed(),
+                  QStringLiteral("Fence repaired\nTrough cleaned"));
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT Notes FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop))
+                        .startsWith(QStringLiteral("Fence repaired")));
+        EXPECT_TRUE(Scalar(QStringLiteral("SELECT LinkedDocuments FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop))
+                        .contains(QStringLiteral("Survey plan")));
+        typed.clear();
+        documents.clear();
+        form.btNotes()->click();
+        EXPECT_EQ(
+            QueryRows(QStringLiteral("SELECT Notes, LinkedDocuments FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+            QStringList{"-|-"});
+    }
+    // A read-only user only views them.
+    Exec(QStringLiteral("UPDATE PdkStats SET Notes = 'Kept' WHERE PdkID = %1").arg(CF::PdkTop));
+    typed = {QStringLiteral("Changed")};
+    {
+        TPdkStatsForm form(CF::PdkTop, {false, false, false});
+        form.btNotes()->click();
+        EXPECT_EQ(options, 52);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+                  QStringLiteral("Kept"));
+    }
+
+    // Projects as at today, by name and code; the last one's capital flag.
+    Version::Flags().UseCapitalPaddocks = true;
+    const double today = std::floor(dbUtil::GetCurrentDateTime());
+    const struct {
+        int ID;
+        const char *Name, *Code;
+        double Start;
+        QVariant End;
+        bool Capital;
+    } projects[] = {{1, "Beta", "B2", today - 10, today + 10, true},
+                    {2, "Alpha", "A1", today - 100, QVariant(), false},
+                    {3, "Gone", "G", today - 100, today - 1, false},
+                    {4, "Later", "L", today + 1, QVariant(), false}};
+    for (const auto &p : projects) {
+        Exec(QStringLiteral("INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code) VALUES (%1, 1, '%2', '%3')")
+                 .arg(p.ID)
+                 .arg(QLatin1String(p.Name), QLatin1String(p.Code)));
+        Exec(QStringLiteral("INSERT INTO ProjectPdks (ClientID, ProjectID, PdkID, StartDate, EndDate, IsCapitalBlock) "
+                            "VALUES (1, %1, %2, %3, %4, %5)")
+                 .arg(p.ID)
+                 .arg(CF::PdkTop)
+                 .arg(p.Start)
+                 .arg(p.End.isValid() ? QString::number(p.End.toDouble()) : QStringLiteral("NULL"))
+                 .arg(p.Capital ? -1 : 0));
+    }
+    {
+        TPdkStatsForm form(CF::PdkTop, SetupRights());
+        QStringList shown;
+        for (int i = 0; i < form.lbProjects()->count(); ++i)
+            shown << form.lbProjects()->item(i)->text();
+        EXPECT_EQ(shown, (QStringList{"Alpha [A1]", "Beta [B2]"}));
+        EXPECT_TRUE(form.cbxIsCapitalBlock()->isChecked());
+        form.SelectPaddock(CF::PdkCreek);
+        EXPECT_EQ(form.lbProjects()->count(), 0);
+        EXPECT_FALSE(form.cbxIsCapitalBlock()->isChecked());
+    }
+
+    // The plants-per-area label names the unit and the paddock's planted area.
+    Version::Flags().Horticulture = true;
+    ProgramOptions::Flags().Perennial = true;
+    TPdkStatsForm form(CF::PdkVines, SetupRights());
+    const QString unit = Global::GetAreaUnitShortName();
+    EXPECT_FALSE(form.lbPlantsPerArea()->isHidden());
+    EXPECT_EQ(form.lbPlantsPerArea()->text(), QStringLiteral("Plants / %1 (15 %1)").arg(unit));
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-plantsperarea.png"));
+    form.SelectPaddock(CF::PdkTop);
+    EXPECT_EQ(form.lbPlantsPerArea()->text(), QStringLiteral("Plants / %1").arg(unit));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingEmittersAndTheirCalculation)
+{
+    Global::SetVitOnly(true);
+    ProgramOptions::Flags().Perennial = true;
+    Exec(QStringLiteral("UPDATE PerennialCrops SET RowSpacing = 3 WHERE AutoRecID = %1").arg(CF::PerennialBlock));
+    TPdkStatsForm form(CF::PdkVines, SetupRights());
+    ASSERT_TRUE(form.paVitDetails()->isVisibleTo(form.PageControl()->widget(2)));
+    EXPECT_TRUE(form.lbPlantsPerArea()->isHidden());
+    ASSERT_TRUE(form.btCalc()->isEnabled());
+
+    // 15 units of rows 3 apart with an emitter every half: area in square metres / 3 / 0.5.
+    QLineEdit *spacing = form.PlantingEdit(QStringLiteral("EmmitterSpacing"));
+    spacing->setText(QStringLiteral("0.5"));
+    Q_EMIT spacing->textEdited(spacing->text());
+    form.btCalc()->click();
+    const int expected = int(std::lround(15 * PadGlobals::AreaScale() / 3 / 0.5));
+    EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QString::number(expected));
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-vitplanting.png"));
+    QLineEdit *output = form.PlantingEdit(QStringLiteral("EmitterOutput"));
+    output->setText(QStringLiteral("4"));
+    Q_EMIT output->textEdited(output->text());
+    // Moving to another paddock posts the planting's details.
+    form.SelectPaddock(CF::PdkTop);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT EmmitterSpacing, TotalEmmitters, EmitterOutput FROM PerennialCrops "
+                                       "WHERE AutoRecID = %1")
+                            .arg(CF::PerennialBlock)),
+              QStringList{QStringLiteral("0.5|%1|4").arg(expected)});
+    EXPECT_FALSE(form.btCalc()->isEnabled()) << "no planting selected";
+
+    // Without a row spacing the calculation gives 0; Cancel puts the stored details back.
+    Exec(QStringLiteral("UPDATE PerennialCrops SET RowSpacing = NULL WHERE AutoRecID = %1").arg(CF::PerennialBlock));
+    form.SelectPaddock(CF::PdkVines);
+    form.btCalc()->click();
+    EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QStringLiteral("0"));
+    form.CancelPaddock();
+    EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QString::number(expected));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, MoveOntoASameNamedPaddockWarnsThenMovesOnYes)
+{
+    Exec(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, IsCurrent) VALUES (1, %1, 95, 'TOP', -1)")
+             .arg(CF::FarmSouth));
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    const auto chooseSouth = [](QDialog *Dialog) {
+        auto *farms = Dialog->findChild<QListWidget *>(QStringLiteral("lbFarms"));
+        farms->setCurrentItem(farms->findItems(QStringLiteral("South"), Qt::MatchExactly).value(0));
+        return int(QDialog::Accepted);
+    };
+    // No to the confirmation after the notice: nothing moves.
+    Dialogs << chooseSouth;
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form.MovePdkClick();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("This paddock already exists in the new farm."));
+    EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Please Note"));
+    EXPECT_TRUE(Shell.Messages[1].Text.startsWith(QStringLiteral("Moving paddock \"Top\" from\n\n\"North\"")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FarmID FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QString::number(CF::FarmNorth));
+    // Yes: moved all the same, next to the paddock of that name.
+    Shell.Messages.clear();
+    Dialogs << chooseSouth;
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.MovePdkClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("This paddock already exists in the new farm."));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FarmID FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QString::number(CF::FarmSouth));
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("South: Top"));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("South/TOP")));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("South/Top")));
+}
+
+TEST_F(PdkStatsFormTest, DeletingTheLastPaddockOfTheLastFarmThenTheFarm)
+{
+    // One farm with one paddock is left (the overheads farm is never listed).
+    Exec(QStringLiteral("DELETE FROM PdkStats WHERE PdkID <> %1 AND FarmID <> -20").arg(CF::PdkTop));
+    Exec(QStringLiteral("DELETE FROM Farms WHERE FarmID <> %1 AND FarmID <> -20").arg(CF::FarmNorth));
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    ASSERT_EQ(form.TreeTexts(), (QStringList{"North", "North/Top"}));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeletePdkClick();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop)),
+              QStringLiteral("0"));
+    // The farm stays, selected, with nothing to edit.
+    EXPECT_EQ(form.TreeTexts(), QStringList{"North"});
+    EXPECT_EQ(form.SelectedFarmID(), CF::FarmNorth);
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("North: ( No Paddock available )"));
+    EXPECT_FALSE(form.EditingEnabled());
+    form.UpdateToolsMenu();
+    EXPECT_FALSE(form.Action("PdkDelete")->isEnabled());
+    EXPECT_FALSE(form.Action("PdkMove")->isEnabled());
+
+    // The farm deleted through its command: the tree is empty.
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.DeleteFarmClick();
+    EXPECT_EQ(form.TreeTexts(), QStringList());
+    EXPECT_EQ(form.laFarmPdk()->text(), QStringLiteral("( No Farm or Paddock available )"));
+    EXPECT_FALSE(form.EditingEnabled());
+    EXPECT_FALSE(form.btNewPdk()->isEnabled());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Farms WHERE FarmID = %1").arg(CF::FarmNorth)),
+              QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE FarmID = -20")), QStringLiteral("1"))
+        << "the overheads item stays";
+    Shell.Messages.clear();
+    form.DeletePdkClick();
+    form.DeleteFarmClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("No paddock selected"));
+    EXPECT_EQ(Shell.Messages.value(1).Text, QStringLiteral("Please ADD a farm first."));
+    form.CloseScreen();
+    EXPECT_EQ(FRebuilds, 1);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PdkStatsFormTest, RenameRulesForTheDetailsRight)
+{
+    // The details right renames a paddock's name only, through the input box.
+    TPdkStatsForm form(CF::PdkTop, {false, true, false});
+    const auto rename = [&](const QString &Name) {
+        Dialogs << [Name](QDialog *Dialog) {
+            dynamic_cast<TInputForm *>(Dialog)->edInput()->setText(Name);
+            return 1;
+        };
+        Shell.Messages.clear();
+        form.RenamePdkClick();
+    };
+    const auto stored = [this] {
+        return Scalar(QStringLiteral("SELECT Pdk FROM PdkStats WHERE PdkID = %1").arg(CF::PdkTop));
+    };
+    rename(QStringLiteral("Top"));
+    EXPECT_FALSE(form.Changed()) << "the same name does nothing";
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    // Another paddock's name, in any case, is refused.
+    rename(QStringLiteral("CREEK"));
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Paddock name already exists"));
+    EXPECT_EQ(stored(), QStringLiteral("Top"));
+    EXPECT_FALSE(form.Changed());
+    // Its own name in another case is not another paddock's.
+    rename(QStringLiteral("TOP"));
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(stored(), QStringLiteral("TOP"));
+    EXPECT_TRUE(form.TreeTexts().contains(QStringLiteral("North/TOP")));
+    // A paddock of that name on another farm does not count.
+    rename(QStringLiteral("Vines"));
+    EXPECT_EQ(stored(), QStringLiteral("Vines"));
+    EXPECT_EQ(form.SelectedPdkID(), CF::PdkTop);
+    EXPECT_TRUE(form.Changed());
+}
+
+TEST_F(PdkStatsFormTest, RebuildPaddockSummaryStatsCoversEveryPaddockInTheTree)
+{
+    TPdkStatsForm form(CF::PdkTop, SetupRights());
+    // Stale statistics on the planted paddock and on Creek, which has no plantings.
+    Exec(QStringLiteral("UPDATE PdkStats SET NumOfRows = 99, TotalPlants = 5, PlantsPerHa = 1 WHERE PdkID IN (%1, %2)")
+             .arg(CF::PdkVines)
+             .arg(CF::PdkCreek));
+    Exec(QStringLiteral("UPDATE PerennialCrops SET TotalPlants = 3000 WHERE AutoRecID = %1").arg(CF::PerennialBlock));
+    const auto stats = [this] {
+        return QueryRows(QStringLiteral("SELECT PdkID, NumOfRows, TotalPlants, PlantsPerHa FROM PdkStats WHERE PdkID "
+                                        "IN (%1, %2) ORDER BY PdkID")
+                             .arg(CF::PdkCreek)
+                             .arg(CF::PdkVines));
+    };
+    const QStringList stale = stats();
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    form.RebuildStatsClick();
+    EXPECT_EQ(Shell.Messages.value(0).Text,
+              QStringLiteral("Do you wish to rebuild ALL Paddock Summary Statistics values now?\n\nDo you wish to "
+                             "proceed?"));
+    EXPECT_EQ(stats(), stale) << "No changes nothing";
+
+    // Through its shortcut's action, Yes rebuilds every paddock item and reports.
+    Shell.Messages.clear();
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    form.Action("Rebuild")->trigger();
+    EXPECT_EQ(stats(), (QStringList{QStringLiteral("%1|0|0|0").arg(CF::PdkCreek),
+                                    QStringLiteral("%1|12|3000|200").arg(CF::PdkVines)}));
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Process Complete"));
+    EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Confirmation"));
+    EXPECT_EQ(form.SelectedPdkID(), CF::PdkTop) << "the selection is shown again";
+
+    // The Sedrowick edition has no such command.
+    Version::Flags().UseCropOnly = true;
+    Version::Flags().UseViticulture = false;
+    Exec(QStringLiteral("UPDATE PdkStats SET NumOfRows = 99 WHERE PdkID = %1").arg(CF::PdkVines));
+    TPdkStatsForm sedrowick(CF::PdkTop, SetupRights());
+    EXPECT_FALSE(sedrowick.Action("Rebuild")->isVisible());
+    Shell.Messages.clear();
+    sedrowick.RebuildStatsClick();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT NumOfRows FROM PdkStats WHERE PdkID = %1").arg(CF::PdkVines)),
+              QStringLiteral("99"));
 }

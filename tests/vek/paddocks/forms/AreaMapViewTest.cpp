@@ -1,0 +1,110 @@
+// The area map's clickable objects per kind of job: zone polygons always, paddock boundaries and arable areas
+// for paddock picks, crop objects (their drawn sub-areas joining the job's) for crop picks, nothing but zones in
+// an edited seeding job; and the view's clicks handed on with the object's ID and area.
+#include "tests/vek/support/CroppingClientTest.h"
+#include "tests/vek/support/ExecValues.h"
+
+#include "lib/ovmap/MapManager.h"
+#include "lib/ovmap/MapView.h"
+#include "vek/paddocks/forms/AreaMapView.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/records/PadWizGlobals.h"
+
+namespace CF = CroppingFixture;
+
+namespace {
+
+class AreaMapViewTest : public TCroppingClientTest {
+protected:
+    void SetUp() override
+    {
+        TCroppingClientTest::SetUp();
+        TMapManager *map = TMapManager::Instance();
+        map->Clear();
+        // Top's boundary 101 and arable area 102; 103 a sub-area drawn in Top's wheat; a zone polygon 801.
+        for (int id : {101, 102, 103})
+            map->AddObject({id, 100000, 1, 0});
+        FZones = TMapLayer::Create(map->GetWorkLayerGroup());
+        FZones->SetDescription(QStringLiteral("Zones"));
+        FZones->SetFlags(FZones->Flags() | lfDataEntry);
+        map->AddObject({801, 5000, 1, 0}, FZones);
+        ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                                  "SubArea) VALUES (1, 5010, 101, 10, '', '#', 0), (1, 6010, 102, 10, '', '#', 0), "
+                                  "(1, 8010, 103, 10, '2024', 'A', -1), (1, 8010, 104, 10, '2024', 'A', 0)"));
+        auto wheat = std::make_unique<TAreaInfo>();
+        wheat->PdkID = CF::PdkTop;
+        wheat->CropCode = QStringLiteral("A");
+        wheat->CropID = CF::CropWheat;
+        wheat->DataLinkID = 8010;
+        FCrops.Add(std::move(wheat));
+        FView = std::make_unique<TMapView>();
+        FView->AddVisibleLayer(FZones, true);
+    }
+    void TearDown() override
+    {
+        FView.reset();
+        WizardData().MapObjects.reset();
+        WizardData().SubAreaMapObjects.reset();
+        WizardData().SubAreaAreaInfo.reset();
+        TMapManager::Instance()->Clear();
+        TCroppingClientTest::TearDown();
+    }
+    QList<int> Selectable() const
+    {
+        QList<int> ids;
+        for (TMapObject *o : FView->SelectableObjects)
+            ids << o->GetID();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    TMapLayer *FZones = nullptr;
+    TAreaList FCrops;
+    std::unique_ptr<TMapView> FView;
+};
+
+} // namespace
+
+TEST_F(AreaMapViewTest, ClickableObjectsFollowTheKindOfJob)
+{
+    AreaMapView::TSelectableInputs in;
+    in.Crops = &FCrops;
+    // Paddock picks: the zones and every paddock's boundary and arable area.
+    AreaMapView::UpdateSelectableMapObjects(FView.get(), in, false);
+    EXPECT_EQ(Selectable(), (QList<int>{101, 102, 801}));
+    EXPECT_EQ(*WizardData().MapObjects, QList<int>{801});
+    EXPECT_EQ(FView->Edit()->EditMode(), emChooseObject);
+    EXPECT_TRUE(FView->LayerVisible(TMapManager::Instance()->FindObjectID(101)->Layer()));
+
+    // Crop picks: the crops' objects the store holds; the drawn sub-area joins the job's.
+    in.SelectCrops = true;
+    AreaMapView::UpdateSelectableMapObjects(FView.get(), in, false);
+    EXPECT_EQ(Selectable(), (QList<int>{103, 801}));
+    ASSERT_EQ(*WizardData().SubAreaMapObjects, QList<int>{103});
+    EXPECT_EQ(WizardData().SubAreaAreaInfo->Items(0)->MapObjectID, 103);
+    EXPECT_EQ(WizardData().SubAreaAreaInfo->Items(0)->CropCode, QStringLiteral("A"));
+    AreaMapView::UpdateSelectableMapObjects(FView.get(), in, false);
+    EXPECT_EQ(WizardData().SubAreaMapObjects->size(), 1) << "known once";
+
+    // An edited seeding job keeps its areas: only the zones can be clicked.
+    in.SeedingJob = true;
+    in.EditingSeeding = true;
+    in.EditMode = true;
+    AreaMapView::UpdateSelectableMapObjects(FView.get(), in, false);
+    EXPECT_EQ(Selectable(), QList<int>{801});
+    // A new seeding job picks boundaries and crops.
+    in.EditingSeeding = false;
+    in.EditMode = false;
+    AreaMapView::UpdateSelectableMapObjects(FView.get(), in, false);
+    EXPECT_EQ(Selectable(), (QList<int>{101, 102, 103, 801}));
+
+    // A click on a selectable object goes on with its ID and area.
+    int clicked = 0;
+    double area = 0;
+    AreaMapView::ConnectClicks(FView.get(), [&](int ObjectID, double ObjectArea) {
+        clicked = ObjectID;
+        area = ObjectArea;
+    });
+    FView->OnChooseObject(FView.get(), TMapManager::Instance()->FindObjectID(801));
+    EXPECT_EQ(clicked, 801);
+    EXPECT_DOUBLE_EQ(area, 5000);
+}
