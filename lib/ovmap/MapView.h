@@ -257,6 +257,8 @@ public:
     void ClearVisibleLayers();
     void ApplyVisibleLayersToMaps();
     void FetchVisibleLayersFromMap(TMap *Map);
+    // Tells every map view that the layers changed.
+    void UpdateLayersForUser();
     void MoveLayerToFirstOfGroup(TMapLayer *Layer);
     void MoveLayerToLastOfGroup(TMapLayer *Layer);
     TMapLayer *GetWorkLayer();

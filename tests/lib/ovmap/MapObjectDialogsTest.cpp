@@ -30,16 +30,6 @@ protected:
         MapGetText::SetPickFontDialog({});
         MapModel::TearDown();
     }
-    // Runs Script on the modal dialog of type T once it shows.
-    template <typename T, typename F> static void WhenShown(F Script)
-    {
-        QTimer::singleShot(0, [Script] {
-            if (auto *form = qobject_cast<T *>(QApplication::activeModalWidget()))
-                Script(form);
-            else
-                ADD_FAILURE() << "no dialog";
-        });
-    }
     void Shot(QWidget *Window, const QString &Name)
     {
         if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
@@ -221,13 +211,12 @@ namespace {
 
 TEST_F(MapObjectDialogs, SaveAViewUnderANewOrAnExistingName)
 {
-    for (const auto &[id, type, name] : {std::tuple{3, 0, "North paddocks"}, {5, 0, "Dams"}, {8, 1, "A4 layout"},
-                                         {9, 0, "@@@Z temporary"}})
-        dbMapUtil::MapSQLExec(
-            QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (%1, %2, '%3')")
-                .arg(id)
-                .arg(type)
-                .arg(QLatin1String(name)));
+    for (const auto &[id, type, name] :
+         {std::tuple{3, 0, "North paddocks"}, {5, 0, "Dams"}, {8, 1, "A4 layout"}, {9, 0, "@@@Z temporary"}})
+        dbMapUtil::MapSQLExec(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (%1, %2, '%3')")
+                                  .arg(id)
+                                  .arg(type)
+                                  .arg(QLatin1String(name)));
     {
         TMapViewSaveAsForm form(QStringLiteral("Start"), vtUserView);
         ASSERT_EQ(form.MapViewList->count(), 2) << "the user views, temporary ones left out";
