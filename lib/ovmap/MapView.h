@@ -192,6 +192,7 @@ public:
     TLogPoint MouseDownPoint;
     TMapObjectStyle Style;
     std::function<void(TMapLayer *Layer)> OnLayerChange;
+    std::function<void(TMapObject *Object)> OnObjectChange;
     // The cursor last set (a Qt::CursorShape, or crFlatHand / crGrabHand).
     int Cursor = Qt::ArrowCursor;
 
