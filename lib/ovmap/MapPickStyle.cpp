@@ -1,9 +1,12 @@
 #include "lib/ovmap/MapPickStyle.h"
 
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovglob/ovColors.h"
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmap/MapFontFill.h"
 #include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmap/MapPickFont.h"
+#include "lib/ovmap/MapPickSymbol.h"
 #include "lib/ovmap/MapProj.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapView.h"
@@ -26,26 +29,24 @@ namespace {
 
 constexpr TEditCaps LineCaps = ecLineStyle | ecLineColor | ecLineWidth;
 
-TMapColor ToMapColor(const QColor &C)
-{
-    return TMapColor(C.red() | (C.green() << 8) | (C.blue() << 16));
-}
+} // namespace
 
-// A swatch button that paints itself in its colour.
-void Paint(QPushButton *Swatch, TMapColor Colour)
+void MapPickStyle::PaintSwatch(QPushButton *Swatch, TMapColor Colour)
 {
     Swatch->setStyleSheet(QStringLiteral("background-color: %1").arg(MapQColor(Colour).name()));
     Swatch->setProperty("Colour", int(Colour));
 }
 
-bool PickColour(TMapColor &Colour, QWidget *Parent)
+bool MapPickStyle::PickColour(TMapColor &Colour, QWidget *Parent)
 {
     QColorDialog dialog(MapQColor(Colour), Parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    Colour = ToMapColor(dialog.selectedColor());
+    Colour = ovColors::FromQColor(dialog.selectedColor());
     return true;
 }
+
+namespace {
 
 QIcon PenIcon(int Index, bool Width)
 {
@@ -107,7 +108,7 @@ TMapPickStyleForm::TMapPickStyleForm(TMapLayer *Layer, const TMapObjectStyle &So
     btnLineColour = new QPushButton(lineBox);
     btnLineColour->setObjectName(QStringLiteral("btnLineColour"));
     btnLineColour->setFixedSize(40, 20);
-    Paint(btnLineColour, FLineColour);
+    MapPickStyle::PaintSwatch(btnLineColour, FLineColour);
     lines->addWidget(new QLabel(QStringLiteral("Pattern"), lineBox), 0, 0);
     lines->addWidget(cbLinePattern, 0, 1);
     lines->addWidget(new QLabel(QStringLiteral("Width"), lineBox), 1, 0);
@@ -132,8 +133,8 @@ TMapPickStyleForm::TMapPickStyleForm(TMapLayer *Layer, const TMapObjectStyle &So
     btnBackground = new QPushButton(gbFill);
     for (QPushButton *swatch : {btnForeground, btnBackground})
         swatch->setFixedSize(40, 20);
-    Paint(btnForeground, FForeground);
-    Paint(btnBackground, FBackground);
+    MapPickStyle::PaintSwatch(btnForeground, FForeground);
+    MapPickStyle::PaintSwatch(btnBackground, FBackground);
     cbTransparent = new QCheckBox(QStringLiteral("Transparent"), gbFill);
     cbNotFilled = new QCheckBox(QStringLiteral("Not Filled"), gbFill);
     btnSolidFill = new QPushButton(QStringLiteral("Solid Fill"), gbFill);
@@ -332,9 +333,9 @@ void TMapPickStyleForm::SizeStep(int Step)
 void TMapPickStyleForm::ColourClick(int Tag)
 {
     TMapColor &colour = Tag == 0 ? FLineColour : Tag == 1 ? FForeground : FBackground;
-    if (!PickColour(colour, this))
+    if (!MapPickStyle::PickColour(colour, this))
         return;
-    Paint(Tag == 0 ? btnLineColour : Tag == 1 ? btnForeground : btnBackground, colour);
+    MapPickStyle::PaintSwatch(Tag == 0 ? btnLineColour : Tag == 1 ? btnForeground : btnBackground, colour);
     UpdateFillStyle();
     UpdateLineStyle();
 }
@@ -405,6 +406,14 @@ QString FillPatterns()
         if (c != u'I')
             patterns += QChar(c);
     return patterns;
+}
+
+TStyleDialogs::TStyleDialogs()
+    : PickFont([](TMapObjectStyle &Style, TMapCoordSystem System, TMapObject *Owner) {
+          return MapPickFont::ShowPickFontDialog(Style, System, Owner, 0);
+      }),
+      PickSymbol(MapPickSymbol::ShowPickSymbolDlg), PointStyle(MapPickSymbol::ShowPointStyleDlg)
+{
 }
 
 TStyleDialogs &StyleDialogs()

@@ -74,12 +74,18 @@ private:
 
 namespace MapPickStyle {
 
+// A colour swatch button painted in its colour.
+void PaintSwatch(QPushButton *Swatch, TMapColor Colour);
+// The colour dialog on Colour; True with a colour chosen.
+bool PickColour(TMapColor &Colour, QWidget *Parent);
+
 // The 57 fill patterns: "!" to "Z" without "I".
 QString FillPatterns();
 
-// The editors of the kinds the style window does not edit (font, symbol and point dialogs); their units set
-// them. Each returns how many objects it restyled (0 on Cancel).
+// The editors of the kinds the style window does not edit: the font, symbol and point dialogs by default; tests
+// put answers in their place.
 struct TStyleDialogs {
+    TStyleDialogs();
     std::function<bool(TMapObjectStyle &Style, TMapCoordSystem System, TMapObject *Owner)> PickFont;
     std::function<int(TMapObject *Symbol, TMapCoordSystem System)> PickSymbol;
     std::function<bool(TMapObject *Point)> PointStyle;

@@ -4,10 +4,12 @@
 
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/MapDeleteObjects.h"
+#include "lib/ovmap/MapGetNote.h"
 #include "lib/ovmap/MapGetText.h"
 #include "lib/ovmap/MapLayerManager.h"
 #include "lib/ovmap/MapPickObject.h"
 #include "lib/ovmap/MapPickRadius.h"
+#include "lib/ovmap/MapPickSymbol.h"
 #include "lib/ovmap/MapPolyAreasDlg.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewSaveAs.h"
@@ -374,7 +376,8 @@ void TMapView::ShowCircleStats(TMapObject *Circle)
 }
 
 TMapViewDialogs::TMapViewDialogs()
-    : ShowMapTextDlg(MapGetText::ShowMapTextDlg), ShowCircleRadiusDlg(MapPickRadius::ShowMapCircleRadiusDlg),
+    : ShowMapTextDlg(MapGetText::ShowMapTextDlg), ShowMapNoteDlg(MapGetNote::ShowMapNoteDlg),
+      ShowPickSymbolDlg(MapPickSymbol::ShowPickSymbolDlg), ShowCircleRadiusDlg(MapPickRadius::ShowMapCircleRadiusDlg),
       UserPickObject(MapPickObject::UserPickObject), ShowCircleStats([](TMapObject *Circle) {
           const QString text = TMapView::CircleStatsText(Circle);
           if (!text.isEmpty())
