@@ -40,26 +40,22 @@ TMapDrawBarForm *&TheForm()
     return form;
 }
 
-struct TToolEntry {
-    int Tag;
-    const char *Hint;
-    const char *Text;
-};
+using MapDrawBar::TToolEntry;
 
-constexpr TToolEntry Tools[] = {
+const QList<TToolEntry> Tools = {
     {5, "Map Panning Tool", "Pan"}, {99, "Object Selector", "Sel"}, {100, "Insert Points", "+Pt"},
     {101, "Delete Points", "-Pt"},  {102, "Move Points", "MvPt"},   {103, "Create Object", "New"},
     {104, "Delete Object", "Del"},  {105, "Measure Tool", "Meas"},  {106, "Information tool", "Info"}};
 
-constexpr TToolEntry Objects[] = {{2001, "Polygon", "Poly"},
-                                  {2017, "Draw a hole inside a polygon", "Hole"},
-                                  {2018, "Add an additional polygon to existing polygon(s)", "Add"},
-                                  {2004, "Circle", "Circ"},
-                                  {2011, "Rectangle", "Rect"},
-                                  {2002, "Line", "Line"},
-                                  {2006, "Label", "Lbl"},
-                                  {2005, "Symbol", "Sym"},
-                                  {2003, "Point", "Pt"}};
+const QList<TToolEntry> Objects = {{2001, "Polygon", "Poly"},
+                                   {2017, "Draw a hole inside a polygon", "Hole"},
+                                   {2018, "Add an additional polygon to existing polygon(s)", "Add"},
+                                   {2004, "Circle", "Circ"},
+                                   {2011, "Rectangle", "Rect"},
+                                   {2002, "Line", "Line"},
+                                   {2006, "Label", "Lbl"},
+                                   {2005, "Symbol", "Sym"},
+                                   {2003, "Point", "Pt"}};
 
 // The sample box paints the style through its form.
 class TSampleBox : public QWidget {
@@ -77,31 +73,6 @@ private:
     TMapDrawBarForm *FForm;
 };
 
-template <std::size_t N, typename F>
-QWidget *Bar(QWidget *Parent, const char *Name, const TToolEntry (&Entries)[N], int Pressed, F Click)
-{
-    auto *bar = new QWidget(Parent);
-    bar->setObjectName(QLatin1String(Name));
-    auto *layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    auto *group = new QButtonGroup(bar);
-    for (const TToolEntry &e : Entries) {
-        auto *button = new QToolButton(bar);
-        button->setText(QLatin1String(e.Text));
-        button->setToolTip(QLatin1String(e.Hint));
-        button->setProperty("Tag", e.Tag);
-        button->setCheckable(true);
-        button->setChecked(e.Tag == Pressed);
-        group->addButton(button);
-        layout->addWidget(button);
-        const int tag = e.Tag;
-        QObject::connect(button, &QToolButton::clicked, Parent,
-                         [Click, tag] { AppHooks::Guarded([&] { Click(tag); }); });
-    }
-    return bar;
-}
-
 } // namespace
 
 TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -109,8 +80,8 @@ TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Q
     setWindowTitle(QStringLiteral("Drawing Tools"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
-    ToolBar1 = Bar(this, "ToolBar1", Tools, 5, [this](int Tag) { ToolClick(Tag); });
-    ToolBar2 = Bar(this, "ToolBar2", Objects, 2001, [this](int Tag) { ObjectClick(Tag); });
+    ToolBar1 = MapDrawBar::ToolBar(this, "ToolBar1", Tools, 5, [this](int Tag) { ToolClick(Tag); });
+    ToolBar2 = MapDrawBar::ToolBar(this, "ToolBar2", Objects, 2001, [this](int Tag) { ObjectClick(Tag); });
     layout->addWidget(ToolBar1);
     layout->addWidget(ToolBar2);
     for (const int hidden : {106, 2018})
@@ -268,51 +239,14 @@ void TMapDrawBarForm::UpdateMapViewEdit(int ObjectType)
 {
     if (!FView || !FView->Edit())
         return;
-    TMapEdit *edit = FView->Edit();
-    edit->SetObjectType(ObjectType);
-    if (TMapLayer *layer = edit->ActiveLayer())
-        layer->LastObjectType = ObjectType;
-    else if (edit->ActiveObject() && edit->ActiveObject()->Layer())
-        edit->ActiveObject()->Layer()->LastObjectType = ObjectType;
+    MapDrawBar::SetObjectType(FView, ObjectType);
     pnSample->update();
 }
 
 void TMapDrawBarForm::ToolClick(int Tag)
 {
-    if (!FView)
-        return;
-    TMapEdit *edit = FView->Edit();
-    switch (Tag) {
-    case 5:
-        edit->SetEditMode(emDragMap);
-        break;
-    case 99:
-        edit->SetEditMode(emSelectObject);
-        break;
-    case 100:
-        edit->SetEditMode(emInsertPoint);
-        break;
-    case 101:
-        edit->SetEditMode(emDeletePoint);
-        break;
-    case 102:
-        edit->SetEditMode(emMovePoint);
-        break;
-    case 103:
-        edit->SetEditMode(emCreateObject);
-        break;
-    case 104:
-        edit->DeleteActiveObject(false);
-        break;
-    case 105:
-        edit->SetEditMode(emMeasureDistance);
-        break;
-    case 106:
-        edit->SetEditMode(emInformation);
-        break;
-    default:
-        break;
-    }
+    if (FView)
+        MapDrawBar::ApplyTool(FView, Tag);
 }
 
 void TMapDrawBarForm::ObjectClick(int Tag)
@@ -328,30 +262,8 @@ void TMapDrawBarForm::ObjectClick(int Tag)
 
 void TMapDrawBarForm::StyleClick()
 {
-    if (!FView || !FView->Edit())
-        return;
-    TMapEdit *edit = FView->Edit();
-    const TMapCoordSystem system = FView->Maps().Count() > 0 ? FView->GetDefaultMap()->CoordSystem : mcWGS84;
-    if (TMapObject *object = edit->ActiveObject()) {
-        const QRect before = FView->GetObjectRect(object);
-        const int result = MapPickStyle::EditObjectStyle(object, system, edit->Selection);
-        if (result == 1) {
-            FView->InvalidateMapAtRect(before);
-            FView->InvalidateMapAtObject(object);
-        } else if (result > 1) {
-            FView->InvalidateMap();
-        }
-        if (result > 0) {
-            edit->Style = object->Style();
-            if (object->Layer())
-                object->Layer()->DefaultStyle = object->Style();
-        }
-    } else {
-        const int result = MapPickStyle::EditStyle(edit->Style, edit->ObjectType(), system, edit->Selection);
-        if (result > 0 && edit->ActiveLayer())
-            edit->ActiveLayer()->DefaultStyle = edit->Style;
-        FView->InvalidateMap();
-    }
+    if (FView && FView->Edit())
+        MapDrawBar::EditViewStyle(FView);
     pnSample->update();
 }
 
@@ -381,14 +293,8 @@ void TMapDrawBarForm::SnapClick(int Tag)
 
 void TMapDrawBarForm::PaintSample(QPainter &Painter)
 {
-    if (!FView || !FView->Edit())
-        return;
-    TMapEdit *edit = FView->Edit();
-    const QRect r = pnSample->rect();
-    if (TMapObject *object = edit->ActiveObject())
-        MapPickStyle::DrawStyle(Painter, r, object->Style(), object->ObjectType);
-    else
-        MapPickStyle::DrawStyle(Painter, r, edit->Style, edit->ObjectType());
+    if (FView)
+        MapDrawBar::PaintStyleSample(FView, Painter, pnSample->rect());
 }
 
 void TMapDrawBarForm::closeEvent(QCloseEvent *Event)
@@ -402,6 +308,94 @@ void TMapDrawBarForm::closeEvent(QCloseEvent *Event)
 }
 
 namespace MapDrawBar {
+
+QWidget *ToolBar(QWidget *Parent, const char *Name, const QList<TToolEntry> &Entries, int Pressed,
+                 const std::function<void(int Tag)> &Click)
+{
+    auto *bar = new QWidget(Parent);
+    bar->setObjectName(QLatin1String(Name));
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    auto *group = new QButtonGroup(bar);
+    for (const TToolEntry &e : Entries) {
+        auto *button = new QToolButton(bar);
+        button->setText(QLatin1String(e.Text));
+        button->setToolTip(QLatin1String(e.Hint));
+        button->setProperty("Tag", e.Tag);
+        // Commands that act once (zooms, delete, options) do not stay down.
+        button->setCheckable(!QList<int>{1, 2, 3, 4, 104, 300}.contains(e.Tag));
+        button->setChecked(e.Tag == Pressed);
+        group->addButton(button);
+        layout->addWidget(button);
+        const int tag = e.Tag;
+        QObject::connect(button, &QToolButton::clicked, Parent,
+                         [Click, tag] { AppHooks::Guarded([&] { Click(tag); }); });
+    }
+    return bar;
+}
+
+void ApplyTool(TMapView *View, int Tag)
+{
+    static const std::pair<int, TMapEditMode> modes[] = {
+        {5, emDragMap},     {99, emSelectObject},  {100, emInsertPoint},     {101, emDeletePoint},
+        {102, emMovePoint}, {103, emCreateObject}, {105, emMeasureDistance}, {106, emInformation}};
+    TMapEdit *edit = View->Edit();
+    if (Tag == 104) {
+        edit->DeleteActiveObject(false);
+        return;
+    }
+    for (const auto &[tag, mode] : modes)
+        if (tag == Tag)
+            edit->SetEditMode(mode);
+}
+
+void SetObjectType(TMapView *View, int ObjectType)
+{
+    TMapEdit *edit = View->Edit();
+    edit->SetObjectType(ObjectType);
+    if (TMapLayer *layer = edit->ActiveLayer())
+        layer->LastObjectType = ObjectType;
+    else if (edit->ActiveObject() && edit->ActiveObject()->Layer())
+        edit->ActiveObject()->Layer()->LastObjectType = ObjectType;
+}
+
+void EditViewStyle(TMapView *View)
+{
+    TMapEdit *edit = View->Edit();
+    const TMapCoordSystem system = View->Maps().Count() > 0 ? View->GetDefaultMap()->CoordSystem : mcWGS84;
+    if (TMapObject *object = edit->ActiveObject()) {
+        const QRect before = View->GetObjectRect(object);
+        const int result = MapPickStyle::EditObjectStyle(object, system, edit->Selection);
+        if (result == 1) {
+            View->InvalidateMapAtRect(before);
+            View->InvalidateMapAtObject(object);
+        } else if (result > 1) {
+            View->InvalidateMap();
+        }
+        if (result > 0) {
+            edit->Style = object->Style();
+            if (object->Layer())
+                object->Layer()->DefaultStyle = object->Style();
+        }
+        return;
+    }
+    const int result = MapPickStyle::EditStyle(edit->Style, edit->ObjectType(), system, edit->Selection);
+    if (result > 0 && edit->ActiveLayer())
+        edit->ActiveLayer()->DefaultStyle = edit->Style;
+    View->InvalidateMap();
+}
+
+void PaintStyleSample(TMapView *View, QPainter &Painter, const QRect &Rect)
+{
+    TMapEdit *edit = View->Edit();
+    if (!edit)
+        return;
+    if (TMapObject *object = edit->ActiveObject())
+        MapPickStyle::DrawStyle(Painter, Rect, object->Style(), object->ObjectType);
+    else
+        MapPickStyle::DrawStyle(Painter, Rect, edit->Style, edit->ObjectType());
+}
 
 TMapDrawBarForm *MapDrawBarForm()
 {

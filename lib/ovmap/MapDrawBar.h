@@ -4,10 +4,14 @@
 // snapping choices and the way to the layer manager. The view's edit state is the source of truth; the window
 // keeps no copy of it.
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
+class QPainter;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -54,6 +58,23 @@ private:
 };
 
 namespace MapDrawBar {
+
+// A tool button: its tag (the command), hint and caption.
+struct TToolEntry {
+    int Tag;
+    const char *Hint;
+    const char *Text;
+};
+// A row of checkable tool buttons, one group, the one tagged Pressed down; a click hands its tag to Click.
+QWidget *ToolBar(QWidget *Parent, const char *Name, const QList<TToolEntry> &Entries, int Pressed,
+                 const std::function<void(int Tag)> &Click);
+// The edit tools shared by the toolbar and the sketch pad: the edit mode of a tool tag (104 deletes the active
+// object), the object type to draw next (remembered on the layer), the style of the active object or of the next
+// one, and the sample of that style.
+void ApplyTool(TMapView *View, int Tag);
+void SetObjectType(TMapView *View, int ObjectType);
+void EditViewStyle(TMapView *View);
+void PaintStyleSample(TMapView *View, QPainter &Painter, const QRect &Rect);
 
 // The one toolbar window, or nullptr.
 TMapDrawBarForm *MapDrawBarForm();
