@@ -57,20 +57,26 @@ const QList<TToolEntry> Objects = {{2001, "Polygon", "Poly"},
                                    {2005, "Symbol", "Sym"},
                                    {2003, "Point", "Pt"}};
 
-// The sample box paints the style through its form.
+// The style sample of a view's edit state.
 class TSampleBox : public QWidget {
 public:
-    explicit TSampleBox(TMapDrawBarForm *Form) : QWidget(Form), FForm(Form) { setFixedSize(48, 28); }
+    TSampleBox(QWidget *Parent, std::function<TMapView *()> View) : QWidget(Parent), FView(std::move(View))
+    {
+        setFixedSize(48, 28);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        AppHooks::Guarded([&] { FForm->PaintSample(p); });
+        AppHooks::Guarded([&] {
+            if (TMapView *view = FView())
+                MapDrawBar::PaintStyleSample(view, p, rect());
+        });
     }
 
 private:
-    TMapDrawBarForm *FForm;
+    std::function<TMapView *()> FView;
 };
 
 } // namespace
@@ -91,7 +97,7 @@ TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Q
     btnStyle = new QToolButton(this);
     btnStyle->setText(QStringLiteral("Style"));
     btnStyle->setToolTip(QStringLiteral("Show the Style dialog for current object type"));
-    pnSample = new TSampleBox(this);
+    pnSample = MapDrawBar::StyleSample(this, [this] { return FView.data(); });
     btnLayers = new QToolButton(this);
     btnLayers->setText(QStringLiteral("Layers"));
     btnLayers->setToolTip(QStringLiteral("Show the Layer Manager"));
@@ -291,12 +297,6 @@ void TMapDrawBarForm::SnapClick(int Tag)
         FView->SetSnapMode(Tag == 1 ? smFine : smCourse);
 }
 
-void TMapDrawBarForm::PaintSample(QPainter &Painter)
-{
-    if (FView)
-        MapDrawBar::PaintStyleSample(FView, Painter, pnSample->rect());
-}
-
 void TMapDrawBarForm::closeEvent(QCloseEvent *Event)
 {
     if (FView && FView->Edit())
@@ -384,6 +384,11 @@ void EditViewStyle(TMapView *View)
     if (result > 0 && edit->ActiveLayer())
         edit->ActiveLayer()->DefaultStyle = edit->Style;
     View->InvalidateMap();
+}
+
+QWidget *StyleSample(QWidget *Parent, const std::function<TMapView *()> &View)
+{
+    return new TSampleBox(Parent, View);
 }
 
 void PaintStyleSample(TMapView *View, QPainter &Painter, const QRect &Rect)

@@ -47,7 +47,6 @@ public:
     void StyleClick();
     void LayersClick();
     void SnapClick(int Tag);
-    void PaintSample(QPainter &Painter);
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
@@ -75,6 +74,8 @@ void ApplyTool(TMapView *View, int Tag);
 void SetObjectType(TMapView *View, int ObjectType);
 void EditViewStyle(TMapView *View);
 void PaintStyleSample(TMapView *View, QPainter &Painter, const QRect &Rect);
+// A small box that paints that sample for the view it is given.
+QWidget *StyleSample(QWidget *Parent, const std::function<TMapView *()> &View);
 
 // The one toolbar window, or nullptr.
 TMapDrawBarForm *MapDrawBarForm();

@@ -41,21 +41,6 @@ const QList<TToolEntry> Tools{{1, "Zoom In", "Zoom +"},
 const QList<TToolEntry> Objects{
     {2001, "Polygon", "Poly"}, {2004, "Circle/Ellipse", "Circ"}, {2011, "Rectangle", "Rect"}};
 
-class TSample : public QWidget {
-public:
-    explicit TSample(TMapSketchForm *Form) : QWidget(Form), FForm(Form) { setFixedSize(48, 28); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        AppHooks::Guarded([&] { FForm->PaintSample(p); });
-    }
-
-private:
-    TMapSketchForm *FForm;
-};
-
 } // namespace
 
 TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
@@ -75,7 +60,7 @@ TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
     Button(300)->setEnabled(false);
     btnStyle = new QToolButton(this);
     btnStyle->setText(QStringLiteral("Style"));
-    pbExampleStyle = new TSample(this);
+    pbExampleStyle = MapDrawBar::StyleSample(this, [this] { return MapView; });
     bars->addWidget(ToolBar);
     bars->addWidget(ObjectBar);
     bars->addWidget(btnStyle);
@@ -228,11 +213,6 @@ void TMapSketchForm::StyleClick()
 {
     MapDrawBar::EditViewStyle(MapView);
     pbExampleStyle->update();
-}
-
-void TMapSketchForm::PaintSample(QPainter &Painter)
-{
-    MapDrawBar::PaintStyleSample(MapView, Painter, pbExampleStyle->rect());
 }
 
 void TMapSketchForm::showEvent(QShowEvent *Event)

@@ -25,7 +25,7 @@ public:
     explicit TMapSketchForm(QWidget *Parent = nullptr);
     ~TMapSketchForm() override;
 
-    TMapView *MapView;
+    TMapView *MapView = nullptr;
     QLabel *laTitle;
     QLabel *StatusPanel1, *StatusPanel2;
     QWidget *ToolBar, *ObjectBar, *pbExampleStyle;
@@ -39,7 +39,6 @@ public:
     void ObjectClick(int Tag);
     void DeleteObjectClick();
     void StyleClick();
-    void PaintSample(class QPainter &Painter);
     void CancelClick();
     // The caller's visible area, shown once the window has its size.
     TMapRect Area;
