@@ -1,6 +1,5 @@
 #include "lib/ovmap/MapDrawBar.h"
 
-#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapGlobal.h"
 #include "lib/ovmap/MapLayerManager.h"
@@ -23,16 +22,6 @@ namespace {
 
 const QString TopKey = QStringLiteral("MA_DrawToolTop");
 const QString LeftKey = QStringLiteral("MA_DrawToolLeft");
-
-// A settings store that cannot answer gives the default.
-int Setting(const QString &Key, int Default)
-{
-    try {
-        return ConfigFiler::GetConfigInteger(Key, Default);
-    } catch (const std::exception &) {
-        return Default;
-    }
-}
 
 TMapDrawBarForm *&TheForm()
 {
@@ -143,20 +132,16 @@ TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Q
     adjustSize();
     // Kept on the screen: a stored place beyond it is pulled back; a first start goes to the top right.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int top = Setting(TopKey, 0);
-    const int left = Setting(LeftKey, screen.width() - width());
+    const int top = MapGlobal::ConfigInteger(TopKey, 0);
+    const int left = MapGlobal::ConfigInteger(LeftKey, screen.width() - width());
     move(std::clamp(left, 0, std::max(0, screen.width() - width())),
          std::clamp(top, 0, std::max(0, screen.height() - height())));
 }
 
 TMapDrawBarForm::~TMapDrawBarForm()
 {
-    try {
-        ConfigFiler::SetConfigInteger(TopKey, y());
-        ConfigFiler::SetConfigInteger(LeftKey, x());
-    } catch (const std::exception &) {
-        // A settings store that cannot be written loses the place only.
-    }
+    MapGlobal::StoreConfigInteger(TopKey, y());
+    MapGlobal::StoreConfigInteger(LeftKey, x());
     Detach();
     if (TheForm() == this)
         TheForm() = nullptr;

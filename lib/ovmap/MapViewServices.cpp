@@ -4,6 +4,7 @@
 
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/MapDeleteObjects.h"
+#include "lib/ovmap/MapGetCoords.h"
 #include "lib/ovmap/MapGetNote.h"
 #include "lib/ovmap/MapGetText.h"
 #include "lib/ovmap/MapLayerManager.h"
@@ -383,7 +384,8 @@ TMapViewDialogs::TMapViewDialogs()
           if (!text.isEmpty())
               AppHooks::ShowMessage(text);
       }),
-      ChooseLayer(MapLayerManager::ChooseLayer), MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
+      ChooseLayer(MapLayerManager::ChooseLayer), ShowMapGetCoordsDlg(MapGetCoords::ShowMapGetCoordsDlg),
+      MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
       ShowMapDeleteObjectsDlg(MapDeleteObjects::ShowMapDeleteObjectsDlg)
 {
 }
