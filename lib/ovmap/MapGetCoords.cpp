@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmap/MapPickZone.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -34,9 +35,17 @@ constexpr TMasks Masks[] = {{"##\u00B0 ##' ##.### \"", "###\u00B0 ##' ##.### \""
                             {"##\u00B0 ##.######'", "###\u00B0 ##.######'"},
                             {"##.######", "###.######"}};
 
+MapGetCoords::TZonePicker DefaultZonePicker()
+{
+    return [](TMapCoordSystem, int &Zone) {
+        Zone = MapPickZone::ShowPickZoneDlg();
+        return Zone >= 0;
+    };
+}
+
 MapGetCoords::TZonePicker &ZonePicker()
 {
-    static MapGetCoords::TZonePicker picker;
+    static MapGetCoords::TZonePicker picker = DefaultZonePicker();
     return picker;
 }
 
@@ -354,7 +363,7 @@ namespace MapGetCoords {
 
 void SetZonePicker(const TZonePicker &Picker)
 {
-    ZonePicker() = Picker;
+    ZonePicker() = Picker ? Picker : DefaultZonePicker();
 }
 
 bool ShowMapGetPixelCoordsDlg(TMapCoordSystem CoordSystem, int &PixelX, int &PixelY, int MaxX, int MaxY, double &X,

@@ -53,7 +53,7 @@ private:
 
 namespace MapGetCoords {
 
-// The zone picker behind "..."; until it exists the button stays disabled. True with a zone chosen.
+// The zone picker behind "..." (the Zone Selection window by default; empty puts it back). True with a zone.
 using TZonePicker = std::function<bool(TMapCoordSystem System, int &Zone)>;
 void SetZonePicker(const TZonePicker &Picker);
 
