@@ -4,6 +4,7 @@
 #include "lib/ovmap/MapDrawBar.h"
 #include "lib/ovmap/MapMeasure.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmap/MapViewOptions.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -56,8 +57,6 @@ TMapSketchForm::TMapSketchForm(QWidget *Parent) : QDialog(Parent)
     auto *bars = new QHBoxLayout;
     ToolBar = MapDrawBar::ToolBar(this, "ToolBar", Tools, 99, [this](int Tag) { ToolClick(Tag); });
     ObjectBar = MapDrawBar::ToolBar(this, "ObjectBar", Objects, 2001, [this](int Tag) { ObjectClick(Tag); });
-    // Options needs the view options dialog, which this program does not have yet.
-    Button(300)->setEnabled(false);
     btnStyle = new QToolButton(this);
     btnStyle->setText(QStringLiteral("Style"));
     pbExampleStyle = MapDrawBar::StyleSample(this, [this] { return MapView; });
@@ -159,6 +158,9 @@ void TMapSketchForm::ToolClick(int Tag)
         break;
     case 104:
         DeleteObjectClick();
+        break;
+    case 300:
+        MapViewOptions::ShowMapViewOptionsDlg(MapView);
         break;
     default:
         MapDrawBar::ApplyTool(MapView, Tag);
