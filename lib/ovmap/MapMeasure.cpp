@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapView.h"
+#include "platform/rtl/SysUtils.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -77,7 +78,7 @@ void UpdateMeasureForm(const TMapMeasure &Measure)
 
 QString BearingText(double Bearing)
 {
-    return QStringLiteral("%1  (%2\u00B0)").arg(MapCoords::DegToCompass(Bearing), QString::number(Bearing, 'f', 2));
+    return SysUtils::Format(QStringLiteral("%s  (%.2f\u00B0)"), MapCoords::DegToCompass(Bearing), Bearing);
 }
 
 void FreeMeasureForm()
