@@ -7,12 +7,22 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
+
+// The library is linked statically, so its embedded files are registered before their first use (outside any
+// namespace, as the registration needs).
+static void InitZoneResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(ovmap);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
 
 namespace {
 
@@ -27,51 +37,14 @@ QString Region()
     }
 }
 
-// Plain drawings made to the geometry the click rules assume: Australia in eight strips for zones 49 to 56,
-// Canada's zones as strips around the pole point (319.5, -53.5), the USA with its zones 10 to 19.
+// Plain drawings shipped with the program, made to the geometry the click rules assume: Australia in eight strips
+// for zones 49 to 56, Canada's zones as strips around the pole point (319.5, -53.5), the USA with its zones.
 QImage ZonePicture(TZoneMap Map)
 {
-    if (Map == zmAustralia) {
-        QImage image(400, 260, QImage::Format_RGB32);
-        image.fill(QColor(200, 225, 255));
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPolygonF outline{{60, 120},  {120, 70},  {180, 80},  {200, 40},  {230, 70},
-                                {250, 30},  {280, 90},  {330, 150}, {320, 210}, {280, 240},
-                                {240, 230}, {200, 200}, {150, 190}, {90, 210},  {55, 190}};
-        p.setBrush(QColor(230, 210, 160));
-        p.setPen(Qt::darkGray);
-        p.drawPolygon(outline);
-        const int strip = (400 + 19) / 8;
-        p.setPen(Qt::black);
-        for (int i = 0; i < 8; ++i) {
-            p.drawLine(i * strip, 0, i * strip, 260);
-            p.drawText(QRect(i * strip, 5, strip, 20), Qt::AlignCenter, QString::number(49 + i));
-        }
-        return image;
-    }
-    if (Map == zmCanada) {
-        QImage image(640, 300, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const int zone = MapPickZone::CanadaZone(x, y);
-                image.setPixel(x, y, zone % 2 ? qRgb(235, 225, 200) : qRgb(215, 235, 200));
-            }
-        QPainter p(&image);
-        p.setPen(Qt::black);
-        for (int x = 10; x < 640; x += 40)
-            p.drawText(QRect(x - 20, 275, 40, 20), Qt::AlignCenter, QString::number(MapPickZone::CanadaZone(x, 285)));
-        return image;
-    }
-    QImage image(500, 260, QImage::Format_RGB32);
-    image.fill(QColor(230, 220, 190));
-    QPainter p(&image);
-    p.setPen(Qt::black);
-    for (int i = 0; i < 10; ++i) {
-        p.drawLine(i * 50, 0, i * 50, 260);
-        p.drawText(QRect(i * 50, 5, 50, 20), Qt::AlignCenter, QString::number(10 + i));
-    }
-    return image;
+    InitZoneResources();
+    static const char *const names[] = {":/vek/map/ZoneAustralia.png", ":/vek/map/ZoneCanada.png",
+                                        ":/vek/map/ZoneUSA.png"};
+    return QImage(QLatin1String(names[Map]));
 }
 
 class TZonePicture : public QLabel {
