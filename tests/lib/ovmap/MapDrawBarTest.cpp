@@ -107,6 +107,12 @@ TEST_F(MapDrawBarTest, OneWindowFollowsTheViewAndTheLayersRestriction)
     form->cbShowPoints->click();
     EXPECT_FALSE(View->SnapShowPoints());
 
+    // A capture of the view hides it.
+    View->DrawToUserBitmap();
+    EXPECT_FALSE(form->isVisible());
+    View->ShowDrawBar(View.get(), true);
+    EXPECT_TRUE(form->isVisible());
+
     // The close box hides the window and leaves the view selecting.
     form->close();
     EXPECT_FALSE(form->isVisible());
