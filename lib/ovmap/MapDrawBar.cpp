@@ -1,7 +1,7 @@
 #include "lib/ovmap/MapDrawBar.h"
 
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmap/MapSettings.h"
 #include "lib/ovmap/MapLayerManager.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmap/MapView.h"
@@ -132,16 +132,16 @@ TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Q
     adjustSize();
     // Kept on the screen: a stored place beyond it is pulled back; a first start goes to the top right.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int top = MapGlobal::ConfigInteger(TopKey, 0);
-    const int left = MapGlobal::ConfigInteger(LeftKey, screen.width() - width());
+    const int top = MapSettings::ConfigInteger(TopKey, 0);
+    const int left = MapSettings::ConfigInteger(LeftKey, screen.width() - width());
     move(std::clamp(left, 0, std::max(0, screen.width() - width())),
          std::clamp(top, 0, std::max(0, screen.height() - height())));
 }
 
 TMapDrawBarForm::~TMapDrawBarForm()
 {
-    MapGlobal::StoreConfigInteger(TopKey, y());
-    MapGlobal::StoreConfigInteger(LeftKey, x());
+    MapSettings::StoreConfigInteger(TopKey, y());
+    MapSettings::StoreConfigInteger(LeftKey, x());
     Detach();
     if (TheForm() == this)
         TheForm() = nullptr;

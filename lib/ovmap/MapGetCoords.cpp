@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmap/MapSettings.h"
 #include "lib/ovmap/MapPickZone.h"
 
 #include <QComboBox>
@@ -212,13 +213,13 @@ TMapGetCoordsForm::TMapGetCoordsForm(QWidget *Parent) : QDialog(Parent)
     buttons->addWidget(btnHelp);
     layout->addLayout(buttons);
 
-    cbSystem->setCurrentIndex(std::clamp(MapGlobal::ConfigInteger(GeogKey, 0), 0, 1));
-    GridSystem->setCurrentIndex(std::clamp(MapGlobal::ConfigInteger(GridKey, 1), 0, 4));
-    FShownFormat = std::clamp(MapGlobal::ConfigInteger(FormatKey, 0), 0, 2);
+    cbSystem->setCurrentIndex(std::clamp(MapSettings::ConfigInteger(GeogKey, 0), 0, 1));
+    GridSystem->setCurrentIndex(std::clamp(MapSettings::ConfigInteger(GridKey, 1), 0, 4));
+    FShownFormat = std::clamp(MapSettings::ConfigInteger(FormatKey, 0), 0, 2);
     cbCoordFormat->setCurrentIndex(FShownFormat);
     FormatChange();
     GridSystemChange();
-    Pages->setCurrentIndex(MapGlobal::ConfigInteger(PageKey, 0) == 1 ? 1 : 0);
+    Pages->setCurrentIndex(MapSettings::ConfigInteger(PageKey, 0) == 1 ? 1 : 0);
     edX->setFocus();
 
     for (QWidget *w : findChildren<QWidget *>())
@@ -234,10 +235,10 @@ TMapGetCoordsForm::TMapGetCoordsForm(QWidget *Parent) : QDialog(Parent)
 
 TMapGetCoordsForm::~TMapGetCoordsForm()
 {
-    MapGlobal::StoreConfigInteger(GeogKey, cbSystem->currentIndex());
-    MapGlobal::StoreConfigInteger(FormatKey, FShownFormat);
-    MapGlobal::StoreConfigInteger(GridKey, GridSystem->currentIndex());
-    MapGlobal::StoreConfigInteger(PageKey, Pages->currentIndex());
+    MapSettings::StoreConfigInteger(GeogKey, cbSystem->currentIndex());
+    MapSettings::StoreConfigInteger(FormatKey, FShownFormat);
+    MapSettings::StoreConfigInteger(GridKey, GridSystem->currentIndex());
+    MapSettings::StoreConfigInteger(PageKey, Pages->currentIndex());
 }
 
 bool TMapGetCoordsForm::eventFilter(QObject *Watched, QEvent *Event)

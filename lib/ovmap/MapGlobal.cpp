@@ -1,6 +1,5 @@
 #include "lib/ovmap/MapGlobal.h"
 
-#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/UnitInfo.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SeparatorSwitch.h"
@@ -197,24 +196,6 @@ const TUnitInfo *AreaUnit()
 void SetHelpHost(const THelpHost &Host)
 {
     HelpHost() = Host;
-}
-
-int ConfigInteger(const QString &Key, int Default)
-{
-    try {
-        return ConfigFiler::GetConfigInteger(Key, Default);
-    } catch (const std::exception &) {
-        return Default;
-    }
-}
-
-void StoreConfigInteger(const QString &Key, int Value)
-{
-    try {
-        ConfigFiler::SetConfigInteger(Key, Value);
-    } catch (const std::exception &) {
-        // The value is forgotten; the window works on.
-    }
 }
 
 void MappingHelpContext(int Context)

@@ -62,11 +62,6 @@ void SetHelpHost(const THelpHost &Host);
 // Shows a topic of "mapping.chm"; the application's help file is restored also when showing raises.
 void MappingHelpContext(int Context);
 
-// A per-user setting of the map windows (a window's place, a dialog's last choices): a settings store that cannot
-// answer gives the default, one that cannot be written forgets the value.
-int ConfigInteger(const QString &Key, int Default);
-void StoreConfigInteger(const QString &Key, int Value);
-
 // The debug output of the map code: lines for a developer's listener, never shown to the user. The host (or a
 // test) may take them; without a listener they go nowhere.
 void DebugOutput(const QString &Text);

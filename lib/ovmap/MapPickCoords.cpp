@@ -2,7 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmap/MapSettings.h"
 #include "lib/ovmap/MapPickZone.h"
 
 #include <QComboBox>
@@ -28,7 +28,7 @@ TMapPickCoordsForm1::TMapPickCoordsForm1(TMapCoordSystems Systems, QWidget *Pare
     body->addRow(note);
     cbSystem = new QComboBox(this);
     MapCoords::FillObjWithCoordSystems(cbSystem, Systems.Empty() ? Offered : Systems);
-    const int stored = MapGlobal::ConfigInteger(GridKey, 1);
+    const int stored = MapSettings::ConfigInteger(GridKey, 1);
     cbSystem->setCurrentIndex(stored >= 0 && stored < cbSystem->count() ? stored : -1);
     body->addRow(QStringLiteral("Coordinate System:"), cbSystem);
     laZone = new QLabel(QStringLiteral("Zone:"), this);
@@ -51,7 +51,7 @@ TMapPickCoordsForm1::TMapPickCoordsForm1(TMapCoordSystems Systems, QWidget *Pare
 
 TMapPickCoordsForm1::~TMapPickCoordsForm1()
 {
-    MapGlobal::StoreConfigInteger(GridKey, cbSystem->currentIndex());
+    MapSettings::StoreConfigInteger(GridKey, cbSystem->currentIndex());
 }
 
 void TMapPickCoordsForm1::SystemChange()

@@ -3,7 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmap/MapSettings.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -86,7 +86,7 @@ TPickZoneForm::TPickZoneForm(QWidget *Parent) : QDialog(Parent)
     row->addWidget(new QLabel(QStringLiteral("Selected Zone:"), this));
     edZone = new QSpinBox(this);
     edZone->setRange(0, 61);
-    edZone->setValue(MapGlobal::ConfigInteger(QStringLiteral("LastSelectedZone"), ZoneMap == zmAustralia ? 50 : 11));
+    edZone->setValue(MapSettings::ConfigInteger(QStringLiteral("LastSelectedZone"), ZoneMap == zmAustralia ? 50 : 11));
     row->addWidget(edZone);
     row->addStretch();
     body->addLayout(row);
