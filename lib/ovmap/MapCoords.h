@@ -35,6 +35,7 @@ public:
             FBits = std::uint16_t(FBits | (1u << s));
     }
     constexpr bool Contains(TMapCoordSystem System) const { return (FBits >> System) & 1u; }
+    constexpr bool Empty() const { return FBits == 0; }
 
 private:
     std::uint16_t FBits = 0;

@@ -265,6 +265,8 @@ void TMapEdit::SetActiveObject(TMapObject *Object)
         actions &= eaCreateObject | eaSelectObject;
     }
     SetEditActions(actions | eaSelectObject);
+    if (OnObjectChange)
+        OnObjectChange(FActiveObject);
 }
 
 void TMapEdit::SetActiveLayer(TMapLayer *Layer)

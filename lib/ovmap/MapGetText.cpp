@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
+#include "lib/ovmap/MapPickFont.h"
 #include "lib/ovmap/MapStore.h"
 
 #include <QFormLayout>
@@ -11,15 +12,17 @@
 
 namespace {
 
-TPickFontDialog &PickFont()
+TPickFontDialog DefaultPickFont()
 {
-    static TPickFontDialog dialog;
-    return dialog;
+    return [](TMapObjectStyle &Style, TMapCoordSystem System, TMapObject *Object) {
+        return MapPickFont::ShowPickFontDialog(Style, System, Object, foRotated);
+    };
 }
 
-TMapPointText *FirstText(TMapObject *Object)
+TPickFontDialog &PickFont()
 {
-    return Object->PointCount() > 0 ? dynamic_cast<TMapPointText *>(Object->Point(0)) : nullptr;
+    static TPickFontDialog dialog = DefaultPickFont();
+    return dialog;
 }
 
 } // namespace
@@ -32,7 +35,7 @@ TMapGetTextForm::TMapGetTextForm(TMapObject *TextObject, TMapCoordSystem CoordSy
     NewInput = new QLineEdit(this);
     NewInput->setObjectName(QStringLiteral("NewInput"));
     NewInput->setMaxLength(50);
-    if (TMapPointText *text = FirstText(TextObject))
+    if (TMapPointText *text = MapGetText::FirstText(TextObject))
         NewInput->setText(text->Text());
     body->addRow(QStringLiteral("Text:"), NewInput);
     laFont = new QLabel(FontStyleDesc(Style), this);
@@ -63,9 +66,14 @@ void TMapGetTextForm::OKClick()
 
 namespace MapGetText {
 
+TMapPointText *FirstText(TMapObject *Object)
+{
+    return Object && Object->PointCount() > 0 ? dynamic_cast<TMapPointText *>(Object->Point(0)) : nullptr;
+}
+
 void SetPickFontDialog(const TPickFontDialog &Dialog)
 {
-    PickFont() = Dialog;
+    PickFont() = Dialog ? Dialog : DefaultPickFont();
 }
 
 bool ShowMapTextDlg(TMapObject *TextObject, TMapCoordSystem CoordSystem, const QString &Title)
@@ -75,7 +83,7 @@ bool ShowMapTextDlg(TMapObject *TextObject, TMapCoordSystem CoordSystem, const Q
     TMapGetTextForm form(TextObject, CoordSystem, Title);
     if (form.exec() != QDialog::Accepted)
         return false;
-    if (TMapPointText *text = FirstText(TextObject))
+    if (TMapPointText *text = MapGetText::FirstText(TextObject))
         text->SetText(form.NewInput->text());
     TextObject->SetStyle(form.Style);
     return true;

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMapObject;
+class TMapPointText;
 
 // The font picker "Pick Font..." opens on the dialog's copy of the style (rotated fonts allowed); true on OK.
 using TPickFontDialog = std::function<bool(TMapObjectStyle &Style, TMapCoordSystem System, TMapObject *Object)>;
@@ -38,7 +39,10 @@ private:
 
 namespace MapGetText {
 
-// Set by the font picker's unit; until then the button changes nothing.
+// The text point an object's text lives in (its first point); nullptr when there is none.
+TMapPointText *FirstText(TMapObject *Object);
+
+// The font picker by default; tests put answers in its place (empty: the picker again).
 void SetPickFontDialog(const TPickFontDialog &Dialog);
 // On OK the object's first text point and its style are updated. An object without points raises.
 bool ShowMapTextDlg(TMapObject *TextObject, TMapCoordSystem CoordSystem, const QString &Title);

@@ -128,6 +128,11 @@ void TMapPickSymbolForm2::DrawCells()
 
 namespace MapPickSymbol2 {
 
+QStyledItemDelegate *SymbolDelegate(const TColor &Colour, QObject *Parent)
+{
+    return new TSymbolDelegate(Colour, Parent);
+}
+
 void SetColourPicker(TColourPicker Picker)
 {
     ColourPicker() = std::move(Picker);

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QStyledItemDelegate;
 class QTableWidget;
 class QPushButton;
 
@@ -30,6 +31,10 @@ private:
 };
 
 namespace MapPickSymbol2 {
+
+// Draws a grid cell's symbol from the glyph set, centred, in the colour (read at each paint), on the highlight
+// when selected and on white otherwise.
+QStyledItemDelegate *SymbolDelegate(const TColor &Colour, QObject *Parent);
 
 constexpr int kColumns = 13, kRows = 4;
 

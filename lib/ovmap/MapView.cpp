@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/CoordConverter.h"
+#include "lib/ovmap/MapDrawBar.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -171,6 +172,14 @@ private:
 TMapView::TMapView(QWidget *Parent) : QWidget(Parent), FMaps(std::make_unique<TMaps>())
 {
     ScreenPixelsPerInchY();
+    // The one drawing toolbar: shown for this view on request; hidden (never made) for a capture.
+    ShowDrawBar = [](TMapView *View, bool Show) {
+        TMapDrawBarForm *bar = MapDrawBar::MapDrawBarForm();
+        if (Show)
+            MapDrawBar::ShowDrawBar(View, true);
+        else if (bar && bar->MapView() == View)
+            bar->hide();
+    };
     FProjection = std::make_unique<TMapLinear>();
     FPaintBox = new TMapPaintBox(this);
     FHorzBar = new QScrollBar(Qt::Horizontal, this);

@@ -196,6 +196,7 @@ public:
     TLogPoint MouseDownPoint;
     TMapObjectStyle Style;
     std::function<void(TMapLayer *Layer)> OnLayerChange;
+    std::function<void(TMapObject *Object)> OnObjectChange;
     // The cursor last set (a Qt::CursorShape, or crFlatHand / crGrabHand).
     int Cursor = Qt::ArrowCursor;
 
@@ -261,6 +262,8 @@ public:
     void ClearVisibleLayers();
     void ApplyVisibleLayersToMaps();
     void FetchVisibleLayersFromMap(TMap *Map);
+    // Tells every map view that the layers changed.
+    void UpdateLayersForUser();
     void MoveLayerToFirstOfGroup(TMapLayer *Layer);
     void MoveLayerToLastOfGroup(TMapLayer *Layer);
     TMapLayer *GetWorkLayer();

@@ -4,9 +4,13 @@
 
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/MapDeleteObjects.h"
+#include "lib/ovmap/MapGetCoords.h"
+#include "lib/ovmap/MapGetNote.h"
 #include "lib/ovmap/MapGetText.h"
+#include "lib/ovmap/MapLayerManager.h"
 #include "lib/ovmap/MapPickObject.h"
 #include "lib/ovmap/MapPickRadius.h"
+#include "lib/ovmap/MapPickSymbol.h"
 #include "lib/ovmap/MapPolyAreasDlg.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/MapViewSaveAs.h"
@@ -33,7 +37,8 @@ QRegion RegionOfPath(const QPainterPath &Path)
     for (const QPolygonF &figure : Path.toSubpathPolygons()) {
         // An upright rectangle covers its pixels up to, not including, its right and bottom edges.
         const bool box = QPolygonF(figure.boundingRect()) == figure;
-        const QRegion part = box ? QRegion(figure.boundingRect().toRect()) : QRegion(figure.toPolygon(), Path.fillRule());
+        const QRegion part =
+            box ? QRegion(figure.boundingRect().toRect()) : QRegion(figure.toPolygon(), Path.fillRule());
         region = Path.fillRule() == Qt::OddEvenFill ? region.xored(part) : region.united(part);
     }
     return region;
@@ -168,8 +173,8 @@ QRect TMapView::GetObjectRect(TMapObject *Object)
 
 bool TMapView::RectIsViewable(const TMapRect &Rect) const
 {
-    return MapRectValid(Rect) && MapCoords::LogPtDistance(FCoordSystem, {Rect.West, Rect.North},
-                                                          {Rect.East, Rect.South}) >= 1;
+    return MapRectValid(Rect) &&
+           MapCoords::LogPtDistance(FCoordSystem, {Rect.West, Rect.North}, {Rect.East, Rect.South}) >= 1;
 }
 
 void InvalidateAllMapViews()
@@ -360,6 +365,11 @@ QString TMapView::CircleStatsText(TMapObject *Circle)
            QStringLiteral("Area is ") + MapCoords::BestTextArea(Circle->Area());
 }
 
+void TMapView::UpdateLayersForUser()
+{
+    TMapManager::Instance()->BroadcastStatistic(siLayersChanged, nullptr);
+}
+
 void TMapView::ShowCircleStats(TMapObject *Circle)
 {
     if (MapViewDialogs().ShowCircleStats)
@@ -367,13 +377,14 @@ void TMapView::ShowCircleStats(TMapObject *Circle)
 }
 
 TMapViewDialogs::TMapViewDialogs()
-    : ShowMapTextDlg(MapGetText::ShowMapTextDlg), ShowCircleRadiusDlg(MapPickRadius::ShowMapCircleRadiusDlg),
-      UserPickObject(MapPickObject::UserPickObject),
-      ShowCircleStats([](TMapObject *Circle) {
+    : ShowMapTextDlg(MapGetText::ShowMapTextDlg), ShowMapNoteDlg(MapGetNote::ShowMapNoteDlg),
+      ShowPickSymbolDlg(MapPickSymbol::ShowPickSymbolDlg), ShowCircleRadiusDlg(MapPickRadius::ShowMapCircleRadiusDlg),
+      UserPickObject(MapPickObject::UserPickObject), ShowCircleStats([](TMapObject *Circle) {
           const QString text = TMapView::CircleStatsText(Circle);
           if (!text.isEmpty())
               AppHooks::ShowMessage(text);
       }),
+      ChooseLayer(MapLayerManager::ChooseLayer), ShowMapGetCoordsDlg(MapGetCoords::ShowMapGetCoordsDlg),
       MapViewSaveAsDlg(MapViewSaveAs::MapViewSaveAsDlg),
       ShowMapDeleteObjectsDlg(MapDeleteObjects::ShowMapDeleteObjectsDlg)
 {

@@ -13,8 +13,10 @@
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,17 @@
 #include <utility>
 
 namespace MapModelFixture {
+
+// Runs Script on the modal dialog of type T once it shows (queue several for nested dialogs).
+template <typename T, typename F> void WhenShown(F Script)
+{
+    QTimer::singleShot(0, [Script] {
+        if (auto *form = qobject_cast<T *>(QApplication::activeModalWidget()))
+            Script(form);
+        else
+            ADD_FAILURE() << "no dialog";
+    });
+}
 
 inline const QString MapAlias = QStringLiteral("MappingLocal");
 inline const QString DataAlias = QStringLiteral("MappingDataLocal");

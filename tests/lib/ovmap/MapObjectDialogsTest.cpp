@@ -30,16 +30,6 @@ protected:
         MapGetText::SetPickFontDialog({});
         MapModel::TearDown();
     }
-    // Runs Script on the modal dialog of type T once it shows.
-    template <typename T, typename F> static void WhenShown(F Script)
-    {
-        QTimer::singleShot(0, [Script] {
-            if (auto *form = qobject_cast<T *>(QApplication::activeModalWidget()))
-                Script(form);
-            else
-                ADD_FAILURE() << "no dialog";
-        });
-    }
     void Shot(QWidget *Window, const QString &Name)
     {
         if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))

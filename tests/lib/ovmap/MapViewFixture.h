@@ -153,4 +153,33 @@ protected:
     bool LogNotices = true;
 };
 
+// The fixture farm map read back from the database into the view, a few layers opened for editing.
+class FarmViewTest : public MapViewTest {
+protected:
+    void SetUp() override
+    {
+        MapViewTest::SetUp();
+        View->RemoveMap(Farm);
+        const TFarmMaps ids = BuildFarmMaps(1);
+        M->Clear(); // read back from the database
+        Home = M->LoadMapID(ids.Farm);
+        ASSERT_NE(Home, nullptr);
+        View->ForceLinearProjection = false;
+        View->AddMap(Home);
+        View->SetMapViewPort(0, 0, 400, 300);
+        View->SetMapWindow(149.9985, -29.9985, 150.0105, -30.0105);
+        // Layers come back from the store locked for editing; the user opens those they work on.
+        const QStringList open{"Paddock Boundaries", "Tanks", "Fences"};
+        for (TMapLayerGroup *group : Home->Groups())
+            for (TMapLayer *layer : group->Layers())
+                layer->SetFlags(open.contains(layer->Description()) ? layer->Flags() | lfEditable
+                                                                    : layer->Flags() & ~lfEditable);
+        Box()->repaint();
+    }
+    TMapLayer *Layer(const QString &Name) const { return Home->FindLayer(Name); }
+    QPoint At(double Lng, double Lat) const { return Dev(Lng, Lat); }
+
+    TMap *Home = nullptr;
+};
+
 } // namespace MapViewFixture
