@@ -1,7 +1,7 @@
 #include "lib/ovmap/MapGetCoords.h"
 
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapSettings.h"
 #include "lib/ovmap/MapPickZone.h"
 

@@ -2,7 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapLayerManagerView.h"
 #include "lib/ovmap/MapStore.h"
 #include "platform/dbcontrols/Grids.h"

@@ -5,7 +5,7 @@
 #include "lib/ovmap/CoordConverter.h"
 #include "lib/ovmap/Geomath.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapGlobal.h"
+#include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmap/MapView.h"
 
