@@ -501,13 +501,13 @@ void TMoveStockFrm::DeselectMobOfRow(int Row)
 
 bool TMoveStockFrm::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == Selected->viewport()) {
-        if (Event->type() == QEvent::MouseButtonPress) {
-            int col = 0, row = 0;
-            const bool inCell =
-                Selected->MouseToCell(static_cast<QMouseEvent *>(Event)->position().toPoint(), col, row);
-            FMouseRow = inCell && row >= Selected->FixedRows() ? row : -1;
-        } else if (Event->type() == QEvent::MouseButtonDblClick) {
+    const QEvent::Type type = Event->type();
+    if (Watched == Selected->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        // The cell under the mouse: the double-click itself carries where it was.
+        int col = 0, row = 0;
+        const bool inCell = Selected->MouseToCell(static_cast<QMouseEvent *>(Event)->position().toPoint(), col, row);
+        FMouseRow = inCell && row >= Selected->FixedRows() ? row : -1;
+        if (type == QEvent::MouseButtonDblClick) {
             AppHooks::Guarded([this] { SelectedDblClick(); });
             return true;
         }

@@ -123,3 +123,134 @@ TEST_F(MoveStock, AnEditedMovementShowsItsChoiceAndIsRewrittenOnItsNewDate)
     ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
     EXPECT_EQ(Stocking(), before);
 }
+
+TEST_F(MoveStock, DoubleClickingASelectedRowDeselectsItsMob)
+{
+    Run({
+        FirstPage(0.5),
+        [] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
+            p->cbFromFarmChange();
+            for (const auto &[mob, pdk] :
+                 QList<std::pair<int, int>>{{MobEwes, PdkTop}, {MobRams, PdkTop}, {MobWethers, PdkFlat}})
+                p->SelectMob(mob, pdk);
+            const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+            ASSERT_EQ(w.Mobs.Count(), 3);
+            ASSERT_EQ(p->Selected->RowCount(), 4);
+            QApplication::processEvents();
+            const QString gone = p->Selected->Cells(0, 2);
+            const QRect cell = p->Selected->CellRect(1, 2);
+            ASSERT_FALSE(cell.isEmpty());
+            QTest::mouseDClick(p->Selected->viewport(), Qt::LeftButton, {}, cell.center());
+            EXPECT_EQ(w.Mobs.Count(), 2);
+            EXPECT_EQ(p->Selected->RowCount(), 3);
+            EXPECT_EQ(p->MobsSelected->text(), QStringLiteral("2 Mobs Selected"));
+            QStringList left;
+            for (int r = 1; r < p->Selected->RowCount(); ++r)
+                left << p->Selected->Cells(0, r);
+            EXPECT_FALSE(left.contains(gone)) << gone.toStdString();
+            int ticked = 0;
+            for (int i = 1; i <= p->moMobCodes->ItemCount(); ++i)
+                ticked += p->moMobCodes->Items(i)->Selected() && p->moMobCodes->Items(i)->Data ? 1 : 0;
+            EXPECT_EQ(ticked, 2);
+            // Below the rows nothing is deselected.
+            QTest::mouseDClick(p->Selected->viewport(), Qt::LeftButton, {},
+                               QPoint(cell.center().x(), p->Selected->viewport()->height() - 2));
+            EXPECT_EQ(w.Mobs.Count(), 2);
+        },
+    });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MoveStock, TheKeysMoveOverTheEditableCellsOfTheMovementsGrid)
+{
+    struct TKey {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Col, Row;
+    };
+    const auto drive = [](TMoveMobfrm *p, const QList<TKey> &Keys) {
+        for (int i = 0; i < Keys.size(); ++i) {
+            QTest::keyClick(p->Grid, Keys[i].Key, Keys[i].Modifiers);
+            EXPECT_EQ(QPoint(p->Grid->Col(), p->Grid->Row()), QPoint(Keys[i].Col, Keys[i].Row)) << "key " << i;
+        }
+    };
+    Run({
+        FirstPage(0.5),
+        ChooseMobs({{MobEwes, PdkTop}, {MobWethers, PdkFlat}}, {PdkRidge, PdkGully}, false),
+        [&] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            ASSERT_EQ(p->Grid->RowCount(), 5);
+            p->rbManual->click();
+            p->Grid->MoveCurrent(7, 1, true);
+            // Row 1 takes typing in columns 1 to 4, 7 and 9; the band's second row, its last, in none.
+            EXPECT_EQ(p->NextEditableColumn(7, true, false, 0), 9);
+            EXPECT_EQ(p->NextEditableColumn(9, true, false, 0), -1);
+            EXPECT_EQ(p->NextEditableColumn(9, true, true, 0), 1);
+            EXPECT_EQ(p->NextEditableColumn(1, false, true, 0), 9);
+            EXPECT_EQ(p->NextEditableColumn(9, false, false, 0), 7);
+            drive(p, {
+                         {Qt::Key_Right, {}, 9, 1},
+                         // Past the last column: the first one of the next band.
+                         {Qt::Key_Right, {}, 1, 3},
+                         // Back past the first: the allocation of the band above's first row.
+                         {Qt::Key_Left, {}, 9, 1},
+                         {Qt::Key_Left, {}, 7, 1},
+                         {Qt::Key_Tab, Qt::ShiftModifier, 4, 1},
+                         {Qt::Key_Tab, {}, 7, 1},
+                         {Qt::Key_Down, {}, 7, 3},
+                         {Qt::Key_Down, {}, 7, 3},
+                         {Qt::Key_Up, {}, 7, 1},
+                         {Qt::Key_Up, {}, 7, 1},
+                         {Qt::Key_Left, {}, 4, 1},
+                         {Qt::Key_Left, {}, 3, 1},
+                         {Qt::Key_Left, {}, 2, 1},
+                         {Qt::Key_Left, {}, 1, 1},
+                         // Nothing above the first row.
+                         {Qt::Key_Left, {}, 1, 1},
+                     });
+            // Automatically allocated, the allocations take no typing.
+            p->rbAuto->click();
+            p->Grid->MoveCurrent(7, 1, true);
+            drive(p, {{Qt::Key_Right, {}, 1, 3}, {Qt::Key_Left, {}, 7, 1}});
+            // The keys moved, nothing was changed.
+            EXPECT_EQ(p->Grid->Cells(7, 1), QStringLiteral("50"));
+            EXPECT_TRUE(Shell.Messages.isEmpty());
+        },
+    });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+TEST_F(MoveStock, FromTheMapTheMovementsPageComesFirstAndCannotGoBack)
+{
+    MapMobMoves::SetMovementsDialog([] {
+        TDateTime date = Day(20);
+        return LSWizard::ShowLSWizard(date, 24, true, 10.0 / 24, true, false);
+    });
+    const bool saved =
+        RunWizardSteps({
+                           [] {
+                               TFirstPage *f = First();
+                               ASSERT_TRUE(f);
+                               EXPECT_EQ(f->lbActivity->currentItem()->text(), QStringLiteral("Livestock Movements"));
+                               WizardForm->Next->click();
+                           },
+                           [] {
+                               auto *p = Page<TMoveMobfrm>();
+                               ASSERT_TRUE(p);
+                               EXPECT_FALSE(WizardForm->Previous->isEnabled());
+                               bool forwards = true, backwards = true;
+                               p->ovWizardPanel1->OnCanChange(p, forwards, backwards);
+                               EXPECT_FALSE(backwards);
+                               EXPECT_EQ(p->Grid->Cells(9, 1), QStringLiteral("50"));
+                               WizardForm->Commit->click();
+                           },
+                       },
+                       [] { return MapMobMoves::MoveMobByMap(MobEwes, PdkTop, PdkGully, Day(20), 10.0 / 24); });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Moves(D), QStringList{QStringLiteral("%1|%2|%3|50").arg(MobEwes).arg(PdkTop).arg(PdkGully)});
+}
