@@ -57,6 +57,8 @@ TEST_F(MoveStock, AnEditedMovementShowsItsChoiceAndIsRewrittenOnItsNewDate)
                            QStringLiteral("%1|%2|%3|%4|50").arg(Date).arg(MobWethers).arg(PdkFlat).arg(PdkGully)};
     };
     ASSERT_EQ(JobMoves(job), moves(d20));
+    // The gully is no longer in use: the edit still lists it and keeps it chosen.
+    Exec(QStringLiteral("UPDATE PdkStats SET IsCurrent = 0 WHERE PdkID = %1").arg(PdkGully));
 
     const bool changed = Edit(
         job, {
