@@ -1,6 +1,6 @@
 // The move-stock and movements pages: a movement saved through the wizard, opened again from its diary entry with
 // its mobs and destinations selected, moved three days and rewritten; the Selected grid's double-click; the
-// keyboard over the movements grid's editable cells; Back from the map's page.
+// keyboard over the movements grid's editable cells; Back from the map's page; an edit without the write right.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/dbUtil.h"
@@ -255,4 +255,37 @@ TEST_F(MoveStock, FromTheMapTheMovementsPageComesFirstAndCannotGoBack)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Moves(D), QStringList{QStringLiteral("%1|%2|%3|50").arg(MobEwes).arg(PdkTop).arg(PdkGully)});
+}
+
+TEST_F(MoveStock, WithoutTheWriteRightAnEditedMovementIsOnlyShown)
+{
+    const int job = SaveMovement();
+    ASSERT_GT(job, 0);
+    const QStringList moves = JobMoves(job), stocking = Stocking();
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    EXPECT_FALSE(Edit(job, {
+                               [] { WizardForm->Next->click(); },
+                               [] {
+                                   auto *p = Page<TMoveStockFrm>();
+                                   ASSERT_TRUE(p);
+                                   EXPECT_TRUE(p->stOnlyView->isVisibleTo(p));
+                                   EXPECT_EQ(p->MobsSelected->text(), QStringLiteral("2 Mobs Selected"));
+                                   EXPECT_FALSE(p->cbFromFarm->isEnabled());
+                                   EXPECT_FALSE(p->moDestPaddocks->isEnabled());
+                                   EXPECT_TRUE(WizardForm->Next->isEnabled());
+                                   WizardForm->Next->click();
+                               },
+                               [] {
+                                   auto *p = Page<TMoveMobfrm>();
+                                   ASSERT_TRUE(p);
+                                   EXPECT_TRUE(p->stOnlyView->isVisibleTo(p));
+                                   EXPECT_FALSE(p->Grid->isEnabled());
+                                   EXPECT_EQ(p->Grid->Cells(9, 3), QStringLiteral("30"));
+                                   // Finish closes the wizard and writes nothing.
+                                   EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                                   WizardForm->Commit->click();
+                               },
+                           }));
+    EXPECT_EQ(JobMoves(job), moves);
+    EXPECT_EQ(Stocking(), stocking);
 }
