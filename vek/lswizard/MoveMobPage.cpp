@@ -88,6 +88,7 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
+    Grid->SetOptions(goEditing | goTabs | goAlwaysShowEditor | goVertLine | goHorzLine);
     Grid->SetColCount(11);
     Grid->SetRowCount(2);
     Grid->SetTitles({QStringLiteral("Mob Code"), QStringLiteral("Common or Group Name"), QStringLiteral("Cond.~Score"),

@@ -214,11 +214,27 @@ TEST_F(MoveStock, TheKeysMoveOverTheEditableCellsOfTheMovementsGrid)
                          // Nothing above the first row.
                          {Qt::Key_Left, {}, 1, 1},
                      });
+            // The same keys while the cell is being typed in.
+            p->Grid->MoveCurrent(7, 1, true);
+            p->Grid->ShowEditor();
+            ASSERT_TRUE(p->Grid->EditorMode());
+            QTest::keyClick(p->Grid->InplaceEditor(), Qt::Key_Right);
+            EXPECT_EQ(QPoint(p->Grid->Col(), p->Grid->Row()), QPoint(9, 1));
+            // Typed by hand: 30 of the ewes to the gully (the decimal point refused), the rest to the ridge once the
+            // cell is left.
+            p->Grid->MoveCurrent(9, 3, true);
+            ASSERT_TRUE(p->Grid->EditorMode());
+            p->Grid->InplaceEditor()->selectAll();
+            QTest::keyClicks(p->Grid->InplaceEditor(), QStringLiteral("3.0"));
+            EXPECT_EQ(p->Grid->InplaceEditor()->text(), QStringLiteral("30"));
+            QTest::keyClick(p->Grid->InplaceEditor(), Qt::Key_Up);
+            EXPECT_EQ(QPoint(p->Grid->Col(), p->Grid->Row()), QPoint(9, 1));
+            EXPECT_EQ(p->Grid->Cells(9, 3), QStringLiteral("30"));
+            EXPECT_EQ(p->Grid->Cells(9, 4), QStringLiteral("20"));
             // Automatically allocated, the allocations take no typing.
             p->rbAuto->click();
             p->Grid->MoveCurrent(7, 1, true);
             drive(p, {{Qt::Key_Right, {}, 1, 3}, {Qt::Key_Left, {}, 7, 1}});
-            // The keys moved, nothing was changed.
             EXPECT_EQ(p->Grid->Cells(7, 1), QStringLiteral("50"));
             EXPECT_TRUE(Shell.Messages.isEmpty());
         },
