@@ -1,6 +1,7 @@
 // The move-stock and movements pages: a movement saved through the wizard, opened again from its diary entry with
 // its mobs and destinations selected, moved three days and rewritten; the Selected grid's double-click; the
-// keyboard over the movements grid's editable cells; Back from the map's page; an edit without the write right.
+// keyboard over the movements grid's editable cells; Back from the map's page; an edit without the write right; the
+// "To" farm remembered.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/dbUtil.h"
@@ -304,4 +305,30 @@ TEST_F(MoveStock, WithoutTheWriteRightAnEditedMovementIsOnlyShown)
                            }));
     EXPECT_EQ(JobMoves(job), moves);
     EXPECT_EQ(Stocking(), stocking);
+}
+
+TEST_F(MoveStock, TheToFarmIsRememberedAndAFarmGoneFallsBackToAllFarms)
+{
+    ConfigFiler::SetConfigInteger(QStringLiteral("WizToFarm"), 999);
+    Run({
+        FirstPage(0.5),
+        [] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->cbToX->currentIndex(), 0);
+            EXPECT_EQ(p->cbToX->currentText(), LSGrazingCalcs::AllFarmsItemText());
+        },
+        // Leaving the page forwards keeps the farm chosen.
+        ChooseMobs({{MobEwes, PdkTop}}, {PdkRidge}, false),
+        [] { ASSERT_TRUE(Page<TMoveMobfrm>()); },
+    });
+    Run({
+        FirstPage(0.5),
+        [] {
+            auto *p = Page<TMoveStockFrm>();
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->cbToX->currentText(), FarmHillName);
+        },
+    });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
