@@ -66,8 +66,9 @@ TMoveBands BuildMoveBands(const TKeyedList<TMobObj> &Mobs, int DestinationCount,
                      {QStringLiteral("m"), mob->MobID},
                      {QStringLiteral("p"), mob->PdkID},
                      {QStringLiteral("t"), Destinations->Objects(j)->PdkID}});
-                alloc = !q->IsEmpty() && !q->Field(0)->IsNull() ? QString::number(q->Field(0)->AsInteger())
-                                                                : (j == 0 ? QString::number(moving) : QString());
+                alloc = !q->IsEmpty() && !q->Field(0)->IsNull()
+                            ? QString::number(q->Field(0)->AsInteger())
+                            : (j == 0 ? QString::number(moving) : QStringLiteral("0"));
             }
             band.Allocations << alloc;
         }

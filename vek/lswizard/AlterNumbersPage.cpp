@@ -321,13 +321,7 @@ void TDeathsFrm::PanelNew()
         Loading = false;
         return;
     }
-    LSEditRecs::TLSEditRequest request;
-    request.RecsID = 33;
-    request.ListKind = LSEditRecs::elOutline;
-    request.HasFarmCombo = request.HasCategoryCombo = true;
-    request.FarmItems = ItemTexts(cbFarm);
-    request.CategoryItems = ItemTexts(cbStock);
-    LSEditRecs::TLSEditResult edit = LSEditRecs::SetupLSEdit(request);
+    LSEditRecs::TLSEditResult edit = LSPageControls::SetupOutlineEdit(33, cbFarm, cbStock);
     if (!edit.OK && edit.Nodes.empty()) {
         if (ovWizard::WizardForm)
             ovWizard::WizardForm->Cancel->click();

@@ -31,6 +31,17 @@ QStringList ItemTexts(const QComboBox *Combo)
     return out;
 }
 
+LSEditRecs::TLSEditResult SetupOutlineEdit(int RecsID, const QComboBox *Farm, const QComboBox *Category)
+{
+    LSEditRecs::TLSEditRequest request;
+    request.RecsID = RecsID;
+    request.ListKind = LSEditRecs::elOutline;
+    request.HasFarmCombo = request.HasCategoryCombo = true;
+    request.FarmItems = ItemTexts(Farm);
+    request.CategoryItems = ItemTexts(Category);
+    return LSEditRecs::SetupLSEdit(request);
+}
+
 void SetWizardCaption()
 {
     if (!ovWizard::WizardForm)

@@ -2,6 +2,7 @@
 // Small control helpers the livestock wizard's pages share: lookup items into a combo, a remembered choice
 // selected again, the page caption of the wizard window.
 
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSLookups.h"
 
 #include <QStringList>
@@ -18,6 +19,8 @@ void FillCombo(QComboBox *Combo, const LSLookups::TLookupItems &Items);
 // The item of ID; the first item when none has it.
 void SelectID(QComboBox *Combo, int ID);
 QStringList ItemTexts(const QComboBox *Combo);
+// The edited job's rows read back into an outline of the mobs, with the page's farm and category combos.
+LSEditRecs::TLSEditResult SetupOutlineEdit(int RecsID, const QComboBox *Farm, const QComboBox *Category);
 // "<operation> for <long job date>" on the running wizard.
 void SetWizardCaption();
 

@@ -88,6 +88,7 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
     Grid->setObjectName(QStringLiteral("Grid"));
     Grid->SetFixedCols(0);
     Grid->SetFixedRows(1);
+    Grid->SetOptions(goEditing | goTabs | goAlwaysShowEditor | goVertLine | goHorzLine);
     Grid->SetColCount(11);
     Grid->SetRowCount(2);
     Grid->SetTitles({QStringLiteral("Mob Code"), QStringLiteral("Common or Group Name"), QStringLiteral("Cond.~Score"),
@@ -138,6 +139,8 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
     };
     Grid->OnEllipseClick = [this](TovStringGrid *) { AppHooks::Guarded([this] { DoStockRemaining(); }); };
     Grid->installEventFilter(this);
+    if (Grid->InplaceEditor())
+        Grid->InplaceEditor()->installEventFilter(this);
     connect(rbAuto, &QRadioButton::clicked, this, [this] { AppHooks::Guarded([this] { rbManualClick(); }); });
     connect(rbManual, &QRadioButton::clicked, this, [this] { AppHooks::Guarded([this] { rbManualClick(); }); });
     connect(DefaultMoveMode, &QCheckBox::clicked, this, [this](bool Checked) {
@@ -548,8 +551,17 @@ bool TMoveMobfrm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == Grid && Event->type() == QEvent::Show)
         QTimer::singleShot(0, Grid, [this] { ShowFromFirstColumn(); });
-    if (Watched == Grid && Event->type() == QEvent::KeyPress) {
+    if ((Watched == Grid || Watched == Grid->InplaceEditor()) && Event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(Event);
+        bool taken = false;
+        try {
+            taken = GridKeyDown(key->key(), key->modifiers());
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Mob Move Form - Grid Key Down"));
+            taken = true;
+        }
+        if (taken)
+            return true;
         const int col = Grid->Col();
         if ((col == cMoving || col == cAllocation) &&
             (key->text() == QLocale().decimalPoint() || key->text() == QLocale().groupSeparator()))
@@ -561,6 +573,61 @@ bool TMoveMobfrm::eventFilter(QObject *Watched, QEvent *Event)
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+int TMoveMobfrm::NextEditableColumn(int Column, bool Forwards, bool Wrap, int Depth)
+{
+    const int row = Grid->Row(), step = Forwards ? 1 : -1;
+    for (int c = Column + step; c >= 0 && c < Grid->ColCount(); c += step)
+        if (c != Grid->EllipseColumn() && !Grid->IsReadOnlyColumn(c) && !Grid->IsReadOnlyCell(c, row))
+            return c;
+    if (Wrap && Depth == 0)
+        return NextEditableColumn(Forwards ? -1 : Grid->ColCount(), Forwards, Wrap, Depth + 1);
+    return -1;
+}
+
+void TMoveMobfrm::MoveToEditableRow(int Column, int Direction)
+{
+    if (Grid->IsReadOnlyColumn(Column))
+        return;
+    for (int r = Grid->Row() + Direction; r >= Grid->FixedRows() && r < Grid->RowCount(); r += Direction)
+        if (!Grid->IsReadOnlyCell(Column, r)) {
+            Grid->MoveCurrent(Column, r, true);
+            return;
+        }
+}
+
+bool TMoveMobfrm::GridKeyDown(int Key, Qt::KeyboardModifiers Modifiers)
+{
+    const bool shift = Modifiers & Qt::ShiftModifier;
+    bool forwards = false;
+    switch (Key) {
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+        forwards = !(Key == Qt::Key_Tab && shift);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Backtab:
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (shift || (Modifiers & Qt::AltModifier))
+            return false;
+        MoveToEditableRow(Grid->Col(), Key == Qt::Key_Down ? 1 : -1);
+        return true;
+    default:
+        return false;
+    }
+    const int col = Grid->Col();
+    const int next = NextEditableColumn(col, forwards, true, 0);
+    if (next < 0)
+        return true;
+    // Past the last column the key becomes Down, past the first Up.
+    if (forwards ? next <= col : next >= col)
+        MoveToEditableRow(next, forwards ? 1 : -1);
+    else
+        Grid->MoveCurrent(next, Grid->Row(), true);
+    return true;
 }
 
 namespace LSWizard {

@@ -46,6 +46,11 @@ public:
     void GridCellExit(int OldCol, int OldRow, bool &Accept);
     bool DoStockRemaining();
     bool UpdateFinishButton();
+    // The next column of the current row that takes typing, skipping read-only columns and cells and the ellipsis
+    // column; with Wrap, once more from the other end when none is left on that side; -1 when there is none.
+    int NextEditableColumn(int Column, bool Forwards, bool Wrap, int Depth);
+    // Left, Right, Tab, Shift+Tab, Up and Down over the editable cells; true when the key was taken.
+    bool GridKeyDown(int Key, Qt::KeyboardModifiers Modifiers);
     // The grid's texts into the bands.
     void ReadBands();
     void Post();
@@ -56,6 +61,8 @@ protected:
 
 private:
     int BandOfRow(int Row) const;
+    // To the nearest row in the direction whose cell in Column takes typing; stays when there is none.
+    void MoveToEditableRow(int Column, int Direction);
     void ShowFromFirstColumn();
 };
 

@@ -9,6 +9,8 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPageSupport.h"
@@ -16,6 +18,7 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -173,6 +176,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
                     if (!Loading)
                         BuildSelectionList();
                 }));
+    Selected->viewport()->installEventFilter(this);
     connect(RemoveAllItems, &QPushButton::clicked, this, guarded([this] { RemoveAllItemsClick(); }));
     connect(ClearDestPdks, &QPushButton::clicked, this, guarded([this] { ClearDestPdksClick(); }));
     connect(cbToX, &QComboBox::activated, this, guarded([this] {
@@ -211,7 +215,15 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
         SelectToFarm();
         Loading = false;
         FillDestinationPaddocks();
-        cbFromFarmChange();
+        if (LSWizardData().IsEdit) {
+            if (!LoadEditedJob()) {
+                if (ovWizard::WizardForm)
+                    ovWizard::WizardForm->Cancel->click();
+                return;
+            }
+        } else {
+            cbFromFarmChange();
+        }
         if (!LSSettings::LSLivestockWrite()) {
             stOnlyView->show();
             for (QWidget *w : QList<QWidget *>{cbFromFarm, cbStocktype, Notebook1, cbToX, moDestPaddocks, Selected,
@@ -485,6 +497,80 @@ void TMoveStockFrm::DeselectMobOfRow(int Row)
             node->SetSelect(false);
     }
     BuildSelectionList();
+}
+
+bool TMoveStockFrm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    const QEvent::Type type = Event->type();
+    if (Watched == Selected->viewport() && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)) {
+        // The cell under the mouse: the double-click itself carries where it was.
+        int col = 0, row = 0;
+        const bool inCell = Selected->MouseToCell(static_cast<QMouseEvent *>(Event)->position().toPoint(), col, row);
+        FMouseRow = inCell && row >= Selected->FixedRows() ? row : -1;
+        if (type == QEvent::MouseButtonDblClick) {
+            AppHooks::Guarded([this] { SelectedDblClick(); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TMoveStockFrm::SelectedDblClick()
+{
+    if (FMouseRow > 0 && !Selected->Cells(0, 1).isEmpty())
+        DeselectMobOfRow(FMouseRow);
+    FMouseRow = -1;
+    UpdateNextButton();
+}
+
+bool TMoveStockFrm::LoadEditedJob()
+{
+    LSEditRecs::TLSEditResult edit = LSPageControls::SetupOutlineEdit(24, cbFromFarm, cbStocktype);
+    if (!edit.OK && edit.Nodes.empty())
+        return false;
+    Loading = true;
+    if (edit.FarmIndex >= 0)
+        cbFromFarm->setCurrentIndex(edit.FarmIndex);
+    if (edit.CategoryIndex >= 0)
+        cbStocktype->setCurrentIndex(edit.CategoryIndex);
+    QSet<const TMobObj *> chosen;
+    FMobItems.clear();
+    for (LSEditRecs::TLSEditNode &n : edit.Nodes) {
+        if (n.Selected && n.Mob)
+            chosen.insert(n.Mob.get());
+        FMobItems.push_back({n.Text, n.Level, std::move(n.Mob)});
+    }
+    FillOutline(moMobCodes, FMobItems);
+    for (int i = 1; i <= moMobCodes->ItemCount(); ++i)
+        if (chosen.contains(MobOf(moMobCodes->Items(i))))
+            moMobCodes->Items(i)->SetSelect(true);
+    FMobItemsByMob = LSPickLists::CreateOutlineFromOutline(FMobItems, 0);
+    FillOutline(MOMobCodesPdk, FMobItemsByMob);
+    Notebook1->setCurrentIndex(1);
+    rbSortPaddock->setChecked(true);
+    SelectJobDestinations();
+    Loading = false;
+    return BuildSelectionList();
+}
+
+void TMoveStockFrm::SelectJobDestinations()
+{
+    const TLSWizardData &w = LSWizardData();
+    if (!w.IsEdit || w.JobNo == 0)
+        return;
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenQuery(QStringLiteral("SELECT ToPdkID FROM ls_moves WHERE (JobNo = %1)").arg(w.JobNo));
+    QSet<int> dests;
+    for (q->First(); !q->Eof(); q->Next())
+        dests.insert(q->Field(0)->AsInteger());
+    for (int i = 1; i <= moDestPaddocks->ItemCount(); ++i) {
+        TOutlineNode *node = moDestPaddocks->Items(i);
+        const TOutlineNode *parent = node->Parent();
+        auto *pdk = static_cast<LSGrazingCalcs::TPdkID *>(node->Data);
+        if (pdk && parent && parent != moDestPaddocks->RootNode() && dests.contains(pdk->PdkID))
+            node->SetSelect(true);
+    }
+    moDestPaddocksSelect();
 }
 
 void TMoveStockFrm::cbFromFarmChange()

@@ -48,13 +48,22 @@ public:
     void ClearDestPdksClick();
     void RemoveAllItemsClick();
     void DeselectMobOfRow(int Row);
+    void SelectedDblClick();
     void cbFromFarmChange();
+    // An edited job: its destination paddocks selected.
+    void SelectJobDestinations();
 
     // Ticks the outline items of the current page whose mob is MobID in PdkID; the destination item of PdkID.
     void SelectMob(int MobID, int PdkID);
     void SelectDestination(int PdkID);
 
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+
 private:
+    // An edited job: the mobs at its moment with its own selected; false when it cannot be loaded.
+    bool LoadEditedJob();
+    int FMouseRow = -1;
     LSPickLists::TMobItems FMobItems, FMobItemsByMob;
     LSGrazingCalcs::TPdkItems FDestItems;
     TMultiOutline *CurrentOutline() const;
