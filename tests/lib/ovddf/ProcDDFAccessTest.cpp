@@ -457,7 +457,8 @@ TEST(ProgramSchema, CreatesEveryDatabaseAndLeavesItAloneNextTime)
 }
 
 // The queries database shares table names with the client database (Activities, Units, ...) but not all their
-// columns. Open first, it must not stand in for the client file when the client file's tables are read.
+// columns. Open first, it must not stand in for the client file when the client file's tables are read, by the
+// schema's application or by the undoing of the client's part of a transaction.
 TEST(ProgramSchema, AnOpenFileWithTablesOfTheSameNamesDoesNotHideAnotherFilesColumns)
 {
     QTemporaryDir dir;
@@ -489,6 +490,21 @@ TEST(ProgramSchema, AnOpenFileWithTablesOfTheSameNamesDoesNotHideAnotherFilesCol
         EXPECT_TRUE(fieldNames(clientAlias, QLatin1String(table)).contains(QStringLiteral("URI"))) << table;
         EXPECT_FALSE(fieldNames(queriesAlias, QLatin1String(table)).contains(QStringLiteral("URI"))) << table;
     }
+
+    // The client's part of a transaction the queries database opened is undone column by column of its own file.
+    client->Execute(QStringLiteral("INSERT INTO Units (UnitID, Unit, ClientID, PexFactor) VALUES (1, 'kg', 0, 1.5)"));
+    queries->StartTransaction();
+    client->StartTransaction();
+    client->Execute(QStringLiteral("UPDATE Units SET Unit = 'g', PexFactor = 2 WHERE UnitID = 1"));
+    client->Rollback();
+    queries->Commit();
+    TovQuery unit;
+    unit.SetDatabaseName(clientAlias);
+    unit.SetSQL(QStringLiteral("SELECT Unit, PexFactor FROM Units WHERE UnitID = 1"));
+    unit.Open();
+    EXPECT_EQ(unit.Fields()[0]->AsString(), QStringLiteral("kg"));
+    EXPECT_DOUBLE_EQ(unit.Fields()[1]->AsFloat(), 1.5);
+    unit.Close();
     client.reset();
     queries.reset();
     DBAlias::DeleteDatabaseAlias(clientAlias, true);
