@@ -899,8 +899,9 @@ void TEngine::UndoOwner(const void* owner) {
     auto it = columns.find(key);
     if (it == columns.end()) {
       QStringList names;
-      TStatement st(FDb, QStringLiteral("SELECT name FROM %1.pragma_table_info(?)").arg(SqlName(u.Schema)));
+      TStatement st(FDb, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)")); // see ReadColumns
       st.Bind(1, u.Table);
+      st.Bind(2, u.Schema);
       while (st.Step()) names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Handle(), 0)));
       it = columns.insert(key, names);
     }
@@ -1130,9 +1131,11 @@ std::vector<TColumnInfo> TEngine::Columns(const QString& schema, const QString& 
 std::vector<TColumnInfo> TEngine::ReadColumns(const QString& schema, const QString& table) {
   std::vector<TColumnInfo> out;
   EnsureCatalog(schema);
-  TStatement st(FDb, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM %1.pragma_table_info(?)")
-                         .arg(SqlName(schema)));
+  // SQLite ignores a schema written before a pragma's table function and takes the first attached file that
+  // has a table of the name: the schema goes in as the pragma's argument.
+  TStatement st(FDb, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)"));
   st.Bind(1, table);
+  st.Bind(2, schema);
   while (st.Step()) {
     sqlite3_stmt* s = st.Handle();
     TColumnInfo c;

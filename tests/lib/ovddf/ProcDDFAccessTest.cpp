@@ -456,6 +456,61 @@ TEST(ProgramSchema, CreatesEveryDatabaseAndLeavesItAloneNextTime)
     DBAlias::DeleteDatabaseAlias(alias, true);
 }
 
+// The queries database shares table names with the client database (Activities, Units, ...) but not all their
+// columns. Open first, it must not stand in for the client file when the client file's tables are read, by the
+// schema's application or by the undoing of the client's part of a transaction.
+TEST(ProgramSchema, AnOpenFileWithTablesOfTheSameNamesDoesNotHideAnotherFilesColumns)
+{
+    QTemporaryDir dir;
+    const QString queriesPath = dir.filePath(QStringLiteral("VEKQueries.mdb"));
+    SchemaFixture::CreateDatabase(QStringLiteral("VEKQueries"), queriesPath);
+    const QString queriesAlias = QStringLiteral("OpenQueries");
+    DBAlias::SetUserDatabaseAlias(queriesAlias, queriesPath);
+    auto queries = TAccessDDF::OpenDatabase(queriesAlias);
+    const auto fieldNames = [](const QString &alias, const QString &table) {
+        TovTable t;
+        t.SetDatabaseName(alias);
+        t.SetTableName(table);
+        t.FieldDefs().Update();
+        QStringList names;
+        for (int i = 0; i < t.FieldDefs().Count(); ++i)
+            names << t.FieldDefs()[i].Name;
+        return names;
+    };
+    ASSERT_FALSE(fieldNames(queriesAlias, QStringLiteral("Activities")).contains(QStringLiteral("URI")));
+
+    // Made and then verified by a forced application while the queries file stays open.
+    const QString clientPath = dir.filePath(QStringLiteral("VEK.mdb"));
+    EXPECT_NO_THROW(SchemaFixture::CreateDatabase(QStringLiteral("VEK"), clientPath));
+    EXPECT_NO_THROW(SchemaFixture::CreateDatabase(QStringLiteral("VEK"), clientPath));
+    const QString clientAlias = QStringLiteral("OpenClient");
+    DBAlias::SetUserDatabaseAlias(clientAlias, clientPath);
+    auto client = TAccessDDF::OpenDatabase(clientAlias);
+    for (const char *table : {"Activities", "CottonMicronaire", "SoilTest"}) {
+        EXPECT_TRUE(fieldNames(clientAlias, QLatin1String(table)).contains(QStringLiteral("URI"))) << table;
+        EXPECT_FALSE(fieldNames(queriesAlias, QLatin1String(table)).contains(QStringLiteral("URI"))) << table;
+    }
+
+    // The client's part of a transaction the queries database opened is undone column by column of its own file.
+    client->Execute(QStringLiteral("INSERT INTO Units (UnitID, Unit, ClientID, PexFactor) VALUES (1, 'kg', 0, 1.5)"));
+    queries->StartTransaction();
+    client->StartTransaction();
+    client->Execute(QStringLiteral("UPDATE Units SET Unit = 'g', PexFactor = 2 WHERE UnitID = 1"));
+    client->Rollback();
+    queries->Commit();
+    TovQuery unit;
+    unit.SetDatabaseName(clientAlias);
+    unit.SetSQL(QStringLiteral("SELECT Unit, PexFactor FROM Units WHERE UnitID = 1"));
+    unit.Open();
+    EXPECT_EQ(unit.Fields()[0]->AsString(), QStringLiteral("kg"));
+    EXPECT_DOUBLE_EQ(unit.Fields()[1]->AsFloat(), 1.5);
+    unit.Close();
+    client.reset();
+    queries.reset();
+    DBAlias::DeleteDatabaseAlias(clientAlias, true);
+    DBAlias::DeleteDatabaseAlias(queriesAlias, true);
+}
+
 TEST_F(AccessDDF, SchemaListedOnlyInTheDirectoryAndSqlWithoutTarget)
 {
     const QString path = Dir.filePath(QStringLiteral("dironly.xml"));
