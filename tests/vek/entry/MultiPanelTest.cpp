@@ -8,17 +8,33 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/Errors.h"
 #include "vek/db/Version.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/Mixes.h"
 #include "vek/entry/panels/MultiPanel.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/ExecValues.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/db/Settings.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
 
 class TTestPanel : public TMultiPanelForm {
 public:
-    TTestPanel() : TMultiPanelForm(3, QStringLiteral("ChemRecsWork")) {}
+    TTestPanel(int ActivityID = 3, const QString &WorkTable = QStringLiteral("ChemRecsWork"))
+        : TMultiPanelForm(ActivityID, WorkTable)
+    {
+    }
     using TMultiPanelForm::PanelExit;
 
 protected:
@@ -199,3 +215,94 @@ TEST_F(MultiPanelTest, ASecondRowOfAnItemGetsTheNoteAndStaysUnlessTheEditorIsLoa
 }
 
 } // namespace
+
+TEST_F(MultiPanelTest, CostColumnsAreHiddenOnARecommendationUnlessShownThereAndComeBackWithoutTheirOwnRules)
+{
+    // Fields a page shows; BatchNo is left hidden by the page itself (no batch tracking).
+    for (int i = 0; i < Rows().Fields().Count(); ++i)
+        Rows().Fields()[i]->SetVisible(false);
+    for (const char *name : {"ConID", "Rate", "Cost", "TotCst"})
+        Rows().FieldByName(QLatin1String(name))->SetVisible(true);
+    Rows().FieldByName(QStringLiteral("BatchNo"))->SetVisible(false);
+    Panel->Selections->setVisible(true);
+    const auto shown = [this] {
+        QStringList names;
+        for (int i = 0; i < Panel->Selections->ColumnCount(); ++i)
+            names << Panel->Selections->ColumnField(i)->FieldName();
+        return names.join(u',');
+    };
+    const struct {
+        int PABRMode, Conversion;
+        bool Setting, Visible;
+    } cases[] = {
+        {1, 0, false, false}, // a recommendation
+        {1, 0, true, true},   // a recommendation with its costs shown by the setting
+        {1, 3, false, true},  // converted into actuals
+        {0, 0, false, true},  // actuals
+        {2, 0, false, true},  // a plan
+    };
+    for (const auto &c : cases) {
+        PABR::Context().CurrentPABRMode = c.PABRMode;
+        PABR::Context().PABRConversion = c.Conversion;
+        ProgramOptions::Flags().ShowPdkRexCosts = c.Setting;
+        EXPECT_EQ(TMultiPanelForm::CostsVisible(), c.Visible) << c.PABRMode << c.Conversion << c.Setting;
+        Panel->SetCostFieldsVisible();
+        // The base page keeps none of the columns as its own: TotCst follows too.
+        EXPECT_EQ(shown(), c.Visible ? QStringLiteral("ConID,Rate,Cost,TotCst") : QStringLiteral("ConID,Rate"))
+            << c.PABRMode << c.Conversion << c.Setting;
+        EXPECT_FALSE(Rows().FieldByName(QStringLiteral("BatchNo"))->Visible());
+    }
+    PABR::ResetPABRContext();
+    ProgramOptions::Flags().ShowPdkRexCosts = false;
+    // Without a CostHa field there is no total to show.
+    Panel->UpdateTotalCost();
+    EXPECT_TRUE(Panel->TotCostHa->isHidden());
+}
+
+// A machinery mix: work costed by the hour ("T" in any cost type) takes the mix's rate per area unit times the job's
+// worked area as its hours, rounded to 2 places; other work keeps its hours. A row of the same work is updated in
+// place. Saving the rows as a mix stores hours per area unit.
+TEST_F(MultiPanelTest, AMachineryMixGivesHourlyWorkItsHoursFromTheWorkedAreaAndIsSavedPerAreaUnit)
+{
+    TDirect direct;
+    Direct = &direct;
+    ExecValues(
+        QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, ContractCostType, LabourCostType, "
+                       "WorkCostType, FuelCostType) VALUES (1, 51, 'Disc', 0, 'H', 'H', 'H', 'T'), "
+                       "(1, 52, 'Roll', 0, 'H', 'H', 'H', 'H')"));
+    ExecValues(QStringLiteral("INSERT INTO MachMixes (ClientID, MixName, MethodID, Rate) VALUES (1, 'Till & Roll', 51, "
+                              "0.3333), (1, 'Till & Roll', 52, 0.5)"));
+    WizardData().TotalWorkedArea = 10;
+    Panel = std::make_unique<TTestPanel>(12, QStringLiteral("WorkRecsWork"));
+    Rows().Append();
+    Rows().FieldByName(QStringLiteral("MethodId"))->SetAsInteger(52);
+    Rows().FieldByName(QStringLiteral("Hours"))->SetAsFloat(4);
+    Rows().Post();
+    Q_EMIT Panel->ToolsMenu->aboutToShow();
+    ASSERT_EQ(Panel->ChooseMix->actions().size(), 1);
+    QAction *item = Panel->ChooseMix->actions().first();
+    EXPECT_EQ(item->text(), QStringLiteral("Till && Roll"));
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    item->trigger();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MethodId, Hours FROM WorkRecsWork ORDER BY MethodId"), true),
+              (QStringList{"51|3.33", "52|4"}));
+    EXPECT_EQ(WizardData().EntryRowCount, 2);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+
+    KeyForms::SetModalRunner([](QDialog *Dialog) {
+        auto *form = qobject_cast<TMixesForm *>(Dialog);
+        form->MixName->setText(QStringLiteral("Again"));
+        form->btOK()->click();
+        return form->result();
+    });
+    Panel->SaveAsMix1Click();
+    KeyForms::SetModalRunner(nullptr);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MethodID, Rate FROM MachMixes WHERE MixName = 'Again' ORDER BY "
+                                       "MethodID")),
+              (QStringList{"51|0.333", "52|0.4"}));
+    // Pages without mixes offer none.
+    Panel = std::make_unique<TTestPanel>(16, QStringLiteral("SundRecsWork"));
+    Q_EMIT Panel->ToolsMenu->aboutToShow();
+    EXPECT_FALSE(Panel->ChooseMix->menuAction()->isEnabled());
+    Direct = nullptr;
+}

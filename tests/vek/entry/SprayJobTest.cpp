@@ -8,6 +8,14 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Version.h"
 #include "vek/records/WorkTables.h"
+#include "vek/db/Terminology.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/Mixes.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -262,3 +270,109 @@ TEST_F(SprayJobRun, LeavingTheSprayPageChecksTheBatchesOfTrackedTypes)
 }
 
 } // namespace
+
+// The spray page's lines saved as a mix whose name holds "&", then inserted again from the Tools menu: Yes adds to
+// the lines (a chemical already entered takes the mix's rate in its own row), No replaces them. The total cost per
+// area follows the lines; on a recommendation the cost columns and the total are hidden, the line total kept.
+TEST_F(SprayJobRun, ASavedMixIsInsertedIntoTheSprayPageByAddingOrReplacing)
+{
+    // The mix tables are written through the direct tables, made at database start-up.
+    auto direct = std::make_unique<TDirect>();
+    Direct = direct.get();
+    QStringList seen;
+    const auto lines = [](TovQuery *Rows) {
+        QStringList texts;
+        for (Rows->First(); !Rows->Eof(); Rows->Next())
+            texts << Rows->FieldByName(QStringLiteral("ConID"))->AsString() + u'|' +
+                         Rows->FieldByName(QStringLiteral("Rate"))->AsString() + u'|' +
+                         Rows->FieldByName(QStringLiteral("PcWater"))->AsString();
+        return texts.join(u' ');
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *spray = page->ChemRecsSprayWork.get();
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(100);
+             spray->Post();
+             TovQuery *rows = page->NewRecs.get();
+             for (int con : {SprayJob::ConHerbicide, SprayJob::ConWetter}) {
+                 rows->Append();
+                 rows->FieldByName(QStringLiteral("ConID"))->SetAsInteger(con);
+                 rows->Post();
+             }
+             // 1.5 units at 10 and 0.2 units at 5 per area unit.
+             seen << page->TotCostHa->text();
+             KeyForms::SetModalRunner([](QDialog *Dialog) {
+                 auto *form = qobject_cast<TMixesForm *>(Dialog);
+                 form->MixName->setText(QStringLiteral("Spot & Wet"));
+                 form->btOK()->click();
+                 return form->result();
+             });
+             page->SaveAsMix1->trigger();
+             KeyForms::SetModalRunner(nullptr);
+             seen << QueryRows(QStringLiteral("SELECT MixName, ConID, Rate, UnitsPer100Ltrs FROM ChemMixes ORDER BY "
+                                              "MixID"))
+                         .join(u' ');
+
+             // The herbicide at another rate, the wetter removed.
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConHerbicide);
+             rows->Edit();
+             rows->FieldByName(QStringLiteral("Rate"))->SetAsFloat(3);
+             rows->Post();
+             const int herbicideKey = rows->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger();
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConWetter);
+             rows->Delete();
+             seen << page->TotCostHa->text();
+             Q_EMIT page->ToolsMenu->aboutToShow();
+             ASSERT_EQ(page->ChooseMix->actions().size(), 1);
+             QAction *item = page->ChooseMix->actions().first();
+             seen << item->text() + u'=' + TMultiPanelForm::MixNameOfCaption(item->text());
+             Shell.MessageAnswers = {VekMessage::mrYes};
+             item->trigger();
+             seen << QStringLiteral("add ") + lines(rows) + u' ' + QString::number(WizardData().EntryRowCount);
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConHerbicide);
+             seen << QStringLiteral("same row %1")
+                         .arg(rows->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger() == herbicideKey);
+             seen << page->TotCostHa->text();
+
+             rows->Edit();
+             rows->FieldByName(QStringLiteral("Rate"))->SetAsFloat(3);
+             rows->Post();
+             Shell.MessageAnswers = {VekMessage::mrNo};
+             item->trigger();
+             seen << QStringLiteral("replace ") + lines(rows) + u' ' + QString::number(WizardData().EntryRowCount);
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConHerbicide);
+             seen << QStringLiteral("same row %1")
+                         .arg(rows->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger() == herbicideKey);
+
+             // On a recommendation the costs go; the line total keeps its own visibility.
+             TField *total = rows->FieldByName(QStringLiteral("TotCst"));
+             total->SetVisible(true);
+             PABR::Context().CurrentPABRMode = 1;
+             page->SetCostFieldsVisible();
+             page->UpdateTotalCost();
+             seen << QStringLiteral("recommendation %1 %2 %3 %4")
+                         .arg(rows->FieldByName(QStringLiteral("Cost"))->Visible())
+                         .arg(rows->FieldByName(QStringLiteral("CostHa"))->Visible())
+                         .arg(total->Visible())
+                         .arg(page->TotCostHa->isHidden());
+             PABR::Context().CurrentPABRMode = 0;
+             page->SetCostFieldsVisible();
+             seen << QStringLiteral("actuals %1").arg(rows->FieldByName(QStringLiteral("Cost"))->Visible());
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    const QString unit = Global::GetAreaUnitShortName();
+    const auto label = [&](double Value) -> QString {
+        return QStringLiteral("Total Cost / ") + unit + QStringLiteral(" : ") +
+               SysUtils::Format(QStringLiteral("%m"), Value);
+    };
+    EXPECT_EQ(seen,
+              (QStringList{label(16), "Spot & Wet|301|1.5|1.5 Spot & Wet|302|0.2|0.2", label(30),
+                           "Spot && Wet=Spot & Wet", "add 301|1.5|1.5 302|0.2|0.2 2", "same row 1", label(16),
+                           "replace 301|1.5|1.5 302|0.2|0.2 2", "same row 0", "recommendation 0 0 1 1", "actuals 1"}));
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Do you wish to Add To your existing selection(s)? \n\nSelect \"Yes\" To Add or \"No\" to "
+                             "Replace."));
+}

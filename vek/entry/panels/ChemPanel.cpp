@@ -121,7 +121,8 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     Selections->setVisible(true);
     Body->addWidget(Selections, 1);
-    Body->addWidget(Tools, 0, Qt::AlignLeft);
+    Body->addWidget(Panel4);
+    Panel4->setVisible(true);
     Tools->setVisible(true);
 
     // The cost per area unit of each line, worked out as it shows.
@@ -560,6 +561,7 @@ void TChemPanelForm::PanelEntry()
     }
     NewRecs->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
+    SetCostFieldsVisible();
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
     // Weather is recorded for actuals, and for plans and recommendations only while they become actuals.
     const int conversion = PABR::Context().PABRConversion;
