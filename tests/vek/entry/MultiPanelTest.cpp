@@ -15,6 +15,9 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -35,6 +39,7 @@ public:
         : TMultiPanelForm(ActivityID, WorkTable)
     {
     }
+    using TMultiPanelForm::PanelEntry;
     using TMultiPanelForm::PanelExit;
 
 protected:
@@ -305,4 +310,57 @@ TEST_F(MultiPanelTest, AMachineryMixGivesHourlyWorkItsHoursFromTheWorkedAreaAndI
     Q_EMIT Panel->ToolsMenu->aboutToShow();
     EXPECT_FALSE(Panel->ChooseMix->menuAction()->isEnabled());
     Direct = nullptr;
+}
+
+// A page with tips shows them as the shared setting says: the activity's own text, else the general one; the Tools
+// item turns them off for every page made after, and is hidden on a page without tips.
+TEST_F(MultiPanelTest, TipsFollowTheSharedSettingWithTheActivitysTextOrTheGeneralOne)
+{
+    class TTipsPanel : public TTestPanel {
+    public:
+        explicit TTipsPanel(int ActivityID) : TTestPanel(ActivityID)
+        {
+            TipPanel = new QWidget(ovWizardPanel1);
+            TipPanel->setObjectName(QStringLiteral("TipPanel"));
+            TipText = new QLabel(TipPanel);
+            TipText->setObjectName(QStringLiteral("TipText"));
+            Spacer = new QWidget(ovWizardPanel1);
+            Spacer->setObjectName(QStringLiteral("paSpacer"));
+        }
+        using TTestPanel::PanelEntry;
+        QWidget *TipPanel, *Spacer;
+        QLabel *TipText;
+    };
+    SettingsStoreFixture::Use();
+    auto release = qScopeGuard([] { SettingsStoreFixture::Release(); });
+    ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Tips) VALUES (3, 'Chemical "
+                              "Applications', 'Pick the chemicals'), (7, 'Fertiliser', NULL)"));
+    const QString general = QStringLiteral("Use the tools menu to add new items\nCtrl-Enter to add another line");
+    for (const auto &[activity, text] : {std::pair{3, QStringLiteral("Pick the chemicals")}, std::pair{7, general}}) {
+        TTipsPanel page(activity);
+        page.PanelEntry();
+        EXPECT_FALSE(page.TipPanel->isHidden()) << activity;
+        EXPECT_FALSE(page.Spacer->isHidden()) << activity;
+        EXPECT_TRUE(page.ShowTips->isVisible()) << activity;
+        EXPECT_TRUE(page.ShowTips->isChecked()) << activity;
+        EXPECT_EQ(page.TipText->text(), text) << activity;
+    }
+    {
+        TTipsPanel page(3);
+        page.PanelEntry();
+        page.ShowTips->trigger();
+        EXPECT_TRUE(page.TipPanel->isHidden());
+        EXPECT_TRUE(page.Spacer->isHidden());
+        EXPECT_FALSE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadShowTips"), true));
+    }
+    TTipsPanel later(3);
+    later.PanelEntry();
+    EXPECT_FALSE(later.ShowTips->isChecked());
+    EXPECT_TRUE(later.TipPanel->isHidden());
+    later.ShowTips->trigger();
+    EXPECT_FALSE(later.TipPanel->isHidden());
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadShowTips"), false));
+    // The base page has no tips.
+    Panel->PanelEntry();
+    EXPECT_FALSE(Panel->ShowTips->isVisible());
 }

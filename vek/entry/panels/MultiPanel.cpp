@@ -1,6 +1,7 @@
 #include "vek/entry/panels/MultiPanel.h"
 
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
@@ -41,6 +42,13 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// Whether the pages show their tips: the setting, read as each page is made and shared by all of them.
+bool &TipsShown()
+{
+    static bool shown = true;
+    return shown;
+}
 
 // While the job editor loads a job into its pages, rows are neither counted as typed nor coloured.
 bool Loading()
@@ -97,6 +105,12 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     AllocateCosts1->setObjectName(QStringLiteral("AllocateCosts1"));
     ClearAll = ToolsMenu->addAction(QStringLiteral("Clear All"));
     ClearAll->setObjectName(QStringLiteral("ClearAll"));
+    ShowTips = ToolsMenu->addAction(QStringLiteral("Show Tips"));
+    ShowTips->setObjectName(QStringLiteral("ShowTips"));
+    ShowTips->setCheckable(true);
+    TipsShown() = ConfigFiler::GetConfigBoolean(5, QStringLiteral("PadShowTips"), true);
+    ShowTips->setChecked(TipsShown());
+    connect(ShowTips, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { ShowTipsClick(); }); });
     addAction(AllocateCosts1);
     Panel4 = new QWidget(ovWizardPanel1);
     Panel4->setObjectName(QStringLiteral("Panel4"));
@@ -637,6 +651,35 @@ void TMultiPanelForm::BrowseRenameDeleteMixes1Click()
     Mixes::ShowMixesBrowser(ActivityID, CommonCropID());
 }
 
+void TMultiPanelForm::UpdateTips()
+{
+    auto *panel = findChild<QWidget *>(QStringLiteral("TipPanel"));
+    ShowTips->setVisible(panel != nullptr);
+    if (!panel)
+        return;
+    const bool shown = TipsShown();
+    ShowTips->setChecked(shown);
+    panel->setVisible(shown);
+    if (auto *spacer = findChild<QWidget *>(QStringLiteral("paSpacer")))
+        spacer->setVisible(shown);
+    auto *text = findChild<QLabel *>(QStringLiteral("TipText"));
+    if (!shown || !text)
+        return;
+    std::unique_ptr<TovQuery> tips =
+        dbUtil::OpenQuery(QStringLiteral("SELECT Tips FROM Activities WHERE ActivityID=") + QString::number(ActivityID),
+                          dbUtil::ooReRaise);
+    const QString tip = tips->Eof() ? QString() : tips->Fields()[0]->AsString();
+    text->setText(tip.isEmpty() ? QStringLiteral("Use the tools menu to add new items\nCtrl-Enter to add another line")
+                                : tip);
+}
+
+void TMultiPanelForm::ShowTipsClick()
+{
+    TipsShown() = ShowTips->isChecked();
+    ConfigFiler::SetConfigBoolean(5, QStringLiteral("PadShowTips"), TipsShown());
+    UpdateTips();
+}
+
 void TMultiPanelForm::AllocateCostsClick()
 {
     AllocCosts::ShowCostAllocation(WizardData().Year.trimmed().toInt(), CostAllocation);
@@ -773,6 +816,7 @@ void TMultiPanelForm::PanelNew()
 void TMultiPanelForm::PanelEntry()
 {
     UpdateTotalCost();
+    UpdateTips();
     UpdateJobFlags();
 }
 

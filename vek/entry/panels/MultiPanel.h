@@ -48,6 +48,8 @@ public:
     // "Pre-saved Mixes": one item per saved mix of the page's activity, filled as the Tools menu opens.
     QMenu *ChooseMix;
     QAction *SaveAsMix1, *BrowseRenameDeleteMixes1, *AllocateCosts1, *ClearAll;
+    // Checked while the pages show their tips (a setting shared by every page); hidden on pages without tips.
+    QAction *ShowTips;
     // The bottom row: the Tools button at the left, the total cost per area at the right.
     QWidget *Panel4;
     QLabel *TotCostHa;
@@ -98,6 +100,10 @@ public:
     void BrowseRenameDeleteMixes1Click();
     // The mix name of a menu caption: a doubled "&" is one, a single "&" is an accelerator mark.
     static QString MixNameOfCaption(const QString &Caption);
+    // The tips of a page with a TipPanel (with TipText and paSpacer when it has them): shown as the setting says,
+    // the text the activity's own or the general one.
+    void UpdateTips();
+    void ShowTipsClick();
     // The cost allocation dialog for the job's season.
     void AllocateCostsClick();
     // The job editor's load entry: appends one entry row per row of Records, with the fields of the same names.
