@@ -11,6 +11,9 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/Mixes.h"
 #include "vek/entry/panels/MultiPanel.h"
+#include "vek/db/widgets/PickForms.h"
+#include "vek/db/widgets/ListGridFields.h"
+#include "vek/db/dbUtil.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "tests/vek/support/QueryRows.h"
@@ -24,7 +27,9 @@
 #include "vek/db/Settings.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -39,6 +44,7 @@ public:
         : TMultiPanelForm(ActivityID, WorkTable)
     {
     }
+    using TMultiPanelForm::eventFilter;
     using TMultiPanelForm::PanelEntry;
     using TMultiPanelForm::PanelExit;
 
@@ -363,4 +369,91 @@ TEST_F(MultiPanelTest, TipsFollowTheSharedSettingWithTheActivitysTextOrTheGenera
     // The base page has no tips.
     Panel->PanelEntry();
     EXPECT_FALSE(Panel->ShowTips->isVisible());
+}
+
+// The navigator's Insert appends at the end wherever the cursor is; Delete on no rows does nothing else.
+TEST_F(MultiPanelTest, NavigatorInsertAppendsAndDeleteOnNoRowsOnlyRefreshes)
+{
+    TPickNavigator *navigator = Panel->DBNavigator1;
+    EXPECT_EQ(navigator->Button(TPickNavigator::nbInsert)->toolTip(),
+              QStringLiteral("Adds a new row to enter new data"));
+    navigator->Button(TPickNavigator::nbDelete)->click();
+    EXPECT_TRUE(Rows().IsEmpty());
+    EXPECT_EQ(WizardData().EntryRowCount, 0);
+    AddLine(301);
+    AddLine(302);
+    Rows().First();
+    navigator->Button(TPickNavigator::nbInsert)->click();
+    ASSERT_EQ(Rows().State(), dsInsert);
+    Rows().FieldByName(QStringLiteral("ConID"))->SetAsInteger(303);
+    navigator->Button(TPickNavigator::nbPost)->click();
+    QStringList order;
+    for (Rows().First(); !Rows().Eof(); Rows().Next())
+        order << Rows().FieldByName(QStringLiteral("ConID"))->AsString();
+    EXPECT_EQ(order, (QStringList{"301", "302", "303"}));
+    EXPECT_EQ(WizardData().EntryRowCount, 3);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// Entering a read-only column moves to the next editable one, wrapping round, or the previous one after Shift+Tab
+// or Left; Tab goes forward again.
+TEST_F(MultiPanelTest, AReadOnlyColumnIsSkippedInTheDirectionOfTheLastKey)
+{
+    for (int i = 0; i < Rows().Fields().Count(); ++i)
+        Rows().Fields()[i]->SetVisible(false);
+    for (const char *name : {"ConID", "Rate", "TotUnits"})
+        Rows().FieldByName(QLatin1String(name))->SetVisible(true);
+    Rows().FieldByName(QStringLiteral("ConID"))->SetReadOnly(true);
+    Panel->Selections->setVisible(true);
+    Global::SetGridColumnsFromFields(&Rows(), Panel->Selections);
+    Rows().FieldByName(QStringLiteral("ConID"))->SetReadOnly(false);
+    AddLine(301);
+    Rows().FieldByName(QStringLiteral("ConID"))->SetReadOnly(true);
+    TDBGrid *grid = Panel->Selections;
+    const auto enter = [grid](int Column) {
+        grid->setCurrentIndex(grid->model()->index(0, 2 - Column % 2));
+        grid->setCurrentIndex(grid->model()->index(0, Column));
+        return grid->ColumnField(grid->currentIndex().column())->FieldName();
+    };
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool Backward;
+        const char *Lands;
+    } cases[] = {{Qt::Key_Tab, Qt::NoModifier, false, "Rate"},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, true, "TotUnits"},
+                 {Qt::Key_Left, Qt::NoModifier, true, "TotUnits"},
+                 {Qt::Key_Right, Qt::NoModifier, false, "Rate"}};
+    for (const auto &c : cases) {
+        QKeyEvent key(QEvent::KeyPress, c.Key, c.Modifiers);
+        Panel->eventFilter(grid, &key);
+        EXPECT_EQ(Panel->BackwardNav, c.Backward) << c.Key;
+        EXPECT_EQ(enter(0), QLatin1String(c.Lands)) << c.Key;
+    }
+    Rows().FieldByName(QStringLiteral("ConID"))->SetReadOnly(false);
+}
+
+// A list item made from the page: the grid offers it and a new row holds it; an item not in the list adds no row.
+TEST_F(MultiPanelTest, ANewListItemIsOfferedAndEnteredAsANewRow)
+{
+    ExecValues(
+        QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type) VALUES (1, 301, 'Glyphosate', "
+                       "2), (1, 305, 'Paraquat', 2)"));
+    std::unique_ptr<TovQuery> items = dbUtil::OpenQuery(
+        QStringLiteral("SELECT Consumable, ConID FROM Consumables WHERE Type = 2 ORDER BY Consumable"),
+        dbUtil::ooReRaise);
+    Panel->AddNewItemRow(items.get(), 999, QStringLiteral("ConID"), QStringLiteral("Consumable"),
+                         QStringLiteral("ConID"));
+    EXPECT_TRUE(Rows().IsEmpty());
+    EXPECT_EQ(Rows().State(), dsBrowse);
+    Panel->AddNewItemRow(items.get(), 305, QStringLiteral("ConID"), QStringLiteral("Consumable"),
+                         QStringLiteral("ConID"));
+    ASSERT_EQ(Rows().State(), dsInsert);
+    EXPECT_EQ(Rows().FieldByName(QStringLiteral("ConID"))->AsInteger(), 305);
+    EXPECT_EQ(WizardData().EntryRowCount, 1);
+    QStringList offered;
+    for (const TDBGrid::TPickItem &item : Panel->Selections->PickList(QStringLiteral("ConID")))
+        offered << item.Text + u'=' + item.Value.toString();
+    EXPECT_EQ(offered, (QStringList{"Glyphosate=301", "Paraquat=305"}));
+    Rows().Cancel();
 }

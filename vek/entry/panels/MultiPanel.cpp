@@ -22,6 +22,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
+#include "vek/db/widgets/PickForms.h"
 #include "vek/entry/panels/AllocCosts.h"
 #include "vek/entry/panels/Mixes.h"
 #include "vek/db/widgets/ListFillMixes.h"
@@ -33,6 +34,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -127,6 +129,15 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     TotCostHa = new QLabel(Panel4);
     TotCostHa->setObjectName(QStringLiteral("TotCostHa"));
     TotCostHa->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBNavigator1 = new TPickNavigator(Panel4);
+    DBNavigator1->setMinimumSize(DBNavigator1->size());
+    const QString hints[] = {QStringLiteral("Adds a new row to enter new data"),
+                             QStringLiteral("Removes the highlighted row"),
+                             QStringLiteral("Saves the data for the current row"),
+                             QStringLiteral("Cancels editing/inserting of the current row")};
+    for (int b = TPickNavigator::nbInsert; b <= TPickNavigator::nbCancel; ++b)
+        DBNavigator1->Button(TPickNavigator::TNavigateBtn(b))->setToolTip(hints[b]);
+    bottom->addWidget(DBNavigator1);
     bottom->addWidget(Tools);
     bottom->addStretch(1);
     bottom->addWidget(TotCostHa);
@@ -205,6 +216,16 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     Selections->SetDataSource(NewRecsDataSouce.get());
     Selections->setVisible(false);
     Selections->installEventFilter(this);
+    DBNavigator1->SetDataSource(NewRecsDataSouce.get());
+    DBNavigator1->BeforeAction = [this](TPickNavigator::TNavigateBtn Button) {
+        DBNavigator1BeforeAction(NewRecs.get(), Button);
+    };
+    // Entering a read-only column moves on to the next editable one, or back to the previous one.
+    connect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &Current, const QModelIndex &Previous) {
+                if (Current.isValid() && Current.column() != Previous.column())
+                    Global::SelectNextEditableGridField(Selections, nullptr, BackwardNav, false);
+            });
     Selections->OnCalcCellColors = [this](TDBGrid *, TField *Field, int, bool, TCellAttributes &Attributes) {
         if (Loading() || !ovGlobal || !CellFailsRules(Field))
             return;
@@ -680,6 +701,39 @@ void TMultiPanelForm::ShowTipsClick()
     UpdateTips();
 }
 
+void TMultiPanelForm::DBNavigator1BeforeAction(TDataSet *DataSet, int Button)
+{
+    if (Button == TPickNavigator::nbInsert) {
+        DataSet->Append();
+        throw EAbort();
+    }
+    if (Button == TPickNavigator::nbDelete && DataSet->IsEmpty()) {
+        DataSet->Refresh();
+        if (DataSet == NewRecs.get() && !Selections->isHidden())
+            Selections->viewport()->update();
+        throw EAbort();
+    }
+}
+
+void TMultiPanelForm::AddNewItemRow(TDataSet *Items, int NewID, const QString &IDField, const QString &DisplayField,
+                                    const QString &EntryField)
+{
+    QList<TDBGrid::TPickItem> choices;
+    dbUtil::SafeCloseDataset(Items);
+    dbUtil::SafeOpenDataset(Items);
+    for (Items->First(); !Items->Eof(); Items->Next())
+        choices.append({Items->FieldByName(DisplayField)->AsString(), Items->FieldByName(IDField)->AsInteger()});
+    Selections->SetPickList(EntryField, choices);
+    if (!Items->Locate(IDField, NewID))
+        return;
+    if (Selections->isVisible() && Selections->isEnabled())
+        Selections->setFocus();
+    NewRecs->Append();
+    NewRecs->FieldByName(EntryField)->SetAsInteger(NewID);
+    if (Selections->model() && Selections->model()->columnCount() > 1)
+        Selections->setCurrentIndex(Selections->model()->index(NewRecs->RecNo() - 1, 1));
+}
+
 void TMultiPanelForm::AllocateCostsClick()
 {
     AllocCosts::ShowCostAllocation(WizardData().Year.trimmed().toInt(), CostAllocation);
@@ -851,6 +905,9 @@ bool TMultiPanelForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == Selections && Event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(Event);
+        BackwardNav = key->key() == Qt::Key_Backtab ||
+                      (key->key() == Qt::Key_Tab && (key->modifiers() & Qt::ShiftModifier)) ||
+                      key->key() == Qt::Key_Left;
         const bool ctrlOnly = key->modifiers() == Qt::ControlModifier;
         if (ctrlOnly && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             AppHooks::Guarded([this] { AddRowAfterPost(); });

@@ -25,6 +25,7 @@ class TDBGrid;
 class TField;
 class TovQuery;
 class TovWizardPanel;
+class TPickNavigator;
 
 // A value rule of an entry column; Flags is a set of TColumnRuleFlag.
 enum TColumnRuleFlag : int { crZeroOrAbove = 1, crNonZero = 2, crAboveZero = 4 };
@@ -44,6 +45,8 @@ public:
     TovWizardPanel *ovWizardPanel1;
     QLabel *DialogTitle, *ChemSprayTitle, *SeedDetailsTitle;
     QToolButton *Tools;
+    // Insert, Delete, Post and Cancel on the entry rows, left of the Tools button.
+    TPickNavigator *DBNavigator1;
     QMenu *ToolsMenu;
     // "Pre-saved Mixes": one item per saved mix of the page's activity, filled as the Tools menu opens.
     QMenu *ChooseMix;
@@ -65,6 +68,8 @@ public:
     // The job's cost of the page by season: the entry season and the four after it, in percent.
     PadWizGlobals::TYearPercents CostAllocation{100, 0, 0, 0, 0};
     bool JobHasMachinery = false, JobHasManual = false, JobHasChemical = false;
+    // The last key in the grid went backwards (Shift+Tab or Left): a read-only column is skipped to the left.
+    bool BackwardNav = false;
 
     TDataSet *FindEntryDataset(const QString &Name) const override;
 
@@ -104,6 +109,13 @@ public:
     // the text the activity's own or the general one.
     void UpdateTips();
     void ShowTipsClick();
+    // Before a navigator button (TPickNavigator::TNavigateBtn) on DataSet: Insert appends at the end, Delete on no
+    // rows only refreshes; both in place of the navigator's own action (raises EAbort).
+    void DBNavigator1BeforeAction(TDataSet *DataSet, int Button);
+    // A list item just made (NewID in the IDField of Items) entered as a new row: the grid's choices of EntryField
+    // are read again from Items (DisplayField shown) and the new row gets the item.
+    void AddNewItemRow(TDataSet *Items, int NewID, const QString &IDField, const QString &DisplayField,
+                       const QString &EntryField);
     // The cost allocation dialog for the job's season.
     void AllocateCostsClick();
     // The job editor's load entry: appends one entry row per row of Records, with the fields of the same names.
