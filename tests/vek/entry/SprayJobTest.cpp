@@ -9,6 +9,7 @@
 #include "vek/db/Version.h"
 #include "vek/records/WorkTables.h"
 #include "vek/db/Terminology.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/Mixes.h"
 #include "vek/base/VekMessage.h"
@@ -375,4 +376,67 @@ TEST_F(SprayJobRun, ASavedMixIsInsertedIntoTheSprayPageByAddingOrReplacing)
     EXPECT_EQ(Shell.Messages[0].Text,
               QStringLiteral("Do you wish to Add To your existing selection(s)? \n\nSelect \"Yes\" To Add or \"No\" to "
                              "Replace."));
+}
+
+// The sprayer of a job with machinery: the sprayers of the work list are offered; choosing one gives the machinery
+// work table a row of it (hours from the weather rows, else the sprayer's default) and the spray row its sprayer and
+// tank volume, choosing another moves the row, none removes it. A type 4 sprayer (horticulture) sets the total
+// water: the water rate cannot be typed and follows from it.
+TEST_F(SprayJobRun, TheSprayerGivesTheMachineryRowAndAType4SprayerSetsTheTotalWater)
+{
+    Version::Flags().Horticulture = true;
+    auto restore = qScopeGuard([] { Version::Flags().Horticulture = false; });
+    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, "
+                              "SprayerTypeID, DefaultHaHr, TankVolume, ContractCostType, LabourCostType, WorkCostType, "
+                              "FuelCostType) VALUES (1, 61, 'Boom', 0, 0, -1, 1, 2.5, 3000, 'H', 'H', 'H', 'H'), "
+                              "(1, 62, 'Air blast', 0, 0, -1, 4, 1.5, 1000, 'H', 'H', 'H', 'H'), "
+                              "(1, 63, 'Plough', 0, 0, -1, NULL, 1, 0, 'H', 'H', 'H', 'H')"));
+    QStringList seen;
+    const auto machinery = [] {
+        return QueryRows(QStringLiteral("SELECT MethodId, Hours FROM WorkRecsWork ORDER BY MethodId"), true).join(u' ');
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *spray = page->ChemRecsSprayWork.get();
+             page->JobHasMachinery = true;
+             page->cbMethod->setVisible(true);
+             page->FillSprayerList();
+             QStringList offered;
+             for (int i = 0; i < page->cbMethod->count(); ++i)
+                 offered << page->cbMethod->itemText(i).trimmed();
+             seen << offered.join(u',');
+             const auto choose = [&](const QString &Sprayer) {
+                 page->cbMethod->setCurrentIndex(page->cbMethod->findText(Sprayer, Qt::MatchStartsWith));
+                 seen << QStringLiteral("%1: %2 | %3 %4 | type %5 | rate %6")
+                             .arg(Sprayer, machinery(),
+                                  spray->FieldByName(QStringLiteral("SprayerMethodID"))->AsString(),
+                                  spray->FieldByName(QStringLiteral("TankVolume"))->AsString())
+                             .arg(WizardData().SprayerTypeID)
+                             .arg(page->edWaterHa->isReadOnly() ? QStringLiteral("fixed") : QStringLiteral("typed"));
+             };
+             choose(QStringLiteral("Boom"));
+             // Three hours of weather rows: the machinery row of the next sprayer takes them.
+             page->tbWeather->Append();
+             page->tbWeather->FieldByName(QStringLiteral("StartTime"))->SetAsFloat(45453.25);
+             page->tbWeather->FieldByName(QStringLiteral("StopTime"))->SetAsFloat(45453.375);
+             page->tbWeather->Post();
+             choose(QStringLiteral("Air blast"));
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(1000);
+             spray->Post();
+             seen << QStringLiteral("total 1000: rate ") + spray->FieldByName(QStringLiteral("WaterRate"))->AsString();
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(20);
+             spray->Post();
+             seen << QStringLiteral("rate 20: total ") + spray->FieldByName(QStringLiteral("TotalWater"))->AsString();
+             page->cbMethod->setCurrentIndex(-1);
+             seen << QStringLiteral("none: ") + machinery() + QStringLiteral(" | ") +
+                         spray->FieldByName(QStringLiteral("SprayerMethodID"))->AsString() + u' ' +
+                         QString::number(WizardData().SprayerMethodID);
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{"Air blast,Boom", "Boom: 61|2.5 | 61 3000 | type 1 | rate typed",
+                                 "Air blast: 62|3 | 62 1000 | type 4 | rate fixed", "total 1000: rate 10",
+                                 "rate 20: total 1000", "none:  | 0 -999"}));
 }
