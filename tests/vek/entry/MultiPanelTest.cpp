@@ -457,3 +457,23 @@ TEST_F(MultiPanelTest, ANewListItemIsOfferedAndEnteredAsANewRow)
     EXPECT_EQ(offered, (QStringList{"Glyphosate=301", "Paraquat=305"}));
     Rows().Cancel();
 }
+
+// A crop mix sets the variety with its crop, rate, depth and spacing; only the open client's mix of that name is
+// applied. With no rows nothing is asked.
+TEST_F(MultiPanelTest, ACropMixSetsTheVarietyWithItsCropAndOnlyTheOpenClientsMixIsApplied)
+{
+    ExecValues(QStringLiteral("INSERT INTO CropNames (CropID, CropName) VALUES (7, 'Wheat')"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (71, 7, 'Scout'), "
+                              "(72, 7, 'Mace')"));
+    ExecValues(QStringLiteral("INSERT INTO CropMixes (ClientID, MixName, VarietyID, Rate, SowDepth, RowSpacing) VALUES "
+                              "(1, 'Wheat', 71, 80, 3, 25), (2, 'Wheat', 72, 60, 4, 30)"));
+    Panel = std::make_unique<TTestPanel>(15, QStringLiteral("CropRecsWork"));
+    Q_EMIT Panel->ToolsMenu->aboutToShow();
+    ASSERT_FALSE(Panel->ChooseMix->actions().isEmpty());
+    Panel->ChooseMix->actions().first()->trigger();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT VarietyId, CropId, SowRate, SowDepth, Rowspacing FROM CropRecsWork"), true),
+        QStringList{"71|7|80|3|25"});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}

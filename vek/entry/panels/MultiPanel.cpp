@@ -10,6 +10,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/Context.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/RecsIDs.h"
@@ -568,7 +569,10 @@ void TMultiPanelForm::MixesSubMenuClick(QAction *Item)
         NewRecs->FieldByName(QLatin1String(Key))->SetAsInteger(ID);
     };
     for (mix->First(); !mix->Eof(); mix->Next()) {
-        if (mix->FieldByName(QStringLiteral("MixName"))->AsString() != name)
+        // Only the open client's mix: a shared file holds other clients' mixes of the same name.
+        TField *client = mix->FindField(QStringLiteral("ClientID"));
+        if (mix->FieldByName(QStringLiteral("MixName"))->AsString() != name ||
+            (client && client->AsInteger() != AppContext::CurrentClientID))
             continue;
         const double rate = FloatOf(mix.get(), "Rate");
         try {
