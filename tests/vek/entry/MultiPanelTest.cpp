@@ -477,3 +477,16 @@ TEST_F(MultiPanelTest, ACropMixSetsTheVarietyWithItsCropAndOnlyTheOpenClientsMix
         QStringList{"71|7|80|3|25"});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }
+
+// Shown again, the page puts the cursor in the first column of its rows.
+TEST_F(MultiPanelTest, ActivatingThePageSelectsTheFirstColumn)
+{
+    AddLine(301);
+    Panel->Selections->setVisible(true);
+    Panel->show();
+    TDBGrid *grid = Panel->Selections;
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    Panel->ovWizardPanel1->OnActivate(Panel.get());
+    EXPECT_EQ(grid->currentIndex().column(), 0);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}

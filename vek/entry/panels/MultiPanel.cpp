@@ -238,6 +238,14 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
     ovWizardPanel1->OnEntry = [this](QObject *) { PanelEntry(); };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
+    // Typing starts in the rows' first column.
+    ovWizardPanel1->OnActivate = [this](QObject *) {
+        if (!Selections->isVisible() || !Selections->isEnabled())
+            return;
+        Selections->setFocus();
+        if (Selections->model() && Selections->model()->columnCount() > 0)
+            Selections->setCurrentIndex(Selections->model()->index(std::max(NewRecs->RecNo() - 1, 0), 0));
+    };
     ovWizardPanel1->OnCanFinish = [this](QObject *, bool &CanFinish) {
         if (ovWizard::WizardForm)
             CanFinish = UpdateFinishState();
