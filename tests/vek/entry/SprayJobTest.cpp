@@ -8,6 +8,15 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Version.h"
 #include "vek/records/WorkTables.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/widgets/ListMappedCombo.h"
+#include "vek/entry/dbDirect.h"
+#include "vek/entry/panels/Mixes.h"
+#include "vek/base/VekMessage.h"
+#include "vek/base/widgets/KeyForms.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -262,3 +271,172 @@ TEST_F(SprayJobRun, LeavingTheSprayPageChecksTheBatchesOfTrackedTypes)
 }
 
 } // namespace
+
+// The spray page's lines saved as a mix whose name holds "&", then inserted again from the Tools menu: Yes adds to
+// the lines (a chemical already entered takes the mix's rate in its own row), No replaces them. The total cost per
+// area follows the lines; on a recommendation the cost columns and the total are hidden, the line total kept.
+TEST_F(SprayJobRun, ASavedMixIsInsertedIntoTheSprayPageByAddingOrReplacing)
+{
+    // The mix tables are written through the direct tables, made at database start-up.
+    auto direct = std::make_unique<TDirect>();
+    Direct = direct.get();
+    QStringList seen;
+    const auto lines = [](TovQuery *Rows) {
+        QStringList texts;
+        for (Rows->First(); !Rows->Eof(); Rows->Next())
+            texts << Rows->FieldByName(QStringLiteral("ConID"))->AsString() + u'|' +
+                         Rows->FieldByName(QStringLiteral("Rate"))->AsString() + u'|' +
+                         Rows->FieldByName(QStringLiteral("PcWater"))->AsString();
+        return texts.join(u' ');
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *spray = page->ChemRecsSprayWork.get();
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(100);
+             spray->Post();
+             TovQuery *rows = page->NewRecs.get();
+             for (int con : {SprayJob::ConHerbicide, SprayJob::ConWetter}) {
+                 rows->Append();
+                 rows->FieldByName(QStringLiteral("ConID"))->SetAsInteger(con);
+                 rows->Post();
+             }
+             // 1.5 units at 10 and 0.2 units at 5 per area unit.
+             seen << page->TotCostHa->text();
+             KeyForms::SetModalRunner([](QDialog *Dialog) {
+                 auto *form = qobject_cast<TMixesForm *>(Dialog);
+                 form->MixName->setText(QStringLiteral("Spot & Wet"));
+                 form->btOK()->click();
+                 return form->result();
+             });
+             page->SaveAsMix1->trigger();
+             KeyForms::SetModalRunner(nullptr);
+             seen << QueryRows(QStringLiteral("SELECT MixName, ConID, Rate, UnitsPer100Ltrs FROM ChemMixes ORDER BY "
+                                              "MixID"))
+                         .join(u' ');
+
+             // The herbicide at another rate, the wetter removed.
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConHerbicide);
+             rows->Edit();
+             rows->FieldByName(QStringLiteral("Rate"))->SetAsFloat(3);
+             rows->Post();
+             const int herbicideKey = rows->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger();
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConWetter);
+             rows->Delete();
+             seen << page->TotCostHa->text();
+             Q_EMIT page->ToolsMenu->aboutToShow();
+             ASSERT_EQ(page->ChooseMix->actions().size(), 1);
+             QAction *item = page->ChooseMix->actions().first();
+             seen << item->text() + u'=' + TMultiPanelForm::MixNameOfCaption(item->text());
+             Shell.MessageAnswers = {VekMessage::mrYes};
+             item->trigger();
+             seen << QStringLiteral("add ") + lines(rows) + u' ' + QString::number(WizardData().EntryRowCount);
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConHerbicide);
+             seen << QStringLiteral("same row %1")
+                         .arg(rows->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger() == herbicideKey);
+             seen << page->TotCostHa->text();
+
+             rows->Edit();
+             rows->FieldByName(QStringLiteral("Rate"))->SetAsFloat(3);
+             rows->Post();
+             Shell.MessageAnswers = {VekMessage::mrNo};
+             item->trigger();
+             seen << QStringLiteral("replace ") + lines(rows) + u' ' + QString::number(WizardData().EntryRowCount);
+             rows->Locate(QStringLiteral("ConID"), SprayJob::ConHerbicide);
+             seen << QStringLiteral("same row %1")
+                         .arg(rows->FieldByName(QStringLiteral("ChemRecsKey"))->AsInteger() == herbicideKey);
+
+             // On a recommendation the costs go; the line total keeps its own visibility.
+             TField *total = rows->FieldByName(QStringLiteral("TotCst"));
+             total->SetVisible(true);
+             PABR::Context().CurrentPABRMode = 1;
+             page->SetCostFieldsVisible();
+             page->UpdateTotalCost();
+             seen << QStringLiteral("recommendation %1 %2 %3 %4")
+                         .arg(rows->FieldByName(QStringLiteral("Cost"))->Visible())
+                         .arg(rows->FieldByName(QStringLiteral("CostHa"))->Visible())
+                         .arg(total->Visible())
+                         .arg(page->TotCostHa->isHidden());
+             PABR::Context().CurrentPABRMode = 0;
+             page->SetCostFieldsVisible();
+             seen << QStringLiteral("actuals %1").arg(rows->FieldByName(QStringLiteral("Cost"))->Visible());
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    const QString unit = Global::GetAreaUnitShortName();
+    const auto label = [&](double Value) -> QString {
+        return QStringLiteral("Total Cost / ") + unit + QStringLiteral(" : ") +
+               SysUtils::Format(QStringLiteral("%m"), Value);
+    };
+    EXPECT_EQ(seen,
+              (QStringList{label(16), "Spot & Wet|301|1.5|1.5 Spot & Wet|302|0.2|0.2", label(30),
+                           "Spot && Wet=Spot & Wet", "add 301|1.5|1.5 302|0.2|0.2 2", "same row 1", label(16),
+                           "replace 301|1.5|1.5 302|0.2|0.2 2", "same row 0", "recommendation 0 0 1 1", "actuals 1"}));
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[0].Text,
+              QStringLiteral("Do you wish to Add To your existing selection(s)? \n\nSelect \"Yes\" To Add or \"No\" to "
+                             "Replace."));
+}
+
+// The sprayer of a job with machinery: the sprayers of the work list are offered; choosing one gives the machinery
+// work table a row of it (hours from the weather rows, else the sprayer's default) and the spray row its sprayer and
+// tank volume, choosing another moves the row, none removes it. A type 4 sprayer (horticulture) sets the total
+// water: the water rate cannot be typed and follows from it.
+TEST_F(SprayJobRun, TheSprayerGivesTheMachineryRowAndAType4SprayerSetsTheTotalWater)
+{
+    Version::Flags().Horticulture = true;
+    auto restore = qScopeGuard([] { Version::Flags().Horticulture = false; });
+    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, "
+                              "SprayerTypeID, DefaultHaHr, TankVolume, ContractCostType, LabourCostType, WorkCostType, "
+                              "FuelCostType) VALUES (1, 61, 'Boom', 0, 0, -1, 1, 2.5, 3000, 'H', 'H', 'H', 'H'), "
+                              "(1, 62, 'Air blast', 0, 0, -1, 4, 1.5, 1000, 'H', 'H', 'H', 'H'), "
+                              "(1, 63, 'Plough', 0, 0, -1, NULL, 1, 0, 'H', 'H', 'H', 'H')"));
+    QStringList seen;
+    const auto machinery = [] {
+        return QueryRows(QStringLiteral("SELECT MethodId, Hours FROM WorkRecsWork ORDER BY MethodId"), true).join(u' ');
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             TovQuery *spray = page->ChemRecsSprayWork.get();
+             page->JobHasMachinery = true;
+             page->cbMethod->setVisible(true);
+             page->FillSprayerList();
+             QStringList offered;
+             for (int i = 0; i < page->cbMethod->count(); ++i)
+                 offered << page->cbMethod->itemText(i).trimmed();
+             seen << offered.join(u',');
+             const auto choose = [&](const QString &Sprayer) {
+                 page->cbMethod->setCurrentIndex(page->cbMethod->findText(Sprayer, Qt::MatchStartsWith));
+                 seen << QStringLiteral("%1: %2 | %3 %4 | type %5 | rate %6")
+                             .arg(Sprayer, machinery(),
+                                  spray->FieldByName(QStringLiteral("SprayerMethodID"))->AsString(),
+                                  spray->FieldByName(QStringLiteral("TankVolume"))->AsString())
+                             .arg(WizardData().SprayerTypeID)
+                             .arg(page->edWaterHa->isReadOnly() ? QStringLiteral("fixed") : QStringLiteral("typed"));
+             };
+             choose(QStringLiteral("Boom"));
+             // Three hours of weather rows: the machinery row of the next sprayer takes them.
+             page->tbWeather->Append();
+             page->tbWeather->FieldByName(QStringLiteral("StartTime"))->SetAsFloat(45453.25);
+             page->tbWeather->FieldByName(QStringLiteral("StopTime"))->SetAsFloat(45453.375);
+             page->tbWeather->Post();
+             choose(QStringLiteral("Air blast"));
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(1000);
+             spray->Post();
+             seen << QStringLiteral("total 1000: rate ") + spray->FieldByName(QStringLiteral("WaterRate"))->AsString();
+             spray->Edit();
+             spray->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(20);
+             spray->Post();
+             seen << QStringLiteral("rate 20: total ") + spray->FieldByName(QStringLiteral("TotalWater"))->AsString();
+             page->cbMethod->setCurrentIndex(-1);
+             seen << QStringLiteral("none: ") + machinery() + QStringLiteral(" | ") +
+                         spray->FieldByName(QStringLiteral("SprayerMethodID"))->AsString() + u' ' +
+                         QString::number(WizardData().SprayerMethodID);
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{"Air blast,Boom", "Boom: 61|2.5 | 61 3000 | type 1 | rate typed",
+                                 "Air blast: 62|3 | 62 1000 | type 4 | rate fixed", "total 1000: rate 10",
+                                 "rate 20: total 1000", "none:  | 0 -999"}));
+}

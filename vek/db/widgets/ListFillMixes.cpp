@@ -72,6 +72,14 @@ std::unique_ptr<TovQuery> CreateMixQuery(const QString &Name)
     return q;
 }
 
+std::unique_ptr<TovQuery> CreateCMonMixQuery(int CmonType, int CropID)
+{
+    std::unique_ptr<TovQuery> q = CreateMixQuery(QStringLiteral("CmonMixes"));
+    q->SetSQL(q->SQLText().trimmed() + QStringLiteral(" WHERE ((CmonType = ") + QString::number(CmonType) +
+              QStringLiteral(") AND ((CropID = 0) OR (CropID =") + QString::number(CropID) + QStringLiteral(")))"));
+    return q;
+}
+
 } // namespace ListFillMixQueries
 
 namespace dBLists {
@@ -87,8 +95,8 @@ void FillMixes(QObject *Target, TovQuery *MixQuery, TMixClickEvent OnClick)
         if (byActivity) {
             member = MixQuery->FindField(QStringLiteral("ActivityID"));
         } else {
-            for (const char *name : {"ConID", "MethodID", "CmonItemID", "VarietyID", "OtherChargeID",
-                                     "TransportModeID", "BirthMixID"})
+            for (const char *name :
+                 {"ConID", "MethodID", "CmonItemID", "VarietyID", "OtherChargeID", "TransportModeID", "BirthMixID"})
                 if ((member = MixQuery->FindField(QString::fromLatin1(name))))
                     break;
         }
@@ -181,12 +189,7 @@ void FillBirthsMixes(TMultiOutline *Outline)
 
 void FillCMonMixes(QObject *Target, int CmonType, int CropID, TMixClickEvent OnClick)
 {
-    std::unique_ptr<TovQuery> source = ListFillMixQueries::CreateMixQuery(QStringLiteral("CmonMixes"));
-    auto q = std::make_unique<TovQuery>();
-    q->SetName(QStringLiteral("CmonMixes"));
-    q->SetDatabaseName(dbUtil::CurrentDataAlias);
-    q->SetSQL(source->SQLText().trimmed() + QStringLiteral(" WHERE ((CmonType = ") + QString::number(CmonType) +
-              QStringLiteral(") AND ((CropID = 0) OR (CropID =") + QString::number(CropID) + QStringLiteral(")))"));
+    std::unique_ptr<TovQuery> q = ListFillMixQueries::CreateCMonMixQuery(CmonType, CropID);
     FillMixes(Target, q.get(), std::move(OnClick));
 }
 
@@ -305,7 +308,8 @@ void FillFertNutrBlends(QObject *Control, bool IncludeBlends)
             "Consumables.Cost, MasterNutrients.Nutrient, FertNutrList.NutrientID, FertNutrList.Percent, "
             "Consumables.Notes FROM (FertNutrList LEFT JOIN MasterNutrients ON FertNutrList.NutrientID = "
             "MasterNutrients.NutrientID) LEFT JOIN Consumables ON FertNutrList.ConID = Consumables.ConID WHERE ");
-        sql += IncludeBlends ? QStringLiteral("(Consumables.FertType IN (1, 2))") : QStringLiteral("(Consumables.FertType = 1)");
+        sql += IncludeBlends ? QStringLiteral("(Consumables.FertType IN (1, 2))")
+                             : QStringLiteral("(Consumables.FertType = 1)");
         sql += QStringLiteral(" ORDER BY Consumables.Consumable, MasterNutrients.Nutrient");
         auto *outline = dynamic_cast<TMultiOutline *>(Control);
         if (!outline)

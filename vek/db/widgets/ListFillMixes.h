@@ -50,4 +50,6 @@ void FillProduceItems(TMultiOutline *Outline);
 // from a query of their own.
 namespace ListFillMixQueries {
 std::unique_ptr<TovQuery> CreateMixQuery(const QString &Name);
-}
+// The crop-monitoring mixes of one kind for every crop (CropID 0) or the given one.
+std::unique_ptr<TovQuery> CreateCMonMixQuery(int CmonType, int CropID);
+} // namespace ListFillMixQueries

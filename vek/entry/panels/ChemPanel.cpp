@@ -14,7 +14,9 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListGridFields.h"
+#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/entry/ChemPost.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickTargets.h"
@@ -30,6 +32,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 using namespace ChemPanel;
@@ -40,6 +43,7 @@ constexpr int ChemicalActivity = 3;
 constexpr int SprayOperation = 1143;
 constexpr int MachineryActivity = 12, ManualActivity = 9;
 constexpr int LitreUnit = 6;
+constexpr int SprayerSetByTotalWater = 4;
 
 // Chemical types whose rows name their targets.
 bool TakesTargets(const QString &ChemType)
@@ -107,6 +111,17 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
                             QStringLiteral("GroundSpeed"), QStringLiteral("GroundSpd"), spray);
     Pressure = BoundEdit(ovWizardPanel1, conditions, 2, 0, QStringLiteral("Pressure"), QStringLiteral("Pressure"),
                          QStringLiteral("Pressure"), spray);
+    lblSprayer = new QLabel(QStringLiteral("Sprayer"), ovWizardPanel1);
+    lblSprayer->setObjectName(QStringLiteral("lblSprayer"));
+    conditions->addWidget(lblSprayer, 2, 2);
+    cbMethod = new TwwDBComboBox(ovWizardPanel1);
+    cbMethod->setObjectName(QStringLiteral("cbMethod"));
+    lblSprayer->setBuddy(cbMethod);
+    conditions->addWidget(cbMethod, 2, 3);
+    lblSprayer->setVisible(false);
+    cbMethod->setVisible(false);
+    connect(cbMethod, &QComboBox::currentIndexChanged, this,
+            [this] { AppHooks::Guarded([this] { cbMethodChange(); }); });
     Body->addLayout(conditions);
 
     grdWeather = new TDBGrid(ovWizardPanel1);
@@ -121,7 +136,8 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     Selections->setVisible(true);
     Body->addWidget(Selections, 1);
-    Body->addWidget(Tools, 0, Qt::AlignLeft);
+    Body->addWidget(Panel4);
+    Panel4->setVisible(true);
     Tools->setVisible(true);
 
     // The cost per area unit of each line, worked out as it shows.
@@ -480,7 +496,8 @@ void TChemPanelForm::WaterRateChanged()
     if (Recalculating)
         return;
     TovQuery *s = ChemRecsSprayWork.get();
-    if (!Global::IsEditOrInsert(s))
+    // A type 4 sprayer's total water is typed; its water rate follows from it.
+    if (!Global::IsEditOrInsert(s) || WizardData().SprayerTypeID == SprayerSetByTotalWater)
         return;
     Recalculating = true;
     const TSprayContext context = SprayContext();
@@ -501,6 +518,103 @@ void TChemPanelForm::TotalWaterChanged()
     s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(rate);
     Recalculating = false;
     ApplyToAllRows([this] { RecalcRowByRateType(); });
+}
+
+void TChemPanelForm::FillSprayerList()
+{
+    Recalculating = true;
+    {
+        const QSignalBlocker quiet(cbMethod);
+        const bool horticulture = Version::Flags().Horticulture;
+        dBLists::FillWorkListMethods(cbMethod, (WizardData().EditMode ? 0 : 1) | 2 | (horticulture ? 4 : 0), -1,
+                                     QString());
+        cbMethod->ApplyList();
+        if (!cbMethod->SetValue(QString::number(WizardData().SprayerMethodID)))
+            cbMethod->setCurrentIndex(-1);
+    }
+    Recalculating = false;
+    cbMethodChange();
+    SetWaterRateMode();
+}
+
+void TChemPanelForm::cbMethodChange()
+{
+    TovQuery *s = ChemRecsSprayWork.get();
+    if (Recalculating || Loading() || !s->Active())
+        return;
+    TWizardData &d = WizardData();
+    d.SprayerTypeID = -999;
+    const int previous = JobHasMachinery && d.SprayerMethodID > 0 ? d.SprayerMethodID : -999;
+    const QString value = cbMethod->Value().trimmed();
+    const int sprayer = value.isEmpty() ? -999 : value.toInt();
+    d.SprayerMethodID = sprayer;
+    const auto putSprayer = [s](int ID) {
+        if (s->IsEmpty())
+            return;
+        if (!Global::IsEditOrInsert(s))
+            s->Edit();
+        s->FieldByName(QStringLiteral("SprayerMethodID"))->SetAsInteger(ID);
+    };
+    if (sprayer <= 0) {
+        putSprayer(0);
+        Global::PostIfEditing(s);
+        if (previous > 0)
+            PadWizGlobals::ClearAssociatedMachineryWorkTablesForMethodID(previous);
+        SetWaterRateMode();
+        return;
+    }
+    if (previous > 0 && previous != sprayer)
+        PadWizGlobals::ClearAssociatedMachineryWorkTablesForMethodID(previous);
+    double hours = Global::RoundToDecimals(2, GetSprayHoursTotal());
+    if (!(hours > 0))
+        hours = dbUtil::GetSQLFloat(QStringLiteral("SELECT DefaultHaHr FROM WorkList WHERE MethodID = ") +
+                                        QString::number(sprayer),
+                                    dbUtil::CurrentDataAlias, 0);
+    if (PadWizGlobals::InsertDefaultMachineryWorkTablesRecordForMethodID(sprayer, hours))
+        RefreshMachineryRow(sprayer);
+    std::unique_ptr<TovQuery> sprayerRow = dbUtil::OpenQuery(
+        QStringLiteral("SELECT SprayerTypeID, TankVolume FROM WorkList WHERE MethodID = ") + QString::number(sprayer),
+        dbUtil::ooReRaise);
+    if (!sprayerRow->Eof() && Version::Flags().Horticulture && !sprayerRow->Fields()[0]->IsNull())
+        d.SprayerTypeID = sprayerRow->Fields()[0]->AsInteger();
+    SetWaterRateMode();
+    putSprayer(sprayer);
+    if (!sprayerRow->Eof() && Global::IsEditOrInsert(s))
+        s->FieldByName(QStringLiteral("TankVolume"))->SetAsFloat(sprayerRow->Fields()[1]->AsFloat());
+    Global::PostIfEditing(s);
+}
+
+void TChemPanelForm::SetWaterRateMode()
+{
+    const bool byTotal = WizardData().SprayerTypeID == SprayerSetByTotalWater;
+    const auto setWritable = [](TwwDBSpinEdit *Edit, bool Writable) {
+        Edit->setReadOnly(!Writable);
+        Edit->setFocusPolicy(Writable ? Qt::StrongFocus : Qt::NoFocus);
+        Edit->setBackgroundRole(Writable ? QPalette::Base : QPalette::Window);
+    };
+    setWritable(edWaterHa, !byTotal);
+    setWritable(edTotalWater, true);
+    const int conversion = PABR::Context().PABRConversion;
+    NewRecs->FieldByName(QStringLiteral("Rate"))
+        ->SetVisible(!(byTotal && WizardData().EditMode && (conversion == 1 || conversion == 8)));
+    Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+}
+
+void TChemPanelForm::RefreshMachineryRow(int MethodID)
+{
+    QWidget *form = nullptr;
+    TDataSet *rows = nullptr;
+    if (!PadWizGlobals::GetActivityEntryDataset(MachineryActivity, form, rows))
+        return;
+    rows->Refresh();
+    if (!rows->Locate(QStringLiteral("MethodID"), MethodID))
+        return;
+    rows->Edit();
+    for (const char *name : {"MethodID", "Hours"})
+        if (TField *f = rows->FindField(QLatin1String(name)); f && f->OnChange)
+            f->OnChange(f);
+    rows->Post();
+    rows->First();
 }
 
 void TChemPanelForm::CreateSprayRow()
@@ -560,6 +674,7 @@ void TChemPanelForm::PanelEntry()
     }
     NewRecs->FieldByName(QStringLiteral("AmountToDeductFromInventory"))
         ->SetVisible(ProgramOptions::Flags().Inventory && PABR::IsActualsEntry());
+    SetCostFieldsVisible();
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
     // Weather is recorded for actuals, and for plans and recommendations only while they become actuals.
     const int conversion = PABR::Context().PABRConversion;
@@ -569,6 +684,15 @@ void TChemPanelForm::PanelEntry()
     grdWeather->setVisible(weather);
     lblWeatherFooter->setVisible(weather);
     CreateSprayRow();
+    // The sprayer is offered when the job has machinery to give its row to.
+    if (!Loading()) {
+        lblSprayer->setVisible(JobHasMachinery);
+        cbMethod->setVisible(JobHasMachinery);
+    }
+    if (!cbMethod->isHidden())
+        FillSprayerList();
+    else
+        SetWaterRateMode();
     TWizardData &d = WizardData();
     if (d.EditMode || (d.AreaChanged && !d.AreaChangeHandled.contains(ChemicalActivity))) {
         d.AreaChangeHandled.insert(ChemicalActivity);
@@ -594,6 +718,8 @@ void TChemPanelForm::PanelExit()
     TWizardData &d = WizardData();
     d.JobHours = GetSprayHoursTotal();
     d.WaterRate = FloatOf(ChemRecsSprayWork.get(), "WaterRate");
+    if (!cbMethod->isHidden() && cbMethod->currentText().isEmpty())
+        d.SprayerMethodID = d.SprayerTypeID = -999;
     if (d.Operation && d.Operation->OperationID == SprayOperation)
         d.CostUnitID = LitreUnit;
     // Targets must be named for actuals where the option asks, checked when moving on.

@@ -9,6 +9,7 @@
 
 class QLabel;
 class TDBGrid;
+class TwwDBComboBox;
 class TwwDBSpinEdit;
 
 class TChemPanelForm : public TMultiPanelForm {
@@ -19,6 +20,9 @@ public:
 
     TwwDBSpinEdit *edWaterHa, *edTotalWater, *edTankVolume, *BandEdit, *ConfigEdit, *GroundSpeed, *Pressure;
     TDBGrid *grdWeather;
+    // The job's sprayer, offered when the job has machinery: choosing one gives the machinery page its row.
+    QLabel *lblSprayer;
+    TwwDBComboBox *cbMethod;
     QLabel *lblWeatherFooter;
     std::unique_ptr<TovQuery> ChemRecsSprayWork, tbWeather;
     std::unique_ptr<TDataSource> ChemRecsSprayDataSource, tbWeatherDataSource;
@@ -32,6 +36,13 @@ public:
     // The spray row's water rate, band or configuration changed: total water and every line follow.
     void WaterRateChanged();
     void TotalWaterChanged();
+    // The sprayers of the work list, the job's one chosen; then the sprayer's rows and edit rules as chosen.
+    void FillSprayerList();
+    // The sprayer chosen: the machinery page's row moves from the previous sprayer to this one (hours from the
+    // weather rows, else the sprayer's default), and the spray row takes its sprayer and tank volume.
+    void cbMethodChange();
+    // A sprayer of type 4 sets the total water, from which the water rate follows; other types the other way round.
+    void SetWaterRateMode();
     // The targets picker for the current row: only chemicals of types F, I, H, T and G have targets.
     void TargetDlgCustomDlg();
     // The batch picker for the current row's amount taken from stock (its total units when that is hidden).
@@ -57,4 +68,6 @@ private:
     void CreateSprayRow();
     void UpdateWeatherFooter();
     void ReopenSideTables();
+    // The machinery page's row of the method, recalculated after its hours were set underneath.
+    void RefreshMachineryRow(int MethodID);
 };

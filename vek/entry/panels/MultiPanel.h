@@ -8,6 +8,7 @@
 #include "vek/records/PadWizGlobals.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,7 @@ class TDBGrid;
 class TField;
 class TovQuery;
 class TovWizardPanel;
+class TPickNavigator;
 
 // A value rule of an entry column; Flags is a set of TColumnRuleFlag.
 enum TColumnRuleFlag : int { crZeroOrAbove = 1, crNonZero = 2, crAboveZero = 4 };
@@ -43,8 +45,19 @@ public:
     TovWizardPanel *ovWizardPanel1;
     QLabel *DialogTitle, *ChemSprayTitle, *SeedDetailsTitle;
     QToolButton *Tools;
+    // Insert, Delete, Post and Cancel on the entry rows, left of the Tools button.
+    TPickNavigator *DBNavigator1;
     QMenu *ToolsMenu;
-    QAction *AllocateCosts1, *ClearAll;
+    // "Pre-saved Mixes": one item per saved mix of the page's activity, filled as the Tools menu opens.
+    QMenu *ChooseMix;
+    QAction *SaveAsMix1, *BrowseRenameDeleteMixes1, *AllocateCosts1, *ClearAll;
+    // Checked while the pages show their tips (a setting shared by every page); hidden on pages without tips.
+    QAction *ShowTips;
+    // The bottom row: the Tools button at the left, the total cost per area at the right.
+    QWidget *Panel4;
+    QLabel *TotCostHa;
+    // The total last shown in TotCostHa.
+    double TotalCostHa = 0;
     std::unique_ptr<TovQuery> NewRecs;
     std::unique_ptr<TDataSource> NewRecsDataSouce;
     // The entry rows; hidden until a page shows its rows in it.
@@ -55,8 +68,19 @@ public:
     // The job's cost of the page by season: the entry season and the four after it, in percent.
     PadWizGlobals::TYearPercents CostAllocation{100, 0, 0, 0, 0};
     bool JobHasMachinery = false, JobHasManual = false, JobHasChemical = false;
+    // The last key in the grid went backwards (Shift+Tab or Left): a read-only column is skipped to the left.
+    bool BackwardNav = false;
 
     TDataSet *FindEntryDataset(const QString &Name) const override;
+
+    // Costs are hidden on a recommendation unless the setting shows them there; never while a recommendation or
+    // plan is converted.
+    static bool CostsVisible();
+    void SetTotalCostHa(double Value);
+    // The total of the rows' CostHa; the label is hidden on pages without that field.
+    void UpdateTotalCost();
+    // Shows or hides the cost columns as CostsVisible says, except those a page keeps as its own.
+    void SetCostFieldsVisible();
 
     void AddColumnRule(TField *Field, int Flags);
     // False when the field's value breaks a bit of the rule (a null reads as 0); Message is the text of the last
@@ -73,6 +97,25 @@ public:
     void ClearAllRows();
     // Ctrl+Enter: posts the row being typed and starts a new one at the end; nothing when the post fails.
     void AddRowAfterPost();
+    // Applies the mix of a "Pre-saved Mixes" item: each of its items updates the row of that item or gets a new
+    // one; with rows entered the user chooses to add to them or replace them.
+    void MixesSubMenuClick(QAction *Item);
+    // The entry rows saved as a new mix of the page's activity.
+    void SaveAsMix1Click();
+    void BrowseRenameDeleteMixes1Click();
+    // The mix name of a menu caption: a doubled "&" is one, a single "&" is an accelerator mark.
+    static QString MixNameOfCaption(const QString &Caption);
+    // The tips of a page with a TipPanel (with TipText and paSpacer when it has them): shown as the setting says,
+    // the text the activity's own or the general one.
+    void UpdateTips();
+    void ShowTipsClick();
+    // Before a navigator button (TPickNavigator::TNavigateBtn) on DataSet: Insert appends at the end, Delete on no
+    // rows only refreshes; both in place of the navigator's own action (raises EAbort).
+    void DBNavigator1BeforeAction(TDataSet *DataSet, int Button);
+    // A list item just made (NewID in the IDField of Items) entered as a new row: the grid's choices of EntryField
+    // are read again from Items (DisplayField shown) and the new row gets the item.
+    void AddNewItemRow(TDataSet *Items, int NewID, const QString &IDField, const QString &DisplayField,
+                       const QString &EntryField);
     // The cost allocation dialog for the job's season.
     void AllocateCostsClick();
     // The job editor's load entry: appends one entry row per row of Records, with the fields of the same names.
@@ -121,5 +164,10 @@ protected:
     std::vector<TColumnRule> ColumnRules;
 
 private:
+    // The saved mixes of the page's activity as the lists module reads them; null for activities without mixes.
+    std::unique_ptr<TovQuery> CreateMixQuery() const;
+    void FillMixMenu();
+
     QPointer<TovWizardPanel> m_Panel;
+    QSet<QString> m_CostHidden;
 };
