@@ -537,13 +537,14 @@ void TLSData::AddReportQueries()
                  QStringLiteral(" FROM ") + stockedFrom +
                  QStringLiteral(" WHERE LS_StkdPdks.PdkID <> -99 AND LS_StkdPdks.[Current] <> 0 GROUP BY ") +
                  currentGroup + QStringLiteral(" ORDER BY LS_Categories.Category, LS_MobsList.MobCode"));
-    // One row per mob that was ever stocked.
+    // One row per mob that was ever stocked; MaxOfCurrent is true when any of its rows is current (true is -1, so
+    // the smallest value says so).
     const QString mobGroup =
         QStringLiteral("LS_MobsList.MobID, LS_MobsList.MobCode, LS_MobsList.Nickname, LS_Categories.Category, ") +
         sexName + QStringLiteral(", LS_MobsList.Sex");
     AddQuery(QStringLiteral("ReconReps3"),
              QStringLiteral("SELECT LS_MobsList.MobID, LS_MobsList.MobCode, LS_MobsList.Nickname, "
-                            "Max(LS_StkdPdks.[Current]) AS MaxOfCurrent, LS_Categories.Category, ") +
+                            "Min(LS_StkdPdks.[Current]) AS MaxOfCurrent, LS_Categories.Category, ") +
                  sexName + QStringLiteral(" AS SexName, LS_MobsList.Sex FROM ") + stockedFrom +
                  QStringLiteral(" WHERE LS_StkdPdks.PdkID <> -99 GROUP BY ") + mobGroup +
                  QStringLiteral(" ORDER BY LS_Categories.Category, LS_MobsList.MobCode"));
