@@ -775,6 +775,37 @@ void TLSData::AddNoticeBrowsers()
                             "ORDER BY N.[Date] DESC, N.JobNo DESC, N.[San No] DESC"));
     TovQuery *sans = Query(QStringLiteral("SANS"));
     sans->AfterOpen = [](TDataSet *DataSet) {
+        const QString word = LSSettings::ShortSANWord();
+        const bool quvo = LSSettings::IsQuvoClient();
+        // The browser shows the notice's station, number, type, date, time and parties; outside the client-company
+        // mode its reference number too.
+        const QStringList shown = {QStringLiteral("Station"),        QStringLiteral("San No"),
+                                   QStringLiteral("SANDisplayType"), QStringLiteral("Date"),
+                                   QStringLiteral("Time"),           QStringLiteral("ConsignedFrom"),
+                                   QStringLiteral("ConsignedTo")};
+        for (int i = 0; i < DataSet->FieldCount(); ++i) {
+            TField *f = DataSet->Field(i);
+            f->SetVisible(shown.contains(f->FieldName(), Qt::CaseInsensitive) ||
+                          (!quvo && f->FieldName().compare(QLatin1String("DocumentRef"), Qt::CaseInsensitive) == 0));
+        }
+        const struct {
+            const char *Field, *Label;
+        } labels[] = {{"San No", "~Number"},
+                      {"SANType", "~Type"},
+                      {"SANDisplayType", "~Type"},
+                      {"Date", "~Date"},
+                      {"Time", "~Time"}};
+        for (const auto &l : labels)
+            if (TField *f = DataSet->FindField(QLatin1String(l.Field)))
+                f->SetDisplayLabel(word + QLatin1String(l.Label));
+        const auto label = [DataSet](const char *Field, const QString &Text) {
+            if (TField *f = DataSet->FindField(QLatin1String(Field)))
+                f->SetDisplayLabel(Text);
+        };
+        label("ConsignedFrom", quvo ? QStringLiteral("Consigned~From or Herd") : QStringLiteral("Consigned~From"));
+        label("ConsignedTo", quvo ? QStringLiteral("Consigned~To or Herd") : QStringLiteral("Consigned~To"));
+        label("DocumentRef", QStringLiteral("Reference~Number"));
+        label("EmailDate", QStringLiteral("Last Sent~to KVS"));
         if (TField *f = DataSet->FindField(QStringLiteral("SANDisplayType")))
             f->OnGetText = [](TField *Sender, QString &Text, bool) {
                 Text = Sender->IsNull() ? QString() : GetSANTypeName(Sender->AsInteger());

@@ -6,7 +6,10 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
+
+#include <QScopeGuard>
 
 using namespace LivestockFixture;
 
@@ -169,6 +172,9 @@ TEST_F(TLSDataTest, TheNoticeBrowsersListNewestFirstWithTheirTexts)
     InsertRows(QStringLiteral("INSERT INTO UserClients (UserID, ClientID)"),
                {QStringLiteral("%1, 1").arg(MultiClient::GetUserID()),
                 QStringLiteral("%1, 2").arg(MultiClient::GetUserID() + 1)});
+    const QString word = CompanySettings::LivestockTerms().LSShortSAN;
+    CompanySettings::LivestockTerms().LSShortSAN = QStringLiteral("SMA");
+    const auto restore = qScopeGuard([word] { CompanySettings::LivestockTerms().LSShortSAN = word; });
     TDataSet *sans = LSData->FindDataset(QStringLiteral("SANS"));
     sans->Close();
     sans->Open();
@@ -179,6 +185,12 @@ TEST_F(TLSDataTest, TheNoticeBrowsersListNewestFirstWithTheirTexts)
                          sans->FieldByName(QStringLiteral("SANDisplayType"))->DisplayText(),
                          sans->FieldByName(QStringLiteral("StatusDisplay"))->DisplayText());
     EXPECT_EQ(rows, (QStringList{"13|Stock Adjustment|", "12|Agistments Away|Closed", "11|External Purchase|Open"}));
+    // The labels take the short notice word; the browser shows the number, type, date and station.
+    QStringList visible;
+    for (int i = 0; i < sans->FieldCount(); ++i)
+        if (sans->Field(i)->Visible())
+            visible << sans->Field(i)->DisplayLabel();
+    EXPECT_EQ(visible, (QStringList{"SMA~Number", "SMA~Date", "Reference~Number", "Station", "SMA~Type"}));
     // The user sees the notices of the clients given to them only.
     for (const char *name : {"SANSPemberlo", "SAN_QMZBrowseQry"})
         EXPECT_EQ(Rows(QLatin1String(name), QStringLiteral("DisplaySANID, JobNo"), QString()),
