@@ -147,6 +147,28 @@ const QString MobRecsColumns = QStringLiteral(
     "A.ActivityID = T.ActivityID) AS Activity, (SELECT Max(C.Consumable) FROM Consumables AS C WHERE C.ConID = "
     "T.ConID) AS Consumable, (SELECT Max(U.Unit) FROM Units AS U WHERE U.UnitID = T.UnitID) AS Unit");
 
+// LS_MobStats rows of Where grouped by job, date, sale group (empty counts as "A") and the per-group sale details,
+// Head the head sold of a row; sales also group by sequence and sale agreement.
+QString SaleGroupsSQL(const QString &Head, const QString &Where, bool Sales)
+{
+    const QString saleGroup = QStringLiteral("IIf(Nz(LS_MobStats.SaleGroup, '') = '', 'A', LS_MobStats.SaleGroup)");
+    QString keys = QStringLiteral("LS_MobStats.ClientID, LS_MobStats.JobNo, LS_MobStats.TheDate, ");
+    if (Sales)
+        keys += QStringLiteral("LS_MobStats.Sequence, LS_MobStats.SAID, ");
+    keys += QStringLiteral("LS_MobStats.SalesClassID, LS_MobStats.ConditionScore, LS_MobStats.AvgWeight, "
+                           "LS_MobStats.PriceKg, LS_MobStats.SkinsPerHead, LS_MobStats.CostPerHead, "
+                           "LS_MobStats.SRSubCatID, LS_MobStats.YearNumber");
+    return QStringLiteral("SELECT ") + keys + QStringLiteral(", ") + saleGroup + QStringLiteral(" AS SaleGroup, ") +
+           saleGroup +
+           QStringLiteral(
+               " AS SaleGroupDisplay, Sum(%1) AS Sales, Sum(%1) AS Tally, Sum(%1 * Nz(LS_MobStats.AveWeight, "
+               "0)) AS TotWeight, Sum(LS_MobStats.TotVal) AS TotVal, Sum(LS_MobStats.TotVal) AS TotCost, "
+               "Sum(LS_MobStats.MiscCosts) AS MiscCosts, Max(LS_MobStats.SANID) AS SanID, "
+               "Max(LS_MobStats.DressedorLiveWeight) AS DressedorLiveWeight FROM LS_MobStats WHERE ")
+               .arg(Head) +
+           Where + QStringLiteral(" GROUP BY ") + keys + QStringLiteral(", ") + saleGroup;
+}
+
 } // namespace
 
 TLSData::TLSData(QObject *Owner) : QObject(Owner)
@@ -493,10 +515,10 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
              QStringLiteral("SELECT * FROM ls_sales ORDER BY TheDate, JobNo, MobCode, Sales"));
     AddQuery(QStringLiteral("QuvoGrpSalesRecsRpt"),
              QStringLiteral("SELECT * FROM ls_QuvoGroupSales ORDER BY TheDate, JobNo, MobCode, Sales"));
+    // The sales of a job by sale group and the details the sale page keeps per group (the page reads them into
+    // its work table by name and adds "ls_mobstats.JobNo = n", so the table keeps its own name).
     AddQuery(QStringLiteral("SalesBySaleGroups"),
-             QStringLiteral("SELECT IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup) AS SaleGroupDisplay, Sum(S.Sales) "
-                            "AS Tally, Sum(S.TotVal) AS TotCost, Sum(S.MiscCosts) AS MiscCosts FROM LS_MobStats AS S "
-                            "WHERE S.Sales > 0 GROUP BY IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup)"));
+             SaleGroupsSQL(QStringLiteral("LS_MobStats.Sales"), QStringLiteral("LS_MobStats.Sales > 0"), true));
     AddReportQueries();
     AddNoticeBrowsers();
 }
@@ -738,11 +760,11 @@ void TLSData::AddReportQueries()
     AddQuery(QStringLiteral("PurchReps"),
              purchases(QStringLiteral("LS_MobStats.Purchases"), QStringLiteral("LS_MobStats.Purchases > 0")));
     AddQuery(QStringLiteral("QuvoPurchReps"), purchases(QStringLiteral("LS_MobStats.Transfers"), transferIn));
+    // Group transfers out (stored as either sign) by sale group.
     AddQuery(QStringLiteral("QuvoGroupSalesBySaleGroups"),
-             QStringLiteral("SELECT IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup) AS SaleGroupDisplay, "
-                            "Sum(S.Transfers) AS Tally, Sum(S.TotVal) AS TotCost, Sum(S.MiscCosts) AS MiscCosts FROM "
-                            "LS_MobStats AS S WHERE S.ActivityID = 1174 AND S.Transfers > 0 GROUP BY "
-                            "IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup)"));
+             SaleGroupsSQL(QStringLiteral("Abs(LS_MobStats.Transfers)"),
+                           QStringLiteral("LS_MobStats.ActivityID = 1174 AND Nz(LS_MobStats.Transfers, 0) <> 0"),
+                           false));
 
     // Kills for use (reinstated ones negated), with the job's date and the employee who took them.
     const auto rations = [](const QString &Table, const QString &Sign) {

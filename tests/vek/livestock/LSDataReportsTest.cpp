@@ -15,13 +15,13 @@ using namespace LivestockFixture;
 
 namespace {
 
-// The rows of SQL with the date bound as AtDate, columns joined by "|".
-QStringList BoundRows(const QString &SQL, TDateTime AtDate, int Columns)
+// The rows of SQL with Value bound as Param, columns joined by "|".
+QStringList BoundRows(const QString &SQL, const QString &Param, const QVariant &Value, int Columns)
 {
     TovQuery q;
     q.SetDatabaseName(QStringLiteral("VekLocal"));
     q.SetSQL(SQL);
-    q.ParamByName(QStringLiteral("AtDate")).SetValue(double(AtDate));
+    q.ParamByName(Param).SetValue(Value);
     q.Open();
     QStringList rows;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -158,9 +158,28 @@ TEST_F(TLSDataTest, StockingRatesAtADateTakeTheRowsStockedThen)
                 QStringLiteral("LS_StkdPdks.TheDate <= :AtDate AND (LS_StkdPdks.OutDate Is Null OR "
                                "LS_StkdPdks.OutDate > :AtDate)")));
     // Before the rams moved all stock stood in the yards; after, 20 rams are in Top.
-    EXPECT_EQ(BoundRows(sql, Day(3), 4), (QStringList{"*Yards*|Cattle|20|20", "*Yards*|Sheep|200|300"}));
-    EXPECT_EQ(BoundRows(sql, Day(6), 4),
+    EXPECT_EQ(BoundRows(sql, QStringLiteral("AtDate"), double(Day(3)), 4),
+              (QStringList{"*Yards*|Cattle|20|20", "*Yards*|Sheep|200|300"}));
+    EXPECT_EQ(BoundRows(sql, QStringLiteral("AtDate"), double(Day(6)), 4),
               (QStringList{"*Yards*|Cattle|20|20", "*Yards*|Sheep|180|270", "Top|Sheep|20|30"}));
+}
+
+TEST_F(TLSDataTest, TheSaleGroupsOfAJobTakeTheSalePagesCondition)
+{
+    // The sale in two rows of one group, and a group transfer out stored negative.
+    InsertRows(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID, PdkID, ActivityID, "
+                              "Transfers, TotVal, AveWeight, SaleGroup, SANID)"),
+               {QStringLiteral("1, 920, 920, %1, 105, 13, 1174, -4, 880, 300, 'C', 7").arg(Day(15))});
+    Exec(QStringLiteral("UPDATE LS_MobStats SET AveWeight = 40 WHERE JobNo = 905"));
+    const QString columns = QStringLiteral("SELECT JobNo, SaleGroup, Sales, TotWeight, TotVal, SanID FROM (%1) AS G");
+    const auto rows = [&](const char *Name, int JobNo) {
+        return BoundRows(columns.arg(dbUtil::InsertSQLWhereText(LSData->DesignSQL(QLatin1String(Name)),
+                                                                QStringLiteral("ls_mobstats.JobNo = :JobNo"))),
+                         QStringLiteral("JobNo"), JobNo, 6);
+    };
+    EXPECT_EQ(rows("SalesBySaleGroups", 905), QStringList{"905|A|8|320|800|"});
+    EXPECT_EQ(rows("SalesBySaleGroups", 920), QStringList());
+    EXPECT_EQ(rows("QuvoGroupSalesBySaleGroups", 920), QStringList{"920|C|4|1200|880|7"});
 }
 
 TEST_F(TLSDataTest, TheNoticeBrowsersListNewestFirstWithTheirTexts)
