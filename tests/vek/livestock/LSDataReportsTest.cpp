@@ -215,4 +215,11 @@ TEST_F(TLSDataTest, TheNoticeBrowsersListNewestFirstWithTheirTexts)
         EXPECT_EQ(Rows(QLatin1String(name), QStringLiteral("DisplaySANID, JobNo"), QString()),
                   (QStringList{"12|909", "11|906"}))
             << name;
+
+    // The stations of the agistment farm with their paddocks, and only those.
+    InsertRows(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm)"), {QStringLiteral("1, -10, 'Agistment'")});
+    InsertRows(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk)"),
+               {QStringLiteral("1, -10, 90, 'North Run'"), QStringLiteral("1, -10, 91, 'Bore'")});
+    EXPECT_EQ(Rows(QStringLiteral("QVStationsandPdks"), QStringLiteral("Station, Pdk, PdkID"), QString()),
+              (QStringList{"Agistment|Bore|91", "Agistment|North Run|90"}));
 }
