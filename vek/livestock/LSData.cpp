@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/base/ClientDatasetHooks.h"
 #include "vek/base/DataModules.h"
+#include "vek/clients/MultiClient.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
@@ -145,6 +146,28 @@ const QString MobRecsColumns = QStringLiteral(
     "T.MethodID, T.MobRecsKey, T.CurrentMobTally, T.SelectByIAR, (SELECT Max(A.Activity) FROM LS_Activity AS A WHERE "
     "A.ActivityID = T.ActivityID) AS Activity, (SELECT Max(C.Consumable) FROM Consumables AS C WHERE C.ConID = "
     "T.ConID) AS Consumable, (SELECT Max(U.Unit) FROM Units AS U WHERE U.UnitID = T.UnitID) AS Unit");
+
+// LS_MobStats rows of Where grouped by job, date, sale group (empty counts as "A") and the per-group sale details,
+// Head the head sold of a row; sales also group by sequence and sale agreement.
+QString SaleGroupsSQL(const QString &Head, const QString &Where, bool Sales)
+{
+    const QString saleGroup = QStringLiteral("IIf(Nz(LS_MobStats.SaleGroup, '') = '', 'A', LS_MobStats.SaleGroup)");
+    QString keys = QStringLiteral("LS_MobStats.ClientID, LS_MobStats.JobNo, LS_MobStats.TheDate, ");
+    if (Sales)
+        keys += QStringLiteral("LS_MobStats.Sequence, LS_MobStats.SAID, ");
+    keys += QStringLiteral("LS_MobStats.SalesClassID, LS_MobStats.ConditionScore, LS_MobStats.AvgWeight, "
+                           "LS_MobStats.PriceKg, LS_MobStats.SkinsPerHead, LS_MobStats.CostPerHead, "
+                           "LS_MobStats.SRSubCatID, LS_MobStats.YearNumber");
+    return QStringLiteral("SELECT ") + keys + QStringLiteral(", ") + saleGroup + QStringLiteral(" AS SaleGroup, ") +
+           saleGroup +
+           QStringLiteral(
+               " AS SaleGroupDisplay, Sum(%1) AS Sales, Sum(%1) AS Tally, Sum(%1 * Nz(LS_MobStats.AveWeight, "
+               "0)) AS TotWeight, Sum(LS_MobStats.TotVal) AS TotVal, Sum(LS_MobStats.TotVal) AS TotCost, "
+               "Sum(LS_MobStats.MiscCosts) AS MiscCosts, Max(LS_MobStats.SANID) AS SanID, "
+               "Max(LS_MobStats.DressedorLiveWeight) AS DressedorLiveWeight FROM LS_MobStats WHERE ")
+               .arg(Head) +
+           Where + QStringLiteral(" GROUP BY ") + keys + QStringLiteral(", ") + saleGroup;
+}
 
 } // namespace
 
@@ -492,10 +515,351 @@ TLSData::TLSData(QObject *Owner) : QObject(Owner)
              QStringLiteral("SELECT * FROM ls_sales ORDER BY TheDate, JobNo, MobCode, Sales"));
     AddQuery(QStringLiteral("QuvoGrpSalesRecsRpt"),
              QStringLiteral("SELECT * FROM ls_QuvoGroupSales ORDER BY TheDate, JobNo, MobCode, Sales"));
+    // The sales of a job by sale group and the details the sale page keeps per group (the page reads them into
+    // its work table by name and adds "ls_mobstats.JobNo = n", so the table keeps its own name).
     AddQuery(QStringLiteral("SalesBySaleGroups"),
-             QStringLiteral("SELECT IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup) AS SaleGroupDisplay, Sum(S.Sales) "
-                            "AS Tally, Sum(S.TotVal) AS TotCost, Sum(S.MiscCosts) AS MiscCosts FROM LS_MobStats AS S "
-                            "WHERE S.Sales > 0 GROUP BY IIf(Nz(S.SaleGroup, '') = '', 'A', S.SaleGroup)"));
+             SaleGroupsSQL(QStringLiteral("LS_MobStats.Sales"), QStringLiteral("LS_MobStats.Sales > 0"), true));
+    AddReportQueries();
+    AddNoticeBrowsers();
+}
+
+// The report queries the livestock reports take and extend: their conditions and sort orders name the tables
+// themselves (LS_MobStats.TheDate, LS_Categories.Category, ...), so these texts keep table names without aliases.
+void TLSData::AddReportQueries()
+{
+    // Stocked rows of real mobs (not off farm) with their mob, category and paddock.
+    const QString stockedFrom = QStringLiteral(
+        "((LS_MobsList INNER JOIN LS_StkdPdks ON (LS_MobsList.MobID = LS_StkdPdks.MobID AND LS_MobsList.ClientID = "
+        "LS_StkdPdks.ClientID)) INNER JOIN LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN "
+        "LSPaddockList ON (LS_StkdPdks.PdkID = LSPaddockList.PdkID AND LS_StkdPdks.ClientID = LSPaddockList.ClientID)");
+    const QString sexName = QStringLiteral(
+        "IIf(LS_MobsList.Sex = 'M', LS_Categories.Males, IIf(LS_MobsList.Sex = 'F', LS_Categories.Females, "
+        "IIf(LS_MobsList.Sex = 'N', LS_Categories.Neuter, 'Mixed')))");
+    const QString dseTally =
+        QStringLiteral("Sum(LS_StkdPdks.Tally * IIf(LS_StkdPdks.DSE > 0, LS_StkdPdks.DSE, 1)) AS DSETally");
+    const QString reconGroup = QStringLiteral("LSPaddockList.BusinessUnit, LS_StkdPdks.ClientID, LSPaddockList.Farm, "
+                                              "LSPaddockList.Pdk, LS_StkdPdks.PdkID, "
+                                              "LS_StkdPdks.[Current], LS_StkdPdks.TheDate, LS_StkdPdks.OutDate, "
+                                              "LS_MobsList.MobCode, LS_MobsList.Nickname, "
+                                              "LS_MobsList.Sex, LS_Categories.Category, ") +
+                               sexName;
+    AddQuery(QStringLiteral("ReconReps"), QStringLiteral("SELECT ") + reconGroup +
+                                              QStringLiteral(" AS SexName, Sum(LS_StkdPdks.Tally) AS SumOfTally, ") +
+                                              dseTally + QStringLiteral(" FROM ") + stockedFrom +
+                                              QStringLiteral(" WHERE LS_StkdPdks.PdkID <> -99 GROUP BY ") + reconGroup);
+    // The current stock of each mob in each paddock.
+    const QString currentGroup =
+        QStringLiteral(
+            "LS_StkdPdks.ClientID, LSPaddockList.Farm, LSPaddockList.Pdk, LS_StkdPdks.PdkID, LS_MobsList.MobID, "
+            "LS_MobsList.MobCode, LS_MobsList.Nickname, LS_MobsList.Sex, LS_Categories.Category, ") +
+        sexName;
+    AddQuery(QStringLiteral("ReconReps2"),
+             QStringLiteral("SELECT ") + currentGroup +
+                 QStringLiteral(" AS SexName, Sum(LS_StkdPdks.Tally) AS SumOfTally, ") + dseTally +
+                 QStringLiteral(" FROM ") + stockedFrom +
+                 QStringLiteral(" WHERE LS_StkdPdks.PdkID <> -99 AND LS_StkdPdks.[Current] <> 0 GROUP BY ") +
+                 currentGroup + QStringLiteral(" ORDER BY LS_Categories.Category, LS_MobsList.MobCode"));
+    // One row per mob that was ever stocked; MaxOfCurrent is true when any of its rows is current (true is -1, so
+    // the smallest value says so).
+    const QString mobGroup =
+        QStringLiteral("LS_MobsList.MobID, LS_MobsList.MobCode, LS_MobsList.Nickname, LS_Categories.Category, ") +
+        sexName + QStringLiteral(", LS_MobsList.Sex");
+    AddQuery(QStringLiteral("ReconReps3"),
+             QStringLiteral("SELECT LS_MobsList.MobID, LS_MobsList.MobCode, LS_MobsList.Nickname, "
+                            "Min(LS_StkdPdks.[Current]) AS MaxOfCurrent, LS_Categories.Category, ") +
+                 sexName + QStringLiteral(" AS SexName, LS_MobsList.Sex FROM ") + stockedFrom +
+                 QStringLiteral(" WHERE LS_StkdPdks.PdkID <> -99 GROUP BY ") + mobGroup +
+                 QStringLiteral(" ORDER BY LS_Categories.Category, LS_MobsList.MobCode"));
+    // The tally by year born ("Mixed" for mixed ages), one column per year.
+    const QString ageGroup =
+        QStringLiteral("LSPaddockList.Farm, LSPaddockList.Pdk, LS_Categories.Category, ") + sexName +
+        QStringLiteral(", LS_StkdPdks.[Current], LS_StkdPdks.TheDate, LS_MobsList.MobCode, LS_StkdPdks.OutDate, "
+                       "LS_StkdPdks.PdkID");
+    AddQuery(QStringLiteral("AgeSexCat"),
+             QStringLiteral("TRANSFORM Sum(LS_StkdPdks.Tally) AS SumOfTally SELECT LSPaddockList.Farm, "
+                            "LSPaddockList.Pdk, LS_Categories.Category, ") +
+                 sexName +
+                 QStringLiteral(" AS SexName, LS_StkdPdks.[Current], LS_StkdPdks.TheDate, LS_MobsList.MobCode, "
+                                "LS_StkdPdks.OutDate, LS_StkdPdks.PdkID FROM ") +
+                 stockedFrom + QStringLiteral(" WHERE LS_StkdPdks.Tally > 0 GROUP BY ") + ageGroup +
+                 QStringLiteral(" PIVOT IIf(LS_MobsList.YearBorn = 'MX' OR Trim(LS_MobsList.YearBorn) = '0', "
+                                "'Mixed', LS_MobsList.YearBorn)"));
+    // The stocking rate sources: the paddock's head and DSEs per category (a DSE not above 0 counts as 1).
+    const QString rateFrom = QStringLiteral(
+        "((LS_StkdPdks INNER JOIN LS_MobsList ON (LS_StkdPdks.MobID = LS_MobsList.MobID AND LS_StkdPdks.ClientID = "
+        "LS_MobsList.ClientID)) INNER JOIN LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) INNER JOIN "
+        "LSPdks_Reports ON (LS_StkdPdks.PdkID = LSPdks_Reports.PdkID AND LS_StkdPdks.ClientID = "
+        "LSPdks_Reports.ClientID)");
+    const QString rateColumns = QStringLiteral(
+        "SELECT LS_StkdPdks.ClientID, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, LS_StkdPdks.PdkID, "
+        "Sum(LS_StkdPdks.Tally * IIf(LS_StkdPdks.DSE > 0, LS_StkdPdks.DSE, 1)) AS TotalDSE, Sum(LS_StkdPdks.Tally) AS "
+        "TotalNumIn, LS_Categories.Category, LSPdks_Reports.DSEArea");
+    const QString rateGroup =
+        QStringLiteral(" GROUP BY LS_StkdPdks.ClientID, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, LS_StkdPdks.PdkID, "
+                       "LS_StkdPdks.[Current], LS_Categories.Category, LSPdks_Reports.DSEArea");
+    AddQuery(QStringLiteral("StkRateReports"),
+             rateColumns + QStringLiteral(" FROM ") + rateFrom + rateGroup +
+                 QStringLiteral(" HAVING LS_StkdPdks.[Current] <> 0 AND Sum(LS_StkdPdks.Tally) > 0"));
+    AddQuery(QStringLiteral("StockRatesAnyDate"),
+             rateColumns + QStringLiteral(", LS_StkdPdks.TheDate, LS_StkdPdks.OutDate, LS_StkdPdks.[Current] FROM ") +
+                 rateFrom + rateGroup +
+                 QStringLiteral(", LS_StkdPdks.TheDate, LS_StkdPdks.OutDate HAVING Sum(LS_StkdPdks.Tally) > 0 AND "
+                                "LS_StkdPdks.PdkID <> -99"));
+    AddQuery(QStringLiteral("MobWeightsReport"), QStringLiteral("select * from ls_Mobs"));
+    // The current stock whose body weight lies between the bound values Lo and Hi.
+    AddQuery(QStringLiteral("WeightRangeRep"),
+             QStringLiteral("SELECT LS_StkdPdks.ClientID, LS_StkdPdks.JobNo, LS_StkdPdks.MobID, LS_MobsList.MobCode, "
+                            "LS_MobsList.Nickname, LS_Categories.Category, LSPaddockList.Farm, LSPaddockList.Pdk, "
+                            "LS_StkdPdks.PdkID, LS_StkdPdks.Tally, LS_StkdPdks.BodyWgt, LS_StkdPdks.CsIn, "
+                            "LS_StkdPdks.TheDate FROM ") +
+                 stockedFrom +
+                 QStringLiteral(" WHERE LS_StkdPdks.[Current] <> 0 AND LS_StkdPdks.Tally > 0 AND LS_StkdPdks.PdkID <> "
+                                "-99 AND LS_StkdPdks.BodyWgt >= :Lo AND LS_StkdPdks.BodyWgt <= :Hi ORDER BY "
+                                "LS_StkdPdks.BodyWgt, LS_MobsList.MobCode"));
+
+    // Births with the dam mob; the breeder details of the client-company mode are the births of operation 1162.
+    const QString births = QStringLiteral(
+        "SELECT LS_MobStats.ClientID, LS_MobStats.JobNo, LS_MobStats.MobID, LS_MobsList.MobCode, LS_MobStats.TheDate, "
+        "LS_MobStats.Births AS Tally, LS_MobStats.PdkID, LS_MobStats.Comments, LS_MobStats.DamMobID, Dams.MobCode AS "
+        "Mothers, Dams.Nickname AS [Group], LS_Categories.Category, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, "
+        "LS_MobStats.DamTally, IIf(LS_MobStats.DamTally > 0, LS_MobStats.Births / LS_MobStats.DamTally, 0) AS "
+        "Percentage, LS_MobStats.ActivityID FROM (((LS_MobStats LEFT JOIN LS_MobsList ON (LS_MobStats.MobID = "
+        "LS_MobsList.MobID AND LS_MobStats.ClientID = LS_MobsList.ClientID)) LEFT JOIN LS_MobsList AS Dams ON "
+        "(LS_MobStats.DamMobID = Dams.MobID AND LS_MobStats.ClientID = Dams.ClientID)) LEFT JOIN LS_Categories ON "
+        "Dams.CatID = LS_Categories.CatID) LEFT JOIN LSPdks_Reports ON (LS_MobStats.PdkID = LSPdks_Reports.PdkID AND "
+        "LS_MobStats.ClientID = LSPdks_Reports.ClientID) WHERE LS_MobStats.Births > 0");
+    AddQuery(QStringLiteral("BirthReps"),
+             births + QStringLiteral(" ORDER BY LS_MobStats.TheDate, LS_MobStats.JobNo, LS_MobsList.MobCode"));
+    AddQuery(QStringLiteral("QuvoBreederDetails"),
+             births + QStringLiteral(" AND LS_MobStats.ActivityID = 1162 ORDER BY LS_MobStats.TheDate, "
+                                     "LS_MobStats.JobNo, LS_MobsList.MobCode"));
+
+    // Mob, category and report paddock of a row of Table (the report joins).
+    const auto mobJoins = [](const QString &Table) {
+        return QStringLiteral("((%1 LEFT JOIN LS_MobsList ON (%1.MobID = LS_MobsList.MobID AND %1.ClientID = "
+                              "LS_MobsList.ClientID)) LEFT JOIN LS_Categories ON LS_MobsList.CatID = "
+                              "LS_Categories.CatID) LEFT JOIN LSPdks_Reports ON (%1.PdkID = LSPdks_Reports.PdkID AND "
+                              "%1.ClientID = LSPdks_Reports.ClientID)")
+            .arg(Table);
+    };
+    const auto groupOf = [](const QString &Table) {
+        return QStringLiteral("IIf(Nz(%1.[Group], '') = '', LS_MobsList.Nickname, %1.[Group]) AS [Group]").arg(Table);
+    };
+    // Pregnancy tests with the scanning counts of the job's attribute row.
+    AddQuery(
+        QStringLiteral("PregReps"),
+        QStringLiteral("SELECT LS_MobRecs.ClientID, LS_Categories.Category, LS_MobsList.MobCode, LS_MobRecs.PdkID, "
+                       "LS_MobRecs.MobID, LS_MobRecs.JobNo, ") +
+            groupOf(QStringLiteral("LS_MobRecs")) +
+            QStringLiteral(", LS_MobRecs.TheDate, LSPdks_Reports.Farm, LS_MobRecs.ActivityID, LSPdks_Reports.Pdk, "
+                           "LS_MobRecs.RateHd, LS_MobRecs.Tally, LS_MobRecs.TtlCst AS TotCost, LS_MobRecs.ExtraData "
+                           "AS Multiples, LS_MobRecs.Cost, LS_MobRecs.DueDate, LS_Attributes.OneEmbryo, "
+                           "LS_Attributes.TwoEmbryos, LS_Attributes.ThreeEmbryos, LS_Attributes.FourEmbryos FROM (") +
+            mobJoins(QStringLiteral("LS_MobRecs")) +
+            QStringLiteral(") LEFT JOIN LS_Attributes ON (LS_MobRecs.ClientID = LS_Attributes.ClientID AND "
+                           "LS_MobRecs.JobNo = LS_Attributes.JobNo AND LS_MobRecs.MobID = LS_Attributes.MobID AND "
+                           "LS_MobRecs.PdkID = LS_Attributes.PdkID) WHERE LS_MobRecs.ActivityID = -2 ORDER BY "
+                           "LS_MobRecs.TheDate, LS_MobRecs.JobNo, LS_MobsList.MobCode"));
+    // Matings: the dams mated, the job's mating record for the sire percentage and costs, the due date.
+    const auto matingRec = [](const QString &Column) {
+        return QStringLiteral("(SELECT Max(R.%1) FROM LS_MobRecs AS R WHERE R.ClientID = LS_MatingRecords.ClientID "
+                              "AND R.JobNo = LS_MatingRecords.JobNo AND R.MobID = LS_MatingRecords.MobID)")
+            .arg(Column);
+    };
+    AddQuery(QStringLiteral("MatingReps1"),
+             QStringLiteral("SELECT LS_MatingRecords.ClientID, LS_Categories.Category, LS_MobsList.MobCode, "
+                            "LS_MatingRecords.PdkID, LS_MatingRecords.MobID, LS_MobsList.Nickname AS [Group], "
+                            "LS_MatingRecords.JobNo, LS_MatingRecords.TheDate, LSPdks_Reports.Farm, "
+                            "LSPdks_Reports.Pdk, LS_MatingRecords.Tally, ") +
+                 matingRec(QStringLiteral("RateHd")) + QStringLiteral(" AS [Sire Percentage], ") +
+                 matingRec(QStringLiteral("Cost")) + QStringLiteral(" AS Cost, ") +
+                 matingRec(QStringLiteral("TtlCst")) +
+                 QStringLiteral(" AS TotCost, LS_MatingRecords.TheDate + Nz(LS_Categories.Gestation, 0) AS Due, "
+                                "LS_MatingRecords.MatingID FROM ") +
+                 mobJoins(QStringLiteral("LS_MatingRecords")) +
+                 QStringLiteral(" ORDER BY LS_MatingRecords.TheDate, LS_MatingRecords.JobNo, LS_MobsList.MobCode"));
+
+    // Every number-change row with its mob, dam and paddock; the reports add their own conditions.
+    const QString auditFrom = QStringLiteral(
+        "(((LS_MobStats LEFT JOIN LS_MobsList ON (LS_MobStats.MobID = LS_MobsList.MobID AND LS_MobStats.ClientID = "
+        "LS_MobsList.ClientID)) LEFT JOIN LS_Categories ON LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN "
+        "LS_MobsList AS Dams ON (LS_MobStats.DamMobID = Dams.MobID AND LS_MobStats.ClientID = Dams.ClientID)) LEFT "
+        "JOIN LSPdks_Reports ON (LS_MobStats.PdkID = LSPdks_Reports.PdkID AND LS_MobStats.ClientID = "
+        "LSPdks_Reports.ClientID)");
+    const QString auditHead =
+        QStringLiteral("SELECT LS_Categories.Category, LS_MobsList.MobCode, Dams.MobCode AS Dam, ") +
+        groupOf(QStringLiteral("LS_MobStats")) +
+        QStringLiteral(", LS_MobStats.TheDate, LSPdks_Reports.Farm, LSPdks_Reports.Pdk, ");
+    const QString auditTail = QStringLiteral(
+        "LS_MobStats.Births, LS_MobStats.Rations, LS_MobStats.Deaths, LS_MobStats.Losses, LS_MobStats.Strays, "
+        "LS_MobStats.Corrections, ");
+    const QString auditKeys = QStringLiteral(
+        "LS_MobStats.Agistments, %1 AS Transfers, LS_MobStats.Comments, LS_MobStats.JobNo, LS_MobStats.ClientID, "
+        "LS_MobStats.PdkID, LS_MobStats.ActivityID");
+    const QString auditOrder =
+        QStringLiteral(" ORDER BY LS_Categories.Category, LS_MobsList.MobCode, LS_MobStats.TheDate, LS_MobStats.JobNo");
+    AddQuery(QStringLiteral("AuditTrail"), auditHead + QStringLiteral("LS_MobStats.Purchases, ") + auditTail +
+                                               QStringLiteral("LS_MobStats.Sales, ") +
+                                               auditKeys.arg(QStringLiteral("LS_MobStats.Transfers")) +
+                                               QStringLiteral(" FROM ") + auditFrom + auditOrder);
+    // The client-company mode: transfers in count as purchases, group transfers out (1174) as sales.
+    const QString transferIn =
+        QStringLiteral("(Nz(LS_MobStats.Transfers, 0) > 0 AND Nz(LS_MobStats.ActivityID, 0) <> 1174)");
+    AddQuery(QStringLiteral("QuvoAuditTrail"),
+             auditHead +
+                 QStringLiteral("IIf(LS_MobStats.Purchases > 0, LS_MobStats.Purchases, IIf(%1, LS_MobStats.Transfers, "
+                                "0)) AS Purchases, ")
+                     .arg(transferIn) +
+                 auditTail +
+                 QStringLiteral("IIf(Nz(LS_MobStats.Sales, 0) <> 0, LS_MobStats.Sales, IIf(LS_MobStats.ActivityID = "
+                                "1174 AND LS_MobStats.Transfers > 0, LS_MobStats.Transfers, 0)) AS Sales, ") +
+                 auditKeys.arg(QStringLiteral("0")) + QStringLiteral(", LS_JobNoMSBNo.MSBNo FROM (") + auditFrom +
+                 QStringLiteral(") LEFT JOIN LS_JobNoMSBNo ON (LS_MobStats.ClientID = LS_JobNoMSBNo.ClientID AND "
+                                "LS_MobStats.JobNo = LS_JobNoMSBNo.JobNo)") +
+                 auditOrder);
+
+    // Produce harvested, with the yield per head.
+    AddQuery(
+        QStringLiteral("ProdRecs"),
+        QStringLiteral("SELECT LS_Harvest.ClientID, LS_Harvest.PdkID, LS_Harvest.MobID, ") +
+            groupOf(QStringLiteral("LS_Harvest")) +
+            QStringLiteral(", LS_Harvest.JobNo, LS_Harvest.TheDate, LS_Harvest.Tally, LS_Harvest.TotalYield, "
+                           "LS_Harvest.UnitPrice, LS_Harvest.TotVal, IIf(Nz(LS_Harvest.Tally, 0) = 0, 0, "
+                           "LS_Harvest.TotalYield / LS_Harvest.Tally) AS RateHd, LS_MobsList.MobCode, "
+                           "LS_MobsList.CatID, LS_MobsList.SubCatID, LS_MobsList.YearBorn, LS_Categories.Category, "
+                           "LSPaddockList.Farm, IIf(LS_Harvest.PdkID = -1, 'Yards', LSPaddockList.Pdk) AS Pdk, "
+                           "LSPaddockList.LSLoggedOutToPP, Units.Unit, LS_HarvestTypes.Item, LS_JobNoMSBNo.MSBNo "
+                           "FROM (((((LS_Harvest LEFT JOIN LS_MobsList ON (LS_Harvest.MobID = LS_MobsList.MobID "
+                           "AND LS_Harvest.ClientID = LS_MobsList.ClientID)) LEFT JOIN LS_Categories ON "
+                           "LS_MobsList.CatID = LS_Categories.CatID) LEFT JOIN LSPaddockList ON (LS_Harvest.PdkID "
+                           "= LSPaddockList.PdkID AND LS_Harvest.ClientID = LSPaddockList.ClientID)) LEFT JOIN "
+                           "Units ON LS_Harvest.UnitID = Units.UnitID) LEFT JOIN LS_HarvestTypes ON "
+                           "LS_Harvest.HarvestID = LS_HarvestTypes.HarvestID) LEFT JOIN LS_JobNoMSBNo ON "
+                           "(LS_Harvest.ClientID = LS_JobNoMSBNo.ClientID AND LS_Harvest.JobNo = "
+                           "LS_JobNoMSBNo.JobNo) ORDER BY LS_Harvest.TheDate, LS_Harvest.JobNo"));
+
+    // Purchases (or, in the client-company mode, transfers in outside the group transfers) with their notice.
+    const auto purchases = [&](const QString &TallyExpr, const QString &Where) -> QString {
+        return QStringLiteral("SELECT LS_MobStats.ClientID, LS_MobStats.JobNo, LS_MobStats.MobID, LS_MobStats.TheDate, "
+                              "%1 AS Tally, LS_MobStats.PdkID, LS_MobStats.Comments, LS_MobStats.CostPerHead AS Cost, "
+                              "LS_MobStats.MiscCosts, LS_MobStats.TotVal AS TotCost, LS_MobStats.TotVal, "
+                              "LS_MobsList.MobCode, ")
+                   .arg(TallyExpr) +
+               groupOf(QStringLiteral("LS_MobStats")) +
+               QStringLiteral(
+                   ", LSPdks_Reports.Farm, LSPdks_Reports.Pdk, LS_Categories.Category, QV_Breeds.Breed, "
+                   "LS_MobStats.AvgWeight, LS_MobStats.DressedorLiveWeight, LS_MobStats.PriceDetails, "
+                   "LS_MobStats.SANID AS SanID, QV_AllSANS.SANType, QV_AllSANS.Station, InvSuppliers.Supplier "
+                   "FROM (((") +
+               mobJoins(QStringLiteral("LS_MobStats")) +
+               QStringLiteral(") LEFT JOIN QV_Breeds ON LS_MobStats.BreedID = QV_Breeds.BreedID) LEFT JOIN QV_AllSANS "
+                              "ON LS_MobStats.SANID = QV_AllSANS.SANID) LEFT JOIN InvSuppliers ON "
+                              "LS_MobStats.SupplierID = InvSuppliers.SupplierID WHERE ") +
+               Where + QStringLiteral(" ORDER BY LS_MobStats.TheDate, LS_MobStats.JobNo, LS_MobsList.MobCode");
+    };
+    AddQuery(QStringLiteral("PurchReps"),
+             purchases(QStringLiteral("LS_MobStats.Purchases"), QStringLiteral("LS_MobStats.Purchases > 0")));
+    AddQuery(QStringLiteral("QuvoPurchReps"), purchases(QStringLiteral("LS_MobStats.Transfers"), transferIn));
+    // Group transfers out (stored as either sign) by sale group.
+    AddQuery(QStringLiteral("QuvoGroupSalesBySaleGroups"),
+             SaleGroupsSQL(QStringLiteral("Abs(LS_MobStats.Transfers)"),
+                           QStringLiteral("LS_MobStats.ActivityID = 1174 AND Nz(LS_MobStats.Transfers, 0) <> 0"),
+                           false));
+
+    // Kills for use (reinstated ones negated), with the job's date and the employee who took them.
+    const auto rations = [](const QString &Table, const QString &Sign) {
+        return QStringLiteral(
+                   "SELECT R.ClientID, R.JobNo, (SELECT Max(S.TheDate) FROM LS_MobStats AS S WHERE S.ClientID = "
+                   "R.ClientID AND S.JobNo = R.JobNo) AS TheDate, P.FarmID, P.Farm, R.PdkID, B.ChildName, M.MobCode, "
+                   "M.Nickname AS NickName, M.CatID, C.Category, R.MobID, %2R.NumberOfDeaths AS NumberOfDeaths, "
+                   "IIf(R.Purpose = '1', 'Employee', IIf(R.Purpose = '2', 'Dogs', 'Unknown')) AS Purpose, "
+                   "IIf(R.Purpose = '1', E.Supplier, Null) AS Employee, IIf(R.Purpose = '1', E.SupplierNumber, Null) "
+                   "AS EmployeeNumber, IIf(R.Purpose = '1' AND E.SupplierID Is Not Null, E.Supplier & ' (' & "
+                   "Nz(E.SupplierNumber, '') & ')', 'Dogs') AS EmployeeDisplay FROM ((((%1 AS R LEFT JOIN "
+                   "LS_MobsList AS M ON (R.MobID = M.MobID AND R.ClientID = M.ClientID)) LEFT JOIN LS_Categories AS C "
+                   "ON M.CatID = C.CatID) LEFT JOIN LSPaddockList AS P ON (R.PdkID = P.PdkID AND R.ClientID = "
+                   "P.ClientID)) LEFT JOIN ClientBudget AS B ON R.ClientID = B.ID) LEFT JOIN InvSuppliers AS E ON "
+                   "R.EmployeeID = E.SupplierID")
+            .arg(Table, Sign);
+    };
+    AddQuery(QStringLiteral("RationsRep"),
+             QStringLiteral("SELECT K.* FROM (") + rations(QStringLiteral("LS_RationDetails"), QString()) +
+                 QStringLiteral(" UNION ALL ") +
+                 rations(QStringLiteral("LS_ReinstRationDetails"), QStringLiteral("-")) +
+                 QStringLiteral(") AS K ORDER BY K.TheDate, K.Employee, K.NumberOfDeaths"));
+}
+
+// The stock advice notice browsers.
+void TLSData::AddNoticeBrowsers()
+{
+    AddQuery(QStringLiteral("SANS"),
+             QStringLiteral("SELECT N.*, N.SANType AS SANDisplayType, N.Status AS StatusDisplay FROM QV_AllSANS AS N "
+                            "ORDER BY N.[Date] DESC, N.JobNo DESC, N.[San No] DESC"));
+    TovQuery *sans = Query(QStringLiteral("SANS"));
+    sans->AfterOpen = [](TDataSet *DataSet) {
+        const QString word = LSSettings::ShortSANWord();
+        const bool quvo = LSSettings::IsQuvoClient();
+        // The browser shows the notice's station, number, type, date, time and parties; outside the client-company
+        // mode its reference number too.
+        const QStringList shown = {QStringLiteral("Station"),        QStringLiteral("San No"),
+                                   QStringLiteral("SANDisplayType"), QStringLiteral("Date"),
+                                   QStringLiteral("Time"),           QStringLiteral("ConsignedFrom"),
+                                   QStringLiteral("ConsignedTo")};
+        for (int i = 0; i < DataSet->FieldCount(); ++i) {
+            TField *f = DataSet->Field(i);
+            f->SetVisible(shown.contains(f->FieldName(), Qt::CaseInsensitive) ||
+                          (!quvo && f->FieldName().compare(QLatin1String("DocumentRef"), Qt::CaseInsensitive) == 0));
+        }
+        const struct {
+            const char *Field, *Label;
+        } labels[] = {{"San No", "~Number"},
+                      {"SANType", "~Type"},
+                      {"SANDisplayType", "~Type"},
+                      {"Date", "~Date"},
+                      {"Time", "~Time"}};
+        for (const auto &l : labels)
+            if (TField *f = DataSet->FindField(QLatin1String(l.Field)))
+                f->SetDisplayLabel(word + QLatin1String(l.Label));
+        const auto label = [DataSet](const char *Field, const QString &Text) {
+            if (TField *f = DataSet->FindField(QLatin1String(Field)))
+                f->SetDisplayLabel(Text);
+        };
+        label("ConsignedFrom", quvo ? QStringLiteral("Consigned~From or Herd") : QStringLiteral("Consigned~From"));
+        label("ConsignedTo", quvo ? QStringLiteral("Consigned~To or Herd") : QStringLiteral("Consigned~To"));
+        label("DocumentRef", QStringLiteral("Reference~Number"));
+        label("EmailDate", QStringLiteral("Last Sent~to KVS"));
+        if (TField *f = DataSet->FindField(QStringLiteral("SANDisplayType")))
+            f->OnGetText = [](TField *Sender, QString &Text, bool) {
+                Text = Sender->IsNull() ? QString() : GetSANTypeName(Sender->AsInteger());
+            };
+        if (TField *f = DataSet->FindField(QStringLiteral("StatusDisplay")))
+            f->OnGetText = [](TField *Sender, QString &Text, bool) { Text = GetSANStatusName(Sender->AsString()); };
+    };
+    // The notices of the clients the user may see.
+    const QString userNotices = QStringLiteral(
+        "SELECT H.* FROM QV_SANHeadersBrowse AS H WHERE H.ClientID IN (SELECT U.ClientID FROM UserClients AS U WHERE "
+        "U.UserID = :UserID) ORDER BY H.TheDate DESC, H.JobNo DESC, H.DisplaySANID DESC");
+    for (const QString &name : {QStringLiteral("SANSPemberlo"), QStringLiteral("SAN_QMZBrowseQry")}) {
+        AddQuery(name, userNotices);
+        TovQuery *q = Query(name);
+        q->BeforeOpen = [q](TDataSet *) {
+            q->ParamByName(QStringLiteral("UserID")).SetValue(MultiClient::GetUserID());
+        };
+    }
+    AddQuery(QStringLiteral("QVStationsandPdks"), QString());
+    SetAgistmentStationsSQL();
+}
+
+void TLSData::SetAgistmentStationsSQL()
+{
+    TovQuery *q = Query(QStringLiteral("QVStationsandPdks"));
+    const QString sql =
+        QStringLiteral("SELECT Q.* FROM QV_UniqueStationsandPdks AS Q WHERE Q.FarmID = -10 ORDER BY Q.Station, Q.Pdk");
+    q->Close();
+    q->SetSQL(sql);
+    for (TQueryEntry &entry : FQueries)
+        if (entry.Query.get() == q)
+            entry.DesignSQL = sql;
 }
 
 TLSData::~TLSData()

@@ -37,6 +37,9 @@ public:
     // OrderBy (none when empty); empty for an unknown name.
     QString JobSQL(const QString &Name, int JobNo, const QString &OrderBy = QString()) const;
 
+    // Points the agistment stations browser at the stations and paddocks of the agistment farm.
+    void SetAgistmentStationsSQL();
+
     // Closes every dataset of the module, so each is read again when next opened.
     void CloseLSDataSets();
 
@@ -68,6 +71,8 @@ private:
     void AddQuery(const QString &Name, const TRecordSQL &Parts);
     void AddTable(const QString &Name, const QString &TableName, bool LogEdits);
     void AddQuery(const QString &Name, const QString &SQL);
+    void AddReportQueries();
+    void AddNoticeBrowsers();
     std::vector<std::unique_ptr<TovTable>> FTables;
     std::vector<TQueryEntry> FQueries;
 };

@@ -229,10 +229,10 @@ TEST_F(TLSDataTest, TradingViewsHealthDetailsAndTheCattleStationFields)
               QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 PriceDetails=1 Comments=1 Supplier=0"));
     EXPECT_EQ(visible("AgtAwayRecs"),
               QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 PriceDetails=1 Comments=1 Supplier=1"));
-    EXPECT_EQ(visible("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay=1"));
+    EXPECT_EQ(visible("SalesBySaleGroups"), QStringLiteral("AvgWeight=1 DressedorLiveWeight=0 SaleGroupDisplay=1"));
     ProgramOptions::Flags().CattleStation = false;
     LSData->SetCattleStationFieldVisibility();
     EXPECT_EQ(visible("Agtrecs"),
               QStringLiteral("AvgWeight=0 DressedorLiveWeight=0 PriceDetails=0 Comments=1 Supplier=1"));
-    EXPECT_EQ(visible("SalesBySaleGroups"), QStringLiteral("SaleGroupDisplay=0"));
+    EXPECT_EQ(visible("SalesBySaleGroups"), QStringLiteral("AvgWeight=1 DressedorLiveWeight=1 SaleGroupDisplay=0"));
 }
