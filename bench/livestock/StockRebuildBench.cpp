@@ -50,7 +50,8 @@ void MakeClient()
     if (made)
         return;
     made = true;
-    MakeBenchDatabases(false);
+    // With the query database: job deletion reads its table list.
+    MakeBenchDatabases(true);
     MultiClient::CurrentClientID = LF::ClientID;
     LF::Build();
     const TDateTime start = LF::StartDate();
@@ -232,7 +233,14 @@ void BM_MovementFinishAtTheEnd(benchmark::State &State)
                                                    false, false);
 
         State.PauseTiming();
-        LSJobServices::DeleteLSJob(w.JobNo, LF::ClientID);
+        // A movement not written or not undone would time something else: the next iteration would find a job
+        // already there.
+        const int moved = dbUtil::GetSQLIntegerDef(
+            QStringLiteral("SELECT Count(*) FROM LS_StkdPdks WHERE JobNo = %1").arg(w.JobNo), 0);
+        if (moved == 0 || !LSJobServices::DeleteLSJob(w.JobNo, LF::ClientID)) {
+            State.SkipWithError("the movement was not written or not deleted");
+            break;
+        }
         LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, day - 1, true, false, false);
         State.ResumeTiming();
     }

@@ -263,12 +263,14 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
             "A.JobNo = L.JobNo AND A.MobID = L.MobID AND A.PdkID = L.PdkID) GROUP BY L.JobNo, L.MobID, L.PdkID)")
             .arg(client));
     LSSequencedTables::FixLSSequences(true, 0, 0, 0);
-    // A row taken out on the start date by a whole-day row of its mob (kept, not replayed) stays out.
+    // A row taken out on the start date by a whole-day row of its mob (kept, not replayed) stays out. The rows
+    // are found by their out date, which only the recent rows reach: the start dates ("+TheDate", not usable by an
+    // index) would select the whole history before the start point.
     dbUtil::ExecSQL(
         QStringLiteral("UPDATE LS_StkdPdks SET [Current] = -1, DaysIn = NULL, CSOut = NULL, OutDate = NULL, "
-                       "OutTime = NULL, GoneToPdkID = NULL WHERE ClientID = %1 AND (TheDate < %2 OR "
-                       "(TheDate = %2 AND Sequence < 0)) AND OutDate IS NOT NULL AND Nz([Current], 0) = 0 "
-                       "AND OutDate >= %2 AND Tally > 0 AND NOT (OutDate = %2 AND MobID IN (SELECT W.MobID FROM "
+                       "OutTime = NULL, GoneToPdkID = NULL WHERE ClientID = %1 AND OutDate >= %2 AND (+TheDate < %2 "
+                       "OR (+TheDate = %2 AND Sequence < 0)) AND OutDate IS NOT NULL AND Nz([Current], 0) = 0 "
+                       "AND Tally > 0 AND NOT (OutDate = %2 AND MobID IN (SELECT W.MobID FROM "
                        "LS_StkdPdks AS W WHERE W.ClientID = %1 AND W.TheDate = %2 AND W.Sequence < 0))")
             .arg(client)
             .arg(date));
