@@ -435,8 +435,7 @@ void TPickRowsForm::SelectAll(bool Selected)
     TovTable *t = tbPickRecs();
     for (t->First(); !t->Eof(); t->Next())
         SetSelected(Selected);
-    // Opened again rather than refreshed: a refreshed filtered table can pair a row with another row's key.
-    SetPickFilter(FFilter);
+    t->Refresh();
     Remark();
     TheGrid()->setEnabled(!t->IsEmpty());
     if (!t->IsEmpty())
@@ -530,7 +529,7 @@ void TPickRowsForm::OKClick()
     try {
         TovTable *t = tbPickRecs();
         Global::PostIfEditing(t);
-        SetPickFilter(FFilter);
+        t->Refresh();
         t->First();
         RefreshTotals();
         Normalise();
