@@ -77,4 +77,37 @@ TEST_F(FertJob, UreaOverTwoAreasWithPartOfTheCostNextSeason)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT FertRecs FROM PA_Diary WHERE TheDate = %1").arg(SprayJob::Day)), "True");
 }
 
+// One area worked on half its crop area: shares and record areas follow the worked areas (30 of 70 and 40 of
+// 70), the rate spreads over the 70 worked area units.
+TEST_F(FertJob, AnAreaWorkedOnPartOfItsCropAreaSharesByItsWorkedArea)
+{
+    const auto halfTop = [] {
+        auto *page = Page<TAreaPanelForm>();
+        ASSERT_TRUE(page);
+        auto *grid = page->grdSelectedAreas;
+        int row = -1;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (TAreaInfo *a = ListFillAreaRows::AreaOf(Global::GridObject(grid, 0, r));
+                a && a->PdkID == CroppingFixture::PdkTop)
+                row = r;
+        ASSERT_GT(row, 0);
+        grid->ApplyEdit(5, row, QStringLiteral("30"));
+    };
+    const auto enter = [] {
+        auto *page = Page<TFertPanelForm>();
+        ASSERT_TRUE(page);
+        page->NewRecs->Append();
+        page->NewRecs->FieldByName(QStringLiteral("ConID"))->SetAsInteger(401);
+        page->NewRecs->Post();
+        page->CostAllocation = {75, 25, 0, 0, 0};
+    };
+    ASSERT_TRUE(Run({ChooseFertiliser(), Next(), PickAreas(true), halfTop, Next(), enter, Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // 7 t at 500: 3500, of which 3/7 and 4/7; 75 % kept, 25 % next season.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, r.Area, r.TotCst, a.TotCst FROM FertRecs r INNER JOIN "
+                                       "YearAlloc a ON r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY r.PdkID")
+                            .arg(SprayJob::Day)),
+              (QStringList{"10|30|1125|375", "11|40|1500|500"}));
+}
+
 } // namespace
