@@ -3,6 +3,8 @@
 // of 60 and 40 area units. Each page's records are checked against values worked out here.
 #include "tests/vek/entry/SprayJobFixture.h"
 
+#include "platform/dbcontrols/DBGrid.h"
+#include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/WorkPanel.h"
 
 namespace {
@@ -78,6 +80,51 @@ TEST_F(WorkJob, ATractorAndAPruningCrewOverTwoAreas)
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT MachRecs, ManuRecs FROM PA_Diary WHERE TheDate = %1").arg(SprayJob::Day)),
         QStringList{"True|True"});
+}
+
+// The area page's row button opens the row picker: the vine planting's worked area becomes the area of the rows
+// picked (rows of 100 and 120 plants at 3 x 1.5 of 270: 0.099).
+TEST_F(WorkJob, TheAreaPagesRowButtonPicksTheRowsWorked)
+{
+    Exec(QStringLiteral("UPDATE PerennialCrops SET RowSpacing = 3, PlantsPerMetre = 1.5"));
+    ExecValues(
+        QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) VALUES "
+                       "(1, 1, 71, 1)"));
+    ExecValues(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, RowNumber, "
+                              "VineSpace) VALUES (1, 1, 71, 1, '01', 100), (1, 1, 71, 2, '02', 120), (1, 1, 71, 3, "
+                              "'03', 50)"));
+    double worked = -1;
+    int picked = -1;
+    const auto pickRows = [&] {
+        auto *page = Page<TAreaPanelForm>();
+        ASSERT_TRUE(page);
+        TAreaInfo *vines = nullptr;
+        TMultiOutline *outline = page->moCroppedAreas;
+        for (int i = 1; i <= outline->ItemCount() && !vines; ++i)
+            if (TAreaInfo *item = ListFillAreaRows::AreaOf(outline->Items(i)->Data);
+                item && item->PdkID == CroppingFixture::PdkVines && item->PerennialID > 0)
+                vines = item;
+        ASSERT_TRUE(vines);
+        page->AddSelection(vines);
+        InNextModal<TPickRowsForm>([&picked](TPickRowsForm *form) {
+            TovTable *t = form->tbPickRecs();
+            for (t->First(); !t->Eof(); t->Next())
+                if (t->FieldByName(QStringLiteral("VineSpace"))->AsInteger() != 50)
+                    form->TheGrid()->SetRowSelected(t->RecNo() - 1, true);
+            picked = form->TheGrid()->SelectedRows().size();
+            form->OK()->click();
+        });
+        page->btnRowDetails->click();
+        const TAreaList *list = WizardData().AreaList.get();
+        ASSERT_EQ(list->Count(), 1);
+        worked = list->Items(0)->WorkedArea;
+    };
+    Run({ChooseMachinery(), Next(), pickRows});
+    EXPECT_EQ(picked, 2);
+    EXPECT_DOUBLE_EQ(worked, 0.099);
+    EXPECT_EQ(WizardData().SelectedRows, 2);
+    EXPECT_EQ(WizardData().SelectedPlants, 220);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 } // namespace
