@@ -485,7 +485,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
       if (old->V[t.RowIdSlot].isNull())
         throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(firstColumn));
       binds << old->V[t.RowIdSlot];
-      updates.push_back({QStringLiteral("UPDATE %1.%2 SET %3 WHERE rowid = ?")
+      updates.push_back({QStringLiteral("UPDATE %1.%2 SET %3 WHERE _rowid_ = ?")
                              .arg(SqlName(t.Schema), SqlName(t.Table), sets.join(QStringLiteral(", "))),
                          binds});
     }
@@ -572,7 +572,7 @@ void TDBDataSet::InternalPost(TRow& values, const TRow* old) {
     if (t->Columns.isEmpty()) continue;
     QStringList cols;
     for (const QString& c : t->Columns) cols << SqlName(c);
-    TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE rowid = ?")
+    TCachedStatement st(QStringLiteral("SELECT %1 FROM %2.%3 WHERE _rowid_ = ?")
                             .arg(cols.join(QStringLiteral(", ")), SqlName(t->Schema), SqlName(t->Table)));
     st.Bind(1, values.V[t->RowIdSlot]);
     if (st.Step())
@@ -585,7 +585,7 @@ void TDBDataSet::InternalDelete(const TRow& row) {
   if (FTargets.empty()) throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
   const TEditTarget& t = FTargets.front();
   TEngine::TWorkScope scope(FDatabase);
-  TEngine::Instance().Exec(QStringLiteral("DELETE FROM %1.%2 WHERE rowid = ?").arg(SqlName(t.Schema), SqlName(t.Table)),
+  TEngine::Instance().Exec(QStringLiteral("DELETE FROM %1.%2 WHERE _rowid_ = ?").arg(SqlName(t.Schema), SqlName(t.Table)),
                            {row.V[t.RowIdSlot]});
 }
 
@@ -949,7 +949,7 @@ void TTable::InternalOpen() {
   const QString schema = db->Schema();
   if (!engine.TableExists(schema, FTableName))
     throw EDatabaseError(QStringLiteral("Table '%1' does not exist").arg(FTableName));
-  QString sql = QStringLiteral("SELECT rowid AS %1, * FROM %2").arg(SqlName(RowIdPrefix + QLatin1Char('0')), QualifiedName());
+  QString sql = QStringLiteral("SELECT _rowid_ AS %1, * FROM %2").arg(SqlName(RowIdPrefix + QLatin1Char('0')), QualifiedName());
   QVariantList binds;
   bool noRows = false;
   if (FMasterLink) {
@@ -992,7 +992,7 @@ void TTable::InternalOpen() {
   }
   QStringList orderSql;
   for (const QString& f : order) orderSql << SqlName(f) + (descending ? QStringLiteral(" DESC") : QString());
-  orderSql << QStringLiteral("rowid");
+  orderSql << QStringLiteral("_rowid_");
   sql += QStringLiteral(" ORDER BY ") + orderSql.join(QStringLiteral(", "));
   if (noRows) sql += QStringLiteral(" LIMIT 0");
   ReadStatement(sql, [&](sqlite3_stmt* s) {
@@ -1132,7 +1132,7 @@ void TTable::CreateTable() {
   for (const TFieldDef* d : booleans) {
     const QString c = SqlName(d->Name);
     const QString body = QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 "
-                                        "WHERE rowid = NEW.rowid; END").arg(c, t);
+                                        "WHERE _rowid_ = NEW._rowid_; END").arg(c, t);
     engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 %4")
                     .arg(s, SqlName(FTableName + QStringLiteral("$yni$") + d->Name), t, body));
     engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER UPDATE OF %3 ON %4 %5")
@@ -1147,7 +1147,7 @@ void TTable::CreateTable() {
     const QString key = QStringLiteral("TableName = '%1' AND ColumnName = '%2'")
                             .arg(QString(FTableName).replace('\'', QLatin1String("''")), QString(d->Name).replace('\'', QLatin1String("''")));
     engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 WHEN NEW.%4 IS NULL BEGIN "
-                               "UPDATE %3 SET %4 = (SELECT NextValue FROM MSysCounters WHERE %5) WHERE rowid = NEW.rowid; "
+                               "UPDATE %3 SET %4 = (SELECT NextValue FROM MSysCounters WHERE %5) WHERE _rowid_ = NEW._rowid_; "
                                "UPDATE MSysCounters SET NextValue = NextValue + 1 WHERE %5; END")
                     .arg(s, SqlName(FTableName + QStringLiteral("$cn$") + d->Name), t, c, key));
     engine.Exec(QStringLiteral("CREATE TRIGGER %1.%2 AFTER INSERT ON %3 WHEN NEW.%4 IS NOT NULL BEGIN "

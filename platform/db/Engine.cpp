@@ -917,12 +917,12 @@ void TEngine::UndoOwner(const void* owner) {
       if (u.Owner != owner) continue;
       const QString table = SqlName(u.Schema) + QLatin1Char('.') + SqlName(u.Table);
       if (u.Op == SQLITE_INSERT) {
-        Exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {u.NewKey});
+        Exec(QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?").arg(table), {u.NewKey});
         continue;
       }
       const QStringList& cols = columnsOf(u);
       QVariantList binds{u.OldKey};
-      QStringList names{QStringLiteral("rowid")}, marks{QStringLiteral("?")}, sets{QStringLiteral("rowid = ?")};
+      QStringList names{QStringLiteral("_rowid_")}, marks{QStringLiteral("?")}, sets{QStringLiteral("_rowid_ = ?")};
       for (int c = 0; c < cols.size() && c < u.Old.size(); ++c) {
         names << SqlName(cols[c]);
         marks << QStringLiteral("?");
@@ -933,7 +933,7 @@ void TEngine::UndoOwner(const void* owner) {
         Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(", "), marks.join(", ")), binds);
       } else {
         binds << u.NewKey;
-        Exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(", ")), binds);
+        Exec(QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?").arg(table, sets.join(", ")), binds);
       }
     }
   } catch (const EDatabaseError& err) {

@@ -136,7 +136,7 @@ QString LiveSelect::AddRowIds(const QString& sql, const QString& prefix) {
   if (refs.isEmpty()) return QString();
   QString extra;
   for (int k = 0; k < refs.size(); ++k)
-    extra += QStringLiteral(", %1.rowid AS [%2%3]").arg(refs[k], prefix).arg(k);
+    extra += QStringLiteral(", %1._rowid_ AS [%2%3]").arg(refs[k], prefix).arg(k);
   QString out = sql;
   // Before the FROM, after the select list (trailing blanks kept where they were).
   int at = t[from].Pos;

@@ -1723,7 +1723,7 @@ QString TTranslator::FromText(const QList<PFrom> &from)
 QString TTranslator::RowIdIn(const QString &qualifier, const QList<PFrom> &from, const PExpr &where)
 {
     QString out =
-        QStringLiteral(" WHERE rowid IN (SELECT ") + Ident(qualifier) + QStringLiteral(".rowid FROM ") + FromText(from);
+        QStringLiteral(" WHERE _rowid_ IN (SELECT ") + Ident(qualifier) + QStringLiteral("._rowid_ FROM ") + FromText(from);
     if (where)
         out += QStringLiteral(" WHERE ") + CondText(where);
     return out + u')';
@@ -1946,7 +1946,7 @@ QString TTranslator::SelectText(const PSelect &s, bool inCompound)
         if (!t || t->Table.isEmpty())
             Refuse(QStringLiteral("DISTINCTROW over a subquery"), FSql);
         QString inner =
-            QStringLiteral("SELECT ") + Ident(t->Qualifier) + QStringLiteral(".rowid FROM ") + FromText(s->From);
+            QStringLiteral("SELECT ") + Ident(t->Qualifier) + QStringLiteral("._rowid_ FROM ") + FromText(s->From);
         if (s->Where)
             inner += QStringLiteral(" WHERE ") + CondText(s->Where);
         auto outer = std::make_shared<TSelect>(*s);
@@ -1961,7 +1961,7 @@ QString TTranslator::SelectText(const PSelect &s, bool inCompound)
             FClassesFor = outer.get();
         FScopes.last() = TablesOf(outer->From);
         out = SelectCore(outer, distinct) + QStringLiteral(" WHERE ") + Ident(t->Qualifier) +
-              QStringLiteral(".rowid IN (") + inner + u')';
+              QStringLiteral("._rowid_ IN (") + inner + u')';
     } else {
         out = SelectCore(s, distinct);
     }
@@ -2596,7 +2596,7 @@ void TTranslator::EmitColumnTriggers(const QString &schema, const QString &table
         // Any non-zero written to a Yes/No column is stored as the engine's True.
         const QString body =
             QStringLiteral("WHEN NEW.%1 IS NOT NULL AND NEW.%1 NOT IN (0, -1) BEGIN UPDATE %2 SET %1 = -1 "
-                           "WHERE rowid = NEW.rowid; END")
+                           "WHERE _rowid_ = NEW._rowid_; END")
                 .arg(col, tab);
         FOut.Statements << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3")
                                .arg(Qualified(schema, TriggerName(table, c.Name, "yni")), tab, body);

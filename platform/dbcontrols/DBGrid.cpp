@@ -364,6 +364,7 @@ TCellAttributes TDBGrid::CellAttributes(const QModelIndex &index) const
     if (highlight)
         a = TCellAttributes{font(), pal.color(Group(this), QPalette::HighlightedText),
                             pal.color(Group(this), QPalette::Highlight)};
+    FCellRow = index.row();
     if (OnCalcCellColors)
         OnCalcCellColors(const_cast<TDBGrid *>(this), ColumnField(index.column()), state, highlight, a);
     return a;

@@ -68,6 +68,8 @@ public:
     // would draw the cell selected.
     std::function<void(TDBGrid *grid, TField *field, int state, bool highlight, TCellAttributes &attributes)>
         OnCalcCellColors;
+    // The dataset row (from 0) of the cell OnCalcCellColors is asked about.
+    int CellRow() const { return FCellRow; }
     std::function<void(TDBGrid *grid, TField *field, TCellAttributes &attributes)> OnCalcTitleAttributes;
 
     // Boolean fields shown and edited as check boxes (by field name, without case); a click or the space bar
@@ -129,6 +131,7 @@ private:
     TTitles *FTitles;
     TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
     QColor FColor;
+    mutable int FCellRow = -1;
     QHash<QString, QList<TPickItem>> FPickLists;
     QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name
     const QList<TPickItem> *PickListAt(const QModelIndex &index) const;

@@ -189,6 +189,11 @@ double AreaScale()
     return unit && unit->ConvertToScale > 0 ? unit->ConvertToScale : 10000.0;
 }
 
+std::unique_ptr<TAreaList> FillJobPerennialAreaList()
+{
+    return PerennialAreasOfJob();
+}
+
 bool RowTrackingOn()
 {
     return Version::Flags().Horticulture && RowSelectionInUse && !Sedrowick();

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class TAreaInfo;
 class TAreaList;
 
@@ -24,6 +26,9 @@ bool RowTrackingOn();
 void ClearAreaFilterTable(int UserID, int ClientID, bool AllClients);
 // Fills the user's rows of the client from the list (nullptr: the job's areas), each distinct area once.
 bool PopulateAreaFilterTableFromAreaList(const TAreaList *AreaList, int ClientID, int UserID);
+
+// The job's planting areas: each whole-paddock area stands for every planting of its paddock.
+std::unique_ptr<TAreaList> FillJobPerennialAreaList();
 
 // The job's chosen rows (work database) or the rows of the filtered areas (client database).
 void BuildRowDetailsSQL(bool FromJob, QString &SQL);

@@ -342,7 +342,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
         {"distinctrow on a join",
          "SELECT DISTINCTROW LS_WoolStat.* FROM LS_WoolLots INNER JOIN LS_WoolStat ON LS_WoolLots.SummaryID = "
          "LS_WoolStat.SummaryID",
-         {"select ls_woolstat.* from vek.ls_woolstat where ls_woolstat.rowid in(select ls_woolstat.rowid from "
+         {"select ls_woolstat.* from vek.ls_woolstat where ls_woolstat._rowid_ in(select ls_woolstat._rowid_ from "
           "vek.ls_woollots inner join vek.ls_woolstat on"},
          {"distinct"}},
         {"in after joins",
@@ -366,7 +366,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
         {"delete t.* over a join",
          "DELETE CropMIGSGuide.* FROM CropMIGSGuide INNER JOIN CropVarieties ON CropMIGSGuide.VarietyID = "
          "CropVarieties.VarietyID where (CropVarieties.CropId = 5)",
-         {"delete from vek.cropmigsguide where rowid in(select cropmigsguide.rowid from vek.cropmigsguide inner join "
+         {"delete from vek.cropmigsguide where _rowid_ in(select cropmigsguide._rowid_ from vek.cropmigsguide inner join "
           "vek.cropvarieties on cropmigsguide.varietyid = cropvarieties.varietyid where (cropvarieties.cropid = 5))"},
          {}},
         {"delete *",
@@ -382,7 +382,7 @@ TEST_F(SqlTranslatorTest, RewritesToTheEssentialForm)
         {"update over a left join",
          "UPDATE DISTINCTROW MachRecs LEFT JOIN MapLinks ON MachRecs.MapID = MapLinks.DataLinkID SET MachRecs.MapID = "
          "NULL WHERE (MapLinks.DataLinkID IS NULL) AND (MachRecs.MapID > 0)",
-         {"update vek.machrecs set mapid = null where rowid in(select machrecs.rowid from vek.machrecs left join "
+         {"update vek.machrecs set mapid = null where _rowid_ in(select machrecs._rowid_ from vek.machrecs left join "
           "vek.maplinks on machrecs.mapid = maplinks.datalinkid where (maplinks.datalinkid is null) and "
           "(machrecs.mapid > 0))"},
          {"distinctrow"}},

@@ -5,8 +5,10 @@
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/FertPanel.h"
+#include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
+#include "vek/paddocks/AreaPanel.h"
 #include "vek/records/forms/PadWizard.h"
 
 namespace EntryPanels {
@@ -19,6 +21,7 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
+    AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
 }

@@ -15,7 +15,9 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListGridFields.h"
+#include "vek/entry/panels/PickRows.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/records/VineRows.h"
 
 #include <QDoubleSpinBox>
 #include <QGridLayout>
@@ -257,7 +259,46 @@ void TPickLabourForm::WireFields()
         UpdateTotals();
     };
     t->AfterDelete = [this](TDataSet *) { UpdateTotals(); };
+    if (RowSelection) {
+        t->BeforeDelete = [this](TDataSet *DataSet) {
+            PadGlobals::DeleteLabourRowWorkRecsForStaff(WizardData().RowsJobNo, WorkRecsKey,
+                                                        DataSet->FieldByName(QStringLiteral("LabrId"))->AsInteger());
+        };
+        if (!viewOnly)
+            TheGrid()->SetCellDialog(QStringLiteral("Rows"),
+                                     [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { RowsDlg(); }); });
+    }
     Global::SetGridColumnsFromFields(t, TheGrid());
+}
+
+void TPickLabourForm::RowsDlg()
+{
+    if (Options & plo_ViewOnly)
+        return;
+    TovTable *t = tbPickRecs();
+    const int id = t->FieldByName(QStringLiteral("LabrId"))->AsInteger();
+    if (id < 1 && id >= -999) {
+        VekMessage::ShowMessageBox(
+            windowTitle(), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Labour")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        return;
+    }
+    QString name;
+    for (const TDBGrid::TPickItem &item : TheGrid()->PickList(QStringLiteral("LabrId")))
+        if (item.Value.toInt() == id)
+            name = item.Text;
+    int rows = 0, plants = 0;
+    if (!PickRows::ShowPickLabourRows(WorkRecsKey, id, name, rows, plants) || rows <= 0)
+        return;
+    m_Busy = true;
+    if (!Global::IsEditOrInsert(t))
+        t->Edit();
+    t->FieldByName(QStringLiteral("Rows"))->SetAsInteger(rows);
+    SetFloat(t, "NumItems", plants);
+    m_Busy = false;
+    FromItems();
+    DeriveRates(QStringLiteral("NumItems"));
 }
 
 void TPickLabourForm::FromHours()

@@ -38,6 +38,8 @@ public:
     void FillLabourCombo(bool NonCurrent);
     // Columns, captions and the handlers of the rows; every field read only in view-only mode.
     void WireFields();
+    // The rows the current worker did, picked in the row picker; the row's plants become its items.
+    void RowsDlg();
 
 private:
     bool m_Busy = false;

@@ -1,0 +1,113 @@
+// A fertiliser job through the activity wizard, offscreen, on the cropping fixture: urea at 100 kg per area unit
+// over two areas of worked areas 60 and 40, 25 % of the cost in the next season. The records, the next season's
+// share and the diary row are checked against values worked out here.
+#include "tests/vek/entry/SprayJobFixture.h"
+
+#include "vek/db/Units.h"
+#include "vek/entry/panels/FertPanel.h"
+
+namespace {
+
+class FertJob : public TSprayJobFixture {
+protected:
+    void SetUp() override
+    {
+        TSprayJobFixture::SetUp();
+        for (const char *row :
+             {"2, 'kg', 'Kilograms', 'M', 1, True, False", "3, 't', 'Tonnes', 'M', 1000, True, False"})
+            Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) "
+                                "VALUES (%1)")
+                     .arg(QLatin1String(row)));
+        Units::RefreshUnitsList();
+        ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, "
+                                  "UsesCroppedAreas, MultipleAllowed, UniqueCrops, NeedArea) VALUES (7, "
+                                  "'Fertiliser Applications', 0, -1, -1, -1, 0, 0)"));
+        ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                                  "(1145, 7, 0, 'Fertiliser Applications')"));
+        ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+                                  "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1145, 1, 0, 0, 0, -1, -1), "
+                                  "(1, 1145, 2, 7, -1, 0, -1, -1)"));
+        ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, FertType, "
+                                  "CurrentlyInUse, ApplUnits, PurchUnits, Cost, DefaultRate) VALUES (1, 401, 'Urea', "
+                                  "1, 1, -1, 2, 3, 500, 100)"));
+    }
+    void TearDown() override
+    {
+        PadWizard::UnregisterPageFactory(7);
+        Units::DestroyUnitsList();
+        TSprayJobFixture::TearDown();
+    }
+    static std::function<void()> ChooseFertiliser()
+    {
+        return [] {
+            auto *f = static_cast<TPadWizardForm *>(ovWizard::WizardForm->FirstPage.data());
+            for (int i = 0; i < f->lbOperations->count(); ++i)
+                if (f->lbOperations->item(i)->text().contains(QLatin1String("Fertiliser")))
+                    f->lbOperations->setCurrentRow(i);
+            f->rbActual->setChecked(true);
+        };
+    }
+};
+
+TEST_F(FertJob, UreaOverTwoAreasWithPartOfTheCostNextSeason)
+{
+    const auto enter = [] {
+        auto *page = Page<TFertPanelForm>();
+        ASSERT_TRUE(page);
+        TovQuery *rows = page->NewRecs.get();
+        rows->Append();
+        rows->FieldByName(QStringLiteral("ConID"))->SetAsInteger(401);
+        rows->Post();
+        page->CostAllocation = {75, 25, 0, 0, 0};
+    };
+    ASSERT_TRUE(Run({ChooseFertiliser(), Next(), PickAreas(true), Next(), enter, Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // 100 kg per area unit over 100 area units is 10 t at 500 a tonne: 5000, shared 0.6 and 0.4; each record keeps
+    // 75 % of its share, the next season 25 % of it.
+    const QString job =
+        Scalar(QStringLiteral("SELECT First(JobNo) FROM FertRecs WHERE TheDate = %1").arg(SprayJob::Day));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Area, ConID, Rate, TotCst, YrPercent, JobNo FROM FertRecs WHERE "
+                                       "TheDate = %1 ORDER BY PdkID")
+                            .arg(SprayJob::Day)),
+              (QStringList{"10|60|401|100|2250|75|" + job, "11|40|401|100|1500|75|" + job}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, a.[Year], a.TotCst FROM FertRecs r INNER JOIN YearAlloc a ON "
+                                       "r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY r.PdkID")
+                            .arg(SprayJob::Day)),
+              (QStringList{"10|2025|750", "11|2025|500"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FertRecs FROM PA_Diary WHERE TheDate = %1").arg(SprayJob::Day)), "True");
+}
+
+// One area worked on half its crop area: shares and record areas follow the worked areas (30 of 70 and 40 of
+// 70), the rate spreads over the 70 worked area units.
+TEST_F(FertJob, AnAreaWorkedOnPartOfItsCropAreaSharesByItsWorkedArea)
+{
+    const auto halfTop = [] {
+        auto *page = Page<TAreaPanelForm>();
+        ASSERT_TRUE(page);
+        auto *grid = page->grdSelectedAreas;
+        int row = -1;
+        for (int r = 1; r < grid->RowCount(); ++r)
+            if (TAreaInfo *a = ListFillAreaRows::AreaOf(Global::GridObject(grid, 0, r));
+                a && a->PdkID == CroppingFixture::PdkTop)
+                row = r;
+        ASSERT_GT(row, 0);
+        grid->ApplyEdit(5, row, QStringLiteral("30"));
+    };
+    const auto enter = [] {
+        auto *page = Page<TFertPanelForm>();
+        ASSERT_TRUE(page);
+        page->NewRecs->Append();
+        page->NewRecs->FieldByName(QStringLiteral("ConID"))->SetAsInteger(401);
+        page->NewRecs->Post();
+        page->CostAllocation = {75, 25, 0, 0, 0};
+    };
+    ASSERT_TRUE(Run({ChooseFertiliser(), Next(), PickAreas(true), halfTop, Next(), enter, Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // 7 t at 500: 3500, of which 3/7 and 4/7; 75 % kept, 25 % next season.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, r.Area, r.TotCst, a.TotCst FROM FertRecs r INNER JOIN "
+                                       "YearAlloc a ON r.YearPCID = a.YearPCID WHERE r.TheDate = %1 ORDER BY r.PdkID")
+                            .arg(SprayJob::Day)),
+              (QStringList{"10|30|1125|375", "11|40|1500|500"}));
+}
+
+} // namespace
