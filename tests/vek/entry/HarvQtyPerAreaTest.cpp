@@ -1,17 +1,14 @@
 // The split of a harvest load over the job's areas: built by worked area (an area harvested on part of its crop
 // included), positive quantities kept and the last area taking the remainder, the checks and their notes, the
 // spreading below a typed row, and the editor with its total, OK refused on a mismatch and Cancel.
-#include "tests/vek/support/CroppingFixture.h"
+#include "tests/vek/entry/HarvestJobFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
-#include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
-#include "vek/records/AreaInfo.h"
-#include "vek/records/PadWizGlobals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,39 +24,15 @@ namespace {
 const QString Work = QStringLiteral("VekWorkLocal");
 constexpr int Load = 71;
 
-class HarvQtyPerAreaTest : public TVekDataFixture {
+class HarvQtyPerAreaTest : public THarvestJobFixture {
 protected:
     void SetUp() override
     {
-        TVekDataFixture::SetUp();
-        CF::Build();
-        TWizardData &d = WizardData();
-        d.Reset();
-        d.Year = CF::SeasonNew;
+        THarvestJobFixture::SetUp();
         // Creek is harvested on 30 of its 45: shares go by worked area (10 + 20 + 30), not crop area.
-        AddArea(CF::PdkTop, "Top", 10, 10);
-        AddArea(CF::PdkHill, "Hill", 20, 20);
-        AddArea(CF::PdkCreek, "Creek", 45, 30);
-        PadWizGlobals::CalcJobAreaTotals();
-    }
-    void TearDown() override
-    {
-        WizardData().Reset();
-        TVekDataFixture::TearDown();
-    }
-    static void AddArea(int PdkID, const char *Name, double Crop, double Worked)
-    {
-        auto area = std::make_unique<TAreaInfo>();
-        area->FarmID = CF::FarmNorth;
-        area->Farm = QStringLiteral("North");
-        area->PdkID = PdkID;
-        area->Pdk = QLatin1String(Name);
-        area->Year = CF::SeasonNew;
-        area->CropCode = QStringLiteral("A");
-        area->CropID = CF::CropWheat;
-        area->CropArea = Crop;
-        area->WorkedArea = Worked;
-        WizardData().AreaList->Add(std::move(area));
+        AddArea(CF::PdkTop, QStringLiteral("Top"), 10, 10);
+        AddArea(CF::PdkHill, QStringLiteral("Hill"), 20, 20);
+        AddArea(CF::PdkCreek, QStringLiteral("Creek"), 45, 30);
     }
     static QStringList Rows(int Key = Load)
     {
