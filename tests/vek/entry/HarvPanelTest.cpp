@@ -1,0 +1,163 @@
+// The harvest delivery page on a wheat job of two areas harvested on 30 and 10 units: a load's price parts, value
+// and class price, the template row, the split over the areas built by worked area and checked on leaving (the
+// Wendmoor option rebuilding it instead), the quantity handed to the cost pages, and the save.
+#include "tests/vek/entry/HarvestJobFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/QueryRows.h"
+
+#include "lib/ovdata/ovData.h"
+#include "vek/db/Formulae.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Units.h"
+#include "lib/ovcont/RightEdit.h"
+#include "vek/entry/panels/HarvPanel.h"
+#include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace CF = CroppingFixture;
+
+namespace {
+
+const QString Work = QStringLiteral("VekWorkLocal");
+
+class TProbeHarvPage : public THarvPanelForm {
+public:
+    using THarvPanelForm::PanelExit;
+    using THarvPanelForm::SaveRecords;
+};
+
+class HarvPanelTest : public THarvestJobFixture {
+protected:
+    void SetUp() override
+    {
+        THarvestJobFixture::SetUp();
+        Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial) VALUES (3, "
+                            "'t', 'Tonnes', 'M', 1000, True, False)"));
+        Units::RefreshUnitsList();
+        Exec(QStringLiteral("UPDATE CropNames SET HarvestUnit = 3, SpecialHarvestUnits = False WHERE CropID = %1")
+                 .arg(CF::CropWheat));
+        ExecValues(QStringLiteral("INSERT INTO HarvestClasses (CropID, Class, IsCurrent, BasePrice, ClientID) VALUES "
+                                  "(5, 'APW', True, 12, 1), (5, 'Old', False, 9, 1)"));
+        ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination) VALUES (1, 3, 'Silo')"));
+        TWizardData &d = WizardData();
+        d.TheDate = 45453;
+        d.JobNo = Formulae::GetNextPrimaryID();
+        AddArea(CF::PdkTop, QStringLiteral("Top"), 40, 30);
+        AddArea(CF::PdkCreek, QStringLiteral("Creek"), 10, 10);
+    }
+    void TearDown() override
+    {
+        CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
+        Units::DestroyUnitsList();
+        THarvestJobFixture::TearDown();
+    }
+    static double Value(TDataSet *Rows, const char *Name) { return Rows->FieldByName(QLatin1String(Name))->AsFloat(); }
+    static void Set(TDataSet *Rows, const char *Name, const QVariant &V)
+    {
+        Rows->FieldByName(QLatin1String(Name))->SetValue(V);
+    }
+    static QStringList Split()
+    {
+        return QueryRows(QStringLiteral("SELECT w.Receipt, q.PdkIDYearCropCode, q.Qty FROM HarvRecsQtyPerAreaWork q "
+                                        "INNER JOIN HarvRecsWork w ON w.HarvQtyPerAreaKey = q.HarvQtyPerAreaKey ORDER "
+                                        "BY w.Receipt, q.PdkIDYearCropCode"),
+                         true);
+    }
+    // Two loads: L1 of 50 t priced by its class with a typed value, L2 from the template at 40 t.
+    static void EnterLoads(TProbeHarvPage &Page)
+    {
+        Page.Configure();
+        TovQuery *rows = Page.NewRecs.get();
+        rows->Append();
+        Set(rows, "Receipt", QStringLiteral("L1"));
+        Set(rows, "Class", QStringLiteral("APW"));
+        EXPECT_DOUBLE_EQ(Value(rows, "BasePrice"), 12);
+        EXPECT_DOUBLE_EQ(Value(rows, "UnitPrice"), 12);
+        Set(rows, "Discounts", 2);
+        Set(rows, "TotUnits", 50);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotalValue"), 500);
+        Set(rows, "TotalValue", 450);
+        EXPECT_DOUBLE_EQ(Value(rows, "Discounts"), 3);
+        EXPECT_DOUBLE_EQ(Value(rows, "UnitPrice"), 9);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotalValue"), 450);
+        Set(rows, "HarvDestID", 3);
+        rows->Post();
+        rows->Append();
+        // The template: class, destination and prices of the first load, keys of its own.
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Class"))->AsString(), QStringLiteral("APW"));
+        EXPECT_DOUBLE_EQ(Value(rows, "UnitPrice"), 9);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("Monitoring"))->AsString(), QStringLiteral("(space)"));
+        Set(rows, "Receipt", QStringLiteral("L2"));
+        if (!Page.QtyPerAreaMode) {
+            Set(rows, "TotUnits", 40);
+            rows->Post();
+            return;
+        }
+        // The split was built from the template's 50: the load's 40 goes through the per-area editor, spread by area.
+        QTimer::singleShot(0, [] {
+            auto *form = qobject_cast<TPickHarvQtyPerAreaForm *>(QApplication::activeModalWidget());
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->lblTitle->text(), QStringLiteral("Load ID : L2"));
+            form->cbxAutoMode->setChecked(true);
+            form->edTotUnits->SetValue(40);
+            form->OK()->click();
+        });
+        Page.QtyPerAreaDlg();
+        EXPECT_DOUBLE_EQ(Value(rows, "TotUnits"), 40);
+        rows->Post();
+    }
+};
+
+TEST_F(HarvPanelTest, LeavingBuildsAndChecksTheSplitAndHandsOnTheQuantity)
+{
+    TProbeHarvPage page;
+    EnterLoads(page);
+    EXPECT_TRUE(page.QtyPerAreaMode);
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty()) {
+        page.resize(900, 360);
+        page.grab().save(dir + QStringLiteral("/harvest-delivery.png"));
+    }
+    EXPECT_NE(Scalar(QStringLiteral("SELECT COUNT(DISTINCT HarvRecsKey) FROM HarvRecsWork"), Work), "1");
+    page.PanelExit();
+    EXPECT_EQ(Split(), (QStringList{"L1|102024A|37.5", "L1|112024A|12.5", "L2|102024A|30", "L2|112024A|10"}));
+    EXPECT_DOUBLE_EQ(WizardData().HarvestUnits, 90);
+    EXPECT_EQ(WizardData().CostUnitID, 3);
+    // A split that no longer adds up keeps the user on the page.
+    ExecValues(QStringLiteral("UPDATE HarvRecsQtyPerAreaWork SET Qty = 5 WHERE PdkIDYearCropCode = '112024A' AND Qty "
+                              "= 10"),
+               Work);
+    Shell.Messages.clear();
+    EXPECT_THROW(page.PanelExit(), EAbort);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("Load ID : L2\n\n")));
+    // Put right, the loads are saved per area with their split.
+    ExecValues(QStringLiteral("UPDATE HarvRecsQtyPerAreaWork SET Qty = 10 WHERE Qty = 5"), Work);
+    page.PanelExit();
+    page.SaveRecords();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Receipt, TotUnits, UnitPrice, Discounts, HarvDestID FROM "
+                                       "HarvRecs WHERE TheDate = 45453 ORDER BY PdkID, Receipt")),
+              (QStringList{"10|L1|37.5|9|3|3", "10|L2|30|9|3|3", "11|L1|12.5|9|3|3", "11|L2|10|9|3|3"}));
+}
+
+TEST_F(HarvPanelTest, WithWendmoorTheSplitIsRebuiltByAreaOnLeaving)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, true);
+    TProbeHarvPage page;
+    EnterLoads(page);
+    EXPECT_FALSE(page.QtyPerAreaMode);
+    ExecValues(QStringLiteral("UPDATE HarvRecsQtyPerAreaWork SET Qty = 1"), Work);
+    page.PanelExit();
+    EXPECT_EQ(Split(), (QStringList{"L1|102024A|37.5", "L1|112024A|12.5", "L2|102024A|30", "L2|112024A|10"}));
+    // Deleting a load removes its split.
+    page.NewRecs->First();
+    page.NewRecs->Delete();
+    EXPECT_EQ(Split(), (QStringList{"L2|102024A|30", "L2|112024A|10"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM HarvRecsQtyPerAreaWork"), Work), "2");
+}
+
+} // namespace
