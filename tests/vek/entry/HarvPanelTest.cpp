@@ -127,6 +127,12 @@ TEST_F(HarvPanelTest, LeavingBuildsAndChecksTheSplitAndHandsOnTheQuantity)
     EXPECT_EQ(Split(), (QStringList{"L1|102024A|37.5", "L1|112024A|12.5", "L2|102024A|30", "L2|112024A|10"}));
     EXPECT_DOUBLE_EQ(WizardData().HarvestUnits, 90);
     EXPECT_EQ(WizardData().CostUnitID, 3);
+    // A total typed in the grid spreads the load again (the split built for the old total would no longer add up).
+    page.NewRecs->First();
+    page.NewRecs->Edit();
+    Set(page.NewRecs.get(), "TotUnits", 60);
+    page.NewRecs->Post();
+    EXPECT_EQ(Split(), (QStringList{"L1|102024A|45", "L1|112024A|15", "L2|102024A|30", "L2|112024A|10"}));
     // A split that no longer adds up keeps the user on the page.
     ExecValues(QStringLiteral("UPDATE HarvRecsQtyPerAreaWork SET Qty = 5 WHERE PdkIDYearCropCode = '112024A' AND Qty "
                               "= 10"),
@@ -141,7 +147,7 @@ TEST_F(HarvPanelTest, LeavingBuildsAndChecksTheSplitAndHandsOnTheQuantity)
     page.SaveRecords();
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, Receipt, TotUnits, UnitPrice, Discounts, HarvDestID FROM "
                                        "HarvRecs WHERE TheDate = 45453 ORDER BY PdkID, Receipt")),
-              (QStringList{"10|L1|37.5|9|3|3", "10|L2|30|9|3|3", "11|L1|12.5|9|3|3", "11|L2|10|9|3|3"}));
+              (QStringList{"10|L1|45|9|3|3", "10|L2|30|9|3|3", "11|L1|15|9|3|3", "11|L2|10|9|3|3"}));
 }
 
 TEST_F(HarvPanelTest, WithWendmoorTheSplitIsRebuiltByAreaOnLeaving)

@@ -219,6 +219,14 @@ void THarvPanelForm::TotUnitsChange()
     Recalc("TotalValue", [q] {
         q->FieldByName(QStringLiteral("TotalValue"))->SetAsFloat(FloatOf(q, "TotUnits") * FloatOf(q, "UnitPrice"));
     });
+    // A total typed in the grid spreads the load over the areas again; one from the per-area editor keeps its split.
+    const int split = IntOf(q, "HarvQtyPerAreaKey");
+    if (!FromQtyPerAreaEditor && split > 0 && !IsCotton && SeveralAreas()) {
+        dbUtil::ExecWorkSQL(
+            QStringLiteral("DELETE FROM HarvRecsQtyPerAreaWork WHERE HarvQtyPerAreaKey = %1").arg(split));
+        PickHarvQtyPerArea::ValidateHarvQtyPerArea(split, QString(), PickHarvQtyPerArea::vfBuild, TextOf(q, "Receipt"),
+                                                   FloatOf(q, "TotUnits"));
+    }
 }
 
 void THarvPanelForm::TotalValueChange()
@@ -322,8 +330,11 @@ void THarvPanelForm::QtyPerAreaDlg()
     double total = FloatOf(q, "TotUnits");
     const QString units = SpecialHarvestUnits && IntOf(q, "PackID") > 0 ? Units::GetPackageName(IntOf(q, "PackID"))
                                                                         : Units::GetUnitName(HarvestUnit, 2);
-    if (PickHarvQtyPerArea::ShowPickHarvQtyPerArea(keyField->AsInteger(), TextOf(q, "Receipt"), units, total))
+    if (PickHarvQtyPerArea::ShowPickHarvQtyPerArea(keyField->AsInteger(), TextOf(q, "Receipt"), units, total)) {
+        FromQtyPerAreaEditor = true;
         q->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(total);
+        FromQtyPerAreaEditor = false;
+    }
 }
 
 void THarvPanelForm::MonitoringDlg()

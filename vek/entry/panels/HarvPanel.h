@@ -51,6 +51,7 @@ protected:
 private:
     // The base's row handlers, which the page's own run first.
     TDataSetNotifyEvent FBaseNewRecord, FBaseAfterPost, FBaseBeforeDelete;
+    bool FromQtyPerAreaEditor = false;
     void WireFields();
     bool SeveralAreas() const;
 };
