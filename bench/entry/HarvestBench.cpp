@@ -1,12 +1,14 @@
 // The harvest delivery page on the scaled cropping client: a delivery job of 30 areas and 20 loads (600 per-area
-// rows) entered row by row, its split built and checked on leaving the page, and saved (target under 1 s, without
-// painting). Each iteration starts from empty work tables; entering, leaving and saving are timed together.
+// rows) entered row by row, its split built and checked on leaving the page, and saved in one transaction as the
+// wizard's Finish does (target under 1 s, without painting). Each iteration starts from empty work tables;
+// entering, leaving and saving are timed together.
 // Run: harvest_bench
 
 #include "bench/QtBenchMain.h"
 #include "bench/records/ScaledClient.h"
 #include "lib/ovdata/ovData.h"
 #include "tests/vek/support/ExecValues.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
@@ -77,7 +79,11 @@ void BM_HarvestDelivery30Areas20Loads(benchmark::State &state)
             rows->Post();
         }
         page.PanelExit();
+        // The save runs inside one transaction of the client database, as the wizard's Finish does.
+        TDatabase *db = dbUtil::MainDatabaseObject();
+        db->StartTransaction();
         page.SaveRecords();
+        db->Commit();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         QStringList jobs;
         for (int job : std::as_const(WizardData().JobNos))
