@@ -10,7 +10,9 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "lib/ovcont/RightEdit.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "vek/entry/panels/HarvPanel.h"
+#include "vek/entry/panels/PickHarvMonForm.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 
 #include <QApplication>
@@ -164,6 +166,58 @@ TEST_F(HarvPanelTest, WithWendmoorTheSplitIsRebuiltByAreaOnLeaving)
     page.NewRecs->Delete();
     EXPECT_EQ(Split(), (QStringList{"L2|102024A|30", "L2|112024A|10"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM HarvRecsQtyPerAreaWork"), Work), "2");
+}
+
+TEST_F(HarvPanelTest, PackagesArePricedPerPackageSavedInUnitsAndTheMonitoringCellOpensThePicker)
+{
+    Exec(QStringLiteral("UPDATE CropNames SET SpecialHarvestUnits = True WHERE CropID = 5"));
+    Exec(QStringLiteral("INSERT INTO Packages (PackID, PackName, ShortName, Multiples, UnitID, HarvestUnit) VALUES (5, "
+                        "'Bulka', 'bk', 20, 3, True)"));
+    ExecValues(QStringLiteral("INSERT INTO HarvMonMaster (HarvMonId, Item, ClientID) VALUES (1, 'Protein', 1)"));
+    Exec(QStringLiteral("INSERT INTO HarvMonSel (ClientID, CropID, HarvMonId) VALUES (1, 5, 1)"));
+    TProbeHarvPage page;
+    page.Configure();
+    ASSERT_TRUE(page.SpecialHarvestUnits);
+    TovQuery *rows = page.NewRecs.get();
+    rows->Append();
+    Set(rows, "Receipt", QStringLiteral("B1"));
+    Set(rows, "Class", QStringLiteral("APW"));
+    EXPECT_DOUBLE_EQ(Value(rows, "BasePrice"), 12);
+    Set(rows, "PackID", 5);
+    EXPECT_DOUBLE_EQ(Value(rows, "BasePrice"), 240);
+    Set(rows, "TotUnits", 3);
+    EXPECT_DOUBLE_EQ(Value(rows, "TotalValue"), 720);
+    EXPECT_EQ(page.UnitText(), QStringLiteral("U"));
+    // The new load has its reading row; the dialog of its cell is the picker.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork"), Work), "1");
+    rows->Post();
+    int column = -1;
+    for (int c = 0; c < page.Selections->model()->columnCount(); ++c)
+        if (const TField *f = page.Selections->ColumnField(c); f && f->FieldName() == QLatin1String("Monitoring"))
+            column = c;
+    ASSERT_GE(column, 0);
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto *form = qobject_cast<TPickHarvMonForm *>(QApplication::activeModalWidget());
+        opened = form != nullptr;
+        if (form) {
+            form->tbPickRecs()->Edit();
+            form->tbPickRecs()->FieldByName(QStringLiteral("MonItemValue"))->SetAsFloat(11);
+            form->OK()->click();
+        }
+    });
+    page.Selections->setCurrentIndex(page.Selections->model()->index(0, column));
+    EXPECT_TRUE(page.Selections->OpenCellDialog());
+    EXPECT_TRUE(opened);
+    page.PanelExit();
+    page.SaveRecords();
+    // 3 packages split 2.25 and 0.75 by worked area are 45 and 15 units at 12 a unit; the reading goes to both.
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, TotUnits, PackID, UnitPrice FROM HarvRecs WHERE TheDate = "
+                                       "45453 ORDER BY PdkID")),
+              (QStringList{"10|45|5|12", "11|15|5|12"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, m.MonItemValue FROM HarvRecsMon m INNER JOIN HarvRecs r ON "
+                                       "r.HarvRecsKey = m.HarvRecsKey ORDER BY r.PdkID")),
+              (QStringList{"10|11", "11|11"}));
 }
 
 } // namespace

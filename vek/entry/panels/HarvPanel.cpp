@@ -84,6 +84,7 @@ void THarvPanelForm::WireFields()
         q->FieldByName(QLatin1String(name))->OnChange = [this](TField *) { PricePartChange(); };
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = [this](TField *) { TotUnitsChange(); };
     q->FieldByName(QStringLiteral("TotalValue"))->OnChange = [this](TField *) { TotalValueChange(); };
+    q->FieldByName(QStringLiteral("PackID"))->OnChange = [this](TField *) { PackIDChange(); };
     q->FieldByName(QStringLiteral("TotUnits"))->OnGetText = [this](TField *Field, QString &Text, bool Display) {
         Text = Display ? SysUtils::FormatFloat(QStringLiteral("#########0.##"), Field->AsFloat()) + QLatin1Char(' ') +
                              UnitText()
@@ -138,6 +139,14 @@ void THarvPanelForm::WireFields()
     ColumnRules.clear();
     AddColumnRule(q->FieldByName(QStringLiteral("TotUnits")), crAboveZero);
     Global::SetGridColumnsFromFields(q, Selections);
+    // The monitoring cell opens the load's readings; with the per-area editor the quantity is entered through it.
+    Selections->SetCellDialog(QStringLiteral("Monitoring"),
+                              [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { MonitoringDlg(); }); });
+    if (QtyPerAreaMode)
+        Selections->SetCellDialog(QStringLiteral("TotUnits"),
+                                  [this](TDBGrid *, TField *) { AppHooks::Guarded([this] { QtyPerAreaDlg(); }); });
+    else
+        Selections->ClearCellDialog(QStringLiteral("TotUnits"));
 }
 
 QString THarvPanelForm::UnitText() const
@@ -258,6 +267,30 @@ void THarvPanelForm::ClassChange()
         {{QStringLiteral("CropID"), CropID}, {QStringLiteral("Class"), name}});
     if (!c->Eof())
         q->FieldByName(QStringLiteral("BasePrice"))->SetAsFloat(c->Fields()[0]->AsFloat());
+    PackIDChange();
+}
+
+void THarvPanelForm::PackIDChange()
+{
+    TovQuery *q = NewRecs.get();
+    if (EditorLoading() || Recalculating || !SpecialHarvestUnits || !Global::IsEditOrInsert(q))
+        return;
+    double multiplier = 1.0;
+    if (const int pack = IntOf(q, "PackID"); pack > 0) {
+        try {
+            multiplier = Units::GetPackageMultiples(pack);
+        } catch (const std::exception &) {
+            multiplier = 1.0;
+        }
+    }
+    if (multiplier <= 0)
+        multiplier = 1.0;
+    // The class's price is per harvest unit; a load counted in packages is priced per package.
+    std::unique_ptr<TovQuery> c = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT BasePrice FROM HarvestClasses WHERE CropID = :CropID AND Class = :Class"),
+        {{QStringLiteral("CropID"), CropID}, {QStringLiteral("Class"), TextOf(q, "Class")}});
+    if (!c->Eof())
+        q->FieldByName(QStringLiteral("BasePrice"))->SetAsFloat(c->Fields()[0]->AsFloat() * multiplier);
 }
 
 void THarvPanelForm::PublishHarvestQuantity()

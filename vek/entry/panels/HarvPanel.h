@@ -31,6 +31,8 @@ public:
     void TotUnitsChange();
     void TotalValueChange();
     void ClassChange();
+    // With special harvest units: the class price per package of the row.
+    void PackIDChange();
     // The job's harvest quantity for the pages costed per harvest unit.
     void PublishHarvestQuantity();
     // Every load's split over the areas, built where missing; with Check, false (after the note) when one does not
