@@ -12,6 +12,7 @@
 #include "lib/ovcont/RightEdit.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/entry/panels/HarvPanel.h"
+#include "vek/records/PABR.h"
 #include "vek/entry/panels/PickHarvMonForm.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 
@@ -218,6 +219,25 @@ TEST_F(HarvPanelTest, PackagesArePricedPerPackageSavedInUnitsAndTheMonitoringCel
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT r.PdkID, m.MonItemValue FROM HarvRecsMon m INNER JOIN HarvRecs r ON "
                                        "r.HarvRecsKey = m.HarvRecsKey ORDER BY r.PdkID")),
               (QStringList{"10|11", "11|11"}));
+}
+
+TEST_F(HarvPanelTest, ABudgetIsEnteredAsAYieldPerAreaUnitToo)
+{
+    PABR::Context().CurrentPABRMode = PABR::ptBudget;
+    TProbeHarvPage page;
+    page.Configure();
+    EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("AvgUnitsPerHa"))->Visible());
+    TovQuery *rows = page.NewRecs.get();
+    rows->Append();
+    // 2.5 over the job's 40 worked units is 100, and the other way round.
+    Set(rows, "AvgUnitsPerHa", 2.5);
+    EXPECT_DOUBLE_EQ(Value(rows, "TotUnits"), 100);
+    Set(rows, "TotUnits", 60);
+    EXPECT_DOUBLE_EQ(Value(rows, "AvgUnitsPerHa"), 1.5);
+    rows->Cancel();
+    PABR::Context().CurrentPABRMode = PABR::ptActual;
+    page.Configure();
+    EXPECT_FALSE(page.NewRecs->FieldByName(QStringLiteral("AvgUnitsPerHa"))->Visible());
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include "vek/entry/panels/PickHarvMonForm.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
@@ -70,6 +71,9 @@ void THarvPanelForm::WireFields()
                                               {"HarvDestID", QStringLiteral("Delivered~to...")}};
     if (SpecialHarvestUnits)
         shown.append({"PackID", QStringLiteral("Harvest~Units")});
+    // A budget without conversion is entered as a yield per area unit as well.
+    if (BudgetYield())
+        shown.append({"AvgUnitsPerHa", QStringLiteral("Avg~Yield")});
     shown.append({"TotUnits", QStringLiteral("Total~Units")});
     if (!IsCotton)
         shown.append({"Monitoring", QStringLiteral("Monit-~oring")});
@@ -85,6 +89,7 @@ void THarvPanelForm::WireFields()
     q->FieldByName(QStringLiteral("TotUnits"))->OnChange = [this](TField *) { TotUnitsChange(); };
     q->FieldByName(QStringLiteral("TotalValue"))->OnChange = [this](TField *) { TotalValueChange(); };
     q->FieldByName(QStringLiteral("PackID"))->OnChange = [this](TField *) { PackIDChange(); };
+    q->FieldByName(QStringLiteral("AvgUnitsPerHa"))->OnChange = [this](TField *) { YieldChange(); };
     q->FieldByName(QStringLiteral("TotUnits"))->OnGetText = [this](TField *Field, QString &Text, bool Display) {
         Text = Display ? SysUtils::FormatFloat(QStringLiteral("#########0.##"), Field->AsFloat()) + QLatin1Char(' ') +
                              UnitText()
@@ -228,6 +233,11 @@ void THarvPanelForm::TotUnitsChange()
     Recalc("TotalValue", [q] {
         q->FieldByName(QStringLiteral("TotalValue"))->SetAsFloat(FloatOf(q, "TotUnits") * FloatOf(q, "UnitPrice"));
     });
+    if (BudgetYield())
+        Recalc("AvgUnitsPerHa", [q] {
+            q->FieldByName(QStringLiteral("AvgUnitsPerHa"))
+                ->SetAsFloat(HarvPanelCalc::YieldFromUnits(FloatOf(q, "TotUnits"), PadWizGlobals::GetJobTotalArea()));
+        });
     // A total typed in the grid spreads the load over the areas again; one from the per-area editor keeps its split.
     const int split = IntOf(q, "HarvQtyPerAreaKey");
     if (!FromQtyPerAreaEditor && split > 0 && !IsCotton && SeveralAreas()) {
@@ -268,6 +278,20 @@ void THarvPanelForm::ClassChange()
     if (!c->Eof())
         q->FieldByName(QStringLiteral("BasePrice"))->SetAsFloat(c->Fields()[0]->AsFloat());
     PackIDChange();
+}
+
+bool THarvPanelForm::BudgetYield() const
+{
+    return PABR::Context().CurrentPABRMode == PABR::ptBudget && PABR::Context().PABRConversion == 0;
+}
+
+void THarvPanelForm::YieldChange()
+{
+    if (EditorLoading() || Recalculating)
+        return;
+    TovQuery *q = NewRecs.get();
+    const double units = HarvPanelCalc::UnitsFromYield(FloatOf(q, "AvgUnitsPerHa"), PadWizGlobals::GetJobTotalArea());
+    q->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(units);
 }
 
 void THarvPanelForm::PackIDChange()

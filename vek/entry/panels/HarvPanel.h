@@ -33,6 +33,9 @@ public:
     void ClassChange();
     // With special harvest units: the class price per package of the row.
     void PackIDChange();
+    // A budget's yield per area unit gives the load over the job's worked area.
+    void YieldChange();
+    bool BudgetYield() const;
     // The job's harvest quantity for the pages costed per harvest unit.
     void PublishHarvestQuantity();
     // Every load's split over the areas, built where missing; with Check, false (after the note) when one does not
