@@ -240,4 +240,34 @@ TEST_F(HarvPanelTest, ABudgetIsEnteredAsAYieldPerAreaUnitToo)
     EXPECT_FALSE(page.NewRecs->FieldByName(QStringLiteral("AvgUnitsPerHa"))->Visible());
 }
 
+TEST_F(HarvPanelTest, ACottonJobShowsItsLintColumnsAndKeepsWholeLoadsOnEveryArea)
+{
+    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton' WHERE CropID = 5"));
+    TProbeHarvPage page;
+    page.Configure();
+    ASSERT_TRUE(page.IsCotton);
+    EXPECT_FALSE(page.QtyPerAreaMode);
+    TovQuery *rows = page.NewRecs.get();
+    EXPECT_FALSE(rows->FieldByName(QStringLiteral("Class"))->Visible());
+    EXPECT_FALSE(rows->FieldByName(QStringLiteral("Monitoring"))->Visible());
+    EXPECT_TRUE(rows->FieldByName(QStringLiteral("TurnOut"))->Visible());
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Receipt"))->DisplayLabel(),
+              QStringLiteral("Module Number~or Load ID #"));
+    rows->Append();
+    Set(rows, "TotUnits", 160);
+    Set(rows, "TotCottonUnits", 40);
+    rows->Post();
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Receipt"))->AsString(), QStringLiteral("<none>"));
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty()) {
+        page.resize(900, 300);
+        page.grab().save(dir + QStringLiteral("/harvest-delivery-cotton.png"));
+    }
+    page.PanelExit();
+    page.SaveRecords();
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT PdkID, Receipt, TotUnits, TotCottonUnits, TurnOut, TrashKg FROM HarvRecs "
+                                 "WHERE TheDate = 45453 ORDER BY PdkID")),
+        (QStringList{"10|<none>|160|40|25|160", "11|<none>|160|40|25|160"}));
+}
+
 } // namespace

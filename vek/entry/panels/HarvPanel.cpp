@@ -66,15 +66,23 @@ bool THarvPanelForm::SeveralAreas() const
 void THarvPanelForm::WireFields()
 {
     TovQuery *q = NewRecs.get();
-    QList<QPair<const char *, QString>> shown{{"Class", QStringLiteral("Class or~ Grade")},
-                                              {"Receipt", QStringLiteral("Load~ID")},
-                                              {"HarvDestID", QStringLiteral("Delivered~to...")}};
+    QList<QPair<const char *, QString>> shown;
+    if (!IsCotton)
+        shown.append({"Class", QStringLiteral("Class or~ Grade")});
+    shown.append({"Receipt", IsCotton ? QStringLiteral("Module Number~or Load ID #") : QStringLiteral("Load~ID")});
+    shown.append({"HarvDestID", QStringLiteral("Delivered~to...")});
     if (SpecialHarvestUnits)
         shown.append({"PackID", QStringLiteral("Harvest~Units")});
     // A budget without conversion is entered as a yield per area unit as well.
     if (BudgetYield())
         shown.append({"AvgUnitsPerHa", QStringLiteral("Avg~Yield")});
     shown.append({"TotUnits", QStringLiteral("Total~Units")});
+    // Cotton: the lint of the load, its turnout and lint price (filled in later by the ginning results).
+    if (IsCotton) {
+        shown.append({"TotCottonUnits", QStringLiteral("Lint~Yield")});
+        shown.append({"TurnOut", QStringLiteral("Turnout~%")});
+        shown.append({"UnitPriceLint", QStringLiteral("Net Lint~($/Unit)")});
+    }
     if (!IsCotton)
         shown.append({"Monitoring", QStringLiteral("Monit-~oring")});
     shown.append({"BasePrice", QStringLiteral("Base~Price")});
@@ -133,6 +141,10 @@ void THarvPanelForm::WireFields()
             for (int i = 0; i < DataSet->Fields().Count(); ++i)
                 TemplateRow.append(DataSet->Fields()[i]->Value());
         LastHarvRecsKey = IntOf(DataSet, "HarvRecsKey");
+    };
+    q->BeforePost = [this](TDataSet *DataSet) {
+        if (IsCotton && TextOf(DataSet, "Receipt").isEmpty())
+            DataSet->FieldByName(QStringLiteral("Receipt"))->SetAsString(QStringLiteral("<none>"));
     };
     q->BeforeDelete = [this](TDataSet *DataSet) {
         if (FBaseBeforeDelete)
