@@ -250,7 +250,15 @@ TEST_F(HarvPanelTest, ACottonJobShowsItsLintColumnsAndKeepsWholeLoadsOnEveryArea
     TovQuery *rows = page.NewRecs.get();
     EXPECT_FALSE(rows->FieldByName(QStringLiteral("Class"))->Visible());
     EXPECT_FALSE(rows->FieldByName(QStringLiteral("Monitoring"))->Visible());
-    EXPECT_TRUE(rows->FieldByName(QStringLiteral("TurnOut"))->Visible());
+    // A new actual delivery has no ginning results yet: its prices and lint columns are hidden; a budget shows them.
+    for (const char *name : {"TurnOut", "TotCottonUnits", "BasePrice", "Discounts", "TotalValue", "UnitPrice"})
+        EXPECT_FALSE(rows->FieldByName(QLatin1String(name))->Visible()) << name;
+    PABR::Context().CurrentPABRMode = PABR::ptBudget;
+    page.Configure();
+    for (const char *name : {"TurnOut", "TotCottonUnits", "BasePrice", "Discounts", "TotalValue", "UnitPrice"})
+        EXPECT_TRUE(rows->FieldByName(QLatin1String(name))->Visible()) << name;
+    PABR::Context().CurrentPABRMode = PABR::ptActual;
+    page.Configure();
     EXPECT_EQ(rows->FieldByName(QStringLiteral("Receipt"))->DisplayLabel(),
               QStringLiteral("Module Number~or Load ID #"));
     rows->Append();

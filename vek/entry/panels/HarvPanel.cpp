@@ -77,19 +77,29 @@ void THarvPanelForm::WireFields()
     if (BudgetYield())
         shown.append({"AvgUnitsPerHa", QStringLiteral("Avg~Yield")});
     shown.append({"TotUnits", QStringLiteral("Total~Units")});
-    // Cotton: the lint of the load, its turnout and lint price (filled in later by the ginning results).
-    if (IsCotton) {
+    // Cotton: the lint of the load, its turnout, lint price and value come with the ginning results, which a budget
+    // or an edited job shows; a new actual delivery is its module and quantity.
+    const int kind = PABR::Context().CurrentPABRMode;
+    const bool ginning =
+        IsCotton && (WizardData().EditMode ? kind == PABR::ptActual || kind == PABR::ptBudget : kind == PABR::ptBudget);
+    const bool cottonBudget = ginning && kind == PABR::ptBudget;
+    if (ginning) {
         shown.append({"TotCottonUnits", QStringLiteral("Lint~Yield")});
         shown.append({"TurnOut", QStringLiteral("Turnout~%")});
         shown.append({"UnitPriceLint", QStringLiteral("Net Lint~($/Unit)")});
     }
     if (!IsCotton)
         shown.append({"Monitoring", QStringLiteral("Monit-~oring")});
-    shown.append({"BasePrice", QStringLiteral("Base~Price")});
-    shown.append({"Discounts", QStringLiteral("Disc-~ount")});
-    shown.append({"Premiums", QStringLiteral("Prem-~iums")});
-    shown.append({"TotalValue", QStringLiteral("Total~Value")});
-    shown.append({"UnitPrice", QStringLiteral("Net~Price")});
+    if (cottonBudget || (!IsCotton && (kind == PABR::ptActual || kind == PABR::ptBudget)))
+        shown.append({"BasePrice", QStringLiteral("Base~Price")});
+    if (kind != PABR::ptRecommendation && (!IsCotton || ginning)) {
+        shown.append({"Discounts", QStringLiteral("Disc-~ount")});
+        shown.append({"Premiums", QStringLiteral("Prem-~iums")});
+    }
+    if (!IsCotton || ginning)
+        shown.append({"TotalValue", QStringLiteral("Total~Value")});
+    if (kind != PABR::ptRecommendation && (!IsCotton || ginning))
+        shown.append({"UnitPrice", QStringLiteral("Net~Price")});
     ShowEntryFields(shown);
     q->FieldByName(QStringLiteral("Class"))->OnChange = [this](TField *) { ClassChange(); };
     for (const char *name : {"BasePrice", "Discounts", "Premiums"})
@@ -225,7 +235,7 @@ void THarvPanelForm::PricePartChange()
                                        FloatOf(q, "UnitPrice")};
     Recalc("UnitPrice", [&] {
         q->FieldByName(QStringLiteral("UnitPrice"))
-            ->SetAsFloat(HarvPanelCalc::NetPrice(p, IsCotton, false, WizardData().EditMode));
+            ->SetAsFloat(HarvPanelCalc::NetPrice(p, IsCotton, CottonBudget(), WizardData().EditMode));
         q->FieldByName(QStringLiteral("TotalValue"))->SetAsFloat(FloatOf(q, "TotUnits") * FloatOf(q, "UnitPrice"));
     });
 }
@@ -290,6 +300,18 @@ void THarvPanelForm::ClassChange()
     if (!c->Eof())
         q->FieldByName(QStringLiteral("BasePrice"))->SetAsFloat(c->Fields()[0]->AsFloat());
     PackIDChange();
+}
+
+bool THarvPanelForm::GinningColumns() const
+{
+    const int kind = PABR::Context().CurrentPABRMode;
+    return IsCotton &&
+           (WizardData().EditMode ? kind == PABR::ptActual || kind == PABR::ptBudget : kind == PABR::ptBudget);
+}
+
+bool THarvPanelForm::CottonBudget() const
+{
+    return GinningColumns() && PABR::Context().CurrentPABRMode == PABR::ptBudget;
 }
 
 bool THarvPanelForm::BudgetYield() const

@@ -36,6 +36,9 @@ public:
     // A budget's yield per area unit gives the load over the job's worked area.
     void YieldChange();
     bool BudgetYield() const;
+    // Cotton with its ginning results shown (a budget, or a stored job edited), and a cotton budget.
+    bool GinningColumns() const;
+    bool CottonBudget() const;
     // The job's harvest quantity for the pages costed per harvest unit.
     void PublishHarvestQuantity();
     // Every load's split over the areas, built where missing; with Check, false (after the note) when one does not
