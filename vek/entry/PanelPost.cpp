@@ -14,6 +14,8 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/ChemPost.h"
+#include "vek/entry/HarvPanelCalc.h"
+#include "vek/db/EditOrDelete.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/entry/RecordTable.h"
 #include "vek/inventory/InvStock.h"
@@ -607,6 +609,114 @@ bool PostWorkRecsData(TWorkKind Kind, TDataSet *Rows, const PadWizGlobals::TYear
             PadGlobals::InsertLabrRowDetails(IntOf(Rows, "ContractRecsKey"), contractKey);
         }
     });
+}
+
+bool PostHarvRecsData(TDataSet *Rows, THarvPostState &State, const TJobNoForArea &JobNoForArea)
+{
+    static const TKind Harv{14, 7, "HarvRecs", "H", "THarvPanelForm.ovWizardPanel1Post()"};
+    TRecordTable records(QLatin1String(Harv.Table));
+    const TWizardData &d = WizardData();
+    const bool applyToAll = ApplyToAll();
+    const bool ok = RunPerArea(Harv, Rows, records, [&](int Index, const TAreaInfo &Area, double) {
+        const int job = JobNoOf(JobNoForArea, Index);
+        TDataSet *rec = records.DataSet;
+        const QString areaKey = PickHarvQtyPerArea::AreaKey(Area.PdkID, d.Year, Area.CropCode);
+        int load = 1;
+        for (Rows->First(); !Rows->Eof(); Rows->Next()) {
+            const int key = Formulae::GetNextPrimaryID();
+            const int linkID = PadWizGlobals::GetDataLinkIDForArea(Harv.RecsID, Area);
+            StartRecord(rec, Area, job);
+            rec->FieldByName(QStringLiteral("Area"))->SetAsFloat(0);
+            const double rowTime = FloatOf(Rows, "TheTime");
+            rec->FieldByName(QStringLiteral("TheTime"))->SetAsDateTime(rowTime > 0 ? rowTime : d.TheTime);
+            rec->FieldByName(QStringLiteral("Class"))->SetAsString(TextOf(Rows, "Class"));
+            QString receipt = TextOf(Rows, "Receipt");
+            if (Rows->FieldByName(QStringLiteral("Receipt"))->IsNull())
+                receipt = QString::number(load);
+            ++load;
+            if (State.Cotton && receipt.isEmpty())
+                receipt = QStringLiteral("<none>");
+            rec->FieldByName(QStringLiteral("Receipt"))->SetAsString(receipt);
+
+            const double quantity = State.SplitByArea
+                                        ? PickHarvQtyPerArea::GetAllocatedQty(IntOf(Rows, "HarvQtyPerAreaKey"), areaKey)
+                                        : FloatOf(Rows, "TotUnits");
+            const int packID = IntOf(Rows, "PackID");
+            double multiplier = 0;
+            if (State.SpecialHarvestUnits && packID >= 1)
+                multiplier = Units::GetPackageMultiples(packID);
+            HarvPanelCalc::TRecordFigures row;
+            row.TotCottonUnits = FloatOf(Rows, "TotCottonUnits");
+            row.UnitPrice = FloatOf(Rows, "UnitPrice");
+            row.UnitPriceLint = FloatOf(Rows, "UnitPriceLint");
+            row.Discounts = FloatOf(Rows, "Discounts");
+            row.Premiums = FloatOf(Rows, "Premiums");
+            const HarvPanelCalc::TRecordFigures f =
+                HarvPanelCalc::RecordFigures(row, quantity, State.SpecialHarvestUnits, multiplier);
+            rec->FieldByName(QStringLiteral("PackID"))->SetAsInteger(State.SpecialHarvestUnits ? packID : 0);
+            rec->FieldByName(QStringLiteral("UnitPrice"))->SetAsFloat(f.UnitPrice);
+            rec->FieldByName(QStringLiteral("UnitPriceLint"))->SetAsFloat(f.UnitPriceLint);
+            rec->FieldByName(QStringLiteral("Discounts"))->SetAsFloat(f.Discounts);
+            rec->FieldByName(QStringLiteral("Premiums"))->SetAsFloat(f.Premiums);
+            rec->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(f.TotUnits);
+            rec->FieldByName(QStringLiteral("TotCottonUnits"))->SetAsFloat(f.TotCottonUnits);
+            Put(rec, "HarvDestID", IntOf(Rows, "HarvDestID") > 0 ? QVariant(IntOf(Rows, "HarvDestID")) : QVariant());
+
+            const int rowKey = IntOf(Rows, "HarvRecsKey");
+            const bool monitored =
+                rowKey >= 1 &&
+                dbUtil::GetSQLIntegerEx(
+                    QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork WHERE HarvRecsKey = %1").arg(rowKey), 0,
+                    dbUtil::CurrentWorkAlias) > 0;
+            if (monitored || State.Cotton)
+                rec->FieldByName(QStringLiteral("HarvRecsKey"))->SetAsInteger(key);
+            else
+                rec->FieldByName(QStringLiteral("HarvRecsKey"))->Clear();
+            if (linkID >= 1)
+                rec->FieldByName(QStringLiteral("MapId"))->SetAsInteger(linkID);
+            else
+                rec->FieldByName(QStringLiteral("MapId"))->Clear();
+            if (State.Cotton) {
+                for (const char *name :
+                     {"SeedKg", "SeedPricePerKg", "TrashPricePerKg", "MoteKg", "MotePricePerKg", "GinningCostPerBale"})
+                    rec->FieldByName(QLatin1String(name))->SetAsFloat(FloatOf(Rows, name));
+                // A new delivery's trash starts as its whole load until the ginning results come in.
+                rec->FieldByName(QStringLiteral("TrashKg"))
+                    ->SetAsFloat(d.EditMode ? FloatOf(Rows, "TrashKg") : f.TotUnits);
+                rec->FieldByName(QStringLiteral("TurnOut"))
+                    ->SetAsFloat(HarvPanelCalc::TurnOut(f.TotCottonUnits, f.TotUnits));
+                const QString oldKey = QString::number(rowKey);
+                if (rowKey > 0 && State.LoadedHarvKeys.contains(oldKey)) {
+                    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE CottRecs SET HarvRecsKey = :New WHERE (ClientID = "
+                                                        ":Client) AND (HarvRecsKey = :Old)"),
+                                         {{QStringLiteral("New"), key},
+                                          {QStringLiteral("Client"), AppContext::CurrentClientID},
+                                          {QStringLiteral("Old"), rowKey}});
+                    State.LoadedHarvKeys.removeAll(oldKey);
+                }
+            }
+            rec->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(IntOf(Rows, "Applied") != 0);
+            rec->Post();
+            PadWizGlobals::SaveAreaMapDataLinks(Harv.RecsID, linkID, Area);
+            const bool copyMonitoring = !d.EditMode ? monitored : applyToAll || IsEditedArea(Area);
+            if (copyMonitoring)
+                PadGlobals::InsertHarvMonRecs(rowKey, key);
+        }
+    });
+    if (ok && State.Cotton) {
+        // Ginning rows of loads no longer in the job go with them.
+        try {
+            for (const QString &key : std::as_const(State.LoadedHarvKeys)) {
+                const QString where = QStringLiteral(" WHERE (HarvRecsKey = %1)").arg(key.toInt());
+                EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(QStringLiteral("CottRecs"),
+                                                                  QStringLiteral("SELECT * FROM CottRecs") + where);
+                dbUtil::ExecSQLOnAlias(QStringLiteral("DELETE FROM CottRecs") + where, dbUtil::CurrentDataAlias);
+            }
+        } catch (...) {
+        }
+        State.LoadedHarvKeys.clear();
+    }
+    return ok;
 }
 
 } // namespace PanelPost

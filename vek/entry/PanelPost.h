@@ -69,4 +69,16 @@ bool PostCropRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
 // Manual tasks first scale the quantity to the row's units when they differ from the job's harvest units.
 double HarvestShareOfArea(TWorkKind Kind, const QString &AreaKey, double CostUnit, double HarvestUnits);
 
+// What the harvest delivery page hands its writer besides the load rows.
+struct THarvPostState {
+    bool Cotton = false, SplitByArea = false, SpecialHarvestUnits = false;
+    // The delivery keys (HarvRecsKey) of the loads present when the page was entered: a load saved again takes its
+    // ginning rows to its new key; the rows of keys left over lost their load and go.
+    QStringList LoadedHarvKeys;
+};
+// Delivered loads (fields of HarvRecsWork) as HarvRecs, one per load and area: split by area, the area's allocated
+// quantity, otherwise the whole load; packages turned into the crop's unit; loads without an ID numbered from 1 per
+// area; the monitoring readings copied under the record's key. False after an error.
+bool PostHarvRecsData(TDataSet *Rows, THarvPostState &State, const TJobNoForArea &JobNoForArea = {});
+
 } // namespace PanelPost

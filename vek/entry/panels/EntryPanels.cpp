@@ -5,6 +5,7 @@
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/FertPanel.h"
+#include "vek/entry/panels/HarvPanel.h"
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
@@ -19,6 +20,7 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(7, [] { return new TFertPanelForm; });
     PadWizard::RegisterPageFactory(9, [] { return new TManuPanelForm; });
     PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });
+    PadWizard::RegisterPageFactory(14, [] { return new THarvPanelForm; });
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
