@@ -334,7 +334,7 @@ void TAreaPanelForm::BuildControls()
     // The map side: without a stored map view only its notice shows.
     auto *mapLayout = new QVBoxLayout(tbsMap);
     cbMapObjectSelectionMode = Check(QStringLiteral("cbMapObjectSelectionMode"), QStringLiteral("Select Crops"), tbsMap);
-    btDrawArea = Button(QStringLiteral("btDrawArea"), QStringLiteral("Draw Area"), tbsMap);
+    btDrawArea = Button(QStringLiteral("btDrawArea"), QStringLiteral("Draw Sub Areas..."), tbsMap);
     btDrawArea->setEnabled(false);
     auto *mapTop = new QHBoxLayout;
     mapTop->addWidget(cbMapObjectSelectionMode);

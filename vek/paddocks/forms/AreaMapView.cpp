@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
+#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapSketch.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/dbMapLists.h"
 #include "vek/base/BusyCursor.h"
@@ -302,6 +304,36 @@ void ConnectClicks(TMapView *View, std::function<void(int ObjectID, double Objec
         if (Object && Click)
             Click(Object->GetID(), Object->Area());
     };
+}
+
+bool ShowSubAreaSketch(TMapView *View, const TSketchEvent &OnNew, const TSketchEvent &OnDelete)
+{
+    const auto relay = [](const TSketchEvent &Event) -> TMapViewNewObjectEvent {
+        if (!Event)
+            return {};
+        return [Event](TMapView *, TMapObject *Object, bool &Delete) { Event(Object, Delete); };
+    };
+    return MapSketch::ShowMapSketchDlg(View, QStringLiteral("Sub Area Drawing..."), WizardData().DataEntryLayer,
+                                       nullptr, relay(OnNew), relay(OnDelete), View->window());
+}
+
+int ParentObjectID(TMapView *View, TMapObject *Object)
+{
+    for (TMapObject *candidate : View ? std::as_const(View->SelectableObjects) : QList<TMapObject *>())
+        if (candidate != Object && MapCoords::IsRectInside(Object->BoundRect(), candidate->BoundRect()))
+            return candidate->GetID();
+    return 0;
+}
+
+int ObjectIDOf(TMapObject *Object)
+{
+    return Object ? Object->GetID() : 0;
+}
+
+double ObjectArea(int ObjectID)
+{
+    const TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
+    return object ? object->Area() : -1;
 }
 
 } // namespace AreaMapView

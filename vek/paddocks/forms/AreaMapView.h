@@ -85,4 +85,14 @@ void UpdateSelectableMapObjects(TMapView *View, const TSelectableInputs &In, boo
 // MapViewObjectClick).
 void ConnectClicks(TMapView *View, std::function<void(int ObjectID, double ObjectArea)> Click);
 
+// The sketch pad's events as the page sees them: the object drawn or to be deleted, and whether it goes.
+using TSketchEvent = std::function<void(TMapObject *Object, bool &Delete)>;
+// The sketch pad on the view, drawing on the job's data-entry layer; true on OK.
+bool ShowSubAreaSketch(TMapView *View, const TSketchEvent &OnNew, const TSketchEvent &OnDelete);
+// The first selectable object whose bounding rectangle holds Object's; 0 without one.
+int ParentObjectID(TMapView *View, TMapObject *Object);
+int ObjectIDOf(TMapObject *Object);
+// The stored object's area in square metres; -1 when the map store does not hold it.
+double ObjectArea(int ObjectID);
+
 } // namespace AreaMapView

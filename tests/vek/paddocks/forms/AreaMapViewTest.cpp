@@ -108,3 +108,36 @@ TEST_F(AreaMapViewTest, ClickableObjectsFollowTheKindOfJob)
     EXPECT_EQ(clicked, 801);
     EXPECT_DOUBLE_EQ(area, 5000);
 }
+
+// A drawn sub-area's parent is the first clickable object whose bounds hold it wholly; edges touching do not.
+TEST_F(AreaMapViewTest, ADrawnSubAreasParentIsTheClickableObjectAroundIt)
+{
+    TMapManager *map = TMapManager::Instance();
+    const auto bounds = [map](int ID, double West, double North, double East, double South) {
+        TMapObject *object = map->FindObjectID(ID);
+        object->SetBoundRect(TMapRect{West, North, East, South});
+        return object;
+    };
+    TMapObject *top = bounds(101, 0, 100, 100, 0);
+    TMapObject *zone = bounds(801, 200, 300, 300, 200);
+    FView->SelectableObjects = {zone, top};
+    map->AddObject({701, 10, 1, 0});
+    const struct {
+        TMapRect Drawn;
+        int Parent;
+    } cases[] = {
+        {{10, 20, 20, 10}, 101},     // inside Top
+        {{210, 290, 220, 280}, 801}, // inside the zone
+        {{0, 20, 20, 10}, 0},        // on Top's west edge
+        {{90, 20, 120, 10}, 0},      // across Top's east edge
+        {{150, 160, 160, 150}, 0},   // between them
+    };
+    TMapObject *drawn = map->FindObjectID(701);
+    for (const auto &c : cases) {
+        drawn->SetBoundRect(c.Drawn);
+        EXPECT_EQ(AreaMapView::ParentObjectID(FView.get(), drawn), c.Parent) << c.Drawn.West << "," << c.Drawn.North;
+    }
+    EXPECT_EQ(AreaMapView::ParentObjectID(nullptr, drawn), 0);
+    EXPECT_EQ(AreaMapView::ObjectArea(701), 10);
+    EXPECT_EQ(AreaMapView::ObjectArea(999), -1);
+}
