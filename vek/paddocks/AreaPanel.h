@@ -259,6 +259,9 @@ void SetAskTextHook(TAskTextHook Hook);
 // Builds the Map tab's view on a new page (the screens' library installs it; without it the tab shows its notice).
 using TMapTabHook = std::function<void(TAreaPanelForm *Page)>;
 void SetMapTabHook(TMapTabHook Hook);
+// Told when the job's selected map objects changed, to repaint them on the page's map.
+using TMapSelectionHook = std::function<void(TAreaPanelForm *Page)>;
+void SetMapSelectionHook(TMapSelectionHook Hook);
 using TPickRowsHook = std::function<bool(TAreaList *Areas)>;
 void SetPickRowsHook(TPickRowsHook Hook);
 

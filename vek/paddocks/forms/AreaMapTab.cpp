@@ -151,6 +151,7 @@ void TAreaMapTab::UpdateSelectableMapObjects(bool ReloadView)
     TAreaList crops;
     const auto borrowed = qScopeGuard([&crops] { crops.Clear(); });
     AreaMapView::UpdateSelectableMapObjects(FHost->View(), AreaMapView::InputsOf(FPage, crops), ReloadView);
+    FHost->SyncSelection();
 }
 
 void TAreaMapTab::ViewChosen(int Index)
@@ -319,6 +320,10 @@ namespace AreaMapTab {
 void Register()
 {
     AreaPanel::SetMapTabHook([](TAreaPanelForm *Page) { new TAreaMapTab(Page); });
+    AreaPanel::SetMapSelectionHook([](TAreaPanelForm *Page) {
+        if (TAreaMapTab *tab = TAreaMapTab::Of(Page))
+            tab->Host()->SyncSelection();
+    });
 }
 
 } // namespace AreaMapTab

@@ -51,7 +51,7 @@ private:
 
 namespace AreaMapTab {
 
-// Every area page made from now on gets its Map tab.
+// Every area page made from now on gets its Map tab, its view showing the job's selected objects.
 void Register();
 
 } // namespace AreaMapTab

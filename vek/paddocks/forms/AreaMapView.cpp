@@ -73,6 +73,11 @@ void TAreaMapHost::ZoomReset()
         FView->ZoomReset();
 }
 
+void TAreaMapHost::SyncSelection()
+{
+    AreaMapView::SyncSelectedObjects(FView);
+}
+
 void TAreaMapHost::resizeEvent(QResizeEvent *Event)
 {
     QWidget::resizeEvent(Event);
@@ -304,6 +309,32 @@ void ConnectClicks(TMapView *View, std::function<void(int ObjectID, double Objec
         if (Object && Click)
             Click(Object->GetID(), Object->Area());
     };
+}
+
+void SyncSelectedObjects(TMapView *View)
+{
+    if (!View)
+        return;
+    QList<int> ids;
+    const TAreaList *selected = WizardData().MapAreaInfo.get();
+    for (int i = 0; selected && i < selected->Count(); ++i) {
+        const TAreaInfo *area = selected->Items(i);
+        TMapObject *object = area->MapObjectID > 0 ? TMapManager::Instance()->FindObjectID(area->MapObjectID) : nullptr;
+        if (!object || ids.contains(area->MapObjectID))
+            continue;
+        const TMapObjectFlags flags = object->Flags() & ~ofSelectedColor_CroppedArea;
+        object->SetFlags(area->CropID != -1 ? flags | ofSelectedColor_CroppedArea : flags);
+        ids << area->MapObjectID;
+    }
+    if (ids == View->ChooseObjectIDs)
+        return;
+    View->ChooseObjectIDs = ids;
+    View->InvalidateMap();
+}
+
+QList<int> SelectedObjectIDs(const TMapView *View)
+{
+    return View ? View->ChooseObjectIDs : QList<int>();
 }
 
 bool ShowSubAreaSketch(TMapView *View, const TSketchEvent &OnNew, const TSketchEvent &OnDelete)

@@ -50,6 +50,7 @@ protected:
     void TearDown() override
     {
         AreaPanel::SetMapTabHook(nullptr);
+        AreaPanel::SetMapSelectionHook(nullptr);
         KeyForms::SetModalRunner(nullptr);
         TMapAreaConfigForm::SetColourPicker(nullptr);
         PadGlobals::ReleaseDataEntryMap();
@@ -135,6 +136,14 @@ TEST_F(AreaMapTabTest, ADrawnSubAreaBecomesAnAreaOfTheJob)
     TAreaMapTab *tab = TAreaMapTab::Of(&page);
     ASSERT_NE(tab, nullptr);
     page.Loading = false;
+    ExecValues(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (3, 0, 'Farm view')"),
+               PadGlobals::MapStoreDatabase);
+    ExecValues(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (3, 5)"), PadGlobals::MapStoreDatabase);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("WizMapView"), 3);
+    PadGlobals::PrepareDataEntryMap();
+    tab->CreateMapView(true);
+    TMapView *view = tab->Host()->View();
+    ASSERT_NE(view, nullptr);
     const double scale = PadGlobals::AreaScale();
     TMapManager::Instance()->AddObject({701, 12.3456 * scale, 1, 0});
     TMapObject *drawn = TMapManager::Instance()->FindObjectID(701);
@@ -182,6 +191,9 @@ TEST_F(AreaMapTabTest, ADrawnSubAreaBecomesAnAreaOfTheJob)
     ASSERT_EQ(WizardData().MapAreaInfo->Count(), 1);
     EXPECT_EQ(WizardData().MapAreaInfo->Items(0)->MapObjectID, 701);
     EXPECT_FALSE(picked.isEmpty());
+    // The view paints it as a selected whole paddock.
+    EXPECT_EQ(AreaMapView::SelectedObjectIDs(view), QList<int>{701});
+    EXPECT_FALSE(drawn->Flags() & ofSelectedColor_CroppedArea);
 
     // The pad's delete: No keeps it; Yes takes the sub-area, its selection and (its only object) its row.
     Shell.MessageAnswers = {VekMessage::mrNo};
@@ -197,5 +209,6 @@ TEST_F(AreaMapTabTest, ADrawnSubAreaBecomesAnAreaOfTheJob)
     EXPECT_TRUE(WizardData().SubAreaMapObjects->isEmpty());
     EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
     EXPECT_EQ(page.SelectedRowCount(), 0);
+    EXPECT_TRUE(AreaMapView::SelectedObjectIDs(view).isEmpty());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

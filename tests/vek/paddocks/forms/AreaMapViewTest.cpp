@@ -141,3 +141,40 @@ TEST_F(AreaMapViewTest, ADrawnSubAreasParentIsTheClickableObjectAroundIt)
     EXPECT_EQ(AreaMapView::ObjectArea(701), 10);
     EXPECT_EQ(AreaMapView::ObjectArea(999), -1);
 }
+
+// The view's selected list is the job's selected objects: crops flagged for the crop colour, whole paddocks
+// unflagged (a flag left from an earlier crop pick cleared), objects the store lacks left out; the colours are the
+// client's selected colours.
+TEST_F(AreaMapViewTest, TheJobsSelectedObjectsArePaintedInTheSelectedColours)
+{
+    TMapManager *map = TMapManager::Instance();
+    TMapObject *arable = map->FindObjectID(102);
+    arable->SetFlags(arable->Flags() | ofSelectedColor_CroppedArea);
+    WizardData().MapAreaInfo = std::make_unique<TAreaList>();
+    const auto select = [](int ObjectID, int CropID) {
+        auto area = std::make_unique<TAreaInfo>();
+        area->PdkID = CF::PdkTop;
+        area->CropID = CropID;
+        area->MapObjectID = ObjectID;
+        WizardData().MapAreaInfo->Add(std::move(area));
+    };
+    select(102, -1);
+    select(103, CF::CropWheat);
+    select(999, -1);
+    AreaMapView::SyncSelectedObjects(FView.get());
+    EXPECT_EQ(AreaMapView::SelectedObjectIDs(FView.get()), (QList<int>{102, 103}));
+    EXPECT_FALSE(arable->Flags() & ofSelectedColor_CroppedArea);
+    EXPECT_TRUE(map->FindObjectID(103)->Flags() & ofSelectedColor_CroppedArea);
+    EXPECT_FALSE(map->FindObjectID(101)->Flags() & ofSelectedColor_CroppedArea);
+    WizardData().MapAreaInfo->ClearAndFree();
+    AreaMapView::SyncSelectedObjects(FView.get());
+    EXPECT_TRUE(AreaMapView::SelectedObjectIDs(FView.get()).isEmpty());
+    WizardData().MapAreaInfo.reset();
+
+    TAreaMapColours colours;
+    colours.SelectedPaddock = 0x0000FF;
+    colours.SelectedCrop = 0x00FF00;
+    AreaMapColours::ApplyAreaMapColours(colours, FView.get());
+    EXPECT_EQ(FView->ChooseColours[0], TMapColor(0x0000FF));
+    EXPECT_EQ(FView->ChooseColours[1], TMapColor(0x00FF00));
+}
