@@ -89,6 +89,9 @@ public:
     QLineEdit *edSACropArea, *edSAWorkedArea;
     QComboBox *cbPhenology;
     QLabel *lblPhenologyUpdated, *lblWeatherStation, *lblWeatherEnd;
+    // Set by the Map tab: builds and loads the stored view (on entry, without rebuilding the clickable objects).
+    std::function<void(bool UpdateSelectable)> OnCreateMapView;
+
     // Source lists.
     QTabWidget *pgSourceAreas;
     QWidget *tbsCroppedAreas, *tbsUnCroppedAreas, *tbsPaddocks, *tbsMgmntGroups, *ZonesPage, *tbsValves;

@@ -3,6 +3,7 @@
 #include "vek/paddocks/forms/AreaMapTab.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmap/MapManager.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -70,6 +71,7 @@ TAreaMapTab::TAreaMapTab(TAreaPanelForm *Page) : QObject(Page), FPage(Page)
     FConfig->setEnabled(true);
     FHost = new TAreaMapHost(tab);
     FHost->hide();
+    Page->OnCreateMapView = [this](bool UpdateSelectable) { CreateMapView(UpdateSelectable); };
     FHost->OnClick = [Page](int ObjectID, double ObjectArea) { Page->MapViewObjectClick(ObjectID, ObjectArea); };
     auto *legend = new QHBoxLayout;
     auto *legendLabel = new QLabel(QStringLiteral("Legend :"), tab);
@@ -127,7 +129,12 @@ void TAreaMapTab::CreateMapView(bool UpdateSelectable)
         if (viewID <= 0)
             return;
         Global::BeginBusyCursor();
-        const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+        // Loading the view adds its objects without the map's bounds updated after each.
+        TMapManager::Instance()->SetFastAddNoUpdate(true);
+        const auto busy = qScopeGuard([] {
+            TMapManager::Instance()->SetFastAdd(false);
+            Global::EndBusyCursor();
+        });
         const bool mapping = UserCaps::UserIsAdmin() || UserCaps::Permissions()->Mapping->Write();
         const bool hasMap = FHost->LoadView(viewID, !mapping);
         FLegend->update();
@@ -139,6 +146,8 @@ void TAreaMapTab::CreateMapView(bool UpdateSelectable)
         PadGlobals::CheckDataEntryMap();
         if (UpdateSelectable)
             UpdateSelectableMapObjects(false);
+        else
+            FHost->SyncSelection();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("AreaPanel.CreateMapView()"));
     }

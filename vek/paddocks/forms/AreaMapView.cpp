@@ -41,7 +41,11 @@ bool TAreaMapHost::LoadView(int ViewID, bool ReadOnly)
         });
     }
     FView->SetViewID(ViewID);
-    return FView->GetDefaultMap() != nullptr;
+    if (!FView->GetDefaultMap())
+        return false;
+    // The job's areas are measured on the ellipsoid.
+    MapCoords::SetCoordSystem(mcWGS84);
+    return true;
 }
 
 bool TAreaMapHost::HasMap() const

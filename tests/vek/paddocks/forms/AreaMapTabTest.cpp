@@ -212,3 +212,36 @@ TEST_F(AreaMapTabTest, ADrawnSubAreaBecomesAnAreaOfTheJob)
     EXPECT_TRUE(AreaMapView::SelectedObjectIDs(view).isEmpty());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
+
+// Entering the page makes and loads the stored view, with the map's fast adding off again afterwards; a page of
+// option 1 has no map to make.
+TEST_F(AreaMapTabTest, EnteringThePageMakesTheStoredView)
+{
+    TOperation op;
+    op.UsesPaddocks = true;
+    WizardData().Operation = &op;
+    WizardData().Year = CroppingFixture::SeasonNew;
+    const auto reset = qScopeGuard([] { WizardData().Operation = nullptr; });
+    ExecValues(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (3, 0, 'Farm view')"),
+               PadGlobals::MapStoreDatabase);
+    ExecValues(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (3, 5)"), PadGlobals::MapStoreDatabase);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("WizMapView"), 3);
+    PadGlobals::PrepareDataEntryMap();
+
+    TAreaPanelForm page(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(&page);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->Host()->View(), nullptr);
+    page.PanelEntry();
+    ASSERT_NE(tab->Host()->View(), nullptr) << "made on entry, before the Map tab is opened";
+    EXPECT_NE(page.pgMethod->currentWidget(), page.tbsMap);
+    EXPECT_EQ(tab->cbMapViews()->currentData().toInt(), 3);
+    EXPECT_TRUE(page.btDrawArea->isEnabled());
+    EXPECT_TRUE(tab->btZoomIn()->isEnabled()) << "the view shows its map";
+    EXPECT_FALSE(TMapManager::Instance()->FastAdd());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+
+    TAreaPanelForm noMap(nullptr, TAreaPanelForm::aoNoMap);
+    EXPECT_FALSE(noMap.OnCreateMapView);
+    noMap.PanelEntry();
+}
