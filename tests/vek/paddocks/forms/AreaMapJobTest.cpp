@@ -1,6 +1,7 @@
 // A spray job through the activity wizard with its areas picked on the area page's map: Top's boundary clicked
 // and then its arable area (only the arable area stays), a sub-area drawn on the sketch pad and given Creek as
-// its parent; the saved records carry the map links of the objects picked, the drawn one marked as a sub-area.
+// its parent and reshaped before the pad closed; the saved records carry the map links of the objects picked, the drawn
+// one marked as a sub-area.
 #include "tests/vek/entry/SprayJobFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
@@ -82,12 +83,15 @@ TEST_F(AreaMapJob, AreasPickedAndDrawnOnTheMapAreSavedWithTheirMapLinks)
             form->btOK()->click();
             return form->result();
         });
-        InNextModal<TMapSketchForm>([&](TMapSketchForm *Sketch) {
+        InNextModal<TMapSketchForm>([&, page](TMapSketchForm *Sketch) {
             EXPECT_EQ(Sketch->laTitle->text(), QStringLiteral("Sub Area Drawing..."));
             EXPECT_EQ(Sketch->MapView, MapSketch::SketchView());
             bool remove = false;
             Sketch->OnNewObject(Sketch->MapView, TMapManager::Instance()->FindObjectID(702), remove);
             EXPECT_FALSE(remove);
+            // Reshaped before OK, 8% larger: the row takes the new area once the pad closes.
+            EXPECT_EQ(page->RowArea(2)->WorkedArea, 12.5);
+            TMapManager::Instance()->FindObjectID(702)->SetKnownArea(13.5 * scale);
             Sketch->btnOK->click();
         });
         page->btDrawArea->click();
@@ -116,7 +120,7 @@ TEST_F(AreaMapJob, AreasPickedAndDrawnOnTheMapAreSavedWithTheirMapLinks)
         });
     ASSERT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
-    EXPECT_EQ(rows, (QStringList{"10=90", "11=12.5"}));
+    EXPECT_EQ(rows, (QStringList{"10=90", "11=13.5"}));
     EXPECT_EQ(selected, (QStringList{"102", "702"}));
     EXPECT_TRUE(info.contains(QStringLiteral("(Area selected) Total Area : 90.000"))) << info.toStdString();
 
@@ -126,7 +130,7 @@ TEST_F(AreaMapJob, AreasPickedAndDrawnOnTheMapAreSavedWithTheirMapLinks)
                                        "c.ConID = %2 ORDER BY c.PdkID")
                             .arg(SprayJob::Day)
                             .arg(SprayJob::ConHerbicide)),
-              (QStringList{"10|90|102|10|False", "11|12.5|702|11|True"}));
+              (QStringList{"10|90|102|10|False", "11|13.5|702|11|True"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE TheDate = %1 AND (MapId IS NULL OR MapId "
                                     "<= 0)")
                          .arg(SprayJob::Day)),
