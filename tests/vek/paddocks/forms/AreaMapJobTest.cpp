@@ -1,7 +1,7 @@
 // A spray job through the activity wizard with its areas picked on the area page's map: Top's boundary clicked
-// and then its arable area (only the arable area stays), a sub-area drawn on the sketch pad and given Creek as
-// its parent and reshaped before the pad closed; the saved records carry the map links of the objects picked, the drawn
-// one marked as a sub-area.
+// and then its arable area (only the arable area stays), a sub-area drawn on the sketch pad, given Creek as its
+// parent and reshaped before the pad closed; the saved records carry the map links of the objects picked, the
+// drawn one marked as a sub-area.
 #include "tests/vek/entry/SprayJobFixture.h"
 
 #include "lib/ovdata/ConfigFiler.h"
