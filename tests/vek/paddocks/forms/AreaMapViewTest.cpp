@@ -7,6 +7,9 @@
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/MapView.h"
 #include "vek/paddocks/forms/AreaMapView.h"
+#include "lib/ovglob/ovColors.h"
+
+#include <QScopeGuard>
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 
@@ -177,4 +180,58 @@ TEST_F(AreaMapViewTest, TheJobsSelectedObjectsArePaintedInTheSelectedColours)
     AreaMapColours::ApplyAreaMapColours(colours, FView.get());
     EXPECT_EQ(FView->ChooseColours[0], TMapColor(0x0000FF));
     EXPECT_EQ(FView->ChooseColours[1], TMapColor(0x00FF00));
+}
+
+// As drawn in choose mode: a selected whole paddock in the selected paddock colour, a selected crop in the
+// selected crop colour, a clickable object not selected in the selectable colour.
+TEST_F(AreaMapViewTest, SelectedObjectsArePaintedInTheirColours)
+{
+    TMapManager *map = TMapManager::Instance();
+    TMapLayer *layer = TMapLayer::Create(map->GetWorkLayerGroup());
+    layer->SetDescription(QStringLiteral("Paddocks"));
+    const bool useDatabase = map->UseDatabase;
+    map->UseDatabase = false; // new object IDs without a map store
+    const auto restore = qScopeGuard([map, useDatabase] { map->UseDatabase = useDatabase; });
+    const auto square = [layer](int Left) {
+        auto *object = new TMapObject(layer, 1);
+        for (const auto &[x, y] :
+             {std::pair(Left, 20), std::pair(Left + 60, 20), std::pair(Left + 60, 80), std::pair(Left, 80)})
+            TMapPoint::Create(object, 150 + x * 0.001, -30 - y * 0.001, 0);
+        TMapObjectStyle style = object->Style();
+        style.stFillColor = 0xFFFFFF;
+        style.stFillStyle = mfSolid;
+        object->SetStyle(style);
+        return object;
+    };
+    TMapObject *paddock = square(10), *crop = square(90), *other = square(170);
+    TMapView view;
+    view.resize(300, 100);
+    view.ForceLinearProjection = true;
+    view.SetMapViewPort(0, 0, 300, 100);
+    view.AddMap(layer->Group()->Map());
+    view.AddVisibleLayer(layer, true);
+    view.SetMapWindow(150, -30, 150.3, -30.1);
+    TAreaMapColours colours;
+    AreaMapColours::ApplyAreaMapColours(colours, &view);
+    view.SelectableObjects = {paddock, crop, other};
+    view.SetSelectable(true);
+    view.SelectableObjects = {paddock, crop, other};
+    view.Edit()->SetEditMode(emChooseObject);
+    WizardData().MapAreaInfo = std::make_unique<TAreaList>();
+    for (const auto &[object, cropID] : {std::pair(paddock, -1), std::pair(crop, int(CF::CropWheat))}) {
+        auto area = std::make_unique<TAreaInfo>();
+        area->CropID = cropID;
+        area->MapObjectID = object->GetID();
+        WizardData().MapAreaInfo->Add(std::move(area));
+    }
+    AreaMapView::SyncSelectedObjects(&view);
+    WizardData().MapAreaInfo.reset();
+    view.InvalidateMap();
+    const QImage picture = view.DrawToUserBitmap().convertToFormat(QImage::Format_RGB32);
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+        picture.save(dir + QStringLiteral("/AreaMap-selected.png"));
+    const auto colourAt = [&picture](int X) { return QColor(picture.pixel(X, 50)); };
+    EXPECT_EQ(colourAt(40), ovColors::ToQColor(colours.SelectedPaddock));
+    EXPECT_EQ(colourAt(120), ovColors::ToQColor(colours.SelectedCrop));
+    EXPECT_EQ(colourAt(200), ovColors::ToQColor(colours.SelectableCrop));
 }
