@@ -210,6 +210,19 @@ TEST_F(AreaMapTabTest, ADrawnSubAreaBecomesAnAreaOfTheJob)
     EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
     EXPECT_EQ(page.SelectedRowCount(), 0);
     EXPECT_TRUE(AreaMapView::SelectedObjectIDs(view).isEmpty());
+
+    // Drawn again and clicked off its row: the delete leaves the job without it rather than picking it again.
+    pickParent(true);
+    tab->MapViewNewObject(nullptr, drawn, remove);
+    ASSERT_EQ(page.SelectedRowCount(), 1);
+    page.MapViewObjectClick(701, 12.3456 * scale);
+    ASSERT_EQ(page.SelectedRowCount(), 0);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    tab->MapViewDeleteObject(nullptr, drawn, remove);
+    EXPECT_TRUE(remove);
+    EXPECT_EQ(page.SelectedRowCount(), 0);
+    EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
+    EXPECT_EQ(WizardData().SubAreaAreaInfo->Count(), 0);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
