@@ -91,6 +91,13 @@ namespace AreaPanelPrivate {
 TAreaPanelForm *g_Page = nullptr;
 AreaPanel::TAskTextHook g_AskText;
 AreaPanel::TPickRowsHook g_PickRows;
+AreaPanel::TMapSelectionHook g_MapSelection;
+
+void MapSelectionChanged()
+{
+    if (g_MapSelection && g_Page)
+        g_MapSelection(g_Page);
+}
 
 TWizardData &Data()
 {
@@ -184,6 +191,7 @@ void SelectMapObject(const TAreaInfo &Area, bool Select)
     } else if (!Select && index >= 0) {
         Data().MapAreaInfo->Remove(Data().MapAreaInfo->Items(index));
     }
+    MapSelectionChanged();
 }
 
 void DeselectRowMapObjects(const TAreaInfo &Row)
@@ -192,6 +200,7 @@ void DeselectRowMapObjects(const TAreaInfo &Row)
     for (int i = list->Count() - 1; i >= 0; --i)
         if (list->Items(i)->PdkID == Row.PdkID && list->Items(i)->CropCode == Row.CropCode)
             list->Remove(list->Items(i));
+    MapSelectionChanged();
 }
 
 TStyle HighlightStyle()
@@ -240,6 +249,11 @@ void SetAskTextHook(TAskTextHook Hook)
 void SetPickRowsHook(TPickRowsHook Hook)
 {
     g_PickRows = std::move(Hook);
+}
+
+void SetMapSelectionHook(TMapSelectionHook Hook)
+{
+    g_MapSelection = std::move(Hook);
 }
 
 } // namespace AreaPanel
@@ -334,7 +348,7 @@ void TAreaPanelForm::BuildControls()
     // The map side: without a stored map view only its notice shows.
     auto *mapLayout = new QVBoxLayout(tbsMap);
     cbMapObjectSelectionMode = Check(QStringLiteral("cbMapObjectSelectionMode"), QStringLiteral("Select Crops"), tbsMap);
-    btDrawArea = Button(QStringLiteral("btDrawArea"), QStringLiteral("Draw Area"), tbsMap);
+    btDrawArea = Button(QStringLiteral("btDrawArea"), QStringLiteral("Draw Sub Areas..."), tbsMap);
     btDrawArea->setEnabled(false);
     auto *mapTop = new QHBoxLayout;
     mapTop->addWidget(cbMapObjectSelectionMode);
@@ -697,6 +711,7 @@ void TAreaPanelForm::ClearSelectedAreas()
     TWizardData &data = Data();
     if (!(data.EditMode && !data.EditPanelsReady))
         data.MapAreaInfo->ClearAndFree();
+    MapSelectionChanged();
     FRefreshingMarks = true;
     for (TMultiOutline *o : {moCroppedAreas, moUnCroppedAreas, moPaddocks, moMgmntGroups, moZones, moValves}) {
         o->ClearSelected();

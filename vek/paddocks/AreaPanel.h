@@ -89,6 +89,9 @@ public:
     QLineEdit *edSACropArea, *edSAWorkedArea;
     QComboBox *cbPhenology;
     QLabel *lblPhenologyUpdated, *lblWeatherStation, *lblWeatherEnd;
+    // Set by the Map tab: builds and loads the stored view (on entry, without rebuilding the clickable objects).
+    std::function<void(bool UpdateSelectable)> OnCreateMapView;
+
     // Source lists.
     QTabWidget *pgSourceAreas;
     QWidget *tbsCroppedAreas, *tbsUnCroppedAreas, *tbsPaddocks, *tbsMgmntGroups, *ZonesPage, *tbsValves;
@@ -259,6 +262,9 @@ void SetAskTextHook(TAskTextHook Hook);
 // Builds the Map tab's view on a new page (the screens' library installs it; without it the tab shows its notice).
 using TMapTabHook = std::function<void(TAreaPanelForm *Page)>;
 void SetMapTabHook(TMapTabHook Hook);
+// Told when the job's selected map objects changed, to repaint them on the page's map.
+using TMapSelectionHook = std::function<void(TAreaPanelForm *Page)>;
+void SetMapSelectionHook(TMapSelectionHook Hook);
 using TPickRowsHook = std::function<bool(TAreaList *Areas)>;
 void SetPickRowsHook(TPickRowsHook Hook);
 

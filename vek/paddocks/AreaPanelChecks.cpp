@@ -304,6 +304,8 @@ void TAreaPanelForm::PanelEntry()
     edSACropArea->setVisible(ShowCropAreaColumn);
     lblSACropAreaCaption->setVisible(ShowCropAreaColumn);
     SourceAreas_SetDefaultActivePage();
+    if (!(DialogOptions & aoNoMap) && OnCreateMapView)
+        OnCreateMapView(false);
     // 11
     if (data.EditMode)
         Guard(QStringLiteral("Editing_PreSelectJobAreas"), preSelect);

@@ -1319,6 +1319,9 @@ bool TAreaPanelForm::UpdateMapAreaSelections(TAreaInfo *Area, bool ForcedAdd)
             }
         }
         SelectMapObject(*Area, true);
+        // The row's link follows its objects: one that left the selection gives way to the object joining.
+        if (TAreaInfo *rowArea = RowArea(row); rowArea && IndexOfMapObject(rowArea->MapObjectID) < 0)
+            rowArea->MapObjectID = Area->MapObjectID;
         setRow(row, sum + Area->WorkedArea);
         info(sum + Area->WorkedArea, true);
         return true;
@@ -1341,6 +1344,13 @@ bool TAreaPanelForm::UpdateMapAreaSelections(TAreaInfo *Area, bool ForcedAdd)
             RemoveSelectedRow(row);
         else
             setRow(row, sum);
+        // A row that keeps objects is linked to one of them, never to the one clicked off.
+        if (TAreaInfo *rowArea = left ? RowArea(row) : nullptr; rowArea && IndexOfMapObject(rowArea->MapObjectID) < 0)
+            for (int i = 0; i < selected->Count(); ++i)
+                if (SameRowArea(*selected->Items(i), *Area, valves)) {
+                    rowArea->MapObjectID = selected->Items(i)->MapObjectID;
+                    break;
+                }
         info(left ? sum : 0, false);
         return true;
     }

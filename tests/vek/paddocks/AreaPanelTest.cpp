@@ -1126,6 +1126,7 @@ TEST_F(AreaPage, MapClicksPickPaddockObjectsAndTheirAreas)
     EXPECT_EQ(Rows(*page), QStringList{"Top/#=100"});
     page->MapViewObjectClick(102, 90 * scale);
     EXPECT_EQ(Rows(*page), QStringList{"Top/#=90"});
+    EXPECT_EQ(page->RowArea(1)->MapObjectID, 102) << "the row is linked to the object left selected";
     ASSERT_EQ(selected().size(), 1);
     EXPECT_TRUE(selected()[0].endsWith(QStringLiteral("/102")));
     EXPECT_TRUE(page->paInfo->text().startsWith(QStringLiteral("  ")));

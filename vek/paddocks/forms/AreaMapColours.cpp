@@ -52,6 +52,9 @@ void ApplyAreaMapColours(const TAreaMapColours &Colours, TMapView *View)
         return;
     View->SelectableColours[0] = Colours.SelectableCrop;
     View->SelectableColours[1] = Colours.SelectableUnCropped;
+    // The view paints its chosen objects (the job's selected ones) in these, crops in the second.
+    View->ChooseColours[0] = Colours.SelectedPaddock;
+    View->ChooseColours[1] = Colours.SelectedCrop;
     View->InvalidateMap();
 }
 

@@ -19,7 +19,7 @@ namespace AreaMapColours {
 // for clients that stored colours before it existed.
 TAreaMapColours LoadAreaMapColours();
 void SaveAreaMapColours(const TAreaMapColours &Colours);
-// The selectable colours painted by the view.
+// The selectable and selected colours painted by the view.
 void ApplyAreaMapColours(const TAreaMapColours &Colours, TMapView *View);
 
 } // namespace AreaMapColours

@@ -10,6 +10,8 @@ class QPushButton;
 class TAreaMapHost;
 class TAreaMapLegend;
 class TAreaPanelForm;
+class TMapObject;
+class TMapView;
 
 class TAreaMapTab : public QObject {
     Q_OBJECT
@@ -29,6 +31,12 @@ public:
     void UpdateSelectableMapObjects(bool ReloadView);
     void ViewChosen(int Index);
     void ConfigClick();
+    // "Draw Sub Areas...": the sketch pad on the data-entry layer; afterwards redrawn sub-areas take their new areas.
+    void DrawAreaClick();
+    // The sketch pad's events: a new object asks for its parent area (Cancel rejects the object); a delete of a
+    // drawn sub-area takes it out of the job.
+    void MapViewNewObject(TMapView *View, TMapObject *Object, bool &Delete);
+    void MapViewDeleteObject(TMapView *View, TMapObject *Object, bool &Delete);
 
     // The tab of a page; nullptr without one.
     static TAreaMapTab *Of(TAreaPanelForm *Page);
@@ -43,7 +51,7 @@ private:
 
 namespace AreaMapTab {
 
-// Every area page made from now on gets its Map tab.
+// Every area page made from now on gets its Map tab, its view showing the job's selected objects.
 void Register();
 
 } // namespace AreaMapTab

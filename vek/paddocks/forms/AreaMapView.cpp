@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
+#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapSketch.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/dbMapLists.h"
 #include "vek/base/BusyCursor.h"
@@ -39,7 +41,11 @@ bool TAreaMapHost::LoadView(int ViewID, bool ReadOnly)
         });
     }
     FView->SetViewID(ViewID);
-    return FView->GetDefaultMap() != nullptr;
+    if (!FView->GetDefaultMap())
+        return false;
+    // The job's areas are measured on the ellipsoid.
+    MapCoords::SetCoordSystem(mcWGS84);
+    return true;
 }
 
 bool TAreaMapHost::HasMap() const
@@ -69,6 +75,11 @@ void TAreaMapHost::ZoomReset()
 {
     if (FView)
         FView->ZoomReset();
+}
+
+void TAreaMapHost::SyncSelection()
+{
+    AreaMapView::SyncSelectedObjects(FView);
 }
 
 void TAreaMapHost::resizeEvent(QResizeEvent *Event)
@@ -302,6 +313,62 @@ void ConnectClicks(TMapView *View, std::function<void(int ObjectID, double Objec
         if (Object && Click)
             Click(Object->GetID(), Object->Area());
     };
+}
+
+void SyncSelectedObjects(TMapView *View)
+{
+    if (!View)
+        return;
+    QList<int> ids;
+    const TAreaList *selected = WizardData().MapAreaInfo.get();
+    for (int i = 0; selected && i < selected->Count(); ++i) {
+        const TAreaInfo *area = selected->Items(i);
+        TMapObject *object = area->MapObjectID > 0 ? TMapManager::Instance()->FindObjectID(area->MapObjectID) : nullptr;
+        if (!object || ids.contains(area->MapObjectID))
+            continue;
+        const TMapObjectFlags flags = object->Flags() & ~ofSelectedColor_CroppedArea;
+        object->SetFlags(area->CropID != -1 ? flags | ofSelectedColor_CroppedArea : flags);
+        ids << area->MapObjectID;
+    }
+    if (ids == View->ChooseObjectIDs)
+        return;
+    View->ChooseObjectIDs = ids;
+    View->InvalidateMap();
+}
+
+QList<int> SelectedObjectIDs(const TMapView *View)
+{
+    return View ? View->ChooseObjectIDs : QList<int>();
+}
+
+bool ShowSubAreaSketch(TMapView *View, const TSketchEvent &OnNew, const TSketchEvent &OnDelete)
+{
+    const auto relay = [](const TSketchEvent &Event) -> TMapViewNewObjectEvent {
+        if (!Event)
+            return {};
+        return [Event](TMapView *, TMapObject *Object, bool &Delete) { Event(Object, Delete); };
+    };
+    return MapSketch::ShowMapSketchDlg(View, QStringLiteral("Sub Area Drawing..."), WizardData().DataEntryLayer,
+                                       nullptr, relay(OnNew), relay(OnDelete), View->window());
+}
+
+int ParentObjectID(TMapView *View, TMapObject *Object)
+{
+    for (TMapObject *candidate : View ? std::as_const(View->SelectableObjects) : QList<TMapObject *>())
+        if (candidate != Object && MapCoords::IsRectInside(Object->BoundRect(), candidate->BoundRect()))
+            return candidate->GetID();
+    return 0;
+}
+
+int ObjectIDOf(TMapObject *Object)
+{
+    return Object ? Object->GetID() : 0;
+}
+
+double ObjectArea(int ObjectID)
+{
+    const TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
+    return object ? object->Area() : -1;
 }
 
 } // namespace AreaMapView

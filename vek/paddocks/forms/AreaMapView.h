@@ -32,6 +32,8 @@ public:
     void ApplyColours();
     void Zoom(double Percent);
     void ZoomReset();
+    // The view's selected list made the job's selected objects.
+    void SyncSelection();
     std::function<void(int ObjectID, double ObjectArea)> OnClick;
 
 protected:
@@ -84,5 +86,20 @@ void UpdateSelectableMapObjects(TMapView *View, const TSelectableInputs &In, boo
 // The view's clicks on a selectable object, with the object's ID and area in square metres (the page's
 // MapViewObjectClick).
 void ConnectClicks(TMapView *View, std::function<void(int ObjectID, double ObjectArea)> Click);
+
+// The view's selected list (the objects it paints in the selected colours in choose mode) made the job's selected
+// objects; crops' objects are flagged for the crop colour, whole paddocks' unflagged.
+void SyncSelectedObjects(TMapView *View);
+QList<int> SelectedObjectIDs(const TMapView *View);
+
+// The sketch pad's events as the page sees them: the object drawn or to be deleted, and whether it goes.
+using TSketchEvent = std::function<void(TMapObject *Object, bool &Delete)>;
+// The sketch pad on the view, drawing on the job's data-entry layer; true on OK.
+bool ShowSubAreaSketch(TMapView *View, const TSketchEvent &OnNew, const TSketchEvent &OnDelete);
+// The first selectable object whose bounding rectangle holds Object's; 0 without one.
+int ParentObjectID(TMapView *View, TMapObject *Object);
+int ObjectIDOf(TMapObject *Object);
+// The stored object's area in square metres; -1 when the map store does not hold it.
+double ObjectArea(int ObjectID);
 
 } // namespace AreaMapView

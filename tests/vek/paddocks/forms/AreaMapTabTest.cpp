@@ -9,6 +9,8 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
+#include "lib/ovmap/MapStore.h"
+#include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
@@ -16,11 +18,16 @@
 #include "vek/paddocks/forms/MapAreaDialogs.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/records/VineRows.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace {
@@ -43,6 +50,7 @@ protected:
     void TearDown() override
     {
         AreaPanel::SetMapTabHook(nullptr);
+        AreaPanel::SetMapSelectionHook(nullptr);
         KeyForms::SetModalRunner(nullptr);
         TMapAreaConfigForm::SetColourPicker(nullptr);
         PadGlobals::ReleaseDataEntryMap();
@@ -108,4 +116,145 @@ TEST_F(AreaMapTabTest, AChosenViewIsStoredAndShownWithTheClientsColours)
     // A page without a map has no tab.
     TAreaPanelForm noMap(nullptr, TAreaPanelForm::aoNoMap);
     EXPECT_EQ(TAreaMapTab::Of(&noMap), nullptr);
+}
+
+// A sub-area drawn on the sketch pad asks for its parent and becomes an area of the job with the object's area;
+// Cancel rejects the object; the pad's delete asks, and Yes takes the sub-area and its row out of the job.
+TEST_F(AreaMapTabTest, ADrawnSubAreaBecomesAnAreaOfTheJob)
+{
+    TOperation op;
+    op.UsesPaddocks = true;
+    op.MultipleAllowed = true;
+    WizardData().Operation = &op;
+    WizardData().Year = CroppingFixture::SeasonNew;
+    const auto reset = qScopeGuard([] {
+        WizardData().Operation = nullptr;
+        WizardData().SubAreaMapObjects.reset();
+        WizardData().SubAreaAreaInfo.reset();
+    });
+    TAreaPanelForm page(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(&page);
+    ASSERT_NE(tab, nullptr);
+    page.Loading = false;
+    ExecValues(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (3, 0, 'Farm view')"),
+               PadGlobals::MapStoreDatabase);
+    ExecValues(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (3, 5)"), PadGlobals::MapStoreDatabase);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("WizMapView"), 3);
+    PadGlobals::PrepareDataEntryMap();
+    tab->CreateMapView(true);
+    TMapView *view = tab->Host()->View();
+    ASSERT_NE(view, nullptr);
+    const double scale = PadGlobals::AreaScale();
+    TMapManager::Instance()->AddObject({701, 12.3456 * scale, 1, 0});
+    TMapObject *drawn = TMapManager::Instance()->FindObjectID(701);
+    ASSERT_NE(drawn, nullptr);
+    QString picked;
+    const auto pickParent = [&picked](bool OK) {
+        KeyForms::SetModalRunner([&picked, OK](QDialog *Dialog) {
+            auto *form = dynamic_cast<TPickAreaParentForm *>(Dialog);
+            EXPECT_NE(form, nullptr);
+            if (!form || !OK)
+                return int(QDialog::Rejected);
+            EXPECT_TRUE(form->rbPaddocks()->isChecked()) << "a paddock job offers paddocks first";
+            form->lbAreas()->setCurrentRow(0);
+            picked = form->lbAreas()->currentItem()->text();
+            form->btOK()->click();
+            return form->result();
+        });
+    };
+
+    // Cancel in the parent picker: the sketch pad drops the object, the job is unchanged.
+    pickParent(false);
+    bool remove = false;
+    tab->MapViewNewObject(nullptr, drawn, remove);
+    EXPECT_TRUE(remove);
+    EXPECT_EQ(page.SelectedRowCount(), 0);
+    EXPECT_TRUE(!WizardData().SubAreaAreaInfo || WizardData().SubAreaAreaInfo->Count() == 0);
+
+    // OK: the picked paddock is the sub-area's area, with the object's area as its worked area.
+    pickParent(true);
+    remove = false;
+    tab->MapViewNewObject(nullptr, drawn, remove);
+    EXPECT_FALSE(remove);
+    ASSERT_EQ(WizardData().SubAreaMapObjects->size(), 1);
+    EXPECT_EQ(WizardData().SubAreaMapObjects->at(0), 701);
+    ASSERT_EQ(WizardData().SubAreaAreaInfo->Count(), 1);
+    const TAreaInfo *entry = WizardData().SubAreaAreaInfo->Items(0);
+    EXPECT_TRUE(entry->FreshlyDrawn);
+    EXPECT_EQ(entry->MapObjectID, 701);
+    EXPECT_EQ(entry->Year, CroppingFixture::SeasonNew);
+    EXPECT_GT(entry->DataLinkID, 0);
+    EXPECT_NEAR(entry->WorkedArea, 12.346, 1e-9);
+    ASSERT_EQ(page.SelectedRowCount(), 1);
+    EXPECT_EQ(page.RowArea(1)->PdkID, entry->PdkID);
+    EXPECT_NEAR(page.RowArea(1)->WorkedArea, 12.346, 1e-9);
+    ASSERT_EQ(WizardData().MapAreaInfo->Count(), 1);
+    EXPECT_EQ(WizardData().MapAreaInfo->Items(0)->MapObjectID, 701);
+    EXPECT_FALSE(picked.isEmpty());
+    // The view paints it as a selected whole paddock.
+    EXPECT_EQ(AreaMapView::SelectedObjectIDs(view), QList<int>{701});
+    EXPECT_FALSE(drawn->Flags() & ofSelectedColor_CroppedArea);
+
+    // The pad's delete: No keeps it; Yes takes the sub-area, its selection and (its only object) its row.
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    tab->MapViewDeleteObject(nullptr, drawn, remove);
+    EXPECT_FALSE(remove);
+    EXPECT_EQ(Shell.Messages.value(0).Text, QStringLiteral("Delete the currently selected object(s)?"));
+    EXPECT_EQ(WizardData().SubAreaAreaInfo->Count(), 1);
+    EXPECT_EQ(page.SelectedRowCount(), 1);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    tab->MapViewDeleteObject(nullptr, drawn, remove);
+    EXPECT_TRUE(remove);
+    EXPECT_EQ(WizardData().SubAreaAreaInfo->Count(), 0);
+    EXPECT_TRUE(WizardData().SubAreaMapObjects->isEmpty());
+    EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
+    EXPECT_EQ(page.SelectedRowCount(), 0);
+    EXPECT_TRUE(AreaMapView::SelectedObjectIDs(view).isEmpty());
+
+    // Drawn again and clicked off its row: the delete leaves the job without it rather than picking it again.
+    pickParent(true);
+    tab->MapViewNewObject(nullptr, drawn, remove);
+    ASSERT_EQ(page.SelectedRowCount(), 1);
+    page.MapViewObjectClick(701, 12.3456 * scale);
+    ASSERT_EQ(page.SelectedRowCount(), 0);
+    Shell.MessageAnswers = {VekMessage::mrYes};
+    tab->MapViewDeleteObject(nullptr, drawn, remove);
+    EXPECT_TRUE(remove);
+    EXPECT_EQ(page.SelectedRowCount(), 0);
+    EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
+    EXPECT_EQ(WizardData().SubAreaAreaInfo->Count(), 0);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// Entering the page makes and loads the stored view, with the map's fast adding off again afterwards; a page of
+// option 1 has no map to make.
+TEST_F(AreaMapTabTest, EnteringThePageMakesTheStoredView)
+{
+    TOperation op;
+    op.UsesPaddocks = true;
+    WizardData().Operation = &op;
+    WizardData().Year = CroppingFixture::SeasonNew;
+    const auto reset = qScopeGuard([] { WizardData().Operation = nullptr; });
+    ExecValues(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (3, 0, 'Farm view')"),
+               PadGlobals::MapStoreDatabase);
+    ExecValues(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (3, 5)"), PadGlobals::MapStoreDatabase);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("WizMapView"), 3);
+    PadGlobals::PrepareDataEntryMap();
+
+    TAreaPanelForm page(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(&page);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->Host()->View(), nullptr);
+    page.PanelEntry();
+    ASSERT_NE(tab->Host()->View(), nullptr) << "made on entry, before the Map tab is opened";
+    EXPECT_NE(page.pgMethod->currentWidget(), page.tbsMap);
+    EXPECT_EQ(tab->cbMapViews()->currentData().toInt(), 3);
+    EXPECT_TRUE(page.btDrawArea->isEnabled());
+    EXPECT_TRUE(tab->btZoomIn()->isEnabled()) << "the view shows its map";
+    EXPECT_FALSE(TMapManager::Instance()->FastAdd());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+
+    TAreaPanelForm noMap(nullptr, TAreaPanelForm::aoNoMap);
+    EXPECT_FALSE(noMap.OnCreateMapView);
+    noMap.PanelEntry();
 }
