@@ -2,6 +2,7 @@
 
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmapbase/MapGlobal.h"
+#include "lib/ovmap/MapPalette.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/dbMapRecs.h"
@@ -243,16 +244,8 @@ void FillMapPalette(QWidget *Control, int SelectedID)
     auto *combo = qobject_cast<QComboBox *>(Control);
     if (!combo)
         return;
-    static const struct {
-        const char *Name;
-        int ID;
-    } builtIn[] = {{"Black-Purple-Blue-Green-Yellow-Red", -5},
-                   {"Red-Yellow-Green-Blue", -6},
-                   {"Blue-Green-Yellow-Red", -2},
-                   {"White to Black", -3},
-                   {"Black to White", -4}};
     int at = 0;
-    for (const auto &palette : builtIn)
+    for (const auto &palette : MapPalette::BuiltInPalettes)
         combo->insertItem(at++, QLatin1String(palette.Name), palette.ID);
     const int selected = combo->findData(SelectedID);
     combo->setCurrentIndex(selected >= 0 ? selected : 0);
