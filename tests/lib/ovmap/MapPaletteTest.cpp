@@ -5,6 +5,7 @@
 #include "platform/rtl/Random.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
+#include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
@@ -343,6 +344,32 @@ TEST(MapPalette, ColourBarShows254EntriesOverTheBackground)
         }
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(image.pixelColor(x, 5), background);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(MapPalette, ShippedPaletteFilesSpreadFromWhite)
+{
+    const struct {
+        const char *Name;
+        TColor To;
+    } files[] = {{"White To Blue.vdp", ColorOf(0, 0, 255)},
+                 {"White To Red.vdp", ColorOf(255, 0, 0)},
+                 {"White To Green.vdp", ColorOf(0, 255, 0)},
+                 {"White To Yellow.vdp", ColorOf(255, 255, 0)}};
+    for (const auto &f : files) {
+        QFile file(TestSupport::SourcePath(QStringLiteral("resources/")) + QLatin1String(f.Name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << f.Name;
+        const QString text = QString::fromLatin1(file.readAll());
+        Owned expected(NewPalette());
+        PaletteRGBSpread(0, 255, expected.P, ColorOf(255, 255, 255), f.To);
+        // Written exactly as the palette writer writes, so the file reads back to the spread.
+        EXPECT_EQ(text, LogPaletteToText(expected.P)) << f.Name;
+        Owned read(TextToLogPalette(text));
+        EXPECT_EQ(LogPaletteToText(read.P), text) << f.Name;
     }
 }
 
