@@ -463,13 +463,9 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                     d.SprayerTypeID = dbUtil::GetSQLIntegerEx(
                         QStringLiteral("SELECT SprayerTypeID FROM WorkList WHERE MethodID = %1").arg(d.SprayerMethodID),
                         NoValue, dbUtil::CurrentDataAlias);
-            } else if (p.Page.RecsID == rcHarvest || p.Page.RecsID == 8 || p.Page.RecsID == rcFodder ||
-                       p.Page.RecsID == rcHay || p.Page.RecsID == rcStraw) {
-                d.HarvestUnits =
-                    dbUtil::GetSQLFloat(QStringLiteral("SELECT Sum(TotUnits) FROM %1")
-                                            .arg(p.Page.RecsID == rcHarvest ? QStringLiteral("HarvRecsWork")
-                                                                            : QStringLiteral("HarvRecsOtherWork")),
-                                        dbUtil::CurrentWorkAlias, 0);
+            } else if (p.Page.RecsID == rcHarvest) {
+                d.HarvestUnits = dbUtil::GetSQLFloat(QStringLiteral("SELECT Sum(TotUnits) FROM HarvRecsWork"),
+                                                     dbUtil::CurrentWorkAlias, 0);
                 if (TField *f = q->FindField(QStringLiteral("PackID")); f && !q->IsEmpty())
                     d.CostPackID = f->AsInteger();
             } else if ((p.Page.RecsID == rcManual || p.Page.RecsID == rcMachinery) && !q->IsEmpty()) {
