@@ -14,6 +14,13 @@
 
 namespace PickHarvQtyPerArea {
 
+QString AreaDisplay(TAreaInfo &Area)
+{
+    return Area.Pdk + QStringLiteral(" (") + Area.Farm + QStringLiteral(")  ") +
+           AreaInfo::GetAreaInfoCropVarietyText(Area) + QStringLiteral(" - ") + SysUtils::FloatToStr(Area.WorkedArea) +
+           Global::GetAreaUnitShortName();
+}
+
 namespace {
 
 const QString NoteCaption = QStringLiteral("Validating Harvest Quantities Per Area");
@@ -32,13 +39,6 @@ void Note(const QString &LoadID, const QString &Text)
                                QStringLiteral("Load ID") + QStringLiteral(" : ") + LoadID + QStringLiteral("\n\n") +
                                    Text + QStringLiteral("\n\n") + Adjust,
                                VekMessage::mkNote, VekMessage::taCenter);
-}
-
-QString AreaDisplay(TAreaInfo &Area)
-{
-    return Area.Pdk + QStringLiteral(" (") + Area.Farm + QStringLiteral(")  ") +
-           AreaInfo::GetAreaInfoCropVarietyText(Area) + QStringLiteral(" - ") + SysUtils::FloatToStr(Area.WorkedArea) +
-           Global::GetAreaUnitShortName();
 }
 
 void BuildRows(int Key, double Total)

@@ -7,10 +7,14 @@
 #include <QList>
 #include <QString>
 
+class TAreaInfo;
+
 namespace PickHarvQtyPerArea {
 
 // The area key of a row: the decimal PdkID, the season and the crop code, without separators.
 QString AreaKey(int PdkID, const QString &Year, const QString &CropCode);
+// How an area's row is captioned: paddock (farm), crop and variety, and the worked area with its unit.
+QString AreaDisplay(TAreaInfo &Area);
 // The unrounded sum of the quantities of the load Key (every load when Key is not above 0) and of the area key
 // (every area when it is empty); 0 when there are none.
 double GetAllocatedQty(int Key, const QString &AreaKey);

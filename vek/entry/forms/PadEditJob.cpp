@@ -1,6 +1,7 @@
 #include "vek/entry/forms/PadEditJob.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
@@ -9,8 +10,10 @@
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/URI.h"
+#include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/ManagementGroups.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadOperations.h"
@@ -548,6 +551,130 @@ void LoadSeedDressings(int Key)
             QStringLiteral("ChemRecsBatchWork"));
 }
 
+// The text that groups a delivery's per-area records back into one load.
+QString HarvLoadText(TDataSet *Q)
+{
+    QStringList parts;
+    for (const char *f : {"Class", "Receipt", "HarvDestID", "UnitPrice", "Discounts", "Premiums", "PackID"})
+        parts << Q->FieldByName(QLatin1String(f))->AsString();
+    return parts.join(QLatin1Char('|'));
+}
+
+double PackMultiples(int PackID)
+{
+    const double m = PackID > 0 ? Units::GetPackageMultiples(PackID) : 1;
+    return m > 0 ? m : 1;
+}
+
+bool IsHarvestOther(int Kind)
+{
+    return Kind == 8 || Kind == rcFodder || Kind == rcHay || Kind == rcStraw;
+}
+
+// A delivery record shown as the page keeps it: in packages with the package's prices. On a job of several areas
+// the record's quantity becomes its area's row of the load (numbered -1, -2, ... per load until the totals give it its
+// key).
+void LoadHarvRow(TDataSet *Q, TDataSet *E, QHash<QString, int> &LoadKeys)
+{
+    const auto set = [E](const char *F, double V) {
+        if (TField *f = E->FindField(QLatin1String(F)))
+            f->SetAsFloat(V);
+    };
+    const auto get = [E](const char *F) { return FloatOf(E, F); };
+    if (const int pack = IntOf(Q, "PackID"); pack > 0) {
+        const double m = PackMultiples(pack);
+        for (const char *f : {"TotUnits", "TotCottonUnits"})
+            set(f, FloatOf(Q, f) / m);
+        for (const char *f : {"UnitPrice", "UnitPriceLint", "BasePrice", "Discounts", "Premiums"})
+            set(f, FloatOf(Q, f) * m);
+    }
+    set("BasePrice", get("UnitPrice") + get("Discounts") - get("Premiums"));
+    set("TotalValue", get("UnitPrice") * get("TotUnits"));
+    TWizardData &d = WizardData();
+    if (d.AreaList->Count() < 2)
+        return;
+    const QString key = PickHarvQtyPerArea::AreaKey(IntOf(Q, "PdkID"), TextOf(Q, "Year"), TextOf(Q, "CropCode"));
+    TAreaInfo *area = PadGlobals::FindSameAreaObject(key, d.AreaList.get());
+    if (!area)
+        return;
+    const QString load = HarvLoadText(Q);
+    if (!LoadKeys.contains(load))
+        LoadKeys.insert(load, int(LoadKeys.size()) + 1);
+    dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO HarvRecsQtyPerAreaWork (HarvQtyPerAreaKey, PdkIDYearCropCode, "
+                                        "AreaDisplay, Qty) VALUES (:k, :a, :d, :q)"),
+                         {{QStringLiteral("k"), -LoadKeys.value(load)},
+                          {QStringLiteral("a"), key},
+                          {QStringLiteral("d"), PickHarvQtyPerArea::AreaDisplay(*area)},
+                          {QStringLiteral("q"), get("TotUnits")}},
+                         dbUtil::CurrentWorkAlias);
+}
+
+// One row per delivered load: the per-area records of a load summed into the row of its first record, the others
+// dropped; on a job of several areas the load's area rows take the load's new key.
+void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
+{
+    struct TLoad {
+        QString FirstURI;
+        int PackID = 0;
+        double Units = 0, Cotton = 0, Price = 0, Discounts = 0, Premiums = 0;
+        QStringList Others;
+    };
+    QList<QString> order;
+    QHash<QString, TLoad> loads;
+    std::unique_ptr<TovQuery> rows =
+        Main(QStringLiteral("SELECT * FROM HarvRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(JobNo));
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const QString text = HarvLoadText(rows.get());
+        if (!loads.contains(text)) {
+            order.append(text);
+            TLoad l;
+            l.FirstURI = TextOf(rows.get(), "URI");
+            l.PackID = IntOf(rows.get(), "PackID");
+            l.Price = FloatOf(rows.get(), "UnitPrice");
+            l.Discounts = FloatOf(rows.get(), "Discounts");
+            l.Premiums = FloatOf(rows.get(), "Premiums");
+            loads.insert(text, l);
+        } else {
+            loads[text].Others.append(dbUtil::Quote(TextOf(rows.get(), "URI")));
+        }
+        TLoad &l = loads[text];
+        l.Units += FloatOf(rows.get(), "TotUnits");
+        l.Cotton += FloatOf(rows.get(), "TotCottonUnits");
+    }
+    const TWizardData &d = WizardData();
+    const bool split = d.AreaList->Count() > 1;
+    for (const QString &text : order) {
+        const TLoad &l = loads[text];
+        const double m = l.PackID < 1 ? 1 : PackMultiples(l.PackID);
+        const double units = l.Units / m, price = l.Price * m;
+        QString sets = QStringLiteral("TotUnits = %1, TotCottonUnits = %2, UnitPrice = %3, Discounts = %4, Premiums "
+                                      "= %5, TotalValue = %6, AvgUnitsPerHa = %7")
+                           .arg(dbUtil::FloatToSQL(units), dbUtil::FloatToSQL(l.Cotton / m), dbUtil::FloatToSQL(price),
+                                dbUtil::FloatToSQL(l.Discounts * m), dbUtil::FloatToSQL(l.Premiums * m),
+                                dbUtil::FloatToSQL(units * price),
+                                dbUtil::FloatToSQL(Global::SafeDivide(units, d.TotalWorkedArea)));
+        if (split) {
+            const int key = Formulae::GetNextPrimaryID();
+            sets += QStringLiteral(", HarvQtyPerAreaKey = %1").arg(key);
+            if (LoadKeys.contains(text))
+                dbUtil::ExecWorkSQL(
+                    QStringLiteral(
+                        "UPDATE HarvRecsQtyPerAreaWork SET HarvQtyPerAreaKey = %1 WHERE HarvQtyPerAreaKey = %2")
+                        .arg(key)
+                        .arg(-LoadKeys.value(text)));
+        }
+        dbUtil::ExecWorkSQL(
+            QStringLiteral("UPDATE HarvRecsWork SET %1 WHERE URI = %2").arg(sets, dbUtil::Quote(l.FirstURI)));
+        // By the load's own records: loads differing only in price or package keep their rows.
+        if (!l.Others.isEmpty())
+            dbUtil::ExecWorkSQL(
+                QStringLiteral("DELETE FROM HarvRecsWork WHERE URI IN (%1)").arg(l.Others.join(QLatin1Char(','))));
+    }
+    if (split)
+        dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM HarvRecsQtyPerAreaWork WHERE (HarvQtyPerAreaKey IS NULL) OR "
+                                           "(HarvQtyPerAreaKey NOT IN (SELECT HarvQtyPerAreaKey FROM HarvRecsWork))"));
+}
+
 } // namespace
 
 void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobals::TYearPercents &CostAllocation,
@@ -573,6 +700,7 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
     // 2. One entry row per item, and the child rows.
     const QStringList keys = ItemKeyFields(kind);
     QList<QVariantList> loaded;
+    QHash<QString, int> loadKeys; // a delivery's per-area rows, numbered 1, 2, ... until the load has its key
     E->DisableControls();
     try {
         if (kind == rcPasture && !Q->IsEmpty()) {
@@ -600,6 +728,18 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                         if (TField *f = E->FindField(QStringLiteral("Quantity")))
                             f->SetAsFloat(rate * d.TotalWorkedArea);
                     }
+                    if (kind == rcHarvest)
+                        LoadHarvRow(Q, E, loadKeys);
+                    else if (IsHarvestOther(kind) && IntOf(Q, "PackID") > 0) {
+                        // The page shows packages; the record keeps the crop's unit.
+                        const double m = PackMultiples(IntOf(Q, "PackID"));
+                        E->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(FloatOf(Q, "TotUnits") / m);
+                        E->FieldByName(QStringLiteral("UnitPrice"))->SetAsFloat(FloatOf(Q, "UnitPrice") * m);
+                    }
+                    if (IsHarvestOther(kind))
+                        if (TField *f = E->FindField(QStringLiteral("Income")))
+                            f->SetAsFloat(E->FieldByName(QStringLiteral("TotUnits"))->AsFloat() *
+                                          E->FieldByName(QStringLiteral("UnitPrice"))->AsFloat());
                     E->Post();
                     loaded.append(KeyValues(Q, keys));
                     if (kind == rcSowing)
@@ -623,6 +763,17 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                         dbUtil::CurrentWorkAlias) == 0)
                     CopyRowsToWork(QStringLiteral("SELECT * FROM ChemRecsBatch WHERE BatchID = %1").arg(batch),
                                    QStringLiteral("ChemRecsBatchWork"));
+            }
+            if (kind == rcHarvest || kind == 11 || kind == 12 || kind == 13) {
+                if (const int key = IntOf(Q, "HarvRecsKey");
+                    key >= 1 &&
+                    dbUtil::GetSQLIntegerEx(
+                        QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork WHERE HarvRecsKey = %1").arg(key), 0,
+                        dbUtil::CurrentWorkAlias) == 0)
+                    CopyRowsToWork(QStringLiteral("SELECT ClientID, HarvRecsKey, HarvMonID, MonItemValue, "
+                                                  "URI FROM HarvRecsMon WHERE HarvRecsKey = %1")
+                                       .arg(key),
+                                   QStringLiteral("HarvRecsMonWork"));
             }
             if (kind == rcChemical && !SprayLoaded) {
                 SprayLoaded = true;
@@ -665,6 +816,8 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                     QStringLiteral("UPDATE ChemRecsWork SET AmountToDeductFromInventory = %1 WHERE ConID = %2")
                         .arg(dbUtil::FloatToSQL(sums->Fields()[1]->AsFloat()))
                         .arg(sums->Fields()[0]->AsInteger()));
+    } else if (kind == rcHarvest) {
+        LoadHarvTotals(job, loadKeys);
     } else if (kind == rcSundries) {
         std::unique_ptr<TovQuery> sums =
             Main(QStringLiteral(

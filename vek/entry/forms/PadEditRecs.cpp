@@ -463,6 +463,11 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                     d.SprayerTypeID = dbUtil::GetSQLIntegerEx(
                         QStringLiteral("SELECT SprayerTypeID FROM WorkList WHERE MethodID = %1").arg(d.SprayerMethodID),
                         NoValue, dbUtil::CurrentDataAlias);
+            } else if (p.Page.RecsID == rcHarvest) {
+                d.HarvestUnits = dbUtil::GetSQLFloat(QStringLiteral("SELECT Sum(TotUnits) FROM HarvRecsWork"),
+                                                     dbUtil::CurrentWorkAlias, 0);
+                if (TField *f = q->FindField(QStringLiteral("PackID")); f && !q->IsEmpty())
+                    d.CostPackID = f->AsInteger();
             } else if ((p.Page.RecsID == rcManual || p.Page.RecsID == rcMachinery) && !q->IsEmpty()) {
                 const bool machinery = p.Page.RecsID == rcMachinery;
                 if (TField *f = q->FindField(QStringLiteral("MachOpID")); f && machinery)

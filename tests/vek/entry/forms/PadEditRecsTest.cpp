@@ -514,6 +514,50 @@ TEST_F(JobEditRun, AManualTaskSavedUnchangedWithF10KeepsItsStaffAndContractorLin
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRecs")), lineCount);
 }
 
+// A two-area harvest job opens on the delivery page with one row per load, its split over the areas and its
+// readings, and saved unchanged keeps every record and reading.
+TEST_F(JobEditRun, ATwoAreaHarvestJobSavedUnchangedKeepsItsLoadsAndReadings)
+{
+    ExecValues(QStringLiteral(
+        "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, Receipt, Class, HarvDestID, "
+        "TotUnits, UnitPrice, Discounts, Premiums, PackID, HarvRecsKey, PABRID, Applied, URI) VALUES (1, 982, 10, "
+        "'2024', 'A', 45453, 0, 'L-1', 'APW', 1, 75, 10, 2, 0, 0, 931, 0, -1, 'H1'), (1, 982, 11, '2024', 'A', 45453, "
+        "0, 'L-1', 'APW', 1, 25, 10, 2, 0, 0, 932, 0, -1, 'H2'), (1, 982, 10, '2024', 'A', 45453, 0, 'L-2', 'H2', 1, "
+        "10, 12, 0, 1, 0, NULL, 0, -1, 'H3'), (1, 982, 11, '2024', 'A', 45453, 0, 'L-2', 'H2', 1, 30, 12, 0, 1, 0, "
+        "NULL, 0, -1, 'H4')"));
+    ExecValues(QStringLiteral("INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue, URI) VALUES "
+                              "(1, 931, 1, 11.5, 'M1'), (1, 932, 1, 11.5, 'M2')"));
+    const auto stored = [] {
+        return QueryRows(QStringLiteral(
+            "SELECT r.PdkID, r.TheDate, r.Receipt, r.Class, r.HarvDestID, r.TotUnits, r.UnitPrice, r.Discounts, "
+            "r.Premiums, m.HarvMonID, m.MonItemValue FROM HarvRecs r LEFT JOIN HarvRecsMon m ON m.HarvRecsKey = "
+            "r.HarvRecsKey WHERE r.JobNo = 982 ORDER BY r.PdkID, r.Receipt"));
+    };
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 4);
+    QStringList rows, split;
+    double units = 0;
+    ASSERT_TRUE(EditKind(982, 7, {[&] {
+                             units = WizardData().HarvestUnits;
+                             rows = QueryRows(QStringLiteral("SELECT Receipt, TotUnits, UnitPrice, BasePrice, "
+                                                             "TotalValue FROM HarvRecsWork ORDER BY Receipt"),
+                                              true);
+                             split = QueryRows(QStringLiteral("SELECT w.Receipt, a.PdkIDYearCropCode, a.Qty FROM "
+                                                              "HarvRecsQtyPerAreaWork a INNER JOIN HarvRecsWork w ON "
+                                                              "w.HarvQtyPerAreaKey = a.HarvQtyPerAreaKey ORDER BY "
+                                                              "w.Receipt, a.PdkIDYearCropCode"),
+                                               true);
+                             Shot(QStringLiteral("harvest"));
+                             PadEditRecsForm->Save->click();
+                         }}))
+        << Shell.TrapTexts().join('\n').toStdString() << Shell.Messages.value(0).Text.toStdString();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_DOUBLE_EQ(units, 140);
+    EXPECT_EQ(rows, (QStringList{"L-1|100|10|12|1000", "L-2|40|12|11|480"}));
+    EXPECT_EQ(split, (QStringList{"L-1|102024A|75", "L-1|112024A|25", "L-2|102024A|10", "L-2|112024A|30"}));
+    EXPECT_EQ(stored(), before);
+}
+
 // The machinery page of an edited job selects the job's operation, which the editor hands on from the records.
 TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
 {
