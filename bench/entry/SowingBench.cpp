@@ -94,11 +94,7 @@ double RunOnce()
     bool ok = true;
     std::deque<std::function<void()>> steps{
         [&] {
-            auto *first = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
-            for (int i = 0; i < first->lbOperations->count(); ++i)
-                if (first->lbOperations->item(i)->text().contains(QLatin1String("Sowing")))
-                    first->lbOperations->setCurrentRow(i);
-            first->rbActual->setChecked(true);
+            BenchChooseOperation("Sowing");
             WizardForm->Next->click();
         },
         [&] {
@@ -150,18 +146,9 @@ double RunOnce()
 void BM_SowingTestAndFinish30Areas(benchmark::State &state)
 {
     MakeClient();
-    if (RunOnce() < 0) {
-        state.SkipWithError("the wizard did not save the sowing");
+    static const char *const failed = "the wizard did not save the sowing";
+    if (!TimeBenchWizardRuns(state, RunOnce, failed))
         return;
-    }
-    for (auto _ : state) {
-        const double ms = RunOnce();
-        if (ms < 0) {
-            state.SkipWithError("the wizard did not save the sowing");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
     state.counters["sowings"] =
         dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE TheDate = 45453"));
 }

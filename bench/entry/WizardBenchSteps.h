@@ -6,7 +6,11 @@
 #include "lib/ovcont/ovWizard.h"
 #include "vek/records/forms/PadWizard.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <deque>
@@ -15,6 +19,19 @@
 template <class T> T *BenchWizardPage()
 {
     return ovWizard::WizardForm ? qobject_cast<T *>(ovWizard::WizardForm->CurrentForm.data()) : nullptr;
+}
+
+// The first page: the operation whose name contains Name as an actual, every offered activity ticked when asked.
+inline TPadWizardForm *BenchChooseOperation(const char *Name, bool AllActivities = false)
+{
+    auto *first = static_cast<TPadWizardForm *>(ovWizard::WizardForm->FirstPage.data());
+    for (int i = 0; i < first->lbOperations->count(); ++i)
+        if (first->lbOperations->item(i)->text().contains(QLatin1String(Name)))
+            first->lbOperations->setCurrentRow(i);
+    first->rbActual->setChecked(true);
+    for (int i = 0; AllActivities && i < first->ActivitiesList->count(); ++i)
+        first->ActivitiesList->item(i)->setCheckState(Qt::Checked);
+    return first;
 }
 
 // Opens the wizard on 10/06/2024 and runs the steps in its loop; a step that clears Ok, or the end of the steps,
@@ -38,4 +55,25 @@ inline bool RunBenchWizard(std::deque<std::function<void()>> Steps, const bool &
     TDateTime date = SysUtils::EncodeDate(2024, 6, 10);
     const bool saved = PadWizard::ShowPadWizard(date, QStringLiteral("2024"), -999);
     return Ok && saved;
+}
+
+// Times the runs as the state's iterations after one untimed run, which fills the lists and prepares the statements
+// once per session. A run gives the time it measured in ms, or a negative value; false (the state skipped with
+// Failed) when one did.
+inline bool TimeBenchWizardRuns(benchmark::State &State, const std::function<double()> &RunOnce,
+                                const char *const &Failed)
+{
+    if (RunOnce() < 0) {
+        State.SkipWithError(Failed);
+        return false;
+    }
+    for (auto _ : State) {
+        const double ms = RunOnce();
+        if (ms < 0) {
+            State.SkipWithError(Failed);
+            return false;
+        }
+        State.SetIterationTime(ms / 1000);
+    }
+    return true;
 }

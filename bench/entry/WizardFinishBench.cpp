@@ -79,11 +79,7 @@ double RunOnce()
     bool ok = true;
     std::deque<std::function<void()>> steps{
         [&] {
-            auto *first = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
-            for (int i = 0; i < first->lbOperations->count(); ++i)
-                if (first->lbOperations->item(i)->text().contains(QLatin1String("Sundr")))
-                    first->lbOperations->setCurrentRow(i);
-            first->rbActual->setChecked(true);
+            BenchChooseOperation("Sundr");
             WizardForm->Next->click();
         },
         [&] {
@@ -125,19 +121,9 @@ double RunOnce()
 void BM_WizardFinishOneAreaJob(benchmark::State &state)
 {
     MakeClient();
-    // The first run fills the lists and prepares the statements once per session.
-    if (RunOnce() < 0) {
-        state.SkipWithError("the wizard did not save the job");
+    static const char *const failed = "the wizard did not save the job";
+    if (!TimeBenchWizardRuns(state, RunOnce, failed))
         return;
-    }
-    for (auto _ : state) {
-        const double ms = RunOnce();
-        if (ms < 0) {
-            state.SkipWithError("the wizard did not save the job");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
     state.counters["jobs"] = dbUtil::GetSQLInteger(QStringLiteral("SELECT COUNT(*) FROM SundRecs WHERE ConID = 201"));
 }
 

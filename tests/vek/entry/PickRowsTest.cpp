@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace CF = CroppingFixture;
 
 namespace {
@@ -196,6 +198,82 @@ TEST_F(PickRowsTest, CancelPutsTheRowsBackAndTotalsFollowThePicks)
     // The area filter is the picker's own: nothing of it is left.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Filter_Areas")), QStringLiteral("0"));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PickRowsTest, PickedRowsAreSavedInTheCallersTransaction)
+{
+    const Version::TVersionFlags saved = Version::Flags();
+    const bool savedInUse = PadGlobals::RowSelectionInUse;
+    Version::Flags().Horticulture = true;
+    Version::Flags().UseCropOnly = false;
+    PadGlobals::RowSelectionInUse = true;
+    {
+        TPickRowsForm form(0, 0, QString());
+        ASSERT_TRUE(form.Prepare());
+        form.show();
+        Pick(form, {2, 5});
+        form.OK()->click();
+    }
+    {
+        TPickRowsForm form(31, 5, QStringLiteral("Ann"));
+        ASSERT_TRUE(form.Prepare());
+        form.show();
+        Pick(form, {2});
+        form.OK()->click();
+    }
+    ASSERT_EQ(WorkRows(), (QStringList{"2|1", "5|1"}));
+    ASSERT_EQ(WorkRows(QStringLiteral("LabrRowRecs")), QStringList{"5|2|1"});
+    WizardData().JobNo = 950;
+    WizardData().EntryRowCount = 1;
+    const auto stored = [this]() -> QString {
+        return Scalar(QStringLiteral("SELECT COUNT(*) FROM JobRowRecs WHERE JobNo = 950")) + QLatin1Char('/') +
+               Scalar(QStringLiteral("SELECT COUNT(*) FROM LabrRowRecs WHERE JobNo = 950 AND WorkRecsKey = 77"));
+    };
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("PickRows"));
+    db.SetAliasName(QStringLiteral("VekLocal"));
+    db.StartTransaction();
+    PadGlobals::InsertLabrRowDetails(31, 77);
+    PadGlobals::UpdateJobRowDetails();
+    EXPECT_EQ(stored(), QStringLiteral("2/1"));
+    db.Rollback();
+    // The job's save failed: no row records of it are left, and the picks are still there for the next try.
+    EXPECT_EQ(stored(), QStringLiteral("0/0"));
+    EXPECT_EQ(WorkRows(), (QStringList{"2|1", "5|1"}));
+    db.StartTransaction();
+    PadGlobals::InsertLabrRowDetails(31, 77);
+    PadGlobals::UpdateJobRowDetails();
+    db.Commit();
+    EXPECT_EQ(stored(), QStringLiteral("2/1"));
+    Version::Flags() = saved;
+    PadGlobals::RowSelectionInUse = savedInUse;
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(PickRowsTest, AFailedOkStillDropsTheUnpickedRows)
+{
+    TPickRowsForm form(0, 0, QString());
+    ASSERT_TRUE(form.Prepare());
+    form.show();
+    // Planting 1 picked whole, row 5 of planting 2: normalising planting 1 fails.
+    Pick(form, {1, 2, 3, 5});
+    // Triggers are outside the program's dialect: a connection of its own puts one into the work file.
+    const auto raw = [this](const char *SQL) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(WorkFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, SQL, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << SQL;
+    };
+    raw("CREATE TRIGGER PickFails BEFORE UPDATE OF IsSelected ON JobRowRecs WHEN NEW.IsSelected = 0 BEGIN "
+        "SELECT RAISE(ABORT, 'injected'); END");
+    form.OK()->click();
+    raw("DROP TRIGGER PickFails");
+    EXPECT_NE(form.result(), int(QDialog::Accepted));
+    ASSERT_EQ(Shell.Traps.size(), 1);
+    EXPECT_TRUE(Shell.TrapTexts().join('\n').contains(QLatin1String("injected")))
+        << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(WorkRows(), (QStringList{"1|1", "2|1", "3|1", "5|1"}));
 }
 
 TEST_F(PickRowsTest, LabourRowsArePerWorkerOutOfTheJobsRows)
