@@ -291,6 +291,11 @@ void TPickRowsForm::FillRows()
     for (t->First(); !t->Eof(); t->Next())
         present.insert(RowKey(t));
     Global::BeginBusyCursor();
+    // The rows go in as one write of the work file rather than a durable commit each.
+    TDatabase *work = dbUtil::WorkDatabaseObject();
+    const bool own = work && !work->InTransaction();
+    if (own)
+        work->StartTransaction();
     try {
         for (source->First(); !source->Eof(); source->Next()) {
             if (present.contains(RowKey(source.get())))
@@ -312,9 +317,14 @@ void TPickRowsForm::FillRows()
             }
         }
     } catch (...) {
+        // The rows appended before keep their place, as they would row by row.
+        if (own && work->InTransaction())
+            work->Commit();
         Global::EndBusyCursor();
         throw;
     }
+    if (own && work->InTransaction())
+        work->Commit();
     Global::EndBusyCursor();
     // Read back what was appended: later edits find each row by what the database holds.
     SetPickFilter(FFilter);
