@@ -447,6 +447,10 @@ void TMapObject::SetLayer(TMapLayer *Layer)
     FLayer = Layer;
     if (!Layer)
         return;
+    // A layer whose objects were never read saves none of them: read them first, so the new one is saved with
+    // them rather than dropped.
+    if (!(Layer->Flags() & (lfInMemory | lfManualLoading)) && !Layer->Loading())
+        Layer->ForceLoad();
     Layer->Objects().Add(this);
     if (!fast)
         SetFlags(FFlags | ofModified);

@@ -240,6 +240,35 @@ TEST_F(MapStoreIO, DeletedObjectsLayersAndGroupsLeaveTheStore)
     EXPECT_FALSE(map->GetModified());
 }
 
+TEST_F(MapStoreIO, AnObjectAddedToALayerNotYetReadIsSavedWithTheStoredOnes)
+{
+    const int id = BuildFarm();
+    const int stored =
+        Rows(QStringLiteral("SELECT Count(*) FROM Objects o INNER JOIN Layers l ON o.LayerID = l.LayerID WHERE "
+                            "l.MapID=%1 AND l.Description='Marks'")
+                 .arg(id))
+            .toInt();
+    ASSERT_GT(stored, 0);
+    delete M->FindMapID(id);
+    TMap *map = M->LoadMapID(id);
+    TMapLayer *marks = map->FindLayer(QStringLiteral("Marks"));
+    ASSERT_TRUE(marks);
+    ASSERT_FALSE(marks->Flags() & lfInMemory);
+    TMapObject::CreateLabel(marks, 150.5, -30.5, 0, QStringLiteral("Gate"), 255, 10, fuFontFixed);
+    map->SaveToFile();
+    EXPECT_FALSE(map->GetModified());
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Count(*) FROM Objects o INNER JOIN Layers l ON o.LayerID = l.LayerID WHERE "
+                                  "l.MapID=%1 AND l.Description='Marks'")
+                       .arg(id))
+                  .toInt(),
+              stored + 1);
+    delete map;
+    TMap *again = M->LoadMapID(id);
+    TMapLayer *read = again->FindLayer(QStringLiteral("Marks"));
+    read->ForceLoad();
+    EXPECT_EQ(read->Objects().Count(), stored + 1);
+}
+
 TEST_F(MapStoreIO, BreakMarkersRealVerticesNearThemAndRowsNotStartingAtZero)
 {
     // A print layout in page units: vertices in the marker's band are real vertices.
