@@ -28,7 +28,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -134,10 +133,7 @@ double RunOnce()
                            .arg(key),
                        QStringLiteral("VekWorkLocal"));
             page->edtEstRate->setText(QStringLiteral("150"));
-            QElapsedTimer timer;
-            timer.start();
-            WizardForm->Commit->click();
-            finishMs = timer.nsecsElapsed() / 1e6;
+            finishMs = TimeBenchFinish();
         },
     };
     return RunBenchWizard(std::move(steps), ok) ? finishMs : -1;

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QListWidget>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -32,6 +33,15 @@ inline TPadWizardForm *BenchChooseOperation(const char *Name, bool AllActivities
     for (int i = 0; AllActivities && i < first->ActivitiesList->count(); ++i)
         first->ActivitiesList->item(i)->setCheckState(Qt::Checked);
     return first;
+}
+
+// Clicks the open wizard's Finish and gives the milliseconds the click took.
+inline double TimeBenchFinish()
+{
+    QElapsedTimer timer;
+    timer.start();
+    ovWizard::WizardForm->Commit->click();
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // Opens the wizard on 10/06/2024 and runs the steps in its loop; a step that clears Ok, or the end of the steps,

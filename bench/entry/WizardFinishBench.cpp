@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -109,10 +108,7 @@ double RunOnce()
             rows->FieldByName(QStringLiteral("Quantity"))->SetAsFloat(10);
             rows->FieldByName(QStringLiteral("Cost"))->SetAsFloat(4.5);
             rows->Post();
-            QElapsedTimer timer;
-            timer.start();
-            WizardForm->Commit->click();
-            finishMs = timer.nsecsElapsed() / 1e6;
+            finishMs = TimeBenchFinish();
         },
     };
     return RunBenchWizard(std::move(steps), ok) ? finishMs : -1;

@@ -26,7 +26,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QRadioButton>
 
@@ -111,10 +110,7 @@ std::function<void()> EnterMethod(bool &Ok, int MethodID, double Hours, bool Lab
             WizardForm->Next->click();
             return;
         }
-        QElapsedTimer timer;
-        timer.start();
-        WizardForm->Commit->click();
-        *FinishMs = timer.nsecsElapsed() / 1e6;
+        *FinishMs = TimeBenchFinish();
     };
 }
 
