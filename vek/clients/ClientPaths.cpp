@@ -5,8 +5,6 @@
 namespace ClientPaths {
 namespace {
 
-QString g_userDataFolder;
-
 QString WithSlash(QString folder)
 {
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -39,14 +37,12 @@ void SetPrivateDataMode(bool Value)
 
 QString UserDataFolder()
 {
-    if (!g_userDataFolder.isEmpty())
-        return g_userDataFolder;
     return WithSlash(Global::UserPath.isEmpty() ? Global::GetUserPath() : Global::UserPath);
 }
 
 void SetUserDataFolder(const QString &Folder)
 {
-    g_userDataFolder = WithSlash(Folder);
+    Global::UserPath = WithSlash(Folder);
 }
 
 QString ResolveDatabaseFileName(const QString &Path)
