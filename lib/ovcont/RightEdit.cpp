@@ -1,5 +1,7 @@
 #include "lib/ovcont/RightEdit.h"
 
+#include "platform/dbcontrols/DBCtrls.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +46,7 @@ bool FitsInt(double x)
     const double t = std::trunc(x);
     return std::isfinite(t) && t >= std::numeric_limits<int>::min() && t <= std::numeric_limits<int>::max();
 }
-}  // namespace
+} // namespace
 
 TRightEdit::TRightEdit(QWidget *parent) : QLineEdit(parent)
 {
@@ -65,7 +67,9 @@ void TRightEdit::SetedtAlign(tedtAlign a)
 {
     m_align = a;
     FormatValue(m_value);
-    setAlignment((a == edtRight ? Qt::AlignRight : a == edtCenter ? Qt::AlignHCenter : Qt::AlignLeft) |
+    setAlignment((a == edtRight    ? Qt::AlignRight
+                  : a == edtCenter ? Qt::AlignHCenter
+                                   : Qt::AlignLeft) |
                  Qt::AlignVCenter);
 }
 
@@ -414,39 +418,11 @@ void TRightEdit::KeyPress(QChar &key)
 
 void TRightEdit::keyPressEvent(QKeyEvent *e)
 {
-    try {
-        int key = e->key();
-        KeyDown(key, e->modifiers());
-        if (key == 0) {
-            e->accept();
-            return;
-        }
-        QChar ch;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            ch = QChar(13);
-        else if (key == Qt::Key_Backspace)
-            ch = QChar(8);
-        else if (!e->text().isEmpty())
-            ch = e->text().at(0);
-        if (!ch.isNull()) {
-            const QChar typed = ch;
-            KeyPress(ch);
-            if (ch.isNull()) {
-                e->accept();
-                return;
-            }
-            if (ch != typed) {
-                insert(QString(ch));
-                e->accept();
-                return;
-            }
-        }
-    } catch (...) {
-        AppHooks::HandleException(std::current_exception());
-        e->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    const bool used = DBCtrls::DispatchEditKey(
+        *this, *e, [this](int &key, Qt::KeyboardModifiers shift) { KeyDown(key, shift); },
+        [this](QChar &key) { KeyPress(key); }, [](std::exception_ptr error) { AppHooks::HandleException(error); });
+    if (!used)
+        QLineEdit::keyPressEvent(e);
 }
 
 void TRightEdit::focusInEvent(QFocusEvent *e)

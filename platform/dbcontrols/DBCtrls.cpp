@@ -101,6 +101,40 @@ void TFieldDataLink::UpdateData()
 
 namespace DBCtrls {
 
+bool DispatchEditKey(QLineEdit &edit, QKeyEvent &e, const std::function<void(int &, Qt::KeyboardModifiers)> &KeyDown,
+                     const std::function<void(QChar &)> &KeyPress,
+                     const std::function<void(std::exception_ptr)> &OnError)
+{
+    try {
+        int key = e.key();
+        KeyDown(key, e.modifiers());
+        if (key == 0) {
+            e.accept();
+            return true;
+        }
+        QChar ch = KeyPressChar(e);
+        if (ch.isNull())
+            return false;
+        const QChar typed = ch;
+        KeyPress(ch);
+        if (ch.isNull()) {
+            e.accept();
+            return true;
+        }
+        if (ch != typed) {
+            edit.insert(QString(ch));
+            e.accept();
+            return true;
+        }
+    } catch (...) {
+        if (OnError)
+            OnError(std::current_exception());
+        e.accept();
+        return true;
+    }
+    return false;
+}
+
 QChar KeyPressChar(const QKeyEvent &e)
 {
     switch (e.key()) {
@@ -116,4 +150,4 @@ QChar KeyPressChar(const QKeyEvent &e)
     }
 }
 
-}  // namespace DBCtrls
+} // namespace DBCtrls

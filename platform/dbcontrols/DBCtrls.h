@@ -5,9 +5,13 @@
 
 #include <QString>
 
+#include <Qt>
+
+#include <exception>
 #include <functional>
 
 class QKeyEvent;
+class QLineEdit;
 class QObject;
 
 class TFieldDataLink : public TDataLink {
@@ -54,4 +58,11 @@ namespace DBCtrls {
 // characters, otherwise the first character typed; null for keys that type nothing.
 QChar KeyPressChar(const QKeyEvent &e);
 
-}  // namespace DBCtrls
+// The key handling every edit control shares: KeyDown may take the key (sets it 0); then KeyPress may take the
+// character (sets it null) or replace it, and the replacement is typed. True when the event is used up; false
+// leaves it to the control's own editing. What the handlers raise goes to OnError (when set), never to Qt.
+bool DispatchEditKey(QLineEdit &edit, QKeyEvent &e, const std::function<void(int &, Qt::KeyboardModifiers)> &KeyDown,
+                     const std::function<void(QChar &)> &KeyPress,
+                     const std::function<void(std::exception_ptr)> &OnError = {});
+
+} // namespace DBCtrls

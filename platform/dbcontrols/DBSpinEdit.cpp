@@ -38,15 +38,14 @@
 
 namespace {
 // Our handlers may raise; Qt must never see it.
-template <typename F>
-void Guard(F &&f)
+template <typename F> void Guard(F &&f)
 {
     try {
         f();
     } catch (const std::exception &) {
     }
 }
-}  // namespace
+} // namespace
 
 TwwDBSpinEdit::TwwDBSpinEdit(QWidget *parent) : QLineEdit(parent), m_link(std::make_unique<TFieldDataLink>())
 {
@@ -143,9 +142,7 @@ void TwwDBSpinEdit::DownClick()
     Step(-1);
 }
 
-void TwwDBSpinEdit::DblClick()
-{
-}
+void TwwDBSpinEdit::DblClick() {}
 
 void TwwDBSpinEdit::KeyDown(int &key, Qt::KeyboardModifiers)
 {
@@ -170,32 +167,15 @@ void TwwDBSpinEdit::KeyDown(int &key, Qt::KeyboardModifiers)
     }
 }
 
-void TwwDBSpinEdit::KeyPress(QChar &)
-{
-}
+void TwwDBSpinEdit::KeyPress(QChar &) {}
 
 void TwwDBSpinEdit::keyPressEvent(QKeyEvent *e)
 {
-    try {
-        int key = e->key();
-        KeyDown(key, e->modifiers());
-        if (key == 0) {
-            e->accept();
-            return;
-        }
-        QChar ch = DBCtrls::KeyPressChar(*e);
-        if (!ch.isNull()) {
-            KeyPress(ch);
-            if (ch.isNull()) {
-                e->accept();
-                return;
-            }
-        }
-    } catch (const std::exception &) {
-        e->accept();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
+    const bool used = DBCtrls::DispatchEditKey(
+        *this, *e, [this](int &key, Qt::KeyboardModifiers shift) { KeyDown(key, shift); },
+        [this](QChar &key) { KeyPress(key); });
+    if (!used)
+        QLineEdit::keyPressEvent(e);
 }
 
 void TwwDBSpinEdit::mouseDoubleClickEvent(QMouseEvent *e)
@@ -228,7 +208,7 @@ void TwwDBSpinEdit::focusOutEvent(QFocusEvent *e)
 {
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason)
-        return;  // a menu or another window does not leave the edit
+        return; // a menu or another window does not leave the edit
     Guard([this] { DoExit(); });
 }
 

@@ -93,3 +93,26 @@ TEST_F(BoundSpinEdit, EscGivesUpTheTyping)
 }
 
 }  // namespace
+
+// A control's KeyPress may swallow a character, replace it, or raise: the replacement is what gets typed, and
+// a raise costs only that key.
+class UpperSpinEdit : public TwwDBSpinEdit {
+protected:
+    void KeyPress(QChar &key) override
+    {
+        if (key == QLatin1Char('x'))
+            key = QLatin1Char('9');
+        else if (key == QLatin1Char('q'))
+            key = QChar();
+        else if (key == QLatin1Char('!'))
+            throw std::runtime_error("refused");
+    }
+};
+
+TEST(DBSpinEditTest, KeyPressMaySwallowReplaceOrRefuseACharacter)
+{
+    UpperSpinEdit ed;
+    ed.SetUnboundDataType(wwEdtInteger);
+    QTest::keyClicks(&ed, QStringLiteral("1x!q2"));
+    EXPECT_EQ(ed.text(), QStringLiteral("192"));
+}
