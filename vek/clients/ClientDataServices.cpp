@@ -6,6 +6,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -98,17 +99,10 @@ QString BuildBudgetIDPdkIDYearCropCodeWhere(int BudgetID, int PdkID, const QStri
     return KeyedWhere(QStringLiteral("BudgetID"), BudgetID, PdkID, Year, CropCode, TableAlias, AddWhere);
 }
 
-QString GetDisplayNameForRecsID(int RecsID)
-{
-    if (RecsID == 19)
-        return QStringLiteral("Yield Estimates");
-    return QStringLiteral("Unknown Recs (%1)").arg(RecsID);
-}
-
 QString GetOperationName(int OperationID)
 {
     if (OperationID == 1177)
-        return GetDisplayNameForRecsID(19);
+        return dbRecs::GetDisplayNameForRecsID(19);
     if (OperationID == 1179)
         return QStringLiteral("Pests and Diseases Models");
     return QStringLiteral("Unknown Operation (%1)").arg(OperationID);

@@ -30,8 +30,7 @@ QString BuildPABRIDPdkIDYearCropCodeWhere(int PABRID, int PdkID, const QString &
                                           const QString &TableAlias, bool AddWhere);
 QString BuildBudgetIDPdkIDYearCropCodeWhere(int BudgetID, int PdkID, const QString &Year, const QString &CropCode,
                                             const QString &TableAlias, bool AddWhere);
-// Captions of a record kind and of an operation.
-QString GetDisplayNameForRecsID(int RecsID);
+// The caption of an operation.
 QString GetOperationName(int OperationID);
 
 // Whether the client's dataset is viticulture-only (the client's Boolean setting "VitOnly"); never in the

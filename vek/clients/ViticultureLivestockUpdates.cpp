@@ -6,6 +6,7 @@
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 
@@ -153,7 +154,7 @@ void VitiRecs1()
                                     {24, QStringLiteral("Merado Powdery Mildew"), 0},
                                     {25, QStringLiteral("Merado Light Brown Apple Moth"), 0},
                                     {26, QStringLiteral("Merado Mealybugs"), 0},
-                                    {20, ClientDataServices::GetDisplayNameForRecsID(19), 2}};
+                                    {20, dbRecs::GetDisplayNameForRecsID(19), 2}};
     bool yieldEstimatesAdded = false;
     for (const TActivity &a : activities) {
         if (RowExists(QStringLiteral("SELECT COUNT(*) FROM Activities WHERE ActivityID = %1").arg(a.ID)))

@@ -75,7 +75,7 @@ const int kLookupOrder[] = {3,  4,  5,  10, 6,  7,  18, 9,  14, 12, 13, 11, 15, 
                             24, 33, 44, 23, 28, 27, 31, 25, 26, 29, 30, 35, 32, 40, 41, 37, 36, 38, 42, 45, 48};
 
 // Activities whose RecsID is not the reverse of the catalogue.
-const QHash<int, int> kExtraActivities = {{21, 1},   {22, 1},   {23, 1},   {24, 1},   {25, 1},   {26, 1},
+const QHash<int, int> kExtraActivities = {{21, 1},    {22, 1},    {23, 1},    {24, 1},    {25, 1},    {26, 1},
                                           {1155, 44}, {1169, 44}, {1170, 44}, {1181, 44}, {1156, 28}, {1165, 32},
                                           {1167, 24}, {1175, 33}, {1185, 33}, {1178, 42}};
 
@@ -177,10 +177,15 @@ QStringList GetTestRecsTableList()
 
 QString GetDisplayNameForRecsID(int RecsID)
 {
+    return GetDisplayNameForRecsID(RecsID, Version::Flags().Horticulture);
+}
+
+QString GetDisplayNameForRecsID(int RecsID, bool Horticulture)
+{
     const TRecsEntry *entry = Entry(RecsID);
     if (!entry || !entry->Caption)
         return Tr("Unknown Recs (%1)").arg(RecsID);
-    if (RecsID == 9 && Version::Flags().Horticulture)
+    if (RecsID == 9 && Horticulture)
         return Tr("Planting");
     if (RecsID == 32 && Version::CompanyFlag("pemberlo"))
         return Tr("Stock Transfers In");

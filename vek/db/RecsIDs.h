@@ -32,8 +32,10 @@ QString GetTableNameForActivityID(int ActivityID, bool Quiet = false);
 QStringList GetTableNameListForRecsSet(const TRecsIDSet &RecsIDs);
 // The four laboratory test record tables.
 QStringList GetTestRecsTableList();
-// The caption of a record kind; "Unknown Recs (n)" for a RecsID without one.
+// The caption of a record kind; "Unknown Recs (n)" for a RecsID without one. A planting is "Planting" with
+// horticulture in use: the edition's flag, or the open client's where the caller knows it.
 QString GetDisplayNameForRecsID(int RecsID);
+QString GetDisplayNameForRecsID(int RecsID, bool Horticulture);
 QString GetDisplayNameForActivityID(int ActivityID);
 QString GetDisplayNameForTableName(const QString &TableName);
 

@@ -10,6 +10,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/records/PadDisplay.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -122,7 +123,6 @@ void SetClientSpecificFeatureFlags()
     Global::SetVitOnly(f.VitOnly);
     BrowseSupport::ClientFlags().ViticultureOnly = f.VitOnly;
     BrowseSupport::ClientFlags().HasCottonCrops = f.HasCottonCrops;
-    PadGlobals::SetHorticultureNames(f.UseHorticulture);
     dbUtil::DebugLog(routine, QStringLiteral("End"));
 }
 
@@ -132,7 +132,7 @@ void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool
         return;
     const TClientFlags &f = ClientFlags();
     try {
-        const QString name = dbUtil::Quote(PadGlobals::GetDisplayNameForRecsID(9));
+        const QString name = dbUtil::Quote(dbRecs::GetDisplayNameForRecsID(9, f.UseHorticulture));
         dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET Activity = ") + name + QStringLiteral(" WHERE ActivityID = 15"));
         dbUtil::RunSQL(QStringLiteral("UPDATE Operations SET Operation = ") + name +
                        QStringLiteral(" WHERE PrimaryActivityID = 15"));

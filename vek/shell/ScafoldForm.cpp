@@ -16,7 +16,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
-#include "vek/records/PadDisplay.h"
+#include "vek/records/PABR.h"
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
@@ -304,7 +304,7 @@ void TScafoldForm::BuildStatusBar()
     };
     FStatusBar->LSDiaryExists = [] { return Global::FindDiaryView(Global::dvLSDiary) != nullptr; };
     // Panel 2 shows actual records (kind 0), 3 plans (kind 2), 4 recommendations (kind 1).
-    FStatusBar->RecordKindColour = [](int Panel) { return PadGlobals::GetPABRTypeColour(Panel == 0 ? 0 : Panel == 1 ? 2 : 1); };
+    FStatusBar->RecordKindColour = [](int Panel) { return PABR::GetPABRTypeColour(Panel == 0 ? 0 : Panel == 1 ? 2 : 1); };
     // The views' own commands, found by their names on the docked view's form.
     auto runViewCommand = [](const QString &Name) {
         QWidget *panel = Global::MainPanelHome() ? Global::MainPanelHome() : Global::MainPanel();

@@ -127,6 +127,13 @@ TEST_F(ClientFeaturesTest, OperationsAndActivitiesFollowTheFlagsForAdministrator
     EXPECT_FALSE(disabled("Operations", "OperationID", 1177));
     EXPECT_FALSE(disabled("Activities", "ActivityID", 21));
     EXPECT_FALSE(disabled("Activities", "ActivityID", 27));
+
+    // With horticulture in use for the client a planting is named so, whatever the edition says.
+    ClientFlags().UseHorticulture = true;
+    Version::Flags().Horticulture = false;
+    SetOperationsAndActivities(flags, true, false);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Operation FROM Operations WHERE OperationID = 1144")),
+              QStringLiteral("Planting"));
 }
 
 TEST_F(ClientFeaturesTest, SwitchingRecordingOnEmptiesTheEditLogFirst)
