@@ -150,22 +150,16 @@ bool ApplyRule(int Kind, TDataSet *Row, double Old, double New)
     }
 }
 
+// The record kinds whose rows hold a worked area, in the order they are rescaled; hay and straw share their
+// table with fodder, which keeps its area.
 struct TTablePass {
-    const char *Table;
     int Kind;
-    const char *Select; // the statement before the condition
-    const char *Extra;  // ANDed to the condition
+    const char *Extra; // ANDed to the condition
 };
 
 const TTablePass Passes[] = {
-    {"CropRecs", 9, "SELECT CropRecs.* FROM CropRecs", nullptr},
-    {"MachRecs", 10, "SELECT MachRecs.* FROM MachRecs", nullptr},
-    {"ManuRecs", 6, "SELECT ManuRecs.* FROM ManuRecs", nullptr},
-    {"ChemRecs", 3, "SELECT ChemRecs.* FROM ChemRecs", nullptr},
-    {"FertRecs", 5, "SELECT FertRecs.* FROM FertRecs", nullptr},
-    {"IrriRecs", 4, "SELECT IrriRecs.* FROM IrriRecs", nullptr},
-    {"SundRecs", 14, "SELECT SundRecs.* FROM SundRecs", nullptr},
-    {"HarvRecsOther", 12, "SELECT HarvRecsOther.* FROM HarvRecsOther", "(HarvRecsOther.HarvType IN ('H', 'S'))"},
+    {9, nullptr}, {10, nullptr}, {6, nullptr},  {3, nullptr},
+    {5, nullptr}, {4, nullptr},  {14, nullptr}, {12, "(HarvRecsOther.HarvType IN ('H', 'S'))"},
 };
 
 // The saved context back, with budget mode to match.
@@ -347,12 +341,12 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
             pass.StartTransaction();
             try {
                 for (const TTablePass &p : Passes) {
-                    const QString table = QLatin1String(p.Table);
+                    const QString table = dbRecs::GetTableNameForRecsID(p.Kind);
                     if (Mode == 2 && p.Kind == 9)
                         continue;
                     if (PassHook())
                         PassHook()(table);
-                    QString sql = QLatin1String(p.Select) + condition(table);
+                    QString sql = QStringLiteral("SELECT %1.* FROM %1").arg(table) + condition(table);
                     if (p.Extra)
                         sql += QStringLiteral(" AND ") + QLatin1String(p.Extra);
                     std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(sql, dbUtil::ooLive | dbUtil::ooReRaise);
