@@ -6,6 +6,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/clients/UserData.h"
 #include "vek/clients/Validation.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Formulae.h"
@@ -234,6 +235,8 @@ bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions V
             }
         }
         Global::EndBusyCursor();
+        if (result)
+            DataChanges::ClientSwitched(ClientID);
     } catch (...) {
         Trace(kSetVekClient, QStringLiteral("End"));
         throw;

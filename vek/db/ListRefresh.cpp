@@ -1,5 +1,6 @@
 #include "vek/db/ListRefresh.h"
 
+#include "vek/db/DataChanges.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/RecsIDs.h"
 
@@ -68,12 +69,14 @@ void MarkListChanged(unsigned char ListNo)
         return;
     for (TRecsSet &set : Consumers())
         set.reset(ListNo);
+    DataChanges::ListChanged(ListNo);
 }
 
 void MarkAllListsChanged()
 {
     for (TRecsSet &set : Consumers())
         set.reset();
+    DataChanges::ListChanged(-1);
 }
 
 bool IsListUpToDate(unsigned char ListNo, unsigned char ConsumerKey)

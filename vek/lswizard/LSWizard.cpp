@@ -487,7 +487,7 @@ void TFirstPage::TheDateChange()
 void TFirstPage::PanelCreate()
 {
     SelectedOperationID = 0;
-    Global::RefreshMainPanel = false;
+    FChangesHold.emplace();
     TheDate->SetValue(StartDate);
     SetTimeValue(StartTime);
     try {
@@ -563,7 +563,7 @@ void TFirstPage::PanelExit()
 
 void TFirstPage::PanelDestroy()
 {
-    Global::RefreshMainPanel = true;
+    FChangesHold.reset();
     LSWizardData().JobNo = 0;
     LSWizardData().SetSequence(0);
 }
@@ -674,7 +674,8 @@ void TFirstPage::AfterPost(bool Success, bool CloseDBOnError)
                 db->Commit();
             dbRecs::CloseRecsDatasetForActivityID(w.OperationID);
             ListRefresh::MarkListChanged(static_cast<unsigned char>(kind));
-            Global::RefreshMainPanel = true;
+            // The saved job's datasets close now, under the open wizard.
+            FChangesHold.reset();
             Global::CloseDiaryDatasets(Global::TCloseDiaryDatasetsOptions{Global::cddo_LSWizard});
         } catch (...) {
             Global::ResetBusyCursor();

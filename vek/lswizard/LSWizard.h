@@ -4,12 +4,14 @@
 // the diary rebuild.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/DataChanges.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -97,6 +99,8 @@ public:
     void UserButtonClick();
 
 private:
+    // The views wait for the job while the wizard is open.
+    std::optional<DataChanges::THold> FChangesHold;
     bool FChangingTime = false;
     bool StockKind() const;
 };

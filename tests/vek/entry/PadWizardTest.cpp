@@ -18,6 +18,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
@@ -364,7 +365,7 @@ TEST_F(PadWizardRun, ASundriesJobOnTwoAreasLandsPerAreaAndItemWithSummariesDiary
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM PlannedJobs WHERE JobNo = %1").arg(job)), "0");
     // The context is back to actuals and the diary may refresh again.
     EXPECT_EQ(PABR::Context().CurrentPABRMode, 0);
-    EXPECT_TRUE(Global::RefreshMainPanel);
+    EXPECT_FALSE(DataChanges::Held());
 
     // The diary, docked in the main window, at the job's day: the day in its tree with the sundries label, and one
     // line per record of the job, with the job's notes.
@@ -651,7 +652,7 @@ TEST_F(PadWizardRun, CancelAfterTheAreaPageDrawsNoJobNumber)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")), formulae);
     EXPECT_EQ(Jobs(), QString());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM SundRecsWork"), QStringLiteral("VekWorkLocal")), "0");
-    EXPECT_TRUE(Global::RefreshMainPanel);
+    EXPECT_FALSE(DataChanges::Held());
 }
 
 TEST_F(PadWizardRun, ASeasonTypedAsTextKeepsTheFirstPage)

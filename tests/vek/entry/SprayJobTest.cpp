@@ -7,6 +7,10 @@
 
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Version.h"
+#include "vek/records/forms/PadView.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/DataChanges.h"
 #include "vek/records/WorkTables.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/widgets/ListMappedCombo.h"
@@ -19,6 +23,7 @@
 #include <QMenu>
 
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -149,6 +154,50 @@ TEST_F(SprayJobRun, AFailingPageKeepsNothingOfTheSpray)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM YearAlloc")), before);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE Notes LIKE '%Spot spray%'")), "0");
     EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+// A saved job tells whoever shows the records, once the wizard has closed: the docked diary loads the new day
+// without being asked, and a failed save tells nothing.
+TEST_F(SprayJobRun, TheSavedJobReachesTheDockedDiaryOnceTheWizardHasClosed)
+{
+    QMainWindow main;
+    main.setCentralWidget(new QWidget(&main));
+    main.resize(1100, 600);
+    main.show();
+    Global::SetMainForm(&main);
+    const auto undock = qScopeGuard([] {
+        PadView::FreePadView();
+        Global::SetMainForm(nullptr);
+    });
+    PadView::ShowPadView(true, SysUtils::EncodeDate(2024, 6, 10));
+    TPadViewForm *diary = PadView::PadViewForm();
+    ASSERT_TRUE(diary);
+    ASSERT_EQ(Global::MainPanel(), diary->ParentPanel);
+    const auto days = [diary] {
+        QStringList texts;
+        for (int i = 1; i <= diary->DateList->ItemCount(); ++i)
+            texts << diary->DateList->Items(i)->Text;
+        return texts.join(QLatin1Char('|'));
+    };
+    ASSERT_FALSE(days().contains(QLatin1String("10-Mon")));
+    QList<TRecordsChange> told;
+    bool toldWhileHeld = false;
+    QObject::connect(&DataChanges::Notifier(), &TDataChanges::RecordsChanged, &main, [&](const TRecordsChange &c) {
+        told << c;
+        toldWhileHeld = toldWhileHeld || DataChanges::Held() || ovWizard::WizardForm;
+    });
+
+    ASSERT_FALSE(Run({Choose(false, true), Next(), PickAreas(true), Next(), EnterSpray(), Next(), Finish()}));
+    EXPECT_TRUE(told.isEmpty());
+    Shell.Messages.clear();
+    Shell.Traps.clear();
+
+    ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), EnterSpray(), Finish()}));
+    const int job = Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE TheDate = %1").arg(Day)).toInt();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_EQ(told[0], (TRecordsChange{3, job, SysUtils::EncodeDate(2024, 6, 10), CF::PdkTop}));
+    EXPECT_FALSE(toldWhileHeld);
+    EXPECT_TRUE(days().contains(QLatin1String("10-Mon"))) << days().toStdString();
 }
 
 // The spray page's handlers as a user meets them: a water rate typed in the spray operation marks the manual

@@ -5,6 +5,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/widgets/FormHelpers.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/Global.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace Global {
-
-bool RefreshMainPanel = true;
 
 namespace {
 
@@ -176,7 +175,7 @@ void SetMainPanel(QWidget *Panel)
 
 void RefreshMainPanelView(quint8 Flags)
 {
-    if (!RefreshMainPanel || !g_mainPanel)
+    if (DataChanges::Held() || !g_mainPanel)
         return;
     for (TDiaryViewKind Kind : {dvPdkYear, dvPadDiary, dvGPDiary, dvLSDiary, dvWoolView}) {
         const TDiaryView *View = FindDiaryView(Kind);
@@ -213,7 +212,7 @@ void CloseDiaryDatasets(TCloseDiaryDatasetsOptions Options)
     dbUtil::DebugLog(Routine, QStringLiteral("Start"));
     try {
         Trace(QStringLiteral("Close Diary Datasets Options : ") + DiaryDatasetOptionsToText(Options));
-        if (!RefreshMainPanel) {
+        if (DataChanges::Held()) {
             Trace(QStringLiteral("RefreshMainPanel option is FALSE ... exiting"));
             dbUtil::DebugLog(Routine, QStringLiteral("End"));
             return;

@@ -49,8 +49,7 @@ struct TDiaryDatasetHooks {
 TDiaryDatasetHooks &DiaryDatasetHooks();
 
 // ---- Module state
-// Refreshing and closing are enabled; screens under which the views must not change switch it off and on again.
-extern bool RefreshMainPanel;
+// Refreshing and closing wait while a screen holds the data's changes (DataChanges::THold).
 // The panel docked in the main window, and the control it came from; nullptr when nothing is docked.
 QWidget *MainPanel();
 QWidget *MainPanelHome();

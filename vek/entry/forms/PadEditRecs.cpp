@@ -225,7 +225,7 @@ TPadEditRecsForm::TPadEditRecsForm(QWidget *Parent) : QDialog(Parent)
     connect(edBudgetDates, &QComboBox::currentIndexChanged, this, guarded([this] { edBudgetDatesChange(); }));
 
     // FormCreate
-    Global::RefreshMainPanel = false;
+    FChangesHold.emplace();
     TWizardData &d = WizardData();
     d.EntryRowCount = 0;
     if (!d.AreaList)
@@ -245,7 +245,7 @@ TPadEditRecsForm::TPadEditRecsForm(QWidget *Parent) : QDialog(Parent)
 TPadEditRecsForm::~TPadEditRecsForm()
 {
     // FormDestroy
-    Global::RefreshMainPanel = true;
+    FChangesHold.reset();
     PABR::TPABRContext &context = PABR::Context();
     context.CurrentPABRMode = 0;
     context.CurrentPABRID = 0;
@@ -1126,7 +1126,6 @@ bool ShowPadEdit(TDiaryGridRowInfo *Row, TDataSet *DataSet)
         PadEditRecsForm = nullptr;
         Global::ResetBusyCursor();
         if (shown) {
-            Global::RefreshMainPanel = true;
             Global::CloseDiaryDatasets({Global::cddo_PADEdit, Global::cddo_IgnorePADDatasets});
         }
     });

@@ -6,6 +6,7 @@
 // its work rows again. With "Apply changes" unticked one area of the job is split off into a job of its own.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/entry/forms/PadEditJob.h"
 
@@ -13,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -105,6 +107,8 @@ protected:
     void reject() override;
 
 private:
+    // The views wait for the edited job while the editor is open.
+    std::optional<DataChanges::THold> FChangesHold;
     QVBoxLayout *m_ContainerLayout;
     bool m_Handlers = true;
     void Fire(TPanelForm &P, const char *Event, QObject *Sender);

@@ -7,6 +7,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/widgets/DiaryViews.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/Global.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -111,6 +112,19 @@ TPadViewForm::TPadViewForm(QWidget *Parent) : QWidget(Parent, Qt::Window)
                                                    PadGlobals::DiaryImageList(QStringLiteral("ImageList_PABR")));
     for (TStringGrid *grid : {RecList, RecommendationsGrid})
         FDelegate->Install(grid, [this, grid] { return FocusedGrid == grid; });
+    connect(&DataChanges::Notifier(), &TDataChanges::RecordsChanged, this,
+            [this](const TRecordsChange &Change) { AppHooks::Guarded([this, Change] { RecordsChanged(Change); }); });
+}
+
+void TPadViewForm::RecordsChanged(const TRecordsChange &Change)
+{
+    // Livestock records have their own diary; a diary not on screen is loaded again when it comes back.
+    if (Loading || Change.RecsID >= 23)
+        return;
+    if (!isVisible() && !(ParentPanel && Global::MainPanel() == ParentPanel))
+        return;
+    const TDateTime day = SelectedDate();
+    LoadAtDate(day > 0 ? day : SysUtils::Date());
 }
 
 TPadViewForm::~TPadViewForm()
@@ -866,17 +880,15 @@ void TPadViewForm::AddClick()
     QWidget *panel = ParentPanel ? ParentPanel : this;
     panel->setEnabled(false);
     TStringGrid *grid = CommandGrid();
-    bool saved = false;
     {
         const auto restore = qScopeGuard([panel, grid] {
             panel->setEnabled(true);
             grid->setFocus();
         });
-        saved = PadWizard::ShowPadWizard(date, QString::number(PadGlobals::CalculateSeason(date)), -999);
+        // A saved job tells the diary itself (RecordsChanged).
+        PadWizard::ShowPadWizard(date, QString::number(PadGlobals::CalculateSeason(date)), -999);
     }
     repaint();
-    if (saved)
-        LoadAtDate(date);
 }
 
 void TPadViewForm::DayReport(int Which)
@@ -1260,14 +1272,12 @@ void ShowPadView(bool Embedded, TDateTime Date)
     // The note asking for a day names the diary with the word as the user entered it.
     form->setProperty("DayNoteCaption", SysUtils::Format(QStringLiteral("%s Activities Diary"), paddock));
     form->pnlDiaryTitle->setText(title);
-    Global::RefreshMainPanel = true;
     Global::CloseDiaryDatasets(Global::TCloseDiaryDatasetsOptions{Global::cddo_PADDiary});
     form->FocusedGrid = nullptr;
     form->ReadSettings();
     {
         // Refreshing the farm filter must not reload the half-built diary.
-        Global::RefreshMainPanel = false;
-        const auto on = qScopeGuard([] { Global::RefreshMainPanel = true; });
+        const DataChanges::THold hold;
         form->Embedded = Embedded;
         form->btnSwitchToSeasonView->setVisible(Embedded);
         FarmFilter::RefreshFarmFilter();

@@ -5,6 +5,7 @@
 // commands that change records (add, edit, convert, copy, delete, reports) belong to the diary's command unit;
 // this form keeps their enabled and visible states.
 
+#include "vek/db/DataChanges.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/forms/CopyInfo.h"
 
@@ -147,6 +148,7 @@ private:
     QAction *AddItem(QMenu *Menu, const QString &Name, const QString &Caption, bool Checkable = false, int Tag = 0);
     void LayoutButtons();
     void ConnectCommands();
+    void RecordsChanged(const TRecordsChange &Change);
     void RunConversion(int Conversion);
     TStringGrid *CommandGrid() const;
     void SetTitles();

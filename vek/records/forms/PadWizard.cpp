@@ -7,6 +7,7 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Formulae.h"
@@ -34,6 +35,7 @@
 #include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"
 
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -470,7 +472,7 @@ int TPadWizardForm::SelectedProjectID() const
 
 void TPadWizardForm::FormCreate()
 {
-    Global::RefreshMainPanel = false;
+    FChangesHold.emplace();
     rbPlan->setEnabled(!Sedrowick());
     rbRecommendation->setEnabled(!Sedrowick());
     TWizardData &d = WizardData();
@@ -724,8 +726,12 @@ void TPadWizardForm::AfterPost(bool Success)
             for (const auto &a : JobActivities)
                 if (a->ActivityID != 0) {
                     const int recs = dbRecs::GetRecsIDForActivityID(a->ActivityID, true);
-                    if (recs >= 0)
+                    if (recs >= 0) {
                         ListRefresh::MarkListChanged(quint8(recs));
+                        const int pdk = d.AreaList && d.AreaList->Count() > 0 ? d.AreaList->Items(0)->PdkID : 0;
+                        for (int job : d.JobNos)
+                            DataChanges::RecordsChanged({recs, job, d.TheDate, pdk});
+                    }
                 }
             if (AreaPageHooks().RefreshMap)
                 AreaPageHooks().RefreshMap();
@@ -754,7 +760,8 @@ void TPadWizardForm::AfterPost(bool Success)
 
 void TPadWizardForm::FormDestroy()
 {
-    Global::RefreshMainPanel = true;
+    // The views see the saved job once the wizard has cleaned up.
+    const auto release = qScopeGuard([this] { FChangesHold.reset(); });
     TWizardData &d = WizardData();
     try {
         if (d.AreaList)

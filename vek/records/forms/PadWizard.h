@@ -7,6 +7,7 @@
 // registers a factory for its ActivityID (and the area page its answers) at start-up.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/DataChanges.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -157,6 +159,8 @@ public:
     void FillProjectsList(const QString &Name);
 
 private:
+    // The views wait for the job while the wizard is open.
+    std::optional<DataChanges::THold> FChangesHold;
     void LoadActivities();
     void ShowRecmdOrPlanName();
     bool DateValid() const;

@@ -5,6 +5,8 @@
 #include "tests/support/TestSupport.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/widgets/DiaryViews.h"
+
+#include "vek/db/DataChanges.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/base/widgets/ActiveForm.h"
@@ -68,13 +70,11 @@ protected:
     {
         TVekDataFixture::SetUp();
         SetMainForm(&Main);
-        RefreshMainPanel = true;
     }
     void TearDown() override
     {
         SetMainPanel(nullptr);
         SetMainForm(nullptr);
-        RefreshMainPanel = true;
         DiaryDatasetHooks() = TDiaryDatasetHooks();
         dbUtil::DebugMode = false;
         TVekDataFixture::TearDown();
@@ -157,8 +157,10 @@ TEST_F(DiaryViewsTest, RefreshReachesOnlyTheDockedViewWhileAllowed)
     EXPECT_EQ(Log, QStringList{QStringLiteral("LS refresh 1")});
 
     Log.clear();
-    RefreshMainPanel = false;
-    RefreshMainPanelView(0);
+    {
+        const DataChanges::THold hold;
+        RefreshMainPanelView(0);
+    }
     EXPECT_TRUE(Log.isEmpty());
 }
 
@@ -194,8 +196,10 @@ TEST_F(DiaryViewsTest, CloseDiaryDatasetsTracesEachStepAndHonoursTheOptions)
 
     SetFormDatasetsActiveState(&PdkYear.Form, true);
     Log.clear();
-    RefreshMainPanel = false;
-    CloseDiaryDatasets({});
+    {
+        const DataChanges::THold hold;
+        CloseDiaryDatasets({});
+    }
     EXPECT_TRUE(Log.isEmpty());
     EXPECT_TRUE(Query->Active());
 

@@ -14,6 +14,7 @@
 #include "lib/ovmap/MapManager.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
@@ -365,7 +366,7 @@ TEST_F(JobEditRun, LoadingAJobWithoutSprayRowWritesNothingAndCancelMarksNothing)
     EXPECT_EQ(work, QStringList{"50|100|100|0|0"});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecsSpray")), "0");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE SprayID IS NOT NULL")), "0");
-    EXPECT_TRUE(Global::RefreshMainPanel);
+    EXPECT_FALSE(DataChanges::Held());
 }
 
 TEST_F(JobEditRun, NavigationKeysAndTheSinglePageLayout)
@@ -389,7 +390,7 @@ TEST_F(JobEditRun, NavigationKeysAndTheSinglePageLayout)
              seen << state();
              QTest::keyClick(f, Qt::Key_F5);
              seen << state();
-             EXPECT_FALSE(Global::RefreshMainPanel);
+             EXPECT_TRUE(DataChanges::Held());
          }});
     EXPECT_EQ(seen, (QStringList{"0 0 1", "0 0 1", "1 1 0", "1 1 0", "0 0 1"}));
     // Without the operation's sundry page the spray job has one page.
