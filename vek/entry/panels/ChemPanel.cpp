@@ -357,6 +357,16 @@ void TChemPanelForm::WireSprayFields()
     w->FieldByName(QStringLiteral("WindDir"))->OnGetText = [](TField *Field, QString &Text, bool Display) {
         Text = Display ? WindDirDisplay(Field->AsString()) : Field->AsString();
     };
+    // Shown with their units; typed as plain numbers. An empty value shows nothing.
+    const auto showAs = [](TDataSet *DataSet, const char *Name, QString (*Display)(double)) {
+        DataSet->FieldByName(QLatin1String(Name))->OnGetText = [Display](TField *Field, QString &Text, bool Shown) {
+            Text = Shown && !Field->IsNull() ? Display(Field->AsFloat()) : Field->AsString();
+        };
+    };
+    showAs(w, "Temp", &TempDisplay);
+    showAs(w, "WindStr", &WindStrDisplay);
+    showAs(s, "WaterRate", &WaterRateDisplay);
+    showAs(s, "TotalWater", &TotalWaterDisplay);
     grdWeather->OnEditorKeyPress = [](TDBGrid *, TField *Field, QChar &Key, const QString &Text) {
         if (Field && Field->FieldName().compare(QLatin1String("WindDir"), Qt::CaseInsensitive) == 0 &&
             !WindDirKeyAccepted(Key, Text))
