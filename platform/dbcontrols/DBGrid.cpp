@@ -98,7 +98,7 @@ protected:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (FGrid->IsCheckBoxColumn(index.column()))
+        if (FGrid->IsCheckBoxColumn(index.column()) || FGrid->IsDialogOnlyColumn(index.column()))
             return nullptr;
         const QList<TPickItem> *items = FGrid->PickListAt(index);
         if (!items) {
@@ -378,15 +378,20 @@ TCellAttributes TDBGrid::TitleAttributesFor(int column) const
     return a;
 }
 
-void TDBGrid::SetCellDialog(const QString &fieldName, TCellDialog dialog)
+void TDBGrid::SetCellDialog(const QString &fieldName, TCellDialog dialog, bool DialogOnly)
 {
     FCellDialogs.insert(fieldName.toLower(), std::move(dialog));
+    if (DialogOnly)
+        FDialogOnly.insert(fieldName.toLower());
+    else
+        FDialogOnly.remove(fieldName.toLower());
     viewport()->update();
 }
 
 void TDBGrid::ClearCellDialog(const QString &fieldName)
 {
     FCellDialogs.remove(fieldName.toLower());
+    FDialogOnly.remove(fieldName.toLower());
     viewport()->update();
 }
 
@@ -394,6 +399,12 @@ bool TDBGrid::HasCellDialog(int column) const
 {
     TField *f = ColumnField(column);
     return f && FCellDialogs.contains(f->FieldName().toLower());
+}
+
+bool TDBGrid::IsDialogOnlyColumn(int column) const
+{
+    TField *f = ColumnField(column);
+    return f && FDialogOnly.contains(f->FieldName().toLower());
 }
 
 bool TDBGrid::OpenCellDialog()
@@ -417,6 +428,23 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     }
     QTableView::mouseDoubleClickEvent(event);
+}
+
+void TDBGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const QModelIndex index = indexAt(at);
+    // A click on the cell's dialog button, painted as wide as the row is high at the right edge.
+    if (event->button() == Qt::LeftButton && index.isValid() && HasCellDialog(index.column())) {
+        const QRect cell = visualRect(index);
+        if (at.x() >= cell.right() - cell.height()) {
+            setCurrentIndex(index);
+            OpenCellDialog();
+            event->accept();
+            return;
+        }
+    }
+    QTableView::mouseReleaseEvent(event);
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)

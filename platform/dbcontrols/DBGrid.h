@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QHash>
 #include <QFont>
+#include <QSet>
 #include <QStringList>
 #include <QTableView>
 
@@ -99,10 +100,13 @@ public:
 
     // Cells of a field whose editor is a combo with a dialog button: Space, F2 and a double click on the cell open
     // the field's dialog instead of editing in place, and the cell shows the button ("...") at its right edge.
+    // With DialogOnly the cell cannot be typed in either (a read-only combo): a click on its button opens the
+    // dialog, typing does nothing.
     using TCellDialog = std::function<void(TDBGrid *grid, TField *field)>;
-    void SetCellDialog(const QString &fieldName, TCellDialog dialog);
+    void SetCellDialog(const QString &fieldName, TCellDialog dialog, bool DialogOnly = false);
     void ClearCellDialog(const QString &fieldName);
     bool HasCellDialog(int column) const;
+    bool IsDialogOnlyColumn(int column) const;
     // Opens the dialog of the current cell; false when its column has none.
     bool OpenCellDialog();
 
@@ -123,6 +127,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     class TDelegate;
@@ -134,6 +139,7 @@ private:
     mutable int FCellRow = -1;
     QHash<QString, QList<TPickItem>> FPickLists;
     QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name
+    QSet<QString> FDialogOnly;                // likewise
     const QList<TPickItem> *PickListAt(const QModelIndex &index) const;
 
     void ApplyOptions();

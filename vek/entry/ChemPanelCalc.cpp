@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/Global.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 
@@ -217,6 +218,29 @@ QString WindDirDisplay(const QString &Text)
     if (whole && degrees >= 0)
         return QStringLiteral("%1\u00B0").arg(degrees);
     return Text;
+}
+
+QString WaterRateDisplay(double Value)
+{
+    return SysUtils::FormatFloat(QStringLiteral("#########0.#"), Value) + u' ' +
+           QStringLiteral("%1 / %2").arg(Global::GetVolumeUnitShortName(), Global::GetAreaUnitShortName());
+}
+
+QString TotalWaterDisplay(double Value)
+{
+    return SysUtils::FormatFloat(QStringLiteral("#########0.##"), Value) + u' ' + Global::GetVolumeUnitShortName() +
+           u' ';
+}
+
+QString TempDisplay(double Value)
+{
+    return SysUtils::FormatFloat(QStringLiteral("#########0.#"), Value) +
+           (Units::UseMetricUnits ? QStringLiteral(" \u00B0C") : QStringLiteral(" \u00B0F"));
+}
+
+QString WindStrDisplay(double Value)
+{
+    return QString::asprintf("%.2f", Value) + u' ' + Global::GetSpeedUnitLabel();
 }
 
 } // namespace ChemPanel

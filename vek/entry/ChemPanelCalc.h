@@ -76,5 +76,11 @@ QString SprayHoursFooter(double Hours);
 bool WindDirKeyAccepted(QChar Key, const QString &Text);
 // A whole number of degrees from 0 up shows as "%d°"; anything else as typed.
 QString WindDirDisplay(const QString &Text);
+// How the spray row and the weather rows show their values: the water rate per area unit ("50 L / ha"), the total
+// water ("5000 L "), the temperature in the unit system's degrees and the wind speed in its speed unit.
+QString WaterRateDisplay(double Value);
+QString TotalWaterDisplay(double Value);
+QString TempDisplay(double Value);
+QString WindStrDisplay(double Value);
 
 } // namespace ChemPanel

@@ -68,6 +68,10 @@ void TWizardData::Reset()
     EditedArea.reset();
     SprayMixID = 0;
     WaterRate = 0;
+    TotalWater = 0;
+    TankVolume = 0;
+    BandPc = ConfigPc = 100;
+    SprayerTankVolume = 0;
     AppliedTonnes = 0;
     HarvestUnits = 0;
     CostUnitsChanged.clear();

@@ -86,6 +86,12 @@ public:
     // The spray job's central mix (0 none) and water per area unit.
     int SprayMixID = 0;
     double WaterRate = 0;
+    // The rest of the spray conditions as the spray page last left them, and the sprayer's tank volume.
+    double TotalWater = 0;
+    double TankVolume = 0;
+    double BandPc = 100;
+    double ConfigPc = 100;
+    double SprayerTankVolume = 0;
     // What the fertiliser and harvest pages hand the machinery and manual pages as cost units: the applied tonnes of
     // mass-measured fertiliser and the job's harvest units; the pages (ActivityIDs 9, 12) whose rows must take the
     // job's cost units again; the machinery operation last chosen.

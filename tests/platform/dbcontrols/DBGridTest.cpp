@@ -186,3 +186,38 @@ TEST_F(DataGrid, CellDialogsOpenOnSpaceF2AndDoubleClickInsteadOfEditing)
     EXPECT_EQ(opened.size(), 3);
     EXPECT_TRUE(editing());
 }
+
+// A dialog-only cell (a read-only combo with its button): typing opens no editor, a click on the button opens the
+// dialog, a click elsewhere in the cell only moves there; the other column still edits in place.
+TEST_F(DataGrid, DialogOnlyCellsOpenFromTheirButtonAndCannotBeTyped)
+{
+    auto editing = [this] {
+        for (QLineEdit *e : grid.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return true;
+        return false;
+    };
+    int opened = 0;
+    grid.SetCellDialog(
+        QStringLiteral("Name"), [&](TDBGrid *, TField *) { ++opened; }, true);
+    EXPECT_TRUE(grid.IsDialogOnlyColumn(0));
+    EXPECT_FALSE(grid.IsDialogOnlyColumn(1));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    QTest::keyClick(&grid, Qt::Key_A);
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Name"))->AsString(), QStringLiteral("Creek"));
+    const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left() + 3, cell.center().y()));
+    EXPECT_EQ(opened, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+    // Set again without the flag, the cell is typed in as before.
+    grid.SetCellDialog(QStringLiteral("Name"), [&](TDBGrid *, TField *) { ++opened; });
+    EXPECT_FALSE(grid.IsDialogOnlyColumn(0));
+    grid.setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(&grid, Qt::Key_5);
+    EXPECT_TRUE(editing());
+}

@@ -5,8 +5,11 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 
+#include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/entry/ChemPanelCalc.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -199,6 +202,30 @@ TEST_F(ChemPanelCalcTest, WeatherTimesHoursAndWindDirection)
     EXPECT_EQ(WindDirDisplay(QStringLiteral("45")), QStringLiteral("45\u00B0"));
     EXPECT_EQ(WindDirDisplay(QStringLiteral("NNE")), QStringLiteral("NNE"));
     EXPECT_EQ(WindDirDisplay(QStringLiteral("-5")), QStringLiteral("-5"));
+}
+
+// The spray row and weather rows show their values with the units of the measurement system (the volume and area
+// names are the units list's).
+TEST_F(ChemPanelCalcTest, ValuesShowWithTheirUnits)
+{
+    const bool metric = Units::UseMetricUnits;
+    auto restore = qScopeGuard([metric] { Units::UseMetricUnits = metric; });
+    const struct {
+        bool Metric;
+        const char *Temp, *Wind;
+    } cases[] = {{true, "18.5 \u00B0C", nullptr}, {false, "18.5 \u00B0F", "12.35 mph"}};
+    for (const auto &c : cases) {
+        Units::UseMetricUnits = c.Metric;
+        SCOPED_TRACE(c.Metric);
+        const QString volume = Global::GetVolumeUnitShortName();
+        EXPECT_EQ(WaterRateDisplay(62.54), QStringLiteral("62.5 %1 / %2").arg(volume, Global::GetAreaUnitShortName()));
+        EXPECT_EQ(WaterRateDisplay(0).section(u' ', 0, 0), QStringLiteral("0"));
+        EXPECT_EQ(TotalWaterDisplay(1234.567), QStringLiteral("1234.57 %1 ").arg(volume));
+        EXPECT_EQ(TempDisplay(18.46), QString::fromUtf8(c.Temp));
+        // Metric speeds are the kilometre's short name per hour.
+        EXPECT_EQ(WindStrDisplay(12.345),
+                  c.Wind ? QString::fromUtf8(c.Wind) : QStringLiteral("12.35 ") + Global::GetSpeedUnitLabel());
+    }
 }
 
 } // namespace

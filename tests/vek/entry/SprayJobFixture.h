@@ -225,6 +225,20 @@ protected:
             rows->Post();
         };
     }
+    // A row of a machinery or manual page: the method, and the hours when above 0 (else the page's default).
+    template <class T> static std::function<void()> EnterMethod(int MethodID, double Hours)
+    {
+        return [MethodID, Hours] {
+            auto *page = Page<T>();
+            ASSERT_TRUE(page) << MethodID;
+            TovQuery *rows = page->NewRecs.get();
+            rows->Append();
+            rows->FieldByName(QStringLiteral("MethodId"))->SetAsInteger(MethodID);
+            if (Hours > 0)
+                rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(Hours);
+            rows->Post();
+        };
+    }
     static std::function<void()> Finish()
     {
         return [] { ovWizard::WizardForm->Commit->click(); };

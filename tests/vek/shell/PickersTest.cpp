@@ -4,7 +4,7 @@
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/PickDateTime.h"
+#include "vek/base/widgets/PickDateTime.h"
 #include "vek/shell/SelectFolder.h"
 
 #include <gtest/gtest.h>

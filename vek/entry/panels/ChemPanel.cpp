@@ -3,9 +3,12 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
+#include "platform/dbcontrols/DBCtrls.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
+#include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/widgets/PickDateTime.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/Settings.h"
@@ -21,6 +24,8 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickTargets.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/machinery/MachineryScreens.h"
+#include "vek/machinery/SprayWaterRate.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
@@ -29,7 +34,12 @@
 #include "vek/records/WorkTables.h"
 #include "vek/records/forms/PadWizard.h"
 
+#include <QAction>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -111,17 +121,59 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
                             QStringLiteral("GroundSpeed"), QStringLiteral("GroundSpd"), spray);
     Pressure = BoundEdit(ovWizardPanel1, conditions, 2, 0, QStringLiteral("Pressure"), QStringLiteral("Pressure"),
                          QStringLiteral("Pressure"), spray);
-    lblSprayer = new QLabel(QStringLiteral("Sprayer"), ovWizardPanel1);
-    lblSprayer->setObjectName(QStringLiteral("lblSprayer"));
-    conditions->addWidget(lblSprayer, 2, 2);
+    const auto labelled = [&](QWidget *Control, const QString &Caption, int Row, int Column) {
+        auto *label = new QLabel(Caption, ovWizardPanel1);
+        label->setBuddy(Control);
+        conditions->addWidget(label, Row, Column);
+        conditions->addWidget(Control, Row, Column + 1);
+        return label;
+    };
+    Vigour = new QLineEdit(ovWizardPanel1);
+    Vigour->setObjectName(QStringLiteral("Vigour"));
+    Vigour->setMaxLength(20);
+    labelled(Vigour, QStringLiteral("Plant Vigour"), 2, 2);
+    cbGrowthStage = new TwwDBComboBox(ovWizardPanel1);
+    cbGrowthStage->setObjectName(QStringLiteral("cbGrowthStage"));
+    lblGrowthStage = labelled(cbGrowthStage, QStringLiteral("Growth Stage"), 2, 4);
+    cbNozzle = new TwwDBComboBox(ovWizardPanel1);
+    cbNozzle->setObjectName(QStringLiteral("cbNozzle"));
+    labelled(cbNozzle, QStringLiteral("Nozzle/Droplet Size"), 3, 0);
     cbMethod = new TwwDBComboBox(ovWizardPanel1);
     cbMethod->setObjectName(QStringLiteral("cbMethod"));
+    btnLastSprayerCalibrationDetails = new QToolButton(ovWizardPanel1);
+    btnLastSprayerCalibrationDetails->setObjectName(QStringLiteral("btnLastSprayerCalibrationDetails"));
+    btnLastSprayerCalibrationDetails->setText(QStringLiteral("..."));
+    btnLastSprayerCalibrationDetails->setToolTip(QStringLiteral("Sprayer Calibration details..."));
+    auto *sprayer = new QWidget(ovWizardPanel1);
+    auto *sprayerRow = new QHBoxLayout(sprayer);
+    sprayerRow->setContentsMargins(0, 0, 0, 0);
+    sprayerRow->addWidget(cbMethod, 1);
+    sprayerRow->addWidget(btnLastSprayerCalibrationDetails);
+    lblSprayer = labelled(sprayer, QStringLiteral("Sprayer"), 3, 2);
+    lblSprayer->setObjectName(QStringLiteral("lblSprayer"));
     lblSprayer->setBuddy(cbMethod);
-    conditions->addWidget(cbMethod, 2, 3);
     lblSprayer->setVisible(false);
     cbMethod->setVisible(false);
+    btnLastSprayerCalibrationDetails->setVisible(false);
+    lblBand = lblConfig = nullptr;
+    for (QLabel *label : ovWizardPanel1->findChildren<QLabel *>())
+        if (label->buddy() == BandEdit)
+            lblBand = label;
+        else if (label->buddy() == ConfigEdit)
+            lblConfig = label;
+    BindLine(Vigour, QStringLiteral("Vigour"));
+    BindCombo(cbGrowthStage, QStringLiteral("GrowthId"));
+    BindCombo(cbNozzle, QStringLiteral("NozzleID"));
     connect(cbMethod, &QComboBox::currentIndexChanged, this,
             [this] { AppHooks::Guarded([this] { cbMethodChange(); }); });
+    connect(cbNozzle, &QComboBox::activated, this, [this] { AppHooks::Guarded([this] { cbNozzleCloseUp(); }); });
+    connect(btnLastSprayerCalibrationDetails, &QToolButton::clicked, this,
+            [this] { AppHooks::Guarded([this] { btnLastSprayerCalibrationDetailsClick(); }); });
+    BrowseSprayers1 = ToolsMenu->addAction(QStringLiteral("Browse Sprayers..."));
+    BrowseSprayers1->setObjectName(QStringLiteral("BrowseSprayers1"));
+    BrowseSprayers1->setVisible(false);
+    connect(BrowseSprayers1, &QAction::triggered, this,
+            [this] { AppHooks::Guarded([this] { BrowseSprayers1Click(); }); });
     Body->addLayout(conditions);
 
     grdWeather = new TDBGrid(ovWizardPanel1);
@@ -305,15 +357,51 @@ void TChemPanelForm::WireSprayFields()
     w->FieldByName(QStringLiteral("WindDir"))->OnGetText = [](TField *Field, QString &Text, bool Display) {
         Text = Display ? WindDirDisplay(Field->AsString()) : Field->AsString();
     };
+    // Shown with their units; typed as plain numbers. An empty value shows nothing.
+    const auto showAs = [](TDataSet *DataSet, const char *Name, QString (*Display)(double)) {
+        DataSet->FieldByName(QLatin1String(Name))->OnGetText = [Display](TField *Field, QString &Text, bool Shown) {
+            Text = Shown && !Field->IsNull() ? Display(Field->AsFloat()) : Field->AsString();
+        };
+    };
+    showAs(w, "Temp", &TempDisplay);
+    showAs(w, "WindStr", &WindStrDisplay);
+    showAs(s, "WaterRate", &WaterRateDisplay);
+    showAs(s, "TotalWater", &TotalWaterDisplay);
     grdWeather->OnEditorKeyPress = [](TDBGrid *, TField *Field, QChar &Key, const QString &Text) {
         if (Field && Field->FieldName().compare(QLatin1String("WindDir"), Qt::CaseInsensitive) == 0 &&
             !WindDirKeyAccepted(Key, Text))
             Key = QChar();
     };
-    w->AfterPost = [this](TDataSet *) { UpdateWeatherFooter(); };
+    w->AfterPost = [this](TDataSet *) {
+        if (!Loading() && (JobHasMachinery || JobHasManual))
+            SprayHoursChanged = true;
+        UpdateWeatherFooter();
+    };
     w->AfterDelete = [this](TDataSet *) { UpdateWeatherFooter(); };
     w->AfterCancel = [this](TDataSet *) { UpdateWeatherFooter(); };
+    // Wide enough for the day and the time with its button.
+    for (const char *name : {"StartTime", "StopTime"})
+        w->FieldByName(QLatin1String(name))->SetDisplayWidth(24);
     Global::SetGridColumnsFromFields(w, grdWeather);
+    for (const char *name : {"StartTime", "StopTime"})
+        grdWeather->SetCellDialog(
+            QLatin1String(name), [this](TDBGrid *, TField *Field) { WeatherTimeDropDown(Field); }, true);
+}
+
+void TChemPanelForm::WeatherTimeDropDown(TField *Field)
+{
+    TovQuery *w = tbWeather.get();
+    if (!Field || !w->Active())
+        return;
+    if (!Global::IsEditOrInsert(w)) {
+        if (w->IsEmpty())
+            w->Append();
+        else
+            w->Edit();
+    }
+    TDateTime value = Field->IsNull() ? TDateTime(WizardData().TheDate) : Field->AsDateTime();
+    if (PickDateTime::SelectDateTime(grdWeather, value))
+        Field->SetAsDateTime(value);
 }
 
 TSprayContext TChemPanelForm::SprayContext() const
@@ -542,6 +630,11 @@ void TChemPanelForm::cbMethodChange()
     TovQuery *s = ChemRecsSprayWork.get();
     if (Recalculating || Loading() || !s->Active())
         return;
+    Global::BeginBusyCursor();
+    auto done = qScopeGuard([this] {
+        Global::EndBusyCursor();
+        UpdateCalibrationButton();
+    });
     TWizardData &d = WizardData();
     d.SprayerTypeID = -999;
     const int previous = JobHasMachinery && d.SprayerMethodID > 0 ? d.SprayerMethodID : -999;
@@ -572,16 +665,192 @@ void TChemPanelForm::cbMethodChange()
                                     dbUtil::CurrentDataAlias, 0);
     if (PadWizGlobals::InsertDefaultMachineryWorkTablesRecordForMethodID(sprayer, hours))
         RefreshMachineryRow(sprayer);
-    std::unique_ptr<TovQuery> sprayerRow = dbUtil::OpenQuery(
-        QStringLiteral("SELECT SprayerTypeID, TankVolume FROM WorkList WHERE MethodID = ") + QString::number(sprayer),
-        dbUtil::ooReRaise);
-    if (!sprayerRow->Eof() && Version::Flags().Horticulture && !sprayerRow->Fields()[0]->IsNull())
-        d.SprayerTypeID = sprayerRow->Fields()[0]->AsInteger();
     SetWaterRateMode();
     putSprayer(sprayer);
-    if (!sprayerRow->Eof() && Global::IsEditOrInsert(s))
-        s->FieldByName(QStringLiteral("TankVolume"))->SetAsFloat(sprayerRow->Fields()[1]->AsFloat());
+    ApplySprayerCalibration(sprayer, hours);
     Global::PostIfEditing(s);
+}
+
+void TChemPanelForm::ApplySprayerCalibration(int Sprayer, double Hours)
+{
+    TovQuery *s = ChemRecsSprayWork.get();
+    // The sprayer with its calibrations, the latest first; a calibration's nozzle is its own or its first measured
+    // nozzle's make.
+    std::unique_ptr<TovQuery> qrySprayerCalibration = dbUtil::OpenBoundQuery(
+        QStringLiteral(
+            "SELECT WorkList.MethodID, WorkList.SprayerID, WorkList.SprayerTypeID, "
+            "WorkList.TankVolume, MachineryQARecs.JobNo, MachineryQARecs.TheDate, MachineryQARecs.VehicleID, "
+            "MachineryQARecs.Speed, MachineryQARecs.Pressure, MachineryQARecs.StripWidth, "
+            "MachineryQARecs.TotalOutput, Calibrated.NozzleID, SprayNozzles.GroundSpeed AS SprayNozzleGroundSpeed, "
+            "SprayNozzles.Pressure AS SprayNozzlePressure, SprayNozzles.WaterRate AS SprayNozzleWaterRate FROM "
+            "((WorkList LEFT JOIN MachineryQARecs ON (MachineryQARecs.MethodID = WorkList.MethodID) AND "
+            "(MachineryQARecs.Action = 1)) LEFT JOIN (SELECT MachineryQARecs.JobNo, IIf(MachineryQARecs.NozzleID > "
+            "0, MachineryQARecs.NozzleID, (SELECT Min(SprayNozzleOutput.NozzleID) FROM SprayNozzleOutput WHERE "
+            "(SprayNozzleOutput.JobNo = MachineryQARecs.JobNo) AND (SprayNozzleOutput.NozzleNumber = (SELECT "
+            "Min(First.NozzleNumber) FROM SprayNozzleOutput AS First WHERE First.JobNo = MachineryQARecs.JobNo)))) "
+            "AS NozzleID FROM MachineryQARecs) AS Calibrated ON Calibrated.JobNo = MachineryQARecs.JobNo) LEFT JOIN "
+            "SprayNozzles ON SprayNozzles.NozzleID = Calibrated.NozzleID WHERE WorkList.MethodID = :AMethodID "
+            "ORDER BY MachineryQARecs.TheDate DESC"),
+        {{QStringLiteral("AMethodID"), Sprayer}});
+    if (qrySprayerCalibration->Eof())
+        return;
+    TovQuery *c = qrySprayerCalibration.get();
+    const auto field = [c](const char *Name) { return c->FieldByName(QLatin1String(Name)); };
+    const bool horticulture = Version::Flags().Horticulture;
+    if (const int vehicle = field("VehicleID")->AsInteger(); vehicle > 0)
+        if (PadWizGlobals::InsertDefaultMachineryWorkTablesRecordForMethodID(vehicle, Hours))
+            RefreshMachineryRow(vehicle);
+    TWizardData &d = WizardData();
+    if (horticulture && !field("SprayerTypeID")->IsNull())
+        d.SprayerTypeID = field("SprayerTypeID")->AsInteger();
+    SetWaterRateMode();
+    if (s->IsEmpty())
+        return;
+    if (!Global::IsEditOrInsert(s))
+        s->Edit();
+    d.SprayerTankVolume = field("TankVolume")->AsFloat();
+    TField *nozzle = s->FieldByName(QStringLiteral("NozzleID"));
+    nozzle->Clear();
+    const int calibrated = field("NozzleID")->AsInteger();
+    if (calibrated > 0 && cbNozzle->SetValue(QString::number(calibrated)))
+        nozzle->SetAsInteger(calibrated);
+    s->FieldByName(QStringLiteral("TankVolume"))->SetAsFloat(d.SprayerTankVolume);
+    if (!horticulture)
+        return;
+    const bool byNozzle = CompanySettings::IsWendmoor() && !nozzle->IsNull();
+    const auto take = [&](const char *Target, const char *FromNozzle, const char *FromCalibration) {
+        TField *from = field(byNozzle ? FromNozzle : FromCalibration);
+        if (!from->IsNull())
+            s->FieldByName(QLatin1String(Target))->SetAsFloat(from->AsFloat());
+    };
+    take("GroundSpd", "SprayNozzleGroundSpeed", "Speed");
+    take("Pressure", "SprayNozzlePressure", "Pressure");
+    double rate = byNozzle ? field("SprayNozzleWaterRate")->AsFloat() : 0;
+    if (!(rate > 1e-6)) {
+        QString message;
+        switch (d.SprayerTypeID) {
+        case 1:
+        case 2:
+            SprayWaterRate::CalcGroundSprayWaterRate(c, rate, message);
+            break;
+        case 3:
+            SprayWaterRate::CalcSprayWaterRate(c, rate, message);
+            break;
+        default:
+            return;
+        }
+    }
+    s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(rate);
+}
+
+void TChemPanelForm::UpdateCalibrationButton()
+{
+    const TWizardData &d = WizardData();
+    btnLastSprayerCalibrationDetails->setEnabled(
+        !cbMethod->isHidden() && cbMethod->count() > 0 && !cbMethod->currentText().isEmpty() && d.SprayerMethodID > 0 &&
+        !(Version::Flags().Horticulture && d.SprayerTypeID == SprayerSetByTotalWater));
+}
+
+void TChemPanelForm::btnLastSprayerCalibrationDetailsClick()
+{
+    auto refresh = qScopeGuard([this] { window()->update(); });
+    if (!Version::Flags().Horticulture || CompanySettings::IsWendmoor()) {
+        MachineryScreens::ShowQualityAssuranceRecords(7, 14);
+        return;
+    }
+    MachineryScreens::ShowSprayerCalibrationRecords(WizardData().SprayerMethodID);
+    if (VekMessage::AskYesNoYesDefault(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Confirmation"),
+            QStringLiteral("Do you wish to update Chemical Spray Conditions with the last Calibration details for "
+                           "this Sprayer?"),
+            VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
+        cbMethodChange();
+}
+
+void TChemPanelForm::BrowseSprayers1Click()
+{
+    if (PadWizard::Services().ShowWorkLists)
+        PadWizard::Services().ShowWorkLists(0);
+    FillSprayerList();
+}
+
+void TChemPanelForm::FillNozzleList()
+{
+    const QSignalBlocker quiet(cbNozzle);
+    dBLists::FillSprayNozzles(cbNozzle, (WizardData().EditMode ? 0 : 1) | 2);
+    cbNozzle->ApplyList();
+    TovQuery *s = ChemRecsSprayWork.get();
+    TField *f = s->Active() ? s->FindField(QStringLiteral("NozzleID")) : nullptr;
+    if (!f || f->IsNull() || !cbNozzle->SetValue(f->AsString()))
+        cbNozzle->setCurrentIndex(-1);
+}
+
+void TChemPanelForm::cbNozzleCloseUp()
+{
+    const QString value = cbNozzle->Value().trimmed();
+    TovQuery *s = ChemRecsSprayWork.get();
+    if (!CompanySettings::IsWendmoor() || value.isEmpty() || !s->Active() || s->IsEmpty())
+        return;
+    std::unique_ptr<TovQuery> nozzle = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT WaterRate, GroundSpeed, Pressure FROM SprayNozzles WHERE NozzleID = :NozzleID"),
+        {{QStringLiteral("NozzleID"), value.toInt()}});
+    if (nozzle->Eof())
+        return;
+    if (!Global::IsEditOrInsert(s))
+        s->Edit();
+    const struct {
+        const char *From, *To;
+    } values[] = {{"WaterRate", "WaterRate"}, {"GroundSpeed", "GroundSpd"}, {"Pressure", "Pressure"}};
+    for (const auto &v : values)
+        if (TField *from = nozzle->FieldByName(QLatin1String(v.From)); !from->IsNull())
+            s->FieldByName(QLatin1String(v.To))->SetAsFloat(from->AsFloat());
+}
+
+void TChemPanelForm::BindCombo(TwwDBComboBox *Combo, const QString &Field)
+{
+    auto link = std::make_unique<TFieldDataLink>();
+    TFieldDataLink *l = link.get();
+    l->Control = Combo;
+    l->OnDataChange = [Combo, l] {
+        const QSignalBlocker quiet(Combo);
+        TField *f = l->Field();
+        if (!f || f->IsNull() || !Combo->SetValue(f->AsString()))
+            Combo->setCurrentIndex(-1);
+    };
+    l->SetDataSource(ChemRecsSprayDataSource.get());
+    l->SetFieldName(Field);
+    connect(Combo, &QComboBox::activated, this, [Combo, l] {
+        AppHooks::Guarded([Combo, l] {
+            if (!l->Field() || !l->Edit())
+                return;
+            const QString value = Combo->Value().trimmed();
+            if (value.isEmpty())
+                l->Field()->Clear();
+            else
+                l->Field()->SetAsInteger(value.toInt());
+        });
+    });
+    m_Links.push_back(std::move(link));
+}
+
+void TChemPanelForm::BindLine(QLineEdit *Edit, const QString &Field)
+{
+    auto link = std::make_unique<TFieldDataLink>();
+    TFieldDataLink *l = link.get();
+    l->Control = Edit;
+    l->OnDataChange = [Edit, l] {
+        const QSignalBlocker quiet(Edit);
+        Edit->setText(l->Field() ? l->Field()->AsString() : QString());
+    };
+    l->SetDataSource(ChemRecsSprayDataSource.get());
+    l->SetFieldName(Field);
+    connect(Edit, &QLineEdit::textEdited, this, [Edit, l] {
+        AppHooks::Guarded([Edit, l] {
+            if (l->Field() && l->Edit())
+                l->Field()->SetAsString(Edit->text());
+        });
+    });
+    m_Links.push_back(std::move(link));
 }
 
 void TChemPanelForm::SetWaterRateMode()
@@ -597,7 +866,63 @@ void TChemPanelForm::SetWaterRateMode()
     const int conversion = PABR::Context().PABRConversion;
     NewRecs->FieldByName(QStringLiteral("Rate"))
         ->SetVisible(!(byTotal && WizardData().EditMode && (conversion == 1 || conversion == 8)));
+    UpdateCalibrationButton();
     Global::SetGridColumnsFromFields(NewRecs.get(), Selections);
+}
+
+void TChemPanelForm::UpdateMachineryHoursAndCostsForAllMethods(double Hours)
+{
+    try {
+        const struct {
+            int Activity;
+            bool Has;
+            const char *Table;
+        } pages[] = {{MachineryActivity, JobHasMachinery, "WorkRecsWork"},
+                     {ManualActivity, JobHasManual, "ManuRecsWork"}};
+        for (const auto &p : pages) {
+            QWidget *form = nullptr;
+            TDataSet *rows = nullptr;
+            if (!p.Has || !PadWizGlobals::GetActivityEntryDataset(p.Activity, form, rows))
+                continue;
+            // Re-read rather than reopened, so the page's fields keep their handlers.
+            Global::PostIfEditing(rows);
+            dbUtil::ExecWorkSQL(QStringLiteral("UPDATE %1 SET [Hours] = %2")
+                                    .arg(QLatin1String(p.Table), QString::number(Hours, 'g', 15)));
+            rows->Refresh();
+            TField *hours = rows->FieldByName(QStringLiteral("Hours"));
+            for (rows->First(); !rows->Eof(); rows->Next()) {
+                rows->Edit();
+                if (hours->OnChange)
+                    hours->OnChange(hours);
+                rows->Post();
+            }
+            rows->First();
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("ChemPanel.UpdateMachineryHoursAndCostsForAllMethods()"));
+    }
+}
+
+void TChemPanelForm::AskSprayHours()
+{
+    if (!(JobHasMachinery || JobHasManual) || !SprayHoursChanged)
+        return;
+    const int rows =
+        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM WorkRecsWork"), 0, dbUtil::CurrentWorkAlias) +
+        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM ManuRecsWork"), 0, dbUtil::CurrentWorkAlias);
+    if (rows > 0) {
+        const double hours = WizardData().JobHours;
+        if (VekMessage::AskYesNoYesDefault(
+                dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Confirmation"),
+                QString::asprintf("Do you wish to update all associated Machinery/Manual Tasks record's \"Hours\" "
+                                  "values to \n\n%.2f hours?\n\nNote : Please manually verify all Contract and "
+                                  "Labour details are correct before saving changes.",
+                                  hours),
+                VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
+            UpdateMachineryHoursAndCostsForAllMethods(Global::RoundToDecimals(2, hours));
+    }
+    SprayHoursChanged = false;
 }
 
 void TChemPanelForm::RefreshMachineryRow(int MethodID)
@@ -662,6 +987,23 @@ void TChemPanelForm::PanelNew()
     WireEntryFields();
     ReopenSideTables();
     UpdateWeatherFooter();
+    SprayHoursChanged = false;
+    if (!Loading()) {
+        UpdateJobFlags();
+        ShowSprayerControls(JobHasMachinery);
+        if (JobHasMachinery) {
+            const QSignalBlocker quiet(cbMethod);
+            cbMethod->clear();
+        }
+    }
+}
+
+void TChemPanelForm::ShowSprayerControls(bool Visible)
+{
+    for (QWidget *w : {static_cast<QWidget *>(lblSprayer), static_cast<QWidget *>(cbMethod),
+                       static_cast<QWidget *>(btnLastSprayerCalibrationDetails)})
+        w->setVisible(Visible);
+    BrowseSprayers1->setVisible(Visible);
 }
 
 void TChemPanelForm::PanelEntry()
@@ -683,12 +1025,25 @@ void TChemPanelForm::PanelEntry()
         pabr == 0 || pabr == -2 || conversion == 1 || conversion == 3 || conversion == 5 || conversion == 7;
     grdWeather->setVisible(weather);
     lblWeatherFooter->setVisible(weather);
+    // The growth stage may be required of actuals; its list is the stages of the job's one crop, else all.
+    const bool stageRequired = PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals;
+    cbGrowthStage->setStyleSheet(stageRequired ? QStringLiteral("background-color: yellow") : QString());
+    {
+        const QSignalBlocker quiet(cbGrowthStage);
+        const TAreaList *areas = WizardData().AreaList.get();
+        dBLists::FillGrowthStages(cbGrowthStage, areas ? areas->GetCommonCropID() : -1);
+        cbGrowthStage->ApplyList();
+    }
+    const bool band = ProgramOptions::Flags().ChemicalsBAndC;
+    for (QWidget *w : {static_cast<QWidget *>(BandEdit), static_cast<QWidget *>(ConfigEdit),
+                       static_cast<QWidget *>(lblBand), static_cast<QWidget *>(lblConfig)})
+        if (w)
+            w->setVisible(band);
+    FillNozzleList();
     CreateSprayRow();
     // The sprayer is offered when the job has machinery to give its row to.
-    if (!Loading()) {
-        lblSprayer->setVisible(JobHasMachinery);
-        cbMethod->setVisible(JobHasMachinery);
-    }
+    if (!Loading())
+        ShowSprayerControls(JobHasMachinery);
     if (!cbMethod->isHidden())
         FillSprayerList();
     else
@@ -716,9 +1071,14 @@ void TChemPanelForm::PanelExit()
         throw EAbort();
     CheckBatchRulesOnExit(InvStock::ikChemical, QStringLiteral("ChemType"));
     TWizardData &d = WizardData();
+    TovQuery *spray = ChemRecsSprayWork.get();
     d.JobHours = GetSprayHoursTotal();
-    d.WaterRate = FloatOf(ChemRecsSprayWork.get(), "WaterRate");
-    if (!cbMethod->isHidden() && cbMethod->currentText().isEmpty())
+    d.WaterRate = FloatOf(spray, "WaterRate");
+    d.TotalWater = FloatOf(spray, "TotalWater");
+    d.TankVolume = FloatOf(spray, "TankVolume");
+    d.BandPc = FloatOf(spray, "BandPc");
+    d.ConfigPc = FloatOf(spray, "ConfigPc");
+    if (!cbMethod->isHidden() && (cbMethod->currentText().isEmpty() || cbMethod->currentIndex() < 0))
         d.SprayerMethodID = d.SprayerTypeID = -999;
     if (d.Operation && d.Operation->OperationID == SprayOperation)
         d.CostUnitID = LitreUnit;
@@ -738,6 +1098,16 @@ void TChemPanelForm::PanelExit()
             throw EAbort();
         }
     }
+    if (forward && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals &&
+        FloatOf(spray, "GrowthId") <= 0) {
+        VekMessage::ShowMessageBox(
+            dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
+            QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Growth Stage")),
+            VekMessage::mkNote, VekMessage::taCenter);
+        throw EAbort();
+    }
+    if (forward)
+        AskSprayHours();
 }
 
 void TChemPanelForm::SaveRecords()

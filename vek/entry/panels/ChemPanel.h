@@ -8,7 +8,10 @@
 #include "vek/entry/panels/MultiPanel.h"
 
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class TDBGrid;
+class TFieldDataLink;
 class TwwDBComboBox;
 class TwwDBSpinEdit;
 
@@ -19,10 +22,17 @@ public:
     ~TChemPanelForm() override;
 
     TwwDBSpinEdit *edWaterHa, *edTotalWater, *edTankVolume, *BandEdit, *ConfigEdit, *GroundSpeed, *Pressure;
+    QLineEdit *Vigour;
+    QLabel *lblGrowthStage, *lblBand, *lblConfig;
+    TwwDBComboBox *cbGrowthStage, *cbNozzle;
     TDBGrid *grdWeather;
     // The job's sprayer, offered when the job has machinery: choosing one gives the machinery page its row.
     QLabel *lblSprayer;
     TwwDBComboBox *cbMethod;
+    QToolButton *btnLastSprayerCalibrationDetails;
+    QAction *BrowseSprayers1;
+    // A weather row was posted since the machinery and manual rows last took the spraying hours.
+    bool SprayHoursChanged = false;
     QLabel *lblWeatherFooter;
     std::unique_ptr<TovQuery> ChemRecsSprayWork, tbWeather;
     std::unique_ptr<TDataSource> ChemRecsSprayDataSource, tbWeatherDataSource;
@@ -43,6 +53,17 @@ public:
     void cbMethodChange();
     // A sprayer of type 4 sets the total water, from which the water rate follows; other types the other way round.
     void SetWaterRateMode();
+    // The machinery and manual rows all take Hours, each recalculated as though typed.
+    void UpdateMachineryHoursAndCostsForAllMethods(double Hours);
+    // The date-time picker of the current weather row's start or stop.
+    void WeatherTimeDropDown(TField *Field);
+    // The calibration button is offered for a chosen sprayer (in the horticulture edition not of type 4).
+    void UpdateCalibrationButton();
+    void btnLastSprayerCalibrationDetailsClick();
+    void BrowseSprayers1Click();
+    // With the company's nozzle settings a chosen nozzle gives the spray row its water rate, speed and pressure.
+    void cbNozzleCloseUp();
+    void FillNozzleList();
     // The targets picker for the current row: only chemicals of types F, I, H, T and G have targets.
     void TargetDlgCustomDlg();
     // The batch picker for the current row's amount taken from stock (its total units when that is hidden).
@@ -70,4 +91,15 @@ private:
     void ReopenSideTables();
     // The machinery page's row of the method, recalculated after its hours were set underneath.
     void RefreshMachineryRow(int MethodID);
+    // Binds a combo's value or a line edit's text to a field of the spray row.
+    void BindCombo(TwwDBComboBox *Combo, const QString &Field);
+    void BindLine(QLineEdit *Edit, const QString &Field);
+    // The sprayer's last calibration: its vehicle's machinery row, tank volume, nozzle and, in the horticulture
+    // edition, speed, pressure and water rate.
+    void ApplySprayerCalibration(int Sprayer, double Hours);
+    // Moving on after the weather changed: asks whether the machinery and manual rows take its hours.
+    void AskSprayHours();
+    // The sprayer's label, list, calibration button and Tools item.
+    void ShowSprayerControls(bool Visible);
+    std::vector<std::unique_ptr<TFieldDataLink>> m_Links;
 };

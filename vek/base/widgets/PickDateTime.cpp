@@ -1,4 +1,4 @@
-#include "vek/shell/PickDateTime.h"
+#include "vek/base/widgets/PickDateTime.h"
 
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/VekMessage.h"
