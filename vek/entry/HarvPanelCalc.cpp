@@ -71,4 +71,29 @@ double TurnOut(double TotCottonUnits, double TotUnits)
     return Global::SafeDivide(TotCottonUnits, TotUnits) * 100;
 }
 
+TOtherRow OtherPriceOrYieldChanged(const TOtherRow &Row, double JobWorkedArea)
+{
+    TOtherRow r = Row;
+    const double fromYield = r.YieldPer * JobWorkedArea;
+    if (std::round(r.TotUnits) != std::round(fromYield))
+        r.TotUnits = Global::RoundToDecimals(2, fromYield);
+    r.Income = Global::RoundToDecimals(2, r.TotUnits * r.UnitPrice);
+    return r;
+}
+
+TOtherRow OtherUnitsChanged(const TOtherRow &Row, double JobWorkedArea)
+{
+    TOtherRow r = Row;
+    r.YieldPer = JobWorkedArea != 0 ? Global::RoundToDecimals(2, r.TotUnits / JobWorkedArea) : 0;
+    r.Income = Global::RoundToDecimals(2, r.TotUnits * r.UnitPrice);
+    return r;
+}
+
+TOtherRow OtherIncomeChanged(const TOtherRow &Row)
+{
+    TOtherRow r = Row;
+    r.UnitPrice = r.TotUnits != 0 ? Global::RoundToDecimals(2, r.Income / r.TotUnits) : 0;
+    return r;
+}
+
 } // namespace HarvPanelCalc

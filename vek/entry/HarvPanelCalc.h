@@ -1,7 +1,8 @@
 #pragma once
 // What the harvest delivery page works out without its window: a load's net price and value, a typed value taken
 // back into the discount or the premium, the quantity from a budget's yield, and the figures one area's record of a
-// load gets (packages turned into the crop's harvest unit).
+// load gets (packages turned into the crop's harvest unit); and the quantity, yield, price and income of a hay,
+// fodder or straw row.
 
 namespace HarvPanelCalc {
 
@@ -31,5 +32,17 @@ TRecordFigures RecordFigures(const TRecordFigures &Row, double Quantity, bool Sp
 
 // Lint over the whole load, in per cent; 0 without a load.
 double TurnOut(double TotCottonUnits, double TotUnits);
+
+// A row of the hay, fodder and straw page over the job's worked area, each figure to 2 decimals.
+struct TOtherRow {
+    double TotUnits = 0, YieldPer = 0, UnitPrice = 0, Income = 0;
+};
+// Price or yield typed: the quantity follows the yield only when the two differ in whole units, so a typed
+// quantity survives a later price change; then the income.
+TOtherRow OtherPriceOrYieldChanged(const TOtherRow &Row, double JobWorkedArea);
+// Quantity typed: the yield (0 without an area) and the income.
+TOtherRow OtherUnitsChanged(const TOtherRow &Row, double JobWorkedArea);
+// Income typed: the price (0 without a quantity).
+TOtherRow OtherIncomeChanged(const TOtherRow &Row);
 
 } // namespace HarvPanelCalc

@@ -23,6 +23,10 @@
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PABR.h"
+#include "vek/records/dbRecs.h"
+#include "vek/records/PADiary.h"
+#include "vek/db/Version.h"
+#include "vek/db/ListRefresh.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/VineRows.h"
 #include "vek/records/WorkTables.h"
@@ -119,8 +123,9 @@ int JobNoOf(const TJobNoForArea &JobNoForArea, int Index)
 
 // Runs the per-area pattern: Write for each area (with its index and share), then the area's summaries and diary.
 // An error cancels the pending record and goes to the error trap.
-bool RunPerArea(const TKind &Kind, TDataSet *Rows, TRecordTable &Records,
-                const std::function<void(int Index, const TAreaInfo &Area, double Share)> &Write)
+// The same, where Write gives the crop code the area's records went under (empty: the area's own).
+bool RunPerAreaCode(const TKind &Kind, TDataSet *Rows, TRecordTable &Records,
+                    const std::function<QString(int Index, const TAreaInfo &Area, double Share)> &Write)
 {
     TWizardData &d = WizardData();
     Rows->DisableControls();
@@ -131,9 +136,10 @@ bool RunPerArea(const TKind &Kind, TDataSet *Rows, TRecordTable &Records,
         for (int index = 0; index < areas.size(); ++index) {
             const TAreaInfo &area = *areas.at(index);
             const double share = PadWizGlobals::GetAreaShareOfJob(area.WorkedArea, d.TotalWorkedArea);
-            Write(index, area, share);
+            const QString code = Write(index, area, share);
             PadWizGlobals::UpdateCostsAndDiaryForRecord(Kind.ActivityID, area.PdkID, d.Year, true, kinds,
-                                                        area.WorkedArea, area.CropCode, d.TheDate);
+                                                        area.WorkedArea, code.isEmpty() ? area.CropCode : code,
+                                                        d.TheDate);
         }
         Rows->EnableControls();
         return true;
@@ -146,6 +152,34 @@ bool RunPerArea(const TKind &Kind, TDataSet *Rows, TRecordTable &Records,
         Errors::ShowErrorTrapDataSet(std::current_exception(), rec, QLatin1String(Kind.Routine));
         return false;
     }
+}
+
+bool RunPerArea(const TKind &Kind, TDataSet *Rows, TRecordTable &Records,
+                const std::function<void(int Index, const TAreaInfo &Area, double Share)> &Write)
+{
+    return RunPerAreaCode(Kind, Rows, Records, [&](int Index, const TAreaInfo &Area, double Share) {
+        Write(Index, Area, Share);
+        return QString();
+    });
+}
+
+// Whether the work monitoring rows hold readings under a harvest row's key.
+bool HasReadings(int RowKey)
+{
+    return RowKey >= 1 && dbUtil::GetSQLIntegerEx(
+                              QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork WHERE HarvRecsKey = %1").arg(RowKey),
+                              0, dbUtil::CurrentWorkAlias) > 0;
+}
+
+// A harvest record's monitoring key and map link, each cleared when not above 0.
+void PutKeys(TDataSet *Record, int HarvRecsKey, int LinkID)
+{
+    const std::pair<const char *, int> keys[] = {{"HarvRecsKey", HarvRecsKey}, {"MapId", LinkID}};
+    for (const auto &[name, value] : keys)
+        if (value >= 1)
+            Record->FieldByName(QLatin1String(name))->SetAsInteger(value);
+        else
+            Record->FieldByName(QLatin1String(name))->Clear();
 }
 
 bool HasLetter(TDataSet *Rows, TWorkKind Kind, QChar Letter)
@@ -663,19 +697,8 @@ bool PostHarvRecsData(TDataSet *Rows, THarvPostState &State, const TJobNoForArea
             Put(rec, "HarvDestID", IntOf(Rows, "HarvDestID") > 0 ? QVariant(IntOf(Rows, "HarvDestID")) : QVariant());
 
             const int rowKey = IntOf(Rows, "HarvRecsKey");
-            const bool monitored =
-                rowKey >= 1 &&
-                dbUtil::GetSQLIntegerEx(
-                    QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork WHERE HarvRecsKey = %1").arg(rowKey), 0,
-                    dbUtil::CurrentWorkAlias) > 0;
-            if (monitored || State.Cotton)
-                rec->FieldByName(QStringLiteral("HarvRecsKey"))->SetAsInteger(key);
-            else
-                rec->FieldByName(QStringLiteral("HarvRecsKey"))->Clear();
-            if (linkID >= 1)
-                rec->FieldByName(QStringLiteral("MapId"))->SetAsInteger(linkID);
-            else
-                rec->FieldByName(QStringLiteral("MapId"))->Clear();
+            const bool monitored = HasReadings(rowKey);
+            PutKeys(rec, monitored || State.Cotton ? key : 0, linkID);
             if (State.Cotton) {
                 for (const char *name :
                      {"SeedKg", "SeedPricePerKg", "TrashPricePerKg", "MoteKg", "MotePricePerKg", "GinningCostPerBale"})
@@ -717,6 +740,187 @@ bool PostHarvRecsData(TDataSet *Rows, THarvPostState &State, const TJobNoForArea
         State.LoadedHarvKeys.clear();
     }
     return ok;
+}
+
+int HarvOtherRecsID(int ActivityID)
+{
+    switch (ActivityID) {
+    case 1:
+        return 13;
+    case 8:
+        return 11;
+    case 10:
+        return 12;
+    default:
+        throw Exception(QStringLiteral("Unknown activity #") + QString::number(ActivityID));
+    }
+}
+
+QString HarvOtherType(int ActivityID)
+{
+    static const char *letters[] = {"S", "F", "H"};
+    const int id = HarvOtherRecsID(ActivityID);
+    return QLatin1String(letters[id == 13 ? 0 : id == 11 ? 1 : 2]);
+}
+
+namespace {
+
+constexpr int HayActivity = 10, SowingRecsID = 9, SowingActivity = 15;
+
+// A hay cut on part of a sown crop: the sowing record keeps the uncut part of the area and cost, a copy under a
+// new crop code the cut part, each with its summary; the new code, or empty when nothing is split (a perennial
+// crop, or the whole crop cut).
+QString SplitSownCropForHay(const TAreaInfo &Area, int CropID, int VarietyID)
+{
+    const TWizardData &d = WizardData();
+    TovQuery *stats = dbRecs::GetRecs()->Query(QStringLiteral("CropStats"));
+    const QString savedSQL = stats->SQLText();
+    const auto restore = [&] {
+        if (stats->State() == dsInsert || stats->State() == dsEdit)
+            stats->Cancel();
+        stats->Close();
+        stats->SetSQL(savedSQL);
+    };
+    try {
+        bool perennial = false;
+        double statsArea = 0;
+        if (CropStatsCosts::OpenCropStatsRec(Area.PdkID, Area.Year, Area.CropCode, false)) {
+            perennial = IntOf(stats, "PerennialID") > 0;
+            statsArea = FloatOf(stats, "Area");
+        }
+        const PABR::TPABRContext &context = PABR::Context();
+        const int pabrID = context.CurrentPABRMode == PABR::ptBudget ? context.CurrentPABRID : 0;
+        QString sql = QStringLiteral("SELECT CropRecs.* FROM CropRecs ") +
+                      Global::GetPdkYearCropWhereClause(Area.PdkID, Area.Year, Area.CropCode, true);
+        dbUtil::InsertSQLWhere(sql, PABR::BuildPABRIDWhere(pabrID));
+        std::unique_ptr<TovQuery> sown =
+            dbUtil::OpenQuery(sql + QStringLiteral(" ORDER BY AutoRecID"), dbUtil::ooReRaise | dbUtil::ooLive);
+        if (!perennial && sown->IsEmpty())
+            throw Exception(QStringLiteral("Seeding record for crop not found?!"));
+        const double cropArea = perennial ? statsArea : FloatOf(sown.get(), "Area");
+        const double cut = Area.WorkedArea;
+        const double share = Global::SafeDivide(cut, cropArea);
+        if (perennial || !(share > 1e-6 && share < 1)) {
+            restore();
+            return QString();
+        }
+        QList<QPair<QString, QVariant>> kept;
+        for (int i = 0; i < sown->Fields().Count(); ++i)
+            kept.append({sown->Fields()[i]->FieldName(), sown->Fields()[i]->Value()});
+        const auto keptValue = [&kept](const char *Name) {
+            for (const auto &[name, value] : kept)
+                if (name.compare(QLatin1String(Name), Qt::CaseInsensitive) == 0)
+                    return value;
+            return QVariant();
+        };
+        const QString code = PadWizGlobals::GetNextFreeCropCode(Area.PdkID, d.Year, QStringLiteral("A"));
+        const double rest = cropArea - cut;
+        const TDateTime sownOn = keptValue("TheDate").toDouble();
+        const double worked = keptValue("WorkedArea").toDouble(), cost = keptValue("TotCst").toDouble();
+
+        sown->Edit();
+        sown->FieldByName(QStringLiteral("Area"))->SetAsFloat(rest);
+        sown->FieldByName(QStringLiteral("WorkedArea"))->SetAsFloat(worked - cut);
+        sown->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(Global::RoundToDecimals(2, cost * (1 - share)));
+        sown->Post();
+        if (CropStatsCosts::MakeCropStatsRec(Area.PdkID, d.Year, Area.CropCode, CropID, VarietyID, rest, 0, false)) {
+            stats->Edit();
+            stats->FieldByName(QStringLiteral("Area"))->SetAsFloat(rest);
+            stats->Post();
+        }
+
+        sown->Append();
+        try {
+            for (const auto &[name, value] : kept)
+                if (name.compare(QLatin1String("AutoRecID"), Qt::CaseInsensitive) != 0)
+                    sown->FieldByName(name)->SetValue(value);
+            sown->FieldByName(QStringLiteral("Area"))->SetAsFloat(cut);
+            sown->FieldByName(QStringLiteral("JobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
+            sown->FieldByName(QStringLiteral("TheDate"))->SetAsDateTime(sownOn);
+            sown->FieldByName(QStringLiteral("WorkedArea"))->SetAsFloat(Global::RoundToDecimals(2, worked * share));
+            sown->FieldByName(QStringLiteral("CropCode"))->SetAsString(code);
+            sown->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(Global::RoundToDecimals(2, cost * share));
+            sown->FieldByName(QStringLiteral("MapID"))->SetAsInteger(0);
+            sown->FieldByName(QStringLiteral("URI"))->SetAsString(URI::GenerateURI());
+            PABR::SetRecordPABRID(sown.get(), PABR::NoPABRID);
+            sown->Post();
+        } catch (...) {
+            if (sown->State() == dsInsert)
+                sown->Cancel();
+            throw;
+        }
+        PadGlobals::UpdatePADiary(AppContext::CurrentClientID, SowingActivity, sownOn);
+        ListRefresh::MarkListChanged(9);
+        if (CropStatsCosts::MakeCropStatsRec(Area.PdkID, d.Year, code, CropID, VarietyID, cut, 0, false)) {
+            stats->Edit();
+            stats->FieldByName(QStringLiteral("HarvType"))->SetAsString(QStringLiteral("H"));
+            stats->Post();
+        }
+        restore();
+        dbRecs::TRecsIDSet kinds;
+        kinds.set(size_t(SowingRecsID));
+        PadWizGlobals::UpdateCostsAndDiaryForRecord(HayActivity, Area.PdkID, d.Year, true, kinds, rest, Area.CropCode,
+                                                    d.TheDate);
+        PadWizGlobals::UpdateCostsAndDiaryForRecord(HayActivity, Area.PdkID, d.Year, true, kinds, cut, code, d.TheDate);
+        return code;
+    } catch (...) {
+        restore();
+        throw;
+    }
+}
+
+} // namespace
+
+bool PostHarvRecsOtherData(TDataSet *Rows, int ActivityID, const TJobNoForArea &JobNoForArea)
+{
+    const int recsID = HarvOtherRecsID(ActivityID);
+    const QString harvType = HarvOtherType(ActivityID);
+    const TKind kind{ActivityID, recsID, "HarvRecsOther", "", "HarvOtherPanel.ovWizardPanel1Post()"};
+    TRecordTable records(QLatin1String(kind.Table));
+    const TWizardData &d = WizardData();
+    const PABR::TPABRContext &context = PABR::Context();
+    const bool monitored = ActivityID != 1;
+    const bool split = ActivityID == HayActivity && !d.EditMode && context.PABRConversion == 0 &&
+                       (context.CurrentPABRID == 0 || context.CurrentPABRMode == PABR::ptBudget);
+    const bool applyToAll = ApplyToAll();
+    return RunPerAreaCode(kind, Rows, records, [&](int Index, const TAreaInfo &Area, double) {
+        const int job = JobNoOf(JobNoForArea, Index);
+        TDataSet *rec = records.DataSet;
+        Rows->First();
+        QString code = Area.CropCode;
+        if (split && !Rows->Eof())
+            if (const QString cut = SplitSownCropForHay(Area, IntOf(Rows, "CropId"), IntOf(Rows, "VarietyId"));
+                !cut.isEmpty())
+                code = cut;
+        const QString recordCode =
+            code == QLatin1String("#") && Version::PaddockCostsAllocationMode == 0 ? QStringLiteral("@") : code;
+        for (Rows->First(); !Rows->Eof(); Rows->Next()) {
+            const int linkID = PadWizGlobals::GetDataLinkIDForArea(recsID, Area);
+            const int key = monitored ? Formulae::GetNextPrimaryID() : -1;
+            StartRecord(rec, Area, job);
+            for (const char *name :
+                 {"VarietyId", "PackID", "UnitPrice", "TotUnits", "LockedUp", "DSEHa", "HarvDestID", "CropId"})
+                rec->FieldByName(QLatin1String(name))->SetValue(Rows->FieldByName(QLatin1String(name))->Value());
+            if (const int pack = IntOf(Rows, "PackID"); pack > 0) {
+                double multiplier = Units::GetPackageMultiples(pack);
+                if (multiplier <= 0)
+                    multiplier = 1;
+                rec->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(FloatOf(Rows, "TotUnits") * multiplier);
+                rec->FieldByName(QStringLiteral("UnitPrice"))->SetAsFloat(FloatOf(Rows, "UnitPrice") / multiplier);
+            }
+            rec->FieldByName(QStringLiteral("CropCode"))->SetAsString(recordCode);
+            rec->FieldByName(QStringLiteral("HarvType"))->SetAsString(harvType);
+            const int rowKey = IntOf(Rows, "HarvRecsKey");
+            const bool readings = monitored && HasReadings(rowKey);
+            PutKeys(rec, readings ? key : 0, linkID);
+            rec->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(IntOf(Rows, "Applied") != 0);
+            rec->Post();
+            PadWizGlobals::SaveAreaMapDataLinks(recsID, linkID, Area);
+            if (readings && (!d.EditMode || applyToAll || IsEditedArea(Area)))
+                PadGlobals::InsertHarvMonRecs(rowKey, key);
+        }
+        return code;
+    });
 }
 
 } // namespace PanelPost

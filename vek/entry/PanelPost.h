@@ -81,4 +81,15 @@ struct THarvPostState {
 // area; the monitoring readings copied under the record's key. False after an error.
 bool PostHarvRecsData(TDataSet *Rows, THarvPostState &State, const TJobNoForArea &JobNoForArea = {});
 
+// The hay, fodder and straw activities (1 straw, 8 fodder, 10 hay): their record table's ID (13, 11, 12) and the
+// HarvType letter ("S", "F", "H"); other activities raise "Unknown activity #" and the ID.
+int HarvOtherRecsID(int ActivityID);
+QString HarvOtherType(int ActivityID);
+// Hay, fodder or straw rows (fields of HarvRecsOtherWork) as HarvRecsOther, one per row and area with the row's
+// whole quantity, packages turned into tonnes, the monitoring readings of hay and fodder copied under the record's
+// key. A hay cut on part of a sown crop (a new actual or budget job) first splits the sowing record: the uncut part
+// keeps the crop code with its share of the cost, a copy under a new crop code carries the cut part, and the hay is
+// recorded under the new code. False after an error.
+bool PostHarvRecsOtherData(TDataSet *Rows, int ActivityID, const TJobNoForArea &JobNoForArea = {});
+
 } // namespace PanelPost

@@ -7,6 +7,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
 #include "vek/db/URI.h"
@@ -104,6 +105,10 @@ QStringList ItemKeyFields(int RecsID)
     case rcMachinery:
     case rcManual:
         return {QStringLiteral("MethodID")};
+    case rcFodder:
+    case rcHay:
+    case rcStraw:
+        return {QStringLiteral("VarietyId")};
     default:
         return {};
     }
@@ -427,6 +432,7 @@ void LoadJobAreas(TDataSet *Q, const TJobRow &Row, const dbRecs::TRecsIDSet &Job
     d.SprayerTypeID = -999;
     d.SprayerMethodID = -999;
     const bool sowing = JobTables.test(rcSowing);
+    const bool harvestOther = JobTables.test(rcFodder) || JobTables.test(rcHay) || JobTables.test(rcStraw);
     const auto largest = [&Row](const QString &Table, const QString &Field, const TAreaInfo &A) {
         return dbUtil::GetSQLFloat(
             QStringLiteral("SELECT Max(%1) FROM %2 WHERE (JobNo = %3) AND ").arg(Field, Table).arg(Row.JobNo) +
@@ -464,13 +470,18 @@ void LoadJobAreas(TDataSet *Q, const TJobRow &Row, const dbRecs::TRecsIDSet &Job
             area->VarietyID = -1;
             area->CropCode = QStringLiteral("#");
             area->OriginalCropCode = QStringLiteral("#");
-        } else if (!Q->FindField(QStringLiteral("CropID")) && !Q->FindField(QStringLiteral("VarietyID"))) {
+        } else if ((!Q->FindField(QStringLiteral("CropID")) && !Q->FindField(QStringLiteral("VarietyID"))) ||
+                   harvestOther) {
+            // A fodder record's crop and variety are the fodder's, not the area's: the area's come from its summary.
             int crop = -1, variety = -1;
             if (dBLists::GetCropAndVarietyForCropCode(area->PdkID, area->Year, area->CropCode, crop, variety)) {
                 area->CropID = crop;
                 area->VarietyID = variety;
                 area->CropName = dBLists::GetCropName(crop);
                 area->VarietyText = dBLists::GetCropVariety(variety);
+            } else if (harvestOther) {
+                area->CropID = -1;
+                area->VarietyID = -1;
             }
         }
         area->OriginalCropCode = area->CropCode;
@@ -609,6 +620,30 @@ void LoadHarvRow(TDataSet *Q, TDataSet *E, QHash<QString, int> &LoadKeys)
                          dbUtil::CurrentWorkAlias);
 }
 
+// A hay, fodder or straw record shown as the page keeps it: in packages with the package's price, with its income,
+// its yield over the job's worked area and the crop's harvest units. Every area's record holds the row's whole
+// quantity, so the first one gives the row.
+void LoadHarvOtherRow(TDataSet *Q, TDataSet *E)
+{
+    const auto set = [E](const char *F, const QVariant &V) {
+        if (TField *f = E->FindField(QLatin1String(F)))
+            f->SetValue(V);
+    };
+    const double m = PackMultiples(IntOf(Q, "PackID"));
+    const double units = FloatOf(Q, "TotUnits") / m, price = FloatOf(Q, "UnitPrice") * m;
+    set("TotUnits", units);
+    set("UnitPrice", price);
+    set("Income", units * price);
+    set("YieldPer", Global::RoundToDecimals(2, Global::SafeDivide(units, WizardData().TotalWorkedArea)));
+    set("Monitoring", QStringLiteral("(space)"));
+    std::unique_ptr<TovQuery> crop = Main(
+        QStringLiteral("SELECT HarvestUnit, HarvestUnitPer FROM CropNames WHERE CropID = %1").arg(IntOf(Q, "CropId")));
+    if (!crop->Eof()) {
+        set("Unit", crop->Fields()[0]->Value());
+        set("UnitPer", crop->Fields()[1]->Value());
+    }
+}
+
 // One row per delivered load: the per-area records of a load summed into the row of its first record, the others
 // dropped; on a job of several areas the load's area rows take the load's new key.
 void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
@@ -714,6 +749,7 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                            QStringLiteral("PastureRecsDetWork"), QStringLiteral("SpeciesID"));
         }
         for (Q->First(); kind != rcPasture && !Q->Eof(); Q->Next()) {
+            bool rowLoaded = false;
             if (!ItemAlreadyLoaded(E, keys, loaded, Q)) {
                 const double cost = FloatOf(Q, "Cost");
                 const double rate = Global::SafeDivide(FloatOf(Q, "Quantity"), FloatOf(Q, "Area"));
@@ -730,18 +766,11 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                     }
                     if (kind == rcHarvest)
                         LoadHarvRow(Q, E, loadKeys);
-                    else if (IsHarvestOther(kind) && IntOf(Q, "PackID") > 0) {
-                        // The page shows packages; the record keeps the crop's unit.
-                        const double m = PackMultiples(IntOf(Q, "PackID"));
-                        E->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(FloatOf(Q, "TotUnits") / m);
-                        E->FieldByName(QStringLiteral("UnitPrice"))->SetAsFloat(FloatOf(Q, "UnitPrice") * m);
-                    }
                     if (IsHarvestOther(kind))
-                        if (TField *f = E->FindField(QStringLiteral("Income")))
-                            f->SetAsFloat(E->FieldByName(QStringLiteral("TotUnits"))->AsFloat() *
-                                          E->FieldByName(QStringLiteral("UnitPrice"))->AsFloat());
+                        LoadHarvOtherRow(Q, E);
                     E->Post();
                     loaded.append(KeyValues(Q, keys));
+                    rowLoaded = true;
                     if (kind == rcSowing)
                         LoadSeedDressings(IntOf(Q, "SeedDressingsKey"));
                 } catch (const std::exception &e) {
@@ -764,7 +793,9 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                     CopyRowsToWork(QStringLiteral("SELECT * FROM ChemRecsBatch WHERE BatchID = %1").arg(batch),
                                    QStringLiteral("ChemRecsBatchWork"));
             }
-            if (kind == rcHarvest || kind == 11 || kind == 12 || kind == 13) {
+            // A delivery needs every record's readings (the loads are summed later); a hay, fodder or straw row only
+            // those of the record it was loaded from, the other areas' being copies.
+            if (kind == rcHarvest || (IsHarvestOther(kind) && rowLoaded)) {
                 if (const int key = IntOf(Q, "HarvRecsKey");
                     key >= 1 &&
                     dbUtil::GetSQLIntegerEx(

@@ -468,6 +468,14 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                                                      dbUtil::CurrentWorkAlias, 0);
                 if (TField *f = q->FindField(QStringLiteral("PackID")); f && !q->IsEmpty())
                     d.CostPackID = f->AsInteger();
+            } else if (p.Page.RecsID == rcFodder || p.Page.RecsID == rcHay || p.Page.RecsID == rcStraw) {
+                // The quantity the cost pages share by, as the page hands it on when left.
+                d.HarvestUnits = dbUtil::GetSQLFloat(QStringLiteral("SELECT Sum(TotUnits) FROM HarvRecsOtherWork"),
+                                                     dbUtil::CurrentWorkAlias, 0);
+                if (TField *f = q->FindField(QStringLiteral("PackID")); f && !q->IsEmpty() && f->AsInteger() > 0)
+                    d.CostPackID = f->AsInteger();
+                else if (!q->IsEmpty())
+                    d.CostUnitID = 3;
             } else if ((p.Page.RecsID == rcManual || p.Page.RecsID == rcMachinery) && !q->IsEmpty()) {
                 const bool machinery = p.Page.RecsID == rcMachinery;
                 if (TField *f = q->FindField(QStringLiteral("MachOpID")); f && machinery)

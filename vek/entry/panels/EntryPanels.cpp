@@ -5,6 +5,7 @@
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/FertPanel.h"
+#include "vek/entry/panels/HarvOtherPanel.h"
 #include "vek/entry/panels/HarvPanel.h"
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
@@ -21,6 +22,9 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(9, [] { return new TManuPanelForm; });
     PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });
     PadWizard::RegisterPageFactory(14, [] { return new THarvPanelForm; });
+    for (int activity :
+         {THarvOtherPanelForm::StrawActivity, THarvOtherPanelForm::FodderActivity, THarvOtherPanelForm::HayActivity})
+        PadWizard::RegisterPageFactory(activity, [activity] { return new THarvOtherPanelForm(activity); });
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });

@@ -18,6 +18,7 @@
 #include "vek/entry/PickHarvMon.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/entry/RecordTable.h"
+#include "vek/entry/panels/HarvOtherPanel.h"
 #include "vek/entry/panels/PickHarvMonForm.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 #include "vek/records/AreaInfo.h"
@@ -108,11 +109,7 @@ void THarvPanelForm::WireFields()
     q->FieldByName(QStringLiteral("TotalValue"))->OnChange = [this](TField *) { TotalValueChange(); };
     q->FieldByName(QStringLiteral("PackID"))->OnChange = [this](TField *) { PackIDChange(); };
     q->FieldByName(QStringLiteral("AvgUnitsPerHa"))->OnChange = [this](TField *) { YieldChange(); };
-    q->FieldByName(QStringLiteral("TotUnits"))->OnGetText = [this](TField *Field, QString &Text, bool Display) {
-        Text = Display ? SysUtils::FormatFloat(QStringLiteral("#########0.##"), Field->AsFloat()) + QLatin1Char(' ') +
-                             UnitText()
-                       : Field->AsString();
-    };
+    HarvOtherPanel::ShowWithUnit(q->FieldByName(QStringLiteral("TotUnits")), [this] { return UnitText(); });
     q->OnNewRecord = [this](TDataSet *DataSet) {
         if (FBaseNewRecord)
             FBaseNewRecord(DataSet);
