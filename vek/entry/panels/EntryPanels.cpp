@@ -6,6 +6,7 @@
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/HarvPanel.h"
+#include "vek/entry/panels/IrriPanel.h"
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
@@ -14,11 +15,18 @@
 
 namespace EntryPanels {
 
+TOpenScreen &OpenScreen()
+{
+    static TOpenScreen open;
+    return open;
+}
+
 void RegisterEntryPanels()
 {
     PadWizard::RegisterPageFactory(3, [] { return new TChemPanelForm; });
     PadWizard::RegisterPageFactory(7, [] { return new TFertPanelForm; });
     PadWizard::RegisterPageFactory(9, [] { return new TManuPanelForm; });
+    PadWizard::RegisterPageFactory(11, [] { return new TIrriPanelForm; });
     PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });
     PadWizard::RegisterPageFactory(14, [] { return new THarvPanelForm; });
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
