@@ -2,10 +2,14 @@
 // depth and cost of sources costed per hour and per output, depth pumps, metric and imperial clients, rows without a
 // source, the save by worked area and the job editor's loading of the saved job.
 #include "tests/vek/entry/HarvestJobFixture.h"
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/db/AreaWhere.h"
+#include "vek/db/Version.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Units.h"
@@ -23,7 +27,7 @@ namespace CF = CroppingFixture;
 namespace {
 
 const QString Work = QStringLiteral("VekWorkLocal");
-constexpr int Bore = 71, River = 72, Depth = 73, Well = 74;
+constexpr int Bore = 71, River = 72, Depth = 73, Well = 74, Emitters = 75, Valve = 81;
 
 class TProbeIrriPage : public TIrriPanelForm {
 public:
@@ -49,16 +53,23 @@ protected:
         Units::RefreshUnitsList();
         // A bore of 40 kL an hour at 12.50 an hour, a river pump of 30 kL an hour at 0.40 a kL, a depth pump of 5 mm
         // an hour, a well of gallons at 0.001 a gallon.
-        ExecValues(
-            QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES "
-                           "(1, 71, 'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4), "
-                           "(1, 73, 'Sprinkler', 31, 5, 'H', 10), (1, 74, 'Well', 24, 67885.71367, 'O', 0.001)"));
+        ExecValues(QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES "
+                                  "(1, 71, 'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4), "
+                                  "(1, 73, 'Sprinkler', 31, 5, 'H', 10), (1, 74, 'Well', 24, 67885.71367, 'O', 0.001), "
+                                  "(1, 75, 'Emitters', 6, 2, 'O', 0.5)"));
+        // Emitters of 4 L an hour: 1000 on the first paddock, 500 of 2 L on the second.
+        Exec(QStringLiteral("UPDATE PdkStats SET EmitterOutput = 4, TotalEmmitters = 1000 WHERE PdkID = %1")
+                 .arg(CF::PdkTop));
+        Exec(QStringLiteral("UPDATE PdkStats SET EmitterOutput = 2, TotalEmmitters = 500 WHERE PdkID = %1")
+                 .arg(CF::PdkCreek));
         TWizardData &d = WizardData();
         d.TheDate = 45453;
         d.JobNo = Formulae::GetNextPrimaryID();
     }
     void TearDown() override
     {
+        AreaInfo::IrrigationInUse = false;
+        Version::Flags().Horticulture = false;
         Units::DestroyUnitsList();
         Units::UseMetricUnits = m_Metric;
         THarvestJobFixture::TearDown();
@@ -231,6 +242,120 @@ TEST_F(IrriJobTest, AnImperialClientWorksInGallonsAndPoints)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, UnitID, AppRate, TotCst FROM IrriRecs WHERE JobNo = %1")
                             .arg(WizardData().JobNo)),
               QStringList{"10|24|100|271.54"});
+}
+
+class IrriEmitterTest : public IrriJobTest {
+protected:
+    void SetUp() override
+    {
+        IrriJobTest::SetUp();
+        AreaInfo::IrrigationInUse = true;
+        Version::Flags().Horticulture = true;
+        SettingsStoreFixture::Use();
+        ConfigFiler::SetConfigBoolean(3, QStringLiteral("UseEmitter"), true);
+    }
+    void TearDown() override
+    {
+        ConfigFiler::SetConfigBoolean(3, QStringLiteral("UseEmitter"), false);
+        SettingsStoreFixture::Release();
+        IrriJobTest::TearDown();
+    }
+};
+
+// One area: the "Emitters" row starts by itself with the area's 1000 emitters of 4 L an hour; 5 hours give 20 kL at
+// 0.50 a kL. Several areas: each area's own emitters, the columns per area read "Various" and each record carries
+// its area's output and its share of the cost by output.
+TEST_F(IrriEmitterTest, EmittersOfOneAreaAndOfSeveral)
+{
+    AddArea(CF::PdkTop, QStringLiteral("Top"), 40, 40);
+    {
+        TProbeIrriPage page;
+        page.PanelNew();
+        page.PanelEntry();
+        TovQuery *rows = page.NewRecs.get();
+        ASSERT_TRUE(Global::IsEditOrInsert(rows));
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("PumpID"))->AsInteger(), Emitters);
+        EXPECT_TRUE(rows->FieldByName(QStringLiteral("PumpID"))->ReadOnly());
+        EXPECT_DOUBLE_EQ(Value(rows, "Output"), 4000);
+        EXPECT_DOUBLE_EQ(page.TotalEmitters, 1000);
+        rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(5);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotOp"), 20000);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotCst"), 10);
+        EXPECT_DOUBLE_EQ(Value(rows, "AppRate"), 0.05);
+        EXPECT_DOUBLE_EQ(Value(rows, "EmitterTotOp"), 20);
+        rows->Post();
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty()) {
+            page.resize(980, 260);
+            page.grab().save(dir + QStringLiteral("/irrigation-emitters.png"));
+        }
+    }
+    AddArea(CF::PdkCreek, QStringLiteral("Creek"), 10, 10);
+    TProbeIrriPage page;
+    page.PanelNew();
+    page.PanelEntry();
+    TovQuery *rows = page.NewRecs.get();
+    EXPECT_TRUE(page.IsEmitterPerArea());
+    rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(5);
+    EXPECT_DOUBLE_EQ(Value(rows, "TotOp"), 25000);
+    EXPECT_DOUBLE_EQ(Value(rows, "TotCst"), 12.5);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("AppRate"))->DisplayText(), QStringLiteral("Various"));
+    rows->Post();
+    page.SaveRecords();
+    // 20 kL over 40 units and 5 kL over 10: 0.05 mm each; the cost 4 to 1.
+    EXPECT_EQ(Records(), (QStringList{"10|40|75|5|6|4|20000|0.05|10", "11|10|75|5|6|2|5000|0.05|2.5"}));
+}
+
+// Valve mode: a row per valve of the job's areas with the emitters of its paddocks (300 and 100 of 4 L an hour),
+// held in MegaLitres and saved in Litres shared by emitters; a valve gone is noted once.
+TEST_F(IrriJobTest, ValveRowsAreSharedByTheEmittersOfTheirPaddocks)
+{
+    ExecValues(QStringLiteral("INSERT INTO Valves (ClientID, ValveID, Valve, PumpID) VALUES (1, 81, 'V1', 71)"));
+    ExecValues(QStringLiteral("INSERT INTO ValvePdks (ClientID, ValveID, PdkID, Emmiters) VALUES (1, 81, %1, 300), "
+                              "(1, 81, %2, 100)")
+                   .arg(CF::PdkTop)
+                   .arg(CF::PdkCreek));
+    Exec(QStringLiteral("UPDATE PdkStats SET EmitterOutput = 4"));
+    TwoAreas();
+    TWizardData &d = WizardData();
+    for (int i = 0; i < 2; ++i)
+        d.AreaList->Items(i)->ValveID = Valve;
+    d.ValveIrrigation = true;
+    TProbeIrriPage page;
+    page.PanelNew();
+    page.PanelEntry();
+    page.PanelEntry();
+    TovQuery *rows = page.NewRecs.get();
+    ASSERT_EQ(rows->RecordCount(), 1);
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT ValveID, PumpID, UnitID, Output, TotalValveEmmiters, TotalValveArea FROM "
+                                 "IrriRecsWork"),
+                  true),
+        QStringList{"81|71|8|0.0016|400|40"});
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    rows->Edit();
+    rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(10);
+    EXPECT_DOUBLE_EQ(Value(rows, "TotOp"), 0.016);
+    EXPECT_DOUBLE_EQ(Value(rows, "AppRate"), 0.04);
+    EXPECT_DOUBLE_EQ(Value(rows, "TotCst"), 125);
+    EXPECT_DOUBLE_EQ(Value(rows, "CostHa"), 3.13);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Output"))->DisplayText(), QStringLiteral("1600 L / Hr"));
+    rows->Post();
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty()) {
+        page.resize(980, 260);
+        page.grab().save(dir + QStringLiteral("/irrigation-valves.png"));
+    }
+    page.SaveRecords();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT PdkID, ValveID, UnitID, Output, TotOp, TotCst FROM IrriRecs WHERE "
+                                       "JobNo = %1 ORDER BY PdkID")
+                            .arg(d.JobNo)),
+              (QStringList{"10|81|6|1600|12000|93.75", "11|81|6|1600|4000|31.25"}));
+    // A valve that no longer exists: its row goes and the note shows once.
+    d.AreaList->Items(1)->ValveID = 99;
+    page.PanelEntry();
+    page.PanelEntry();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages.first().Text.startsWith(QLatin1String(
+        "VEK has found that one or more Valves, previously recorded for this activity, no longer exist.")));
 }
 
 } // namespace

@@ -657,8 +657,7 @@ void TIrriPanelForm::StartEmittersRow()
     for (PumpList->First(); !PumpList->Eof(); PumpList->Next())
         if (PumpList->FieldByName(QStringLiteral("Pump"))->AsString().compare(EmittersPump, Qt::CaseInsensitive) == 0) {
             NewRecs->Append();
-            NewRecs->FieldByName(QStringLiteral("PumpID"))
-                ->SetAsInteger(PumpList->FieldByName(QStringLiteral("PumpID"))->AsInteger());
+            Put("PumpID", PumpList->FieldByName(QStringLiteral("PumpID"))->AsInteger());
             return;
         }
 }
