@@ -7,6 +7,7 @@
 #include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/HarvPanel.h"
 #include "vek/entry/panels/IrriPanel.h"
+#include "vek/entry/panels/PastureMonitoring.h"
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
@@ -31,6 +32,7 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(14, [] { return new THarvPanelForm; });
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
+    PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
     AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
