@@ -278,6 +278,9 @@ void Connect()
         return true;
     });
     EntryPanels::RegisterEntryPanels();
+    EntryPanels::OpenScreen() = [](const QString &What, const QString &Creator, const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
+    };
     // The job editor answers the entry pages while it hosts them; its notes go through the notes editor.
     PadEditRecs::Register();
     PadEditRecs::Services().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {

@@ -15,6 +15,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/entry/ChemPost.h"
 #include "vek/entry/HarvPanelCalc.h"
+#include "vek/entry/IrriCalc.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/entry/RecordTable.h"
@@ -51,6 +52,7 @@ const TKind Fert{7, 5, "FertRecs", "F", "FertPanelPost"};
 const TKind Sund{16, 14, "SundRecs", "", "Sundry Panel Post"};
 const TKind Mach{12, 10, "MachRecs", "W", "TMachPanelForm.ovWizardPanel1Post()"};
 const TKind Manu{9, 6, "ManuRecs", "M", "Manual Task Panel Post"};
+const TKind Irri{11, 4, "IrriRecs", "", "TIrriPanelForm.ovWizardPanel1Post()"};
 const TKind Pasture{27, 20, "PastureRecsDet", "", "PastureMonitoringForm.Post"};
 const TKind Crop{CropPost::SowingActivity, CropPost::SowingRecsID, "CropRecs", "S",
                  "TCropPanelForm.ovWizardPanel1Post()"};
@@ -274,6 +276,74 @@ bool PostSundRecsData(TDataSet *Rows, const TJobNoForArea &JobNoForArea)
             PadWizGlobals::SaveAreaMapDataLinks(Sund.RecsID, linkID, Area);
             if (required && CopiesBatchRows(Area, !IsSpaceOrEmpty(TextOf(Rows, "BatchNo"))))
                 PadGlobals::InsertBatchRecs(IntOf(Rows, "BatchID"), batchID);
+        }
+    });
+}
+
+bool PostIrriRecsData(TDataSet *Rows, const TIrriPostState &State, const TJobNoForArea &JobNoForArea)
+{
+    TRecordTable records(QLatin1String(Irri.Table));
+    const TWizardData &d = WizardData();
+    const auto emitters = [&](const TAreaInfo *Only) {
+        return IrriCalc::SumEmitterOutput(*d.AreaList, Only, FloatOf(Rows, "Hours"), IntOf(Rows, "UnitID"),
+                                          State.PumpOutput);
+    };
+    return RunPerArea(Irri, Rows, records, [&](int Index, const TAreaInfo &Area, double Share) {
+        if (State.ValveMode && Area.ValveID < 1)
+            return;
+        const int job = JobNoOf(JobNoForArea, Index);
+        TDataSet *rec = records.DataSet;
+        for (Rows->First(); !Rows->Eof(); Rows->Next()) {
+            if (IntOf(Rows, "PumpID") <= 0)
+                continue;
+            double f = Share;
+            if (State.ValveMode) {
+                if (IntOf(Rows, "ValveID") != Area.ValveID)
+                    continue;
+                f = Global::SafeDivide(Area.Emitters, FloatOf(Rows, "TotalValveEmmiters"));
+                if (f == 0)
+                    f = 1;
+            }
+            const int linkID = PadWizGlobals::GetDataLinkIDForArea(Irri.RecsID, Area);
+            StartRecord(rec, Area, job);
+            const int unit = IntOf(Rows, "UnitID");
+            double output = FloatOf(Rows, "Output"), total = FloatOf(Rows, "TotOp") * f;
+            double depth = FloatOf(Rows, "AppRate"), cost = FloatOf(Rows, "TotCst") * f;
+            if (State.EmitterPerArea) {
+                const IrriCalc::TEmitterOutput own = emitters(&Area);
+                const IrriCalc::TEmitterOutput all = emitters(nullptr);
+                output = own.PerEmitter;
+                total = own.Total;
+                depth = IrriCalc::CalcAppliedDepth(IntOf(Rows, "PumpID"), unit, Area.WorkedArea, own.Total);
+                double g = 1;
+                if (all.Total > 0)
+                    g = own.Total / all.Total;
+                if (!(g > 0))
+                    g = 1;
+                cost = FloatOf(Rows, "TotCst") > 0 ? FloatOf(Rows, "TotCst") * g : 0;
+            }
+            int storedUnit = unit;
+            if (State.ValveMode) {
+                int entry = 0, display = 0;
+                double entryScale = 1, displayScale = 1;
+                PadWizGlobals::GetIrrigationUnitConversion(false, entry, entryScale, displayScale, display);
+                output = Units::UnitConvert(entry, display, output);
+                total = Units::UnitConvert(entry, display, total);
+                storedUnit = display;
+                rec->FieldByName(QStringLiteral("ValveID"))->SetAsInteger(IntOf(Rows, "ValveID"));
+            }
+            rec->FieldByName(QStringLiteral("PumpID"))->SetAsInteger(IntOf(Rows, "PumpID"));
+            rec->FieldByName(QStringLiteral("Hours"))->SetAsFloat(FloatOf(Rows, "Hours"));
+            rec->FieldByName(QStringLiteral("UnitID"))->SetAsInteger(storedUnit);
+            rec->FieldByName(QStringLiteral("Output"))->SetAsFloat(output);
+            rec->FieldByName(QStringLiteral("TotOp"))->SetAsFloat(total);
+            rec->FieldByName(QStringLiteral("AppRate"))->SetAsFloat(depth);
+            rec->FieldByName(QStringLiteral("TotCst"))->SetAsFloat(cost);
+            rec->FieldByName(QStringLiteral("Applied"))->SetAsBoolean(IntOf(Rows, "Applied") != 0);
+            if (linkID > 0)
+                rec->FieldByName(QStringLiteral("MapId"))->SetAsInteger(linkID);
+            rec->Post();
+            PadWizGlobals::SaveAreaMapDataLinks(Irri.RecsID, linkID, Area);
         }
     });
 }

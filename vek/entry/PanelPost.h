@@ -1,5 +1,5 @@
 #pragma once
-// The record writers of the fertiliser, sundries, machinery, manual task and pasture pages. They share one
+// The record writers of the fertiliser, sundries, irrigation, machinery, manual task and pasture pages. They share one
 // per-area pattern: for each area of the job, under the area's job number, every entry row becomes a record
 // carrying the area's share of the row (the area's worked area over the job's worked area), with a new URI, the
 // plan mode's PABRID, the map links of the area, the batch or labour rows copied under new keys; the entry season's
@@ -35,6 +35,20 @@ bool PostFertRecsData(TDataSet *Rows, const PadWizGlobals::TYearPercents &CostAl
 // Sundry rows (fields of SundRecsWork) as SundRecs: quantities and costs by the area's share, unrounded, no split
 // over seasons.
 bool PostSundRecsData(TDataSet *Rows, const TJobNoForArea &JobNoForArea = {});
+
+// What the irrigation page hands its writer besides the rows.
+struct TIrriPostState {
+    // Emitter mode over several areas: each area gets its own emitters' output and its share of the cost by it.
+    bool EmitterPerArea = false;
+    // Valve mode: a row per valve, each area its valve's rows shared by its emitters; volumes entered in the
+    // irrigation entry unit are stored in the display unit.
+    bool ValveMode = false;
+    // The output per hour of an emitter of no recorded output.
+    double PumpOutput = 0;
+};
+// Irrigation rows (fields of IrriRecsWork) as IrriRecs, one per row and area: the area's share of the job's output
+// and cost by its worked area, the depth and output per hour copied. False after an error.
+bool PostIrriRecsData(TDataSet *Rows, const TIrriPostState &State, const TJobNoForArea &JobNoForArea = {});
 
 // The pasture quality record (fields of PastureRecsWork; its first row) as one PastureRecs record per area, with the
 // paddock's size as its area, and every species row (PastureRecsDetWork) as PastureRecsDet under the area's number.

@@ -710,6 +710,52 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
                                            "(HarvQtyPerAreaKey NOT IN (SELECT HarvQtyPerAreaKey FROM HarvRecsWork))"));
 }
 
+// One row per water source (per source and valve in valve mode) with the job's totals: the hours and depth of the
+// longest record, the summed output and cost; in valve mode the output in the valve rows' entry unit.
+void LoadIrriTotals(int JobNo, bool ValveMode)
+{
+    int entryUnit = 0, storedUnit = 0;
+    double entryScale = 1, storedScale = 1;
+    PadWizGlobals::GetIrrigationUnitConversion(true, storedUnit, storedScale, entryScale, entryUnit);
+    const QString groups = ValveMode ? QStringLiteral("PumpID, ValveID") : QStringLiteral("PumpID");
+    std::unique_ptr<TovQuery> sums = Main(
+        QStringLiteral("SELECT %2, Max(IIf(Hours > 0, Hours, 0)) AS TotHrs, Sum(TotOp) AS TotOut, Sum(TotCst) AS "
+                       "TotalCost, Max(UnitID) AS Units, Max(AppRate) AS Totalmm, First(URI) AS FirstURI FROM IrriRecs "
+                       "WHERE JobNo = %1 GROUP BY %2")
+            .arg(JobNo)
+            .arg(groups));
+    const auto condition = [](TField *F, const char *Name) {
+        return F->IsNull() ? QStringLiteral("%1 IS NULL").arg(QLatin1String(Name))
+                           : QStringLiteral("%1 = %2").arg(QLatin1String(Name)).arg(F->AsInteger());
+    };
+    for (sums->First(); !sums->Eof(); sums->Next()) {
+        QString where = condition(sums->FieldByName(QStringLiteral("PumpID")), "PumpID");
+        if (ValveMode)
+            where += QStringLiteral(" AND ") + condition(sums->FieldByName(QStringLiteral("ValveID")), "ValveID");
+        const double hours = sums->FieldByName(QStringLiteral("TotHrs"))->AsFloat();
+        double total = sums->FieldByName(QStringLiteral("TotOut"))->AsFloat();
+        int unit = sums->FieldByName(QStringLiteral("Units"))->AsInteger();
+        if (ValveMode && unit > 0) {
+            total = Units::UnitConvert(unit, entryUnit, total);
+            unit = entryUnit;
+        }
+        dbUtil::ExecBoundSQL(
+            QStringLiteral("UPDATE IrriRecsWork SET Hours = :h, TotOp = :t, AppRatePerHour = :r, OutPut = :o, TotCst "
+                           "= :c, UnitID = :u WHERE (%1)")
+                .arg(where),
+            {{QStringLiteral("h"), hours},
+             {QStringLiteral("t"), total},
+             {QStringLiteral("r"), Global::SafeDivide(sums->FieldByName(QStringLiteral("Totalmm"))->AsFloat(), hours)},
+             {QStringLiteral("o"), Global::SafeDivide(total, hours)},
+             {QStringLiteral("c"), sums->FieldByName(QStringLiteral("TotalCost"))->AsFloat()},
+             {QStringLiteral("u"), unit}},
+            dbUtil::CurrentWorkAlias);
+        dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM IrriRecsWork WHERE (URI <> :u) AND (%1)").arg(where),
+                             {{QStringLiteral("u"), sums->FieldByName(QStringLiteral("FirstURI"))->AsString()}},
+                             dbUtil::CurrentWorkAlias);
+    }
+}
+
 } // namespace
 
 void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobals::TYearPercents &CostAllocation,
@@ -847,6 +893,8 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                     QStringLiteral("UPDATE ChemRecsWork SET AmountToDeductFromInventory = %1 WHERE ConID = %2")
                         .arg(dbUtil::FloatToSQL(sums->Fields()[1]->AsFloat()))
                         .arg(sums->Fields()[0]->AsInteger()));
+    } else if (kind == rcIrrigation) {
+        LoadIrriTotals(job, d.ValveIrrigation);
     } else if (kind == rcHarvest) {
         LoadHarvTotals(job, loadKeys);
     } else if (kind == rcSundries) {

@@ -7,6 +7,8 @@
 #include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/HarvOtherPanel.h"
 #include "vek/entry/panels/HarvPanel.h"
+#include "vek/entry/panels/IrriPanel.h"
+#include "vek/entry/panels/PastureMonitoring.h"
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
@@ -15,11 +17,18 @@
 
 namespace EntryPanels {
 
+TOpenScreen &OpenScreen()
+{
+    static TOpenScreen open;
+    return open;
+}
+
 void RegisterEntryPanels()
 {
     PadWizard::RegisterPageFactory(3, [] { return new TChemPanelForm; });
     PadWizard::RegisterPageFactory(7, [] { return new TFertPanelForm; });
     PadWizard::RegisterPageFactory(9, [] { return new TManuPanelForm; });
+    PadWizard::RegisterPageFactory(11, [] { return new TIrriPanelForm; });
     PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });
     PadWizard::RegisterPageFactory(14, [] { return new THarvPanelForm; });
     for (int activity :
@@ -27,6 +36,7 @@ void RegisterEntryPanels()
         PadWizard::RegisterPageFactory(activity, [activity] { return new THarvOtherPanelForm(activity); });
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
+    PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
     AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;

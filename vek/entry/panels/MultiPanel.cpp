@@ -850,6 +850,12 @@ void TMultiPanelForm::ShowEntryFields(const QList<QPair<const char *, QString>> 
     }
 }
 
+void TMultiPanelForm::AddEntryRowCount(int Count)
+{
+    AddEntryRows(Count);
+    UpdateFinishState();
+}
+
 bool TMultiPanelForm::EditorLoading()
 {
     return Loading();

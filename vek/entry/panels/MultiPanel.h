@@ -156,6 +156,8 @@ protected:
     // The job editor is loading a job into its pages: handlers leave the loaded values alone.
     static bool EditorLoading();
     bool eventFilter(QObject *Watched, QEvent *Event) override;
+    // Rows of the page outside the entry rows (a page's own record) counted for the job and the Finish button.
+    void AddEntryRowCount(int Count);
     // Frees the page's controls while the data sources they show still exist; each page's destructor calls it
     // before its own sources go.
     void FreeControls();
