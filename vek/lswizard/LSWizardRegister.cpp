@@ -5,6 +5,7 @@
 #include "vek/lswizard/LSWizard.h"
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
+#include "vek/lswizard/OpenGatesPage.h"
 #include "vek/lswizard/QuickNumbersPage.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
@@ -22,6 +23,7 @@ void Register()
         return new TDeathsQAForm;
     });
     RegisterPageFactory(126, [] { return new TEstDeathsFrm; });
+    RegisterPageFactory(118, [] { return new TOpenGatesFrm; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {

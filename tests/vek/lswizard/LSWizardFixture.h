@@ -106,6 +106,7 @@ protected:
         LSWizard::UnregisterPageFactory(100);
         LSWizard::UnregisterPageFactory(103);
         LSWizard::UnregisterPageFactory(126);
+        LSWizard::UnregisterPageFactory(118);
         MapMobMoves::SetMovementsDialog(nullptr);
         ConfigFiler::FinaliseConfigFiler();
         ConfigFiler::SetConfigUserName(QString(), false);
