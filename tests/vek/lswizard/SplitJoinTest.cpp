@@ -302,3 +302,138 @@ TEST_F(SplitJoin, ASplitThroughTheWizardIntoANewMobAndAnExistingOne)
     EXPECT_EQ(DiaryLines(QStringLiteral("movrecs")), QStringList{});
     ExpectRebuildKeepsStocking();
 }
+
+TEST_F(SplitJoin, AJoinTakesEveryHeadOfItsSourcesIntoOneMob)
+{
+    const bool saved = Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
+        [&] {
+            TSplitsForm *p = PageOnRiverbend();
+            ASSERT_TRUE(p);
+            ASSERT_TRUE(p->MarkSource(MobEwes, PdkTop));
+            ASSERT_TRUE(p->MarkSource(MobRams, PdkTop));
+            // The number of a join is the sources' total, not typed.
+            EXPECT_TRUE(p->Field("Tally")->ReadOnly());
+            AddLine(p, MobWethers, 0, PdkFlat);
+            EXPECT_EQ(p->Field("Tally")->AsInteger(), 100);
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            // A second destination mob is refused from the picker and on insert.
+            Shell.Messages.clear();
+            p->tbToMobs->Edit();
+            PickMobID = MobHoggets;
+            EXPECT_THROW(p->edtMobCodeCustomDlg(), EAbort);
+            EXPECT_EQ(p->Field("MobID")->AsInteger(), MobWethers);
+            p->tbToMobs->Cancel();
+            // From the line of the one mob a new line may start; from that line without a mob, no further one.
+            p->tbToMobs->Append();
+            EXPECT_EQ(p->Field("MobID")->AsInteger(), -1);
+            EXPECT_THROW(p->tbToMobs->Append(), EAbort);
+            // The line left (posted before the refused insert) is deleted again.
+            p->tbToMobs->Cancel();
+            p->tbToMobs->Last();
+            EXPECT_EQ(p->Field("MobID")->AsInteger(), -1);
+            p->tbToMobs->Delete();
+            EXPECT_EQ(p->tbToMobs->RecordCount(), 1);
+            ASSERT_EQ(Shell.Messages.size(), 2);
+            for (const auto &m : Shell.Messages)
+                EXPECT_EQ(m.Text, QStringLiteral("You cannot join several mobs into more than one mob"));
+            // A source taken off the join: the line keeps its number, too many for the one left.
+            ASSERT_TRUE(p->MarkSource(MobRams, PdkTop, false));
+            EXPECT_FALSE(p->Field("Tally")->ReadOnly());
+            EXPECT_FALSE(WizardForm->Commit->isEnabled());
+            ASSERT_TRUE(p->MarkSource(MobRams, PdkTop));
+            EXPECT_TRUE(WizardForm->Commit->isEnabled());
+            Shot(WizardForm, QStringLiteral("ls_join.png"));
+            WizardForm->Commit->click();
+        },
+        [] { EXPECT_EQ(WizardForm->CurrentPosition, 0); },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const QString d20 = QStringLiteral("20/07/2024");
+    EXPECT_EQ(Splits(), (QStringList{QStringLiteral("-1|102|10|103|11|50|50|N-22-003-01B mob|%1").arg(d20),
+                                     QStringLiteral("-1|101|10|103|11|50|50|N-22-003-01B mob|%1").arg(d20)}));
+    // Both sources emptied, the wethers 150 head on the flat.
+    EXPECT_EQ(DayStocking(), (QStringList{QStringLiteral("101|10|50|Rams|#|0|1.5|0|-1|False"),
+                                          QStringLiteral("101|10|0|Rams|#|0|1.5|0|10|False"),
+                                          QStringLiteral("102|10|50|Ewes|#|0|1.5|0|-1|False"),
+                                          QStringLiteral("102|10|0|Ewes|#|0|1.5|0|10|False"),
+                                          QStringLiteral("103|11|50|Wethers|#|0|1.5|0|-1|False"),
+                                          QStringLiteral("103|11|150|N-22-003-01B mob|#|0|1.5|0|10|True")}));
+    ExpectRebuildKeepsStocking();
+}
+
+TEST_F(SplitJoin, AnEditedSplitIsRewrittenUnderItsNumberAndAFaultHalfWayRollsBack)
+{
+    int job = 0;
+    ASSERT_TRUE(Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
+        [&] {
+            TSplitsForm *p = PageOnRiverbend();
+            ASSERT_TRUE(p);
+            ASSERT_TRUE(p->MarkSource(MobEwes, PdkTop));
+            AddLine(p, MobHoggets, 20, PdkRidge);
+            AddLine(p, MobWethers, 15, PdkFlat);
+            // The second destination's split row fails: nothing of the job stays, the lines stay as typed.
+            const QStringList before = Everything();
+            Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON LS_Splits WHEN NEW.GoneToMobID = %1 "
+                               "BEGIN SELECT RAISE(ABORT, 'injected fault'); END")
+                    .arg(MobWethers));
+            Shell.Traps.clear();
+            WizardForm->Commit->click();
+            Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+            EXPECT_EQ(Page<TSplitsForm>(), p);
+            ASSERT_FALSE(Shell.Traps.isEmpty());
+            EXPECT_EQ(Shell.Traps[0].Routine,
+                      QStringLiteral("Error occurred in Mob Splits Post... data not saved, please report"));
+            EXPECT_EQ(Everything(), before);
+            EXPECT_EQ(p->tbToMobs->RecordCount(), 2);
+            EXPECT_EQ(p->MarkedSources().size(), 1);
+            Shell.Traps.clear();
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Splits")).toInt(); },
+    }));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(Splits().size(), 2);
+
+    const bool edited =
+        Edit(job, {[] {
+                       TFirstPage *f = First();
+                       ASSERT_TRUE(f);
+                       EXPECT_FALSE(f->lbActivity->isEnabled());
+                       EXPECT_EQ(f->lbActivity->currentItem()->text(), QStringLiteral("Split and Join"));
+                       WizardForm->Next->click();
+                   },
+                   [&] {
+                       auto *p = Page<TSplitsForm>();
+                       ASSERT_TRUE(p);
+                       ASSERT_EQ(p->MarkedSources().size(), 1);
+                       EXPECT_EQ(p->MarkedSources()[0]->MobID, MobEwes);
+                       ASSERT_EQ(p->tbToMobs->RecordCount(), 2);
+                       p->tbToMobs->First();
+                       EXPECT_EQ(p->Field("MobID")->AsInteger(), MobHoggets);
+                       EXPECT_EQ(p->Field("Tally")->AsInteger(), 20);
+                       EXPECT_EQ(p->Field("DestinationPdkID")->AsInteger(), PdkRidge);
+                       p->tbToMobs->Edit();
+                       p->Field("Tally")->SetAsInteger(25);
+                       p->tbToMobs->Post();
+                       EXPECT_TRUE(WizardForm->Commit->isEnabled());
+                       WizardForm->Commit->click();
+                   }});
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, GoneToMobID, Tally FROM LS_Splits ORDER BY AutoRecID")),
+              (QStringList{QStringLiteral("%1|%2|25").arg(job).arg(MobHoggets),
+                           QStringLiteral("%1|%2|15").arg(job).arg(MobWethers)}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MobID, PdkID, Tally FROM LS_StkdPdks WHERE [Current] <> 0 AND MobID IN "
+                                       "(%1, %2, %3) ORDER BY MobID")
+                            .arg(MobEwes)
+                            .arg(MobWethers)
+                            .arg(MobHoggets)),
+              (QStringList{QStringLiteral("%1|%2|10").arg(MobEwes).arg(PdkTop),
+                           QStringLiteral("%1|%2|65").arg(MobWethers).arg(PdkFlat),
+                           QStringLiteral("%1|%2|25").arg(MobHoggets).arg(PdkRidge)}));
+    ExpectRebuildKeepsStocking();
+}
