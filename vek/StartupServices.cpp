@@ -45,6 +45,7 @@
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/lswizard/SplitsPage.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/OVTypes.h"
@@ -266,6 +267,16 @@ void Connect()
         options.AtSequence = R.Sequence;
         options.AtDate = R.AtDate;
         return LSNewMobForm::SelectMobCodes(Chosen, options, true);
+    });
+    // The split page chooses or creates each destination mob with the one-mob picker.
+    LSWizard::SetMobPicker([](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
+        TMobPickerOptions options;
+        options.Category = R.Category;
+        options.OperationID = R.OperationID;
+        options.AtSequence = R.Sequence;
+        options.AtDate = R.AtDate;
+        options.PresetMob = R.PresetMob;
+        return LSNewMobForm::SelectOrCreateMob(Mob, options);
     });
     LSWizard::SetNotesEditor([](QStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
         TStringList lines;

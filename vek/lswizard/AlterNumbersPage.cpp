@@ -33,15 +33,6 @@ namespace {
 
 const QString kNA = QStringLiteral("N/A");
 
-// The configured farm word cut to four characters, a full stop marking the cut.
-QString ShortFarmWord()
-{
-    QString w = Global::FarmPaddockTerms().Farm;
-    if (w.isEmpty())
-        w = QStringLiteral("Farm");
-    return w.size() > 4 ? w.left(4) + u'.' : w;
-}
-
 } // namespace
 
 using namespace LSPageControls;
@@ -254,24 +245,7 @@ bool TDeathsFrm::SelectMob(int MobID, int PdkID)
 
 int TDeathsFrm::FillOutline(std::vector<LSEditRecs::TLSEditNode> Nodes)
 {
-    MO->BeginUpdate();
-    MO->Clear();
-    FMobs.clear();
-    int node = 0, selected = 0;
-    for (LSEditRecs::TLSEditNode &n : Nodes) {
-        if (n.Level == 0 || node == 0)
-            node = MO->AddObject(0, n.Level == 0 ? n.Text : QString(), nullptr);
-        if (n.Level > 0) {
-            const int index = MO->AddChildObject(node, n.Text, n.Mob.get());
-            if (n.Selected && !selected)
-                selected = index;
-            if (n.Mob)
-                FMobs.push_back(std::move(n.Mob));
-        }
-    }
-    MO->FullExpand();
-    MO->EndUpdate();
-    return selected;
+    return FillEditOutline(MO, std::move(Nodes), FMobs, false);
 }
 
 void TDeathsFrm::ResetEntries()
@@ -385,17 +359,7 @@ void TDeathsFrm::PanelNew()
 void TDeathsFrm::cbFarmChange()
 {
     ResetEntries();
-    QString category = cbStock->currentText().trimmed();
-    if (category.isEmpty())
-        category = LSStockingQueries::AllCategories;
-    const TLSWizardData &w = LSWizardData();
-    LSStockingQueries::TMobPdkList list =
-        LSStockingQueries::FillMobPdkListAtDate(LSStockingQueries::mtOutline, cbFarm->currentText(), category, false,
-                                                w.GetJobDate(), 0, w.Sequence(), 0, true, false, false, false, 0, 0);
-    std::vector<LSEditRecs::TLSEditNode> nodes;
-    for (LSStockingQueries::TMobPdkItem &item : list.Items)
-        nodes.push_back({item.Text, item.Level, std::move(item.Mob), false});
-    FillOutline(std::move(nodes));
+    FillOutline(MobNodesAtJobMoment(cbFarm->currentText(), cbStock->currentText()));
     FLastIndex = 0;
     UpdateNewTally();
 }

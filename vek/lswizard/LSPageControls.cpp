@@ -1,7 +1,10 @@
 #include "vek/lswizard/LSPageControls.h"
 
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "vek/db/Terminology.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSStockingQueries.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,6 +32,52 @@ QStringList ItemTexts(const QComboBox *Combo)
     for (int i = 0; i < Combo->count(); ++i)
         out << Combo->itemText(i);
     return out;
+}
+
+int FillEditOutline(TMultiOutline *Outline, std::vector<LSEditRecs::TLSEditNode> Nodes,
+                    std::vector<std::unique_ptr<TMobObj>> &Mobs, bool Tick)
+{
+    Outline->BeginUpdate();
+    Outline->Clear();
+    Mobs.clear();
+    int node = 0, selected = 0;
+    for (LSEditRecs::TLSEditNode &n : Nodes) {
+        if (n.Level == 0 || node == 0)
+            node = Outline->AddObject(0, n.Level == 0 ? n.Text : QString(), nullptr);
+        if (n.Level > 0) {
+            const int index = Outline->AddChildObject(node, n.Text, n.Mob.get());
+            if (n.Selected && !selected)
+                selected = index;
+            if (n.Selected && Tick)
+                Outline->Items(index)->SetSelect(true);
+            if (n.Mob)
+                Mobs.push_back(std::move(n.Mob));
+        }
+    }
+    Outline->FullExpand();
+    Outline->EndUpdate();
+    return selected;
+}
+
+std::vector<LSEditRecs::TLSEditNode> MobNodesAtJobMoment(const QString &Farm, const QString &Category)
+{
+    const QString category = Category.trimmed().isEmpty() ? LSStockingQueries::AllCategories : Category.trimmed();
+    const LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    LSStockingQueries::TMobPdkList list =
+        LSStockingQueries::FillMobPdkListAtDate(LSStockingQueries::mtOutline, Farm, category, false, w.GetJobDate(), 0,
+                                                w.Sequence(), 0, true, false, false, false, 0, 0);
+    std::vector<LSEditRecs::TLSEditNode> nodes;
+    for (LSStockingQueries::TMobPdkItem &item : list.Items)
+        nodes.push_back({item.Text, item.Level, std::move(item.Mob), false});
+    return nodes;
+}
+
+QString ShortFarmWord()
+{
+    QString w = Global::FarmPaddockTerms().Farm;
+    if (w.isEmpty())
+        w = QStringLiteral("Farm");
+    return w.size() > 4 ? w.left(4) + u'.' : w;
 }
 
 LSEditRecs::TLSEditResult SetupOutlineEdit(int RecsID, const QComboBox *Farm, const QComboBox *Category)

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
+class TMultiOutline;
 class TovWizardPanel;
 
 namespace LSPageControls {
@@ -21,6 +22,14 @@ void SelectID(QComboBox *Combo, int ID);
 QStringList ItemTexts(const QComboBox *Combo);
 // The edited job's rows read back into an outline of the mobs, with the page's farm and category combos.
 LSEditRecs::TLSEditResult SetupOutlineEdit(int RecsID, const QComboBox *Farm, const QComboBox *Category);
+// The outline's paddock headings and mob nodes (the mobs kept in Mobs); with Tick the nodes marked selected are
+// ticked. Returns the index of the first node marked selected, 0 none.
+int FillEditOutline(TMultiOutline *Outline, std::vector<LSEditRecs::TLSEditNode> Nodes,
+                    std::vector<std::unique_ptr<TMobObj>> &Mobs, bool Tick);
+// The mobs of the farm and category (empty: all) in force at the job's date and sequence, as outline nodes.
+std::vector<LSEditRecs::TLSEditNode> MobNodesAtJobMoment(const QString &Farm, const QString &Category);
+// The configured farm word cut to four characters, a full stop marking the cut.
+QString ShortFarmWord();
 // "<operation> for <long job date>" on the running wizard.
 void SetWizardCaption();
 

@@ -5,7 +5,9 @@
 #include "vek/lswizard/LSWizard.h"
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
+#include "vek/lswizard/OpenGatesPage.h"
 #include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/lswizard/SplitsPage.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 
@@ -22,6 +24,8 @@ void Register()
         return new TDeathsQAForm;
     });
     RegisterPageFactory(126, [] { return new TEstDeathsFrm; });
+    RegisterPageFactory(118, [] { return new TOpenGatesFrm; });
+    RegisterPageFactory(127, [] { return new TSplitsForm; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {

@@ -106,6 +106,8 @@ protected:
         LSWizard::UnregisterPageFactory(100);
         LSWizard::UnregisterPageFactory(103);
         LSWizard::UnregisterPageFactory(126);
+        LSWizard::UnregisterPageFactory(118);
+        LSWizard::UnregisterPageFactory(127);
         MapMobMoves::SetMovementsDialog(nullptr);
         ConfigFiler::FinaliseConfigFiler();
         ConfigFiler::SetConfigUserName(QString(), false);
