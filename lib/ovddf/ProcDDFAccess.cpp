@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -1023,6 +1024,19 @@ void TAccessDDF::CreateIndexes(const QString &TableName, TIndexDefs &IndexDefs)
 
 namespace {
 
+// A trigger of the file, written in the engine's own dialect: the name after CREATE TRIGGER and the rest.
+// Its table and body name no schema, so the trigger is created in the file's own.
+std::optional<QPair<QString, QString>> TriggerParts(const QString &sql)
+{
+    static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+TRIGGER\\s+\\[?([\\w$]+)\\]?\\s+(.*)$"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = trigger.match(sql);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QPair<QString, QString>(m.captured(1), m.captured(2));
+}
+
 // What a saved text can be kept as: a view, or the text itself for the dialect layer to expand.
 QString QueryKind(const QString &sql)
 {
@@ -1062,12 +1076,16 @@ void RecordQuery(TovDatabase &db, const QString &name, const QString &sql, const
 
 void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &SQL)
 {
-    TStringList names;
-    Db().GetQueryNames(names);
-    const bool exists = names.IndexOf(Name) >= 0;
-    if (exists && !Replace)
-        return;
     try {
+        if (const auto trigger = TriggerParts(SQL)) {
+            CreateTrigger(Name, Replace, trigger->first, trigger->second);
+            return;
+        }
+        TStringList names;
+        Db().GetQueryNames(names);
+        const bool exists = names.IndexOf(Name) >= 0;
+        if (exists && !Replace)
+            return;
         // The view and its catalogue row go together.
         TUnit unit;
         if (exists) {
@@ -1090,6 +1108,27 @@ void TAccessDDF::CreateQuery(const QString &Name, bool Replace, const QString &S
                                       QStringLiteral("\n\nContinue processing Queries?")))
             throw EAbort();
     }
+}
+
+// A trigger is no saved query: it is not listed among the queries, and it is replaced as a whole.
+void TAccessDDF::CreateTrigger(const QString &Name, bool Replace, const QString &Named, const QString &Rest)
+{
+    if (Named.compare(Name, Qt::CaseInsensitive) != 0)
+        throw Exception(QStringLiteral("The trigger is named %1 in its text").arg(Named));
+    TEngine &engine = TEngine::Instance();
+    const QString schema = Db().Schema();
+    const bool exists = engine
+                            .Scalar(QStringLiteral("SELECT Count(*) FROM %1.sqlite_master WHERE type = 'trigger' AND "
+                                                   "name = ? COLLATE NOCASE")
+                                        .arg(SqlName(schema)),
+                                    {Name})
+                            .toInt() > 0;
+    if (exists && !Replace)
+        return;
+    TUnit unit;
+    engine.Exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(Qualified(schema, Name)));
+    engine.Exec(QStringLiteral("CREATE TRIGGER %1 %2").arg(Qualified(schema, Name), Rest));
+    unit.Commit();
 }
 
 void TAccessDDF::ProcessQueryDDF(const QString &, TDDFList &Items, TDDFOptions)

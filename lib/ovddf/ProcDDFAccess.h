@@ -54,6 +54,7 @@ public:
     void UpdateTable(const QString &TableName, TFieldDefs &FieldDefs, TIndexDefs &IndexDefs);
     void CreateIndexes(const QString &TableName, TIndexDefs &IndexDefs);
     void CreateQuery(const QString &Name, bool Replace, const QString &SQL);
+    void CreateTrigger(const QString &Name, bool Replace, const QString &Named, const QString &Rest);
     void ProcessQueryDDF(const QString &Alias, TDDFList &Items, TDDFOptions Options);
     void SetDBVersionDate(const QString &DatabaseName, const QString &TableName, TDateTime Date);
     void SetDefaultFieldValueProperties(const QString &Path);

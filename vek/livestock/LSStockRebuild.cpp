@@ -20,6 +20,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace LSJobServices {
@@ -252,16 +253,39 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
     // One attribute row per stocking key that has none, from the key's latest stocking row. The latest rows are
     // found in one grouped pass over the keys without attributes: a look-up of each row's latest row went through
     // every row of its job (a daily movement job holds every mob), quadratic in the size of the jobs.
+    // Only rows written since the last pass are read: every row up to the client's LS_AttributesChecked mark has
+    // its attribute row, and the schema's triggers clear the mark when an older row or its attribute row changes
+    // key or goes. A key without attributes then has no row under the mark, so its latest row is found the same.
+    const int checkedTo = dbUtil::GetSQLIntegerDef(
+        QStringLiteral("SELECT StkdID FROM LS_AttributesChecked WHERE ClientID = %1").arg(client), 0);
     dbUtil::ExecSQL(
         QStringLiteral(
             "INSERT INTO LS_Attributes (ClientID, JobNo, TheDate, Sequence, MobID, PdkID, [Group], DSE, CS, BW, URI, "
             "MinBW, MaxBW, TallyWeighed, WOSB, Mated, Wet, Pregnant, OneEmbryo, TwoEmbryos, ThreeEmbryos, FourEmbryos) "
             "SELECT S.ClientID, S.JobNo, S.TheDate, S.Sequence, S.MobID, S.PdkID, S.[Group], S.DSE, S.CsIn, S.BodyWgt, "
             "S.URI, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM LS_StkdPdks AS S WHERE S.StkdID IN (SELECT Max(L.StkdID) "
-            "FROM LS_StkdPdks AS L WHERE L.ClientID = %1 AND L.JobNo IS NOT NULL AND L.MobID IS NOT NULL AND L.PdkID "
-            "IS NOT NULL AND NOT EXISTS (SELECT A.AutoRecID FROM LS_Attributes AS A WHERE A.ClientID = L.ClientID AND "
-            "A.JobNo = L.JobNo AND A.MobID = L.MobID AND A.PdkID = L.PdkID) GROUP BY L.JobNo, L.MobID, L.PdkID)")
-            .arg(client));
+            "FROM LS_StkdPdks AS L WHERE %3L.ClientID = %1 AND L.JobNo IS NOT NULL AND L.MobID IS NOT NULL AND L.PdkID "
+            "IS NOT NULL AND L.StkdID > %2 AND NOT EXISTS (SELECT A.AutoRecID FROM LS_Attributes AS A WHERE A.ClientID "
+            "= "
+            "L.ClientID AND A.JobNo = L.JobNo AND A.MobID = L.MobID AND A.PdkID = L.PdkID) GROUP BY L.JobNo, L.MobID, "
+            "L.PdkID)")
+            .arg(client)
+            .arg(checkedTo)
+            // Past a mark the row keys give the few rows written since; without one the client's job index
+            // gives them grouped.
+            .arg(checkedTo > 0 ? QStringLiteral("+") : QString()));
+    const int latest = std::max(
+        checkedTo, dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT Max(StkdID) FROM LS_StkdPdks WHERE +ClientID = %1 "
+                                                           "AND StkdID > %2")
+                                                .arg(client)
+                                                .arg(checkedTo),
+                                            0));
+    if (latest > checkedTo) {
+        dbUtil::ExecSQL(QStringLiteral("DELETE FROM LS_AttributesChecked WHERE ClientID = %1").arg(client));
+        dbUtil::ExecSQL(QStringLiteral("INSERT INTO LS_AttributesChecked (ClientID, StkdID) VALUES (%1, %2)")
+                            .arg(client)
+                            .arg(latest));
+    }
     LSSequencedTables::FixLSSequences(true, 0, 0, 0);
     // A row taken out on the start date by a whole-day row of its mob (kept, not replayed) stays out. The rows
     // are found by their out date, which only the recent rows reach: the start dates ("+TheDate", not usable by an

@@ -359,6 +359,30 @@ TEST_F(AccessDDF, SavedQueriesAreCreatedUsedAndExtracted)
     Db = TAccessDDF::OpenDatabase(Alias);
 }
 
+// A trigger in the engine's own dialect is created in the file's schema, replaced when the schema is applied again
+// and never listed among the saved queries; a text naming another trigger is refused with the schema's question.
+TEST_F(AccessDDF, TriggersAreCreatedReplacedAndNotListedAsQueries)
+{
+    const QString logT = QStringLiteral("L,S,10,0\r\n");
+    const auto trigger = [](const char *value) {
+        return QStringLiteral("CREATE TRIGGER T$log AFTER INSERT ON T BEGIN INSERT INTO L (L) VALUES ('%1'); END")
+            .arg(QLatin1String(value));
+    };
+    Apply({{"T", TDef}, {"L", logT}}, {{"T$log", trigger("first")}});
+    Exec(QStringLiteral("INSERT INTO T (Code) VALUES ('a')"));
+    Apply({{"T", TDef}, {"L", logT}}, {{"T$log", trigger("second")}});
+    Exec(QStringLiteral("INSERT INTO T (Code) VALUES ('b')"));
+    EXPECT_EQ(Rows("SELECT L FROM L ORDER BY L"), QStringLiteral("first;second"));
+    TStringList queries;
+    Db->GetQueryNames(queries);
+    EXPECT_LT(queries.IndexOf(QStringLiteral("T$log")), 0);
+    EXPECT_TRUE(Dialogs->QueryTexts.empty());
+
+    Apply({{"T", TDef}, {"L", logT}}, {{"T$other", trigger("third")}});
+    ASSERT_EQ(Dialogs->QueryTexts.size(), 1);
+    EXPECT_TRUE(Dialogs->QueryTexts[0].startsWith(QStringLiteral("T$other\n\nError: ")));
+}
+
 TEST_F(AccessDDF, VersionStamp)
 {
     TAccessDDF ddf;

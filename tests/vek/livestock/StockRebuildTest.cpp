@@ -377,6 +377,72 @@ TEST_F(StockRebuild, AStockingKeyWithoutAttributesGetsOneRowFromItsLatestStockin
     EXPECT_EQ(QueryRows(keptSql), keptRows);
 }
 
+// A rebuild reads only the stocking rows written since its last pass for keys without attributes; each change that
+// can take an older row's attribute row away clears the mark, so the next rebuild finds the key again.
+TEST_F(StockRebuild, AChangeToAnOlderRowOrItsAttributesIsFoundByTheNextRebuild)
+{
+    const TJob old = Move(MobRams, Yards, {{PdkTop, 10, 0}}, Day(10), QStringLiteral("Rams"));
+    Move(MobWethers, Yards, {{PdkGully, 50, 0}}, Day(10), QStringLiteral("Wethers"));
+    Move(MobRams, PdkTop, {{PdkFlat, 10, 0}}, Day(25), QStringLiteral("Rams"));
+    const QString mark = QStringLiteral("SELECT Count(*) FROM LS_AttributesChecked");
+    // The rows of old's job, each with how many attribute rows its key has.
+    const QString keys = QStringLiteral("SELECT S.StkdID, S.MobID, S.PdkID, (SELECT Count(*) FROM LS_Attributes AS A "
+                                        "WHERE A.ClientID = S.ClientID AND A.JobNo = S.JobNo AND A.MobID = S.MobID AND "
+                                        "A.PdkID = S.PdkID) FROM LS_StkdPdks AS S WHERE S.JobNo = %1 ORDER BY 1")
+                             .arg(old.JobNo);
+    struct TCase {
+        const char *Name;
+        QString Change;
+        bool Clears;
+    };
+    const QList<TCase> cases = {
+        {"attribute row deleted", QStringLiteral("DELETE FROM LS_Attributes WHERE JobNo = %1").arg(old.JobNo), true},
+        {"attribute row re-keyed",
+         QStringLiteral("UPDATE LS_Attributes SET MobID = 999 WHERE JobNo = %1 AND MobID = %2")
+             .arg(old.JobNo)
+             .arg(MobRams),
+         true},
+        {"stocking row re-keyed",
+         QStringLiteral("UPDATE LS_StkdPdks SET PdkID = %1 WHERE JobNo = %2 AND PdkID = %3")
+             .arg(PdkRidge)
+             .arg(old.JobNo)
+             .arg(PdkTop),
+         true},
+        // Under the mark, in a gap the rebuild left.
+        {"stocking row written under the mark",
+         QStringLiteral("INSERT INTO LS_StkdPdks (StkdID, ClientID, JobNo, Sequence, TheDate, MobID, PdkID, Tally, "
+                        "[Current]) SELECT Min(S.StkdID) + 1, S.ClientID, %1, %1, %2, %3, %4, 5, 0 FROM LS_StkdPdks AS "
+                        "S WHERE S.StkdID + 1 NOT IN (SELECT StkdID FROM LS_StkdPdks) AND S.StkdID + 1 < (SELECT "
+                        "StkdID FROM LS_AttributesChecked)")
+             .arg(old.JobNo)
+             .arg(dbUtil::DateToSQL(Day(10)))
+             .arg(MobRams)
+             .arg(PdkGully),
+         true},
+        // What the mark does not depend on keeps it.
+        {"stocking row's numbers changed",
+         QStringLiteral("UPDATE LS_StkdPdks SET Tally = Tally + 1 WHERE JobNo = %1").arg(old.JobNo), false},
+        {"attribute row of no stocking row deleted",
+         QStringLiteral("DELETE FROM LS_Attributes WHERE JobNo = %1 AND MobID = 999").arg(old.JobNo), false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(20), false, false, false));
+        ASSERT_EQ(Scalar(mark), QStringLiteral("1"));
+        const QStringList before = QueryRows(keys);
+        Exec(c.Change);
+        EXPECT_EQ(Scalar(mark), c.Clears ? QStringLiteral("0") : QStringLiteral("1"));
+        if (c.Clears) {
+            EXPECT_NE(QueryRows(keys), before) << "the change leaves every key as it was";
+        }
+        ASSERT_TRUE(RebuildStockNumbersFromDate(0, nullptr, nullptr, Day(20), false, false, false));
+        const QStringList after = QueryRows(keys);
+        ASSERT_FALSE(after.isEmpty());
+        for (const QString &key : after)
+            EXPECT_TRUE(key.endsWith(QLatin1String("|1"))) << key.toStdString();
+    }
+}
+
 TEST_F(StockRebuild, AFaultHalfWayLeavesEveryTableAsItWas)
 {
     QList<int> jobs;
