@@ -4,6 +4,8 @@
 // registry; the map's movement dialog.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSEditRecs.h"
 
 TEST_F(LSWizardRun, AMovementOfThreeMobsWithCorrectionsAndAnInsertedSecondPass)
 {
@@ -341,4 +343,45 @@ TEST_F(LSWizardRun, TheCausesDialogChecksCausesNumbersAndTheTotal)
     TDeathCausesForm viewOnly(lineRows, 1, true);
     EXPECT_TRUE(viewOnly.stOnlyView->isVisibleTo(&viewOnly));
     EXPECT_FALSE(viewOnly.TheGrid->isEnabled());
+}
+
+// After Finish the history is replayed from the job on whenever the job is not the latest stocking event: a probe
+// row that only a replay from before it rewrites (the rams' move on the 22nd, its tally spoilt) shows whether the
+// replay ran over every mob or only over the job's.
+TEST_F(LSWizardRun, TheReplayAfterFinishCoversEveryMobUnlessTheJobIsTheLatest)
+{
+    const TJob ewes = Move(MobEwes, PdkTop, {{PdkRidge, 50, 0}}, D, QStringLiteral("Ewes"));
+    Move(MobRams, PdkTop, {{PdkGully, 50, 0}}, Day(22), QStringLiteral("Rams"));
+    const QString probe =
+        QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobRams);
+    const auto moveToRidge = [](int MobID, int PdkID, TDateTime Date) {
+        return std::vector<std::function<void()>>{FirstPage(0.5, nullptr, QStringLiteral("Livestock Movements"), Date),
+                                                  ChooseMobs({{MobID, PdkID}}, {PdkRidge}, false),
+                                                  [] { WizardForm->Commit->click(); }};
+    };
+    const struct {
+        const char *Case;
+        std::function<bool()> Save;
+        const char *Probe;
+    } cases[] = {
+        {"a new movement after every other: the engine's rows stand",
+         [&] { return Run(moveToRidge(MobWethers, PdkFlat, Day(23))); }, "49"},
+        {"a new movement before the latest stocking row", [&] { return Run(moveToRidge(MobMixed, Yards, Day(21))); },
+         "50"},
+        {"an edited movement",
+         [&] {
+             std::unique_ptr<TovQuery> entry =
+                 dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(ewes.JobNo));
+             return RunWizardSteps({[] { WizardForm->Next->click(); }, [] { WizardForm->Next->click(); },
+                                    [] { WizardForm->Commit->click(); }},
+                                   [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
+         },
+         "50"},
+    };
+    for (const auto &c : cases) {
+        Exec(QStringLiteral("UPDATE LS_StkdPdks SET Tally = 49 WHERE MobID = %1 AND [Current] <> 0").arg(MobRams));
+        EXPECT_TRUE(c.Save()) << c.Case;
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << c.Case << Shell.TrapTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Scalar(probe), QLatin1String(c.Probe)) << c.Case;
+    }
 }
