@@ -23,6 +23,16 @@ protected:
             dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(JobNo));
         return RunWizardSteps(Steps, [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
     }
+    // The move-stock page showing the mobs of Riverbend.
+    static TMoveStockFrm *FromRiverbend()
+    {
+        auto *p = Page<TMoveStockFrm>();
+        if (p) {
+            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
+            p->cbFromFarmChange();
+        }
+        return p;
+    }
     // The ewes of the top paddock and the wethers of the flat to the gully and the ridge: ewes 30 and 20 by hand.
     int SaveMovement()
     {
@@ -132,10 +142,8 @@ TEST_F(MoveStock, DoubleClickingASelectedRowDeselectsItsMob)
     Run({
         FirstPage(0.5),
         [] {
-            auto *p = Page<TMoveStockFrm>();
+            TMoveStockFrm *p = FromRiverbend();
             ASSERT_TRUE(p);
-            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
-            p->cbFromFarmChange();
             for (const auto &[mob, pdk] :
                  QList<std::pair<int, int>>{{MobEwes, PdkTop}, {MobRams, PdkTop}, {MobWethers, PdkFlat}})
                 p->SelectMob(mob, pdk);
@@ -340,10 +348,8 @@ TEST_F(MoveStock, AMobWithoutACodeIsListedAsItsGroup)
     Run({
         FirstPage(0.5),
         [] {
-            auto *p = Page<TMoveStockFrm>();
+            TMoveStockFrm *p = FromRiverbend();
             ASSERT_TRUE(p);
-            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
-            p->cbFromFarmChange();
             p->SelectMob(MobWethers, PdkFlat);
             p->SelectMob(MobEwes, PdkTop);
             ASSERT_EQ(p->Selected->RowCount(), 3);
