@@ -165,6 +165,7 @@ void TStringGrid::SetColWidths(int col, int w)
     if (col >= 0 && col < m_colCount) {
         m_colWidths[col] = w;
         UpdateScrollBars();
+        PlaceEditor();
         viewport()->update();
     }
 }
@@ -177,6 +178,7 @@ void TStringGrid::SetRowHeights(int row, int h)
     if (row >= 0 && row < m_rowCount) {
         m_rowHeights[row] = h;
         UpdateScrollBars();
+        PlaceEditor();
         viewport()->update();
     }
 }
@@ -206,15 +208,20 @@ void TStringGrid::scrollContentsBy(int, int)
 {
     m_topRow = m_fixedRows + verticalScrollBar()->value();
     m_leftCol = m_fixedCols + horizontalScrollBar()->value();
-    if (EditorMode())
-        m_editor->setGeometry(CellRect(m_col, m_row));
+    PlaceEditor();
     viewport()->update();
 }
 
 void TStringGrid::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    if (EditorMode())
+    PlaceEditor();
+}
+
+void TStringGrid::PlaceEditor()
+{
+    // Also while the grid itself is hidden: an editor opened on a grid built hidden shows where its cell is.
+    if (m_editor && !m_editor->isHidden())
         m_editor->setGeometry(CellRect(m_col, m_row));
 }
 
@@ -295,7 +302,7 @@ bool TStringGrid::MoveCurrent(int col, int row, bool ask)
 void TStringGrid::MakeVisible(int col, int row)
 {
     if (m_scrollBars == ssNone)
-        return;  // a grid without scroll bars is sized to show every cell
+        return; // a grid without scroll bars is sized to show every cell
     if (row < m_topRow)
         m_topRow = row;
     else
@@ -384,9 +391,7 @@ void TStringGrid::EditorTextChanged(const QString &text)
     m_settingEditor = false;
 }
 
-void TStringGrid::KeyPress(QChar &)
-{
-}
+void TStringGrid::KeyPress(QChar &) {}
 
 void TStringGrid::EditorKey(QKeyEvent *e)
 {
@@ -498,9 +503,7 @@ void TStringGrid::GridMouseDown(QMouseEvent *e)
         Click();
 }
 
-void TStringGrid::GridMouseUp(QMouseEvent *)
-{
-}
+void TStringGrid::GridMouseUp(QMouseEvent *) {}
 
 void TStringGrid::GridDblClick(QMouseEvent *)
 {

@@ -15,9 +15,9 @@ enum TGridDrawStateFlag { gdSelected = 1, gdFocused = 2, gdFixed = 4 };
 using TGridDrawState = int;
 
 enum TGridOption {
-    goEditing = 1,           // cells may be typed into
-    goTabs = 2,              // Tab moves between cells
-    goAlwaysShowEditor = 4,  // the editor opens on every cell move
+    goEditing = 1,          // cells may be typed into
+    goTabs = 2,             // Tab moves between cells
+    goAlwaysShowEditor = 4, // the editor opens on every cell move
     goVertLine = 8,
     goHorzLine = 16,
 };
@@ -88,7 +88,7 @@ public:
     int TopRow() const { return m_topRow; }
     int LeftCol() const { return m_leftCol; }
 
-    QRect CellRect(int col, int row) const;  // empty when the cell is out of view
+    QRect CellRect(int col, int row) const; // empty when the cell is out of view
     bool MouseToCell(const QPoint &pt, int &col, int &row) const;
     void InvalidateCell(int col, int row);
     void InvalidateGrid() { viewport()->update(); }
@@ -133,6 +133,8 @@ private:
     void EditorTextChanged(const QString &text);
     void ResizeCells();
     void UpdateScrollBars();
+    // An open editor follows its cell when sizes or the scroll position change.
+    void PlaceEditor();
     void MakeVisible(int col, int row);
     bool MoveBy(int dc, int dr);
 
@@ -144,7 +146,7 @@ private:
     bool m_defaultDrawing = true;
     bool m_settingEditor = false;
     QVector<QVector<QString>> m_cells;  // [row][col]
-    QVector<QVector<void *>> m_objects;  // [row][col]
+    QVector<QVector<void *>> m_objects; // [row][col]
     QVector<int> m_colWidths, m_rowHeights;
     TInplaceEdit *m_editor = nullptr;
 };

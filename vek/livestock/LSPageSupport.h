@@ -59,6 +59,45 @@ inline const QString WizStockTypeReadKey = QStringLiteral("WizStockType");
 inline const QString WizStockTypeWriteKey = QStringLiteral("WizStocktype");
 inline const QString WizMateSeasonKey = QStringLiteral("WizMateSeason");
 
+// A combo (anything with count, findData, setCurrentIndex, currentIndex and currentData) selects the item whose ID
+// (item data) is the remembered one, else its first item; an empty combo is left alone.
+template <class TCombo> void SelectComboFromConfig(TCombo *Combo, const QString &Key)
+{
+    if (!Combo || Combo->count() == 0)
+        return;
+    const int index = Combo->findData(LoadComboConfigID(Key));
+    Combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+// Remembers the selected item's ID (-1 for an item without a numeric one); nothing without a selection.
+template <class TCombo> void SaveComboToConfig(TCombo *Combo, const QString &Key)
+{
+    if (!Combo || Combo->currentIndex() < 0)
+        return;
+    bool numeric = false;
+    const int id = Combo->currentData().toInt(&numeric);
+    SaveComboConfigID(Key, numeric ? id : -1);
+}
+template <class TCombo> void LoadWizFromFarm(TCombo *Combo)
+{
+    SelectComboFromConfig(Combo, WizFromFarmKey);
+}
+template <class TCombo> void SaveWizFromFarm(TCombo *Combo)
+{
+    SaveComboToConfig(Combo, WizFromFarmKey);
+}
+template <class TCombo> void LoadWizStockType(TCombo *Combo)
+{
+    SelectComboFromConfig(Combo, WizStockTypeReadKey);
+}
+template <class TCombo> void SaveWizStockType(TCombo *Combo)
+{
+    SaveComboToConfig(Combo, WizStockTypeWriteKey);
+}
+template <class TCombo> void SaveWizMateSeason(TCombo *Combo)
+{
+    SaveComboToConfig(Combo, WizMateSeasonKey);
+}
+
 // ---- The small lists, as items (text shown, ID kept) a screen puts into its control
 // The livestock types by TypeID.
 LSLookups::TLookupItems FillLivestockTypeList();

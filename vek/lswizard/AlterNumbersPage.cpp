@@ -287,8 +287,8 @@ void TDeathsFrm::PanelNew()
     FillCombo(cbStock, LSLookups::CategoryComboItems(true, 0, false));
     if (!w.IsEdit) {
         stOnlyView->hide();
-        SelectID(cbFarm, LSPageSupport::LoadComboConfigID(LSPageSupport::WizFromFarmKey));
-        SelectID(cbStock, LSPageSupport::LoadComboConfigID(LSPageSupport::WizStockTypeReadKey));
+        LSPageSupport::LoadWizFromFarm(cbFarm);
+        LSPageSupport::LoadWizStockType(cbStock);
         lblDeathsCause->hide();
         edtDeathsCause->hide();
         cbFarmChange();
@@ -491,8 +491,8 @@ void TDeathsFrm::PanelExit()
         return;
     if (!UpdateNewTally() || !CheckDetailsMatch())
         throw EAbort();
-    LSPageSupport::SaveComboConfigID(LSPageSupport::WizFromFarmKey, cbFarm->currentData().toInt());
-    LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbStock->currentData().toInt());
+    LSPageSupport::SaveWizFromFarm(cbFarm);
+    LSPageSupport::SaveWizStockType(cbStock);
 }
 
 void TDeathsFrm::PanelPost()

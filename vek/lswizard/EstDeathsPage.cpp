@@ -165,7 +165,7 @@ TEstDeathsFrm::TEstDeathsFrm(QWidget *Parent) : QWidget(Parent)
             return;
         if (!Validate())
             throw EAbort();
-        LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbStock->currentData().toInt());
+        LSPageSupport::SaveWizStockType(cbStock);
     };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
     ovWizardPanel1->OnDestroy = [this](QObject *) { ClearGrid(); };

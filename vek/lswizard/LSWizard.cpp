@@ -35,6 +35,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTime>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -476,12 +477,16 @@ void TFirstPage::TheDateChange()
     } else {
         LSJobServices::LSEditJobTime = 0;
     }
-    const bool onOrAfterLock = TheDate->Value() >= LockDate;
     if (StockKind())
-        laLockedTransactions->setStyleSheet(onOrAfterLock ? QStringLiteral("color: black")
-                                                          : QStringLiteral("color: red"));
+        laLockedTransactions->setStyleSheet(TheDate->Value() >= LockDate ? QStringLiteral("color: black")
+                                                                         : QStringLiteral("color: red"));
+    UpdateNextButton();
+}
+
+void TFirstPage::UpdateNextButton()
+{
     if (ovWizard::WizardForm && ovWizard::WizardForm->isVisible())
-        ovWizard::WizardForm->Next->setEnabled(DateValid() && (!StockKind() || onOrAfterLock));
+        ovWizard::WizardForm->Next->setEnabled(DateValid() && (!StockKind() || TheDate->Value() >= LockDate));
 }
 
 void TFirstPage::PanelCreate()
@@ -520,6 +525,7 @@ void TFirstPage::PanelEntry()
     UpdateLockDisplay();
     TheDateChange();
     LSJobServices::LSEditJobDate = TheDate->Value();
+    QTimer::singleShot(0, this, [this] { UpdateNextButton(); });
 }
 
 void TFirstPage::PanelExit()
@@ -573,6 +579,9 @@ void TFirstPage::BuildActivityList(QList<int> &List)
     QListWidgetItem *item = lbActivity->currentItem();
     SelectedOperationID = item ? item->data(Qt::UserRole).toInt() : 0;
     SelectedOperationName = item ? item->text() : QString();
+    // An edited job in the locked period is only looked at.
+    if (StockKind() && TheDate->Value() < LockDate)
+        throw EAbort();
     List = LSPageSupport::GetLSPagePlan(SelectedOperationID, LSPageSupport::CurrentPlanModes());
     if (!LSWizardData().IsEdit && !FixedOperation && item) {
         try {

@@ -103,4 +103,7 @@ private:
     std::optional<DataChanges::THold> FChangesHold;
     bool FChangingTime = false;
     bool StockKind() const;
+    // Next only for a valid date not before the lock date (stock kinds); the wizard enables Next on its first page
+    // after every entry, so an entry applies this once the wizard's own pass is done.
+    void UpdateNextButton();
 };

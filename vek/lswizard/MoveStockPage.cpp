@@ -206,9 +206,9 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     ovWizardPanel1->OnNew = [this](QObject *) {
         Loading = true;
         FillCombo(cbFromFarm, LSLookups::FarmComboItems(false, false));
-        SelectID(cbFromFarm, LSPageSupport::LoadComboConfigID(LSPageSupport::WizFromFarmKey));
+        LSPageSupport::LoadWizFromFarm(cbFromFarm);
         FillCombo(cbStocktype, LSLookups::CategoryComboItems(true, 0, false));
-        SelectID(cbStocktype, LSPageSupport::LoadComboConfigID(LSPageSupport::WizStockTypeReadKey));
+        LSPageSupport::LoadWizStockType(cbStocktype);
         if (LSWizardData().IsEdit)
             ToFarmID = 0;
         FillToFarmCombo();
@@ -253,8 +253,8 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
             return;
         if (!UpdateNextButton())
             throw EAbort();
-        LSPageSupport::SaveComboConfigID(LSPageSupport::WizFromFarmKey, cbFromFarm->currentData().toInt());
-        LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbStocktype->currentData().toInt());
+        LSPageSupport::SaveWizFromFarm(cbFromFarm);
+        LSPageSupport::SaveWizStockType(cbStocktype);
         LSPageSupport::SaveLastLSPage(0);
         ConfigFiler::SetConfigInteger(QStringLiteral("WizToFarm"), ToFarmID);
     };

@@ -58,7 +58,7 @@ TEST_F(GridTest, CellsOutsideTheGridReadEmptyAndIgnoreWrites)
 TEST_F(GridTest, FixedCellsAndVetoedCellsAreNeverCurrent)
 {
     grid.OnSelectCell = [](int col, int, bool &can) { can = col != 2; };
-    EXPECT_FALSE(grid.MoveCurrent(0, 1, true));  // fixed column
+    EXPECT_FALSE(grid.MoveCurrent(0, 1, true)); // fixed column
     EXPECT_FALSE(grid.MoveCurrent(2, 1, true));
     EXPECT_EQ(grid.Col(), 1);
     // Keys skip over the refused column.
@@ -91,10 +91,28 @@ TEST_F(GridTest, TypingOpensTheEditorAndWritesTheCell)
     EXPECT_FALSE(grid.EditorMode());
 }
 
+TEST_F(GridTest, AnOpenEditorFollowsItsCellWhenColumnsAndRowsChangeSize)
+{
+    grid.SetOptions(grid.Options() | goEditing);
+    ASSERT_TRUE(grid.MoveCurrent(2, 2, false));
+    grid.ShowEditor();
+    ASSERT_TRUE(grid.EditorMode());
+    grid.SetColWidths(0, 120);
+    grid.SetRowHeights(1, 40);
+    EXPECT_EQ(grid.InplaceEditor()->geometry(), grid.CellRect(2, 2));
+    // Built hidden and scrolled back before it shows.
+    grid.hide();
+    grid.SetColWidths(1, 30);
+    grid.horizontalScrollBar()->setValue(1);
+    grid.horizontalScrollBar()->setValue(0);
+    grid.show();
+    EXPECT_EQ(grid.InplaceEditor()->geometry(), grid.CellRect(2, 2));
+}
+
 TEST_F(GridTest, ReadOnlyGridOpensNoEditor)
 {
     grid.ShowEditor();
     EXPECT_FALSE(grid.EditorMode());
 }
 
-}  // namespace
+} // namespace

@@ -11,6 +11,8 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSPickLists.h"
 
+#include <QComboBox>
+
 using namespace LivestockFixture;
 
 namespace {
@@ -174,10 +176,31 @@ TEST_F(PageSupport, JobKindsSettingsAndLookups)
         EXPECT_EQ(LSEditRecs::ResolveLSJobRecsID(44, job), kind) << job;
     EXPECT_EQ(LSEditRecs::ResolveLSJobRecsID(24, 502), 24);
 
-    // One setting under both spellings of the key.
-    LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, 7);
+    // Remembered combo choices: one setting under both spellings of the stock-type key; an item gone falls back to
+    // the first; an empty combo is left alone and saves nothing; an item without a numeric ID saves -1.
+    QComboBox combo, empty;
+    combo.addItem(QStringLiteral("Sheep"), 3);
+    combo.addItem(QStringLiteral("Cattle"), 7);
+    combo.setCurrentIndex(1);
+    LSPageSupport::SaveWizStockType(&combo);
     EXPECT_EQ(LSPageSupport::LoadComboConfigID(LSPageSupport::WizStockTypeReadKey), 7);
+    combo.setCurrentIndex(0);
+    LSPageSupport::LoadWizStockType(&combo);
+    EXPECT_EQ(combo.currentIndex(), 1);
+    combo.removeItem(1);
+    combo.addItem(QStringLiteral("Goats"), 9);
+    combo.setCurrentIndex(1);
+    LSPageSupport::LoadWizStockType(&combo);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    LSPageSupport::LoadWizFromFarm(&empty);
+    EXPECT_EQ(empty.currentIndex(), -1);
+    LSPageSupport::SaveWizFromFarm(&empty);
     EXPECT_EQ(LSPageSupport::LoadComboConfigID(LSPageSupport::WizFromFarmKey), -1);
+    LSPageSupport::SaveComboConfigID(LSPageSupport::WizMateSeasonKey, 5);
+    combo.addItem(QStringLiteral("No season"));
+    combo.setCurrentIndex(2);
+    LSPageSupport::SaveWizMateSeason(&combo);
+    EXPECT_EQ(LSPageSupport::LoadComboConfigID(LSPageSupport::WizMateSeasonKey), -1);
 
     // Trading notices only on a cattle station, for the wizard's own kind.
     TSwitches station;

@@ -10,6 +10,7 @@
 #include "vek/lswizard/EstDeathsPage.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 
 class EstDeaths : public LSWizardRun {
 protected:
@@ -62,6 +63,27 @@ protected:
             out << cells.join(u'|') + (P->IsRowSelected(r) ? QStringLiteral(" *") : QString());
         }
         return out;
+    }
+    // A job of two deaths for each of the mobs through the wizard on the 20th; its number.
+    int SaveDeathsJob(const QList<int> &Mobs)
+    {
+        const bool saved = Run({
+            FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
+            [Mobs] {
+                auto *p = Page<TEstDeathsFrm>();
+                ASSERT_TRUE(p);
+                ChooseSheep(p);
+                for (int mob : Mobs) {
+                    const int row = RowOf(p, mob);
+                    p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, row, false);
+                    p->sel->SetCells(TEstDeathsFrm::cDeaths, row, QStringLiteral("2"));
+                    p->selKeyUp(Qt::Key_2);
+                }
+                WizardForm->Commit->click();
+            },
+        });
+        EXPECT_TRUE(saved);
+        return Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt();
     }
     QStringList JobRows(int JobNo) const
     {
@@ -222,23 +244,7 @@ TEST_F(EstDeaths, AFailureOnTheSecondMobRollsTheJobBack)
 
 TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
 {
-    int job = 0;
-    ASSERT_TRUE(Run({
-        FirstPage(0.5, nullptr, QStringLiteral("Estimated Deaths")),
-        [&] {
-            auto *p = Page<TEstDeathsFrm>();
-            ASSERT_TRUE(p);
-            ChooseSheep(p);
-            for (int mob : {MobEwes, MobWethers}) {
-                const int row = RowOf(p, mob);
-                p->sel->MoveCurrent(TEstDeathsFrm::cDeaths, row, false);
-                p->sel->SetCells(TEstDeathsFrm::cDeaths, row, QStringLiteral("2"));
-                p->selKeyUp(Qt::Key_2);
-            }
-            WizardForm->Commit->click();
-        },
-        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_MobStats WHERE ActivityID = 1175")).toInt(); },
-    }));
+    const int job = SaveDeathsJob({MobEwes, MobWethers});
     ASSERT_GT(job, 0);
     // The category's mobs at the job's moment, the job's own selected with their deaths.
     QStringList shown = {QStringLiteral("F-22-002-01A|F-22-002-01A mob|Top|50|4.000|2 *"),
@@ -302,4 +308,41 @@ TEST_F(EstDeaths, AnEditedJobIsRewrittenOnlyWhenItsDeathsOrDateChange)
                                  }},
                                 [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); }));
     EXPECT_EQ(JobRows(job), rows);
+}
+
+// An edit that changes nothing saves and replays nothing; one that changes only the notes keeps the job's rows,
+// saves the notes and replays the history from the job's date (the rams' move on the 22nd, its tally spoilt, is
+// rewritten only by that replay).
+TEST_F(EstDeaths, AnUnchangedEditReplaysNothingAndANotesOnlyEditReplaysFromTheJobsDate)
+{
+    const int job = SaveDeathsJob({MobEwes});
+    ASSERT_GT(job, 0);
+    Move(MobRams, PdkTop, {{PdkGully, 50, 0}}, Day(22), QStringLiteral("Rams"));
+    const QString probe =
+        QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobRams);
+    LSWizard::SetNotesEditor([](QStringList &Lines, int, QTextEdit *) {
+        Lines << QStringLiteral("Counted from the air");
+        return true;
+    });
+    const auto restore = qScopeGuard([] { LSWizard::SetNotesEditor(nullptr); });
+    const QStringList rows = JobRows(job);
+    for (const bool notes : {false, true}) {
+        Exec(QStringLiteral("UPDATE LS_StkdPdks SET Tally = 49 WHERE MobID = %1 AND [Current] <> 0").arg(MobRams));
+        std::unique_ptr<TovQuery> entry =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = %1").arg(job));
+        const bool changed = RunWizardSteps({[] { WizardForm->Next->click(); },
+                                             [notes] {
+                                                 if (notes)
+                                                     WizardForm->UserButton->click();
+                                                 WizardForm->Commit->click();
+                                             }},
+                                            [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); });
+        EXPECT_EQ(changed, notes);
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+        EXPECT_EQ(JobRows(job), rows) << notes;
+        EXPECT_EQ(Scalar(probe), notes ? QStringLiteral("50") : QStringLiteral("49")) << notes;
+        EXPECT_EQ(
+            QueryRows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).join(u'/').trimmed(),
+            notes ? QStringLiteral("Counted from the air") : QString());
+    }
 }

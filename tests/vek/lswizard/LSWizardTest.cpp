@@ -4,6 +4,10 @@
 // registry; the map's movement dialog.
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSEditRecs.h"
+
+#include <QTest>
 
 TEST_F(LSWizardRun, AMovementOfThreeMobsWithCorrectionsAndAnInsertedSecondPass)
 {
@@ -341,4 +345,110 @@ TEST_F(LSWizardRun, TheCausesDialogChecksCausesNumbersAndTheTotal)
     TDeathCausesForm viewOnly(lineRows, 1, true);
     EXPECT_TRUE(viewOnly.stOnlyView->isVisibleTo(&viewOnly));
     EXPECT_FALSE(viewOnly.TheGrid->isEnabled());
+}
+
+// After Finish the history is replayed from the job on whenever the job is not the latest stocking event: a probe
+// row that only a replay from before it rewrites (the rams' move on the 22nd, its tally spoilt) shows whether the
+// replay ran over every mob or only over the job's.
+TEST_F(LSWizardRun, TheReplayAfterFinishCoversEveryMobUnlessTheJobIsTheLatest)
+{
+    const TJob ewes = Move(MobEwes, PdkTop, {{PdkRidge, 50, 0}}, D, QStringLiteral("Ewes"));
+    Move(MobRams, PdkTop, {{PdkGully, 50, 0}}, Day(22), QStringLiteral("Rams"));
+    const QString probe =
+        QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobRams);
+    const auto moveToRidge = [](int MobID, int PdkID, TDateTime Date) {
+        return std::vector<std::function<void()>>{FirstPage(0.5, nullptr, QStringLiteral("Livestock Movements"), Date),
+                                                  ChooseMobs({{MobID, PdkID}}, {PdkRidge}, false),
+                                                  [] { WizardForm->Commit->click(); }};
+    };
+    const struct {
+        const char *Case;
+        std::function<bool()> Save;
+        const char *Probe;
+    } cases[] = {
+        {"a new movement after every other: the engine's rows stand",
+         [&] { return Run(moveToRidge(MobWethers, PdkFlat, Day(23))); }, "49"},
+        {"a new movement before the latest stocking row", [&] { return Run(moveToRidge(MobMixed, Yards, Day(21))); },
+         "50"},
+        {"an edited movement",
+         [&] {
+             std::unique_ptr<TovQuery> entry =
+                 dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(ewes.JobNo));
+             return RunWizardSteps({[] { WizardForm->Next->click(); }, [] { WizardForm->Next->click(); },
+                                    [] { WizardForm->Commit->click(); }},
+                                   [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
+         },
+         "50"},
+    };
+    for (const auto &c : cases) {
+        Exec(QStringLiteral("UPDATE LS_StkdPdks SET Tally = 49 WHERE MobID = %1 AND [Current] <> 0").arg(MobRams));
+        EXPECT_TRUE(c.Save()) << c.Case;
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << c.Case << Shell.TrapTexts().join(u'\n').toStdString();
+        EXPECT_EQ(Scalar(probe), QLatin1String(c.Probe)) << c.Case;
+    }
+}
+
+// A new job starts on the operation chosen last for a new job (an edit does not change it; a remembered row beyond
+// the list falls back to the first).
+TEST_F(LSWizardRun, ANewJobStartsOnTheOperationChosenLastForANewJob)
+{
+    const auto choose = [](const QString &Operation) {
+        return [Operation] {
+            TFirstPage *f = First();
+            ASSERT_TRUE(f);
+            f->lbActivity->setCurrentItem(f->lbActivity->findItems(Operation, Qt::MatchExactly).value(0));
+            WizardForm->Next->click();
+        };
+    };
+    const auto current = [](QString &Text) {
+        return [&Text] {
+            ASSERT_TRUE(First());
+            Text = First()->lbActivity->currentItem() ? First()->lbActivity->currentItem()->text() : QString();
+        };
+    };
+    QString shown, first;
+    Run({choose(QStringLiteral("Livestock Movements"))});
+    Run({current(shown), [&] { first = First()->lbActivity->item(0)->text(); }});
+    EXPECT_EQ(shown, QStringLiteral("Livestock Movements"));
+    ASSERT_NE(first, shown);
+
+    // Editing a number change of the first row's operation leaves the choice as it was.
+    std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
+        QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = (SELECT Min(JobNo) FROM LS_MobStats WHERE "
+                       "ActivityID = 1154)"));
+    RunWizardSteps({current(shown), [] { WizardForm->Next->click(); }},
+                   [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); });
+    EXPECT_EQ(shown, first);
+    Run({current(shown)});
+    EXPECT_EQ(shown, QStringLiteral("Livestock Movements"));
+
+    ConfigFiler::SetConfigInteger(1, QStringLiteral("LSActivityDef"), 99);
+    Run({current(shown)});
+    EXPECT_EQ(shown, first);
+}
+
+// An edited job dated before the lock date keeps its date and time and cannot go on; after it, it can.
+TEST_F(LSWizardRun, AnEditedJobInTheLockedPeriodCannotBeChanged)
+{
+    const TJob ewes = Move(MobEwes, PdkTop, {{PdkRidge, 50, 0}}, D, QStringLiteral("Ewes"));
+    for (const auto &[lock, locked] : QList<std::pair<TDateTime, bool>>{{Day(25), true}, {Day(15), false}}) {
+        ConfigFiler::SetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), lock);
+        std::unique_ptr<TovQuery> entry =
+            dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(ewes.JobNo));
+        // The first step waits for the wizard's own pass over its buttons.
+        RunWizardSteps({[] {},
+                        [locked = locked] {
+                            TFirstPage *f = First();
+                            ASSERT_TRUE(f);
+                            EXPECT_EQ(f->TheDate->Value(), Day(20)) << "the job's own date, not the lock date";
+                            for (QWidget *c : QList<QWidget *>{f->TheDate, f->TheTime, f->DoToday, f->DoNow})
+                                EXPECT_EQ(c->isEnabled(), !locked) << c->objectName().toStdString();
+                            EXPECT_EQ(f->laLockedTransactions->styleSheet().contains(QStringLiteral("red")), locked);
+                            EXPECT_EQ(WizardForm->Next->isEnabled(), !locked);
+                            // Not even F8 leaves the page of a locked job.
+                            QTest::keyClick(WizardForm, Qt::Key_F8);
+                            EXPECT_EQ(WizardForm->CurrentPosition == 0, locked);
+                        }},
+                       [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
+    }
 }

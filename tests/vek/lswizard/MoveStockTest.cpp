@@ -23,6 +23,16 @@ protected:
             dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(JobNo));
         return RunWizardSteps(Steps, [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
     }
+    // The move-stock page showing the mobs of Riverbend.
+    static TMoveStockFrm *FromRiverbend()
+    {
+        auto *p = Page<TMoveStockFrm>();
+        if (p) {
+            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
+            p->cbFromFarmChange();
+        }
+        return p;
+    }
     // The ewes of the top paddock and the wethers of the flat to the gully and the ridge: ewes 30 and 20 by hand.
     int SaveMovement()
     {
@@ -132,10 +142,8 @@ TEST_F(MoveStock, DoubleClickingASelectedRowDeselectsItsMob)
     Run({
         FirstPage(0.5),
         [] {
-            auto *p = Page<TMoveStockFrm>();
+            TMoveStockFrm *p = FromRiverbend();
             ASSERT_TRUE(p);
-            p->cbFromFarm->setCurrentIndex(p->cbFromFarm->findText(FarmRiverName));
-            p->cbFromFarmChange();
             for (const auto &[mob, pdk] :
                  QList<std::pair<int, int>>{{MobEwes, PdkTop}, {MobRams, PdkTop}, {MobWethers, PdkFlat}})
                 p->SelectMob(mob, pdk);
@@ -330,5 +338,62 @@ TEST_F(MoveStock, TheToFarmIsRememberedAndAFarmGoneFallsBackToAllFarms)
             EXPECT_EQ(p->cbToX->currentText(), FarmHillName);
         },
     });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// A mob without a code is listed as "[Group]" among the chosen mobs.
+TEST_F(MoveStock, AMobWithoutACodeIsListedAsItsGroup)
+{
+    Exec(QStringLiteral("UPDATE LS_MobsList SET MobCode = '' WHERE MobID = %1").arg(MobWethers));
+    Run({
+        FirstPage(0.5),
+        [] {
+            TMoveStockFrm *p = FromRiverbend();
+            ASSERT_TRUE(p);
+            p->SelectMob(MobWethers, PdkFlat);
+            p->SelectMob(MobEwes, PdkTop);
+            ASSERT_EQ(p->Selected->RowCount(), 3);
+            QStringList codes;
+            for (int r = 1; r < p->Selected->RowCount(); ++r)
+                codes << p->Selected->Cells(0, r);
+            codes.sort();
+            EXPECT_EQ(codes, (QStringList{QStringLiteral("F-22-002-01A"), QStringLiteral("[Group]")}));
+        },
+    });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+}
+
+// A lower moving number opens the stock-remaining dialog with the rest leaving; Cancel puts the number back, in
+// the allocation too when it is typed by hand.
+TEST_F(MoveStock, CancellingTheStockRemainingDialogRestoresTheMovingNumber)
+{
+    for (const bool manual : {false, true}) {
+        int shown = 0;
+        Run({
+            FirstPage(0.5),
+            ChooseMobs({{MobEwes, PdkTop}}, {PdkRidge, PdkGully}, false),
+            [&] {
+                auto *p = Page<TMoveMobfrm>();
+                ASSERT_TRUE(p);
+                if (manual)
+                    p->rbManual->click();
+                const QStringList before{p->Grid->Cells(9, 1), p->Grid->Cells(9, 2)};
+                p->ExecStockRemain = [&](TStockRemain &d) {
+                    ++shown;
+                    EXPECT_EQ(d.edtMoving->Value(), 30);
+                    EXPECT_EQ(d.edtLeaving->Value(), 20);
+                    d.reject();
+                    return int(QDialog::Rejected);
+                };
+                p->Grid->SetRow(1);
+                p->Grid->SetCells(7, 1, QStringLiteral("30"));
+                bool accept = true;
+                p->GridCellExit(7, 1, accept);
+                EXPECT_EQ(p->Grid->Cells(7, 1), QStringLiteral("50")) << manual;
+                EXPECT_EQ((QStringList{p->Grid->Cells(9, 1), p->Grid->Cells(9, 2)}), before) << manual;
+            },
+        });
+        EXPECT_EQ(shown, 1) << manual;
+    }
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 }

@@ -145,8 +145,7 @@ TAddNegLosses::TAddNegLosses(int DialogMode, TDateTime TheDate, TDateTime Earlie
         cbStock->addItem(i.Text, i.ID);
     cbStock->addItem(LSSettings::IsQuvoClient() ? QStringLiteral("*All Herds*") : QStringLiteral("All Categories"), 0);
     Loading = false;
-    const int saved = cbStock->findData(LSPageSupport::LoadComboConfigID(LSPageSupport::WizStockTypeReadKey));
-    cbStock->setCurrentIndex(saved >= 0 ? saved : 0);
+    LSPageSupport::LoadWizStockType(cbStock);
     cbStockChange();
 
     auto guarded = [](auto F) { return [F] { AppHooks::Guarded(F); }; };
@@ -270,7 +269,7 @@ void TAddNegLosses::btnTodayClick()
 void TAddNegLosses::btnokClick()
 {
     if (cbStock->currentIndex() > 0)
-        LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbStock->currentData().toInt());
+        LSPageSupport::SaveWizStockType(cbStock);
     // A failed save keeps the dialog open with what was chosen: the diary must not refresh as if it were saved.
     if (SaveInfo())
         accept();

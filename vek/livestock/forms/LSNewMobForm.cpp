@@ -452,7 +452,7 @@ void TNewExistingMobFrm::Ok_BtnClick()
     const QString caption = windowTitle();
     if (Notebook1->currentIndex() == 1) {
         if (!SireMode && cbCategory1->currentIndex() >= 0)
-            LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbCategory1->currentData().toInt());
+            LSPageSupport::SaveWizStockType(cbCategory1);
         bool found = false;
         for (int i = 0; i < MobListBox->count(); ++i) {
             if (!MobListBox->item(i)->isSelected())
@@ -522,7 +522,7 @@ void TNewExistingMobFrm::Ok_BtnClick()
     }
     ConfigFiler::SetConfigString(3, QStringLiteral("LSMapSymbol"), paMapSymbol->Symbol());
     if (cbCategory->currentIndex() >= 0)
-        LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbCategory->currentData().toInt());
+        LSPageSupport::SaveWizStockType(cbCategory);
     accept();
 }
 

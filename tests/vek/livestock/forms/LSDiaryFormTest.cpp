@@ -3,6 +3,7 @@
 // through a stand-in wizard that saves a movement the way the wizard's save does.
 
 #include "tests/vek/livestock/LSDataTest.h"
+#include "tests/vek/livestock/forms/LSDiarySteps.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
@@ -38,6 +39,7 @@
 #include <QTreeWidget>
 
 using namespace LivestockFixture;
+using namespace LSDiarySteps;
 
 namespace {
 
@@ -82,16 +84,6 @@ protected:
         LSDiaryForm::ShowLSDiary(true, Date);
         return LSDiaryForm::Form();
     }
-    static QStringList Dates(TLS_DiaryForm *F)
-    {
-        QStringList texts;
-        for (int m = 0; m < F->DateList->topLevelItemCount(); ++m) {
-            texts << F->DateList->topLevelItem(m)->text(0);
-            for (int d = 0; d < F->DateList->topLevelItem(m)->childCount(); ++d)
-                texts << QStringLiteral("-") + F->DateList->topLevelItem(m)->child(d)->text(0);
-        }
-        return texts;
-    }
     // Mob, paddock, item and number of each grid row.
     static QStringList Rows(TLS_DiaryForm *F)
     {
@@ -103,16 +95,6 @@ protected:
             rows << cells.join(u'|');
         }
         return rows;
-    }
-    // Selects the grid row whose item text starts with Item.
-    static void SelectRow(TLS_DiaryForm *F, const QString &Item)
-    {
-        for (int r = 0; r < F->RecList->rowCount(); ++r)
-            if (F->RecList->item(r, 5) && F->RecList->item(r, 5)->text().startsWith(Item)) {
-                F->RecList->selectRow(r);
-                return;
-            }
-        ADD_FAILURE() << "no row " << Item.toStdString();
     }
     // The fixture's split leans on the moved rams: not part of the movement's story.
     void DropTheSplit()
