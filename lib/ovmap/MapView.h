@@ -395,7 +395,7 @@ public:
     const QList<TMapLayer *> &ReportAddedLayers() const { return FReportAddedLayers; }
     // Legends and titles are objects that are never saved, on Layer or else the view's legend layer.
     void CreateMinMaxLegend(int &LegendID, TMapObject *&LegendObject, TMapLayer *Layer, const TMapRect &Rect,
-                            const QString &Title, double Min, double Max, const QList<QRgb> &Palette,
+                            const QString &Title, double Min, double Max, const TLogPalette *Palette,
                             const QString &Units, TMapImage *Image, double Interval);
     void CreateTextLegend(int &LegendID, TMapObject *&LegendObject, const std::vector<TMapLegendTitle> &Lines,
                           const QString &Title, const TMapRect &Rect, TMapLayer *Layer);
@@ -407,8 +407,8 @@ public:
     using TEnumObjectProc = std::function<void(TMapView *View, TMapObject *Object, int Data)>;
     void EnumVisibleObjects(bool Touching, bool InWindowOnly, const TEnumLayerProc &LayerProc,
                             const TEnumObjectProc &ObjectProc, int Data);
-    // The colour table of the first image in the window; empty when none.
-    QList<QRgb> GetPalette() const;
+    // The colour table of the first image in the window as a palette; none without one.
+    TOwnedPalette GetPalette() const;
     // Zone: the first image's grid zone (-1 without one); False when a later image has another zone.
     bool CheckVisibleImages(int &Zone) const;
 
