@@ -632,14 +632,10 @@ TMapObject *TMapObject::CopyToLayer(TMapLayer *Layer)
     for (TMapPoint *p : *FPoints)
         p->CopyToObject(copy);
     if (ObjectType == 13) {
-        auto &legends = Manager()->Legends;
-        const bool known = std::any_of(legends.begin(), legends.end(),
-                                       [this](const std::unique_ptr<TMapLegend> &l) { return l->LegendID == ExtraID; });
-        if (known) {
-            auto legend = std::make_unique<TMapLegend>();
-            legend->LegendID = Manager()->NextLegendID();
+        if (const TMapLegend *source = Manager()->FindLegendID(ExtraID)) {
+            TMapLegend *legend = TMapLegend::Create();
+            legend->Assign(*source);
             copy->ExtraID = legend->LegendID;
-            legends.push_back(std::move(legend));
             Manager()->LegendListModified();
         }
     }

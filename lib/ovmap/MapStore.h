@@ -7,6 +7,7 @@
 // and frees what it owns. Flags are bit sets (bit n = member n) in plain integers.
 
 #include "lib/ovmap/MapCoords.h"
+#include "lib/ovmap/MapLegend.h"
 #include "lib/ovmap/MapList.h"
 #include "lib/ovmap/MapStyle.h"
 #include "platform/rtl/SysUtils.h"
@@ -368,7 +369,7 @@ struct TMapPointTable {
     int PointType = 0;
 };
 
-// ---- Images and legends (their least forms; the image and legend units grow them) ----------------------------
+// ---- Images (their least form; the image unit grows it; legends are MapLegend's) ----------------------------
 
 class TMapImage {
 public:
@@ -378,28 +379,6 @@ public:
     QImage Bitmap;
     // The grid zone the picture was registered in; 0 when it has none.
     double GridZone = 0;
-};
-
-enum TMapLegendType { ltMinMax, ltTitles };
-
-// A title row of a text legend, with its own style when it has one.
-struct TMapLegendTitle {
-    QString Text;
-    std::shared_ptr<TMapObjectStyle> Style;
-};
-
-class TMapLegend {
-public:
-    int LegendID = 0;
-    TMapLegendType LegendType = ltMinMax;
-    QString Title;
-    double Minimum = 0;
-    double Maximum = 0;
-    QList<QRgb> Palette;
-    QString Units;
-    double CustomInterval = 0;
-    TMapImage *Image = nullptr;
-    std::vector<TMapLegendTitle> Titles;
 };
 
 // ---- Parts of an object --------------------------------------------------------------------------------------

@@ -395,7 +395,7 @@ public:
     const QList<TMapLayer *> &ReportAddedLayers() const { return FReportAddedLayers; }
     // Legends and titles are objects that are never saved, on Layer or else the view's legend layer.
     void CreateMinMaxLegend(int &LegendID, TMapObject *&LegendObject, TMapLayer *Layer, const TMapRect &Rect,
-                            const QString &Title, double Min, double Max, const QList<QRgb> &Palette,
+                            const QString &Title, double Min, double Max, const TLogPalette *Palette,
                             const QString &Units, TMapImage *Image, double Interval);
     void CreateTextLegend(int &LegendID, TMapObject *&LegendObject, const std::vector<TMapLegendTitle> &Lines,
                           const QString &Title, const TMapRect &Rect, TMapLayer *Layer);
@@ -407,8 +407,8 @@ public:
     using TEnumObjectProc = std::function<void(TMapView *View, TMapObject *Object, int Data)>;
     void EnumVisibleObjects(bool Touching, bool InWindowOnly, const TEnumLayerProc &LayerProc,
                             const TEnumObjectProc &ObjectProc, int Data);
-    // The colour table of the first image in the window; empty when none.
-    QList<QRgb> GetPalette() const;
+    // The colour table of the first image in the window as a palette; none without one.
+    TOwnedPalette GetPalette() const;
     // Zone: the first image's grid zone (-1 without one); False when a later image has another zone.
     bool CheckVisibleImages(int &Zone) const;
 
@@ -461,6 +461,23 @@ public:
                           QRgb TransparentColor);
     // The coordinate grid over the window (drawn by DrawMaps while ShowGrid is on).
     void DrawGrid();
+    // Print-layout objects on a page map (tenths of a millimetre), drawn on the canvas of this (the layout's) view.
+    // A map section draws its embedded view clipped to the section; this view's visible layers hold afterwards.
+    void DrawMapViewObject(QPainter *Canvas, TMapObject *MapObject);
+    // A scale bar that cannot be drawn shows a placeholder with the reason.
+    void DrawScaleObject(QPainter *Canvas, TMapObject *MapObject);
+    void DrawNorthArrowObject(QPainter *Canvas, TMapObject *MapObject);
+    void DrawLegendObject(QPainter *Canvas, TMapObject *MapObject);
+    // There is no metafile playback here: metafiles show the missing-object placeholder.
+    void DrawMetaFileObject(QPainter *Canvas, TMapObject *MapObject);
+    void DrawLogoObject(QPainter *Canvas, TMapObject *MapObject);
+    void DrawMissingObject(QPainter *Canvas, TMapObject *MapObject, const QString &Text);
+    // A 66 x 8 mm scale bar centred on X below Y for the section; raises EMapError off page maps. Length is unused.
+    TMapObject *CreateScaleObject(TMapLayer *Layer, double X, double Y, double Length, int MapSectionID);
+    // An embedded view is reset to its home window before every drawing (its window when first drawn, unless set),
+    // and has EmbeddedDrawing raised while it draws into its parent's canvas.
+    TMapRect HomeWindow = {ClearedBound, -ClearedBound, -ClearedBound, ClearedBound};
+    bool EmbeddedDrawing = false;
     // The painter set from outside (printing, an embedded view), else the paint event's; none raises.
     QPainter *GetCanvas() const;
     // The off-screen image's painter while the pass draws there, else GetCanvas.
@@ -697,6 +714,10 @@ double GetNearestPointDistance(TMapObject *Object, const TLogPoint &P, TMapView 
 // The "1 : n" scale of a Map Section object on a sheet showing Embedded (the section's own view): the embedded
 // window's width in metres over the section's width in millimetres; 1 for a section of no width.
 double GetMapViewObjectScale(TMapObject *Object, TMapView *Embedded);
+// Why a Scale object cannot be drawn ("Not LoMetric", "Embedded map missing", "MapView is nil"); empty when it can.
+QString ScaleObjectProblem(TMapObject *Scale);
+// The four labels of a scale bar at 1:Scale (metres, or kilometres from 1:50,000) and then its caption.
+QStringList ScaleBarTexts(double Scale);
 
 // One stored map for the pickers.
 enum TMapFileType { ftPellmarsh, ftDatabase };
@@ -734,8 +755,7 @@ bool BitmapStretchRects(const TMapRect &Window, const QRect &ViewPort, const TMa
                         TBitmapStretch &Stretch);
 
 // Drawing of the objects that other units draw: images (their rendering and, on one-to-one views, their
-// preview placeholder) and the objects of print layouts (scale, map section, north arrow, legend, metafile,
-// logo). Until a unit sets its entry, such objects are left out with one line on the debug channel.
+// preview placeholder). Until a unit sets its entry, such objects are left out with one line on the debug channel.
 struct TMapDrawEntries {
     std::function<void(TMapImage *Image, QPainter *Canvas, const QRect &ViewPort, const TMapRect &Window,
                        const TMapRect &Bounds, double Zone, TMapCoordSystem System, TMapProjection *Projection)>
@@ -743,6 +763,5 @@ struct TMapDrawEntries {
     std::function<void(TMapImage *Image, QPainter *Canvas, const QRect &ViewPort, const TMapRect &Window,
                        const TMapRect &Bounds)>
         RenderPreview;
-    std::function<void(TMapView *View, QPainter *Canvas, TMapObject *Object)> DrawLayoutObject;
 };
 TMapDrawEntries &MapDrawEntries();

@@ -83,8 +83,8 @@ bool IsCharFill(int FillStyle)
 QString ProjectionName(const TMapProjection *P)
 {
     static const std::pair<std::type_index, const char *> names[] = {
-        {typeid(TMapUTM), "TMapUTM"},   {typeid(TMapMGA), "TMapMGA"},           {typeid(TMapAMG), "TMapAMG"},
-        {typeid(TMapNZMG), "TMapNZMG"}, {typeid(TMapNZTM), "TMapNZTM"},         {typeid(TMapTM), "TMapTM"},
+        {typeid(TMapUTM), "TMapUTM"},           {typeid(TMapMGA), "TMapMGA"},      {typeid(TMapAMG), "TMapAMG"},
+        {typeid(TMapNZMG), "TMapNZMG"},         {typeid(TMapNZTM), "TMapNZTM"},    {typeid(TMapTM), "TMapTM"},
         {typeid(TMapMercator), "TMapMercator"}, {typeid(TMapMetric), "TMapMetric"}};
     for (const auto &[type, name] : names)
         if (std::type_index(typeid(*P)) == type)
@@ -224,7 +224,8 @@ void TMapView::DrawMaps()
     QPainter *p = FPrintPainter ? FPrintPainter : FPaintPainter;
     if (!FPrintPainter && FDoubleBuffer) {
         if (FBitmap.isNull())
-            throw EAssertionFailed(QStringLiteral("Assertion failed: double buffering without a bitmap (Maps/MapView)"));
+            throw EAssertionFailed(
+                QStringLiteral("Assertion failed: double buffering without a bitmap (Maps/MapView)"));
         own.begin(&FBitmap);
         p = &own;
         FBitmapPainter = p;
@@ -282,7 +283,8 @@ void TMapView::DrawMaps()
             TMapLayer *layer = entry->Layer;
             if (!entry->Shown || !layer)
                 continue;
-            if (layer->GetViewSizeClipped() && !(layer->MinViewSize() <= viewWidth && viewWidth <= layer->MaxViewSize()))
+            if (layer->GetViewSizeClipped() &&
+                !(layer->MinViewSize() <= viewWidth && viewWidth <= layer->MaxViewSize()))
                 continue;
             DrawLayer(layer);
         }
@@ -307,17 +309,17 @@ void TMapView::DrawMaps()
                 QFont font(QStringLiteral("Tahoma"));
                 font.setPointSize(8);
                 font.setBold(true);
-                const QString text = SysUtils::Format(
-                    QStringLiteral("  %s | InputZone %f | OutputZone %f | ExtendZone %d/%f  "),
-                    ProjectionName(FProjection.get()), FProjection->Zone, FProjection->PointZone,
-                    FProjection->SpansZones ? 1 : 0, FProjection->SecondZone);
+                const QString text =
+                    SysUtils::Format(QStringLiteral("  %s | InputZone %f | OutputZone %f | ExtendZone %d/%f  "),
+                                     ProjectionName(FProjection.get()), FProjection->Zone, FProjection->PointZone,
+                                     FProjection->SpansZones ? 1 : 0, FProjection->SecondZone);
                 TextAtBottomRight(p, corner, font, Qt::black, text);
             }
             if (GetTrackingChanges() && FDrawingDate != -2) {
                 QFont font(QStringLiteral("Verdana"));
                 font.setPointSize(8);
-                const QString text = QStringLiteral("   Showing Map at ") +
-                                     SysUtils::DateTimeToStr(FDrawingDate) + QStringLiteral("   ");
+                const QString text = QStringLiteral("   Showing Map at ") + SysUtils::DateTimeToStr(FDrawingDate) +
+                                     QStringLiteral("   ");
                 TextAtBottomRight(p, corner, font, QGuiApplication::palette().color(QPalette::ToolTipText), text);
             }
         }
@@ -648,15 +650,22 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
         }
         break;
     case 9:
+        DrawScaleObject(p, Object);
+        break;
     case 10:
+        DrawMapViewObject(p, Object);
+        break;
     case 12:
+        DrawNorthArrowObject(p, Object);
+        break;
     case 13:
+        DrawLegendObject(p, Object);
+        break;
     case 14:
+        DrawMetaFileObject(p, Object);
+        break;
     case 15:
-        if (MapDrawEntries().DrawLayoutObject)
-            MapDrawEntries().DrawLayoutObject(this, p, Object);
-        else
-            NotDrawnYet(QStringLiteral("layout objects"));
+        DrawLogoObject(p, Object);
         break;
     case 11:
         if (Object->PointCount() == 2) {
@@ -676,7 +685,8 @@ void TMapView::DrawObjectOn(TMapCanvas &Canvas, TMapObject *Object)
         const int tx = int(SnapToleranceX), ty = int(SnapToleranceY);
         for (int i = 0; i < Object->PointCount(); ++i) {
             const QPoint c = device(Object->Point(i));
-            p->fillRect(QRect(QPoint(c.x() - tx, c.y() - ty), QPoint(c.x() + tx, c.y() + ty)), QColor(0xC0, 0xC0, 0xC0));
+            p->fillRect(QRect(QPoint(c.x() - tx, c.y() - ty), QPoint(c.x() + tx, c.y() + ty)),
+                        QColor(0xC0, 0xC0, 0xC0));
         }
     }
     if (manager->DrawObjectID && Object->PointCount() > 0) {

@@ -132,14 +132,10 @@ namespace {
 
 TMapLegend *NewLegend(TMapLegendType Type, const QString &Title)
 {
-    TMapManager *m = TMapManager::Instance();
-    auto legend = std::make_unique<TMapLegend>();
-    legend->LegendID = m->NextLegendID();
+    TMapLegend *legend = TMapLegend::Create();
     legend->LegendType = Type;
-    legend->Title = Title;
-    TMapLegend *result = legend.get();
-    m->Legends.push_back(std::move(legend));
-    return result;
+    legend->SetDefaultTitle(Title);
+    return legend;
 }
 
 // The Legend object linked to the legend; nullptr (and the object freed) when it is not valid.
@@ -161,19 +157,19 @@ TMapObject *LegendObject(TMapLayer *Layer, const TMapRect &Rect, int LegendID)
 } // namespace
 
 void TMapView::CreateMinMaxLegend(int &LegendID, TMapObject *&Object, TMapLayer *Layer, const TMapRect &Rect,
-                                  const QString &Title, double Min, double Max, const QList<QRgb> &Palette,
+                                  const QString &Title, double Min, double Max, const TLogPalette *Palette,
                                   const QString &Units, TMapImage *Image, double Interval)
 {
     LegendID = -1;
     Object = nullptr;
     TMapLayer *layer = Layer ? Layer : GetLegendLayer();
     TMapLegend *legend = NewLegend(ltMinMax, Title);
-    legend->Minimum = Min;
-    legend->Maximum = Max;
-    legend->Palette = Palette;
+    legend->Min = Min;
+    legend->Max = Max;
+    legend->SetPalette(Palette);
     legend->Units = Units;
     if (Interval > 0)
-        legend->CustomInterval = Interval;
+        legend->SetCustomInterval(Interval);
     legend->Image = Image;
     LegendID = legend->LegendID;
     Object = LegendObject(layer, Rect, LegendID);
@@ -187,7 +183,8 @@ void TMapView::CreateTextLegend(int &LegendID, TMapObject *&Object, const std::v
     TMapLayer *layer = Layer ? Layer : GetLegendLayer();
     TMapLegend *legend = NewLegend(ltTitles, Title);
     for (const TMapLegendTitle &line : Lines)
-        legend->Titles.push_back({line.Text, line.Style ? std::make_shared<TMapObjectStyle>(*line.Style) : nullptr});
+        legend->Rows.push_back(
+            {line.Text, line.Style ? std::make_shared<TMapObjectStyle>(*line.Style) : nullptr, line.Angle});
     LegendID = legend->LegendID;
     Object = LegendObject(layer, Rect, LegendID);
 }
@@ -271,11 +268,17 @@ void ForImagesInWindow(const std::vector<std::unique_ptr<TVisibleLayer>> &Entrie
 
 } // namespace
 
-QList<QRgb> TMapView::GetPalette() const
+TOwnedPalette TMapView::GetPalette() const
 {
-    QList<QRgb> palette;
+    TOwnedPalette palette;
     ForImagesInWindow(FVisibleLayers, FWindow, [&palette](const TMapImage &Image) {
-        palette = Image.Bitmap.colorTable();
+        const QList<QRgb> table = Image.Bitmap.colorTable();
+        if (table.isEmpty())
+            return false;
+        palette.reset(MapPalette::NewPalette());
+        palette->palNumEntries = quint16(std::min<qsizetype>(table.size(), 256));
+        for (int i = 0; i < palette->palNumEntries; ++i)
+            palette->palPalEntry[i] = {quint8(qRed(table[i])), quint8(qGreen(table[i])), quint8(qBlue(table[i])), 0};
         return false;
     });
     return palette;

@@ -175,16 +175,19 @@ TEST_F(MapObjects, CopiesOfLegendsImagesAndPictures)
     TMapLayer *layer = NewLayer(map);
     TMapLayer *other = NewLayer(map, QStringLiteral("Other"));
 
-    auto legend = std::make_unique<TMapLegend>();
-    legend->LegendID = M->NextLegendID();
+    TMapLegend *legend = TMapLegend::Create();
+    legend->LegendType = ltCumulative;
+    legend->SetUserTitle(QStringLiteral("Yield"));
     const int legendID = legend->LegendID;
-    M->Legends.push_back(std::move(legend));
     auto *key = new TMapObject(layer, 13);
     EXPECT_TRUE(key->Flags() & ofNotSaved);
     key->ExtraID = legendID;
     TMapObject *keyCopy = key->CopyToLayer(other);
     EXPECT_NE(keyCopy->ExtraID, legendID);
-    EXPECT_EQ(M->Legends.size(), 2u);
+    ASSERT_EQ(M->Legends.size(), 2u);
+    // The copy's legend is the source's, under its own ID.
+    EXPECT_EQ(M->FindLegendID(keyCopy->ExtraID)->LegendType, ltCumulative);
+    EXPECT_EQ(M->FindLegendID(keyCopy->ExtraID)->GetDefaultTitle(), QStringLiteral("Yield"));
     EXPECT_EQ(keyCopy->Layer(), other);
     EXPECT_EQ(keyCopy->ObjectIDValue(), 0);
 

@@ -76,7 +76,7 @@ TEST_F(MapViewReport, LegendsAndTitlesAreNeverSaved)
     int id = 0;
     TMapObject *legend = nullptr;
     View->CreateMinMaxLegend(id, legend, nullptr, {X(10), Y(10), X(60), Y(60)}, QStringLiteral("Yield"), 1.5, 4.5,
-                             {qRgb(255, 0, 0)}, QStringLiteral("t/ha"), nullptr, 0.5);
+                             MapPalette::FileDataGetPalette(cmRed), QStringLiteral("t/ha"), nullptr, 0.5);
     ASSERT_NE(legend, nullptr);
     EXPECT_EQ(legend->ObjectType, 13);
     EXPECT_EQ(legend->Layer(), View->GetLegendLayer());
@@ -86,18 +86,22 @@ TEST_F(MapViewReport, LegendsAndTitlesAreNeverSaved)
     const TMapLegend *made = M->FindLegendID(id);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->LegendType, ltMinMax);
-    EXPECT_EQ(made->Maximum, 4.5);
-    EXPECT_EQ(made->CustomInterval, 0.5);
+    EXPECT_EQ(made->Max, 4.5);
+    EXPECT_EQ(made->Interval, 0.5);
+    EXPECT_EQ(made->GetTitle(), QStringLiteral("Yield"));
+    // The legend keeps its own copy of the shared colour-mode block.
+    EXPECT_NE(made->GetPalette(), MapPalette::FileDataGetPalette(cmRed));
+    EXPECT_EQ(made->GetPaletteAsString(), MapPalette::LogPaletteToText(MapPalette::FileDataGetPalette(cmRed)));
 
     TMapObjectStyle red;
     InitStyle(red);
     red.stFontColor = 0x0000FF;
-    View->CreateTextLegend(id, legend, {{"Wheat", std::make_shared<TMapObjectStyle>(red)}, {"Barley", nullptr}},
+    View->CreateTextLegend(id, legend, {{"Wheat", std::make_shared<TMapObjectStyle>(red), 0}, {"Barley", nullptr, 0}},
                            QStringLiteral("Crops"), {X(100), Y(10), X(150), Y(60)}, Lower);
     ASSERT_NE(legend, nullptr);
-    EXPECT_EQ(M->FindLegendID(id)->Titles.size(), 2u);
-    EXPECT_EQ(M->FindLegendID(id)->Titles[0].Style->stFontColor, 0x0000FF);
-    EXPECT_EQ(M->FindLegendID(id)->Titles[1].Style, nullptr);
+    EXPECT_EQ(M->FindLegendID(id)->Rows.size(), 2u);
+    EXPECT_EQ(M->FindLegendID(id)->Rows[0].Style->stFontColor, 0x0000FF);
+    EXPECT_EQ(M->FindLegendID(id)->Rows[1].Style, nullptr);
 
     TMapObject *title = nullptr;
     View->CreateReportTitle(id, title, {QStringLiteral("A"), QStringLiteral("B")}, {X(10), Y(100), X(90), Y(120)},
@@ -145,7 +149,7 @@ TEST_F(MapViewReport, TheWalkOverShownObjectsAndTheImagesInTheWindow)
     int zone = 0;
     EXPECT_TRUE(View->CheckVisibleImages(zone));
     EXPECT_EQ(zone, -1);
-    EXPECT_TRUE(View->GetPalette().isEmpty());
+    EXPECT_EQ(View->GetPalette(), nullptr);
     const auto image = [&](double Zone, QRgb Colour, int Pixel) {
         auto picture = std::make_shared<TMapImage>();
         picture->GridZone = Zone;
@@ -159,7 +163,10 @@ TEST_F(MapViewReport, TheWalkOverShownObjectsAndTheImagesInTheWindow)
     image(55, qRgb(4, 5, 6), 150);
     EXPECT_TRUE(View->CheckVisibleImages(zone));
     EXPECT_EQ(zone, 55);
-    EXPECT_EQ(View->GetPalette(), QList<QRgb>{qRgb(1, 2, 3)});
+    const TOwnedPalette first = View->GetPalette();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->palNumEntries, 1);
+    EXPECT_EQ(MapPalette::GetPaletteColorByIndex(first.get(), 0), TColor(0x030201));
     image(56, qRgb(7, 8, 9), 200);
     EXPECT_FALSE(View->CheckVisibleImages(zone));
     EXPECT_EQ(zone, 55);

@@ -32,27 +32,38 @@ int InkIn(const QImage &Picture, const QRect &Box)
     return ink;
 }
 
-// The fixture's A4 sheet shown whole: the page fitted in the middle, its frame drawn on all four sides and the
-// title inside it at the top, nothing outside the frame.
+// The fixture's A4 sheet shown whole: the page fitted in the middle, its frame drawn on all four sides, the
+// title inside it at the top and the section with its scale bar below, nothing outside the frame.
 void ExpectWholePage(TMapView &Sheet, const QImage &Picture)
 {
-    TPoint nw, se, page, title;
-    Sheet.MapLPtoDP(100, 2870, nw);
-    Sheet.MapLPtoDP(2000, 100, se);
-    Sheet.MapLPtoDP(1050, 1485, page);
-    Sheet.MapLPtoDP(999.5, 2800, title);
-    const QRect frame(QPoint(nw.X, nw.Y), QPoint(se.X, se.Y));
+    const auto device = [&Sheet](double X1, double Y1, double X2, double Y2) {
+        TPoint a, b;
+        Sheet.MapLPtoDP(X1, Y1, a);
+        Sheet.MapLPtoDP(X2, Y2, b);
+        return QRect(QPoint(a.X, a.Y), QPoint(b.X, b.Y));
+    };
+    const QRect frame = device(100, 2870, 2000, 100);
+    const QPoint page = device(1050, 1485, 0, 0).topLeft(), title = device(999.5, 2800, 0, 0).topLeft();
     ASSERT_TRUE(Picture.rect().contains(frame))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    EXPECT_NEAR(page.X, Picture.width() / 2, 2);
-    EXPECT_NEAR(page.Y, Picture.height() / 2, 2);
+    EXPECT_NEAR(page.x(), Picture.width() / 2, 2);
+    EXPECT_NEAR(page.y(), Picture.height() / 2, 2);
     EXPECT_GT(frame.height(), Picture.height() * 9 / 10) << "the page's height fills the view";
     const int midX = frame.center().x(), midY = frame.center().y();
     for (const QRect &side : {QRect(frame.left() - 1, midY, 3, 1), QRect(frame.right() - 1, midY, 3, 1),
                               QRect(midX, frame.top() - 1, 1, 3), QRect(midX, frame.bottom() - 1, 1, 3)})
         EXPECT_GT(InkIn(Picture, side), 0) << "a side of the frame at " << side.x() << "," << side.y();
-    EXPECT_GT(InkIn(Picture, QRect(title.X - 20, title.Y - 8, 40, 16)), 10) << "the title";
-    EXPECT_EQ(InkIn(Picture, frame.adjusted(3, 20, -3, -3)), 0) << "an empty page below the title";
+    EXPECT_GT(InkIn(Picture, QRect(title.x() - 20, title.y() - 8, 40, 16)), 10) << "the title";
+    // Below the title only the map section (the farm through its view) and its scale bar draw.
+    const QRect section = device(200, 2600, 1800, 900), bar = device(200, 800, 800, 750).adjusted(0, 0, 20, 0);
+    EXPECT_GT(InkIn(Picture, section), 0) << "the section shows the farm";
+    EXPECT_GT(InkIn(Picture, bar), 0) << "the scale bar";
+    const auto strip = [&](int Top, int Bottom) {
+        return InkIn(Picture, QRect(QPoint(frame.left() + 3, Top), QPoint(frame.right() - 3, Bottom)));
+    };
+    EXPECT_EQ(strip(frame.top() + 20, section.top() - 1), 0);
+    EXPECT_EQ(strip(section.bottom() + 1, bar.top() - 8), 0);
+    EXPECT_EQ(strip(bar.bottom() + 8, frame.bottom() - 3), 0);
     EXPECT_EQ(InkIn(Picture, QRect(0, 0, frame.left() - 2, Picture.height())), 0) << "nothing left of the page";
 }
 
