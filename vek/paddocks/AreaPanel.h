@@ -220,7 +220,8 @@ private:
     void GridSetEditText(int Col, int Row, const QString &Text);
     void GridSelectCell(int Col, int Row, bool &CanSelect);
     void DrawSelectedCell(int Col, int Row, QPainter &P, const QRect &Rect, TGridDrawState State);
-    void DrawSourceCell(TAreaStringGrid *Grid, int Col, int Row, QPainter &P, const QRect &Rect, TGridDrawState State);
+    void DrawSourceCell(TAreaStringGrid *Grid, int Col, int Row, QPainter &P, const QRect &Rect,
+                        TGridDrawState State);
     void MarkLists(TAreaInfo *Area, bool Selected);
     void RefreshAllMarks();
     void AfterPick(bool Added);

@@ -11,9 +11,14 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/MapStore.h"
+#include "lib/ovmap/MapSketch.h"
+#include "lib/ovcont/ovWizard.h"
+#include "tests/vek/entry/WizardSteps.h"
 #include "lib/ovglob/ovColors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/ListFillPaddocks.h"
+#include "lib/ovglob/MultiOutline.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
 #include "vek/paddocks/forms/AreaMapView.h"
@@ -25,6 +30,7 @@
 #include "vek/records/VineRows.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -404,5 +410,110 @@ TEST_F(AreaMapTabTest, TheMapTabAsTheUserSeesIt)
     // The bar above the view: the view's choice and the zoom buttons usable on a shown map.
     EXPECT_EQ(tab->cbMapViews()->currentText(), QStringLiteral("Farm view"));
     EXPECT_TRUE(tab->btZoomIn()->isEnabled());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// A seeding job picks paddocks on the map though "Select Crops" may be ticked; its sub-areas are drawn in the crops,
+// so drawing with no crops listed lists them (and makes their objects clickable) for the drawing only. An edited
+// seeding job keeps its areas: no drawing, the Map tab opens on crops, and a click on an area's object leaves the
+// area's row at 0 rather than dropping it.
+TEST_F(AreaMapTabTest, ASeedingJobPicksPaddocksAndKeepsItsRowsWhenEdited)
+{
+    TOperation op;
+    op.OperationID = 1144;
+    op.UsesPaddocks = true;
+    op.MultipleAllowed = true;
+    WizardData().Operation = &op;
+    WizardData().Year = CroppingFixture::SeasonNew;
+    TWizardForm wizard;
+    for (int id : {0, 15}) {
+        auto activity = std::make_unique<TActivity>();
+        activity->ActivityID = quint16(id);
+        wizard.Activities.push_back(std::move(activity));
+    }
+    ovWizard::WizardForm = &wizard;
+    const auto reset = qScopeGuard([] {
+        WizardData().Operation = nullptr;
+        WizardData().EditMode = false;
+        ovWizard::WizardForm = nullptr;
+        PadWizGlobals::JobEditorHooks().HasActivityPage = nullptr;
+    });
+    StoreFarmView();
+    const double scale = PadGlobals::AreaScale();
+    // Top's boundary, and a sub-area drawn earlier in Top's wheat.
+    TMapManager::Instance()->AddObject({101, 100 * scale, 1, 0});
+    TMapManager::Instance()->AddObject({103, 20 * scale, 1, 0});
+    ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                              "SubArea) VALUES (1, 5010, 101, 10, '', '#', 0), (1, 8010, 103, 10, '2024', 'A', 0)"));
+    {
+        TAreaPanelForm page(nullptr, 0);
+        TAreaMapTab *tab = TAreaMapTab::Of(&page);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(page.IsSeedingJob());
+        page.PanelEntry();
+        ASSERT_NE(tab->Host()->View(), nullptr);
+        EXPECT_TRUE(page.btDrawArea->isEnabled());
+        page.pgMethod->setCurrentWidget(page.tbsMap);
+        EXPECT_FALSE(page.cbMapObjectSelectionMode->isChecked()) << "a seeding job picks paddocks";
+        EXPECT_EQ(AreaMapProbe::Selectable(tab->Host()->View()).size(), 1);
+
+        // Ticked, a click on the boundary still picks the paddock, not a crop.
+        page.cbMapObjectSelectionMode->setChecked(true);
+        tab->Host()->OnClick(101, 100 * scale);
+        ASSERT_EQ(page.SelectedRowCount(), 1);
+        EXPECT_EQ(page.RowArea(1)->PdkID, CroppingFixture::PdkTop);
+        EXPECT_EQ(page.RowArea(1)->CropID, -1);
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+
+        // Entry listed the crops though the job does not pick them (for the map's sub-areas). Drawing with none
+        // listed lists them again, and their objects are clickable while the pad is open.
+        TAreaList crops;
+        page.GetActiveAreaInfoList(crops, true);
+        EXPECT_EQ(crops.Count(), 4);
+        crops.Clear();
+        page.cbMapObjectSelectionMode->setChecked(false);
+        dBLists::FreeAreaInfoObjects(page.moCroppedAreas);
+        page.moCroppedAreas->Clear();
+        QList<int> clickable;
+        int cropsListed = 0;
+        InNextModal<TMapSketchForm>([&](TMapSketchForm *Sketch) {
+            for (TMapObject *o : AreaMapProbe::Selectable(tab->Host()->View()))
+                clickable << o->GetID();
+            TAreaList listed;
+            page.GetActiveAreaInfoList(listed, true);
+            cropsListed = listed.Count();
+            listed.Clear();
+            Sketch->btnCancel->click();
+        });
+        page.btDrawArea->click();
+        std::sort(clickable.begin(), clickable.end());
+        EXPECT_EQ(clickable, (QList<int>{101, 103}));
+        EXPECT_GT(cropsListed, 0);
+        EXPECT_FALSE(op.UsesCroppedAreas) << "switched on for the drawing only";
+        EXPECT_FALSE(page.cbMapObjectSelectionMode->isChecked()) << "the box as it was";
+    }
+
+    // Edited: the job's area is Top; its object is selected as the page loads.
+    WizardData().MapAreaInfo->ClearAndFree();
+    WizardData().EditMode = true;
+    WizardData().EditActivityID = 15;
+    PadWizGlobals::JobEditorHooks().HasActivityPage = [](int ID) { return ID == 15; };
+    TAreaPanelForm page(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(&page);
+    ASSERT_TRUE(page.IsEditingSeedingJob());
+    page.Loading = false;
+    tab->CreateMapView(true);
+    EXPECT_FALSE(page.btDrawArea->isEnabled());
+    page.pgMethod->setCurrentWidget(page.tbsMap);
+    EXPECT_TRUE(page.cbMapObjectSelectionMode->isChecked()) << "an edited seeding job opens on crops";
+    page.cbMapObjectSelectionMode->setChecked(false);
+    tab->Host()->OnClick(101, 100 * scale);
+    ASSERT_EQ(page.SelectedRowCount(), 1);
+    EXPECT_NEAR(page.RowArea(1)->WorkedArea, 100, 1e-9);
+    tab->Host()->OnClick(101, 100 * scale);
+    ASSERT_EQ(page.SelectedRowCount(), 1) << "the edited job's row stays";
+    EXPECT_EQ(page.RowArea(1)->PdkID, CroppingFixture::PdkTop);
+    EXPECT_EQ(page.RowArea(1)->WorkedArea, 0);
+    EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
