@@ -91,6 +91,8 @@ public:
     QLabel *lblPhenologyUpdated, *lblWeatherStation, *lblWeatherEnd;
     // Set by the Map tab: builds and loads the stored view (on entry, without rebuilding the clickable objects).
     std::function<void(bool UpdateSelectable)> OnCreateMapView;
+    // Set by the Map tab: on activation with the Map tab open, the view is shown with its clickable objects rebuilt.
+    std::function<void(bool On)> OnShowMapView;
 
     // Source lists.
     QTabWidget *pgSourceAreas;

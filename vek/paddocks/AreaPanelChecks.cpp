@@ -372,6 +372,8 @@ void TAreaPanelForm::PanelActivate()
             break;
         }
     RefreshOneJobBox();
+    if (OnShowMapView)
+        OnShowMapView(pgMethod->currentWidget() == tbsMap);
 }
 
 void TAreaPanelForm::PanelDestroy()

@@ -613,7 +613,10 @@ void TAreaPanelForm::Refresh_CroppedAreas()
 {
     if (Loading)
         return;
-    if (!TabShown(pgSourceAreas, tbsCroppedAreas)) {
+    // The list is in use while the operation uses crops, its tab hidden or not: a seeding job's sub-areas are
+    // drawn in crops it lists for the drawing only.
+    const TOperation *op = Data().Operation;
+    if (!TabShown(pgSourceAreas, tbsCroppedAreas) && !(op && op->UsesCroppedAreas)) {
         Trace(QStringLiteral("Refresh_CroppedAreas"), QStringLiteral("List not in use exiting"));
         return;
     }

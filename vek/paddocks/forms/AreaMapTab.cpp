@@ -72,6 +72,7 @@ TAreaMapTab::TAreaMapTab(TAreaPanelForm *Page) : QObject(Page), FPage(Page)
     FHost = new TAreaMapHost(tab);
     FHost->hide();
     Page->OnCreateMapView = [this](bool UpdateSelectable) { CreateMapView(UpdateSelectable); };
+    Page->OnShowMapView = [this](bool On) { SetMapViewVisibleAndUpdateSelectableMapObjects(On); };
     FHost->OnClick = [Page](int ObjectID, double ObjectArea) { Page->MapViewObjectClick(ObjectID, ObjectArea); };
     auto *legend = new QHBoxLayout;
     auto *legendLabel = new QLabel(QStringLiteral("Legend :"), tab);
@@ -161,6 +162,35 @@ void TAreaMapTab::UpdateSelectableMapObjects(bool ReloadView)
     const auto borrowed = qScopeGuard([&crops] { crops.Clear(); });
     AreaMapView::UpdateSelectableMapObjects(FHost->View(), AreaMapView::InputsOf(FPage, crops), ReloadView);
     FHost->SyncSelection();
+}
+
+void TAreaMapTab::SetMapViewVisibleAndUpdateSelectableMapObjects(bool On)
+{
+    const auto trace = [](const QString &Text) {
+        dbUtil::DebugLog(QStringLiteral("AreaPanel.SetMapViewVisibleAndUpdateSelectableMapObjects()"), Text);
+    };
+    QString failed;
+    if (FPage->Loading)
+        failed = QStringLiteral("Loading");
+    else if (!FHost->View())
+        failed = QStringLiteral("MapView NIL");
+    else if (!WizardData().DataEntryLayer)
+        failed = QStringLiteral("Wizard Data Layer NIL");
+    else if (!On)
+        failed = QStringLiteral("On Status FALSE");
+    if (!failed.isEmpty()) {
+        trace(failed);
+        trace(QStringLiteral("Exiting"));
+        return;
+    }
+    try {
+        FPage->update();
+        FHost->show();
+        UpdateSelectableMapObjects(true);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("AreaPanel.SetMapViewVisibleAndUpdateSelectableMapObjects()"));
+    }
 }
 
 void TAreaMapTab::ViewChosen(int Index)

@@ -29,6 +29,9 @@ public:
     // Builds (once) and loads the stored view; with UpdateSelectable the clickable objects are rebuilt.
     void CreateMapView(bool UpdateSelectable);
     void UpdateSelectableMapObjects(bool ReloadView);
+    // The page's activation: with On, a page not loading and the view and the data-entry layer made, the view is
+    // shown and its clickable objects rebuilt on the reloaded view; otherwise the failed condition is traced.
+    void SetMapViewVisibleAndUpdateSelectableMapObjects(bool On);
     void ViewChosen(int Index);
     void ConfigClick();
     // "Draw Sub Areas...": the sketch pad on the data-entry layer; afterwards redrawn sub-areas take their new areas.

@@ -25,6 +25,13 @@ TAreaMapHost::TAreaMapHost(QWidget *Parent) : QWidget(Parent)
     setObjectName(QStringLiteral("pnlMapView"));
 }
 
+TAreaMapHost::~TAreaMapHost()
+{
+    if (FView)
+        if (TMap *map = WizardData().DataEntryMap)
+            map->ClearObjectFlags();
+}
+
 bool TAreaMapHost::LoadView(int ViewID, bool ReadOnly)
 {
     if (!FView) {

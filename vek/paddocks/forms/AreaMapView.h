@@ -21,6 +21,8 @@ class TMapView;
 class TAreaMapHost : public QWidget {
 public:
     explicit TAreaMapHost(QWidget *Parent = nullptr);
+    // The user map's objects lose the selection colours the view gave them before the view goes.
+    ~TAreaMapHost() override;
     // Loads the stored view; true when it shows a map.
     bool LoadView(int ViewID, bool ReadOnly);
     TMapView *View() const { return FView; }

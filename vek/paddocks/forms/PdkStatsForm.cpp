@@ -27,12 +27,14 @@
 #include "vek/lists/RecDelete.h"
 #include "vek/livestock/LSAgistmentSANJobs.h"
 #include "vek/paddocks/AddPaddock.h"
+#include "vek/paddocks/CropPhenology.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/PdkRegister.h"
 #include "vek/paddocks/PerennialsForm.h"
 #include "vek/paddocks/ProjectAssign.h"
 #include "vek/paddocks/ZoneLayers.h"
 #include "vek/paddocks/forms/FarmDialog.h"
+#include "vek/paddocks/forms/VitPlantingPage.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/VineRows.h"
 
@@ -667,27 +669,12 @@ void TPdkStatsForm::BuildOtherPages()
                                   FPerennialPage);
     layoutNote->setObjectName(QStringLiteral("lbLayoutNote"));
     layoutNote->setGeometry(8, 404, 600, 22);
-    // The viticulture-only edition shows the selected planting's irrigation details in place of plants per area.
-    FVitPanel = new QWidget(FPerennialPage);
-    FVitPanel->setObjectName(QStringLiteral("paVitDetails"));
+    // The viticulture-only edition shows the selected planting's details in place of plants per area.
+    FVitPanel = new TVitPlantingPage(FPerennialPage);
     FVitPanel->setGeometry(8, 372, 610, 90);
-    const TFieldCaption plantingFields[] = {{"EmmitterSpacing", "Emitter Spacing"},
-                                            {"TotalEmmitters", "Total Emitters"},
-                                            {"EmitterOutput", "Emitter Output"}};
-    int plantingTop = 0;
-    for (const TFieldCaption &f : plantingFields) {
-        const QString field = QLatin1String(f.Field);
-        auto *edit = Labelled<QLineEdit>(FVitPanel, QStringLiteral("edPl"), field, QLatin1String(f.Caption), 0,
-                                         plantingTop, 150, 100);
-        connect(edit, &QLineEdit::textEdited, this, [this] { BeginPlantingEdit(); });
-        FPlantingEdits.insert(field, edit);
-        plantingTop += 28;
-    }
-    FCalc = new QPushButton(QStringLiteral("Calc"), FVitPanel);
-    FCalc->setObjectName(QStringLiteral("btCalc"));
-    FCalc->setGeometry(260, 28, 50, 22);
-    connect(FCalc, &QPushButton::clicked, this, [this] { PlantingCalcClick(); });
-    (new QLabel(QStringLiteral("Litres/Hour"), FVitPanel))->setGeometry(260, 56, 120, 22);
+    FVitPanel->OnEdited = [this] { BeginPlantingEdit(); };
+    FVitPanel->OnCalc = [this] { PlantingCalcClick(); };
+    FVitPanel->OnPhenology = [this] { PhenologyClick(); };
     connect(FPlantings, &QTableWidget::currentCellChanged, this, [this](int Row, int, int Previous) {
         if (Row == Previous)
             return;
@@ -781,6 +768,13 @@ void TPdkStatsForm::ApplyVisibility()
                        FPerennialPage->findChild<QWidget *>(QStringLiteral("lbLayoutNote"))})
         w->setVisible(plantsPage);
     FVitPanel->setVisible(Global::VitOnly());
+    if (Global::VitOnly()) {
+        // The planting's details need the room of the plants-per-area note and more.
+        FPlantings->setGeometry(8, 36, 600, 120);
+        for (QPushButton *b : {FAddPlanting, FEditPlanting, FDeletePlanting})
+            b->move(b->x(), 162);
+        FVitPanel->setGeometry(8, 192, 610, 290);
+    }
     FillStationAndSoils();
     FIsIndicator->setVisible(flags.IndicatorPaddocks);
     FIndicatorPdk->setVisible(flags.IndicatorPaddocks);
@@ -1490,6 +1484,16 @@ void TPdkStatsForm::SoilMaintenanceClick()
         ShowPaddockValues();
 }
 
+QLineEdit *TPdkStatsForm::PlantingEdit(const QString &Field) const
+{
+    return FVitPanel->Edit(Field);
+}
+
+QPushButton *TPdkStatsForm::btCalc() const
+{
+    return FVitPanel->btCalc();
+}
+
 void TPdkStatsForm::LoadPlanting()
 {
     FPlanting.reset();
@@ -1500,13 +1504,18 @@ void TPdkStatsForm::LoadPlanting()
             dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PerennialCrops WHERE AutoRecID = %1").arg(plantingID),
                               dbUtil::ooLive | dbUtil::ooReRaise);
     const bool found = FPlanting && !FPlanting->Eof();
-    for (auto it = FPlantingEdits.cbegin(); it != FPlantingEdits.cend(); ++it) {
-        TField *field = found ? FPlanting->FieldByName(it.key()) : nullptr;
-        it.value()->setText(field && !field->IsNull() ? SysUtils::FloatToStr(field->AsFloat()) : QString());
-        it.value()->setReadOnly(!FRights.Setup);
+    QString stage;
+    double updated = 0;
+    if (found) {
+        const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT Stage FROM GrowthStagesMaster WHERE GrowthID = :G"),
+            {{QStringLiteral("G"), FPlanting->FieldByName(QStringLiteral("GrowthID"))->AsInteger()}});
+        stage = q->Eof() ? QString() : q->Field(0)->AsString();
+        updated = FPlanting->FieldByName(QStringLiteral("GrowthIDLastUpdated"))->AsFloat();
     }
+    FVitPanel->Show(found ? FPlanting.get() : nullptr, stage, updated, !FRights.Setup);
     FVitPanel->setEnabled(found && FEditEnabled);
-    FCalc->setEnabled(found && FEditEnabled && FRights.Setup);
+    FVitPanel->btCalc()->setEnabled(found && FEditEnabled && FRights.Setup);
 }
 
 void TPdkStatsForm::BeginPlantingEdit()
@@ -1524,13 +1533,7 @@ bool TPdkStatsForm::PostPlanting()
     if (!FPlantingEditing || !FPlanting)
         return true;
     try {
-        for (auto it = FPlantingEdits.cbegin(); it != FPlantingEdits.cend(); ++it) {
-            TField *field = FPlanting->FieldByName(it.key());
-            if (it.value()->text().trimmed().isEmpty())
-                field->Clear();
-            else
-                field->SetAsFloat(Number(it.value()));
-        }
+        FVitPanel->Write(FPlanting.get());
         FPlanting->Post();
         FPlantingEditing = false;
         return true;
@@ -1543,14 +1546,34 @@ bool TPdkStatsForm::PostPlanting()
 
 void TPdkStatsForm::PlantingCalcClick()
 {
-    if (!FCalc->isEnabled() || !FPlanting || FPlanting->Eof())
+    if (!FVitPanel->btCalc()->isEnabled() || !FPlanting || FPlanting->Eof())
         return;
     BeginPlantingEdit();
     const int total = PdkRegister::PlantingEmitterTotal(FPlanting->FieldByName(QStringLiteral("Area"))->AsFloat(),
                                                         FPlanting->FieldByName(QStringLiteral("RowSpacing"))->AsFloat(),
-                                                        Number(PlantingEdit(QStringLiteral("EmmitterSpacing"))),
+                                                        FVitPanel->Number(QStringLiteral("EmmitterSpacing")),
                                                         PadGlobals::AreaScale());
     PlantingEdit(QStringLiteral("TotalEmmitters"))->setText(QString::number(total));
+}
+
+void TPdkStatsForm::PhenologyClick()
+{
+    const int plantingID = SelectedPlanting();
+    if (!Global::VitOnly() || plantingID <= 0 || !FVitPanel->btPhenology()->isEnabled() || !PostPlanting())
+        return;
+    try {
+        const std::unique_ptr<TovQuery> q =
+            dbUtil::OpenBoundQuery(QStringLiteral("SELECT CropID FROM PerennialCrops WHERE AutoRecID = :ID"),
+                                   {{QStringLiteral("ID"), plantingID}});
+        CropPhenology::ShowCropPhenology(q->Eof() ? -1 : q->Field(0)->AsInteger(), plantingID);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkStatsForm.btPhenologyClick()"));
+    }
+    FillPlantings();
+    for (int row = 0; row < FPlantings->rowCount(); ++row)
+        if (FPlantings->item(row, 0)->data(Qt::UserRole).toInt() == plantingID)
+            FPlantings->setCurrentCell(row, 0);
+    LoadPlanting();
 }
 
 void TPdkStatsForm::SetGrowthCell(int Column, const QString &Typed)

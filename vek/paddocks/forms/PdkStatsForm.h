@@ -30,6 +30,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TovQuery;
 class TStringList;
+class TVitPlantingPage;
 
 // What the user may do here.
 struct TPdkStatsRights {
@@ -83,11 +84,11 @@ public:
     QPushButton *btNotes() const { return FNotesButton; }
     QLabel *lbPlantsPerArea() const { return FPlantsPerArea; }
     QLineEdit *edPlantsPerHa() const { return FPlantsPerHa; }
-    // The selected planting's details (viticulture-only edition): "EmmitterSpacing", "TotalEmmitters",
-    // "EmitterOutput".
-    QWidget *paVitDetails() const { return FVitPanel; }
-    QLineEdit *PlantingEdit(const QString &Field) const { return FPlantingEdits.value(Field); }
-    QPushButton *btCalc() const { return FCalc; }
+    // The selected planting's details (viticulture-only edition).
+    TVitPlantingPage *paVitDetails() const { return FVitPanel; }
+    // Its number edits: "EmmitterSpacing", "TotalEmmitters", "EmitterOutput".
+    QLineEdit *PlantingEdit(const QString &Field) const;
+    QPushButton *btCalc() const;
     QCheckBox *cbIsIndicator() const { return FIsIndicator; }
     QComboBox *cbIndicatorPdk() const { return FIndicatorPdk; }
     QTableWidget *grdPGR() const { return FPGR; }
@@ -136,6 +137,8 @@ public:
     void SoilMaintenanceClick();
     // "Calc": the planting's emitters from its area, row spacing and the emitter spacing shown.
     void PlantingCalcClick();
+    // Phenology "...": the growth-stage screen on the planting's crop and planting, then the planting list again.
+    void PhenologyClick();
     // Posts a pending edit of the selected planting's details; false after a reported failure.
     bool PostPlanting();
     void UseDefaultGrowthRates();
@@ -236,9 +239,7 @@ private:
     QCheckBox *FCapitalBlock;
     QLabel *FPlantsPerArea;
     QLineEdit *FPlantsPerHa;
-    QWidget *FVitPanel;
-    QHash<QString, QLineEdit *> FPlantingEdits;
-    QPushButton *FCalc;
+    TVitPlantingPage *FVitPanel;
     std::unique_ptr<TovQuery> FPlanting;
     bool FPlantingEditing = false;
     QCheckBox *FIsIndicator;

@@ -5,13 +5,20 @@
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/SaveShot.h"
+#include "tests/vek/paddocks/forms/AreaMapProbe.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/MapStore.h"
+#include "lib/ovmap/MapSketch.h"
+#include "lib/ovcont/ovWizard.h"
+#include "tests/vek/entry/WizardSteps.h"
+#include "lib/ovglob/ovColors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/db/widgets/ListFillPaddocks.h"
+#include "lib/ovglob/MultiOutline.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
 #include "vek/paddocks/forms/AreaMapView.h"
@@ -22,12 +29,15 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QTabWidget>
 
 namespace {
@@ -257,4 +267,253 @@ TEST_F(AreaMapTabTest, EnteringThePageMakesTheStoredView)
     TAreaPanelForm noMap(nullptr, TAreaPanelForm::aoNoMap);
     EXPECT_FALSE(noMap.OnCreateMapView);
     noMap.PanelEntry();
+}
+
+namespace {
+
+// A view of the farm map stored for the client, with the job's data-entry map ready.
+void StoreFarmView()
+{
+    ExecValues(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description) VALUES (3, 0, 'Farm view')"),
+               PadGlobals::MapStoreDatabase);
+    ExecValues(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (3, 5)"), PadGlobals::MapStoreDatabase);
+    ConfigFiler::SetConfigInteger(3, QStringLiteral("WizMapView"), 3);
+    PadGlobals::PrepareDataEntryMap();
+}
+
+// A paddock job on the stored view, new object IDs given without the map store.
+struct TPaddockJobOnTheMap {
+    TPaddockJobOnTheMap()
+    {
+        Op.UsesPaddocks = true;
+        Op.MultipleAllowed = true;
+        WizardData().Operation = &Op;
+        WizardData().Year = CroppingFixture::SeasonNew;
+        StoreFarmView();
+        TMapManager::Instance()->UseDatabase = false;
+    }
+    ~TPaddockJobOnTheMap()
+    {
+        WizardData().Operation = nullptr;
+        TMapManager::Instance()->UseDatabase = UseDatabase;
+    }
+    TOperation Op;
+    bool UseDatabase = TMapManager::Instance()->UseDatabase;
+};
+
+} // namespace
+
+// Activating the page with the Map tab open shows the view and rebuilds its clickable objects on the reloaded
+// view (a boundary linked meanwhile becomes clickable); with the lists open it does not. When the page goes, the
+// user map's objects lose the selection colours the page gave them.
+TEST_F(AreaMapTabTest, ActivationShowsTheMapAndThePageLeavesNoSelectionColours)
+{
+    const TPaddockJobOnTheMap job;
+    TMapObject *boundary = AreaMapProbe::Square(WizardData().DataEntryLayer, 10);
+    const int id = boundary->GetID();
+
+    auto page = std::make_unique<TAreaPanelForm>(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(page.get());
+    ASSERT_NE(tab, nullptr);
+    page->PanelEntry();
+    TMapView *view = tab->Host()->View();
+    ASSERT_NE(view, nullptr);
+    {
+        const QSignalBlocker quiet(page->pgMethod);
+        page->pgMethod->setCurrentWidget(page->tbsMap);
+    }
+    EXPECT_TRUE(AreaMapProbe::Selectable(view).isEmpty()) << "entry makes the view without its clickable objects";
+    ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                              "SubArea) VALUES (1, 5010, %1, 10, '', '#', 0)")
+                   .arg(id));
+    tab->Host()->hide();
+    page->PanelActivate();
+    EXPECT_FALSE(tab->Host()->isHidden());
+    EXPECT_EQ(AreaMapProbe::Selectable(view), QList<TMapObject *>{boundary});
+
+    // With the lists open, activation leaves the view alone.
+    AreaMapProbe::ClearSelectable(view);
+    {
+        const QSignalBlocker quiet(page->pgMethod);
+        page->pgMethod->setCurrentWidget(page->tbsLists);
+    }
+    page->PanelActivate();
+    EXPECT_TRUE(AreaMapProbe::Selectable(view).isEmpty());
+
+    // Picked as a crop's object and hidden by the view: the page's end clears both.
+    auto area = std::make_unique<TAreaInfo>();
+    area->PdkID = CroppingFixture::PdkTop;
+    area->CropID = CroppingFixture::CropWheat;
+    area->MapObjectID = id;
+    WizardData().MapAreaInfo->Add(std::move(area));
+    tab->Host()->SyncSelection();
+    ASSERT_TRUE(boundary->Flags() & ofSelectedColor_CroppedArea);
+    boundary->SetFlags((boundary->Flags() | ofSelectableColor_PaddockOrUnCroppedArea) & ~ofVisible);
+    page.reset();
+    EXPECT_FALSE(boundary->Flags() & (ofSelectedColor_CroppedArea | ofSelectableColor_PaddockOrUnCroppedArea));
+    EXPECT_TRUE(boundary->Flags() & ofVisible);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// The whole Map tab as the user sees it, grabbed and checked by its pixels: Top's boundary clicked paints in the
+// selected paddock colour, Creek's boundary keeps its own fill, and the legend's three swatches show the client's
+// colours in slot order.
+TEST_F(AreaMapTabTest, TheMapTabAsTheUserSeesIt)
+{
+    const TPaddockJobOnTheMap job;
+    TMapLayer *paddocks =
+        TMapLayer::Create(WizardData().DataEntryMap->FindLayerGroup(PadGlobals::DataEntryLayerGroupName));
+    paddocks->SetDescription(QStringLiteral("Paddocks"));
+    TMapObject *top = AreaMapProbe::Square(paddocks, 10), *creek = AreaMapProbe::Square(paddocks, 90);
+    ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                              "SubArea) VALUES (1, 5010, %1, 10, '', '#', 0), (1, 5011, %2, 11, '', '#', 0)")
+                   .arg(top->GetID())
+                   .arg(creek->GetID()));
+
+    TAreaPanelForm page(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(&page);
+    ASSERT_NE(tab, nullptr);
+    page.PanelEntry();
+    page.resize(900, 600);
+    page.show();
+    page.pgMethod->setCurrentWidget(page.tbsMap);
+    QApplication::processEvents();
+    TMapView *view = tab->Host()->View();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(AreaMapProbe::Selectable(view).size(), 2);
+    AreaMapProbe::ShowPixelGrid(view);
+    tab->Host()->OnClick(top->GetID(), top->Area());
+    ASSERT_EQ(page.SelectedRowCount(), 1);
+    EXPECT_EQ(page.RowArea(1)->PdkID, CroppingFixture::PdkTop);
+    QApplication::processEvents();
+
+    const QImage shot = page.tbsMap->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+        shot.save(dir + QStringLiteral("/AreaPage-map-tab.png"));
+    const double ratio = shot.devicePixelRatio();
+    const auto colourAt = [&](QWidget *Widget, QPoint At) {
+        const QPoint p = Widget->mapTo(page.tbsMap, At) * ratio;
+        return QColor(shot.pixel(p));
+    };
+    const auto centre = [view](int Left) { return AreaMapProbe::Device(view, 150 + (Left + 30) * 0.001, -30.05); };
+    const TAreaMapColours &colours = tab->Host()->Colours();
+    EXPECT_EQ(colourAt(AreaMapProbe::Widget(view), centre(10)), ovColors::ToQColor(colours.SelectedPaddock));
+    EXPECT_EQ(colourAt(AreaMapProbe::Widget(view), centre(90)), QColor(Qt::white));
+    TAreaMapLegend *legend = tab->Legend();
+    const int slot = std::min(200, legend->width() / 3);
+    const int swatch = std::min(20, int(legend->width() * 0.1));
+    const TMapColor swatches[] = {colours.SelectedPaddock, colours.SelectedCrop, colours.SelectableCrop};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(colourAt(legend, QPoint(i * slot + swatch / 2, legend->height() / 2)),
+                  ovColors::ToQColor(swatches[i]))
+            << "slot " << i;
+    // The bar above the view: the view's choice and the zoom buttons usable on a shown map.
+    EXPECT_EQ(tab->cbMapViews()->currentText(), QStringLiteral("Farm view"));
+    EXPECT_TRUE(tab->btZoomIn()->isEnabled());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// A seeding job picks paddocks on the map though "Select Crops" may be ticked; its sub-areas are drawn in the crops,
+// so drawing with no crops listed lists them (and makes their objects clickable) for the drawing only. An edited
+// seeding job keeps its areas: no drawing, the Map tab opens on crops, and a click on an area's object leaves the
+// area's row at 0 rather than dropping it.
+TEST_F(AreaMapTabTest, ASeedingJobPicksPaddocksAndKeepsItsRowsWhenEdited)
+{
+    TOperation op;
+    op.OperationID = 1144;
+    op.UsesPaddocks = true;
+    op.MultipleAllowed = true;
+    WizardData().Operation = &op;
+    WizardData().Year = CroppingFixture::SeasonNew;
+    TWizardForm wizard;
+    for (int id : {0, 15}) {
+        auto activity = std::make_unique<TActivity>();
+        activity->ActivityID = quint16(id);
+        wizard.Activities.push_back(std::move(activity));
+    }
+    ovWizard::WizardForm = &wizard;
+    const auto reset = qScopeGuard([] {
+        WizardData().Operation = nullptr;
+        WizardData().EditMode = false;
+        ovWizard::WizardForm = nullptr;
+        PadWizGlobals::JobEditorHooks().HasActivityPage = nullptr;
+    });
+    StoreFarmView();
+    const double scale = PadGlobals::AreaScale();
+    // Top's boundary, and a sub-area drawn earlier in Top's wheat.
+    TMapManager::Instance()->AddObject({101, 100 * scale, 1, 0});
+    TMapManager::Instance()->AddObject({103, 20 * scale, 1, 0});
+    ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                              "SubArea) VALUES (1, 5010, 101, 10, '', '#', 0), (1, 8010, 103, 10, '2024', 'A', 0)"));
+    {
+        TAreaPanelForm page(nullptr, 0);
+        TAreaMapTab *tab = TAreaMapTab::Of(&page);
+        ASSERT_NE(tab, nullptr);
+        ASSERT_TRUE(page.IsSeedingJob());
+        page.PanelEntry();
+        ASSERT_NE(tab->Host()->View(), nullptr);
+        EXPECT_TRUE(page.btDrawArea->isEnabled());
+        page.pgMethod->setCurrentWidget(page.tbsMap);
+        EXPECT_FALSE(page.cbMapObjectSelectionMode->isChecked()) << "a seeding job picks paddocks";
+        EXPECT_EQ(AreaMapProbe::Selectable(tab->Host()->View()).size(), 1);
+
+        // Ticked, a click on the boundary still picks the paddock, not a crop.
+        page.cbMapObjectSelectionMode->setChecked(true);
+        tab->Host()->OnClick(101, 100 * scale);
+        ASSERT_EQ(page.SelectedRowCount(), 1);
+        EXPECT_EQ(page.RowArea(1)->PdkID, CroppingFixture::PdkTop);
+        EXPECT_EQ(page.RowArea(1)->CropID, -1);
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+
+        // Entry listed the crops though the job does not pick them (for the map's sub-areas). Drawing with none
+        // listed lists them again, and their objects are clickable while the pad is open.
+        TAreaList crops;
+        page.GetActiveAreaInfoList(crops, true);
+        EXPECT_EQ(crops.Count(), 4);
+        crops.Clear();
+        page.cbMapObjectSelectionMode->setChecked(false);
+        dBLists::FreeAreaInfoObjects(page.moCroppedAreas);
+        page.moCroppedAreas->Clear();
+        QList<int> clickable;
+        int cropsListed = 0;
+        InNextModal<TMapSketchForm>([&](TMapSketchForm *Sketch) {
+            for (TMapObject *o : AreaMapProbe::Selectable(tab->Host()->View()))
+                clickable << o->GetID();
+            TAreaList listed;
+            page.GetActiveAreaInfoList(listed, true);
+            cropsListed = listed.Count();
+            listed.Clear();
+            Sketch->btnCancel->click();
+        });
+        page.btDrawArea->click();
+        std::sort(clickable.begin(), clickable.end());
+        EXPECT_EQ(clickable, (QList<int>{101, 103}));
+        EXPECT_GT(cropsListed, 0);
+        EXPECT_FALSE(op.UsesCroppedAreas) << "switched on for the drawing only";
+        EXPECT_FALSE(page.cbMapObjectSelectionMode->isChecked()) << "the box as it was";
+    }
+
+    // Edited: the job's area is Top; its object is selected as the page loads.
+    WizardData().MapAreaInfo->ClearAndFree();
+    WizardData().EditMode = true;
+    WizardData().EditActivityID = 15;
+    PadWizGlobals::JobEditorHooks().HasActivityPage = [](int ID) { return ID == 15; };
+    TAreaPanelForm page(nullptr, 0);
+    TAreaMapTab *tab = TAreaMapTab::Of(&page);
+    ASSERT_TRUE(page.IsEditingSeedingJob());
+    page.Loading = false;
+    tab->CreateMapView(true);
+    EXPECT_FALSE(page.btDrawArea->isEnabled());
+    page.pgMethod->setCurrentWidget(page.tbsMap);
+    EXPECT_TRUE(page.cbMapObjectSelectionMode->isChecked()) << "an edited seeding job opens on crops";
+    page.cbMapObjectSelectionMode->setChecked(false);
+    tab->Host()->OnClick(101, 100 * scale);
+    ASSERT_EQ(page.SelectedRowCount(), 1);
+    EXPECT_NEAR(page.RowArea(1)->WorkedArea, 100, 1e-9);
+    tab->Host()->OnClick(101, 100 * scale);
+    ASSERT_EQ(page.SelectedRowCount(), 1) << "the edited job's row stays";
+    EXPECT_EQ(page.RowArea(1)->PdkID, CroppingFixture::PdkTop);
+    EXPECT_EQ(page.RowArea(1)->WorkedArea, 0);
+    EXPECT_EQ(WizardData().MapAreaInfo->Count(), 0);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

@@ -3,6 +3,7 @@
 // an edited seeding job; and the view's clicks handed on with the object's ID and area.
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/paddocks/forms/AreaMapProbe.h"
 
 #include "lib/ovmap/MapManager.h"
 #include "lib/ovmap/MapView.h"
@@ -192,17 +193,7 @@ TEST_F(AreaMapViewTest, SelectedObjectsArePaintedInTheirColours)
     const bool useDatabase = map->UseDatabase;
     map->UseDatabase = false; // new object IDs without a map store
     const auto restore = qScopeGuard([map, useDatabase] { map->UseDatabase = useDatabase; });
-    const auto square = [layer](int Left) {
-        auto *object = new TMapObject(layer, 1);
-        for (const auto &[x, y] :
-             {std::pair(Left, 20), std::pair(Left + 60, 20), std::pair(Left + 60, 80), std::pair(Left, 80)})
-            TMapPoint::Create(object, 150 + x * 0.001, -30 - y * 0.001, 0);
-        TMapObjectStyle style = object->Style();
-        style.stFillColor = 0xFFFFFF;
-        style.stFillStyle = mfSolid;
-        object->SetStyle(style);
-        return object;
-    };
+    const auto square = [layer](int Left) { return AreaMapProbe::Square(layer, Left); };
     TMapObject *paddock = square(10), *crop = square(90), *other = square(170);
     TMapView view;
     view.resize(300, 100);

@@ -15,6 +15,8 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/Inputs.h"
+#include "vek/base/widgets/KeyForms.h"
+#include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/Settings.h"
@@ -27,6 +29,8 @@
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/paddocks/forms/FarmDialog.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
+#include "vek/paddocks/forms/VitPlantingPage.h"
+#include "vek/paddocks/CropPhenology.h"
 #include "vek/records/VineRows.h"
 
 #include <QAction>
@@ -37,6 +41,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -774,6 +780,89 @@ TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingEmittersAndTheirCalculation)
     EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QStringLiteral("0"));
     form.CancelPaddock();
     EXPECT_EQ(form.PlantingEdit(QStringLiteral("TotalEmmitters"))->text(), QString::number(expected));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// The viticulture page's choices, counts and ticks are the planting's stored values, written on the post that the
+// next planting or paddock brings; without the setup right they are shown only. The phenology is shown with a blank
+// before it; "..." opens the growth-stage screen on the planting and shows what it stored.
+TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingDetailsAreStoredAndShown)
+{
+    Global::SetVitOnly(true);
+    ProgramOptions::Flags().Perennial = true;
+    for (const auto &[id, stage] : {std::pair(31, "Flowering"), std::pair(32, "Veraison")})
+        Exec(QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage) VALUES (%1, '%2')")
+                 .arg(id)
+                 .arg(QLatin1String(stage)));
+    Exec(QStringLiteral("UPDATE PerennialCrops SET GrowthID = 31, GrowthIDLastUpdated = %1, EndUse = 3, "
+                        "AttrFrostControl = -1, TensionLimit = 40 WHERE AutoRecID = %2")
+             .arg(SysUtils::EncodeDate(2024, 10, 2))
+             .arg(CF::PerennialBlock));
+    TPdkStatsForm form(CF::PdkVines, SetupRights());
+    TVitPlantingPage *page = form.paVitDetails();
+    ASSERT_TRUE(page->isEnabled());
+    EXPECT_EQ(page->Choice(QStringLiteral("EndUse"))->currentText(), QStringLiteral("Late table"));
+    EXPECT_EQ(page->Choice(QStringLiteral("IrrigationType"))->currentText(), QStringLiteral("None")) << "empty is 0";
+    EXPECT_TRUE(page->Tick(QStringLiteral("AttrFrostControl"))->isChecked());
+    EXPECT_FALSE(page->Tick(QStringLiteral("BotrytisPresent"))->isChecked());
+    EXPECT_EQ(page->Count(QStringLiteral("TensionLimit"))->value(), 40);
+    EXPECT_EQ(page->lbGrowthStage()->text(), QStringLiteral(" Flowering"));
+    EXPECT_EQ(page->lbGrowthUpdated()->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 10, 2)));
+    EXPECT_EQ(page->Count(QStringLiteral("TensionLimit"))->maximum(), 9999);
+    EXPECT_EQ(page->Count(QStringLiteral("BlackSpotCount"))->maximum(), 99);
+    form.PageControl()->setCurrentIndex(2);
+    SaveShot(&form, QStringLiteral("FarmsAndPaddocksList-vitdetails.png"));
+
+    // The user's choices reach the row when the paddock changes.
+    const auto choose = [page](const char *Field, int Index) {
+        QComboBox *combo = page->Choice(QLatin1String(Field));
+        combo->setCurrentIndex(Index);
+        Q_EMIT combo->activated(Index);
+    };
+    choose("IrrigationType", 4);
+    choose("BlackSpotLevel", 2);
+    choose("GrowthRateAfterFlowering", 1);
+    page->Count(QStringLiteral("BlackSpotCount"))->setValue(7);
+    page->Tick(QStringLiteral("BotrytisPresent"))->click();
+    page->Tick(QStringLiteral("AttrFrostControl"))->click();
+    form.SelectPaddock(CF::PdkTop);
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT IrrigationType, BlackSpotLevel, GrowthRateAfterFlowering, BlackSpotCount, "
+                                 "BotrytisPresent, AttrFrostControl, EndUse, TensionLimit, GrowthID FROM "
+                                 "PerennialCrops WHERE AutoRecID = %1")
+                      .arg(CF::PerennialBlock)),
+        QStringList{QStringLiteral("4|2|1|7|True|False|3|40|31")});
+
+    // Shown again as stored.
+    form.SelectPaddock(CF::PdkVines);
+    EXPECT_EQ(page->Choice(QStringLiteral("IrrigationType"))->currentText(), QStringLiteral("Undervine Sprinkler"));
+    EXPECT_TRUE(page->Tick(QStringLiteral("BotrytisPresent"))->isChecked());
+
+    // "...": the growth-stage screen opens on the planting; its stage shows once it closes.
+    int shownOn = 0;
+    KeyForms::SetModalRunner([&shownOn](QDialog *Dialog) {
+        auto *stages = dynamic_cast<TfmCropGrowthStages *>(Dialog);
+        if (!stages)
+            return int(QDialog::Rejected);
+        shownOn = stages->qry()->FieldByName(QStringLiteral("AutoRecID"))->AsInteger();
+        stages->qry()->Edit();
+        stages->qry()->FieldByName(QStringLiteral("GrowthID"))->SetAsInteger(32);
+        stages->qry()->Post();
+        return int(QDialog::Accepted);
+    });
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    page->btPhenology()->click();
+    EXPECT_EQ(shownOn, CF::PerennialBlock);
+    EXPECT_EQ(page->lbGrowthStage()->text(), QStringLiteral(" Veraison"));
+    EXPECT_EQ(form.grdPerennials()->currentRow(), 0);
+
+    // The details right alone shows the values without letting them change.
+    TPdkStatsForm details(CF::PdkVines, {false, true, false});
+    TVitPlantingPage *shown = details.paVitDetails();
+    EXPECT_EQ(shown->Choice(QStringLiteral("IrrigationType"))->currentText(), QStringLiteral("Undervine Sprinkler"));
+    EXPECT_FALSE(shown->Choice(QStringLiteral("IrrigationType"))->isEnabled());
+    EXPECT_TRUE(shown->Count(QStringLiteral("BlackSpotCount"))->isReadOnly());
+    EXPECT_FALSE(shown->btPhenology()->isEnabled());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
