@@ -525,7 +525,11 @@ void TFirstPage::PanelEntry()
     UpdateLockDisplay();
     TheDateChange();
     LSJobServices::LSEditJobDate = TheDate->Value();
-    QTimer::singleShot(0, this, [this] { UpdateNextButton(); });
+    // Only while this page is still the one shown: a quick Next may have moved on before the timer runs.
+    QTimer::singleShot(0, this, [this] {
+        if (ovWizard::WizardForm && ovWizard::WizardForm->CurrentPosition == 0)
+            UpdateNextButton();
+    });
 }
 
 void TFirstPage::PanelExit()
