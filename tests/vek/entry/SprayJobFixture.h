@@ -229,6 +229,24 @@ protected:
     {
         return [] { ovWizard::WizardForm->Commit->click(); };
     }
+    // A row of the method on the machinery or manual page T, with its hours when given; Check looks at the row.
+    template <class T>
+    static std::function<void()> EnterMethod(int MethodID, double Hours,
+                                             const std::function<void(TDataSet *)> &Check = {})
+    {
+        return [MethodID, Hours, Check] {
+            auto *page = Page<T>();
+            ASSERT_TRUE(page) << MethodID;
+            TovQuery *rows = page->NewRecs.get();
+            rows->Append();
+            rows->FieldByName(QStringLiteral("MethodId"))->SetAsInteger(MethodID);
+            if (Hours > 0)
+                rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(Hours);
+            rows->Post();
+            if (Check)
+                Check(rows);
+        };
+    }
     double Money(const QString &Sql) { return Scalar(Sql).toDouble(); }
     double ChemCost(int Pdk)
     {

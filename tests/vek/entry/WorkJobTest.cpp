@@ -47,19 +47,6 @@ protected:
                     f->ActivitiesList->item(i)->setCheckState(Qt::Checked);
         };
     }
-    template <class T> static std::function<void()> EnterMethod(int MethodID, double Hours)
-    {
-        return [MethodID, Hours] {
-            auto *page = Page<T>();
-            ASSERT_TRUE(page) << MethodID;
-            TovQuery *rows = page->NewRecs.get();
-            rows->Append();
-            rows->FieldByName(QStringLiteral("MethodId"))->SetAsInteger(MethodID);
-            if (Hours > 0)
-                rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(Hours);
-            rows->Post();
-        };
-    }
 };
 
 TEST_F(WorkJob, ATractorAndAPruningCrewOverTwoAreas)

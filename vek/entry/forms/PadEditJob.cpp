@@ -710,6 +710,45 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
                                            "(HarvQtyPerAreaKey NOT IN (SELECT HarvQtyPerAreaKey FROM HarvRecsWork))"));
 }
 
+// The machinery and manual rows of a harvest job costed per harvest unit: each area's record keeps the component
+// times its share of the harvest (the shares add up to 1), so the page's component is the records' sum, not their
+// average by area; a manual row, which keeps no cost units of its own, is costed by the job's harvest units again.
+void LoadHarvestCostedWork(bool Machinery, int JobNo)
+{
+    const TWizardData &d = WizardData();
+    if (!(d.HarvestUnits > 0))
+        return;
+    const QString table = Machinery ? QStringLiteral("MachRecs") : QStringLiteral("ManuRecs");
+    const QString work = Machinery ? QStringLiteral("WorkRecsWork") : QStringLiteral("ManuRecsWork");
+    QList<QPair<QString, QString>> components{{QStringLiteral("Labour"), QStringLiteral("LabourCostType")},
+                                              {QStringLiteral("Contract"), QStringLiteral("ContractCostType")}};
+    if (Machinery)
+        components << QPair{QStringLiteral("OHeads"), QStringLiteral("WorkCostType")}
+                   << QPair{QStringLiteral("Fuel"), QStringLiteral("FuelCostType")};
+    std::unique_ptr<TovQuery> methods =
+        Main(QStringLiteral("SELECT r.MethodID, %1Sum(r.Labour) AS Labour, Sum(r.Contract) AS Contract, "
+                            "First(w.WorkCostType) AS WorkCostType, First(w.FuelCostType) AS FuelCostType, "
+                            "First(w.LabourCostType) AS LabourCostType, First(w.ContractCostType) AS ContractCostType "
+                            "FROM %2 r INNER JOIN WorkList w ON w.MethodID = r.MethodID WHERE r.JobNo = %3 GROUP BY "
+                            "r.MethodID")
+                 .arg(Machinery ? QStringLiteral("Sum(r.OHeads) AS OHeads, Sum(r.Fuel) AS Fuel, ") : QString(), table)
+                 .arg(JobNo));
+    for (methods->First(); !methods->Eof(); methods->Next()) {
+        QStringList sets;
+        for (const auto &[field, letter] : std::as_const(components))
+            if (methods->FieldByName(letter)->AsString().trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) ==
+                0)
+                sets << field + QStringLiteral(" = ") + dbUtil::FloatToSQL(methods->FieldByName(field)->AsFloat());
+        if (sets.isEmpty())
+            continue;
+        if (!Machinery)
+            sets << QStringLiteral("CostUnit = ") + dbUtil::FloatToSQL(d.HarvestUnits);
+        dbUtil::ExecWorkSQL(QStringLiteral("UPDATE %1 SET %2 WHERE MethodID = %3")
+                                .arg(work, sets.join(QStringLiteral(", ")))
+                                .arg(methods->Fields()[0]->AsInteger()));
+    }
+}
+
 } // namespace
 
 void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobals::TYearPercents &CostAllocation,
@@ -937,6 +976,7 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                                         .arg(method));
             }
         }
+        LoadHarvestCostedWork(kind == rcMachinery, job);
     }
     if (E->Active()) {
         E->Close();
