@@ -10,9 +10,11 @@
 #include "vek/db/Units.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/entry/forms/PadEditRecs.h"
+#include "vek/entry/panels/HarvOtherPanel.h"
 #include "vek/entry/panels/HarvPanel.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 #include "vek/entry/panels/WorkPanel.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/forms/DiaryRows.h"
 
 #include <QApplication>
@@ -67,7 +69,7 @@ protected:
     void TearDown() override
     {
         PadWizGlobals::JobEditorHooks() = {};
-        for (int activity : {9, 12, 14})
+        for (int activity : {1, 8, 9, 10, 12, 14})
             PadWizard::UnregisterPageFactory(activity);
         Units::DestroyUnitsList();
         TSprayJobFixture::TearDown();
@@ -276,6 +278,112 @@ TEST_F(HarvestJob, ThreeLoadsOverThreeAreasWithCostsPerHarvestUnitAndTheEditorsR
     EXPECT_EQ(split, (QStringList{"2|102024A|5.25", "2|112024A|7", "2|132024B|1.75", "L1|102024A|0.75", "L1|112024A|1",
                                   "L1|132024B|0.25", "L3|102024A|6", "L3|112024A|14.4", "L3|132024B|3.6"}));
     EXPECT_EQ(Snapshot(), before);
+}
+
+// Hay cut on 10 of Top's 40 sown: the wizard offers the hay page with the area's variety, the sowing splits, the hay
+// goes under the new crop code; the editor opens the hay job on that code and saves it unchanged.
+TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
+{
+    ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, "
+                              "MultipleAllowed, UniqueCrops, NeedArea) VALUES (10, 'Hay Production', 0, -1, -1, -1, 0, "
+                              "0)"));
+    ExecValues(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                              "(1140, 10, 0, 'Hay Production')"));
+    ExecValues(QStringLiteral("INSERT INTO OperationActivities (UserID, OperationID, ProcessOrder, ActivityID, "
+                              "CanFinish, CanDisable, Enabled, IsVisible) VALUES (1, 1140, 1, 0, 0, 0, -1, -1), (1, "
+                              "1140, 2, 10, -1, 0, -1, -1)"));
+    Exec(QStringLiteral("UPDATE CropRecs SET Area = 40, WorkedArea = 40, TotCst = 400 WHERE JobNo = %1")
+             .arg(int(CF::JobSowing)));
+    // The hay operation lists crops that are not fodder: a crop needs a type to be listed.
+    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cereal' WHERE CropID = 5"));
+    const auto chooseHay = [] {
+        auto *f = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
+        for (int i = 0; i < f->lbOperations->count(); ++i)
+            if (f->lbOperations->item(i)->text().contains(QLatin1String("Hay")))
+                f->lbOperations->setCurrentRow(i);
+        f->rbActual->setChecked(true);
+    };
+    const auto pickTop = [] {
+        auto *page = Page<TAreaPanelForm>();
+        ASSERT_TRUE(page);
+        TMultiOutline *outline = page->moCroppedAreas;
+        for (int i = 1; i <= outline->ItemCount(); ++i)
+            if (TAreaInfo *item = ListFillAreaRows::AreaOf(outline->Items(i)->Data);
+                item && item->PdkID == CF::PdkTop && item->CropCode == QLatin1String("A"))
+                page->AddSelection(item);
+        auto *grid = page->grdSelectedAreas;
+        ASSERT_EQ(grid->RowCount(), 2);
+        grid->ApplyEdit(5, 1, QStringLiteral("10"));
+    };
+    QString title;
+    const auto enterHay = [&title] {
+        auto *page = Page<THarvOtherPanelForm>();
+        ASSERT_TRUE(page);
+        title = page->DialogTitle->text();
+        ASSERT_EQ(WizardData().AreaList->Count(), 1);
+        EXPECT_EQ(WizardData().AreaList->Items(0)->VarietyID, CF::VarietyMace);
+        EXPECT_EQ(WizardData().AreaList->Items(0)->CropID, CF::CropWheat);
+        TovQuery *rows = page->NewRecs.get();
+        ASSERT_EQ(rows->RecordCount(), 1);
+        EXPECT_EQ(rows->FieldByName(QStringLiteral("VarietyId"))->AsInteger(), CF::VarietyMace);
+        rows->Edit();
+        rows->FieldByName(QStringLiteral("UnitPrice"))->SetAsFloat(100);
+        rows->FieldByName(QStringLiteral("TotUnits"))->SetAsFloat(50);
+        EXPECT_DOUBLE_EQ(rows->FieldByName(QStringLiteral("YieldPer"))->AsFloat(), 5);
+        EXPECT_DOUBLE_EQ(rows->FieldByName(QStringLiteral("Income"))->AsFloat(), 5000);
+        rows->Post();
+        WizardForm->resize(900, 500);
+        if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+            WizardForm->grab().save(dir + QStringLiteral("/harvest-other-hay.png"));
+    };
+    ASSERT_TRUE(Run({chooseHay, Next(), pickTop, Next(), enterHay, Finish()}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(title, QStringLiteral("Hay Production"));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, Area, WorkedArea, TotCst FROM CropRecs WHERE PdkID = 10 ORDER "
+                                       "BY CropCode")),
+              (QStringList{"A|30|30|300", "C|10|10|100"}));
+    const auto records = [] {
+        return QueryRows(QStringLiteral("SELECT PdkID, CropCode, HarvType, Area, VarietyId, CropId, TotUnits, "
+                                        "UnitPrice, PackID, HarvRecsKey IS NULL FROM HarvRecsOther WHERE TheDate = %1")
+                             .arg(SprayJob::Day));
+    };
+    const QStringList saved = records();
+    EXPECT_EQ(saved, QStringList{"10|C|H|10|51|5|50|100|0|0"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT HayRecs FROM PA_Diary WHERE TheDate = %1").arg(SprayJob::Day)), "True");
+    // The copy of the sowing keeps its date: the diary marks a sowing on 6/05/2024.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CropRecs FROM PA_Diary WHERE TheDate = 45418")), "True");
+
+    const QString job =
+        Scalar(QStringLiteral("SELECT First(JobNo) FROM HarvRecsOther WHERE TheDate = %1").arg(SprayJob::Day));
+    WizardData().Reset();
+    QStringList loaded;
+    const bool edited = RunModalSteps(
+        {[&] {
+            loaded = QueryRows(
+                QStringLiteral("SELECT VarietyId, TotUnits, UnitPrice, Income, YieldPer FROM HarvRecsOtherWork"), true);
+            PadEditRecsForm->Save->click();
+        }},
+        [&job] {
+            TDiaryGridRowInfo row;
+            row.JobNo = job.toInt();
+            row.TheDate = 45453;
+            row.RecsID = 12;
+            row.Year = CF::SeasonNew;
+            row.PdkID = CF::PdkTop;
+            row.CropCode = QStringLiteral("C");
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        },
+        [] { return PadEditRecsForm && PadEditRecsForm->isVisible(); },
+        [] {
+            if (PadEditRecsForm)
+                PadEditRecsForm->Cancel->click();
+        });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(loaded, QStringList{"51|50|100|5000|5"});
+    EXPECT_EQ(records(), saved);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE PdkID = 10")), "2");
 }
 
 } // namespace
