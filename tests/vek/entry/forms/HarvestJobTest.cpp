@@ -176,6 +176,30 @@ protected:
         EXPECT_DOUBLE_EQ(Rows->FieldByName(QStringLiteral("CostUnit"))->AsFloat(), 40);
     }
 
+    // The editor opened on the job's row of the record table on the paddock's crop; Step runs once it shows.
+    static bool EditJob(const QString &Job, int RecsID, int PdkID, const QString &CropCode,
+                        const std::function<void()> &Step)
+    {
+        return RunModalSteps(
+            {Step},
+            [&] {
+                TDiaryGridRowInfo row;
+                row.JobNo = Job.toInt();
+                row.TheDate = 45453;
+                row.RecsID = quint8(RecsID);
+                row.Year = CF::SeasonNew;
+                row.PdkID = PdkID;
+                row.CropCode = CropCode;
+                bool changed = false;
+                return PadEditRecs::EditJob(row, changed);
+            },
+            [] { return PadEditRecsForm && PadEditRecsForm->isVisible(); },
+            [] {
+                if (PadEditRecsForm)
+                    PadEditRecsForm->Cancel->click();
+            });
+    }
+
     // Every business column of the job's records, keys and URIs left out.
     QStringList Snapshot()
     {
@@ -243,34 +267,17 @@ TEST_F(HarvestJob, ThreeLoadsOverThreeAreasWithCostsPerHarvestUnitAndTheEditorsR
         Scalar(QStringLiteral("SELECT First(JobNo) FROM HarvRecs WHERE TheDate = %1").arg(SprayJob::Day));
     WizardData().Reset();
     QStringList loaded, split;
-    const bool saved = RunModalSteps(
-        {[&] {
-            loaded = QueryRows(QStringLiteral("SELECT Receipt, TotUnits, PackID, UnitPrice, BasePrice, Discounts, "
-                                              "Premiums, TotalValue FROM HarvRecsWork ORDER BY Receipt"),
-                               true);
-            split = QueryRows(QStringLiteral("SELECT w.Receipt, a.PdkIDYearCropCode, a.Qty FROM "
-                                             "HarvRecsQtyPerAreaWork a INNER JOIN HarvRecsWork w ON "
-                                             "w.HarvQtyPerAreaKey = a.HarvQtyPerAreaKey ORDER BY w.Receipt, "
-                                             "a.PdkIDYearCropCode"),
-                              true);
-            PadEditRecsForm->Save->click();
-        }},
-        [&job] {
-            TDiaryGridRowInfo row;
-            row.JobNo = job.toInt();
-            row.TheDate = 45453;
-            row.RecsID = 7;
-            row.Year = CF::SeasonNew;
-            row.PdkID = CF::PdkCreek;
-            row.CropCode = QStringLiteral("A");
-            bool changed = false;
-            return PadEditRecs::EditJob(row, changed);
-        },
-        [] { return PadEditRecsForm && PadEditRecsForm->isVisible(); },
-        [] {
-            if (PadEditRecsForm)
-                PadEditRecsForm->Cancel->click();
-        });
+    const bool saved = EditJob(job, 7, CF::PdkCreek, QStringLiteral("A"), [&] {
+        loaded = QueryRows(QStringLiteral("SELECT Receipt, TotUnits, PackID, UnitPrice, BasePrice, Discounts, "
+                                          "Premiums, TotalValue FROM HarvRecsWork ORDER BY Receipt"),
+                           true);
+        split = QueryRows(QStringLiteral("SELECT w.Receipt, a.PdkIDYearCropCode, a.Qty FROM "
+                                         "HarvRecsQtyPerAreaWork a INNER JOIN HarvRecsWork w ON "
+                                         "w.HarvQtyPerAreaKey = a.HarvQtyPerAreaKey ORDER BY w.Receipt, "
+                                         "a.PdkIDYearCropCode"),
+                          true);
+        PadEditRecsForm->Save->click();
+    });
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_TRUE(saved);
     EXPECT_EQ(loaded,
@@ -357,28 +364,11 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
         Scalar(QStringLiteral("SELECT First(JobNo) FROM HarvRecsOther WHERE TheDate = %1").arg(SprayJob::Day));
     WizardData().Reset();
     QStringList loaded;
-    const bool edited = RunModalSteps(
-        {[&] {
-            loaded = QueryRows(
-                QStringLiteral("SELECT VarietyId, TotUnits, UnitPrice, Income, YieldPer FROM HarvRecsOtherWork"), true);
-            PadEditRecsForm->Save->click();
-        }},
-        [&job] {
-            TDiaryGridRowInfo row;
-            row.JobNo = job.toInt();
-            row.TheDate = 45453;
-            row.RecsID = 12;
-            row.Year = CF::SeasonNew;
-            row.PdkID = CF::PdkTop;
-            row.CropCode = QStringLiteral("C");
-            bool changed = false;
-            return PadEditRecs::EditJob(row, changed);
-        },
-        [] { return PadEditRecsForm && PadEditRecsForm->isVisible(); },
-        [] {
-            if (PadEditRecsForm)
-                PadEditRecsForm->Cancel->click();
-        });
+    const bool edited = EditJob(job, 12, CF::PdkTop, QStringLiteral("C"), [&] {
+        loaded = QueryRows(
+            QStringLiteral("SELECT VarietyId, TotUnits, UnitPrice, Income, YieldPer FROM HarvRecsOtherWork"), true);
+        PadEditRecsForm->Save->click();
+    });
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_TRUE(edited);
     EXPECT_EQ(loaded, QStringList{"51|50|100|5000|5"});
