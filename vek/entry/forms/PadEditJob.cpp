@@ -7,6 +7,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
@@ -658,9 +659,16 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
     QHash<QString, TLoad> loads;
     std::unique_ptr<TovQuery> rows =
         Main(QStringLiteral("SELECT * FROM HarvRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(JobNo));
+    // A cotton module is recorded whole on every area: one record gives the load.
+    const TWizardData &job = WizardData();
+    const bool cotton = BrowseSupport::IsCottonCropName(
+        dbUtil::GetSQLString(QStringLiteral("SELECT CropType FROM CropNames WHERE CropID = %1")
+                                 .arg(job.AreaList ? job.AreaList->GetCommonCropID() : -1),
+                             QString(), dbUtil::CurrentDataAlias));
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString text = HarvLoadText(rows.get());
-        if (!loads.contains(text)) {
+        const bool first = !loads.contains(text);
+        if (first) {
             order.append(text);
             TLoad l;
             l.FirstURI = TextOf(rows.get(), "URI");
@@ -673,10 +681,12 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
             loads[text].Others.append(dbUtil::Quote(TextOf(rows.get(), "URI")));
         }
         TLoad &l = loads[text];
-        l.Units += FloatOf(rows.get(), "TotUnits");
-        l.Cotton += FloatOf(rows.get(), "TotCottonUnits");
+        if (first || !cotton) {
+            l.Units += FloatOf(rows.get(), "TotUnits");
+            l.Cotton += FloatOf(rows.get(), "TotCottonUnits");
+        }
     }
-    const TWizardData &d = WizardData();
+    const TWizardData &d = job;
     const bool split = d.AreaList->Count() > 1;
     for (const QString &text : order) {
         const TLoad &l = loads[text];

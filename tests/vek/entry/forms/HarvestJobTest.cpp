@@ -6,6 +6,10 @@
 #include "tests/vek/entry/SprayJobFixture.h"
 
 #include "lib/ovcont/RightEdit.h"
+#include "vek/records/AreaInfo.h"
+#include "vek/entry/PanelPost.h"
+#include "vek/db/EditOrDelete.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Units.h"
 #include "vek/db/widgets/DiaryViews.h"
@@ -19,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace CF = CroppingFixture;
@@ -374,6 +379,88 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
     EXPECT_EQ(loaded, QStringList{"51|50|100|5000|5"});
     EXPECT_EQ(records(), saved);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropRecs WHERE PdkID = 10")), "2");
+}
+
+// A two-area cotton delivery in the editor: each area's record keeps the whole module; the module kept takes its
+// ginning rows to its new record, the module deleted takes its rows with it, logged.
+TEST_F(HarvestJob, ACottonDeliveryInTheEditorKeepsWholeModulesAndFollowsItsGinningRows)
+{
+    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton', SpecialHarvestUnits = False WHERE CropID = 5"));
+    ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+    ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+    dbUtil::ExecQueriesSQL(QStringLiteral("INSERT INTO FieldList (TableName, FieldName, IsID, IsKey) VALUES "
+                                          "('CottRecs', 'AutoRecID', 0, -1)"));
+    EditOrDelete::FreeEditOrDelete();
+    EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(true);
+    const auto logOff = qScopeGuard([] { EditOrDelete::GetEditOrDelete()->SetRecordEditsDeletes(false); });
+
+    // The job as the delivery page saves it: modules M-1 (100, lint 40) and M-2 (80, lint 30) on Top and Creek.
+    TWizardData &d = WizardData();
+    d.Reset();
+    d.Year = CF::SeasonNew;
+    d.TheDate = 45453;
+    d.JobNo = 990;
+    for (const auto &[pdk, worked] : {std::pair{CF::PdkTop, 30.0}, std::pair{CF::PdkCreek, 40.0}}) {
+        auto area = std::make_unique<TAreaInfo>();
+        area->LoadForPaddock(pdk);
+        area->Year = CF::SeasonNew;
+        area->CropCode = QStringLiteral("A");
+        area->CropID = CF::CropWheat;
+        area->WorkedArea = worked;
+        d.AreaList->Add(std::move(area));
+    }
+    PadWizGlobals::CalcJobAreaTotals();
+    ExecValues(QStringLiteral("INSERT INTO HarvRecsWork (Receipt, TotUnits, TotCottonUnits, UnitPrice, HarvRecsKey, "
+                              "Applied) VALUES ('M-1', 100, 40, 2, 0, 0), ('M-2', 80, 30, 2, 0, 0)"),
+               Work);
+    {
+        std::unique_ptr<TovQuery> rows =
+            dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT * FROM HarvRecsWork"), dbUtil::ooReRaise);
+        PanelPost::THarvPostState state;
+        state.Cotton = true;
+        ASSERT_TRUE(PanelPost::PostHarvRecsData(rows.get(), state));
+    }
+    ExecValues(QStringLiteral("DELETE FROM HarvRecsWork"), Work);
+    const auto records = [] {
+        return QueryRows(QStringLiteral("SELECT PdkID, Receipt, TotUnits, TotCottonUnits, TurnOut, TrashKg FROM "
+                                        "HarvRecs WHERE JobNo = 990 ORDER BY PdkID, Receipt"));
+    };
+    const QStringList before = records();
+    ASSERT_EQ(before, (QStringList{"10|M-1|100|40|40|100", "10|M-2|80|30|37.5|80", "11|M-1|100|40|40|100",
+                                   "11|M-2|80|30|37.5|80"}));
+    const auto keyOf = [](int Pdk, const char *Module) {
+        return QStringLiteral("(SELECT HarvRecsKey FROM HarvRecs WHERE JobNo = 990 AND PdkID = %1 AND Receipt = '%2')")
+            .arg(Pdk)
+            .arg(QLatin1String(Module));
+    };
+    Exec(QStringLiteral("INSERT INTO CottRecs (ClientID, PdkID, Year, CropCode, HarvRecsKey, MicronID) SELECT 1, 10, "
+                        "'2024', 'A', %1, 1")
+             .arg(keyOf(10, "M-1")));
+    Exec(QStringLiteral("INSERT INTO CottRecs (ClientID, PdkID, Year, CropCode, HarvRecsKey, MicronID) SELECT 1, 10, "
+                        "'2024', 'A', %1, 2")
+             .arg(keyOf(10, "M-2")));
+    d.Reset();
+
+    QStringList loaded;
+    const bool saved = EditJob(QStringLiteral("990"), 7, CF::PdkTop, QStringLiteral("A"), [&] {
+        auto *page = qobject_cast<THarvPanelForm *>(PadEditRecsForm->FindPanelForm(14));
+        ASSERT_TRUE(page);
+        loaded = QueryRows(
+            QStringLiteral("SELECT Receipt, TotUnits, TotCottonUnits FROM HarvRecsWork ORDER BY Receipt"), true);
+        TovQuery *rows = page->NewRecs.get();
+        ASSERT_TRUE(rows->Locate(QStringLiteral("Receipt"), QStringLiteral("M-2")));
+        rows->Delete();
+        PadEditRecsForm->Save->click();
+    });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(loaded, (QStringList{"M-1|100|40", "M-2|80|30"}));
+    EXPECT_EQ(records(), (QStringList{"10|M-1|100|40|40|100", "11|M-1|100|40|40|100"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT c.MicronID, c.HarvRecsKey = %1 FROM CottRecs c").arg(keyOf(10, "M-1"))),
+              QStringList{"1|-1"});
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM EditDelete WHERE TableName = 'CottRecs' AND EditOrDelete = "
+                                    "'D'")),
+              "1");
 }
 
 } // namespace
