@@ -130,9 +130,9 @@ TEST_F(HarvOtherTest, HayCutOnPartOfASownCropSplitsIt)
     ASSERT_EQ(sown.size(), 2);
     EXPECT_EQ(sown[0], QStringLiteral("A|30|30|300|-1|6/05/2024|-"));
     EXPECT_EQ(sown[1], QStringLiteral("C|10|10|100|0|6/05/2024|0"));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, Area, CropID, VarietyID, HarvType FROM CropStats WHERE PdkID "
-                                       "= 10 AND Year = '2024' ORDER BY CropCode")),
-              (QStringList{"A|30|5|51|-", "B|30|6|-|-", "C|10|5|51|H"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, Area, CropID, VarietyID, HarvType, SeedCost FROM CropStats "
+                                       "WHERE PdkID = 10 AND Year = '2024' ORDER BY CropCode")),
+              (QStringList{"A|30|5|51|-|300", "B|30|6|-|-|-", "C|10|5|51|H|100"}));
     // The hay under the new code: 5 bales of 20 are 100 units at 5, the readings copied under the record's key.
     EXPECT_EQ(Records(), QStringList{"10|C|H|10|100|5|5|51|3|0"});
     EXPECT_EQ(
