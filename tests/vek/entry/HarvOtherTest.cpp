@@ -211,6 +211,8 @@ TEST_F(HarvOtherTest, HayPageTakesTheAreasVarietyAndHandsOnItsQuantity)
     EXPECT_DOUBLE_EQ(rows->FieldByName(QStringLiteral("UnitPrice"))->AsFloat(), 13);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("TotUnits"))->DisplayText(), QStringLiteral("70 t"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("YieldPer"))->DisplayText(), QStringLiteral("3.5 t/t"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Income"))->DisplayText(), QStringLiteral("$910.00"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("UnitPrice"))->DisplayText(), QStringLiteral("$13.00/t"));
     page.PanelExit();
     const TWizardData &d = WizardData();
     EXPECT_DOUBLE_EQ(d.HarvestUnits, 70);
@@ -240,7 +242,7 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
         ExecValues(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType, Fodder, HarvestUnit) "
                                   "VALUES (1, 81, 'Oats', 'Cereal', True, 3)"));
         ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 811, "
-                                  "81, 'Wintaroo')"));
+                                  "81, 'Wintaroo'), (1, 812, 81, 'Carrolup')"));
     });
     Shell.Messages.clear();
     Shell.MessageAnswers = {6};
@@ -249,7 +251,7 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
     EXPECT_TRUE(page.RowsOpen);
     EXPECT_FALSE(page.NewRecs->FieldByName(QStringLiteral("VarietyId"))->ReadOnly());
     EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("LockedUp"))->Visible());
-    EXPECT_EQ(page.Selections->PickList(QStringLiteral("VarietyId")).size(), 1);
+    EXPECT_EQ(page.Selections->PickList(QStringLiteral("VarietyId")).size(), 2);
 
     // Two rows, one locked up from tomorrow; a row without a variety goes on post.
     TovQuery *rows = page.NewRecs.get();
@@ -264,7 +266,7 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
     ASSERT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("CropId"))->AsInteger(), 81);
     rows->Append();
-    rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(CF::VarietyMace);
+    rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(812);
     rows->FieldByName(QStringLiteral("LockedUp"))->SetAsDateTime(SysUtils::Date() - 1);
     rows->Post();
     EXPECT_TRUE(page.LockedUpRow(0));

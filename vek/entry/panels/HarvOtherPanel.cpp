@@ -191,6 +191,9 @@ void THarvOtherPanelForm::WireFields()
         Text = Display ? SysUtils::Format(QStringLiteral("%m"), Field->AsFloat()) + QLatin1Char('/') + GetUnitAbbrev()
                        : Field->AsString();
     };
+    q->FieldByName(QStringLiteral("Income"))->OnGetText = [](TField *Field, QString &Text, bool Display) {
+        Text = Display ? SysUtils::Format(QStringLiteral("%m"), Field->AsFloat()) : Field->AsString();
+    };
     HarvOtherPanel::ShowWithUnit(q->FieldByName(QStringLiteral("TotUnits")), [this] { return GetUnitAbbrev(); });
     HarvOtherPanel::ShowWithUnit(q->FieldByName(QStringLiteral("YieldPer")), [this]() -> QString {
         const int per = IntOf(NewRecs.get(), "UnitPer");
@@ -427,6 +430,10 @@ void THarvOtherPanelForm::ApplyLayout()
     shown.append({"Income", QStringLiteral("Income ")});
     shown.append({"HarvDestID", QStringLiteral("Dest")});
     ShowEntryFields(shown);
+    // Width in characters: the variety's name with its crop, the monitoring cell's button.
+    const std::pair<const char *, int> widths[] = {{"VarietyId", 24}, {"Monitoring", 10}, {"HarvDestID", 14}};
+    for (const auto &[name, width] : widths)
+        NewRecs->FieldByName(QLatin1String(name))->SetDisplayWidth(width);
     const TWizardData &d = WizardData();
     const bool firstHasVariety = d.AreaList && d.AreaList->Count() > 0 && d.AreaList->Items(0)->VarietyID != -1;
     RowsOpen = ActivityID == FodderActivity;
