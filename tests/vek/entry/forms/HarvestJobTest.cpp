@@ -296,6 +296,13 @@ TEST_F(HarvestJob, ThreeLoadsOverThreeAreasWithCostsPerHarvestUnitAndTheEditorsR
 // goes under the new crop code; the editor opens the hay job on that code and saves it unchanged.
 TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
 {
+    // The straw and fodder activities get the same page, each its own.
+    for (int activity : {THarvOtherPanelForm::StrawActivity, THarvOtherPanelForm::FodderActivity}) {
+        std::unique_ptr<QWidget> form(PadWizard::CreatePage(activity));
+        auto *page = qobject_cast<THarvOtherPanelForm *>(form.get());
+        ASSERT_TRUE(page) << activity;
+        EXPECT_EQ(page->ActivityID, activity);
+    }
     ExecValues(QStringLiteral("INSERT INTO Activities (ActivityID, Activity, Disabled, UsesPaddocks, UsesCroppedAreas, "
                               "MultipleAllowed, UniqueCrops, NeedArea) VALUES (10, 'Hay Production', 0, -1, -1, -1, 0, "
                               "0)"));
