@@ -279,4 +279,38 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
     WizardData().Operation = nullptr;
 }
 
+TEST_F(HarvOtherTest, EachActivityHasItsLayout)
+{
+    AddArea(CF::PdkTop, QStringLiteral("Top"), 40, 20);
+    WizardData().AreaList->Items(0)->VarietyID = CF::VarietyMace;
+    struct TCase {
+        int Activity;
+        const char *Columns;
+        bool Open;
+    } cases[] = {
+        {THarvOtherPanelForm::StrawActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Income HarvDestID", false},
+        {THarvOtherPanelForm::FodderActivity,
+         "VarietyId PackID UnitPrice TotUnits LockedUp DSEHa YieldPer Monitoring Income HarvDestID", true},
+        {THarvOtherPanelForm::HayActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Monitoring Income HarvDestID",
+         false},
+    };
+    for (const TCase &c : cases) {
+        TProbeHarvOtherPage page(c.Activity);
+        page.PanelNew();
+        page.PanelEntry();
+        QStringList shown;
+        for (int col = 0; col < page.Selections->ColumnCount(); ++col)
+            shown << page.Selections->ColumnField(col)->FieldName();
+        EXPECT_EQ(shown.join(u' '), QLatin1String(c.Columns)) << c.Activity;
+        EXPECT_EQ(page.RowsOpen, c.Open) << c.Activity;
+        EXPECT_EQ(page.ClearAll->isVisible(), c.Open) << c.Activity;
+        EXPECT_EQ(page.NewConsumable->isVisible(), c.Activity == THarvOtherPanelForm::FodderActivity);
+        // The first area has a variety: the row's variety is fixed on every page.
+        EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("VarietyId"))->ReadOnly()) << c.Activity;
+        EXPECT_EQ(page.NewRecs->RecordCount(), 1) << c.Activity;
+    }
+    TProbeHarvOtherPage other(5);
+    EXPECT_THROW(other.PanelEntry(), Exception);
+}
+
 } // namespace
