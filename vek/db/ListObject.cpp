@@ -4,10 +4,11 @@
 
 namespace {
 
+// Never freed: list objects held by other statics (the job context's areas) end after it at exit.
 QSet<const void *> &LiveObjects()
 {
-    static QSet<const void *> live;
-    return live;
+    static auto *live = new QSet<const void *>;
+    return *live;
 }
 
 } // namespace

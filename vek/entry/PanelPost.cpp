@@ -835,7 +835,7 @@ QString HarvOtherType(int ActivityID)
 
 namespace {
 
-constexpr int HayActivity = 10, SowingRecsID = 9, SowingActivity = 15;
+constexpr int HayActivity = 10, HayRecsID = 12, SowingRecsID = 9, SowingActivity = 15;
 
 // A hay cut on part of a sown crop: the sowing record keeps the uncut part of the area and cost, a copy under a
 // new crop code the cut part, each with its summary; the new code, or empty when nothing is split (a perennial
@@ -927,8 +927,10 @@ QString SplitSownCropForHay(const TAreaInfo &Area, int CropID, int VarietyID)
             stats->Post();
         }
         restore();
+        // The hay's summaries, and the sowing's costs as the two crops now share them.
         dbRecs::TRecsIDSet kinds;
         kinds.set(size_t(SowingRecsID));
+        kinds.set(size_t(HayRecsID));
         PadWizGlobals::UpdateCostsAndDiaryForRecord(HayActivity, Area.PdkID, d.Year, true, kinds, rest, Area.CropCode,
                                                     d.TheDate);
         PadWizGlobals::UpdateCostsAndDiaryForRecord(HayActivity, Area.PdkID, d.Year, true, kinds, cut, code, d.TheDate);

@@ -130,9 +130,9 @@ TEST_F(HarvOtherTest, HayCutOnPartOfASownCropSplitsIt)
     ASSERT_EQ(sown.size(), 2);
     EXPECT_EQ(sown[0], QStringLiteral("A|30|30|300|-1|6/05/2024|-"));
     EXPECT_EQ(sown[1], QStringLiteral("C|10|10|100|0|6/05/2024|0"));
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, Area, CropID, VarietyID, HarvType FROM CropStats WHERE PdkID "
-                                       "= 10 AND Year = '2024' ORDER BY CropCode")),
-              (QStringList{"A|30|5|51|-", "B|30|6|-|-", "C|10|5|51|H"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT CropCode, Area, CropID, VarietyID, HarvType, SeedCost FROM CropStats "
+                                       "WHERE PdkID = 10 AND Year = '2024' ORDER BY CropCode")),
+              (QStringList{"A|30|5|51|-|300", "B|30|6|-|-|-", "C|10|5|51|H|100"}));
     // The hay under the new code: 5 bales of 20 are 100 units at 5, the readings copied under the record's key.
     EXPECT_EQ(Records(), QStringList{"10|C|H|10|100|5|5|51|3|0"});
     EXPECT_EQ(
@@ -211,6 +211,8 @@ TEST_F(HarvOtherTest, HayPageTakesTheAreasVarietyAndHandsOnItsQuantity)
     EXPECT_DOUBLE_EQ(rows->FieldByName(QStringLiteral("UnitPrice"))->AsFloat(), 13);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("TotUnits"))->DisplayText(), QStringLiteral("70 t"));
     EXPECT_EQ(rows->FieldByName(QStringLiteral("YieldPer"))->DisplayText(), QStringLiteral("3.5 t/t"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("Income"))->DisplayText(), QStringLiteral("$910.00"));
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("UnitPrice"))->DisplayText(), QStringLiteral("$13.00/t"));
     page.PanelExit();
     const TWizardData &d = WizardData();
     EXPECT_DOUBLE_EQ(d.HarvestUnits, 70);
@@ -240,7 +242,7 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
         ExecValues(QStringLiteral("INSERT INTO CropNames (ClientID, CropID, CropName, CropType, Fodder, HarvestUnit) "
                                   "VALUES (1, 81, 'Oats', 'Cereal', True, 3)"));
         ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety) VALUES (1, 811, "
-                                  "81, 'Wintaroo')"));
+                                  "81, 'Wintaroo'), (1, 812, 81, 'Carrolup')"));
     });
     Shell.Messages.clear();
     Shell.MessageAnswers = {6};
@@ -249,7 +251,7 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
     EXPECT_TRUE(page.RowsOpen);
     EXPECT_FALSE(page.NewRecs->FieldByName(QStringLiteral("VarietyId"))->ReadOnly());
     EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("LockedUp"))->Visible());
-    EXPECT_EQ(page.Selections->PickList(QStringLiteral("VarietyId")).size(), 1);
+    EXPECT_EQ(page.Selections->PickList(QStringLiteral("VarietyId")).size(), 2);
 
     // Two rows, one locked up from tomorrow; a row without a variety goes on post.
     TovQuery *rows = page.NewRecs.get();
@@ -264,7 +266,7 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
     ASSERT_EQ(rows->RecordCount(), 1);
     EXPECT_EQ(rows->FieldByName(QStringLiteral("CropId"))->AsInteger(), 81);
     rows->Append();
-    rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(CF::VarietyMace);
+    rows->FieldByName(QStringLiteral("VarietyId"))->SetAsInteger(812);
     rows->FieldByName(QStringLiteral("LockedUp"))->SetAsDateTime(SysUtils::Date() - 1);
     rows->Post();
     EXPECT_TRUE(page.LockedUpRow(0));
@@ -275,6 +277,40 @@ TEST_F(HarvOtherTest, FodderAsksForAFodderCropAndPaintsLockedUpRowsGreen)
     EXPECT_NE(page.Selections->CellAttributes(page.Selections->model()->index(1, 0)).Brush, QColor(Qt::green));
     SaveShot(&page, QStringLiteral("harvest-other-fodder.png"));
     WizardData().Operation = nullptr;
+}
+
+TEST_F(HarvOtherTest, EachActivityHasItsLayout)
+{
+    AddArea(CF::PdkTop, QStringLiteral("Top"), 40, 20);
+    WizardData().AreaList->Items(0)->VarietyID = CF::VarietyMace;
+    struct TCase {
+        int Activity;
+        const char *Columns;
+        bool Open;
+    } cases[] = {
+        {THarvOtherPanelForm::StrawActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Income HarvDestID", false},
+        {THarvOtherPanelForm::FodderActivity,
+         "VarietyId PackID UnitPrice TotUnits LockedUp DSEHa YieldPer Monitoring Income HarvDestID", true},
+        {THarvOtherPanelForm::HayActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Monitoring Income HarvDestID",
+         false},
+    };
+    for (const TCase &c : cases) {
+        TProbeHarvOtherPage page(c.Activity);
+        page.PanelNew();
+        page.PanelEntry();
+        QStringList shown;
+        for (int col = 0; col < page.Selections->ColumnCount(); ++col)
+            shown << page.Selections->ColumnField(col)->FieldName();
+        EXPECT_EQ(shown.join(u' '), QLatin1String(c.Columns)) << c.Activity;
+        EXPECT_EQ(page.RowsOpen, c.Open) << c.Activity;
+        EXPECT_EQ(page.ClearAll->isVisible(), c.Open) << c.Activity;
+        EXPECT_EQ(page.NewConsumable->isVisible(), c.Activity == THarvOtherPanelForm::FodderActivity);
+        // The first area has a variety: the row's variety is fixed on every page.
+        EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("VarietyId"))->ReadOnly()) << c.Activity;
+        EXPECT_EQ(page.NewRecs->RecordCount(), 1) << c.Activity;
+    }
+    TProbeHarvOtherPage other(5);
+    EXPECT_THROW(other.PanelEntry(), Exception);
 }
 
 } // namespace

@@ -4,8 +4,15 @@
 #include "tests/vek/entry/HarvestJobFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/entry/WizardSteps.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/lists/CropSetup.h"
+#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/base/Scafold.h"
+#include "lib/ovglob/ovColors.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Units.h"
@@ -16,10 +23,13 @@
 #include "vek/entry/panels/PickHarvMonForm.h"
 #include "vek/entry/panels/PickHarvQtyPerAreaForm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace CF = CroppingFixture;
@@ -276,6 +286,152 @@ TEST_F(HarvPanelTest, ACottonJobShowsItsLintColumnsAndKeepsWholeLoadsOnEveryArea
         QueryRows(QStringLiteral("SELECT PdkID, Receipt, TotUnits, TotCottonUnits, TurnOut, TrashKg FROM HarvRecs "
                                  "WHERE TheDate = 45453 ORDER BY PdkID")),
         (QStringList{"10|<none>|160|40|25|160", "11|<none>|160|40|25|160"}));
+}
+
+// The Tools menu: the mix items hidden; the destinations screen behind its menu command, then only on-farm stores and
+// off-farm destinations that are not stores offered; the crop set-up on the monitoring page, after which every load
+// follows the crop's items; a new special harvest unit offered at once.
+TEST_F(HarvPanelTest, ToolsItemsMaintainTheListsTheRowsChooseFrom)
+{
+    Exec(QStringLiteral("UPDATE CropNames SET SpecialHarvestUnits = True WHERE CropID = 5"));
+    Exec(QStringLiteral("UPDATE HarDsLst SET OnFarm = True, InventoryStore = True"));
+    TProbeHarvPage page;
+    page.Configure();
+    QStringList shown;
+    for (QAction *a : page.ToolsMenu->actions())
+        if (a->isVisible() && !a->isSeparator())
+            shown << a->text();
+    EXPECT_EQ(shown, (QStringList{"New/Edit Harvest Classes...", "New/Edit Harvest Destinations...",
+                                  "New/Edit Harvest Monitoring...", "New Harvest Units...", "Clear All"}));
+    const auto texts = [&page](const char *Field) {
+        QStringList t;
+        for (const auto &item : page.Selections->PickList(QLatin1String(Field)))
+            t << item.Text;
+        return t;
+    };
+    EXPECT_EQ(texts("HarvDestID"), QStringList{"Silo"});
+
+    Scafold::RegisterMenuCommand(QStringLiteral("mniStorageLocations"), [] {
+        ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination, OnFarm, InventoryStore) "
+                                  "VALUES (1, 4, 'Mill', False, False), (1, 5, 'Depot', False, True)"));
+    });
+    page.NewDestination->trigger();
+    Scafold::RegisterMenuCommand(QStringLiteral("mniStorageLocations"), {});
+    EXPECT_EQ(texts("HarvDestID"), (QStringList{"Mill", "Silo"}));
+    Shell.Messages.clear();
+    page.NewDestination->trigger();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\"Storage Locations\" is not available in this version yet."));
+
+    // Two loads; the crop gains a second monitoring item in the crop set-up.
+    ExecValues(QStringLiteral("INSERT INTO HarvMonMaster (HarvMonId, Item) VALUES (1, 'Moisture'), (2, 'Protein')"));
+    ExecValues(QStringLiteral("INSERT INTO HarvMonSel (HarvMonId, CropID) VALUES (1, 5)"));
+    TovQuery *rows = page.NewRecs.get();
+    for (const char *load : {"L1", "L2"}) {
+        rows->Append();
+        Set(rows, "Receipt", QLatin1String(load));
+        Set(rows, "TotUnits", 10);
+        rows->Post();
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM HarvRecsMonWork"), Work), "2");
+    InNextModal<TCropSetupForm>([](TCropSetupForm *Form) {
+        ExecValues(QStringLiteral("INSERT INTO HarvMonSel (HarvMonId, CropID) VALUES (2, 5)"));
+        Form->reject();
+    });
+    page.NewMonitoring->trigger();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT w.Receipt, m.HarvMonId FROM HarvRecsMonWork m INNER JOIN HarvRecsWork w "
+                                       "ON w.HarvRecsKey = m.HarvRecsKey ORDER BY w.Receipt, m.HarvMonId"),
+                        true),
+              (QStringList{"L1|1", "L1|2", "L2|1", "L2|2"}));
+
+    UnitsOfMeasure::UnitsDialogs().ShowNewPackage = [](bool HarvestUnit, QString &Name) {
+        EXPECT_TRUE(HarvestUnit);
+        ExecValues(QStringLiteral("INSERT INTO Packages (PackID, PackName, ShortName, Multiples, UnitID, HarvestUnit) "
+                                  "VALUES (6, 'Bin', 'bn', 2, 3, True)"));
+        Name = QStringLiteral("Bin");
+        return true;
+    };
+    page.NewHarvestUnits1->trigger();
+    UnitsOfMeasure::UnitsDialogs().ShowNewPackage = nullptr;
+    EXPECT_EQ(texts("PackID"), QStringList{"Bin"});
+}
+
+// A load counted in packages is priced per package: the class's price times the package's units, back to the price
+// per unit without a package; a cotton budget keeps the price per unit.
+TEST_F(HarvPanelTest, ThePackageOfTheRowSetsItsMultiplierAndPrice)
+{
+    Exec(QStringLiteral("UPDATE CropNames SET SpecialHarvestUnits = True WHERE CropID = 5"));
+    Exec(QStringLiteral("INSERT INTO Packages (PackID, PackName, ShortName, Multiples, UnitID, HarvestUnit) VALUES (5, "
+                        "'Bale', 'bl', 20, 3, True)"));
+    TProbeHarvPage page;
+    page.Configure();
+    TovQuery *rows = page.NewRecs.get();
+    rows->Append();
+    Set(rows, "Class", QStringLiteral("APW"));
+    Set(rows, "PackID", 5);
+    EXPECT_DOUBLE_EQ(page.PackMultiplier, 20);
+    EXPECT_DOUBLE_EQ(Value(rows, "BasePrice"), 240);
+    EXPECT_EQ(rows->FieldByName(QStringLiteral("TotUnits"))->DisplayText(), QStringLiteral("0 U"));
+    Set(rows, "PackID", 0);
+    EXPECT_DOUBLE_EQ(page.PackMultiplier, 1);
+    EXPECT_DOUBLE_EQ(Value(rows, "BasePrice"), 12);
+    rows->Cancel();
+
+    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton' WHERE CropID = 5"));
+    PABR::Context().CurrentPABRMode = PABR::ptBudget;
+    page.Configure();
+    ASSERT_TRUE(page.CottonBudget());
+    rows->Append();
+    Exec(QStringLiteral("UPDATE HarvestClasses SET BasePrice = 2.5"));
+    Set(rows, "Class", QStringLiteral("APW"));
+    Set(rows, "PackID", 5);
+    EXPECT_DOUBLE_EQ(page.PackMultiplier, 20);
+    EXPECT_DOUBLE_EQ(Value(rows, "BasePrice"), 2.5);
+    rows->Cancel();
+}
+
+// An edited actual cotton delivery shows its ginning results read-only: entering one of their cells moves to the load
+// ID, and they are painted in the grid's read-only colours; a budget enters them.
+TEST_F(HarvPanelTest, AnEditedCottonDeliverySkipsAndPaintsItsGinningColumns)
+{
+    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cotton' WHERE CropID = 5"));
+    TWizardData &d = WizardData();
+    d.EditMode = true;
+    d.EditPanelsReady = true;
+    TProbeHarvPage page;
+    page.Configure();
+    ASSERT_TRUE(page.GinningReadOnly());
+    TovQuery *rows = page.NewRecs.get();
+    rows->Append();
+    Set(rows, "Receipt", QStringLiteral("M-7"));
+    Set(rows, "TotUnits", 160);
+    Set(rows, "TotCottonUnits", 40);
+    rows->Post();
+    page.resize(1000, 300);
+    page.show();
+    GlobalTools::InitUnit();
+    const auto done = qScopeGuard([] { GlobalTools::DoneUnit(); });
+    const auto column = [&page](const char *Name) {
+        for (int c = 0; c < page.Selections->ColumnCount(); ++c)
+            if (page.Selections->ColumnField(c)->FieldName() == QLatin1String(Name))
+                return c;
+        return -1;
+    };
+    ASSERT_GE(column("Discounts"), 0);
+    TDBGrid *grid = page.Selections;
+    grid->setCurrentIndex(grid->model()->index(0, column("Discounts")));
+    EXPECT_EQ(grid->currentIndex().column(), column("Receipt"));
+    const QColor readOnly = ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color);
+    EXPECT_EQ(grid->CellAttributes(grid->model()->index(0, column("TotCottonUnits"))).Brush, readOnly);
+    EXPECT_NE(grid->CellAttributes(grid->model()->index(0, column("Receipt"))).Brush, readOnly);
+    SaveShot(&page, QStringLiteral("harvest-delivery-cotton-edited.png"));
+
+    PABR::Context().CurrentPABRMode = PABR::ptBudget;
+    page.Configure();
+    EXPECT_FALSE(page.GinningReadOnly());
+    grid->setCurrentIndex(grid->model()->index(0, column("Discounts")));
+    EXPECT_EQ(grid->currentIndex().column(), column("Discounts"));
+    page.hide();
 }
 
 } // namespace

@@ -225,10 +225,17 @@ protected:
             rows->Post();
         };
     }
-    // A row of a machinery or manual page: the method, and the hours when above 0 (else the page's default).
-    template <class T> static std::function<void()> EnterMethod(int MethodID, double Hours)
+    static std::function<void()> Finish()
     {
-        return [MethodID, Hours] {
+        return [] { ovWizard::WizardForm->Commit->click(); };
+    }
+    // A row of the method on the machinery or manual page T, with its hours when above 0 (else the page's default);
+    // Check looks at the row.
+    template <class T>
+    static std::function<void()> EnterMethod(int MethodID, double Hours,
+                                             const std::function<void(TDataSet *)> &Check = {})
+    {
+        return [MethodID, Hours, Check] {
             auto *page = Page<T>();
             ASSERT_TRUE(page) << MethodID;
             TovQuery *rows = page->NewRecs.get();
@@ -237,11 +244,9 @@ protected:
             if (Hours > 0)
                 rows->FieldByName(QStringLiteral("Hours"))->SetAsFloat(Hours);
             rows->Post();
+            if (Check)
+                Check(rows);
         };
-    }
-    static std::function<void()> Finish()
-    {
-        return [] { ovWizard::WizardForm->Commit->click(); };
     }
     double Money(const QString &Sql) { return Scalar(Sql).toDouble(); }
     double ChemCost(int Pdk)

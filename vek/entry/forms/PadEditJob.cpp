@@ -7,6 +7,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/NameLookups.h"
@@ -658,9 +659,16 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
     QHash<QString, TLoad> loads;
     std::unique_ptr<TovQuery> rows =
         Main(QStringLiteral("SELECT * FROM HarvRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(JobNo));
+    // A cotton module is recorded whole on every area: one record gives the load.
+    const TWizardData &job = WizardData();
+    const bool cotton = BrowseSupport::IsCottonCropName(
+        dbUtil::GetSQLString(QStringLiteral("SELECT CropType FROM CropNames WHERE CropID = %1")
+                                 .arg(job.AreaList ? job.AreaList->GetCommonCropID() : -1),
+                             QString(), dbUtil::CurrentDataAlias));
     for (rows->First(); !rows->Eof(); rows->Next()) {
         const QString text = HarvLoadText(rows.get());
-        if (!loads.contains(text)) {
+        const bool first = !loads.contains(text);
+        if (first) {
             order.append(text);
             TLoad l;
             l.FirstURI = TextOf(rows.get(), "URI");
@@ -673,10 +681,12 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
             loads[text].Others.append(dbUtil::Quote(TextOf(rows.get(), "URI")));
         }
         TLoad &l = loads[text];
-        l.Units += FloatOf(rows.get(), "TotUnits");
-        l.Cotton += FloatOf(rows.get(), "TotCottonUnits");
+        if (first || !cotton) {
+            l.Units += FloatOf(rows.get(), "TotUnits");
+            l.Cotton += FloatOf(rows.get(), "TotCottonUnits");
+        }
     }
-    const TWizardData &d = WizardData();
+    const TWizardData &d = job;
     const bool split = d.AreaList->Count() > 1;
     for (const QString &text : order) {
         const TLoad &l = loads[text];
@@ -753,6 +763,45 @@ void LoadIrriTotals(int JobNo, bool ValveMode)
         dbUtil::ExecBoundSQL(QStringLiteral("DELETE FROM IrriRecsWork WHERE (URI <> :u) AND (%1)").arg(where),
                              {{QStringLiteral("u"), sums->FieldByName(QStringLiteral("FirstURI"))->AsString()}},
                              dbUtil::CurrentWorkAlias);
+    }
+}
+
+// The machinery and manual rows of a harvest job costed per harvest unit: each area's record keeps the component
+// times its share of the harvest (the shares add up to 1), so the page's component is the records' sum, not their
+// average by area; a manual row, which keeps no cost units of its own, is costed by the job's harvest units again.
+void LoadHarvestCostedWork(bool Machinery, int JobNo)
+{
+    const TWizardData &d = WizardData();
+    if (!(d.HarvestUnits > 0))
+        return;
+    const QString table = Machinery ? QStringLiteral("MachRecs") : QStringLiteral("ManuRecs");
+    const QString work = Machinery ? QStringLiteral("WorkRecsWork") : QStringLiteral("ManuRecsWork");
+    QList<QPair<QString, QString>> components{{QStringLiteral("Labour"), QStringLiteral("LabourCostType")},
+                                              {QStringLiteral("Contract"), QStringLiteral("ContractCostType")}};
+    if (Machinery)
+        components << QPair{QStringLiteral("OHeads"), QStringLiteral("WorkCostType")}
+                   << QPair{QStringLiteral("Fuel"), QStringLiteral("FuelCostType")};
+    std::unique_ptr<TovQuery> methods =
+        Main(QStringLiteral("SELECT r.MethodID, %1Sum(r.Labour) AS Labour, Sum(r.Contract) AS Contract, "
+                            "First(w.WorkCostType) AS WorkCostType, First(w.FuelCostType) AS FuelCostType, "
+                            "First(w.LabourCostType) AS LabourCostType, First(w.ContractCostType) AS ContractCostType "
+                            "FROM %2 r INNER JOIN WorkList w ON w.MethodID = r.MethodID WHERE r.JobNo = %3 GROUP BY "
+                            "r.MethodID")
+                 .arg(Machinery ? QStringLiteral("Sum(r.OHeads) AS OHeads, Sum(r.Fuel) AS Fuel, ") : QString(), table)
+                 .arg(JobNo));
+    for (methods->First(); !methods->Eof(); methods->Next()) {
+        QStringList sets;
+        for (const auto &[field, letter] : std::as_const(components))
+            if (methods->FieldByName(letter)->AsString().trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) ==
+                0)
+                sets << field + QStringLiteral(" = ") + dbUtil::FloatToSQL(methods->FieldByName(field)->AsFloat());
+        if (sets.isEmpty())
+            continue;
+        if (!Machinery)
+            sets << QStringLiteral("CostUnit = ") + dbUtil::FloatToSQL(d.HarvestUnits);
+        dbUtil::ExecWorkSQL(QStringLiteral("UPDATE %1 SET %2 WHERE MethodID = %3")
+                                .arg(work, sets.join(QStringLiteral(", ")))
+                                .arg(methods->Fields()[0]->AsInteger()));
     }
 }
 
@@ -985,6 +1034,7 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
                                         .arg(method));
             }
         }
+        LoadHarvestCostedWork(kind == rcMachinery, job);
     }
     if (E->Active()) {
         E->Close();

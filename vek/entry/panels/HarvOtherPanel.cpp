@@ -82,6 +82,59 @@ void ShowWithUnit(TField *Field, const std::function<QString()> &Suffix)
     };
 }
 
+QList<QAction *> SetToolsItems(TMultiPanelForm *Page,
+                               const QList<std::tuple<QString, QString, std::function<void()>>> &Items)
+{
+    Page->ChooseMix->menuAction()->setVisible(false);
+    for (QAction *a : {Page->SaveAsMix1, Page->BrowseRenameDeleteMixes1, Page->AllocateCosts1})
+        a->setVisible(false);
+    QList<QAction *> made;
+    QAction *first = Page->ToolsMenu->actions().value(0);
+    for (const auto &[name, caption, click] : Items) {
+        auto *action = new QAction(caption, Page);
+        action->setObjectName(name);
+        QObject::connect(action, &QAction::triggered, Page, [click] { AppHooks::Guarded(click); });
+        Page->ToolsMenu->insertAction(first, action);
+        made << action;
+    }
+    return made;
+}
+
+void FillDestinations(TDBGrid *Grid)
+{
+    TStringList list;
+    dBLists::FillHarvestDestinationsEx(&list, AppContext::CurrentClientID, QStringLiteral("Destination"),
+                                       QStringLiteral("HarvDestID"), 4 | 8);
+    QList<TDBGrid::TPickItem> items;
+    for (int i = 0; i < list.Count(); ++i)
+        items.append({list.Strings(i), Global::SlotID(list.Objects(i))});
+    Grid->SetPickList(QStringLiteral("HarvDestID"), items);
+}
+
+void FillPackages(TDBGrid *Grid, int UnitID, const QList<QPair<QString, QVariant>> &First)
+{
+    QList<TDBGrid::TPickItem> items;
+    for (const auto &[text, value] : First)
+        items.append({text, value});
+    std::unique_ptr<TovQuery> packs = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT PackName, PackID FROM Packages WHERE (HarvestUnit <> 0) AND (UnitID = :Unit) ORDER BY "
+                       "PackName"),
+        {{QStringLiteral("Unit"), UnitID}});
+    for (; !packs->Eof(); packs->Next())
+        items.append({packs->Fields()[0]->AsString(), packs->Fields()[1]->AsInteger()});
+    Grid->SetPickList(QStringLiteral("PackID"), items);
+}
+
+bool NewSpecialHarvestUnit()
+{
+    const Version::TVersionFlags &f = Version::Flags();
+    if (f.UseCropOnly && !f.UseViticulture)
+        return false;
+    const auto &dialog = UnitsOfMeasure::UnitsDialogs().ShowNewPackage;
+    QString name;
+    return dialog && dialog(true, name);
+}
+
 } // namespace HarvOtherPanel
 
 THarvOtherPanelForm::THarvOtherPanelForm(int ActivityID_, QWidget *Parent)
@@ -89,22 +142,15 @@ THarvOtherPanelForm::THarvOtherPanelForm(int ActivityID_, QWidget *Parent)
 {
     setObjectName(QStringLiteral("HarvOtherPanelForm"));
     DialogTitle->setText(dbRecs::GetDisplayNameForActivityID(ActivityID));
-    ChooseMix->menuAction()->setVisible(false);
-    for (QAction *a : {SaveAsMix1, BrowseRenameDeleteMixes1, AllocateCosts1})
-        a->setVisible(false);
-    NewConsumable = new QAction(QStringLiteral("New Fodder Crop..."), this);
-    NewConsumable->setObjectName(QStringLiteral("NewConsumable"));
-    NewDestination1 = new QAction(QStringLiteral("New Destination..."), this);
-    NewDestination1->setObjectName(QStringLiteral("NewDestination1"));
-    NewSpecialHarvestUnit1 = new QAction(QStringLiteral("New Special Harvest Unit..."), this);
-    NewSpecialHarvestUnit1->setObjectName(QStringLiteral("NewSpecialHarvestUnit1"));
-    QAction *first = ToolsMenu->actions().value(0);
-    ToolsMenu->insertActions(first, {NewConsumable, NewDestination1, NewSpecialHarvestUnit1});
-    connect(NewConsumable, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { NewConsumableClick(); }); });
-    connect(NewDestination1, &QAction::triggered, this,
-            [this] { AppHooks::Guarded([this] { NewDestination1Click(); }); });
-    connect(NewSpecialHarvestUnit1, &QAction::triggered, this,
-            [this] { AppHooks::Guarded([this] { NewSpecialHarvestUnit1Click(); }); });
+    const QList<QAction *> items = HarvOtherPanel::SetToolsItems(
+        this,
+        {{QStringLiteral("NewConsumable"), QStringLiteral("New Fodder Crop..."), [this] { NewConsumableClick(); }},
+         {QStringLiteral("NewDestination1"), QStringLiteral("New Destination..."), [this] { NewDestination1Click(); }},
+         {QStringLiteral("NewSpecialHarvestUnit1"), QStringLiteral("New Special Harvest Unit..."),
+          [this] { NewSpecialHarvestUnit1Click(); }}});
+    NewConsumable = items[0];
+    NewDestination1 = items[1];
+    NewSpecialHarvestUnit1 = items[2];
     NewMonRecs = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM HarvRecsMonWork"), true);
     PlaceEntryGrid();
     TotCostHa->setVisible(false);
@@ -144,6 +190,9 @@ void THarvOtherPanelForm::WireFields()
     q->FieldByName(QStringLiteral("UnitPrice"))->OnGetText = [this](TField *Field, QString &Text, bool Display) {
         Text = Display ? SysUtils::Format(QStringLiteral("%m"), Field->AsFloat()) + QLatin1Char('/') + GetUnitAbbrev()
                        : Field->AsString();
+    };
+    q->FieldByName(QStringLiteral("Income"))->OnGetText = [](TField *Field, QString &Text, bool Display) {
+        Text = Display ? SysUtils::Format(QStringLiteral("%m"), Field->AsFloat()) : Field->AsString();
     };
     HarvOtherPanel::ShowWithUnit(q->FieldByName(QStringLiteral("TotUnits")), [this] { return GetUnitAbbrev(); });
     HarvOtherPanel::ShowWithUnit(q->FieldByName(QStringLiteral("YieldPer")), [this]() -> QString {
@@ -266,28 +315,15 @@ void THarvOtherPanelForm::FillVarietyCombo()
 
 void THarvOtherPanelForm::FillUnitsCombo()
 {
-    QList<TDBGrid::TPickItem> items{{QStringLiteral("Tonnes"), 0}};
-    if (SpecialUnits) {
-        std::unique_ptr<TovQuery> packs = dbUtil::OpenBoundQuery(
-            QStringLiteral("SELECT PackName, PackID FROM Packages WHERE (HarvestUnit <> 0) AND (UnitID = :Unit) ORDER "
-                           "BY PackName"),
-            {{QStringLiteral("Unit"), HarvestUnit}});
-        for (; !packs->Eof(); packs->Next())
-            items.append({packs->Fields()[0]->AsString(), packs->Fields()[1]->AsInteger()});
-    }
-    Selections->SetPickList(QStringLiteral("PackID"), items);
+    if (SpecialUnits)
+        HarvOtherPanel::FillPackages(Selections, HarvestUnit, {{QStringLiteral("Tonnes"), 0}});
+    else
+        Selections->SetPickList(QStringLiteral("PackID"), {{QStringLiteral("Tonnes"), 0}});
 }
 
 void THarvOtherPanelForm::FillDestinations()
 {
-    // On-farm stores and off-farm destinations that are not stores.
-    TStringList list;
-    dBLists::FillHarvestDestinationsEx(&list, AppContext::CurrentClientID, QStringLiteral("Destination"),
-                                       QStringLiteral("HarvDestID"), 4 | 8);
-    QList<TDBGrid::TPickItem> items;
-    for (int i = 0; i < list.Count(); ++i)
-        items.append({list.Strings(i), Global::SlotID(list.Objects(i))});
-    Selections->SetPickList(QStringLiteral("HarvDestID"), items);
+    HarvOtherPanel::FillDestinations(Selections);
 }
 
 void THarvOtherPanelForm::VarietyIdChange()
@@ -394,6 +430,10 @@ void THarvOtherPanelForm::ApplyLayout()
     shown.append({"Income", QStringLiteral("Income ")});
     shown.append({"HarvDestID", QStringLiteral("Dest")});
     ShowEntryFields(shown);
+    // Width in characters: the variety's name with its crop, the monitoring cell's button.
+    const std::pair<const char *, int> widths[] = {{"VarietyId", 24}, {"Monitoring", 10}, {"HarvDestID", 14}};
+    for (const auto &[name, width] : widths)
+        NewRecs->FieldByName(QLatin1String(name))->SetDisplayWidth(width);
     const TWizardData &d = WizardData();
     const bool firstHasVariety = d.AreaList && d.AreaList->Count() > 0 && d.AreaList->Items(0)->VarietyID != -1;
     RowsOpen = ActivityID == FodderActivity;
@@ -515,11 +555,6 @@ void THarvOtherPanelForm::NewDestination1Click()
 
 void THarvOtherPanelForm::NewSpecialHarvestUnit1Click()
 {
-    const Version::TVersionFlags &f = Version::Flags();
-    if (f.UseCropOnly && !f.UseViticulture)
-        return;
-    const auto &dialog = UnitsOfMeasure::UnitsDialogs().ShowNewPackage;
-    QString name;
-    if (dialog && dialog(true, name))
+    if (HarvOtherPanel::NewSpecialHarvestUnit())
         FillUnitsCombo();
 }

@@ -8,6 +8,8 @@
 
 #include "platform/db/DB.h"
 
+#include <tuple>
+
 namespace HarvOtherPanel {
 
 // The main window's list screen behind a menu command (the crop set-up "Crops1", the destinations
@@ -15,6 +17,18 @@ namespace HarvOtherPanel {
 void RunMenuCommand(const QString &ActionName, const QString &What);
 // A quantity shown as "#########0.##" and its unit (Suffix), edited as the plain value.
 void ShowWithUnit(TField *Field, const std::function<QString()> &Suffix);
+// The Tools menu of a harvest page: the base's mix and cost-allocation items hidden, Items (object name, caption,
+// click) in front; the actions made, in order.
+QList<QAction *> SetToolsItems(TMultiPanelForm *Page,
+                               const QList<std::tuple<QString, QString, std::function<void()>>> &Items);
+// The destinations a harvest goes to (on-farm stores and off-farm destinations that are not stores) as the choices
+// of the page's HarvDestID column.
+void FillDestinations(TDBGrid *Grid);
+// A new special harvest unit (outside the crop-only edition); true on OK.
+bool NewSpecialHarvestUnit();
+// The special harvest units (packages) of the unit, by name, after the items of First, as the choices of the page's
+// PackID column.
+void FillPackages(TDBGrid *Grid, int UnitID, const QList<QPair<QString, QVariant>> &First = {});
 
 } // namespace HarvOtherPanel
 

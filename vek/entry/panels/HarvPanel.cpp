@@ -3,6 +3,9 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
+#include "vek/lists/CropSetup.h"
+#include "lib/ovglob/ovColors.h"
+#include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BrowseSupport.h"
@@ -28,6 +31,8 @@
 #include "vek/records/forms/PadWizard.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QLabel>
 
 using namespace RecordTable;
@@ -45,8 +50,47 @@ THarvPanelForm::THarvPanelForm(QWidget *Parent)
 {
     setObjectName(QStringLiteral("HarvPanelForm"));
     DialogTitle->setText(QStringLiteral("Harvest Delivery"));
-    AllocateCosts1->setVisible(false);
+    const QList<QAction *> items = HarvOtherPanel::SetToolsItems(
+        this, {{QStringLiteral("NewConsumable"), QStringLiteral("New/Edit Harvest Classes..."),
+                [this] { NewConsumableClick(); }},
+               {QStringLiteral("NewDestination"), QStringLiteral("New/Edit Harvest Destinations..."),
+                [this] { NewDestinationClick(); }},
+               {QStringLiteral("NewMonitoring"), QStringLiteral("New/Edit Harvest Monitoring..."),
+                [this] { NewMonitoringClick(); }},
+               {QStringLiteral("NewHarvestUnits1"), QStringLiteral("New Harvest Units..."),
+                [this] { NewHarvestUnits1Click(); }}});
+    NewConsumable = items[0];
+    NewDestination = items[1];
+    NewMonitoring = items[2];
+    NewHarvestUnits1 = items[3];
+    ShowTips->setVisible(false);
+    ShowTips->setEnabled(false);
     PlaceEntryGrid();
+    // Entering a ginning column that only shows results moves on to the load ID.
+    connect(Selections->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &Current, const QModelIndex &Previous) {
+                if (!Current.isValid() || Current.column() == Previous.column() || !GinningReadOnly())
+                    return;
+                TField *field = Selections->ColumnField(Current.column());
+                if (!field || !IsGinningColumn(field->FieldName()))
+                    return;
+                for (int c = 0; c < Selections->ColumnCount(); ++c)
+                    if (TField *f = Selections->ColumnField(c); f && f->FieldName() == QLatin1String("Receipt")) {
+                        const QSignalBlocker block(Selections->selectionModel());
+                        Selections->setCurrentIndex(Current.siblingAtColumn(c));
+                        Selections->viewport()->update();
+                    }
+            });
+    const auto baseColours = Selections->OnCalcCellColors;
+    Selections->OnCalcCellColors = [this, baseColours](TDBGrid *Grid, TField *Field, int State, bool Highlight,
+                                                       TCellAttributes &Attributes) {
+        if (baseColours)
+            baseColours(Grid, Field, State, Highlight, Attributes);
+        if (Field && ovGlobal && GinningReadOnly() && IsGinningColumn(Field->FieldName())) {
+            Attributes.Brush = ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.Color);
+            Attributes.FontColor = ovColors::ToQColor(ovGlobal->DBGridStyle.ReadOnly.FontColor);
+        }
+    };
     FBaseNewRecord = NewRecs->OnNewRecord;
     FBaseAfterPost = NewRecs->AfterPost;
     FBaseBeforeDelete = NewRecs->BeforeDelete;
@@ -205,22 +249,74 @@ void THarvPanelForm::Configure()
     DialogTitle->setText(IsCotton ? QStringLiteral("Cotton Harvest Delivery") : QStringLiteral("Harvest Delivery"));
     QtyPerAreaMode = SeveralAreas() && !IsCotton && !CompanySettings::CompanySwitch(CompanySettings::csWendmoor);
 
+    FillClasses();
+    HarvOtherPanel::FillDestinations(Selections);
+    if (SpecialHarvestUnits)
+        HarvOtherPanel::FillPackages(Selections, HarvestUnit);
+    PackMultiplier = 1.0;
+    NewHarvestUnits1->setVisible(SpecialHarvestUnits);
+    WireFields();
+}
+
+void THarvPanelForm::FillClasses()
+{
     QList<TDBGrid::TPickItem> classes;
-    std::unique_ptr<TovQuery> list = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT Class FROM HarvestClasses WHERE CropID = :CropID") +
-            (d.EditMode ? QString() : QStringLiteral(" AND (IsCurrent <> 0)")) + QStringLiteral(" ORDER BY Class"),
-        {{QStringLiteral("CropID"), CropID}});
+    std::unique_ptr<TovQuery> list =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT Class FROM HarvestClasses WHERE CropID = :CropID") +
+                                   (WizardData().EditMode ? QString() : QStringLiteral(" AND (IsCurrent <> 0)")) +
+                                   QStringLiteral(" ORDER BY Class"),
+                               {{QStringLiteral("CropID"), CropID}});
     for (; !list->Eof(); list->Next())
         classes.append({list->Fields()[0]->AsString(), list->Fields()[0]->AsString()});
     Selections->SetPickList(QStringLiteral("Class"), classes);
-    QList<TDBGrid::TPickItem> destinations;
-    std::unique_ptr<TovQuery> dest = dbUtil::OpenBoundQuery(
-        QStringLiteral("SELECT Destination, HarvDestID FROM HarDsLst WHERE ClientID = :Client ORDER BY Destination"),
-        {{QStringLiteral("Client"), AppContext::CurrentClientID}});
-    for (; !dest->Eof(); dest->Next())
-        destinations.append({dest->Fields()[0]->AsString(), dest->Fields()[1]->AsInteger()});
-    Selections->SetPickList(QStringLiteral("HarvDestID"), destinations);
-    WireFields();
+}
+
+bool THarvPanelForm::GinningReadOnly() const
+{
+    return GinningColumns() && !CottonBudget();
+}
+
+bool THarvPanelForm::IsGinningColumn(const QString &FieldName)
+{
+    static const QStringList columns{QStringLiteral("TotCottonUnits"),   QStringLiteral("Discounts"),
+                                     QStringLiteral("Premiums"),         QStringLiteral("TotalValue"),
+                                     QStringLiteral("OtherCottonUnits"), QStringLiteral("UnitPriceLint"),
+                                     QStringLiteral("TotalLintValue"),   QStringLiteral("TurnOut")};
+    return columns.contains(FieldName, Qt::CaseInsensitive);
+}
+
+void THarvPanelForm::NewConsumableClick()
+{
+    Global::PostIfEditing(NewRecs.get());
+    CropSetup::ShowCropSetupForCrop(CropID, 6, 9);
+    FillClasses();
+}
+
+void THarvPanelForm::NewDestinationClick()
+{
+    HarvOtherPanel::RunMenuCommand(QStringLiteral("mniStorageLocations"), QStringLiteral("Storage Locations"));
+    HarvOtherPanel::FillDestinations(Selections);
+}
+
+void THarvPanelForm::NewMonitoringClick()
+{
+    CropSetup::ShowCropSetupForCrop(CropID, 7, 9);
+    // Every load follows the crop's items as they now are.
+    TovQuery *q = NewRecs.get();
+    Global::PostIfEditing(q);
+    q->DisableControls();
+    const int current = q->RecNo();
+    for (q->First(); !q->Eof(); q->Next())
+        PickHarvMon::ValidateHarvMonItems(IntOf(q, "HarvRecsKey"), CropID);
+    if (current >= 1 && current <= q->RecordCount())
+        q->SetRecNo(current);
+    q->EnableControls();
+}
+
+void THarvPanelForm::NewHarvestUnits1Click()
+{
+    if (HarvOtherPanel::NewSpecialHarvestUnit())
+        Configure();
 }
 
 void THarvPanelForm::PricePartChange()
@@ -330,22 +426,24 @@ void THarvPanelForm::PackIDChange()
     TovQuery *q = NewRecs.get();
     if (EditorLoading() || Recalculating || !SpecialHarvestUnits || !Global::IsEditOrInsert(q))
         return;
-    double multiplier = 1.0;
+    PackMultiplier = 1.0;
     if (const int pack = IntOf(q, "PackID"); pack > 0) {
         try {
-            multiplier = Units::GetPackageMultiples(pack);
+            PackMultiplier = Units::GetPackageMultiples(pack);
         } catch (const std::exception &) {
-            multiplier = 1.0;
+            PackMultiplier = 1.0;
         }
     }
-    if (multiplier <= 0)
-        multiplier = 1.0;
-    // The class's price is per harvest unit; a load counted in packages is priced per package.
+    if (PackMultiplier <= 0)
+        PackMultiplier = 1.0;
+    // The class's price is per harvest unit; a load counted in packages is priced per package, except a cotton
+    // budget's, which stays per unit.
     std::unique_ptr<TovQuery> c = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT BasePrice FROM HarvestClasses WHERE CropID = :CropID AND Class = :Class"),
         {{QStringLiteral("CropID"), CropID}, {QStringLiteral("Class"), TextOf(q, "Class")}});
     if (!c->Eof())
-        q->FieldByName(QStringLiteral("BasePrice"))->SetAsFloat(c->Fields()[0]->AsFloat() * multiplier);
+        q->FieldByName(QStringLiteral("BasePrice"))
+            ->SetAsFloat(c->Fields()[0]->AsFloat() * (CottonBudget() ? 1.0 : PackMultiplier));
 }
 
 void THarvPanelForm::PublishHarvestQuantity()

@@ -22,6 +22,9 @@ public:
     // The first row posted after a new job: new rows start as its copy.
     QVariantList TemplateRow;
     int LastHarvRecsKey = -1;
+    // Units per package of the current row's package; 1 without one.
+    double PackMultiplier = 1.0;
+    QAction *NewConsumable, *NewDestination, *NewMonitoring, *NewHarvestUnits1;
     QStringList LoadedHarvKeys;
 
     // The crop's units, classes and destinations, and the layout they call for.
@@ -39,6 +42,17 @@ public:
     // Cotton with its ginning results shown (a budget, or a stored job edited), and a cotton budget.
     bool GinningColumns() const;
     bool CottonBudget() const;
+    // An edited actual cotton delivery shows its ginning results without taking them: those columns are skipped
+    // and painted read-only.
+    bool GinningReadOnly() const;
+    static bool IsGinningColumn(const QString &FieldName);
+    // The crop's classes (current ones only outside the job editor) as the choices of the class column.
+    void FillClasses();
+    // The Tools menu: the crop's classes or monitoring items in the crop set-up, the destinations, a new package.
+    void NewConsumableClick();
+    void NewDestinationClick();
+    void NewMonitoringClick();
+    void NewHarvestUnits1Click();
     // The job's harvest quantity for the pages costed per harvest unit.
     void PublishHarvestQuantity();
     // Every load's split over the areas, built where missing; with Check, false (after the note) when one does not
