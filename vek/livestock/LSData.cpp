@@ -834,6 +834,37 @@ void TLSData::AddNoticeBrowsers()
             };
         if (TField *f = DataSet->FindField(QStringLiteral("StatusDisplay")))
             f->OnGetText = [](TField *Sender, QString &Text, bool) { Text = GetSANStatusName(Sender->AsString()); };
+        // In the client-company mode a party is the column its notice type names (the second when the first is
+        // empty); other types and modes show the column's own text.
+        static const char *const kFrom[][2] = {
+            {"FromHerd", nullptr},    {"FromSupplier", nullptr}, {"FromClient", nullptr},    {"FromHerd", nullptr},
+            {"FromClient", "ToHerd"}, {"FromHerd", nullptr},     {"FromClient", "FromHerd"}, {"FromHerd", nullptr}};
+        static const char *const kTo[][2] = {{"ToSupplier", nullptr}, {"FromHerd", nullptr}, {"FromHerd", nullptr},
+                                             {"ToClient", nullptr},   {"FromHerd", nullptr}, {"ToClient", "ToHerd"},
+                                             {"ToHerd", nullptr},     {"ToClient", "ToHerd"}};
+        for (const auto &[field, parties] : {std::pair{"ConsignedFrom", kFrom}, std::pair{"ConsignedTo", kTo}}) {
+            TField *f = DataSet->FindField(QLatin1String(field));
+            if (!f)
+                continue;
+            if (!quvo) {
+                f->OnGetText = nullptr;
+                continue;
+            }
+            f->OnGetText = [DataSet, parties = parties](TField *Sender, QString &Text, bool) {
+                Text = Sender->AsString();
+                TField *type = DataSet->FindField(QStringLiteral("SANType"));
+                const int t = type && !type->IsNull() ? type->AsInteger() : -1;
+                if (t < 0 || t > 7)
+                    return;
+                const auto column = [DataSet](const char *Name) {
+                    TField *c = Name ? DataSet->FindField(QLatin1String(Name)) : nullptr;
+                    return c ? c->AsString() : QString();
+                };
+                Text = column(parties[t][0]);
+                if (Text.isEmpty())
+                    Text = column(parties[t][1]);
+            };
+        }
     };
     // The notices of the clients the user may see.
     const QString userNotices = QStringLiteral(

@@ -21,6 +21,7 @@
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSMovements.h"
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
@@ -656,7 +657,8 @@ void TFirstPage::AfterPost(bool Success, bool CloseDBOnError)
                 if (LSPageSupport::IsStockKind(kind) || kind == 44 || (quvo && (kind == 47 || kind == 49))) {
                     // The whole history from the job on when the job's moment is not the latest or its mob list
                     // says nothing; otherwise the engine's rows already stand.
-                    const bool all = w.IsEdit || inserted || BeforeLastStocking || w.Mobs.Count() == 0;
+                    const bool all =
+                        LSMovements::NeedsFullReplay(w.IsEdit, inserted, BeforeLastStocking, w.Mobs.Count() == 0);
                     const LSJobServices::TMobPdkList list = w.GetRebuildMobList();
                     LSJobServices::RebuildStockNumbersFromDate(w.GetLowestSequence(), all ? nullptr : &list, nullptr,
                                                                replayDate, true, false, false);

@@ -209,7 +209,8 @@ TEST_F(TLSDataTest, TheNoticeBrowsersListNewestFirstWithTheirTexts)
     for (int i = 0; i < sans->FieldCount(); ++i)
         if (sans->Field(i)->Visible())
             visible << sans->Field(i)->DisplayLabel();
-    EXPECT_EQ(visible, (QStringList{"SMA~Number", "SMA~Date", "Reference~Number", "Station", "SMA~Type"}));
+    EXPECT_EQ(visible, (QStringList{"SMA~Number", "SMA~Date", "SMA~Time", "Reference~Number", "Station",
+                                    "Consigned~From", "Consigned~To", "SMA~Type"}));
     // The user sees the notices of the clients given to them only.
     for (const char *name : {"SANSPemberlo", "SAN_QMZBrowseQry"})
         EXPECT_EQ(Rows(QLatin1String(name), QStringLiteral("DisplaySANID, JobNo"), QString()),
@@ -222,4 +223,43 @@ TEST_F(TLSDataTest, TheNoticeBrowsersListNewestFirstWithTheirTexts)
                {QStringLiteral("1, -10, 90, 'North Run'"), QStringLiteral("1, -10, 91, 'Bore'")});
     EXPECT_EQ(Rows(QStringLiteral("QVStationsandPdks"), QStringLiteral("Station, Pdk, PdkID"), QString()),
               (QStringList{"Agistment|Bore|91", "Agistment|North Run|90"}));
+}
+
+// A notice's parties: arriving stock comes from its consignee to the station, leaving stock from the station to the
+// consigned-to party (contacts; a business unit only through the client-company columns), herds are categories;
+// in the client-company mode the column the notice type names.
+TEST_F(TLSDataTest, TheNoticePartiesComeFromTheirContactsClientsStationsAndHerds)
+{
+    // The client file's copy of the business units.
+    InsertRows(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName)"),
+               {QStringLiteral("1, 'Home Station'"), QStringLiteral("7, 'River Unit'")});
+    InsertRows(QStringLiteral("INSERT INTO InvSuppliers (ClientID, SupplierID, Supplier)"),
+               {QStringLiteral("1, 501, 'Saleyards Co'"), QStringLiteral("1, 502, 'Vendor Pty'")});
+    InsertRows(QStringLiteral("INSERT INTO QV_san (SANID, ClientID, JobNo, SANType, DisplaySANID, Status, StationID, "
+                              "ConsigneeID, ConsignedToID, HerdIDFrom, HerdIDTo, TheTime)"),
+               {QStringLiteral("21, 1, 0, 0, 21, 'O', 1, 0, 501, %1, 0, '10:15'").arg(CatSheep),
+                QStringLiteral("22, 1, 0, 1, 22, 'O', 1, 502, 0, %1, 0, '11:00'").arg(CatCattle),
+                QStringLiteral("23, 1, 0, 2, 23, 'O', 1, 7, 0, %1, 0, NULL").arg(CatSheep),
+                QStringLiteral("24, 1, 0, 7, 24, 'O', 1, 0, 7, %1, %2, NULL").arg(CatSheep).arg(CatCattle),
+                QStringLiteral("25, 1, 0, 5, 25, 'O', 1, 0, 0, %1, %2, NULL").arg(CatSheep).arg(CatCattle)});
+    const auto parties = [this] {
+        TDataSet *sans = LSData->FindDataset(QStringLiteral("SANS"));
+        sans->Close();
+        sans->Open();
+        QStringList rows;
+        for (sans->First(); !sans->Eof(); sans->Next())
+            rows << QStringLiteral("%1|%2|%3|%4")
+                        .arg(sans->FieldByName(QStringLiteral("San No"))->AsString(),
+                             sans->FieldByName(QStringLiteral("Time"))->AsString(),
+                             sans->FieldByName(QStringLiteral("ConsignedFrom"))->DisplayText(),
+                             sans->FieldByName(QStringLiteral("ConsignedTo"))->DisplayText());
+        rows.sort();
+        return rows;
+    };
+    EXPECT_EQ(parties(), (QStringList{"21|10:15|Home Station|Saleyards Co", "22|11:00|Vendor Pty|Home Station",
+                                      "23|||Home Station", "24||Home Station|Cattle", "25||Home Station|"}));
+    CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, true);
+    const auto restore = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false); });
+    EXPECT_EQ(parties(), (QStringList{"21|10:15|Sheep|Saleyards Co", "22|11:00|Vendor Pty|Cattle",
+                                      "23||River Unit|Sheep", "24||Sheep|River Unit", "25||Sheep|Cattle"}));
 }

@@ -1,14 +1,19 @@
 // Stock numbers never drift: generated job histories applied as the saves apply them (and replayed by the wizard's
 // rule), after every job a rebuild from the first, a random and the last date gives back the same stocking rows and
 // attribute rows. The number changes of the alter-numbers page, the estimated deaths and the quick entry go through
-// their own saves.
+// their own saves; movements (with deaths on the way and weighed arrivals, back-dated, inserted and edited) through
+// the movement save of the wizard's Finish or of the map's dialog, replayed by their own rule.
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobRecords.h"
+#include "vek/livestock/LSMovements.h"
 #include "vek/livestock/LSNumberChanges.h"
 #include "vek/livestock/LSStockingEngine.h"
+#include "vek/livestock/LSStockingQueries.h"
 
 #include <QRandomGenerator>
 
@@ -225,6 +230,123 @@ protected:
 
     // The histories hold the number changes of the pages as well.
     bool Pages = false;
+    // Movements go through the movement save: the wizard's Finish (numbers, the page's post, later jobs renumbered,
+    // commit, the replay by its rule) or the map's dialog.
+    bool Saves = false;
+
+    enum TMoveSave { msWizard, msInsert, msEdit, msMap };
+    // How many movements of each kind the histories saved.
+    QMap<QString, int> Covered;
+
+    // The movement as the pages stage it and Finish saves it; the job keeps the moves' number.
+    void SaveMove(TDriverJob &J, TMoveSave How)
+    {
+        LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+        const TDateTime date = DayOf(J.Day);
+        w.reset();
+        w.OperationID = 1153;
+        w.OperationName = QStringLiteral("Livestock Movements");
+        if (How == msEdit) {
+            // As the diary's Edit and the move-stock page load it: the job's mob at its moment without the job.
+            std::unique_ptr<TovQuery> entry =
+                dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(J.JobNo));
+            LSEditRecs::SetLSEditingData(entry.get(), 24);
+            LSEditRecs::TLSEditRequest request;
+            request.RecsID = 24;
+            request.ListKind = LSEditRecs::elOutline;
+            LSEditRecs::TLSEditResult edit = LSEditRecs::SetupLSEdit(request);
+            for (LSEditRecs::TLSEditNode &n : edit.Nodes)
+                if (n.Selected && n.Mob)
+                    w.Mobs.Add(QStringLiteral("m"), std::move(n.Mob));
+        } else {
+            w.SetJobDate(date);
+            w.SetJobTime(J.Time);
+            LSJobServices::LSEditJobDate = date;
+            LSJobServices::LSEditJobTime = J.Time;
+            if (How == msInsert) {
+                w.IsInsert = true;
+                w.JobNo = -1;
+                w.SetSequence(J.Sequence);
+            }
+            if (How == msMap)
+                w.FromMap = true;
+            LSStockingQueries::TMobPdkList list = LSStockingQueries::FillMobPdkListAtDate(
+                LSStockingQueries::mtOutline, LSStockingQueries::AllFarmsMarker, QStringLiteral("All"), false, date,
+                J.Time, How == msInsert ? J.Sequence : -1, 0, false, false, false, false, 0, 0);
+            for (LSStockingQueries::TMobPdkItem &item : list.Items)
+                if (item.Mob && item.Mob->MobID == J.MobID && item.Mob->PdkID == J.PdkID)
+                    w.Mobs.Add(QStringLiteral("m"), LSMobObjects::CopyMobObject(*item.Mob));
+        }
+        ASSERT_EQ(w.Mobs.Count(), 1) << Describe(J).toStdString();
+        for (const TDest &d : J.Dests) {
+            auto pdk = std::make_unique<LSGrazingCalcs::TPdkID>();
+            pdk->PdkID = d.PdkID;
+            pdk->DSEArea = 1;
+            w.DestPaddocks.Add(QString::number(d.PdkID), std::move(pdk));
+        }
+        static const char *kHow[] = {"wizard", "inserted", "edited", "map"};
+        ++Covered[QLatin1String(kHow[How])];
+        if (J.Counts.Deaths > 0)
+            ++Covered[QStringLiteral("deaths")];
+        if (J.Note == QLatin1String("back-dated"))
+            ++Covered[QStringLiteral("back-dated")];
+        for (const TDest &d : J.Dests)
+            if (d.BodyWgt != 0) {
+                ++Covered[QStringLiteral("weighed")];
+                break;
+            }
+        LSMovements::TMoveBands bands =
+            LSMovements::BuildMoveBands(w.Mobs, J.Dests.size(), w.IsEdit, w.JobNo, &w.DestPaddocks);
+        LSMovements::TMoveBand &band = bands.at(0);
+        int moving = 0;
+        band.Allocations.clear();
+        for (const TDest &d : J.Dests) {
+            band.Allocations << QString::number(d.Tally);
+            moving += d.Tally;
+            if (d.BodyWgt != 0)
+                band.BW = QString::number(d.BodyWgt);
+        }
+        band.Mod = LSMovements::TModObj();
+        band.Mod.Deaths = J.Counts.Deaths;
+        band.Mod.Moving = moving;
+        band.Mod.Leaving = band.Mob->Tally - J.Counts.Deaths - moving;
+        if (How == msMap) {
+            ASSERT_TRUE(LSMovements::SaveStandAloneMovement(bands, w.DestPaddocks, false)) << Describe(J).toStdString();
+        } else {
+            TDatabase *db = dbUtil::MainDatabaseObject();
+            if (w.IsInsert)
+                w.LoadLaterJobs();
+            db->StartTransaction();
+            if (w.IsEdit)
+                LSJobServices::GetMobPdkListForJob(&w.RebuildMobs, w.JobNo, -1);
+            else if (w.JobNo < 1)
+                w.JobNo = Formulae::GetNextPrimaryID();
+            if (w.Sequence() < 1)
+                w.SetSequence(Formulae::GetNextPrimaryID());
+            TDateTime last = 0;
+            const bool before = LSStockingQueries::IsBeforeLastStocking(w.Sequence(), last, w.GetJobDate());
+            LSMovements::SaveMovement(bands, w.DestPaddocks, false, false);
+            const bool inserted = w.IsInsert;
+            if (inserted)
+                w.RenumberLaterJobs();
+            db->Commit();
+            const bool full = LSMovements::NeedsFullReplay(w.IsEdit, inserted, before, w.Mobs.Count() == 0);
+            const LSJobServices::TMobPdkList list = w.GetRebuildMobList();
+            LSJobServices::RebuildStockNumbersFromDate(
+                w.GetLowestSequence(), full ? nullptr : &list, nullptr,
+                w.IsEdit ? std::min(w.GetOriginalJobDate(), w.GetJobDate()) : w.GetJobDate(), true, false, false);
+        }
+        J.JobNo = w.JobNo;
+        J.Sequence = w.Sequence();
+    }
+    // Does a job of the mob lie on or after the day?
+    static bool MobHasJobFrom(const QList<TDriverJob> &Done, int MobID, int Day)
+    {
+        for (const TDriverJob &o : Done)
+            if (o.MobID == MobID && o.Day >= Day)
+                return true;
+        return false;
+    }
 
     void Rebuild(int Day)
     {
@@ -268,6 +390,9 @@ protected:
                 left -= t.Tally;
                 J.Dests << t;
             }
+            // Through the movement save some of the rest die on the way.
+            if (Saves && left > 0 && Rnd.bounded(3) == 0)
+                J.Counts.Deaths = 1 + Rnd.bounded(left);
         } else if (Pages && (roll == 5 || roll == 6)) {
             // A page's number change: losses and removals within the head, the rest added.
             const int h = head[at];
@@ -365,16 +490,27 @@ protected:
                 TDriverJob old = done[rnd.bounded(done.size())];
                 if (old.Kind == kCreate)
                     continue;
-                ASSERT_TRUE_OR(LSJobServices::DeleteLSJob(old.JobNo, 0));
-                Rebuild(old.Day);
                 // Edits that keep the head counts, so later jobs stay possible.
                 old.Note = QStringLiteral("edit");
                 for (TDest &d : old.Dests)
                     d.BodyWgt = d.BodyWgt == 0 ? 40 : 0;
-                old.BW += 5;
-                old.Group += QStringLiteral("e");
-                Save(old);
-                Rebuild(old.Day);
+                if (Saves && old.Kind == kMove) {
+                    // The edit wizard deletes and rewrites the job itself, and its Finish replays.
+                    old.Counts = LSNumberChanges::TNumberCounts();
+                    SaveMove(old, msEdit);
+                } else {
+                    // A movement inserted since may have given the job a new sequence.
+                    if (Saves)
+                        old.Sequence = dbUtil::GetSQLIntegerDef(
+                            QStringLiteral("SELECT Max(Sequence) FROM LS_StkdPdks WHERE JobNo = %1").arg(old.JobNo),
+                            old.Sequence);
+                    ASSERT_TRUE_OR(LSJobServices::DeleteLSJob(old.JobNo, 0));
+                    Rebuild(old.Day);
+                    old.BW += 5;
+                    old.Group += QStringLiteral("e");
+                    Save(old);
+                    Rebuild(old.Day);
+                }
                 done << old;
                 if (QString why = Check(rnd, 0, LatestDay()); !why.isEmpty())
                     return fail(why);
@@ -398,27 +534,38 @@ protected:
                     return fail(why);
                 continue;
             }
+            // A movement of a mob without later jobs takes no stock from them.
+            const auto keeps = [&](const TDriverJob &J) {
+                return KeepsLaterJobs(J) || (Saves && J.Kind == kMove && !MobHasJobFrom(done, J.MobID, J.Day));
+            };
+            TMoveSave how = Saves && rnd.bounded(3) == 0 ? msMap : msWizard;
             if (roll == 2 && latest > 2) {
                 // Back-dated.
-                if (!Draw(rnd, 1 + rnd.bounded(latest - 1), nextMob, j) || !KeepsLaterJobs(j))
+                if (!Draw(rnd, 1 + rnd.bounded(latest - 1), nextMob, j) || !keeps(j))
                     continue;
                 j.Note = QStringLiteral("back-dated");
                 replay = true;
             } else if (roll == 3 && latest > 0) {
                 // Inserted before the jobs of its day: those take new, later sequences.
                 // The quick entry draws numbers of its own per line: it is never an inserted job.
-                if (!Draw(rnd, latest, nextMob, j) || j.Kind == kCreate || j.Kind == kQuick || !KeepsLaterJobs(j))
+                if (!Draw(rnd, latest, nextMob, j) || j.Kind == kCreate || j.Kind == kQuick || !keeps(j))
                     continue;
                 const int first = dbUtil::GetSQLIntegerDef(
                     QStringLiteral("SELECT Min(Sequence) FROM LS_StkdPdks WHERE TheDate = %1 AND Sequence > 0")
                         .arg(double(DayOf(latest))),
                     0);
-                LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
-                w.reset();
-                w.SetJobDate(DayOf(latest));
-                w.SetSequence(first);
-                w.LoadLaterJobs();
-                w.RenumberLaterJobs();
+                if (Saves && j.Kind == kMove) {
+                    // The wizard's insert mode renumbers the later jobs itself.
+                    how = msInsert;
+                    j.Counts = LSNumberChanges::TNumberCounts();
+                } else {
+                    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+                    w.reset();
+                    w.SetJobDate(DayOf(latest));
+                    w.SetSequence(first);
+                    w.LoadLaterJobs();
+                    w.RenumberLaterJobs();
+                }
                 j.Sequence = first;
                 j.Note = QStringLiteral("inserted");
                 replay = true;
@@ -428,8 +575,11 @@ protected:
                     break;
                 replay = j.Day < latest;
             }
-            Save(j);
-            if (replay)
+            if (Saves && j.Kind == kMove)
+                SaveMove(j, how);
+            else
+                Save(j);
+            if (replay && !(Saves && j.Kind == kMove))
                 Rebuild(j.Day);
             done << j;
             if (QString why = Check(rnd, 0, LatestDay()); !why.isEmpty())
@@ -437,25 +587,34 @@ protected:
         }
         return QString();
     }
+    // Each seeded history on an empty livestock history; the first failure ends the test.
+    void RunSeeds(const QList<quint32> &Seeds)
+    {
+        for (quint32 seed : Seeds) {
+            for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
+                Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+            const QString failure = Run(seed);
+            ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        }
+    }
 };
 
 TEST_F(StockRebuildDrift, GeneratedHistoriesRebuildToTheSameRows)
 {
-    for (quint32 seed : {11u, 12u, 13u}) {
-        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
-            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        const QString failure = Run(seed);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    }
+    RunSeeds({11u, 12u, 13u});
 }
 
 TEST_F(StockRebuildDrift, HistoriesWithThePagesNumberChangesRebuildToTheSameRows)
 {
     Pages = true;
-    for (quint32 seed : {21u, 22u, 23u}) {
-        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
-            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
-        const QString failure = Run(seed);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    }
+    RunSeeds({21u, 22u, 23u});
+}
+
+TEST_F(StockRebuildDrift, HistoriesOfMovementsThroughTheirSaveRebuildToTheSameRows)
+{
+    Saves = true;
+    RunSeeds({31u, 32u, 33u});
+    // The histories went through every road of the save.
+    for (const char *kind : {"wizard", "inserted", "edited", "map", "deaths", "back-dated", "weighed"})
+        EXPECT_GT(Covered.value(QLatin1String(kind)), 0) << kind;
 }

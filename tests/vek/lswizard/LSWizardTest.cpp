@@ -103,29 +103,58 @@ TEST_F(LSWizardRun, AMovementOfThreeMobsWithCorrectionsAndAnInsertedSecondPass)
     EXPECT_TRUE(saved);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
 
-    // The corrections under the first number; the causes with them.
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, ActivityID, MobID, PdkID, Deaths, DeathsSA, CurrentMobTally FROM "
-                                       "LS_MobStats WHERE TheDate = %1")
-                            .arg(double(D))),
-              QStringList{QStringLiteral("%1|1154|%2|%3|2|2|50").arg(firstJob).arg(MobRams).arg(PdkTop)});
-    EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo, FateID, NumberOfDeaths FROM LS_DeathCauses ORDER BY FateID")),
-              (QStringList{QStringLiteral("%1|0|1").arg(firstJob), QStringLiteral("%1|7|1").arg(firstJob)}));
-    // The moves: the first job's under the second number, the inserted one's below it in sequence.
-    EXPECT_EQ(Moves(D), (QStringList{QStringLiteral("%1|%2|%3|15").arg(MobRams).arg(PdkTop).arg(PdkGully),
-                                     QStringLiteral("%1|%2|%3|20").arg(MobEwes).arg(PdkTop).arg(PdkRidge),
-                                     QStringLiteral("%1|%2|%3|30").arg(MobEwes).arg(PdkTop).arg(PdkGully),
-                                     QStringLiteral("%1|%2|%3|50").arg(MobWethers).arg(PdkFlat).arg(PdkGully),
-                                     QStringLiteral("%1|%2|%3|50").arg(MobMixed).arg(Yards).arg(PdkRidge)}));
-    EXPECT_GT(firstJob, 0);
-    EXPECT_GT(moveJob, firstJob);
-    const QStringList order = QueryRows(QStringLiteral("SELECT DISTINCT Sequence, MobID FROM LS_Moves WHERE TheDate = "
-                                                       "%1 ORDER BY Sequence")
-                                            .arg(double(D)));
-    ASSERT_FALSE(order.isEmpty());
-    EXPECT_TRUE(order.first().endsWith(QStringLiteral("|%1").arg(MobMixed))) << order.join(u',').toStdString();
-    // The diary has the day; a rebuild from the first date changes no stocking row.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE TheDate = %1").arg(double(D))),
-              QStringLiteral("1"));
+    // The rams' corrections under the first number (1011, sequence 1012), re-stocked at time 0 of the day with their
+    // causes; the moves under a second, larger one (1013); the 09:00 movement inserted took the moves' sequence (1014)
+    // and the moves a new one (1016). Mobs 101 rams, 102 ewes, 103 wethers, 104 the yards' mob; paddocks 10 top, 11
+    // flat, 12 ridge, 13 gully.
+    ASSERT_EQ(firstJob, 1011);
+    ASSERT_EQ(moveJob, 1013);
+    const QString d = QString::number(double(D));
+    const auto rows = [&d](const char *SQL) { return QueryRows(QLatin1String(SQL).arg(d)); };
+    EXPECT_EQ(rows("SELECT JobNo, Sequence, MobID, FromPdkID, ToPdkID, Tally, [Group], Round(TheTime * 24, 2), Display "
+                   "FROM LS_Moves WHERE TheDate = %1 ORDER BY Sequence, MobID, ToPdkID"),
+              (QStringList{"1015|1014|104|-1|12|50|X-MX-004-01B mob|9|-1", "1013|1016|101|10|13|15|Rams|14|-1",
+                           "1013|1016|102|10|12|20|Ewes|14|-1", "1013|1016|102|10|13|30|Ewes|14|-1",
+                           "1013|1016|103|11|13|50|Wethers|14|-1"}));
+    // Every stocking row the day opened or closed: JobNo, Sequence, mob, paddock, in (date, hour), out (date, hour),
+    // tally, current, code, from, to, days in, arrived, group, DSE. The rows left in place keep the days in of the
+    // row they close; the ewes' remainder, closed by their second move of the same job, has none.
+    EXPECT_EQ(
+        rows("SELECT JobNo, Sequence, MobID, PdkID, TheDate, Round(TheTime * 24, 2), OutDate, Round(OutTime * 24, "
+             "2), Tally, [Current], BCDExcept, ComeFromPdkID, GoneToPdkID, Round(DaysIn, 3), ArrivedOn, [Group], "
+             "DSE FROM LS_StkdPdks WHERE TheDate = %1 OR OutDate = %1 ORDER BY Sequence, MobID, PdkID, TheDate"),
+        (QStringList{
+            "1003|1003|104|-1|1/07/2024|-|20/07/2024|9|50|False|#|0|12|19.375|1/07/2024|X-MX-004-01B mob|1.5",
+            "1005|1006|102|10|10/07/2024|0|20/07/2024|14|50|False|#|-1|13|10.583|10/07/2024|Ewes|1.5",
+            "1007|1008|101|10|10/07/2024|0|20/07/2024|0|50|False|#|-1|10|10|10/07/2024|Rams|1.5",
+            "1009|1010|103|11|10/07/2024|0|20/07/2024|14|50|False|#|-1|13|10.583|10/07/2024|Wethers|1.5",
+            "1011|1012|101|10|20/07/2024|0|20/07/2024|14|48|False|N|10|13|0.583|10/07/2024|Rams|1.5",
+            "1015|1014|104|-1|20/07/2024|9|20/07/2024|9|0|False|#|-1|12|19.375|-|X-MX-004-01B mob|1.5",
+            "1015|1014|104|12|20/07/2024|9|-|-|50|True|#|-1|-|-|20/07/2024|X-MX-004-01B mob|1.5",
+            "1013|1016|101|10|20/07/2024|14|-|-|33|True|#|10|-|-|-|Rams|1.5",
+            "1013|1016|101|13|20/07/2024|14|-|-|15|True|#|10|-|-|20/07/2024|Rams|1.5",
+            "1013|1016|102|10|20/07/2024|14|20/07/2024|14|0|False|#|10|12|0|-|Ewes|1.5",
+            "1013|1016|102|12|20/07/2024|14|-|-|20|True|#|10|-|-|20/07/2024|Ewes|1.5",
+            "1013|1016|102|13|20/07/2024|14|-|-|30|True|#|10|-|-|20/07/2024|Ewes|1.5",
+            "1013|1016|103|11|20/07/2024|14|20/07/2024|14|0|False|#|11|13|10.583|-|Wethers|1.5",
+            "1013|1016|103|13|20/07/2024|14|-|-|50|True|#|11|-|-|20/07/2024|Wethers|1.5",
+        }));
+    EXPECT_EQ(
+        rows("SELECT JobNo, Sequence, MobID, PdkID, [Group], DSE, CS, BW, BCDExcept, X, Y, Z, Display FROM "
+             "LS_Attributes WHERE TheDate = %1 ORDER BY Sequence, MobID, PdkID"),
+        (QStringList{"1011|1012|101|10|Rams|1.5|0|0|N|0|0|0|0", "1015|1014|104|-1|X-MX-004-01B mob|1.5|0|0|#|0|0|0|0",
+                     "1015|1014|104|12|X-MX-004-01B mob|1.5|0|0|#|0|0|0|0", "1013|1016|101|10|Rams|1.5|0|0|#|0|0|0|0",
+                     "1013|1016|101|13|Rams|1.5|0|0|#|0|0|0|0", "1013|1016|102|10|Ewes|1.5|0|0|#|0|0|0|0",
+                     "1013|1016|102|12|Ewes|1.5|0|0|#|0|0|0|0", "1013|1016|102|13|Ewes|1.5|0|0|#|0|0|0|0",
+                     "1013|1016|103|11|Wethers|1.5|0|0|#|0|0|0|0", "1013|1016|103|13|Wethers|1.5|0|0|#|0|0|0|0"}));
+    EXPECT_EQ(rows("SELECT JobNo, Sequence, ActivityID, MobID, PdkID, [Group], Deaths, DeathsSA, Corrections, "
+                   "CurrentMobTally, [Add], [Remove] FROM LS_MobStats WHERE TheDate = %1"),
+              QStringList{"1011|1012|1154|101|10|Rams|2|2|0|50|0|0"});
+    EXPECT_EQ(rows("SELECT JobNo, MobID, PdkID, FateID, NumberOfDeaths FROM LS_DeathCauses ORDER BY FateID"),
+              (QStringList{"1011|101|10|0|1", "1011|101|10|7|1"}));
+    EXPECT_EQ(rows("SELECT JobNo, movrecs, numrecs, lserrorrecs FROM LA_Diary WHERE TheDate = %1"),
+              QStringList{"-|True|True|False"});
+    // A rebuild from the first date changes no stocking row.
     const QStringList before = Stocking();
     ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
     EXPECT_EQ(Stocking(), before);
