@@ -419,6 +419,24 @@ void TPadEditRecsForm::ArrangeForSinglePanel()
     ShowAreas->setFixedWidth(90);
 }
 
+void TPadEditRecsForm::LoadJobRows()
+{
+    TWizardData &d = WizardData();
+    d.RowsJobNo = RowInfo.JobNo;
+    PadGlobals::FillJobRowTempTables();
+    double area = 0;
+    int rows = 0, plants = 0;
+    PadGlobals::CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"), QStringLiteral("(JobNo = %1)").arg(d.RowsJobNo),
+                                          QString(), 0, 0, area, rows, plants);
+    d.SelectedRows = rows;
+    d.SelectedPlants = plants;
+    TAreaInfo *only = d.AreaList && d.AreaList->Count() == 1 ? d.AreaList->Items(0) : nullptr;
+    if (only && only->WorkedArea <= 0 && (JobTables.test(rcCropObs) || JobTables.test(rcYieldEst))) {
+        only->WorkedArea = only->CropArea > 0 ? only->CropArea : area;
+        d.TotalWorkedArea = only->WorkedArea;
+    }
+}
+
 bool TPadEditRecsForm::PrepareFormsForEditing()
 {
     TWizardData &d = WizardData();
@@ -442,7 +460,8 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                 OriginalTotalArea = d.TotalWorkedArea;
             }
             if (!q->IsEmpty() && p.Page.RecsID != rcPasture)
-                PrepareMapObjects(q.get(), DataLinkIDs);
+                PrepareMapObjects(q.get(), p.Page.RecsID, RowInfo.PABRID, RowInfo.PabrType == PABR::ptBudget,
+                                  DataLinkIDs);
             d.EditActivityID = p.Page.ActivityID;
             PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
             TMultiPanelForm *multi = p.MultiPanel();
@@ -476,6 +495,9 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                     d.CostUnitID = f->AsInteger();
                 if (TField *f = q->FindField(QStringLiteral("CostPackID")))
                     d.CostPackID = f->AsInteger();
+                // The job's sprayer works on the machinery page as it does in the wizard.
+                if (machinery && JobTables.test(rcChemical) && d.SprayerMethodID > 0)
+                    PadWizGlobals::InsertDefaultMachineryWorkTablesRecordForMethodID(d.SprayerMethodID, 1);
             }
             TDataSet *e = p.NewRecs;
             if (e->Active())
@@ -487,10 +509,8 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                 e->Open();
             e->First();
         }
-        if (PadGlobals::RowTrackingOn()) {
-            d.RowsJobNo = RowInfo.JobNo;
-            PadGlobals::FillJobRowTempTables();
-        }
+        if (PadGlobals::RowTrackingOn())
+            LoadJobRows();
         CurrentPanel = 0;
         return true;
     } catch (...) {

@@ -126,6 +126,23 @@ protected:
             return PadEditRecs::EditJob(row, changed);
         });
     }
+    // The spreader (method 61 of operation 32) and its six hours on Top's wheat for the job, under the work key and
+    // the one after it.
+    static void AddSpreaderRecord(int Job, int WorkKey, const QString &URI)
+    {
+        ExecValues(QStringLiteral(
+            "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+            "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 61, "
+            "'Spreader', 32, 0, -1, 'A', 6, 'A', 2, 'A', 3, 'A', 0, 10)"));
+        ExecValues(QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, "
+                                  "MethodID, Hours, OHeads, Fuel, Labour, Contract, TotCst, WorkRecsKey, "
+                                  "ContractRecsKey, YRPercent, MachOpID, PABRID, URI) VALUES (1, %1, 10, '2024', 'A', "
+                                  "45453, 60, 61, 6, 6, 2, 3, 0, 660, %2, %3, 100, 32, 0, '%4')")
+                       .arg(Job)
+                       .arg(WorkKey)
+                       .arg(WorkKey + 1)
+                       .arg(URI));
+    }
     // The fields of a page's grid columns, in order.
     static QString ShownColumns(const TPanelForm &Panel)
     {
@@ -563,14 +580,7 @@ TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
 {
     ExecValues(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, IsManual, IsCurrent) VALUES (31, "
                               "'Cultivation', 0, -1), (32, 'Spreading', 0, -1)"));
-    ExecValues(QStringLiteral(
-        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
-        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 61, "
-        "'Spreader', 32, 0, -1, 'A', 6, 'A', 2, 'A', 3, 'A', 0, 10)"));
-    ExecValues(QStringLiteral(
-        "INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, OHeads, Fuel, "
-        "Labour, Contract, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, MachOpID, PABRID, URI) VALUES (1, 981, 10, "
-        "'2024', 'A', 45453, 60, 61, 6, 6, 2, 3, 0, 660, 91, 92, 100, 32, 0, 'W1')"));
+    AddSpreaderRecord(981, 91, QStringLiteral("W1"));
     QString operation;
     int handedOn = 0;
     EditKind(981, 10, {[&] {
@@ -645,3 +655,29 @@ TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarri
 }
 
 } // namespace
+
+// A spray job's sprayer works on its machinery page as the wizard gives it: loaded, the machinery page has the
+// sprayer's default row (one hour) beside the job's own rows, in the work table only.
+TEST_F(JobEditRun, TheSprayersDefaultMachineryRowJoinsTheMachineryPageAtLoad)
+{
+    AddSpreaderRecord(982, 93, QStringLiteral("W2"));
+    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, IsCurrent, DefaultHaHr) VALUES "
+                              "(1, 62, 'Boom spray', 0, -1, 20)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
+                              "Rate, SprayID, ChemRecsKey, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, "
+                              "%1, 2, 501, 502, 0, 'C1')")
+                   .arg(CF::ConChem));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, SprayerMethodID, URI) VALUES "
+                              "(1, 501, 80, 62, 'S1')"));
+    QStringList machinery;
+    int sprayer = 0;
+    EditKind(982, 3, {[&] {
+                 sprayer = WizardData().SprayerMethodID;
+                 machinery = QueryRows(QStringLiteral("SELECT MethodID, Hours FROM WorkRecsWork ORDER BY MethodID"),
+                                       true);
+             }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(sprayer, 62);
+    EXPECT_EQ(machinery, (QStringList{"61|6", "62|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MachRecs WHERE JobNo = 982")), QStringLiteral("1"));
+}
