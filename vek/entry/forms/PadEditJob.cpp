@@ -563,8 +563,8 @@ void PrepareMapObjects(TDataSet *Q, int RecsID, int PABRID, bool Budget, QList<i
             trace(QStringLiteral("No specific DataLinkID objects found."));
             link = 0;
             objects.clear();
-            if (const int own = MapLinks::GetPaddockDataLinkID(PABRID, pdk, TextOf(Q, "Year"), Budget,
-                                                               TextOf(Q, "CropCode"));
+            if (const int own =
+                    MapLinks::GetPaddockDataLinkID(PABRID, pdk, TextOf(Q, "Year"), Budget, TextOf(Q, "CropCode"));
                 own > 0)
                 MapLinks::FetchObjectIDsForDataLinkID(0, own, objects);
         }

@@ -426,8 +426,9 @@ void TPadEditRecsForm::LoadJobRows()
     PadGlobals::FillJobRowTempTables();
     double area = 0;
     int rows = 0, plants = 0;
-    PadGlobals::CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"), QStringLiteral("(JobNo = %1)").arg(d.RowsJobNo),
-                                          QString(), 0, 0, area, rows, plants);
+    PadGlobals::CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"),
+                                          QStringLiteral("(JobNo = %1)").arg(d.RowsJobNo), QString(), 0, 0, area, rows,
+                                          plants);
     d.SelectedRows = rows;
     d.SelectedPlants = plants;
     TAreaInfo *only = d.AreaList && d.AreaList->Count() == 1 ? d.AreaList->Items(0) : nullptr;
@@ -548,12 +549,18 @@ void TPadEditRecsForm::ArrangeDateControls(bool Fill)
         } else {
             edJobDate->setVisible(false);
             if (Fill) {
-                const int budgetType = PABR::GetPABRValue(QStringLiteral("BudgetType"),
-                                                          PABR::BuildPABRIDWhere(RowInfo.PABRID, true), 0, true)
-                                           .toInt();
-                const bool monthly = budgetType == 0;
+                const QString where = PABR::BuildPABRIDWhere(RowInfo.PABRID);
+                const bool monthly = PABR::GetPABRValue(QStringLiteral("BudgetType"), where, 0, true).toInt() == 0;
                 TDateTime start = 0, end = 0;
                 d.TheDate = PadGlobals::SnapDateToBudgetPeriod(false, monthly, start, end, d.TheDate);
+                // The budget's periods, its own dates left as they are: showing the job writes nothing, and a job
+                // outside them still finds its period.
+                start = std::min(
+                    d.TheDate,
+                    std::floor(
+                        PABR::GetPABRValue(QStringLiteral("StartOrRecheckedDate"), where, 0.0, true).toDouble()));
+                end = std::max(d.TheDate,
+                               std::floor(PABR::GetPABRValue(QStringLiteral("EndDate"), where, 0.0, true).toDouble()));
                 edBudgetDates->clear();
                 PadGlobals::FillObjectWithBudgetDates(edBudgetDates, monthly, start, end);
                 int index = Global::FindID(edBudgetDates, int(d.TheDate));

@@ -661,8 +661,9 @@ TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarri
 TEST_F(JobEditRun, TheSprayersDefaultMachineryRowJoinsTheMachineryPageAtLoad)
 {
     AddSpreaderRecord(982, 93, QStringLiteral("W2"));
-    ExecValues(QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, IsCurrent, DefaultHaHr) VALUES "
-                              "(1, 62, 'Boom spray', 0, -1, 20)"));
+    ExecValues(
+        QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, IsCurrent, DefaultHaHr) VALUES "
+                       "(1, 62, 'Boom spray', 0, -1, 20)"));
     ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
                               "Rate, SprayID, ChemRecsKey, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, "
                               "%1, 2, 501, 502, 0, 'C1')")
@@ -673,11 +674,72 @@ TEST_F(JobEditRun, TheSprayersDefaultMachineryRowJoinsTheMachineryPageAtLoad)
     int sprayer = 0;
     EditKind(982, 3, {[&] {
                  sprayer = WizardData().SprayerMethodID;
-                 machinery = QueryRows(QStringLiteral("SELECT MethodID, Hours FROM WorkRecsWork ORDER BY MethodID"),
-                                       true);
+                 machinery =
+                     QueryRows(QStringLiteral("SELECT MethodID, Hours FROM WorkRecsWork ORDER BY MethodID"), true);
              }});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(sprayer, 62);
     EXPECT_EQ(machinery, (QStringList{"61|6", "62|1"}));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MachRecs WHERE JobNo = 982")), QStringLiteral("1"));
+}
+
+// A budget job's strip offers the budget's periods in place of the date: months of a monthly budget, weeks from the
+// budget's start otherwise; the job's period is chosen and the job takes its first day. Nothing of the budget is
+// written by showing it.
+TEST_F(JobEditRun, ABudgetJobsStripOffersTheBudgetsMonthsOrWeeks)
+{
+    const auto open = [](const std::function<void()> &Step) {
+        RunEditorSteps({Step}, [] {
+            TDiaryGridRowInfo row;
+            Fill(row, QString::number(CF::JobBudget));
+            row.PABRID = CF::BudgetID;
+            row.PabrType = 3;
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        });
+    };
+    const QString budgetBefore = Scalar(
+        QStringLiteral("SELECT StartOrRecheckedDate & '|' & EndDate FROM PABR WHERE PABRID = %1").arg(CF::BudgetID));
+    struct TSeen {
+        bool DateShown = true, PeriodsShown = false;
+        int Count = 0;
+        QString First, Chosen;
+        double JobDate = 0, ChosenDate = 0;
+    };
+    const auto look = [](TSeen &Seen) {
+        return [&Seen] {
+            TPadEditRecsForm *f = PadEditRecsForm;
+            Seen.DateShown = f->edJobDate->isVisible();
+            Seen.PeriodsShown = f->edBudgetDates->isVisible();
+            Seen.Count = f->edBudgetDates->count();
+            Seen.First = f->edBudgetDates->itemText(0);
+            Seen.Chosen = f->edBudgetDates->currentText();
+            Seen.ChosenDate = f->edBudgetDates->currentData().toDouble();
+            Seen.JobDate = WizardData().TheDate;
+            if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                f->grab().save(dir + QStringLiteral("/job-editor-budget.png"));
+        };
+    };
+    TSeen monthly, weekly;
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT BudgetType FROM PABR WHERE PABRID = %1").arg(CF::BudgetID)),
+              QStringLiteral("1"));
+    open(look(weekly));
+    EXPECT_FALSE(weekly.DateShown);
+    EXPECT_TRUE(weekly.PeriodsShown);
+    EXPECT_EQ(weekly.Count, 53);
+    EXPECT_EQ(weekly.First, QStringLiteral("Mon. 1 January 2024"));
+    EXPECT_EQ(weekly.Chosen, QStringLiteral("Mon. 10 June 2024"));
+    EXPECT_EQ(weekly.JobDate, SysUtils::EncodeDate(2024, 6, 10));
+    EXPECT_EQ(weekly.ChosenDate, weekly.JobDate);
+
+    ExecValues(QStringLiteral("UPDATE PABR SET BudgetType = 0 WHERE PABRID = %1").arg(CF::BudgetID));
+    open(look(monthly));
+    EXPECT_EQ(monthly.Count, 12);
+    EXPECT_EQ(monthly.First, QStringLiteral("January 2024"));
+    EXPECT_EQ(monthly.Chosen, QStringLiteral("June 2024"));
+    EXPECT_EQ(monthly.JobDate, SysUtils::EncodeDate(2024, 6, 1));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT StartOrRecheckedDate & '|' & EndDate FROM PABR WHERE PABRID = %1")
+                         .arg(CF::BudgetID)),
+              budgetBefore);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
