@@ -30,6 +30,7 @@
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/PadWizardPages.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
 #include "vek/records/PABR.h"
@@ -742,4 +743,69 @@ TEST_F(JobEditRun, ABudgetJobsStripOffersTheBudgetsMonthsOrWeeks)
                          .arg(CF::BudgetID)),
               budgetBefore);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// "Areas...": the area page as a dialog for an operation folded from the job's pages (a page that allows one area
+// makes the job's operation allow one, a page of unique crops makes it unique); Cancel changes nothing. Confirmed,
+// the entry rows follow the job's new total, or with "Apply changes" unticked the edited area's new size.
+TEST_F(JobEditRun, TheAreasDialogFoldsThePagesFlagsAndRescalesTheRowsByEitherFactor)
+{
+    const QString job = MakeSprayJob(true);
+    ExecValues(QStringLiteral("UPDATE Activities SET MultipleAllowed = 0 WHERE ActivityID = 16"));
+    ExecValues(QStringLiteral("UPDATE Activities SET UniqueCrops = -1 WHERE ActivityID = 3"));
+    const auto amounts = [] {
+        return QueryRows(QStringLiteral("SELECT ConID, AmountToDeductFromInventory, TotCst FROM ChemRecsWork ORDER BY "
+                                        "ConID"),
+                         true);
+    };
+    // Sets a row's worked area as typing it in the page's grid does.
+    const auto resize = [](int PdkID, double Worked) {
+        return [PdkID, Worked](TAreaPanelForm *Dialog) {
+            for (int row = 1; row <= Dialog->SelectedRowCount(); ++row)
+                if (Dialog->RowArea(row)->PdkID == PdkID) {
+                    Dialog->SetRowWorkedArea(row, Worked);
+                    Dialog->RowArea(row)->WorkedArea = Worked;
+                }
+            Dialog->btOK->click();
+        };
+    };
+    struct {
+        int ID = 0;
+        bool UsesPaddocks = false, MultipleAllowed = true, UniqueCrops = false;
+        QString Name;
+    } folded;
+    QStringList before, cancelled, grown, alone;
+    Edit(job, {[&] {
+                               before = amounts();
+                               InNextModal<TAreaPanelForm>([&](TAreaPanelForm *Dialog) {
+                                   const TOperation *op = WizardData().Operation;
+                                   folded = {op->OperationID, op->UsesPaddocks, op->MultipleAllowed, op->UniqueCrops,
+                                             op->Operation};
+                                   Dialog->btCancel->click();
+                               });
+                               PadEditRecsForm->ShowAreas->click();
+                               cancelled = amounts();
+                           },
+                           [&] {
+                               ExecValues(QStringLiteral("UPDATE Activities SET MultipleAllowed = -1"));
+                               // Creek from 40 to 90: the job grows from 100 to 150.
+                               InNextModal<TAreaPanelForm>(resize(CF::PdkCreek, 90));
+                               PadEditRecsForm->ShowAreas->click();
+                               grown = amounts();
+                               // Top alone (60 of 150), then Top from 60 to 30.
+                               PadEditRecsForm->cbApply->setChecked(false);
+                               InNextModal<TAreaPanelForm>(resize(CF::PdkTop, 30));
+                               PadEditRecsForm->ShowAreas->click();
+                               alone = amounts();
+                           }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(folded.ID, 32767);
+    EXPECT_TRUE(folded.UsesPaddocks);
+    EXPECT_FALSE(folded.MultipleAllowed);
+    EXPECT_TRUE(folded.UniqueCrops);
+    EXPECT_EQ(folded.Name, dbRecs::GetDisplayNameForActivityID(3));
+    EXPECT_EQ(before, (QStringList{"301|75|750", "302|10|50"}));
+    EXPECT_EQ(cancelled, before);
+    EXPECT_EQ(grown, (QStringList{"301|112.5|1125", "302|15|75"}));
+    EXPECT_EQ(alone, (QStringList{"301|22.5|225", "302|3|15"}));
 }
