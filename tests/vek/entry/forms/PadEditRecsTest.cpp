@@ -775,29 +775,29 @@ TEST_F(JobEditRun, TheAreasDialogFoldsThePagesFlagsAndRescalesTheRowsByEitherFac
         QString Name;
     } folded;
     QStringList before, cancelled, grown, alone;
-    Edit(job, {[&] {
-                               before = amounts();
-                               InNextModal<TAreaPanelForm>([&](TAreaPanelForm *Dialog) {
-                                   const TOperation *op = WizardData().Operation;
-                                   folded = {op->OperationID, op->UsesPaddocks, op->MultipleAllowed, op->UniqueCrops,
-                                             op->Operation};
-                                   Dialog->btCancel->click();
-                               });
-                               PadEditRecsForm->ShowAreas->click();
-                               cancelled = amounts();
-                           },
-                           [&] {
-                               ExecValues(QStringLiteral("UPDATE Activities SET MultipleAllowed = -1"));
-                               // Creek from 40 to 90: the job grows from 100 to 150.
-                               InNextModal<TAreaPanelForm>(resize(CF::PdkCreek, 90));
-                               PadEditRecsForm->ShowAreas->click();
-                               grown = amounts();
-                               // Top alone (60 of 150), then Top from 60 to 30.
-                               PadEditRecsForm->cbApply->setChecked(false);
-                               InNextModal<TAreaPanelForm>(resize(CF::PdkTop, 30));
-                               PadEditRecsForm->ShowAreas->click();
-                               alone = amounts();
-                           }});
+    Edit(job,
+         {[&] {
+              before = amounts();
+              InNextModal<TAreaPanelForm>([&](TAreaPanelForm *Dialog) {
+                  const TOperation *op = WizardData().Operation;
+                  folded = {op->OperationID, op->UsesPaddocks, op->MultipleAllowed, op->UniqueCrops, op->Operation};
+                  Dialog->btCancel->click();
+              });
+              PadEditRecsForm->ShowAreas->click();
+              cancelled = amounts();
+          },
+          [&] {
+              ExecValues(QStringLiteral("UPDATE Activities SET MultipleAllowed = -1"));
+              // Creek from 40 to 90: the job grows from 100 to 150.
+              InNextModal<TAreaPanelForm>(resize(CF::PdkCreek, 90));
+              PadEditRecsForm->ShowAreas->click();
+              grown = amounts();
+              // Top alone (60 of 150), then Top from 60 to 30.
+              PadEditRecsForm->cbApply->setChecked(false);
+              InNextModal<TAreaPanelForm>(resize(CF::PdkTop, 30));
+              PadEditRecsForm->ShowAreas->click();
+              alone = amounts();
+          }});
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(folded.ID, 32767);
     EXPECT_TRUE(folded.UsesPaddocks);
