@@ -426,9 +426,14 @@ void TPadEditRecsForm::LoadJobRows()
     PadGlobals::FillJobRowTempTables();
     double area = 0;
     int rows = 0, plants = 0;
-    PadGlobals::CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"),
-                                          QStringLiteral("(JobNo = %1)").arg(d.RowsJobNo), QString(), 0, 0, area, rows,
-                                          plants);
+    // A job without chosen rows has none selected (the totals' fallback to the areas' rows cannot take the job's
+    // condition).
+    const QString job = QStringLiteral("(JobNo = %1)").arg(d.RowsJobNo);
+    if (dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT COUNT(*) FROM JobRowRecs WHERE %1 AND (IsSelected <> 0)").arg(job), 0,
+            dbUtil::CurrentWorkAlias) > 0)
+        PadGlobals::CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"), job, QString(), 0, 0, area, rows,
+                                              plants);
     d.SelectedRows = rows;
     d.SelectedPlants = plants;
     TAreaInfo *only = d.AreaList && d.AreaList->Count() == 1 ? d.AreaList->Items(0) : nullptr;

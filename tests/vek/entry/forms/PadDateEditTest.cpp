@@ -4,6 +4,7 @@
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/RowTrackingOn.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -182,13 +183,7 @@ TEST_F(DateChange, TheDialogsNotesForNothingListedAndNothingMarked)
 // and of its staff line's rows, each row with a URI of its own.
 TEST_F(DateChange, PartOfAJobIsAskedForWithRowsAndMovesWithItsContractAndRowCopies)
 {
-    const bool horticulture = Version::Flags().Horticulture;
-    Version::Flags().Horticulture = true;
-    PadGlobals::RowSelectionInUse = true;
-    const auto restore = qScopeGuard([horticulture] {
-        Version::Flags().Horticulture = horticulture;
-        PadGlobals::RowSelectionInUse = false;
-    });
+    const TRowTrackingOn rows;
     ExecValues(QStringLiteral("UPDATE MachRecs SET ContractRecsKey = 72 WHERE JobNo = 900"));
     ExecValues(QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, URI) "
                               "VALUES (1, 72, 8, 2, 50, 'L2')"));

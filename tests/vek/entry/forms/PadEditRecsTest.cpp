@@ -4,6 +4,7 @@
 #include "tests/vek/entry/SprayJobFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/RowTrackingOn.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -33,6 +34,8 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
+#include "vek/records/VineRows.h"
+#include "vek/db/Version.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
@@ -808,4 +811,52 @@ TEST_F(JobEditRun, TheAreasDialogFoldsThePagesFlagsAndRescalesTheRowsByEitherFac
     EXPECT_EQ(cancelled, before);
     EXPECT_EQ(grown, (QStringList{"301|112.5|1125", "302|15|75"}));
     EXPECT_EQ(alone, (QStringList{"301|22.5|225", "302|3|15"}));
+}
+
+// With row tracking, a job opens with its chosen rows in the work copies and their count and plants in the job;
+// a job without chosen rows opens with none.
+TEST_F(JobEditRun, AJobOpensWithItsChosenRowsCounted)
+{
+    const TRowTrackingOn rows;
+    ExecValues(QStringLiteral("UPDATE PerennialCrops SET RowSpacing = 3, PlantsPerMetre = 1.5"));
+    ExecValues(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) "
+                              "VALUES (1, 1, 71, 1)"));
+    ExecValues(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, RowNumber, "
+                              "VineSpace) VALUES (1, 1, 71, 1, '01', 100), (1, 1, 71, 2, '02', 120), (1, 1, 71, 3, "
+                              "'03', 50)"));
+    for (int job : {983, 984})
+        ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
+                                  "Rate, ChemRecsKey, PABRID, URI) VALUES (1, %1, %2, '2024', 'A', 45453, 15, %3, 2, "
+                                  "%1, 0, 'C%1')")
+                       .arg(job)
+                       .arg(CF::PdkVines)
+                       .arg(CF::ConChem));
+    for (int row : {1, 2})
+        ExecValues(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID, URI) "
+                                  "VALUES (1, 983, %1, 1, 71, %2, 'J%2')")
+                       .arg(CF::PdkVines)
+                       .arg(row));
+    const auto open = [this](int Job, QString &Seen) {
+        RunEditorSteps({[this, &Seen] {
+                           const TWizardData &d = WizardData();
+                           Seen = QStringLiteral("%1 %2 %3 %4")
+                                      .arg(d.RowsJobNo)
+                                      .arg(d.SelectedRows)
+                                      .arg(d.SelectedPlants)
+                                      .arg(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobRowRecs"),
+                                                  QStringLiteral("VekWorkLocal")));
+                       }},
+                       [Job] {
+                           TDiaryGridRowInfo row;
+                           Fill(row, QString::number(Job), CF::PdkVines);
+                           bool changed = false;
+                           return PadEditRecs::EditJob(row, changed);
+                       });
+    };
+    QString chosen, none;
+    open(983, chosen);
+    open(984, none);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(chosen, QStringLiteral("983 2 220 2"));
+    EXPECT_EQ(none, QStringLiteral("984 0 0 0"));
 }
