@@ -634,6 +634,15 @@ void PrepareMapObjects(TDataSet *Q, int RecsID, int PABRID, bool Budget, QList<i
     trace(QStringLiteral("End"));
 }
 
+void ReleaseMapObjects()
+{
+    const TAreaList *drawn = WizardData().SubAreaAreaInfo.get();
+    for (int i = 0; drawn && i < drawn->Count(); ++i)
+        if (const int id = drawn->Items(i)->OldMapObjectID; id > 0)
+            if (TMapObject *object = TMapManager::Instance()->FindObjectID(id))
+                object->SetFlags(object->Flags() | ofVisible);
+}
+
 namespace {
 
 // The seed dressings of a sown variety's record, as the dressing picker keeps them: under the record's key, each

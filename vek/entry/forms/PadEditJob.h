@@ -103,6 +103,8 @@ void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobal
 // layer, once however many records name them. A record's link without objects falls back to its crop's link
 // (PABRID and Budget: the job's budget). The job's areas keep the object their records were linked to.
 void PrepareMapObjects(TDataSet *Q, int RecsID, int PABRID, bool Budget, QList<int> &DataLinkIDs);
+// The stored sub-areas PrepareMapObjects hid behind their copies shown again, before the data-entry layer goes.
+void ReleaseMapObjects();
 
 // ---- Saving
 // The source code of a record table in YearAllocbyRec ("C", "F", "M", "S", "W"), empty for tables without splits.

@@ -258,6 +258,7 @@ TPadEditRecsForm::~TPadEditRecsForm()
         d.AreaList->ClearAndFree();
     d.EditedArea.reset();
     try {
+        ReleaseMapObjects();
         PadGlobals::ReleaseDataEntryMap();
         if (PadGlobals::RowTrackingOn() && d.RowsJobNo > 0) {
             PadGlobals::ClearRowWorkRecs(d.RowsJobNo, true, true);

@@ -415,7 +415,7 @@ private:
 // Loading a job's map objects: each record's objects selected for its area with the object's area as worked area;
 // a stored sub-area drawn again on the data-entry layer (its stored object hidden) once, however many pages name
 // it; a record whose link has no objects falls back to its crop's; an object the store lacks is skipped; the job's
-// areas keep the objects their records were linked to.
+// areas keep the objects their records were linked to. The hidden sub-area shows again when the editor lets go.
 TEST_F(PadEditJobMap, MapObjectsAndSubAreasOfTheRecordsAreSelectedOnce)
 {
     TMapObject *wheat = MapSquare(Paddocks, 10), *drawn = MapSquare(Paddocks, 90), *barley = MapSquare(Paddocks, 170);
@@ -474,4 +474,8 @@ TEST_F(PadEditJobMap, MapObjectsAndSubAreasOfTheRecordsAreSelectedOnce)
     EXPECT_EQ(d.MapAreaInfo->Count(), 3);
     EXPECT_EQ(d.DataEntryLayer->Objects().Count(), 1);
     EXPECT_EQ(links, (QList<int>{7100, 7101}));
+
+    // The editor's end shows the stored sub-area again.
+    ReleaseMapObjects();
+    EXPECT_TRUE(drawn->Flags() & ofVisible);
 }
