@@ -587,8 +587,9 @@ void PrepareMapObjects(TDataSet *Q, int RecsID, int PABRID, bool Budget, QList<i
                 trace(SysUtils::Format(QStringLiteral("  MapObjectID %d no longer exists?! .. skipped"), {id}));
                 continue;
             }
-            // The saved rows link the object the record was linked to, whatever the page draws.
-            if (area->MapObjectID <= 0) {
+            // The saved rows link the object the record was linked to, whatever the page draws; a record linked by
+            // its crop alone is saved so again.
+            if (link > 0 && area->MapObjectID <= 0) {
                 area->MapObjectID = id;
                 area->DataLinkID = link;
             }

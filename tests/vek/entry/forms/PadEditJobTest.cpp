@@ -466,6 +466,7 @@ TEST_F(PadEditJobMap, MapObjectsAndSubAreasOfTheRecordsAreSelectedOnce)
     EXPECT_EQ(d.AreaList->Items(0)->MapObjectID, wheat->GetID());
     EXPECT_EQ(d.AreaList->Items(1)->MapObjectID, drawn->GetID());
     EXPECT_TRUE(d.AreaList->Items(1)->FreshlyDrawn);
+    EXPECT_LE(d.AreaList->Items(2)->MapObjectID, 0) << "linked by its crop, as it was saved";
 
     // A second page naming the same objects adds nothing.
     PrepareMapObjects(q.get(), rcMachinery, 0, false, links);
