@@ -130,6 +130,28 @@ int FetchObjectIDsForDataLinkID(int ClientID, int DataLinkID, QList<int> &List)
     return count;
 }
 
+int GetPaddockDataLinkID(int PABRID, int PdkID, const QString &Year, bool Budget, const QString &CropCode)
+{
+    const QString table = Budget ? QStringLiteral("CropStats_Budget") : QStringLiteral("CropStats");
+    QString sql = QStringLiteral("SELECT c.MapID, p.MapLinkID FROM %1 AS c LEFT JOIN PerennialCrops AS p ON "
+                                 "c.PerennialID = p.AutoRecID WHERE (c.ClientID = :C) AND (c.PdkID = :P) AND "
+                                 "(c.[Year] = :Y) AND (c.CropCode = :Code)")
+                      .arg(table);
+    dbUtil::TBoundValues values = {{QStringLiteral("C"), MultiClient::CurrentClientID},
+                                   {QStringLiteral("P"), PdkID},
+                                   {QStringLiteral("Y"), Year},
+                                   {QStringLiteral("Code"), CropCode}};
+    if (Budget) {
+        sql += QStringLiteral(" AND (c.BudgetID = :B)");
+        values.append({QStringLiteral("B"), PABRID});
+    }
+    const std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(sql, values);
+    if (q->Eof())
+        return 0;
+    const int planting = q->Field(1)->AsInteger();
+    return planting > 0 ? planting : std::max(0, q->Field(0)->AsInteger());
+}
+
 bool FindCropAreaForMapObject(int ObjectID, const QString &Year, int &PdkID, QString &CropCode, int &DataLinkID)
 {
     const bool budget = PABR::InBudgetMode();

@@ -30,6 +30,9 @@ void CreateMapDataLinks(int PdkID, int ObjectID, int DataLinkID, const QString &
 void EraseMapDataLinks(int PdkID, const QString &FieldName);
 // Adds the map object IDs of the link (ClientID 0 or less: the current client) to List; their number.
 int FetchObjectIDsForDataLinkID(int ClientID, int DataLinkID, QList<int> &List);
+// The data link of a paddock's crop in a season: its planting's link, else its crop summary's (the budget's crop
+// summary, of the budget PABRID, when Budget); 0 when none.
+int GetPaddockDataLinkID(int PABRID, int PdkID, const QString &Year, bool Budget, const QString &CropCode);
 // The season's crop drawn by the object (the budget's crops in budget mode).
 bool FindCropAreaForMapObject(int ObjectID, const QString &Year, int &PdkID, QString &CropCode, int &DataLinkID);
 // The current paddock whose arable link, or else whose boundary link, holds the object.

@@ -229,3 +229,26 @@ TEST(MapAreaText, BestUnit)
 }
 
 } // namespace
+
+// A paddock's crop link in a season: the planting's own link first, else the crop summary's; in a budget the
+// budget's crop summary; nothing for a crop the season lacks.
+TEST_F(MapLinksData, APaddocksCropLinkIsItsPlantingsElseItsSummarys)
+{
+    ExecValues(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, BudgetID, PdkID, [Year], CropCode, CropID, "
+                              "MapID) VALUES (1, 44, 10, '2024', 'A', %1, 9900)")
+                   .arg(CF::CropWheat));
+    const struct {
+        int PABRID, PdkID;
+        bool Budget;
+        const char *Code;
+        int Link;
+    } cases[] = {
+        {0, CF::PdkTop, false, "A", 8010},   // the crop summary's link
+        {0, CF::PdkVines, false, "A", 7001}, // the planting's link before the summary's
+        {0, CF::PdkTop, false, "Z", 0},      {44, CF::PdkTop, true, "A", 9900},
+        {45, CF::PdkTop, true, "A", 0}, // another budget
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetPaddockDataLinkID(c.PABRID, c.PdkID, CF::SeasonNew, c.Budget, QLatin1String(c.Code)), c.Link)
+            << c.PdkID << " " << c.Code << " " << c.PABRID;
+}

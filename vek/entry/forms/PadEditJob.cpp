@@ -1,6 +1,10 @@
 #include "vek/entry/forms/PadEditJob.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapManager.h"
+#include "vek/farmmap/MapLinks.h"
+#include "vek/records/VineRows.h"
+#include "vek/db/Global.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BulkTables.h"
@@ -505,9 +509,53 @@ void LoadJobAreas(TDataSet *Q, const TJobRow &Row, const dbRecs::TRecsIDSet &Job
     Q->First();
 }
 
-void PrepareMapObjects(TDataSet *Q, QList<int> &DataLinkIDs)
+namespace {
+
+// The job's area of the paddock and crop; a sowing's records may be of the crop sown on the paddock's area.
+TAreaInfo *JobAreaOf(int PdkID, const QString &CropCode, bool Sowing)
 {
+    const TAreaList *areas = WizardData().AreaList.get();
+    TAreaInfo *paddock = nullptr;
+    for (int i = 0; areas && i < areas->Count(); ++i) {
+        TAreaInfo *a = areas->Items(i);
+        if (a->PdkID != PdkID)
+            continue;
+        if (a->CropCode.compare(CropCode, Qt::CaseInsensitive) == 0)
+            return a;
+        if (Sowing && a->CropCode == QLatin1String("#") && !paddock)
+            paddock = a;
+    }
+    return paddock;
+}
+
+// A sub-area of the job already drawn on the data-entry layer with the same points.
+bool AlreadyDrawn(const TMapObject *Object)
+{
+    const TWizardData &d = WizardData();
+    for (int id : d.SubAreaMapObjects ? *d.SubAreaMapObjects : QList<int>())
+        if (const TMapObject *drawn = TMapManager::Instance()->FindObjectID(id); drawn && drawn != Object) {
+            bool same = drawn->PointCount() == Object->PointCount();
+            for (int i = 0; same && i < drawn->PointCount(); ++i)
+                same = drawn->Point(i)->GetX() == Object->Point(i)->GetX() &&
+                       drawn->Point(i)->GetY() == Object->Point(i)->GetY();
+            if (same)
+                return true;
+        }
+    return false;
+}
+
+} // namespace
+
+void PrepareMapObjects(TDataSet *Q, int RecsID, int PABRID, bool Budget, QList<int> &DataLinkIDs)
+{
+    const auto trace = [](const QString &Text) {
+        dbUtil::DebugLog(QStringLiteral("PadEditRecs.PrepareFormsForEditing.PrepareMapObjects()"), Text);
+    };
+    trace(QStringLiteral("Start"));
     TWizardData &d = WizardData();
+    // Without the data-entry map's lists only the links are collected: the old records' links still go on save.
+    const bool selecting = d.MapAreaInfo && d.SubAreaMapObjects && d.SubAreaAreaInfo;
+    TMapManager *store = TMapManager::Instance();
     for (Q->First(); !Q->Eof(); Q->Next()) {
         int link = IntOf(Q, "ZoneMapID");
         if (link > 0) {
@@ -516,28 +564,96 @@ void PrepareMapObjects(TDataSet *Q, QList<int> &DataLinkIDs)
         } else {
             link = IntOf(Q, "MapID");
         }
-        if (link <= 0)
-            continue;
-        std::unique_ptr<TovQuery> objects = Main(
-            QStringLiteral("SELECT ObjectID, SubArea FROM MapLinks WHERE DataLinkID = %1 ORDER BY ObjectID").arg(link));
-        if (objects->IsEmpty())
-            continue;
-        if (!DataLinkIDs.contains(link))
-            DataLinkIDs.append(link);
-        // The area keeps the record's own object, so the saved rows link it again.
         const int pdk = IntOf(Q, "PdkID");
         const QString crop = Normalised(TextOf(Q, "CropCode"));
-        for (int i = 0; d.AreaList && i < d.AreaList->Count(); ++i) {
-            TAreaInfo *a = d.AreaList->Items(i);
-            if (a->PdkID == pdk && a->CropCode.compare(crop, Qt::CaseInsensitive) == 0 && a->MapObjectID <= 0) {
-                a->MapObjectID = objects->Fields()[0]->AsInteger();
-                a->DataLinkID = link;
-                if (objects->Fields()[1]->AsBoolean())
-                    a->FreshlyDrawn = true;
+        trace(SysUtils::Format(QStringLiteral("PdkID %d, CropCode %s, DataLinkID %d"), {pdk, crop, link}));
+        QList<int> objects;
+        if (link > 0 && MapLinks::FetchObjectIDsForDataLinkID(0, link, objects) > 0) {
+            if (!DataLinkIDs.contains(link))
+                DataLinkIDs.append(link);
+        } else {
+            trace(QStringLiteral("No specific DataLinkID objects found."));
+            link = 0;
+            objects.clear();
+            if (const int own =
+                    MapLinks::GetPaddockDataLinkID(PABRID, pdk, TextOf(Q, "Year"), Budget, TextOf(Q, "CropCode"));
+                own > 0)
+                MapLinks::FetchObjectIDsForDataLinkID(0, own, objects);
+        }
+        trace(SysUtils::Format(QStringLiteral("Using %d objects from DataLinkID %d"), {int(objects.size()), link}));
+        if (!selecting)
+            continue;
+        for (int i = 0; i < objects.size(); ++i) {
+            const int id = objects.at(i);
+            trace(SysUtils::Format(QStringLiteral("Processing ObjectID %d (%d of %d), PdkID %d CropCode %s"),
+                                   {id, i + 1, int(objects.size()), pdk, crop}));
+            TAreaInfo *area = JobAreaOf(pdk, crop, RecsID == rcSowing);
+            if (!area) {
+                trace(QStringLiteral("  AreaInfo Not found?! .. skipped"));
+                continue;
+            }
+            std::unique_ptr<TAreaInfo> copy = AreaInfo::CloneAreaInfo(*area);
+            copy->DataLinkID = link;
+            TMapObject *object = store->ForceLoadObjectID(id);
+            if (!object) {
+                trace(SysUtils::Format(QStringLiteral("  MapObjectID %d no longer exists?! .. skipped"), {id}));
+                continue;
+            }
+            // The saved rows link the object the record was linked to, whatever the page draws; a record linked by
+            // its crop alone is saved so again.
+            if (link > 0 && area->MapObjectID <= 0) {
+                area->MapObjectID = id;
+                area->DataLinkID = link;
+            }
+            TMapObject *measured = object;
+            if (link > 0 && MapLinks::IsSubAreaObject(link, id)) {
+                trace(QStringLiteral("  It's a SubArea"));
+                area->FreshlyDrawn = area->FreshlyDrawn || area->MapObjectID == id;
+                if (AlreadyDrawn(object)) {
+                    trace(QStringLiteral("  Map Object Found - its a SubArea same as one that's already loaded .. "
+                                         "ignored"));
+                    continue;
+                }
+                TMapObject *drawn = d.DataEntryLayer ? object->CopyToLayer(d.DataEntryLayer) : nullptr;
+                if (!drawn) {
+                    copy->MapObjectID = id;
+                } else {
+                    trace(SysUtils::Format(QStringLiteral("  Map Object Found - its a new SubArea (New ObjectID: %d)"),
+                                           {drawn->GetID()}));
+                    copy->OldMapObjectID = id;
+                    object->SetFlags(object->Flags() & ~ofVisible);
+                    copy->MapObjectID = drawn->GetID();
+                    measured = drawn;
+                    d.SubAreaMapObjects->append(drawn->GetID());
+                    std::unique_ptr<TAreaInfo> entry = AreaInfo::CloneAreaInfo(*copy);
+                    entry->OldMapObjectID = id; // the clone leaves it out
+                    d.SubAreaAreaInfo->Add(std::move(entry));
+                }
+            } else {
+                copy->MapObjectID = id;
+                trace(QStringLiteral("  It's a Non SubArea"));
+            }
+            copy->WorkedArea = Global::RoundToDecimals(3, measured->Area() / PadGlobals::AreaScale());
+            bool known = false;
+            for (int j = 0; j < d.MapAreaInfo->Count() && !known; ++j)
+                known = d.MapAreaInfo->Items(j)->MapObjectID == copy->MapObjectID;
+            if (!known) {
+                trace(QStringLiteral("MapAreaInfo.Add ") + AreaInfo::GetAreaInfoDebugText(*copy));
+                d.MapAreaInfo->Add(std::move(copy));
             }
         }
     }
     Q->First();
+    trace(QStringLiteral("End"));
+}
+
+void ReleaseMapObjects()
+{
+    const TAreaList *drawn = WizardData().SubAreaAreaInfo.get();
+    for (int i = 0; drawn && i < drawn->Count(); ++i)
+        if (const int id = drawn->Items(i)->OldMapObjectID; id > 0)
+            if (TMapObject *object = TMapManager::Instance()->FindObjectID(id))
+                object->SetFlags(object->Flags() | ofVisible);
 }
 
 namespace {

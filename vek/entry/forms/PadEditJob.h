@@ -98,9 +98,13 @@ void LoadJobAreas(TDataSet *Q, const TJobRow &Row, const dbRecs::TRecsIDSet &Job
 // totals per item. CostAllocation receives the year split. SprayLoaded is set once the job's spray rows are in.
 void LoadWorkTables(const TJobPage &Page, TDataSet *Q, TDataSet *E, PadWizGlobals::TYearPercents &CostAllocation,
                     bool &SprayLoaded);
-// The job's map links of Q's rows: the IDs whose rows are deleted with the old records, and each area's map
-// object when the link has a single object of the paddock.
-void PrepareMapObjects(TDataSet *Q, QList<int> &DataLinkIDs);
+// The job's map objects of Q's rows (a page's, RecsID): the link IDs whose rows are deleted with the old records,
+// each object selected for its area (worked area the object's), and stored sub-areas drawn again on the data-entry
+// layer, once however many records name them. A record's link without objects falls back to its crop's link
+// (PABRID and Budget: the job's budget). The job's areas keep the object their records were linked to.
+void PrepareMapObjects(TDataSet *Q, int RecsID, int PABRID, bool Budget, QList<int> &DataLinkIDs);
+// The stored sub-areas PrepareMapObjects hid behind their copies shown again, before the data-entry layer goes.
+void ReleaseMapObjects();
 
 // ---- Saving
 // The source code of a record table in YearAllocbyRec ("C", "F", "M", "S", "W"), empty for tables without splits.

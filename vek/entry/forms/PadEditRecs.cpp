@@ -258,6 +258,7 @@ TPadEditRecsForm::~TPadEditRecsForm()
         d.AreaList->ClearAndFree();
     d.EditedArea.reset();
     try {
+        ReleaseMapObjects();
         PadGlobals::ReleaseDataEntryMap();
         if (PadGlobals::RowTrackingOn() && d.RowsJobNo > 0) {
             PadGlobals::ClearRowWorkRecs(d.RowsJobNo, true, true);
@@ -419,6 +420,30 @@ void TPadEditRecsForm::ArrangeForSinglePanel()
     ShowAreas->setFixedWidth(90);
 }
 
+void TPadEditRecsForm::LoadJobRows()
+{
+    TWizardData &d = WizardData();
+    d.RowsJobNo = RowInfo.JobNo;
+    PadGlobals::FillJobRowTempTables();
+    double area = 0;
+    int rows = 0, plants = 0;
+    // A job without chosen rows has none selected (the totals' fallback to the areas' rows cannot take the job's
+    // condition).
+    const QString job = QStringLiteral("(JobNo = %1)").arg(d.RowsJobNo);
+    if (dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT COUNT(*) FROM JobRowRecs WHERE %1 AND (IsSelected <> 0)").arg(job), 0,
+            dbUtil::CurrentWorkAlias) > 0)
+        PadGlobals::CalcSelectedVineRowTotals(0, QStringLiteral("JobRowRecs"), job, QString(), 0, 0, area, rows,
+                                              plants);
+    d.SelectedRows = rows;
+    d.SelectedPlants = plants;
+    TAreaInfo *only = d.AreaList && d.AreaList->Count() == 1 ? d.AreaList->Items(0) : nullptr;
+    if (only && only->WorkedArea <= 0 && (JobTables.test(rcCropObs) || JobTables.test(rcYieldEst))) {
+        only->WorkedArea = only->CropArea > 0 ? only->CropArea : area;
+        d.TotalWorkedArea = only->WorkedArea;
+    }
+}
+
 bool TPadEditRecsForm::PrepareFormsForEditing()
 {
     TWizardData &d = WizardData();
@@ -442,7 +467,8 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                 OriginalTotalArea = d.TotalWorkedArea;
             }
             if (!q->IsEmpty() && p.Page.RecsID != rcPasture)
-                PrepareMapObjects(q.get(), DataLinkIDs);
+                PrepareMapObjects(q.get(), p.Page.RecsID, RowInfo.PABRID, RowInfo.PabrType == PABR::ptBudget,
+                                  DataLinkIDs);
             d.EditActivityID = p.Page.ActivityID;
             PadWizGlobals::TYearPercents split{100, 0, 0, 0, 0};
             TMultiPanelForm *multi = p.MultiPanel();
@@ -484,6 +510,9 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                     d.CostUnitID = f->AsInteger();
                 if (TField *f = q->FindField(QStringLiteral("CostPackID")))
                     d.CostPackID = f->AsInteger();
+                // The job's sprayer works on the machinery page as it does in the wizard.
+                if (machinery && JobTables.test(rcChemical) && d.SprayerMethodID > 0)
+                    PadWizGlobals::InsertDefaultMachineryWorkTablesRecordForMethodID(d.SprayerMethodID, 1);
             }
             TDataSet *e = p.NewRecs;
             if (e->Active())
@@ -495,10 +524,8 @@ bool TPadEditRecsForm::PrepareFormsForEditing()
                 e->Open();
             e->First();
         }
-        if (PadGlobals::RowTrackingOn()) {
-            d.RowsJobNo = RowInfo.JobNo;
-            PadGlobals::FillJobRowTempTables();
-        }
+        if (PadGlobals::RowTrackingOn())
+            LoadJobRows();
         CurrentPanel = 0;
         return true;
     } catch (...) {
@@ -536,12 +563,18 @@ void TPadEditRecsForm::ArrangeDateControls(bool Fill)
         } else {
             edJobDate->setVisible(false);
             if (Fill) {
-                const int budgetType = PABR::GetPABRValue(QStringLiteral("BudgetType"),
-                                                          PABR::BuildPABRIDWhere(RowInfo.PABRID, true), 0, true)
-                                           .toInt();
-                const bool monthly = budgetType == 0;
+                const QString where = PABR::BuildPABRIDWhere(RowInfo.PABRID);
+                const bool monthly = PABR::GetPABRValue(QStringLiteral("BudgetType"), where, 0, true).toInt() == 0;
                 TDateTime start = 0, end = 0;
                 d.TheDate = PadGlobals::SnapDateToBudgetPeriod(false, monthly, start, end, d.TheDate);
+                // The budget's periods, its own dates left as they are: showing the job writes nothing, and a job
+                // outside them still finds its period.
+                start = std::min(
+                    d.TheDate,
+                    std::floor(
+                        PABR::GetPABRValue(QStringLiteral("StartOrRecheckedDate"), where, 0.0, true).toDouble()));
+                end = std::max(d.TheDate,
+                               std::floor(PABR::GetPABRValue(QStringLiteral("EndDate"), where, 0.0, true).toDouble()));
                 edBudgetDates->clear();
                 PadGlobals::FillObjectWithBudgetDates(edBudgetDates, monthly, start, end);
                 int index = Global::FindID(edBudgetDates, int(d.TheDate));

@@ -77,6 +77,9 @@ public:
     void UpdateNavigationButtons();
     void ArrangeForSinglePanel();
     bool PrepareFormsForEditing();
+    // The job's chosen vine rows into the work copies and their totals into the job; a single area picked by rows
+    // alone (an observation or estimate) takes the rows' area.
+    void LoadJobRows();
     // The page of the first panel of the activity; nullptr when none.
     QWidget *FindPanelForm(int ActivityID) const;
 

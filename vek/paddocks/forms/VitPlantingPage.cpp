@@ -2,9 +2,11 @@
 
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/db/Terminology.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,6 +106,10 @@ TVitPlantingPage::TVitPlantingPage(QWidget *Parent) : QWidget(Parent)
     };
 
     edit("EmmitterSpacing", "Emitter Spacing", 0);
+    QLineEdit *spacing = FEdits.value(QStringLiteral("EmmitterSpacing"));
+    spacing->installEventFilter(this);
+    connect(spacing, &QLineEdit::textEdited, this,
+            [this](const QString &Text) { FSpacingSet = SysUtils::TryStrToFloat(Text.trimmed(), FSpacing); });
     edit("TotalEmmitters", "Total Emitters", 1);
     FCalc = new QPushButton(QStringLiteral("Calc"), this);
     FCalc->setObjectName(QStringLiteral("btCalc"));
@@ -183,6 +189,11 @@ void TVitPlantingPage::Show(TDataSet *Row, const QString &GrowthStage, double Gr
         it.value()->setText(f ? SysUtils::FloatToStr(f->AsFloat()) : QString());
         it.value()->setReadOnly(ReadOnly);
     }
+    const TField *spacing = field(QStringLiteral("EmmitterSpacing"));
+    FSpacingSet = spacing != nullptr;
+    FSpacing = spacing ? spacing->AsFloat() : 0;
+    if (QLineEdit *e = FEdits.value(QStringLiteral("EmmitterSpacing")); !e->hasFocus())
+        e->setText(SpacingText());
     for (auto it = FChoices.cbegin(); it != FChoices.cend(); ++it) {
         const TField *f = field(it.key());
         const int value = f ? f->AsInteger() : 0;
@@ -210,7 +221,8 @@ void TVitPlantingPage::Write(TDataSet *Row) const
 {
     for (auto it = FEdits.cbegin(); it != FEdits.cend(); ++it) {
         TField *f = Row->FieldByName(it.key());
-        if (it.value()->text().trimmed().isEmpty())
+        const bool spacing = it.key() == QLatin1String("EmmitterSpacing");
+        if (spacing ? !FSpacingSet : it.value()->text().trimmed().isEmpty())
             f->Clear();
         else
             f->SetAsFloat(Number(it.key()));
@@ -227,7 +239,27 @@ void TVitPlantingPage::Write(TDataSet *Row) const
 
 double TVitPlantingPage::Number(const QString &Field) const
 {
+    if (Field == QLatin1String("EmmitterSpacing"))
+        return FSpacingSet ? FSpacing : 0;
     double value = 0;
     const QLineEdit *e = FEdits.value(Field);
     return e && SysUtils::TryStrToFloat(e->text().trimmed(), value) ? value : 0;
+}
+
+QString TVitPlantingPage::SpacingText() const
+{
+    if (!FSpacingSet)
+        return QString();
+    return SysUtils::FormatFloat(QStringLiteral("0.00"), FSpacing) + QLatin1Char(' ') +
+           Global::GetLengthUnitShortName() + QLatin1Char('.');
+}
+
+bool TVitPlantingPage::eventFilter(QObject *Watched, QEvent *Event)
+{
+    auto *spacing = FEdits.value(QStringLiteral("EmmitterSpacing"));
+    if (Watched == spacing && Event->type() == QEvent::FocusIn)
+        spacing->setText(FSpacingSet ? SysUtils::FloatToStr(FSpacing) : QString());
+    else if (Watched == spacing && Event->type() == QEvent::FocusOut)
+        spacing->setText(SpacingText());
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -42,11 +42,17 @@ public:
     void Write(TDataSet *Row) const;
     // Number of an edit, 0 when empty or not a number.
     double Number(const QString &Field) const;
+    // The emitter spacing as browsed: rounded to 2 decimals with the short length unit and "."; plain while the
+    // edit has the focus.
+    QString SpacingText() const;
 
     // The user changed a value (not fired while a row is shown).
     std::function<void()> OnEdited;
     std::function<void()> OnCalc;
     std::function<void()> OnPhenology;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     QHash<QString, QLineEdit *> FEdits;
@@ -56,4 +62,7 @@ private:
     QPushButton *FCalc, *FPhenology;
     QLabel *FStage, *FUpdated;
     bool FShowing = false;
+    // The emitter spacing shown, kept apart from its display text.
+    double FSpacing = 0;
+    bool FSpacingSet = false;
 };

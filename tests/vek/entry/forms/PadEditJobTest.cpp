@@ -3,16 +3,24 @@
 // manual task and pasture rows with the job's totals.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/ClientMapStore.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "tests/vek/support/MapSquare.h"
+#include "tests/lib/ovddf/SchemaFixture.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/PanelPost.h"
 #include "vek/entry/forms/PadEditJob.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/records/DataEntryMap.h"
+#include "vek/records/VineRows.h"
+#include "vek/db/Global.h"
+#include "lib/ovmap/MapManager.h"
 
 namespace CF = CroppingFixture;
 using namespace PadEditJob;
@@ -369,3 +377,106 @@ TEST_F(PadEditJobData, TheYearSplitReadsZeroAsAHundredAndLeavesWholeSeasonsAlone
 }
 
 } // namespace
+
+namespace {
+
+// The client's map store with a user map, ready for a job's data entry, and a layer of its paddock objects.
+class PadEditJobMap : public PadEditJobData {
+protected:
+    void SetUp() override
+    {
+        PadEditJobData::SetUp();
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        for (int location : {1, 2, 3, 4, 5})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VekLocal"));
+        MakeClientMapStore(Dir());
+        PadGlobals::PrepareDataEntryMap();
+        FUseDatabase = TMapManager::Instance()->UseDatabase;
+        TMapManager::Instance()->UseDatabase = false;
+        Paddocks = TMapLayer::Create(WizardData().DataEntryLayerGroup);
+        Paddocks->SetDescription(QStringLiteral("Paddocks"));
+    }
+    void TearDown() override
+    {
+        TMapManager::Instance()->UseDatabase = FUseDatabase;
+        PadGlobals::ReleaseDataEntryMap();
+        TMapManager::Instance()->Clear();
+        ovData::ovSession()->DeleteAlias(PadGlobals::MapStoreDatabase);
+        PadEditJobData::TearDown();
+    }
+    TMapLayer *Paddocks = nullptr;
+
+private:
+    bool FUseDatabase = true;
+};
+
+} // namespace
+
+// Loading a job's map objects: each record's objects selected for its area with the object's area as worked area;
+// a stored sub-area drawn again on the data-entry layer (its stored object hidden) once, however many pages name
+// it; a record whose link has no objects falls back to its crop's; an object the store lacks is skipped; the job's
+// areas keep the objects their records were linked to. The hidden sub-area shows again when the editor lets go.
+TEST_F(PadEditJobMap, MapObjectsAndSubAreasOfTheRecordsAreSelectedOnce)
+{
+    TMapObject *wheat = MapSquare(Paddocks, 10), *drawn = MapSquare(Paddocks, 90), *barley = MapSquare(Paddocks, 170);
+    ExecValues(
+        QStringLiteral("INSERT INTO SundRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
+                       "Quantity, MapID) VALUES (1, 901, 10, '2024', 'A', 45453, 60, 201, 10, 7100), (1, 901, "
+                       "11, '2024', 'A', 45453, 40, 201, 20, 7101), (1, 901, 10, '2024', 'B', 45453, 30, 201, 5, "
+                       "0)"));
+    ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) "
+                              "VALUES (1, 7100, %1, 10, '2024', 'A', 0), (1, 7100, 399, 10, '2024', 'A', 0), (1, 7101, "
+                              "%2, 11, '2024', 'A', -1), (1, 8010, %3, 10, '2024', 'B', 0)")
+                   .arg(wheat->GetID())
+                   .arg(drawn->GetID())
+                   .arg(barley->GetID()));
+    std::unique_ptr<TovQuery> q = LoadJob(901, rcSundries, {rcSundries, rcMachinery});
+    QList<int> links;
+    PrepareMapObjects(q.get(), rcSundries, 0, false, links);
+    const TWizardData &d = WizardData();
+    const auto units = [](const TMapObject *Object) {
+        return Global::RoundToDecimals(3, Object->Area() / PadGlobals::AreaScale());
+    };
+    EXPECT_EQ(links, (QList<int>{7100, 7101})) << "the crop's own link is not the records'";
+    ASSERT_EQ(d.SubAreaMapObjects->size(), 1);
+    TMapObject *copy = TMapManager::Instance()->FindObjectID(d.SubAreaMapObjects->at(0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->Layer(), d.DataEntryLayer);
+    EXPECT_NE(copy->GetID(), drawn->GetID());
+    EXPECT_FALSE(drawn->Flags() & ofVisible) << "the stored sub-area gives way to its copy";
+    EXPECT_TRUE(wheat->Flags() & ofVisible);
+    ASSERT_EQ(d.SubAreaAreaInfo->Count(), 1);
+    EXPECT_EQ(d.SubAreaAreaInfo->Items(0)->OldMapObjectID, drawn->GetID());
+    EXPECT_EQ(d.SubAreaAreaInfo->Items(0)->PdkID, CF::PdkCreek);
+    QStringList selected;
+    for (int i = 0; i < d.MapAreaInfo->Count(); ++i) {
+        const TAreaInfo *a = d.MapAreaInfo->Items(i);
+        selected << QStringLiteral("%1/%2 %3 %4=%5")
+                        .arg(a->PdkID)
+                        .arg(a->CropCode)
+                        .arg(a->DataLinkID)
+                        .arg(a->MapObjectID == copy->GetID() ? QStringLiteral("copy") : QString::number(a->MapObjectID))
+                        .arg(a->WorkedArea);
+    }
+    EXPECT_EQ(selected, (QStringList{QStringLiteral("10/A 7100 %1=%2").arg(wheat->GetID()).arg(units(wheat)),
+                                     QStringLiteral("11/A 7101 copy=%1").arg(units(copy)),
+                                     QStringLiteral("10/B 0 %1=%2").arg(barley->GetID()).arg(units(barley))}));
+    // The areas the records are saved with keep their links.
+    ASSERT_EQ(d.AreaList->Count(), 3);
+    EXPECT_EQ(d.AreaList->Items(0)->MapObjectID, wheat->GetID());
+    EXPECT_EQ(d.AreaList->Items(1)->MapObjectID, drawn->GetID());
+    EXPECT_TRUE(d.AreaList->Items(1)->FreshlyDrawn);
+    EXPECT_LE(d.AreaList->Items(2)->MapObjectID, 0) << "linked by its crop, as it was saved";
+
+    // A second page naming the same objects adds nothing.
+    PrepareMapObjects(q.get(), rcMachinery, 0, false, links);
+    EXPECT_EQ(d.SubAreaMapObjects->size(), 1);
+    EXPECT_EQ(d.SubAreaAreaInfo->Count(), 1);
+    EXPECT_EQ(d.MapAreaInfo->Count(), 3);
+    EXPECT_EQ(d.DataEntryLayer->Objects().Count(), 1);
+    EXPECT_EQ(links, (QList<int>{7100, 7101}));
+
+    // The editor's end shows the stored sub-area again.
+    ReleaseMapObjects();
+    EXPECT_TRUE(drawn->Flags() & ofVisible);
+}

@@ -4,6 +4,7 @@
 #include "tests/vek/entry/SprayJobFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/RowTrackingOn.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -31,8 +32,11 @@
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/PadWizardPages.h"
+#include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"
+#include "vek/records/VineRows.h"
+#include "vek/db/Version.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
@@ -126,6 +130,23 @@ protected:
             bool changed = false;
             return PadEditRecs::EditJob(row, changed);
         });
+    }
+    // The spreader (method 61 of operation 32) and its six hours on Top's wheat for the job, under the work key and
+    // the one after it.
+    static void AddSpreaderRecord(int Job, int WorkKey, const QString &URI)
+    {
+        ExecValues(QStringLiteral(
+            "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
+            "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 61, "
+            "'Spreader', 32, 0, -1, 'A', 6, 'A', 2, 'A', 3, 'A', 0, 10)"));
+        ExecValues(QStringLiteral("INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, "
+                                  "MethodID, Hours, OHeads, Fuel, Labour, Contract, TotCst, WorkRecsKey, "
+                                  "ContractRecsKey, YRPercent, MachOpID, PABRID, URI) VALUES (1, %1, 10, '2024', 'A', "
+                                  "45453, 60, 61, 6, 6, 2, 3, 0, 660, %2, %3, 100, 32, 0, '%4')")
+                       .arg(Job)
+                       .arg(WorkKey)
+                       .arg(WorkKey + 1)
+                       .arg(URI));
     }
     // The fields of a page's grid columns, in order.
     static QString ShownColumns(const TPanelForm &Panel)
@@ -564,14 +585,7 @@ TEST_F(JobEditRun, AMachineryJobOpensOnItsOwnOperation)
 {
     ExecValues(QStringLiteral("INSERT INTO MachOps (MachOpID, Description, IsManual, IsCurrent) VALUES (31, "
                               "'Cultivation', 0, -1), (32, 'Spreading', 0, -1)"));
-    ExecValues(QStringLiteral(
-        "INSERT INTO WorkList (ClientID, MethodID, Method, MachOpID, Manual, IsCurrent, WorkCostType, WorkCost, "
-        "FuelCostType, Fuel, LabourCostType, Labour, ContractCostType, Contract, DefaultHaHr) VALUES (1, 61, "
-        "'Spreader', 32, 0, -1, 'A', 6, 'A', 2, 'A', 3, 'A', 0, 10)"));
-    ExecValues(QStringLiteral(
-        "INSERT INTO MachRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, MethodID, Hours, OHeads, Fuel, "
-        "Labour, Contract, TotCst, WorkRecsKey, ContractRecsKey, YRPercent, MachOpID, PABRID, URI) VALUES (1, 981, 10, "
-        "'2024', 'A', 45453, 60, 61, 6, 6, 2, 3, 0, 660, 91, 92, 100, 32, 0, 'W1')"));
+    AddSpreaderRecord(981, 91, QStringLiteral("W1"));
     QString operation;
     int handedOn = 0;
     EditKind(981, 10, {[&] {
@@ -646,3 +660,204 @@ TEST_F(JobEditRun, AFertiliserJobSavedUnchangedKeepsItsRecordsAndATypedRateCarri
 }
 
 } // namespace
+
+// A spray job's sprayer works on its machinery page as the wizard gives it: loaded, the machinery page has the
+// sprayer's default row (one hour) beside the job's own rows, in the work table only.
+TEST_F(JobEditRun, TheSprayersDefaultMachineryRowJoinsTheMachineryPageAtLoad)
+{
+    AddSpreaderRecord(982, 93, QStringLiteral("W2"));
+    ExecValues(
+        QStringLiteral("INSERT INTO WorkList (ClientID, MethodID, Method, Manual, IsCurrent, DefaultHaHr) VALUES "
+                       "(1, 62, 'Boom spray', 0, -1, 20)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
+                              "Rate, SprayID, ChemRecsKey, PABRID, URI) VALUES (1, 982, 10, '2024', 'A', 45453, 60, "
+                              "%1, 2, 501, 502, 0, 'C1')")
+                   .arg(CF::ConChem));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, SprayerMethodID, URI) VALUES "
+                              "(1, 501, 80, 62, 'S1')"));
+    QStringList machinery;
+    int sprayer = 0;
+    EditKind(982, 3, {[&] {
+                 sprayer = WizardData().SprayerMethodID;
+                 machinery =
+                     QueryRows(QStringLiteral("SELECT MethodID, Hours FROM WorkRecsWork ORDER BY MethodID"), true);
+             }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(sprayer, 62);
+    EXPECT_EQ(machinery, (QStringList{"61|6", "62|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MachRecs WHERE JobNo = 982")), QStringLiteral("1"));
+}
+
+// A budget job's strip offers the budget's periods in place of the date: months of a monthly budget, weeks from the
+// budget's start otherwise; the job's period is chosen and the job takes its first day. Nothing of the budget is
+// written by showing it.
+TEST_F(JobEditRun, ABudgetJobsStripOffersTheBudgetsMonthsOrWeeks)
+{
+    const auto open = [](const std::function<void()> &Step) {
+        RunEditorSteps({Step}, [] {
+            TDiaryGridRowInfo row;
+            Fill(row, QString::number(CF::JobBudget));
+            row.PABRID = CF::BudgetID;
+            row.PabrType = 3;
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        });
+    };
+    const QString budgetBefore = Scalar(
+        QStringLiteral("SELECT StartOrRecheckedDate & '|' & EndDate FROM PABR WHERE PABRID = %1").arg(CF::BudgetID));
+    struct TSeen {
+        bool DateShown = true, PeriodsShown = false;
+        int Count = 0;
+        QString First, Chosen;
+        double JobDate = 0, ChosenDate = 0;
+    };
+    const auto look = [](TSeen &Seen) {
+        return [&Seen] {
+            TPadEditRecsForm *f = PadEditRecsForm;
+            Seen.DateShown = f->edJobDate->isVisible();
+            Seen.PeriodsShown = f->edBudgetDates->isVisible();
+            Seen.Count = f->edBudgetDates->count();
+            Seen.First = f->edBudgetDates->itemText(0);
+            Seen.Chosen = f->edBudgetDates->currentText();
+            Seen.ChosenDate = f->edBudgetDates->currentData().toDouble();
+            Seen.JobDate = WizardData().TheDate;
+            if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                f->grab().save(dir + QStringLiteral("/job-editor-budget.png"));
+        };
+    };
+    TSeen monthly, weekly;
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT BudgetType FROM PABR WHERE PABRID = %1").arg(CF::BudgetID)),
+              QStringLiteral("1"));
+    open(look(weekly));
+    EXPECT_FALSE(weekly.DateShown);
+    EXPECT_TRUE(weekly.PeriodsShown);
+    EXPECT_EQ(weekly.Count, 53);
+    EXPECT_EQ(weekly.First, QStringLiteral("Mon. 1 January 2024"));
+    EXPECT_EQ(weekly.Chosen, QStringLiteral("Mon. 10 June 2024"));
+    EXPECT_EQ(weekly.JobDate, SysUtils::EncodeDate(2024, 6, 10));
+    EXPECT_EQ(weekly.ChosenDate, weekly.JobDate);
+
+    ExecValues(QStringLiteral("UPDATE PABR SET BudgetType = 0 WHERE PABRID = %1").arg(CF::BudgetID));
+    open(look(monthly));
+    EXPECT_EQ(monthly.Count, 12);
+    EXPECT_EQ(monthly.First, QStringLiteral("January 2024"));
+    EXPECT_EQ(monthly.Chosen, QStringLiteral("June 2024"));
+    EXPECT_EQ(monthly.JobDate, SysUtils::EncodeDate(2024, 6, 1));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT StartOrRecheckedDate & '|' & EndDate FROM PABR WHERE PABRID = %1")
+                         .arg(CF::BudgetID)),
+              budgetBefore);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+// "Areas...": the area page as a dialog for an operation folded from the job's pages (a page that allows one area
+// makes the job's operation allow one, a page of unique crops makes it unique); Cancel changes nothing. Confirmed,
+// the entry rows follow the job's new total, or with "Apply changes" unticked the edited area's new size.
+TEST_F(JobEditRun, TheAreasDialogFoldsThePagesFlagsAndRescalesTheRowsByEitherFactor)
+{
+    const QString job = MakeSprayJob(true);
+    ExecValues(QStringLiteral("UPDATE Activities SET MultipleAllowed = 0 WHERE ActivityID = 16"));
+    ExecValues(QStringLiteral("UPDATE Activities SET UniqueCrops = -1 WHERE ActivityID = 3"));
+    const auto amounts = [] {
+        return QueryRows(QStringLiteral("SELECT ConID, AmountToDeductFromInventory, TotCst FROM ChemRecsWork ORDER BY "
+                                        "ConID"),
+                         true);
+    };
+    // Sets a row's worked area as typing it in the page's grid does.
+    const auto resize = [](int PdkID, double Worked) {
+        return [PdkID, Worked](TAreaPanelForm *Dialog) {
+            for (int row = 1; row <= Dialog->SelectedRowCount(); ++row)
+                if (Dialog->RowArea(row)->PdkID == PdkID) {
+                    Dialog->SetRowWorkedArea(row, Worked);
+                    Dialog->RowArea(row)->WorkedArea = Worked;
+                }
+            Dialog->btOK->click();
+        };
+    };
+    struct {
+        int ID = 0;
+        bool UsesPaddocks = false, MultipleAllowed = true, UniqueCrops = false;
+        QString Name;
+    } folded;
+    QStringList before, cancelled, grown, alone;
+    Edit(job,
+         {[&] {
+              before = amounts();
+              InNextModal<TAreaPanelForm>([&](TAreaPanelForm *Dialog) {
+                  const TOperation *op = WizardData().Operation;
+                  folded = {op->OperationID, op->UsesPaddocks, op->MultipleAllowed, op->UniqueCrops, op->Operation};
+                  Dialog->btCancel->click();
+              });
+              PadEditRecsForm->ShowAreas->click();
+              cancelled = amounts();
+          },
+          [&] {
+              ExecValues(QStringLiteral("UPDATE Activities SET MultipleAllowed = -1"));
+              // Creek from 40 to 90: the job grows from 100 to 150.
+              InNextModal<TAreaPanelForm>(resize(CF::PdkCreek, 90));
+              PadEditRecsForm->ShowAreas->click();
+              grown = amounts();
+              // Top alone (60 of 150), then Top from 60 to 30.
+              PadEditRecsForm->cbApply->setChecked(false);
+              InNextModal<TAreaPanelForm>(resize(CF::PdkTop, 30));
+              PadEditRecsForm->ShowAreas->click();
+              alone = amounts();
+          }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(folded.ID, 32767);
+    EXPECT_TRUE(folded.UsesPaddocks);
+    EXPECT_FALSE(folded.MultipleAllowed);
+    EXPECT_TRUE(folded.UniqueCrops);
+    EXPECT_EQ(folded.Name, dbRecs::GetDisplayNameForActivityID(3));
+    EXPECT_EQ(before, (QStringList{"301|75|750", "302|10|50"}));
+    EXPECT_EQ(cancelled, before);
+    EXPECT_EQ(grown, (QStringList{"301|112.5|1125", "302|15|75"}));
+    EXPECT_EQ(alone, (QStringList{"301|22.5|225", "302|3|15"}));
+}
+
+// With row tracking, a job opens with its chosen rows in the work copies and their count and plants in the job;
+// a job without chosen rows opens with none.
+TEST_F(JobEditRun, AJobOpensWithItsChosenRowsCounted)
+{
+    const TRowTrackingOn rows;
+    ExecValues(QStringLiteral("UPDATE PerennialCrops SET RowSpacing = 3, PlantsPerMetre = 1.5"));
+    ExecValues(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, SectionNumber) "
+                              "VALUES (1, 1, 71, 1)"));
+    ExecValues(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, RowNumber, "
+                              "VineSpace) VALUES (1, 1, 71, 1, '01', 100), (1, 1, 71, 2, '02', 120), (1, 1, 71, 3, "
+                              "'03', 50)"));
+    for (int job : {983, 984})
+        ExecValues(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, Year, CropCode, TheDate, Area, ConID, "
+                                  "Rate, ChemRecsKey, PABRID, URI) VALUES (1, %1, %2, '2024', 'A', 45453, 15, %3, 2, "
+                                  "%1, 0, 'C%1')")
+                       .arg(job)
+                       .arg(CF::PdkVines)
+                       .arg(CF::ConChem));
+    for (int row : {1, 2})
+        ExecValues(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, SectionID, RowID, URI) "
+                                  "VALUES (1, 983, %1, 1, 71, %2, 'J%2')")
+                       .arg(CF::PdkVines)
+                       .arg(row));
+    const auto open = [this](int Job, QString &Seen) {
+        RunEditorSteps({[this, &Seen] {
+                           const TWizardData &d = WizardData();
+                           Seen = QStringLiteral("%1 %2 %3 %4")
+                                      .arg(d.RowsJobNo)
+                                      .arg(d.SelectedRows)
+                                      .arg(d.SelectedPlants)
+                                      .arg(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobRowRecs"),
+                                                  QStringLiteral("VekWorkLocal")));
+                       }},
+                       [Job] {
+                           TDiaryGridRowInfo row;
+                           Fill(row, QString::number(Job), CF::PdkVines);
+                           bool changed = false;
+                           return PadEditRecs::EditJob(row, changed);
+                       });
+    };
+    QString chosen, none;
+    open(983, chosen);
+    open(984, none);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(chosen, QStringLiteral("983 2 220 2"));
+    EXPECT_EQ(none, QStringLiteral("984 0 0 0"));
+}

@@ -33,17 +33,4 @@ QPoint Device(TMapView *View, double X, double Y)
     return {p.X, p.Y};
 }
 
-TMapObject *Square(TMapLayer *Layer, int Left)
-{
-    auto *object = new TMapObject(Layer, 1);
-    for (const auto &[x, y] :
-         {std::pair(Left, 20), std::pair(Left + 60, 20), std::pair(Left + 60, 80), std::pair(Left, 80)})
-        TMapPoint::Create(object, 150 + x * 0.001, -30 - y * 0.001, 0);
-    TMapObjectStyle style = object->Style();
-    style.stFillColor = 0xFFFFFF;
-    style.stFillStyle = mfSolid;
-    object->SetStyle(style);
-    return object;
-}
-
 } // namespace AreaMapProbe

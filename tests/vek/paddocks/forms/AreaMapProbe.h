@@ -5,8 +5,9 @@
 #include <QList>
 #include <QPoint>
 
+#include "tests/vek/support/MapSquare.h"
+
 class QWidget;
-class TMapLayer;
 class TMapObject;
 class TMapView;
 
@@ -19,8 +20,5 @@ QWidget *Widget(TMapView *View);
 void ShowPixelGrid(TMapView *View);
 // The device point of a map point.
 QPoint Device(TMapView *View, double X, double Y);
-
-// A white 60 x 60 pixel square of the pixel grid on Layer, Left pixels from the west, 20 to 80 from the north.
-TMapObject *Square(TMapLayer *Layer, int Left);
 
 } // namespace AreaMapProbe

@@ -4,6 +4,7 @@
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/CroppingClientTest.h"
 #include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/ClientMapStore.h"
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/paddocks/forms/AreaMapProbe.h"
 
@@ -47,13 +48,7 @@ protected:
     void SetUp() override
     {
         TCroppingClientTest::SetUp();
-        const QString store = Dir() + QStringLiteral("/map.db");
-        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
-        ovData::ovSession()->AddStandardAlias(PadGlobals::MapStoreDatabase, store);
-        TMapManager::SetDatabaseName(PadGlobals::MapStoreDatabase);
-        ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0)"),
-                   PadGlobals::MapStoreDatabase);
-        TMapManager::Instance()->Clear();
+        MakeClientMapStore(Dir());
         WizardData().MapAreaInfo = std::make_unique<TAreaList>();
         AreaMapTab::Register();
     }
@@ -309,7 +304,7 @@ struct TPaddockJobOnTheMap {
 TEST_F(AreaMapTabTest, ActivationShowsTheMapAndThePageLeavesNoSelectionColours)
 {
     const TPaddockJobOnTheMap job;
-    TMapObject *boundary = AreaMapProbe::Square(WizardData().DataEntryLayer, 10);
+    TMapObject *boundary = MapSquare(WizardData().DataEntryLayer, 10);
     const int id = boundary->GetID();
 
     auto page = std::make_unique<TAreaPanelForm>(nullptr, 0);
@@ -364,7 +359,7 @@ TEST_F(AreaMapTabTest, TheMapTabAsTheUserSeesIt)
     TMapLayer *paddocks =
         TMapLayer::Create(WizardData().DataEntryMap->FindLayerGroup(PadGlobals::DataEntryLayerGroupName));
     paddocks->SetDescription(QStringLiteral("Paddocks"));
-    TMapObject *top = AreaMapProbe::Square(paddocks, 10), *creek = AreaMapProbe::Square(paddocks, 90);
+    TMapObject *top = MapSquare(paddocks, 10), *creek = MapSquare(paddocks, 90);
     ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
                               "SubArea) VALUES (1, 5010, %1, 10, '', '#', 0), (1, 5011, %2, 11, '', '#', 0)")
                    .arg(top->GetID())

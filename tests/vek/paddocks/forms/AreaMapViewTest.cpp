@@ -193,7 +193,7 @@ TEST_F(AreaMapViewTest, SelectedObjectsArePaintedInTheirColours)
     const bool useDatabase = map->UseDatabase;
     map->UseDatabase = false; // new object IDs without a map store
     const auto restore = qScopeGuard([map, useDatabase] { map->UseDatabase = useDatabase; });
-    const auto square = [layer](int Left) { return AreaMapProbe::Square(layer, Left); };
+    const auto square = [layer](int Left) { return MapSquare(layer, Left); };
     TMapObject *paddock = square(10), *crop = square(90), *other = square(170);
     TMapView view;
     view.resize(300, 100);

@@ -34,6 +34,8 @@
 #include "vek/records/VineRows.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -795,7 +797,7 @@ TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingDetailsAreStoredAndShown)
                  .arg(id)
                  .arg(QLatin1String(stage)));
     Exec(QStringLiteral("UPDATE PerennialCrops SET GrowthID = 31, GrowthIDLastUpdated = %1, EndUse = 3, "
-                        "AttrFrostControl = -1, TensionLimit = 40 WHERE AutoRecID = %2")
+                        "AttrFrostControl = -1, TensionLimit = 40, EmmitterSpacing = 0.456 WHERE AutoRecID = %2")
              .arg(SysUtils::EncodeDate(2024, 10, 2))
              .arg(CF::PerennialBlock));
     TPdkStatsForm form(CF::PdkVines, SetupRights());
@@ -806,6 +808,17 @@ TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingDetailsAreStoredAndShown)
     EXPECT_TRUE(page->Tick(QStringLiteral("AttrFrostControl"))->isChecked());
     EXPECT_FALSE(page->Tick(QStringLiteral("BotrytisPresent"))->isChecked());
     EXPECT_EQ(page->Count(QStringLiteral("TensionLimit"))->value(), 40);
+    // The spacing as browsed, rounded with its unit; the stored value is what the page keeps.
+    EXPECT_EQ(page->Edit(QStringLiteral("EmmitterSpacing"))->text(),
+              QStringLiteral("0.46 %1.").arg(Global::GetLengthUnitShortName()));
+    {
+        QLineEdit *spacing = page->Edit(QStringLiteral("EmmitterSpacing"));
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(spacing, &in);
+        EXPECT_EQ(spacing->text(), QStringLiteral("0.456")) << "plain to edit";
+        QApplication::sendEvent(spacing, &out);
+        EXPECT_EQ(spacing->text(), page->SpacingText());
+    }
     EXPECT_EQ(page->lbGrowthStage()->text(), QStringLiteral(" Flowering"));
     EXPECT_EQ(page->lbGrowthUpdated()->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 10, 2)));
     EXPECT_EQ(page->Count(QStringLiteral("TensionLimit"))->maximum(), 9999);
@@ -828,10 +841,10 @@ TEST_F(PdkStatsFormTest, ViticultureOnlyPlantingDetailsAreStoredAndShown)
     form.SelectPaddock(CF::PdkTop);
     EXPECT_EQ(
         QueryRows(QStringLiteral("SELECT IrrigationType, BlackSpotLevel, GrowthRateAfterFlowering, BlackSpotCount, "
-                                 "BotrytisPresent, AttrFrostControl, EndUse, TensionLimit, GrowthID FROM "
-                                 "PerennialCrops WHERE AutoRecID = %1")
+                                 "BotrytisPresent, AttrFrostControl, EndUse, TensionLimit, GrowthID, EmmitterSpacing "
+                                 "FROM PerennialCrops WHERE AutoRecID = %1")
                       .arg(CF::PerennialBlock)),
-        QStringList{QStringLiteral("4|2|1|7|True|False|3|40|31")});
+        QStringList{QStringLiteral("4|2|1|7|True|False|3|40|31|0.456")});
 
     // Shown again as stored.
     form.SelectPaddock(CF::PdkVines);
