@@ -75,11 +75,18 @@ QString BuildDiarySQL(TDateTime FromDate, bool FromDateOnwards)
             dbUtil::InsertSQLWhere(sql, QLatin1String(k.Condition));
         if (k.Condition)
             dbUtil::InsertSQLWhere(sql, QStringLiteral("T.MobID <> -99"));
-        sql += QStringLiteral(" GROUP BY T.ClientID, T.TheDate");
+        const QString dates = QStringLiteral("T.TheDate %1 %2")
+                                  .arg(FromDateOnwards ? QStringLiteral(">=") : QStringLiteral("="))
+                                  .arg(dbUtil::DateToSQL(FromDate));
+        // The dates also select the source rows, so a date index reads only those instead of the whole history
+        // being grouped first (the save of a job rewrites its date onwards); "+" keeps the client and date index,
+        // whose order the grouping would follow, from being walked whole.
         if (FromDate > 0)
-            sql += QStringLiteral(" HAVING T.TheDate %1 %2")
-                       .arg(FromDateOnwards ? QStringLiteral(">=") : QStringLiteral("="))
-                       .arg(dbUtil::DateToSQL(FromDate));
+            dbUtil::InsertSQLWhere(sql, dates);
+        sql += FromDate > 0 ? QStringLiteral(" GROUP BY +T.ClientID, T.TheDate")
+                            : QStringLiteral(" GROUP BY T.ClientID, T.TheDate");
+        if (FromDate > 0)
+            sql += QStringLiteral(" HAVING ") + dates;
         segments << sql;
     }
     return segments.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 2");

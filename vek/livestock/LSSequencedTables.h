@@ -12,7 +12,8 @@ const QStringList &GetLSSequencedTables();
 // Forgets the kept list (tests whose databases differ).
 void ResetLSSequencedTables();
 // FixAll: every null Sequence, and every Sequence that two jobs of the current client share in a table, becomes
-// the row's JobNo. Otherwise the job's rows with OldSequence get NewSequence.
+// the row's JobNo; the large tables look for shared sequences among the rows written since their last clean repair
+// (LS_SequencesChecked, kept by the schema's triggers). Otherwise the job's rows with OldSequence get NewSequence.
 void FixLSSequences(bool FixAll, int JobNo, int NewSequence, int OldSequence);
 // The client-database tables, lower-cased, beginning "sa" with JobNo and AnimalID columns.
 QStringList GetSAJobTables();

@@ -3,6 +3,7 @@
 
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "tests/vek/support/QueryRows.h"
+#include "vek/db/BulkTables.h"
 #include "vek/clients/UserCaps.h"
 
 using namespace LivestockFixture;
@@ -173,6 +174,69 @@ TEST_F(TLivestockTest, TheFullRepairGivesSharedAndMissingSequencesTheirJobNo)
                            QStringLiteral("9007|446")}));
     LSSequencedTables::FixLSSequences(false, 9003, 999, 445);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Sequence FROM LS_MobStats WHERE JobNo = 9003")), QStringLiteral("999"));
+}
+
+// After a repair that found nothing a large table is marked, and the next repair groups only the sequences of rows
+// written since; each change that can make older rows share a sequence clears the mark. Either way the repair
+// gives what a repair of every row gives.
+TEST_F(TLivestockTest, TheRepairAfterAMarkGivesWhatTheFullRepairGives)
+{
+    const QString d = QString::number(double(Day(9)));
+    InsertRows(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID)"),
+               {QStringLiteral("1, 9001, 501, %1, 102").arg(d), QStringLiteral("1, 9002, 502, %1, 101").arg(d),
+                QStringLiteral("1, 9003, 503, %1, 101").arg(d), QStringLiteral("1, 9003, 503, %1, 102").arg(d),
+                QStringLiteral("2, 9004, 504, %1, 101").arg(d)});
+    const QString rows = QStringLiteral("SELECT AutoID, ClientID, JobNo, Sequence FROM LS_MobStats ORDER BY 1");
+    const QString mark =
+        QStringLiteral("SELECT Count(*) FROM LS_SequencesChecked WHERE TableName = 'LS_MobStats' AND ClientID = 1");
+    struct TCase {
+        const char *Name;
+        QString Change;
+        bool Clears;
+    };
+    const QList<TCase> cases = {
+        {"a new row on an older row's sequence",
+         QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, Sequence, TheDate, MobID) VALUES (1, 9005, 501, %1, "
+                        "101)")
+             .arg(d),
+         false},
+        {"an older row moved onto another's sequence",
+         QStringLiteral("UPDATE LS_MobStats SET Sequence = 502 WHERE JobNo = 9003"), true},
+        {"an older row moved to another job",
+         QStringLiteral("UPDATE LS_MobStats SET JobNo = 9007 WHERE AutoID = (SELECT Max(AutoID) FROM LS_MobStats "
+                        "WHERE JobNo = 9003)"),
+         true},
+        {"another client's older row moved to this client",
+         QStringLiteral("UPDATE LS_MobStats SET ClientID = 1, Sequence = 9002 WHERE JobNo = 9004"), true},
+        {"a row written under the mark",
+         QStringLiteral("INSERT INTO LS_MobStats (AutoID, ClientID, JobNo, Sequence, TheDate, MobID) SELECT "
+                        "Min(AutoID) - 1, 1, 9006, 9001, %1, 101 FROM LS_MobStats")
+             .arg(d),
+         true},
+    };
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    LSSequencedTables::FixLSSequences(true, 0, 0, 0);
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        LSSequencedTables::FixLSSequences(true, 0, 0, 0);
+        ASSERT_EQ(Scalar(mark), QStringLiteral("1"));
+        db->StartTransaction();
+        Exec(c.Change);
+        EXPECT_EQ(Scalar(mark), c.Clears ? QStringLiteral("0") : QStringLiteral("1"));
+        const QStringList changed = QueryRows(rows);
+        db->Commit();
+        // The repair as it runs, then undone and run again over every row.
+        db->StartTransaction();
+        LSSequencedTables::FixLSSequences(true, 0, 0, 0);
+        const QStringList repaired = QueryRows(rows);
+        db->Rollback();
+        db->StartTransaction();
+        Exec(QStringLiteral("DELETE FROM LS_SequencesChecked"));
+        LSSequencedTables::FixLSSequences(true, 0, 0, 0);
+        EXPECT_EQ(repaired, QueryRows(rows));
+        EXPECT_NE(repaired, changed) << "the change made no sequence shared";
+        db->Commit();
+    }
 }
 
 TEST_F(TLivestockTest, AJobsMobPaddockPairsOnceEach)
