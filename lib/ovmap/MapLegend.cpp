@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapLayerUtil.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapUtil.h"
@@ -72,14 +73,12 @@ QString FormatValue(const QString &Format, double Value)
 // The bitmap of an indexed image takes the palette's colours.
 void HandPaletteToImage(TMapImage *Image, const TLogPalette *Palette)
 {
-    if (!Image || !Palette || Image->Bitmap.format() != QImage::Format_Indexed8)
+    if (!Image)
         return;
-    QList<QRgb> colours;
-    for (int i = 0; i < Palette->palNumEntries; ++i)
-        colours << EntryColour(Palette->palPalEntry[i]).rgb();
-    while (colours.size() < Image->Bitmap.colorCount())
-        colours << qRgb(0, 0, 0);
-    Image->Bitmap.setColorTable(colours);
+    QImage changed;
+    MapUtil::Change256ColorBitmapPalette(Image->Bitmap, changed, Palette);
+    if (!changed.isNull())
+        Image->Bitmap = changed;
 }
 
 // The shown row of a legend's image: ScaleData (and ScalePalette) written, HasScale set, when it has a title.
