@@ -530,8 +530,10 @@ std::vector<MapLegend::TLegendLabel> MapLegend::IntervalLabels(const TMapLegend 
         count = int(std::min(double(std::max(Height, 1) + 1), double(Round((L.Max - L.Min) / L.Interval) + 1)));
         step = L.Interval;
     }
-    if (count < 2)
-        count = 2;
+    if (count < 2) { // an interval past the range: only the top label
+        labels.push_back({Top, FormatValue(L.FormatString, L.Max)});
+        return labels;
+    }
     for (int k = 0; k < count; ++k)
         labels.push_back(
             {Top + int(std::trunc(double(Height) / (count - 1) * k)), FormatValue(L.FormatString, L.Max - k * step)});

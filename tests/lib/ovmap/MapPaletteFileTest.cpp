@@ -117,6 +117,11 @@ TEST_F(MapPaletteFiles, TheSaveForm)
         EXPECT_EQ(Form->btnSave->text(), QStringLiteral("&Save"));
         ASSERT_EQ(Form->PaletteList->count(), 1) << "hidden palettes are not listed";
         EXPECT_EQ(Form->PaletteList->currentRow(), 0);
+        int topic = 0;
+        MapGlobal::SetHelpHost({{}, {}, [&topic](int Context) { topic = Context; }});
+        Form->btnHelp->click();
+        MapGlobal::SetHelpHost({});
+        EXPECT_EQ(topic, 35019);
         if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
             Form->grab().save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QStringLiteral("/CustomPalettes.png"));
         Form->btnSave->click();
