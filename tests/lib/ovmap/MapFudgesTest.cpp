@@ -22,6 +22,13 @@ protected:
         ConfigFiler::SetConfigUserName(QStringLiteral("alice"), false);
         ConfigFiler::SetConfigDatabase(1, DataAlias);
         MapFudges::SetPaletteFolder(QString());
+        // The program's map records module, its datasets read afresh from this test's files.
+        if (!MapRecs)
+            FRecs = std::make_unique<TMapRecs>();
+        for (TDBDataSet *ds : {static_cast<TDBDataSet *>(MapRecs->SnapshotsTable.get()),
+                               static_cast<TDBDataSet *>(MapRecs->DatasetsTable.get()),
+                               static_cast<TDBDataSet *>(MapRecs->Images.get())})
+            ds->Close();
         MapDataExecSQL(QStringLiteral("INSERT INTO MapDataSets (DataSetID, ImportCode, GroupID, AreaID, TotalDataArea, "
                                       "TotalDataUnits) VALUES (1, 'MTB', 11, 111, 5, 7)"));
         MapDataExecSQL(QStringLiteral("INSERT INTO MapDataSets (DataSetID, ImportCode, GroupID, AreaID, TotalDataArea, "
@@ -39,6 +46,11 @@ protected:
                 QStringLiteral("INSERT INTO Images (ImageID, Description, GroupID, AreaID) VALUES (%1, 'I%1', 0, 0)")
                     .arg(id));
         MapExecSQL(QStringLiteral("INSERT INTO VRTProjects (ProjectID, Comment) VALUES (1, 'Spray early')"));
+    }
+    void TearDown() override
+    {
+        FRecs.reset();
+        MapModel::TearDown();
     }
     static QString Set() // the flags that are set
     {
@@ -70,11 +82,11 @@ protected:
     }
     static int Palettes() { return MapSQLScalar(QStringLiteral("SELECT Count(*) FROM MapPalettes")); }
     TRecordingHooks Hooks;
+    std::unique_ptr<TMapRecs> FRecs;
 };
 
 TEST_F(MapFudgesTest, EachFixUpRunsOnceInThePrivateStore)
 {
-    TMapRecs recs;
     MapFudges::DoMappingFudges();
     EXPECT_TRUE(Hooks.Errors.isEmpty()) << Hooks.Errors.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Set(), "$FixMTArea $UpdateAreas $FixVRTCmt $NewPalettes");
@@ -107,14 +119,15 @@ TEST_F(MapFudgesTest, TheAreaAndCommentStepsFailAlone)
 {
     // No map records module and no prescription table: both are shown, both stay to do, the rest runs.
     MapExecSQL(QStringLiteral("DROP TABLE VRTProjects"));
+    TMapRecs *module = std::exchange(MapRecs, nullptr);
     MapFudges::DoMappingFudges();
-    ASSERT_EQ(Hooks.Errors.size(), 2);
+    MapRecs = module;
+    ASSERT_EQ(Hooks.Errors.size(), 2) << Hooks.Errors.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Hooks.Errors[0].contains(QStringLiteral("map records module"))) << Hooks.Errors[0].toStdString();
     EXPECT_TRUE(Hooks.Errors[1].contains(QStringLiteral("VRTProjects"))) << Hooks.Errors[1].toStdString();
     EXPECT_EQ(Set(), "$FixMTArea $NewPalettes");
     EXPECT_EQ(Palettes(), 4);
 
-    TMapRecs recs;
     MapFudges::DoMappingFudges();
     EXPECT_EQ(Set(), "$FixMTArea $UpdateAreas $NewPalettes") << "the area step runs at the next call";
     EXPECT_EQ(ImageAreas(), "7:11/111 8:22/222 9:0/0");
@@ -123,7 +136,6 @@ TEST_F(MapFudgesTest, TheAreaAndCommentStepsFailAlone)
 
 TEST_F(MapFudgesTest, AnyOtherFailureStopsTheLaterStepsUntilTheNextCall)
 {
-    TMapRecs recs;
     MapDataExecSQL(QStringLiteral("DROP TABLE MapDataSets"));
     MapFudges::DoMappingFudges();
     ASSERT_EQ(Hooks.Errors.size(), 1);
@@ -142,7 +154,6 @@ TEST_F(MapFudgesTest, AnyOtherFailureStopsTheLaterStepsUntilTheNextCall)
 
 TEST_F(MapFudgesTest, AMissingPaletteFileIsPassedOver)
 {
-    TMapRecs recs;
     const QString folder = TestSupport::SandboxDir() + QStringLiteral("/palettes");
     QDir().mkpath(folder);
     ASSERT_TRUE(QFile::copy(TestSupport::SourcePath(QStringLiteral("resources/White To Red.vdp")),
