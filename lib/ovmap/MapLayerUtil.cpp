@@ -168,13 +168,15 @@ void SaveBitmap(const QString &FileName, const QImage &Bitmap)
         throw EInOutError(QStringLiteral("Unable to write the image \"%1\"").arg(FileName));
 }
 
-void Change256ColorBitmapPalette(const QImage &Source, QImage &Target, const QList<QRgb> &Palette)
+void Change256ColorBitmapPalette(const QImage &Source, QImage &Target, const TLogPalette *Palette)
 {
     Target = QImage();
-    if (Source.format() != QImage::Format_Indexed8)
+    if (Source.format() != QImage::Format_Indexed8 || !Palette)
         return;
     QImage copy = Source.copy();
-    QList<QRgb> colours = Palette.mid(0, 256);
+    QList<QRgb> colours;
+    for (int i = 0; i < std::min<int>(Palette->palNumEntries, 256); ++i)
+        colours << qRgb(Palette->palPalEntry[i].peRed, Palette->palPalEntry[i].peGreen, Palette->palPalEntry[i].peBlue);
     while (colours.size() < copy.colorCount())
         colours << qRgb(0, 0, 0);
     copy.setColorTable(colours);

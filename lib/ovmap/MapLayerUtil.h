@@ -34,8 +34,9 @@ int SubSampleLayer(TMapLayer *Layer, double Percent);
 // ".jpg" files as JPEG (quality 100 when saving), any other as a Windows bitmap.
 void LoadBitmap(const QString &FileName, QImage &Bitmap);
 void SaveBitmap(const QString &FileName, const QImage &Bitmap);
-// An 8-bit copy of Source with Palette as its colours; a null image when Source is not 8-bit.
-void Change256ColorBitmapPalette(const QImage &Source, QImage &Target, const QList<QRgb> &Palette);
+// An 8-bit copy of Source with Palette's entries as its colours (black past them); a null image when Source is
+// not 8-bit or there is no palette.
+void Change256ColorBitmapPalette(const QImage &Source, QImage &Target, const TLogPalette *Palette);
 
 // Saves what View shows as an image file, registers it in Images and writes its ".vdm" file when asked; False
 // when the dialog was cancelled. The file written is the one registered and named.

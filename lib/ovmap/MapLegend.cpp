@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapLayerUtil.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmap/MapStore.h"
 #include "lib/ovmap/MapUtil.h"
@@ -72,14 +73,12 @@ QString FormatValue(const QString &Format, double Value)
 // The bitmap of an indexed image takes the palette's colours.
 void HandPaletteToImage(TMapImage *Image, const TLogPalette *Palette)
 {
-    if (!Image || !Palette || Image->Bitmap.format() != QImage::Format_Indexed8)
+    if (!Image)
         return;
-    QList<QRgb> colours;
-    for (int i = 0; i < Palette->palNumEntries; ++i)
-        colours << EntryColour(Palette->palPalEntry[i]).rgb();
-    while (colours.size() < Image->Bitmap.colorCount())
-        colours << qRgb(0, 0, 0);
-    Image->Bitmap.setColorTable(colours);
+    QImage changed;
+    MapUtil::Change256ColorBitmapPalette(Image->Bitmap, changed, Palette);
+    if (!changed.isNull())
+        Image->Bitmap = changed;
 }
 
 // The shown row of a legend's image: ScaleData (and ScalePalette) written, HasScale set, when it has a title.
@@ -531,8 +530,10 @@ std::vector<MapLegend::TLegendLabel> MapLegend::IntervalLabels(const TMapLegend 
         count = int(std::min(double(std::max(Height, 1) + 1), double(Round((L.Max - L.Min) / L.Interval) + 1)));
         step = L.Interval;
     }
-    if (count < 2)
-        count = 2;
+    if (count < 2) { // an interval past the range: only the top label
+        labels.push_back({Top, FormatValue(L.FormatString, L.Max)});
+        return labels;
+    }
     for (int k = 0; k < count; ++k)
         labels.push_back(
             {Top + int(std::trunc(double(Height) / (count - 1) * k)), FormatValue(L.FormatString, L.Max - k * step)});

@@ -131,11 +131,14 @@ TEST_F(MapLayerUtil, BitmapsOnDiskAndRepaletting)
     indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
     indexed.fill(1);
     QImage target;
-    Change256ColorBitmapPalette(indexed, target, {qRgb(10, 20, 30), qRgb(40, 50, 60)});
+    TLogPalette two{0x0300, 2, {{10, 20, 30, 0}, {40, 50, 60, 0}}};
+    Change256ColorBitmapPalette(indexed, target, &two);
     ASSERT_FALSE(target.isNull());
     EXPECT_EQ(target.pixel(0, 0), qRgb(40, 50, 60));
     EXPECT_EQ(target.pixelIndex(3, 1), 1);
-    Change256ColorBitmapPalette(picture, target, {});
+    Change256ColorBitmapPalette(picture, target, &two);
+    EXPECT_TRUE(target.isNull());
+    Change256ColorBitmapPalette(indexed, target, nullptr);
     EXPECT_TRUE(target.isNull());
 }
 

@@ -438,6 +438,9 @@ TEST(MapLegendLayout, LabelLists)
     l.Interval = 0;
     EXPECT_EQ(texts(MapLegend::IntervalLabels(l, 0, 70)),
               "0:100.0 10:85.7 20:71.4 30:57.1 40:42.9 50:28.6 60:14.3 70:0.0");
+    l.Interval = 250;
+    EXPECT_EQ(texts(MapLegend::IntervalLabels(l, 0, 70)), "0:100.0") << "an interval past the range";
+    l.Interval = 0;
     l.Min = l.Max = 5;
     EXPECT_EQ(texts(MapLegend::IntervalLabels(l, 0, 70)), "35:5.0") << "one label at the middle";
     l.Min = 0;

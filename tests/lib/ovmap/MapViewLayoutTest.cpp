@@ -167,6 +167,37 @@ TEST_F(MapLayout, APageOfLayoutObjects)
     EXPECT_EQ(Count(bordered, QRect(420, 252, 180, 1), qRgb(0, 0, 255)), 0) << "the wide view has no border";
 }
 
+TEST_F(MapLayout, PlaceholdersOffThePageAndForMissingObjects)
+{
+    // A scale bar on the farm map shows why it cannot be drawn.
+    QImage farm(400, 300, QImage::Format_RGB32);
+    farm.fill(Qt::white);
+    QPainter p(&farm);
+    auto *stray = new TMapObject(Layer(QStringLiteral("Marks")), 9);
+    TMapPoint::Create(stray, 150, -30, 0);
+    TMapPoint::Create(stray, 150.005, -30.002, 0);
+    View->DrawScaleObject(&p, stray);
+    const QRect box = QRect(Dev(150, -30), Dev(150.005, -30.002)).normalized();
+    EXPECT_GT(Count(farm, box, qRgb(255, 0, 0)), box.width()) << "the red frame of \"No Scale: Not LoMetric\"";
+    delete stray;
+
+    // The missing-object placeholder: a silver frame with its diagonals, and the text below the middle.
+    QImage page(840, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter q(&page);
+    TMapObject *missing = Box(14, 100, 900, 600, 400);
+    PageView->DrawMissingObject(&q, missing, QString());
+    // Ink under the middle, away from the diagonals: none until the text is written.
+    const QRect lower(150, 212, 40, 14);
+    EXPECT_EQ(Count(page, lower, qRgb(255, 255, 255)), lower.width() * lower.height());
+    EXPECT_GT(Count(page, QRect(60, 60, 301, 1), qRgb(0xC0, 0xC0, 0xC0)), 290) << "the frame's top";
+    PageView->DrawMissingObject(&q, missing, QStringLiteral("Logo file missing"));
+    q.end();
+    EXPECT_LT(Count(page, lower, qRgb(255, 255, 255)), lower.width() * lower.height() - 20) << "the text";
+    if (qEnvironmentVariableIsSet("VEK_SCREENSHOT_DIR"))
+        page.save(qEnvironmentVariable("VEK_SCREENSHOT_DIR") + QStringLiteral("/LayoutMissing.png"));
+}
+
 TEST_F(MapLayout, ASectionLeavesTheParentsLayersAsTheyWere)
 {
     // A second view of the farm hides the fences; drawn as a section inside the farm view, the farm view's own
