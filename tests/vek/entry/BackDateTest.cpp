@@ -1,6 +1,7 @@
 // Back-dating on the cropping fixture with records of every kind in June 2024: actual records, a plan, the budget
 // and another client's records. Each kind's rule against values worked out here; the data types, the average
 // inventory price, the budget percentage, and a run that fails part-way leaving nothing re-priced.
+#include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
@@ -10,6 +11,17 @@
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/BackDate.h"
+#include "vek/entry/panels/BackDater.h"
+#include "vek/lists/ListsSetupCommands.h"
+#include "vek/machinery/ListsSetup2.h"
+#include "tests/vek/entry/WizardSteps.h"
+#include "lib/ovcont/DatePanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 
@@ -28,6 +40,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
         CF::Build();
         for (const char *row :
              {"2, 'kg', 'Kilograms', 'M', 1", "3, 't', 'Tonnes', 'M', 1000", "5, 'mL', 'MilliLitres', 'L', 0.001",
@@ -57,8 +70,11 @@ protected:
     {
         Units::DestroyUnitsList();
         PABR::ResetPABRContext();
+        EXPECT_TRUE(Shell.Traps.isEmpty() || ExpectTraps) << Shell.TrapTexts().join('\n').toStdString();
+        SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
+    bool ExpectTraps = false;
     static BackDate::TRunState Actuals(int Kind)
     {
         BackDate::TRunState s;
@@ -285,6 +301,114 @@ TEST_F(BackDateTest, MisfitUnitsAreSkippedAndAFailureUndoesTheRun)
     failing.OnNote = [](const QString &) { throw Exception(QStringLiteral("injected")); };
     EXPECT_THROW(BackDate::Run(failing, {{Chem}, {Misfit}}), Exception);
     EXPECT_EQ(Rows("ChemRecs", "Cost, TotCst", 801).first(), "801|12|30");
+}
+
+} // namespace
+
+namespace {
+
+class BackDaterFormTest : public BackDateTest {
+protected:
+    static void Select(TfrmBackDater &Form, const QStringList &Names)
+    {
+        for (int i = 0; i < Form.lbx->count(); ++i)
+            Form.lbx->item(i)->setSelected(Names.contains(Form.lbx->item(i)->text()));
+    }
+    static void June(TfrmBackDater &Form)
+    {
+        Form.DatePanel1->cbDate->setCurrentIndex(Form.DatePanel1->FindID(DatePanel::drCustom));
+        Form.DatePanel1->SetFromDate(June1);
+        Form.DatePanel1->SetToDate(June30);
+    }
+};
+
+// The chemicals listed, OK only with a selection; a run of the period tells its count; the data type chosen is the
+// dialog's only: closing puts the job state back.
+TEST_F(BackDaterFormTest, ARunOfThePeriodAndTheDataTypePutBack)
+{
+    Chemicals();
+    TfrmBackDater form(BackDate::bkChemicals, -1);
+    QStringList listed;
+    for (int i = 0; i < form.lbx->count(); ++i)
+        listed << form.lbx->item(i)->text();
+    EXPECT_TRUE(listed.contains(QStringLiteral("Glyphosate")));
+    EXPECT_FALSE(form.btnOk->isEnabled());
+    EXPECT_FALSE(form.rbBudget->isHidden());
+    form.rbBudget->setChecked(true);
+    EXPECT_EQ(PABR::Context().CurrentPABRMode, PABR::ptBudget);
+    EXPECT_EQ(PABR::Context().CurrentPABRID, CF::BudgetID);
+    EXPECT_TRUE(form.DatePanel1->isHidden());
+    EXPECT_FALSE(form.cbxUseAvInv->isEnabled());
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty()) {
+        form.show();
+        form.grab().save(dir + QStringLiteral("/backdate-budget.png"));
+    }
+    form.rbActuals->setChecked(true);
+    Select(form, {QStringLiteral("Glyphosate")});
+    EXPECT_TRUE(form.btnOk->isEnabled());
+    June(form);
+    if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+        form.grab().save(dir + QStringLiteral("/backdate-actuals.png"));
+    form.btnOk->click();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(Shell.Messages.first().Text, QStringLiteral("3 Record(s) updated.\n\nProcess Complete"));
+    EXPECT_EQ(Shell.Messages.first().Caption, QStringLiteral("Backdate costs for the selected items"));
+    EXPECT_EQ(Rows("ChemRecs", "TotCst", 801).first(), "801|30");
+    // A budget chosen and the dialog closed without a run: the diary and the wizard stay on actuals.
+    form.rbBudget->setChecked(true);
+    form.btnClose->click();
+    EXPECT_EQ(PABR::Context().CurrentPABRMode, PABR::ptActual);
+    EXPECT_EQ(PABR::Context().CurrentPABRID, 0);
+}
+
+// A failure part-way: the error is reported, not the completion message, and nothing of the run stays.
+TEST_F(BackDaterFormTest, AFailedRunLeavesNothingRepriced)
+{
+    Chemicals();
+    Exec(QStringLiteral("UPDATE Consumables SET Type = 2, ChemType = 'H' WHERE ConID = 304"));
+    Exec(QStringLiteral("UPDATE Consumables SET Cost = 24 WHERE ConID = 300"));
+    TfrmBackDater form(BackDate::bkChemicals, -1);
+    form.ShowNote = [](const QString &) { throw Exception(QStringLiteral("The note could not be shown")); };
+    Select(form, {QStringLiteral("Glyphosate"), QStringLiteral("Odd")});
+    June(form);
+    ExpectTraps = true;
+    form.btnOk->click();
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+    EXPECT_EQ(Shell.Traps.size(), 1);
+    EXPECT_EQ(Rows("ChemRecs", "Cost, TotCst", 801).first(), "801|10|50");
+    EXPECT_TRUE(form.btnOk->isEnabled());
+}
+
+TEST_F(BackDaterFormTest, AClientWithoutBudgetsHasOnlyActuals)
+{
+    Exec(QStringLiteral("DELETE FROM PABR WHERE (PABRType = 3) AND (ClientID = 1)"));
+    TfrmBackDater form(BackDate::bkPumps, -1);
+    EXPECT_TRUE(form.rbBudget->isHidden());
+    EXPECT_TRUE(form.rbActuals->isChecked());
+    EXPECT_FALSE(form.cbxUseAvInv->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// Installed, the consumables list and the work lists offer "&Backdate Costs..."; the dialog opens on their kind.
+TEST_F(BackDaterFormTest, InstalledForTheListScreens)
+{
+    EXPECT_FALSE(ListsSetup::BackDaterAvailable());
+    BackDater::Install();
+    EXPECT_TRUE(ListsSetup::BackDaterAvailable());
+    EXPECT_TRUE(ListsSetup2::CurrentInputs().BackDaterAvailable);
+    int opened = -1;
+    InNextModal<TfrmBackDater>([&opened](TfrmBackDater *Form) {
+        opened = Form->Kind;
+        Form->btnClose->click();
+    });
+    ListsSetup::ShowBackDater(BackDate::bkPumps, -1);
+    EXPECT_EQ(opened, BackDate::bkPumps);
+    ListsSetup::SetBackDater({});
+    ListsSetup2::SetBackDater({});
+    EXPECT_FALSE(ListsSetup2::CurrentInputs().BackDaterAvailable);
 }
 
 } // namespace
