@@ -18,7 +18,10 @@
 #include "vek/entry/IrriCalc.h"
 #include "vek/entry/PanelPost.h"
 #include "vek/entry/forms/PadEditJob.h"
+#include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/IrriPanel.h"
+
+#include <QAction>
 
 #include <cmath>
 
@@ -222,6 +225,28 @@ TEST_F(IrriJobTest, SavedByWorkedAreaAndLoadedBackAsTheJobsTotals)
     e->Open();
     ASSERT_TRUE(PanelPost::PostIrriRecsData(e.get(), {}));
     EXPECT_EQ(Records(), saved);
+}
+
+// "New/Edit Water Sources..." opens the water sources by name (kind 0; 2 in valve mode) and takes what was changed:
+// a new rate of the bore prices its row again.
+TEST_F(IrriJobTest, TheWaterSourcesScreenIsOpenedByName)
+{
+    TwoAreas();
+    TProbeIrriPage page;
+    page.PanelNew();
+    page.PanelEntry();
+    Enter(page, Bore, 4);
+    QStringList opened;
+    EntryPanels::OpenScreen() = [&](const QString &, const QString &Creator, const QVariantList &Args) {
+        opened << QStringLiteral("%1 %2").arg(Creator).arg(Args.value(0).toInt());
+        Exec(QStringLiteral("UPDATE PumpList SET Cost = 20 WHERE PumpID = 71"));
+        return QVariant(true);
+    };
+    page.NewConsumable->trigger();
+    EntryPanels::OpenScreen() = nullptr;
+    EXPECT_EQ(opened, QStringList{"ShowWaterSourcesAndStations 0"});
+    EXPECT_DOUBLE_EQ(Value(page.NewRecs.get(), "TotCst"), 80);
+    EXPECT_DOUBLE_EQ(Value(page.NewRecs.get(), "Hours"), 4);
 }
 
 // An imperial client: gallons and points; 271542.85468 gallons over 10 acres is 100 points.
