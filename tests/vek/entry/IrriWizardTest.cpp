@@ -5,7 +5,11 @@
 
 #include "vek/db/Global.h"
 #include "vek/db/Units.h"
+#include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/IrriPanel.h"
+#include "vek/records/forms/DiaryRows.h"
+
+#include <QPushButton>
 
 namespace {
 
@@ -31,6 +35,7 @@ protected:
     }
     void TearDown() override
     {
+        PadWizGlobals::JobEditorHooks() = {};
         PadWizard::UnregisterPageFactory(11);
         Units::DestroyUnitsList();
         Units::UseMetricUnits = m_Metric;
@@ -108,6 +113,48 @@ TEST_F(IrriWizard, PumpsOverTwoAreasShareByTheAreaIrrigated)
     EXPECT_EQ(
         Scalar(QStringLiteral("SELECT COUNT(DISTINCT JobNo) FROM IrriRecs WHERE TheDate = %1").arg(SprayJob::Day)),
         "1");
+}
+
+// The job opens in the editor with one row per water source and the job's totals, and saves unchanged.
+TEST_F(IrriWizard, TheJobOpensInTheEditorAndSavesUnchanged)
+{
+    Units::UseMetricUnits = true;
+    ExecValues(QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES (1, 71, "
+                              "'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4)"));
+    ASSERT_TRUE(Run({ChooseIrrigation(), Next(), PickAreas(true), Next(), HalfOfTheFirstArea(), EnterPump(71, 4),
+                     EnterPump(72, 3), Finish()}));
+    WizardData().Reset();
+    const QStringList before = Records();
+    const int job =
+        Scalar(QStringLiteral("SELECT First(JobNo) FROM IrriRecs WHERE TheDate = %1").arg(SprayJob::Day)).toInt();
+    PadEditRecs::Register();
+    QStringList loaded;
+    const bool saved = RunModalSteps(
+        {[&] {
+            loaded = QueryRows(QStringLiteral("SELECT PumpID, Hours, Output, TotOp, TotCst FROM IrriRecsWork ORDER BY "
+                                              "PumpID"),
+                               true);
+            PadEditRecs::PadEditRecsForm->Save->click();
+        }},
+        [job] {
+            TDiaryGridRowInfo row;
+            row.JobNo = job;
+            row.TheDate = 45453;
+            row.RecsID = 4;
+            row.Year = CroppingFixture::SeasonNew;
+            row.PdkID = CroppingFixture::PdkTop;
+            row.CropCode = QStringLiteral("A");
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        },
+        [] { return PadEditRecs::PadEditRecsForm && PadEditRecs::PadEditRecsForm->isVisible(); },
+        [] {
+            if (PadEditRecs::PadEditRecsForm)
+                PadEditRecs::PadEditRecsForm->Cancel->click();
+        });
+    EXPECT_TRUE(saved) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(loaded, (QStringList{"71|4|40|160|50", "72|3|30|90|36"}));
+    EXPECT_EQ(Records(), before);
 }
 
 // Imperial: a well of 100000 gallons an hour at 0.001 a gallon for 2 hours; the depth in points over the 70 acres
