@@ -20,6 +20,7 @@
 #include "vek/entry/forms/PadEditJob.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/IrriPanel.h"
+#include "vek/paddocks/PaddockServices.h"
 
 #include <QAction>
 
@@ -313,6 +314,18 @@ TEST_F(IrriEmitterTest, EmittersOfOneAreaAndOfSeveral)
             page.resize(980, 260);
             page.grab().save(dir + QStringLiteral("/irrigation-emitters.png"));
         }
+        // The paddock list edited from the page: twice the emitters give twice the output over the same hours.
+        PaddockServices::SetShowFarmsAndPaddocksListHook([this](int) {
+            Exec(QStringLiteral("UPDATE PdkStats SET TotalEmmitters = 2000 WHERE PdkID = %1").arg(CF::PdkTop));
+            return true;
+        });
+        page.NewEditPaddocks1->trigger();
+        PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+        EXPECT_DOUBLE_EQ(Value(rows, "Output"), 8000);
+        EXPECT_DOUBLE_EQ(Value(rows, "Hours"), 5);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotOp"), 40000);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotCst"), 20);
+        Exec(QStringLiteral("UPDATE PdkStats SET TotalEmmitters = 1000 WHERE PdkID = %1").arg(CF::PdkTop));
     }
     AddArea(CF::PdkCreek, QStringLiteral("Creek"), 10, 10);
     TProbeIrriPage page;
