@@ -261,6 +261,22 @@ TEST_F(BackDateTest, EachKindsRule)
     }
 }
 
+// A fertiliser record with 40 % of its cost in the next season: its allocation follows the new full cost (10 x 600
+// x 200 kg / 1000 = 1200: 720 this season, 480 the next).
+TEST_F(BackDateTest, YearAllocationsFollowTheNewCost)
+{
+    Exec(QStringLiteral("UPDATE Consumables SET Cost = 600 WHERE ConID = 301"));
+    Record("FertRecs", 1, 841, 0, Day, "Area, ConID, Rate, Cost, TotCst, YrPercent, YearPCID",
+           "10, 301, 200, 500, 600, 60, 7001");
+    ExecValues(QStringLiteral("INSERT INTO YearAlloc (ClientID, YearPCID, Year, Percent, TotCst, SrcTable) VALUES (1, "
+                              "7001, '2025', 40, 400, 'F')"));
+    BackDate::TRunState s = Actuals(BackDate::bkFertilisers);
+    BackDate::Run(s, {{Fert}});
+    EXPECT_EQ(Rows("FertRecs", "TotCst", 841), QStringList{"841|720"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Year, TotCst FROM YearAlloc WHERE YearPCID = 7001")),
+              QStringList{"2025|480"});
+}
+
 // Staff at 40 an hour: the person's 3 hours become 120, the key's lines 140, 60 more than the record's 10 x 8: its
 // total 100 + 60 and its labour 14 a unit. A contractor's lines change the contract the same way.
 TEST_F(BackDateTest, StaffRatesThroughTheirLines)
@@ -377,6 +393,18 @@ TEST_F(BackDaterFormTest, AFailedRunLeavesNothingRepriced)
     EXPECT_EQ(Shell.Traps.size(), 1);
     EXPECT_EQ(Rows("ChemRecs", "Cost, TotCst", 801).first(), "801|10|50");
     EXPECT_TRUE(form.btnOk->isEnabled());
+}
+
+// Feeds and treatments keep the period shown under the Budget data type: their livestock records are of the period.
+TEST_F(BackDaterFormTest, FeedsKeepTheirPeriodUnderABudget)
+{
+    TfrmBackDater form(BackDate::bkFeeds, -1);
+    form.rbBudget->setChecked(true);
+    EXPECT_FALSE(form.DatePanel1->isHidden());
+    EXPECT_FALSE(form.BudgetPanel->isHidden());
+    TfrmBackDater chemicals(BackDate::bkChemicals, -1);
+    chemicals.rbBudget->setChecked(true);
+    EXPECT_TRUE(chemicals.DatePanel1->isHidden());
 }
 
 TEST_F(BackDaterFormTest, AClientWithoutBudgetsHasOnlyActuals)

@@ -239,7 +239,8 @@ void TfrmBackDater::DataTypeChanged()
         rbActuals->setChecked(true);
     const bool actuals = rbActuals->isChecked();
     cbxUseAvInv->setEnabled(actuals && cbxUseAvInv->property("KindAllows").toBool());
-    DatePanel1->setVisible(actuals);
+    // Feeds and treatments re-price the period's livestock records under either data type: the period stays shown.
+    DatePanel1->setVisible(actuals || Kind == bkFeeds || Kind == bkTreatments);
     BudgetPanel->setVisible(!actuals);
     PABR::TPABRContext &context = PABR::Context();
     if (actuals) {
