@@ -9,6 +9,7 @@
 #include "vek/shell/NotesDataModule.h"
 #include "vek/entry/forms/PadDateEdit.h"
 #include "vek/entry/forms/PadEditRecs.h"
+#include "vek/entry/panels/BackDater.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
@@ -289,6 +290,11 @@ void Connect()
         return true;
     });
     EntryPanels::RegisterEntryPanels();
+    // The back-dating dialog for the list screens, and by name for the crop setup.
+    BackDater::Install();
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
+        return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
+    });
     EntryPanels::OpenScreen() = [](const QString &What, const QString &Creator, const QVariantList &Args) {
         return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
     };

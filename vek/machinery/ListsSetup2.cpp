@@ -127,9 +127,36 @@ enum TControlKind { ckText, ckMoney, ckFloat, ckInteger, ckBool, ckDateText, ckS
 
 // ---- Rules
 
+namespace {
+
+TBackDater &BackDater()
+{
+    static TBackDater backDater;
+    return backDater;
+}
+
+// The work lists' "&Backdate Costs..." opens the dialog for the page's kind.
+void ShowBackDater(int Kind)
+{
+    try {
+        if (BackDater())
+            BackDater()(Kind);
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TLists2Form.BackdateCosts()"));
+    }
+}
+
+} // namespace
+
+void SetBackDater(TBackDater Handler)
+{
+    BackDater() = std::move(Handler);
+}
+
 TWorkListsInputs CurrentInputs()
 {
     TWorkListsInputs in;
+    in.BackDaterAvailable = bool(BackDater());
     in.IsAdmin = UserCaps::UserIsAdmin();
     TVekPermission *p = UserCaps::Permissions();
     in.ConfigAdminWrite = p && p->GlobalRoles->ConfigAdmin->Write();
@@ -544,6 +571,8 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
             ReloadOperations();
         });
         connect(p.Add, &QPushButton::clicked, this, [this] { AddMachine(); });
+        connect(p.Commands.value(QStringLiteral("&Backdate Costs...")), &QAction::triggered, this,
+                [] { ShowBackDater(5); });
         break;
     case pgManualTasks:
         AddCommand(Page, QStringLiteral("&Delete Manual Task"), &TLists2Form::DeleteManualTask,
@@ -565,6 +594,8 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
                     ReloadOperations();
                 });
         connect(p.Add, &QPushButton::clicked, this, [this] { AddManualTask(); });
+        connect(p.Commands.value(QStringLiteral("&Backdate Costs...")), &QAction::triggered, this,
+                [] { ShowBackDater(7); });
         break;
     case pgStaff:
         AddCommand(Page, QStringLiteral("&Delete Staff/Contractor"), &TLists2Form::DeleteStaff,
@@ -575,6 +606,8 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
                    QStringLiteral("mniBackdateStaff"));
         disconnect(p.Commands.value(QStringLiteral("&Backdate Costs...")), &QAction::triggered, this, nullptr);
         connect(p.Add, &QPushButton::clicked, this, [this] { AddStaff(); });
+        connect(p.Commands.value(QStringLiteral("&Backdate Costs...")), &QAction::triggered, this,
+                [] { ShowBackDater(6); });
         break;
     case pgProjects:
         AddCommand(Page, QStringLiteral("&Delete Project"), &TLists2Form::DeleteProject,

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -51,6 +52,10 @@ struct TWorkListsInputs {
     bool BackDaterAvailable = false; // the back-dating dialog is part of this build
 };
 TWorkListsInputs CurrentInputs();
+// The back-dating dialog for a kind of work item (5 machinery, 6 staff, 7 manual tasks), connected at start-up;
+// unset, the lists hide "&Backdate Costs...".
+using TBackDater = std::function<void(int Kind)>;
+void SetBackDater(TBackDater BackDater);
 
 struct TWorkListsVisibility {
     bool CanEdit = false; // administrator or ConfigAdmin writer

@@ -76,6 +76,9 @@ void TWizardData::Reset()
     HarvestUnits = 0;
     CostUnitsChanged.clear();
     MachOpID = 0;
+    LastObservedBy = 0;
+    LastInspection = 0;
+    LastGrowthID = 0;
 }
 
 TWizardData &WizardData()

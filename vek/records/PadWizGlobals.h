@@ -99,6 +99,9 @@ public:
     double HarvestUnits = 0;
     QSet<int> CostUnitsChanged;
     int MachOpID = 0;
+    // What the monitoring pages carry from row to row and page to page through the job: the observer, the
+    // inspection and the growth stage last posted (0 none).
+    int LastObservedBy = 0, LastInspection = 0, LastGrowthID = 0;
 };
 
 // The one job context of the program.

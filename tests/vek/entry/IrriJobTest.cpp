@@ -18,7 +18,11 @@
 #include "vek/entry/IrriCalc.h"
 #include "vek/entry/PanelPost.h"
 #include "vek/entry/forms/PadEditJob.h"
+#include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/IrriPanel.h"
+#include "vek/paddocks/PaddockServices.h"
+
+#include <QAction>
 
 #include <cmath>
 
@@ -224,6 +228,28 @@ TEST_F(IrriJobTest, SavedByWorkedAreaAndLoadedBackAsTheJobsTotals)
     EXPECT_EQ(Records(), saved);
 }
 
+// "New/Edit Water Sources..." opens the water sources by name (kind 0; 2 in valve mode) and takes what was changed:
+// a new rate of the bore prices its row again.
+TEST_F(IrriJobTest, TheWaterSourcesScreenIsOpenedByName)
+{
+    TwoAreas();
+    TProbeIrriPage page;
+    page.PanelNew();
+    page.PanelEntry();
+    Enter(page, Bore, 4);
+    QStringList opened;
+    EntryPanels::OpenScreen() = [&](const QString &, const QString &Creator, const QVariantList &Args) {
+        opened << QStringLiteral("%1 %2").arg(Creator).arg(Args.value(0).toInt());
+        Exec(QStringLiteral("UPDATE PumpList SET Cost = 20 WHERE PumpID = 71"));
+        return QVariant(true);
+    };
+    page.NewConsumable->trigger();
+    EntryPanels::OpenScreen() = nullptr;
+    EXPECT_EQ(opened, QStringList{"ShowWaterSourcesAndStations 0"});
+    EXPECT_DOUBLE_EQ(Value(page.NewRecs.get(), "TotCst"), 80);
+    EXPECT_DOUBLE_EQ(Value(page.NewRecs.get(), "Hours"), 4);
+}
+
 // An imperial client: gallons and points; 271542.85468 gallons over 10 acres is 100 points.
 TEST_F(IrriJobTest, AnImperialClientWorksInGallonsAndPoints)
 {
@@ -288,6 +314,18 @@ TEST_F(IrriEmitterTest, EmittersOfOneAreaAndOfSeveral)
             page.resize(980, 260);
             page.grab().save(dir + QStringLiteral("/irrigation-emitters.png"));
         }
+        // The paddock list edited from the page: twice the emitters give twice the output over the same hours.
+        PaddockServices::SetShowFarmsAndPaddocksListHook([this](int) {
+            Exec(QStringLiteral("UPDATE PdkStats SET TotalEmmitters = 2000 WHERE PdkID = %1").arg(CF::PdkTop));
+            return true;
+        });
+        page.NewEditPaddocks1->trigger();
+        PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+        EXPECT_DOUBLE_EQ(Value(rows, "Output"), 8000);
+        EXPECT_DOUBLE_EQ(Value(rows, "Hours"), 5);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotOp"), 40000);
+        EXPECT_DOUBLE_EQ(Value(rows, "TotCst"), 20);
+        Exec(QStringLiteral("UPDATE PdkStats SET TotalEmmitters = 1000 WHERE PdkID = %1").arg(CF::PdkTop));
     }
     AddArea(CF::PdkCreek, QStringLiteral("Creek"), 10, 10);
     TProbeIrriPage page;

@@ -3,6 +3,7 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/ChemPanel.h"
+#include "vek/entry/panels/CmonPanel.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/HarvOtherPanel.h"
@@ -27,6 +28,8 @@ void RegisterEntryPanels()
 {
     PadWizard::RegisterPageFactory(3, [] { return new TChemPanelForm; });
     PadWizard::RegisterPageFactory(7, [] { return new TFertPanelForm; });
+    for (int activity : {6, 17, 18, 20, 29})
+        PadWizard::RegisterPageFactory(activity, [activity] { return new TCmonPanelForm(activity); });
     PadWizard::RegisterPageFactory(9, [] { return new TManuPanelForm; });
     PadWizard::RegisterPageFactory(11, [] { return new TIrriPanelForm; });
     PadWizard::RegisterPageFactory(12, [] { return new TMachPanelForm; });

@@ -23,6 +23,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/paddocks/PaddockServices.h"
 #include "vek/base/Errors.h"
 #include "vek/db/widgets/PickForms.h"
 
@@ -98,6 +99,23 @@ TIrriPanelForm::TIrriPanelForm(QWidget *Parent)
             PumpChangeSetsHours = false;
             try {
                 ApplyToAllRows([this] { ApplyPumpSelection(false, true, true, true); });
+            } catch (...) {
+                PumpChangeSetsHours = true;
+                throw;
+            }
+            PumpChangeSetsHours = true;
+            ApplyToAllRows([this] { HoursChange(); });
+        });
+    });
+    connect(NewEditPaddocks1, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([this] {
+            SettlePendingRow();
+            PaddockServices::ShowFarmsAndPaddocksList(0);
+            SetOutputColumns();
+            // The paddocks' emitters may have changed: the output again, then the totals.
+            PumpChangeSetsHours = false;
+            try {
+                ApplyToAllRows([this] { ApplyPumpSelection(false, true, false, false); });
             } catch (...) {
                 PumpChangeSetsHours = true;
                 throw;
