@@ -491,8 +491,7 @@ void TDeathsFrm::PanelExit()
         return;
     if (!UpdateNewTally() || !CheckDetailsMatch())
         throw EAbort();
-    LSPageSupport::SaveComboConfigID(LSPageSupport::WizFromFarmKey, cbFarm->currentData().toInt());
-    LSPageSupport::SaveComboConfigID(LSPageSupport::WizStockTypeWriteKey, cbStock->currentData().toInt());
+    SaveFarmAndCategory(cbFarm, cbStock);
 }
 
 void TDeathsFrm::PanelPost()

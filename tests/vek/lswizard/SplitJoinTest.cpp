@@ -127,12 +127,6 @@ protected:
             all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
         return all;
     }
-    void ExpectRebuildKeepsStocking()
-    {
-        const QStringList before = Stocking();
-        ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
-        EXPECT_EQ(Stocking(), before);
-    }
     bool Edit(int JobNo, std::vector<std::function<void()>> Steps)
     {
         std::unique_ptr<TovQuery> entry =
