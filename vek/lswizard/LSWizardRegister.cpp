@@ -1,5 +1,6 @@
 #include "vek/farmmap/MapMobMoves.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/lswizard/AgistmentSelector.h"
 #include "vek/lswizard/AlterNumbersPage.h"
 #include "vek/lswizard/EstDeathsPage.h"
 #include "vek/lswizard/MobAttribsPage.h"
@@ -28,6 +29,7 @@ void Register()
     RegisterPageFactory(118, [] { return new TOpenGatesFrm; });
     RegisterPageFactory(127, [] { return new TSplitsForm; });
     RegisterPageFactory(129, [] { return new TMobAttribsFrm; });
+    RegisterPageFactory(131, [] { return new TfmAgistmentSelector; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {

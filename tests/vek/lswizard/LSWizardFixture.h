@@ -109,6 +109,7 @@ protected:
         LSWizard::UnregisterPageFactory(118);
         LSWizard::UnregisterPageFactory(127);
         LSWizard::UnregisterPageFactory(129);
+        LSWizard::UnregisterPageFactory(131);
         MapMobMoves::SetMovementsDialog(nullptr);
         ConfigFiler::FinaliseConfigFiler();
         ConfigFiler::SetConfigUserName(QString(), false);
