@@ -6,6 +6,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/lswizard/LSPageControls.h"
 #include "vek/lswizard/LSWizard.h"
 
 #include <QCoreApplication>
@@ -40,18 +41,11 @@ QLabel *Heading(const QString &Text, QWidget *Parent)
 TfmAgistmentSelector::TfmAgistmentSelector(QWidget *Parent) : QWidget(Parent)
 {
     setObjectName(QStringLiteral("fmAgistmentSelector"));
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    ovWizardPanel1 = new TovWizardPanel(this);
-    ovWizardPanel1->setObjectName(QStringLiteral("ovWizardPanel1"));
-    outer->addWidget(ovWizardPanel1);
-    auto *main = new QVBoxLayout(ovWizardPanel1);
+    const LSPageControls::TPageFrame frame = LSPageControls::MakePageFrame(this, QStringLiteral("Activity Selection"));
+    ovWizardPanel1 = frame.Panel;
+    paTitle = frame.Title;
+    QVBoxLayout *main = frame.Layout;
     main->setContentsMargins(10, 10, 10, 10);
-    paTitle = Heading(QStringLiteral("Activity Selection"), ovWizardPanel1);
-    QFont title = paTitle->font();
-    title.setPointSize(12);
-    paTitle->setFont(title);
-    main->addWidget(paTitle);
 
     paData = new QWidget(ovWizardPanel1);
     auto *grid = new QGridLayout(paData);
