@@ -1,11 +1,15 @@
 #include "vek/livestock/LSMobAttributes.h"
 
+#include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSJobRecords.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingEngine.h"
 #include "vek/records/PadGlobals.h"
 
@@ -138,6 +142,70 @@ void PostAttributeJob(const QList<const TMobObj *> &Mobs, const QList<int> &Weig
         // The wizard rolls the job back: the mobs written before the error are not kept.
         throw EAbort();
     }
+}
+
+bool LoadLineAttributes(int LineNo, TLineAttributes &Line)
+{
+    std::unique_ptr<TovQuery> q =
+        dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM LSAttributes WHERE ([LineNo] = %1)").arg(LineNo));
+    if (q->IsEmpty())
+        return false;
+    const auto f = [&](const char *Name) {
+        const TField *field = q->FieldByName(QLatin1String(Name));
+        return field->IsNull() ? 0.0 : field->AsFloat();
+    };
+    Line.Entry.Ave = f("AveWeight");
+    Line.Entry.Min = f("MinWeight");
+    Line.Entry.Max = f("MaxWeight");
+    Line.Entry.NumberWeighed = int(f("Tally"));
+    Line.Entry.DSE = f("DSE");
+    Line.Entry.CS = f("CS");
+    Line.Recalc = f("Recalc") != 0;
+    return true;
+}
+
+void SaveLineAttributes(int LineNo, const TMobObj &FirstMob, TLineAttributes Line)
+{
+    if ((Line.Recalc || LSSettings::AutoUpdateLU()) && Line.Entry.Ave > 0)
+        Line.Entry.DSE = LSGrazingCalcs::CalcDSEFromWeight(Line.Entry.Ave);
+    dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSAttributes WHERE ([LineNo] = %1)").arg(LineNo));
+    std::unique_ptr<TovQuery> t = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM LSAttributes WHERE 1 = 0"), true);
+    t->Append();
+    const auto set = [&](const char *Name, const QVariant &V) {
+        TField *field = t->FieldByName(QLatin1String(Name));
+        if (V.isNull())
+            field->Clear();
+        else if (V.typeId() == QMetaType::QString)
+            field->SetAsString(V.toString());
+        else
+            field->SetAsFloat(V.toDouble());
+    };
+    set("LineNo", LineNo);
+    set("MobID", FirstMob.MobID);
+    set("PdkID", FirstMob.PdkID);
+    set("Group", FirstMob.Group.isEmpty() ? QVariant() : QVariant(FirstMob.Group));
+    set("AveWeight", Line.Entry.Ave);
+    set("MinWeight", Line.Entry.Min);
+    set("MaxWeight", Line.Entry.Max);
+    set("Tally", Line.Entry.NumberWeighed);
+    set("DSE", Line.Entry.DSE);
+    set("CS", Line.Entry.CS);
+    set("Recalc", Line.Recalc ? 1 : 0);
+    t->Post();
+}
+
+QString DialogProblem(const TAttributeEntry &E, int TotalTally)
+{
+    if (E.NumberWeighed <= 0 || E.NumberWeighed > TotalTally)
+        return QStringLiteral("Number Weighed must be between 1 and ") + QString::number(TotalTally);
+    const int ave = int(std::lround(E.Ave)), min = int(std::lround(E.Min)), max = int(std::lround(E.Max));
+    if (ave > 0 || E.DSE > 0 || E.CS > 0) {
+        // An average of 0 counts as below a given minimum here.
+        if ((min != 0 && ave < min) || (max != 0 && max < ave))
+            return AverageRangeText;
+        return QString();
+    }
+    return QStringLiteral("Please enter Average Weight, Livestock Unit Rating or Condition Score.");
 }
 
 } // namespace LSMobAttributes

@@ -32,4 +32,18 @@ QList<int> ShareNumberWeighed(const QList<int> &Tallies, int N);
 void PostAttributeJob(const QList<const TMobObj *> &Mobs, const QList<int> &Weighed, const TAttributeEntry &Entry,
                       const QStringList &Notes);
 
+// The attributes dialog's one line of the work table LSAttributes (the pages of births, matings, pregnancy tests
+// and splits apply it when they save).
+struct TLineAttributes {
+    TAttributeEntry Entry;
+    bool Recalc = true;
+};
+// The line's stored values; false when it has none.
+bool LoadLineAttributes(int LineNo, TLineAttributes &Line);
+// Replaces the line with one row for the mob (the first of the line's mobs only); with Recalc, or "LsAutoUpdateLU"
+// on, the DSE rating follows an average weight above 0.
+void SaveLineAttributes(int LineNo, const TMobObj &FirstMob, TLineAttributes Line);
+// The dialog's refusal of its values, empty when they may be kept.
+QString DialogProblem(const TAttributeEntry &Entry, int TotalTally);
+
 } // namespace LSMobAttributes

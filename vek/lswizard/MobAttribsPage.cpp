@@ -4,6 +4,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -269,8 +271,51 @@ void TMobAttribsFrm::BuildSelectedMobs()
     UpdateFinishButton();
 }
 
+void TMobAttribsFrm::SetEntry(const LSMobAttributes::TAttributeEntry &E)
+{
+    const bool loading = Loading;
+    Loading = true;
+    edtAve->SetValue(E.Ave);
+    edtMin->SetValue(E.Min);
+    edtMax->SetValue(E.Max);
+    edtTallyWeighed->SetValue(E.NumberWeighed);
+    edtDSE->SetValue(E.DSE);
+    edtCS->SetValue(E.CS);
+    Loading = loading;
+}
+
+void TMobAttribsFrm::FillDialogMobs(const QList<const TMobObj *> &Mobs)
+{
+    moMobCodes->BeginUpdate();
+    moMobCodes->Clear();
+    FMobs.clear();
+    TotalTally = 0;
+    int node = 0, lastPdk = 0;
+    for (const TMobObj *m : Mobs) {
+        if (!m || m->Tally <= 0)
+            continue;
+        TotalTally += m->Tally;
+        QString text = m->MobCode;
+        if (!m->Group.isEmpty())
+            text += QStringLiteral(" - ") + m->Group;
+        text += QStringLiteral(" [%1]").arg(m->Tally);
+        if (node == 0 || m->PdkID != lastPdk)
+            node = moMobCodes->AddObject(0, m->Pdk, nullptr);
+        lastPdk = m->PdkID;
+        FMobs.push_back(LSMobObjects::CopyMobObject(*m));
+        const int index = moMobCodes->AddChildObject(node, text, FMobs.back().get());
+        // Every mob of the line is taken.
+        moMobCodes->Items(index)->SetSelect(true);
+    }
+    moMobCodes->FullExpand();
+    moMobCodes->EndUpdate();
+    moMobCodes->setEnabled(false);
+}
+
 bool TMobAttribsFrm::UpdateFinishButton()
 {
+    if (DialogMode)
+        return false;
     bool ok = false;
     if (!ViewOnly())
         ok = !SelectedMobs().isEmpty() && (edtAve->Value() > 0 || edtDSE->Value() > 0 || edtCS->Value() > 0);
@@ -328,3 +373,84 @@ void TMobAttribsFrm::PanelPost()
     // The page leaves the mob list empty: the wizard replays the whole history from the job on.
     LSWizardData().Mobs.Clear();
 }
+
+namespace LSWizard {
+
+bool ShowMobAttributesDialogEx(const QList<const TMobObj *> &Mobs, int LineNo, bool, TDateTime, const QString &)
+{
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("MobAttributesDialog"));
+    dialog.setWindowTitle(QStringLiteral("Alter Mob Attributes"));
+    dialog.resize(700, 570);
+    auto *layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(10, 10, 10, 10);
+    auto *form = new TMobAttribsFrm(&dialog);
+    form->DialogMode = true;
+    form->Loading = true;
+    form->LineNo = LineNo;
+    for (QWidget *w : QList<QWidget *>{form->Label8, form->cbFarm, form->Label9, form->cbStock})
+        w->hide();
+    form->paLeft->setFixedWidth(250);
+    layout->addWidget(form, 1);
+    auto *buttons = new QHBoxLayout;
+    auto *btnHelp = new QPushButton(QStringLiteral("&Help"), &dialog);
+    btnHelp->hide();
+    btnHelp->setEnabled(false);
+    auto *btnCancel = new QPushButton(QStringLiteral("&Cancel"), &dialog);
+    auto *btnOk = new QPushButton(QStringLiteral("&OK"), &dialog);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    buttons->addStretch();
+    buttons->addWidget(btnHelp);
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnOk);
+    layout->addLayout(buttons);
+    form->FillDialogMobs(Mobs);
+    try {
+        LSMobAttributes::TLineAttributes line;
+        if (LSMobAttributes::LoadLineAttributes(LineNo, line)) {
+            form->SetEntry(line.Entry);
+            form->chxRecalc->setChecked(line.Recalc);
+        }
+    } catch (...) {
+        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("MobAttributes.Load"));
+    }
+    form->BuildSelectedMobs();
+    form->Loading = false;
+    if (!LSSettings::LSLivestockWrite()) {
+        form->stOnlyView->show();
+        Global::DisableChildControls(form->Panel1, true);
+        Global::DisableChildControls(form->paLeft, true);
+    }
+    QObject::connect(btnCancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(btnOk, &QPushButton::clicked, &dialog, [&dialog, form] {
+        AppHooks::Guarded([&dialog, form] {
+            const QString problem = LSMobAttributes::DialogProblem(form->Entry(), form->TotalTally);
+            if (problem.isEmpty()) {
+                dialog.accept();
+                return;
+            }
+            Global::TrySetFocus(problem.startsWith(QLatin1String("Number")) ? form->edtTallyWeighed : form->edtAve);
+            VekMessage::ShowMessageBox(dialog.windowTitle(), QStringLiteral("Problem"), problem, VekMessage::mkError,
+                                       VekMessage::taCenter);
+        });
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QList<const TMobObj *> mobs = form->SelectedMobs();
+    if (!mobs.isEmpty()) {
+        try {
+            LSMobAttributes::SaveLineAttributes(LineNo, *mobs.first(), {form->Entry(), form->chxRecalc->isChecked()});
+        } catch (...) {
+            Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("MobAttributes.Save"));
+        }
+    }
+    return true;
+}
+
+bool ShowMobAttributesDialog(const QList<const TMobObj *> &Mobs, int LineNo, bool GridMode, TDateTime Date)
+{
+    return ShowMobAttributesDialogEx(Mobs, LineNo, GridMode, Date, QString());
+}
+
+} // namespace LSWizard

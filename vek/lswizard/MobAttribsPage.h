@@ -50,8 +50,22 @@ public:
     void PanelExit();
     void PanelPost();
 
+    // Dialog mode: the caller's mobs of one line, all taken; the outline cannot be changed.
+    bool DialogMode = false;
+    int LineNo = 0, TotalTally = 0;
+    void FillDialogMobs(const QList<const TMobObj *> &Mobs);
+    void SetEntry(const LSMobAttributes::TAttributeEntry &E);
+
 private:
     std::vector<std::unique_ptr<TMobObj>> FMobs;
     QList<TRightEdit *> FBoxes;
     bool ViewOnly() const;
 };
+
+namespace LSWizard {
+// The attributes of one line of the births, mating, pregnancy-test and split pages, kept as one LSAttributes row of
+// the line (for its first mob). True when the dialog closed with OK. GridMode and Date have no effect.
+bool ShowMobAttributesDialog(const QList<const TMobObj *> &Mobs, int LineNo, bool GridMode, TDateTime Date);
+bool ShowMobAttributesDialogEx(const QList<const TMobObj *> &Mobs, int LineNo, bool GridMode, TDateTime Date,
+                               const QString &Unused);
+} // namespace LSWizard

@@ -6,6 +6,7 @@
 #include "lib/ovcont/RightEdit.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSMobAttributes.h"
 #include "vek/lswizard/MobAttribsPage.h"
 
@@ -214,4 +215,92 @@ TEST_F(MobAttribs, ABackDatedJobBeforeALaterMoveIsReplayedByTheWizard)
               (QStringList{QStringLiteral("10|50|45|False"), QStringLiteral("10|0|0|False"),
                            QStringLiteral("11|50|0|True")}));
     ExpectRebuildKeepsStocking();
+}
+
+TEST_F(MobAttribs, TheDialogKeepsOneLineForItsFirstMob)
+{
+    std::vector<std::unique_ptr<TMobObj>> mobs;
+    for (const auto &[id, code, group] : QList<std::tuple<int, const char *, const char *>>{
+             {MobEwes, "F-22-002-01A", "Ewes"}, {MobRams, "M-22-001-01A", "Rams"}, {MobWethers, "N-22-003-01B", ""}}) {
+        auto m = std::make_unique<TMobObj>();
+        m->MobID = id;
+        m->MobCode = QLatin1String(code);
+        m->Group = QLatin1String(group);
+        m->PdkID = id == MobWethers ? PdkFlat : PdkTop;
+        m->Pdk = id == MobWethers ? QStringLiteral("Flat") : QStringLiteral("Top");
+        // A mob without head is not listed.
+        m->Tally = id == MobWethers ? 0 : 50;
+        mobs.push_back(std::move(m));
+    }
+    const QList<const TMobObj *> line{mobs[0].get(), mobs[1].get(), mobs[2].get()};
+    const auto form = [](QDialog *D) { return D->findChild<TMobAttribsFrm *>(); };
+    WhenShown<QDialog>([&](QDialog *D) {
+        TMobAttribsFrm *f = form(D);
+        ASSERT_TRUE(f);
+        EXPECT_FALSE(f->cbFarm->isVisible());
+        EXPECT_FALSE(f->moMobCodes->isEnabled());
+        EXPECT_EQ(f->SelectedMobs().size(), 2);
+        EXPECT_EQ(f->moMobCodes->Items(2)->Text, QStringLiteral("F-22-002-01A - Ewes [50]"));
+        auto *ok = D->findChild<QPushButton *>(QStringLiteral("btnOk"));
+        ASSERT_TRUE(ok);
+        const struct {
+            double Ave, Min, DSE;
+            int Weighed;
+            const char *Problem;
+        } refusals[] = {
+            {45, 0, 0, 0, "Number Weighed must be between 1 and 100"},
+            {45, 0, 0, 101, "Number Weighed must be between 1 and 100"},
+            {0, 300, 1.2, 10,
+             "The Average Liveweight must be between the Minimum and Maximum Liveweights (if Minimum "
+             "or Maximum Liveweights are specified)"},
+            {0, 0, 0, 10, "Please enter Average Weight, Livestock Unit Rating or Condition Score."},
+        };
+        for (const auto &r : refusals) {
+            f->edtAve->SetValue(r.Ave);
+            f->edtMin->SetValue(r.Min);
+            f->edtDSE->SetValue(r.DSE);
+            f->edtTallyWeighed->SetValue(r.Weighed);
+            Shell.Messages.clear();
+            ok->click();
+            ASSERT_EQ(Shell.Messages.size(), 1);
+            EXPECT_EQ(Shell.Messages[0].Text, QLatin1String(r.Problem));
+            EXPECT_TRUE(D->isVisible());
+        }
+        f->edtAve->SetValue(45);
+        f->edtMin->SetValue(40);
+        f->edtTallyWeighed->SetValue(10);
+        f->edtCS->SetValue(3);
+        Shot(D, QStringLiteral("ls_attributes_dialog.png"));
+        ok->click();
+    });
+    EXPECT_TRUE(LSWizard::ShowMobAttributesDialog(line, 3, false, Day(20)));
+    // One row, for the first mob; the rating follows the weight (the recalculation box is ticked).
+    const QString dse = QString::number(LSGrazingCalcs::CalcDSEFromWeight(45));
+    const QString row = QStringLiteral("3|%1|%2|Ewes|45|40|0|10|%3|3|1").arg(MobEwes).arg(PdkTop).arg(dse);
+    const auto lines = [] {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenWorkQuery(QStringLiteral(
+            "SELECT [LineNo], MobID, PdkID, [Group], AveWeight, MinWeight, MaxWeight, Tally, DSE, CS, Recalc FROM "
+            "LSAttributes"));
+        QStringList rows;
+        for (q->First(); !q->Eof(); q->Next()) {
+            QStringList r;
+            for (int i = 0; i < q->FieldCount(); ++i)
+                r << q->Field(i)->AsString();
+            rows << r.join(u'|');
+        }
+        return rows;
+    };
+    EXPECT_EQ(lines(), QStringList{row});
+
+    // Opened again: the line's values; Cancel keeps the line as it was.
+    WhenShown<QDialog>([&](QDialog *D) {
+        TMobAttribsFrm *f = form(D);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->edtAve->Value(), 45);
+        EXPECT_EQ(f->edtTallyWeighed->ValueasInt(), 10);
+        f->edtAve->SetValue(60);
+        D->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    });
+    EXPECT_FALSE(LSWizard::ShowMobAttributesDialog(line, 3, false, Day(20)));
+    EXPECT_EQ(lines(), QStringList{row});
 }
