@@ -103,8 +103,13 @@ void WriteAttributeJob(const QList<const TMobObj *> &Mobs, const QList<int> &Wei
     const QString b = QStringLiteral("B");
     for (int i = 0; i < Mobs.size(); ++i) {
         const TMobObj &mob = *Mobs[i];
+        // No rating entered: the mob keeps its own (or takes the attribute row's default). The stocking row gets
+        // the rating the attribute row keeps, which is what the replay reads.
+        double dse = E.DSE > 0 ? E.DSE : mob.DSE;
+        if (dse <= 0)
+            dse = LSSettings::AutoUpdateLU() && E.Ave > 0 ? LSGrazingCalcs::CalcDSEFromWeight(E.Ave) : 1;
         LSJobRecords::TAttributeValues v;
-        v.DSE = E.DSE;
+        v.DSE = dse;
         v.CS = E.CS;
         v.BW = E.Ave;
         v.MinBW = E.Min;
@@ -113,7 +118,7 @@ void WriteAttributeJob(const QList<const TMobObj *> &Mobs, const QList<int> &Wei
         v.WeightNameID = -1;
         v.Display = true;
         LSJobRecords::UpdateAttributes(w.JobNo, w.Sequence(), mob.MobID, date, mob.PdkID, mob.Group, b, v, -1);
-        LSStockingEngine::AttributeChanges(mob.PdkID, mob.MobID, -1, date, E.DSE, E.CS, E.Ave, -1, E.Min, E.Max,
+        LSStockingEngine::AttributeChanges(mob.PdkID, mob.MobID, -1, date, dse, E.CS, E.Ave, -1, E.Min, E.Max,
                                            v.TallyWeighed, 0, false, false, false, false, true, 0, 0, 0, 0, 0, w.JobNo,
                                            w.Sequence(), b, false);
     }
