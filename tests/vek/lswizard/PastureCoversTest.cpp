@@ -171,3 +171,46 @@ TEST_F(PastureCovers, MovementModePairsOutAndInPaddocksUnderTheMoveNumber)
     EXPECT_EQ(Covers(), (QStringList{QStringLiteral("%1|%2|1100|-|30|#|-1|777|-1|-1").arg(PdkTop).arg(d20),
                                      QStringLiteral("%1|%2|2600|-|30|#|-1|777|-1|-1").arg(PdkGully).arg(d20)}));
 }
+
+TEST_F(PastureCovers, AMovementsCoversAreRekeyedToItsJobWhenItIsSaved)
+{
+    int moveNo = 0;
+    const bool saved = Run({
+        FirstPage(0.5),
+        ChooseMobs({{MobEwes, PdkTop}}, {PdkRidge}, false),
+        [&] {
+            auto *p = Page<TMoveMobfrm>();
+            ASSERT_TRUE(p);
+            EXPECT_TRUE(p->btPastureCovers->isVisible());
+            EXPECT_TRUE(p->btPastureCovers->isEnabled());
+            EXPECT_FALSE(p->laEditPastureCovers->isVisible());
+            WhenShown<TPastureCoversForm>([](TPastureCoversForm *F) {
+                EXPECT_EQ(Rows(F, {QStringLiteral("PaddockName"), QStringLiteral("ToPaddockName")}),
+                          QStringList{QStringLiteral("Riverbend Top|Hillside Ridge")});
+                F->tbPastureRecs->First();
+                Set(F, "Tdm", 1200);
+                Set(F, "ToTdm", 2500);
+                F->btOK->click();
+            });
+            p->btPastureCovers->click();
+            // Saved under the pass's move number until the movement is.
+            moveNo = LSJobServices::LSWizardData().PastureMoveNo;
+            EXPECT_GT(moveNo, 0);
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PastureRecs WHERE MoveJobNo = %1").arg(moveNo)),
+                      QStringLiteral("2"));
+            WizardForm->Commit->click();
+        },
+        [] { EXPECT_EQ(WizardForm->CurrentPosition, 0); },
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const int job =
+        Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Moves WHERE TheDate = %1").arg(double(Day(20)))).toInt();
+    ASSERT_GT(job, 0);
+    EXPECT_NE(job, moveNo);
+    EXPECT_EQ(
+        QueryRows(
+            QStringLiteral("SELECT PdkID, Tdm, MoveJobNo = %1, TheDate FROM PastureRecs ORDER BY PdkID").arg(job)),
+        (QStringList{QStringLiteral("%1|1200|-1|20/07/2024").arg(PdkTop),
+                     QStringLiteral("%1|2500|-1|20/07/2024").arg(PdkRidge)}));
+}
