@@ -323,6 +323,8 @@ void TSplitsForm::SetupPage()
         Global::DisableChildControls(paToMobs, true);
         DBNavigator1->setEnabled(false);
         grdToMobs->setEnabled(false);
+        // The outline is no input box: the helper passes it over.
+        MO->setEnabled(false);
     }
 }
 

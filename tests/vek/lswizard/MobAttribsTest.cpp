@@ -304,3 +304,26 @@ TEST_F(MobAttribs, TheDialogKeepsOneLineForItsFirstMob)
     EXPECT_FALSE(LSWizard::ShowMobAttributesDialog(line, 3, false, Day(20)));
     EXPECT_EQ(lines(), QStringList{row});
 }
+
+TEST_F(MobAttribs, TheRatingFollowsTheWeightAndAFarmChangeClearsTheBoxes)
+{
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.SetJobDate(Day(20));
+    w.OperationID = 1181;
+    w.OperationName = QStringLiteral("Alter Mob Attributes");
+    TMobAttribsFrm p;
+    p.ovWizardPanel1->OnNew(&p);
+    p.ovWizardPanel1->OnActivate(&p);
+    ProgramOptions::Flags().LsAutoUpdateLU = true;
+    p.edtAve->SetValue(45);
+    EXPECT_NEAR(p.edtDSE->Value(), LSGrazingCalcs::CalcDSEFromWeight(45), 0.005);
+    ProgramOptions::Flags().LsAutoUpdateLU = false;
+    p.edtAve->SetValue(60);
+    EXPECT_NEAR(p.edtDSE->Value(), LSGrazingCalcs::CalcDSEFromWeight(45), 0.005);
+    p.edtCS->SetValue(3);
+    p.cbFarm->setCurrentIndex(p.cbFarm->findText(FarmRiverName));
+    p.cbFarmChange();
+    for (TRightEdit *e : {p.edtAve, p.edtMin, p.edtMax, p.edtCS, p.edtDSE, p.edtTallyWeighed})
+        EXPECT_EQ(e->Value(), 0) << e->objectName().toStdString();
+    EXPECT_TRUE(p.SelectMob(MobEwes, PdkTop));
+}

@@ -431,3 +431,56 @@ TEST_F(SplitJoin, AnEditedSplitIsRewrittenUnderItsNumberAndAFaultHalfWayRollsBac
                            QStringLiteral("%1|%2|25").arg(MobHoggets).arg(PdkRidge)}));
     ExpectRebuildKeepsStocking();
 }
+
+TEST_F(SplitJoin, AnEditThatCannotDeleteItsJobAndTheViewOnlyModeWriteNothing)
+{
+    int job = 0;
+    ASSERT_TRUE(Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
+        [&] {
+            TSplitsForm *p = PageOnRiverbend();
+            ASSERT_TRUE(p);
+            ASSERT_TRUE(p->MarkSource(MobEwes, PdkTop));
+            AddLine(p, MobWethers, 15, PdkFlat);
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Splits")).toInt(); },
+    }));
+    ASSERT_GT(job, 0);
+    const QStringList before = Everything();
+    const auto firstPage = [] {
+        TFirstPage *f = First();
+        ASSERT_TRUE(f);
+        WizardForm->Next->click();
+    };
+    // The job cannot be deleted for its rewrite: its own report, the page stays, nothing changes.
+    EXPECT_FALSE(Edit(job, {firstPage, [&] {
+                                auto *p = Page<TSplitsForm>();
+                                ASSERT_TRUE(p);
+                                p->tbToMobs->First();
+                                p->tbToMobs->Edit();
+                                p->Field("Tally")->SetAsInteger(20);
+                                p->tbToMobs->Post();
+                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON LS_Splits BEGIN "
+                                                   "SELECT RAISE(ABORT, 'injected fault'); END"));
+                                Shell.Traps.clear();
+                                WizardForm->Commit->click();
+                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                                EXPECT_EQ(Page<TSplitsForm>(), p);
+                                ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+                                EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("ls_Globals.DeleteLSJob()"));
+                                EXPECT_EQ(Everything(), before);
+                            }}));
+    // Without the write right the job is only shown: no Finish.
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    EXPECT_FALSE(Edit(job, {firstPage, [&] {
+                                auto *p = Page<TSplitsForm>();
+                                ASSERT_TRUE(p);
+                                EXPECT_TRUE(p->stOnlyView->isVisible());
+                                EXPECT_FALSE(p->grdToMobs->isEnabled());
+                                EXPECT_FALSE(p->MO->isEnabled());
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                WizardForm->Cancel->click();
+                            }}));
+    EXPECT_EQ(Everything(), before);
+}
