@@ -92,6 +92,12 @@ protected:
         p->cbFarmChange();
         return p;
     }
+    // The page with the ewes of the top marked as the source; null when they are not listed.
+    static TSplitsForm *EwesMarked()
+    {
+        TSplitsForm *p = PageOnRiverbend();
+        return p && p->MarkSource(MobEwes, PdkTop) ? p : nullptr;
+    }
     QStringList Splits() const
     {
         return QueryRows(QStringLiteral("SELECT JobNo > 0, MobId, PdkId, GoneToMobID, GoneToPdkId, Tally, "
@@ -363,9 +369,8 @@ TEST_F(SplitJoin, AnEditedSplitIsRewrittenUnderItsNumberAndAFaultHalfWayRollsBac
     ASSERT_TRUE(Run({
         FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
         [&] {
-            TSplitsForm *p = PageOnRiverbend();
+            TSplitsForm *p = EwesMarked();
             ASSERT_TRUE(p);
-            ASSERT_TRUE(p->MarkSource(MobEwes, PdkTop));
             AddLine(p, MobHoggets, 20, PdkRidge);
             AddLine(p, MobWethers, 15, PdkFlat);
             // The second destination's split row fails: nothing of the job stays, the lines stay as typed.
@@ -438,9 +443,8 @@ TEST_F(SplitJoin, AnEditThatCannotDeleteItsJobAndTheViewOnlyModeWriteNothing)
     ASSERT_TRUE(Run({
         FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
         [&] {
-            TSplitsForm *p = PageOnRiverbend();
+            TSplitsForm *p = EwesMarked();
             ASSERT_TRUE(p);
-            ASSERT_TRUE(p->MarkSource(MobEwes, PdkTop));
             AddLine(p, MobWethers, 15, PdkFlat);
             WizardForm->Commit->click();
         },
