@@ -5,6 +5,8 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/dbUtil.h"
+#include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/PastureCovers.h"
 #include "vek/records/PadGlobals.h"
 
@@ -213,4 +215,30 @@ TEST_F(PastureCovers, AMovementsCoversAreRekeyedToItsJobWhenItIsSaved)
             QStringLiteral("SELECT PdkID, Tdm, MoveJobNo = %1, TheDate FROM PastureRecs ORDER BY PdkID").arg(job)),
         (QStringList{QStringLiteral("%1|1200|-1|20/07/2024").arg(PdkTop),
                      QStringLiteral("%1|2500|-1|20/07/2024").arg(PdkRidge)}));
+
+    // The movement edited onto another day: its covers follow it; an edited job's covers are not entered here.
+    std::unique_ptr<TovQuery> entry =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_Moves WHERE JobNo = %1").arg(job));
+    const bool changed = RunWizardSteps({[] {
+                                             First()->TheDate->SetValue(Day(23));
+                                             WizardForm->Next->click();
+                                         },
+                                         [] {
+                                             ASSERT_TRUE(Page<TMoveStockFrm>());
+                                             WizardForm->Next->click();
+                                         },
+                                         [] {
+                                             auto *p = Page<TMoveMobfrm>();
+                                             ASSERT_TRUE(p);
+                                             EXPECT_FALSE(p->btPastureCovers->isEnabled());
+                                             EXPECT_TRUE(p->laEditPastureCovers->isVisible());
+                                             WizardForm->Commit->click();
+                                         }},
+                                        [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 24); });
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT PdkID, MoveJobNo = %1, TheDate FROM PastureRecs ORDER BY PdkID").arg(job)),
+        (QStringList{QStringLiteral("%1|-1|23/07/2024").arg(PdkTop),
+                     QStringLiteral("%1|-1|23/07/2024").arg(PdkRidge)}));
 }
