@@ -181,6 +181,31 @@ void FillWorkTable(const TCoversRequest &R)
         work->Post();
         work->Next();
     }
+    if (!R.ReloadSaved || R.MoveJobNo <= 0)
+        return;
+    std::unique_ptr<TovQuery> saved =
+        LSBoundSQL::Open(QStringLiteral("SELECT PdkID, Tdm, PGR, Area FROM PastureRecs WHERE MoveJobNo = :m"),
+                         {{QStringLiteral("m"), R.MoveJobNo}});
+    for (saved->First(); !saved->Eof(); saved->Next()) {
+        const int pdk = saved->Field(0)->AsInteger();
+        for (work->First(); !work->Eof(); work->Next())
+            for (const bool in : {false, true}) {
+                const QString p = in ? QStringLiteral("To") : QString();
+                const TField *id = work->FieldByName(p + QStringLiteral("PdkID"));
+                if (id->IsNull() || id->AsInteger() != pdk)
+                    continue;
+                work->Edit();
+                const auto copy = [&](int From, const QString &To, bool SkipZero) {
+                    const TField *f = saved->Field(From);
+                    if (!f->IsNull() && !(SkipZero && f->AsFloat() == 0))
+                        work->FieldByName(p + To)->SetAsFloat(f->AsFloat());
+                };
+                copy(1, QStringLiteral("Tdm"), false);
+                copy(2, QStringLiteral("PGR"), true);
+                copy(3, QStringLiteral("Area"), false);
+                work->Post();
+            }
+    }
 }
 
 int WorkRowCount()

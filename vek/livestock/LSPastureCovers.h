@@ -17,6 +17,8 @@ struct TCoversRequest {
     int MoveJobNo = 0;
     TDateTime Date = 0;
     bool IndicatorOnly = false;
+    // The move's saved covers shown again (the Pemberlo client's rule).
+    bool ReloadSaved = false;
     bool Movement() const { return !Sources.isEmpty(); }
 };
 

@@ -234,6 +234,7 @@ void TPastureCoversForm::FillWorkTable()
     LSPastureCovers::TCoversRequest r = FRequest;
     r.Date = deDate->Value() > 0 ? deDate->Value() : FRequest.Date;
     r.IndicatorOnly = cbxIndicatorPdks->isVisibleTo(this) && cbxIndicatorPdks->isChecked();
+    r.ReloadSaved = LSSettings::IsPemberloClient();
     LSPastureCovers::FillWorkTable(r);
     tbPastureRecs->Open();
     FOutLocked.clear();

@@ -5,6 +5,7 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/PastureCovers.h"
@@ -241,4 +242,27 @@ TEST_F(PastureCovers, AMovementsCoversAreRekeyedToItsJobWhenItIsSaved)
         QueryRows(QStringLiteral("SELECT PdkID, MoveJobNo = %1, TheDate FROM PastureRecs ORDER BY PdkID").arg(job)),
         (QStringList{QStringLiteral("%1|-1|23/07/2024").arg(PdkTop),
                      QStringLiteral("%1|-1|23/07/2024").arg(PdkRidge)}));
+}
+
+TEST_F(PastureCovers, ForPemberloTheMovesSavedCoversAndAreasAreShownAgain)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, true);
+    WhenShown<TPastureCoversForm>([](TPastureCoversForm *F) {
+        EXPECT_TRUE(F->Field("ToArea")->Visible());
+        F->tbPastureRecs->First();
+        Set(F, "Tdm", 1100);
+        Set(F, "PGR", 25);
+        Set(F, "ToTdm", 2600);
+        Set(F, "ToArea", 12);
+        F->btOK->click();
+    });
+    EXPECT_TRUE(LSWizard::ShowPastureCovers({PdkTop}, {PdkGully}, 778, Day(20)));
+    WhenShown<TPastureCoversForm>([](TPastureCoversForm *F) {
+        EXPECT_EQ(Rows(F, {QStringLiteral("Tdm"), QStringLiteral("PGR"), QStringLiteral("Area"),
+                           QStringLiteral("ToTdm"), QStringLiteral("ToArea")}),
+                  QStringList{QStringLiteral("1100|25|30|2600|12")});
+        F->btCancel->click();
+    });
+    EXPECT_FALSE(LSWizard::ShowPastureCovers({PdkTop}, {PdkGully}, 778, Day(20)));
+    CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
 }
