@@ -160,6 +160,7 @@ TEST_F(SplitJoin, TheRulesOfSplitsAndJoins)
         {"the destination is the source", {100}, {{MobEwes, 50}}, false, false},
         {"a line without a mob yet", {100}, {{MobRams, 20}, {-1, 30}}, false, false},
         {"another line without a mob", {100}, {{-1, 20}, {MobRams, 30}}, false, false},
+        {"the source on another line", {100}, {{MobEwes, 20}, {MobRams, 30}}, false, false},
         {"no source", {}, {{MobRams, 30}}, false, false},
         {"no head", {100}, {{MobRams, 0}}, false, false},
     };
