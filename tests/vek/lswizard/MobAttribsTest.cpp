@@ -163,24 +163,39 @@ TEST_F(MobAttribs, TwoMobsWeighedTogetherThroughTheWizard)
     const QStringList before = Everything();
     std::unique_ptr<TovQuery> entry =
         dbUtil::OpenQuery(QStringLiteral("SELECT * FROM LS_StkdPdks WHERE JobNo = %1").arg(job));
-    RunWizardSteps({[] {
-                        TFirstPage *f = First();
-                        ASSERT_TRUE(f);
-                        EXPECT_EQ(f->lbActivity->currentItem()->text(), QStringLiteral("Alter Mob Attributes"));
-                        WizardForm->Next->click();
-                    },
-                    [] {
-                        auto *p = Page<TMobAttribsFrm>();
-                        ASSERT_TRUE(p);
-                        EXPECT_EQ(p->SelectedMobs().size(), 2);
-                        EXPECT_EQ(p->edtAve->Value(), 45);
-                        EXPECT_EQ(p->edtTallyWeighed->ValueasInt(), 9);
-                        EXPECT_FALSE(LSJobServices::LSWizardData().JobChanged);
-                        WizardForm->Commit->click();
-                    }},
-                   [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 44); });
+    const auto edit = [&](const QString &Note) {
+        return RunWizardSteps({[] {
+                                   TFirstPage *f = First();
+                                   ASSERT_TRUE(f);
+                                   EXPECT_EQ(f->lbActivity->currentItem()->text(),
+                                             QStringLiteral("Alter Mob Attributes"));
+                                   WizardForm->Next->click();
+                               },
+                               [Note] {
+                                   auto *p = Page<TMobAttribsFrm>();
+                                   ASSERT_TRUE(p);
+                                   EXPECT_EQ(p->SelectedMobs().size(), 2);
+                                   EXPECT_EQ(p->edtAve->Value(), 45);
+                                   EXPECT_EQ(p->edtTallyWeighed->ValueasInt(), 9);
+                                   EXPECT_FALSE(LSJobServices::LSWizardData().JobChanged);
+                                   if (!Note.isEmpty())
+                                       *LSJobServices::LSWizardData().JobNotes << Note;
+                                   WizardForm->Commit->click();
+                               }},
+                              [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 44); });
+    };
+    edit(QString());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
     EXPECT_EQ(Everything(), before);
+    // A note alone changes the job: it is written again under its number, the rows as they were.
+    edit(QStringLiteral("Weighed at the yards"));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).trimmed(),
+              QStringLiteral("Weighed at the yards"));
+    EXPECT_EQ(JobAttributes(job),
+              (QStringList{QStringLiteral("%1|%2|B|45|40|50|3|1.2|4").arg(MobEwes).arg(PdkTop),
+                           QStringLiteral("%1|%2|B|45|40|50|3|1.2|5").arg(MobWethers).arg(PdkFlat)}));
+    ExpectRebuildKeepsStocking();
 }
 
 TEST_F(MobAttribs, ABackDatedJobBeforeALaterMoveIsReplayedByTheWizard)
