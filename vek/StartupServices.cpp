@@ -46,6 +46,7 @@
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
 #include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/lswizard/PastureCovers.h"
 #include "vek/lswizard/SplitsPage.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/shell/MemoEdit.h"
@@ -269,6 +270,9 @@ void Connect()
         options.AtDate = R.AtDate;
         return LSNewMobForm::SelectMobCodes(Chosen, options, true);
     });
+    // The main menu's pasture covers command: the general mode at today's date.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureCovers"),
+                                    [](const QVariantList &) { return QVariant(LSWizard::ShowPastureCoversToday()); });
     // The split page chooses or creates each destination mob with the one-mob picker.
     LSWizard::SetMobPicker([](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
         TMobPickerOptions options;

@@ -11,7 +11,7 @@
 
 namespace ovWizard {
 TWizardForm *WizardForm = nullptr;
-}  // namespace ovWizard
+} // namespace ovWizard
 
 using ovWizard::WizardForm;
 
@@ -46,7 +46,7 @@ private:
     bool FOn = true;
 };
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 
@@ -73,7 +73,8 @@ TovWizardPanel *FindWizPanel(QWidget *form)
 {
     const auto panels = form ? form->findChildren<TovWizardPanel *>() : QList<TovWizardPanel *>();
     if (panels.isEmpty())
-        throw Exception(QStringLiteral("Unable to find TovWizardPanel on Form ") + (form ? form->objectName() : QString()));
+        throw Exception(QStringLiteral("Unable to find TovWizardPanel on Form ") +
+                        (form ? form->objectName() : QString()));
     return panels.first();
 }
 
@@ -187,7 +188,7 @@ bool ShowWizard(QWidget *firstPage)
     }
 }
 
-}  // namespace ovWizard
+} // namespace ovWizard
 
 // ---------------------------------------------------------------------------------------------------------
 // TWizardForm
@@ -409,6 +410,25 @@ void TWizardForm::SwitchPage(QWidget *target, int position, TActivity *targetAct
     ovGlobalForm1->UpdateViaControl(CurrentPanel);
 }
 
+void TWizardForm::RemoveActivitiesFrom(int Index)
+{
+    // The current page's entry stays: the wizard holds it while the page is shown.
+    const int keep = std::max(Index, CurrentPosition);
+    while (int(Activities.size()) > keep && keep >= 0)
+        Activities.pop_back();
+    while (ActivityIDs.size() > keep && keep >= 0)
+        ActivityIDs.removeLast();
+}
+
+TActivity *TWizardForm::AddActivity(int ActivityID, bool Skip)
+{
+    Activities.push_back(std::make_unique<TActivity>());
+    Activities.back()->ActivityID = quint16(ActivityID);
+    Activities.back()->Skip = Skip;
+    ActivityIDs << ActivityID;
+    return Activities.back().get();
+}
+
 void TWizardForm::SetButtonStatus()
 {
     bool forwards = true, backwards = true;
@@ -423,8 +443,7 @@ void TWizardForm::SetButtonStatus()
     // Next needs a page to go to: one after the current that is not skipped.
     for (int i = CurrentPosition; i < count; ++i)
         pageAhead = pageAhead || !Activities[size_t(i)]->Skip;
-    Next->setEnabled(CurrentPosition == 0 ||
-                     (enabledAhead && CurrentPosition != count && forwards && pageAhead));
+    Next->setEnabled(CurrentPosition == 0 || (enabledAhead && CurrentPosition != count && forwards && pageAhead));
     Previous->setEnabled(enabledBehind && backwards);
     Commit->setEnabled(CanFinish);
 }

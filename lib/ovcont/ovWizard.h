@@ -43,7 +43,7 @@ public:
     QString CommitCaption = QStringLiteral("Finish");
     QString WindowCaption;
     TWizardNotifyEvent OnStart;
-    TOnPanelCanFinish OnCanFinish;  // kept for the pages; the framework never fires it
+    TOnPanelCanFinish OnCanFinish; // kept for the pages; the framework never fires it
     TWizardNotifyEvent OnFinish;
     TWizardCreateFormEvent OnCreateForm;
     TOnBuildListEvent OnBuildActivityList;
@@ -80,7 +80,7 @@ public:
     TWizardNotifyEvent OnCreate;
     TWizardNotifyEvent OnDestroy;
     TWizardNotifyEvent OnActivate;
-    TOnPanelAbortEvent OnAbort;  // kept for the pages; the framework never fires it
+    TOnPanelAbortEvent OnAbort; // kept for the pages; the framework never fires it
     TWizardNotifyEvent OnEntry;
     TWizardNotifyEvent OnExit;
     TWizardNotifyEvent OnNew;
@@ -143,6 +143,10 @@ public:
     bool InCommit = false;
 
     void AdvanceWizardPanel(int position);
+    // The page list edited from a page: entries from index Index on removed (the current page's entry is kept), and
+    // an entry added at the end; a skipped entry is passed over by Next and Back.
+    void RemoveActivitiesFrom(int Index);
+    TActivity *AddActivity(int ActivityID, bool Skip);
     void SetButtonStatus();
     QWidget *GetActivityForm(int activityID);
     void CreateActivityFormForActivityID(int activityID);
@@ -184,4 +188,4 @@ void GetControlStates(QWidget *control);
 void SetControlStates();
 void FreeControlDataList();
 
-}  // namespace ovWizard
+} // namespace ovWizard

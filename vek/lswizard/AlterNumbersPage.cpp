@@ -491,8 +491,7 @@ void TDeathsFrm::PanelExit()
         return;
     if (!UpdateNewTally() || !CheckDetailsMatch())
         throw EAbort();
-    LSPageSupport::SaveWizFromFarm(cbFarm);
-    LSPageSupport::SaveWizStockType(cbStock);
+    SaveFarmAndCategory(cbFarm, cbStock);
 }
 
 void TDeathsFrm::PanelPost()

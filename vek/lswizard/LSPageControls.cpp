@@ -4,6 +4,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/db/Terminology.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSStockingQueries.h"
 
 #include <QComboBox>
@@ -70,6 +71,32 @@ std::vector<LSEditRecs::TLSEditNode> MobNodesAtJobMoment(const QString &Farm, co
     for (LSStockingQueries::TMobPdkItem &item : list.Items)
         nodes.push_back({item.Text, item.Level, std::move(item.Mob), false});
     return nodes;
+}
+
+QList<const TMobObj *> TickedMobs(TMultiOutline *Outline)
+{
+    QList<const TMobObj *> mobs;
+    for (int i = 1; i <= Outline->ItemCount(); ++i)
+        if (const TOutlineNode *n = Outline->Items(i); n->Data && n->Selected())
+            mobs << static_cast<const TMobObj *>(n->Data);
+    return mobs;
+}
+
+bool TickMob(TMultiOutline *Outline, int MobID, int PdkID, bool Ticked)
+{
+    for (int i = 1; i <= Outline->ItemCount(); ++i)
+        if (const auto *mob = static_cast<const TMobObj *>(Outline->Items(i)->Data);
+            mob && mob->MobID == MobID && mob->PdkID == PdkID) {
+            Outline->Items(i)->SetSelect(Ticked);
+            return true;
+        }
+    return false;
+}
+
+void SaveFarmAndCategory(const QComboBox *Farm, const QComboBox *Category)
+{
+    LSPageSupport::SaveWizFromFarm(Farm);
+    LSPageSupport::SaveWizStockType(Category);
 }
 
 QString ShortFarmWord()

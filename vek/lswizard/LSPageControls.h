@@ -28,6 +28,12 @@ int FillEditOutline(TMultiOutline *Outline, std::vector<LSEditRecs::TLSEditNode>
                     std::vector<std::unique_ptr<TMobObj>> &Mobs, bool Tick);
 // The mobs of the farm and category (empty: all) in force at the job's date and sequence, as outline nodes.
 std::vector<LSEditRecs::TLSEditNode> MobNodesAtJobMoment(const QString &Farm, const QString &Category);
+// The mobs of the outline's ticked nodes, in outline order.
+QList<const TMobObj *> TickedMobs(TMultiOutline *Outline);
+// Ticks (or unticks) the node of the mob in the paddock; false when it is not listed.
+bool TickMob(TMultiOutline *Outline, int MobID, int PdkID, bool Ticked);
+// Remembers the page's farm and category for the next job.
+void SaveFarmAndCategory(const QComboBox *Farm, const QComboBox *Category);
 // The configured farm word cut to four characters, a full stop marking the cut.
 QString ShortFarmWord();
 // "<operation> for <long job date>" on the running wizard.

@@ -1,7 +1,9 @@
 #include "vek/farmmap/MapMobMoves.h"
 #include "vek/livestock/LSEditRecs.h"
+#include "vek/lswizard/AgistmentSelector.h"
 #include "vek/lswizard/AlterNumbersPage.h"
 #include "vek/lswizard/EstDeathsPage.h"
+#include "vek/lswizard/MobAttribsPage.h"
 #include "vek/lswizard/LSWizard.h"
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
@@ -26,6 +28,8 @@ void Register()
     RegisterPageFactory(126, [] { return new TEstDeathsFrm; });
     RegisterPageFactory(118, [] { return new TOpenGatesFrm; });
     RegisterPageFactory(127, [] { return new TSplitsForm; });
+    RegisterPageFactory(129, [] { return new TMobAttribsFrm; });
+    RegisterPageFactory(131, [] { return new TfmAgistmentSelector; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
     LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {

@@ -7,12 +7,15 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/db/Terminology.h"
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/livestock/LSMovements.h"
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/lswizard/PastureCovers.h"
 #include "vek/lswizard/StockRemain.h"
 
 #include <QApplication>
@@ -31,6 +34,25 @@
 
 using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
+
+namespace {
+
+// The covers of the movement's paddocks, saved under the pass's move number (the job's own when edited).
+void btPastureCoversClick()
+{
+    const TLSWizardData &w = LSWizardData();
+    QList<int> sources, destinations;
+    for (int i = 0; i < w.Mobs.Count(); ++i)
+        if (const TMobObj *m = w.Mobs.Objects(i); m && !sources.contains(m->PdkID))
+            sources << m->PdkID;
+    for (int i = 0; i < w.DestPaddocks.Count(); ++i)
+        if (w.DestPaddocks.Objects(i))
+            destinations << w.DestPaddocks.Objects(i)->PdkID;
+    LSWizard::ShowPastureCovers(sources, destinations, w.IsEdit ? w.JobNo : LSMovements::PastureMoveNo(),
+                                LSJobServices::LSEditJobDate);
+}
+
+} // namespace
 
 namespace {
 
@@ -116,8 +138,10 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
         QStringLiteral("Editing of Pasture Covers is available through the Paddock Activities Diary"), ovWizardPanel1);
     laEditPastureCovers->hide();
     btPastureCovers = new QPushButton(QStringLiteral("Pasture Covers..."), ovWizardPanel1);
-    // Its dialog comes with the pasture covers screen.
+    btPastureCovers->setObjectName(QStringLiteral("btPastureCovers"));
     btPastureCovers->hide();
+    connect(btPastureCovers, &QPushButton::clicked, this,
+            [this] { AppHooks::Guarded([] { btPastureCoversClick(); }); });
     bottom->addWidget(laEditPastureCovers);
     bottom->addWidget(btPastureCovers);
     bottom->addStretch();
@@ -155,6 +179,11 @@ TMoveMobfrm::TMoveMobfrm(QWidget *Parent) : QWidget(Parent)
     });
 
     ovWizardPanel1->OnEntry = [this](QObject *) {
+        // The covers of the paddocks involved are recorded for a new job; an edited job's are edited elsewhere.
+        const bool pasture = BrowseSupport::ModuleSwitches().Pasture;
+        btPastureCovers->setVisible(pasture);
+        btPastureCovers->setEnabled(!LSWizardData().IsEdit);
+        laEditPastureCovers->setVisible(pasture && LSWizardData().IsEdit);
         try {
             BuildGrid();
         } catch (...) {

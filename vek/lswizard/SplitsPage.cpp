@@ -323,6 +323,8 @@ void TSplitsForm::SetupPage()
         Global::DisableChildControls(paToMobs, true);
         DBNavigator1->setEnabled(false);
         grdToMobs->setEnabled(false);
+        // The outline is no input box: the helper passes it over.
+        MO->setEnabled(false);
     }
 }
 
@@ -398,24 +400,15 @@ void TSplitsForm::cbFarmChange()
 
 QList<const TMobObj *> TSplitsForm::MarkedSources() const
 {
-    QList<const TMobObj *> marked;
-    for (int i = 1; i <= MO->ItemCount(); ++i)
-        if (const TOutlineNode *n = MO->Items(i); n->Data && n->Selected())
-            marked << static_cast<const TMobObj *>(n->Data);
-    return marked;
+    return TickedMobs(MO);
 }
 
 bool TSplitsForm::MarkSource(int MobID, int PdkID, bool Marked)
 {
-    for (int i = 1; i <= MO->ItemCount(); ++i)
-        if (const auto *mob = static_cast<TMobObj *>(MO->Items(i)->Data);
-            mob && mob->MobID == MobID && mob->PdkID == PdkID) {
-            MO->Items(i)->SetSelect(Marked);
-            if (!Loading)
-                SourceSelectionChanged();
-            return true;
-        }
-    return false;
+    const bool found = TickMob(MO, MobID, PdkID, Marked);
+    if (found && !Loading)
+        SourceSelectionChanged();
+    return found;
 }
 
 int TSplitsForm::SourceTotal() const

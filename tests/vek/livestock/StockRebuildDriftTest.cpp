@@ -2,7 +2,8 @@
 // rule), after every job a rebuild from the first, a random and the last date gives back the same stocking rows and
 // attribute rows. The number changes of the alter-numbers page, the estimated deaths and the quick entry go through
 // their own saves; movements (with deaths on the way and weighed arrivals, back-dated, inserted and edited) through
-// the movement save of the wizard's Finish or of the map's dialog, replayed by their own rule.
+// the movement save of the wizard's Finish or of the map's dialog, replayed by their own rule; splits, joins and the
+// attributes page's jobs through the saves of their pages.
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
@@ -10,8 +11,10 @@
 #include "vek/db/Formulae.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobRecords.h"
+#include "vek/livestock/LSMobAttributes.h"
 #include "vek/livestock/LSMovements.h"
 #include "vek/livestock/LSNumberChanges.h"
+#include "vek/livestock/LSSplitJoin.h"
 #include "vek/livestock/LSStockingEngine.h"
 #include "vek/livestock/LSStockingQueries.h"
 
@@ -21,7 +24,7 @@ using namespace LivestockFixture;
 
 namespace {
 
-enum TKind { kCreate, kMove, kNumber, kRename, kAttributes, kAlter, kEstDeaths, kQuick };
+enum TKind { kCreate, kMove, kNumber, kRename, kAttributes, kAlter, kEstDeaths, kQuick, kSplit, kWeighing };
 
 struct TDriverJob {
     TKind Kind = kMove;
@@ -36,13 +39,17 @@ struct TDriverJob {
     // The counts of the page saves; Head the mob's number before them.
     LSNumberChanges::TNumberCounts Counts;
     int Head = 0;
+    // A split's destination mobs (one per destination) and a join's further sources (mob, paddock, head).
+    QList<int> DestMobs;
+    QList<std::tuple<int, int, int>> MoreSources;
 };
 
 const QList<int> kPaddocks = {Yards, PdkTop, PdkFlat, PdkRidge, PdkGully, 1000, 1001};
 
 QString Describe(const TDriverJob &J)
 {
-    static const char *kinds[] = {"create", "move", "number", "rename", "attributes", "alter", "estdeaths", "quick"};
+    static const char *kinds[] = {"create", "move",      "number", "rename", "attributes",
+                                  "alter",  "estdeaths", "quick",  "split",  "weighing"};
     QString d = QStringLiteral("%1 %2 job %3 mob %4 pdk %5 day %6+%7 tally %8 cs %9 dse %10 bw %11 '%12'")
                     .arg(J.Note, QLatin1String(kinds[J.Kind]))
                     .arg(J.JobNo)
@@ -55,8 +62,14 @@ QString Describe(const TDriverJob &J)
                     .arg(J.DSE)
                     .arg(J.BW)
                     .arg(J.Group);
-    for (const TDest &t : J.Dests)
-        d += QStringLiteral(" -> %1 x%2 bw %3").arg(t.PdkID).arg(t.Tally).arg(t.BodyWgt);
+    for (int i = 0; i < J.Dests.size(); ++i)
+        d += QStringLiteral(" -> %1 x%2 bw %3 mob %4")
+                 .arg(J.Dests[i].PdkID)
+                 .arg(J.Dests[i].Tally)
+                 .arg(J.Dests[i].BodyWgt)
+                 .arg(J.DestMobs.value(i));
+    for (const auto &[mob, pdk, head] : J.MoreSources)
+        d += QStringLiteral(" + mob %1 pdk %2 x%3").arg(mob).arg(pdk).arg(head);
     const LSNumberChanges::TNumberCounts &c = J.Counts;
     if (c.Any())
         d += QStringLiteral(" counts d%1 rd%2 r%3 l%4 f%5 a%6 rm%7")
@@ -218,6 +231,46 @@ protected:
             }
             break;
         }
+        case kSplit: {
+            LSJobServices::LSEditJobDate = date;
+            LSJobServices::LSEditJobTime = 0;
+            w.SetJobDate(date);
+            w.OperationID = 1176;
+            LSSplitJoin::ResetSplitWorkTables();
+            for (int i = 0; i < J.Dests.size(); ++i)
+                dbUtil::ExecWorkSQL(QStringLiteral("INSERT INTO LSSplits ([LineNo], MobID, Tally, DestinationPdkID, "
+                                                   "[Group], BreedID, MarketCategoryID, AvgWeight) VALUES (%1, %2, %3, "
+                                                   "%4, 'T%2', -1, -1, 0)")
+                                        .arg(i + 1)
+                                        .arg(J.DestMobs[i])
+                                        .arg(J.Dests[i].Tally)
+                                        .arg(J.Dests[i].PdkID));
+            std::vector<std::unique_ptr<TMobObj>> sources;
+            QList<const TMobObj *> list;
+            auto add = [&](int Mob, int Pdk, int Head) {
+                auto m = std::make_unique<TMobObj>();
+                m->MobID = Mob, m->PdkID = Pdk, m->Tally = Head;
+                m->Group = LSJobRecords::GetMobGroupInPaddock(Pdk, Mob, false);
+                list << m.get();
+                sources.push_back(std::move(m));
+            };
+            add(J.MobID, J.PdkID, J.Head);
+            for (const auto &[mob, pdk, head] : J.MoreSources)
+                add(mob, pdk, head);
+            LSSplitJoin::PostSplitJob(list);
+            break;
+        }
+        case kWeighing: {
+            LSJobServices::LSEditJobDate = date;
+            w.SetJobDate(date);
+            w.OperationID = 1181;
+            TMobObj mob;
+            mob.MobID = J.MobID, mob.PdkID = J.PdkID, mob.Group = J.Group, mob.Tally = J.Head;
+            LSMobAttributes::TAttributeEntry e;
+            e.Ave = J.BW, e.CS = J.CS, e.DSE = J.DSE, e.NumberWeighed = J.Tally;
+            LSMobAttributes::PostAttributeJob({&mob}, {J.Tally}, e, {});
+            break;
+        }
         case kAttributes:
             LSStockingEngine::AttributeChanges(J.PdkID, J.MobID, 0, date, J.DSE, J.CS, J.BW, -1, 0, 0, 0, 0, true,
                                                false, false, false, true, 0, 0, 0, 0, 0, 0, 0, QStringLiteral("#"),
@@ -228,8 +281,8 @@ protected:
         J.Sequence = w.Sequence();
     }
 
-    // The histories hold the number changes of the pages as well.
-    bool Pages = false;
+    // The histories hold the number changes of the pages as well; or splits, joins and the attributes page's jobs.
+    bool Pages = false, Splits = false;
     // Movements go through the movement save: the wizard's Finish (numbers, the page's post, later jobs renumbered,
     // commit, the replay by its rule) or the map's dialog.
     bool Saves = false;
@@ -362,7 +415,8 @@ protected:
         for (auto it = head.cbegin(); it != head.cend(); ++it)
             if (it.value() > 1)
                 stocked << it.key();
-        if (stocked.isEmpty() || (NextMob < 308 && Rnd.bounded(8) == 0)) {
+        // Joins want three mobs at least: the split histories make mobs more often.
+        if (stocked.isEmpty() || (NextMob < 308 && Rnd.bounded(Splits ? 3 : 8) == 0)) {
             if (NextMob >= 308)
                 return false;
             J.Kind = kCreate;
@@ -410,6 +464,43 @@ protected:
                 c.Add = 1;
             if (h + c.Change() < 1)
                 c.Add += 1 - (h + c.Change());
+        } else if (Splits && roll == 5 && head[at] > 1 && OtherMobs(head, at.first).size() > 0) {
+            // A split into one or two other mobs, or, with another mob stocked, a join of both into a third.
+            QList<QPair<int, int>> others;
+            for (const auto &k : stocked)
+                if (k.first != at.first)
+                    others << k;
+            QList<int> mobs = OtherMobs(head, at.first);
+            J.Kind = kSplit;
+            J.Head = head[at];
+            QList<int> pdks = kPaddocks;
+            QList<QPair<int, int>> seconds;
+            for (const auto &k : others)
+                if (OtherMobs(head, k.first).size() > 1)
+                    seconds << k;
+            if (!seconds.isEmpty() && Rnd.bounded(2) == 0) {
+                const QPair<int, int> second = seconds[Rnd.bounded(seconds.size())];
+                QList<int> third = mobs;
+                third.removeAll(second.first);
+                J.MoreSources << std::tuple<int, int, int>{second.first, second.second, head[second]};
+                J.DestMobs << third[Rnd.bounded(third.size())];
+                J.Dests << TDest{pdks[Rnd.bounded(pdks.size())], J.Head + head[second], 0};
+            } else {
+                int left = J.Head;
+                for (int d = 0; d < 1 + int(Rnd.bounded(2)) && left > 0 && !mobs.isEmpty(); ++d) {
+                    const int n = 1 + Rnd.bounded(left);
+                    J.DestMobs << mobs.takeAt(Rnd.bounded(mobs.size()));
+                    J.Dests << TDest{pdks[Rnd.bounded(pdks.size())], n, 0};
+                    left -= n;
+                }
+            }
+        } else if (Splits && roll == 6) {
+            J.Kind = kWeighing;
+            J.Head = head[at];
+            J.Tally = Rnd.bounded(J.Head + 1);
+            J.BW = 30 + Rnd.bounded(40);
+            J.CS = Rnd.bounded(4);
+            J.DSE = Rnd.bounded(2) ? 1.5 : 0;
         } else if (Pages && roll == 7) {
             J.Kind = kEstDeaths;
             J.Head = head[at];
@@ -429,11 +520,20 @@ protected:
         return true;
     }
 
+    static QList<int> OtherMobs(const QMap<QPair<int, int>, int> &Head, int MobID)
+    {
+        QList<int> mobs;
+        for (const auto &k : Head.keys())
+            if (k.first != MobID && !mobs.contains(k.first))
+                mobs << k.first;
+        return mobs;
+    }
+
     // Jobs put before later ones change no head counts downwards (the later jobs stay possible).
     static bool KeepsLaterJobs(const TDriverJob &J)
     {
-        return J.Kind == kRename || J.Kind == kAttributes || (J.Kind == kNumber && J.Tally > 0) ||
-               ((J.Kind == kAlter || J.Kind == kQuick) && J.Counts.Change() >= 0);
+        return J.Kind == kRename || J.Kind == kAttributes || J.Kind == kWeighing ||
+               (J.Kind == kNumber && J.Tally > 0) || ((J.Kind == kAlter || J.Kind == kQuick) && J.Counts.Change() >= 0);
     }
 
     int LatestDay()
@@ -617,4 +717,25 @@ TEST_F(StockRebuildDrift, HistoriesOfMovementsThroughTheirSaveRebuildToTheSameRo
     // The histories went through every road of the save.
     for (const char *kind : {"wizard", "inserted", "edited", "map", "deaths", "back-dated", "weighed"})
         EXPECT_GT(Covered.value(QLatin1String(kind)), 0) << kind;
+}
+
+TEST_F(StockRebuildDrift, HistoriesWithSplitsJoinsAndWeighingsRebuildToTheSameRows)
+{
+    Splits = true;
+    int splits = 0, joins = 0, weighings = 0;
+    for (quint32 seed : {31u, 32u, 33u}) {
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_Splits", "LS_MobsList"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        const QString failure = Run(seed);
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        splits += Scalar(QStringLiteral("SELECT Count(*) FROM LS_Splits")).toInt();
+        joins += Scalar(QStringLiteral("SELECT Count(*) FROM LS_Splits AS A WHERE EXISTS (SELECT B.AutoRecID FROM "
+                                       "LS_Splits AS B WHERE B.JobNo = A.JobNo AND B.MobId <> A.MobId)"))
+                     .toInt();
+        weighings += Scalar(QStringLiteral("SELECT Count(*) FROM LS_Attributes WHERE WeightNameID = -1")).toInt();
+    }
+    // The histories hold what they are for.
+    EXPECT_GT(splits, 0);
+    EXPECT_GT(joins, 0);
+    EXPECT_GT(weighings, 0);
 }

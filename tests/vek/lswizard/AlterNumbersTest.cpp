@@ -109,12 +109,6 @@ protected:
             WizardForm->Next->click();
         };
     }
-    void ExpectRebuildKeepsStocking()
-    {
-        const QStringList before = Stocking();
-        ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
-        EXPECT_EQ(Stocking(), before);
-    }
 };
 
 TEST_F(AlterNumbers, ANumberChangeThroughTheWizardIsSavedEditedAndMoved)

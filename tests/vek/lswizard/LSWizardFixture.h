@@ -108,6 +108,8 @@ protected:
         LSWizard::UnregisterPageFactory(126);
         LSWizard::UnregisterPageFactory(118);
         LSWizard::UnregisterPageFactory(127);
+        LSWizard::UnregisterPageFactory(129);
+        LSWizard::UnregisterPageFactory(131);
         MapMobMoves::SetMovementsDialog(nullptr);
         ConfigFiler::FinaliseConfigFiler();
         ConfigFiler::SetConfigUserName(QString(), false);
@@ -143,7 +145,7 @@ protected:
             EXPECT_TRUE(offered.contains(QStringLiteral("Livestock Movements")));
             EXPECT_TRUE(offered.contains(QStringLiteral("Alter Mob Numbers")));
             EXPECT_FALSE(offered.contains(QStringLiteral("Sales")));
-            EXPECT_FALSE(offered.contains(QStringLiteral("Alter Mob Attributes")));
+            EXPECT_TRUE(offered.contains(QStringLiteral("Alter Mob Attributes")));
             const QList<QListWidgetItem *> found = f->lbActivity->findItems(Operation, Qt::MatchExactly);
             ASSERT_EQ(found.size(), 1);
             f->lbActivity->setCurrentItem(found[0]);
@@ -191,6 +193,13 @@ protected:
                                                     "TheDate = %1 ORDER BY MobID, ToPdkID")
                                          .arg(double(Date)));
         return rows;
+    }
+    // The stocking rows stand as a rebuild from the first date leaves them.
+    void ExpectRebuildKeepsStocking()
+    {
+        const QStringList before = Stocking();
+        ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
+        EXPECT_EQ(Stocking(), before);
     }
     QStringList Stocking() const
     {

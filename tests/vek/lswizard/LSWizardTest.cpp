@@ -261,6 +261,9 @@ TEST_F(LSWizardRun, TheFirstPageKeepsNewJobsFromTheLockedPeriod)
     ConfigFiler::SetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), Day(25));
     const bool saved = Run({[] {
         TFirstPage *f = First();
+        // The lock concerns the stock kinds; the list's first operation may be another kind.
+        f->lbActivity->setCurrentItem(
+            f->lbActivity->findItems(QStringLiteral("Alter Mob Numbers"), Qt::MatchExactly).value(0));
         EXPECT_EQ(f->TheDate->Value(), Day(25));
         EXPECT_TRUE(f->paLockTransactions->isVisibleTo(f));
         EXPECT_EQ(f->laLockedTransactions->text(),

@@ -92,6 +92,12 @@ protected:
         p->cbFarmChange();
         return p;
     }
+    // The page with the ewes of the top marked as the source; null when they are not listed.
+    static TSplitsForm *EwesMarked()
+    {
+        TSplitsForm *p = PageOnRiverbend();
+        return p && p->MarkSource(MobEwes, PdkTop) ? p : nullptr;
+    }
     QStringList Splits() const
     {
         return QueryRows(QStringLiteral("SELECT JobNo > 0, MobId, PdkId, GoneToMobID, GoneToPdkId, Tally, "
@@ -127,12 +133,6 @@ protected:
             all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(t)));
         return all;
     }
-    void ExpectRebuildKeepsStocking()
-    {
-        const QStringList before = Stocking();
-        ASSERT_TRUE(LSJobServices::RebuildStockNumbersFromDate(0, nullptr, nullptr, StartDate(), false, false, false));
-        EXPECT_EQ(Stocking(), before);
-    }
     bool Edit(int JobNo, std::vector<std::function<void()>> Steps)
     {
         std::unique_ptr<TovQuery> entry =
@@ -160,6 +160,7 @@ TEST_F(SplitJoin, TheRulesOfSplitsAndJoins)
         {"the destination is the source", {100}, {{MobEwes, 50}}, false, false},
         {"a line without a mob yet", {100}, {{MobRams, 20}, {-1, 30}}, false, false},
         {"another line without a mob", {100}, {{-1, 20}, {MobRams, 30}}, false, false},
+        {"the source on another line", {100}, {{MobEwes, 20}, {MobRams, 30}}, false, false},
         {"no source", {}, {{MobRams, 30}}, false, false},
         {"no head", {100}, {{MobRams, 0}}, false, false},
     };
@@ -369,9 +370,8 @@ TEST_F(SplitJoin, AnEditedSplitIsRewrittenUnderItsNumberAndAFaultHalfWayRollsBac
     ASSERT_TRUE(Run({
         FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
         [&] {
-            TSplitsForm *p = PageOnRiverbend();
+            TSplitsForm *p = EwesMarked();
             ASSERT_TRUE(p);
-            ASSERT_TRUE(p->MarkSource(MobEwes, PdkTop));
             AddLine(p, MobHoggets, 20, PdkRidge);
             AddLine(p, MobWethers, 15, PdkFlat);
             // The second destination's split row fails: nothing of the job stays, the lines stay as typed.
@@ -436,4 +436,56 @@ TEST_F(SplitJoin, AnEditedSplitIsRewrittenUnderItsNumberAndAFaultHalfWayRollsBac
                            QStringLiteral("%1|%2|65").arg(MobWethers).arg(PdkFlat),
                            QStringLiteral("%1|%2|25").arg(MobHoggets).arg(PdkRidge)}));
     ExpectRebuildKeepsStocking();
+}
+
+TEST_F(SplitJoin, AnEditThatCannotDeleteItsJobAndTheViewOnlyModeWriteNothing)
+{
+    int job = 0;
+    ASSERT_TRUE(Run({
+        FirstPage(0.5, nullptr, QStringLiteral("Split and Join")),
+        [&] {
+            TSplitsForm *p = EwesMarked();
+            ASSERT_TRUE(p);
+            AddLine(p, MobWethers, 15, PdkFlat);
+            WizardForm->Commit->click();
+        },
+        [&] { job = Scalar(QStringLiteral("SELECT Max(JobNo) FROM LS_Splits")).toInt(); },
+    }));
+    ASSERT_GT(job, 0);
+    const QStringList before = Everything();
+    const auto firstPage = [] {
+        TFirstPage *f = First();
+        ASSERT_TRUE(f);
+        WizardForm->Next->click();
+    };
+    // The job cannot be deleted for its rewrite: its own report, the page stays, nothing changes.
+    EXPECT_FALSE(Edit(job, {firstPage, [&] {
+                                auto *p = Page<TSplitsForm>();
+                                ASSERT_TRUE(p);
+                                p->tbToMobs->First();
+                                p->tbToMobs->Edit();
+                                p->Field("Tally")->SetAsInteger(20);
+                                p->tbToMobs->Post();
+                                Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE DELETE ON LS_Splits BEGIN "
+                                                   "SELECT RAISE(ABORT, 'injected fault'); END"));
+                                Shell.Traps.clear();
+                                WizardForm->Commit->click();
+                                Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+                                EXPECT_EQ(Page<TSplitsForm>(), p);
+                                ASSERT_EQ(Shell.Traps.size(), 1) << Shell.TrapTexts().join(u'\n').toStdString();
+                                EXPECT_EQ(Shell.Traps[0].Routine, QStringLiteral("ls_Globals.DeleteLSJob()"));
+                                EXPECT_EQ(Everything(), before);
+                            }}));
+    // Without the write right the job is only shown: no Finish.
+    UserCaps::Permissions()->Livestock->SetWrite(false);
+    EXPECT_FALSE(Edit(job, {firstPage, [&] {
+                                auto *p = Page<TSplitsForm>();
+                                ASSERT_TRUE(p);
+                                EXPECT_TRUE(p->stOnlyView->isVisible());
+                                EXPECT_FALSE(p->grdToMobs->isEnabled());
+                                EXPECT_FALSE(p->MO->isEnabled());
+                                EXPECT_FALSE(WizardForm->Commit->isEnabled());
+                                WizardForm->Cancel->click();
+                            }}));
+    EXPECT_EQ(Everything(), before);
 }
