@@ -444,13 +444,13 @@ TEST_F(LSWizardRun, ANewJobStartsOnTheOperationChosenLastForANewJob)
     EXPECT_EQ(shown, QStringLiteral("Livestock Movements"));
     ASSERT_NE(first, shown);
 
-    // Editing a number change of the first row's operation leaves the choice as it was.
+    // Editing a number change shows its own operation and leaves the remembered choice as it was.
     std::unique_ptr<TovQuery> entry = dbUtil::OpenQuery(
         QStringLiteral("SELECT * FROM LS_MobStats WHERE JobNo = (SELECT Min(JobNo) FROM LS_MobStats WHERE "
                        "ActivityID = 1154)"));
     RunWizardSteps({current(shown), [] { WizardForm->Next->click(); }},
                    [&] { return LSEditRecs::EditLSDiaryEntry(entry.get(), 33); });
-    EXPECT_EQ(shown, first);
+    EXPECT_EQ(shown, QStringLiteral("Alter Mob Numbers"));
     Run({current(shown)});
     EXPECT_EQ(shown, QStringLiteral("Livestock Movements"));
 
