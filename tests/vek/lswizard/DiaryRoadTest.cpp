@@ -6,6 +6,7 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "tests/vek/shell/SettingsStoreFixture.h"
 #include "tests/vek/support/SaveShot.h"
+#include "vek/db/BrowseSupport.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/livestock/LADiary.h"
@@ -51,6 +52,8 @@ protected:
         Main.reset();
         ScafoldCommands::ResetScreens();
         ClientFeatures::ClientFlags().Livestock = FLivestock;
+        // The main window published the program's module switches; the next test starts from the defaults.
+        BrowseSupport::ModuleSwitches() = {};
         LSWizardRun::TearDown();
     }
 
