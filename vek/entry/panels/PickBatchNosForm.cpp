@@ -13,6 +13,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
+#include "vek/entry/dbDirect.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
@@ -154,6 +155,32 @@ void TPickBatchNosForm::WireFields()
         f->SetDisplayWidth(s.Width);
     }
     t->FieldByName(QStringLiteral("BatchPC"))->SetDisplayFormat(QStringLiteral("###.##"));
+    if (SeedDetails()) {
+        // The seed's own details take the percentage's place and part of the display column.
+        t->FieldByName(QStringLiteral("BatchPC"))->SetVisible(false);
+        t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->SetDisplayWidth(16);
+        const struct {
+            const char *Name, *Title;
+            int Width;
+        } seed[] = {{"SeedCount", "Seed Count~(Seeds/Kg)", 12},
+                    {"Germination", "Germination~%", 12},
+                    {"VarietyCode", "Variety~Code", 8},
+                    {"ReleaseStatus", "Release~Status", 8}};
+        for (const auto &s : seed) {
+            TField *f = t->FieldByName(QLatin1String(s.Name));
+            f->SetVisible(true);
+            f->SetDisplayLabel(QLatin1String(s.Title));
+            f->SetDisplayWidth(s.Width);
+        }
+        t->FieldByName(QStringLiteral("SeedCount"))->SetDisplayFormat(QStringLiteral("#.#"));
+        // Typed as the code is kept: upper case, at most four characters.
+        t->FieldByName(QStringLiteral("VarietyCode"))->OnSetText = [](TField *Field, const QString &Text) {
+            Field->SetAsString(Text.trimmed().toUpper().left(4));
+        };
+        TheGrid()->SetPickList(QStringLiteral("ReleaseStatus"), {{QStringLiteral("P1"), QStringLiteral("P1")},
+                                                                 {QStringLiteral("P2"), QStringLiteral("P2")},
+                                                                 {QStringLiteral("P3"), QStringLiteral("P3")}});
+    }
     t->FieldByName(QStringLiteral("Quantity"))->OnGetText = [this](TField *Field, QString &Text, bool Display) {
         Text = Display ? Amount(Field->AsFloat(), QtyUnitName) : Field->AsString();
     };
@@ -205,6 +232,8 @@ void TPickBatchNosForm::WireFields()
         InUpdate = false;
     };
     t->BeforePost = [this](TDataSet *DataSet) {
+        if (!ValidateVarietyCode())
+            throw EAbort();
         InUpdate = true;
         TField *batch = DataSet->FieldByName(QStringLiteral("BatchNo"));
         TField *location = DataSet->FieldByName(QStringLiteral("LocID"));
@@ -298,6 +327,29 @@ void TPickBatchNosForm::UpdateTotals()
     stTotQty->setStyleSheet(qtyOk ? QString() : QStringLiteral("color: red"));
     stTotPC->setText(SysUtils::FormatFloat(QStringLiteral("#########0.##"), TotalPC) + QStringLiteral("% "));
     stTotPC->setStyleSheet(pcOk ? QString() : QStringLiteral("color: red"));
+}
+
+bool TPickBatchNosForm::SeedDetails() const
+{
+    return Kind == InvStock::ikSeed && CompanySettings::IsOrbanvale();
+}
+
+bool TPickBatchNosForm::ValidateVarietyCode()
+{
+    if (!SeedDetails())
+        return true;
+    const QString code = tbPickRecs()->FieldByName(QStringLiteral("VarietyCode"))->AsString().trimmed();
+    if (code.isEmpty() || dbDirect::MatchesCodePattern(code, QStringLiteral("AA99")))
+        return true;
+    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                               QStringLiteral("Invalid Variety Code format.") + QStringLiteral("\n\n") +
+                                   QStringLiteral("Format should be %1").arg(QStringLiteral("AA99")),
+                               VekMessage::mkNote, VekMessage::taCenter);
+    // Back to the code for the user to mend.
+    for (int c = 0; c < TheGrid()->ColumnCount(); ++c)
+        if (TheGrid()->ColumnField(c)->FieldName() == QLatin1String("VarietyCode") && TheGrid()->model())
+            TheGrid()->setCurrentIndex(TheGrid()->model()->index(std::max(0, tbPickRecs()->RecNo() - 1), c));
+    return false;
 }
 
 void TPickBatchNosForm::OKClick()
