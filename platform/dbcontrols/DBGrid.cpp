@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
@@ -270,8 +271,83 @@ void TDBGrid::SetOptions(TDBGridOptions options)
     ApplyOptions();
 }
 
+// The footer line: each visible column's footer text in the column's place, following scrolling and resizing.
+class TDBGrid::TFooter : public QWidget {
+public:
+    explicit TFooter(TDBGrid *grid) : QWidget(grid), FGrid(grid) { setAutoFillBackground(true); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+        QHeaderView *header = FGrid->horizontalHeader();
+        for (int c = 0; c < FGrid->ColumnCount(); ++c) {
+            TField *f = FGrid->ColumnField(c);
+            const QString text = f ? FGrid->ColumnFooter(f->FieldName()) : QString();
+            if (header->isSectionHidden(c))
+                continue;
+            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawLine(cell.topRight(), cell.bottomRight());
+            if (text.isEmpty())
+                continue;
+            painter.setPen(palette().color(QPalette::ButtonText));
+            // A text wider than its column runs on over the next ones.
+            painter.drawText(QRect(cell.left() + 2, 0, width() - cell.left() - 2, height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    TDBGrid *FGrid;
+};
+
+void TDBGrid::SetColumnFooter(const QString &fieldName, const QString &text)
+{
+    FFooters.insert(fieldName.toLower(), text);
+    if (FFooter)
+        FFooter->update();
+}
+
+QString TDBGrid::ColumnFooter(const QString &fieldName) const
+{
+    return FFooters.value(fieldName.toLower());
+}
+
+QWidget *TDBGrid::Footer() const
+{
+    return FFooter;
+}
+
+void TDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!FFooter)
+        return;
+    // The table view sets the margins for its headers only: the footer's room is added below.
+    const QMargins margins = viewportMargins();
+    const int footer = fontMetrics().height() + 4;
+    if (margins.bottom() != footer)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footer);
+    const QRect view = viewport()->geometry();
+    FFooter->setGeometry(view.left(), view.bottom() + 1, view.width(), fontMetrics().height() + 4);
+    FFooter->update();
+}
+
 void TDBGrid::ApplyOptions()
 {
+    if ((FOptions & dgShowFooter) && !FFooter) {
+        FFooter = new TFooter(this);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, FFooter, [this] { FFooter->update(); });
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, [this] { FFooter->update(); });
+    } else if (!(FOptions & dgShowFooter) && FFooter) {
+        delete FFooter;
+        FFooter = nullptr;
+    }
+    if (FFooter)
+        FFooter->show();
+    updateGeometries();
     horizontalHeader()->setVisible(FOptions & dgTitles);
     verticalHeader()->setVisible(FOptions & dgIndicator);
     setShowGrid(FOptions & (dgColLines | dgRowLines));

@@ -28,6 +28,7 @@ enum TDBGridOption {
     dgAlwaysShowSelection = 256,
     dgEnterToTab = 1024,
     dgMultiSelect = 2048, // whole rows picked with Shift ranges and Ctrl toggles
+    dgShowFooter = 4096,  // a line under the rows with a text per column
 };
 using TDBGridOptions = int;
 
@@ -120,6 +121,12 @@ public:
     // After the user or a call changed which rows are picked.
     std::function<void(TDBGrid *grid)> OnSelectionChanged;
 
+    // The footer text under a field's column (dgShowFooter); kept by lower-case field name.
+    void SetColumnFooter(const QString &fieldName, const QString &text);
+    QString ColumnFooter(const QString &fieldName) const;
+    // The footer line, or null without dgShowFooter.
+    QWidget *Footer() const;
+
     // The attributes a cell or title would be painted with (the hooks applied).
     TCellAttributes CellAttributes(const QModelIndex &index) const;
     TCellAttributes TitleAttributesFor(int column) const;
@@ -128,10 +135,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
 
 private:
     class TDelegate;
     class TTitles;
+    class TFooter;
+    TFooter *FFooter = nullptr;
+    QHash<QString, QString> FFooters;
     TDataSetTableModel *FModel;
     TTitles *FTitles;
     TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -220,4 +222,32 @@ TEST_F(DataGrid, DialogOnlyCellsOpenFromTheirButtonAndCannotBeTyped)
     grid.setCurrentIndex(grid.model()->index(0, 1));
     QTest::keyClick(&grid, Qt::Key_5);
     EXPECT_TRUE(editing());
+}
+
+// With dgShowFooter a line under the rows shows each column's footer text; the rows keep their room above it, also
+// after a resize. Without the option there is no footer.
+TEST_F(DataGrid, TheFooterLineSitsUnderTheRowsWithItsColumnTexts)
+{
+    EXPECT_EQ(grid.Footer(), nullptr);
+    grid.SetOptions(grid.Options() | dgShowFooter);
+    grid.SetColumnFooter(QStringLiteral("area"), QStringLiteral("Total: 52.5"));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const QSize size : {QSize(300, 150), QSize(400, 220)}) {
+        grid.resize(size);
+        QApplication::processEvents();
+        QWidget *footer = grid.Footer();
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->isVisible());
+        const QRect view = grid.viewport()->geometry();
+        EXPECT_EQ(footer->geometry().top(), view.bottom() + 1) << size.height();
+        EXPECT_EQ(footer->geometry().width(), view.width());
+        EXPECT_LE(footer->geometry().bottom(), grid.height());
+    }
+    EXPECT_EQ(grid.ColumnFooter(QStringLiteral("Area")), QStringLiteral("Total: 52.5"));
+    EXPECT_EQ(grid.ColumnFooter(QStringLiteral("Name")), QString());
+    const QImage shot = grid.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    grid.SetOptions(grid.Options() & ~dgShowFooter);
+    EXPECT_EQ(grid.Footer(), nullptr);
 }

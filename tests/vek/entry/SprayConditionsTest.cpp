@@ -143,7 +143,7 @@ TEST_F(SprayConditions, TheWeatherHoursAreOfferedToTheMachineryAndManualRowsWhen
          spray([&](TChemPanelForm *page) {
              AddWeather(page, 7, 0, 9, 30);
              AddWeather(page, 10, 0, 11, 0);
-             seen << page->lblWeatherFooter->text();
+             seen << page->grdWeather->ColumnFooter(QStringLiteral("StartTime"));
              seen << QueryRows(QStringLiteral("SELECT StartTime, StopTime FROM ChemRecsWeatherWork ORDER BY 1"), true)
                          .join(u' ');
              TovQuery *s = page->ChemRecsSprayWork.get();

@@ -178,13 +178,10 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     grdWeather = new TDBGrid(ovWizardPanel1);
     grdWeather->setObjectName(QStringLiteral("grdWeather"));
-    grdWeather->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab);
+    grdWeather->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgShowFooter);
     grdWeather->SetDataSource(tbWeatherDataSource.get());
     grdWeather->setMaximumHeight(120);
     Body->addWidget(grdWeather);
-    lblWeatherFooter = new QLabel(ovWizardPanel1);
-    lblWeatherFooter->setObjectName(QStringLiteral("lblWeatherFooter"));
-    Body->addWidget(lblWeatherFooter);
 
     Selections->setVisible(true);
     Body->addWidget(Selections, 1);
@@ -380,8 +377,11 @@ void TChemPanelForm::WireSprayFields()
     w->AfterDelete = [this](TDataSet *) { UpdateWeatherFooter(); };
     w->AfterCancel = [this](TDataSet *) { UpdateWeatherFooter(); };
     // Wide enough for the day and the time with its button.
+    w->FieldByName(QStringLiteral("StartTime"))->SetDisplayFormat(QStringLiteral("d/mm/yyyy hh:nn am/pm"));
+    w->FieldByName(QStringLiteral("StopTime"))->SetDisplayFormat(QStringLiteral("d/mm/yyyy h:nn am/pm"));
     for (const char *name : {"StartTime", "StopTime"})
-        w->FieldByName(QLatin1String(name))->SetDisplayWidth(24);
+        w->FieldByName(QLatin1String(name))->SetDisplayWidth(28);
+    w->FieldByName(QStringLiteral("WindStr"))->SetDisplayWidth(14);
     Global::SetGridColumnsFromFields(w, grdWeather);
     for (const char *name : {"StartTime", "StopTime"})
         grdWeather->SetCellDialog(
@@ -568,7 +568,7 @@ double TChemPanelForm::GetSprayHoursTotal() const
 
 void TChemPanelForm::UpdateWeatherFooter()
 {
-    lblWeatherFooter->setText(SprayHoursFooter(GetSprayHoursTotal()));
+    grdWeather->SetColumnFooter(QStringLiteral("StartTime"), SprayHoursFooter(GetSprayHoursTotal()));
 }
 
 void TChemPanelForm::WaterRateChanged()
@@ -1024,7 +1024,6 @@ void TChemPanelForm::PanelEntry()
     const bool weather =
         pabr == 0 || pabr == -2 || conversion == 1 || conversion == 3 || conversion == 5 || conversion == 7;
     grdWeather->setVisible(weather);
-    lblWeatherFooter->setVisible(weather);
     // The growth stage may be required of actuals; its list is the stages of the job's one crop, else all.
     const bool stageRequired = PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals;
     cbGrowthStage->setStyleSheet(stageRequired ? QStringLiteral("background-color: yellow") : QString());

@@ -33,7 +33,6 @@ public:
     QAction *BrowseSprayers1;
     // A weather row was posted since the machinery and manual rows last took the spraying hours.
     bool SprayHoursChanged = false;
-    QLabel *lblWeatherFooter;
     std::unique_ptr<TovQuery> ChemRecsSprayWork, tbWeather;
     std::unique_ptr<TDataSource> ChemRecsSprayDataSource, tbWeatherDataSource;
 
