@@ -73,10 +73,6 @@ protected:
             }
         };
     }
-    static std::function<void()> Back()
-    {
-        return [] { WizardForm->Previous->click(); };
-    }
     // The weather row's start or stop chosen in the picker as a user would: the cell's button, the day, the clock.
     static void PickTime(TChemPanelForm *Page, const char *Field, int Hour, int Minute)
     {
