@@ -73,6 +73,8 @@ TEST_F(PageEvents, AnEntryPageGetsItsEventsInTheHostsOrder)
         auto *page = Page<TChemPanelForm>();
         ASSERT_TRUE(page);
         LogPanelEvents(page->ovWizardPanel1, "spray");
+        // Without machinery there is no sprayer to choose: typing starts in the water rate.
+        EXPECT_EQ(ovWizard::WizardForm->focusWidget(), page->edWaterHa);
     };
     const auto mark = [](const char *What) { return [What] { Log() << QLatin1String(What); }; };
     ASSERT_TRUE(Run({Choose(true), Next(), PickAreas(true), Next(), spray, EnterSpray(), mark("-- next"), Next(),

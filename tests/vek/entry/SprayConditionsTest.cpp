@@ -306,6 +306,8 @@ TEST_F(SprayConditions, ActualsNeedAGrowthStageWhenTheOptionAsks)
              for (int i = 0; i < page->cbGrowthStage->count(); ++i)
                  stages << page->cbGrowthStage->itemText(i).trimmed();
              seen << stages.join(u',') << page->cbGrowthStage->styleSheet();
+             // With the sprayer offered, typing starts there.
+             seen << WizardForm->focusWidget()->objectName();
          },
          Next(),
          [&] {
@@ -322,6 +324,6 @@ TEST_F(SprayConditions, ActualsNeedAGrowthStageWhenTheOptionAsks)
              seen << (Page<TChemPanelForm>() ? QStringLiteral("still on the spray page") : QStringLiteral("moved on"));
              seen << QueryRows(QStringLiteral("SELECT GrowthId, Vigour FROM ChemRecsSprayWork"), true).join(u' ');
          }});
-    EXPECT_EQ(seen, (QStringList{"Flowering,Tillering", "background-color: yellow",
+    EXPECT_EQ(seen, (QStringList{"Flowering,Tillering", "background-color: yellow", "cbMethod",
                                  "Please specify the Growth Stage before proceeding.", "moved on", "81|Strong"}));
 }

@@ -200,6 +200,17 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     };
     WireEntryFields();
     WireSprayFields();
+    // Typing starts in the spray conditions: the sprayer, else the first water edit that takes typing.
+    ovWizardPanel1->OnActivate = [this, rows = ovWizardPanel1->OnActivate](QObject *Sender) {
+        if (rows)
+            rows(Sender);
+        for (QWidget *w : {static_cast<QWidget *>(cbMethod), static_cast<QWidget *>(edWaterHa),
+                           static_cast<QWidget *>(edTankVolume), static_cast<QWidget *>(edTotalWater)})
+            if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus();
+                break;
+            }
+    };
     // The target and batch cells open their pickers.
     connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
         TField *f = Selections->ColumnField(Index.column());
