@@ -12,7 +12,9 @@
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/entry/panels/WorkPanel.h"
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QMenu>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -326,4 +328,56 @@ TEST_F(SprayConditions, ActualsNeedAGrowthStageWhenTheOptionAsks)
          }});
     EXPECT_EQ(seen, (QStringList{"Flowering,Tillering", "background-color: yellow", "cbMethod",
                                  "Please specify the Growth Stage before proceeding.", "moved on", "81|Strong"}));
+}
+
+// The spray page's Tools items: a chemical made while the chemicals list is open is offered afterwards; after the
+// crop set-up every crop's growth stages are offered, the chosen one kept; the enterprise editions make no new
+// chemicals or stages from here.
+TEST_F(SprayConditions, TheToolsItemsRefillWhatTheyChanged)
+{
+    ExecValues(QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage) VALUES (81, 'Tillering'), (83, "
+                              "'Budburst')"));
+    ExecValues(QStringLiteral("INSERT INTO GrowthStages (CropID, GrowthID) VALUES (5, 81), (6, 81), (7, 83)"));
+    QStringList seen;
+    const auto offered = [](TChemPanelForm *Page) {
+        QStringList names;
+        for (const TDBGrid::TPickItem &item : Page->Selections->PickList(QStringLiteral("ConID")))
+            names << item.Text;
+        return names.join(u',');
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             seen << offered(page);
+             for (QAction *a : page->ToolsMenu->actions())
+                 if (a->isVisible() && !a->isSeparator() && !a->text().isEmpty())
+                     seen << a->text();
+             // The list screen and the crop set-up are left at once; meanwhile a chemical comes in.
+             KeyForms::SetModalRunner([](QDialog *) {
+                 ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, "
+                                           "CurrentlyInUse) VALUES (1, 305, 'Atrazine', 2, 'H', -1)"));
+                 return int(QDialog::Rejected);
+             });
+             page->BrowseChemicals->trigger();
+             seen << offered(page);
+             KeyForms::SetModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+             page->cbGrowthStage->setCurrentIndex(page->cbGrowthStage->findText(QStringLiteral("Tillering")));
+             Q_EMIT page->cbGrowthStage->activated(page->cbGrowthStage->currentIndex());
+             page->NewGrowthStage1->trigger();
+             QStringList stages;
+             for (int i = 0; i < page->cbGrowthStage->count(); ++i)
+                 stages << page->cbGrowthStage->itemText(i).trimmed();
+             seen << stages.join(u',') + QStringLiteral(" | ") + page->cbGrowthStage->currentText().trimmed();
+             KeyForms::SetModalRunner(nullptr);
+             Version::Flags().UseEnterprise = true;
+             page->ovWizardPanel1->OnNew(page);
+             Version::Flags().UseEnterprise = false;
+             seen << QString::number(page->NewConsumable->isVisible()) +
+                         QString::number(page->NewGrowthStage1->isVisible());
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{"Glyphosate,Wetter", "Insert a pre-saved Mix", "Save entered Chemicals as a Mix",
+                                 "Browse/Rename/Delete Mixes...", "Allocate costs to future...", "Clear All",
+                                 "New Chemical...", "Browse Chemicals...", "Edit Growth Stages...",
+                                 "Atrazine,Glyphosate,Wetter", "Budburst,Tillering | Tillering", "00"}));
 }

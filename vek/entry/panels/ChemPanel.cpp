@@ -24,6 +24,9 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickTargets.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/lists/CropSetup.h"
+#include "vek/lists/fmChemicals.h"
+#include "vek/lists/fmListsSetup.h"
 #include "vek/machinery/MachineryScreens.h"
 #include "vek/machinery/SprayWaterRate.h"
 #include "vek/records/AreaInfo.h"
@@ -169,6 +172,23 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     connect(cbNozzle, &QComboBox::activated, this, [this] { AppHooks::Guarded([this] { cbNozzleCloseUp(); }); });
     connect(btnLastSprayerCalibrationDetails, &QToolButton::clicked, this,
             [this] { AppHooks::Guarded([this] { btnLastSprayerCalibrationDetailsClick(); }); });
+    SaveAsMix1->setText(QStringLiteral("Save entered Chemicals as a Mix"));
+    ChooseMix->setTitle(QStringLiteral("Insert a pre-saved Mix"));
+    NewConsumable = ToolsMenu->addAction(QStringLiteral("New Chemical..."));
+    NewConsumable->setObjectName(QStringLiteral("NewConsumable"));
+    connect(NewConsumable, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { AddItemClick(); }); });
+    BrowseChemicals = ToolsMenu->addAction(QStringLiteral("Browse Chemicals..."));
+    BrowseChemicals->setObjectName(QStringLiteral("BrowseChemicals"));
+    connect(BrowseChemicals, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([this] {
+            ListsSetup::ShowConsumablesList(ListsSetup::pgChemicals, 0, 5);
+            FillChemicalList();
+        });
+    });
+    NewGrowthStage1 = ToolsMenu->addAction(QStringLiteral("Edit Growth Stages..."));
+    NewGrowthStage1->setObjectName(QStringLiteral("NewGrowthStage1"));
+    connect(NewGrowthStage1, &QAction::triggered, this,
+            [this] { AppHooks::Guarded([this] { NewGrowthStage1Click(); }); });
     BrowseSprayers1 = ToolsMenu->addAction(QStringLiteral("Browse Sprayers..."));
     BrowseSprayers1->setObjectName(QStringLiteral("BrowseSprayers1"));
     BrowseSprayers1->setVisible(false);
@@ -297,6 +317,12 @@ void TChemPanelForm::WireEntryFields()
     AddColumnRule(q->FieldByName(QStringLiteral("Cost")), crAboveZero);
     AddColumnRule(q->FieldByName(QStringLiteral("TotUnits")), crAboveZero);
     AddColumnRule(q->FieldByName(QStringLiteral("Rate")), crAboveZero);
+    FillChemicalList();
+    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TChemPanelForm::FillChemicalList()
+{
     // The chemicals offered: those in use, and in the job editor any the job already has.
     QList<TDBGrid::TPickItem> chemicals;
     std::unique_ptr<TovQuery> list = dbUtil::OpenQuery(
@@ -306,7 +332,37 @@ void TChemPanelForm::WireEntryFields()
     for (; !list->Eof(); list->Next())
         chemicals.append({list->Fields()[0]->AsString(), list->Fields()[1]->AsInteger()});
     Selections->SetPickList(QStringLiteral("ConID"), chemicals);
-    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TChemPanelForm::AddItemClick()
+{
+    std::unique_ptr<TovQuery> qryNewConsumable =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM Consumables WHERE Type = 2 ORDER BY Consumable"),
+                          dbUtil::ooLive | dbUtil::ooReRaise);
+    qryNewConsumable->OnNewRecord = [](TDataSet *DataSet) {
+        DataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(2);
+        DataSet->FieldByName(QStringLiteral("DefaultRateType"))
+            ->SetAsInteger(PadWizGlobals::ViticultureOnlyDataset ? 1 : 0);
+        DataSet->FieldByName(QStringLiteral("IsContaminant"))->SetAsBoolean(false);
+    };
+    if (!fmChemicals::AddChemical(qryNewConsumable.get()))
+        return;
+    AddNewItemRow(qryNewConsumable.get(), qryNewConsumable->FieldByName(QStringLiteral("ConID"))->AsInteger(),
+                  QStringLiteral("ConID"), QStringLiteral("Consumable"), QStringLiteral("ConID"));
+}
+
+void TChemPanelForm::NewGrowthStage1Click()
+{
+    const TAreaList *areas = WizardData().AreaList.get();
+    CropSetup::ShowCropSetupForCrop(areas ? areas->GetCommonCropID() : -1, 3, 9);
+    // Stages of any crop may have been added: all are offered now.
+    const QSignalBlocker quiet(cbGrowthStage);
+    dBLists::FillGrowthStages(cbGrowthStage, -1);
+    cbGrowthStage->ApplyList();
+    TovQuery *s = ChemRecsSprayWork.get();
+    TField *stage = s->Active() ? s->FindField(QStringLiteral("GrowthId")) : nullptr;
+    if (!stage || stage->IsNull() || !cbGrowthStage->SetValue(stage->AsString()))
+        cbGrowthStage->setCurrentIndex(-1);
 }
 
 void TChemPanelForm::WireSprayFields()
@@ -999,6 +1055,9 @@ void TChemPanelForm::PanelNew()
     ReopenSideTables();
     UpdateWeatherFooter();
     SprayHoursChanged = false;
+    const bool enterprise = Version::Flags().UseEnterprise || Version::Flags().UseKZQ;
+    NewConsumable->setVisible(!enterprise);
+    NewGrowthStage1->setVisible(!enterprise);
     if (!Loading()) {
         UpdateJobFlags();
         ShowSprayerControls(JobHasMachinery);
