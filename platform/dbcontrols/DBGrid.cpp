@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
@@ -101,6 +103,24 @@ protected:
     {
         if (FGrid->IsCheckBoxColumn(index.column()) || FGrid->IsDialogOnlyColumn(index.column()))
             return nullptr;
+        if (const TLookupCombo *lookup = FGrid->LookupComboAt(index)) {
+            // The rows in a table under the column titles; the cell takes the first column.
+            auto *combo = new QComboBox(parent);
+            auto *rows = new QStandardItemModel(lookup->Rows.size(), lookup->Titles.size(), combo);
+            rows->setHorizontalHeaderLabels(lookup->Titles);
+            for (int r = 0; r < lookup->Rows.size(); ++r)
+                for (int c = 0; c < lookup->Titles.size(); ++c)
+                    rows->setItem(r, c, new QStandardItem(lookup->Rows[r].Columns.value(c)));
+            auto *view = new QTableView(combo);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->verticalHeader()->hide();
+            combo->setModel(rows);
+            combo->setView(view);
+            combo->setModelColumn(0);
+            view->resizeColumnsToContents();
+            view->setMinimumWidth(view->horizontalHeader()->length() + 4);
+            return combo;
+        }
         const QList<TPickItem> *items = FGrid->PickListAt(index);
         if (!items) {
             QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -132,6 +152,10 @@ protected:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
+        if (const TLookupCombo *lookup = FGrid->LookupComboAt(index); combo && lookup) {
+            combo->setCurrentIndex(FGrid->CurrentLookupRow(*lookup));
+            return;
+        }
         if (!combo || !FGrid->PickListAt(index))
             return QStyledItemDelegate::setEditorData(editor, index);
         const QString stored = index.data(Qt::EditRole).toString();
@@ -144,7 +168,10 @@ protected:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
-        if (combo && FGrid->PickListAt(index)) {
+        if (combo && FGrid->LookupComboAt(index)) {
+            if (combo->currentIndex() >= 0)
+                FGrid->ChooseLookupRow(FGrid->ColumnField(index.column())->FieldName(), combo->currentIndex());
+        } else if (combo && FGrid->PickListAt(index)) {
             if (combo->currentIndex() < 0)
                 return;
             model->setData(index, combo->currentData(), Qt::EditRole);
@@ -564,6 +591,66 @@ const QList<TDBGrid::TPickItem> *TDBGrid::PickListAt(const QModelIndex &index) c
         return nullptr;
     const auto it = FPickLists.constFind(f->FieldName());
     return it == FPickLists.constEnd() ? nullptr : &it.value();
+}
+
+void TDBGrid::SetLookupCombo(const QString &fieldName, const QString &keyFields, const QStringList &titles,
+                             const QList<TLookupRow> &rows)
+{
+    FLookups.insert(fieldName.toLower(), {keyFields.split(u';', Qt::SkipEmptyParts), titles, rows});
+    viewport()->update();
+}
+
+void TDBGrid::ClearLookupCombo(const QString &fieldName)
+{
+    FLookups.remove(fieldName.toLower());
+}
+
+const TDBGrid::TLookupCombo *TDBGrid::LookupComboAt(const QModelIndex &index) const
+{
+    TField *f = ColumnField(index.column());
+    if (!f)
+        return nullptr;
+    const auto it = FLookups.constFind(f->FieldName().toLower());
+    return it == FLookups.constEnd() ? nullptr : &it.value();
+}
+
+int TDBGrid::CurrentLookupRow(const TLookupCombo &lookup) const
+{
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return -1;
+    for (int r = 0; r < lookup.Rows.size(); ++r) {
+        bool same = lookup.Rows[r].Key.size() == lookup.KeyFields.size();
+        for (int k = 0; same && k < lookup.KeyFields.size(); ++k) {
+            TField *f = ds->FindField(lookup.KeyFields[k]);
+            same = f && !f->IsNull() && f->AsString() == lookup.Rows[r].Key[k].toString();
+        }
+        if (same)
+            return r;
+    }
+    return -1;
+}
+
+void TDBGrid::ChooseLookupRow(const QString &fieldName, int row)
+{
+    const auto it = FLookups.constFind(fieldName.toLower());
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (it == FLookups.constEnd() || !ds || row < 0 || row >= it->Rows.size())
+        return;
+    const TLookupRow &chosen = it->Rows[row];
+    try {
+        if (ds->State() != dsEdit && ds->State() != dsInsert)
+            ds->Edit();
+        // The key first: the cell's own change handlers find the row by it.
+        for (int k = 0; k < it->KeyFields.size() && k < chosen.Key.size(); ++k)
+            ds->FieldByName(it->KeyFields[k])->SetValue(chosen.Key[k]);
+        ds->FieldByName(fieldName)->SetAsString(chosen.Columns.value(0));
+    } catch (const Exception &e) {
+        if (OnEditError)
+            OnEditError(this, e.Message());
+        else
+            QMessageBox::warning(this, QApplication::applicationName(), e.Message());
+    }
 }
 
 void TDBGrid::ClearPickList(const QString &fieldName)

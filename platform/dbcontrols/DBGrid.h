@@ -96,6 +96,26 @@ public:
     void SetPickList(const QString &fieldName, const QList<TPickItem> &items);
     QList<TPickItem> PickList(const QString &fieldName) const { return FPickLists.value(fieldName); }
     void ClearPickList(const QString &fieldName);
+    // A drop-down of rows with several columns on a field's column, each row with a key of one or more fields
+    // ("BatchNo;LocID"): choosing a row writes its key values into those fields of the current record and its first
+    // column into the cell. The editor starts on the row whose key the record holds.
+    struct TLookupRow {
+        QVariantList Key;
+        QStringList Columns;
+    };
+    struct TLookupCombo {
+        QStringList KeyFields;
+        QStringList Titles;
+        QList<TLookupRow> Rows;
+    };
+    void SetLookupCombo(const QString &fieldName, const QString &keyFields, const QStringList &titles,
+                        const QList<TLookupRow> &rows);
+    void ClearLookupCombo(const QString &fieldName);
+    const TLookupCombo *LookupComboAt(const QModelIndex &index) const;
+    // The row of the lookup whose key the current record holds; -1 for none.
+    int CurrentLookupRow(const TLookupCombo &lookup) const;
+    // Puts the lookup's row into the current record (in edit) as choosing it in the drop-down does.
+    void ChooseLookupRow(const QString &fieldName, int row);
     // The text a data cell shows (the pick-list text of its value where the column has one).
     QString CellText(const QModelIndex &index) const;
 
@@ -151,6 +171,7 @@ private:
     QHash<QString, QList<TPickItem>> FPickLists;
     QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name
     QSet<QString> FDialogOnly;                // likewise
+    QHash<QString, TLookupCombo> FLookups;    // likewise
     const QList<TPickItem> *PickListAt(const QModelIndex &index) const;
 
     void ApplyOptions();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -250,4 +251,51 @@ TEST_F(DataGrid, TheFooterLineSitsUnderTheRowsWithItsColumnTexts)
     EXPECT_FALSE(shot.isNull());
     grid.SetOptions(grid.Options() & ~dgShowFooter);
     EXPECT_EQ(grid.Footer(), nullptr);
+}
+
+// A lookup on a composite key: two rows show the same batch in two stores; the editor lists them under the
+// titles, starts on the row of the record's key, and choosing the other writes both key fields and the cell.
+TEST(DataGridLookup, ARowOfACompositeKeyWritesEveryKeyFieldAndTheCell)
+{
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Shown"), ftString, 40);
+    table.FieldDefs().Add(QStringLiteral("BatchNo"), ftString, 20);
+    table.FieldDefs().Add(QStringLiteral("LocID"), ftInteger);
+    table.CreateTable();
+    table.AppendRecord({QStringLiteral("G-17 / Shed"), QStringLiteral("G-17"), 3});
+    table.First();
+    for (const char *hidden : {"BatchNo", "LocID"})
+        table.FieldByName(QLatin1String(hidden))->SetVisible(false);
+    TDataSource source;
+    source.SetDataSet(&table);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.SetLookupCombo(QStringLiteral("Shown"), QStringLiteral("BatchNo;LocID"),
+                        {QStringLiteral("Batch Number"), QStringLiteral("Location"), QStringLiteral("Stock")},
+                        {{{QStringLiteral("G-17"), 3}, {QStringLiteral("G-17 / Shed"), QStringLiteral("Shed"), "40"}},
+                         {{QStringLiteral("G-17"), 4}, {QStringLiteral("G-17 / Barn"), QStringLiteral("Barn"), "12"}}});
+    grid.resize(400, 150);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QModelIndex cell = grid.model()->index(0, 0);
+    const TDBGrid::TLookupCombo *lookup = grid.LookupComboAt(cell);
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(grid.CurrentLookupRow(*lookup), 0);
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto *combo = grid.findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    ASSERT_EQ(combo->model()->columnCount(), 3);
+    EXPECT_EQ(combo->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Stock"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("G-17 / Barn"));
+    combo->setCurrentIndex(1);
+    grid.itemDelegate()->setModelData(combo, grid.model(), cell);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Shown"))->AsString(), QStringLiteral("G-17 / Barn"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("BatchNo"))->AsString(), QStringLiteral("G-17"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("LocID"))->AsInteger(), 4);
+    EXPECT_EQ(grid.CurrentLookupRow(*lookup), 1);
+    // A key no row has: no row.
+    table.FieldByName(QStringLiteral("LocID"))->SetAsInteger(9);
+    EXPECT_EQ(grid.CurrentLookupRow(*lookup), -1);
 }

@@ -198,3 +198,36 @@ TEST_F(PickBatchNosFormTest, SeedBatchesShowTheSeedDetailsAndCheckTheVarietyCode
     PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, text, JobDay, 2, 150, Litre, Litre);
     EXPECT_EQ(seen.last(), QStringLiteral("BatchNoAndLocationDisplay,SOH,Quantity,BatchPC,NewSOH"));
 }
+
+// The drop-down lists each batch and store with its dates and stock; a batch held in two stores is two rows, and
+// choosing one takes that store's batch, location and stock.
+TEST_F(PickBatchNosFormTest, TheDropDownIsKeyedByBatchAndStore)
+{
+    ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination) VALUES (1, 4, 'Barn')"));
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, BatchNo, LocID, Purchase) "
+                              "VALUES (1, 301, 45402, 7, 'G-17', 4, -1)"));
+    QString text;
+    QStringList seen;
+    Show(
+        [&](TPickBatchNosForm &Form) {
+            TovTable *t = Form.tbPickRecs();
+            const TDBGrid::TLookupCombo *lookup = Form.TheGrid()->LookupComboAt(Form.TheGrid()->model()->index(0, 0));
+            ASSERT_NE(lookup, nullptr);
+            seen << lookup->KeyFields.join(u';') << lookup->Titles.join(u'|');
+            for (const TDBGrid::TLookupRow &row : lookup->Rows)
+                seen << row.Key.value(0).toString() + u'@' + row.Key.value(1).toString() + u' ' +
+                            row.Columns.join(u'|');
+            seen << QString::number(Form.TheGrid()->CurrentLookupRow(*lookup));
+            Form.TheGrid()->ChooseLookupRow(QStringLiteral("BatchNoAndLocationDisplay"), 0);
+            seen << t->FieldByName(QStringLiteral("BatchNo"))->AsString() + u'|' +
+                        t->FieldByName(QStringLiteral("LocID"))->AsString() + u'|' +
+                        t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->AsString() + u'|' +
+                        t->FieldByName(QStringLiteral("SOH"))->AsString();
+        },
+        text);
+    // In the order of batch and store name; the stored row is the second.
+    EXPECT_EQ(seen, (QStringList{"BatchNo;LocID",
+                                 "Batch Number and Location|Date of Expiry|Date of Manufacture|Stock On Hand",
+                                 "G-17@4 G-17 / Barn|||7 L", "G-17@3 G-17 / Shed|||100 L", "G-18@3 G-18 / Shed|||80 L",
+                                 "1", "G-17|4|G-17 / Barn|7"}));
+}

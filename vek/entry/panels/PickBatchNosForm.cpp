@@ -114,7 +114,11 @@ void TPickBatchNosForm::SetLookup()
             if (Config.LocationTracking)
                 options |= InvStock::soLocation;
         }
-        QList<TDBGrid::TPickItem> choices;
+        QList<TDBGrid::TLookupRow> choices;
+        const auto date = [&q](const char *Name) {
+            TField *f = q->FindField(QLatin1String(Name));
+            return f && !f->IsNull() ? SysUtils::DateToStr(f->AsDateTime()) : QString();
+        };
         for (; !q->Eof(); q->Next()) {
             TLookupRow row;
             row.BatchNo = q->FieldByName(QStringLiteral("BatchNo"))->AsString();
@@ -126,10 +130,21 @@ void TPickBatchNosForm::SetLookup()
             row.Display = DisplayText(IsUnspecifiedBatch(row.BatchNo) ? Unspecified : row.BatchNo,
                                       row.LocID < 1 ? Unspecified : row.Location, Config);
             Lookup.append(row);
+            // Keyed by batch and store: the same batch may lie in two stores.
+            QStringList columns{row.Display};
+            if (Config.BatchTracking)
+                columns << date("ExpieryDate") << date("ManufactureDate");
+            columns << (IsUnknownStock(row.SOH) ? QStringLiteral("N/A") : Amount(row.SOH, StockUnitName));
             choices.append(
-                {row.Display + QStringLiteral("  (") + Amount(row.SOH, StockUnitName) + QLatin1Char(')'), row.Display});
+                {{IsUnspecifiedBatch(row.BatchNo) ? Unspecified : row.BatchNo, row.LocID < 1 ? -2 : row.LocID},
+                 columns});
         }
-        TheGrid()->SetPickList(QStringLiteral("BatchNoAndLocationDisplay"), choices);
+        QStringList titles{TDBGrid::TitleText(Captions(Config).Column)};
+        if (Config.BatchTracking)
+            titles << QStringLiteral("Date of Expiry") << QStringLiteral("Date of Manufacture");
+        titles << QStringLiteral("Stock On Hand");
+        TheGrid()->SetLookupCombo(QStringLiteral("BatchNoAndLocationDisplay"), QStringLiteral("BatchNo;LocID"), titles,
+                                  choices);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPickBatchNosForm.SetLookupSQL()"));
     }
@@ -264,9 +279,15 @@ void TPickBatchNosForm::ApplyLookupSelection()
     if (!Global::IsEditOrInsert(t))
         t->Edit();
     const QString shown = t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->AsString();
+    // The row chosen in the drop-down, by its batch and store; typed text by its display text.
+    const QString batchKey = t->FieldByName(QStringLiteral("BatchNo"))->AsString();
+    const int locKey = t->FieldByName(QStringLiteral("LocID"))->AsInteger();
     const TLookupRow *found = nullptr;
     for (const TLookupRow &row : Lookup)
-        if (row.Display == shown)
+        if (row.Display == shown && row.BatchNo == batchKey && (row.LocID < 1 ? -2 : row.LocID) == locKey)
+            found = &row;
+    for (const TLookupRow &row : Lookup)
+        if (!found && row.Display == shown)
             found = &row;
     QString batch = Unspecified, location = Unspecified;
     int locID = -2;
