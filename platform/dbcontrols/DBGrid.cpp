@@ -1,9 +1,13 @@
 #include "platform/dbcontrols/DBGrid.h"
 
 #include "platform/db/DB.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,6 +57,15 @@ private:
     TDBGrid *FGrid;
     TField *FField;
 };
+
+} // namespace
+
+namespace {
+
+bool IsDateField(const TField *Field)
+{
+    return Field->DataType() == ftDate || Field->DataType() == ftDateTime || Field->DataType() == ftTimeStamp;
+}
 
 } // namespace
 
@@ -122,6 +135,15 @@ protected:
             return combo;
         }
         const QList<TPickItem> *items = FGrid->PickListAt(index);
+        TField *field = FGrid->ColumnField(index.column());
+        if (!items && field && IsDateField(field)) {
+            // A date cell edits in a date (or date and time) box with its calendar.
+            auto *edit = new QDateTimeEdit(parent);
+            edit->setCalendarPopup(true);
+            edit->setDisplayFormat(field->DataType() == ftDate ? QStringLiteral("d/MM/yyyy")
+                                                               : QStringLiteral("d/MM/yyyy h:mm AP"));
+            return edit;
+        }
         if (!items) {
             QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (auto *line = qobject_cast<QLineEdit *>(editor))
@@ -151,6 +173,13 @@ protected:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+            TField *field = FGrid->ColumnField(index.column());
+            // An empty cell starts on today.
+            const TDateTime value = field && !field->IsNull() ? field->AsDateTime() : SysUtils::Now();
+            edit->setDateTime(SysUtils::DateTimeToQDateTime(value));
+            return;
+        }
         auto *combo = qobject_cast<QComboBox *>(editor);
         if (const TLookupCombo *lookup = FGrid->LookupComboAt(index); combo && lookup) {
             combo->setCurrentIndex(FGrid->CurrentLookupRow(*lookup));
@@ -168,7 +197,13 @@ protected:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
-        if (combo && FGrid->LookupComboAt(index)) {
+        if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+            TField *field = FGrid->ColumnField(index.column());
+            TDateTime value = SysUtils::QDateTimeToDateTime(edit->dateTime());
+            if (field && field->DataType() == ftDate)
+                value = std::floor(value);
+            model->setData(index, static_cast<double>(value), Qt::EditRole);
+        } else if (combo && FGrid->LookupComboAt(index)) {
             if (combo->currentIndex() >= 0)
                 FGrid->ChooseLookupRow(FGrid->ColumnField(index.column())->FieldName(), combo->currentIndex());
         } else if (combo && FGrid->PickListAt(index)) {

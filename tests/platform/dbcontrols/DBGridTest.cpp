@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -298,4 +299,55 @@ TEST(DataGridLookup, ARowOfACompositeKeyWritesEveryKeyFieldAndTheCell)
     // A key no row has: no row.
     table.FieldByName(QStringLiteral("LocID"))->SetAsInteger(9);
     EXPECT_EQ(grid.CurrentLookupRow(*lookup), -1);
+}
+
+// Date and date-time cells edit in a box with a calendar: it starts on the stored value (today when empty), and
+// a date cell keeps the day only.
+TEST(DataGridDates, DateCellsEditInACalendarBoxAndStoreWhatIsChosen)
+{
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Sown"), ftDate);
+    table.FieldDefs().Add(QStringLiteral("Stamp"), ftDateTime);
+    table.CreateTable();
+    const TDateTime day = SysUtils::EncodeDate(2024, 6, 10);
+    table.AppendRecord({QVariant(), day + SysUtils::EncodeTime(7, 30, 0, 0)});
+    table.First();
+    TDataSource source;
+    source.SetDataSet(&table);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.resize(400, 150);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const struct {
+        int Column;
+        const char *Format;
+        QDateTime Shown, Chosen;
+        TDateTime Stored;
+    } cases[] = {
+        {0, "d/MM/yyyy", QDateTime(QDate::currentDate(), QTime()), QDateTime(QDate(2024, 6, 12), QTime(15, 0)),
+         day + 2},
+        {1, "d/MM/yyyy h:mm AP", QDateTime(QDate(2024, 6, 10), QTime(7, 30)),
+         QDateTime(QDate(2024, 6, 11), QTime(16, 45)), day + 1 + SysUtils::EncodeTime(16, 45, 0, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Column);
+        const QModelIndex cell = grid.model()->index(0, c.Column);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *edit =
+            qobject_cast<QDateTimeEdit *>(grid.indexWidget(cell) ? grid.indexWidget(cell) : grid.focusWidget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->calendarPopup());
+        EXPECT_EQ(edit->displayFormat(), QLatin1String(c.Format));
+        EXPECT_EQ(edit->date(), c.Shown.date());
+        if (c.Column == 1) {
+            EXPECT_EQ(edit->time(), c.Shown.time());
+        }
+        edit->setDateTime(c.Chosen);
+        grid.itemDelegate()->setModelData(edit, grid.model(), cell);
+        EXPECT_NEAR(table.Fields()[c.Column]->AsDateTime(), c.Stored, 1e-6);
+        grid.closePersistentEditor(cell);
+        QApplication::processEvents();
+    }
 }
