@@ -381,3 +381,46 @@ TEST_F(SprayConditions, TheToolsItemsRefillWhatTheyChanged)
                                  "New Chemical...", "Browse Chemicals...", "Edit Growth Stages...",
                                  "Atrazine,Glyphosate,Wetter", "Budburst,Tillering | Tillering", "00"}));
 }
+
+// In the crop-only edition the page keeps no total water and offers no sprayer: the water rate moves the lines
+// dosed per 100 of water but not the total, a typed total moves nothing, and the total, tank, band and
+// configuration are not handed on.
+TEST_F(SprayConditions, TheCropOnlyEditionKeepsNoTotalWaterAndOffersNoSprayer)
+{
+    Version::Flags().UseCropOnly = true;
+    auto restore = qScopeGuard([] { Version::Flags().UseCropOnly = false; });
+    QStringList seen;
+    Run({ChooseWithWork(), Next(), PickAreas(true), Next(),
+         [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             seen << (page->cbMethod->isHidden() && !page->BrowseSprayers1->isVisible() ? QStringLiteral("no sprayer")
+                                                                                        : QStringLiteral("sprayer"));
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(ConWetter);
+             lines->Post();
+             TovQuery *s = page->ChemRecsSprayWork.get();
+             const auto state = [&](const char *What) {
+                 seen << QStringLiteral("%1: rate %2 total %3 wetter %4")
+                             .arg(QLatin1String(What), s->FieldByName(QStringLiteral("WaterRate"))->AsString(),
+                                  s->FieldByName(QStringLiteral("TotalWater"))->AsString(),
+                                  lines->FieldByName(QStringLiteral("Rate"))->AsString());
+             };
+             state("start");
+             s->Edit();
+             s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(200);
+             s->Post();
+             state("rate 200");
+             s->Edit();
+             s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(8000);
+             s->Post();
+             state("total 8000");
+         },
+         Next(), [&] { seen << QStringLiteral("handed %1").arg(WizardData().TotalWater); }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // The wetter is 0.2 per 100 of water: 0.1 per area unit at 50, 0.4 at 200.
+    EXPECT_EQ(seen, (QStringList{"no sprayer", "start: rate 50 total 5000 wetter 0.1",
+                                 "rate 200: rate 200 total 5000 wetter 0.4",
+                                 "total 8000: rate 200 total 8000 wetter 0.4", "handed 0"}));
+}

@@ -654,16 +654,19 @@ void TChemPanelForm::WaterRateChanged()
     // A type 4 sprayer's total water is typed; its water rate follows from it.
     if (!Global::IsEditOrInsert(s) || WizardData().SprayerTypeID == SprayerSetByTotalWater)
         return;
-    Recalculating = true;
-    const TSprayContext context = SprayContext();
-    s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(TotalWaterFromRate(context));
-    Recalculating = false;
+    // The crop-only edition keeps no total water of its own.
+    if (!Version::Sedrowick()) {
+        Recalculating = true;
+        const TSprayContext context = SprayContext();
+        s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(TotalWaterFromRate(context));
+        Recalculating = false;
+    }
     ApplyToAllRows([this] { RecalcRowByRateType(); });
 }
 
 void TChemPanelForm::TotalWaterChanged()
 {
-    if (Recalculating || Loading())
+    if (Recalculating || Loading() || Version::Sedrowick())
         return;
     TovQuery *s = ChemRecsSprayWork.get();
     if (!Global::IsEditOrInsert(s))
@@ -677,6 +680,8 @@ void TChemPanelForm::TotalWaterChanged()
 
 void TChemPanelForm::FillSprayerList()
 {
+    if (Version::Sedrowick())
+        return;
     Recalculating = true;
     {
         const QSignalBlocker quiet(cbMethod);
@@ -695,7 +700,7 @@ void TChemPanelForm::FillSprayerList()
 void TChemPanelForm::cbMethodChange()
 {
     TovQuery *s = ChemRecsSprayWork.get();
-    if (Recalculating || Loading() || !s->Active())
+    if (Recalculating || Loading() || !s->Active() || Version::Sedrowick())
         return;
     Global::BeginBusyCursor();
     auto done = qScopeGuard([this] {
@@ -814,8 +819,8 @@ void TChemPanelForm::UpdateCalibrationButton()
 {
     const TWizardData &d = WizardData();
     btnLastSprayerCalibrationDetails->setEnabled(
-        !cbMethod->isHidden() && cbMethod->count() > 0 && !cbMethod->currentText().isEmpty() && d.SprayerMethodID > 0 &&
-        !(Version::Flags().Horticulture && d.SprayerTypeID == SprayerSetByTotalWater));
+        !Version::Sedrowick() && !cbMethod->isHidden() && cbMethod->count() > 0 && !cbMethod->currentText().isEmpty() &&
+        d.SprayerMethodID > 0 && !(Version::Flags().Horticulture && d.SprayerTypeID == SprayerSetByTotalWater));
 }
 
 void TChemPanelForm::btnLastSprayerCalibrationDetailsClick()
@@ -922,6 +927,8 @@ void TChemPanelForm::BindLine(QLineEdit *Edit, const QString &Field)
 
 void TChemPanelForm::SetWaterRateMode()
 {
+    if (Version::Sedrowick())
+        return;
     const bool byTotal = WizardData().SprayerTypeID == SprayerSetByTotalWater;
     const auto setWritable = [](TwwDBSpinEdit *Edit, bool Writable) {
         Edit->setReadOnly(!Writable);
@@ -1060,7 +1067,7 @@ void TChemPanelForm::PanelNew()
     NewGrowthStage1->setVisible(!enterprise);
     if (!Loading()) {
         UpdateJobFlags();
-        ShowSprayerControls(JobHasMachinery);
+        ShowSprayerControls(JobHasMachinery && !Version::Sedrowick());
         if (JobHasMachinery) {
             const QSignalBlocker quiet(cbMethod);
             cbMethod->clear();
@@ -1112,7 +1119,7 @@ void TChemPanelForm::PanelEntry()
     CreateSprayRow();
     // The sprayer is offered when the job has machinery to give its row to.
     if (!Loading())
-        ShowSprayerControls(JobHasMachinery);
+        ShowSprayerControls(JobHasMachinery && !Version::Sedrowick());
     if (!cbMethod->isHidden())
         FillSprayerList();
     else
@@ -1143,17 +1150,20 @@ void TChemPanelForm::PanelExit()
     TovQuery *spray = ChemRecsSprayWork.get();
     d.JobHours = GetSprayHoursTotal();
     d.WaterRate = FloatOf(spray, "WaterRate");
-    d.TotalWater = FloatOf(spray, "TotalWater");
-    d.TankVolume = FloatOf(spray, "TankVolume");
-    d.BandPc = FloatOf(spray, "BandPc");
-    d.ConfigPc = FloatOf(spray, "ConfigPc");
+    if (!Version::Sedrowick()) {
+        d.TotalWater = FloatOf(spray, "TotalWater");
+        d.TankVolume = FloatOf(spray, "TankVolume");
+        d.BandPc = FloatOf(spray, "BandPc");
+        d.ConfigPc = FloatOf(spray, "ConfigPc");
+    }
     if (!cbMethod->isHidden() && (cbMethod->currentText().isEmpty() || cbMethod->currentIndex() < 0))
         d.SprayerMethodID = d.SprayerTypeID = -999;
     if (d.Operation && d.Operation->OperationID == SprayOperation)
         d.CostUnitID = LitreUnit;
     // Targets must be named for actuals where the option asks, checked when moving on.
     const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
-    if (forward && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
+    const bool checks = forward && !Version::Sedrowick();
+    if (checks && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
         const int missing = dbUtil::GetSQLIntegerEx(
             QStringLiteral("SELECT COUNT(*) FROM ChemRecsWork LEFT JOIN ChemRecsTgtWork ON ChemRecsWork.ChemRecsKey = "
                            "ChemRecsTgtWork.ChemRecsKey WHERE ChemRecsTgtWork.ChemRecsKey Is Null AND "
@@ -1167,7 +1177,7 @@ void TChemPanelForm::PanelExit()
             throw EAbort();
         }
     }
-    if (forward && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals &&
+    if (checks && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals &&
         FloatOf(spray, "GrowthId") <= 0) {
         VekMessage::ShowMessageBox(
             dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),
