@@ -3,6 +3,7 @@
 // job values handed to the other pages, the growth stage and nozzle, and the sprayer's last calibration.
 #include "tests/vek/entry/SprayJobFixture.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -16,6 +17,7 @@
 #include <QCalendarWidget>
 #include <QMenu>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -423,4 +425,39 @@ TEST_F(SprayConditions, TheCropOnlyEditionKeepsNoTotalWaterAndOffersNoSprayer)
     EXPECT_EQ(seen, (QStringList{"no sprayer", "start: rate 50 total 5000 wetter 0.1",
                                  "rate 200: rate 200 total 5000 wetter 0.4",
                                  "total 8000: rate 200 total 8000 wetter 0.4", "handed 0"}));
+}
+
+// The central mixes bar shows with its setting; Clear deselects a chosen mix and keeps the rows, and with no mix
+// chosen clears the rows; either way the job has no central mix.
+TEST_F(SprayConditions, TheCentralMixesBarClearsTheMixOrTheRows)
+{
+    QStringList seen;
+    for (const bool central : {false, true}) {
+        ConfigFiler::SetConfigBoolean(4, QStringLiteral("CentralChemMixes"), central);
+        Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+                 auto *page = Page<TChemPanelForm>();
+                 ASSERT_TRUE(page);
+                 seen << (page->ovChemMixes->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+                 if (!central)
+                     return;
+                 seen << QString::number(page->rbStandardMethod->isChecked());
+                 TovQuery *lines = page->NewRecs.get();
+                 lines->Append();
+                 lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(ConWetter);
+                 lines->Post();
+                 page->cbCMMixes->addItem(QStringLiteral("Pre-emergent"));
+                 page->cbCMMixes->setCurrentIndex(0);
+                 WizardData().SprayMixID = 7;
+                 for (int click = 0; click < 2; ++click) {
+                     page->btnClear->click();
+                     seen << QStringLiteral("%1 rows, mix %2 %3")
+                                 .arg(lines->RecordCount())
+                                 .arg(page->cbCMMixes->currentIndex())
+                                 .arg(WizardData().SprayMixID);
+                     WizardData().SprayMixID = 7;
+                 }
+             }});
+    }
+    ConfigFiler::SetConfigBoolean(4, QStringLiteral("CentralChemMixes"), false);
+    EXPECT_EQ(seen, (QStringList{"hidden", "shown", "1", "1 rows, mix -1 0", "0 rows, mix -1 0"}));
 }

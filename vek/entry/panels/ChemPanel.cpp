@@ -1,6 +1,7 @@
 #include "vek/entry/panels/ChemPanel.h"
 
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBCtrls.h"
@@ -39,9 +40,12 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,6 +108,32 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     ChemRecsSprayDataSource = std::make_unique<TDataSource>(ChemRecsSprayWork.get());
     tbWeather = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ChemRecsWeatherWork"), true);
     tbWeatherDataSource = std::make_unique<TDataSource>(tbWeather.get());
+
+    ovChemMixes = new QWidget(ovWizardPanel1);
+    ovChemMixes->setObjectName(QStringLiteral("ovChemMixes"));
+    auto *mixesRow = new QHBoxLayout(ovChemMixes);
+    mixesRow->setContentsMargins(0, 0, 0, 0);
+    auto *mixLabel = new QLabel(QStringLiteral("Mix Name:"), ovChemMixes);
+    cbCMMixes = new TwwDBComboBox(ovChemMixes);
+    cbCMMixes->setObjectName(QStringLiteral("cbCMMixes"));
+    mixLabel->setBuddy(cbCMMixes);
+    btnClear = new QPushButton(QStringLiteral("Clear"), ovChemMixes);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    auto *rgSelectionMethod = new QGroupBox(QStringLiteral("Chemical Selection Method  "), ovChemMixes);
+    rgSelectionMethod->setObjectName(QStringLiteral("rgSelectionMethod"));
+    auto *methods = new QHBoxLayout(rgSelectionMethod);
+    rbMixesPickList = new QRadioButton(QStringLiteral("Mixes Pick List Method"), rgSelectionMethod);
+    rbStandardMethod = new QRadioButton(QStringLiteral("Standard Method"), rgSelectionMethod);
+    rbStandardMethod->setChecked(true);
+    methods->addWidget(rbMixesPickList);
+    methods->addWidget(rbStandardMethod);
+    mixesRow->addWidget(mixLabel);
+    mixesRow->addWidget(cbCMMixes, 1);
+    mixesRow->addWidget(btnClear);
+    mixesRow->addWidget(rgSelectionMethod);
+    ovChemMixes->setVisible(ConfigFiler::GetConfigBoolean(4, QStringLiteral("CentralChemMixes"), false));
+    connect(btnClear, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { btnClearClick(); }); });
+    Body->addWidget(ovChemMixes);
 
     auto *sprayTitle = new QLabel(QStringLiteral("Spray Conditions"), ovWizardPanel1);
     sprayTitle->setStyleSheet(QStringLiteral("background-color: yellow"));
@@ -813,6 +843,15 @@ void TChemPanelForm::ApplySprayerCalibration(int Sprayer, double Hours)
         }
     }
     s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(rate);
+}
+
+void TChemPanelForm::btnClearClick()
+{
+    if (cbCMMixes->currentIndex() < 0)
+        ClearAllRows();
+    else
+        cbCMMixes->setCurrentIndex(-1);
+    WizardData().SprayMixID = 0;
 }
 
 void TChemPanelForm::UpdateCalibrationButton()

@@ -9,6 +9,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QToolButton;
 class TDBGrid;
 class TFieldDataLink;
@@ -31,6 +33,13 @@ public:
     TwwDBComboBox *cbMethod;
     QToolButton *btnLastSprayerCalibrationDetails;
     QAction *BrowseSprayers1, *NewConsumable, *BrowseChemicals, *NewGrowthStage1;
+    // The central mixes bar (with the setting "CentralChemMixes"): its list is filled elsewhere; Clear deselects
+    // the mix, or with none chosen clears the rows.
+    QWidget *ovChemMixes;
+    TwwDBComboBox *cbCMMixes;
+    QPushButton *btnClear;
+    QRadioButton *rbMixesPickList, *rbStandardMethod;
+    void btnClearClick();
     // A weather row was posted since the machinery and manual rows last took the spraying hours.
     bool SprayHoursChanged = false;
     std::unique_ptr<TovQuery> ChemRecsSprayWork, tbWeather;
