@@ -1,15 +1,22 @@
 #include "platform/dbcontrols/DBGrid.h"
 
 #include "platform/db/DB.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <cmath>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 
@@ -50,6 +57,15 @@ private:
     TDBGrid *FGrid;
     TField *FField;
 };
+
+} // namespace
+
+namespace {
+
+bool IsDateField(const TField *Field)
+{
+    return Field->DataType() == ftDate || Field->DataType() == ftDateTime || Field->DataType() == ftTimeStamp;
+}
 
 } // namespace
 
@@ -100,7 +116,34 @@ protected:
     {
         if (FGrid->IsCheckBoxColumn(index.column()) || FGrid->IsDialogOnlyColumn(index.column()))
             return nullptr;
+        if (const TLookupCombo *lookup = FGrid->LookupComboAt(index)) {
+            // The rows in a table under the column titles; the cell takes the first column.
+            auto *combo = new QComboBox(parent);
+            auto *rows = new QStandardItemModel(lookup->Rows.size(), lookup->Titles.size(), combo);
+            rows->setHorizontalHeaderLabels(lookup->Titles);
+            for (int r = 0; r < lookup->Rows.size(); ++r)
+                for (int c = 0; c < lookup->Titles.size(); ++c)
+                    rows->setItem(r, c, new QStandardItem(lookup->Rows[r].Columns.value(c)));
+            auto *view = new QTableView(combo);
+            view->setSelectionBehavior(QAbstractItemView::SelectRows);
+            view->verticalHeader()->hide();
+            combo->setModel(rows);
+            combo->setView(view);
+            combo->setModelColumn(0);
+            view->resizeColumnsToContents();
+            view->setMinimumWidth(view->horizontalHeader()->length() + 4);
+            return combo;
+        }
         const QList<TPickItem> *items = FGrid->PickListAt(index);
+        TField *field = FGrid->ColumnField(index.column());
+        if (!items && field && IsDateField(field)) {
+            // A date cell edits in a date (or date and time) box with its calendar.
+            auto *edit = new QDateTimeEdit(parent);
+            edit->setCalendarPopup(true);
+            edit->setDisplayFormat(field->DataType() == ftDate ? QStringLiteral("d/MM/yyyy")
+                                                               : QStringLiteral("d/MM/yyyy h:mm AP"));
+            return edit;
+        }
         if (!items) {
             QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
             if (auto *line = qobject_cast<QLineEdit *>(editor))
@@ -130,7 +173,18 @@ protected:
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
+        if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+            TField *field = FGrid->ColumnField(index.column());
+            // An empty cell starts on today.
+            const TDateTime value = field && !field->IsNull() ? field->AsDateTime() : SysUtils::Now();
+            edit->setDateTime(SysUtils::DateTimeToQDateTime(value));
+            return;
+        }
         auto *combo = qobject_cast<QComboBox *>(editor);
+        if (const TLookupCombo *lookup = FGrid->LookupComboAt(index); combo && lookup) {
+            combo->setCurrentIndex(FGrid->CurrentLookupRow(*lookup));
+            return;
+        }
         if (!combo || !FGrid->PickListAt(index))
             return QStyledItemDelegate::setEditorData(editor, index);
         const QString stored = index.data(Qt::EditRole).toString();
@@ -143,7 +197,16 @@ protected:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         auto *combo = qobject_cast<QComboBox *>(editor);
-        if (combo && FGrid->PickListAt(index)) {
+        if (auto *edit = qobject_cast<QDateTimeEdit *>(editor)) {
+            TField *field = FGrid->ColumnField(index.column());
+            TDateTime value = SysUtils::QDateTimeToDateTime(edit->dateTime());
+            if (field && field->DataType() == ftDate)
+                value = std::floor(value);
+            model->setData(index, static_cast<double>(value), Qt::EditRole);
+        } else if (combo && FGrid->LookupComboAt(index)) {
+            if (combo->currentIndex() >= 0)
+                FGrid->ChooseLookupRow(FGrid->ColumnField(index.column())->FieldName(), combo->currentIndex());
+        } else if (combo && FGrid->PickListAt(index)) {
             if (combo->currentIndex() < 0)
                 return;
             model->setData(index, combo->currentData(), Qt::EditRole);
@@ -270,8 +333,83 @@ void TDBGrid::SetOptions(TDBGridOptions options)
     ApplyOptions();
 }
 
+// The footer line: each visible column's footer text in the column's place, following scrolling and resizing.
+class TDBGrid::TFooter : public QWidget {
+public:
+    explicit TFooter(TDBGrid *grid) : QWidget(grid), FGrid(grid) { setAutoFillBackground(true); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Button));
+        QHeaderView *header = FGrid->horizontalHeader();
+        for (int c = 0; c < FGrid->ColumnCount(); ++c) {
+            TField *f = FGrid->ColumnField(c);
+            const QString text = f ? FGrid->ColumnFooter(f->FieldName()) : QString();
+            if (header->isSectionHidden(c))
+                continue;
+            const QRect cell(header->sectionViewportPosition(c), 0, header->sectionSize(c), height());
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawLine(cell.topRight(), cell.bottomRight());
+            if (text.isEmpty())
+                continue;
+            painter.setPen(palette().color(QPalette::ButtonText));
+            // A text wider than its column runs on over the next ones.
+            painter.drawText(QRect(cell.left() + 2, 0, width() - cell.left() - 2, height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+
+private:
+    TDBGrid *FGrid;
+};
+
+void TDBGrid::SetColumnFooter(const QString &fieldName, const QString &text)
+{
+    FFooters.insert(fieldName.toLower(), text);
+    if (FFooter)
+        FFooter->update();
+}
+
+QString TDBGrid::ColumnFooter(const QString &fieldName) const
+{
+    return FFooters.value(fieldName.toLower());
+}
+
+QWidget *TDBGrid::Footer() const
+{
+    return FFooter;
+}
+
+void TDBGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (!FFooter)
+        return;
+    // The table view sets the margins for its headers only: the footer's room is added below.
+    const QMargins margins = viewportMargins();
+    const int footer = fontMetrics().height() + 4;
+    if (margins.bottom() != footer)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footer);
+    const QRect view = viewport()->geometry();
+    FFooter->setGeometry(view.left(), view.bottom() + 1, view.width(), fontMetrics().height() + 4);
+    FFooter->update();
+}
+
 void TDBGrid::ApplyOptions()
 {
+    if ((FOptions & dgShowFooter) && !FFooter) {
+        FFooter = new TFooter(this);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, FFooter, [this] { FFooter->update(); });
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, FFooter, [this] { FFooter->update(); });
+    } else if (!(FOptions & dgShowFooter) && FFooter) {
+        delete FFooter;
+        FFooter = nullptr;
+    }
+    if (FFooter)
+        FFooter->show();
+    updateGeometries();
     horizontalHeader()->setVisible(FOptions & dgTitles);
     verticalHeader()->setVisible(FOptions & dgIndicator);
     setShowGrid(FOptions & (dgColLines | dgRowLines));
@@ -488,6 +626,66 @@ const QList<TDBGrid::TPickItem> *TDBGrid::PickListAt(const QModelIndex &index) c
         return nullptr;
     const auto it = FPickLists.constFind(f->FieldName());
     return it == FPickLists.constEnd() ? nullptr : &it.value();
+}
+
+void TDBGrid::SetLookupCombo(const QString &fieldName, const QString &keyFields, const QStringList &titles,
+                             const QList<TLookupRow> &rows)
+{
+    FLookups.insert(fieldName.toLower(), {keyFields.split(u';', Qt::SkipEmptyParts), titles, rows});
+    viewport()->update();
+}
+
+void TDBGrid::ClearLookupCombo(const QString &fieldName)
+{
+    FLookups.remove(fieldName.toLower());
+}
+
+const TDBGrid::TLookupCombo *TDBGrid::LookupComboAt(const QModelIndex &index) const
+{
+    TField *f = ColumnField(index.column());
+    if (!f)
+        return nullptr;
+    const auto it = FLookups.constFind(f->FieldName().toLower());
+    return it == FLookups.constEnd() ? nullptr : &it.value();
+}
+
+int TDBGrid::CurrentLookupRow(const TLookupCombo &lookup) const
+{
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (!ds || !ds->Active())
+        return -1;
+    for (int r = 0; r < lookup.Rows.size(); ++r) {
+        bool same = lookup.Rows[r].Key.size() == lookup.KeyFields.size();
+        for (int k = 0; same && k < lookup.KeyFields.size(); ++k) {
+            TField *f = ds->FindField(lookup.KeyFields[k]);
+            same = f && !f->IsNull() && f->AsString() == lookup.Rows[r].Key[k].toString();
+        }
+        if (same)
+            return r;
+    }
+    return -1;
+}
+
+void TDBGrid::ChooseLookupRow(const QString &fieldName, int row)
+{
+    const auto it = FLookups.constFind(fieldName.toLower());
+    TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (it == FLookups.constEnd() || !ds || row < 0 || row >= it->Rows.size())
+        return;
+    const TLookupRow &chosen = it->Rows[row];
+    try {
+        if (ds->State() != dsEdit && ds->State() != dsInsert)
+            ds->Edit();
+        // The key first: the cell's own change handlers find the row by it.
+        for (int k = 0; k < it->KeyFields.size() && k < chosen.Key.size(); ++k)
+            ds->FieldByName(it->KeyFields[k])->SetValue(chosen.Key[k]);
+        ds->FieldByName(fieldName)->SetAsString(chosen.Columns.value(0));
+    } catch (const Exception &e) {
+        if (OnEditError)
+            OnEditError(this, e.Message());
+        else
+            QMessageBox::warning(this, QApplication::applicationName(), e.Message());
+    }
 }
 
 void TDBGrid::ClearPickList(const QString &fieldName)

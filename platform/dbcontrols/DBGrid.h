@@ -28,6 +28,7 @@ enum TDBGridOption {
     dgAlwaysShowSelection = 256,
     dgEnterToTab = 1024,
     dgMultiSelect = 2048, // whole rows picked with Shift ranges and Ctrl toggles
+    dgShowFooter = 4096,  // a line under the rows with a text per column
 };
 using TDBGridOptions = int;
 
@@ -95,6 +96,26 @@ public:
     void SetPickList(const QString &fieldName, const QList<TPickItem> &items);
     QList<TPickItem> PickList(const QString &fieldName) const { return FPickLists.value(fieldName); }
     void ClearPickList(const QString &fieldName);
+    // A drop-down of rows with several columns on a field's column, each row with a key of one or more fields
+    // ("BatchNo;LocID"): choosing a row writes its key values into those fields of the current record and its first
+    // column into the cell. The editor starts on the row whose key the record holds.
+    struct TLookupRow {
+        QVariantList Key;
+        QStringList Columns;
+    };
+    struct TLookupCombo {
+        QStringList KeyFields;
+        QStringList Titles;
+        QList<TLookupRow> Rows;
+    };
+    void SetLookupCombo(const QString &fieldName, const QString &keyFields, const QStringList &titles,
+                        const QList<TLookupRow> &rows);
+    void ClearLookupCombo(const QString &fieldName);
+    const TLookupCombo *LookupComboAt(const QModelIndex &index) const;
+    // The row of the lookup whose key the current record holds; -1 for none.
+    int CurrentLookupRow(const TLookupCombo &lookup) const;
+    // Puts the lookup's row into the current record (in edit) as choosing it in the drop-down does.
+    void ChooseLookupRow(const QString &fieldName, int row);
     // The text a data cell shows (the pick-list text of its value where the column has one).
     QString CellText(const QModelIndex &index) const;
 
@@ -120,6 +141,12 @@ public:
     // After the user or a call changed which rows are picked.
     std::function<void(TDBGrid *grid)> OnSelectionChanged;
 
+    // The footer text under a field's column (dgShowFooter); kept by lower-case field name.
+    void SetColumnFooter(const QString &fieldName, const QString &text);
+    QString ColumnFooter(const QString &fieldName) const;
+    // The footer line, or null without dgShowFooter.
+    QWidget *Footer() const;
+
     // The attributes a cell or title would be painted with (the hooks applied).
     TCellAttributes CellAttributes(const QModelIndex &index) const;
     TCellAttributes TitleAttributesFor(int column) const;
@@ -128,10 +155,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void updateGeometries() override;
 
 private:
     class TDelegate;
     class TTitles;
+    class TFooter;
+    TFooter *FFooter = nullptr;
+    QHash<QString, QString> FFooters;
     TDataSetTableModel *FModel;
     TTitles *FTitles;
     TDBGridOptions FOptions = dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines;
@@ -140,6 +171,7 @@ private:
     QHash<QString, QList<TPickItem>> FPickLists;
     QHash<QString, TCellDialog> FCellDialogs; // by lower-case field name
     QSet<QString> FDialogOnly;                // likewise
+    QHash<QString, TLookupCombo> FLookups;    // likewise
     const QList<TPickItem> *PickListAt(const QModelIndex &index) const;
 
     void ApplyOptions();

@@ -53,6 +53,11 @@ struct TVersionFlags {
 
 // The program-wide flags.
 TVersionFlags &Flags();
+// The crop-only edition without viticulture.
+inline bool Sedrowick()
+{
+    return Flags().UseCropOnly && !Flags().UseViticulture;
+}
 
 // The client firms with special reports and settings, in the order their names are looked for.
 inline constexpr int CompanyCount = 9;

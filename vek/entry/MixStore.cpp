@@ -5,7 +5,6 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
-#include "vek/records/PadOperations.h"
 
 namespace MixStore {
 
@@ -91,6 +90,64 @@ void RenameMix(const TMixTable &Mix, const QString &OldName, const QString &NewN
     query.ExecSQL();
 }
 
+namespace {
+
+bool IsLivestockMix(const QString &Component)
+{
+    for (const char *name :
+         {"VetMixes", "SuppFeedMixes", "QV_TransportMixes", "QV_SANOtherChargesMixes", "LS_BirthsMixes"})
+        if (Component.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The fields of a livestock or transport mix row, by the line's positions.
+void PutLivestockLine(TDataSet *DataSet, const TMixTable &Mix, const TLSMixInfo &Line)
+{
+    const auto is = [&Mix](const char *Component) {
+        return Mix.Component.compare(QLatin1String(Component), Qt::CaseInsensitive) == 0;
+    };
+    const auto item = [DataSet](const char *Field, int Value) {
+        DataSet->FieldByName(QLatin1String(Field))->SetAsInteger(Value);
+    };
+    const auto value = [DataSet](const char *Field, double Value) {
+        DataSet->FieldByName(QLatin1String(Field))->SetAsFloat(Value);
+    };
+    const auto flag = [DataSet](const char *Field, bool Value) {
+        DataSet->FieldByName(QLatin1String(Field))->SetAsBoolean(Value);
+    };
+    if (is("VetMixes") || is("SuppFeedMixes")) {
+        item("ActivityID", Line.Items[0]);
+        item("ConID", Line.Items[1]);
+        item("MethodID", Line.Items[2]);
+        value("RateHD", Line.Values[0]);
+    } else if (is("QV_TransportMixes")) {
+        item("TransportModeID", Line.Items[0]);
+        item("CarrierID", Line.Items[1]);
+        item("SourceYardID", Line.Items[2]);
+        item("DestinationYardID", Line.Items[3]);
+        item("CombinationID", Line.Items[4]);
+        value("Decks", Line.Values[1]);
+        flag("StationPaysCosts", Line.Flags[0]);
+    } else if (is("QV_SANOtherChargesMixes")) {
+        item("OtherChargeID", Line.Items[0]);
+        item("OCSupplierID", Line.Items[1]);
+        value("OCCost", Line.Values[0]);
+        flag("IsCostPerHead", Line.Flags[0]);
+        flag("StationPaysCosts", Line.Flags[1]);
+    } else {
+        item("MobID", Line.Items[0]);
+        item("BreedID", Line.Items[1]);
+        item("MarketCategoryID", Line.Items[2]);
+        item("Tally", Line.Items[3]);
+        value("MinWeight", Line.Values[0]);
+        value("AvgWeight", Line.Values[1]);
+        value("MaxWeight", Line.Values[2]);
+    }
+}
+
+} // namespace
+
 void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const TMixInfo *> &Lines)
 {
     if (!Direct)
@@ -98,6 +155,14 @@ void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const T
     TDataSet *dataSet = Direct->FindDataset(Mix.Component);
     if (!dataSet)
         throw Exception(QStringLiteral("Unknown mix type in Mixes form!"));
+    const bool livestock = IsLivestockMix(Mix.Component);
+    // Checked before the first row, so a refused mix leaves nothing half saved.
+    for (const TMixInfo *line : Lines)
+        if (livestock != (dynamic_cast<const TLSMixInfo *>(line) != nullptr))
+            throw Exception(
+                livestock
+                    ? QStringLiteral("The lines of a paddock page cannot be saved as a %1 mix").arg(Mix.Component)
+                    : QStringLiteral("The lines of a livestock page cannot be saved as a %1 mix").arg(Mix.Component));
     dataSet->Open();
     const auto is = [&Mix](const char *Component) {
         return Mix.Component.compare(QLatin1String(Component), Qt::CaseInsensitive) == 0;
@@ -105,7 +170,9 @@ void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const T
     for (const TMixInfo *line : Lines) {
         dataSet->Append();
         dataSet->FieldByName(QStringLiteral("MixName"))->SetAsString(Name);
-        if (is("MachMixes")) {
+        if (livestock) {
+            PutLivestockLine(dataSet, Mix, *static_cast<const TLSMixInfo *>(line));
+        } else if (is("MachMixes")) {
             dataSet->FieldByName(QStringLiteral("MethodID"))->SetAsInteger(line->ItemID);
             dataSet->FieldByName(QStringLiteral("Rate"))->SetAsFloat(line->Rate);
         } else if (is("CmonMixes")) {
@@ -118,15 +185,11 @@ void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const T
             dataSet->FieldByName(QStringLiteral("RowSpacing"))->SetAsFloat(line->RowSpacing);
             dataSet->FieldByName(QStringLiteral("SowDepth"))->SetAsFloat(line->SowDepth);
             dataSet->FieldByName(QStringLiteral("MainCrop"))->SetAsBoolean(line->MainCrop);
-        } else if (is("ChemMixes") || is("FertMixes")) {
+        } else {
             SetIfPresent(dataSet, "ConcentrationFactor", line->ConcentrationFactor);
             dataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(line->ItemID);
             dataSet->FieldByName(QStringLiteral("Rate"))->SetAsFloat(line->Rate);
             SetIfPresent(dataSet, "UnitsPer100Ltrs", line->PCWater);
-        } else {
-            dataSet->Cancel();
-            throw Exception(
-                QStringLiteral("The lines of a paddock page cannot be saved as a %1 mix").arg(Mix.Component));
         }
         dataSet->Post();
     }

@@ -3,10 +3,19 @@
 // deleted by name. Every read and change is limited to the open client's mixes, and names are bound as values, so
 // any text is a valid name and a shared file keeps other clients' mixes apart.
 
+#include "vek/records/PadOperations.h"
+
 #include <QList>
 #include <QString>
 
-class TMixInfo;
+// A mix line of the livestock and transport pages, read by position: items 1 to 4 (a fifth: the transport
+// combination), values 1 to 4 (the first the rate) and two flags. Saved only to the livestock and transport tables.
+class TLSMixInfo : public TMixInfo {
+public:
+    int Items[5] = {0, 0, 0, 0, 0};
+    double Values[4] = {0, 0, 0, 0};
+    bool Flags[2] = {false, false};
+};
 
 namespace MixStore {
 
@@ -28,7 +37,9 @@ bool MixExists(const TMixTable &Mix, const QString &Name);
 void DeleteMix(const TMixTable &Mix, const QString &Name);
 // Gives the open client's rows named OldName (any letter case) the name NewName; a mix already so named is joined.
 void RenameMix(const TMixTable &Mix, const QString &OldName, const QString &NewName);
-// Appends one row per line under Name through the direct table of the mix, with the fields its table takes.
+// Appends one row per line under Name through the direct table of the mix, with the fields its table takes. The
+// livestock and transport tables take TLSMixInfo lines only, the others any line; a line a table cannot take
+// raises before anything is written.
 void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const TMixInfo *> &Lines);
 
 } // namespace MixStore

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -220,4 +224,130 @@ TEST_F(DataGrid, DialogOnlyCellsOpenFromTheirButtonAndCannotBeTyped)
     grid.setCurrentIndex(grid.model()->index(0, 1));
     QTest::keyClick(&grid, Qt::Key_5);
     EXPECT_TRUE(editing());
+}
+
+// With dgShowFooter a line under the rows shows each column's footer text; the rows keep their room above it, also
+// after a resize. Without the option there is no footer.
+TEST_F(DataGrid, TheFooterLineSitsUnderTheRowsWithItsColumnTexts)
+{
+    EXPECT_EQ(grid.Footer(), nullptr);
+    grid.SetOptions(grid.Options() | dgShowFooter);
+    grid.SetColumnFooter(QStringLiteral("area"), QStringLiteral("Total: 52.5"));
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (const QSize size : {QSize(300, 150), QSize(400, 220)}) {
+        grid.resize(size);
+        QApplication::processEvents();
+        QWidget *footer = grid.Footer();
+        ASSERT_NE(footer, nullptr);
+        EXPECT_TRUE(footer->isVisible());
+        const QRect view = grid.viewport()->geometry();
+        EXPECT_EQ(footer->geometry().top(), view.bottom() + 1) << size.height();
+        EXPECT_EQ(footer->geometry().width(), view.width());
+        EXPECT_LE(footer->geometry().bottom(), grid.height());
+    }
+    EXPECT_EQ(grid.ColumnFooter(QStringLiteral("Area")), QStringLiteral("Total: 52.5"));
+    EXPECT_EQ(grid.ColumnFooter(QStringLiteral("Name")), QString());
+    const QImage shot = grid.grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    grid.SetOptions(grid.Options() & ~dgShowFooter);
+    EXPECT_EQ(grid.Footer(), nullptr);
+}
+
+// A lookup on a composite key: two rows show the same batch in two stores; the editor lists them under the
+// titles, starts on the row of the record's key, and choosing the other writes both key fields and the cell.
+TEST(DataGridLookup, ARowOfACompositeKeyWritesEveryKeyFieldAndTheCell)
+{
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Shown"), ftString, 40);
+    table.FieldDefs().Add(QStringLiteral("BatchNo"), ftString, 20);
+    table.FieldDefs().Add(QStringLiteral("LocID"), ftInteger);
+    table.CreateTable();
+    table.AppendRecord({QStringLiteral("G-17 / Shed"), QStringLiteral("G-17"), 3});
+    table.First();
+    for (const char *hidden : {"BatchNo", "LocID"})
+        table.FieldByName(QLatin1String(hidden))->SetVisible(false);
+    TDataSource source;
+    source.SetDataSet(&table);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.SetLookupCombo(QStringLiteral("Shown"), QStringLiteral("BatchNo;LocID"),
+                        {QStringLiteral("Batch Number"), QStringLiteral("Location"), QStringLiteral("Stock")},
+                        {{{QStringLiteral("G-17"), 3}, {QStringLiteral("G-17 / Shed"), QStringLiteral("Shed"), "40"}},
+                         {{QStringLiteral("G-17"), 4}, {QStringLiteral("G-17 / Barn"), QStringLiteral("Barn"), "12"}}});
+    grid.resize(400, 150);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QModelIndex cell = grid.model()->index(0, 0);
+    const TDBGrid::TLookupCombo *lookup = grid.LookupComboAt(cell);
+    ASSERT_NE(lookup, nullptr);
+    EXPECT_EQ(grid.CurrentLookupRow(*lookup), 0);
+    grid.setCurrentIndex(cell);
+    grid.edit(cell);
+    auto *combo = grid.findChild<QComboBox *>();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    ASSERT_EQ(combo->model()->columnCount(), 3);
+    EXPECT_EQ(combo->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Stock"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("G-17 / Barn"));
+    combo->setCurrentIndex(1);
+    grid.itemDelegate()->setModelData(combo, grid.model(), cell);
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Shown"))->AsString(), QStringLiteral("G-17 / Barn"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("BatchNo"))->AsString(), QStringLiteral("G-17"));
+    EXPECT_EQ(table.FieldByName(QStringLiteral("LocID"))->AsInteger(), 4);
+    EXPECT_EQ(grid.CurrentLookupRow(*lookup), 1);
+    // A key no row has: no row.
+    table.FieldByName(QStringLiteral("LocID"))->SetAsInteger(9);
+    EXPECT_EQ(grid.CurrentLookupRow(*lookup), -1);
+}
+
+// Date and date-time cells edit in a box with a calendar: it starts on the stored value (today when empty), and
+// a date cell keeps the day only.
+TEST(DataGridDates, DateCellsEditInACalendarBoxAndStoreWhatIsChosen)
+{
+    TMemTable table;
+    table.FieldDefs().Add(QStringLiteral("Sown"), ftDate);
+    table.FieldDefs().Add(QStringLiteral("Stamp"), ftDateTime);
+    table.CreateTable();
+    const TDateTime day = SysUtils::EncodeDate(2024, 6, 10);
+    table.AppendRecord({QVariant(), day + SysUtils::EncodeTime(7, 30, 0, 0)});
+    table.First();
+    TDataSource source;
+    source.SetDataSet(&table);
+    TDBGrid grid;
+    grid.SetDataSource(&source);
+    grid.resize(400, 150);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const struct {
+        int Column;
+        const char *Format;
+        QDateTime Shown, Chosen;
+        TDateTime Stored;
+    } cases[] = {
+        {0, "d/MM/yyyy", QDateTime(QDate::currentDate(), QTime()), QDateTime(QDate(2024, 6, 12), QTime(15, 0)),
+         day + 2},
+        {1, "d/MM/yyyy h:mm AP", QDateTime(QDate(2024, 6, 10), QTime(7, 30)),
+         QDateTime(QDate(2024, 6, 11), QTime(16, 45)), day + 1 + SysUtils::EncodeTime(16, 45, 0, 0)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Column);
+        const QModelIndex cell = grid.model()->index(0, c.Column);
+        grid.setCurrentIndex(cell);
+        grid.edit(cell);
+        auto *edit =
+            qobject_cast<QDateTimeEdit *>(grid.indexWidget(cell) ? grid.indexWidget(cell) : grid.focusWidget());
+        ASSERT_NE(edit, nullptr);
+        EXPECT_TRUE(edit->calendarPopup());
+        EXPECT_EQ(edit->displayFormat(), QLatin1String(c.Format));
+        EXPECT_EQ(edit->date(), c.Shown.date());
+        if (c.Column == 1) {
+            EXPECT_EQ(edit->time(), c.Shown.time());
+        }
+        edit->setDateTime(c.Chosen);
+        grid.itemDelegate()->setModelData(edit, grid.model(), cell);
+        EXPECT_NEAR(table.Fields()[c.Column]->AsDateTime(), c.Stored, 1e-6);
+        grid.closePersistentEditor(cell);
+        QApplication::processEvents();
+    }
 }

@@ -86,15 +86,40 @@ TEST_F(MixStoreTest, EachActivitySavesItsLinesInItsOwnTable)
                   Expected(c.Rows))
             << c.ActivityID;
     }
-    // The livestock and transport mixes have tables of their own; their lines are the livestock pages' business.
-    for (const auto &[activity, table] :
-         {std::pair{106, "LS_BirthsMixes"}, std::pair{117, "LS_SuppFeedMixes"}, std::pair{122, "LS_VetMixes"},
-          std::pair{-200, "QV_SANOtherChargesMixes"}, std::pair{-100, "QV_TransportMixes"}}) {
-        const MixStore::TMixTable mix = MixStore::MixTableForActivity(activity);
-        EXPECT_EQ(mix.Table, QLatin1String(table));
-        EXPECT_NE(Direct->FindDataset(mix.Component), nullptr) << table;
-        EXPECT_THROW(MixStore::SaveMixLines(mix, QStringLiteral("X"), {&first}), Exception) << table;
+    // The livestock and transport mixes take the livestock pages' lines by position; a paddock line is refused
+    // there, and a livestock line on a paddock mix, before anything is written.
+    TLSMixInfo ls;
+    const int items[5] = {21, 22, 23, 24, 25};
+    const double values[4] = {1.5, 2.5, 3.5, 4.5};
+    std::copy(std::begin(items), std::end(items), ls.Items);
+    std::copy(std::begin(values), std::end(values), ls.Values);
+    ls.Flags[0] = true;
+    const TCase livestock[] = {
+        {106, "LS_BirthsMixes", "MobID, BreedID, MarketCategoryID, Tally, MinWeight, AvgWeight, MaxWeight",
+         "21|22|23|24|1.5|2.5|3.5"},
+        {117, "LS_SuppFeedMixes", "ActivityID, ConID, MethodID, RateHD", "21|22|23|1.5"},
+        {122, "LS_VetMixes", "ActivityID, ConID, MethodID, RateHD", "21|22|23|1.5"},
+        {-200, "QV_SANOtherChargesMixes", "OtherChargeID, OCSupplierID, OCCost, IsCostPerHead, StationPaysCosts",
+         "21|22|1.5|True|False"},
+        {-100, "QV_TransportMixes",
+         "TransportModeID, CarrierID, SourceYardID, DestinationYardID, CombinationID, Decks, StationPaysCosts",
+         "21|22|23|24|25|2.5|True"},
+    };
+    for (const TCase &c : livestock) {
+        const MixStore::TMixTable mix = MixStore::MixTableForActivity(c.ActivityID);
+        EXPECT_EQ(mix.Table, QLatin1String(c.Table));
+        EXPECT_THROW(MixStore::SaveMixLines(mix, QStringLiteral("X"), {&ls, &first}), Exception) << c.Table;
+        MixStore::SaveMixLines(mix, QStringLiteral("Spring"), {&ls});
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT MixName, ClientID, %1 FROM %2")
+                                .arg(QLatin1String(c.Select), QLatin1String(c.Table)))
+                      .join(u';'),
+                  Expected(c.Rows))
+            << c.ActivityID;
     }
+    Exec(QStringLiteral("DELETE FROM ChemMixes"));
+    EXPECT_THROW(MixStore::SaveMixLines(MixStore::MixTableForActivity(3), QStringLiteral("X"), {&first, &ls}),
+                 Exception);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemMixes")), "0");
     try {
         MixStore::MixTableForActivity(16);
         ADD_FAILURE() << "no exception";

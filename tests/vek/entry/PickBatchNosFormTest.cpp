@@ -6,14 +6,18 @@
 #include "tests/vek/support/VekDataFixture.h"
 
 #include "lib/ovdata/ovData.h"
+#include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Units.h"
+#include "vek/db/widgets/FormHelpers.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
+#include "vek/inventory/InvStock.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -139,3 +143,91 @@ TEST_F(PickBatchNosFormTest, QuestionsAtOkAndForAnIncompleteRowAndCancelPutsTheR
 }
 
 } // namespace
+
+// Seed batches of a company recording seed details: the percentage gives way to the seed count, germination,
+// variety code and release status; a variety code must be two letters and two digits (or empty), typed in any
+// case. Other kinds never show the seed columns.
+TEST_F(PickBatchNosFormTest, SeedBatchesShowTheSeedDetailsAndCheckTheVarietyCode)
+{
+    CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, true);
+    auto restore = qScopeGuard([] { CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, false); });
+    constexpr int Variety = 51;
+    const auto titles = [](TPickBatchNosForm &Form) {
+        QStringList shown;
+        for (int c = 0; c < Form.TheGrid()->ColumnCount(); ++c)
+            shown << Form.TheGrid()->ColumnField(c)->FieldName();
+        return shown.join(u',');
+    };
+    QString text;
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPickBatchNosForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        seen << titles(*form);
+        TovTable *t = form->tbPickRecs();
+        t->Append();
+        for (const char *code : {"A1B2", "ab12"}) {
+            t->FieldByName(QStringLiteral("VarietyCode"))->SetText(QLatin1String(code));
+            seen << t->FieldByName(QStringLiteral("VarietyCode"))->AsString() +
+                        (Global::PostIfEditing(t) ? QStringLiteral(" posted") : QStringLiteral(" refused"));
+            if (!Global::IsEditOrInsert(t))
+                break;
+        }
+        form->OK()->click();
+    });
+    Shell.MessageAnswers = {6};
+    EXPECT_TRUE(PickBatchNos::ShowPickBatchNumbers(803, Variety, text, JobDay, InvStock::ikSeed, 50, Litre, Litre));
+    QStringList notes;
+    for (const auto &m : Shell.Messages)
+        if (m.Text.startsWith(QLatin1String("Invalid")))
+            notes << m.Text;
+    EXPECT_EQ(seen, (QStringList{"BatchNoAndLocationDisplay,SOH,Quantity,NewSOH,SeedCount,Germination,ReleaseStatus,"
+                                 "VarietyCode",
+                                 "A1B2 refused", "AB12 posted"}));
+    EXPECT_EQ(notes, QStringList{"Invalid Variety Code format.\n\nFormat should be AA99"});
+    EXPECT_EQ(
+        QueryRows(QStringLiteral("SELECT Quantity, VarietyCode FROM ChemRecsBatchWork WHERE BatchID = 803"), true),
+        QStringList{"50|AB12"});
+    // A chemical's batches keep the percentage and no seed columns.
+    QTimer::singleShot(0, [&] {
+        auto *form = qobject_cast<TPickBatchNosForm *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(form);
+        seen << titles(*form);
+        form->btCancel()->click();
+    });
+    PickBatchNos::ShowPickBatchNumbers(BatchKey, Herbicide, text, JobDay, 2, 150, Litre, Litre);
+    EXPECT_EQ(seen.last(), QStringLiteral("BatchNoAndLocationDisplay,SOH,Quantity,BatchPC,NewSOH"));
+}
+
+// The drop-down lists each batch and store with its dates and stock; a batch held in two stores is two rows, and
+// choosing one takes that store's batch, location and stock.
+TEST_F(PickBatchNosFormTest, TheDropDownIsKeyedByBatchAndStore)
+{
+    ExecValues(QStringLiteral("INSERT INTO HarDsLst (ClientID, HarvDestID, Destination) VALUES (1, 4, 'Barn')"));
+    ExecValues(QStringLiteral("INSERT INTO Inventory (ClientID, ConID, TheDate, Quantity, BatchNo, LocID, Purchase) "
+                              "VALUES (1, 301, 45402, 7, 'G-17', 4, -1)"));
+    QString text;
+    QStringList seen;
+    Show(
+        [&](TPickBatchNosForm &Form) {
+            TovTable *t = Form.tbPickRecs();
+            const TDBGrid::TLookupCombo *lookup = Form.TheGrid()->LookupComboAt(Form.TheGrid()->model()->index(0, 0));
+            ASSERT_NE(lookup, nullptr);
+            seen << lookup->KeyFields.join(u';') << lookup->Titles.join(u'|');
+            for (const TDBGrid::TLookupRow &row : lookup->Rows)
+                seen << row.Key.value(0).toString() + u'@' + row.Key.value(1).toString() + u' ' +
+                            row.Columns.join(u'|');
+            seen << QString::number(Form.TheGrid()->CurrentLookupRow(*lookup));
+            Form.TheGrid()->ChooseLookupRow(QStringLiteral("BatchNoAndLocationDisplay"), 0);
+            seen << t->FieldByName(QStringLiteral("BatchNo"))->AsString() + u'|' +
+                        t->FieldByName(QStringLiteral("LocID"))->AsString() + u'|' +
+                        t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->AsString() + u'|' +
+                        t->FieldByName(QStringLiteral("SOH"))->AsString();
+        },
+        text);
+    // In the order of batch and store name; the stored row is the second.
+    EXPECT_EQ(seen, (QStringList{"BatchNo;LocID",
+                                 "Batch Number and Location|Date of Expiry|Date of Manufacture|Stock On Hand",
+                                 "G-17@4 G-17 / Barn|||7 L", "G-17@3 G-17 / Shed|||100 L", "G-18@3 G-18 / Shed|||80 L",
+                                 "1", "G-17|4|G-17 / Barn|7"}));
+}

@@ -3,6 +3,7 @@
 // job values handed to the other pages, the growth stage and nozzle, and the sprayer's last calibration.
 #include "tests/vek/entry/SprayJobFixture.h"
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
@@ -12,8 +13,11 @@
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/entry/panels/WorkPanel.h"
 
+#include <QAction>
 #include <QCalendarWidget>
+#include <QMenu>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QToolButton>
@@ -72,10 +76,6 @@ protected:
                     f->ActivitiesList->item(i)->setCheckState(Qt::Unchecked);
             }
         };
-    }
-    static std::function<void()> Back()
-    {
-        return [] { WizardForm->Previous->click(); };
     }
     // The weather row's start or stop chosen in the picker as a user would: the cell's button, the day, the clock.
     static void PickTime(TChemPanelForm *Page, const char *Field, int Hour, int Minute)
@@ -143,7 +143,7 @@ TEST_F(SprayConditions, TheWeatherHoursAreOfferedToTheMachineryAndManualRowsWhen
          spray([&](TChemPanelForm *page) {
              AddWeather(page, 7, 0, 9, 30);
              AddWeather(page, 10, 0, 11, 0);
-             seen << page->lblWeatherFooter->text();
+             seen << page->grdWeather->ColumnFooter(QStringLiteral("StartTime"));
              seen << QueryRows(QStringLiteral("SELECT StartTime, StopTime FROM ChemRecsWeatherWork ORDER BY 1"), true)
                          .join(u' ');
              TovQuery *s = page->ChemRecsSprayWork.get();
@@ -310,6 +310,8 @@ TEST_F(SprayConditions, ActualsNeedAGrowthStageWhenTheOptionAsks)
              for (int i = 0; i < page->cbGrowthStage->count(); ++i)
                  stages << page->cbGrowthStage->itemText(i).trimmed();
              seen << stages.join(u',') << page->cbGrowthStage->styleSheet();
+             // With the sprayer offered, typing starts there.
+             seen << WizardForm->focusWidget()->objectName();
          },
          Next(),
          [&] {
@@ -326,6 +328,136 @@ TEST_F(SprayConditions, ActualsNeedAGrowthStageWhenTheOptionAsks)
              seen << (Page<TChemPanelForm>() ? QStringLiteral("still on the spray page") : QStringLiteral("moved on"));
              seen << QueryRows(QStringLiteral("SELECT GrowthId, Vigour FROM ChemRecsSprayWork"), true).join(u' ');
          }});
-    EXPECT_EQ(seen, (QStringList{"Flowering,Tillering", "background-color: yellow",
+    EXPECT_EQ(seen, (QStringList{"Flowering,Tillering", "background-color: yellow", "cbMethod",
                                  "Please specify the Growth Stage before proceeding.", "moved on", "81|Strong"}));
+}
+
+// The spray page's Tools items: a chemical made while the chemicals list is open is offered afterwards; after the
+// crop set-up every crop's growth stages are offered, the chosen one kept; the enterprise editions make no new
+// chemicals or stages from here.
+TEST_F(SprayConditions, TheToolsItemsRefillWhatTheyChanged)
+{
+    ExecValues(QStringLiteral("INSERT INTO GrowthStagesMaster (GrowthID, Stage) VALUES (81, 'Tillering'), (83, "
+                              "'Budburst')"));
+    ExecValues(QStringLiteral("INSERT INTO GrowthStages (CropID, GrowthID) VALUES (5, 81), (6, 81), (7, 83)"));
+    QStringList seen;
+    const auto offered = [](TChemPanelForm *Page) {
+        QStringList names;
+        for (const TDBGrid::TPickItem &item : Page->Selections->PickList(QStringLiteral("ConID")))
+            names << item.Text;
+        return names.join(u',');
+    };
+    Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             seen << offered(page);
+             for (QAction *a : page->ToolsMenu->actions())
+                 if (a->isVisible() && !a->isSeparator() && !a->text().isEmpty())
+                     seen << a->text();
+             // The list screen and the crop set-up are left at once; meanwhile a chemical comes in.
+             KeyForms::SetModalRunner([](QDialog *) {
+                 ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ChemType, "
+                                           "CurrentlyInUse) VALUES (1, 305, 'Atrazine', 2, 'H', -1)"));
+                 return int(QDialog::Rejected);
+             });
+             page->BrowseChemicals->trigger();
+             seen << offered(page);
+             KeyForms::SetModalRunner([](QDialog *) { return int(QDialog::Rejected); });
+             page->cbGrowthStage->setCurrentIndex(page->cbGrowthStage->findText(QStringLiteral("Tillering")));
+             Q_EMIT page->cbGrowthStage->activated(page->cbGrowthStage->currentIndex());
+             page->NewGrowthStage1->trigger();
+             QStringList stages;
+             for (int i = 0; i < page->cbGrowthStage->count(); ++i)
+                 stages << page->cbGrowthStage->itemText(i).trimmed();
+             seen << stages.join(u',') + QStringLiteral(" | ") + page->cbGrowthStage->currentText().trimmed();
+             KeyForms::SetModalRunner(nullptr);
+             Version::Flags().UseEnterprise = true;
+             page->ovWizardPanel1->OnNew(page);
+             Version::Flags().UseEnterprise = false;
+             seen << QString::number(page->NewConsumable->isVisible()) +
+                         QString::number(page->NewGrowthStage1->isVisible());
+         }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(seen, (QStringList{"Glyphosate,Wetter", "Insert a pre-saved Mix", "Save entered Chemicals as a Mix",
+                                 "Browse/Rename/Delete Mixes...", "Allocate costs to future...", "Clear All",
+                                 "New Chemical...", "Browse Chemicals...", "Edit Growth Stages...",
+                                 "Atrazine,Glyphosate,Wetter", "Budburst,Tillering | Tillering", "00"}));
+}
+
+// In the crop-only edition the page keeps no total water and offers no sprayer: the water rate moves the lines
+// dosed per 100 of water but not the total, a typed total moves nothing, and the total, tank, band and
+// configuration are not handed on.
+TEST_F(SprayConditions, TheCropOnlyEditionKeepsNoTotalWaterAndOffersNoSprayer)
+{
+    Version::Flags().UseCropOnly = true;
+    auto restore = qScopeGuard([] { Version::Flags().UseCropOnly = false; });
+    QStringList seen;
+    Run({ChooseWithWork(), Next(), PickAreas(true), Next(),
+         [&] {
+             auto *page = Page<TChemPanelForm>();
+             ASSERT_TRUE(page);
+             seen << (page->cbMethod->isHidden() && !page->BrowseSprayers1->isVisible() ? QStringLiteral("no sprayer")
+                                                                                        : QStringLiteral("sprayer"));
+             TovQuery *lines = page->NewRecs.get();
+             lines->Append();
+             lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(ConWetter);
+             lines->Post();
+             TovQuery *s = page->ChemRecsSprayWork.get();
+             const auto state = [&](const char *What) {
+                 seen << QStringLiteral("%1: rate %2 total %3 wetter %4")
+                             .arg(QLatin1String(What), s->FieldByName(QStringLiteral("WaterRate"))->AsString(),
+                                  s->FieldByName(QStringLiteral("TotalWater"))->AsString(),
+                                  lines->FieldByName(QStringLiteral("Rate"))->AsString());
+             };
+             state("start");
+             s->Edit();
+             s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(200);
+             s->Post();
+             state("rate 200");
+             s->Edit();
+             s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(8000);
+             s->Post();
+             state("total 8000");
+         },
+         Next(), [&] { seen << QStringLiteral("handed %1").arg(WizardData().TotalWater); }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    // The wetter is 0.2 per 100 of water: 0.1 per area unit at 50, 0.4 at 200.
+    EXPECT_EQ(seen, (QStringList{"no sprayer", "start: rate 50 total 5000 wetter 0.1",
+                                 "rate 200: rate 200 total 5000 wetter 0.4",
+                                 "total 8000: rate 200 total 8000 wetter 0.4", "handed 0"}));
+}
+
+// The central mixes bar shows with its setting; Clear deselects a chosen mix and keeps the rows, and with no mix
+// chosen clears the rows; either way the job has no central mix.
+TEST_F(SprayConditions, TheCentralMixesBarClearsTheMixOrTheRows)
+{
+    QStringList seen;
+    for (const bool central : {false, true}) {
+        ConfigFiler::SetConfigBoolean(4, QStringLiteral("CentralChemMixes"), central);
+        Run({Choose(false), Next(), PickAreas(true), Next(), [&] {
+                 auto *page = Page<TChemPanelForm>();
+                 ASSERT_TRUE(page);
+                 seen << (page->ovChemMixes->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+                 if (!central)
+                     return;
+                 seen << QString::number(page->rbStandardMethod->isChecked());
+                 TovQuery *lines = page->NewRecs.get();
+                 lines->Append();
+                 lines->FieldByName(QStringLiteral("ConID"))->SetAsInteger(ConWetter);
+                 lines->Post();
+                 page->cbCMMixes->addItem(QStringLiteral("Pre-emergent"));
+                 page->cbCMMixes->setCurrentIndex(0);
+                 WizardData().SprayMixID = 7;
+                 for (int click = 0; click < 2; ++click) {
+                     page->btnClear->click();
+                     seen << QStringLiteral("%1 rows, mix %2 %3")
+                                 .arg(lines->RecordCount())
+                                 .arg(page->cbCMMixes->currentIndex())
+                                 .arg(WizardData().SprayMixID);
+                     WizardData().SprayMixID = 7;
+                 }
+             }});
+    }
+    ConfigFiler::SetConfigBoolean(4, QStringLiteral("CentralChemMixes"), false);
+    EXPECT_EQ(seen, (QStringList{"hidden", "shown", "1", "1 rows, mix -1 0", "0 rows, mix -1 0"}));
 }

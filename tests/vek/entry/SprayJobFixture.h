@@ -150,6 +150,10 @@ protected:
     {
         return [] { ovWizard::WizardForm->Next->click(); };
     }
+    static std::function<void()> Back()
+    {
+        return [] { ovWizard::WizardForm->Previous->click(); };
+    }
     static std::function<void()> PickAreas(bool OneJob)
     {
         return [OneJob] {

@@ -66,7 +66,7 @@ TEST_F(SprayJobRun, TwoAreasTwoChemicalsWithTargetsBatchesWeatherBandAndNextSeas
     ASSERT_TRUE(Run({Choose(false), Next(), PickAreas(true), Next(), EnterSpray(),
                      [&] {
                          // Weather rows by default: 6:30-16:30, then an hour after each stop for 4:30.
-                         footer = Page<TChemPanelForm>()->lblWeatherFooter->text();
+                         footer = Page<TChemPanelForm>()->grdWeather->ColumnFooter(QStringLiteral("StartTime"));
                          WizardForm->resize(900, 650);
                          if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
                              WizardForm->grab().save(dir + QStringLiteral("/spray-page.png"));

@@ -137,3 +137,48 @@ TEST_F(InvStockTest, BatchExpressionReadsTrackedTypesOnly)
 }
 
 } // namespace
+
+// Fertiliser and seed taken by actual records: rate x area in the application (or the crop's plant) unit, converted
+// to the purchase (or the variety's seed cost) unit and split over the record's batch rows; plans do not count.
+TEST_F(InvStockTest, FertiliserAndSeedUsageInPurchaseUnits)
+{
+    ExecValues(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, Type, Scale, IsMetric, IsImperial, "
+                              "UserDefined) VALUES (91, 'kg', 'kilograms', 'M', 1, -1, 0, 0), (92, 't', 'tonnes', "
+                              "'M', 1000, -1, 0, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, ApplUnits, PurchUnits) "
+                              "VALUES (1, 401, 'Urea', 1, 91, 92), (1, 402, 'Gypsum', 1, NULL, NULL)"));
+    ExecValues(QStringLiteral("INSERT INTO CropVarieties (ClientID, VarietyID, CropID, Variety, SeedCostUnit) VALUES "
+                              "(1, 59, 6, 'Trial', 92)"));
+    Exec(QStringLiteral("UPDATE CropNames SET PlantUnits = 91 WHERE CropID = 6"));
+    ExecValues(QStringLiteral(
+        "INSERT INTO Inventory (ClientID, ConID, VarietyID, TheDate, Quantity, BatchNo, LocID, Purchase) VALUES "
+        "(1, 401, NULL, 45443, 4, 'F-1', 3, -1), (1, 401, NULL, 45443, 1, 'F-2', 3, -1), "
+        "(1, 402, NULL, 45443, 50, NULL, NULL, -1), (1, NULL, 59, 45443, 10, NULL, NULL, -1)"));
+    // 100 kg over 20 area units is 2 t, split 75/25; a plan's 9 t is not taken; gypsum without units is taken as
+    // rate x area; 80 kg of seed over 25 area units is 2 t.
+    ExecValues(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, TheDate, ConID, Rate, Area, BatchID, "
+                              "PABRID) VALUES (1, 910, 10, 45453, 401, 100, 20, 910, 0), (1, 911, 10, 45453, 401, "
+                              "900, 10, NULL, 20), (1, 912, 10, 45453, 402, 2, 5, NULL, 0)"));
+    ExecValues(QStringLiteral("INSERT INTO ChemRecsBatch (ClientID, JobNo, BatchID, BatchNo, BatchPC, LocID, Quantity) "
+                              "VALUES (1, 910, 910, 'F-1', 75, 3, 999), (1, 910, 910, 'F-2', 25, 3, 999)"));
+    ExecValues(QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, TheDate, CropID, VarietyID, SowRate, "
+                              "Area, PABRID) VALUES (1, 913, 10, 45453, 6, 59, 80, 25, 0)"));
+    using namespace InvStock;
+    const struct {
+        int Options, Item;
+        const char *Batch;
+        int Kind;
+        double Stock;
+    } cases[] = {
+        {0, 401, "", ikFertiliser, 3},
+        {soBatch, 401, "F-1", ikFertiliser, 2.5},
+        {soBatch, 401, "F-2", ikFertiliser, 0.5},
+        {0, 402, "", ikFertiliser, 40},
+        {0, 59, "", ikSeed, 8},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(GetStockOnHand(c.Options, 1, c.Item, 0, Day, QLatin1String(c.Batch), c.Kind), c.Stock)
+            << c.Item << " " << c.Batch;
+    // Before the job day nothing is taken yet.
+    EXPECT_DOUBLE_EQ(GetStockOnHand(0, 1, 401, 0, Day - 1, QString(), ikFertiliser), 5);
+}

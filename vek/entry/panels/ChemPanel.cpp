@@ -1,6 +1,7 @@
 #include "vek/entry/panels/ChemPanel.h"
 
 #include "lib/ovcont/ovWizard.h"
+#include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBCtrls.h"
@@ -24,6 +25,9 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickTargets.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/lists/CropSetup.h"
+#include "vek/lists/fmChemicals.h"
+#include "vek/lists/fmListsSetup.h"
 #include "vek/machinery/MachineryScreens.h"
 #include "vek/machinery/SprayWaterRate.h"
 #include "vek/records/AreaInfo.h"
@@ -36,9 +40,12 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,6 +108,32 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     ChemRecsSprayDataSource = std::make_unique<TDataSource>(ChemRecsSprayWork.get());
     tbWeather = dbUtil::OpenWorkQuery(QStringLiteral("SELECT * FROM ChemRecsWeatherWork"), true);
     tbWeatherDataSource = std::make_unique<TDataSource>(tbWeather.get());
+
+    ovChemMixes = new QWidget(ovWizardPanel1);
+    ovChemMixes->setObjectName(QStringLiteral("ovChemMixes"));
+    auto *mixesRow = new QHBoxLayout(ovChemMixes);
+    mixesRow->setContentsMargins(0, 0, 0, 0);
+    auto *mixLabel = new QLabel(QStringLiteral("Mix Name:"), ovChemMixes);
+    cbCMMixes = new TwwDBComboBox(ovChemMixes);
+    cbCMMixes->setObjectName(QStringLiteral("cbCMMixes"));
+    mixLabel->setBuddy(cbCMMixes);
+    btnClear = new QPushButton(QStringLiteral("Clear"), ovChemMixes);
+    btnClear->setObjectName(QStringLiteral("btnClear"));
+    auto *rgSelectionMethod = new QGroupBox(QStringLiteral("Chemical Selection Method  "), ovChemMixes);
+    rgSelectionMethod->setObjectName(QStringLiteral("rgSelectionMethod"));
+    auto *methods = new QHBoxLayout(rgSelectionMethod);
+    rbMixesPickList = new QRadioButton(QStringLiteral("Mixes Pick List Method"), rgSelectionMethod);
+    rbStandardMethod = new QRadioButton(QStringLiteral("Standard Method"), rgSelectionMethod);
+    rbStandardMethod->setChecked(true);
+    methods->addWidget(rbMixesPickList);
+    methods->addWidget(rbStandardMethod);
+    mixesRow->addWidget(mixLabel);
+    mixesRow->addWidget(cbCMMixes, 1);
+    mixesRow->addWidget(btnClear);
+    mixesRow->addWidget(rgSelectionMethod);
+    ovChemMixes->setVisible(ConfigFiler::GetConfigBoolean(4, QStringLiteral("CentralChemMixes"), false));
+    connect(btnClear, &QPushButton::clicked, this, [this] { AppHooks::Guarded([this] { btnClearClick(); }); });
+    Body->addWidget(ovChemMixes);
 
     auto *sprayTitle = new QLabel(QStringLiteral("Spray Conditions"), ovWizardPanel1);
     sprayTitle->setStyleSheet(QStringLiteral("background-color: yellow"));
@@ -169,6 +202,23 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     connect(cbNozzle, &QComboBox::activated, this, [this] { AppHooks::Guarded([this] { cbNozzleCloseUp(); }); });
     connect(btnLastSprayerCalibrationDetails, &QToolButton::clicked, this,
             [this] { AppHooks::Guarded([this] { btnLastSprayerCalibrationDetailsClick(); }); });
+    SaveAsMix1->setText(QStringLiteral("Save entered Chemicals as a Mix"));
+    ChooseMix->setTitle(QStringLiteral("Insert a pre-saved Mix"));
+    NewConsumable = ToolsMenu->addAction(QStringLiteral("New Chemical..."));
+    NewConsumable->setObjectName(QStringLiteral("NewConsumable"));
+    connect(NewConsumable, &QAction::triggered, this, [this] { AppHooks::Guarded([this] { AddItemClick(); }); });
+    BrowseChemicals = ToolsMenu->addAction(QStringLiteral("Browse Chemicals..."));
+    BrowseChemicals->setObjectName(QStringLiteral("BrowseChemicals"));
+    connect(BrowseChemicals, &QAction::triggered, this, [this] {
+        AppHooks::Guarded([this] {
+            ListsSetup::ShowConsumablesList(ListsSetup::pgChemicals, 0, 5);
+            FillChemicalList();
+        });
+    });
+    NewGrowthStage1 = ToolsMenu->addAction(QStringLiteral("Edit Growth Stages..."));
+    NewGrowthStage1->setObjectName(QStringLiteral("NewGrowthStage1"));
+    connect(NewGrowthStage1, &QAction::triggered, this,
+            [this] { AppHooks::Guarded([this] { NewGrowthStage1Click(); }); });
     BrowseSprayers1 = ToolsMenu->addAction(QStringLiteral("Browse Sprayers..."));
     BrowseSprayers1->setObjectName(QStringLiteral("BrowseSprayers1"));
     BrowseSprayers1->setVisible(false);
@@ -178,13 +228,10 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
 
     grdWeather = new TDBGrid(ovWizardPanel1);
     grdWeather->setObjectName(QStringLiteral("grdWeather"));
-    grdWeather->SetOptions(dgEditing | dgTitles | dgColLines | dgRowLines | dgEnterToTab);
+    grdWeather->SetOptions(dgEditing | dgTitles | dgIndicator | dgColLines | dgRowLines | dgEnterToTab | dgShowFooter);
     grdWeather->SetDataSource(tbWeatherDataSource.get());
     grdWeather->setMaximumHeight(120);
     Body->addWidget(grdWeather);
-    lblWeatherFooter = new QLabel(ovWizardPanel1);
-    lblWeatherFooter->setObjectName(QStringLiteral("lblWeatherFooter"));
-    Body->addWidget(lblWeatherFooter);
 
     Selections->setVisible(true);
     Body->addWidget(Selections, 1);
@@ -203,6 +250,17 @@ TChemPanelForm::TChemPanelForm(QWidget *Parent)
     };
     WireEntryFields();
     WireSprayFields();
+    // Typing starts in the spray conditions: the sprayer, else the first water edit that takes typing.
+    ovWizardPanel1->OnActivate = [this, rows = ovWizardPanel1->OnActivate](QObject *Sender) {
+        if (rows)
+            rows(Sender);
+        for (QWidget *w : {static_cast<QWidget *>(cbMethod), static_cast<QWidget *>(edWaterHa),
+                           static_cast<QWidget *>(edTankVolume), static_cast<QWidget *>(edTotalWater)})
+            if (w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                w->setFocus();
+                break;
+            }
+    };
     // The target and batch cells open their pickers.
     connect(Selections, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &Index) {
         TField *f = Selections->ColumnField(Index.column());
@@ -289,6 +347,12 @@ void TChemPanelForm::WireEntryFields()
     AddColumnRule(q->FieldByName(QStringLiteral("Cost")), crAboveZero);
     AddColumnRule(q->FieldByName(QStringLiteral("TotUnits")), crAboveZero);
     AddColumnRule(q->FieldByName(QStringLiteral("Rate")), crAboveZero);
+    FillChemicalList();
+    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TChemPanelForm::FillChemicalList()
+{
     // The chemicals offered: those in use, and in the job editor any the job already has.
     QList<TDBGrid::TPickItem> chemicals;
     std::unique_ptr<TovQuery> list = dbUtil::OpenQuery(
@@ -298,7 +362,37 @@ void TChemPanelForm::WireEntryFields()
     for (; !list->Eof(); list->Next())
         chemicals.append({list->Fields()[0]->AsString(), list->Fields()[1]->AsInteger()});
     Selections->SetPickList(QStringLiteral("ConID"), chemicals);
-    Global::SetGridColumnsFromFields(q, Selections);
+}
+
+void TChemPanelForm::AddItemClick()
+{
+    std::unique_ptr<TovQuery> qryNewConsumable =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM Consumables WHERE Type = 2 ORDER BY Consumable"),
+                          dbUtil::ooLive | dbUtil::ooReRaise);
+    qryNewConsumable->OnNewRecord = [](TDataSet *DataSet) {
+        DataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(2);
+        DataSet->FieldByName(QStringLiteral("DefaultRateType"))
+            ->SetAsInteger(PadWizGlobals::ViticultureOnlyDataset ? 1 : 0);
+        DataSet->FieldByName(QStringLiteral("IsContaminant"))->SetAsBoolean(false);
+    };
+    if (!fmChemicals::AddChemical(qryNewConsumable.get()))
+        return;
+    AddNewItemRow(qryNewConsumable.get(), qryNewConsumable->FieldByName(QStringLiteral("ConID"))->AsInteger(),
+                  QStringLiteral("ConID"), QStringLiteral("Consumable"), QStringLiteral("ConID"));
+}
+
+void TChemPanelForm::NewGrowthStage1Click()
+{
+    const TAreaList *areas = WizardData().AreaList.get();
+    CropSetup::ShowCropSetupForCrop(areas ? areas->GetCommonCropID() : -1, 3, 9);
+    // Stages of any crop may have been added: all are offered now.
+    const QSignalBlocker quiet(cbGrowthStage);
+    dBLists::FillGrowthStages(cbGrowthStage, -1);
+    cbGrowthStage->ApplyList();
+    TovQuery *s = ChemRecsSprayWork.get();
+    TField *stage = s->Active() ? s->FindField(QStringLiteral("GrowthId")) : nullptr;
+    if (!stage || stage->IsNull() || !cbGrowthStage->SetValue(stage->AsString()))
+        cbGrowthStage->setCurrentIndex(-1);
 }
 
 void TChemPanelForm::WireSprayFields()
@@ -380,8 +474,11 @@ void TChemPanelForm::WireSprayFields()
     w->AfterDelete = [this](TDataSet *) { UpdateWeatherFooter(); };
     w->AfterCancel = [this](TDataSet *) { UpdateWeatherFooter(); };
     // Wide enough for the day and the time with its button.
+    w->FieldByName(QStringLiteral("StartTime"))->SetDisplayFormat(QStringLiteral("d/mm/yyyy hh:nn am/pm"));
+    w->FieldByName(QStringLiteral("StopTime"))->SetDisplayFormat(QStringLiteral("d/mm/yyyy h:nn am/pm"));
     for (const char *name : {"StartTime", "StopTime"})
-        w->FieldByName(QLatin1String(name))->SetDisplayWidth(24);
+        w->FieldByName(QLatin1String(name))->SetDisplayWidth(28);
+    w->FieldByName(QStringLiteral("WindStr"))->SetDisplayWidth(14);
     Global::SetGridColumnsFromFields(w, grdWeather);
     for (const char *name : {"StartTime", "StopTime"})
         grdWeather->SetCellDialog(
@@ -568,7 +665,7 @@ double TChemPanelForm::GetSprayHoursTotal() const
 
 void TChemPanelForm::UpdateWeatherFooter()
 {
-    lblWeatherFooter->setText(SprayHoursFooter(GetSprayHoursTotal()));
+    grdWeather->SetColumnFooter(QStringLiteral("StartTime"), SprayHoursFooter(GetSprayHoursTotal()));
 }
 
 void TChemPanelForm::WaterRateChanged()
@@ -587,16 +684,19 @@ void TChemPanelForm::WaterRateChanged()
     // A type 4 sprayer's total water is typed; its water rate follows from it.
     if (!Global::IsEditOrInsert(s) || WizardData().SprayerTypeID == SprayerSetByTotalWater)
         return;
-    Recalculating = true;
-    const TSprayContext context = SprayContext();
-    s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(TotalWaterFromRate(context));
-    Recalculating = false;
+    // The crop-only edition keeps no total water of its own.
+    if (!Version::Sedrowick()) {
+        Recalculating = true;
+        const TSprayContext context = SprayContext();
+        s->FieldByName(QStringLiteral("TotalWater"))->SetAsFloat(TotalWaterFromRate(context));
+        Recalculating = false;
+    }
     ApplyToAllRows([this] { RecalcRowByRateType(); });
 }
 
 void TChemPanelForm::TotalWaterChanged()
 {
-    if (Recalculating || Loading())
+    if (Recalculating || Loading() || Version::Sedrowick())
         return;
     TovQuery *s = ChemRecsSprayWork.get();
     if (!Global::IsEditOrInsert(s))
@@ -610,6 +710,8 @@ void TChemPanelForm::TotalWaterChanged()
 
 void TChemPanelForm::FillSprayerList()
 {
+    if (Version::Sedrowick())
+        return;
     Recalculating = true;
     {
         const QSignalBlocker quiet(cbMethod);
@@ -628,7 +730,7 @@ void TChemPanelForm::FillSprayerList()
 void TChemPanelForm::cbMethodChange()
 {
     TovQuery *s = ChemRecsSprayWork.get();
-    if (Recalculating || Loading() || !s->Active())
+    if (Recalculating || Loading() || !s->Active() || Version::Sedrowick())
         return;
     Global::BeginBusyCursor();
     auto done = qScopeGuard([this] {
@@ -743,12 +845,21 @@ void TChemPanelForm::ApplySprayerCalibration(int Sprayer, double Hours)
     s->FieldByName(QStringLiteral("WaterRate"))->SetAsFloat(rate);
 }
 
+void TChemPanelForm::btnClearClick()
+{
+    if (cbCMMixes->currentIndex() < 0)
+        ClearAllRows();
+    else
+        cbCMMixes->setCurrentIndex(-1);
+    WizardData().SprayMixID = 0;
+}
+
 void TChemPanelForm::UpdateCalibrationButton()
 {
     const TWizardData &d = WizardData();
     btnLastSprayerCalibrationDetails->setEnabled(
-        !cbMethod->isHidden() && cbMethod->count() > 0 && !cbMethod->currentText().isEmpty() && d.SprayerMethodID > 0 &&
-        !(Version::Flags().Horticulture && d.SprayerTypeID == SprayerSetByTotalWater));
+        !Version::Sedrowick() && !cbMethod->isHidden() && cbMethod->count() > 0 && !cbMethod->currentText().isEmpty() &&
+        d.SprayerMethodID > 0 && !(Version::Flags().Horticulture && d.SprayerTypeID == SprayerSetByTotalWater));
 }
 
 void TChemPanelForm::btnLastSprayerCalibrationDetailsClick()
@@ -855,6 +966,8 @@ void TChemPanelForm::BindLine(QLineEdit *Edit, const QString &Field)
 
 void TChemPanelForm::SetWaterRateMode()
 {
+    if (Version::Sedrowick())
+        return;
     const bool byTotal = WizardData().SprayerTypeID == SprayerSetByTotalWater;
     const auto setWritable = [](TwwDBSpinEdit *Edit, bool Writable) {
         Edit->setReadOnly(!Writable);
@@ -988,9 +1101,12 @@ void TChemPanelForm::PanelNew()
     ReopenSideTables();
     UpdateWeatherFooter();
     SprayHoursChanged = false;
+    const bool enterprise = Version::Flags().UseEnterprise || Version::Flags().UseKZQ;
+    NewConsumable->setVisible(!enterprise);
+    NewGrowthStage1->setVisible(!enterprise);
     if (!Loading()) {
         UpdateJobFlags();
-        ShowSprayerControls(JobHasMachinery);
+        ShowSprayerControls(JobHasMachinery && !Version::Sedrowick());
         if (JobHasMachinery) {
             const QSignalBlocker quiet(cbMethod);
             cbMethod->clear();
@@ -1024,7 +1140,6 @@ void TChemPanelForm::PanelEntry()
     const bool weather =
         pabr == 0 || pabr == -2 || conversion == 1 || conversion == 3 || conversion == 5 || conversion == 7;
     grdWeather->setVisible(weather);
-    lblWeatherFooter->setVisible(weather);
     // The growth stage may be required of actuals; its list is the stages of the job's one crop, else all.
     const bool stageRequired = PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals;
     cbGrowthStage->setStyleSheet(stageRequired ? QStringLiteral("background-color: yellow") : QString());
@@ -1043,7 +1158,7 @@ void TChemPanelForm::PanelEntry()
     CreateSprayRow();
     // The sprayer is offered when the job has machinery to give its row to.
     if (!Loading())
-        ShowSprayerControls(JobHasMachinery);
+        ShowSprayerControls(JobHasMachinery && !Version::Sedrowick());
     if (!cbMethod->isHidden())
         FillSprayerList();
     else
@@ -1074,17 +1189,20 @@ void TChemPanelForm::PanelExit()
     TovQuery *spray = ChemRecsSprayWork.get();
     d.JobHours = GetSprayHoursTotal();
     d.WaterRate = FloatOf(spray, "WaterRate");
-    d.TotalWater = FloatOf(spray, "TotalWater");
-    d.TankVolume = FloatOf(spray, "TankVolume");
-    d.BandPc = FloatOf(spray, "BandPc");
-    d.ConfigPc = FloatOf(spray, "ConfigPc");
+    if (!Version::Sedrowick()) {
+        d.TotalWater = FloatOf(spray, "TotalWater");
+        d.TankVolume = FloatOf(spray, "TankVolume");
+        d.BandPc = FloatOf(spray, "BandPc");
+        d.ConfigPc = FloatOf(spray, "ConfigPc");
+    }
     if (!cbMethod->isHidden() && (cbMethod->currentText().isEmpty() || cbMethod->currentIndex() < 0))
         d.SprayerMethodID = d.SprayerTypeID = -999;
     if (d.Operation && d.Operation->OperationID == SprayOperation)
         d.CostUnitID = LitreUnit;
     // Targets must be named for actuals where the option asks, checked when moving on.
     const bool forward = ovWizard::WizardForm ? ovWizard::WizardForm->MovingForwards : true;
-    if (forward && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
+    const bool checks = forward && !Version::Sedrowick();
+    if (checks && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsTargetsRequiredForActuals) {
         const int missing = dbUtil::GetSQLIntegerEx(
             QStringLiteral("SELECT COUNT(*) FROM ChemRecsWork LEFT JOIN ChemRecsTgtWork ON ChemRecsWork.ChemRecsKey = "
                            "ChemRecsTgtWork.ChemRecsKey WHERE ChemRecsTgtWork.ChemRecsKey Is Null AND "
@@ -1098,7 +1216,7 @@ void TChemPanelForm::PanelExit()
             throw EAbort();
         }
     }
-    if (forward && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals &&
+    if (checks && PABR::IsActualsEntry() && ProgramOptions::Flags().ChemicalsGrowthStageRequiredForActuals &&
         FloatOf(spray, "GrowthId") <= 0) {
         VekMessage::ShowMessageBox(
             dbRecs::GetDisplayNameForActivityID(ChemicalActivity), QStringLiteral("Please Note"),

@@ -9,6 +9,8 @@
 
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QRadioButton;
 class QToolButton;
 class TDBGrid;
 class TFieldDataLink;
@@ -30,10 +32,16 @@ public:
     QLabel *lblSprayer;
     TwwDBComboBox *cbMethod;
     QToolButton *btnLastSprayerCalibrationDetails;
-    QAction *BrowseSprayers1;
+    QAction *BrowseSprayers1, *NewConsumable, *BrowseChemicals, *NewGrowthStage1;
+    // The central mixes bar (with the setting "CentralChemMixes"): its list is filled elsewhere; Clear deselects
+    // the mix, or with none chosen clears the rows.
+    QWidget *ovChemMixes;
+    TwwDBComboBox *cbCMMixes;
+    QPushButton *btnClear;
+    QRadioButton *rbMixesPickList, *rbStandardMethod;
+    void btnClearClick();
     // A weather row was posted since the machinery and manual rows last took the spraying hours.
     bool SprayHoursChanged = false;
-    QLabel *lblWeatherFooter;
     std::unique_ptr<TovQuery> ChemRecsSprayWork, tbWeather;
     std::unique_ptr<TDataSource> ChemRecsSprayDataSource, tbWeatherDataSource;
 
@@ -64,6 +72,11 @@ public:
     // With the company's nozzle settings a chosen nozzle gives the spray row its water rate, speed and pressure.
     void cbNozzleCloseUp();
     void FillNozzleList();
+    // The chemicals the rows offer; a new one made from the Tools menu is entered as a new row.
+    void FillChemicalList();
+    void AddItemClick();
+    // The crop set-up's growth stages for the job's crop, then every crop's stages offered.
+    void NewGrowthStage1Click();
     // The targets picker for the current row: only chemicals of types F, I, H, T and G have targets.
     void TargetDlgCustomDlg();
     // The batch picker for the current row's amount taken from stock (its total units when that is hidden).

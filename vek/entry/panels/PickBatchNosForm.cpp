@@ -13,6 +13,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
+#include "vek/entry/dbDirect.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
@@ -113,7 +114,11 @@ void TPickBatchNosForm::SetLookup()
             if (Config.LocationTracking)
                 options |= InvStock::soLocation;
         }
-        QList<TDBGrid::TPickItem> choices;
+        QList<TDBGrid::TLookupRow> choices;
+        const auto date = [&q](const char *Name) {
+            TField *f = q->FindField(QLatin1String(Name));
+            return f && !f->IsNull() ? SysUtils::DateToStr(f->AsDateTime()) : QString();
+        };
         for (; !q->Eof(); q->Next()) {
             TLookupRow row;
             row.BatchNo = q->FieldByName(QStringLiteral("BatchNo"))->AsString();
@@ -125,10 +130,21 @@ void TPickBatchNosForm::SetLookup()
             row.Display = DisplayText(IsUnspecifiedBatch(row.BatchNo) ? Unspecified : row.BatchNo,
                                       row.LocID < 1 ? Unspecified : row.Location, Config);
             Lookup.append(row);
+            // Keyed by batch and store: the same batch may lie in two stores.
+            QStringList columns{row.Display};
+            if (Config.BatchTracking)
+                columns << date("ExpieryDate") << date("ManufactureDate");
+            columns << (IsUnknownStock(row.SOH) ? QStringLiteral("N/A") : Amount(row.SOH, StockUnitName));
             choices.append(
-                {row.Display + QStringLiteral("  (") + Amount(row.SOH, StockUnitName) + QLatin1Char(')'), row.Display});
+                {{IsUnspecifiedBatch(row.BatchNo) ? Unspecified : row.BatchNo, row.LocID < 1 ? -2 : row.LocID},
+                 columns});
         }
-        TheGrid()->SetPickList(QStringLiteral("BatchNoAndLocationDisplay"), choices);
+        QStringList titles{TDBGrid::TitleText(Captions(Config).Column)};
+        if (Config.BatchTracking)
+            titles << QStringLiteral("Date of Expiry") << QStringLiteral("Date of Manufacture");
+        titles << QStringLiteral("Stock On Hand");
+        TheGrid()->SetLookupCombo(QStringLiteral("BatchNoAndLocationDisplay"), QStringLiteral("BatchNo;LocID"), titles,
+                                  choices);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPickBatchNosForm.SetLookupSQL()"));
     }
@@ -154,6 +170,32 @@ void TPickBatchNosForm::WireFields()
         f->SetDisplayWidth(s.Width);
     }
     t->FieldByName(QStringLiteral("BatchPC"))->SetDisplayFormat(QStringLiteral("###.##"));
+    if (SeedDetails()) {
+        // The seed's own details take the percentage's place and part of the display column.
+        t->FieldByName(QStringLiteral("BatchPC"))->SetVisible(false);
+        t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->SetDisplayWidth(16);
+        const struct {
+            const char *Name, *Title;
+            int Width;
+        } seed[] = {{"SeedCount", "Seed Count~(Seeds/Kg)", 12},
+                    {"Germination", "Germination~%", 12},
+                    {"VarietyCode", "Variety~Code", 8},
+                    {"ReleaseStatus", "Release~Status", 8}};
+        for (const auto &s : seed) {
+            TField *f = t->FieldByName(QLatin1String(s.Name));
+            f->SetVisible(true);
+            f->SetDisplayLabel(QLatin1String(s.Title));
+            f->SetDisplayWidth(s.Width);
+        }
+        t->FieldByName(QStringLiteral("SeedCount"))->SetDisplayFormat(QStringLiteral("#.#"));
+        // Typed as the code is kept: upper case, at most four characters.
+        t->FieldByName(QStringLiteral("VarietyCode"))->OnSetText = [](TField *Field, const QString &Text) {
+            Field->SetAsString(Text.trimmed().toUpper().left(4));
+        };
+        TheGrid()->SetPickList(QStringLiteral("ReleaseStatus"), {{QStringLiteral("P1"), QStringLiteral("P1")},
+                                                                 {QStringLiteral("P2"), QStringLiteral("P2")},
+                                                                 {QStringLiteral("P3"), QStringLiteral("P3")}});
+    }
     t->FieldByName(QStringLiteral("Quantity"))->OnGetText = [this](TField *Field, QString &Text, bool Display) {
         Text = Display ? Amount(Field->AsFloat(), QtyUnitName) : Field->AsString();
     };
@@ -205,6 +247,8 @@ void TPickBatchNosForm::WireFields()
         InUpdate = false;
     };
     t->BeforePost = [this](TDataSet *DataSet) {
+        if (!ValidateVarietyCode())
+            throw EAbort();
         InUpdate = true;
         TField *batch = DataSet->FieldByName(QStringLiteral("BatchNo"));
         TField *location = DataSet->FieldByName(QStringLiteral("LocID"));
@@ -235,9 +279,15 @@ void TPickBatchNosForm::ApplyLookupSelection()
     if (!Global::IsEditOrInsert(t))
         t->Edit();
     const QString shown = t->FieldByName(QStringLiteral("BatchNoAndLocationDisplay"))->AsString();
+    // The row chosen in the drop-down, by its batch and store; typed text by its display text.
+    const QString batchKey = t->FieldByName(QStringLiteral("BatchNo"))->AsString();
+    const int locKey = t->FieldByName(QStringLiteral("LocID"))->AsInteger();
     const TLookupRow *found = nullptr;
     for (const TLookupRow &row : Lookup)
-        if (row.Display == shown)
+        if (row.Display == shown && row.BatchNo == batchKey && (row.LocID < 1 ? -2 : row.LocID) == locKey)
+            found = &row;
+    for (const TLookupRow &row : Lookup)
+        if (!found && row.Display == shown)
             found = &row;
     QString batch = Unspecified, location = Unspecified;
     int locID = -2;
@@ -298,6 +348,29 @@ void TPickBatchNosForm::UpdateTotals()
     stTotQty->setStyleSheet(qtyOk ? QString() : QStringLiteral("color: red"));
     stTotPC->setText(SysUtils::FormatFloat(QStringLiteral("#########0.##"), TotalPC) + QStringLiteral("% "));
     stTotPC->setStyleSheet(pcOk ? QString() : QStringLiteral("color: red"));
+}
+
+bool TPickBatchNosForm::SeedDetails() const
+{
+    return Kind == InvStock::ikSeed && CompanySettings::IsOrbanvale();
+}
+
+bool TPickBatchNosForm::ValidateVarietyCode()
+{
+    if (!SeedDetails())
+        return true;
+    const QString code = tbPickRecs()->FieldByName(QStringLiteral("VarietyCode"))->AsString().trimmed();
+    if (code.isEmpty() || dbDirect::MatchesCodePattern(code, QStringLiteral("AA99")))
+        return true;
+    VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
+                               QStringLiteral("Invalid Variety Code format.") + QStringLiteral("\n\n") +
+                                   QStringLiteral("Format should be %1").arg(QStringLiteral("AA99")),
+                               VekMessage::mkNote, VekMessage::taCenter);
+    // Back to the code for the user to mend.
+    for (int c = 0; c < TheGrid()->ColumnCount(); ++c)
+        if (TheGrid()->ColumnField(c)->FieldName() == QLatin1String("VarietyCode") && TheGrid()->model())
+            TheGrid()->setCurrentIndex(TheGrid()->model()->index(std::max(0, tbPickRecs()->RecNo() - 1), c));
+    return false;
 }
 
 void TPickBatchNosForm::OKClick()

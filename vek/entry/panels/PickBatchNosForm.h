@@ -44,6 +44,10 @@ public:
     QString SummaryText() const;
     // The grid's columns and the rows' handlers, once the rows are shown.
     void WireFields();
+    // Seed of a company that records each batch's seed count, germination, variety code and release status.
+    bool SeedDetails() const;
+    // An empty variety code, or two letters then two digits; else the note and false.
+    bool ValidateVarietyCode();
 
 private:
     bool InUpdate = false;
