@@ -12,6 +12,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSPageSupport.h"
+#include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/lswizard/LSPageControls.h"
 
@@ -22,8 +23,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
@@ -43,28 +54,77 @@ TMobAttribsFrm::TMobAttribsFrm(QWidget *Parent) : QWidget(Parent)
     paLeft = new QWidget(ovWizardPanel1);
     auto *left = new QVBoxLayout(paLeft);
     left->setContentsMargins(0, 0, 0, 0);
-    auto *combos = new QGridLayout;
-    Label8 = new QLabel(QStringLiteral("&Farm"), paLeft);
-    cbFarm = new QComboBox(paLeft);
+    pnlLeftTop = new QWidget(paLeft);
+    auto *combos = new QGridLayout(pnlLeftTop);
+    combos->setContentsMargins(0, 0, 0, 0);
+    Label8 = new QLabel(QStringLiteral("&Farm"), pnlLeftTop);
+    cbFarm = new QComboBox(pnlLeftTop);
     cbFarm->setObjectName(QStringLiteral("cbFarm"));
     Label8->setBuddy(cbFarm);
-    Label9 = new QLabel(QStringLiteral("&Category"), paLeft);
-    cbStock = new QComboBox(paLeft);
+    Label9 = new QLabel(QStringLiteral("&Category"), pnlLeftTop);
+    cbStock = new QComboBox(pnlLeftTop);
     cbStock->setObjectName(QStringLiteral("cbStock"));
     Label9->setBuddy(cbStock);
     combos->addWidget(Label8, 0, 0);
     combos->addWidget(cbFarm, 0, 1);
     combos->addWidget(Label9, 1, 0);
     combos->addWidget(cbStock, 1, 1);
-    left->addLayout(combos);
-    moMobCodes = new TMultiOutline(paLeft);
-    moMobCodes->setObjectName(QStringLiteral("moMobCodes"));
-    moMobCodes->MultiSelect = true;
-    moMobCodes->SetOutlineOptions(moMobCodes->Options() | ooAlwaysShowHighlight);
-    left->addWidget(moMobCodes, 1);
+    left->addWidget(pnlLeftTop);
+    Notebook1 = new QStackedWidget(paLeft);
+    Notebook1->setObjectName(QStringLiteral("Notebook1"));
+    const auto outline = [this](const char *Name) {
+        auto *o = new TMultiOutline(Notebook1);
+        o->setObjectName(QLatin1String(Name));
+        o->MultiSelect = true;
+        o->SetOutlineOptions(o->Options() | ooAlwaysShowHighlight);
+        return o;
+    };
+    moMobCodes = outline("moMobCodes");
+    lb = new QTreeWidget(Notebook1);
+    lb->setObjectName(QStringLiteral("lb"));
+    lb->setColumnCount(2);
+    lb->setHeaderLabels({QStringLiteral("Paddock"), QStringLiteral("Mob Code")});
+    lb->header()->setEnabled(false);
+    lb->header()->setSectionsClickable(false);
+    lb->setRootIsDecorated(false);
+    lb->setSelectionMode(QAbstractItemView::MultiSelection);
+    moMobCodesPdk = outline("moMobCodesPdk");
+    Notebook1->addWidget(moMobCodes);
+    Notebook1->addWidget(lb);
+    Notebook1->addWidget(moMobCodesPdk);
+    left->addWidget(Notebook1, 1);
+    pnlLeftBottom = new QWidget(paLeft);
+    auto *bottom = new QHBoxLayout(pnlLeftBottom);
+    bottom->setContentsMargins(0, 0, 0, 0);
+    CheckBox2 = new QCheckBox(QStringLiteral("Display as &List"), pnlLeftBottom);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    bottom->addWidget(CheckBox2);
+    PdkMobSort = new QGroupBox(QStringLiteral("Sort By..."), pnlLeftBottom);
+    PdkMobSort->setObjectName(QStringLiteral("PdkMobSort"));
+    auto *sort = new QHBoxLayout(PdkMobSort);
+    rbSortPaddock = new QRadioButton(QStringLiteral("&Paddock"), PdkMobSort);
+    rbSortMob = new QRadioButton(QStringLiteral("&Mob"), PdkMobSort);
+    rbSortPaddock->setChecked(true);
+    sort->addWidget(rbSortPaddock);
+    sort->addWidget(rbSortMob);
+    bottom->addWidget(PdkMobSort, 1);
+    left->addWidget(pnlLeftBottom);
     body->addWidget(paLeft, 1);
 
-    Panel1 = new QWidget(ovWizardPanel1);
+    paRight = new QWidget(ovWizardPanel1);
+    auto *rightPanel = new QVBoxLayout(paRight);
+    rightPanel->setContentsMargins(0, 0, 0, 0);
+    pcAttributes = new QTabWidget(paRight);
+    pcAttributes->setObjectName(QStringLiteral("pcAttributes"));
+    tsStandard = new QWidget(pcAttributes);
+    auto *standard = new QVBoxLayout(tsStandard);
+    standard->setContentsMargins(0, 0, 0, 0);
+    pcAttributes->addTab(tsStandard, QStringLiteral("Standard"));
+    pcAttributes->addTab(new QTableWidget(pcAttributes), QStringLiteral("Attributes"));
+    pcAttributes->tabBar()->hide();
+    pcAttributes->setDocumentMode(true);
+    rightPanel->addWidget(pcAttributes, 1);
+    Panel1 = new QWidget(tsStandard);
     auto *right = new QVBoxLayout(Panel1);
     right->setContentsMargins(0, 0, 0, 0);
     const auto box = [this](QGridLayout *Grid, int Row, const char *Caption, const char *Name, int Decimals,
@@ -105,8 +165,17 @@ TMobAttribsFrm::TMobAttribsFrm(QWidget *Parent) : QWidget(Parent)
     sa->addWidget(chxRecalc);
     gbxSA->setVisible(LSSettings::UseLivestockAndSA());
     right->addWidget(gbxSA);
+    pnlImport = new QGroupBox(QStringLiteral("Calculate Weight from Imported File"), Panel1);
+    pnlImport->setObjectName(QStringLiteral("pnlImport"));
+    auto *import = new QVBoxLayout(pnlImport);
+    btnImport = new QPushButton(QStringLiteral("Import Weights from File..."), pnlImport);
+    btnImport->setObjectName(QStringLiteral("btnImport"));
+    import->addWidget(btnImport);
+    pnlImport->hide();
+    right->addWidget(pnlImport);
     right->addStretch();
-    body->addWidget(Panel1);
+    standard->addWidget(Panel1);
+    body->addWidget(paRight);
 
     for (TRightEdit *e : FBoxes)
         e->OnChange = [this, e] {
@@ -125,10 +194,14 @@ TMobAttribsFrm::TMobAttribsFrm(QWidget *Parent) : QWidget(Parent)
                 if (!Loading)
                     cbFarmChange();
             }));
-    moMobCodes->OnSelect = guarded([this] {
-        if (!Loading)
-            BuildSelectedMobs();
-    });
+    for (TMultiOutline *o : {moMobCodes, moMobCodesPdk})
+        o->OnSelect = guarded([this] {
+            if (!Loading)
+                BuildSelectedMobs();
+        });
+    connect(CheckBox2, &QCheckBox::toggled, this, guarded([this] { CheckBox2Click(); }));
+    for (QRadioButton *b : {rbSortPaddock, rbSortMob})
+        connect(b, &QRadioButton::clicked, this, guarded([this] { PdkMobSortClick(); }));
 
     ovWizardPanel1->OnCreate = [](QObject *) { LSWizardData().Mobs.Clear(); };
     ovWizardPanel1->OnNew = [this](QObject *) { PanelNew(); };
@@ -138,6 +211,7 @@ TMobAttribsFrm::TMobAttribsFrm(QWidget *Parent) : QWidget(Parent)
     };
     ovWizardPanel1->OnActivate = [this](QObject *) {
         Loading = false;
+        Notebook1->setCurrentIndex(0);
         Global::TrySetFocus(cbFarm);
         UpdateFinishButton();
     };
@@ -148,15 +222,83 @@ TMobAttribsFrm::TMobAttribsFrm(QWidget *Parent) : QWidget(Parent)
     };
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
     ovWizardPanel1->OnPost = [this](QObject *) { PanelPost(); };
-    ovWizardPanel1->OnDestroy = [this](QObject *) {
-        moMobCodes->Clear();
-        FMobs.clear();
-    };
+    ovWizardPanel1->OnDestroy = [this](QObject *) { ClearViews(); };
 }
 
 TMobAttribsFrm::~TMobAttribsFrm()
 {
+    ClearViews();
+}
+
+void TMobAttribsFrm::ClearViews()
+{
     moMobCodes->Clear();
+    moMobCodesPdk->Clear();
+    lb->clear();
+    FMobs.clear();
+    FMobsByMob.clear();
+}
+
+TMultiOutline *TMobAttribsFrm::SourceOutline() const
+{
+    return rbSortMob->isChecked() ? moMobCodesPdk : moMobCodes;
+}
+
+void TMobAttribsFrm::CheckBox2Click()
+{
+    Notebook1->setCurrentIndex(CheckBox2->isChecked() ? 1 : 0);
+}
+
+void TMobAttribsFrm::PdkMobSortClick()
+{
+    Notebook1->setCurrentWidget(SourceOutline());
+}
+
+void TMobAttribsFrm::FillOtherViews()
+{
+    LSPickLists::TMobItems byPdk;
+    lb->clear();
+    for (int i = 1; i <= moMobCodes->ItemCount(); ++i) {
+        const TOutlineNode *n = moMobCodes->Items(i);
+        const auto *mob = static_cast<const TMobObj *>(n->Data);
+        if (!mob)
+            continue;
+        byPdk.push_back({n->Text, 1, LSMobObjects::CopyMobObject(*mob)});
+        auto *item = new QTreeWidgetItem(lb, {mob->Pdk, n->Text});
+        item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<const void *>(mob)));
+    }
+    moMobCodesPdk->BeginUpdate();
+    moMobCodesPdk->Clear();
+    FMobsByMob.clear();
+    int node = 0;
+    for (LSPickLists::TMobPdkItem &item : LSPickLists::CreateOutlineFromOutline(byPdk, 0)) {
+        if (item.Level == 0 || node == 0)
+            node = moMobCodesPdk->AddObject(0, item.Level == 0 ? item.Text : QString(), nullptr);
+        if (item.Level > 0 && item.Mob) {
+            FMobsByMob.push_back(std::move(item.Mob));
+            moMobCodesPdk->AddChildObject(node, item.Text, FMobsByMob.back().get());
+        }
+    }
+    moMobCodesPdk->FullExpand();
+    moMobCodesPdk->EndUpdate();
+}
+
+void TMobAttribsFrm::MirrorSelection(const QList<const TMobObj *> &Mobs)
+{
+    const auto chosen = [&Mobs](const TMobObj *M) {
+        return M && std::any_of(Mobs.begin(), Mobs.end(),
+                                [M](const TMobObj *S) { return S->MobID == M->MobID && S->PdkID == M->PdkID; });
+    };
+    TMultiOutline *other = SourceOutline() == moMobCodes ? moMobCodesPdk : moMobCodes;
+    other->BeginUpdate();
+    for (int i = 1; i <= other->ItemCount(); ++i)
+        other->Items(i)->SetSelect(chosen(static_cast<const TMobObj *>(other->Items(i)->Data)));
+    other->EndUpdate();
+    const QSignalBlocker block(lb);
+    for (int i = 0; i < lb->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lb->topLevelItem(i);
+        item->setSelected(chosen(static_cast<const TMobObj *>(item->data(0, Qt::UserRole).value<const void *>())));
+    }
 }
 
 bool TMobAttribsFrm::ViewOnly() const
@@ -187,12 +329,12 @@ void TMobAttribsFrm::ClearEntries()
 
 QList<const TMobObj *> TMobAttribsFrm::SelectedMobs() const
 {
-    return TickedMobs(moMobCodes);
+    return TickedMobs(SourceOutline());
 }
 
 bool TMobAttribsFrm::SelectMob(int MobID, int PdkID, bool Selected)
 {
-    const bool found = TickMob(moMobCodes, MobID, PdkID, Selected);
+    const bool found = TickMob(SourceOutline(), MobID, PdkID, Selected);
     if (found && !Loading)
         BuildSelectedMobs();
     return found;
@@ -205,6 +347,8 @@ void TMobAttribsFrm::PanelNew()
     Label8->setText(ShortFarmWord());
     ClearEntries();
     Loading = true;
+    CheckBox2->setVisible(!LSSettings::IsQuvoClient());
+    PdkMobSort->setVisible(LSSettings::IsQuvoClient() && !DialogMode);
     FillCombo(cbFarm, LSLookups::FarmComboItems(true, false));
     FillCombo(cbStock, LSLookups::CategoryComboItems(false, 0, false));
     if (!w.IsEdit) {
@@ -227,6 +371,7 @@ void TMobAttribsFrm::PanelNew()
     if (edit.CategoryIndex >= 0)
         cbStock->setCurrentIndex(edit.CategoryIndex);
     FillEditOutline(moMobCodes, std::move(edit.Nodes), FMobs, true);
+    FillOtherViews();
     const bool viewOnly = !LSSettings::LSLivestockWrite();
     stOnlyView->setVisible(viewOnly);
     if (viewOnly) {
@@ -253,8 +398,10 @@ void TMobAttribsFrm::cbFarmChange()
     if (ViewOnly())
         return;
     FillEditOutline(moMobCodes, MobNodesAtJobMoment(cbFarm->currentText(), cbStock->currentText()), FMobs, false);
+    FillOtherViews();
     BuildSelectedMobs();
     moMobCodes->viewport()->update();
+    moMobCodesPdk->viewport()->update();
     UpdateFinishButton();
 }
 
@@ -263,9 +410,12 @@ void TMobAttribsFrm::BuildSelectedMobs()
     if (!Loading)
         LSWizardData().JobChanged = true;
     int total = 0;
+    // The outline Sort By chooses is shown and is the source; the other views only mirror its choice.
+    Notebook1->setCurrentWidget(SourceOutline());
     const QList<const TMobObj *> mobs = SelectedMobs();
     for (const TMobObj *m : mobs)
         total += m->Tally;
+    MirrorSelection(mobs);
     edtTallyWeighed->SetMax(total);
     gbxSA->setEnabled(LSSettings::UseLivestockAndSA() && mobs.size() == 1);
     UpdateFinishButton();
@@ -309,7 +459,17 @@ void TMobAttribsFrm::FillDialogMobs(const QList<const TMobObj *> &Mobs)
     }
     moMobCodes->FullExpand();
     moMobCodes->EndUpdate();
+    FillOtherViews();
     moMobCodes->setEnabled(false);
+}
+
+void TMobAttribsFrm::ArrangeAsDialog()
+{
+    // The standard tab's boxes sit straight on the right panel; the choice of mobs is the caller's.
+    paLeft->setFixedWidth(250);
+    paRight->layout()->addWidget(Panel1);
+    for (QWidget *w : QList<QWidget *>{pnlLeftTop, pnlLeftBottom, pnlImport, pcAttributes})
+        w->hide();
 }
 
 bool TMobAttribsFrm::UpdateFinishButton()
@@ -388,9 +548,7 @@ bool ShowMobAttributesDialogEx(const QList<const TMobObj *> &Mobs, int LineNo, b
     form->DialogMode = true;
     form->Loading = true;
     form->LineNo = LineNo;
-    for (QWidget *w : QList<QWidget *>{form->Label8, form->cbFarm, form->Label9, form->cbStock})
-        w->hide();
-    form->paLeft->setFixedWidth(250);
+    form->ArrangeAsDialog();
     layout->addWidget(form, 1);
     auto *buttons = new QHBoxLayout;
     auto *btnHelp = new QPushButton(QStringLiteral("&Help"), &dialog);

@@ -14,6 +14,11 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QTreeWidget;
 class TMultiOutline;
 class TRightEdit;
 class TovWizardPanel;
@@ -26,18 +31,33 @@ public:
 
     TovWizardPanel *ovWizardPanel1;
     QLabel *Title, *stOnlyView, *Label8, *Label9;
-    QWidget *paLeft, *Panel1;
+    QWidget *paLeft, *pnlLeftTop, *pnlLeftBottom, *paRight, *Panel1, *pnlImport;
     QComboBox *cbFarm, *cbStock;
-    TMultiOutline *moMobCodes;
+    // Pages "Default" (moMobCodes, paddocks with their mobs), "dddd" (lb, the list view) and "MobPdk"
+    // (moMobCodesPdk, mobs with their paddocks).
+    QStackedWidget *Notebook1;
+    TMultiOutline *moMobCodes, *moMobCodesPdk;
+    QTreeWidget *lb;
+    QCheckBox *CheckBox2;
+    QGroupBox *PdkMobSort;
+    QRadioButton *rbSortPaddock, *rbSortMob;
+    // Only the standard tab is ever shown; the attribute grid tab has no behaviour.
+    QTabWidget *pcAttributes;
+    QWidget *tsStandard;
+    QPushButton *btnImport;
     TRightEdit *edtDSE, *edtCS, *edtAve, *edtMin, *edtMax, *edtTallyWeighed;
     QGroupBox *gbxSA;
     QCheckBox *chxRecalc;
     bool Loading = false;
 
-    // The chosen mobs, in outline order.
+    // The chosen mobs, in the order of the outline that Sort By shows.
     QList<const TMobObj *> SelectedMobs() const;
-    // Ticks the mob's node as a click does; false when it is not listed.
+    // Ticks the mob's node in that outline as a click does; false when it is not listed.
     bool SelectMob(int MobID, int PdkID, bool Selected = true);
+    // The outline Sort By chooses: the one the chosen mobs are taken from.
+    TMultiOutline *SourceOutline() const;
+    void CheckBox2Click();
+    void PdkMobSortClick();
     LSMobAttributes::TAttributeEntry Entry() const;
 
     void ClearEntries();
@@ -54,10 +74,16 @@ public:
     bool DialogMode = false;
     int LineNo = 0, TotalTally = 0;
     void FillDialogMobs(const QList<const TMobObj *> &Mobs);
+    void ArrangeAsDialog();
     void SetEntry(const LSMobAttributes::TAttributeEntry &E);
 
 private:
-    std::vector<std::unique_ptr<TMobObj>> FMobs;
+    std::vector<std::unique_ptr<TMobObj>> FMobs, FMobsByMob;
+    // The by-mob outline and the list view from the paddock outline's mobs.
+    void FillOtherViews();
+    void ClearViews();
+    // The choice of the source outline shown in the other outline and the list view.
+    void MirrorSelection(const QList<const TMobObj *> &Mobs);
     QList<TRightEdit *> FBoxes;
     bool ViewOnly() const;
 };

@@ -4,11 +4,21 @@
 
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "lib/ovcont/RightEdit.h"
+#include "lib/ovglob/MultiOutline.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSMobAttributes.h"
 #include "vek/lswizard/MobAttribsPage.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
 
 using LSMobAttributes::ShareNumberWeighed;
 
@@ -341,4 +351,100 @@ TEST_F(MobAttribs, TheRatingFollowsTheWeightAndAFarmChangeClearsTheBoxes)
     for (TRightEdit *e : {p.edtAve, p.edtMin, p.edtMax, p.edtCS, p.edtDSE, p.edtTallyWeighed})
         EXPECT_EQ(e->Value(), 0) << e->objectName().toStdString();
     EXPECT_TRUE(p.SelectMob(MobEwes, PdkTop));
+}
+
+TEST_F(MobAttribs, TheViewsShowTheChoiceOfTheOutlineSortByChooses)
+{
+    LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
+    w.SetJobDate(Day(20));
+    w.OperationID = 1181;
+    w.OperationName = QStringLiteral("Alter Mob Attributes");
+    const auto selectedIn = [](TMultiOutline *O) {
+        QStringList keys;
+        for (int i = 1; i <= O->ItemCount(); ++i)
+            if (const auto *m = static_cast<const TMobObj *>(O->Items(i)->Data); m && O->Items(i)->Selected())
+                keys << QStringLiteral("%1/%2").arg(m->MobID).arg(m->PdkID);
+        keys.sort();
+        return keys;
+    };
+    const auto selectedInList = [](QTreeWidget *L) {
+        QStringList rows;
+        for (QTreeWidgetItem *i : L->selectedItems())
+            rows << i->text(0) + u'|' + i->text(1);
+        rows.sort();
+        return rows;
+    };
+    for (const bool quvo : {false, true}) {
+        SCOPED_TRACE(quvo ? "client company" : "own farm");
+        const bool was = Version::CompanyFlag("quvo");
+        Version::SetCompanyFlag("quvo", quvo);
+        TMobAttribsFrm p;
+        p.resize(834, 550);
+        p.ovWizardPanel1->OnCreate(&p);
+        p.ovWizardPanel1->OnNew(&p);
+        p.ovWizardPanel1->OnActivate(&p);
+        p.cbFarm->setCurrentIndex(p.cbFarm->findText(FarmRiverName));
+        p.cbStock->setCurrentIndex(p.cbStock->findText(QStringLiteral("Sheep")));
+        p.cbFarmChange();
+        Version::SetCompanyFlag("quvo", was);
+        EXPECT_EQ(p.CheckBox2->isVisibleTo(&p), !quvo);
+        EXPECT_EQ(p.PdkMobSort->isVisibleTo(&p), quvo);
+        EXPECT_FALSE(p.pnlImport->isVisibleTo(&p));
+        EXPECT_FALSE(p.pcAttributes->tabBar()->isVisibleTo(&p));
+        EXPECT_EQ(p.pcAttributes->currentWidget(), p.tsStandard);
+        // The by-mob outline holds the same mobs under their codes.
+        const auto mobCount = [](TMultiOutline *O) {
+            int n = 0;
+            for (int i = 1; i <= O->ItemCount(); ++i)
+                n += O->Items(i)->Data != nullptr;
+            return n;
+        };
+        EXPECT_EQ(mobCount(p.moMobCodesPdk), mobCount(p.moMobCodes));
+        EXPECT_EQ(p.lb->topLevelItemCount(), mobCount(p.moMobCodes));
+
+        if (quvo)
+            p.rbSortMob->click();
+        EXPECT_EQ(p.Notebook1->currentWidget(), quvo ? p.moMobCodesPdk : p.moMobCodes);
+        TMultiOutline *source = quvo ? p.moMobCodesPdk : p.moMobCodes;
+        TMultiOutline *other = quvo ? p.moMobCodes : p.moMobCodesPdk;
+        ASSERT_TRUE(p.SelectMob(MobRams, PdkTop));
+        ASSERT_TRUE(p.SelectMob(MobWethers, PdkFlat));
+        const QStringList chosen{QStringLiteral("%1/%2").arg(MobRams).arg(PdkTop),
+                                 QStringLiteral("%1/%2").arg(MobWethers).arg(PdkFlat)};
+        EXPECT_EQ(selectedIn(source), chosen);
+        EXPECT_EQ(selectedIn(other), chosen);
+        ASSERT_EQ(p.SelectedMobs().size(), 2);
+        for (const TMobObj *m : p.SelectedMobs())
+            EXPECT_GT(source->GetDataItem(m), 0) << "a mob of the shown outline";
+        EXPECT_EQ(p.edtTallyWeighed->EdtMax(), 100);
+        const QStringList listed = selectedInList(p.lb);
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_TRUE(listed[0].startsWith(QStringLiteral("Flat|"))) << listed[0].toStdString();
+        EXPECT_TRUE(listed[1].startsWith(QStringLiteral("Top|"))) << listed[1].toStdString();
+
+        // The list view shows the choice; choosing in it is not taken up.
+        if (!quvo) {
+            p.CheckBox2->click();
+            EXPECT_EQ(p.Notebook1->currentWidget(), p.lb);
+            Shot(&p, QStringLiteral("ls_attributes_list.png"));
+            p.lb->clearSelection();
+            EXPECT_EQ(p.SelectedMobs().size(), 2);
+            p.CheckBox2->click();
+            EXPECT_EQ(p.Notebook1->currentWidget(), p.moMobCodes);
+        } else {
+            Shot(&p, QStringLiteral("ls_attributes_by_mob.png"));
+            // Unticking in the by-mob outline is mirrored; back to paddocks shows the paddock outline's choice.
+            ASSERT_TRUE(p.SelectMob(MobRams, PdkTop, false));
+            EXPECT_EQ(selectedIn(p.moMobCodes), chosen.mid(1));
+            p.rbSortPaddock->click();
+            EXPECT_EQ(p.Notebook1->currentWidget(), p.moMobCodes);
+            p.BuildSelectedMobs();
+            ASSERT_EQ(p.SelectedMobs().size(), 1);
+            EXPECT_EQ(p.SelectedMobs()[0]->MobID, MobWethers);
+            EXPECT_EQ(selectedIn(p.moMobCodesPdk), chosen.mid(1));
+        }
+        // A new activity's page opens on the paddock outline.
+        p.ovWizardPanel1->OnActivate(&p);
+        EXPECT_EQ(p.Notebook1->currentIndex(), 0);
+    }
 }
