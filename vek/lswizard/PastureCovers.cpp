@@ -9,6 +9,8 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/DataChanges.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
@@ -261,14 +263,17 @@ bool TPastureCoversForm::ConfirmMissingResults()
 
 bool TPastureCoversForm::SaveCovers(bool RefreshAfter)
 {
+    const TDateTime date = SysUtils::DateOf(deDate->Value() > 0 ? deDate->Value() : FRequest.Date);
     try {
-        LSPastureCovers::SaveCovers(FRequest.MoveJobNo, deDate->Value() > 0 ? deDate->Value() : FRequest.Date);
+        LSPastureCovers::SaveCovers(FRequest.MoveJobNo, date);
     } catch (...) {
         Global::ResetBusyCursor();
         // Nothing of the save is kept; the rows stay as typed for another try.
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Save Pasture Covers"));
         return false;
     }
+    // The paddock diary of the date was rebuilt; the views showing it follow (after the wizard, when it holds them).
+    DataChanges::RecordsChanged({20, 0, date, 0});
     if (RefreshAfter)
         FillWorkTable();
     return true;
@@ -283,8 +288,10 @@ void TPastureCoversForm::btOKClick()
         accept();
         return;
     }
-    if (ConfirmMissingResults() && SaveCovers(false))
+    if (ConfirmMissingResults() && SaveCovers(false)) {
         accept();
+        Global::RefreshMainPanelView(0);
+    }
 }
 
 void TPastureCoversForm::btApplyClick()

@@ -5,13 +5,17 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/widgets/ActiveForm.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/Settings.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/PastureCovers.h"
 #include "vek/records/PadGlobals.h"
 
 #include <QCheckBox>
+#include <QMainWindow>
 
 class PastureCovers : public LSWizardRun {
 protected:
@@ -265,4 +269,118 @@ TEST_F(PastureCovers, ForPemberloTheMovesSavedCoversAndAreasAreShownAgain)
     });
     EXPECT_FALSE(LSWizard::ShowPastureCovers({PdkTop}, {PdkGully}, 778, Day(20)));
     CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
+}
+
+TEST_F(PastureCovers, AnOutPaddockTakesTheAreaLastRecordedWhenStockCameIn)
+{
+    // Covers of the top: three saved with the move that brought the ewes in, one with no move, one of another
+    // paddock under that move.
+    const int moveJob =
+        Scalar(QStringLiteral("SELECT Min(JobNo) FROM LS_Moves WHERE ToPdkID = %1").arg(PdkTop)).toInt();
+    ASSERT_GT(moveJob, 0);
+    for (const auto &[pdk, day, area, move] : QList<std::tuple<int, int, double, int>>{{PdkTop, 12, 12, moveJob},
+                                                                                       {PdkTop, 15, 9, moveJob},
+                                                                                       {PdkTop, 25, 6, moveJob},
+                                                                                       {PdkTop, 18, 3, 0},
+                                                                                       {PdkFlat, 19, 4, moveJob}})
+        Exec(QStringLiteral("INSERT INTO PastureRecs (ClientID, PdkID, Site, TheDate, Tdm, JobNo, Area, CropCode, "
+                            "[Year], PABRID, MoveJobNo) VALUES (1, %1, 1, %2, 1000, %3, %4, '#', '2025', 0, %5)")
+                 .arg(pdk)
+                 .arg(dbUtil::DateToSQL(Day(day)))
+                 .arg(900 + day)
+                 .arg(area)
+                 .arg(move));
+    struct TCase {
+        int Day;
+        QString OutArea; // "Area|AreaPercentage" of the top's row
+    };
+    // The top's arable area is 30: with no cover before the date the row keeps it at 100 %.
+    const QList<TCase> cases = {{11, QStringLiteral("30|100")},
+                                {12, QStringLiteral("12|40")},
+                                {14, QStringLiteral("12|40")},
+                                {20, QStringLiteral("9|30")},
+                                {25, QStringLiteral("6|20")}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Day);
+        LSPastureCovers::TCoversRequest r;
+        r.Sources = {PdkTop};
+        r.Destinations = {PdkGully};
+        r.Date = Day(c.Day);
+        LSPastureCovers::FillWorkTable(r);
+        std::unique_ptr<TovQuery> work = dbUtil::OpenWorkQuery(
+            QStringLiteral("SELECT PdkID, Area, AreaPercentage, ToPdkID, ToArea, ToAreaPercentage FROM "
+                           "PastureCoversWork ORDER BY AutoID"));
+        ASSERT_EQ(work->RecordCount(), 1);
+        EXPECT_EQ(work->Field(0)->AsInteger(), PdkTop);
+        EXPECT_EQ(work->Field(1)->AsString() + u'|' + work->Field(2)->AsString(), c.OutArea);
+        // The in paddock always starts at its whole arable area.
+        EXPECT_EQ(work->Field(3)->AsInteger(), PdkGully);
+        EXPECT_EQ(work->Field(5)->AsFloat(), 100);
+    }
+}
+
+TEST_F(PastureCovers, ASavedCoverRefreshesTheDockedViewOnOKAndTellsTheDiaries)
+{
+    QMainWindow main;
+    Global::SetMainForm(&main);
+    QWidget viewForm;
+    auto *panel = new QWidget(&viewForm);
+    int refreshes = 0;
+    Global::TDiaryView view;
+    view.Kind = Global::dvPdkYear;
+    view.Form = &viewForm;
+    view.ParentPanel = panel;
+    view.Refresh = [&refreshes](quint8) { ++refreshes; };
+    Global::RegisterDiaryView(view);
+    Global::SetMainPanel(panel);
+    QList<TRecordsChange> told;
+    const QMetaObject::Connection listening = QObject::connect(&DataChanges::Notifier(), &TDataChanges::RecordsChanged,
+                                                               [&told](const TRecordsChange &C) { told << C; });
+    struct TUndo {
+        QMetaObject::Connection C;
+        QWidget *Form;
+        ~TUndo()
+        {
+            QObject::disconnect(C);
+            Global::SetMainPanel(nullptr);
+            Global::UnregisterDiaryView(Form);
+            Global::SetMainForm(nullptr);
+        }
+    } undo{listening, &viewForm};
+
+    WhenShown<TPastureCoversForm>([&](TPastureCoversForm *F) {
+        ASSERT_TRUE(GoTo(F, "PdkID", PdkTop));
+        Set(F, "Tdm", 1500);
+        // A failed save keeps the dialog and tells nobody.
+        Raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON PastureRecs BEGIN SELECT RAISE(ABORT, "
+                           "'injected fault'); END"));
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        F->btOK->click();
+        Raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+        EXPECT_TRUE(F->isVisible());
+        EXPECT_EQ(refreshes, 0);
+        EXPECT_TRUE(told.isEmpty());
+        Shell.Traps.clear();
+        // Apply tells the diaries; the docked view waits for OK.
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        F->btApply->click();
+        EXPECT_EQ(told, (QList<TRecordsChange>{{20, 0, Day(20), 0}}));
+        EXPECT_EQ(refreshes, 0);
+        ASSERT_TRUE(GoTo(F, "PdkID", PdkGully));
+        Set(F, "Tdm", 1700);
+        Shell.MessageAnswers = {VekMessage::mrYes};
+        F->btOK->click();
+        EXPECT_FALSE(F->isVisible());
+    });
+    EXPECT_TRUE(LSWizard::ShowPastureCovers({}, {}, 0, Day(20)));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(u'\n').toStdString();
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM PastureRecs")).toInt(), 2);
+
+    // Nothing entered: OK closes without saving, and the view is left alone.
+    WhenShown<TPastureCoversForm>([](TPastureCoversForm *F) { F->btOK->click(); });
+    EXPECT_TRUE(LSWizard::ShowPastureCovers({}, {}, 0, Day(20)));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(told.size(), 2);
 }
