@@ -23,8 +23,6 @@
 #include "platform/rtl/SysUtils.h"
 
 #include <QDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QWidget>
 
 namespace {
@@ -178,39 +176,10 @@ void SizeToPanels(QWidget *Form, QWidget *DataPanel, int ButtonBarHeight)
     Form->resize(DataPanel->width() + 10, top + 20 + ButtonBarHeight);
 }
 
-QLabel *TControls::Label(QWidget *Parent, const QString &Text, int Left, int Top, int Width) const
-{
-    auto *label = new QLabel(Text, Parent);
-    label->setGeometry(Left, Top + 3, Width > 0 ? Width : LabelWidth, 18);
-    return label;
-}
-
-QLineEdit *TControls::Edit(QWidget *Parent, const char *Name, int Left, int Top, int Width, int MaxLength) const
-{
-    auto *edit = new QLineEdit(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->setGeometry(Left, Top, Width, 22);
-    if (MaxLength > 0)
-        edit->setMaxLength(MaxLength);
-    return edit;
-}
-
-QWidget *TControls::Panel(QWidget *Parent, const char *Name, int Height) const
-{
-    auto *panel = new QWidget(Parent);
-    panel->setObjectName(QLatin1String(Name));
-    panel->resize(Parent->width(), Height);
-    return panel;
-}
-
 QString MaskTypedName(QLineEdit *Edit, const QString &Text)
 {
     const QString masked = ApplyNameMask(Text);
-    if (masked != Text) {
-        const int at = Edit->cursorPosition();
-        Edit->setText(masked);
-        Edit->setCursorPosition(at);
-    }
+    Global::ShowMaskedText(Edit, Text, masked);
     return masked;
 }
 

@@ -2,8 +2,6 @@
 // What the consumable dialogs share: the settings that shape them (read from the program at each opening, or
 // given by a test), and the small steps every one of them takes on the caller's record.
 
-#include "vek/base/widgets/KeyForms.h"
-
 #include <QString>
 #include <QVariant>
 
@@ -14,7 +12,6 @@
 class QDialog;
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QWidget;
 class TDataSet;
@@ -72,16 +69,6 @@ QString NameCheck(TDataSet *DataSet, const QString &KindWord, bool Adding, const
 // Sets the width and height of the dialog from the visible panels of its data panel (each plus 1), plus 20.
 void SizeToPanels(QWidget *Form, QWidget *DataPanel, int ButtonBarHeight);
 
-// Builds the controls of a dialog at fixed places; labels are LabelWidth wide unless told.
-struct TControls {
-    int LabelWidth = 130;
-    QLabel *Label(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 0) const;
-    // MaxLength 0 leaves the edit's own limit.
-    QLineEdit *Edit(QWidget *Parent, const char *Name, int Left, int Top, int Width, int MaxLength) const;
-    // A panel of the data panel, as wide as it; SizeToPanels stacks them.
-    QWidget *Panel(QWidget *Parent, const char *Name, int Height) const;
-};
-
 // The name mask applied to what was typed into Edit, the cursor kept; the masked text.
 QString MaskTypedName(QLineEdit *Edit, const QString &Text);
 // The add and edit name checks of OK: the refusal shown under Caption; true when the name was refused.
@@ -116,7 +103,7 @@ bool ShowDialog(TDataSet *DataSet, bool Adding, const std::function<void(TForm &
         TForm form(DataSet, Adding);
         if (Before)
             Before(form);
-        result = T_KeyDlgDBTranForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
+        result = TForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
         if (After)
             After(form);
     }

@@ -90,7 +90,7 @@ struct TKestrabaseUse {
     ~TKestrabaseUse() { DestroyKestrabaseDataModule(); }
 };
 
-const TControls kControls{120};
+const Global::TPlacedControls kControls{120};
 
 } // namespace
 

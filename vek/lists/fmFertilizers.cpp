@@ -44,7 +44,7 @@ std::unique_ptr<TovQuery> Query(const QString &Alias, const QString &SQL)
     return query;
 }
 
-const TControls kControls{130};
+const Global::TPlacedControls kControls{130};
 
 // The lists module's table when the module exists, else one of our own on the client database.
 struct TListTable {

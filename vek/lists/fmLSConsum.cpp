@@ -45,7 +45,7 @@ std::unique_ptr<TovQuery> OpenLivestockConsumables()
     return query;
 }
 
-const TControls kControls{130};
+const Global::TPlacedControls kControls{130};
 
 } // namespace
 

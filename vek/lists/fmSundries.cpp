@@ -26,7 +26,7 @@ namespace {
 
 const QString kWord = QStringLiteral("Sundry Item");
 
-const TControls kControls{140};
+const Global::TPlacedControls kControls{140};
 
 } // namespace
 
