@@ -471,20 +471,17 @@ void LoadFertMixConstituents(int MixID, TStringList *List)
     List->SetOwnsObjects(true);
     List->Clear();
     ovData::Initialise();
-    TovQuery query;
-    query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(
+    const auto query = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT ConID, Consumable, Percentage, ApplUnits FROM FertiliserMixesConstituentsBrowse "
-                       "WHERE MixID = :MixID ORDER BY Consumable"));
-    query.ParamByName(QStringLiteral("MixID")).SetAsInteger(MixID);
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
+                       "WHERE MixID = :MixID ORDER BY Consumable"),
+        {{QStringLiteral("MixID"), MixID}});
+    for (query->First(); !query->Eof(); query->Next()) {
         auto *obj = new TFertObj;
         obj->Included = true;
-        obj->ConID = query.FieldByName(QStringLiteral("ConID"))->AsInteger();
-        obj->Percentage = query.FieldByName(QStringLiteral("Percentage"))->AsFloat();
-        obj->ApplUnitID = query.FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
-        List->AddObject(query.FieldByName(QStringLiteral("Consumable"))->AsString(), obj);
+        obj->ConID = query->FieldByName(QStringLiteral("ConID"))->AsInteger();
+        obj->Percentage = query->FieldByName(QStringLiteral("Percentage"))->AsFloat();
+        obj->ApplUnitID = query->FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
+        List->AddObject(query->FieldByName(QStringLiteral("Consumable"))->AsString(), obj);
     }
 }
 

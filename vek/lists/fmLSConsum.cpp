@@ -335,13 +335,10 @@ void TfrmLSConsum::OKClick()
         TField *activity = FQuery->FieldByName(QStringLiteral("ActivityId"));
         if (edited && FKind == lcVet && !activity->IsNull() && activity->Value() != FActivityAtOpening) {
             ovData::Initialise();
-            TovQuery relink;
-            relink.SetDatabaseName(dbUtil::CurrentDataAlias);
-            relink.SetSQL(QStringLiteral("UPDATE LS_MobRecs SET ActivityID = :ActivityID WHERE ConID = :ConID"));
-            relink.ParamByName(QStringLiteral("ActivityID")).SetAsInteger(activity->AsInteger());
-            relink.ParamByName(QStringLiteral("ConID"))
-                .SetAsInteger(FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger());
-            relink.ExecSQL();
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("UPDATE LS_MobRecs SET ActivityID = :ActivityID WHERE ConID = :ConID"),
+                {{QStringLiteral("ActivityID"), activity->AsInteger()},
+                 {QStringLiteral("ConID"), FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger()}});
         }
     });
 }
