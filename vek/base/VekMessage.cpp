@@ -71,6 +71,13 @@ void ShowMessageBox(const QString &Caption, const QString &Heading, const QStrin
     Ask(Caption, Heading, Text, MsgKind, Alignment, TMsgButtons::OK, mrYes);
 }
 
+bool RequireSelection(bool Selected, const QString &Caption, const QString &Text, int Alignment)
+{
+    if (!Selected)
+        ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, mkNote, Alignment);
+    return Selected;
+}
+
 void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment)
 {
     ShowMessageBox(Caption, Heading, Text, MsgKind, Alignment);

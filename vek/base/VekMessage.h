@@ -48,6 +48,8 @@ void SetFormPresenter(TMessagePresenter presenter);
 
 void ShowMessageBox(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
 void ShowMessageBox2(const QString &Caption, const QString &Heading, const QString &Text, int MsgKind, int Alignment);
+// The check a command opens with: when nothing is Selected, the note Text under Caption and false.
+bool RequireSelection(bool Selected, const QString &Caption, const QString &Text, int Alignment = taCenter);
 // OKCaption answers 6, NoCaption 7, "&Cancel" 2; Esc answers 6.
 int ShowMessageBoxCustom(const QString &Caption, const QString &Heading, const QString &Text, const QString &OKCaption,
                          const QString &NoCaption, int MsgKind, int Alignment);

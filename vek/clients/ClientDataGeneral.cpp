@@ -25,22 +25,15 @@ using dbUtil::ExecSQLNoError;
 // taken as a wild card or a quote.
 int ConsumablesNamed(const QString &Name)
 {
-    TovQuery query;
-    query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(QStringLiteral("SELECT Count(*) FROM Consumables WHERE Consumable = :N"));
-    query.ParamByName(QStringLiteral("N")).SetAsString(Name);
-    query.Open();
-    return query.Field(0)->AsInteger();
+    const auto query = dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM Consumables WHERE Consumable = :N"),
+                                              {{QStringLiteral("N"), Name}});
+    return query->Field(0)->AsInteger();
 }
 
 void RenameConsumable(int ConID, const QString &Name)
 {
-    TovQuery query;
-    query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(QStringLiteral("UPDATE Consumables SET Consumable = :N WHERE ConID = :ID"));
-    query.ParamByName(QStringLiteral("N")).SetAsString(Name);
-    query.ParamByName(QStringLiteral("ID")).SetAsInteger(ConID);
-    query.ExecSQL();
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Consumables SET Consumable = :N WHERE ConID = :ID"),
+                         {{QStringLiteral("N"), Name}, {QStringLiteral("ID"), ConID}});
 }
 
 void DeleteOrphanContactLinks()

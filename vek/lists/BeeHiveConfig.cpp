@@ -204,12 +204,9 @@ bool TBeeHiveConfigForm::EditConfig()
 bool TBeeHiveConfigForm::DeleteConfig()
 {
     const int id = CurrentID();
-    if (id <= 0) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a %1 before proceeding.").arg(kKind),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(id > 0, windowTitle(),
+                                      QStringLiteral("Please select a %1 before proceeding.").arg(kKind)))
         return false;
-    }
     TDatabase *db = dbUtil::MainDatabaseObject();
     db->StartTransaction();
     try {

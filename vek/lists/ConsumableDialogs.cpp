@@ -9,6 +9,10 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/db/Units.h"
+#include "vek/db/BulkTables.h"
+#include "vek/db/dbUtil.h"
+#include "vek/db/dBLists.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/Version.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/shell/ClientFeatures.h"
@@ -129,6 +133,17 @@ void CancelAfterFailure(QDialog *Dialog, TDataSet *DataSet, const QString &Conte
     Dialog->done(2);
 }
 
+void RunOK(QDialog *Dialog, TDataSet *DataSet, const QString &Context, const std::function<void()> &Work)
+{
+    try {
+        Work();
+    } catch (const EAbort &) {
+        Dialog->done(2);
+    } catch (...) {
+        CancelAfterFailure(Dialog, DataSet, Context);
+    }
+}
+
 void CheckNote(const QString &Caption, const QString &Text)
 {
     VekMessage::ShowMessageBox(Caption, QStringLiteral("Please Note"), Text, VekMessage::mkNote, VekMessage::taCenter);
@@ -159,6 +174,93 @@ void SizeToPanels(QWidget *Form, QWidget *DataPanel, int ButtonBarHeight)
     }
     DataPanel->setGeometry(0, 0, DataPanel->width(), top);
     Form->resize(DataPanel->width() + 10, top + 20 + ButtonBarHeight);
+}
+
+QString MaskTypedName(QLineEdit *Edit, const QString &Text)
+{
+    const QString masked = ApplyNameMask(Text);
+    Global::ShowMaskedText(Edit, Text, masked);
+    return masked;
+}
+
+bool NameRefused(TDataSet *DataSet, const QString &KindWord, bool Adding, const QVariant &NameAtOpening,
+                 const QString &Caption)
+{
+    const QString refusal = NameCheck(DataSet, KindWord, Adding, NameAtOpening);
+    if (refusal.isEmpty())
+        return false;
+    CheckNote(Caption, refusal);
+    return true;
+}
+
+void FollowPurchaseUnit(TDataSet *DataSet, TwwDBComboBox *ApplUnits, bool Wide, bool &ApplUnitsFilled)
+{
+    const int purchase = UnitOf(DataSet, QStringLiteral("PurchUnits"));
+    const int appl = UnitOf(DataSet, QStringLiteral("ApplUnits"));
+    if (purchase > 0 && Units::GetUnitInfo(purchase, 1) &&
+        (!Units::GetUnitInfo(appl, 1) || Units::GetUnitTypeCode(appl) != Units::GetUnitTypeCode(purchase)))
+        WriteField(DataSet, QStringLiteral("ApplUnits"), purchase);
+    FillUnitCombo(ApplUnits, ApplicationKinds(purchase, Wide), !ApplUnitsFilled,
+                  UnitOf(DataSet, QStringLiteral("ApplUnits")));
+    ApplUnitsFilled = true;
+}
+
+void PutBackUnits(TDataSet *DataSet, std::initializer_list<std::pair<QString, int>> UnitsAtOpening)
+{
+    DataSet->Edit();
+    for (const auto &[field, unit] : UnitsAtOpening)
+        DataSet->FieldByName(field)->SetAsInteger(unit);
+    DataSet->Post();
+    DataSet->Edit();
+}
+
+void PutBackUnits(TDataSet *DataSet, TwwDBComboBox *PurchaseUnits, int PurchAtOpening, TwwDBComboBox *ApplUnits,
+                  int ApplAtOpening)
+{
+    PutBackUnits(DataSet,
+                 {{QStringLiteral("PurchUnits"), PurchAtOpening}, {QStringLiteral("ApplUnits"), ApplAtOpening}});
+    FillUnitCombo(PurchaseUnits, QStringLiteral("ML"), false, PurchAtOpening);
+    FillUnitCombo(ApplUnits, ApplicationKinds(PurchAtOpening, false), false, ApplAtOpening);
+}
+
+int StampNewConsumable(TDataSet *DataSet, int Type, bool Interfacing)
+{
+    const int conID = Formulae::GetNextPrimaryID();
+    DataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(conID);
+    if (Type >= 0)
+        DataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(Type);
+    if (Interfacing)
+        DataSet->FieldByName(QStringLiteral("ACCode"))->SetAsString(QString::number(conID));
+    return conID;
+}
+
+void PostInTransaction(TDataSet *DataSet, const std::function<void()> &After)
+{
+    try {
+        dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
+            DataSet->Post();
+            After();
+        });
+    } catch (...) {
+        if (!Editing(DataSet))
+            DataSet->Refresh();
+        throw;
+    }
+}
+
+void CancelIfEditing(TDataSet *DataSet)
+{
+    Global::CancelIfEditing(DataSet);
+}
+
+void ReopenForDialog(std::initializer_list<TovTable *(TLists::*)() const> ListsTables)
+{
+    if (Lists)
+        for (auto table : ListsTables) {
+            dbUtil::SafeCloseDataset((Lists->*table)());
+            dbUtil::SafeOpenDataset((Lists->*table)());
+        }
+    Units::RefreshUnitsList();
 }
 
 } // namespace ConsumableDialogs

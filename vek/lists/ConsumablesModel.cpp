@@ -139,41 +139,35 @@ QString CheckConsumableName(const QString &KindName, const QString &Name, bool I
 
 TInvTolerances GetInvTolerances(int ConID)
 {
-    ovData::Initialise();
-    TovQuery item;
-    item.SetDatabaseName(dbUtil::CurrentDataAlias);
-    item.SetSQL(QStringLiteral("SELECT Type, ChemType, SOH_Value_Tolerance, SOH_Percentage_Tolerance "
-                               "FROM Consumables WHERE ConID = :ConID"));
-    item.ParamByName(QStringLiteral("ConID")).SetAsInteger(ConID);
-    item.Open();
+    const auto item =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT Type, ChemType, SOH_Value_Tolerance, SOH_Percentage_Tolerance "
+                                              "FROM Consumables WHERE ConID = :ConID"),
+                               {{QStringLiteral("ConID"), ConID}});
     TInvTolerances result;
-    if (item.Eof())
+    if (item->Eof())
         return result;
-    TField *ownValue = item.FieldByName(QStringLiteral("SOH_Value_Tolerance"));
-    TField *ownPercentage = item.FieldByName(QStringLiteral("SOH_Percentage_Tolerance"));
-    const int type = item.FieldByName(QStringLiteral("Type"))->AsInteger();
-    const QString letter = item.FieldByName(QStringLiteral("ChemType"))->AsString().trimmed().left(1).toUpper();
+    TField *ownValue = item->FieldByName(QStringLiteral("SOH_Value_Tolerance"));
+    TField *ownPercentage = item->FieldByName(QStringLiteral("SOH_Percentage_Tolerance"));
+    const int type = item->FieldByName(QStringLiteral("Type"))->AsInteger();
+    const QString letter = item->FieldByName(QStringLiteral("ChemType"))->AsString().trimmed().left(1).toUpper();
 
     bool defaultFound = false;
     TInvTolerances defaults;
     {
-        TovQuery def;
-        def.SetDatabaseName(dbUtil::CurrentDataAlias);
-        if (type == ctChemical) {
-            def.SetSQL(QStringLiteral("SELECT ValueTolerance, PercentageTolerance FROM InvTolerances "
-                                      "WHERE (ConType = :ConType) AND (ChemType = :ChemType)"));
-            def.ParamByName(QStringLiteral("ChemType")).SetAsString(letter);
-        } else {
-            def.SetSQL(QStringLiteral("SELECT ValueTolerance, PercentageTolerance FROM InvTolerances "
-                                      "WHERE (ConType = :ConType) AND ((ChemType IS NULL) OR (ChemType = ''))"));
-        }
-        def.ParamByName(QStringLiteral("ConType")).SetAsInteger(type);
-        def.Open();
+        const auto def =
+            type == ctChemical
+                ? dbUtil::OpenBoundQuery(QStringLiteral("SELECT ValueTolerance, PercentageTolerance FROM InvTolerances "
+                                                        "WHERE (ConType = :ConType) AND (ChemType = :ChemType)"),
+                                         {{QStringLiteral("ConType"), type}, {QStringLiteral("ChemType"), letter}})
+                : dbUtil::OpenBoundQuery(QStringLiteral("SELECT ValueTolerance, PercentageTolerance FROM InvTolerances "
+                                                        "WHERE (ConType = :ConType) AND ((ChemType IS NULL) OR "
+                                                        "(ChemType = ''))"),
+                                         {{QStringLiteral("ConType"), type}});
         // A chemical without a letter has no default row: its limits are 0.
-        if (!def.Eof() && (type != ctChemical || !letter.isEmpty())) {
+        if (!def->Eof() && (type != ctChemical || !letter.isEmpty())) {
             defaultFound = true;
-            defaults.Value = def.FieldByName(QStringLiteral("ValueTolerance"))->AsFloat();
-            defaults.Percentage = def.FieldByName(QStringLiteral("PercentageTolerance"))->AsFloat();
+            defaults.Value = def->FieldByName(QStringLiteral("ValueTolerance"))->AsFloat();
+            defaults.Percentage = def->FieldByName(QStringLiteral("PercentageTolerance"))->AsFloat();
         }
     }
     result.DefaultValue = defaults.Value;

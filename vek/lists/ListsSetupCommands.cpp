@@ -163,14 +163,11 @@ TActiveRowCheck CheckActiveRow(TDataSet *Actives)
     if (same)
         return arOk;
     // Only one row is unposted at a time: the stored rows are all the others.
-    TovQuery stored;
-    stored.SetDatabaseName(dbUtil::CurrentDataAlias);
-    stored.SetSQL(QStringLiteral("SELECT Count(*) AS N FROM ConsumablesActiveIngredients WHERE (ConID = :ConID) AND "
-                                 "(ActiveID = :ActiveID)"));
-    stored.ParamByName(QStringLiteral("ConID")).SetAsInteger(con->AsInteger());
-    stored.ParamByName(QStringLiteral("ActiveID")).SetAsInteger(active->AsInteger());
-    stored.Open();
-    if (stored.FieldByName(QStringLiteral("N"))->AsInteger() > 0)
+    const auto stored = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT Count(*) AS N FROM ConsumablesActiveIngredients WHERE (ConID = :ConID) AND "
+                       "(ActiveID = :ActiveID)"),
+        {{QStringLiteral("ConID"), con->AsInteger()}, {QStringLiteral("ActiveID"), active->AsInteger()}});
+    if (stored->FieldByName(QStringLiteral("N"))->AsInteger() > 0)
         return arRepeated;
     return arOk;
 }

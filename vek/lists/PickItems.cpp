@@ -272,28 +272,26 @@ void TfrmPickItems::FillChosen()
     }
     const bool targets = FMember.Kind == pkTargets;
     ovData::Initialise();
-    TovQuery query;
-    query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(QStringLiteral("SELECT O.%1 AS ItemID, M.%2 AS Item, M.ShortName, M.CACode%3 FROM %4 AS O LEFT JOIN "
-                                "%5 AS M ON O.%1 = M.%6 WHERE O.%7 = :OwnerID")
-                     .arg(FMember.OwnerItemKey, FMember.MasterName, targets ? QStringLiteral(", M.ItemType") : QString(),
-                          FMember.OwnerTable, FMember.MasterTable, FMember.MasterKey, FMember.OwnerKey));
-    query.ParamByName(QStringLiteral("OwnerID")).SetAsInteger(FOwnerID.toInt());
-    query.Open();
+    const auto query = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT O.%1 AS ItemID, M.%2 AS Item, M.ShortName, M.CACode%3 FROM %4 AS O LEFT JOIN "
+                       "%5 AS M ON O.%1 = M.%6 WHERE O.%7 = :OwnerID")
+            .arg(FMember.OwnerItemKey, FMember.MasterName, targets ? QStringLiteral(", M.ItemType") : QString(),
+                 FMember.OwnerTable, FMember.MasterTable, FMember.MasterKey, FMember.OwnerKey),
+        {{QStringLiteral("OwnerID"), FOwnerID.toInt()}});
     FSelect->setRowCount(0);
-    for (query.First(); !query.Eof(); query.Next()) {
+    for (query->First(); !query->Eof(); query->Next()) {
         const int row = FSelect->rowCount();
         FSelect->insertRow(row);
-        QStringList cells{query.FieldByName(QStringLiteral("Item"))->AsString()};
+        QStringList cells{query->FieldByName(QStringLiteral("Item"))->AsString()};
         if (FMember.Kind != pkHarvMonItems)
-            cells << query.FieldByName(QStringLiteral("ShortName"))->AsString();
+            cells << query->FieldByName(QStringLiteral("ShortName"))->AsString();
         if (targets)
-            cells << CropDataModel::PestItemTypeName(query.FieldByName(QStringLiteral("ItemType"))->AsInteger());
+            cells << CropDataModel::PestItemTypeName(query->FieldByName(QStringLiteral("ItemType"))->AsInteger());
         if (Initialise::ShowCACode)
-            cells << query.FieldByName(QStringLiteral("CACode"))->AsString();
+            cells << query->FieldByName(QStringLiteral("CACode"))->AsString();
         for (int c = 0; c < cells.size(); ++c)
             FSelect->setItem(row, c, new QTableWidgetItem(cells[c]));
-        FSelect->item(row, 0)->setData(Qt::UserRole, query.FieldByName(QStringLiteral("ItemID"))->AsInteger());
+        FSelect->item(row, 0)->setData(Qt::UserRole, query->FieldByName(QStringLiteral("ItemID"))->AsInteger());
     }
     if (FSelect->rowCount() == 0)
         FSelect->setRowCount(1);

@@ -52,34 +52,28 @@ void TPickWHPperCropForm::Load()
     const auto end = qScopeGuard([] { Global::EndBusyCursor(); });
     try {
         ovData::Initialise();
-        TovQuery crops;
-        crops.SetDatabaseName(dbUtil::CurrentDataAlias);
-        crops.SetSQL(QStringLiteral("SELECT CropName, CropID FROM CropNames WHERE CropID NOT IN (SELECT CropID FROM "
-                                    "ConsumablesWHPperCrop WHERE ConID = :ConID)"));
-        crops.ParamByName(QStringLiteral("ConID")).SetAsInteger(FConID);
-        crops.Open();
+        const auto crops = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT CropName, CropID FROM CropNames WHERE CropID NOT IN (SELECT CropID FROM "
+                           "ConsumablesWHPperCrop WHERE ConID = :ConID)"),
+            {{QStringLiteral("ConID"), FConID}});
         QList<int> missing;
-        for (crops.First(); !crops.Eof(); crops.Next())
-            missing << crops.FieldByName(QStringLiteral("CropID"))->AsInteger();
-        crops.Close();
+        for (crops->First(); !crops->Eof(); crops->Next())
+            missing << crops->FieldByName(QStringLiteral("CropID"))->AsInteger();
+        crops->Close();
         for (int crop : missing) {
-            TovQuery insert;
-            insert.SetDatabaseName(dbUtil::CurrentDataAlias);
-            insert.SetSQL(QStringLiteral("INSERT INTO ConsumablesWHPperCrop (ClientID, ConID, CropID, WHP, URI) VALUES "
-                                         "(:ClientID, :ConID, :CropID, :WHP, :URI)"));
-            insert.ParamByName(QStringLiteral("ClientID")).SetAsInteger(MultiClient::CurrentClientID);
-            insert.ParamByName(QStringLiteral("ConID")).SetAsInteger(FConID);
-            insert.ParamByName(QStringLiteral("CropID")).SetAsInteger(crop);
-            insert.ParamByName(QStringLiteral("WHP")).SetAsFloat(FDefaultWHP);
-            insert.ParamByName(QStringLiteral("URI")).SetAsString(URI::GenerateURI());
-            insert.ExecSQL();
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("INSERT INTO ConsumablesWHPperCrop (ClientID, ConID, CropID, WHP, URI) VALUES "
+                               "(:ClientID, :ConID, :CropID, :WHP, :URI)"),
+                {{QStringLiteral("ClientID"), MultiClient::CurrentClientID},
+                 {QStringLiteral("ConID"), FConID},
+                 {QStringLiteral("CropID"), crop},
+                 {QStringLiteral("WHP"), double(FDefaultWHP)},
+                 {QStringLiteral("URI"), URI::GenerateURI()}});
         }
-        TovQuery gone;
-        gone.SetDatabaseName(dbUtil::CurrentDataAlias);
-        gone.SetSQL(QStringLiteral("DELETE FROM ConsumablesWHPperCrop WHERE (ConID = :ConID) AND (CropID NOT IN "
-                                   "(SELECT CropID FROM CropNames))"));
-        gone.ParamByName(QStringLiteral("ConID")).SetAsInteger(FConID);
-        gone.ExecSQL();
+        dbUtil::ExecBoundSQL(
+            QStringLiteral("DELETE FROM ConsumablesWHPperCrop WHERE (ConID = :ConID) AND (CropID NOT IN "
+                           "(SELECT CropID FROM CropNames))"),
+            {{QStringLiteral("ConID"), FConID}});
 
         // Edited in place: the join keeps the crop name beside the row of ConsumablesWHPperCrop.
         FQuery = std::make_unique<TovQuery>();

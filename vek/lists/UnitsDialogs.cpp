@@ -86,15 +86,12 @@ bool TfrmPackageMaint::Save()
     const double multiples = SysUtils::StrToFloatDef(FMultiples->text().trimmed(), -1);
     if (multiples <= 0)
         return Refuse(FMultiples, QStringLiteral("\"%1\" must be a number above 0").arg(QStringLiteral("Multiples")));
-    TovQuery same;
-    same.SetDatabaseName(dbUtil::CurrentDataAlias);
-    same.SetSQL(QStringLiteral("SELECT Count(*) FROM Packages WHERE ") +
-                dbUtil::SameNameCondition(QStringLiteral("PackName"), QStringLiteral("Name")) +
-                QStringLiteral(" AND (PackID <> :PackID)"));
-    same.ParamByName(QStringLiteral("Name")).SetAsString(name);
-    same.ParamByName(QStringLiteral("PackID")).SetAsInteger(FPackID);
-    same.Open();
-    if (same.Field(0)->AsInteger() > 0)
+    const auto same =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM Packages WHERE ") +
+                                   dbUtil::SameNameCondition(QStringLiteral("PackName"), QStringLiteral("Name")) +
+                                   QStringLiteral(" AND (PackID <> :PackID)"),
+                               {{QStringLiteral("Name"), name}, {QStringLiteral("PackID"), FPackID}});
+    if (same->Field(0)->AsInteger() > 0)
         return Refuse(FName, QStringLiteral("%1 \"%2\" already exists").arg(QStringLiteral("Package"), name));
     TovQuery row;
     row.SetDatabaseName(dbUtil::CurrentDataAlias);
@@ -130,15 +127,12 @@ bool ShowNewPackage(bool HarvestUnit, QString &PackName)
 
 bool EditPackage(int UnitID, QString &PackName, const QString &)
 {
-    TovQuery q;
-    q.SetDatabaseName(dbUtil::CurrentDataAlias);
-    q.SetSQL(QStringLiteral("SELECT PackID, HarvestUnit FROM Packages WHERE (PackName = :Name) AND (UnitID = :UnitID)"));
-    q.ParamByName(QStringLiteral("Name")).SetAsString(PackName);
-    q.ParamByName(QStringLiteral("UnitID")).SetAsInteger(UnitID);
-    q.Open();
-    if (q.IsEmpty())
+    const auto q = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT PackID, HarvestUnit FROM Packages WHERE (PackName = :Name) AND (UnitID = :UnitID)"),
+        {{QStringLiteral("Name"), PackName}, {QStringLiteral("UnitID"), UnitID}});
+    if (q->IsEmpty())
         return false;
-    TfrmPackageMaint form(q.Field(0)->AsInteger(), q.Field(1)->AsBoolean());
+    TfrmPackageMaint form(q->Field(0)->AsInteger(), q->Field(1)->AsBoolean());
     if (KeyForms::ShowModal(&form) != 1)
         return false;
     PackName = form.SavedName();

@@ -90,30 +90,7 @@ struct TKestrabaseUse {
     ~TKestrabaseUse() { DestroyKestrabaseDataModule(); }
 };
 
-QWidget *NewPanel(QWidget *Parent, const char *Name, int Height)
-{
-    auto *panel = new QWidget(Parent);
-    panel->setObjectName(QLatin1String(Name));
-    panel->resize(Parent->width(), Height);
-    return panel;
-}
-
-QLabel *NewLabel(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 120)
-{
-    auto *label = new QLabel(Text, Parent);
-    label->setGeometry(Left, Top + 3, Width, 18);
-    return label;
-}
-
-QLineEdit *NewEdit(QWidget *Parent, const char *Name, int Left, int Top, int Width, int MaxLength)
-{
-    auto *edit = new QLineEdit(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->setGeometry(Left, Top, Width, 22);
-    if (MaxLength > 0)
-        edit->setMaxLength(MaxLength);
-    return edit;
-}
+const Global::TPlacedControls kControls{120};
 
 } // namespace
 
@@ -139,31 +116,31 @@ void TfrmChemicals::BuildControls()
     FDataPanel->setObjectName(QStringLiteral("paData"));
     FDataPanel->resize(470, 10);
 
-    QWidget *title = NewPanel(FDataPanel, "paTitle", 30);
-    auto *titleLabel = NewLabel(title, QStringLiteral("Chemical Maintenance"), 10, 4, 300);
+    QWidget *title = kControls.Panel(FDataPanel, "paTitle", 30);
+    auto *titleLabel = kControls.Label(title, QStringLiteral("Chemical Maintenance"), 10, 4, 300);
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
 
-    QWidget *main = NewPanel(FDataPanel, "paTypeName", 116);
-    NewLabel(main, QStringLiteral("Chemical &Type"), 10, 4)->setBuddy(FChemType = new QComboBox(main));
+    QWidget *main = kControls.Panel(FDataPanel, "paTypeName", 116);
+    kControls.Label(main, QStringLiteral("Chemical &Type"), 10, 4)->setBuddy(FChemType = new QComboBox(main));
     FChemType->setObjectName(QStringLiteral("cbChemType"));
     FChemType->setGeometry(140, 4, 160, 22);
     for (const TTypeEntry &t : kTypes)
         FChemType->addItem(QLatin1String(t.Name), QLatin1String(t.Letter));
     FChemType->setCurrentIndex(-1);
-    NewLabel(main, QStringLiteral("Chemical &Name"), 10, 30)->setBuddy(FName = new QComboBox(main));
+    kControls.Label(main, QStringLiteral("Chemical &Name"), 10, 30)->setBuddy(FName = new QComboBox(main));
     FName->setObjectName(QStringLiteral("cbName"));
     FName->setEditable(true);
     FName->setInsertPolicy(QComboBox::NoInsert);
     FName->setGeometry(140, 30, 320, 22);
     FName->lineEdit()->setMaxLength(50);
-    NewLabel(main, QStringLiteral("&Short Name"), 10, 56)
-        ->setBuddy(FShortName = NewEdit(main, "edShortName", 140, 56, 80, 6));
-    NewLabel(main, QStringLiteral("Chemical Group &1"), 10, 82, 110)->setBuddy(FGroup1 = new QComboBox(main));
+    kControls.Label(main, QStringLiteral("&Short Name"), 10, 56)
+        ->setBuddy(FShortName = kControls.Edit(main, "edShortName", 140, 56, 80, 6));
+    kControls.Label(main, QStringLiteral("Chemical Group &1"), 10, 82, 110)->setBuddy(FGroup1 = new QComboBox(main));
     FGroup1->setObjectName(QStringLiteral("cbGroup1"));
     FGroup1->setGeometry(140, 82, 100, 22);
-    NewLabel(main, QStringLiteral("Chemical Group &2"), 250, 82, 110)->setBuddy(FGroup2 = new QComboBox(main));
+    kControls.Label(main, QStringLiteral("Chemical Group &2"), 250, 82, 110)->setBuddy(FGroup2 = new QComboBox(main));
     FGroup2->setObjectName(QStringLiteral("cbGroup2"));
     FGroup2->setGeometry(360, 82, 100, 22);
     for (QComboBox *g : {FGroup1, FGroup2}) {
@@ -173,7 +150,7 @@ void TfrmChemicals::BuildControls()
         g->setCurrentIndex(-1);
     }
 
-    QWidget *label = NewPanel(FDataPanel, "paLabelProduct", 30);
+    QWidget *label = kControls.Panel(FDataPanel, "paLabelProduct", 30);
     FLookup = new QPushButton(QStringLiteral("Lookup on\nCorvalume"), label);
     FLookup->setObjectName(QStringLiteral("btLookup"));
     FLookup->setGeometry(140, 2, 110, 26);
@@ -181,56 +158,59 @@ void TfrmChemicals::BuildControls()
     FDownload->setObjectName(QStringLiteral("btDownload"));
     FDownload->setGeometry(256, 2, 204, 26);
 
-    QWidget *units = NewPanel(FDataPanel, "paUnits", 112);
-    NewLabel(units, QStringLiteral("&Purchase Units"), 10, 4)->setBuddy(FPurchaseUnits = new TwwDBComboBox(units));
+    QWidget *units = kControls.Panel(FDataPanel, "paUnits", 112);
+    kControls.Label(units, QStringLiteral("&Purchase Units"), 10, 4)
+        ->setBuddy(FPurchaseUnits = new TwwDBComboBox(units));
     FPurchaseUnits->setObjectName(QStringLiteral("cbPurchaseUnits"));
     FPurchaseUnits->setGeometry(140, 4, 160, 22);
-    NewLabel(units, QStringLiteral("&Application Units"), 10, 30)->setBuddy(FApplUnits = new TwwDBComboBox(units));
+    kControls.Label(units, QStringLiteral("&Application Units"), 10, 30)
+        ->setBuddy(FApplUnits = new TwwDBComboBox(units));
     FApplUnits->setObjectName(QStringLiteral("cbApplUnits"));
     FApplUnits->setGeometry(140, 30, 160, 22);
-    NewLabel(units, QStringLiteral("Cost per Purchase &Unit"), 10, 56)
-        ->setBuddy(FCost = NewEdit(units, "edCost", 140, 56, 90, 10));
-    NewLabel(units, QStringLiteral("&Withholding Period"), 10, 82)
-        ->setBuddy(FWithHold = NewEdit(units, "edWithHold", 140, 82, 60, 10));
-    NewLabel(units, QStringLiteral("Days"), 206, 82, 40);
+    kControls.Label(units, QStringLiteral("Cost per Purchase &Unit"), 10, 56)
+        ->setBuddy(FCost = kControls.Edit(units, "edCost", 140, 56, 90, 10));
+    kControls.Label(units, QStringLiteral("&Withholding Period"), 10, 82)
+        ->setBuddy(FWithHold = kControls.Edit(units, "edWithHold", 140, 82, 60, 10));
+    kControls.Label(units, QStringLiteral("Days"), 206, 82, 40);
     FDatabaseButton = new QPushButton(QStringLiteral("Browse the Chemical Database..."), units);
     FDatabaseButton->setObjectName(QStringLiteral("btChemicalDatabase"));
     FDatabaseButton->setGeometry(310, 4, 150, 48);
 
-    QWidget *rei = NewPanel(FDataPanel, "paREI", 30);
-    NewLabel(rei, QStringLiteral("Re-Entry Interval"), 10, 4)->setBuddy(FREI = NewEdit(rei, "edREI", 140, 4, 60, 10));
-    NewLabel(rei, QStringLiteral("Hours"), 206, 4, 50);
+    QWidget *rei = kControls.Panel(FDataPanel, "paREI", 30);
+    kControls.Label(rei, QStringLiteral("Re-Entry Interval"), 10, 4)
+        ->setBuddy(FREI = kControls.Edit(rei, "edREI", 140, 4, 60, 10));
+    kControls.Label(rei, QStringLiteral("Hours"), 206, 4, 50);
 
-    QWidget *contaminant = NewPanel(FDataPanel, "paContaminant", 28);
+    QWidget *contaminant = kControls.Panel(FDataPanel, "paContaminant", 28);
     FContaminant = new QCheckBox(QStringLiteral("Contaminant?"), contaminant);
     FContaminant->setObjectName(QStringLiteral("chkContaminant"));
     FContaminant->setGeometry(140, 4, 200, 20);
 
-    QWidget *restriction = NewPanel(FDataPanel, "paRestriction", 56);
-    NewLabel(restriction, QStringLiteral("Restriction on Use:"), 10, 4);
-    NewLabel(restriction, QStringLiteral("Until"), 140, 4, 30);
-    FRestrictionDays = NewEdit(restriction, "edRestrictionDays", 172, 4, 40, 4);
-    NewLabel(restriction, QStringLiteral("days before Harvest, or before"), 218, 4, 200);
+    QWidget *restriction = kControls.Panel(FDataPanel, "paRestriction", 56);
+    kControls.Label(restriction, QStringLiteral("Restriction on Use:"), 10, 4);
+    kControls.Label(restriction, QStringLiteral("Until"), 140, 4, 30);
+    FRestrictionDays = kControls.Edit(restriction, "edRestrictionDays", 172, 4, 40, 4);
+    kControls.Label(restriction, QStringLiteral("days before Harvest, or before"), 218, 4, 200);
     FRestrictionStage = new QComboBox(restriction);
     FRestrictionStage->setObjectName(QStringLiteral("cbRestrictionStage"));
     FRestrictionStage->setGeometry(140, 30, 160, 22);
-    NewLabel(restriction, QStringLiteral("this Growth Stage"), 306, 30, 150);
+    kControls.Label(restriction, QStringLiteral("this Growth Stage"), 306, 30, 150);
 
-    QWidget *variance = NewPanel(FDataPanel, "paVariance", 56);
-    NewLabel(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
-    FVariancePercent = NewEdit(variance, "edVariancePercent", 180, 4, 50, 3);
-    NewLabel(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
-    FVarianceValue = NewEdit(variance, "edVarianceValue", 180, 30, 50, 10);
+    QWidget *variance = kControls.Panel(FDataPanel, "paVariance", 56);
+    kControls.Label(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
+    FVariancePercent = kControls.Edit(variance, "edVariancePercent", 180, 4, 50, 3);
+    kControls.Label(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
+    FVarianceValue = kControls.Edit(variance, "edVarianceValue", 180, 30, 50, 10);
     for (QLineEdit *e : {FVariancePercent, FVarianceValue})
         e->setReadOnly(true);
-    auto *defaults = NewLabel(variance, QString(), 240, 4, 220);
+    auto *defaults = kControls.Label(variance, QString(), 240, 4, 220);
     defaults->setObjectName(QStringLiteral("lblVarianceDefault"));
     defaults->setGeometry(240, 4, 220, 44);
 
-    QWidget *softness = NewPanel(FDataPanel, "paSoftness", 30);
-    NewLabel(softness, QStringLiteral("Chemical Softness Index"), 10, 4, 170);
+    QWidget *softness = kControls.Panel(FDataPanel, "paSoftness", 30);
+    kControls.Label(softness, QStringLiteral("Chemical Softness Index"), 10, 4, 170);
 
-    QWidget *include = NewPanel(FDataPanel, "paInclude", 28);
+    QWidget *include = kControls.Panel(FDataPanel, "paInclude", 28);
     FInclude = new QCheckBox(QStringLiteral("&Include in current data entry picklist?"), include);
     FInclude->setObjectName(QStringLiteral("chkInclude"));
     FInclude->setGeometry(140, 4, 300, 20);
@@ -256,12 +236,7 @@ void TfrmChemicals::BuildControls()
     connect(FName->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &Text) {
         if (!FAdding)
             return;
-        const QString masked = ApplyNameMask(Text);
-        if (masked != Text) {
-            const int at = FName->lineEdit()->cursorPosition();
-            FName->lineEdit()->setText(masked);
-            FName->lineEdit()->setCursorPosition(at);
-        }
+        MaskTypedName(FName->lineEdit(), Text);
     });
     connect(FShortName, &QLineEdit::textEdited, this, [this](const QString &Text) {
         const QString upper = Text.toUpper();
@@ -888,16 +863,9 @@ void TfrmChemicals::PurchaseUnitsChanged()
     if (FShowing || !isVisible())
         return;
     try {
-        const int purchase = UnitOf(FDataSet, QStringLiteral("PurchUnits"));
-        const QString kinds = ApplicationKinds(purchase, false);
         FLoading = true;
         const auto done = qScopeGuard([this] { FLoading = false; });
-        const int appl = UnitOf(FDataSet, QStringLiteral("ApplUnits"));
-        if (purchase > 0 && Units::GetUnitInfo(purchase, 1) &&
-            (!Units::GetUnitInfo(appl, 1) || Units::GetUnitTypeCode(appl) != Units::GetUnitTypeCode(purchase)))
-            WriteField(FDataSet, QStringLiteral("ApplUnits"), purchase);
-        FillUnitCombo(FApplUnits, kinds, !FApplUnitsFilled, UnitOf(FDataSet, QStringLiteral("ApplUnits")));
-        FApplUnitsFilled = true;
+        FollowPurchaseUnit(FDataSet, FApplUnits, false, FApplUnitsFilled);
         RefreshButtons();
     } catch (...) {
         Global::ResetBusyCursor();
@@ -993,9 +961,7 @@ bool TfrmChemicals::Checks()
         Focus->setFocus();
         return false;
     };
-    QString refusal = NameCheck(FDataSet, kWord, FAdding, FNameAtOpening);
-    if (!refusal.isEmpty()) {
-        CheckNote(kCaption, refusal);
+    if (NameRefused(FDataSet, kWord, FAdding, FNameAtOpening, kCaption)) {
         LoadControls();
         FName->setFocus();
         return false;
@@ -1009,7 +975,7 @@ bool TfrmChemicals::Checks()
 
 void TfrmChemicals::OKClick()
 {
-    try {
+    RunOK(this, FDataSet, QStringLiteral("TfrmChemicals.btOKClick()"), [&] {
         const QString letter = CurrentLetter().isEmpty() ? QStringLiteral("H") : CurrentLetter();
         WriteField(FDataSet, QStringLiteral("ChemType"), letter);
         if (Text(FDataSet, "Consumable") != FName->currentText())
@@ -1036,47 +1002,25 @@ void TfrmChemicals::OKClick()
                 done(1);
                 return;
             }
-            FDataSet->Edit();
-            FDataSet->FieldByName(QStringLiteral("PurchUnits"))->SetAsInteger(FPurchAtOpening);
-            FDataSet->FieldByName(QStringLiteral("ApplUnits"))->SetAsInteger(FApplAtOpening);
-            FDataSet->Post();
-            FDataSet->Edit();
-            FillUnitCombo(FPurchaseUnits, QStringLiteral("ML"), false, FPurchAtOpening);
-            FillUnitCombo(FApplUnits, ApplicationKinds(FPurchAtOpening, false), false, FApplAtOpening);
+            PutBackUnits(FDataSet, FPurchaseUnits, FPurchAtOpening, FApplUnits, FApplAtOpening);
             return;
         }
-        const int conID = Formulae::GetNextPrimaryID();
-        FDataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(conID);
-        FDataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(ConsumablesModel::ctChemical);
-        if (FOptions.ConsumableInterfacing)
-            FDataSet->FieldByName(QStringLiteral("ACCode"))->SetAsString(QString::number(conID));
+        const int conID = StampNewConsumable(FDataSet, ConsumablesModel::ctChemical, FOptions.ConsumableInterfacing);
         // The chemical first, then what hangs on its ConID, all or nothing.
-        try {
-            dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
-                FDataSet->Post();
-                if (FOptions.ChemicalDatabaseInUse) {
-                    if (info) {
-                        info->ConsumableID = conID;
-                        WriteActives(*info, false);
-                    }
-                    ImportManufacturerContact();
-                } else if (FOptions.LabelProducts && info) {
+        PostInTransaction(FDataSet, [&] {
+            if (FOptions.ChemicalDatabaseInUse) {
+                if (info) {
                     info->ConsumableID = conID;
-                    WriteActives(*info, true);
+                    WriteActives(*info, false);
                 }
-            });
-        } catch (...) {
-            // The row the dataset still shows was rolled back with the rest.
-            if (!Editing(FDataSet))
-                FDataSet->Refresh();
-            throw;
-        }
+                ImportManufacturerContact();
+            } else if (FOptions.LabelProducts && info) {
+                info->ConsumableID = conID;
+                WriteActives(*info, true);
+            }
+        });
         done(1);
-    } catch (const EAbort &) {
-        done(2);
-    } catch (...) {
-        ConsumableDialogs::CancelAfterFailure(this, FDataSet, QStringLiteral("TfrmChemicals.btOKClick()"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1087,23 +1031,11 @@ namespace {
 
 bool Show(TDataSet *DataSet, bool Adding)
 {
-    if (Lists) {
-        for (TDataSet *d :
-             {static_cast<TDataSet *>(Lists->Units()), static_cast<TDataSet *>(Lists->GrowthStagesMaster())}) {
-            dbUtil::SafeCloseDataset(d);
-            dbUtil::SafeOpenDataset(d);
-        }
-    }
-    Units::RefreshUnitsList();
-    bool result = false;
-    {
-        TfrmChemicals form(DataSet, Adding);
+    ReopenForDialog({&TLists::Units, &TLists::GrowthStagesMaster});
+    return ShowDialog<TfrmChemicals>(DataSet, Adding, [Adding](TfrmChemicals &Form) {
         if (!Adding)
-            form.cbPurchaseUnits()->setFocus();
-        result = T_KeyDlgDBTranForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
-    }
-    Global::CancelIfEditing(DataSet);
-    return result;
+            Form.cbPurchaseUnits()->setFocus();
+    });
 }
 
 } // namespace

@@ -44,12 +44,7 @@ std::unique_ptr<TovQuery> Query(const QString &Alias, const QString &SQL)
     return query;
 }
 
-QLabel *NewLabel(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 130)
-{
-    auto *label = new QLabel(Text, Parent);
-    label->setGeometry(Left, Top + 3, Width, 18);
-    return label;
-}
+const Global::TPlacedControls kControls{130};
 
 // The lists module's table when the module exists, else one of our own on the client database.
 struct TListTable {
@@ -83,49 +78,46 @@ TfrmFertilizers::TfrmFertilizers(TDataSet *DataSet, bool Adding, QWidget *Parent
     FDataPanel = new QWidget(this);
     FDataPanel->setObjectName(QStringLiteral("paData"));
     FDataPanel->resize(420, 10);
-    auto panel = [this](const char *Name, int Height) {
-        auto *p = new QWidget(FDataPanel);
-        p->setObjectName(QLatin1String(Name));
-        p->resize(FDataPanel->width(), Height);
-        return p;
-    };
+    auto panel = [this](const char *Name, int Height) { return kControls.Panel(FDataPanel, Name, Height); };
     QWidget *title = panel("paTitle", 30);
-    auto *titleLabel = NewLabel(title, QStringLiteral("Fertiliser Maintenance"), 10, 4, 300);
+    auto *titleLabel = kControls.Label(title, QStringLiteral("Fertiliser Maintenance"), 10, 4, 300);
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
 
     QWidget *main = panel("paMain", 190);
-    NewLabel(main, QStringLiteral("Fertiliser &Name"), 10, 4)->setBuddy(FName = new QComboBox(main));
+    kControls.Label(main, QStringLiteral("Fertiliser &Name"), 10, 4)->setBuddy(FName = new QComboBox(main));
     FName->setObjectName(QStringLiteral("cbName"));
     FName->setEditable(true);
     FName->setInsertPolicy(QComboBox::NoInsert);
     FName->setGeometry(150, 4, 260, 22);
     FName->lineEdit()->setMaxLength(50);
     FName->lineEdit()->installEventFilter(this);
-    NewLabel(main, QStringLiteral("&Short Name"), 10, 30)->setBuddy(FShortName = new QLineEdit(main));
+    kControls.Label(main, QStringLiteral("&Short Name"), 10, 30)->setBuddy(FShortName = new QLineEdit(main));
     FShortName->setObjectName(QStringLiteral("edShortName"));
     FShortName->setGeometry(150, 30, 80, 22);
     FShortName->setMaxLength(6);
-    NewLabel(main, QStringLiteral("Cost per Purchase &Unit"), 10, 56)->setBuddy(FCost = new QLineEdit(main));
+    kControls.Label(main, QStringLiteral("Cost per Purchase &Unit"), 10, 56)->setBuddy(FCost = new QLineEdit(main));
     FCost->setObjectName(QStringLiteral("edCost"));
     FCost->setGeometry(150, 56, 90, 22);
     FCost->setMaxLength(10);
-    NewLabel(main, QStringLiteral("&Purchase Units"), 10, 82)->setBuddy(FPurchaseUnits = new TwwDBComboBox(main));
+    kControls.Label(main, QStringLiteral("&Purchase Units"), 10, 82)
+        ->setBuddy(FPurchaseUnits = new TwwDBComboBox(main));
     FPurchaseUnits->setObjectName(QStringLiteral("cbPurchaseUnits"));
     FPurchaseUnits->setGeometry(150, 82, 160, 22);
-    NewLabel(main, QStringLiteral("&Application Units"), 10, 108)->setBuddy(FApplUnits = new TwwDBComboBox(main));
+    kControls.Label(main, QStringLiteral("&Application Units"), 10, 108)
+        ->setBuddy(FApplUnits = new TwwDBComboBox(main));
     FApplUnits->setObjectName(QStringLiteral("cbApplUnits"));
     FApplUnits->setGeometry(150, 108, 160, 22);
     FLiquid = new QCheckBox(QStringLiteral("Can be applied as &liquid"), main);
     FLiquid->setObjectName(QStringLiteral("chkLiquid"));
     FLiquid->setGeometry(150, 136, 250, 20);
-    auto *hint = NewLabel(main, QStringLiteral("Double-click the name to list its nutrients."), 10, 162, 400);
+    auto *hint = kControls.Label(main, QStringLiteral("Double-click the name to list its nutrients."), 10, 162, 400);
     hint->setEnabled(false);
 
     QWidget *variance = panel("paVariance", 56);
-    NewLabel(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
-    NewLabel(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
+    kControls.Label(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
+    kControls.Label(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
     variance->setVisible(FOptions.ConsumableInterfacing);
 
     QWidget *include = panel("paInclude", 28);
@@ -143,14 +135,8 @@ TfrmFertilizers::TfrmFertilizers(TDataSet *DataSet, bool Adding, QWidget *Parent
             WriteField(FDataSet, QStringLiteral("Consumable"), Text);
     });
     connect(FName->lineEdit(), &QLineEdit::editingFinished, this, [this] { NameExit(); });
-    connect(FName->lineEdit(), &QLineEdit::textEdited, this, [this](const QString &Text) {
-        const QString masked = ApplyNameMask(Text);
-        if (masked != Text) {
-            const int at = FName->lineEdit()->cursorPosition();
-            FName->lineEdit()->setText(masked);
-            FName->lineEdit()->setCursorPosition(at);
-        }
-    });
+    connect(FName->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString &Text) { MaskTypedName(FName->lineEdit(), Text); });
     connect(FShortName, &QLineEdit::textEdited, this, [this](const QString &Text) {
         const QString upper = Text.toUpper();
         if (upper != Text)
@@ -374,16 +360,9 @@ void TfrmFertilizers::PurchaseUnitsChanged()
     if (FShowing || !isVisible())
         return;
     try {
-        const int purchase = UnitOf(FDataSet, QStringLiteral("PurchUnits"));
         FLoading = true;
         const auto done = qScopeGuard([this] { FLoading = false; });
-        const int appl = UnitOf(FDataSet, QStringLiteral("ApplUnits"));
-        if (purchase > 0 && Units::GetUnitInfo(purchase, 1) &&
-            (!Units::GetUnitInfo(appl, 1) || Units::GetUnitTypeCode(appl) != Units::GetUnitTypeCode(purchase)))
-            WriteField(FDataSet, QStringLiteral("ApplUnits"), purchase);
-        FillUnitCombo(FApplUnits, ApplicationKinds(purchase, false), !FApplUnitsFilled,
-                      UnitOf(FDataSet, QStringLiteral("ApplUnits")));
-        FApplUnitsFilled = true;
+        FollowPurchaseUnit(FDataSet, FApplUnits, false, FApplUnitsFilled);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmFertilizers.cbPurchaseUnitsChange()"));
@@ -418,14 +397,12 @@ void TfrmFertilizers::SaveAnalysis()
 
 void TfrmFertilizers::OKClick()
 {
-    try {
+    RunOK(this, FDataSet, QStringLiteral("Fertiliser Maintenance"), [&] {
         if (FDataSet->FieldByName(QStringLiteral("Consumable"))->AsString() != FName->currentText())
             WriteField(FDataSet, QStringLiteral("Consumable"), FName->currentText());
         // Pressing OK leaves the name combo.
         NameExit();
-        const QString refusal = NameCheck(FDataSet, kWord, FAdding, FNameAtOpening);
-        if (!refusal.isEmpty()) {
-            CheckNote(kCaption, refusal);
+        if (NameRefused(FDataSet, kWord, FAdding, FNameAtOpening, kCaption)) {
             LoadControls();
             FName->setFocus();
             return;
@@ -441,38 +418,16 @@ void TfrmFertilizers::OKClick()
                 done(1);
                 return;
             }
-            FDataSet->Edit();
-            FDataSet->FieldByName(QStringLiteral("PurchUnits"))->SetAsInteger(FPurchAtOpening);
-            FDataSet->FieldByName(QStringLiteral("ApplUnits"))->SetAsInteger(FApplAtOpening);
-            FDataSet->Post();
-            FDataSet->Edit();
-            FillUnitCombo(FPurchaseUnits, QStringLiteral("ML"), false, FPurchAtOpening);
-            FillUnitCombo(FApplUnits, ApplicationKinds(FPurchAtOpening, false), false, FApplAtOpening);
+            PutBackUnits(FDataSet, FPurchaseUnits, FPurchAtOpening, FApplUnits, FApplAtOpening);
             return;
         }
-        const int conID = Formulae::GetNextPrimaryID();
-        FDataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(conID);
-        if (FOptions.ConsumableInterfacing)
-            FDataSet->FieldByName(QStringLiteral("ACCode"))->SetAsString(QString::number(conID));
-        if (!FLiquid->isChecked())
-            FDataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(ConsumablesModel::ctFertiliser);
+        // A liquid fertiliser has its type already.
+        StampNewConsumable(FDataSet, FLiquid->isChecked() ? -1 : ConsumablesModel::ctFertiliser,
+                           FOptions.ConsumableInterfacing);
         // The fertiliser first, then its analysis, all or nothing.
-        try {
-            dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [this] {
-                FDataSet->Post();
-                SaveAnalysis();
-            });
-        } catch (...) {
-            if (!Editing(FDataSet))
-                FDataSet->Refresh();
-            throw;
-        }
+        PostInTransaction(FDataSet, [this] { SaveAnalysis(); });
         done(1);
-    } catch (const EAbort &) {
-        done(2);
-    } catch (...) {
-        ConsumableDialogs::CancelAfterFailure(this, FDataSet, QStringLiteral("Fertiliser Maintenance"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -483,19 +438,8 @@ namespace {
 
 bool Show(TDataSet *DataSet, bool Adding)
 {
-    if (Lists)
-        for (TDataSet *d : {static_cast<TDataSet *>(Lists->MasterNutrients()), static_cast<TDataSet *>(Lists->Units()),
-                            static_cast<TDataSet *>(Lists->FertNutrList())}) {
-            dbUtil::SafeCloseDataset(d);
-            dbUtil::SafeOpenDataset(d);
-        }
-    Units::RefreshUnitsList();
-    bool result = false;
-    {
-        TfrmFertilizers form(DataSet, Adding);
-        result = T_KeyDlgDBTranForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
-    }
-    Global::CancelIfEditing(DataSet);
+    ReopenForDialog({&TLists::MasterNutrients, &TLists::Units, &TLists::FertNutrList});
+    const bool result = ShowDialog<TfrmFertilizers>(DataSet, Adding);
     if (Lists) {
         Global::CancelIfEditing(Lists->FertNutrList());
         dbUtil::SafeCloseDataset(Lists->FertNutrList());
@@ -527,20 +471,17 @@ void LoadFertMixConstituents(int MixID, TStringList *List)
     List->SetOwnsObjects(true);
     List->Clear();
     ovData::Initialise();
-    TovQuery query;
-    query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(
+    const auto query = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT ConID, Consumable, Percentage, ApplUnits FROM FertiliserMixesConstituentsBrowse "
-                       "WHERE MixID = :MixID ORDER BY Consumable"));
-    query.ParamByName(QStringLiteral("MixID")).SetAsInteger(MixID);
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
+                       "WHERE MixID = :MixID ORDER BY Consumable"),
+        {{QStringLiteral("MixID"), MixID}});
+    for (query->First(); !query->Eof(); query->Next()) {
         auto *obj = new TFertObj;
         obj->Included = true;
-        obj->ConID = query.FieldByName(QStringLiteral("ConID"))->AsInteger();
-        obj->Percentage = query.FieldByName(QStringLiteral("Percentage"))->AsFloat();
-        obj->ApplUnitID = query.FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
-        List->AddObject(query.FieldByName(QStringLiteral("Consumable"))->AsString(), obj);
+        obj->ConID = query->FieldByName(QStringLiteral("ConID"))->AsInteger();
+        obj->Percentage = query->FieldByName(QStringLiteral("Percentage"))->AsFloat();
+        obj->ApplUnitID = query->FieldByName(QStringLiteral("ApplUnits"))->AsInteger();
+        List->AddObject(query->FieldByName(QStringLiteral("Consumable"))->AsString(), obj);
     }
 }
 

@@ -116,14 +116,12 @@ void TfrmHarvestClass::btOKClick()
             db->StartTransaction();
         const int crop = FDataSet->FieldByName(QStringLiteral("CropID"))->AsInteger();
         for (const char *table : {"HarvRecs", "HarvestClassesPrices"}) {
-            TovQuery update;
-            update.SetDatabaseName(dbUtil::CurrentDataAlias);
-            update.SetSQL(QStringLiteral("UPDATE %1 SET Class = :NewC WHERE CropId = :CurCropId AND Class = :OrigC")
-                              .arg(QLatin1String(table)));
-            update.ParamByName(QStringLiteral("NewC")).SetAsString(cls);
-            update.ParamByName(QStringLiteral("CurCropId")).SetAsInteger(crop);
-            update.ParamByName(QStringLiteral("OrigC")).SetAsString(FStartClass);
-            update.ExecSQL();
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("UPDATE %1 SET Class = :NewC WHERE CropId = :CurCropId AND Class = :OrigC")
+                    .arg(QLatin1String(table)),
+                {{QStringLiteral("NewC"), cls},
+                 {QStringLiteral("CurCropId"), crop},
+                 {QStringLiteral("OrigC"), FStartClass}});
         }
         FDataSet->Post();
         if (own)

@@ -45,21 +45,7 @@ std::unique_ptr<TovQuery> OpenLivestockConsumables()
     return query;
 }
 
-QLabel *NewLabel(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 130)
-{
-    auto *label = new QLabel(Text, Parent);
-    label->setGeometry(Left, Top + 3, Width, 18);
-    return label;
-}
-
-QLineEdit *NewEdit(QWidget *Parent, const char *Name, int Left, int Top, int Width, int MaxLength)
-{
-    auto *edit = new QLineEdit(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->setGeometry(Left, Top, Width, 22);
-    edit->setMaxLength(MaxLength);
-    return edit;
-}
+const Global::TPlacedControls kControls{130};
 
 } // namespace
 
@@ -74,43 +60,45 @@ TfrmLSConsum::TfrmLSConsum(TovQuery *Query, TKind Kind, bool Adding, QWidget *Pa
     FPanel = new QWidget(this);
     FPanel->setObjectName(QStringLiteral("paData"));
     FPanel->setGeometry(0, 0, 440, 336);
-    FHeader = NewLabel(FPanel,
-                       Kind == lcVet ? QStringLiteral("Veterinary Treatment Consumable")
-                                     : QStringLiteral("Supplementary Feeding Consumable"),
-                       10, 4, 400);
+    FHeader = kControls.Label(FPanel,
+                              Kind == lcVet ? QStringLiteral("Veterinary Treatment Consumable")
+                                            : QStringLiteral("Supplementary Feeding Consumable"),
+                              10, 4, 400);
     QFont bold = FHeader->font();
     bold.setBold(true);
     FHeader->setFont(bold);
-    NewLabel(FPanel, QStringLiteral("&Product Name"), 10, 32)
-        ->setBuddy(FName = NewEdit(FPanel, "edName", 150, 32, 270, 50));
-    auto *caLabel = NewLabel(FPanel, QStringLiteral("C.A. Cod&e"), 10, 58);
+    kControls.Label(FPanel, QStringLiteral("&Product Name"), 10, 32)
+        ->setBuddy(FName = kControls.Edit(FPanel, "edName", 150, 32, 270, 50));
+    auto *caLabel = kControls.Label(FPanel, QStringLiteral("C.A. Cod&e"), 10, 58);
     caLabel->setObjectName(QStringLiteral("lblCACode"));
-    caLabel->setBuddy(FCACode = NewEdit(FPanel, "edCACode", 150, 58, 100, 10));
+    caLabel->setBuddy(FCACode = kControls.Edit(FPanel, "edCACode", 150, 58, 100, 10));
     FCACode->setProperty("DataField", QStringLiteral("CACode"));
-    NewLabel(FPanel, QStringLiteral("Purchase &Unit"), 10, 84)->setBuddy(FPurchUnits = new TwwDBComboBox(FPanel));
+    kControls.Label(FPanel, QStringLiteral("Purchase &Unit"), 10, 84)
+        ->setBuddy(FPurchUnits = new TwwDBComboBox(FPanel));
     FPurchUnits->setObjectName(QStringLiteral("cbxPurchUnits"));
     FPurchUnits->setGeometry(150, 84, 160, 22);
-    NewLabel(FPanel, QStringLiteral("&Application Unit"), 10, 110)->setBuddy(FApplUnits = new TwwDBComboBox(FPanel));
+    kControls.Label(FPanel, QStringLiteral("&Application Unit"), 10, 110)
+        ->setBuddy(FApplUnits = new TwwDBComboBox(FPanel));
     FApplUnits->setObjectName(QStringLiteral("cbxApplUnits"));
     FApplUnits->setGeometry(150, 110, 160, 22);
-    FCostLabel = NewLabel(FPanel, QString(), 10, 136);
-    FCostLabel->setBuddy(FCost = NewEdit(FPanel, "edCost", 150, 136, 90, 10));
-    FWithHoldLabel = NewLabel(FPanel, QStringLiteral("&Withholding Period"), 10, 162);
-    FWithHoldLabel->setBuddy(FWithHold = NewEdit(FPanel, "edWithHold", 150, 162, 60, 10));
-    FWithHoldDays = NewLabel(FPanel, QStringLiteral("Days"), 216, 162, 200);
-    FESILabel = NewLabel(FPanel, QStringLiteral("&E.S.I."), 10, 188);
-    FESILabel->setBuddy(FESI = NewEdit(FPanel, "edESI", 150, 188, 60, 10));
-    FESIDays = NewLabel(FPanel, QStringLiteral("Days"), 216, 188, 60);
-    FActivityLabel = NewLabel(FPanel, QStringLiteral("&Livestock Activity"), 10, 214);
+    FCostLabel = kControls.Label(FPanel, QString(), 10, 136);
+    FCostLabel->setBuddy(FCost = kControls.Edit(FPanel, "edCost", 150, 136, 90, 10));
+    FWithHoldLabel = kControls.Label(FPanel, QStringLiteral("&Withholding Period"), 10, 162);
+    FWithHoldLabel->setBuddy(FWithHold = kControls.Edit(FPanel, "edWithHold", 150, 162, 60, 10));
+    FWithHoldDays = kControls.Label(FPanel, QStringLiteral("Days"), 216, 162, 200);
+    FESILabel = kControls.Label(FPanel, QStringLiteral("&E.S.I."), 10, 188);
+    FESILabel->setBuddy(FESI = kControls.Edit(FPanel, "edESI", 150, 188, 60, 10));
+    FESIDays = kControls.Label(FPanel, QStringLiteral("Days"), 216, 188, 60);
+    FActivityLabel = kControls.Label(FPanel, QStringLiteral("&Livestock Activity"), 10, 214);
     FActivityLabel->setBuddy(FActivity = new TwwDBComboBox(FPanel));
     FActivity->setObjectName(QStringLiteral("cbActivity"));
     FActivity->setGeometry(150, 214, 200, 22);
     FNewActivity = new QPushButton(QStringLiteral("&New..."), FPanel);
     FNewActivity->setObjectName(QStringLiteral("btNewActivity"));
     FNewActivity->setGeometry(356, 214, 64, 22);
-    FKgsPerSecLabel = NewLabel(FPanel, QStringLiteral("&Kgs Per Second"), 10, 240);
-    FKgsPerSecLabel->setBuddy(FKgsPerSec = NewEdit(FPanel, "edKgsPerSec", 150, 240, 60, 10));
-    FKgsPerSecNote = NewLabel(FPanel, QStringLiteral("(Flow rate for Trail Feeding)"), 216, 240, 200);
+    FKgsPerSecLabel = kControls.Label(FPanel, QStringLiteral("&Kgs Per Second"), 10, 240);
+    FKgsPerSecLabel->setBuddy(FKgsPerSec = kControls.Edit(FPanel, "edKgsPerSec", 150, 240, 60, 10));
+    FKgsPerSecNote = kControls.Label(FPanel, QStringLiteral("(Flow rate for Trail Feeding)"), 216, 240, 200);
     FHGP = new QCheckBox(QStringLiteral("Hormone Growth Promotant?"), FPanel);
     FHGP->setObjectName(QStringLiteral("chkHGP"));
     FHGP->setGeometry(150, 270, 250, 20);
@@ -123,13 +111,7 @@ TfrmLSConsum::TfrmLSConsum(TovQuery *Query, TKind Kind, bool Adding, QWidget *Pa
     disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
     connect(btOK(), &QPushButton::clicked, this, [this] { OKClick(); });
     connect(FName, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        const QString masked = ApplyNameMask(Text);
-        if (masked != Text) {
-            const int at = FName->cursorPosition();
-            FName->setText(masked);
-            FName->setCursorPosition(at);
-        }
-        WriteField(FQuery, QStringLiteral("Consumable"), masked);
+        WriteField(FQuery, QStringLiteral("Consumable"), MaskTypedName(FName, Text));
         if (FQuery->State() == dsEdit)
             FNameChanged = true;
     });
@@ -264,16 +246,9 @@ void TfrmLSConsum::PurchUnitsChanged()
     if (FShowing || !FQuery->Active())
         return;
     try {
-        const int purchase = UnitOf(FQuery, QStringLiteral("PurchUnits"));
         FLoading = true;
         const auto done = qScopeGuard([this] { FLoading = false; });
-        const int appl = UnitOf(FQuery, QStringLiteral("ApplUnits"));
-        if (purchase > 0 && Units::GetUnitInfo(purchase, 1) &&
-            (!Units::GetUnitInfo(appl, 1) || Units::GetUnitTypeCode(appl) != Units::GetUnitTypeCode(purchase)))
-            WriteField(FQuery, QStringLiteral("ApplUnits"), purchase);
-        FillUnitCombo(FApplUnits, ApplicationKinds(purchase, true), !FApplUnitsFilled,
-                      UnitOf(FQuery, QStringLiteral("ApplUnits")));
-        FApplUnitsFilled = true;
+        FollowPurchaseUnit(FQuery, FApplUnits, true, FApplUnitsFilled);
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TfrmLSConsum.cbxPurchUnitsChange()"));
@@ -342,7 +317,7 @@ void TfrmLSConsum::OKClick()
         }
         return;
     }
-    try {
+    RunOK(this, FQuery, QStringLiteral("Editing Livestock Consumable"), [&] {
         const int type = FKind == lcFeed ? ConsumablesModel::ctSupplementaryFeed : ConsumablesModel::ctVetTreatment;
         if (FQuery->State() == dsEdit) {
             const int conID = FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger();
@@ -360,19 +335,12 @@ void TfrmLSConsum::OKClick()
         TField *activity = FQuery->FieldByName(QStringLiteral("ActivityId"));
         if (edited && FKind == lcVet && !activity->IsNull() && activity->Value() != FActivityAtOpening) {
             ovData::Initialise();
-            TovQuery relink;
-            relink.SetDatabaseName(dbUtil::CurrentDataAlias);
-            relink.SetSQL(QStringLiteral("UPDATE LS_MobRecs SET ActivityID = :ActivityID WHERE ConID = :ConID"));
-            relink.ParamByName(QStringLiteral("ActivityID")).SetAsInteger(activity->AsInteger());
-            relink.ParamByName(QStringLiteral("ConID"))
-                .SetAsInteger(FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger());
-            relink.ExecSQL();
+            dbUtil::ExecBoundSQL(
+                QStringLiteral("UPDATE LS_MobRecs SET ActivityID = :ActivityID WHERE ConID = :ConID"),
+                {{QStringLiteral("ActivityID"), activity->AsInteger()},
+                 {QStringLiteral("ConID"), FQuery->FieldByName(QStringLiteral("ConID"))->AsInteger()}});
         }
-    } catch (const EAbort &) {
-        done(2);
-    } catch (...) {
-        ConsumableDialogs::CancelAfterFailure(this, FQuery, QStringLiteral("Editing Livestock Consumable"));
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -26,12 +26,7 @@ namespace {
 
 const QString kWord = QStringLiteral("Sundry Item");
 
-QLabel *NewLabel(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 140)
-{
-    auto *label = new QLabel(Text, Parent);
-    label->setGeometry(Left, Top + 3, Width, 18);
-    return label;
-}
+const Global::TPlacedControls kControls{140};
 
 } // namespace
 
@@ -45,34 +40,29 @@ TfrmSundries::TfrmSundries(TDataSet *DataSet, bool Adding, QWidget *Parent)
     auto *data = new QWidget(this);
     data->setObjectName(QStringLiteral("paData"));
     data->resize(400, 10);
-    auto panel = [data](const char *Name, int Height) {
-        auto *p = new QWidget(data);
-        p->setObjectName(QLatin1String(Name));
-        p->resize(data->width(), Height);
-        return p;
-    };
+    auto panel = [data](const char *Name, int Height) { return kControls.Panel(data, Name, Height); };
     QWidget *title = panel("paTitle", 30);
-    auto *titleLabel = NewLabel(title, QStringLiteral("Sundries Maintenance"), 10, 4, 300);
+    auto *titleLabel = kControls.Label(title, QStringLiteral("Sundries Maintenance"), 10, 4, 300);
     QFont bold = titleLabel->font();
     bold.setBold(true);
     titleLabel->setFont(bold);
 
     QWidget *main = panel("paMain", 86);
-    NewLabel(main, QStringLiteral("Sundry &Name"), 10, 4)->setBuddy(FName = new QLineEdit(main));
+    kControls.Label(main, QStringLiteral("Sundry &Name"), 10, 4)->setBuddy(FName = new QLineEdit(main));
     FName->setObjectName(QStringLiteral("edName"));
     FName->setGeometry(150, 4, 240, 22);
     FName->setMaxLength(50);
-    NewLabel(main, QStringLiteral("Cost per &Purchase Unit"), 10, 30)->setBuddy(FCost = new QLineEdit(main));
+    kControls.Label(main, QStringLiteral("Cost per &Purchase Unit"), 10, 30)->setBuddy(FCost = new QLineEdit(main));
     FCost->setObjectName(QStringLiteral("edCost"));
     FCost->setGeometry(150, 30, 90, 22);
     FCost->setMaxLength(10);
-    NewLabel(main, QStringLiteral("&Units"), 10, 56)->setBuddy(FUnits = new TwwDBComboBox(main));
+    kControls.Label(main, QStringLiteral("&Units"), 10, 56)->setBuddy(FUnits = new TwwDBComboBox(main));
     FUnits->setObjectName(QStringLiteral("cbUnits"));
     FUnits->setGeometry(150, 56, 160, 22);
 
     QWidget *variance = panel("paVariance", 56);
-    NewLabel(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
-    NewLabel(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
+    kControls.Label(variance, QStringLiteral("Inventory % Variance Limit"), 10, 4, 170);
+    kControls.Label(variance, QStringLiteral("Inventory $ Variance Limit"), 10, 30, 170);
     variance->setVisible(FOptions.ConsumableInterfacing);
 
     QWidget *include = panel("paInclude", 28);
@@ -86,13 +76,7 @@ TfrmSundries::TfrmSundries(TDataSet *DataSet, bool Adding, QWidget *Parent)
     disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
     connect(btOK(), &QPushButton::clicked, this, [this] { OKClick(); });
     connect(FName, &QLineEdit::textEdited, this, [this](const QString &Text) {
-        const QString masked = ApplyNameMask(Text);
-        if (masked != Text) {
-            const int at = FName->cursorPosition();
-            FName->setText(masked);
-            FName->setCursorPosition(at);
-        }
-        WriteField(FDataSet, QStringLiteral("Consumable"), masked);
+        WriteField(FDataSet, QStringLiteral("Consumable"), MaskTypedName(FName, Text));
     });
     connect(FName, &QLineEdit::editingFinished, this, [this] { NameExit(); });
     connect(FCost, &QLineEdit::textEdited, this, [this](const QString &Text) {
@@ -156,13 +140,11 @@ void TfrmSundries::NameExit()
 
 void TfrmSundries::OKClick()
 {
-    try {
+    RunOK(this, FDataSet, kWord, [&] {
         if (FDataSet->FieldByName(QStringLiteral("Consumable"))->AsString() != FName->text())
             WriteField(FDataSet, QStringLiteral("Consumable"), FName->text());
         NameExit();
-        const QString refusal = NameCheck(FDataSet, kWord, FAdding, FNameAtOpening);
-        if (!refusal.isEmpty()) {
-            CheckNote(kWord, refusal);
+        if (NameRefused(FDataSet, kWord, FAdding, FNameAtOpening, kWord)) {
             LoadControls();
             FName->setFocus();
             return;
@@ -183,10 +165,7 @@ void TfrmSundries::OKClick()
             const int unit = UnitOf(FDataSet, QStringLiteral("SundUnitId"));
             if (unit != FUnitAtOpening && !dBLists::BackCalculateOnConsumableUnitsChange(
                                               ConsumablesModel::ctSundry, conID, FUnitAtOpening, unit, false, true)) {
-                FDataSet->Edit();
-                FDataSet->FieldByName(QStringLiteral("SundUnitId"))->SetAsInteger(FUnitAtOpening);
-                FDataSet->Post();
-                FDataSet->Edit();
+                PutBackUnits(FDataSet, {{QStringLiteral("SundUnitId"), FUnitAtOpening}});
                 setResult(0);
                 LoadControls();
                 return;
@@ -194,17 +173,9 @@ void TfrmSundries::OKClick()
             done(1);
             return;
         }
-        const int conID = Formulae::GetNextPrimaryID();
-        FDataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(conID);
-        FDataSet->FieldByName(QStringLiteral("Type"))->SetAsInteger(ConsumablesModel::ctSundry);
-        if (FOptions.ConsumableInterfacing)
-            FDataSet->FieldByName(QStringLiteral("ACCode"))->SetAsString(QString::number(conID));
+        StampNewConsumable(FDataSet, ConsumablesModel::ctSundry, FOptions.ConsumableInterfacing);
         done(1);
-    } catch (const EAbort &) {
-        done(2);
-    } catch (...) {
-        ConsumableDialogs::CancelAfterFailure(this, FDataSet, kWord);
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -215,19 +186,10 @@ namespace {
 
 bool Show(TDataSet *DataSet, bool Adding)
 {
-    if (Lists) {
-        dbUtil::SafeCloseDataset(Lists->Units());
-        dbUtil::SafeOpenDataset(Lists->Units());
-    }
-    Units::RefreshUnitsList();
-    bool result = false;
+    ReopenForDialog({&TLists::Units});
     bool renamed = false;
-    {
-        TfrmSundries form(DataSet, Adding);
-        result = T_KeyDlgDBTranForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
-        renamed = form.NameChanged();
-    }
-    Global::CancelIfEditing(DataSet);
+    const bool result =
+        ShowDialog<TfrmSundries>(DataSet, Adding, {}, [&renamed](TfrmSundries &Form) { renamed = Form.NameChanged(); });
     if (!Adding && renamed)
         Global::RefreshMainPanelView(0);
     return result;

@@ -60,12 +60,10 @@ int CountUses(const QString &Table, const QString &Field, int UnitID)
 {
     try {
         ovData::Initialise();
-        TovQuery query;
-        query.SetDatabaseName(dbUtil::CurrentDataAlias);
-        query.SetSQL(QStringLiteral("SELECT Count(*) AS N FROM [%1] WHERE [%2] = :UnitID").arg(Table, Field));
-        query.ParamByName(QStringLiteral("UnitID")).SetAsInteger(UnitID);
-        query.Open();
-        return query.Fields().Field(0)->AsInteger();
+        const auto query = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT Count(*) AS N FROM [%1] WHERE [%2] = :UnitID").arg(Table, Field),
+            {{QStringLiteral("UnitID"), UnitID}});
+        return query->Fields().Field(0)->AsInteger();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("fmUnitsMaint.DelUnit"));
         return -1;

@@ -100,7 +100,8 @@ QString PageSQL(int Page)
 {
     switch (Page) {
     case pgMachinery:
-        return WorkSelect + QStringLiteral("WHERE ((WorkList.Manual = False) OR (WorkList.Manual IS NULL)) ORDER BY Method");
+        return WorkSelect +
+               QStringLiteral("WHERE ((WorkList.Manual = False) OR (WorkList.Manual IS NULL)) ORDER BY Method");
     case pgManualTasks:
         return WorkSelect + QStringLiteral("WHERE (WorkList.Manual = TRUE) ORDER BY Method");
     case pgStaff:
@@ -182,8 +183,8 @@ TWorkListsVisibility Visibility(const TWorkListsInputs &In, int Page, unsigned c
     TWorkListsVisibility v;
     v.CanEdit = In.IsAdmin || In.ConfigAdminWrite;
     // A reporter deletes nothing, other cost items included: their deletion takes every record using them.
-    v.DeleteMachine = v.DeleteManualTask = v.DeleteStaff = v.DeleteProject = v.DeletePaymentType =
-        v.DeleteOtherCost = !In.Reporter;
+    v.DeleteMachine = v.DeleteManualTask = v.DeleteStaff = v.DeleteProject = v.DeletePaymentType = v.DeleteOtherCost =
+        !In.Reporter;
     v.MoveToManual = v.MoveToMachinery = v.MaintainOperations = v.MaintainCategories = v.CanEdit && !In.Sedrowick;
     v.MaintainTypes = In.IsAdmin && In.MachMaintenance;
     v.HideBoxesShown = v.CanEdit;
@@ -294,8 +295,8 @@ TLists2Form::TLists2Form(int Page, unsigned char Options, const TWorkListsInputs
     FMachOps->SetSQL(QStringLiteral("SELECT Description FROM MachOps WHERE MachOpID = :MachOpId"));
     FMachineryQA = std::make_unique<TovQuery>();
     FMachineryQA->SetDatabaseName(dbUtil::CurrentDataAlias);
-    FMachineryQA->SetSQL(
-        QStringLiteral("SELECT MAX(TheDate) AS [MaxDate] FROM MachineryQARecs WHERE (MethodID = :MethodID) AND (Action = 1)"));
+    FMachineryQA->SetSQL(QStringLiteral(
+        "SELECT MAX(TheDate) AS [MaxDate] FROM MachineryQARecs WHERE (MethodID = :MethodID) AND (Action = 1)"));
 
     // Rights and modes.
     for (const auto &[page, caption, shown] :
@@ -322,11 +323,10 @@ TLists2Form::TLists2Form(int Page, unsigned char Options, const TWorkListsInputs
         qa->setEnabled(FShown.QAEnabled);
     }
 
-    FHideMachines->setChecked(FShown.HideBoxesShown ? ConfigFiler::GetConfigBoolean(2, SettingKey(HideMachinesSetting), true)
-                                                    : true);
-    FHideTasks->setChecked(FShown.HideBoxesShown
-                               ? ConfigFiler::GetConfigBoolean(2, SettingKey(HideManualTasksSetting), true)
-                               : true);
+    FHideMachines->setChecked(
+        FShown.HideBoxesShown ? ConfigFiler::GetConfigBoolean(2, SettingKey(HideMachinesSetting), true) : true);
+    FHideTasks->setChecked(
+        FShown.HideBoxesShown ? ConfigFiler::GetConfigBoolean(2, SettingKey(HideManualTasksSetting), true) : true);
     FHideMachines->setVisible(FShown.HideBoxesShown);
     FHideTasks->setVisible(FShown.HideBoxesShown);
 
@@ -532,8 +532,10 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
 
     switch (Page) {
     case pgMachinery:
-        AddCommand(Page, QStringLiteral("&Delete Machine"), &TLists2Form::DeleteMachine, QStringLiteral("mniDeleteMachine"));
-        AddCommand(Page, QStringLiteral("&Edit Machine..."), &TLists2Form::EditMachine, QStringLiteral("mniEditMachine"));
+        AddCommand(Page, QStringLiteral("&Delete Machine"), &TLists2Form::DeleteMachine,
+                   QStringLiteral("mniDeleteMachine"));
+        AddCommand(Page, QStringLiteral("&Edit Machine..."), &TLists2Form::EditMachine,
+                   QStringLiteral("mniEditMachine"));
         AddCommand(Page, QStringLiteral("&Backdate Costs..."), &TLists2Form::MachineryQARecords,
                    QStringLiteral("mniBackdateMachinery"));
         AddCommand(Page, QStringLiteral("Move Item to Manual Tasks List"), &TLists2Form::MoveMachineToManualTasks,
@@ -562,10 +564,11 @@ void TLists2Form::BuildPage(int Page, const QString &Caption)
                 SelectByID(pgMachinery, id);
             }
         });
-        connect(p.Commands.value(QStringLiteral("Maintain Machinery Operations...")), &QAction::triggered, this, [this] {
-            MachineryScreens::ShowMachineryOperations();
-            ReloadOperations();
-        });
+        connect(p.Commands.value(QStringLiteral("Maintain Machinery Operations...")), &QAction::triggered, this,
+                [this] {
+                    MachineryScreens::ShowMachineryOperations();
+                    ReloadOperations();
+                });
         connect(p.Commands.value(QStringLiteral("Maintain Machinery Types...")), &QAction::triggered, this, [this] {
             MachineryScreens::ShowMachineryTypes();
             ReloadOperations();
@@ -716,10 +719,11 @@ void TLists2Form::BuildRecordControls(int Page)
     const QString perHour = QStringLiteral("&Default ") + Global::GetAreaUnitShortName() + QStringLiteral("/Hour");
     const QString zero = SysUtils::FloatToStrF(0, ffCurrency, 15, 2);
     auto costNote = [&](const QString &What) {
-        p.CostNote = new QLabel(QStringLiteral("Avoid duplicating costs! The system will multiply ALL costs by the area "
-                                               "or time to calculate %1. Leave any unwanted fields as %2.")
-                                    .arg(What, zero),
-                                panel);
+        p.CostNote =
+            new QLabel(QStringLiteral("Avoid duplicating costs! The system will multiply ALL costs by the area "
+                                      "or time to calculate %1. Leave any unwanted fields as %2.")
+                           .arg(What, zero),
+                       panel);
         p.CostNote->setWordWrap(true);
         p.CostNote->setObjectName(QStringLiteral("laCostNote"));
         p.CostNote->setMinimumHeight(p.CostNote->fontMetrics().lineSpacing() * 3);
@@ -883,15 +887,15 @@ void TLists2Form::UpdatePageEnabled(int Page)
 {
     TPageParts &p = *FParts[size_t(Page)];
     const bool items = p.Outline->ItemCount() > 0;
-    for (QWidget *w : {static_cast<QWidget *>(p.Panel), static_cast<QWidget *>(p.Tools),
-                       static_cast<QWidget *>(p.Post), static_cast<QWidget *>(p.Cancel)})
+    for (QWidget *w : {static_cast<QWidget *>(p.Panel), static_cast<QWidget *>(p.Tools), static_cast<QWidget *>(p.Post),
+                       static_cast<QWidget *>(p.Cancel)})
         w->setEnabled(items);
     for (QWidget *w : {static_cast<QWidget *>(p.Notes), static_cast<QWidget *>(p.Browse)})
         if (w)
             w->setEnabled(items);
     for (QAction *a : p.Commands)
-        a->setEnabled(items && (a != Command(pgMachinery, QStringLiteral("Machinery QA Records...")) ||
-                                FShown.QAEnabled));
+        a->setEnabled(items &&
+                      (a != Command(pgMachinery, QStringLiteral("Machinery QA Records...")) || FShown.QAEnabled));
     p.Add->setEnabled(true);
 }
 
@@ -907,8 +911,7 @@ void TLists2Form::SelectItem(int Page)
     if (index > 0 && q->Active()) {
         if (WorkPage(Page)) {
             void *data = p.Outline->Items(index)->Data;
-            const int id = Page == pgMachinery ? static_cast<TWorkListItem *>(data)->MethodID
-                                               : Global::SlotID(data);
+            const int id = Page == pgMachinery ? static_cast<TWorkListItem *>(data)->MethodID : Global::SlotID(data);
             q->Locate(QStringLiteral("MethodID"), id);
         } else {
             q->Locate(QLatin1String(Pages[Page].NameField), Global::GetSelectedOutlinePathItem(p.Outline, 1),
@@ -945,16 +948,16 @@ void TLists2Form::ShowRecord(int Page)
             break;
         }
         case ckRateCaption:
-            static_cast<QLabel *>(b.Control)
-                ->setText(f ? dBLists::GetCostTypeCaption(f->AsString().left(1).toUpper()) : QString());
+            static_cast<QLabel *>(b.Control)->setText(f ? dBLists::GetCostTypeCaption(f->AsString().left(1).toUpper())
+                                                        : QString());
             break;
         case ckMoney:
-            static_cast<QLineEdit *>(b.Control)
-                ->setText(f && !f->IsNull() ? SysUtils::FloatToStrF(f->AsFloat(), ffFixed, 15, 2) : QString());
+            static_cast<QLineEdit *>(b.Control)->setText(
+                f && !f->IsNull() ? SysUtils::FloatToStrF(f->AsFloat(), ffFixed, 15, 2) : QString());
             break;
         case ckFloat:
-            static_cast<QLineEdit *>(b.Control)
-                ->setText(f && !f->IsNull() ? SysUtils::FloatToStr(f->AsFloat()) : QString());
+            static_cast<QLineEdit *>(b.Control)->setText(f && !f->IsNull() ? SysUtils::FloatToStr(f->AsFloat())
+                                                                           : QString());
             break;
         default:
             static_cast<QLineEdit *>(b.Control)->setText(f ? f->AsString() : QString());
@@ -965,9 +968,9 @@ void TLists2Form::ShowRecord(int Page)
         const int op = row ? q->FieldByName(QStringLiteral("MachOpID"))->AsInteger() : -999;
         QString opText;
         if (row) {
-            const QString own = dbUtil::GetSQLString(
-                QStringLiteral("SELECT Description FROM MachOps WHERE MachOpID = %1").arg(op), QString(),
-                dbUtil::CurrentDataAlias);
+            const QString own =
+                dbUtil::GetSQLString(QStringLiteral("SELECT Description FROM MachOps WHERE MachOpID = %1").arg(op),
+                                     QString(), dbUtil::CurrentDataAlias);
             opText = QLatin1Char(' ') + dBLists::GetMachOpDescription(op, own);
         }
         FOperation->setText(opText);
@@ -976,8 +979,8 @@ void TLists2Form::ShowRecord(int Page)
             .SetAsInteger(row ? q->FieldByName(QStringLiteral("MethodID"))->AsInteger() : -999);
         FMachineryQA->Open();
         TField *last = FMachineryQA->Field(0);
-        FLastCalibration->setText(last->IsNull() ? QString()
-                                                 : SysUtils::FormatDateTime(QStringLiteral("dd/mm/yyyy"), last->AsDateTime()));
+        FLastCalibration->setText(
+            last->IsNull() ? QString() : SysUtils::FormatDateTime(QStringLiteral("dd/mm/yyyy"), last->AsDateTime()));
         UpdateSprayerDetails();
     } else if (Page == pgManualTasks) {
         FMachOps->Close();
@@ -1004,7 +1007,8 @@ void TLists2Form::UpdateSprayerDetails()
     const bool row = q->Active() && q->RecordCount() > 0 && Outline(pgMachinery)->ItemCount() > 0;
     const int op = row ? q->FieldByName(QStringLiteral("MachOpID"))->AsInteger() : -999;
     const int internal =
-        row ? dbUtil::GetSQLIntegerDef(QStringLiteral("SELECT InternalMachOpID FROM MachOps WHERE MachOpID = %1").arg(op), 0)
+        row ? dbUtil::GetSQLIntegerDef(
+                  QStringLiteral("SELECT InternalMachOpID FROM MachOps WHERE MachOpID = %1").arg(op), 0)
             : 0;
     const int type = row ? q->FieldByName(QStringLiteral("SprayerTypeID"))->AsInteger() : 0;
     const TSprayerState s = SprayerState(op, internal, type, FInputs.Horticulture);
@@ -1144,11 +1148,8 @@ bool TLists2Form::NamedRow(int Page, const QString &Word)
     TovQuery *q = Query(Page);
     const bool named = q->Active() && q->RecordCount() > 0 && Outline(Page)->ItemCount() > 0 &&
                        !q->FieldByName(QLatin1String(Pages[Page].NameField))->AsString().isEmpty();
-    if (!named)
-        VekMessage::ShowMessageBox(PageCaption(Page), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a %1 before proceeding.").arg(Word),
-                                   VekMessage::mkNote, VekMessage::taCenter);
-    return named;
+    return VekMessage::RequireSelection(named, PageCaption(Page),
+                                        QStringLiteral("Please select a %1 before proceeding.").arg(Word));
 }
 
 // ---- Machinery and manual tasks
@@ -1243,8 +1244,9 @@ void TLists2Form::MoveWork(int Page)
         if (q->State() == dsEdit)
             q->Cancel();
         Errors::ShowErrorTrapDataSet(std::current_exception(), q,
-                                     Page == pgMachinery ? QStringLiteral("Move Item to Manual Tasks list Click")
-                                                         : QStringLiteral("Move Item to Machinery Operations list Click"));
+                                     Page == pgMachinery
+                                         ? QStringLiteral("Move Item to Manual Tasks list Click")
+                                         : QStringLiteral("Move Item to Machinery Operations list Click"));
     }
     FillPage(pgMachinery);
     FillPage(pgManualTasks);
@@ -1475,10 +1477,9 @@ void TLists2Form::DeleteOtherCost()
     const bool wasBudget = PABR::Context().CurrentPABRMode == PABR::ptBudget;
     const int budgetID = PABR::Context().CurrentPABRID;
     try {
-        if (unDBDelete::DeleteRecordWithAssociatedData(q, windowTitle(), kind,
-                                                       q->FieldByName(QStringLiteral("OtherCostName"))->AsString(),
-                                                       QStringLiteral("OtherCostID"), QString::number(id), false,
-                                                       true)) {
+        if (unDBDelete::DeleteRecordWithAssociatedData(
+                q, windowTitle(), kind, q->FieldByName(QStringLiteral("OtherCostName"))->AsString(),
+                QStringLiteral("OtherCostID"), QString::number(id), false, true)) {
             dbUtil::SafeCloseDataset(q);
             FillPage(pgOtherCosts);
             SelectItem(pgOtherCosts);
@@ -1548,7 +1549,8 @@ void TLists2Form::EditPaymentType(int Page)
     name = name.trimmed();
     if (name.isEmpty())
         return;
-    if (name.compare(stored, Qt::CaseInsensitive) != 0 && !dbUtil::Unique(q, QLatin1String(Pages[Page].NameField), name)) {
+    if (name.compare(stored, Qt::CaseInsensitive) != 0 &&
+        !dbUtil::Unique(q, QLatin1String(Pages[Page].NameField), name)) {
         NoteExists(kind, name);
         return;
     }
@@ -1566,11 +1568,10 @@ void TLists2Form::DeletePaymentType(int Page)
     if (!NamedRow(Page, kind))
         return;
     TovQuery *q = Query(Page);
-    if (unDBDelete::DeleteRecordWithAssociatedData(q, windowTitle(), kind,
-                                                   q->FieldByName(QLatin1String(Pages[Page].NameField))->AsString(),
-                                                   QLatin1String(Pages[Page].KeyField),
-                                                   q->FieldByName(QLatin1String(Pages[Page].KeyField))->AsString(),
-                                                   false, true)) {
+    if (unDBDelete::DeleteRecordWithAssociatedData(
+            q, windowTitle(), kind, q->FieldByName(QLatin1String(Pages[Page].NameField))->AsString(),
+            QLatin1String(Pages[Page].KeyField), q->FieldByName(QLatin1String(Pages[Page].KeyField))->AsString(), false,
+            true)) {
         dbUtil::SafeCloseDataset(q);
         FillPage(Page);
         SelectItem(Page);

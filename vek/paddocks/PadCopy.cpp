@@ -347,15 +347,19 @@ TPadCopyForm::TPadCopyForm(QWidget *Parent) : T_KeyForm(Parent)
             Errors::ShowErrorTrap(std::current_exception(), Routine);
         }
     };
-    edTheDate->OnChange = [this, guarded] { guarded(QStringLiteral("TPadCopyForm.edTheDateChange"), [this] { edTheDateChange(); }); };
-    connect(ChooseAreas, &QPushButton::clicked, this,
-            [this, guarded] { guarded(QStringLiteral("TPadCopyForm.ChooseAreasClick"), [this] { ChooseAreasClick(); }); });
+    edTheDate->OnChange = [this, guarded] {
+        guarded(QStringLiteral("TPadCopyForm.edTheDateChange"), [this] { edTheDateChange(); });
+    };
+    connect(ChooseAreas, &QPushButton::clicked, this, [this, guarded] {
+        guarded(QStringLiteral("TPadCopyForm.ChooseAreasClick"), [this] { ChooseAreasClick(); });
+    });
     connect(btnApply, &QPushButton::clicked, this, [this] { btnApplyClick(); });
     connect(SelectAll, &QPushButton::clicked, this, [this] { SelectAllClick(); });
     connect(Invert, &QPushButton::clicked, this, [this] { InvertClick(); });
     connect(btnInfo, &QPushButton::clicked, this, [this] { btnInfoClick(); });
-    connect(cbBudgets, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [this, guarded](int) { guarded(QStringLiteral("TPadCopyForm.cbBudgetsChange"), [this] { cbBudgetsChange(); }); });
+    connect(cbBudgets, qOverload<int>(&QComboBox::currentIndexChanged), this, [this, guarded](int) {
+        guarded(QStringLiteral("TPadCopyForm.cbBudgetsChange"), [this] { cbBudgetsChange(); });
+    });
     connect(btnBudgetNew, &QPushButton::clicked, this, [this, guarded] {
         guarded(QStringLiteral("TPadCopyForm.btnBudgetNewClick"), [this] { btnBudgetNewClick(false); });
     });
@@ -367,14 +371,14 @@ TPadCopyForm::TPadCopyForm(QWidget *Parent) : T_KeyForm(Parent)
 
     ActivityGrid->OnDrawCell = [this](int Col, int Row, QPainter &P, const QRect &Rect, TGridDrawState) {
         const int alignment = Col == ActivityGrid->ColCount() - 1 ? PadGlobals::daRight : PadGlobals::daLeft;
-        const PadGlobals::TCopyRowStyle style = PadGlobals::SetCopyGridRowColours(ActivityGrid, &FSelected, FBands,
-                                                                                 Row, alignment);
+        const PadGlobals::TCopyRowStyle style =
+            PadGlobals::SetCopyGridRowColours(ActivityGrid, &FSelected, FBands, Row, alignment);
         P.fillRect(Rect, style.Background);
         P.setPen(style.Text);
         const QRect text = Rect.adjusted(2, 0, -2, 0);
         const Qt::Alignment align = style.Alignment == PadGlobals::daRight    ? Qt::AlignRight
                                     : style.Alignment == PadGlobals::daCentre ? Qt::AlignHCenter
-                                                                             : Qt::AlignLeft;
+                                                                              : Qt::AlignLeft;
         P.drawText(text, int(align | Qt::AlignVCenter), ActivityGrid->Cells(Col, Row));
     };
     ActivityGrid->viewport()->installEventFilter(this);
@@ -442,9 +446,8 @@ bool TPadCopyForm::Prepare(const TCopyInfoList &Items, const QString &Season, qu
     for (const auto &item : Items)
         if (item)
             FItems.append(item);
-    std::stable_sort(FItems.begin(), FItems.end(), [](const auto &A, const auto &B) {
-        return PadGlobals::CompareCopyInfo(*A, *B);
-    });
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const auto &A, const auto &B) { return PadGlobals::CompareCopyInfo(*A, *B); });
     FillCopyItems();
     edTheDate->SetValue(std::floor(SysUtils::Date()));
     edTheDateChange();
@@ -565,7 +568,8 @@ void TPadCopyForm::FormResize()
     ActivityGrid->SetColWidths(0, first);
     if (dates)
         ActivityGrid->SetColWidths(1, date);
-    const int left = std::max(40, ActivityGrid->viewport()->width() - first - date - 2 * ActivityGrid->GridLineWidth() - 4);
+    const int left =
+        std::max(40, ActivityGrid->viewport()->width() - first - date - 2 * ActivityGrid->GridLineWidth() - 4);
     const int itemCol = dates ? 2 : 1;
     ActivityGrid->SetColWidths(itemCol, left * 60 / 100);
     ActivityGrid->SetColWidths(itemCol + 1, left - left * 60 / 100);
@@ -677,7 +681,8 @@ void TPadCopyForm::cbBudgetsChange()
     if (budgetID <= 0)
         throw Exception(QStringLiteral("Unable to retrieve valid BudgetID"));
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-        QStringLiteral("SELECT StartOrRecheckedDate, EndDate, BudgetType, Season FROM PABR WHERE PABRID = %1").arg(budgetID),
+        QStringLiteral("SELECT StartOrRecheckedDate, EndDate, BudgetType, Season FROM PABR WHERE PABRID = %1")
+            .arg(budgetID),
         dbUtil::ooReRaise);
     if (q->IsEmpty())
         throw Exception(QStringLiteral("Unable to retrieve details for Budget!"));
@@ -741,10 +746,8 @@ void TPadCopyForm::ShowAreas()
 
 void TPadCopyForm::ChooseAreasClick()
 {
-    if (FSelected.isEmpty()) {
-        Note(windowTitle(), NoSelection);
+    if (!VekMessage::RequireSelection(!FSelected.isEmpty(), windowTitle(), NoSelection))
         return;
-    }
     const bool sowing =
         std::any_of(FSelected.begin(), FSelected.end(), [](const TCopyInfo *Item) { return Item->RecsID == 9; });
     TOperation operation;
@@ -832,10 +835,10 @@ private:
 
     QHash<QString, TCropChoice> FCodes;
     QHash<QString, QSet<QString>> FCodesHandedOut; // per paddock and season
-    QHash<int, int> FJobMap;                        // source job -> new job, for linking
-    QHash<int, int> FSprayForJob;                   // new job -> its spray row
-    QHash<int, int> FSourceSpray;                   // source job -> the default spray row made for it
-    QMultiHash<int, int> FMachineryMethods;         // source job -> methods of its selected machinery records
+    QHash<int, int> FJobMap;                       // source job -> new job, for linking
+    QHash<int, int> FSprayForJob;                  // new job -> its spray row
+    QHash<int, int> FSourceSpray;                  // source job -> the default spray row made for it
+    QMultiHash<int, int> FMachineryMethods;        // source job -> methods of its selected machinery records
     QSet<QString> FSeedsCopied;
     dbRecs::TRecsIDSet FKinds;
 };
@@ -843,9 +846,12 @@ private:
 QString TPadCopyApply::CopySeason(const TCopyInfo &Item) const
 {
     switch (Mode) {
-    case TPadCopyForm::cmToBudget: return QString::number(TargetSeason);
-    case TPadCopyForm::cmWithinBudget: return Item.Year;
-    case TPadCopyForm::cmActuals: break;
+    case TPadCopyForm::cmToBudget:
+        return QString::number(TargetSeason);
+    case TPadCopyForm::cmWithinBudget:
+        return Item.Year;
+    case TPadCopyForm::cmActuals:
+        break;
     }
     return SeasonText;
 }
@@ -889,8 +895,8 @@ bool TPadCopyApply::WorkOutCropCodes()
                 choice.Code = code;
             } else if (CropStatsCosts::OpenCropStatsForPdkYear(area.PdkID, season, true)) {
                 QString chosen = code;
-                const QString caption = SysUtils::Format(QStringLiteral("%s %s"),
-                                                         {dBLists::GetCropName(cropID), dBLists::GetCropVariety(varietyID)});
+                const QString caption = SysUtils::Format(
+                    QStringLiteral("%s %s"), {dBLists::GetCropName(cropID), dBLists::GetCropVariety(varietyID)});
                 switch (CropClash::ShowExistingCropDialog(caption, area.PdkID, season, chosen)) {
                 case ecReSeeding:
                     choice = {chosen, false};
@@ -936,11 +942,11 @@ int TPadCopyApply::SprayRowForJob(const TCopyInfo &Item, TDataSet *Source, int N
     if (!found) {
         // The source job had no spray row: it gets the default one first, and the copies take theirs from it.
         sourceSpray = Formulae::GetNextPrimaryID();
-        dbUtil::ExecSQL(QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, BandPC, ConfigPC, URI) "
-                                       "VALUES (") +
-                        QString::number(client) + QStringLiteral(", ") + QString::number(sourceSpray) +
-                        QStringLiteral(",50,100,100,") + dbUtil::QuoteSQLString(URI::GenerateURI()) +
-                        QStringLiteral(")"));
+        dbUtil::ExecSQL(
+            QStringLiteral("INSERT INTO ChemRecsSpray (ClientID, SprayID, WaterRate, BandPC, ConfigPC, URI) "
+                           "VALUES (") +
+            QString::number(client) + QStringLiteral(", ") + QString::number(sourceSpray) +
+            QStringLiteral(",50,100,100,") + dbUtil::QuoteSQLString(URI::GenerateURI()) + QStringLiteral(")"));
         dbUtil::ExecSQL(QStringLiteral("UPDATE ChemRecs SET SprayID = ") + QString::number(sourceSpray) +
                         QStringLiteral(" WHERE JobNo = ") + QString::number(Item.JobNo));
         FSourceSpray.insert(Item.JobNo, sourceSpray);
@@ -952,9 +958,10 @@ int TPadCopyApply::SprayRowForJob(const TCopyInfo &Item, TDataSet *Source, int N
                     QString::number(client) + QStringLiteral(", ") + QString::number(sprayID) +
                     QStringLiteral(", Vigour, WaterRate, GroundSpd, GrowthId, BandPc, ConfigPc, TankVolume, NozzleID, "
                                    "Pressure, TotalWater, ") +
-                    (method.isValid() ? QString::number(method.toInt()) : QStringLiteral("NULL")) + QStringLiteral(", ") +
-                    dbUtil::QuoteSQLString(URI::GenerateURI()) + QStringLiteral(" FROM ChemRecsSpray WHERE (SprayID = ") +
-                    QString::number(sourceSpray) + QStringLiteral(" )"));
+                    (method.isValid() ? QString::number(method.toInt()) : QStringLiteral("NULL")) +
+                    QStringLiteral(", ") + dbUtil::QuoteSQLString(URI::GenerateURI()) +
+                    QStringLiteral(" FROM ChemRecsSpray WHERE (SprayID = ") + QString::number(sourceSpray) +
+                    QStringLiteral(" )"));
     FSprayForJob.insert(NewJobNo, sprayID);
     return sprayID;
 }
@@ -1166,15 +1173,12 @@ void TPadCopyApply::WriteOne(const TCopyInfo &Item, int AreaIndex, int NewJobNo,
 
 void TPadCopyForm::btnApplyClick()
 {
-    if (FSelected.isEmpty()) {
-        Note(windowTitle(), NoSelection);
+    if (!VekMessage::RequireSelection(!FSelected.isEmpty(), windowTitle(), NoSelection))
         return;
-    }
-    if (FAreas.Count() == 0) {
-        Note(windowTitle(), QStringLiteral("Please select some Area(s) (Step 3) to assign to your selected Activities "
-                                           "before proceeding."));
+    if (!VekMessage::RequireSelection(FAreas.Count() > 0, windowTitle(),
+                                      QStringLiteral("Please select some Area(s) (Step 3) to assign to your selected "
+                                                     "Activities before proceeding.")))
         return;
-    }
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
     try {

@@ -259,9 +259,10 @@ void TPdkYearCommands::BuildToolsMenu()
         static const char *names[] = {"PaddockSeasonNotes1", "GeneralPaddockNotes1", "Jobnotesforselectedrecord1"};
         static const char *captions[] = {"Paddock Season Notes", "General Paddock Notes",
                                          "Job Notes for Selected Record"};
-        QAction *a = AddItem(m, names[tag - 1], QLatin1String(captions[tag - 1]),
-                             tag == 3 ? cmJobNotes : cmPaddockNotes, tag);
-        connect(a, &QAction::triggered, this, [this, tag] { AppHooks::Guarded([&] { PaddockSeasonNotesClick(tag); }); });
+        QAction *a =
+            AddItem(m, names[tag - 1], QLatin1String(captions[tag - 1]), tag == 3 ? cmJobNotes : cmPaddockNotes, tag);
+        connect(a, &QAction::triggered, this,
+                [this, tag] { AppHooks::Guarded([&] { PaddockSeasonNotesClick(tag); }); });
     }
     m->addSeparator();
     FApportion = PdkYearApportion::CreateApportionMenu(F);
@@ -273,8 +274,8 @@ void TPdkYearCommands::BuildToolsMenu()
     FItems.insert(fixed.at(0)->objectName(), fixed.at(0));
     FItems.insert(fixed.at(1)->objectName(), fixed.at(1));
     m->addSeparator();
-    connect(AddItem(m, "CopyActivities", QStringLiteral("Copy Activities..."), cmCopyActivities),
-            &QAction::triggered, this, [this] { AppHooks::Guarded([&] { CopyActivitiesClick(0); }); });
+    connect(AddItem(m, "CopyActivities", QStringLiteral("Copy Activities..."), cmCopyActivities), &QAction::triggered,
+            this, [this] { AppHooks::Guarded([&] { CopyActivitiesClick(0); }); });
     connect(AddItem(m, "CopyActivitiesToBudget1",
                     QStringLiteral("Copy Actuals activities to Budget for the selected Paddock..."), cmCopyToBudget),
             &QAction::triggered, this, [this] { AppHooks::Guarded([&] { CopyActivitiesToBudgetClick(); }); });
@@ -283,17 +284,20 @@ void TPdkYearCommands::BuildToolsMenu()
     m->addSeparator();
     connect(AddItem(m, "SetupNew", QStringLiteral("Create New Paddock/Season..."), cmSetupNew), &QAction::triggered,
             this, [this] { SetupNewClick(); });
-    F->AssignProjectForJob = AddItem(m, "AssignProjectforJob1", QStringLiteral("Assign Project for Job..."),
-                                     cmAssignProject);
-    connect(F->AssignProjectForJob, &QAction::triggered, this, [this] { AppHooks::Guarded([&] { AssignProjectClick(); }); });
+    F->AssignProjectForJob =
+        AddItem(m, "AssignProjectforJob1", QStringLiteral("Assign Project for Job..."), cmAssignProject);
+    connect(F->AssignProjectForJob, &QAction::triggered, this,
+            [this] { AppHooks::Guarded([&] { AssignProjectClick(); }); });
     F->AssignProjectSeparator = m->addSeparator();
     FRules.insert(F->AssignProjectSeparator, cmAssignProject);
     F->SeasonCostsAndIncome = AddItem(m, "ShowCosts", QStringLiteral("Season Costs and Income..."), cmShowCosts);
-    connect(F->SeasonCostsAndIncome, &QAction::triggered, this, [this] { AppHooks::Guarded([&] { ShowCostsClick(); }); });
+    connect(F->SeasonCostsAndIncome, &QAction::triggered, this,
+            [this] { AppHooks::Guarded([&] { ShowCostsClick(); }); });
     m->addSeparator();
     F->ShowActuals1 = AddItem(m, "ShowActuals1", QStringLiteral("Show Actuals"), cmShowKinds, 1);
     F->ShowPlans1 = AddItem(m, "ShowPlans1", QStringLiteral("Show Plans"), cmShowKinds, 2);
-    F->ShowRecommendations1 = AddItem(m, "ShowRecommendations1", QStringLiteral("Show Recommendations"), cmShowKinds, 3);
+    F->ShowRecommendations1 =
+        AddItem(m, "ShowRecommendations1", QStringLiteral("Show Recommendations"), cmShowKinds, 3);
     // Never shown; kept unchecked.
     F->ShowVerifiable1 = m->addAction(QStringLiteral("Show Verifiable"));
     F->ShowVerifiable1->setObjectName(QStringLiteral("ShowVerifiable1"));
@@ -330,7 +334,8 @@ void TPdkYearCommands::BuildToolsMenu()
     connect(del, &QAction::triggered, this, [this] { AppHooks::Guarded([&] { DeleteRecordClick(); }); });
     F->DeleteFarmPaddockSeason =
         AddItem(m, "DelFPY", QStringLiteral("Delete Farm/Paddock/Season record..."), cmDeleteFPY);
-    connect(F->DeleteFarmPaddockSeason, &QAction::triggered, this, [this] { AppHooks::Guarded([&] { DelFPYClick(); }); });
+    connect(F->DeleteFarmPaddockSeason, &QAction::triggered, this,
+            [this] { AppHooks::Guarded([&] { DelFPYClick(); }); });
     m->addSeparator();
     connect(AddItem(m, "ExportBudgettoAccountingSoftware1", QStringLiteral("Export Budget to Accounting Software..."),
                     cmExportBudget),
@@ -348,13 +353,15 @@ void TPdkYearCommands::BuildToolsMenu()
 
     FConvert = new QMenu(F);
     FConvert->setObjectName(QStringLiteral("PABRConvertMenu"));
-    QAction *toPlan = AddItem(FConvert, "ConvertXXPlan1", QStringLiteral("Convert Recommendation to Plan"), cmAlways, 0);
+    QAction *toPlan =
+        AddItem(FConvert, "ConvertXXPlan1", QStringLiteral("Convert Recommendation to Plan"), cmAlways, 0);
     F->ConvertToActual =
         AddItem(FConvert, "ConvertXXToActual1", QStringLiteral("Convert Recommendation to Actual"), cmAlways, 1);
     F->ConvertToVerifiable =
         AddItem(FConvert, "ConvertxxtoVerifiable1", QStringLiteral("Convert Recommendation to Verifiable"), -1, 2);
     for (QAction *a : {toPlan, F->ConvertToActual, F->ConvertToVerifiable})
-        connect(a, &QAction::triggered, this, [this, a] { AppHooks::Guarded([&] { ConvertMenuClick(a->data().toInt()); }); });
+        connect(a, &QAction::triggered, this,
+                [this, a] { AppHooks::Guarded([&] { ConvertMenuClick(a->data().toInt()); }); });
 }
 
 void TPdkYearCommands::BuildReportsMenu()
@@ -364,7 +371,8 @@ void TPdkYearCommands::BuildReportsMenu()
     QMenu *m = FReports;
     auto report = [this](QMenu *Menu, const char *Name, const QString &Caption, int Rule,
                          std::function<void()> Action) {
-        connect(AddItem(Menu, Name, Caption, Rule), &QAction::triggered, this, [Action] { AppHooks::Guarded([&] { Action(); }); });
+        connect(AddItem(Menu, Name, Caption, Rule), &QAction::triggered, this,
+                [Action] { AppHooks::Guarded([&] { Action(); }); });
     };
     auto tagged = [this](QMenu *Menu, const char *Name, const QString &Caption, int Rule, int Tag) {
         connect(AddItem(Menu, Name, Caption, Rule, Tag), &QAction::triggered, this,
@@ -386,30 +394,30 @@ void TPdkYearCommands::BuildReportsMenu()
                                   QStringLiteral("ShowAnnualPaddockSummaryReports"),
                                   {PABR::NoPABRID, F->PdkID, F->Season.toInt(), kind});
                });
-        FItems.value(QLatin1String(kind ? "AnnualCropSummaryReport1" : "AnnualPaddockSummaryReport1"))->setData(kind + 1);
+        FItems.value(QLatin1String(kind ? "AnnualCropSummaryReport1" : "AnnualPaddockSummaryReport1"))
+            ->setData(kind + 1);
     }
     tagged(m, "MapReport1", QStringLiteral("Map Report for Selected Job (Actuals Only)... "), cmMapReportJob, 10);
     m->addSeparator();
-    F->ActivityPlanningReports = AddSubMenu(m, "PlanReps", QStringLiteral("Activity Planning Reports"), cmPlanReports)
-                                     ->menuAction();
+    F->ActivityPlanningReports =
+        AddSubMenu(m, "PlanReps", QStringLiteral("Activity Planning Reports"), cmPlanReports)->menuAction();
     QMenu *plans = F->ActivityPlanningReports->menu();
     tagged(plans, "ChemicalSprayWorksheet1", QStringLiteral("Planned Event Worksheet..."), cmWorksheet, 4);
     tagged(plans, "MapReport", QStringLiteral("Map Report for Selected Plan..."), cmMapReportPlan, 8);
-    report(plans, "PaddockDiaryReportbyDatePlan1", QStringLiteral("All Plans for Selected Paddock/Season..."),
-           cmPlanReports, [this] {
-               F->ReadSelection();
-               if (F->PdkID <= 0)
-                   return;
-               PadGlobals::BuildPADiaryReportTable(
-                   QStringLiteral("(%s.PdkID = %1) AND (%s.Year = %2)")
-                       .arg(F->PdkID)
-                       .arg(dbUtil::QuoteSQLString(F->Season)),
-                   ListRefresh::HiddenRecordTables(), true, false, PABR::koPlans, false);
-               OpenReport(QStringLiteral("All Plans for Selected Paddock/Season"),
-                          QStringLiteral("PreviewPaddockPlans"),
-                          QVariantList{QString(F->Season + QLatin1Char(' ') +
-                                               QStringLiteral("%1 : %2").arg(F->SelFarmName, F->SelPdkName))});
-           });
+    report(
+        plans, "PaddockDiaryReportbyDatePlan1", QStringLiteral("All Plans for Selected Paddock/Season..."),
+        cmPlanReports, [this] {
+            F->ReadSelection();
+            if (F->PdkID <= 0)
+                return;
+            PadGlobals::BuildPADiaryReportTable(QStringLiteral("(%s.PdkID = %1) AND (%s.Year = %2)")
+                                                    .arg(F->PdkID)
+                                                    .arg(dbUtil::QuoteSQLString(F->Season)),
+                                                ListRefresh::HiddenRecordTables(), true, false, PABR::koPlans, false);
+            OpenReport(QStringLiteral("All Plans for Selected Paddock/Season"), QStringLiteral("PreviewPaddockPlans"),
+                       QVariantList{QString(F->Season + QLatin1Char(' ') +
+                                            QStringLiteral("%1 : %2").arg(F->SelFarmName, F->SelPdkName))});
+        });
     tagged(plans, "SprayOrder", QStringLiteral("Spray Order Form ..."), cmSprayOrder, 6);
     tagged(plans, "SprayOrderBMP", QStringLiteral("Spray Order Form with \"BMP\" Declaration..."), cmSprayOrder, 7);
     FRules.insert(plans->addSeparator(), cmIrrigationWorksheet);
@@ -422,8 +430,8 @@ void TPdkYearCommands::BuildReportsMenu()
         });
     };
     consumables(plans, "ConsumablesRequiredforCurrentBudget3", QStringLiteral("Consumables Required"), 0, 1);
-    consumables(plans, "ConsumableQuantitiesRequiredPerMonth1", QStringLiteral("Consumable Quantities Required Per Month"),
-                1, 1);
+    consumables(plans, "ConsumableQuantitiesRequiredPerMonth1",
+                QStringLiteral("Consumable Quantities Required Per Month"), 1, 1);
     consumables(plans, "ConsumablesCostsPerMonth2", QStringLiteral("Consumables Costs Per Month"), 2, 1);
 
     F->RecommendationReports =
@@ -438,8 +446,8 @@ void TPdkYearCommands::BuildReportsMenu()
            });
     rex->addSeparator();
     consumables(rex, "ConsumablesRequired1", QStringLiteral("Consumables Required"), 0, 0);
-    consumables(rex, "ConsumableQuantitiesRequiredPerMonth2", QStringLiteral("Consumable Quantities Required Per Month"),
-                1, 0);
+    consumables(rex, "ConsumableQuantitiesRequiredPerMonth2",
+                QStringLiteral("Consumable Quantities Required Per Month"), 1, 0);
     consumables(rex, "ConsumablesCostsPerMonth3", QStringLiteral("Consumables Costs Per Month"), 2, 0);
     m->addSeparator();
     report(m, "PaddocksunderQuarantineforChemicalApplications1",
@@ -488,10 +496,15 @@ void TPdkYearCommands::BuildBudgetMenus()
         const int season = F->BudgetSeason.toInt(&ok);
         return ok ? season : 1;
     };
-    QMenu *cropped = AddSubMenu(m, "CroppedAreasBudgetReportsMenu", QStringLiteral("&Cropped Areas Budget Reports"),
-                                cmAlways);
-    budgetReport(cropped, "FullBudgetSummaryReportbyCroppedArea1", QStringLiteral("Full Budget Summary Report..."),
-                 cmBudgetReports, summary, [budgetSeason] { return QVariantList{-1, budgetSeason(), 1}; }, true);
+    QMenu *cropped =
+        AddSubMenu(m, "CroppedAreasBudgetReportsMenu", QStringLiteral("&Cropped Areas Budget Reports"), cmAlways);
+    budgetReport(
+        cropped, "FullBudgetSummaryReportbyCroppedArea1", QStringLiteral("Full Budget Summary Report..."),
+        cmBudgetReports, summary,
+        [budgetSeason] {
+            return QVariantList{-1, budgetSeason(), 1};
+        },
+        true);
     Item(QStringLiteral("FullBudgetSummaryReportbyCroppedArea1"))->setData(2);
     budgetReport(cropped, "BudgetSummaryReportShowingTimings1", QStringLiteral("Budget Summary Report Showing Timings"),
                  cmBudgetReports, QStringLiteral("ShowBudgetSummaryTimingsReport"), [] { return QVariantList(); });
@@ -500,21 +513,25 @@ void TPdkYearCommands::BuildBudgetMenus()
                  [this] { return QVariantList{F->BudgetSeason}; });
     connect(AddItem(cropped, "CropRotationReports1", QStringLiteral("Crop Rotation Reports..."), cmCropRotation),
             &QAction::triggered, this, [this] {
-                const QVariantList options = ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions"))
-                                                 ? ScafoldCommands::OpenScreen(QStringLiteral("AskCropRotationOptions"),
-                                                                               {SysUtils::YearOf(SysUtils::Date()) - 5, 1})
-                                                       .toList()
-                                                 : QVariantList();
+                const QVariantList options =
+                    ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions"))
+                        ? ScafoldCommands::OpenScreen(QStringLiteral("AskCropRotationOptions"),
+                                                      {SysUtils::YearOf(SysUtils::Date()) - 5, 1})
+                              .toList()
+                        : QVariantList();
                 if (!ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions")))
                     NotAvailable(QStringLiteral("Crop Rotation Reports"));
                 else if (options.size() >= 2)
                     OpenReport(QStringLiteral("Crop Rotation Reports"), QStringLiteral("PreviewCropRotationReport"),
                                {options.at(0), options.at(1)});
             });
-    QMenu *paddock =
-        AddSubMenu(m, "PaddockReportsAndGraphsMenu", QStringLiteral("&Paddock Budget Reports"), cmAlways);
-    budgetReport(paddock, "FullBudgetSummaryReport1", QStringLiteral("Full Budget Summary Report..."), cmBudgetReports,
-                 summary, [budgetSeason] { return QVariantList{-1, budgetSeason(), 0}; }, true);
+    QMenu *paddock = AddSubMenu(m, "PaddockReportsAndGraphsMenu", QStringLiteral("&Paddock Budget Reports"), cmAlways);
+    budgetReport(
+        paddock, "FullBudgetSummaryReport1", QStringLiteral("Full Budget Summary Report..."), cmBudgetReports, summary,
+        [budgetSeason] {
+            return QVariantList{-1, budgetSeason(), 0};
+        },
+        true);
     Item(QStringLiteral("FullBudgetSummaryReport1"))->setData(1);
     QMenu *monthly = AddSubMenu(m, "BudgetedMonthlyIncomeandExpensesSpreadsheet1",
                                 QStringLiteral("Budgeted Monthly Income and Expenses Reports"), cmBudgetReports);
@@ -527,19 +544,21 @@ void TPdkYearCommands::BuildBudgetMenus()
     budgetReport(m, "BudgetedOperationsandCostsReport1", QStringLiteral("Budgeted Operations and Costs Report"),
                  cmBudgetPaddockReports, QStringLiteral("ShowBudgetedOperationsReport"),
                  [this] { return QVariantList{F->PdkID}; });
-    QMenu *consumed = AddSubMenu(m, "ConsumablesRequiredforCurrentBudget2",
-                                 QStringLiteral("Budgeted Consumables Reports"), cmAlways);
+    QMenu *consumed =
+        AddSubMenu(m, "ConsumablesRequiredforCurrentBudget2", QStringLiteral("Budgeted Consumables Reports"), cmAlways);
     budgetReport(consumed, "ConsumablesRequiredForCurrentBudget1",
                  QStringLiteral("Consumables Required for Current Budget"), cmBudgetReports,
                  QStringLiteral("ShowProductsConsumedReport"), [this] {
                      return QVariantList{3, PABR::GetPABRValue(QStringLiteral("PABRName"),
                                                                PABR::BuildPABRIDWhere(F->BudgetID), QString(), true)};
                  });
-    budgetReport(consumed, "ConsumablesCostsPerMonth1", QStringLiteral("Consumables Costs Per Month"), cmBudgetReports,
-                 QStringLiteral("ShowBudgetConsumablesPerMonth"), [] { return QVariantList(); }, true);
+    budgetReport(
+        consumed, "ConsumablesCostsPerMonth1", QStringLiteral("Consumables Costs Per Month"), cmBudgetReports,
+        QStringLiteral("ShowBudgetConsumablesPerMonth"), [] { return QVariantList(); }, true);
     budgetReport(m, "BudgetExpensesandIncomeGraph1", QStringLiteral("Budget Expenses and Income Graph"),
-                 cmBudgetPaddockReports, QStringLiteral("ShowBudgetExpensesGraph"),
-                 [this] { return QVariantList{F->SelFarmName, F->SelPdkName}; });
+                 cmBudgetPaddockReports, QStringLiteral("ShowBudgetExpensesGraph"), [this] {
+                     return QVariantList{F->SelFarmName, F->SelPdkName};
+                 });
     budgetReport(m, "BudgetIrrigationRecordsComparisonGraph1",
                  QStringLiteral("Budget Irrigation Records Comparison Graph"), cmIrrigationComparison,
                  QStringLiteral("ShowBudgetIrrigationGraph"), [this] { return QVariantList{F->PdkID}; });
@@ -621,12 +640,11 @@ TViewState TPdkYearCommands::ReadState()
     s.CropOnlyEdition = F->Features.CropOnlyEdition;
     const bool sel = Selected(s);
     if (sel && s.BudgetMode && BudgetSelected(s))
-        s.BudgetHasRecords = PadGlobals::CountCroppingRecsForPaddockYear(
-                                 s.PdkID, s.BudgetSeason, PABR::BuildPABRIDWhere(s.BudgetID),
-                                 0) > 0;
+        s.BudgetHasRecords = PadGlobals::CountCroppingRecsForPaddockYear(s.PdkID, s.BudgetSeason,
+                                                                         PABR::BuildPABRIDWhere(s.BudgetID), 0) > 0;
     if (sel && !s.BudgetMode && s.ShowPlans)
-        s.PlanRecords = PadGlobals::CountCroppingRecsForPaddockYear(
-                            s.PdkID, s.Season, PABR::BuildPABRIDWhere(-1), 0) > 0;
+        s.PlanRecords =
+            PadGlobals::CountCroppingRecsForPaddockYear(s.PdkID, s.Season, PABR::BuildPABRIDWhere(-1), 0) > 0;
     if (s.HasRecord && s.PABRID == -1 && s.PlanRecords) {
         s.JobHasReportActivity = F->SelectedRecHasAssociatedReportActivity();
         s.JobHasChemRecs = F->SelectedRecHasAssociatedReportActivity({QStringLiteral("ChemRecs")});
@@ -786,7 +804,8 @@ void TPdkYearCommands::OpenReport(const QString &Caption, const QString &Creator
     }
     EnterMode();
     auto back = qScopeGuard([this] { LeaveMode(); });
-    ScafoldCommands::OpenScreenFor(Caption, Creator, Args, QStringLiteral("TPdkYearForm.") + Creator + QStringLiteral("()"));
+    ScafoldCommands::OpenScreenFor(Caption, Creator, Args,
+                                   QStringLiteral("TPdkYearForm.") + Creator + QStringLiteral("()"));
 }
 
 void TPdkYearCommands::NoActivitiesMessage()
@@ -863,9 +882,8 @@ void TPdkYearCommands::EditRecsClick(QObject *Caller)
     if (fromConvert && !F->btnConvert->isEnabled())
         return;
     F->GetCurrentRecord();
-    TDataSet *ds = F->CurrentDataSet && F->CurrentDataSet->Active() && !F->CurrentDataSet->IsEmpty()
-                       ? F->CurrentDataSet
-                       : nullptr;
+    TDataSet *ds =
+        F->CurrentDataSet && F->CurrentDataSet->Active() && !F->CurrentDataSet->IsEmpty() ? F->CurrentDataSet : nullptr;
     TDiaryGridRowInfo *row = F->CurrentRowInfo;
     if (!ds && !row)
         return;
@@ -1111,23 +1129,16 @@ void TPdkYearCommands::DeleteRecordClick()
     });
     F->ReadSelection();
     const Global::TFarmPaddockTerms &terms = Global::FarmPaddockTermsCapitalised();
-    if (F->SelFarmName.isEmpty() || F->PdkID <= 0) {
-        VekMessage::ShowMessageBox(TPdkYearForm::MessageCaption(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a %1 before proceeding.")
-                                       .arg(terms.Farm + QStringLiteral(" / ") + terms.Paddock),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(!F->SelFarmName.isEmpty() && F->PdkID > 0, TPdkYearForm::MessageCaption(),
+                                      QStringLiteral("Please select a %1 before proceeding.")
+                                          .arg(terms.Farm + QStringLiteral(" / ") + terms.Paddock)))
         return;
-    }
     F->GetCurrentRecord();
-    TDataSet *ds = F->CurrentDataSet && F->CurrentDataSet->Active() && !F->CurrentDataSet->IsEmpty()
-                       ? F->CurrentDataSet
-                       : nullptr;
-    if (!ds && !F->CurrentRowInfo) {
-        VekMessage::ShowMessageBox(TPdkYearForm::MessageCaption(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select an item before proceeding."), VekMessage::mkNote,
-                                   VekMessage::taCenter);
+    TDataSet *ds =
+        F->CurrentDataSet && F->CurrentDataSet->Active() && !F->CurrentDataSet->IsEmpty() ? F->CurrentDataSet : nullptr;
+    if (!VekMessage::RequireSelection(ds || F->CurrentRowInfo, TPdkYearForm::MessageCaption(),
+                                      QStringLiteral("Please select an item before proceeding.")))
         return;
-    }
     SetViewEnabled(false);
     F->repaint();
     bool deleted = false;
@@ -1136,8 +1147,8 @@ void TPdkYearCommands::DeleteRecordClick()
                                               : PadGlobals::OpenRecordForDiaryRow(F->CurrentRowInfo, true);
         if (!record || record->IsEmpty())
             throw Exception(QStringLiteral("Unable to extract record information."));
-        deleted = RecDelete::DeleteJobOrRecord(record.get(),
-                                               RecordDeleteOptions(F->BudgetMode, UserCaps::UserAbilities().contains(3)));
+        deleted = RecDelete::DeleteJobOrRecord(
+            record.get(), RecordDeleteOptions(F->BudgetMode, UserCaps::UserAbilities().contains(3)));
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkYearForm.DeleteRecordClick()"));
     }
@@ -1225,8 +1236,9 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
     TDateTime date = 0;
     QString table;
     if (Tag > 2 && !ReadJob(job, date, table)) {
-        Errors::ShowErrorTrap(std::make_exception_ptr(Exception(QStringLiteral("Unable to extract record information."))),
-                              QStringLiteral("TPdkYearForm.PaddockSeasonNotes1Click()"));
+        Errors::ShowErrorTrap(
+            std::make_exception_ptr(Exception(QStringLiteral("Unable to extract record information."))),
+            QStringLiteral("TPdkYearForm.PaddockSeasonNotes1Click()"));
         return;
     }
     if (Tag > 2 && job <= 0)
@@ -1235,7 +1247,7 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
         return;
     EnterMode();
     auto back = qScopeGuard([this] { LeaveMode(); });
-    const int pabrid = F->CurrentRowInfo ? F->CurrentRowInfo->PABRID
+    const int pabrid = F->CurrentRowInfo   ? F->CurrentRowInfo->PABRID
                        : F->CurrentDataSet ? PABR::GetRecordPABRID(F->CurrentDataSet)
                                            : PABR::NoPABRID;
     switch (Tag) {
@@ -1367,6 +1379,7 @@ void TPdkYearCommands::CropRotationsBrowseClick()
 
 void TPdkYearCommands::QuarantineBrowseClick()
 {
-    dbBrowse::BrowseChemicalWithholding(Item(QStringLiteral("PaddocksunderQuarantineforChemicalApplications1"))->text(),
-                                        QStringLiteral("TPdkYearForm.PaddocksunderQuarantineforChemicalApplications1Click()"));
+    dbBrowse::BrowseChemicalWithholding(
+        Item(QStringLiteral("PaddocksunderQuarantineforChemicalApplications1"))->text(),
+        QStringLiteral("TPdkYearForm.PaddocksunderQuarantineforChemicalApplications1Click()"));
 }

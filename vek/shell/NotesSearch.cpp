@@ -512,11 +512,8 @@ void TPrintNotes::GenerateClick()
     if (chosen.isEmpty())
         for (int i = 0; i < FList->count(); ++i)
             chosen << FList->item(i)->text();
-    if (chosen.isEmpty()) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select an item before proceeding."), VekMessage::mkNote,
-                                   VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(!chosen.isEmpty(), windowTitle(),
+                                      QStringLiteral("Please select an item before proceeding.")))
         return;
-    }
     NotesSearch::ShowPrintNotesReport(FSQL, FDataSet->currentText(), chosen, FWidth, FHeading);
 }

@@ -286,7 +286,8 @@ void TScafoldForm::SaveToolbarLayout()
     // The toolbar always sits in the window's top (or bottom) dock: its position there and row 0.
     ConfigFiler::SetConfigInteger(5, QStringLiteral("ScrToolbarDockL"), FToolbar->x());
     ConfigFiler::SetConfigInteger(5, QStringLiteral("ScrToolbarDockT"), 0);
-    ConfigFiler::SetConfigInteger(5, QStringLiteral("ScrToolbarTopDock"), toolBarArea(FToolbar) == Qt::BottomToolBarArea ? 2 : 1);
+    ConfigFiler::SetConfigInteger(5, QStringLiteral("ScrToolbarTopDock"),
+                                  toolBarArea(FToolbar) == Qt::BottomToolBarArea ? 2 : 1);
 }
 
 TScafoldForm::TToolbarPlacement TScafoldForm::ToolbarPlacement(int ScreenWidth, int ScreenHeight, int ToolbarWidth,
@@ -333,7 +334,8 @@ QString TScafoldForm::EditionPictureForm()
     if (v.UseEnterprise)
         return QStringLiteral("TImages4LunarthForm");
     if (v.UseViticulture)
-        return v.SecondViticultureEdition ? QStringLiteral("TImages4QuoravelForm") : QStringLiteral("TImages4MeradoForm");
+        return v.SecondViticultureEdition ? QStringLiteral("TImages4QuoravelForm")
+                                          : QStringLiteral("TImages4MeradoForm");
     if (v.UseTalmerend)
         return QStringLiteral("TImages4TalmerendForm");
     if (v.UseCropOnly)
@@ -396,8 +398,9 @@ QPixmap TScafoldForm::EditionLogo(const QString &Form, int Index)
         return pixmap;
     if (Index != 1)
         return QPixmap();
-    const QString text = Form == QLatin1String("TImages4VekSedrowick") ? QStringLiteral("VEK Crop Diary")
-                                                                        : QStringLiteral("VEK ") + Version::ProgramVersion;
+    const QString text = Form == QLatin1String("TImages4VekSedrowick")
+                             ? QStringLiteral("VEK Crop Diary")
+                             : QStringLiteral("VEK ") + Version::ProgramVersion;
     QFont f(QStringLiteral("Arial"));
     f.setPointSize(20);
     f.setBold(true);
@@ -542,12 +545,10 @@ void TScafoldForm::SetReportBudget(QAction *Sender)
         return;
     }
     const int id = budget();
-    if (id == -999) {
-        VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Budget")),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(
+            id != -999, QApplication::applicationName(),
+            QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Budget"))))
         throw EAbort(QString());
-    }
     Scafold::ReportBudgetID = id;
 }
 

@@ -54,6 +54,30 @@ TEST(BaseRequests, APresenterGoesBeforeTheFormAndGivesWayToItAgain)
     SetFormPresenter(nullptr);
 }
 
+TEST(BaseRequests, TheSelectionGuardNotesOnlyWhenNothingIsSelected)
+{
+    QList<TMessageRequest> shown;
+    SetPresenter([&](const TMessageRequest &r) { return shown << r, int(mrYes); });
+    const QString text = QStringLiteral("Please select a Mob before proceeding.");
+    EXPECT_TRUE(RequireSelection(true, QStringLiteral("Mobs"), text));
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_FALSE(RequireSelection(false, QStringLiteral("Mobs"), text));
+    EXPECT_FALSE(RequireSelection(false, QStringLiteral("Crop"), text, taLeftJustify));
+    SetPresenter(nullptr);
+    ASSERT_EQ(shown.size(), 2);
+    const auto row = [](const TMessageRequest &r) {
+        return QStringList{r.Caption,
+                           r.Heading,
+                           r.Text,
+                           QString::number(r.MsgKind),
+                           QString::number(r.Alignment),
+                           QString::number(int(r.Buttons))}
+            .join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(row(shown[0]), QStringLiteral("Mobs|Please Note|%1|%2|%3|0").arg(text).arg(mkNote).arg(taCenter));
+    EXPECT_EQ(row(shown[1]), QStringLiteral("Crop|Please Note|%1|%2|%3|0").arg(text).arg(mkNote).arg(taLeftJustify));
+}
+
 TEST(BaseRequests, TheTrapWithoutAWindowCarriesOnAndAbortUnwinds)
 {
     int listened = 0;

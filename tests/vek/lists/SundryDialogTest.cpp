@@ -101,4 +101,25 @@ TEST_F(SundryDialog, RenamesAreCheckedAndARenameIsSavedBeforeTheUnitQuestion)
     }
 }
 
+TEST_F(SundryDialog, ATypedNameIsMaskedAsItIsTypedAndTheCursorStaysPut)
+{
+    QString shown;
+    int cursor = -1;
+    Answer<TfrmSundries>([&](TfrmSundries *form) {
+        Type(form->edName(), QStringLiteral("net wrap (blue)"));
+        // A word typed in the middle is capitalised too, the cursor left where the typing was.
+        form->edName()->setCursorPosition(4);
+        QTest::keyClicks(form->edName(), QStringLiteral("hay "));
+        shown = form->edName()->text();
+        cursor = form->edName()->cursorPosition();
+        form->btOK()->click();
+    });
+    auto query = Consumables();
+    ASSERT_TRUE(AddSundry(query.get())) << Notes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shown, QStringLiteral("Net Hay Wrap (Blue)"));
+    EXPECT_EQ(cursor, 8);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM Consumables WHERE Consumable = 'Net Hay Wrap (Blue)'")),
+              QStringLiteral("1"));
+}
+
 } // namespace

@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
 #include <QWidget>
@@ -158,8 +159,8 @@ QList<TDataSet *> OwnedDataSets(const QObject *Owner)
 
 bool IsEditingCaption(const QString &Caption)
 {
-    static const QStringList Words = {QStringLiteral("Add"),    QStringLiteral("New"),       QStringLiteral("Delete"),
-                                      QStringLiteral("Rename"), QStringLiteral("Edit"),      QStringLiteral("Back Date"),
+    static const QStringList Words = {QStringLiteral("Add"),    QStringLiteral("New"),  QStringLiteral("Delete"),
+                                      QStringLiteral("Rename"), QStringLiteral("Edit"), QStringLiteral("Back Date"),
                                       QStringLiteral("Notes"),  QStringLiteral("Undo")};
     static const QStringList Arrows = {QStringLiteral(">"), QStringLiteral(">>"), QStringLiteral("<"),
                                        QStringLiteral("<<")};
@@ -314,10 +315,12 @@ void FillDateRangeSelections(TDatePanel *Panel)
 {
     if (!Panel)
         return;
-    static const char *const Texts[] = {"This Month-to-date", "This Quarter-to-date", "This Year-to-date",
-                                        "This Financial Year-to-date", "Last Month", "Last Week", "Last Year",
-                                        "Last Quarter", "Last 12 months", "Last 4 weeks", "Last Financial Year",
-                                        "Custom"};
+    static const char *const Texts[] = {"This Month-to-date",  "This Quarter-to-date",
+                                        "This Year-to-date",   "This Financial Year-to-date",
+                                        "Last Month",          "Last Week",
+                                        "Last Year",           "Last Quarter",
+                                        "Last 12 months",      "Last 4 weeks",
+                                        "Last Financial Year", "Custom"};
     TStringList Items;
     int Code = DatePanel::drThisMonthToDate;
     for (const char *Text : Texts)
@@ -519,6 +522,40 @@ void FillDownFieldValue(TDataSet *DataSet, const QString &FieldName)
         DataSet->GotoBookmark(Mark);
     DataSet->FreeBookmark(Mark);
     DataSet->EnableControls();
+}
+
+QLabel *TPlacedControls::Label(QWidget *Parent, const QString &Text, int Left, int Top, int Width) const
+{
+    auto *label = new QLabel(Text, Parent);
+    label->setGeometry(Left, Top + 3, Width > 0 ? Width : LabelWidth, 18);
+    return label;
+}
+
+QLineEdit *TPlacedControls::Edit(QWidget *Parent, const char *Name, int Left, int Top, int Width, int MaxLength) const
+{
+    auto *edit = new QLineEdit(Parent);
+    edit->setObjectName(QLatin1String(Name));
+    edit->setGeometry(Left, Top, Width, 22);
+    if (MaxLength > 0)
+        edit->setMaxLength(MaxLength);
+    return edit;
+}
+
+QWidget *TPlacedControls::Panel(QWidget *Parent, const char *Name, int Height) const
+{
+    auto *panel = new QWidget(Parent);
+    panel->setObjectName(QLatin1String(Name));
+    panel->resize(Parent->width(), Height);
+    return panel;
+}
+
+void ShowMaskedText(QLineEdit *Edit, const QString &Typed, const QString &Masked)
+{
+    if (Masked == Typed)
+        return;
+    const int at = Edit->cursorPosition();
+    Edit->setText(Masked);
+    Edit->setCursorPosition(at);
 }
 
 } // namespace Global

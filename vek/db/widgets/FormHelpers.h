@@ -17,6 +17,7 @@
 class QAbstractButton;
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QTextEdit;
 class QWidget;
@@ -89,5 +90,18 @@ void CancelIfEditing(TDataSet *DataSet);
 bool IsEditOrInsert(const TDataSet *DataSet);
 // Copies the current record's value of the field into the records that have none.
 void FillDownFieldValue(TDataSet *DataSet, const QString &FieldName);
+
+// Builds the controls of a hand-laid dialog at fixed places; labels are LabelWidth wide unless told.
+struct TPlacedControls {
+    int LabelWidth = 130;
+    QLabel *Label(QWidget *Parent, const QString &Text, int Left, int Top, int Width = 0) const;
+    // MaxLength 0 leaves the edit's own limit.
+    QLineEdit *Edit(QWidget *Parent, const char *Name, int Left, int Top, int Width, int MaxLength) const;
+    // A panel as wide as its parent.
+    QWidget *Panel(QWidget *Parent, const char *Name, int Height) const;
+};
+
+// Shows Masked in place of what was typed when the two differ, the cursor where it was.
+void ShowMaskedText(QLineEdit *Edit, const QString &Typed, const QString &Masked);
 
 } // namespace Global

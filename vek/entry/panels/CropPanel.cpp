@@ -810,13 +810,11 @@ void TCropPanelForm::SeedDetailClick()
     if (!CompanySettings::IsOrbanvale() || !Global::PostIfEditing(NewRecs.get()))
         return;
     TovQuery *q = NewRecs.get();
-    if (q->IsEmpty()) {
-        VekMessage::ShowMessageBox(
-            Caption(), QStringLiteral("Please Note"),
+    if (!VekMessage::RequireSelection(
+            !q->IsEmpty(), Caption(),
             QStringLiteral("Please select at least one %1 before proceeding.").arg(QStringLiteral("Variety")),
-            VekMessage::mkNote, VekMessage::taLeftJustify);
+            VekMessage::taLeftJustify))
         return;
-    }
     if (q->FieldByName(QStringLiteral("MainCrop"))->AsBoolean() && IntOf(q, "CropId") > 0) {
         CropSeedInfo::ShowSeedDetails(IntOf(q, "CropId"), IntOf(q, "VarietyId"));
         return;

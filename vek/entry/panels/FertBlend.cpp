@@ -517,9 +517,8 @@ void TFertNutrBlendsForm::molSelect()
 
 void TFertNutrBlendsForm::UseBlendClick()
 {
-    if (Selected->text().isEmpty()) {
-        Note(windowTitle(), QStringLiteral("Please select a Nutrient blend before proceeding."));
+    if (!VekMessage::RequireSelection(!Selected->text().isEmpty(), windowTitle(),
+                                      QStringLiteral("Please select a Nutrient blend before proceeding.")))
         return;
-    }
     accept();
 }

@@ -484,12 +484,10 @@ void TMobsFrm::Delete1Click()
 
 void TMobsFrm::ToolsClick()
 {
-    if (!outMobs->currentItem()) {
-        VekMessage::ShowMessageBox(QStringLiteral("Livestock Mob Configuration"), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Mob")),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(
+            outMobs->currentItem(), QStringLiteral("Livestock Mob Configuration"),
+            QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Mob"))))
         return;
-    }
     Global::PopupMenuBelowControl(ToolsMenu, Tools);
 }
 
@@ -508,12 +506,10 @@ void TMobsFrm::MobSubcategoryconfiguration1Click()
 void TMobsFrm::btnMobNotesClick()
 {
     const TMobListObj *entry = SelectedEntry();
-    if (!outMobs->currentItem() || !entry || entry->MobID <= 0) {
-        VekMessage::ShowMessageBox(QStringLiteral("Livestock Mob Configuration"), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Mob")),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(
+            outMobs->currentItem() && entry && entry->MobID > 0, QStringLiteral("Livestock Mob Configuration"),
+            QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Mob"))))
         return;
-    }
     PostDetails();
     LSMobNotesForm::EditNotesOfMob(entry->MobID, !LSSettings::LSLivestockWrite());
 }

@@ -259,12 +259,8 @@ TAreaInfo *TPickAreaParentForm::PickedArea() const
 void TPickAreaParentForm::OKClick()
 {
     const TAreaInfo *area = PickedArea();
-    if (!area) {
-        VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select an item before proceeding."), VekMessage::mkNote,
-                                   VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(area, windowTitle(), QStringLiteral("Please select an item before proceeding.")))
         return;
-    }
     FLinkID = 0;
     if (const TAreaList *drawn = WizardData().SubAreaAreaInfo.get())
         for (int i = 0; i < drawn->Count() && FLinkID == 0; ++i)

@@ -54,7 +54,7 @@
 
 namespace {
 
-constexpr int Settings = 5; // per user, with the program-wide value as fallback
+constexpr int Settings = 5;                                 // per user, with the program-wide value as fallback
 constexpr int PerUserSettings = 2, ProgramWideSettings = 4; // where location 5 writes
 constexpr int FirstUseDatesWidth = 133;
 
@@ -108,8 +108,9 @@ TPadViewForm::TPadViewForm(QWidget *Parent) : QWidget(Parent, Qt::Window)
     BuildMenus();
     BuildControls();
     ConnectCommands();
-    FDelegate = new PadGlobals::TDiaryGridDelegate(PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities")),
-                                                   PadGlobals::DiaryImageList(QStringLiteral("ImageList_PABR")));
+    FDelegate =
+        new PadGlobals::TDiaryGridDelegate(PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities")),
+                                           PadGlobals::DiaryImageList(QStringLiteral("ImageList_PABR")));
     for (TStringGrid *grid : {RecList, RecommendationsGrid})
         FDelegate->Install(grid, [this, grid] { return FocusedGrid == grid; });
     connect(&DataChanges::Notifier(), &TDataChanges::RecordsChanged, this,
@@ -163,9 +164,12 @@ void TPadViewForm::BuildMenus()
     }
     ToolsMenu->addSeparator()->setObjectName(QStringLiteral("N_ShowItems"));
     QAction *planNo = AddItem(ToolsMenu, QStringLiteral("ShowPlanNo1"), QStringLiteral("Show Plan Numbers"), true);
-    QAction *fins = AddItem(ToolsMenu, QStringLiteral("ShowFins1"), QStringLiteral("Show Costs & Income Information"), true);
-    QAction *units = AddItem(ToolsMenu, QStringLiteral("PadShowAreaUnits1"), QStringLiteral("Show Area Units in Columns"), true);
-    for (auto [item, key] : {std::pair{planNo, "ShowPlanNo"}, std::pair{fins, "ShowFins"}, std::pair{units, "PadShowAreaUnits"}})
+    QAction *fins =
+        AddItem(ToolsMenu, QStringLiteral("ShowFins1"), QStringLiteral("Show Costs & Income Information"), true);
+    QAction *units =
+        AddItem(ToolsMenu, QStringLiteral("PadShowAreaUnits1"), QStringLiteral("Show Area Units in Columns"), true);
+    for (auto [item, key] :
+         {std::pair{planNo, "ShowPlanNo"}, std::pair{fins, "ShowFins"}, std::pair{units, "PadShowAreaUnits"}})
         connect(item, &QAction::triggered, this, [this, item, key](bool On) {
             if (Loading)
                 return;
@@ -191,7 +195,8 @@ void TPadViewForm::BuildMenus()
             FillGrids();
         });
     }
-    QAction *fy = AddItem(ToolsMenu, QStringLiteral("DisplayAsFinancialYear1"), QStringLiteral("Display as Financial Year"), true);
+    QAction *fy = AddItem(ToolsMenu, QStringLiteral("DisplayAsFinancialYear1"),
+                          QStringLiteral("Display as Financial Year"), true);
     connect(fy, &QAction::triggered, this, [this](bool On) {
         if (Loading)
             return;
@@ -221,9 +226,10 @@ void TPadViewForm::BuildMenus()
 
     ReportsMenu = new QMenu(this);
     ReportsMenu->setObjectName(QStringLiteral("ReportsMenu"));
-    AddItem(ReportsMenu, QStringLiteral("PaddockDiaryReport1"), QStringLiteral("Paddock Diary Report (Actuals Only)..."));
-    AddItem(ReportsMenu, QStringLiteral("MapReportJob1"), QStringLiteral("Map Report for Selected Job (Actuals Only)... "),
-            false, 10);
+    AddItem(ReportsMenu, QStringLiteral("PaddockDiaryReport1"),
+            QStringLiteral("Paddock Diary Report (Actuals Only)..."));
+    AddItem(ReportsMenu, QStringLiteral("MapReportJob1"),
+            QStringLiteral("Map Report for Selected Job (Actuals Only)... "), false, 10);
     const auto subMenu = [this](const QString &Name, const QString &Caption) {
         QMenu *menu = ReportsMenu->addMenu(Caption);
         menu->menuAction()->setObjectName(Name);
@@ -247,17 +253,21 @@ void TPadViewForm::BuildMenus()
             false, 7);
     QAction *irriSep = plans->addSeparator();
     irriSep->setObjectName(QStringLiteral("N_IrrigationPlans"));
-    AddItem(plans, QStringLiteral("IrrigationPlansWorksheet1"), QStringLiteral("Irrigation Plans Worksheet..."), false, 11);
+    AddItem(plans, QStringLiteral("IrrigationPlansWorksheet1"), QStringLiteral("Irrigation Plans Worksheet..."), false,
+            11);
     plans->addSeparator();
     consumables(plans, QStringLiteral("Plan"));
     QMenu *recs = subMenu(QStringLiteral("RecommendationReports1"), QStringLiteral("Recommendation Reports"));
-    AddItem(recs, QStringLiteral("MapReportRecommendation1"), QStringLiteral("Map Report for Selected Recommendation..."),
-            false, 9);
-    AddItem(recs, QStringLiteral("RecommendationReport1"), QStringLiteral("Recommendation Report for Selected Recommendation"),
-            false, 5);
-    AddItem(recs, QStringLiteral("ChemRecsConcise1"), QStringLiteral("Chemical Recommendations Report (Concise Version)"));
-    AddItem(recs, QStringLiteral("ConciseRecommendations1"), QStringLiteral("Concise Recommendations Report for Selected Date  "));
-    AddItem(recs, QStringLiteral("RecommendationsBetweenDates1"), QStringLiteral("All Recommendations Between Dates..."));
+    AddItem(recs, QStringLiteral("MapReportRecommendation1"),
+            QStringLiteral("Map Report for Selected Recommendation..."), false, 9);
+    AddItem(recs, QStringLiteral("RecommendationReport1"),
+            QStringLiteral("Recommendation Report for Selected Recommendation"), false, 5);
+    AddItem(recs, QStringLiteral("ChemRecsConcise1"),
+            QStringLiteral("Chemical Recommendations Report (Concise Version)"));
+    AddItem(recs, QStringLiteral("ConciseRecommendations1"),
+            QStringLiteral("Concise Recommendations Report for Selected Date  "));
+    AddItem(recs, QStringLiteral("RecommendationsBetweenDates1"),
+            QStringLiteral("All Recommendations Between Dates..."));
     recs->addSeparator();
     consumables(recs, QStringLiteral("Recommendation"));
     AddItem(ReportsMenu, QStringLiteral("QuarantinedPaddocks1"),
@@ -271,7 +281,8 @@ void TPadViewForm::BuildMenus()
     PABRConvertMenu->setObjectName(QStringLiteral("PABRConvertMenu"));
     AddItem(PABRConvertMenu, QStringLiteral("ConvertToPlan1"), QStringLiteral("Convert Recommendation to Plan"));
     AddItem(PABRConvertMenu, QStringLiteral("ConvertToActual1"), QStringLiteral("Convert Recommendation to Actual"));
-    AddItem(PABRConvertMenu, QStringLiteral("ConvertToVerifiable1"), QStringLiteral("Convert Recommendation to Verifiable"));
+    AddItem(PABRConvertMenu, QStringLiteral("ConvertToVerifiable1"),
+            QStringLiteral("Convert Recommendation to Verifiable"));
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -408,7 +419,8 @@ void TPadViewForm::BuildControls()
     gridPanel(RecommendationsPanel, pnlRecommendationTitle, RecommendationsGrid, "RecommendationsPanel",
               "pnlRecommendationTitle", "Recommendations", "RecommendationsGrid");
     display->addWidget(VSplit, 1);
-    pnlNoRecordTypesSelected = new QLabel(QStringLiteral("No activity record types selected for display."), pnlRecordDisplay);
+    pnlNoRecordTypesSelected =
+        new QLabel(QStringLiteral("No activity record types selected for display."), pnlRecordDisplay);
     pnlNoRecordTypesSelected->setObjectName(QStringLiteral("pnlNoRecordTypesSelected"));
     pnlNoRecordTypesSelected->setAlignment(Qt::AlignCenter);
     pnlNoRecordTypesSelected->hide();
@@ -435,8 +447,8 @@ void TPadViewForm::BuildControls()
 bool TPadViewForm::eventFilter(QObject *Watched, QEvent *Event)
 {
     // The docked panel is resized by the main window, not with the form.
-    if (Event->type() == QEvent::Resize &&
-        (Watched == ParentPanel || Watched == pnlRecordDisplay || Watched == RecList || Watched == RecommendationsGrid)) {
+    if (Event->type() == QEvent::Resize && (Watched == ParentPanel || Watched == pnlRecordDisplay ||
+                                            Watched == RecList || Watched == RecommendationsGrid)) {
         if (!Loading && !QCoreApplication::closingDown())
             ApplyDefaultColumnWidths();
         return QWidget::eventFilter(Watched, Event);
@@ -457,9 +469,8 @@ bool TPadViewForm::eventFilter(QObject *Watched, QEvent *Event)
         if (mouse->button() == Qt::RightButton && grid->MouseToCell(mouse->position().toPoint(), col, row) &&
             row >= grid->FixedRows())
             grid->SetRow(row);
-    }
-    else if (Event->type() == QEvent::MouseButtonDblClick &&
-             (Watched == RecList->viewport() || Watched == RecommendationsGrid->viewport())) {
+    } else if (Event->type() == QEvent::MouseButtonDblClick &&
+               (Watched == RecList->viewport() || Watched == RecommendationsGrid->viewport())) {
         // A double click on a record edits it (or shows it to a user who may not edit).
         auto *mouse = static_cast<QMouseEvent *>(Event);
         auto *grid = static_cast<TStringGrid *>(static_cast<QWidget *>(Watched)->parentWidget());
@@ -503,7 +514,8 @@ void TPadViewForm::ReadSettings()
     RateStyle = GetConfigInteger(Settings, QStringLiteral("PadRateStyle"), 1);
     for (int i = 0; i < 3; ++i)
         Item(QStringLiteral("RateStyle%1").arg(i))->setChecked(i == RateStyle);
-    Item(QStringLiteral("PadShowAreaUnits1"))->setChecked(GetConfigBoolean(Settings, QStringLiteral("PadShowAreaUnits"), false));
+    Item(QStringLiteral("PadShowAreaUnits1"))
+        ->setChecked(GetConfigBoolean(Settings, QStringLiteral("PadShowAreaUnits"), false));
     Item(QStringLiteral("ShowFins1"))->setChecked(GetConfigBoolean(Settings, QStringLiteral("ShowFins"), true));
     for (const char *key : {"ShowActuals", "ShowPlans", "ShowRecommendations"}) {
         QAction *a = Item(QLatin1String(key) + QLatin1Char('1'));
@@ -514,8 +526,8 @@ void TPadViewForm::ReadSettings()
     Item(QStringLiteral("ShowVerifiable1"))->setChecked(false);
     Item(QStringLiteral("ConvertToVerifiable1"))->setVisible(false);
     Item(QStringLiteral("ConvertToActual1"))->setVisible(true);
-    Item(QStringLiteral("DisplayAsFinancialYear1"))->setChecked(
-        GetConfigBoolean(Settings, QStringLiteral("PadDisplayFinancialYear"), false));
+    Item(QStringLiteral("DisplayAsFinancialYear1"))
+        ->setChecked(GetConfigBoolean(Settings, QStringLiteral("PadDisplayFinancialYear"), false));
     const bool sedrowick = Sedrowick();
     for (QAction *a : ToolsMenu->actions())
         if (a->isSeparator() && a->objectName() == QLatin1String("N_ShowItems"))
@@ -637,7 +649,8 @@ void TPadViewForm::ShowOptionToggled(QAction *ItemToggled)
     if ((FocusedGrid == RecList && !(PanelFlags & 1)) || (FocusedGrid == RecommendationsGrid && !(PanelFlags & 2)))
         FocusedGrid = nullptr;
     QAction *planNo = Item(QStringLiteral("ShowPlanNo1"));
-    planNo->setVisible(Item(QStringLiteral("ShowPlans1"))->isVisible() && Item(QStringLiteral("ShowPlans1"))->isChecked());
+    planNo->setVisible(Item(QStringLiteral("ShowPlans1"))->isVisible() &&
+                       Item(QStringLiteral("ShowPlans1"))->isChecked());
     const TDateTime at = SelectedDate();
     if (at > 0)
         LoadAtDate(at);
@@ -657,7 +670,8 @@ void TPadViewForm::ApplyDefaultColumnWidths()
     if (RecommendationsPanel->isVisibleTo(ParentPanel)) {
         PadGlobals::SetDiaryGridColumnWidths(RecommendationsGrid, false, false);
         TImageList *images = PadGlobals::DiaryImageList(QStringLiteral("ImageList_CroppingActivities"));
-        RecommendationsGrid->SetColWidths(0, std::max(RecommendationsGrid->ColWidths(0), images ? images->Size.width() : 16));
+        RecommendationsGrid->SetColWidths(
+            0, std::max(RecommendationsGrid->ColWidths(0), images ? images->Size.width() : 16));
     }
 }
 
@@ -683,7 +697,8 @@ void TPadViewForm::RestoreLayout()
         SetConfigBoolean(Settings, QStringLiteral("NewColWidthsPAD"), true);
     } else if (GetConfigBoolean(Settings, QStringLiteral("PadWidthsSet"), false)) {
         for (int c = 0; c < RecList->ColCount(); ++c)
-            RecList->SetColWidths(c, GetConfigInteger(Settings, QStringLiteral("PdkCol%1").arg(c), RecList->ColWidths(c)));
+            RecList->SetColWidths(c,
+                                  GetConfigInteger(Settings, QStringLiteral("PdkCol%1").arg(c), RecList->ColWidths(c)));
     } else {
         ResetColumnLayout();
         SaveLayout();
@@ -896,12 +911,9 @@ void TPadViewForm::DayReport(int Which)
     if (Loading)
         return;
     const TDateTime day = SelectedDate();
-    if (day <= 0) {
-        VekMessage::ShowMessageBox(property("DayNoteCaption").toString(), QStringLiteral("Please Note"),
-                                   QStringLiteral("Please select a Date before proceeding."), VekMessage::mkNote,
-                                   VekMessage::taCenter);
+    if (!VekMessage::RequireSelection(day > 0, property("DayNoteCaption").toString(),
+                                      QStringLiteral("Please select a Date before proceeding.")))
         return;
-    }
     if (Which != 3 && !DayReportHook()) {
         AppHooks::ShowMessage(QStringLiteral("This report is not available."));
         return;
@@ -956,8 +968,8 @@ void TPadViewForm::FillGrids()
     diary->ParamByName(QStringLiteral("DiaryDate")).SetAsDateTime(day);
     diary->Open();
     // Records carry times; the day's records are those from the day up to the next.
-    const QString where = QStringLiteral("(%s.TheDate >= ") + dbUtil::DateToSQL(day) + QStringLiteral(" AND %s.TheDate < ") +
-                          dbUtil::DateToSQL(day + 1) + QLatin1Char(')');
+    const QString where = QStringLiteral("(%s.TheDate >= ") + dbUtil::DateToSQL(day) +
+                          QStringLiteral(" AND %s.TheDate < ") + dbUtil::DateToSQL(day + 1) + QLatin1Char(')');
     const dbRecs::TRecsIDSet &hidden = ListRefresh::HiddenRecordTables();
     const int kinds = ActualsKinds();
     if (!diary->IsEmpty()) {
@@ -1038,9 +1050,9 @@ void TPadViewForm::UpdateCommands()
                 return true;
         return false;
     };
-    set("PlannedEventWorksheet1", planMap && jobHas({QStringLiteral("ChemRecs"), QStringLiteral("MachRecs"),
-                                                     QStringLiteral("ManuRecs"), QStringLiteral("CropRecs"),
-                                                     QStringLiteral("FertRecs")}));
+    set("PlannedEventWorksheet1",
+        planMap && jobHas({QStringLiteral("ChemRecs"), QStringLiteral("MachRecs"), QStringLiteral("ManuRecs"),
+                           QStringLiteral("CropRecs"), QStringLiteral("FertRecs")}));
     const bool chem = planMap && jobHas({QStringLiteral("ChemRecs")});
     set("SprayOrderForm1", chem);
     set("SprayOrderFormBMP1", chem);
@@ -1054,8 +1066,8 @@ void TPadViewForm::UpdateCommands()
     QAction *recsShown = Item(QStringLiteral("ShowRecommendations1"));
     const bool recReports = recsShown->isVisible() && recsShown->isChecked();
     show("RecommendationReports1", recReports);
-    const bool recommendation = !Sedrowick() && date && FocusedGrid == RecommendationsGrid && row &&
-                                row->PabrType == PABR::ptRecommendation;
+    const bool recommendation =
+        !Sedrowick() && date && FocusedGrid == RecommendationsGrid && row && row->PabrType == PABR::ptRecommendation;
     set("RecommendationReports1", recommendation);
     set("MapReportRecommendation1", recommendation);
     set("RecommendationReport1", recommendation);
@@ -1069,7 +1081,8 @@ void TPadViewForm::UpdateCommands()
     show("CreateNewLine1", seedLines);
     bool mainCropSowing = false;
     if (seedLines && edit && row->RecsID == 9)
-        if (std::unique_ptr<TovQuery> record = PadGlobals::OpenRecordForDiaryRow(row, false); record && !record->IsEmpty())
+        if (std::unique_ptr<TovQuery> record = PadGlobals::OpenRecordForDiaryRow(row, false);
+            record && !record->IsEmpty())
             mainCropSowing = record->FieldByName(QStringLiteral("MainCrop"))->AsBoolean();
     set("CreateNewLine1", mainCropSowing);
     show("EnableAccountingExchange1", false);
@@ -1085,7 +1098,8 @@ void TPadViewForm::UpdateCommands()
                              "RebuildDiary1", "CreateNewLine1"})
         if (readOnly)
             show(name, false);
-        else if (QLatin1String(name) != QLatin1String("AssignProject1") && QLatin1String(name) != QLatin1String("CreateNewLine1"))
+        else if (QLatin1String(name) != QLatin1String("AssignProject1") &&
+                 QLatin1String(name) != QLatin1String("CreateNewLine1"))
             show(name, true);
 }
 
