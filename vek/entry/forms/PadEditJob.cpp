@@ -6,6 +6,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/db/Global.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
+#include "vek/entry/panels/MultiPanel.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
@@ -360,13 +361,7 @@ void OrderJobPages(std::vector<TJobPage> &Pages)
 
 int HelpContextForActivity(int ActivityID)
 {
-    static const std::pair<int, int> table[] = {{1, 9931},  {3, 9831},  {6, 9841},  {7, 9851},  {8, 9861},
-                                                {9, 9911},  {10, 9881}, {11, 9891}, {12, 9901}, {14, 9871},
-                                                {15, 9921}, {16, 9941}, {17, 9951}, {18, 9961}};
-    for (const auto &[activity, context] : table)
-        if (activity == ActivityID)
-            return context;
-    return 0;
+    return TMultiPanelForm::PageHelpContext(ActivityID);
 }
 
 QString BuildRecordSelectSQL(int JobNo, int RecsID, int CMonType, const QString &HarvType)

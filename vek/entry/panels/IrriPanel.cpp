@@ -67,7 +67,6 @@ TIrriPanelForm::TIrriPanelForm(QWidget *Parent)
     : TMultiPanelForm(IrrigationActivity, QStringLiteral("IrriRecsWork"), Parent)
 {
     setObjectName(QStringLiteral("IrriPanelForm"));
-    setProperty("HelpContext", 9891);
     DialogTitle->setText(QStringLiteral("Irrigation"));
     const bool notSedrowick = !SedrowickEdition();
     EmitterMode = AreaInfo::IrrigationInUse && notSedrowick &&
