@@ -7,6 +7,7 @@
 #include "vek/db/Units.h"
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/IrriPanel.h"
+#include "vek/paddocks/AreaPanel.h"
 #include "vek/records/forms/DiaryRows.h"
 
 #include <QPushButton>
@@ -155,6 +156,76 @@ TEST_F(IrriWizard, TheJobOpensInTheEditorAndSavesUnchanged)
     EXPECT_TRUE(saved) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(loaded, (QStringList{"71|4|40|160|50", "72|3|30|90|36"}));
     EXPECT_EQ(Records(), before);
+}
+
+// Growing an area in the editor's Areas dialog leaves each water source's hours, output and cost as they were (water
+// is not spread by area) while the page recomputes the depth over the new irrigated total: 30 + 80 units.
+TEST_F(IrriWizard, AnAreaChangeInTheEditorKeepsTheWaterAndRecomputesTheDepth)
+{
+    Units::UseMetricUnits = true;
+    ExecValues(QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES (1, 71, "
+                              "'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4)"));
+    ASSERT_TRUE(Run({ChooseIrrigation(), Next(), PickAreas(true), Next(), HalfOfTheFirstArea(), EnterPump(71, 4),
+                     EnterPump(72, 3), Finish()}));
+    WizardData().Reset();
+    const int job =
+        Scalar(QStringLiteral("SELECT First(JobNo) FROM IrriRecs WHERE TheDate = %1").arg(SprayJob::Day)).toInt();
+    PadEditRecs::Register();
+    const auto rows = [] {
+        return QueryRows(
+            QStringLiteral("SELECT PumpID, Hours, Output, TotOp, TotCst FROM IrriRecsWork ORDER BY PumpID"), true);
+    };
+    const auto depths = [] {
+        std::vector<double> found;
+        for (const QString &d : QueryRows(QStringLiteral("SELECT AppRate FROM IrriRecsWork ORDER BY PumpID"), true))
+            found.push_back(d.toDouble());
+        return found;
+    };
+    QStringList before, after;
+    std::vector<double> depthBefore, depthAfter;
+    double total = 0;
+    RunModalSteps(
+        {[&] {
+            before = rows();
+            depthBefore = depths();
+            InNextModal<TAreaPanelForm>([](TAreaPanelForm *Dialog) {
+                for (int row = 1; row <= Dialog->SelectedRowCount(); ++row)
+                    if (Dialog->RowArea(row)->PdkID == CroppingFixture::PdkCreek) {
+                        Dialog->SetRowWorkedArea(row, 80);
+                        Dialog->RowArea(row)->WorkedArea = 80;
+                    }
+                Dialog->btOK->click();
+            });
+            PadEditRecs::PadEditRecsForm->ShowAreas->click();
+            total = WizardData().TotalWorkedArea;
+            after = rows();
+            depthAfter = depths();
+        }},
+        [job] {
+            TDiaryGridRowInfo row;
+            row.JobNo = job;
+            row.TheDate = 45453;
+            row.RecsID = 4;
+            row.Year = CroppingFixture::SeasonNew;
+            row.PdkID = CroppingFixture::PdkTop;
+            row.CropCode = QStringLiteral("A");
+            bool changed = false;
+            return PadEditRecs::EditJob(row, changed);
+        },
+        [] { return PadEditRecs::PadEditRecsForm && PadEditRecs::PadEditRecsForm->isVisible(); },
+        [] {
+            if (PadEditRecs::PadEditRecsForm)
+                PadEditRecs::PadEditRecsForm->Cancel->click();
+        });
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(before, (QStringList{"71|4|40|160|50", "72|3|30|90|36"}));
+    EXPECT_DOUBLE_EQ(total, 110);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(depthBefore.size(), 2u);
+    ASSERT_EQ(depthAfter.size(), 2u);
+    EXPECT_NEAR(depthBefore[0], 160.0 * 0.1 / 70, 1e-6);
+    EXPECT_NEAR(depthAfter[0], 160.0 * 0.1 / 110, 1e-6);
+    EXPECT_NEAR(depthAfter[1], 90.0 * 0.1 / 110, 1e-6);
 }
 
 // Imperial: a well of 100000 gallons an hour at 0.001 a gallon for 2 hours; the depth in points over the 70 acres

@@ -1461,21 +1461,36 @@ void UpdateWorkRecsFromAreaChange(TDataSet *E, int RecsID, const QStringList &Fi
     if (E->State() == dsEdit || E->State() == dsInsert)
         E->Post();
     ValidRatio(Factor, Divisor);
-    // Irrigation rows keep their totals; their change handlers recompute them.
-    if (RecsID == rcIrrigation)
+    // Irrigation rows keep their totals; their change handlers recompute them over the new area (outside valve mode
+    // from the hours, or the rate per hour of a pump measured by depth).
+    const bool irrigation = RecsID == rcIrrigation;
+    if (irrigation)
         Factor = Divisor = 1;
     E->DisableControls();
     const TBookmark mark = E->GetBookmark();
     try {
         for (E->First(); !E->Eof(); E->Next()) {
             bool edited = false;
-            for (const QString &name : Fields) {
+            QStringList names = Fields;
+            TField *pumpID = irrigation ? E->FindField(QStringLiteral("PumpID")) : nullptr;
+            if (pumpID && !WizardData().ValveIrrigation && !names.isEmpty()) {
+                std::unique_ptr<TovQuery> pump = dbUtil::OpenBoundQuery(
+                    QStringLiteral("SELECT UnitID FROM PumpList WHERE (ClientID = :c) AND (PumpID = :p)"),
+                    {{QStringLiteral("c"), AppContext::CurrentClientID}, {QStringLiteral("p"), pumpID->AsInteger()}});
+                const int unit = pump->IsEmpty() ? 0 : pump->Fields()[0]->AsInteger();
+                names[0] = unit == 31 || unit == 32 ? QStringLiteral("AppRatePerHour") : QStringLiteral("Hours");
+            }
+            for (const QString &name : names) {
                 TField *f = E->FindField(name);
                 if (!f || f->ReadOnly() || f->IsNull())
                     continue;
                 if (!edited) {
                     E->Edit();
                     edited = true;
+                }
+                if (irrigation) {
+                    f->SetAsFloat(f->AsFloat());
+                    continue;
                 }
                 // Without the change handler: the panel's linked quantities would follow and scale again.
                 auto handler = std::move(f->OnChange);
