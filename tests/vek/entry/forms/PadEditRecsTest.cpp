@@ -313,6 +313,8 @@ TEST_F(JobEditRun, AWeatherTimeOnALaterDayMovesTheJobDate)
                           weather->FieldByName(QStringLiteral("StopTime"))->SetAsDateTime(day + 2 + 23.5 / 24);
                           later = PadEditRecsForm->edJobDate->Value();
                           weather->Post();
+                          if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                              PadEditRecsForm->grab().save(dir + QStringLiteral("/job-editor-weather-day.png"));
                           // The new row's default start, an hour after the latest stop, is on the day after: no move.
                           weather->Append();
                           appended = PadEditRecsForm->edJobDate->Value();
