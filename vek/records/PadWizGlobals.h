@@ -123,6 +123,9 @@ struct TJobEditorHooks {
     std::function<bool(int ActivityID)> HasActivityPage;
     // The editor's page of the activity, nullptr when it has none.
     std::function<QWidget *(int ActivityID)> ActivityPage;
+    // A time typed on a page whose day lies after the editor's job date moves the job date to that day (while the
+    // editor shows its date).
+    std::function<void(double Day)> JobDateAtLeast;
 };
 
 // Entry pages make their work datasets findable by component name ("NewRecs").

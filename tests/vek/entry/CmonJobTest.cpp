@@ -2,6 +2,7 @@
 // first area only; the observer, inspection and growth stage carried on; the empty-item refusal; the columns each
 // activity shows; the yield estimates' prefill of a viticulture-only dataset; and the job editor's round trip.
 #include "tests/vek/entry/HarvestJobFixture.h"
+#include "tests/vek/entry/WizardSteps.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
 
@@ -17,9 +18,11 @@
 #include "vek/entry/panels/CmonPanel.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 
 namespace CF = CroppingFixture;
 
@@ -217,6 +220,41 @@ TEST_F(CmonJobTest, TheColumnsEachActivityShows)
     wendmoor.PanelNew();
     wendmoor.PanelEntry();
     EXPECT_EQ(shown(wendmoor), "ProblemID,Reading,ObservationCount,Inspection,LabrID,GrowthId,PestStageID,Comment");
+}
+
+// Each edit item of the Tools menu opens its own list: the crop setup at the page of what it edits, the weeds and
+// the pest stages lists.
+TEST_F(CmonJobTest, EachToolsEditItemOpensItsScreen)
+{
+    const struct {
+        int Activity;
+        const char *Item, *Screen;
+    } cases[] = {
+        {6, "EditCropItems", "CropSetupForm Crop Setup: Pests and Diseases"},
+        {18, "EditCropItems", "CropSetupForm Crop Setup: Crop Monitoring"},
+        {6, "EditGrowthStage", "CropSetupForm Crop Setup: Growth Stages"},
+        {18, "EditGrowthStage", "CropSetupForm Crop Setup: Growth Stages"},
+        {6, "EditPestStages1", "frmWeedsPastureAndPestStagesList Pests Growth Stages..."},
+        {17, "NewConsumable", "frmWeedsPastureAndPestStagesList Weeds and Pasture Species List..."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.Activity).arg(QLatin1String(c.Item)).toStdString());
+        TProbeCmonPage page(c.Activity);
+        page.PanelNew();
+        page.PanelEntry();
+        QString opened;
+        InNextModal<QDialog>([&opened](QDialog *Screen) {
+            opened = Screen->objectName() + QLatin1Char(' ') + Screen->windowTitle();
+            if (auto *pages = Screen->findChild<QTabWidget *>())
+                opened += QStringLiteral(": ") + pages->tabText(pages->currentIndex());
+            Screen->reject();
+        });
+        auto *item = page.ToolsMenu->findChild<QAction *>(QLatin1String(c.Item));
+        ASSERT_TRUE(item);
+        item->trigger();
+        EXPECT_EQ(opened, QLatin1String(c.Screen));
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 // A viticulture-only dataset's yield estimates start from the first area's latest day of readings and a row for

@@ -7,6 +7,7 @@
 #include "vek/db/Units.h"
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/IrriPanel.h"
+#include "vek/paddocks/AreaPanel.h"
 #include "vek/records/forms/DiaryRows.h"
 
 #include <QPushButton>
@@ -73,6 +74,45 @@ protected:
             rows->Post();
         };
     }
+    // The bore and the river pumped through the wizard; the job's number.
+    int RecordTwoPumps()
+    {
+        ExecValues(QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES (1, "
+                                  "71, 'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4)"));
+        EXPECT_TRUE(Run({ChooseIrrigation(), Next(), PickAreas(true), Next(), HalfOfTheFirstArea(), EnterPump(71, 4),
+                         EnterPump(72, 3), Finish()}));
+        WizardData().Reset();
+        return Scalar(QStringLiteral("SELECT First(JobNo) FROM IrriRecs WHERE TheDate = %1").arg(SprayJob::Day))
+            .toInt();
+    }
+    // Opens the job in the editor, runs Steps in it and answers whether it saved.
+    static bool EditJob(int Job, const std::vector<std::function<void()>> &Steps)
+    {
+        PadEditRecs::Register();
+        return RunModalSteps(
+            Steps,
+            [Job] {
+                TDiaryGridRowInfo row;
+                row.JobNo = Job;
+                row.TheDate = 45453;
+                row.RecsID = 4;
+                row.Year = CroppingFixture::SeasonNew;
+                row.PdkID = CroppingFixture::PdkTop;
+                row.CropCode = QStringLiteral("A");
+                bool changed = false;
+                return PadEditRecs::EditJob(row, changed);
+            },
+            [] { return PadEditRecs::PadEditRecsForm && PadEditRecs::PadEditRecsForm->isVisible(); },
+            [] {
+                if (PadEditRecs::PadEditRecsForm)
+                    PadEditRecs::PadEditRecsForm->Cancel->click();
+            });
+    }
+    static QStringList WorkRows()
+    {
+        return QueryRows(
+            QStringLiteral("SELECT PumpID, Hours, Output, TotOp, TotCst FROM IrriRecsWork ORDER BY PumpID"), true);
+    }
     QStringList Records()
     {
         return QueryRows(
@@ -90,10 +130,7 @@ private:
 TEST_F(IrriWizard, PumpsOverTwoAreasShareByTheAreaIrrigated)
 {
     Units::UseMetricUnits = true;
-    ExecValues(QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES (1, 71, "
-                              "'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4)"));
-    ASSERT_TRUE(Run({ChooseIrrigation(), Next(), PickAreas(true), Next(), HalfOfTheFirstArea(), EnterPump(71, 4),
-                     EnterPump(72, 3), Finish()}));
+    RecordTwoPumps();
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     const double bore = 160.0 * 0.1 / 70, river = 90.0 * 0.1 / 70;
     const auto row = [](int Pdk, int Area, int Pump, int Hours, int Output, double TotOp, double Depth, double Cost) {
@@ -119,42 +156,58 @@ TEST_F(IrriWizard, PumpsOverTwoAreasShareByTheAreaIrrigated)
 TEST_F(IrriWizard, TheJobOpensInTheEditorAndSavesUnchanged)
 {
     Units::UseMetricUnits = true;
-    ExecValues(QStringLiteral("INSERT INTO PumpList (ClientID, PumpID, Pump, UnitID, Output, Ho, Cost) VALUES (1, 71, "
-                              "'Bore', 7, 40, 'H', 12.5), (1, 72, 'River', 7, 30, 'O', 0.4)"));
-    ASSERT_TRUE(Run({ChooseIrrigation(), Next(), PickAreas(true), Next(), HalfOfTheFirstArea(), EnterPump(71, 4),
-                     EnterPump(72, 3), Finish()}));
-    WizardData().Reset();
+    const int job = RecordTwoPumps();
     const QStringList before = Records();
-    const int job =
-        Scalar(QStringLiteral("SELECT First(JobNo) FROM IrriRecs WHERE TheDate = %1").arg(SprayJob::Day)).toInt();
-    PadEditRecs::Register();
     QStringList loaded;
-    const bool saved = RunModalSteps(
-        {[&] {
-            loaded = QueryRows(QStringLiteral("SELECT PumpID, Hours, Output, TotOp, TotCst FROM IrriRecsWork ORDER BY "
-                                              "PumpID"),
-                               true);
-            PadEditRecs::PadEditRecsForm->Save->click();
-        }},
-        [job] {
-            TDiaryGridRowInfo row;
-            row.JobNo = job;
-            row.TheDate = 45453;
-            row.RecsID = 4;
-            row.Year = CroppingFixture::SeasonNew;
-            row.PdkID = CroppingFixture::PdkTop;
-            row.CropCode = QStringLiteral("A");
-            bool changed = false;
-            return PadEditRecs::EditJob(row, changed);
-        },
-        [] { return PadEditRecs::PadEditRecsForm && PadEditRecs::PadEditRecsForm->isVisible(); },
-        [] {
-            if (PadEditRecs::PadEditRecsForm)
-                PadEditRecs::PadEditRecsForm->Cancel->click();
-        });
+    const bool saved = EditJob(job, {[&] {
+                                   loaded = WorkRows();
+                                   PadEditRecs::PadEditRecsForm->Save->click();
+                               }});
     EXPECT_TRUE(saved) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(loaded, (QStringList{"71|4|40|160|50", "72|3|30|90|36"}));
     EXPECT_EQ(Records(), before);
+}
+
+// Growing an area in the editor's Areas dialog leaves each water source's hours, output and cost as they were (water
+// is not spread by area) while the page recomputes the depth over the new irrigated total: 30 + 80 units.
+TEST_F(IrriWizard, AnAreaChangeInTheEditorKeepsTheWaterAndRecomputesTheDepth)
+{
+    Units::UseMetricUnits = true;
+    const int job = RecordTwoPumps();
+    const auto depths = [] {
+        std::vector<double> found;
+        for (const QString &d : QueryRows(QStringLiteral("SELECT AppRate FROM IrriRecsWork ORDER BY PumpID"), true))
+            found.push_back(d.toDouble());
+        return found;
+    };
+    QStringList before, after;
+    std::vector<double> depthBefore, depthAfter;
+    double total = 0;
+    EditJob(job, {[&] {
+                before = WorkRows();
+                depthBefore = depths();
+                InNextModal<TAreaPanelForm>([](TAreaPanelForm *Dialog) {
+                    for (int row = 1; row <= Dialog->SelectedRowCount(); ++row)
+                        if (Dialog->RowArea(row)->PdkID == CroppingFixture::PdkCreek) {
+                            Dialog->SetRowWorkedArea(row, 80);
+                            Dialog->RowArea(row)->WorkedArea = 80;
+                        }
+                    Dialog->btOK->click();
+                });
+                PadEditRecs::PadEditRecsForm->ShowAreas->click();
+                total = WizardData().TotalWorkedArea;
+                after = WorkRows();
+                depthAfter = depths();
+            }});
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(before, (QStringList{"71|4|40|160|50", "72|3|30|90|36"}));
+    EXPECT_DOUBLE_EQ(total, 110);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(depthBefore.size(), 2u);
+    ASSERT_EQ(depthAfter.size(), 2u);
+    EXPECT_NEAR(depthBefore[0], 160.0 * 0.1 / 70, 1e-6);
+    EXPECT_NEAR(depthAfter[0], 160.0 * 0.1 / 110, 1e-6);
+    EXPECT_NEAR(depthAfter[1], 90.0 * 0.1 / 110, 1e-6);
 }
 
 // Imperial: a well of 100000 gallons an hour at 0.001 a gallon for 2 hours; the depth in points over the 70 acres

@@ -6,6 +6,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/db/Global.h"
 #include "vek/entry/PickHarvQtyPerArea.h"
+#include "vek/entry/panels/MultiPanel.h"
 #include "vek/base/Errors.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
@@ -360,13 +361,7 @@ void OrderJobPages(std::vector<TJobPage> &Pages)
 
 int HelpContextForActivity(int ActivityID)
 {
-    static const std::pair<int, int> table[] = {{1, 9931},  {3, 9831},  {6, 9841},  {7, 9851},  {8, 9861},
-                                                {9, 9911},  {10, 9881}, {11, 9891}, {12, 9901}, {14, 9871},
-                                                {15, 9921}, {16, 9941}, {17, 9951}, {18, 9961}};
-    for (const auto &[activity, context] : table)
-        if (activity == ActivityID)
-            return context;
-    return 0;
+    return TMultiPanelForm::PageHelpContext(ActivityID);
 }
 
 QString BuildRecordSelectSQL(int JobNo, int RecsID, int CMonType, const QString &HarvType)
@@ -1466,21 +1461,36 @@ void UpdateWorkRecsFromAreaChange(TDataSet *E, int RecsID, const QStringList &Fi
     if (E->State() == dsEdit || E->State() == dsInsert)
         E->Post();
     ValidRatio(Factor, Divisor);
-    // Irrigation rows keep their totals; their change handlers recompute them.
-    if (RecsID == rcIrrigation)
+    // Irrigation rows keep their totals; their change handlers recompute them over the new area (outside valve mode
+    // from the hours, or the rate per hour of a pump measured by depth).
+    const bool irrigation = RecsID == rcIrrigation;
+    if (irrigation)
         Factor = Divisor = 1;
     E->DisableControls();
     const TBookmark mark = E->GetBookmark();
     try {
         for (E->First(); !E->Eof(); E->Next()) {
             bool edited = false;
-            for (const QString &name : Fields) {
+            QStringList names = Fields;
+            TField *pumpID = irrigation ? E->FindField(QStringLiteral("PumpID")) : nullptr;
+            if (pumpID && !WizardData().ValveIrrigation && !names.isEmpty()) {
+                std::unique_ptr<TovQuery> pump = dbUtil::OpenBoundQuery(
+                    QStringLiteral("SELECT UnitID FROM PumpList WHERE (ClientID = :c) AND (PumpID = :p)"),
+                    {{QStringLiteral("c"), AppContext::CurrentClientID}, {QStringLiteral("p"), pumpID->AsInteger()}});
+                const int unit = pump->IsEmpty() ? 0 : pump->Fields()[0]->AsInteger();
+                names[0] = unit == 31 || unit == 32 ? QStringLiteral("AppRatePerHour") : QStringLiteral("Hours");
+            }
+            for (const QString &name : names) {
                 TField *f = E->FindField(name);
                 if (!f || f->ReadOnly() || f->IsNull())
                     continue;
                 if (!edited) {
                     E->Edit();
                     edited = true;
+                }
+                if (irrigation) {
+                    f->SetAsFloat(f->AsFloat());
+                    continue;
                 }
                 // Without the change handler: the panel's linked quantities would follow and scale again.
                 auto handler = std::move(f->OnChange);

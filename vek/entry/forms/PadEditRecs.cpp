@@ -1229,6 +1229,12 @@ void Register()
     hooks.ActivityPage = [](int ActivityID) -> QWidget * {
         return PadEditRecsForm ? PadEditRecsForm->FindPanelForm(ActivityID) : nullptr;
     };
+    hooks.JobDateAtLeast = [](double Day) {
+        if (!PadEditRecsForm || PadEditRecsForm->edJobDate->isHidden())
+            return;
+        if (std::floor(Day) > std::floor(PadEditRecsForm->edJobDate->Value()))
+            PadEditRecsForm->edJobDate->SetValue(std::floor(Day));
+    };
 }
 
 } // namespace PadEditRecs

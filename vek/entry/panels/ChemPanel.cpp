@@ -52,6 +52,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include <utility>
+
 using namespace ChemPanel;
 
 namespace {
@@ -426,16 +428,35 @@ void TChemPanelForm::WireSprayFields()
             dbUtil::ooReRaise);
         const TDateTime start =
             DefaultWeatherStart(q->Fields()[0]->AsFloat(), q->Fields()[1]->AsFloat(), WizardData().TheDate);
-        DataSet->FieldByName(QStringLiteral("StartTime"))->SetAsDateTime(start);
-        DataSet->FieldByName(QStringLiteral("StopTime"))
-            ->SetAsDateTime(DefaultWeatherStop(start, 0, WizardData().TheDate));
+        // Defaults are not typed times: they move no job date.
+        TField *startField = DataSet->FieldByName(QStringLiteral("StartTime"));
+        TField *stopField = DataSet->FieldByName(QStringLiteral("StopTime"));
+        auto onStart = std::exchange(startField->OnChange, nullptr);
+        auto onStop = std::exchange(stopField->OnChange, nullptr);
+        auto back = qScopeGuard([&] {
+            startField->OnChange = onStart;
+            stopField->OnChange = onStop;
+        });
+        startField->SetAsDateTime(start);
+        stopField->SetAsDateTime(DefaultWeatherStop(start, 0, WizardData().TheDate));
     };
-    w->FieldByName(QStringLiteral("StartTime"))->OnChange = [](TField *Field) {
+    // In the job editor a spray recorded on a later day moves the job to it.
+    const auto laterDay = [this](TField *Field) {
+        const PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+        if (WizardData().EditMode && !grdWeather->isHidden() && hooks.JobDateAtLeast && !Field->IsNull())
+            hooks.JobDateAtLeast(Field->AsFloat());
+    };
+    w->FieldByName(QStringLiteral("StartTime"))->OnChange = [laterDay](TField *Field) {
         if (Loading())
             return;
         TDataSet *d = Field->DataSet();
         TField *stop = d->FieldByName(QStringLiteral("StopTime"));
         stop->SetAsDateTime(DefaultWeatherStop(Field->AsFloat(), stop->AsFloat(), WizardData().TheDate));
+        laterDay(Field);
+    };
+    w->FieldByName(QStringLiteral("StopTime"))->OnChange = [laterDay](TField *Field) {
+        if (!Loading())
+            laterDay(Field);
     };
     w->BeforePost = [](TDataSet *DataSet) {
         if (Loading())

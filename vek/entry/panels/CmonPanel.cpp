@@ -90,12 +90,6 @@ TCmonPanelForm::TCmonPanelForm(int Activity, QWidget *Parent)
 {
     setObjectName(QStringLiteral("CmonPanelForm"));
     DialogTitle->setText(QStringLiteral("Crop Monitoring"));
-    if (Activity == PestCounts)
-        setProperty("HelpContext", 9841);
-    else if (Activity == WeedCounts)
-        setProperty("HelpContext", 9951);
-    else if (Activity == CropMonitoring)
-        setProperty("HelpContext", 9961);
     NewConsumable = ToolsMenu->addAction(QString());
     NewConsumable->setObjectName(QStringLiteral("NewConsumable"));
     EditCropItems = ToolsMenu->addAction(QStringLiteral("Edit Crop Items..."));

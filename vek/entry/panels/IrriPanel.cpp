@@ -67,7 +67,6 @@ TIrriPanelForm::TIrriPanelForm(QWidget *Parent)
     : TMultiPanelForm(IrrigationActivity, QStringLiteral("IrriRecsWork"), Parent)
 {
     setObjectName(QStringLiteral("IrriPanelForm"));
-    setProperty("HelpContext", 9891);
     DialogTitle->setText(QStringLiteral("Irrigation"));
     const bool notSedrowick = !SedrowickEdition();
     EmitterMode = AreaInfo::IrrigationInUse && notSedrowick &&
@@ -510,6 +509,10 @@ void TIrriPanelForm::RecalcCostAndDepth()
             c = Units::UnitConvert(unit, iuKiloLitre, c);
         Put("TotCst", CalcPumpCost(TextOf(NewRecs.get(), "Ho"), Value("Hours"), t, c));
     } else {
+        // Recorded rows carry no cost basis: a listed pump gives its own (the job editor's rows would otherwise cost
+        // by output).
+        if (LocateRowPump())
+            Put("Ho", PumpList->FieldByName(QStringLiteral("Ho"))->AsString());
         if (IsEmittersPump() &&
             TextOf(NewRecs.get(), "Ho").trimmed().compare(QLatin1String("O"), Qt::CaseInsensitive) == 0 &&
             MetricSystem())

@@ -240,6 +240,8 @@ TMultiPanelForm::TMultiPanelForm(int ActivityID_, const QString &WorkTable, QWid
     ovWizardPanel1->OnExit = [this](QObject *) { PanelExit(); };
     // Typing starts in the rows' first column.
     ovWizardPanel1->OnActivate = [this](QObject *) {
+        if (const int help = PageHelpContext(ActivityID); help > 0 && ovWizard::WizardForm)
+            ovWizard::WizardForm->setProperty("HelpContext", help);
         if (!Selections->isVisible() || !Selections->isEnabled())
             return;
         Selections->setFocus();
@@ -272,6 +274,17 @@ void TMultiPanelForm::FreeControls()
 TDataSet *TMultiPanelForm::FindEntryDataset(const QString &Name) const
 {
     return Name.compare(QLatin1String("NewRecs"), Qt::CaseInsensitive) == 0 ? NewRecs.get() : nullptr;
+}
+
+int TMultiPanelForm::PageHelpContext(int ActivityID)
+{
+    static const std::pair<int, int> table[] = {{1, 9931},  {3, 9831},  {6, 9841},  {7, 9851},  {8, 9861},
+                                                {9, 9911},  {10, 9881}, {11, 9891}, {12, 9901}, {14, 9871},
+                                                {15, 9921}, {16, 9941}, {17, 9951}, {18, 9961}};
+    for (const auto &[activity, context] : table)
+        if (activity == ActivityID)
+            return context;
+    return 0;
 }
 
 bool TMultiPanelForm::CostsVisible()

@@ -76,6 +76,9 @@ public:
     // Costs are hidden on a recommendation unless the setting shows them there; never while a recommendation or
     // plan is converted.
     static bool CostsVisible();
+    // The help context of the page of an activity, shown in the wizard and the job editor while the page is; 0 for
+    // activities whose page has none (the window's own stays).
+    static int PageHelpContext(int ActivityID);
     void SetTotalCostHa(double Value);
     // The total of the rows' CostHa; the label is hidden on pages without that field.
     void UpdateTotalCost();

@@ -31,7 +31,6 @@ TPastureMonitoringForm::TPastureMonitoringForm(QWidget *Parent)
     : TMultiPanelForm(PastureActivity, QStringLiteral("PastureRecsDetWork"), Parent)
 {
     setObjectName(QStringLiteral("PastureMonitoringForm"));
-    setProperty("HelpContext", 9961);
     DialogTitle->setText(QStringLiteral("Pasture Composition"));
     NewConsumable = ToolsMenu->addAction(QStringLiteral("New Species..."));
     NewConsumable->setObjectName(QStringLiteral("NewConsumable"));

@@ -292,6 +292,45 @@ TEST_F(JobEditRun, MovedDateAndChangedRateLandAndBothDaysAreRebuilt)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ChemRecs FROM PA_Diary WHERE TheDate = 45460")), "True");
 }
 
+// A weather time typed on a later day moves the job to that day; an earlier day and a new row's default times leave
+// the date as it is.
+TEST_F(JobEditRun, AWeatherTimeOnALaterDayMovesTheJobDate)
+{
+    const QString job = MakeSprayJob(false);
+    const double day = Day.toDouble();
+    bool dateChanged = false;
+    double earlier = 0, later = 0, appended = 0;
+    ASSERT_TRUE(Edit(job,
+                     {[&] {
+                          auto *page = qobject_cast<TChemPanelForm *>(PadEditRecsForm->Panels[0]->Form.data());
+                          ASSERT_TRUE(page);
+                          TovQuery *weather = page->tbWeather.get();
+                          ASSERT_FALSE(weather->IsEmpty());
+                          weather->First();
+                          weather->Edit();
+                          weather->FieldByName(QStringLiteral("StartTime"))->SetAsDateTime(day - 1 + 0.25);
+                          earlier = PadEditRecsForm->edJobDate->Value();
+                          weather->FieldByName(QStringLiteral("StopTime"))->SetAsDateTime(day + 2 + 23.5 / 24);
+                          later = PadEditRecsForm->edJobDate->Value();
+                          weather->Post();
+                          if (const QString dir = qEnvironmentVariable("VEK_SHOT_DIR"); !dir.isEmpty())
+                              PadEditRecsForm->grab().save(dir + QStringLiteral("/job-editor-weather-day.png"));
+                          // The new row's default start, an hour after the latest stop, is on the day after: no move.
+                          weather->Append();
+                          appended = PadEditRecsForm->edJobDate->Value();
+                          weather->Cancel();
+                      },
+                      Save()},
+                     &dateChanged))
+        << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(earlier, day);
+    EXPECT_EQ(later, day + 2);
+    EXPECT_EQ(appended, day + 2);
+    EXPECT_TRUE(dateChanged);
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DISTINCT CDbl(TheDate) FROM ChemRecs WHERE JobNo = %1").arg(job)),
+              QStringList{QString::number(day + 2)});
+}
+
 TEST_F(JobEditRun, OneAreaEditedAloneMovesToANewJobAndTheOtherKeepsItsBatchQuantities)
 {
     const QString job = MakeSprayJob(false);
