@@ -313,8 +313,8 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
                               "1140, 2, 10, -1, 0, -1, -1)"));
     Exec(QStringLiteral("UPDATE CropRecs SET Area = 40, WorkedArea = 40, TotCst = 400 WHERE JobNo = %1")
              .arg(int(CF::JobSowing)));
-    // The hay operation lists crops that are not fodder: a crop needs a type to be listed.
-    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cereal' WHERE CropID = 5"));
+    // The hay operation lists the crops that are not fodder, the wheat without a crop type among them.
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropNames WHERE CropID = 5 AND CropType IS NULL")), "1");
     const auto chooseHay = [] {
         auto *f = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
         for (int i = 0; i < f->lbOperations->count(); ++i)
