@@ -339,6 +339,7 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
         auto *page = Page<THarvOtherPanelForm>();
         ASSERT_TRUE(page);
         title = page->DialogTitle->text();
+        EXPECT_EQ(WizardForm->property("HelpContext").toInt(), 9881) << "the hay page's own topic";
         ASSERT_EQ(WizardData().AreaList->Count(), 1);
         EXPECT_EQ(WizardData().AreaList->Items(0)->VarietyID, CF::VarietyMace);
         EXPECT_EQ(WizardData().AreaList->Items(0)->CropID, CF::CropWheat);
@@ -379,6 +380,7 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
     const bool edited = EditJob(job, 12, CF::PdkTop, QStringLiteral("C"), [&] {
         loaded = QueryRows(
             QStringLiteral("SELECT VarietyId, TotUnits, UnitPrice, Income, YieldPer FROM HarvRecsOtherWork"), true);
+        EXPECT_EQ(PadEditRecsForm->HelpContext, 9881);
         PadEditRecsForm->Save->click();
     });
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
