@@ -861,3 +861,78 @@ TEST_F(JobEditRun, AJobOpensWithItsChosenRowsCounted)
     EXPECT_EQ(chosen, QStringLiteral("983 2 220 2"));
     EXPECT_EQ(none, QStringLiteral("984 0 0 0"));
 }
+
+// Converting the two-area spray job with both areas ticked: the converted rows go to a new number under the target
+// PABRID; the source rows are marked applied and kept or deleted by the mode and the retain setting; a converted
+// plan names its actual, a plan made from a recommendation gets its plan row.
+TEST_F(JobEditRun, ConversionsNumberMarkAndKeepOrDeleteTheSourceRows)
+{
+    struct TCase {
+        const char *Name;
+        int SourcePABRID, SourceType, Mode;
+        bool Retain;
+        int TargetPABRID;
+        bool SourceKept;
+        const char *Planned;
+    } cases[] = {
+        {"plan to actual", -1, PABR::ptPlan, 1, false, 0, false, "-1|1|0"},
+        {"plan to actual, plans retained", -1, PABR::ptPlan, 1, true, 0, true, "-1|1|0"},
+        // The deleted source takes its own plan row along.
+        {"verifiable to actual, plans retained", -2, PABR::ptVerifiable, 7, true, 0, false, ""},
+        {"recommendation to plan", CF::RecommendationID, PABR::ptRecommendation, 2, false, -1, true, "-1|0|0,0|0|-1"},
+    };
+    PABR::TPABRContext &context = PABR::Context();
+    const auto reset = qScopeGuard([&context] {
+        context.RetainPlans = false;
+        context.PABRConversion = 0;
+    });
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExecValues(QStringLiteral("DELETE FROM ChemRecs"));
+        ExecValues(QStringLiteral("DELETE FROM PlannedJobs"));
+        const QString job = MakeSprayJob(false);
+        ASSERT_FALSE(job.isEmpty());
+        const QString rows = Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(job));
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT PdkID) FROM ChemRecs WHERE JobNo = %1").arg(job)), "2");
+        ExecValues(QStringLiteral("UPDATE ChemRecs SET PABRID = %1, Applied = 0").arg(c.SourcePABRID));
+        ExecValues(QStringLiteral("INSERT INTO PlannedJobs (ClientID, JobNo, PlanNo, PABRName, Season) VALUES (1, %1, "
+                                  "1, 'HOME - 00001', '%2')")
+                       .arg(job, CF::SeasonNew));
+        context.PABRConversion = c.Mode;
+        context.RetainPlans = c.Retain;
+        const bool saved = RunEditorSteps({[] {
+                                               EXPECT_EQ(PadEditRecsForm->Save->text(), QStringLiteral("Convert"));
+                                               EXPECT_TRUE(PadEditRecsForm->cbApply->isChecked());
+                                           },
+                                           Save()},
+                                          [&job, &c] {
+                                              TDiaryGridRowInfo row;
+                                              Fill(row, job);
+                                              row.PABRID = c.SourcePABRID;
+                                              row.PabrType = c.SourceType;
+                                              bool changed = false;
+                                              return PadEditRecs::EditJob(row, changed);
+                                          });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+        const QString converted =
+            Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE JobNo <> %1").arg(job));
+        ASSERT_FALSE(converted.isEmpty()) << "the converted rows take a new number";
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*), Min(PABRID), Max(PABRID) FROM ChemRecs WHERE JobNo = %1")
+                                .arg(converted)),
+                  QStringList{QStringLiteral("%1|%2|%2").arg(rows).arg(c.TargetPABRID)});
+        EXPECT_EQ(
+            QueryRows(
+                QStringLiteral("SELECT COUNT(*), Min(Applied), Min(PABRID) FROM ChemRecs WHERE JobNo = %1").arg(job)),
+            QStringList{c.SourceKept ? QStringLiteral("%1|-1|%2").arg(rows).arg(c.SourcePABRID)
+                                     : QStringLiteral("0|-|-")});
+        // The plan rows: of the source job, naming the converted job, of the converted job.
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo = %1, IIf(ConvertedToJobNo = %2, 1, 0), JobNo = %2 FROM "
+                                           "PlannedJobs ORDER BY JobNo")
+                                .arg(job, converted))
+                      .join(u','),
+                  QLatin1String(c.Planned));
+        EXPECT_EQ(context.PABRConversion, 0) << "the editor's end leaves no conversion behind";
+    }
+}
