@@ -923,7 +923,7 @@ bool TPadEditRecsForm::SavePanelFormData()
             Fire(*p, "OnPost", this);
             Fire(*p, "OnAfterPost", this);
             if (context.CurrentPABRMode == PABR::ptRecommendation && conversion == 0) {
-                const QString where = PABR::BuildPABRIDWhere(context.CurrentPABRID, true);
+                const QString where = PABR::BuildPABRIDWhere(context.CurrentPABRID);
                 const QString name =
                     PABR::GetPABRValue(QStringLiteral("PABRName"), where, QStringLiteral("00001"), true).toString();
                 const int number = PABR::GetPABRValue(QStringLiteral("RecNum"), where, 1, true).toInt();

@@ -936,3 +936,58 @@ TEST_F(JobEditRun, ConversionsNumberMarkAndKeepOrDeleteTheSourceRows)
         EXPECT_EQ(context.PABRConversion, 0) << "the editor's end leaves no conversion behind";
     }
 }
+
+// A recommendation saved in the editor writes its PABR row: the name and number kept, the end date the job date
+// plus the days to act, the recheck date only while "Set a re-check date" is ticked, and a recheck date before the
+// job date replaced by the job date plus the days.
+TEST_F(JobEditRun, ARecommendationSavedWritesItsEndAndRecheckDates)
+{
+    const QString job = MakeSprayJob(false);
+    ExecValues(QStringLiteral("UPDATE ChemRecs SET PABRID = %1").arg(CF::RecommendationID));
+    const QString name =
+        Scalar(QStringLiteral("SELECT PABRName & '|' & RecNum FROM PABR WHERE PABRID = %1").arg(CF::RecommendationID));
+    struct TCase {
+        const char *Name;
+        bool Recheck;
+        double RecheckDate;
+        const char *Expected;
+    } cases[] = {
+        {"recheck ticked", true, 45453 + 4, "45457|45463|True|1"},
+        {"recheck before the job date", true, 45453 - 2, "45463|45463|True|1"},
+        {"recheck unticked", false, 45453 + 4, "0|45463|False|1"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool saved = RunEditorSteps({[&c] {
+                                               TPadEditRecsForm *f = PadEditRecsForm;
+                                               f->edRecDays->SetValue(10);
+                                               f->cbxRecheck->setChecked(c.Recheck);
+                                               f->edRecheckDate->SetValue(c.RecheckDate);
+                                           },
+                                           Save()},
+                                          [&job] {
+                                              TDiaryGridRowInfo row;
+                                              Fill(row, job);
+                                              row.PABRID = CF::RecommendationID;
+                                              row.PabrType = PABR::ptRecommendation;
+                                              row.EndDate = 45453 + 5;
+                                              return PadEditRecs::EditJob(row, *std::make_unique<bool>().get());
+                                          });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT CDbl(StartOrRecheckedDate), CDbl(EndDate), HasRecheckDate, PABRType "
+                                           "FROM PABR WHERE PABRID = %1")
+                                .arg(CF::RecommendationID)),
+                  QStringList{QLatin1String(c.Expected)});
+        EXPECT_EQ(
+            Scalar(
+                QStringLiteral("SELECT PABRName & '|' & RecNum FROM PABR WHERE PABRID = %1").arg(CF::RecommendationID)),
+            name);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1 AND PABRID = %2")
+                             .arg(job)
+                             .arg(CF::RecommendationID)),
+                  "4")
+            << "the job keeps its number and its rows";
+    }
+}
