@@ -971,7 +971,8 @@ TEST_F(JobEditRun, ARecommendationSavedWritesItsEndAndRecheckDates)
                                               row.PABRID = CF::RecommendationID;
                                               row.PabrType = PABR::ptRecommendation;
                                               row.EndDate = 45453 + 5;
-                                              return PadEditRecs::EditJob(row, *std::make_unique<bool>().get());
+                                              bool changed = false;
+                                              return PadEditRecs::EditJob(row, changed);
                                           });
         EXPECT_TRUE(saved);
         EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
