@@ -880,6 +880,8 @@ TEST_F(JobEditRun, ConversionsNumberMarkAndKeepOrDeleteTheSourceRows)
         // The deleted source takes its own plan row along.
         {"verifiable to actual, plans retained", -2, PABR::ptVerifiable, 7, true, 0, false, ""},
         {"recommendation to plan", CF::RecommendationID, PABR::ptRecommendation, 2, false, -1, true, "-1|0|0,0|0|-1"},
+        {"recommendation to actual", CF::RecommendationID, PABR::ptRecommendation, 3, false, 0, true, "-1|0|0"},
+        {"plan to verifiable", -1, PABR::ptPlan, 8, false, -2, true, "-1|0|0"},
     };
     PABR::TPABRContext &context = PABR::Context();
     const auto reset = qScopeGuard([&context] {
