@@ -994,3 +994,30 @@ TEST_F(JobEditRun, ARecommendationSavedWritesItsEndAndRecheckDates)
             << "the job keeps its number and its rows";
     }
 }
+
+// The job's notes load with the job and are written back with it: changed notes replace the stored ones, notes
+// cleared remove the job's notes row.
+TEST_F(JobEditRun, TheJobsNotesAreRewrittenOrRemovedOnSave)
+{
+    const QString job = MakeSprayJob(false);
+    TStringList stored;
+    stored.Add(QStringLiteral("Spray before the rain"));
+    PadGlobals::SaveJobNotes(job.toInt(), &stored, nullptr, 0);
+    const auto notes = [&job] {
+        return QueryRows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).join(u',').trimmed();
+    };
+    ASSERT_EQ(notes(), QStringLiteral("Spray before the rain"));
+    QString loaded;
+    EXPECT_TRUE(Edit(job, {[&loaded] {
+                               TStringList *n = WizardData().JobNotes.get();
+                               loaded = n->Text().trimmed();
+                               n->Clear();
+                               n->Add(QStringLiteral("Sprayed after the rain"));
+                           },
+                           Save()}));
+    EXPECT_EQ(loaded, QStringLiteral("Spray before the rain"));
+    EXPECT_EQ(notes(), QStringLiteral("Sprayed after the rain"));
+    EXPECT_TRUE(Edit(job, {[] { WizardData().JobNotes->Clear(); }, Save()}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE JobNo = %1").arg(job)), "0");
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
