@@ -7,6 +7,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/SaveShot.h"
 
+#include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/db/Formulae.h"
@@ -287,12 +288,14 @@ TEST_F(HarvOtherTest, EachActivityHasItsLayout)
         int Activity;
         const char *Columns;
         bool Open;
+        int Help;
     } cases[] = {
-        {THarvOtherPanelForm::StrawActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Income HarvDestID", false},
+        {THarvOtherPanelForm::StrawActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Income HarvDestID", false,
+         9931},
         {THarvOtherPanelForm::FodderActivity,
-         "VarietyId PackID UnitPrice TotUnits LockedUp DSEHa YieldPer Monitoring Income HarvDestID", true},
+         "VarietyId PackID UnitPrice TotUnits LockedUp DSEHa YieldPer Monitoring Income HarvDestID", true, 9861},
         {THarvOtherPanelForm::HayActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Monitoring Income HarvDestID",
-         false},
+         false, 9881},
     };
     for (const TCase &c : cases) {
         TProbeHarvOtherPage page(c.Activity);
@@ -308,6 +311,8 @@ TEST_F(HarvOtherTest, EachActivityHasItsLayout)
         // The first area has a variety: the row's variety is fixed on every page.
         EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("VarietyId"))->ReadOnly()) << c.Activity;
         EXPECT_EQ(page.NewRecs->RecordCount(), 1) << c.Activity;
+        page.ovWizardPanel1->OnActivate(&page);
+        EXPECT_EQ(page.property("HelpContext").toInt(), c.Help) << c.Activity;
     }
     TProbeHarvOtherPage other(5);
     EXPECT_THROW(other.PanelEntry(), Exception);

@@ -220,9 +220,11 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
             InsertSQLWhere(sql, QStringLiteral("(CropNames.Fodder <> 0) OR (CropNames.CropName LIKE '%fodder%') OR "
                                                "(CropNames.CropType LIKE 'fodder')"));
         if (Options & faNoFodder)
+            // A crop without a type or name is no fodder crop (NOT LIKE on NULL would drop it).
             InsertSQLWhere(sql, QStringLiteral("((CropNames.Fodder = 0) OR (CropNames.Fodder IS NULL)) AND  "
-                                               "(CropNames.CropName NOT LIKE '%fodder%') AND (CropNames.CropType NOT "
-                                               "LIKE 'fodder')"));
+                                               "((CropNames.CropName IS NULL) OR (CropNames.CropName NOT LIKE "
+                                               "'%fodder%')) AND ((CropNames.CropType IS NULL) OR (CropNames.CropType "
+                                               "NOT LIKE 'fodder'))"));
         if (Options & faPerennialsOnly)
             InsertSQLWhere(sql, QStringLiteral("(CropStats.PerennialID IS NOT NULL) AND (CropStats.PerennialID > 0)"));
         if (Options & faActiveOnly)

@@ -923,7 +923,7 @@ bool TPadEditRecsForm::SavePanelFormData()
             Fire(*p, "OnPost", this);
             Fire(*p, "OnAfterPost", this);
             if (context.CurrentPABRMode == PABR::ptRecommendation && conversion == 0) {
-                const QString where = PABR::BuildPABRIDWhere(context.CurrentPABRID, true);
+                const QString where = PABR::BuildPABRIDWhere(context.CurrentPABRID);
                 const QString name =
                     PABR::GetPABRValue(QStringLiteral("PABRName"), where, QStringLiteral("00001"), true).toString();
                 const int number = PABR::GetPABRValue(QStringLiteral("RecNum"), where, 1, true).toInt();
@@ -941,12 +941,13 @@ bool TPadEditRecsForm::SavePanelFormData()
                 RecDelete::TRecDeleteOptions options =
                     RecDelete::DefaultRecDeleteOptions & ~RecDelete::TRecDeleteOptions(1);
                 options |= 64;
+                // The job's query joins the crop summary and cannot delete: each converted row is deleted
+                // through a live query of its own record.
+                QList<qint64> convertedRows;
                 std::unique_ptr<TovQuery> source =
                     dbUtil::OpenQuery(BuildRecordSelectSQL(oldJob, p->Page.RecsID, p->Page.CMonType, p->Page.HarvType),
-                                      dbUtil::ooLive | dbUtil::ooReRaise);
-                source->SetName(p->Page.TableName);
-                source->First();
-                while (!source->Eof()) {
+                                      dbUtil::ooReRaise);
+                for (source->First(); !source->Eof(); source->Next()) {
                     const int pdk = source->FieldByName(QStringLiteral("PdkID"))->AsInteger();
                     const QString crop = source->FieldByName(QStringLiteral("CropCode"))->AsString();
                     bool converted = false;
@@ -956,15 +957,18 @@ bool TPadEditRecsForm::SavePanelFormData()
                                            (crop == QLatin1String("#") || crop == QLatin1String("@"));
                         converted = a->PdkID == pdk && (a->CropCode.compare(crop, Qt::CaseInsensitive) == 0 || blank);
                     }
-                    if (!converted) {
-                        source->Next();
-                        continue;
-                    }
-                    if (!RecDelete::DeleteJobOrRecord(source.get(), p->Page.TableName, options))
+                    if (converted)
+                        convertedRows << source->FieldByName(QStringLiteral("AutoRecID"))->AsLargeInt();
+                }
+                source.reset();
+                const QString table = dbRecs::GetTableNameForRecsID(p->Page.RecsID);
+                for (const qint64 row : std::as_const(convertedRows)) {
+                    std::unique_ptr<TovQuery> record =
+                        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM [%1] WHERE AutoRecID = %2").arg(table).arg(row),
+                                          dbUtil::ooLive | dbUtil::ooReRaise);
+                    record->SetName(p->Page.TableName);
+                    if (!record->IsEmpty() && !RecDelete::DeleteJobOrRecord(record.get(), p->Page.TableName, options))
                         throw EAbort();
-                    source->Close();
-                    source->Open();
-                    source->First();
                 }
             }
         }

@@ -30,7 +30,7 @@ protected:
                  "(1, 2, 12, 'Creek', 'C1', 30, 30, -1), (1, -20, 14, 'Office', 'O', 5, 5, -1), "
                  "(2, 3, 16, 'Elsewhere', 'E', 10, 10, -1)",
                  "INSERT INTO CropNames (CropID, CropName, CropType, Fodder) VALUES (1, 'Wheat', 'Cereal', 0), "
-                 "(2, 'Oaten hay', 'fodder', 0), (3, 'Cotton', 'Cotton', 0), (4, 'Grapes', 'Vine', 0)",
+                 "(2, 'Oaten hay', 'fodder', 0), (3, 'Cotton', 'Cotton', 0), (4, 'Grapes', NULL, NULL)",
                  "INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (11, 1, 'Mace'), (12, 1, 'Scepter'), "
                  "(21, 2, 'Wintaroo'), (31, 3, 'Sicot'), (41, 4, 'Shiraz')",
                  "INSERT INTO CropStats (ClientID, PdkID, Year, CropCode, CropID, VarietyID, Area, PerennialID, "
@@ -73,6 +73,7 @@ TEST_F(ListFillAreas, OptionsChooseTheCroppedAreas)
     const QList<TCase> cases = {
         {"a season, by crop", 0, "2011", 0, 0, {}, {grapes, oats, north, creek}},
         {"fodder only", 8, "2011", 0, 0, {}, {oats}},
+        // The grapes have neither a type nor the fodder flag: no fodder crop.
         {"no fodder", 0x40, "2011", 0, 0, {}, {grapes, north, creek}},
         {"perennials", 4, "2011", 0, 0, {}, {grapes}},
         {"active (or not marked)", 0x20, "2011", 0, 0, {}, {grapes, north, creek}},

@@ -313,8 +313,8 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
                               "1140, 2, 10, -1, 0, -1, -1)"));
     Exec(QStringLiteral("UPDATE CropRecs SET Area = 40, WorkedArea = 40, TotCst = 400 WHERE JobNo = %1")
              .arg(int(CF::JobSowing)));
-    // The hay operation lists crops that are not fodder: a crop needs a type to be listed.
-    Exec(QStringLiteral("UPDATE CropNames SET CropType = 'Cereal' WHERE CropID = 5"));
+    // The hay operation lists the crops that are not fodder, the wheat without a crop type among them.
+    ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM CropNames WHERE CropID = 5 AND CropType IS NULL")), "1");
     const auto chooseHay = [] {
         auto *f = static_cast<TPadWizardForm *>(WizardForm->FirstPage.data());
         for (int i = 0; i < f->lbOperations->count(); ++i)
@@ -339,6 +339,7 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
         auto *page = Page<THarvOtherPanelForm>();
         ASSERT_TRUE(page);
         title = page->DialogTitle->text();
+        EXPECT_EQ(WizardForm->property("HelpContext").toInt(), 9881) << "the hay page's own topic";
         ASSERT_EQ(WizardData().AreaList->Count(), 1);
         EXPECT_EQ(WizardData().AreaList->Items(0)->VarietyID, CF::VarietyMace);
         EXPECT_EQ(WizardData().AreaList->Items(0)->CropID, CF::CropWheat);
@@ -379,6 +380,7 @@ TEST_F(HarvestJob, HayCutOnPartOfASownCropThroughTheWizardAndTheEditor)
     const bool edited = EditJob(job, 12, CF::PdkTop, QStringLiteral("C"), [&] {
         loaded = QueryRows(
             QStringLiteral("SELECT VarietyId, TotUnits, UnitPrice, Income, YieldPer FROM HarvRecsOtherWork"), true);
+        EXPECT_EQ(PadEditRecsForm->HelpContext, 9881);
         PadEditRecsForm->Save->click();
     });
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();

@@ -900,3 +900,163 @@ TEST_F(JobEditRun, AJobOpensWithItsChosenRowsCounted)
     EXPECT_EQ(chosen, QStringLiteral("983 2 220 2"));
     EXPECT_EQ(none, QStringLiteral("984 0 0 0"));
 }
+
+// Converting the two-area spray job with both areas ticked: the converted rows go to a new number under the target
+// PABRID; the source rows are marked applied and kept or deleted by the mode and the retain setting; a converted
+// plan names its actual, a plan made from a recommendation gets its plan row.
+TEST_F(JobEditRun, ConversionsNumberMarkAndKeepOrDeleteTheSourceRows)
+{
+    struct TCase {
+        const char *Name;
+        int SourcePABRID, SourceType, Mode;
+        bool Retain;
+        int TargetPABRID;
+        bool SourceKept;
+        const char *Planned;
+    } cases[] = {
+        {"plan to actual", -1, PABR::ptPlan, 1, false, 0, false, "-1|1|0"},
+        {"plan to actual, plans retained", -1, PABR::ptPlan, 1, true, 0, true, "-1|1|0"},
+        // The deleted source takes its own plan row along.
+        {"verifiable to actual, plans retained", -2, PABR::ptVerifiable, 7, true, 0, false, ""},
+        {"recommendation to plan", CF::RecommendationID, PABR::ptRecommendation, 2, false, -1, true, "-1|0|0,0|0|-1"},
+        {"recommendation to actual", CF::RecommendationID, PABR::ptRecommendation, 3, false, 0, true, "-1|0|0"},
+        {"plan to verifiable", -1, PABR::ptPlan, 8, false, -2, true, "-1|0|0"},
+    };
+    PABR::TPABRContext &context = PABR::Context();
+    const auto reset = qScopeGuard([&context] {
+        context.RetainPlans = false;
+        context.PABRConversion = 0;
+    });
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExecValues(QStringLiteral("DELETE FROM ChemRecs"));
+        ExecValues(QStringLiteral("DELETE FROM PlannedJobs"));
+        const QString job = MakeSprayJob(false);
+        ASSERT_FALSE(job.isEmpty());
+        const QString rows = Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1").arg(job));
+        ASSERT_EQ(Scalar(QStringLiteral("SELECT COUNT(DISTINCT PdkID) FROM ChemRecs WHERE JobNo = %1").arg(job)), "2");
+        ExecValues(QStringLiteral("UPDATE ChemRecs SET PABRID = %1, Applied = 0").arg(c.SourcePABRID));
+        ExecValues(QStringLiteral("INSERT INTO PlannedJobs (ClientID, JobNo, PlanNo, PABRName, Season) VALUES (1, %1, "
+                                  "1, 'HOME - 00001', '%2')")
+                       .arg(job, CF::SeasonNew));
+        context.PABRConversion = c.Mode;
+        context.RetainPlans = c.Retain;
+        const bool saved = RunEditorSteps({[] {
+                                               EXPECT_EQ(PadEditRecsForm->Save->text(), QStringLiteral("Convert"));
+                                               EXPECT_TRUE(PadEditRecsForm->cbApply->isChecked());
+                                           },
+                                           Save()},
+                                          [&job, &c] {
+                                              TDiaryGridRowInfo row;
+                                              Fill(row, job);
+                                              row.PABRID = c.SourcePABRID;
+                                              row.PabrType = c.SourceType;
+                                              bool changed = false;
+                                              return PadEditRecs::EditJob(row, changed);
+                                          });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+        const QString converted =
+            Scalar(QStringLiteral("SELECT First(JobNo) FROM ChemRecs WHERE JobNo <> %1").arg(job));
+        ASSERT_FALSE(converted.isEmpty()) << "the converted rows take a new number";
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT COUNT(*), Min(PABRID), Max(PABRID) FROM ChemRecs WHERE JobNo = %1")
+                                .arg(converted)),
+                  QStringList{QStringLiteral("%1|%2|%2").arg(rows).arg(c.TargetPABRID)});
+        EXPECT_EQ(
+            QueryRows(
+                QStringLiteral("SELECT COUNT(*), Min(Applied), Min(PABRID) FROM ChemRecs WHERE JobNo = %1").arg(job)),
+            QStringList{c.SourceKept ? QStringLiteral("%1|-1|%2").arg(rows).arg(c.SourcePABRID)
+                                     : QStringLiteral("0|-|-")});
+        // The plan rows: of the source job, naming the converted job, of the converted job.
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT JobNo = %1, IIf(ConvertedToJobNo = %2, 1, 0), JobNo = %2 FROM "
+                                           "PlannedJobs ORDER BY JobNo")
+                                .arg(job, converted))
+                      .join(u','),
+                  QLatin1String(c.Planned));
+        EXPECT_EQ(context.PABRConversion, 0) << "the editor's end leaves no conversion behind";
+    }
+}
+
+// A recommendation saved in the editor writes its PABR row: the name and number kept, the end date the job date
+// plus the days to act, the recheck date only while "Set a re-check date" is ticked, and a recheck date before the
+// job date replaced by the job date plus the days.
+TEST_F(JobEditRun, ARecommendationSavedWritesItsEndAndRecheckDates)
+{
+    const QString job = MakeSprayJob(false);
+    ExecValues(QStringLiteral("UPDATE ChemRecs SET PABRID = %1").arg(CF::RecommendationID));
+    const QString name =
+        Scalar(QStringLiteral("SELECT PABRName & '|' & RecNum FROM PABR WHERE PABRID = %1").arg(CF::RecommendationID));
+    struct TCase {
+        const char *Name;
+        bool Recheck;
+        double RecheckDate;
+        const char *Expected;
+    } cases[] = {
+        {"recheck ticked", true, 45453 + 4, "45457|45463|True|1"},
+        {"recheck before the job date", true, 45453 - 2, "45463|45463|True|1"},
+        {"recheck unticked", false, 45453 + 4, "0|45463|False|1"},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool saved = RunEditorSteps({[&c] {
+                                               TPadEditRecsForm *f = PadEditRecsForm;
+                                               f->edRecDays->SetValue(10);
+                                               f->cbxRecheck->setChecked(c.Recheck);
+                                               f->edRecheckDate->SetValue(c.RecheckDate);
+                                           },
+                                           Save()},
+                                          [&job] {
+                                              TDiaryGridRowInfo row;
+                                              Fill(row, job);
+                                              row.PABRID = CF::RecommendationID;
+                                              row.PabrType = PABR::ptRecommendation;
+                                              row.EndDate = 45453 + 5;
+                                              bool changed = false;
+                                              return PadEditRecs::EditJob(row, changed);
+                                          });
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+        EXPECT_EQ(QueryRows(QStringLiteral("SELECT CDbl(StartOrRecheckedDate), CDbl(EndDate), HasRecheckDate, PABRType "
+                                           "FROM PABR WHERE PABRID = %1")
+                                .arg(CF::RecommendationID)),
+                  QStringList{QLatin1String(c.Expected)});
+        EXPECT_EQ(
+            Scalar(
+                QStringLiteral("SELECT PABRName & '|' & RecNum FROM PABR WHERE PABRID = %1").arg(CF::RecommendationID)),
+            name);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM ChemRecs WHERE JobNo = %1 AND PABRID = %2")
+                             .arg(job)
+                             .arg(CF::RecommendationID)),
+                  "4")
+            << "the job keeps its number and its rows";
+    }
+}
+
+// The job's notes load with the job and are written back with it: changed notes replace the stored ones, notes
+// cleared remove the job's notes row.
+TEST_F(JobEditRun, TheJobsNotesAreRewrittenOrRemovedOnSave)
+{
+    const QString job = MakeSprayJob(false);
+    TStringList stored;
+    stored.Add(QStringLiteral("Spray before the rain"));
+    PadGlobals::SaveJobNotes(job.toInt(), &stored, nullptr, 0);
+    const auto notes = [&job] {
+        return QueryRows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).join(u',').trimmed();
+    };
+    ASSERT_EQ(notes(), QStringLiteral("Spray before the rain"));
+    QString loaded;
+    EXPECT_TRUE(Edit(job, {[&loaded] {
+                               TStringList *n = WizardData().JobNotes.get();
+                               loaded = n->Text().trimmed();
+                               n->Clear();
+                               n->Add(QStringLiteral("Sprayed after the rain"));
+                           },
+                           Save()}));
+    EXPECT_EQ(loaded, QStringLiteral("Spray before the rain"));
+    EXPECT_EQ(notes(), QStringLiteral("Sprayed after the rain"));
+    EXPECT_TRUE(Edit(job, {[] { WizardData().JobNotes->Clear(); }, Save()}));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM JobNotes WHERE JobNo = %1").arg(job)), "0");
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}

@@ -33,4 +33,15 @@ QPoint Device(TMapView *View, double X, double Y)
     return {p.X, p.Y};
 }
 
+bool ReadOnly(const TMapView *View)
+{
+    return View->GetReadOnly();
+}
+
+bool MapReadOnly(const TMapView *View)
+{
+    const TMap *map = View->GetDefaultMap();
+    return map && map->ReadOnly();
+}
+
 } // namespace AreaMapProbe

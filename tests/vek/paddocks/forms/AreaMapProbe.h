@@ -20,5 +20,8 @@ QWidget *Widget(TMapView *View);
 void ShowPixelGrid(TMapView *View);
 // The device point of a map point.
 QPoint Device(TMapView *View, double X, double Y);
+// The view is read-only, and so is the map it shows (false without a map).
+bool ReadOnly(const TMapView *View);
+bool MapReadOnly(const TMapView *View);
 
 } // namespace AreaMapProbe

@@ -18,6 +18,7 @@
 #include "lib/ovglob/ovColors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/UserCaps.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "vek/paddocks/AreaPanel.h"
@@ -297,6 +298,47 @@ struct TPaddockJobOnTheMap {
 };
 
 } // namespace
+
+// Without write access to mapping (and not an administrator) the view is read-only: nothing on the map can be
+// edited, yet clicking a paddock's boundary still picks the paddock for the job.
+TEST_F(AreaMapTabTest, WithoutMappingWriteAccessTheViewIsReadOnlyAndStillPicksAreas)
+{
+    TPermission *mapping = UserCaps::Permissions()->Mapping;
+    const bool wasAdmin = UserCaps::UserIsAdmin(), couldWrite = mapping->Write();
+    const auto restore = qScopeGuard([&] {
+        UserCaps::SetUserIsAdmin(wasAdmin);
+        UserCaps::Permissions()->Mapping->SetWrite(couldWrite);
+    });
+    const struct {
+        bool Admin, Write, ReadOnly;
+    } cases[] = {{false, false, true}, {false, true, false}, {true, false, false}};
+    const TPaddockJobOnTheMap job;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "admin " << c.Admin << ", write " << c.Write);
+        UserCaps::SetUserIsAdmin(c.Admin);
+        mapping->SetWrite(c.Write);
+        TMapObject *boundary = MapSquare(WizardData().DataEntryLayer, 10);
+        ExecValues(QStringLiteral("DELETE FROM MapLinks WHERE DataLinkID = 5010"));
+        ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, "
+                                  "SubArea) VALUES (1, 5010, %1, 10, '', '#', 0)")
+                       .arg(boundary->GetID()));
+        TAreaPanelForm page(nullptr, 0);
+        TAreaMapTab *tab = TAreaMapTab::Of(&page);
+        ASSERT_NE(tab, nullptr);
+        page.PanelEntry();
+        TMapView *view = tab->Host()->View();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(AreaMapProbe::ReadOnly(view), c.ReadOnly);
+        EXPECT_EQ(AreaMapProbe::MapReadOnly(view), c.ReadOnly);
+
+        page.pgMethod->setCurrentWidget(page.tbsMap);
+        page.cbMapObjectSelectionMode->setChecked(false);
+        tab->Host()->OnClick(boundary->GetID(), boundary->Area());
+        ASSERT_EQ(page.SelectedRowCount(), 1);
+        EXPECT_EQ(page.RowArea(1)->PdkID, CroppingFixture::PdkTop);
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    }
+}
 
 // Activating the page with the Map tab open shows the view and rebuilds its clickable objects on the reloaded
 // view (a boundary linked meanwhile becomes clickable); with the lists open it does not. When the page goes, the
