@@ -288,14 +288,12 @@ TEST_F(HarvOtherTest, EachActivityHasItsLayout)
         int Activity;
         const char *Columns;
         bool Open;
-        int Help;
     } cases[] = {
-        {THarvOtherPanelForm::StrawActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Income HarvDestID", false,
-         9931},
+        {THarvOtherPanelForm::StrawActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Income HarvDestID", false},
         {THarvOtherPanelForm::FodderActivity,
-         "VarietyId PackID UnitPrice TotUnits LockedUp DSEHa YieldPer Monitoring Income HarvDestID", true, 9861},
+         "VarietyId PackID UnitPrice TotUnits LockedUp DSEHa YieldPer Monitoring Income HarvDestID", true},
         {THarvOtherPanelForm::HayActivity, "VarietyId PackID UnitPrice TotUnits YieldPer Monitoring Income HarvDestID",
-         false, 9881},
+         false},
     };
     for (const TCase &c : cases) {
         TProbeHarvOtherPage page(c.Activity);
@@ -311,8 +309,6 @@ TEST_F(HarvOtherTest, EachActivityHasItsLayout)
         // The first area has a variety: the row's variety is fixed on every page.
         EXPECT_TRUE(page.NewRecs->FieldByName(QStringLiteral("VarietyId"))->ReadOnly()) << c.Activity;
         EXPECT_EQ(page.NewRecs->RecordCount(), 1) << c.Activity;
-        page.ovWizardPanel1->OnActivate(&page);
-        EXPECT_EQ(page.property("HelpContext").toInt(), c.Help) << c.Activity;
     }
     TProbeHarvOtherPage other(5);
     EXPECT_THROW(other.PanelEntry(), Exception);

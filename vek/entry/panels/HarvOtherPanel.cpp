@@ -157,29 +157,6 @@ THarvOtherPanelForm::THarvOtherPanelForm(int ActivityID_, QWidget *Parent)
     FBaseNewRecord = NewRecs->OnNewRecord;
     FBaseAfterPost = NewRecs->AfterPost;
     WireFields();
-    // The page's own help topic, over the activity's that the wizard set on the change.
-    ovWizardPanel1->OnActivate = [this, base = ovWizardPanel1->OnActivate](QObject *Sender) {
-        if (base)
-            base(Sender);
-        const int help = HelpContext();
-        setProperty("HelpContext", help);
-        if (ovWizard::WizardForm && !WizardData().EditMode)
-            ovWizard::WizardForm->setProperty("HelpContext", help);
-    };
-}
-
-int THarvOtherPanelForm::HelpContext() const
-{
-    switch (ActivityID) {
-    case StrawActivity:
-        return 9931;
-    case FodderActivity:
-        return 9861;
-    case HayActivity:
-        return 9881;
-    default:
-        return 0;
-    }
 }
 
 THarvOtherPanelForm::~THarvOtherPanelForm()

@@ -56,8 +56,6 @@ public:
     void FillVarietyCombo();
     void FillUnitsCombo();
     void FillDestinations();
-    // The help topic of the page's activity: 9931 straw, 9861 fodder, 9881 hay.
-    int HelpContext() const;
     // "U" for a row in packages, else the short name of the harvest unit.
     QString GetUnitAbbrev() const;
     // The crop whose monitoring items the rows take: the job's common crop for hay and straw, the row's for fodder.
