@@ -36,7 +36,7 @@
 #include "vek/lists/CropSeedInfo.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/lists/PerennialListServices.h"
+#include "vek/paddocks/PerennialListServices.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
