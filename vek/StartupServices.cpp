@@ -36,7 +36,7 @@
 #include "vek/lists/CropSeedInfo.h"
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/lists/PerennialListServices.h"
+#include "vek/paddocks/PerennialListServices.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/fmSLWTest.h"
 #include "vek/lists/fmListsSetup.h"
@@ -58,7 +58,8 @@
 #include "vek/lists/fmMergeForm.h"
 #include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
-#include "vek/machinery/ListsSetup2.h"
+#include "vek/machinery/forms/ListsSetup2.h"
+#include "vek/machinery/forms/MachineryForms.h"
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/paddocks/ProjectAssign.h"
 #include "vek/records/forms/PadWizard.h"
@@ -229,7 +230,7 @@ void Connect()
     LabTestItems::RegisterLabTestItemsCommands();
     CropSetup::RegisterCropSetupCommands();
     BeeHiveConfig::RegisterBeeHiveConfigCommands();
-    ListsSetup2::RegisterWorkListsCommands();
+    MachineryForms::Register(ScafoldCommands::RegisterScreen);
     CalculateTotals::RegisterCalculateTotalsCommands();
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.

@@ -7,7 +7,6 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/CalculateTotals.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
@@ -40,9 +39,6 @@ TServices Defaults()
         return ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
     };
     s.SetMainWindowEnabled = SetApplicationMainWindowEnabled;
-    s.CalculateTotalsForPaddockYear = [](int PdkID, const QString &Year, bool Hidden) {
-        CalculateTotals::CalculateTotalsForPaddockYear(PdkID, Year, !Hidden);
-    };
     s.UpdateFPYCosts = [](int PdkID, const QString &Year) {
         FPYStatsCosts::UpdateFPYCosts(PdkID, Year, FPYStatsCosts::KindRange(3, 22), false);
     };

@@ -1,8 +1,8 @@
 #pragma once
 // What the deletion engines call of the paddock records, the paddock screens, data entry and the main window.
 // Each is a hook so that tests can watch the calls; the defaults are the paddock records' cost, year-allocation
-// and client-flag routines, the paddock-season totals, the crop-record question and the main window's enabled
-// state.
+// and client-flag routines, the crop-record question and the main window's enabled state. The paddock-season
+// totals are the paddocks' own, connected by CalculateTotals::RegisterCalculateTotalsCommands.
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct TServices {
     std::function<void(int PdkID, const QString &Year, const QString &CropCode, double Area)> RecalcCropStatsCosts;
     // Re-applies the year allocations of the areas' paddock-years.
     std::function<void(TAreaList &Areas, bool UpdateCosts)> RecalcYearAllocForAreaList;
-    // Totals of one paddock-season, in the "Calculating Totals..." window or hidden.
+    // Totals of one paddock-season, in the "Calculating Totals..." window or hidden; no default.
     std::function<void(int PdkID, const QString &Year, bool Hidden)> CalculateTotalsForPaddockYear;
     // The "Crop Record Delete" choice for a sowing record: flag 1 sowing record, 4 the perennial setup may go.
     // Keep and DeletePerennial carry the initial answers in and the user's out; false when cancelled.

@@ -1,6 +1,7 @@
 #pragma once
 // A project: its row of Projects and the current client's row of ClientProjects. Saving refuses a code that
-// another active project uses and a capital project without a business unit.
+// another active project uses and a capital project without a business unit. Its dialogs are the screens
+// library's (ProjectForms).
 
 #include "platform/rtl/SysUtils.h"
 
@@ -30,12 +31,3 @@ public:
     // Inserts (a new ID) or updates the row in one transaction; raises with the refusal's text.
     void Save();
 };
-
-namespace Project {
-
-// "Add a Project" / "Edit a Project": the project's fields; OK saves. Failures go to the error trap ("Saving
-// Project", "Modify Project") and keep the dialog open. True when saved.
-bool AddProjectRecord(TProject &Project);
-bool EditProjectRecord(TProject &Project);
-
-} // namespace Project

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the work lists: machines and manual tasks (WorkList, told apart by Manual) and staff and
-// contractors (LabrList). Each kind has an add and an edit dialog on the caller's live query and a deletion that
-// takes every row referring to the item with it, after both confirmations.
+// contractors (LabrList). Each kind has a deletion that takes every row referring to the item with it, after both
+// confirmations; its add and edit dialogs are the screens library's (WorkListForms).
 
 #include <QString>
 
@@ -13,22 +13,11 @@ namespace WorkListRecords {
 enum TWorkKind { wkMachine, wkManualTask, wkStaff };
 QString KindWord(TWorkKind Kind); // "Machine", "Manual Task", "Staff/Contractor"
 
-// Shows the kind's dialog on Query: Append adds a row (new MethodID or LabrID, current, operation 0), otherwise
-// the current row is edited. OK checks the name (present, unique ignoring case) and posts; true then.
-bool ShowWorkRecordDialog(TWorkKind Kind, TDataSet *Query, bool Append);
-
-// The dialog "Operations" in append mode on the machinery query; true when a machine was added.
-bool AddMachineRecord(TDataSet *Query, bool Flag);
-// The work-list screen's name for it.
-inline bool AddWorkListMachine(TDataSet *Query, bool Flag)
-{
-    return AddMachineRecord(Query, Flag);
-}
-bool EditMachineRecord(TDataSet *Query, bool Flag);
-bool AddManualTaskRecord(TDataSet *Query, bool Flag);
-bool EditManualTaskRecord(TDataSet *Query, bool Flag);
-bool AddStaffRecord(TDataSet *Table, bool Flag);
-bool EditStaffRecord(TDataSet *Table, bool Flag);
+// The key field (MethodID or LabrID) and the table (WorkList or LabrList) of the kind's rows.
+QString KeyField(TWorkKind Kind);
+QString TableOf(TWorkKind Kind);
+// True when another row of the kind's table than ID has Name, ignoring case.
+bool NameTaken(TWorkKind Kind, const QString &Name, int ID);
 
 // Deletes the current row and every row of the client tables that carries its key (MethodID or LabrID), after
 // the question and the confirmation of the number of rows; true when it was deleted.

@@ -13,6 +13,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
+#include "vek/lists/RecDeleteServices.h"
 #include "vek/livestock/LSData.h"
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/records/AreaInfo.h"
@@ -599,6 +600,10 @@ void RegisterCalculateTotalsCommands()
         ShowRebuildLivestockCosts();
         return QVariant();
     });
+    // The deletions of the lists rebuild a paddock-season's totals here.
+    RecDeleteServices::Services().CalculateTotalsForPaddockYear = [](int PdkID, const QString &Year, bool Hidden) {
+        CalculateTotalsForPaddockYear(PdkID, Year, !Hidden);
+    };
 }
 
 } // namespace CalculateTotals

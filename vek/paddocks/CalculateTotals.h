@@ -15,7 +15,8 @@ bool CalculateTotalsForPaddockYear(int PdkID, const QString &Season, bool Show);
 // Asks, then repairs the unit costs of the livestock activity records in the modal window.
 void ShowRebuildLivestockCosts();
 
-// The screen "RecalculateLivestockCosts" of the maintenance menu.
+// The screen "RecalculateLivestockCosts" of the maintenance menu, and the paddock-season totals of the lists'
+// deletions (RecDeleteServices).
 void RegisterCalculateTotalsCommands();
 
 } // namespace CalculateTotals

@@ -7,7 +7,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/dbUtil.h"
-#include "vek/machinery/ListsSetup2.h"
+#include "vek/machinery/WorkLists.h"
 #include "vek/base/Errors.h"
 
 #include <QLabel>
@@ -81,7 +81,8 @@ void TfmAssignProject::lbClick()
 void TfmAssignProject::btnProjectsClick()
 {
     const int selected = SelectedProjectID();
-    ListsSetup2::ShowWorkLists(ListsSetup2::pgProjects, 1);
+    if (WorkLists::ShowWorkLists())
+        WorkLists::ShowWorkLists()(WorkLists::pgProjects, 1);
     dBLists::FillProjects(FList, 2);
     SelectProject(selected);
     lbClick();

@@ -5,9 +5,10 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/db/dbUtil.h"
-#include "vek/machinery/MachineryScreens.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/machinery/Project.h"
 #include "vek/machinery/WorkListRecords.h"
+#include "vek/machinery/forms/WorkListForms.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace WorkListRecords;
+using namespace WorkListForms;
 
 namespace {
 

@@ -13,7 +13,9 @@
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
-#include "vek/machinery/ListsSetup2.h"
+#include "vek/machinery/WorkLists.h"
+#include "vek/machinery/forms/ListsSetup2.h"
+#include "vek/machinery/forms/MachineryForms.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/widgets/Inputs.h"
@@ -492,6 +494,29 @@ TEST_F(WorkLists, DiaryRebuiltAfterAMachineDeletionHoweverTheWindowCloses)
               QStringLiteral("0"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MachRecs WHERE MethodID = %1").arg(Boomspray)),
               QStringLiteral("0"));
+}
+
+// The menus' creator and the opener of the data services below (the job's project dialog) open the same page.
+TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
+{
+    std::function<QVariant(const QVariantList &)> creator;
+    ::WorkLists::ShowWorkLists() = {};
+    MachineryForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
+        EXPECT_EQ(Creator, QStringLiteral("ShowWorkLists"));
+        creator = std::move(Screen);
+    });
+    ASSERT_TRUE(creator);
+    ASSERT_TRUE(::WorkLists::ShowWorkLists());
+    QList<int> opened;
+    KeyForms::SetModalRunner([&](QDialog *Dialog) {
+        if (auto *form = dynamic_cast<TLists2Form *>(Dialog))
+            opened << form->PageControl()->currentIndex();
+        return int(QDialog::Rejected);
+    });
+    creator({int(pgProjects), 3});
+    ::WorkLists::ShowWorkLists()(::WorkLists::pgProjects, 1);
+    ::WorkLists::ShowWorkLists() = {};
+    EXPECT_EQ(opened, (QList<int>{pgProjects, pgProjects}));
 }
 
 TEST_F(WorkLists, MachineryPagePicture)

@@ -9,6 +9,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/lists/RecDeleteServices.h"
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/records/CropStatsCosts.h"
@@ -549,6 +550,25 @@ TEST_F(CalculateTotalsTest, PaddockNamesShowTheirAmpersandAsItIs)
     EXPECT_TRUE(CalculateTotals::ShowCalculateAllTotals());
     EXPECT_FALSE(shown.filter(QStringLiteral("Smith & Sons")).isEmpty()) << shown.join(u'|').toStdString();
     EXPECT_TRUE(shown.filter(QStringLiteral("&&")).isEmpty()) << shown.join(u'|').toStdString();
+}
+
+// The lists' deletions rebuild a paddock-season's totals through the hook the paddocks connect at start-up, hidden.
+TEST_F(CalculateTotalsTest, RegisterConnectsTheListsDeletionsToTheHiddenRebuild)
+{
+    RecDeleteServices::ResetServices();
+    EXPECT_FALSE(RecDeleteServices::Services().CalculateTotalsForPaddockYear);
+    CalculateTotals::RegisterCalculateTotalsCommands();
+    const auto totals = RecDeleteServices::Services().CalculateTotalsForPaddockYear;
+    RecDeleteServices::ResetServices();
+    ASSERT_TRUE(totals);
+    Exec(QStringLiteral("UPDATE MachRecs SET TotCst = 1 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop));
+    const QString stale =
+        QStringLiteral("SELECT COUNT(*) FROM MachRecs WHERE PdkID = %1 AND [Year] = '2024' AND TotCst = 1")
+            .arg(CF::PdkTop);
+    ASSERT_NE(Scalar(stale), "0");
+    totals(CF::PdkTop, Year, true);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(Scalar(stale), "0");
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/lists/ListsSetupCommands.h"
-#include "vek/machinery/ListsSetup2.h"
+#include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/records/PABR.h"
 
 #include <QAction>

@@ -28,7 +28,7 @@
 #include "vek/lists/CropSetup.h"
 #include "vek/lists/fmChemicals.h"
 #include "vek/lists/fmListsSetup.h"
-#include "vek/machinery/MachineryScreens.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/machinery/SprayWaterRate.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"

@@ -21,7 +21,7 @@
 #include "vek/entry/RecordTable.h"
 #include "vek/entry/WorkCosts.h"
 #include "vek/entry/panels/PickLabour.h"
-#include "vek/machinery/MachineryScreens.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"

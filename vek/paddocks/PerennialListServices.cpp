@@ -1,4 +1,4 @@
-#include "vek/lists/PerennialListServices.h"
+#include "vek/paddocks/PerennialListServices.h"
 
 #include "vek/lists/CloneName.h"
 #include "vek/lists/RecDelete.h"

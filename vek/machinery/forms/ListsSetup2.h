@@ -5,6 +5,8 @@
 // projects go through the machinery module's dialogs. Which pages and commands a user sees is one table
 // (Visibility) that the tests read as well.
 
+#include "vek/machinery/WorkLists.h"
+
 #include <QDialog>
 
 #include <array>
@@ -25,16 +27,8 @@ class TovQuery;
 
 namespace ListsSetup2 {
 
-enum TPage : int {
-    pgMachinery,
-    pgManualTasks,
-    pgStaff,
-    pgProjects,
-    pgOtherCosts,
-    pgPaymentTypes,
-    pgBasePayments,
-    PageCount
-};
+using WorkLists::TPage;
+using enum WorkLists::TPage;
 // Options of ShowWorkLists: bit 0 enables "Machinery QA Records...", bit 1 shows the "&Backdate Costs..." commands.
 enum TWorkListsOption : unsigned char { woQARecords = 1, woBackdate = 2 };
 
@@ -206,7 +200,5 @@ private:
 // Opens the screen modally on Page. After it closes, whatever closed it, the activity diary is rebuilt when a
 // machine or manual task was deleted.
 void ShowWorkLists(int Page, unsigned char Options);
-// "ShowWorkLists" of the main menu and of every other opener by that name.
-void RegisterWorkListsCommands();
 
 } // namespace ListsSetup2

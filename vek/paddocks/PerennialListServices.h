@@ -1,6 +1,6 @@
 #pragma once
-// The master-list dialogs and the configuration deletion that the perennial crop dialog of the paddocks calls:
-// installed at start-up, since the paddocks module sits below the lists.
+// The master-list dialogs and the configuration deletion of the lists that the perennial crop dialog calls:
+// installed at start-up, so that the dialog itself needs only its services.
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "vek/machinery/MachineryScreens.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Errors.h"

@@ -1,4 +1,4 @@
-#include "vek/machinery/ListsSetup2.h"
+#include "vek/machinery/forms/ListsSetup2.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -22,9 +22,11 @@
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/machinery/MachineryScreens.h"
+#include "vek/machinery/forms/MachineryScreens.h"
 #include "vek/machinery/Project.h"
 #include "vek/machinery/WorkListRecords.h"
+#include "vek/machinery/forms/ProjectForms.h"
+#include "vek/machinery/forms/WorkListForms.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
@@ -33,7 +35,6 @@
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
@@ -1158,8 +1159,8 @@ bool TLists2Form::NamedRow(int Page, const QString &Word)
 void TLists2Form::AddWork(int Page)
 {
     TovQuery *q = Query(Page);
-    const bool added = Page == pgMachinery ? WorkListRecords::AddWorkListMachine(q, true)
-                                           : WorkListRecords::AddManualTaskRecord(q, true);
+    const bool added =
+        Page == pgMachinery ? WorkListForms::AddWorkListMachine(q, true) : WorkListForms::AddManualTaskRecord(q, true);
     if (added) {
         const int id = q->FieldByName(QStringLiteral("MethodID"))->AsInteger();
         ListRefresh::MarkAllListsChanged();
@@ -1176,8 +1177,8 @@ void TLists2Form::EditWork(int Page)
         return;
     TovQuery *q = Query(Page);
     const int id = q->FieldByName(QStringLiteral("MethodID"))->AsInteger();
-    const bool edited = Page == pgMachinery ? WorkListRecords::EditMachineRecord(q, true)
-                                            : WorkListRecords::EditManualTaskRecord(q, true);
+    const bool edited =
+        Page == pgMachinery ? WorkListForms::EditMachineRecord(q, true) : WorkListForms::EditManualTaskRecord(q, true);
     if (edited) {
         ListRefresh::MarkAllListsChanged();
         FillPage(Page);
@@ -1293,7 +1294,7 @@ void TLists2Form::MachineryQARecords()
 void TLists2Form::AddStaff()
 {
     TovQuery *q = Query(pgStaff);
-    if (WorkListRecords::AddStaffRecord(q, true)) {
+    if (WorkListForms::AddStaffRecord(q, true)) {
         const QString name = q->FieldByName(QStringLiteral("LabrName"))->AsString();
         FillPage(pgStaff);
         SelectByName(pgStaff, name);
@@ -1312,7 +1313,7 @@ void TLists2Form::EditStaff()
         return;
     }
     const QString before = q->FieldByName(QStringLiteral("LabrName"))->AsString();
-    if (WorkListRecords::EditStaffRecord(q, true)) {
+    if (WorkListForms::EditStaffRecord(q, true)) {
         const QString after = q->FieldByName(QStringLiteral("LabrName"))->AsString();
         if (after != before) {
             FillPage(pgStaff);
@@ -1338,7 +1339,7 @@ void TLists2Form::DeleteStaff()
 void TLists2Form::AddProject()
 {
     TProject project = TProject::NewProject();
-    if (Project::AddProjectRecord(project)) {
+    if (ProjectForms::AddProjectRecord(project)) {
         dbUtil::SafeCloseDataset(Query(pgProjects));
         FillPage(pgProjects);
         SelectByName(pgProjects, project.ProjectName);
@@ -1359,7 +1360,7 @@ void TLists2Form::EditProject()
     project.Load(q->FieldByName(QStringLiteral("ProjectID"))->AsInteger());
     // No business units are kept for projects yet: an edited project is passed none.
     project.BusinessUnitID = 0;
-    if (Project::EditProjectRecord(project)) {
+    if (ProjectForms::EditProjectRecord(project)) {
         dbUtil::SafeCloseDataset(q);
         FillPage(pgProjects);
         SelectByName(pgProjects, project.ProjectName);
@@ -1684,14 +1685,6 @@ void ShowWorkLists(int Page, unsigned char Options)
     if (Page == pgOtherCosts)
         Global::LoadOtherCostItemCaptions();
     Global::ResetBusyCursor();
-}
-
-void RegisterWorkListsCommands()
-{
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowWorkLists"), [](const QVariantList &Args) {
-        ShowWorkLists(Args.value(0).toInt(), static_cast<unsigned char>(Args.value(1).toInt()));
-        return QVariant();
-    });
 }
 
 } // namespace ListsSetup2

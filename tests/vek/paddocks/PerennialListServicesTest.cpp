@@ -5,7 +5,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/lists/CloneName.h"
-#include "vek/lists/PerennialListServices.h"
+#include "vek/paddocks/PerennialListServices.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/paddocks/PerennialsForm.h"
 #include "vek/base/widgets/KeyForms.h"

@@ -1,0 +1,17 @@
+#include "vek/machinery/forms/MachineryForms.h"
+
+#include "vek/machinery/WorkLists.h"
+#include "vek/machinery/forms/ListsSetup2.h"
+
+namespace MachineryForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    Register(QStringLiteral("ShowWorkLists"), [](const QVariantList &Args) {
+        ListsSetup2::ShowWorkLists(Args.value(0).toInt(), static_cast<unsigned char>(Args.value(1).toInt()));
+        return QVariant();
+    });
+    WorkLists::ShowWorkLists() = ListsSetup2::ShowWorkLists;
+}
+
+} // namespace MachineryForms
