@@ -1,5 +1,7 @@
 #include "vek/reports/forms/ReportsForms.h"
 
+#include "vek/livestock/LSReportHooks.h"
+#include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/ovRepPreview.h"
 
 namespace ReportsForms {
@@ -7,6 +9,12 @@ namespace ReportsForms {
 void Register()
 {
     ovRepPreview::RegisterPreviewInterface();
+    RegisterLivestockReports();
+}
+
+void RegisterLivestockReports()
+{
+    LSReportHooks::Hooks().ShowReconciliationReport = LSReconReport::ShowReconciliationReport;
 }
 
 } // namespace ReportsForms
