@@ -146,7 +146,7 @@ void ShowTrailFeedingTimes()
 {
     TTrailFeedForm form;
     form.FillFeeds();
-    form.exec();
+    KeyForms::ShowModal(&form);
 }
 
 } // namespace LSTrailFeed

@@ -126,7 +126,7 @@ void TLS_ReconRep::AddSums(TQRCustomBand *Band, const QString &Name, int Top)
 
 bool TLS_ReconRep::FilterRecord(TDataSet *DataSet)
 {
-    if (!ReportSelections::FilterRecordBySelections(DataSet, QStringLiteral("Farm;Pdk;;Category")))
+    if (!ReportSelections::FilterRecordByAreasAndItems(DataSet, QStringLiteral("Farm;Pdk;Category")))
         return false;
     return LSStockingQueries::IsStockedAtDate(FieldBool(DataSet, QStringLiteral("Current")),
                                               FieldDate(DataSet, QStringLiteral("TheDate")),

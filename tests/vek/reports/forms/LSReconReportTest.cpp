@@ -1,38 +1,15 @@
 // The livestock reconciliation report read back from its prepared pages: numbers by farm, category, sex and mob as
 // at a date, the rows not in force on the day left out, and the summary form without the mobs' lines.
 
-#include "platform/report/QRPrepared.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
-#include "tests/vek/shell/ReportRecorder.h"
+#include "tests/vek/reports/forms/NamedRecorder.h"
 #include "vek/livestock/LSReportHooks.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/ReportsForms.h"
 
-#include <QDir>
-
 using namespace LivestockFixture;
 
 namespace {
-
-// Also every text by its printable's name, and the first page as a picture when VEK_SHOT_DIR is set.
-class TNamedRecorder : public TReportRecorder {
-public:
-    void Preview(TQRBaseReport &Report) override
-    {
-        TReportRecorder::Preview(Report);
-        ByName.clear();
-        const auto &pages = Report.PreparedPages().Pages;
-        for (const TQRPage &p : pages)
-            for (const TQRPageItem &item : p.Items)
-                if (item.Kind == ikText && item.LineKind == 0)
-                    ByName[item.Printable()] << item.Text;
-        const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
-        if (!dir.isEmpty() && !Shot.isEmpty() && !pages.empty())
-            QRPaint::RenderPage(pages.front(), 96).save(QDir(dir).filePath(Shot));
-    }
-    QMap<QString, QStringList> ByName;
-    QString Shot;
-};
 
 class ReconReport : public TLivestockTest {
 protected:
