@@ -3,20 +3,18 @@
 // 730,000, with supplementary feeding of the paddock once a month. The stocking rows are written as a rebuild leaves
 // them. Measured: twelve months of grazing, adjusted for the feeding, for each year of the ten (budget 200 ms a
 // year of months).
-// The number of days comes from LS_BENCH_DAYS (default 3650).
-// Run: grazing_bench (on an optimised build)
+// Run: QT_QPA_PLATFORM=offscreen grazing_bench (on an optimised build)
 
+#include "bench/QtBenchMain.h"
+#include "bench/livestock/DailyMovesClient.h"
 #include "bench/records/ScaledClient.h"
-#include "tests/vek/support/LivestockFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
-#include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSGrazingCalcs.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 
@@ -25,14 +23,9 @@
 namespace {
 
 namespace LF = LivestockFixture;
+using namespace DailyMovesClient;
 
-constexpr int kMobs = 200, kPaddocks = 100, kFirstMob = 5000, kFirstPaddock = 3000, kFeed = 7000;
-
-int Days()
-{
-    const int days = qEnvironmentVariableIntValue("LS_BENCH_DAYS");
-    return days > 0 ? days : 3650;
-}
+constexpr int kFeed = 7000;
 
 void MakeClient()
 {
@@ -50,17 +43,8 @@ void MakeClient()
                                                            {QStringLiteral("Consumable"), QStringLiteral("Hay")},
                                                            {QStringLiteral("Type"), 32},
                                                            {QStringLiteral("FeedKgPerDay"), 1.0}});
-        for (int p = 0; p < kPaddocks; ++p)
-            LSBoundSQL::Insert(QStringLiteral("PdkStats"),
-                               {{QStringLiteral("ClientID"), LF::ClientID},
-                                {QStringLiteral("FarmID"), p < 50 ? LF::FarmRiver : LF::FarmHill},
-                                {QStringLiteral("PdkID"), kFirstPaddock + p},
-                                {QStringLiteral("Pdk"), QStringLiteral("P%1").arg(p)},
-                                {QStringLiteral("DseArea"), 10.0}});
+        AddPaddocksAndMobs();
         int id = 1000000;
-        for (int m = 0; m < kMobs; ++m)
-            LF::AddMob(kFirstMob + m, QStringLiteral("F-23-%1-01A").arg(m, 3, 10, QLatin1Char('0')), LF::CatSheep,
-                       QStringLiteral("A"), QStringLiteral("F"), 100, start);
         for (int d = 1; d <= Days(); ++d) {
             const bool last = d == Days();
             for (int m = 0; m < kMobs; ++m)
@@ -68,7 +52,7 @@ void MakeClient()
                                    {{QStringLiteral("StkdID"), ++id},
                                     {QStringLiteral("ClientID"), LF::ClientID},
                                     {QStringLiteral("MobID"), kFirstMob + m},
-                                    {QStringLiteral("PdkID"), kFirstPaddock + (m + d) % kPaddocks},
+                                    {QStringLiteral("PdkID"), PaddockOf(m, d)},
                                     {QStringLiteral("TheDate"), double(start + d)},
                                     {QStringLiteral("TheTime"), 0.0},
                                     {QStringLiteral("OutDate"), last ? QVariant() : QVariant(double(start + d + 1))},
@@ -131,9 +115,5 @@ BENCHMARK(BM_MonthlyGrazingOneYear)->Unit(benchmark::kMillisecond)->Iterations(3
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
