@@ -398,10 +398,10 @@ TEST_F(TLSDiaryFormTest, TheStartUpRegistersTheDiaryScreenAndItsView)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ParentPanel, LSDiaryForm::Form()->ParentPanel);
     EXPECT_EQ(Global::MainPanel(), view->ParentPanel);
-    // The status bar's click runs the form's rebuild item, which stays disabled for now.
+    // The status bar's click runs the form's rebuild item.
     QAction *rebuild = LSDiaryForm::Form()->findChild<QAction *>(QStringLiteral("RebuildStockNumbers1"));
     ASSERT_NE(rebuild, nullptr);
-    EXPECT_FALSE(rebuild->isEnabled());
+    EXPECT_TRUE(rebuild->isEnabled());
     // Closing undocks.
     QTest::mouseClick(LSDiaryForm::Form()->CloseUp, Qt::LeftButton);
     EXPECT_EQ(Global::MainPanel(), nullptr);
@@ -442,11 +442,16 @@ TEST_F(TLSDiaryFormTest, TheMainWindowOpensTheDiaryAndItsStatusBarReachesTheRebu
     while (x < bar->width() && bar->HitTest(x, 2) != 2)
         ++x;
     ASSERT_LT(x, bar->width());
-    bar->StatusBar1MouseDown(x, 5); // disabled until the rebuild dialog exists: nothing runs
-    EXPECT_EQ(rebuilds, 0);
-    rebuild->setEnabled(true);
+    // The click opens the rebuild dialog (cancelled here).
+    QStringList dialogs;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        dialogs << D->windowTitle();
+        return 2;
+    });
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
     bar->StatusBar1MouseDown(x, 5);
     EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Rebuild Stock Numbers")});
     LSDiaryForm::FreeForm();
     Global::SetMainForm(nullptr);
 }
