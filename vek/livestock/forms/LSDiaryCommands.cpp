@@ -13,6 +13,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSReportHooks.h"
+#include "vek/livestock/LSSettings.h"
 #include "vek/livestock/forms/LADFilterForm.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
 #include "vek/livestock/forms/LSPickDate.h"
@@ -44,6 +45,25 @@ void TLS_DiaryForm::ConnectDiaryCommands()
     connect(feeding, &QAction::triggered, this, [this] {
         RunGuarded(QStringLiteral("TLS_DiaryForm.TrailFeedingClick()"), [] { LSTrailFeed::ShowTrailFeedingTimes(); });
     });
+    // The listings of the livestock browse module in the data browser, titled with their items.
+    const struct {
+        const char *Item, *Query;
+    } listings[] = {
+        {"Report2", "Mob_Paddock_List"},    {"Report3", "Mob_Paddock_List_with_Attributes"},
+        {"Report4", "Paddock_Mob_List"},    {"Report6", "CategoryNumbers"},
+        {"Report7", "JustCategories"},      {"Report9", "ChemWithhold"},
+        {"Report10", "CurrentVetWithhold"},
+    };
+    for (const auto &l : listings) {
+        QAction *a = Item(QLatin1String(l.Item));
+        a->setEnabled(true);
+        const QString query = QLatin1String(l.Query);
+        connect(a, &QAction::triggered, this, [this, a, query] {
+            RunGuarded(QStringLiteral("TLS_DiaryForm.ReportsClick()"),
+                       [a, query] { LSDialogs::BrowseLSQuery(query, a->text()); });
+        });
+    }
+    Item(QStringLiteral("Report8"))->setVisible(LSSettings::IsQuvoClient());
     connect(ReportsMenu, &QMenu::aboutToShow, this, [this] {
         Item(QStringLiteral("Report1"))->setEnabled(bool(LSReportHooks::Hooks().ShowLADiaryByDateReport));
     });

@@ -21,6 +21,7 @@
 #include "vek/livestock/forms/LSFoundStockForm.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "vek/shell/ClientFeatures.h"
@@ -618,5 +619,26 @@ TEST_F(TLSDiaryFormTest, TodaysEventsFillsTheDaysReportTableAndPreviewsItByDate)
     f->Item(QStringLiteral("Report1"))->trigger();
     EXPECT_EQ(asked, QStringList{SysUtils::DateToStr(Day(11)) + QStringLiteral("|1|1")});
     EXPECT_GT(rows, 0);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(TLSDiaryFormTest, TheListingsOpenInTheDataBrowserTitledWithTheirItems)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    QStringList shown;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &B) { shown << B.windowTitle(); });
+    const auto noRunner = qScopeGuard([] { BrowseView::SetModalRunner(nullptr); });
+    QStringList expected;
+    for (int n : {2, 3, 4, 6, 7, 9, 10}) {
+        QAction *a = f->Item(QStringLiteral("Report%1").arg(n));
+        ASSERT_TRUE(a->isEnabled()) << n;
+        expected << BrowseView::BrowseCaption(a->text());
+        a->trigger();
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.first(), BrowseView::BrowseCaption(QStringLiteral("Mob - Paddock Listing...")));
+    // The empty paddocks and the losses report come with their own parts.
+    EXPECT_FALSE(f->Item(QStringLiteral("Report5"))->isEnabled());
+    EXPECT_FALSE(f->Item(QStringLiteral("Report8"))->isEnabled());
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
