@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -640,5 +641,23 @@ TEST_F(TLSDiaryFormTest, TheListingsOpenInTheDataBrowserTitledWithTheirItems)
     // The empty paddocks and the losses report come with their own parts.
     EXPECT_FALSE(f->Item(QStringLiteral("Report5"))->isEnabled());
     EXPECT_FALSE(f->Item(QStringLiteral("Report8"))->isEnabled());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(TLSDiaryFormTest, MobNotesAreReadOnlyWithoutWriteRights)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    QList<bool> readOnly;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        if (auto *notes = dynamic_cast<TMemoEditForm1 *>(D))
+            readOnly << notes->Memo->isReadOnly();
+        return 2;
+    });
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    for (bool write : {true, false}) {
+        LSEditRecs::SetLSLivestockWrite(write);
+        f->Item(QStringLiteral("MobNotes1"))->trigger();
+    }
+    EXPECT_EQ(readOnly, (QList<bool>{false, true}));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
