@@ -6,6 +6,7 @@
 // The number of days comes from LS_BENCH_DAYS (default 3650: about 730,000 move events).
 // Run: stock_rebuild_bench (on an optimised build)
 
+#include "bench/livestock/DailyMovesClient.h"
 #include "bench/records/ScaledClient.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "vek/clients/MultiClient.h"
@@ -29,19 +30,7 @@
 namespace {
 
 namespace LF = LivestockFixture;
-
-constexpr int kMobs = 200, kPaddocks = 100, kFirstMob = 5000, kFirstPaddock = 3000;
-
-int Days()
-{
-    const int days = qEnvironmentVariableIntValue("LS_BENCH_DAYS");
-    return days > 0 ? days : 3650;
-}
-
-int PaddockOf(int Mob, int Day)
-{
-    return kFirstPaddock + (Mob + Day) % kPaddocks;
-}
+using namespace DailyMovesClient;
 
 // The client, once per run: its job rows written directly, its stocking history by the first full rebuild.
 void MakeClient()
@@ -56,16 +45,7 @@ void MakeClient()
     LF::Build();
     const TDateTime start = LF::StartDate();
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
-        for (int p = 0; p < kPaddocks; ++p)
-            LSBoundSQL::Insert(QStringLiteral("PdkStats"),
-                               {{QStringLiteral("ClientID"), LF::ClientID},
-                                {QStringLiteral("FarmID"), p < 50 ? LF::FarmRiver : LF::FarmHill},
-                                {QStringLiteral("PdkID"), kFirstPaddock + p},
-                                {QStringLiteral("Pdk"), QStringLiteral("P%1").arg(p)},
-                                {QStringLiteral("DseArea"), 10.0}});
-        for (int m = 0; m < kMobs; ++m)
-            LF::AddMob(kFirstMob + m, QStringLiteral("F-23-%1-01A").arg(m, 3, 10, QLatin1Char('0')), LF::CatSheep,
-                       QStringLiteral("A"), QStringLiteral("F"), 100, start);
+        AddPaddocksAndMobs();
         int job = 100000000;
         for (int d = 1; d <= Days(); ++d) {
             ++job;

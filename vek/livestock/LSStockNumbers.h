@@ -32,4 +32,12 @@ void SetRebuilder(TRebuilder Rebuilder);
 
 void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTime StartDate);
 
+// ---- The current business unit's rebuild (LSStockNumbersRebuild.cpp)
+// The earliest day of a pending stock-numbers message: ADate is Default, then that day when there is one (True).
+bool GetFirstPendingTransactionDate(TDateTime &ADate, TDateTime Default);
+// Rebuilds from the earliest pending message's day when there is one (the lower bound of the settings not
+// applied), else from Chosen (0: every transaction, the lower bound applied), with the diary from there on; then
+// the messages from the start day on go. A failed rebuild keeps the messages. True when rebuilt.
+bool RebuildCurrentBusinessUnit(TDateTime Chosen);
+
 } // namespace LSStockNumbers

@@ -2,6 +2,7 @@
 // A client database made from schema/ with the livestock client of LivestockFixture, the wizard state and the
 // sequenced-table list fresh for each test, and the clock at 1 August 2024.
 
+#include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -55,6 +56,16 @@ protected:
         j.Group = Group;
         LivestockFixture::Apply(j, false);
         return j;
+    }
+
+    // Settings kept in the databases' Config tables (the shared ones in the register); undone by
+    // ConfigFiler::FinaliseConfigFiler.
+    static void UseConfigTables()
+    {
+        ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
+        for (int location : {1, 2})
+            ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
     }
 
     // A statement on the client file past the data services (triggers that inject faults).

@@ -17,6 +17,7 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/lists/LSRecDelete.h"
 #include "vek/livestock/LADiary.h"
+#include "vek/livestock/LADiaryFilter.h"
 #include "vek/livestock/LSData.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSJobServices.h"
@@ -328,7 +329,7 @@ void TLS_DiaryForm::BuildMenus()
     };
     ToolsMenu = new QMenu(this);
     ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
-    add(ToolsMenu, "MobNotes1", QStringLiteral("Mob Notes..."))->setEnabled(false);
+    add(ToolsMenu, "MobNotes1", QStringLiteral("Mob Notes..."));
     connect(add(ToolsMenu, "JobNotes1", QStringLiteral("Job Notes...")), &QAction::triggered, this,
             [this] { RunGuarded(QStringLiteral("TLS_DiaryForm.JobNotesClick()"), [this] { JobNotesClick(); }); });
     add(ToolsMenu, "N1", QString())->setSeparator(true);
@@ -377,8 +378,7 @@ void TLS_DiaryForm::BuildMenus()
     connect(add(ToolsMenu, "RebuildDiary1", QStringLiteral("Rebuild Diary")), &QAction::triggered, this, [this] {
         RunGuarded(QStringLiteral("TLS_DiaryForm.RebuildDiaryClick()"), [this] { RebuildDiaryClick(); });
     });
-    // The rebuild dialog is not part of this program yet: the item (and the status bar's click) does nothing.
-    add(ToolsMenu, "RebuildStockNumbers1", QStringLiteral("Rebuild Stock Numbers..."))->setEnabled(false);
+    add(ToolsMenu, "RebuildStockNumbers1", QStringLiteral("Rebuild Stock Numbers..."));
 
     ReportsMenu = new QMenu(this);
     ReportsMenu->setObjectName(QStringLiteral("ReportsMenu"));
@@ -395,7 +395,7 @@ void TLS_DiaryForm::BuildMenus()
 
     FilterMenu = new QMenu(this);
     FilterMenu->setObjectName(QStringLiteral("FilterMenu"));
-    add(FilterMenu, "FilterActivities1", QStringLiteral("Filter by Activities..."))->setEnabled(false);
+    add(FilterMenu, "FilterActivities1", QStringLiteral("Filter by Activities..."));
     connect(add(FilterMenu, "FilterMobCodes1", QStringLiteral("Filter by Mob Codes...")), &QAction::triggered, this,
             [this] {
                 RunGuarded(QStringLiteral("TLS_DiaryForm.FilterMobCodesClick()"), [this] {
@@ -427,6 +427,7 @@ void TLS_DiaryForm::BuildMenus()
         RunGuarded(QStringLiteral("TLS_DiaryForm.DateListClick()"), [this] { ShowRecordsOfSelectedDate(); });
     });
     add(PopupMenu1, "Cancel1", QStringLiteral("Cancel"));
+    ConnectDiaryCommands();
 }
 
 QAction *TLS_DiaryForm::Item(const QString &Name) const
@@ -690,10 +691,10 @@ void TLS_DiaryForm::RefreshDiary(bool Rebuild)
 
 void TLS_DiaryForm::FiltersChanged()
 {
-    if (!EditedOnly && MobFilter.isEmpty() && HiddenKinds.none())
+    if (!EditedOnly && MobFilter.isEmpty() && !LADiaryFilter::IsActivityFilterActive(HiddenKinds))
         ResetLSDiaryFilters();
     QFont f = Filter->font();
-    f.setBold(EditedOnly || !MobFilter.isEmpty() || HiddenKinds.any());
+    f.setBold(EditedOnly || !MobFilter.isEmpty() || LADiaryFilter::IsActivityFilterActive(HiddenKinds));
     Filter->setFont(f);
     RefreshDiary(false);
 }
@@ -845,7 +846,7 @@ void TLS_DiaryForm::PrepareToolsMenu()
     const bool write = LSEditRecs::LSLivestockWrite();
     const bool locked = IsLocked(*line);
     Item(QStringLiteral("Delete1"))->setEnabled(write && LSJobServices::CanDeleteLivestockJob(line->JobNo) && !locked);
-    // "Repeat / Copy..." comes with the diary reports and copies.
+    Item(QStringLiteral("CopyJob1"))->setEnabled(write && (line->RecsID == 23 || line->RecsID == 35));
     const bool hasSequence = line->Dataset->FindField(QStringLiteral("Sequence")) != nullptr;
     Item(QStringLiteral("AddBefore1"))
         ->setEnabled(hasSequence && !(MinRebuildDate > 0 && line->TheDate < MinRebuildDate) &&

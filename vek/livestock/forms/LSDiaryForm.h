@@ -100,6 +100,14 @@ public:
     // Found stock (mode 0) or recoveries (mode 1) for a mob without stocking, then the diary at that date.
     void FoundStockClick(int Mode);
     void RebuildDiaryClick();
+    // LSDiaryCommands.cpp: the Reports menu's day report, the activity filter, the stock numbers rebuild, mob
+    // notes and Repeat / Copy.
+    void TodaysEventsClick();
+    void FilterActivitiesClick();
+    void RebuildStockNumbersClick();
+    void MobNotesClick();
+    void CopyJobClick();
+    void ConnectDiaryCommands();
     void DisplayOptionClick(QAction *Option, const QString &Key);
     void YearListClick();
     void CloseUpClick();

@@ -3,7 +3,9 @@
 
 namespace ReportsForms {
 
-// Puts the program's preview window in place for every report.
+// Puts the program's preview window in place for every report and connects the livestock reports.
 void Register();
+// The livestock reports the mob engine's screens open (LSReportHooks).
+void RegisterLivestockReports();
 
 } // namespace ReportsForms

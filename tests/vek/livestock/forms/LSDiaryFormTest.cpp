@@ -15,9 +15,13 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "lib/ovcont/ovDBDate.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
+#include "vek/livestock/forms/LSPickDate.h"
+#include "vek/livestock/forms/LADFilterForm.h"
+#include "vek/livestock/LSReportHooks.h"
 #include "vek/livestock/forms/LSFoundStockForm.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/livestock/forms/LSMobNotesForm.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "tests/vek/lists/ListsTestSupport.h"
 #include "vek/shell/ClientFeatures.h"
@@ -31,6 +35,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -398,10 +403,10 @@ TEST_F(TLSDiaryFormTest, TheStartUpRegistersTheDiaryScreenAndItsView)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ParentPanel, LSDiaryForm::Form()->ParentPanel);
     EXPECT_EQ(Global::MainPanel(), view->ParentPanel);
-    // The status bar's click runs the form's rebuild item, which stays disabled for now.
+    // The status bar's click runs the form's rebuild item.
     QAction *rebuild = LSDiaryForm::Form()->findChild<QAction *>(QStringLiteral("RebuildStockNumbers1"));
     ASSERT_NE(rebuild, nullptr);
-    EXPECT_FALSE(rebuild->isEnabled());
+    EXPECT_TRUE(rebuild->isEnabled());
     // Closing undocks.
     QTest::mouseClick(LSDiaryForm::Form()->CloseUp, Qt::LeftButton);
     EXPECT_EQ(Global::MainPanel(), nullptr);
@@ -442,11 +447,16 @@ TEST_F(TLSDiaryFormTest, TheMainWindowOpensTheDiaryAndItsStatusBarReachesTheRebu
     while (x < bar->width() && bar->HitTest(x, 2) != 2)
         ++x;
     ASSERT_LT(x, bar->width());
-    bar->StatusBar1MouseDown(x, 5); // disabled until the rebuild dialog exists: nothing runs
-    EXPECT_EQ(rebuilds, 0);
-    rebuild->setEnabled(true);
+    // The click opens the rebuild dialog (cancelled here).
+    QStringList dialogs;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        dialogs << D->windowTitle();
+        return 2;
+    });
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
     bar->StatusBar1MouseDown(x, 5);
     EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(dialogs, QStringList{QStringLiteral("Rebuild Stock Numbers")});
     LSDiaryForm::FreeForm();
     Global::SetMainForm(nullptr);
 }
@@ -478,4 +488,176 @@ TEST_F(TLSDiaryFormTest, FoundStockAndRecoveriesOpenTheirDialogAtTheSelectedDate
         EXPECT_EQ(shownTitle, QLatin1String(title));
         EXPECT_EQ(shownDate, Day(11));
     }
+}
+
+// ---- The commands of the Tools, Filter and Reports menus: Repeat / Copy enabled by kind and rights, copying a
+// treatment over three days and refused while a mob is not stocked, the activity filter emptying the diary with the
+// Filter caption bold, Todays Events filling the report table for the day.
+
+namespace {
+
+// Selects the first grid row of a record kind; false when there is none.
+bool SelectKind(TLS_DiaryForm *F, int RecsID)
+{
+    const auto &lines = F->Lines.Lines();
+    for (size_t r = 0; r < lines.size(); ++r)
+        if (lines[r].RecsID == RecsID) {
+            F->RecList->selectRow(int(r));
+            return true;
+        }
+    return false;
+}
+
+bool CopyEnabled(TLS_DiaryForm *F)
+{
+    F->Tools->click();
+    F->ToolsMenu->close();
+    return F->Item(QStringLiteral("CopyJob1"))->isEnabled();
+}
+
+QStringList Copies()
+{
+    return QueryRows(QStringLiteral("SELECT TheDate, MobID, PdkID, ActivityID, Tally FROM ls_MobRecs WHERE JobNo > "
+                                    "1000 ORDER BY TheDate"));
+}
+
+} // namespace
+
+TEST_F(TLSDiaryFormTest, RepeatCopyIsOfferedForTreatmentsAndFeedingWithWriteRights)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    const struct {
+        int RecsID;
+        bool Write, Enabled;
+    } cases[] = {{23, true, true}, {35, true, true}, {23, false, false}, {35, false, false}};
+    for (const auto &c : cases) {
+        LSEditRecs::SetLSLivestockWrite(c.Write);
+        ASSERT_TRUE(SelectKind(f, c.RecsID)) << c.RecsID;
+        EXPECT_EQ(CopyEnabled(f), c.Enabled) << c.RecsID << " write " << c.Write;
+    }
+    LSEditRecs::SetLSLivestockWrite(true);
+    f = Open(Day(5));
+    ASSERT_TRUE(SelectKind(f, 24)); // a movement
+    EXPECT_FALSE(CopyEnabled(f));
+}
+
+TEST_F(TLSDiaryFormTest, RepeatCopyMakesAJobADayAndIsRefusedWhileAMobIsNotStocked)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    ASSERT_TRUE(SelectKind(f, 23));
+    const int job = f->Lines.Lines()[size_t(f->RecList->currentRow())].JobNo;
+    const QString mob = Scalar(QStringLiteral("SELECT MobID FROM ls_MobRecs WHERE JobNo = %1").arg(job));
+    // First a range before the mob reached its paddock (refused with the note), then 20 to 22 July.
+    QList<std::pair<TDateTime, TDateTime>> ranges = {{Day(1), Day(2)}, {Day(20), Day(22)}};
+    int asked = 0;
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        auto *pick = qobject_cast<TPickDateForm2 *>(D);
+        if (!pick || ranges.isEmpty())
+            return 2;
+        ++asked;
+        const auto range = ranges.takeFirst();
+        LSPickDate::PrepareRange(*pick, range.first, range.second);
+        return 1;
+    });
+    Shell.Messages.clear();
+    f->Item(QStringLiteral("CopyJob1"))->trigger();
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.contains(QStringLiteral("2nd"))) << Shell.Messages[0].Text.toStdString();
+    EXPECT_TRUE(Shell.Messages[0].Text.endsWith(QStringLiteral("Please specify another Date before proceeding.")));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+    const QStringList copies = Copies();
+    ASSERT_EQ(copies.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(copies[i].startsWith(SysUtils::DateToStr(Day(20 + i)) + u'|' + mob)) << copies[i].toStdString();
+    // The diary lists the new days and shows the last.
+    const QStringList dates = Dates(f);
+    for (int d : {20, 21, 22})
+        EXPECT_FALSE(dates.filter(QStringLiteral("-%1").arg(d)).isEmpty()) << d;
+    TDateTime shown = 0;
+    ASSERT_TRUE(f->GetSelectedDate(shown));
+    EXPECT_EQ(shown, Day(22));
+}
+
+TEST_F(TLSDiaryFormTest, TheActivityFilterHidesTheUncheckedKindsWithTheFilterCaptionBold)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    ASSERT_FALSE(Dates(f).isEmpty());
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    KeyForms::SetModalRunner([](QDialog *D) {
+        auto *filter = dynamic_cast<TLADFilterForm *>(D);
+        if (!filter)
+            return 2;
+        filter->btNone->click();
+        return 1;
+    });
+    f->Item(QStringLiteral("FilterActivities1"))->trigger();
+    EXPECT_TRUE(f->Filter->font().bold());
+    EXPECT_TRUE(Dates(f).isEmpty());
+    f->Item(QStringLiteral("ClearFilters1"))->trigger();
+    EXPECT_FALSE(f->Filter->font().bold());
+    EXPECT_FALSE(Dates(f).isEmpty());
+}
+
+TEST_F(TLSDiaryFormTest, TodaysEventsFillsTheDaysReportTableAndPreviewsItByDate)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    EXPECT_FALSE(f->Item(QStringLiteral("Report1"))->isEnabled()); // no report engine
+    EXPECT_TRUE(f->Item(QStringLiteral("Report11"))->isEnabled());
+    QStringList asked;
+    int rows = -1;
+    const auto noHooks = qScopeGuard([] { LSReportHooks::Hooks() = {}; });
+    LSReportHooks::Hooks().ShowLADiaryByDateReport = [&](const QString &Title, bool AllRows, bool Notes) {
+        asked << QStringLiteral("%1|%2|%3").arg(Title).arg(AllRows).arg(Notes);
+        rows = Scalar(QStringLiteral("SELECT Count(*) FROM LaDiaryReport WHERE TheDate = %1").arg(double(Day(11))),
+                      QStringLiteral("VekWorkLocal"))
+                   .toInt();
+    };
+    f->ReportsMenu->popup(QPoint());
+    f->ReportsMenu->close();
+    ASSERT_TRUE(f->Item(QStringLiteral("Report1"))->isEnabled());
+    f->Item(QStringLiteral("Report1"))->trigger();
+    EXPECT_EQ(asked, QStringList{SysUtils::DateToStr(Day(11)) + QStringLiteral("|1|1")});
+    EXPECT_GT(rows, 0);
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(TLSDiaryFormTest, TheListingsOpenInTheDataBrowserTitledWithTheirItems)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    QStringList shown;
+    BrowseView::SetModalRunner([&](TBrowseViewForm &B) { shown << B.windowTitle(); });
+    const auto noRunner = qScopeGuard([] { BrowseView::SetModalRunner(nullptr); });
+    QStringList expected;
+    for (int n : {2, 3, 4, 6, 7, 9, 10}) {
+        QAction *a = f->Item(QStringLiteral("Report%1").arg(n));
+        ASSERT_TRUE(a->isEnabled()) << n;
+        expected << BrowseView::BrowseCaption(a->text());
+        a->trigger();
+    }
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown.first(), BrowseView::BrowseCaption(QStringLiteral("Mob - Paddock Listing...")));
+    // The empty paddocks and the losses report come with their own parts.
+    EXPECT_FALSE(f->Item(QStringLiteral("Report5"))->isEnabled());
+    EXPECT_FALSE(f->Item(QStringLiteral("Report8"))->isEnabled());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
+}
+
+TEST_F(TLSDiaryFormTest, MobNotesAreReadOnlyWithoutWriteRights)
+{
+    TLS_DiaryForm *f = Open(Day(11));
+    QList<bool> readOnly;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        if (auto *notes = dynamic_cast<TMemoEditForm1 *>(D))
+            readOnly << notes->Memo->isReadOnly();
+        return 2;
+    });
+    const auto noRunner = qScopeGuard([] { KeyForms::SetModalRunner(nullptr); });
+    for (bool write : {true, false}) {
+        LSEditRecs::SetLSLivestockWrite(write);
+        f->Item(QStringLiteral("MobNotes1"))->trigger();
+    }
+    EXPECT_EQ(readOnly, (QList<bool>{false, true}));
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

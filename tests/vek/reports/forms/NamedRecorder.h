@@ -1,0 +1,27 @@
+#pragma once
+// A report recorder that also keeps every text by its printable's name (first lines only), and saves the first
+// page as a picture under Shot when VEK_SHOT_DIR is set.
+
+#include "platform/report/QRPrepared.h"
+#include "tests/vek/shell/ReportRecorder.h"
+
+#include <QDir>
+
+class TNamedRecorder : public TReportRecorder {
+public:
+    void Preview(TQRBaseReport &Report) override
+    {
+        TReportRecorder::Preview(Report);
+        ByName.clear();
+        const auto &pages = Report.PreparedPages().Pages;
+        for (const TQRPage &p : pages)
+            for (const TQRPageItem &item : p.Items)
+                if (item.Kind == ikText && item.LineKind == 0)
+                    ByName[item.Printable()] << item.Text;
+        const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
+        if (!dir.isEmpty() && !Shot.isEmpty() && !pages.empty())
+            QRPaint::RenderPage(pages.front(), 96).save(QDir(dir).filePath(Shot));
+    }
+    QMap<QString, QStringList> ByName;
+    QString Shot;
+};
