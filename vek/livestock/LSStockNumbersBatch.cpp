@@ -113,9 +113,9 @@ QString RebuildLogFileName(TDateTime Day)
            QStringLiteral("LSRebuild.txt");
 }
 
-void SetLogViewer(std::function<void(const QString &FileName)> Viewer_)
+void SetLogViewer(std::function<void(const QString &FileName)> Installed)
 {
-    Viewer() = std::move(Viewer_);
+    Viewer() = std::move(Installed);
 }
 
 bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUnits, TProgress *Progress,
@@ -131,7 +131,12 @@ bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUn
     TRebuildLog log;
     bool switched = false;
     bool completed = false;
-    int rebuilt = 0;
+    bool progressShown = false;
+    const auto endProgress = [&] {
+        if (progressShown)
+            LSJobServices::ShowRebuildProgress(Progress, 3, 0);
+        progressShown = false;
+    };
 
     try {
         if (Mode & rmWriteLog)
@@ -181,8 +186,10 @@ bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUn
             }
             log.Append(kComplete + QStringLiteral(" - %1").arg(units->Count()));
             const int count = units->Count();
-            if (interactive)
+            if (interactive) {
                 LSJobServices::ShowRebuildProgress(Progress, 0, count, QStringLiteral("Rebuilding Stock Numbers"));
+                progressShown = true;
+            }
             for (int i = 0; i < count; ++i) {
                 const QString name = units->Strings(i);
                 const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(units->Objects(i)));
@@ -229,13 +236,11 @@ bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUn
                 log.Add(QStringLiteral("\tRemoving Message Record(s) ") + kEllipsis);
                 dbUtil::ExecSQL(QStringLiteral("DELETE FROM LS_Messages WHERE MsgType = %1").arg(kMsgStockNumbers));
                 log.Append(kComplete);
-                ++rebuilt;
             }
             completed = true;
         }();
         if (completed) {
-            if (interactive)
-                LSJobServices::ShowRebuildProgress(Progress, 3, 0);
+            endProgress();
             log.Add(QStringLiteral("\nRebuild Process Completed Successfully : ") +
                     Stamp(dbUtil::GetCurrentDateTime()) + QLatin1Char('\n') + QString(80, QLatin1Char('*')));
             if (interactive && !quietEnd)
@@ -250,8 +255,7 @@ bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUn
         Problem(interactive, text);
         completed = false;
     }
-    if (interactive)
-        LSJobServices::ShowRebuildProgress(Progress, 3, 0);
+    endProgress();
     if (switched && MultiClient::CurrentClientID != startClient && !Switch(startClient))
         log.Add(QStringLiteral("\nUnable to switch to Business Unit (%1)").arg(startClient));
     if (!logName.isEmpty()) {

@@ -12,6 +12,8 @@
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/livestock/forms/LSRebuildStockForm.h"
 
+#include "vek/base/Progress.h"
+
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -344,4 +346,28 @@ TEST_F(RebuildBatch, OnlyAdministratorsAndTheDialogsAllUnitsMode)
         EXPECT_EQ(Counts(Smith()), QStringLiteral("0/0"));
         EXPECT_EQ(MultiClient::CurrentClientID, 1);
     }
+}
+
+TEST_F(RebuildBatch, InteractiveProgressFollowsTheUnits)
+{
+    TProgress progress;
+    QStringList seen;
+    QObject::connect(&progress, &TProgress::textChanged, [&](const QString &Text) {
+        const QString line = QStringLiteral("%1 %2/%3").arg(Text).arg(progress.progress()).arg(progress.maximum());
+        if (seen.isEmpty() || seen.last() != line)
+            seen << line;
+    });
+    TStringList units;
+    Units(units, {{"Smith Pastoral", 3}, {"Tanner Downs", 4}});
+    EXPECT_TRUE(LSStockNumbers::RebuildStockNumbersForBusinessUnits(LSStockNumbers::rmInteractive, &units, &progress,
+                                                                    -1, nullptr));
+    EXPECT_EQ(seen, QStringList({QStringLiteral("Rebuilding Stock Numbers 0/2"),
+                                 QStringLiteral("Rebuilding Stock Numbers for Business Unit \"Smith Pastoral\" 1/2"),
+                                 QStringLiteral("Rebuilding Stock Numbers for Business Unit \"Tanner Downs\" 2/2"),
+                                 QStringLiteral(" 2/2")}));
+    // The question, then the closing note.
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Please Note"));
+    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Rebuild Process Completed Successfully"));
+    EXPECT_EQ(Counts(Smith()), QStringLiteral("0/0"));
 }
