@@ -21,6 +21,9 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/livestock/LSStockNumbers.h"
+#include "vek/livestock/forms/LSRebuildStockForm.h"
 #include "vek/reports/forms/ovRepPreview.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/Screens.h"
@@ -250,6 +253,23 @@ TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)
     ASSERT_TRUE(summaries->Active());
     Global::CloseDiaryDatasets({Global::cddo_PADDiary});
     EXPECT_FALSE(summaries->Active());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+}
+
+TEST_F(StartupRunTest, RebuildStockNumbersForAllBusinessUnitsOpensTheDialogInTheBatchMode)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const auto &hook = MultiClientCommands::Hooks().ShowRebuildStockNumbers;
+    ASSERT_TRUE(hook);
+    int mode = -1;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        mode = static_cast<TfmRebuildStockNumbers *>(D)->Mode;
+        return 0; // Cancel
+    });
+    hook(LSStockNumbers::kAllUnitsRebuildOptions, 0);
+    KeyForms::SetModalRunner(nullptr);
+    EXPECT_EQ(mode, 31);
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
 }
 
