@@ -42,9 +42,11 @@
 #include "vek/lists/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSStockNumbers.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/livestock/forms/LSRebuildStockForm.h"
 #include "vek/lswizard/QuickNumbersPage.h"
 #include "vek/lswizard/PastureCovers.h"
 #include "vek/lswizard/SplitsPage.h"
@@ -90,6 +92,7 @@
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
+#include "vek/shell/ImportLog.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/ClientFeatures.h"
@@ -200,6 +203,12 @@ void Connect()
             form->SetProgramOptions(Full);
     };
     mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    mc.ShowRebuildStockNumbers = [](int Options, double StartDate) {
+        LSRebuildStock::ShowRebuildStockNumbers(Options, StartDate);
+    };
+    // The stock numbers batch shows its log in the log viewer.
+    LSStockNumbers::SetLogViewer(
+        [](const QString &FileName) { ImportLog::ShowLogFile(FileName, QString(), 0, 0, false, 0); });
 
     // Long calculations of the records library show the shared progress window.
     CalculateTotals::InstallCalcProgress();

@@ -1,7 +1,6 @@
 #include "vek/livestock/LSStockNumbers.h"
 
 #include "platform/rtl/Classes.h"
-#include "vek/db/dbUtil.h"
 
 namespace LSStockNumbers {
 
@@ -36,12 +35,7 @@ void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTim
         Installed()(Options, BusinessUnits, StartDate);
         return;
     }
-    // The engine's rebuild is not here yet: say so in the trace and leave the numbers (and the messages) alone.
-    QStringList names;
-    for (int i = 0; i < BusinessUnits.Count(); ++i)
-        names << BusinessUnits.Strings(i);
-    dbUtil::DebugLog(QStringLiteral("LSStockNumbers.RebuildStockNumbers()"),
-                     QStringLiteral("Options %1, not rebuilt: %2").arg(Options).arg(names.join(QStringLiteral(", "))));
+    RebuildStockNumbersForBusinessUnits(Options, &BusinessUnits, nullptr, StartDate);
 }
 
 } // namespace LSStockNumbers

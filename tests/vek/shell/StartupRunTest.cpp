@@ -7,6 +7,7 @@
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "tests/vek/support/QtPrint.h"
+#include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/StartupServices.h"
 #include "vek/clients/ClientSwitch.h"
@@ -21,7 +22,11 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/livestock/LSStockNumbers.h"
+#include "vek/livestock/forms/LSRebuildStockForm.h"
 #include "vek/reports/forms/ovRepPreview.h"
+#include "vek/shell/ImportLog.h"
 #include "vek/shell/NotesSearch.h"
 #include "vek/shell/Screens.h"
 #include "vek/shell/FarmFilter.h"
@@ -36,6 +41,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -250,6 +256,41 @@ TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)
     ASSERT_TRUE(summaries->Active());
     Global::CloseDiaryDatasets({Global::cddo_PADDiary});
     EXPECT_FALSE(summaries->Active());
+    EXPECT_EQ(Shell.TrapTexts(), QStringList());
+}
+
+TEST_F(StartupRunTest, RebuildStockNumbersForAllBusinessUnitsOpensTheDialogInTheBatchMode)
+{
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    const auto &hook = MultiClientCommands::Hooks().ShowRebuildStockNumbers;
+    ASSERT_TRUE(hook);
+    int mode = -1;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        mode = static_cast<TfmRebuildStockNumbers *>(D)->Mode;
+        return 0; // Cancel
+    });
+    hook(LSStockNumbers::kAllUnitsRebuildOptions, 0);
+    EXPECT_EQ(mode, 31);
+
+    // The batch's log is shown in the program's log viewer.
+    Global::SharedData = true; // the log beside the program, not in the user's documents
+    QString text;
+    KeyForms::SetModalRunner([&](QDialog *D) {
+        if (auto *viewer = qobject_cast<TfrmImportLog *>(D)) {
+            text = viewer->Memo1()->toPlainText();
+            SaveShot(viewer, QStringLiteral("rebuild-log.png"));
+        }
+        return 0;
+    });
+    QString log;
+    EXPECT_TRUE(LSStockNumbers::RebuildStockNumbersForBusinessUnits(
+        LSStockNumbers::rmWriteLog | LSStockNumbers::rmShowLog, nullptr, nullptr, 0, &log));
+    KeyForms::SetModalRunner(nullptr);
+    EXPECT_TRUE(text.contains(QStringLiteral("Processing Business Unit : \"")) &&
+                text.contains(QStringLiteral("Rebuild Process Completed Successfully")))
+        << text.toStdString();
+    QFile::remove(log);
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
 }
 

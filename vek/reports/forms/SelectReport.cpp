@@ -1124,7 +1124,7 @@ void T_ReportSelector::CheckStockNumbersBeforeReport()
             .arg(names.join(QLatin1Char('\n'))),
         VekMessage::mkQuestion, VekMessage::taCenter);
     if (answer == VekMessage::mrYes)
-        LSStockNumbers::RebuildStockNumbers(LSStockNumbers::kReportRebuildOptions, units, 0);
+        LSStockNumbers::RebuildStockNumbers(LSStockNumbers::kReportRebuildOptions, units, -1);
     else if (answer != VekMessage::mrNo)
         throw EAbort();
 }

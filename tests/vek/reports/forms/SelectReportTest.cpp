@@ -269,7 +269,7 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
     };
     QList<TRebuild> rebuilds;
     LSStockNumbers::SetRebuilder([&](int options, const TStringList &units, TDateTime start) {
-        EXPECT_EQ(start, 0);
+        EXPECT_EQ(start, -1); // each unit from its earliest pending day
         TRebuild r{options, {}, {}};
         for (int i = 0; i < units.Count(); ++i) {
             r.Units << units[i];
@@ -318,8 +318,8 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
         EXPECT_EQ(s.Built, c.Built ? 1 : 0);
         EXPECT_TRUE(Shell.Traps.isEmpty());
     }
-    // The least form of the rebuild changes nothing: the question comes back next time.
-    LSStockNumbers::SetRebuilder(nullptr);
+    // A rebuild that leaves the messages (a unit that could not be opened): the question comes back next time.
+    LSStockNumbers::SetRebuilder([](int, const TStringList &, TDateTime) {});
     ReportServices::Options().CropOnly = false;
     Shell.Messages.clear();
     Shell.MessageAnswers = {6, 7};
