@@ -36,7 +36,9 @@
 #include "vek/lists/forms/CropSeedInfo.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/paddocks/forms/PerennialListServices.h"
+#include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/lists/forms/CropRecDelete.h"
 #include "vek/lists/forms/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
@@ -434,6 +436,8 @@ void Connect()
     // The deletion engines read the main window's feature flags.
     RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
     RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    ConsumableDialogs::ClientFlags().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
+    ConsumableDialogs::ClientFlags().UseCorvalume = [] { return ClientFeatures::ClientFlags().UseCorvalume; };
     PerennialListServices::InstallPerennialListServices();
     PdkBudgetsMaint::SetBudgetDeletion([](int BudgetID, const QString &Season) {
         return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),

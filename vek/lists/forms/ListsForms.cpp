@@ -1,6 +1,7 @@
 #include "vek/lists/forms/ListsForms.h"
 
 #include "vek/lists/forms/BeeHiveConfig.h"
+#include "vek/lists/forms/CropRecDelete.h"
 #include "vek/lists/forms/CropSetup.h"
 #include "vek/lists/forms/Rootstock.h"
 #include "vek/lists/forms/UnitsDialogs.h"
@@ -13,6 +14,7 @@ namespace ListsForms {
 
 void Register(const TScreenRegistrar &Register)
 {
+    RecDeleteServices::InstallScreenDefaults();
     fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
     Register(QStringLiteral("ShowRootstockAndClones"), [](const QVariantList &Args) {
         Rootstock::ShowRootstockAndClones(Args.value(0).toInt());

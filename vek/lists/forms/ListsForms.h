@@ -13,7 +13,7 @@ using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
 // Connects the screens "ShowConsumablesList", "ShowRootstockAndClones", "ShowLabTestItemsSetup", "ShowCropSetup",
 // "ShowCropSetupForCrop", "ShowMergeItems" and "ShowBeeHiveConfig" through Register, the weeds and pest stages menu
-// commands and the units of measure dialogs.
+// commands, the units of measure dialogs and the deletion services' dialog defaults.
 void Register(const TScreenRegistrar &Register);
 
 } // namespace ListsForms

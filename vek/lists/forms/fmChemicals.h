@@ -5,7 +5,7 @@
 // record. Beside it: the deletion of a chemical.
 
 #include "lib/kestrabase/Kestrabase.h"
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>

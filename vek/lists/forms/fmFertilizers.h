@@ -4,7 +4,7 @@
 // client's country, and writes the chosen master fertiliser's analysis into the fertiliser nutrient list. Beside
 // it: the deletion of a fertiliser and the loader of a fertiliser mix's constituents.
 
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>

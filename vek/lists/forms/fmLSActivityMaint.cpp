@@ -5,7 +5,7 @@
 #include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/base/Errors.h"
 #include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"

@@ -3,7 +3,7 @@
 // livestock activity) and supplementary feeds (Type 32, linked to the activity "Feeding"). One dialog edits both
 // kinds on a query of its own; one routine deletes either.
 
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>

@@ -18,7 +18,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/Units.h"
 #include "vek/inventory/inv_Actives.h"
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/lists/forms/ListsSetupCommands.h"
 #include "vek/lists/forms/ListsSetupPanels.h"

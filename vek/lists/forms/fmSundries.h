@@ -2,7 +2,7 @@
 // The sundry item dialog: adds or edits one sundry item (a Consumables row of Type 4 with a single unit) on the
 // caller's live dataset. Beside it: the deletion of a sundry item.
 
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/base/widgets/KeyForms.h"
 
 #include <QVariant>

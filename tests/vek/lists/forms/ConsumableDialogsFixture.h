@@ -8,7 +8,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/Units.h"
 #include "vek/db/dBLists.h"
-#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/widgets/KeyForms.h"
 
