@@ -1,9 +1,11 @@
-// The "Crop Record Delete" dialog: its answers, its texts and sizes by kind, and the choice it insists on.
+// The "Crop Record Delete" dialog: its answers, its texts and sizes by kind, the choice it insists on, and how the
+// lists screens' start-up makes it the deletion services' question.
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/CropRecDelete.h"
+#include "vek/lists/forms/ListsForms.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,6 +157,39 @@ TEST_F(CropRecDeleteDialogTest, CropRecordDialogNeedsAChoice)
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages.at(0).Text, QStringLiteral("Please select an option first..."));
     EXPECT_EQ(Shell.Messages.at(0).Caption, QStringLiteral("Delete..."));
+}
+
+// Start-up: the screens reach the registrar by their creators' names, and the dialog becomes the deletion
+// services' question, which ResetServices keeps; without the screens the question is left empty.
+TEST_F(CropRecDeleteDialogTest, RegisterConnectsTheScreensAndTheDeletionQuestion)
+{
+    RecDeleteServices::SetScreenDefaults(nullptr);
+    RecDeleteServices::ResetServices();
+    EXPECT_FALSE(RecDeleteServices::Services().ShowCropRecDelete);
+
+    QStringList creators;
+    ListsForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
+        EXPECT_TRUE(Screen) << Creator.toStdString();
+        creators << Creator;
+    });
+    creators.sort();
+    EXPECT_EQ(creators,
+              (QStringList{"ShowBeeHiveConfig", "ShowConsumablesList", "ShowCropSetup", "ShowCropSetupForCrop",
+                           "ShowLabTestItemsSetup", "ShowMergeItems", "ShowRootstockAndClones"}));
+
+    RecDeleteServices::ResetServices();
+    ASSERT_TRUE(RecDeleteServices::Services().ShowCropRecDelete);
+    ASSERT_TRUE(RecDeleteServices::Services().SetMainWindowEnabled);
+    QString shown;
+    KeyForms::SetModalRunner([&](QDialog *Form) {
+        shown = Form->objectName();
+        return int(QDialog::Rejected);
+    });
+    bool keep = true, deletePerennial = false;
+    EXPECT_FALSE(RecDeleteServices::Services().ShowCropRecDelete(1, keep, deletePerennial));
+    KeyForms::SetModalRunner(nullptr);
+    EXPECT_EQ(shown, QStringLiteral("CropRecDeleteForm"));
+    EXPECT_TRUE(keep);
 }
 
 } // namespace
