@@ -32,14 +32,14 @@
 #include "vek/records/dbRecs.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/farmmap/forms/FarmMapForms.h"
-#include "vek/lists/BeeHiveConfig.h"
-#include "vek/lists/CropSeedInfo.h"
-#include "vek/lists/CropSetup.h"
+#include "vek/lists/forms/ListsForms.h"
+#include "vek/lists/forms/CropSeedInfo.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/paddocks/PerennialListServices.h"
+#include "vek/paddocks/forms/PerennialListServices.h"
+#include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
-#include "vek/lists/fmSLWTest.h"
-#include "vek/lists/fmListsSetup.h"
+#include "vek/lists/forms/CropRecDelete.h"
+#include "vek/lists/forms/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSStockNumbers.h"
@@ -55,10 +55,6 @@
 #include "vek/shell/OVTypes.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
-#include "vek/lists/Rootstock.h"
-#include "vek/lists/UnitsDialogs.h"
-#include "vek/lists/fmMergeForm.h"
-#include "vek/lists/fmWeedsPastureAndPestStagesList.h"
 #include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineryForms.h"
@@ -229,16 +225,10 @@ void Connect()
     DataCollectionForms::RegisterDataCollectionCommands();
     ProgramSettings::RegisterProgramSettingsCommands();
     EmailSettings::RegisterEmailSettingsCommands();
-    fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
-    Rootstock::RegisterRootstockCommands();
-    ListsSetup::RegisterConsumablesListCommands();
+    ListsForms::Register(ScafoldCommands::RegisterScreen);
     NotesSearch::RegisterNotesCommands();
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
-    UnitsDialogs::RegisterUnitsDialogs();
-    LabTestItems::RegisterLabTestItemsCommands();
-    CropSetup::RegisterCropSetupCommands();
-    BeeHiveConfig::RegisterBeeHiveConfigCommands();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     CalculateTotals::RegisterCalculateTotalsCommands();
 
@@ -262,9 +252,6 @@ void Connect()
     screen("ShowDataCollectionForms", [] {
         DataCollectionForms::ShowDataCollectionForms();
         return QVariant();
-    });
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowMergeItems"), [](const QVariantList &Args) {
-        return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString()));
     });
 
     // The activity wizard's pages: the area page first, then the entry panels by activity.
@@ -458,6 +445,8 @@ void Connect()
     // The deletion engines read the main window's feature flags.
     RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
     RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    ConsumableDialogs::ClientFlags().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
+    ConsumableDialogs::ClientFlags().UseCorvalume = [] { return ClientFeatures::ClientFlags().UseCorvalume; };
     PerennialListServices::InstallPerennialListServices();
     PdkBudgetsMaint::SetBudgetDeletion([](int BudgetID, const QString &Season) {
         return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),

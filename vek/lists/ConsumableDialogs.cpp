@@ -3,11 +3,8 @@
 #include "lib/kestrabase/KestrabaseData.h"
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/Global.h"
 #include "vek/db/Country.h"
-#include "vek/db/widgets/ListFill.h"
-#include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/db/Units.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
@@ -15,15 +12,11 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Version.h"
 #include "vek/lists/ConsumablesModel.h"
-#include "vek/shell/ClientFeatures.h"
 #include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Errors.h"
 #include "vek/vineyard/ViticultureOnly.h"
 #include "platform/rtl/SysUtils.h"
-
-#include <QDialog>
-#include <QWidget>
 
 namespace {
 
@@ -46,14 +39,20 @@ TDialogOptions Options()
     o.ConsumableInterfacing = Version::Flags().UseConsumableInterfacing;
     o.Orbanvale = CompanySettings::IsOrbanvale();
     o.VitOnly = ViticultureOnly::IsVitOnlyDataset(MultiClient::CurrentClientID);
-    o.Horticulture = ClientFeatures::ClientFlags().UseHorticulture;
-    o.LabelProducts = ClientFeatures::ClientFlags().UseCorvalume;
+    o.Horticulture = ClientFlags().UseHorticulture && ClientFlags().UseHorticulture();
+    o.LabelProducts = ClientFlags().UseCorvalume && ClientFlags().UseCorvalume();
     o.CropDiaryEdition = Version::Flags().LiteEdition;
     ovData::Initialise();
     o.ChemicalDatabaseInUse = ProgramOptions::Flags().UseKestrabase && !o.LabelProducts && !o.CropDiaryEdition &&
                               ovData::ovSession()->IsAlias(TKestrabaseDataModule::AliasName());
     o.CountryID = Country::CountryObject() ? Country::CountryObject()->CountryID : TCountry::DefaultCountryID();
     return o;
+}
+
+TClientFlags &ClientFlags()
+{
+    static TClientFlags flags;
+    return flags;
 }
 
 void SetOptionsSource(std::function<TDialogOptions()> Source_)
@@ -73,7 +72,7 @@ QString ApplyNameMask(const QString &Text)
 
 bool Editing(TDataSet *DataSet)
 {
-    return Global::IsEditOrInsert(DataSet);
+    return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
 }
 
 void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Value)
@@ -100,19 +99,6 @@ int UnitOf(TDataSet *DataSet, const QString &FieldName)
     return field->IsNull() ? 0 : field->AsInteger();
 }
 
-void FillUnitCombo(TwwDBComboBox *Combo, const QString &Kinds, bool FirstFill, int UnitID)
-{
-    const QSignalBlocker block(Combo);
-    dBLists::FillUnitsList(Combo, Kinds, FirstFill ? 7 : 39);
-    if (UnitID <= 0 || !Combo->SetValue(QString::number(UnitID)))
-        Combo->setCurrentIndex(-1);
-}
-
-int ComboUnit(const TwwDBComboBox *Combo)
-{
-    return Combo->Value().toInt();
-}
-
 QString ApplicationKinds(int PurchaseUnit, bool Wide)
 {
     const QString kind =
@@ -121,27 +107,6 @@ QString ApplicationKinds(int PurchaseUnit, bool Wide)
     if (kind.size() == 1 && offered.contains(kind))
         return kind;
     return Wide ? QStringLiteral("MLAO") : QStringLiteral("ML");
-}
-
-void CancelAfterFailure(QDialog *Dialog, TDataSet *DataSet, const QString &Context)
-{
-    Global::ResetBusyCursor();
-    try {
-        Errors::ShowErrorTrapDataSet(std::current_exception(), DataSet, Context);
-    } catch (const EAbort &) {
-    }
-    Dialog->done(2);
-}
-
-void RunOK(QDialog *Dialog, TDataSet *DataSet, const QString &Context, const std::function<void()> &Work)
-{
-    try {
-        Work();
-    } catch (const EAbort &) {
-        Dialog->done(2);
-    } catch (...) {
-        CancelAfterFailure(Dialog, DataSet, Context);
-    }
 }
 
 void CheckNote(const QString &Caption, const QString &Text)
@@ -162,27 +127,6 @@ QString NameCheck(TDataSet *DataSet, const QString &KindWord, bool Adding, const
     return refusal;
 }
 
-void SizeToPanels(QWidget *Form, QWidget *DataPanel, int ButtonBarHeight)
-{
-    int top = 0;
-    for (QObject *child : DataPanel->children()) {
-        auto *panel = qobject_cast<QWidget *>(child);
-        if (!panel || panel->isHidden())
-            continue;
-        panel->move(0, top);
-        top += panel->height() + 1;
-    }
-    DataPanel->setGeometry(0, 0, DataPanel->width(), top);
-    Form->resize(DataPanel->width() + 10, top + 20 + ButtonBarHeight);
-}
-
-QString MaskTypedName(QLineEdit *Edit, const QString &Text)
-{
-    const QString masked = ApplyNameMask(Text);
-    Global::ShowMaskedText(Edit, Text, masked);
-    return masked;
-}
-
 bool NameRefused(TDataSet *DataSet, const QString &KindWord, bool Adding, const QVariant &NameAtOpening,
                  const QString &Caption)
 {
@@ -193,18 +137,6 @@ bool NameRefused(TDataSet *DataSet, const QString &KindWord, bool Adding, const 
     return true;
 }
 
-void FollowPurchaseUnit(TDataSet *DataSet, TwwDBComboBox *ApplUnits, bool Wide, bool &ApplUnitsFilled)
-{
-    const int purchase = UnitOf(DataSet, QStringLiteral("PurchUnits"));
-    const int appl = UnitOf(DataSet, QStringLiteral("ApplUnits"));
-    if (purchase > 0 && Units::GetUnitInfo(purchase, 1) &&
-        (!Units::GetUnitInfo(appl, 1) || Units::GetUnitTypeCode(appl) != Units::GetUnitTypeCode(purchase)))
-        WriteField(DataSet, QStringLiteral("ApplUnits"), purchase);
-    FillUnitCombo(ApplUnits, ApplicationKinds(purchase, Wide), !ApplUnitsFilled,
-                  UnitOf(DataSet, QStringLiteral("ApplUnits")));
-    ApplUnitsFilled = true;
-}
-
 void PutBackUnits(TDataSet *DataSet, std::initializer_list<std::pair<QString, int>> UnitsAtOpening)
 {
     DataSet->Edit();
@@ -212,15 +144,6 @@ void PutBackUnits(TDataSet *DataSet, std::initializer_list<std::pair<QString, in
         DataSet->FieldByName(field)->SetAsInteger(unit);
     DataSet->Post();
     DataSet->Edit();
-}
-
-void PutBackUnits(TDataSet *DataSet, TwwDBComboBox *PurchaseUnits, int PurchAtOpening, TwwDBComboBox *ApplUnits,
-                  int ApplAtOpening)
-{
-    PutBackUnits(DataSet,
-                 {{QStringLiteral("PurchUnits"), PurchAtOpening}, {QStringLiteral("ApplUnits"), ApplAtOpening}});
-    FillUnitCombo(PurchaseUnits, QStringLiteral("ML"), false, PurchAtOpening);
-    FillUnitCombo(ApplUnits, ApplicationKinds(PurchAtOpening, false), false, ApplAtOpening);
 }
 
 int StampNewConsumable(TDataSet *DataSet, int Type, bool Interfacing)
@@ -246,11 +169,6 @@ void PostInTransaction(TDataSet *DataSet, const std::function<void()> &After)
             DataSet->Refresh();
         throw;
     }
-}
-
-void CancelIfEditing(TDataSet *DataSet)
-{
-    Global::CancelIfEditing(DataSet);
 }
 
 void ReopenForDialog(std::initializer_list<TovTable *(TLists::*)() const> ListsTables)

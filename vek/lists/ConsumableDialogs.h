@@ -9,15 +9,9 @@
 #include <initializer_list>
 #include <utility>
 
-class QDialog;
-
-class QComboBox;
-class QLineEdit;
-class QWidget;
 class TDataSet;
 class TLists;
 class TovTable;
-class TwwDBComboBox;
 
 namespace ConsumableDialogs {
 
@@ -39,6 +33,12 @@ struct TDialogOptions {
 
 // The program's settings of the moment, unless a source is installed.
 TDialogOptions Options();
+// The main window's client flags that Options reads; start-up connects them, an empty one reads false.
+struct TClientFlags {
+    std::function<bool()> UseHorticulture;
+    std::function<bool()> UseCorvalume;
+};
+TClientFlags &ClientFlags();
 // Tests install their own settings; nullptr puts the program's back.
 void SetOptionsSource(std::function<TDialogOptions()> Source);
 
@@ -52,35 +52,18 @@ bool Editing(TDataSet *DataSet);
 void WriteField(TDataSet *DataSet, const QString &FieldName, const QVariant &Value);
 // The unit ID of a field, 0 for null.
 int UnitOf(TDataSet *DataSet, const QString &FieldName);
-// Fills a unit combo (FillUnitsList with FirstFill ? 7 : 39) and shows UnitID.
-void FillUnitCombo(TwwDBComboBox *Combo, const QString &Kinds, bool FirstFill, int UnitID);
-int ComboUnit(const TwwDBComboBox *Combo);
 // "L" or "M" after the unit's kind, else "ML" (Wide: "A", "L", "M" or "O", else "MLAO").
 QString ApplicationKinds(int PurchaseUnit, bool Wide);
 // The note of a failed check: caption, "Please Note", a centred note.
 void CheckNote(const QString &Caption, const QString &Text);
-// An OK that failed: the busy cursor reset, the error trap shown with the dialog's data (Abort there is taken as
-// the answer) and the dialog closed with Cancel.
-void CancelAfterFailure(QDialog *Dialog, TDataSet *DataSet, const QString &Context);
-// Runs the work of OK: Abort closes the dialog with Cancel, any other failure as CancelAfterFailure says.
-void RunOK(QDialog *Dialog, TDataSet *DataSet, const QString &Context, const std::function<void()> &Work);
 // The refusal of the add and edit name checks, or empty; an edited row refused gets its name at opening back.
 QString NameCheck(TDataSet *DataSet, const QString &KindWord, bool Adding, const QVariant &NameAtOpening);
-// Sets the width and height of the dialog from the visible panels of its data panel (each plus 1), plus 20.
-void SizeToPanels(QWidget *Form, QWidget *DataPanel, int ButtonBarHeight);
 
-// The name mask applied to what was typed into Edit, the cursor kept; the masked text.
-QString MaskTypedName(QLineEdit *Edit, const QString &Text);
 // The add and edit name checks of OK: the refusal shown under Caption; true when the name was refused.
 bool NameRefused(TDataSet *DataSet, const QString &KindWord, bool Adding, const QVariant &NameAtOpening,
                  const QString &Caption);
-// A purchase unit of another kind takes the application unit with it; refills the application units.
-void FollowPurchaseUnit(TDataSet *DataSet, TwwDBComboBox *ApplUnits, bool Wide, bool &ApplUnitsFilled);
 // A refused unit change: the units at opening saved back and the row left in edit.
 void PutBackUnits(TDataSet *DataSet, std::initializer_list<std::pair<QString, int>> UnitsAtOpening);
-// The same for a purchase and an application unit, their combos showing them again.
-void PutBackUnits(TDataSet *DataSet, TwwDBComboBox *PurchaseUnits, int PurchAtOpening, TwwDBComboBox *ApplUnits,
-                  int ApplAtOpening);
 // A new consumable's ConID (and its accounting code when interfacing); Type < 0 leaves the type as it is.
 int StampNewConsumable(TDataSet *DataSet, int Type, bool Interfacing);
 // Posts the row and runs After in one transaction; on failure a row no longer in edit is refreshed (it was rolled
@@ -88,27 +71,5 @@ int StampNewConsumable(TDataSet *DataSet, int Type, bool Interfacing);
 void PostInTransaction(TDataSet *DataSet, const std::function<void()> &After);
 // Before a dialog opens: the lists module's datasets reopened (when the module exists) and the units list read again.
 void ReopenForDialog(std::initializer_list<TovTable *(TLists::*)() const> ListsTables);
-
-// Cancels what the dialog left in edit on DataSet.
-void CancelIfEditing(TDataSet *DataSet);
-
-// Shows a consumable dialog on DataSet's current row (appended or edited) and leaves nothing pending; Before and
-// After see the form before it shows and after it closed.
-template <class TForm>
-bool ShowDialog(TDataSet *DataSet, bool Adding, const std::function<void(TForm &)> &Before = {},
-                const std::function<void(TForm &)> &After = {})
-{
-    bool result = false;
-    {
-        TForm form(DataSet, Adding);
-        if (Before)
-            Before(form);
-        result = TForm::ShowForm(&form, DataSet, Adding ? 0 : 1);
-        if (After)
-            After(form);
-    }
-    CancelIfEditing(DataSet);
-    return result;
-}
 
 } // namespace ConsumableDialogs

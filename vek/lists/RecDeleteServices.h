@@ -1,15 +1,15 @@
 #pragma once
 // What the deletion engines call of the paddock records, the paddock screens, data entry and the main window.
 // Each is a hook so that tests can watch the calls; the defaults are the paddock records' cost, year-allocation
-// and client-flag routines, the crop-record question and the main window's enabled state. The paddock-season
-// totals are the paddocks' own, connected by CalculateTotals::RegisterCalculateTotalsCommands.
+// and client-flag routines; the crop-record question and the main window's enabled state come from the lists
+// screens (SetScreenDefaults). The paddock-season totals are the paddocks' own, connected by
+// CalculateTotals::RegisterCalculateTotalsCommands.
 
 #include <QString>
 
 #include <functional>
 
 class TAreaList;
-class QWidget;
 
 namespace RecDeleteServices {
 
@@ -36,10 +36,8 @@ TServices &Services();
 // Back to the defaults (tests).
 void ResetServices();
 
-// ---- Defaults
-// The modal "Crop Record Delete" dialog.
-bool ShowCropRecDeleteDialog(int Flags, bool &Keep, bool &DeletePerennial, QWidget *Parent = nullptr);
-// The first top-level main window of the application, enabled or disabled.
-void SetApplicationMainWindowEnabled(bool Enabled);
+// The defaults that need the screens (the "Crop Record Delete" dialog, the main window's state), installed by the
+// lists screens at start-up and kept by ResetServices.
+void SetScreenDefaults(std::function<void(TServices &)> Install);
 
 } // namespace RecDeleteServices

@@ -12,7 +12,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/entry/BackDate.h"
 #include "vek/entry/panels/BackDater.h"
-#include "vek/lists/ListsSetupCommands.h"
+#include "vek/lists/forms/ListsSetupCommands.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "tests/vek/entry/WizardSteps.h"
 #include "lib/ovcont/DatePanel.h"

@@ -8,7 +8,7 @@
 #include "tests/vek/entry/WizardSteps.h"
 
 #include "lib/ovdata/ovData.h"
-#include "vek/lists/CropSetup.h"
+#include "vek/lists/forms/CropSetup.h"
 #include "vek/clients/UnitsOfMeasure.h"
 #include "vek/base/Scafold.h"
 #include "lib/ovglob/ovColors.h"

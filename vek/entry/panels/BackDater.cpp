@@ -12,7 +12,7 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
-#include "vek/lists/ListsSetupCommands.h"
+#include "vek/lists/forms/ListsSetupCommands.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/records/PABR.h"
 

@@ -21,8 +21,8 @@
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/CmonPost.h"
 #include "vek/entry/RecordTable.h"
-#include "vek/lists/CropSetup.h"
-#include "vek/lists/fmWeedsPastureAndPestStagesList.h"
+#include "vek/lists/forms/CropSetup.h"
+#include "vek/lists/forms/fmWeedsPastureAndPestStagesList.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 

@@ -20,7 +20,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListFillMixes.h"
-#include "vek/lists/MasterItemDialogs.h"
+#include "vek/lists/forms/MasterItemDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
-#include "vek/lists/CropSetup.h"
+#include "vek/lists/forms/CropSetup.h"
 #include "lib/ovglob/ovColors.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/dbcontrols/DBGrid.h"

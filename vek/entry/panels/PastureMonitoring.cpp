@@ -10,7 +10,7 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
 #include "vek/entry/PanelPost.h"
-#include "vek/lists/fmWeedsPastureAndPestStagesList.h"
+#include "vek/lists/forms/fmWeedsPastureAndPestStagesList.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"

@@ -21,7 +21,7 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickTargets.h"
 #include "vek/inventory/InvStock.h"
-#include "vek/lists/fmListsSetup.h"
+#include "vek/lists/forms/fmListsSetup.h"
 #include "vek/records/WorkTables.h"
 
 #include <QKeyEvent>

@@ -12,8 +12,8 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListGridFields.h"
-#include "vek/lists/CropSetup.h"
-#include "vek/lists/fmWeedsPastureAndPestStagesList.h"
+#include "vek/lists/forms/CropSetup.h"
+#include "vek/lists/forms/fmWeedsPastureAndPestStagesList.h"
 #include "vek/records/PadWizGlobals.h"
 
 #include <QLabel>

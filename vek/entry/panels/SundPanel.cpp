@@ -17,7 +17,7 @@
 #include "vek/entry/RecordTable.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/inventory/InvStock.h"
-#include "vek/lists/fmListsSetup.h"
+#include "vek/lists/forms/fmListsSetup.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/WorkTables.h"
 #include "vek/records/forms/PadWizard.h"

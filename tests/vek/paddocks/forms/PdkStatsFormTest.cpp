@@ -22,7 +22,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
-#include "vek/paddocks/PerennialListServices.h"
+#include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/paddocks/AddPaddock.h"
 #include "vek/paddocks/PaddockServices.h"

@@ -1,0 +1,49 @@
+#include "vek/lists/forms/ListsForms.h"
+
+#include "vek/lists/forms/BeeHiveConfig.h"
+#include "vek/lists/forms/CropRecDelete.h"
+#include "vek/lists/forms/CropSetup.h"
+#include "vek/lists/forms/Rootstock.h"
+#include "vek/lists/forms/UnitsDialogs.h"
+#include "vek/lists/forms/fmListsSetup.h"
+#include "vek/lists/forms/fmMergeForm.h"
+#include "vek/lists/forms/fmSLWTest.h"
+#include "vek/lists/forms/fmWeedsPastureAndPestStagesList.h"
+
+namespace ListsForms {
+
+void Register(const TScreenRegistrar &Register)
+{
+    RecDeleteServices::InstallScreenDefaults();
+    fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
+    Register(QStringLiteral("ShowRootstockAndClones"), [](const QVariantList &Args) {
+        Rootstock::ShowRootstockAndClones(Args.value(0).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowConsumablesList"), [](const QVariantList &Args) {
+        const auto arg = [&Args](int i, int Default) { return i < Args.size() ? Args.at(i).toInt() : Default; };
+        return QVariant(ListsSetup::ShowConsumablesList(static_cast<unsigned char>(arg(0, 0)), arg(1, -1),
+                                                        static_cast<unsigned char>(arg(2, 3))));
+    });
+    UnitsDialogs::RegisterUnitsDialogs();
+    Register(QStringLiteral("ShowLabTestItemsSetup"), [](const QVariantList &Args) {
+        LabTestItems::ShowLabTestItemsSetup(Args.value(0).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowCropSetup"), [](const QVariantList &Args) {
+        CropSetup::ShowCropSetup(Args.value(0, 7).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowCropSetupForCrop"), [](const QVariantList &Args) {
+        CropSetup::ShowCropSetupForCrop(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2, 9).toInt());
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowMergeItems"),
+             [](const QVariantList &Args) { return QVariant(fmMergeItems::ShowMergeItems(Args.value(0).toString())); });
+    Register(QStringLiteral("ShowBeeHiveConfig"), [](const QVariantList &) {
+        BeeHiveConfig::ShowBeeHiveConfig();
+        return QVariant();
+    });
+}
+
+} // namespace ListsForms

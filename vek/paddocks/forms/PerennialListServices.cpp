@@ -1,0 +1,38 @@
+#include "vek/paddocks/forms/PerennialListServices.h"
+
+#include "vek/lists/forms/CloneName.h"
+#include "vek/lists/RecDelete.h"
+#include "vek/lists/forms/fmCropNames.h"
+#include "vek/lists/forms/fmCropVariety.h"
+#include "vek/paddocks/PerennialsForm.h"
+
+namespace PerennialListServices {
+
+bool ShowAddCloneNameDialog(int Mode, QString &Name, int VarietyID, int &RecordID)
+{
+    if (Mode == 1) {
+        int id = 0, second = -1;
+        if (!CloneName::ShowCloneNameDialog(CloneName::ckRootstock, Name, id, second))
+            return false;
+        RecordID = id;
+        return true;
+    }
+    int variety = VarietyID, clone = 0;
+    if (!CloneName::ShowCloneNameDialog(CloneName::ckClone, Name, variety, clone))
+        return false;
+    RecordID = clone;
+    return true;
+}
+
+void InstallPerennialListServices()
+{
+    Perennials::TListServices &services = Perennials::ListServices();
+    services.ShowNewCropDialog = [](TDataSet *CropTable) { return fmCropNames::ShowNewCropDialog(CropTable); };
+    services.ShowNewVarietyDialog = [](TDataSet *VarietyQuery, int CropID, int PlantUnitID) {
+        return fmCropVariety::ShowNewVarietyDialog(VarietyQuery, CropID, PlantUnitID);
+    };
+    services.ShowAddCloneNameDialog = &ShowAddCloneNameDialog;
+    services.DeleteFromConfig = [](int Kind, int ID) { return RecDelete::DeleteFromConfig(Kind, ID); };
+}
+
+} // namespace PerennialListServices
