@@ -699,6 +699,51 @@ protected:
     }
 };
 
+// A whole move leaves its job's remainder row of no head closed at the job's moment. While a job that later
+// brought head back into that paddock is deleted and written again, a still later job there (a move out, an
+// attribute change) finds only that row: it must stay as its own job closed it, since no rebuild reopens a row
+// without head.
+TEST_F(StockRebuildDrift, AnEditedJobKeepsTheRowOfAWholeMoveAsItsJobClosedIt)
+{
+    auto job = [](TKind Kind, int PdkID, QList<TDest> Dests, int Day, double Time) {
+        TDriverJob j;
+        j.Kind = Kind, j.MobID = 301, j.PdkID = PdkID, j.Dests = Dests, j.Day = Day, j.Time = Time, j.Tally = 12;
+        return j;
+    };
+    TDriverJob attributes = job(kAttributes, PdkTop, {}, 16, 0);
+    attributes.BW = 44;
+    for (const TDriverJob &later : {job(kMove, PdkTop, {{PdkRidge, 3, 0}}, 16, 0), attributes}) {
+        SCOPED_TRACE(Describe(later).toStdString());
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        QList<TDriverJob> jobs = {job(kCreate, 0, {}, 1, 0), job(kMove, Yards, {{PdkTop, 12, 0}}, 1, 0),
+                                  job(kMove, PdkTop, {{PdkFlat, 12, 0}}, 8, 0.75),
+                                  job(kMove, PdkFlat, {{PdkTop, 3, 0}}, 15, 0.25), later};
+        for (TDriverJob &j : jobs)
+            Save(j);
+        const QString wholeMove =
+            QStringLiteral("SELECT Tally, [Current], OutDate = TheDate, OutTime, GoneToPdkID FROM LS_StkdPdks WHERE "
+                           "JobNo = %1 AND PdkID = %2")
+                .arg(jobs[2].JobNo)
+                .arg(PdkTop);
+        const QStringList closedAtItsMoment = {QStringLiteral("0|False|-1|30/12/1899 6:00:00 PM|%1").arg(PdkFlat)};
+        ASSERT_EQ(QueryRows(wholeMove), closedAtItsMoment);
+        const QStringList saved = Stocking();
+
+        // The edit as the diary's delete and rewrite apply it, each replayed from the job's day.
+        TDriverJob &edited = jobs[3];
+        ASSERT_TRUE(LSJobServices::DeleteLSJob(edited.JobNo, 0));
+        Rebuild(edited.Day);
+        EXPECT_EQ(QueryRows(wholeMove), closedAtItsMoment) << "with the job deleted";
+        Save(edited);
+        Rebuild(edited.Day);
+        EXPECT_EQ(QueryRows(wholeMove), closedAtItsMoment);
+        EXPECT_EQ(Stocking(), saved);
+        Rebuild(0);
+        EXPECT_EQ(Stocking(), saved);
+    }
+}
+
 TEST_F(StockRebuildDrift, GeneratedHistoriesRebuildToTheSameRows)
 {
     RunSeeds({11u, 12u, 13u});
