@@ -599,11 +599,10 @@ protected:
                     old.Counts = LSNumberChanges::TNumberCounts();
                     SaveMove(old, msEdit);
                 } else {
-                    // A movement inserted since may have given the job a new sequence.
-                    if (Saves)
-                        old.Sequence = dbUtil::GetSQLIntegerDef(
-                            QStringLiteral("SELECT Max(Sequence) FROM LS_StkdPdks WHERE JobNo = %1").arg(old.JobNo),
-                            old.Sequence);
+                    // A job inserted since may have given the job a new sequence.
+                    old.Sequence = dbUtil::GetSQLIntegerDef(
+                        QStringLiteral("SELECT Max(Sequence) FROM LS_StkdPdks WHERE JobNo = %1").arg(old.JobNo),
+                        old.Sequence);
                     ASSERT_TRUE_OR(LSJobServices::DeleteLSJob(old.JobNo, 0));
                     Rebuild(old.Day);
                     old.BW += 5;
