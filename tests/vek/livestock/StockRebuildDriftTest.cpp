@@ -743,6 +743,35 @@ TEST_F(StockRebuildDrift, AnEditedJobKeepsTheRowOfAWholeMoveAsItsJobClosedIt)
     }
 }
 
+// A rename of a mob that has left the paddock stands there as a current row without head, and a later arrival
+// joins it (keeping its arrival date). A rebuild that starts between the two reopens that row as it reopens rows
+// with head, so it rebuilds the rows every earlier start gives.
+TEST_F(StockRebuildDrift, ARebuildBetweenARenameWithoutHeadAndALaterArrivalReopensTheRename)
+{
+    auto job = [](TKind Kind, int PdkID, QList<TDest> Dests, int Day) {
+        TDriverJob j;
+        j.Kind = Kind, j.MobID = 301, j.PdkID = PdkID, j.Dests = Dests, j.Day = Day, j.Tally = 12;
+        j.Group = QStringLiteral("Renamed");
+        return j;
+    };
+    QList<TDriverJob> jobs = {job(kCreate, 0, {}, 1), job(kMove, Yards, {{PdkTop, 12, 0}}, 1),
+                              job(kRename, Yards, {}, 5), job(kMove, PdkTop, {{Yards, 3, 0}}, 14)};
+    for (TDriverJob &j : jobs)
+        Save(j);
+    const QString arrival = QStringLiteral("SELECT Tally, [Current], ArrivedOn FROM LS_StkdPdks WHERE JobNo = %1 AND "
+                                           "PdkID = %2")
+                                .arg(jobs[3].JobNo)
+                                .arg(Yards);
+    const QStringList joinedTheRename = {QStringLiteral("3|True|6/07/2024")};
+    ASSERT_EQ(QueryRows(arrival), joinedTheRename);
+    const QStringList saved = Stocking();
+    for (int day : {10, 5, 0}) {
+        Rebuild(day);
+        EXPECT_EQ(QueryRows(arrival), joinedTheRename) << "from day " << day;
+        EXPECT_EQ(Stocking(), saved) << "from day " << day;
+    }
+}
+
 TEST_F(StockRebuildDrift, GeneratedHistoriesRebuildToTheSameRows)
 {
     RunSeeds({11u, 12u, 13u});
