@@ -19,6 +19,7 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 using namespace LivestockFixture;
 
@@ -392,6 +393,15 @@ protected:
         J.JobNo = w.JobNo;
         J.Sequence = w.Sequence();
     }
+    static QSet<int> MobsOf(const TDriverJob &J)
+    {
+        QSet<int> mobs = {J.MobID};
+        for (int mob : J.DestMobs)
+            mobs << mob;
+        for (const auto &[mob, pdk, head] : J.MoreSources)
+            mobs << mob;
+        return mobs;
+    }
     // Does a job of the mob lie on or after the day?
     static bool MobHasJobFrom(const QList<TDriverJob> &Done, int MobID, int Day)
     {
@@ -616,12 +626,14 @@ protected:
                 continue;
             }
             if (roll == 1 && !done.isEmpty()) {
-                // A deleted job: the latest of its mob, so no later job loses its stock.
+                // A deleted job: the latest of each of its mobs (a split's and a join's too), so no later job
+                // loses its stock.
                 const int at = rnd.bounded(done.size());
                 TDriverJob old = done[at];
+                const QSet<int> mobs = MobsOf(old);
                 bool later = old.Kind == kCreate;
                 for (const TDriverJob &o : done)
-                    later = later || (o.MobID == old.MobID && (o.Day > old.Day || o.JobNo > old.JobNo));
+                    later = later || (mobs.intersects(MobsOf(o)) && (o.Day > old.Day || o.JobNo > old.JobNo));
                 if (later)
                     continue;
                 done.removeAt(at);
