@@ -598,7 +598,7 @@ protected:
             if (roll == 0 && !done.isEmpty()) {
                 // An edited job: its rows deleted and the job written again with its own numbers.
                 TDriverJob old = done[rnd.bounded(done.size())];
-                if (old.Kind == kCreate)
+                if (old.Kind == kCreate || old.Note == QLatin1String("deleted"))
                     continue;
                 // Edits that keep the head counts, so later jobs stay possible.
                 old.Note = QStringLiteral("edit");
@@ -631,7 +631,7 @@ protected:
                 const int at = rnd.bounded(done.size());
                 TDriverJob old = done[at];
                 const QSet<int> mobs = MobsOf(old);
-                bool later = old.Kind == kCreate;
+                bool later = old.Kind == kCreate || old.Note == QLatin1String("deleted");
                 for (const TDriverJob &o : done)
                     later = later || (mobs.intersects(MobsOf(o)) && (o.Day > old.Day || o.JobNo > old.JobNo));
                 if (later)
