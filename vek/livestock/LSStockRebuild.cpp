@@ -289,12 +289,15 @@ void PrepareStockNumbersRebuild(TProgress *Progress, TDateTime FromDate, const Q
     LSSequencedTables::FixLSSequences(true, 0, 0, 0);
     // A row taken out on the start date by a whole-day row of its mob (kept, not replayed) stays out. The rows
     // are found by their out date, which only the recent rows reach: the start dates ("+TheDate", not usable by an
-    // index) would select the whole history before the start point.
+    // index) would select the whole history before the start point. A row without head that stood open (a
+    // rename or an attribute change of a mob that had left the paddock) is reopened too, unlike one closed on its
+    // own day by its own job (a whole move out), which no later job closes again.
     dbUtil::ExecSQL(
         QStringLiteral("UPDATE LS_StkdPdks SET [Current] = -1, DaysIn = NULL, CSOut = NULL, OutDate = NULL, "
                        "OutTime = NULL, GoneToPdkID = NULL WHERE ClientID = %1 AND OutDate >= %2 AND (+TheDate < %2 "
                        "OR (+TheDate = %2 AND Sequence < 0)) AND OutDate IS NOT NULL AND Nz([Current], 0) = 0 "
-                       "AND Tally > 0 AND NOT (OutDate = %2 AND MobID IN (SELECT W.MobID FROM "
+                       "AND (Tally > 0 OR (Tally = 0 AND OutDate > TheDate)) AND NOT (OutDate = %2 AND MobID IN "
+                       "(SELECT W.MobID FROM "
                        "LS_StkdPdks AS W WHERE W.ClientID = %1 AND W.TheDate = %2 AND W.Sequence < 0))")
             .arg(client)
             .arg(date));

@@ -136,6 +136,14 @@ TBinds StandingRow(int PdkID, int MobID, int ComeFrom, const QString &Group, int
             {QStringLiteral("ArrivedOn"), LSBoundSQL::DateOrNull(SysUtils::DateOf(ArrivedOn))}};
 }
 
+// Another job's row without head was closed at that job's own moment, and nothing stands there to take out.
+// Closing it again would move its out moment and destination to a later job, and no rebuild from a later date
+// reopens a row without head to put them back: rebuilds from different dates would disagree.
+bool IsClosedWithoutHead(const TStk &Row, int JobNo)
+{
+    return !Row.Current && Row.Tally == 0 && Row.JobNo != JobNo;
+}
+
 bool IsChangeCode(const QString &Code)
 {
     return Code == u"B" || Code == u"C" || Code == u"D";
@@ -253,12 +261,13 @@ void MoveTheseOut(int FromPdkID, int ToPdkID, int MobID, TDateTime Date, TDateTi
         days = (d + t) - r->Moment();
         if (r->JobNo != JobNo && DaysIn > days)
             days = DaysIn;
-        UpdateRow(r->StkdID, {{QStringLiteral("Current"), 0},
-                              {QStringLiteral("OutDate"), d},
-                              {QStringLiteral("OutTime"), t},
-                              {QStringLiteral("DaysIn"), days},
-                              {QStringLiteral("CsOut"), r->CsIn},
-                              {QStringLiteral("GoneToPdkID"), ToPdkID}});
+        if (!IsClosedWithoutHead(*r, JobNo))
+            UpdateRow(r->StkdID, {{QStringLiteral("Current"), 0},
+                                  {QStringLiteral("OutDate"), d},
+                                  {QStringLiteral("OutTime"), t},
+                                  {QStringLiteral("DaysIn"), days},
+                                  {QStringLiteral("CsOut"), r->CsIn},
+                                  {QStringLiteral("GoneToPdkID"), ToPdkID}});
         if (r->DSE != 0) {
             dse = r->DSE;
             rated = true;
@@ -526,11 +535,13 @@ void AttributeChanges(int PdkID, int MobID, int WeightNameID, TDateTime Date, do
         if (days == -1)
             days = date - r->TheDate;
         take(*r);
-        UpdateRow(r->StkdID, {{QStringLiteral("CsOut"), r->CsIn},
-                              {QStringLiteral("OutDate"), date},
-                              {QStringLiteral("GoneToPdkID"), PdkID},
-                              {QStringLiteral("Current"), 0},
-                              {QStringLiteral("DaysIn"), days}});
+        // As in MoveTheseOut: another job's closed row without head keeps its own out moment.
+        if (!IsClosedWithoutHead(*r, JobNo))
+            UpdateRow(r->StkdID, {{QStringLiteral("CsOut"), r->CsIn},
+                                  {QStringLiteral("OutDate"), date},
+                                  {QStringLiteral("GoneToPdkID"), PdkID},
+                                  {QStringLiteral("Current"), 0},
+                                  {QStringLiteral("DaysIn"), days}});
         // The closed row of another job is history: the change goes into the job's own row or a new one.
         if (!NewRow) {
             edit = JobRow(client, MobID, PdkID, JobNo);

@@ -19,6 +19,7 @@
 #include "vek/livestock/LSStockingQueries.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 
 using namespace LivestockFixture;
 
@@ -392,6 +393,15 @@ protected:
         J.JobNo = w.JobNo;
         J.Sequence = w.Sequence();
     }
+    static QSet<int> MobsOf(const TDriverJob &J)
+    {
+        QSet<int> mobs = {J.MobID};
+        for (int mob : J.DestMobs)
+            mobs << mob;
+        for (const auto &[mob, pdk, head] : J.MoreSources)
+            mobs << mob;
+        return mobs;
+    }
     // Does a job of the mob lie on or after the day?
     static bool MobHasJobFrom(const QList<TDriverJob> &Done, int MobID, int Day)
     {
@@ -588,7 +598,7 @@ protected:
             if (roll == 0 && !done.isEmpty()) {
                 // An edited job: its rows deleted and the job written again with its own numbers.
                 TDriverJob old = done[rnd.bounded(done.size())];
-                if (old.Kind == kCreate)
+                if (old.Kind == kCreate || old.Note == QLatin1String("deleted"))
                     continue;
                 // Edits that keep the head counts, so later jobs stay possible.
                 old.Note = QStringLiteral("edit");
@@ -599,11 +609,10 @@ protected:
                     old.Counts = LSNumberChanges::TNumberCounts();
                     SaveMove(old, msEdit);
                 } else {
-                    // A movement inserted since may have given the job a new sequence.
-                    if (Saves)
-                        old.Sequence = dbUtil::GetSQLIntegerDef(
-                            QStringLiteral("SELECT Max(Sequence) FROM LS_StkdPdks WHERE JobNo = %1").arg(old.JobNo),
-                            old.Sequence);
+                    // A job inserted since may have given the job a new sequence.
+                    old.Sequence = dbUtil::GetSQLIntegerDef(
+                        QStringLiteral("SELECT Max(Sequence) FROM LS_StkdPdks WHERE JobNo = %1").arg(old.JobNo),
+                        old.Sequence);
                     ASSERT_TRUE_OR(LSJobServices::DeleteLSJob(old.JobNo, 0));
                     Rebuild(old.Day);
                     old.BW += 5;
@@ -617,12 +626,14 @@ protected:
                 continue;
             }
             if (roll == 1 && !done.isEmpty()) {
-                // A deleted job: the latest of its mob, so no later job loses its stock.
+                // A deleted job: the latest of each of its mobs (a split's and a join's too), so no later job
+                // loses its stock.
                 const int at = rnd.bounded(done.size());
                 TDriverJob old = done[at];
-                bool later = old.Kind == kCreate;
+                const QSet<int> mobs = MobsOf(old);
+                bool later = old.Kind == kCreate || old.Note == QLatin1String("deleted");
                 for (const TDriverJob &o : done)
-                    later = later || (o.MobID == old.MobID && (o.Day > old.Day || o.JobNo > old.JobNo));
+                    later = later || (mobs.intersects(MobsOf(o)) && (o.Day > old.Day || o.JobNo > old.JobNo));
                 if (later)
                     continue;
                 done.removeAt(at);
@@ -698,6 +709,80 @@ protected:
         }
     }
 };
+
+// A whole move leaves its job's remainder row of no head closed at the job's moment. While a job that later
+// brought head back into that paddock is deleted and written again, a still later job there (a move out, an
+// attribute change) finds only that row: it must stay as its own job closed it, since no rebuild reopens a row
+// without head.
+TEST_F(StockRebuildDrift, AnEditedJobKeepsTheRowOfAWholeMoveAsItsJobClosedIt)
+{
+    auto job = [](TKind Kind, int PdkID, QList<TDest> Dests, int Day, double Time) {
+        TDriverJob j;
+        j.Kind = Kind, j.MobID = 301, j.PdkID = PdkID, j.Dests = Dests, j.Day = Day, j.Time = Time, j.Tally = 12;
+        return j;
+    };
+    TDriverJob attributes = job(kAttributes, PdkTop, {}, 16, 0);
+    attributes.BW = 44;
+    for (const TDriverJob &later : {job(kMove, PdkTop, {{PdkRidge, 3, 0}}, 16, 0), attributes}) {
+        SCOPED_TRACE(Describe(later).toStdString());
+        for (const char *t : {"LS_StkdPdks", "LS_MobStats", "LS_Attributes", "LS_Moves", "LS_MobsList"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        QList<TDriverJob> jobs = {job(kCreate, 0, {}, 1, 0), job(kMove, Yards, {{PdkTop, 12, 0}}, 1, 0),
+                                  job(kMove, PdkTop, {{PdkFlat, 12, 0}}, 8, 0.75),
+                                  job(kMove, PdkFlat, {{PdkTop, 3, 0}}, 15, 0.25), later};
+        for (TDriverJob &j : jobs)
+            Save(j);
+        const QString wholeMove =
+            QStringLiteral("SELECT Tally, [Current], OutDate = TheDate, OutTime, GoneToPdkID FROM LS_StkdPdks WHERE "
+                           "JobNo = %1 AND PdkID = %2")
+                .arg(jobs[2].JobNo)
+                .arg(PdkTop);
+        const QStringList closedAtItsMoment = {QStringLiteral("0|False|-1|30/12/1899 6:00:00 PM|%1").arg(PdkFlat)};
+        ASSERT_EQ(QueryRows(wholeMove), closedAtItsMoment);
+        const QStringList saved = Stocking();
+
+        // The edit as the diary's delete and rewrite apply it, each replayed from the job's day.
+        TDriverJob &edited = jobs[3];
+        ASSERT_TRUE(LSJobServices::DeleteLSJob(edited.JobNo, 0));
+        Rebuild(edited.Day);
+        EXPECT_EQ(QueryRows(wholeMove), closedAtItsMoment) << "with the job deleted";
+        Save(edited);
+        Rebuild(edited.Day);
+        EXPECT_EQ(QueryRows(wholeMove), closedAtItsMoment);
+        EXPECT_EQ(Stocking(), saved);
+        Rebuild(0);
+        EXPECT_EQ(Stocking(), saved);
+    }
+}
+
+// A rename of a mob that has left the paddock stands there as a current row without head, and a later arrival
+// joins it (keeping its arrival date). A rebuild that starts between the two reopens that row as it reopens rows
+// with head, so it rebuilds the rows every earlier start gives.
+TEST_F(StockRebuildDrift, ARebuildBetweenARenameWithoutHeadAndALaterArrivalReopensTheRename)
+{
+    auto job = [](TKind Kind, int PdkID, QList<TDest> Dests, int Day) {
+        TDriverJob j;
+        j.Kind = Kind, j.MobID = 301, j.PdkID = PdkID, j.Dests = Dests, j.Day = Day, j.Tally = 12;
+        j.Group = QStringLiteral("Renamed");
+        return j;
+    };
+    QList<TDriverJob> jobs = {job(kCreate, 0, {}, 1), job(kMove, Yards, {{PdkTop, 12, 0}}, 1),
+                              job(kRename, Yards, {}, 5), job(kMove, PdkTop, {{Yards, 3, 0}}, 14)};
+    for (TDriverJob &j : jobs)
+        Save(j);
+    const QString arrival = QStringLiteral("SELECT Tally, [Current], ArrivedOn FROM LS_StkdPdks WHERE JobNo = %1 AND "
+                                           "PdkID = %2")
+                                .arg(jobs[3].JobNo)
+                                .arg(Yards);
+    const QStringList joinedTheRename = {QStringLiteral("3|True|6/07/2024")};
+    ASSERT_EQ(QueryRows(arrival), joinedTheRename);
+    const QStringList saved = Stocking();
+    for (int day : {10, 5, 0}) {
+        Rebuild(day);
+        EXPECT_EQ(QueryRows(arrival), joinedTheRename) << "from day " << day;
+        EXPECT_EQ(Stocking(), saved) << "from day " << day;
+    }
+}
 
 TEST_F(StockRebuildDrift, GeneratedHistoriesRebuildToTheSameRows)
 {
