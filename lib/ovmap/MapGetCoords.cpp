@@ -362,11 +362,6 @@ void TMapGetCoordsForm::OKClick()
 
 namespace MapGetCoords {
 
-void SetZonePicker(const TZonePicker &Picker)
-{
-    ZonePicker() = Picker ? Picker : DefaultZonePicker();
-}
-
 bool ShowMapGetPixelCoordsDlg(TMapCoordSystem CoordSystem, int &PixelX, int &PixelY, int MaxX, int MaxY, double &X,
                               double &Y, double &Z)
 {

@@ -53,9 +53,8 @@ private:
 
 namespace MapGetCoords {
 
-// The zone picker behind "..." (the Zone Selection window by default; empty puts it back). True with a zone.
+// The zone picker behind "...": the Zone Selection window. True with a zone.
 using TZonePicker = std::function<bool(TMapCoordSystem System, int &Zone)>;
-void SetZonePicker(const TZonePicker &Picker);
 
 // On entry X, Y, Z prefill the grid page (in CoordSystem); on OK they hold the location entered.
 bool ShowMapGetCoordsDlg(TMapCoordSystem CoordSystem, double &X, double &Y, double &Z);

@@ -152,4 +152,32 @@ TPageFrame MakePageFrame(QWidget *Form, const QString &Title)
     return f;
 }
 
+TFarmCategoryRow MakeFarmCategoryRow(QWidget *Parent, const QString &FarmCaption)
+{
+    TFarmCategoryRow r;
+    r.FarmLabel = new QLabel(FarmCaption, Parent);
+    r.Farm = new QComboBox(Parent);
+    r.Farm->setObjectName(QStringLiteral("cbFarm"));
+    r.FarmLabel->setBuddy(r.Farm);
+    r.CategoryLabel = new QLabel(QStringLiteral("&Category"), Parent);
+    r.Category = new QComboBox(Parent);
+    r.Category->setObjectName(QStringLiteral("cbStock"));
+    r.CategoryLabel->setBuddy(r.Category);
+    r.Layout = new QHBoxLayout;
+    r.Layout->addWidget(r.FarmLabel);
+    r.Layout->addWidget(r.Farm, 1);
+    r.Layout->addWidget(r.CategoryLabel);
+    r.Layout->addWidget(r.Category, 1);
+    return r;
+}
+
+TMultiOutline *MakeMobOutline(QWidget *Parent, bool MultiSelect, const QString &Name)
+{
+    auto *o = new TMultiOutline(Parent);
+    o->setObjectName(Name);
+    o->MultiSelect = MultiSelect;
+    o->SetOutlineOptions(o->Options() | ooAlwaysShowHighlight);
+    return o;
+}
+
 } // namespace LSPageControls

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QWidget;
@@ -47,5 +48,15 @@ struct TPageFrame {
     QVBoxLayout *Layout = nullptr;
 };
 TPageFrame MakePageFrame(QWidget *Form, const QString &Title);
+
+// The farm and category pickers of a page's mob choice, side by side with their captions ("cbFarm", "cbStock").
+struct TFarmCategoryRow {
+    QLabel *FarmLabel = nullptr, *CategoryLabel = nullptr;
+    QComboBox *Farm = nullptr, *Category = nullptr;
+    QHBoxLayout *Layout = nullptr;
+};
+TFarmCategoryRow MakeFarmCategoryRow(QWidget *Parent, const QString &FarmCaption);
+// The mob outline of a page ("MO" unless named), its highlight always shown.
+TMultiOutline *MakeMobOutline(QWidget *Parent, bool MultiSelect, const QString &Name = QStringLiteral("MO"));
 
 } // namespace LSPageControls

@@ -72,13 +72,7 @@ TMobAttribsFrm::TMobAttribsFrm(QWidget *Parent) : QWidget(Parent)
     left->addWidget(pnlLeftTop);
     Notebook1 = new QStackedWidget(paLeft);
     Notebook1->setObjectName(QStringLiteral("Notebook1"));
-    const auto outline = [this](const char *Name) {
-        auto *o = new TMultiOutline(Notebook1);
-        o->setObjectName(QLatin1String(Name));
-        o->MultiSelect = true;
-        o->SetOutlineOptions(o->Options() | ooAlwaysShowHighlight);
-        return o;
-    };
+    const auto outline = [this](const char *Name) { return MakeMobOutline(Notebook1, true, QLatin1String(Name)); };
     moMobCodes = outline("moMobCodes");
     lb = new QTreeWidget(Notebook1);
     lb->setObjectName(QStringLiteral("lb"));
