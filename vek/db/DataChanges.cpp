@@ -29,6 +29,7 @@ void RecordsChanged(const TRecordsChange &Change)
         return;
     }
     Q_EMIT Notifier().RecordsChanged(Change);
+    Q_EMIT Notifier().RecordsDelivered();
 }
 
 void ListChanged(int ListNo)
@@ -52,10 +53,12 @@ THold::~THold()
 {
     if (--g_holds > 0)
         return;
-    // A slot may take a hold of its own; what it changes then waits for that one.
     const QList<TRecordsChange> pending = std::exchange(Pending(), {});
+    if (pending.isEmpty())
+        return;
     for (const TRecordsChange &change : pending)
-        RecordsChanged(change);
+        Q_EMIT Notifier().RecordsChanged(change);
+    Q_EMIT Notifier().RecordsDelivered();
 }
 
 bool Held()

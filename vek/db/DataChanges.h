@@ -26,6 +26,9 @@ public:
 
 Q_SIGNALS:
     void RecordsChanged(const TRecordsChange &Change);
+    // Every record change told so far has been told: a view that noted some refreshes now, once for the lot (a held
+    // job of fifty areas tells fifty changes and this once).
+    void RecordsDelivered();
     // A pick list's number, -1 for every list.
     void ListChanged(int ListNo);
     void ClientSwitched(int ClientID);

@@ -17,11 +17,15 @@ protected:
                              Told << c.JobNo;
                              HeldWhenTold = HeldWhenTold || DataChanges::Held();
                          });
+        QObject::connect(&DataChanges::Notifier(), &TDataChanges::RecordsDelivered, &Receiver,
+                         [this] { Delivered << Told.size(); });
         QObject::connect(&DataChanges::Notifier(), &TDataChanges::ListChanged, &Receiver,
                          [this](int n) { Lists << n; });
     }
     QObject Receiver;
     QList<int> Told, Lists;
+    // The number of changes told at each delivery.
+    QList<int> Delivered;
     bool HeldWhenTold = false;
 };
 
@@ -42,8 +46,11 @@ TEST_F(DataChangesTest, HeldChangesArriveOnceEachWhenTheLastHoldEnds)
         // Lists are not views: they are told at once.
         DataChanges::ListChanged(7);
         EXPECT_EQ(Lists, QList<int>{7});
+        EXPECT_EQ(Delivered, QList<int>{1});
         outer.reset();
         EXPECT_EQ(Told, (QList<int>{1, 2, 3}));
+        // The held changes are delivered as one lot.
+        EXPECT_EQ(Delivered, (QList<int>{1, 3}));
     }
     EXPECT_FALSE(HeldWhenTold);
     EXPECT_FALSE(DataChanges::Held());
@@ -61,6 +68,7 @@ TEST_F(DataChangesTest, AClientSwitchDropsWhatWasHeld)
     }
     EXPECT_EQ(switched, 4);
     EXPECT_TRUE(Told.isEmpty());
+    EXPECT_TRUE(Delivered.isEmpty());
 }
 
 } // namespace

@@ -114,14 +114,23 @@ TPadViewForm::TPadViewForm(QWidget *Parent) : QWidget(Parent, Qt::Window)
     for (TStringGrid *grid : {RecList, RecommendationsGrid})
         FDelegate->Install(grid, [this, grid] { return FocusedGrid == grid; });
     connect(&DataChanges::Notifier(), &TDataChanges::RecordsChanged, this,
-            [this](const TRecordsChange &Change) { AppHooks::Guarded([this, Change] { RecordsChanged(Change); }); });
+            [this](const TRecordsChange &Change) { RecordsChanged(Change); });
+    connect(&DataChanges::Notifier(), &TDataChanges::RecordsDelivered, this,
+            [this] { AppHooks::Guarded([this] { RecordsDelivered(); }); });
 }
 
 void TPadViewForm::RecordsChanged(const TRecordsChange &Change)
 {
-    // Livestock records have their own diary; a diary not on screen is loaded again when it comes back.
-    if (Loading || Change.RecsID >= 23)
+    // Livestock records have their own diary.
+    if (Change.RecsID < 23)
+        FRecordsChanged = true;
+}
+
+void TPadViewForm::RecordsDelivered()
+{
+    if (!std::exchange(FRecordsChanged, false) || Loading)
         return;
+    // A diary not on screen is loaded again when it comes back.
     if (!isVisible() && !(ParentPanel && Global::MainPanel() == ParentPanel))
         return;
     const TDateTime day = SelectedDate();

@@ -143,12 +143,14 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
+    bool FRecordsChanged = false; // paddock records changed since the last delivery
     void BuildControls();
     void BuildMenus();
     QAction *AddItem(QMenu *Menu, const QString &Name, const QString &Caption, bool Checkable = false, int Tag = 0);
     void LayoutButtons();
     void ConnectCommands();
     void RecordsChanged(const TRecordsChange &Change);
+    void RecordsDelivered();
     void RunConversion(int Conversion);
     TStringGrid *CommandGrid() const;
     void SetTitles();
