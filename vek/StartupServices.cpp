@@ -100,6 +100,7 @@
 #include "vek/shell/ShowTip.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/shell/RecordsWiring.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -125,6 +126,8 @@ void Connect()
     dbDirect::Register();
     LSDataModule::Register();
     DbWidgets::Register();
+    MemoEdit::Register();
+    RecordsWiring::Register();
     NotesData::Register();
     sa_DataMod::Register();
     Initialise::TStartupServices &startup = Initialise::StartupServices();

@@ -35,6 +35,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>

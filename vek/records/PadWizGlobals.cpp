@@ -26,7 +26,6 @@
 #include "vek/base/Errors.h"
 
 #include <cmath>
-#include <QTextEdit>
 
 TWizardData::TWizardData() = default;
 TWizardData::~TWizardData() = default;
@@ -366,23 +365,18 @@ void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString 
     restore();
 }
 
-void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes)
+void SaveWizardJobNotes(int JobNo, int Count, bool Clear, const QString &LinkedDocuments, TStringList *Notes)
 {
     if (!Notes)
         return;
     try {
         if (Count > 0) {
-            PadGlobals::SaveJobNotes(JobNo, Notes, RichEdit, 0);
-            if (Clear) {
+            PadGlobals::SaveJobNotes(JobNo, Notes, LinkedDocuments, 0);
+            if (Clear)
                 Notes->Clear();
-                if (RichEdit)
-                    RichEdit->clear();
-            }
         } else {
             Notes->Clear();
-            if (RichEdit)
-                RichEdit->clear();
-            PadGlobals::SaveJobNotes(JobNo, Notes, RichEdit, 0);
+            PadGlobals::SaveJobNotes(JobNo, Notes, QString(), 0);
         }
     } catch (...) {
         Global::ResetBusyCursor();

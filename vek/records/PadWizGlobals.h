@@ -15,7 +15,6 @@
 #include <functional>
 #include <memory>
 
-class QTextEdit;
 class QWidget;
 class TAreaInfo;
 class TAreaList;
@@ -175,8 +174,9 @@ using TYearPercents = std::array<double, 5>;
 int GetYearAllocIDForPercents(const TYearPercents &Percents);
 // The allocation rows of the later seasons (actuals only). Source is one of "FCWMS".
 void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString &Source, double TotalCost);
-// Saves the job's notes and linked documents; with no entry rows (Count 0 or less) none remain for the job.
-void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes);
+// Saves the job's notes and linked documents (as stored); with no entry rows (Count 0 or less) none remain for the
+// job. The list is cleared with Clear or without entry rows; the caller clears its rich edit then.
+void SaveWizardJobNotes(int JobNo, int Count, bool Clear, const QString &LinkedDocuments, TStringList *Notes);
 
 // ---- Map links of a saved record's area
 // A new DataLinkID when the area's map links are saved with records of the kind, else 0.

@@ -41,7 +41,6 @@
 
 namespace Initialise {
 
-bool HighColourDisplay = true;
 bool AutoQA = false;
 bool ShowCACode = false;
 bool BackupOnExit = true;

@@ -55,8 +55,6 @@ TInitialiseForm *Splash();
 
 // ---- Program-wide values the start-up sets
 
-// The display shows more than 256 colours (set when the splash is made).
-extern bool HighColourDisplay;
 // Switch "AutoQA": client "QA" is opened instead of client 1.
 extern bool AutoQA;
 // Setting "ShowCACode" (location 4): account-code fields are shown.

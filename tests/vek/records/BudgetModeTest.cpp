@@ -7,6 +7,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
 

@@ -8,6 +8,7 @@
 #include "vek/records/ManagementGroups.h"
 #include "vek/records/PadDisplay.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 using namespace PadGlobals;
 

@@ -6,6 +6,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
 

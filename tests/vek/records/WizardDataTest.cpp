@@ -162,11 +162,11 @@ TEST_F(WizardDataTest, JobNotesKeptOnlyWithEntryRows)
 {
     TStringList notes;
     notes.Add(QStringLiteral("Wind from the north"));
-    SaveWizardJobNotes(900, 2, true, nullptr, &notes);
+    SaveWizardJobNotes(900, 2, true, QString(), &notes);
     EXPECT_EQ(notes.Count(), 0); // cleared after saving
     EXPECT_TRUE(PadGlobals::JobNotesExist(900));
     notes.Add(QStringLiteral("again"));
-    SaveWizardJobNotes(900, 0, false, nullptr, &notes);
+    SaveWizardJobNotes(900, 0, false, QString(), &notes);
     EXPECT_FALSE(PadGlobals::JobNotesExist(900));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }

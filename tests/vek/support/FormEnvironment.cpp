@@ -13,6 +13,8 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/ShellHooks.h"
+#include "vek/shell/MemoEdit.h"
+#include "vek/shell/RecordsWiring.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@ public:
         dbDirect::Register();
         LSDataModule::Register();
         DbWidgets::Register();
+        MemoEdit::Register();
+        RecordsWiring::Register();
         NotesData::Register();
         sa_DataMod::Register();
         TFormSupport support;

@@ -3,7 +3,8 @@
 
 namespace DbWidgets {
 
-// Puts the browse data modules into the database start-up (program start).
+// Puts the browse data modules into the database start-up (program start) and gives the records their notes
+// editor.
 void Register();
 
 } // namespace DbWidgets
