@@ -101,6 +101,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/shell/RecordsWiring.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -123,6 +124,7 @@ void Connect()
     MultiClient::RegisterContext();
     // The data modules the database start-up makes, each area's own.
     dbRecs::Register();
+    MapLinks::Register();
     dbDirect::Register();
     LSDataModule::Register();
     DbWidgets::Register();

@@ -23,7 +23,7 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/records/CropStatsCosts.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"

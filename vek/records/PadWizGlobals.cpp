@@ -1,6 +1,5 @@
 #include "vek/records/PadWizGlobals.h"
 
-#include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
 #include "vek/clients/MultiClient.h"
@@ -12,7 +11,8 @@
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/farmmap/MapLinks.h"
+#include "vek/base/Registry.h"
+#include "vek/records/MapLinkServices.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CropStatsCosts.h"
@@ -122,21 +122,16 @@ int GetCurrentActivityID()
     const TWizardData &data = WizardData();
     if (data.EditMode)
         return data.EditActivityID;
-    TWizardForm *wizard = ovWizard::WizardForm;
-    if (!wizard || !wizard->isVisible())
-        return -1;
-    return wizard->CurrentActivity ? wizard->CurrentActivity->ActivityID : 0;
+    const auto &current = Registry::Entry<TActivityWizard>().CurrentActivityID;
+    return current ? current() : -1;
 }
 
 int IndexOfActivityInWizard(int ActivityID)
 {
-    TWizardForm *wizard = ovWizard::WizardForm;
-    if (WizardData().EditMode || !wizard)
+    const auto &index = Registry::Entry<TActivityWizard>().IndexOfActivity;
+    if (WizardData().EditMode || !index)
         return -1;
-    for (size_t i = 0; i < wizard->Activities.size(); ++i)
-        if (wizard->Activities[i]->ActivityID == ActivityID)
-            return int(i);
-    return -1;
+    return index(ActivityID);
 }
 
 bool IsActivityInCurrentJob(int ActivityID)
@@ -154,14 +149,11 @@ bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
     if (data.EditMode) {
         if (data.EditPanelsReady && JobEditorHooks().ActivityPage)
             Form = JobEditorHooks().ActivityPage(ActivityID);
-    } else if (TWizardForm *wizard = ovWizard::WizardForm) {
-        try {
-            Form = wizard->GetActivityForm(ActivityID);
-        } catch (const Exception &) {
-            Form = nullptr;
-        }
+    } else if (const auto &page = Registry::Entry<TActivityWizard>().ActivityPage) {
+        Form = page(ActivityID);
     }
-    if (const auto *source = dynamic_cast<const TEntryDatasetSource *>(Form))
+    const auto &sourceOf = Registry::Entry<TActivityWizard>().EntrySource;
+    if (const TEntryDatasetSource *source = Form && sourceOf ? sourceOf(Form) : nullptr)
         DataSet = source->FindEntryDataset(QStringLiteral("NewRecs"));
     return Form && DataSet;
 }
@@ -386,12 +378,14 @@ void SaveWizardJobNotes(int JobNo, int Count, bool Clear, const QString &LinkedD
 
 int GetDataLinkIDForArea(int RecsID, const TAreaInfo &Area)
 {
-    return MapLinks::CanSaveDataLink(RecsID, Area) ? Formulae::GetNextPrimaryID() : 0;
+    const auto &canSave = Registry::Entry<AreaInfo::TMapLinkServices>().CanSaveDataLink;
+    return canSave && canSave(RecsID, Area) ? Formulae::GetNextPrimaryID() : 0;
 }
 
 void SaveAreaMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area)
 {
-    MapLinks::SaveMapDataLinks(RecsID, DataLinkID, Area);
+    if (const auto &save = Registry::Entry<AreaInfo::TMapLinkServices>().SaveMapDataLinks)
+        save(RecsID, DataLinkID, Area);
 }
 
 void MakeNewHarvMonItems(TDataSet *WorkTable, int HarvRecsKey, int CropID)

@@ -135,6 +135,19 @@ public:
 };
 TJobEditorHooks &JobEditorHooks();
 
+// The activity wizard as the records reach it, filled at start-up by the list widgets' library (which knows the
+// wizard form). Without it there is no wizard and no page gives its datasets.
+struct TActivityWizard {
+    // The activity of the shown wizard's current page (0 the area page); -1 without a shown wizard.
+    std::function<int()> CurrentActivityID;
+    // The activity's position among the wizard's pages; -1 without a wizard or when absent.
+    std::function<int(int ActivityID)> IndexOfActivity;
+    // The wizard's page of the activity; nullptr without a wizard or when it cannot give one.
+    std::function<QWidget *(int ActivityID)> ActivityPage;
+    // The datasets of an entry page (the wizard's or the job editor's); nullptr for another widget.
+    std::function<const TEntryDatasetSource *(QWidget *Page)> EntrySource;
+};
+
 // ---- The activity being entered
 // EditActivityID in the job editor; else the activity of the wizard's current page (0 the area page); -1 without a
 // shown wizard.

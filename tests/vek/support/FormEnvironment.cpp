@@ -15,6 +15,7 @@
 #include "vek/shell/ShellHooks.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/RecordsWiring.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,7 @@ public:
         dbDirect::Register();
         LSDataModule::Register();
         DbWidgets::Register();
+        MapLinks::Register();
         MemoEdit::Register();
         RecordsWiring::Register();
         NotesData::Register();

@@ -24,7 +24,7 @@
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/forms/EntryCaptions.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"

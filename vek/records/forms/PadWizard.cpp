@@ -19,7 +19,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/AssocActSelect.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/forms/EntryCaptions.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"

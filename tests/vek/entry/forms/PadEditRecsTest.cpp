@@ -34,7 +34,7 @@
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/VineRows.h"
 #include "vek/db/Version.h"
 #include "vek/records/PABR.h"

@@ -1,4 +1,4 @@
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/MapManager.h"

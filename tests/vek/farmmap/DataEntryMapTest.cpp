@@ -9,7 +9,7 @@
 #include "lib/ovmap/MapManager.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadWizGlobals.h"
 
 using namespace PadGlobals;
