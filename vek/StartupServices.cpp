@@ -11,12 +11,14 @@
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/BackDater.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/forms/ClientsForms.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/clients/forms/Overheads.h"
-#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/forms/MultiClientCommands.h"
@@ -127,6 +129,8 @@ void Connect()
     DbWidgets::Register();
     NotesData::Register();
     sa_DataMod::Register();
+    // What a client switch and its validation ask of the map.
+    FarmMap::Register();
     Initialise::TStartupServices &startup = Initialise::StartupServices();
     startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
     startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };
@@ -425,6 +429,12 @@ void Connect()
     LSSetupLists::Hooks().EditTypeCodes = [](const QString &ListName, const QString &Caption, const QString &Field,
                                              const QString &Label, int Width) {
         return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 0, Width, 0)}, false);
+    };
+    // The client screen's region and company name lists too.
+    Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes = [](const QString &ListName, const QString &Caption,
+                                                                       const QString &Field, const QString &Label,
+                                                                       int Width, int ControlKind) {
+        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 1, Width, ControlKind)}, false);
     };
     LSSetupLists::Hooks().ShowNotesEditor = [](TStringList &Lines, bool ReadOnly) {
         return MemoEdit::ShowNotesEditor(Lines, ReadOnly ? MemoEdit::noViewOnly : 0, nullptr, QString());

@@ -16,7 +16,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/entry/CropClash.h"
+#include "vek/entry/panels/CropClashForm.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/paddocks/AreaPanel.h"

@@ -15,7 +15,7 @@
 #include "platform/dbcontrols/Grids.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/NameLookups.h"
-#include "vek/entry/CropClash.h"
+#include "vek/entry/panels/CropClashForm.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/paddocks/PadCopy.h"
 #include "vek/records/PABR.h"
@@ -73,6 +73,8 @@ protected:
         SettingsStoreFixture::Use();
         CF::Build();
         PABR::ResetPABRContext();
+        // The existing-crop question is the entry panels' dialog, as at start-up.
+        CropClashForm::Register();
         FDirect = std::make_unique<TDirect>();
         Direct = FDirect.get();
         WizardData().Reset();
