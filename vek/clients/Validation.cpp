@@ -223,8 +223,12 @@ void DoValidate(TProgress *Progress)
                                  : QStringLiteral("%1 of %2 : %3").arg(i + 1).arg(list.Count()).arg(info->Name);
         Trace(kDoValidate, QStringLiteral("Validating \"%1\"").arg(text));
         try {
-            if (Progress)
+            if (Progress) {
                 Progress->setText(text);
+                // The window's cancel is seen at this report: this client and the rest are left.
+                if (Progress->isCancelled())
+                    break;
+            }
             SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, Progress);
         } catch (const std::exception &) {
             Trace(kDoValidate, MessageHooks::ExceptionMessage(std::current_exception()));

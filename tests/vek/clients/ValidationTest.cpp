@@ -8,6 +8,7 @@
 #include "vek/db/GlobalPaths.h"
 
 #include <QFile>
+#include <QPushButton>
 
 using namespace MultiClient;
 
@@ -220,6 +221,33 @@ TEST_F(Validation, AProgressWindowsCancelLeavesTheClientsNotYetValidated)
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_TRUE(Trace().contains(QLatin1String("Validating \"3 of 3 : Smith Pastoral\"")));
     EXPECT_EQ(CurrentClientID, 4);
+}
+
+TEST_F(Validation, AbortInTheProgressWindowStopsBeforeTheNextClientAndEndsTheRun)
+{
+    Register(4, QStringLiteral("Jones"), QStringLiteral("CLIENT4.MDB"));
+    ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT4.MDB")));
+    for (int id : {1, 3, 4})
+        Exec(QStringLiteral("UPDATE ClientBudget SET GUID = '{00000000-0000-0000-0000-00000000000%1}' WHERE ID = %1")
+                 .arg(id),
+             QStringLiteral("VEKCBLocal"));
+    ASSERT_TRUE(SwitchToDB(4, {soFastSwitch}, {}, nullptr));
+    // The user presses Abort while the first client's data is being updated.
+    int updated = 0;
+    SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) {
+        if (++updated == 1 && ovProgress::ProgressForm())
+            ovProgress::ProgressForm()->btAbort->click();
+    };
+    QFile::remove(dbUtil::DebugLogFileName());
+    EXPECT_THROW(ValidateAllClientDatabases({}), EAbort);
+    const QString trace = Trace();
+    EXPECT_TRUE(trace.contains(QLatin1String("Validating \"1 of 3 : Jones\""))) << trace.toStdString();
+    EXPECT_EQ(updated, 2) << "the first client, then the switch back";
+    // Neither the main dataset nor client 3 is opened after the abort.
+    for (const char *line : {"Requested ID 1", "Requested ID 3", "Validating \"3 of 3"})
+        EXPECT_FALSE(trace.contains(QLatin1String(line))) << line;
+    EXPECT_EQ(CurrentClientID, 4);
+    EXPECT_FALSE(ovProgress::IsProgressVisible());
 }
 
 TEST_F(Validation, GlobalDatabasesGetTheirSchemasAndStaticData)
