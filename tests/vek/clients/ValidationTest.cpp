@@ -25,6 +25,19 @@ protected:
                      QString::fromLatin1(row),
                  QStringLiteral("VEKQueriesLocal"));
     }
+    // Clients 1, 3 and 4 ("Jones", open) in the register with their GUIDs: validated in the order Jones, Main
+    // Dataset, Smith Pastoral.
+    void ThreeClientsWithJonesOpen()
+    {
+        Register(4, QStringLiteral("Jones"), QStringLiteral("CLIENT4.MDB"));
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT4.MDB")));
+        for (int id : {1, 3, 4})
+            Exec(
+                QStringLiteral("UPDATE ClientBudget SET GUID = '{00000000-0000-0000-0000-00000000000%1}' WHERE ID = %1")
+                    .arg(id),
+                QStringLiteral("VEKCBLocal"));
+        ASSERT_TRUE(SwitchToDB(4, {soFastSwitch}, {}, nullptr));
+    }
     void MappingXml(const char *Stamp, const char *Name)
     {
         QFile f(Prog + QStringLiteral("Mapping.xml"));
@@ -186,13 +199,7 @@ TEST_F(Validation, AllClientsAreValidatedQuietlyThenThePreviousClientReturns)
 
 TEST_F(Validation, AProgressWindowsCancelLeavesTheClientsNotYetValidated)
 {
-    Register(4, QStringLiteral("Jones"), QStringLiteral("CLIENT4.MDB"));
-    ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT4.MDB")));
-    for (int id : {1, 3, 4})
-        Exec(QStringLiteral("UPDATE ClientBudget SET GUID = '{00000000-0000-0000-0000-00000000000%1}' WHERE ID = %1")
-                 .arg(id),
-             QStringLiteral("VEKCBLocal"));
-    ASSERT_TRUE(SwitchToDB(4, {soFastSwitch}, {}, nullptr));
+    ASSERT_NO_FATAL_FAILURE(ThreeClientsWithJonesOpen());
     // A window that the user cancels once the first client is under way.
     QStringList shown;
     Registry::Entry<TValidationScreens>().ShowProgress = [&](const QString &Caption, const QString &Text,
@@ -225,13 +232,7 @@ TEST_F(Validation, AProgressWindowsCancelLeavesTheClientsNotYetValidated)
 
 TEST_F(Validation, AbortInTheProgressWindowStopsBeforeTheNextClientAndEndsTheRun)
 {
-    Register(4, QStringLiteral("Jones"), QStringLiteral("CLIENT4.MDB"));
-    ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT4.MDB")));
-    for (int id : {1, 3, 4})
-        Exec(QStringLiteral("UPDATE ClientBudget SET GUID = '{00000000-0000-0000-0000-00000000000%1}' WHERE ID = %1")
-                 .arg(id),
-             QStringLiteral("VEKCBLocal"));
-    ASSERT_TRUE(SwitchToDB(4, {soFastSwitch}, {}, nullptr));
+    ASSERT_NO_FATAL_FAILURE(ThreeClientsWithJonesOpen());
     // The user presses Abort while the first client's data is being updated.
     int updated = 0;
     SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) {
