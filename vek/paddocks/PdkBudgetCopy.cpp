@@ -1,5 +1,5 @@
 // Copying a paddock budget into another: records, job rows, child rows under renewed keys, areas and dates.
-#include "vek/paddocks/PdkBudgetsMaint.h"
+#include "vek/paddocks/PdkBudgetCopy.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
