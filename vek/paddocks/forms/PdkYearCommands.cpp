@@ -16,7 +16,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/farmmap/JobMapAreas.h"
-#include "vek/paddocks/PdkYearApportion.h"
+#include "vek/paddocks/forms/PdkYearApportionMenu.h"
 #include "vek/paddocks/PdkYearRecs.h"
 #include "vek/paddocks/forms/PdkYearSetupNew.h"
 #include "vek/paddocks/forms/PdkYearView.h"
