@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 
+#include "vek/paddocks/PerennialGrowthStages.h"
 #include "vek/paddocks/forms/PaddocksForms.h"
 
 #include <QDialog>
@@ -60,9 +61,6 @@ namespace CropPhenology {
 // Shows the phenology screen on the crop and planting (the first of each when not above 0 or not listed); true
 // when the user confirmed and the changed plantings were written. Errors while filling or writing reach the caller.
 bool ShowCropPhenology(int CropID, int AutoRecID);
-
-// The planting's growth stage and the day it was observed (time cut off); errors reach the caller.
-void SetPerennialGrowthStage(int AutoRecID, int GrowthID, TDateTime Date);
 
 // Connects "ShowCropPhenology" and "ShowCroppedAreasStatus" to the main window's commands through Register.
 void RegisterCropPhenologyCommands(const PaddocksForms::TScreenRegistrar &Register);

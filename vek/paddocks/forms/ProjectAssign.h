@@ -4,6 +4,7 @@
 // delete log.
 
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/paddocks/ProjectJobs.h"
 
 #include "platform/rtl/SysUtils.h"
 
@@ -49,19 +50,5 @@ inline void ShowProjectAssign(int JobNo)
 {
     ShowAssignProject(JobNo);
 }
-// Inserts or updates the job's ProjectJobs row. Errors go to the error trap.
-void SaveProjectJob(int ProjectID, int JobNo);
-// Removes the job's ProjectJobs rows.
-void RemoveProjectJob(int JobNo);
-// The project of the job, 0 when it has none.
-int ProjectOfJob(int JobNo);
-
-// The projects the paddock is assigned to on Date, as "Name [Code]" in name and code order, and whether the last
-// of them makes it a capital paddock.
-struct TPaddockProjects {
-    QStringList Names;
-    bool CapitalBlock = false;
-};
-TPaddockProjects ProjectsOfPaddock(int PdkID, TDateTime Date);
 
 } // namespace ProjectAssign

@@ -2,6 +2,8 @@
 // The management zone layers of the current client: which layers' zones go to the hand-held device. The list is
 // rebuilt in the work database on every opening and written back to every zone of each layer when it closes.
 
+#include "vek/paddocks/ZoneLayerFlags.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -33,13 +35,6 @@ private:
 
 namespace ZoneLayers {
 
-// Administrators may change the flags; under Wendmoor a read-only configuration right also makes the list
-// read-only.
-bool CanEditZoneLayers();
-// Refills the work table with the client's distinct layer and flag pairs.
-void FillZoneLayers();
-// Sets the flag of every zone of the client named like each listed layer, in list order.
-void WriteBackZoneLayers();
 // Shows the list modally and writes the flags back however it was closed.
 void ShowZoneLayers();
 
