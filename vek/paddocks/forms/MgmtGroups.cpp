@@ -1,5 +1,7 @@
 #include "vek/paddocks/forms/MgmtGroups.h"
 
+#include "vek/paddocks/PdkGroupRows.h"
+
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/MultiOutline.h"
@@ -22,7 +24,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Management Groups");
-const QString kGroupWhere = QStringLiteral(" WHERE (GroupName = :GroupName) AND ([Year] = :Season)");
 
 QPushButton *Button(QWidget *Parent, const char *Name, const QString &Caption, int Left, int Top)
 {
@@ -31,25 +32,6 @@ QPushButton *Button(QWidget *Parent, const char *Name, const QString &Caption, i
     b->setAutoDefault(false);
     b->setGeometry(Left, Top, 83, 24);
     return b;
-}
-
-// A statement on the client database with the group's name and season bound.
-void PrepareGroupQuery(TovQuery &Query, const QString &SQL, const QString &Name, const QString &Season)
-{
-    Query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    Query.SetSQL(SQL);
-    Query.ParamByName(QStringLiteral("GroupName")).SetAsString(Name);
-    Query.ParamByName(QStringLiteral("Season")).SetAsString(Season);
-}
-
-// The group's rows of the season, each written to the edit/delete log first.
-void DeleteGroupRows(const QString &Name, const QString &Season)
-{
-    TovQuery remove;
-    PrepareGroupQuery(remove, QStringLiteral("DELETE FROM PdkGroups") + kGroupWhere, Name, Season);
-    EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(
-        QStringLiteral("PdkGroups"), QStringLiteral("SELECT * FROM PdkGroups") + kGroupWhere, &remove.Params());
-    remove.ExecSQL();
 }
 
 } // namespace
@@ -191,42 +173,7 @@ void TPdkGroupsForm::OKClick()
 
 void TPdkGroupsForm::SaveGroup(const QString &Name)
 {
-    // Names that cannot be quoted are refused here too, so that every stored name stays quotable.
-    dbUtil::Quote(Name);
-    dbUtil::Quote(FSeason);
-    if (::Lists)
-        dbUtil::SafeCloseDataset(::Lists->PdkGroups());
-
-    // The old rows go and the new ones come in one transaction: a failure leaves the old group.
-    TovDatabase db;
-    db.SetDatabaseName(QStringLiteral("SavePdkGroup"));
-    db.SetAliasName(dbUtil::CurrentDataAlias);
-    db.StartTransaction();
-    try {
-        DeleteGroupRows(Name, FSeason);
-        TovQuery rows;
-        PrepareGroupQuery(rows, QStringLiteral("SELECT * FROM PdkGroups") + kGroupWhere, Name, FSeason);
-        rows.SetRequestLive(true);
-        rows.Open();
-        for (int i = 0; FAreas && i < FAreas->Count(); ++i) {
-            const TAreaInfo *area = FAreas->Items(i);
-            const bool wholePaddock = area->CropCode == QLatin1String("#") || area->CropCode == QLatin1String("@");
-            rows.Append();
-            rows.FieldByName(QStringLiteral("GroupName"))->SetAsString(Name);
-            rows.FieldByName(QStringLiteral("Year"))->SetAsString(FSeason);
-            rows.FieldByName(QStringLiteral("PdkID"))->SetAsInteger(area->PdkID);
-            rows.FieldByName(QStringLiteral("CropCode"))->SetAsString(area->CropCode);
-            rows.FieldByName(QStringLiteral("Area"))->SetAsFloat(wholePaddock ? area->AArea : area->CropArea);
-            rows.FieldByName(QStringLiteral("MergeJobNo"))->SetAsInteger(Formulae::GetNextPrimaryID());
-            rows.Post();
-        }
-        rows.Close();
-        db.Commit();
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
-        throw;
-    }
+    PdkGroups::SaveGroup(Name, FSeason, FAreas);
 }
 
 void TPdkGroupsForm::btDeleteClick()
@@ -238,8 +185,7 @@ void TPdkGroupsForm::btDeleteClick()
                 QStringLiteral("\nDelete group %1 for %2 season ?").arg(dbUtil::Quote(group), FSeason),
                 VekMessage::mkNote, VekMessage::taCenter) == VekMessage::mrYes) {
             FChanged = true;
-            dbUtil::Quote(FSeason);
-            DeleteGroupRows(group, FSeason);
+            PdkGroups::DeleteGroup(group, FSeason);
             FillGroups();
         }
     } catch (const EAbort &) {
@@ -257,17 +203,7 @@ void TPdkGroupsForm::btRenameClick()
         if (!Inputs::AskForNewText(PdkGroups::RenamePrompt(group), newName, 30) || newName.trimmed().isEmpty())
             return;
         FChanged = true;
-        dbUtil::Quote(group);
-        dbUtil::Quote(FSeason);
-        TovQuery update;
-        PrepareGroupQuery(update, QStringLiteral("UPDATE PdkGroups SET GroupName = :NewName") + kGroupWhere, group,
-                          FSeason);
-        update.ParamByName(QStringLiteral("NewName")).SetAsString(newName);
-        TovQuery select;
-        PrepareGroupQuery(select, QStringLiteral("SELECT PdkGroups.* FROM PdkGroups") + kGroupWhere, group, FSeason);
-        EditOrDelete::GetEditOrDelete()->LogKeyChangesForSQL(QStringLiteral("PdkGroups"), select.SQLText(), newName,
-                                                             QStringLiteral("GroupName"), &select.Params());
-        update.ExecSQL();
+        PdkGroups::RenameGroup(group, FSeason, newName);
         FillGroups();
     } catch (const EAbort &) {
     } catch (...) {
@@ -287,7 +223,7 @@ QString RenamePrompt(const QString &GroupName)
 bool ShowManagementGroups(TAreaList *Areas, const QString &Season)
 {
     TPdkGroupsForm form(Areas, Season);
-    dbUtil::DeleteWhere(QStringLiteral("PdkGroups"), QStringLiteral("(GroupName IS NULL) OR (GroupName = '')"));
+    PdkGroups::DropNamelessGroups();
     form.FillGroups();
     form.SetButtons();
     KeyForms::ShowModal(&form);
