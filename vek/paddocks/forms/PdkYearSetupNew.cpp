@@ -1,5 +1,7 @@
 #include "vek/paddocks/forms/PdkYearSetupNew.h"
 
+#include "vek/paddocks/PaddockSeasons.h"
+
 #include "platform/rtl/SysUtils.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Formulae.h"
@@ -105,12 +107,7 @@ void TPdkYearSetupNewForm::OKClick()
     if (!area)
         return;
     const QString season = QString::number(FSeason->value());
-    std::unique_ptr<TovQuery> row = dbUtil::OpenQuery(
-        QStringLiteral("SELECT * FROM FPYStats WHERE (PdkID = %1) AND ([Year] = %2) ")
-            .arg(area->PdkID)
-            .arg(dbUtil::QuoteSQLString(season)),
-        dbUtil::ooLive | dbUtil::ooReRaise);
-    if (row->RecordCount() > 0) {
+    if (!PdkYearSetupNew::AddPaddockSeason(area->FarmID, area->PdkID, season)) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"),
                                    QStringLiteral("%1 \"%2\" already exists").arg(PaddockSeason, FPaddocks->currentText() +
                                                                                                  QStringLiteral(" - ") +
@@ -121,19 +118,6 @@ void TPdkYearSetupNewForm::OKClick()
                                    VekMessage::mkNote, VekMessage::taCenter);
         return;
     }
-    row->Append();
-    // Every amount starts at 0: the floating-point and currency columns, whatever the table holds.
-    for (int i = 0; i < row->FieldCount(); ++i) {
-        TField *f = row->Fields()[i];
-        if (f->DataType() == ftFloat || f->DataType() == ftCurrency || f->DataType() == ftBCD)
-            f->SetAsFloat(0);
-    }
-    row->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(area->PdkID);
-    row->FieldByName(QStringLiteral("Year"))->SetAsString(season);
-    dbUtil::SetFieldIfExists(row.get(), QStringLiteral("FarmID"), area->FarmID);
-    dbUtil::SetFieldIfExists(row.get(), QStringLiteral("ClientID"), MultiClient::CurrentClientID);
-    row->Post();
-    Formulae::UpdateFormulaeYears(FSeason->value());
     FFarmID = area->FarmID;
     FPdkID = area->PdkID;
     FChosenSeason = season;
