@@ -1,9 +1,12 @@
 #pragma once
-// The copy of a paddock budget's records into another budget, the data half of the budget dialog's save-as.
+// The data half of the budget dialog: a paddock budget's records copied into another budget (save-as) and moved
+// to another season.
 
 #include "platform/rtl/SysUtils.h"
 
 #include <QString>
+
+class TDataSet;
 
 namespace PdkBudgetsMaint {
 
@@ -13,6 +16,11 @@ namespace PdkBudgetsMaint {
 // of OldSeason and the target's PABR dates and season. Runs in a transaction of its own unless the caller holds
 // one; a failure is reported through the error trap, rolled back (own transaction) and gives false.
 bool DoCopyBudgetRecs(int SourceID, int TargetID, const QString &NewSeason, const QString &OldSeason);
+
+// The budget row posted and its records', areas' and perennial marks' season moved from OldSeason to NewSeason,
+// together or not at all (in a transaction of its own unless the caller holds one). A failure is reported through
+// the error trap, rolled back and gives false.
+bool MoveBudgetSeason(TDataSet *Budget, int BudgetID, const QString &OldSeason, const QString &NewSeason);
 
 // The date moved by whole years, same month and day; 29 February into a year without it becomes 28 February.
 TDateTime ShiftDateByYears(TDateTime Date, int Years);

@@ -463,67 +463,14 @@ void TPdkBudgetsForm::OKClick()
     }
 }
 
-// The budget row, its records' and areas' season and the perennial marks change together or not at all.
 bool TPdkBudgetsForm::MoveSeason(const QString &OldSeason, const QString &NewSeason)
 {
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    const bool ownTransaction = !db->InTransaction();
-    Global::BeginBusyCursor();
-    if (ownTransaction)
-        db->StartTransaction();
-    try {
-        FBudgets->Post();
-        TParams params;
-        params.CreateParam(ftString, QStringLiteral("NewSeason")).SetAsString(NewSeason);
-        params.CreateParam(ftInteger, QStringLiteral("BudgetID")).SetAsInteger(FBudgetID);
-        params.CreateParam(ftString, QStringLiteral("OldSeason")).SetAsString(OldSeason);
-        if (!dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"),
-                                     QStringLiteral("SET [Year] = :NewSeason WHERE  (PABRID = :BudgetID) and "
-                                                    "([Year] = :OldSeason) "),
-                                     QStringList{QStringLiteral("PABRID"), QStringLiteral("Year")}, QVariant(), true, db,
-                                     OKRoutine, false, false, &params))
-            throw EAbort(QStringLiteral("reported"));
-        for (const char *table : {"CropStats_Budget", "FPYStats_Budget"}) {
-            TovQuery q;
-            q.SetDatabaseName(dbUtil::CurrentDataAlias);
-            q.SetSQL(QStringLiteral("UPDATE %1 SET [Year] = :NewSeason WHERE  (BudgetID = :BudgetID) and "
-                                    "([Year] = :OldSeason) ")
-                         .arg(QLatin1String(table)));
-            q.Params().AssignValues(params);
-            q.ExecSQL();
-        }
-        for (const char *table : {"CropStats_Budget", "FPYStats_Budget"}) {
-            TovQuery q;
-            q.SetDatabaseName(dbUtil::CurrentDataAlias);
-            q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE (BudgetID = :BudgetID) and ([Year] = :OldSeason)")
-                         .arg(QLatin1String(table)));
-            q.ParamByName(QStringLiteral("BudgetID")).SetAsInteger(FBudgetID);
-            q.ParamByName(QStringLiteral("OldSeason")).SetAsString(OldSeason);
-            q.ExecSQL();
-        }
-        PadGlobals::ClearPerennialsConfigDomains(OldSeason, FBudgetID, false);
-        PadGlobals::ClearPerennialsConfigDomains(NewSeason, FBudgetID, false);
-        if (ownTransaction)
-            db->Commit();
-        Global::EndBusyCursor();
+    if (PdkBudgetsMaint::MoveBudgetSeason(FBudgets.get(), FBudgetID, OldSeason, NewSeason))
         return true;
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (ownTransaction && db->InTransaction())
-            db->Rollback();
-        Global::EndBusyCursor();
-        try {
-            std::rethrow_exception(error);
-        } catch (const EAbort &) {
-            // Already reported by the all-tables run.
-        } catch (...) {
-            Errors::ShowErrorTrap(error, OKRoutine);
-        }
-        // The row goes back to editing: the dialog stays open with the user's values.
-        if (FBudgets->State() == dsBrowse)
-            FBudgets->Edit();
-        return false;
-    }
+    // The row goes back to editing: the dialog stays open with the user's values.
+    if (FBudgets->State() == dsBrowse)
+        FBudgets->Edit();
+    return false;
 }
 
 bool TPdkBudgetsForm::DoCopyBudgetRecs(int SourceID, int TargetID, const QString &NewSeason, const QString &OldSeason)
