@@ -4,6 +4,7 @@
 // rows of its layout. Opened from the paddock setup screen to add, edit or delete a planting.
 
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/paddocks/Plantings.h"
 
 #include <QList>
 #include <QMap>
@@ -214,7 +215,5 @@ bool AddPerennialCrop(int PdkID, double ArableArea);
 bool EditPerennialCrop(int AutoRecID, double ArableArea);
 // Asks, then deletes the planting with everything that depends on it; false when not found or not confirmed.
 bool DeletePerennialCrop(int AutoRecID);
-// The area a new planting of the paddock is given: the arable area less the standing plantings (never below 0).
-double DefaultPlantingArea(int PdkID, double ArableArea);
 
 } // namespace Perennials
