@@ -1,5 +1,7 @@
 #include "vek/paddocks/forms/CroppedAreasStatus.h"
 
+#include "vek/paddocks/CropStatusRows.h"
+
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -39,62 +41,6 @@ const TSortItem SortItems[] = {
     {"Current", "IsActive DESC, Farm, Pdk, CropCode"},
 };
 
-const QString WorkColumns = QStringLiteral(
-    "INSERT INTO CropStatsWork (ClientID, UserID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, Area, "
-    "IsActive, MapID, URI, [GUID], RemoteGUID, ServerGUID, Pdk, Farm, CropName, Variety, TheDate) ");
-
-// The areas' own columns; the client's area rows carry no record identities of their own, so those stay empty.
-const QString AreaColumns = QStringLiteral(
-    "SELECT CropStats.ClientID, :UserID AS UserID, CropStats.PdkID, CropStats.[Year], CropStats.CropCode, "
-    "CropStats.CropID, CropStats.VarietyID, CropStats.PerennialID, CropStats.Area, CropStats.IsActive, "
-    "CropStats.MapID, CropStats.URI, NULL AS [GUID], NULL AS RemoteGUID, NULL AS ServerGUID, PdkStats.Pdk, "
-    "Farms.Farm, CropNames.CropName, CropVarieties.Variety, ");
-
-// %1 is the client database's schema name on the one connection.
-const QString NormalCrops =
-    AreaColumns +
-    QStringLiteral(
-        "CropRecs.TheDate FROM (((([%1].CropStats INNER JOIN [%1].PdkStats ON CropStats.PdkID = PdkStats.PdkID) "
-        "INNER JOIN [%1].Farms ON PdkStats.FarmID = Farms.FarmID) INNER JOIN [%1].CropNames ON CropStats.CropID = "
-        "CropNames.CropID) INNER JOIN [%1].CropVarieties ON (CropStats.CropID = CropVarieties.CropID) AND "
-        "(CropStats.VarietyID = CropVarieties.VarietyID)) INNER JOIN [%1].CropRecs ON (CropStats.[Year] = "
-        "CropRecs.[Year]) AND (CropStats.CropCode = CropRecs.CropCode) AND (CropStats.PdkID = CropRecs.PdkID) AND "
-        "(CropStats.ClientID = CropRecs.ClientID) WHERE (CropRecs.MainCrop IS NOT NULL) AND (CropRecs.MainCrop <> 0) "
-        "AND ((CropStats.PerennialID IS NULL) OR (CropStats.PerennialID <= 0)) AND (CropStats.ClientID = :ClientID) "
-        "AND (CropRecs.ClientID = :ClientID) AND (CropStats.[Year] = :Year) AND (CropRecs.PABRID = :PABRID) AND "
-        "(PdkStats.IsCurrent IS NOT NULL) AND (PdkStats.IsCurrent <> 0)");
-
-const QString Perennials =
-    AreaColumns +
-    QStringLiteral(
-        "NULL AS TheDate FROM ((([%1].CropStats INNER JOIN [%1].PdkStats ON CropStats.PdkID = PdkStats.PdkID) "
-        "INNER JOIN [%1].Farms ON PdkStats.FarmID = Farms.FarmID) INNER JOIN [%1].CropNames ON CropStats.CropID = "
-        "CropNames.CropID) INNER JOIN [%1].CropVarieties ON (CropStats.CropID = CropVarieties.CropID) AND "
-        "(CropStats.VarietyID = CropVarieties.VarietyID) WHERE (CropStats.ClientID = :ClientID) AND "
-        "(CropStats.[Year] = :Year) AND (CropStats.PerennialID > 0) AND (PdkStats.IsCurrent IS NOT NULL) AND "
-        "(PdkStats.IsCurrent <> 0)");
-
-int BudgetID()
-{
-    return PABR::InBudgetMode() ? PABR::Context().CurrentPABRID : 0;
-}
-
-// The statement for the client's area table of the moment: a budget's own rows while a budget is current.
-QString ForAreaTable(QString SQL)
-{
-    if (PABR::InBudgetMode()) {
-        dbUtil::InsertSQLWhere(SQL, QStringLiteral("CropStats.BudgetID = :BudgetID"));
-        dbUtil::ReplaceTableNameInSQL(SQL, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
-    }
-    return SQL;
-}
-
-void SetParamIfPresent(TovQuery &Query, const QString &Name, const QVariant &Value)
-{
-    if (TParam *p = Query.Params().FindParam(Name))
-        p->SetValue(Value);
-}
-
 template <typename T> TField *AddField(TDataSet *DataSet, const QString &Name, const QString &Label, int Width)
 {
     TField *f = TField::Attach(std::make_unique<T>(Name), DataSet);
@@ -102,12 +48,6 @@ template <typename T> TField *AddField(TDataSet *DataSet, const QString &Name, c
     f->SetDisplayWidth(Width);
     f->SetReadOnly(true);
     return f;
-}
-
-void DeleteUserWorkRows()
-{
-    dbUtil::ExecWorkSQLNoError(
-        QStringLiteral("DELETE FROM CropStatsWork WHERE UserID = %1").arg(MultiClient::SessionUserID()));
 }
 
 } // namespace
@@ -262,38 +202,7 @@ void TfrmCroppedAreasStatusMaint::SortItemClick(int Tag)
 
 bool TfrmCroppedAreasStatusMaint::LoadWorkRows()
 {
-    DeleteUserWorkRows();
-    const QString schema = ovData::ovSession()->OpenDatabase(dbUtil::CurrentDataAlias)->Schema();
-    const struct {
-        const QString &SQL;
-        const char *Part;
-    } parts[] = {{NormalCrops, "Crops"}, {Perennials, "Perennials"}};
-    for (const auto &part : parts) {
-        const QString sql = WorkColumns + ForAreaTable(part.SQL.arg(schema));
-        try {
-            TovQuery insert;
-            insert.SetDatabaseName(dbUtil::CurrentWorkAlias);
-            insert.SetSQL(sql);
-            SetParamIfPresent(insert, QStringLiteral("UserID"), MultiClient::SessionUserID());
-            SetParamIfPresent(insert, QStringLiteral("ClientID"), MultiClient::CurrentClientID);
-            SetParamIfPresent(insert, QStringLiteral("Year"), WizardData().Year);
-            SetParamIfPresent(insert, QStringLiteral("PABRID"), PABR::Context().CurrentPABRID);
-            SetParamIfPresent(insert, QStringLiteral("BudgetID"), BudgetID());
-            insert.ExecSQL();
-        } catch (...) {
-            std::exception_ptr error = std::current_exception();
-            try {
-                throw;
-            } catch (Exception &e) {
-                e.SetMessage(e.Message() + QStringLiteral("\n\n") + sql);
-            } catch (...) {
-            }
-            Errors::ShowErrorTrap(error, QStringLiteral("TfrmCroppedAreasStatusMaint.RefreshGrid() - ") +
-                                             QString::fromLatin1(part.Part));
-            return false;
-        }
-    }
-    return true;
+    return CroppedAreasStatus::LoadWorkRows(WizardData().Year);
 }
 
 void TfrmCroppedAreasStatusMaint::RefreshGrid(bool FullReload)
@@ -329,7 +238,7 @@ bool TfrmCroppedAreasStatusMaint::PostChanges()
         return false;
     if (!FGrid->Active() || FGrid->RecordCount() == 0)
         return true;
-    const int budget = BudgetID();
+    const int budget = CroppedAreasStatus::BudgetID();
     Global::BeginBusyCursor();
     grd->setEnabled(false);
     FGrid->DisableControls();
@@ -341,37 +250,7 @@ bool TfrmCroppedAreasStatusMaint::PostChanges()
         grd->setEnabled(true);
     };
     try {
-        TovQuery update;
-        update.SetDatabaseName(dbUtil::CurrentDataAlias);
-        for (FGrid->First(); !FGrid->Eof(); FGrid->Next()) {
-            // An annual area stores no planting as NULL or as 0 and below: both match.
-            const int perennialID = FGrid->FieldByName(QStringLiteral("PerennialID"))->AsInteger();
-            QString sql = QStringLiteral("UPDATE CropStats SET IsActive = :IsActive WHERE (ClientID = :ClientID) AND "
-                                         "(PdkID = :PdkID) AND ([Year] = :Year) AND (CropCode = :CropCode) AND ") +
-                          (perennialID > 0 ? QStringLiteral("(PerennialID = :PerennialID)")
-                                           : QStringLiteral("((PerennialID IS NULL) OR (PerennialID <= 0))"));
-            if (budget) {
-                sql += QStringLiteral(" AND (BudgetID = :BudgetID)");
-                dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
-            }
-            update.SetSQL(sql);
-            update.ParamByName(QStringLiteral("IsActive"))
-                .SetAsBoolean(FGrid->FieldByName(QStringLiteral("IsActive"))->AsBoolean());
-            for (const char *key : {"ClientID", "PdkID", "Year", "CropCode"})
-                update.ParamByName(QString::fromLatin1(key))
-                    .SetValue(FGrid->FieldByName(QString::fromLatin1(key))->Value());
-            SetParamIfPresent(update, QStringLiteral("PerennialID"), perennialID);
-            SetParamIfPresent(update, QStringLiteral("BudgetID"), budget);
-            update.ExecSQL();
-            // A flag that reached no area, or several, was not saved as shown.
-            if (update.RowsAffected() != 1)
-                throw Exception(QStringLiteral("The status of %1 %2 season %3 crop %4 was not saved: %5 areas matched.")
-                                    .arg(FGrid->FieldByName(QStringLiteral("Farm"))->AsString(),
-                                         FGrid->FieldByName(QStringLiteral("Pdk"))->AsString(),
-                                         FGrid->FieldByName(QStringLiteral("Year"))->AsString(),
-                                         FGrid->FieldByName(QStringLiteral("CropCode"))->AsString(),
-                                         QString::number(update.RowsAffected())));
-        }
+        CroppedAreasStatus::SaveStatus(FGrid.get(), budget);
     } catch (...) {
         restore();
         Global::ResetBusyCursor();
@@ -400,11 +279,11 @@ bool ShowCroppedAreasStatus()
         if (result)
             ConfigFiler::SetConfigInteger(SortLocation, SortSetting, form->SortIndex());
     } catch (...) {
-        DeleteUserWorkRows();
+        CroppedAreasStatus::DeleteUserWorkRows();
         Global::ResetBusyCursor();
         throw;
     }
-    DeleteUserWorkRows();
+    CroppedAreasStatus::DeleteUserWorkRows();
     Global::ResetBusyCursor();
     return result;
 }
