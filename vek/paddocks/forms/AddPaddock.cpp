@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr double Tolerance = PdkRegister::GrazableTolerance;
 const QString kLastAddFarm = QStringLiteral("LastAddFarm");
 const QString kOKRoutine = QStringLiteral("TAddNewPdkForm.btOKClick()");
 
@@ -44,11 +43,6 @@ double AreaOf(const QLineEdit *Edit)
 bool IsEditing(const TDataSet *DataSet)
 {
     return DataSet->State() == dsEdit || DataSet->State() == dsInsert;
-}
-
-void SetArea(TDataSet *DataSet, const char *Field, double Value)
-{
-    DataSet->FieldByName(QLatin1String(Field))->SetAsFloat(PdkRegister::RoundArea(Value));
 }
 
 } // namespace
@@ -169,7 +163,7 @@ void TAddNewPdkForm::Refuse(const QString &Text, QWidget *Focus)
     Focus->setFocus();
 }
 
-bool TAddNewPdkForm::Checked()
+PdkRegister::TPaddockEntry TAddNewPdkForm::Entry() const
 {
     PdkRegister::TPaddockEntry entry;
     entry.FarmID = FFarm->currentIndex() < 0 ? -1 : ChosenFarmID();
@@ -180,7 +174,12 @@ bool TAddNewPdkForm::Checked()
     entry.Total = AreaOf(FSize);
     entry.Arable = AreaOf(FAArea);
     entry.Workable = AreaOf(FSeedArea);
-    const PdkRegister::TRefusal refusal = PdkRegister::CheckPaddockEntry(entry);
+    return entry;
+}
+
+bool TAddNewPdkForm::Checked()
+{
+    const PdkRegister::TRefusal refusal = PdkRegister::CheckPaddockEntry(Entry());
     if (!refusal.Refused())
         return true;
     QWidget *focus = FPdk;
@@ -216,42 +215,12 @@ void TAddNewPdkForm::btOKClick()
 
 void TAddNewPdkForm::SaveNew()
 {
-    TDataSet *d = FDataSet;
-    // The open client's paddock: the register's lists show a client's own rows only.
-    d->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
-    d->FieldByName(QStringLiteral("FarmID"))->SetAsInteger(ChosenFarmID());
-    d->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(Formulae::GetNextPrimaryID());
-    d->FieldByName(QStringLiteral("Pdk"))->SetAsString(FPdk->text().trimmed());
-    d->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
-    d->FieldByName(QStringLiteral("HasADG"))->SetAsBoolean(true);
-    d->FieldByName(QStringLiteral("LifeBegin"))->SetAsDateTime(std::floor(dbUtil::GetCurrentDateTime()));
-    d->FieldByName(QStringLiteral("LifeEnd"))->Clear();
-    SetArea(d, "Size", AreaOf(FSize));
-    SetArea(d, "AArea", AreaOf(FAArea));
-    SetArea(d, "SeedArea", AreaOf(FSeedArea));
-    SetArea(d, "DseArea", AreaOf(FSize));
-    d->Post();
+    PdkRegister::PostNewPaddock(FDataSet, Entry());
 }
 
 bool TAddNewPdkForm::SaveRename()
 {
-    TDataSet *d = FDataSet;
-    d->FieldByName(QStringLiteral("Pdk"))->SetAsString(FPdk->text().trimmed());
-    SetArea(d, "Size", AreaOf(FSize));
-    SetArea(d, "AArea", AreaOf(FAArea));
-    SetArea(d, "SeedArea", AreaOf(FSeedArea));
-    SetArea(d, "DseArea", d->FieldByName(QStringLiteral("DseArea"))->AsFloat());
-    const double arable = PdkRegister::RoundArea(AreaOf(FAArea));
-    const int pdkID = d->FieldByName(QStringLiteral("PdkID"))->AsInteger();
-    if (PdkSetup::ConfirmAndUpdateAreaForAllRecords(pdkID, -1, true, FOriginalAArea, arable) == VekMessage::mrCancel)
-        return false;
-    if (arable - FOriginalAArea > Tolerance) {
-        SetArea(d, "SeedArea", arable);
-        SetArea(d, "DseArea", arable);
-    }
-    EditOrDelete::GetEditOrDelete()->BeforePost(d, QStringLiteral("PdkStats"));
-    d->Post();
-    return true;
+    return PdkRegister::PostRenamedPaddock(FDataSet, Entry(), FOriginalAArea);
 }
 
 void TAddNewPdkForm::FormClose()

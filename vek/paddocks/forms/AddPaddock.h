@@ -4,6 +4,7 @@
 // unique per farm, ignoring case and surrounding blanks.
 
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/paddocks/PdkRegister.h"
 
 #include <QString>
 
@@ -44,6 +45,8 @@ protected:
 private:
     // A failed check: the note, the control focused.
     void Refuse(const QString &Text, QWidget *Focus);
+    // What the boxes hold, for the checks and the save.
+    PdkRegister::TPaddockEntry Entry() const;
     bool Checked();
     void SaveNew();
     // False when the area question was cancelled: nothing is saved and the dialog stays.
