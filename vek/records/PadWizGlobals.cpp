@@ -7,11 +7,11 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Registry.h"
+#include "vek/records/CroppedAreas.h"
 #include "vek/records/MapLinkServices.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/records/AreaInfo.h"
@@ -24,6 +24,8 @@
 #include "vek/records/VineRows.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
+
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -243,12 +245,19 @@ void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
             if (operation == 1140)
                 options |= 64;
             const bool restrict = data.Operation && data.Operation->UniqueCrops && built.Count() == 0;
-            TAreaList crops;
-            dBLists::FillAreas(dBLists::TAreaTarget(&crops), options, data.Year.isEmpty() ? area.Year : data.Year, 0,
-                               area.PdkID);
+            // As the area lists read them; a failed read is reported and leaves the paddock without crops.
+            std::vector<CroppedAreas::TCroppedArea> crops;
+            try {
+                Global::BeginBusyCursor();
+                const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+                crops = CroppedAreas::ReadCroppedAreas(options, data.Year.isEmpty() ? area.Year : data.Year, QString(),
+                                                       0, area.PdkID, {});
+            } catch (...) {
+                Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillAreasEx()"));
+            }
             int firstCropID = -1;
-            for (int j = 0; j < crops.Count(); ++j) {
-                const TAreaInfo &crop = *crops.Items(j);
+            for (const CroppedAreas::TCroppedArea &row : crops) {
+                const TAreaInfo &crop = *row.Area;
                 if (crop.PdkID != area.PdkID)
                     continue;
                 if ((options & 4) && crop.PerennialID <= 0)
@@ -261,7 +270,6 @@ void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
                     firstCropID = crop.CropID;
                 built.Add(AreaInfo::CloneAreaInfo(crop));
             }
-            crops.ClearAndFree();
         }
     }
     if (Target) {
