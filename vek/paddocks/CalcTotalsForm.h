@@ -1,9 +1,10 @@
 #pragma once
-// The "Calculating Totals..." window. Besides the rebuild of the totals it serves other long operations as a
-// shared, non-modal progress window: a heading, up to three captioned lines, a stage line and a bar, updated
-// while the work runs on the GUI thread.
+// The "Calculating Totals..." window: the shared progress window (ovProgressWindow.h) with a stage line, three
+// captioned lines and an Abort that asks first. Besides the rebuild of the totals it serves other long operations
+// as a shared, non-modal progress window, updated while the work runs on the GUI thread.
 
-#include <QDialog>
+#include "lib/ovcont/ovProgressWindow.h"
+
 #include <QList>
 #include <QPointer>
 
@@ -14,7 +15,7 @@ class QTimer;
 class TovGlobalForm;
 class TovPanel;
 
-class TCalcTotalsForm : public QDialog {
+class TCalcTotalsForm : public TovProgressWindow {
 public:
     explicit TCalcTotalsForm(QWidget *Owner = nullptr);
     ~TCalcTotalsForm() override;
@@ -46,6 +47,7 @@ public:
     void RunCalculation();
     // Asks whether to abort; Yes sets Aborted, which the running steps see at their next check.
     void btAbortClick();
+    void CancelClick() override { btAbortClick(); }
 
     // One season of one paddock to rebuild.
     struct TWorkEntry {
