@@ -89,8 +89,6 @@ TWizardData &WizardData()
 
 namespace PadWizGlobals {
 
-bool ViticultureOnlyDataset = false;
-
 namespace {
 
 class TBusy {

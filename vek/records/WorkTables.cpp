@@ -34,9 +34,6 @@ void TDropDownDialogEditor::SetButtonStyle(TButtonStyle Style)
 
 namespace PadGlobals {
 
-bool InventoryInUse = false;
-bool InvLocationTracking = false;
-
 const QString UnspecifiedBatchNo = QStringLiteral("Un-specified");
 const QString SpaceBatchNo = QStringLiteral("(space)");
 

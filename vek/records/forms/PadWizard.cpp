@@ -55,8 +55,6 @@
 
 namespace PadWizard {
 
-bool ClientProjectMode = true;
-
 namespace {
 
 std::map<int, TPageFactory> &Factories()
