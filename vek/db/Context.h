@@ -22,6 +22,9 @@ public:
 
 namespace AppContext {
 
+// The current user's livestock permission (set by the user-rights code).
+enum class TLivestockPermission { None, ReadOnly, Write };
+
 // Where the program and the open client keep their files: set by Global::InitialiseGlobalPaths; paths use "/" and
 // end with "/".
 struct TPaths {
@@ -52,6 +55,12 @@ struct TSession {
     int SessionUserID = 0;
     // The computer's name, as traced at start.
     QString ComputerName;
+    // The logon name tests give (empty: the real one).
+    QString UserNameOverride;
+    // The user's rights over livestock, and the open client's log-out state (data merging) with what it allows.
+    TLivestockPermission LivestockPermission = TLivestockPermission::Write;
+    bool LoggedOut = false;
+    bool AllowLSEdit = true;
     TPaths Paths;
 };
 
@@ -87,6 +96,11 @@ struct TSettings {
     bool BackupOnExit = true;
     bool ClientAcceptance = false;
     bool OlvenmarAcceptance = false;
+    // Mapping data shared by the users; the user-interface language (empty: "EN") and its help file; projects in use.
+    bool SharedMapMode = false;
+    QString LanguageCode;
+    QString HelpFile;
+    bool UseProjects = false;
 
     static bool DefaultMetricUnits();
 };

@@ -3,8 +3,10 @@
 
 #include "vek/db/AreaWhere.h"
 #include "vek/db/Context.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/NameLookups.h"
+#include "vek/db/Settings.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -12,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+
+#include <functional>
 
 namespace {
 
@@ -91,6 +95,39 @@ TEST_F(ContextTest, EachUnitsNameReadsAndWritesTheContextAndResetRestoresTheStar
         EXPECT_EQ(f.unit, f.start) << f.name;
     EXPECT_EQ(UserID(), 0);
     EXPECT_EQ(SessionUserID(), 0);
+}
+
+// Values kept behind a unit's accessors are the context's too: what the setter stores the context holds, and a
+// reset reaches the getter.
+TEST_F(ContextTest, AccessorsReadAndWriteTheContext)
+{
+    using namespace AppContext;
+    const struct {
+        const char *name;
+        std::function<void()> set;
+        std::function<bool()> inContext, atStart;
+    } cases[] = {
+        {"logon name", [] { Global::SetWindowsUserNameOverride(QStringLiteral("tester")); },
+         [] { return Current.Session.UserNameOverride == QStringLiteral("tester"); },
+         [] { return Global::GetWindowsUserName() != QStringLiteral("tester"); }},
+        {"language", [] { Global::SetLanguageCode(QStringLiteral("FR")); },
+         [] { return Current.Settings.LanguageCode == QStringLiteral("FR"); },
+         [] { return Global::IsLanguage(QStringLiteral("EN")); }},
+        {"shared map mode", [] { Global::SetSharedMapMode(true); }, [] { return Current.Settings.SharedMapMode; },
+         [] { return !Global::SharedMapMode(); }},
+        {"livestock permission", [] { Global::SetLivestockPermission(TLivestockPermission::ReadOnly); },
+         [] { return Current.Session.LivestockPermission == TLivestockPermission::ReadOnly; },
+         [] { return Global::LivestockPermission() == TLivestockPermission::Write; }},
+        {"projects", [] { CompanySettings::SetUseProjects(true); }, [] { return Current.Settings.UseProjects; },
+         [] { return !CompanySettings::UseProjects(); }},
+    };
+    for (const auto &c : cases) {
+        c.set();
+        EXPECT_TRUE(c.inContext()) << c.name;
+        EXPECT_FALSE(c.atStart()) << c.name;
+        Reset();
+        EXPECT_TRUE(c.atStart()) << c.name;
+    }
 }
 
 } // namespace
