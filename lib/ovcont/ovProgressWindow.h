@@ -1,9 +1,9 @@
 #pragma once
-// The one modal progress window of the program: a heading, an operation line, optional captioned lines, a bar and
-// a cancel button on one styled panel. The work runs on the GUI thread inside the window's modal loop; while it
-// runs the cancel button only notes the request (the work sees it at its next report) and the window closes when
-// the work returns. The program's progress form, the map package's progress and the totals window build on it
-// with their own texts and cancel rules.
+// The one progress window of the program: a heading, an operation line, optional captioned lines, a bar and a
+// cancel button on one styled panel. Run modally, the work runs on the GUI thread inside the window's modal loop;
+// while it runs the cancel button only notes the request (the work sees it at its next report) and the window
+// closes when the work returns. The program's progress form, the map package's progress and the totals window
+// build on it with their own texts and cancel rules.
 
 #include <QDialog>
 #include <QList>
