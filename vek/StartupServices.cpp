@@ -11,12 +11,14 @@
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/BackDater.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/forms/ClientsForms.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/clients/forms/Overheads.h"
-#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/forms/MultiClientCommands.h"
@@ -55,31 +57,31 @@
 #include "vek/shell/OVTypes.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
-#include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineryForms.h"
-#include "vek/paddocks/PadWizardPages.h"
-#include "vek/paddocks/ProjectAssign.h"
+#include "vek/paddocks/forms/PadWizardPages.h"
+#include "vek/paddocks/forms/ProjectAssign.h"
 #include "vek/records/forms/PadWizard.h"
-#include "vek/paddocks/PdkYearView.h"
-#include "vek/paddocks/PdkYearCommands.h"
-#include "vek/paddocks/PdkBudgetsMaint.h"
-#include "vek/paddocks/PadCopy.h"
+#include "vek/paddocks/forms/PdkYearView.h"
+#include "vek/paddocks/forms/PdkYearCommands.h"
+#include "vek/paddocks/forms/PdkBudgetsMaint.h"
+#include "vek/paddocks/forms/PadCopy.h"
 #include "vek/records/PABR.h"
-#include "vek/paddocks/CropPhenology.h"
+#include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
 #include "vek/paddocks/forms/MapPickPdkForm.h"
+#include "vek/paddocks/forms/PaddocksForms.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/ReportsForms.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -127,6 +129,8 @@ void Connect()
     DbWidgets::Register();
     NotesData::Register();
     sa_DataMod::Register();
+    // What a client switch and its validation ask of the map.
+    FarmMap::Register();
     Initialise::TStartupServices &startup = Initialise::StartupServices();
     startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
     startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };
@@ -230,7 +234,7 @@ void Connect()
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
-    CalculateTotals::RegisterCalculateTotalsCommands();
+    PaddocksForms::Register(ScafoldCommands::RegisterScreen);
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
@@ -426,6 +430,12 @@ void Connect()
                                              const QString &Label, int Width) {
         return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 0, Width, 0)}, false);
     };
+    // The client screen's region and company name lists too.
+    Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes = [](const QString &ListName, const QString &Caption,
+                                                                       const QString &Field, const QString &Label,
+                                                                       int Width, int ControlKind) {
+        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 1, Width, ControlKind)}, false);
+    };
     LSSetupLists::Hooks().ShowNotesEditor = [](TStringList &Lines, bool ReadOnly) {
         return MemoEdit::ShowNotesEditor(Lines, ReadOnly ? MemoEdit::noViewOnly : 0, nullptr, QString());
     };
@@ -471,7 +481,6 @@ void Connect()
             return copied;
         };
     }
-    CropPhenology::RegisterCropPhenologyCommands();
     PadCopy::SetBudgetDialogHook(&PdkBudgetsMaint::ShowPdkBudgetDialog);
 }
 
