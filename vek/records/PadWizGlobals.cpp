@@ -90,8 +90,6 @@ TWizardData &WizardData()
 
 namespace PadWizGlobals {
 
-bool ViticultureOnlyDataset = false;
-
 namespace {
 
 class TBusy {

@@ -4,6 +4,7 @@
 // entered, the job's total area and each area's share, the areas as whole paddocks or as crops, crop codes for
 // new crops, costs and diary after a save, year percentages and the job's notes.
 
+#include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/RecsIDs.h"
 
@@ -112,7 +113,7 @@ namespace PadWizGlobals {
 inline const QString CropCodeAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%+=$^~");
 
 // The open dataset is viticulture-only (set with the client's options; the records library cannot ask the shell).
-extern bool ViticultureOnlyDataset;
+inline bool &ViticultureOnlyDataset = AppContext::Current.Settings.ViticultureOnlyDataset;
 
 // What the job editor answers, until it exists: whether "apply to all" (cbApply) is ticked, the edited record's
 // area, and whether it has a page for an activity. Unset, "apply to all" counts as ticked.

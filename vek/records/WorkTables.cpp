@@ -18,9 +18,6 @@
 
 namespace PadGlobals {
 
-bool InventoryInUse = false;
-bool InvLocationTracking = false;
-
 const QString UnspecifiedBatchNo = QStringLiteral("Un-specified");
 const QString SpaceBatchNo = QStringLiteral("(space)");
 

@@ -4,6 +4,7 @@
 // record row's new key into the client database. Also the inventory batch and storage-location rules the entry
 // screens check before saving, the batch quantity helpers and the labour notice.
 
+#include "vek/db/Context.h"
 #include <QString>
 
 class TField;
@@ -46,8 +47,8 @@ bool ValidateInvTrackingRules(const QString &Caption, int Flags, const QString &
                               const QString &Location);
 // The program options the rules follow (the inventory feature, the storage-location option); the main window's
 // option step sets them, as the records library sits below the window.
-extern bool InventoryInUse;
-extern bool InvLocationTracking;
+inline bool &InventoryInUse = AppContext::Current.Settings.InventoryInUse;
+inline bool &InvLocationTracking = AppContext::Current.Settings.InvLocationTracking;
 // Whether batch numbers and storage locations are mandatory (inventory in use).
 bool BatchNumbersTracked();
 bool LocationsTracked();

@@ -41,10 +41,6 @@
 
 namespace Initialise {
 
-bool AutoQA = false;
-bool ShowCACode = false;
-bool BackupOnExit = true;
-QString ComputerName;
 int HintHidePause = 2500;
 
 namespace {

@@ -57,8 +57,6 @@
 
 namespace PadWizard {
 
-bool ClientProjectMode = true;
-
 namespace {
 
 std::map<int, TPageFactory> &Factories()
