@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include "vek/base/Registry.h"
+
 #include <functional>
 
 class TProgress;
@@ -55,6 +57,5 @@ struct TSwitchServices {
     // The client data updates.
     std::function<void(TValidateOptions Options, TProgress *Progress)> InitialiseClientData;
 };
-TSwitchServices &SwitchServices();
 
 } // namespace MultiClient

@@ -1,4 +1,5 @@
 #include "vek/db/Context.h"
+#include "vek/base/Registry.h"
 
 EClientNotFound::EClientNotFound(int ID)
     : Exception(QStringLiteral("I was unable to locate the details for Client ID #%1").arg(ID))
@@ -10,24 +11,6 @@ namespace {
 
 int g_userID = 0;
 int g_sessionUserID = 0;
-
-std::function<QString()> &ClientNameSource()
-{
-    static std::function<QString()> source;
-    return source;
-}
-
-std::function<bool()> &UserIsAdminSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
-
-std::function<TovDatabase *()> &ClientRegisterSource()
-{
-    static std::function<TovDatabase *()> source;
-    return source;
-}
 
 } // namespace
 
@@ -53,32 +36,17 @@ void SetSessionUserID(int ID)
 
 QString CurrentClientName()
 {
-    return ClientNameSource() ? ClientNameSource()() : QStringLiteral("(Unknown)");
+    return Registry::Entry<TClientNameSource>() ? Registry::Entry<TClientNameSource>()() : QStringLiteral("(Unknown)");
 }
 
 bool UserIsAdmin()
 {
-    return UserIsAdminSource() && UserIsAdminSource()();
+    return Registry::Entry<TUserIsAdminSource>() && Registry::Entry<TUserIsAdminSource>()();
 }
 
 TovDatabase *ClientRegister()
 {
-    return ClientRegisterSource() ? ClientRegisterSource()() : nullptr;
-}
-
-void SetClientNameSource(std::function<QString()> Source)
-{
-    ClientNameSource() = std::move(Source);
-}
-
-void SetUserIsAdminSource(std::function<bool()> Source)
-{
-    UserIsAdminSource() = std::move(Source);
-}
-
-void SetClientRegisterSource(std::function<TovDatabase *()> Source)
-{
-    ClientRegisterSource() = std::move(Source);
+    return Registry::Entry<TClientRegisterSource>() ? Registry::Entry<TClientRegisterSource>()() : nullptr;
 }
 
 } // namespace AppContext

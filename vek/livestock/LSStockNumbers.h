@@ -4,6 +4,7 @@
 // business unit's, and the batch over business units with its log.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 
@@ -48,7 +49,10 @@ void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTim
 // The log of a batch run on Day: "yyyymmdd" + "LSRebuild.txt" in the program's documents folder.
 QString RebuildLogFileName(TDateTime Day);
 // Shows a log file at the end of a batch with rmShowLog; the shell installs its log viewer.
-void SetLogViewer(std::function<void(const QString &FileName)> Viewer);
+struct TLogViewer : std::function<void(const QString &FileName)> {
+    using function::function;
+    using function::operator=;
+};
 // For each business unit (none or empty: the register's, by name) in turn: switch to it, rebuild from FromDate
 // (-1: its earliest pending day, skipped when it has none; 0: every transaction) and remove its pending messages;
 // a unit that cannot be opened is logged and passed over (with rmStopAtFailure the batch stops there), one whose

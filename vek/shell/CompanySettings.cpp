@@ -96,8 +96,9 @@ void SetCompanySettings(TSetCompanySettingsOptions Options)
 
 void RegisterCompanySettingsHandler()
 {
-    dBLists::SetCompanySettingsHandler(
-        [](int Option) { SetCompanySettings(TSetCompanySettingsOptions::FromBits(std::uint16_t(Option))); });
+    Registry::Entry<dBLists::TCompanySettingsHandler>() = [](int Option) {
+        SetCompanySettings(TSetCompanySettingsOptions::FromBits(std::uint16_t(Option)));
+    };
 }
 
 } // namespace CompanySettings

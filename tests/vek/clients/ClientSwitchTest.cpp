@@ -97,7 +97,9 @@ TEST_F(Switching, AFailedSwitchReturnsFalseAndLeavesThePreviousClientOpen)
         {"client data updates abort",
          [this] {
              ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT3.MDB")));
-             SwitchServices().InitialiseClientData = [](TValidateOptions, TProgress *) { Abort(); };
+             Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = [](TValidateOptions, TProgress *) {
+                 Abort();
+             };
          },
          false},
     };
@@ -122,7 +124,7 @@ TEST_F(Switching, AFailedSwitchReturnsFalseAndLeavesThePreviousClientOpen)
         EXPECT_FALSE(Global::ApplicationTerminated());
     }
     // A missing file is never made by the switch.
-    SwitchServices() = {};
+    Registry::Entry<MultiClient::TSwitchServices>() = {};
     QFile::remove(Data + QStringLiteral("Clients/CLIENT3.MDB"));
     EXPECT_FALSE(SwitchToDB(3, {}, {}, nullptr));
     EXPECT_FALSE(QFileInfo::exists(Data + QStringLiteral("Clients/CLIENT3.MDB")));
@@ -174,7 +176,9 @@ TEST_F(Switching, FastAndClosingSwitchesLeaveOutTheirSteps)
     TFakeMainWindow window;
     Scafold::SetScafoldForm(&window);
     int clientData = 0;
-    SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) { ++clientData; };
+    Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = [&](TValidateOptions, TProgress *) {
+        ++clientData;
+    };
     struct Case {
         const char *what;
         TSwitchOptions options;

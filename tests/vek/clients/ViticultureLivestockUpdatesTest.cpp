@@ -162,7 +162,7 @@ TEST_F(ViticultureLivestockSteps, AnimalsInAMobAndPaddockGetTheirOpeningRows)
 
 TEST_F(ViticultureLivestockSteps, EarliestRebuildDateIsTheMonthOfTheLastPastDiaryDay)
 {
-    dbUtil::SetClock([] { return SysUtils::EncodeDate(2021, 6, 1) + 0.5; });
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2021, 6, 1) + 0.5; };
     RunStep(QStringLiteral("SystemMinLSRebuildDate2"));
     EXPECT_EQ(ConfigFiler::GetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), -1), -1) << "no diary, no setting";
 

@@ -25,8 +25,8 @@ protected:
     }
     void TearDown() override
     {
-        Global::SetScreenSize(nullptr);
-        Global::SetPrintDevice(nullptr);
+        Registry::Entry<Global::TScreenSize>() = nullptr;
+        Registry::Entry<Global::TPrintDevice>() = nullptr;
         Global::SetLanguageCode(QString());
         Global::ResetGlobalPaths();
         Global::SetWindowsUserNameOverride(QString());
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         TGlobalFixture::SetUp();
-        Global::SetScreenSize([] { return QSize(1280, 1024); });
+        Registry::Entry<Global::TScreenSize>() = [] { return QSize(1280, 1024); };
     }
     QString LastMessage() const { return Shell.Messages.isEmpty() ? QString() : Shell.Messages.last().Text; }
 };

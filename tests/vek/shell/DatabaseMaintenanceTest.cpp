@@ -52,7 +52,7 @@ protected:
         Scafold::SetScafoldForm(nullptr);
         DatabaseMaintenance::SetCompactor(nullptr);
         ClientScreenSwitch::SetSwitcher(nullptr);
-        DemoData::SetRefreshAfterSwitch(nullptr);
+        Registry::Entry<DemoData::TRefreshAfterSwitch>() = nullptr;
         ScafoldCommands::ResetScreens();
         ClientFeatures::OlvenmarAcceptance = false;
         dbUtil::ClearTableListCaches();
@@ -316,7 +316,7 @@ TEST_F(Maintenance, DemoSwitchTogglesBetweenTheMainAndTheDemonstrationData)
         switched << ID;
         return true;
     });
-    DemoData::SetRefreshAfterSwitch([&](bool ShowReminders) { reminders << ShowReminders; });
+    Registry::Entry<DemoData::TRefreshAfterSwitch>() = [&](bool ShowReminders) { reminders << ShowReminders; };
     const struct {
         int From, To;
         bool Reminders;

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        dbUtil::SetClock([] { return kToday + 0.4; });
+        Registry::Entry<dbUtil::TClock>() = [] { return kToday + 0.4; };
         Reminders::SetGridPrinter([this](QTreeWidget *, const QString &Title) { Printed << Title; });
     }
     void TearDown() override

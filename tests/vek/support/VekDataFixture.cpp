@@ -33,8 +33,8 @@ void ResetProgramState()
     dbUtil::SetTraceIndent(0);
     dbUtil::SetDebugLogFolder(QString());
     dbUtil::SetShowCount(false);
-    dbUtil::SetClock(nullptr);
-    dbUtil::SetSleeper(nullptr);
+    Registry::Entry<dbUtil::TClock>() = nullptr;
+    Registry::Entry<dbUtil::TSleeper>() = nullptr;
     dbUtil::SetProgressEvent(nullptr);
     dbUtil::ClearQueryRecs();
     Global::ClearParamList();

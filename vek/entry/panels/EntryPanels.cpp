@@ -42,7 +42,7 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
     AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
     // Closing the diary datasets closes the direct tables too.
-    Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = &::CloseDirectDatasets;
 }
 
 } // namespace EntryPanels

@@ -607,8 +607,9 @@ TEST_F(TLSDiaryFormTest, TodaysEventsFillsTheDaysReportTableAndPreviewsItByDate)
     EXPECT_TRUE(f->Item(QStringLiteral("Report11"))->isEnabled());
     QStringList asked;
     int rows = -1;
-    const auto noHooks = qScopeGuard([] { LSReportHooks::Hooks() = {}; });
-    LSReportHooks::Hooks().ShowLADiaryByDateReport = [&](const QString &Title, bool AllRows, bool Notes) {
+    const auto noHooks = qScopeGuard([] { Registry::Entry<LSReportHooks::THooks>() = {}; });
+    Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport = [&](const QString &Title, bool AllRows,
+                                                                           bool Notes) {
         asked << QStringLiteral("%1|%2|%3").arg(Title).arg(AllRows).arg(Notes);
         rows = Scalar(QStringLiteral("SELECT Count(*) FROM LaDiaryReport WHERE TheDate = %1").arg(double(Day(11))),
                       QStringLiteral("VekWorkLocal"))
