@@ -253,8 +253,10 @@ void HideStatusBarProgress();
 void ResetStatusBarProgress();
 // Sends the schema processor's progress to the start-up window, or else to the main window.
 void AttachDDFProgress(TCustomDDF *Processor);
-using TProgressEvent = std::function<void(int Mode, int Value)>;
-void SetProgressEvent(TProgressEvent Handler);
+struct TProgressEvent : std::function<void(int Mode, int Value)> {
+    using function::function;
+    using function::operator=;
+};
 TProgressEvent ProgressEvent();
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -27,11 +27,6 @@ namespace {
 bool g_showCount = false;
 TovDatabase *g_clientRegister = nullptr;
 
-TProgressEvent &Progress()
-{
-    static TProgressEvent handler;
-    return handler;
-}
 
 std::vector<TovQueryRec> &Recs()
 {
@@ -331,14 +326,10 @@ void AttachDDFProgress(TCustomDDF *Processor)
     }
 }
 
-void SetProgressEvent(TProgressEvent Handler)
-{
-    Progress() = std::move(Handler);
-}
 
 TProgressEvent ProgressEvent()
 {
-    return Progress();
+    return Registry::Entry<TProgressEvent>();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -38,9 +38,11 @@ constexpr int kAllUnitsRebuildOptions = rmAllUnits | rmInteractive | rmWriteLog 
 
 // (options, business units: names with client IDs as objects, start date: -1 each unit's earliest pending day,
 // 0 every transaction)
-using TRebuilder = std::function<void(int Options, const TStringList &BusinessUnits, TDateTime StartDate)>;
 // Installs another rebuild (tests of the callers); an empty one puts the batch back.
-void SetRebuilder(TRebuilder Rebuilder);
+struct TRebuilder : std::function<void(int Options, const TStringList &BusinessUnits, TDateTime StartDate)> {
+    using function::function;
+    using function::operator=;
+};
 
 // The batch over the business units (an empty list: every one the user may open).
 void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTime StartDate);

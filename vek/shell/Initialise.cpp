@@ -481,7 +481,7 @@ void InitDDFProgress(int Kind, int Value)
             Global::RefreshActiveForm(true);
             break;
         case 3:
-            dbUtil::SetProgressEvent(nullptr);
+            Registry::Entry<dbUtil::TProgressEvent>() = nullptr;
             if (bar->isVisible()) {
                 if (splash && bar == splash->pg)
                     splash->ShowProgressBar(false);

@@ -243,10 +243,10 @@ TEST_F(Databases, ProgressGoesToTheStartUpWindowOrTheStatusBar)
     EXPECT_NO_THROW(AttachDDFProgress(nullptr));
 
     int seen = -1;
-    SetProgressEvent([&](int, int value) { seen = value; });
+    Registry::Entry<dbUtil::TProgressEvent>() = [&](int, int value) { seen = value; };
     ProgressEvent()(0, 7);
     EXPECT_EQ(seen, 7);
-    SetProgressEvent(nullptr);
+    Registry::Entry<dbUtil::TProgressEvent>() = nullptr;
     EXPECT_FALSE(ProgressEvent());
 }
 

@@ -33,7 +33,7 @@ protected:
         Global::SetSharedMapMode(false);
         Global::SetHelpFile(QString());
         Global::SetLivestockPermission(Global::TLivestockPermission::Write);
-        Version::SetConfigSaver(nullptr);
+        Registry::Entry<Version::TConfigSaver>() = nullptr;
         Version::Flags() = Version::TVersionFlags();
         Version::ResetCompanySettings();
         // Frees the settings store's cached datasets whatever mode the test chose.

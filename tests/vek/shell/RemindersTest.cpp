@@ -25,11 +25,11 @@ protected:
     {
         TVekDataFixture::SetUp();
         Registry::Entry<dbUtil::TClock>() = [] { return kToday + 0.4; };
-        Reminders::SetGridPrinter([this](QTreeWidget *, const QString &Title) { Printed << Title; });
+        Registry::Entry<Reminders::TGridPrinter>() = [this](QTreeWidget *, const QString &Title) { Printed << Title; };
     }
     void TearDown() override
     {
-        Reminders::SetGridPrinter(nullptr);
+        Registry::Entry<Reminders::TGridPrinter>() = nullptr;
         TVekDataFixture::TearDown();
     }
     QStringList Rows(TGPReminderForm &Form)

@@ -35,7 +35,7 @@ void ResetProgramState()
     dbUtil::SetShowCount(false);
     Registry::Entry<dbUtil::TClock>() = nullptr;
     Registry::Entry<dbUtil::TSleeper>() = nullptr;
-    dbUtil::SetProgressEvent(nullptr);
+    Registry::Entry<dbUtil::TProgressEvent>() = nullptr;
     dbUtil::ClearQueryRecs();
     Global::ClearParamList();
     Global::ResetBusyCursor();

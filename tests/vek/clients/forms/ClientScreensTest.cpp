@@ -86,18 +86,18 @@ protected:
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
         Row(1, QStringLiteral("Main & Co"), QStringLiteral("vek.db"));
-        ClientScreenSwitch::SetSwitcher([this](int id, TSwitchOptions o, TValidateOptions v, TProgress *, bool db) {
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int id, TSwitchOptions o, TValidateOptions v, TProgress *, bool db) {
             Calls << TSwitchCall{id, o.Bits(), v.Bits(), db};
             if (OnSwitch)
                 OnSwitch(id);
             PointClientDatabaseAt(id);
             return SwitchResult;
-        });
+        };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        ClientScreenSwitch::SetSwitcher(nullptr);
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
         Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>() = {};
         Registry::Entry<MultiClient::TMapTemplateChooser>() = nullptr;
         ConfigFiler::FinaliseConfigFiler();

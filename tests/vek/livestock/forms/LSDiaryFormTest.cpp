@@ -62,7 +62,7 @@ protected:
         Global::SetMainForm(&Main);
         // The stand-in wizard: a new job moves ten ewes from the yards to Ridge at the asked date and rebuilds the
         // diary from there, as the wizard's save does; an edit is looked at and left.
-        LSEditRecs::SetShowLSWizard([this](const LSEditRecs::TLSWizardRequest &R) {
+        Registry::Entry<LSEditRecs::TShowLSWizard>() = [this](const LSEditRecs::TLSWizardRequest &R) {
             LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
             Asked << R;
             SeenInsert = w.IsInsert, SeenSequence = w.Sequence(), SeenJobNo = w.JobNo, SeenIsEdit = w.IsEdit;
@@ -73,12 +73,12 @@ protected:
             w.SetJobDate(R.Date);
             w.JobChanged = true;
             return true;
-        });
+        };
     }
     void TearDown() override
     {
         LSDiaryForm::FreeForm();
-        LSEditRecs::SetShowLSWizard(nullptr);
+        Registry::Entry<LSEditRecs::TShowLSWizard>() = nullptr;
         LSEditRecs::ClearLSLivestockWrite();
         Global::SetMainForm(nullptr);
         SettingsStoreFixture::Release();
