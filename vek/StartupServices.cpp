@@ -11,12 +11,14 @@
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/BackDater.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/forms/ClientsForms.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/clients/forms/Overheads.h"
-#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/forms/MultiClientCommands.h"
@@ -55,31 +57,31 @@
 #include "vek/shell/OVTypes.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
-#include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineryForms.h"
-#include "vek/paddocks/PadWizardPages.h"
-#include "vek/paddocks/ProjectAssign.h"
+#include "vek/paddocks/forms/PadWizardPages.h"
+#include "vek/paddocks/forms/ProjectAssign.h"
 #include "vek/records/forms/PadWizard.h"
-#include "vek/paddocks/PdkYearView.h"
-#include "vek/paddocks/PdkYearCommands.h"
-#include "vek/paddocks/PdkBudgetsMaint.h"
-#include "vek/paddocks/PadCopy.h"
+#include "vek/paddocks/forms/PdkYearView.h"
+#include "vek/paddocks/forms/PdkYearCommands.h"
+#include "vek/paddocks/forms/PdkBudgetsMaint.h"
+#include "vek/paddocks/forms/PadCopy.h"
 #include "vek/records/PABR.h"
-#include "vek/paddocks/CropPhenology.h"
+#include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
 #include "vek/paddocks/forms/MapPickPdkForm.h"
+#include "vek/paddocks/forms/PaddocksForms.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/ReportsForms.h"
 #include "vek/clients/UserCaps.h"
-#include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -120,6 +122,8 @@ void Connect()
     LSDataModule::Register();
     DbWidgets::Register();
     sa_DataMod::Register();
+    // What a client switch and its validation ask of the map.
+    FarmMap::Register();
     // The client data updates of a switch.
     ClientData::InstallSwitchService();
 
@@ -159,7 +163,7 @@ void Connect()
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
-    CalculateTotals::RegisterCalculateTotalsCommands();
+    PaddocksForms::Register(ScafoldCommands::RegisterScreen);
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
@@ -374,7 +378,6 @@ void Connect()
             return copied;
         };
     }
-    CropPhenology::RegisterCropPhenologyCommands();
     PadCopy::SetBudgetDialogHook(&PdkBudgetsMaint::ShowPdkBudgetDialog);
 
     // The program floor: the shell's editors and viewers, then the main window's steps.

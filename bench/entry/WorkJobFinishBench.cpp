@@ -19,8 +19,8 @@
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
-#include "vek/paddocks/AreaPanel.h"
-#include "vek/paddocks/PadWizardPages.h"
+#include "vek/paddocks/forms/AreaPanel.h"
+#include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/PadWizard.h"
 

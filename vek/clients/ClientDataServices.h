@@ -71,10 +71,16 @@ struct TCostsAndDiaryValidateItem {
     int PdkID = 0;
     TDateTime TheDate = 0;
 };
-// An empty handler puts the validation list back (switch options 4098, validate options 0).
+// A stand-in for the records' recalculation (tests); empty: the records' own.
 struct TProcessCostsAndDiary : std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)> {
     using function::function;
     using function::operator=;
+};
+// The records' recalculation of the items (Registry::Entry<TCostsAndDiaryRecalculation>(), filled by the records'
+// Register()): a validation list processed with switch options 4098 and validate options 0. Without either the
+// items stay as they are.
+struct TCostsAndDiaryRecalculation {
+    TProcessCostsAndDiary Process;
 };
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
 

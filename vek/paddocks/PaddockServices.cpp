@@ -1,6 +1,6 @@
 #include "vek/paddocks/PaddockServices.h"
 
-#include "vek/paddocks/MgmtGroups.h"
+#include "vek/base/Registry.h"
 
 namespace PaddockServices {
 
@@ -29,7 +29,10 @@ void SetShowManagementGroupsHook(TShowManagementGroupsHook Hook)
 
 bool ShowManagementGroups(TAreaList *Areas, const QString &Year)
 {
-    return GroupsHook() ? GroupsHook()(Areas, Year) : PdkGroups::ShowManagementGroups(Areas, Year);
+    if (GroupsHook())
+        return GroupsHook()(Areas, Year);
+    const auto &screen = Registry::Entry<TPaddockScreens>().ShowManagementGroups;
+    return screen && screen(Areas, Year);
 }
 
 void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook)

@@ -6,6 +6,7 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/CostsAndDiaryValidate.h"
 #include "vek/records/PadGlobals.h"
 
 #include <QCoreApplication>
@@ -414,13 +415,15 @@ void Register()
 {
     DataModules::Register(
         DataModules::ModuleOf(10, QStringLiteral("Recs"), Recs, "  DataModule is NIL - Creating new"));
-    Registry::Entry<Formulae::TRecordYearsSource>() = [](const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High) {
-            QVariant low, high;
-            PadGlobals::GetValueFromCroppingRecs(QString(), 1, MinExpression, QString(), 0, Base, low);
-            PadGlobals::GetValueFromCroppingRecs(QString(), 2, MaxExpression, QString(), 0, Base, high);
-            Low = low.toInt();
-            High = high.toInt();
-        };
+    CostsAndDiaryValidate::Register();
+    Registry::Entry<Formulae::TRecordYearsSource>() = [](const QString &MinExpression, const QString &MaxExpression,
+                                                         int Base, int &Low, int &High) {
+        QVariant low, high;
+        PadGlobals::GetValueFromCroppingRecs(QString(), 1, MinExpression, QString(), 0, Base, low);
+        PadGlobals::GetValueFromCroppingRecs(QString(), 2, MaxExpression, QString(), 0, Base, high);
+        Low = low.toInt();
+        High = high.toInt();
+    };
 }
 
 } // namespace dbRecs

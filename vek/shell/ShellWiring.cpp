@@ -2,6 +2,7 @@
 
 #include "platform/rtl/Classes.h"
 #include "vek/base/Registry.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/lswizard/LSWizard.h"
@@ -28,6 +29,12 @@ void Register()
     setup.EditTypeCodes = [](const QString &ListName, const QString &Caption, const QString &Field,
                              const QString &Label, int Width) {
         return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 0, Width, 0)}, false);
+    };
+    // The client screen's region and company name lists too.
+    Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes = [](const QString &ListName, const QString &Caption,
+                                                                       const QString &Field, const QString &Label,
+                                                                       int Width, int ControlKind) {
+        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 1, Width, ControlKind)}, false);
     };
     setup.ShowNotesEditor = [](TStringList &Lines, bool ReadOnly) {
         return MemoEdit::ShowNotesEditor(Lines, ReadOnly ? MemoEdit::noViewOnly : 0, nullptr, QString());

@@ -24,13 +24,13 @@
 #include "vek/db/Version.h"
 #include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/paddocks/AddPaddock.h"
+#include "vek/paddocks/forms/AddPaddock.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/paddocks/forms/FarmDialog.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/paddocks/forms/VitPlantingPage.h"
-#include "vek/paddocks/CropPhenology.h"
+#include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/VineRows.h"
 
 #include <QAction>
