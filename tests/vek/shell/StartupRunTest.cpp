@@ -25,6 +25,7 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockNumbers.h"
@@ -147,6 +148,7 @@ QList<QPair<QString, bool>> ProgramEntries()
         {QStringLiteral("closer of the livestock data"), bool(closers.CloseLSDataSets)},
         {QStringLiteral("closer of the map reports"), bool(closers.CloseAllMapRepTables)},
         {QStringLiteral("livestock code lists"), bool(setup.EditTypeCodes)},
+        {QStringLiteral("client screen's lists"), bool(Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes)},
         {QStringLiteral("livestock notes"), bool(setup.ShowNotesEditor)},
         {QStringLiteral("livestock farm filter"), bool(Registry::Entry<LSLookups::TFarmFilter>())},
         {QStringLiteral("stock numbers log"), bool(Registry::Entry<LSStockNumbers::TLogViewer>())},
