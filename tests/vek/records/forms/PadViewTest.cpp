@@ -875,12 +875,12 @@ TEST_F(PadViewTest, DeleteSelectedRecordTakesTheRowWithItsDetailsAndTheSummaries
         return RecDelete::DeleteJobOrRecord(Record, Table, Options);
     };
     PadView::SetDiaryServices(services);
-    ClientDataServices::SetValidatePAD([](int Client, int Options, TDateTime Date) {
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [](int Client, int Options, TDateTime Date) {
         PadGlobals::ValidatePAD(Client, Options, Date);
-    });
+    };
     const auto unhook = qScopeGuard([] {
         PadView::SetDiaryServices({});
-        ClientDataServices::SetValidatePAD({});
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
     });
     const auto chemCost = [this] {
         return Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = 10 AND [Year] = '2024' AND "
