@@ -11,7 +11,6 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
-#include "vek/db/widgets/FormLayout.h"
 
 #include <optional>
 
@@ -26,7 +25,6 @@ protected:
     void TearDown() override
     {
         Registry::Entry<Global::TScreenSize>() = nullptr;
-        Registry::Entry<Global::TPrintDevice>() = nullptr;
         Global::SetLanguageCode(QString());
         Global::ResetGlobalPaths();
         Global::SetWindowsUserNameOverride(QString());

@@ -4,6 +4,7 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSet>

@@ -8,7 +8,7 @@
 #include "vek/base/Scafold.h"
 #include "vek/base/widgets/BaseWidgets.h"
 #include "vek/db/widgets/DbWidgets.h"
-#include "vek/entry/dbDirect.h"
+#include "vek/db/widgets/FormLayout.h"
 #include "vek/livestock/LSData.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/NotesDataModule.h"
@@ -27,7 +27,6 @@ public:
     {
         BaseWidgets::Register();
         // The data modules the database start-up makes, each area's own.
-        dbDirect::Register();
         LSDataModule::Register();
         DbWidgets::Register();
         MapLinks::Register();
@@ -39,6 +38,7 @@ public:
         support.ResetProgramState = [] {
             Scafold::SetScafoldForm(nullptr);
             Initialise::SetInitialiseForm(nullptr);
+            Registry::Entry<Global::TPrintDevice>() = nullptr;
         };
         support.InstallShellHooks = [] {
             auto hooks = std::make_shared<TShellHooks>();
