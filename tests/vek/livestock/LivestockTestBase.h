@@ -8,7 +8,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSequencedTables.h"
-#include "vek/shell/ProgramOptions.h"
+#include "vek/db/Settings.h"
 
 #include <QDate>
 
