@@ -100,6 +100,7 @@
 #include "vek/shell/ShowTip.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -296,21 +297,22 @@ void Connect()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
         return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
     });
-    EntryPanels::OpenScreen() = [](const QString &What, const QString &Creator, const QVariantList &Args) {
+    Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,
+                                                     const QVariantList &Args) {
         return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
     };
     // The job editor answers the entry pages while it hosts them; its notes go through the notes editor.
     PadEditRecs::Register();
-    PadEditRecs::Services().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
+    Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
         return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
     };
     // Its project link and the projects list are the paddocks screens' own.
-    PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;
-    PadWizard::Services().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
+    Registry::Entry<PadWizard::TWizardServices>().SaveProjectJob = ProjectAssign::SaveProjectJob;
+    Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
 
     // The paddock/season view, and its hand-over to the diary keeping the paddock and season chosen.
     PdkYearView::RegisterPdkYearViewCommands();
-    TPdkYearForm::SwitchToDiary() = [](TDateTime Date) { PadView::ShowPadView(true, Date); };
+    Registry::Entry<PdkYearView::TSwitchToDiary>() = [](TDateTime Date) { PadView::ShowPadView(true, Date); };
     ScafoldCommands::RegisterScreen(QStringLiteral("PdkYearViewToDiary"), [](const QVariantList &) {
         TPdkYearForm *view = PdkYearView::PdkYearForm();
         if (!view || !view->isVisible() || !view->btnSwitchToPaddockDiary)
@@ -334,10 +336,10 @@ void Connect()
     // The area page's Map tab: the map view, its colours and legend, the objects a click can pick.
     AreaMapTab::Register();
     // The area page's map assigns an object it was clicked on through the same dialog.
-    PaddockServices::SetPickPaddockForMapObjectHook([](int ObjectID) {
+    Registry::Entry<PaddockServices::TPickPaddockForMapObjectHook>() = [](int ObjectID) {
         TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
         return object && MapPickPdkScreen::PickPaddockForMapObject(object);
-    });
+    };
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureAssignment"),
                                     mapPick(&MapPickPdkScreen::ShowPastureAssignment));
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowPerennialAssignment"),
@@ -345,25 +347,27 @@ void Connect()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
         return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
     });
-    TPdkStatsForm::SetRefreshFarmFilter([] { FarmFilter::RefreshFarmFilter(); });
-    TPdkStatsForm::Services().ShowNotesEditor = [](TStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
+    Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
+                                                              QTextEdit *LinkedDocuments) {
         return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
     };
     // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
     // connected the user is told they are not available.
-    TPdkStatsForm::Services().OpenScreen = [](const QString &What, const QString &Creator, const QVariantList &Args) {
+    Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
+                                                         const QVariantList &Args) {
         return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
     };
-    TPdkStatsForm::SetDiaryRebuild([] {
+    Registry::Entry<TPdkStatsServices>().DiaryRebuild = [] {
         PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
         if (!ProgramOptions::LastInputs().CropOnly())
             LADiary::RebuildLADiary(0, true, false, true);
-    });
+    };
 
     // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
     // verifiable records).
     PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
-    PadView::SetDayReport(&DiaryReports::ShowDayReport);
+    Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
     // The map report of one job, from the diary's and the season view's pop-up menus.
     FarmMapForms::Register(ScafoldCommands::RegisterScreen);
     // A list item deleted with its data takes its activity records through the records' own deletion.
@@ -378,7 +382,7 @@ void Connect()
             Direct->CloseDirectDatasets();
     };
     closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
-    dbRecs::SetLivestockDatasetCloser([](int, const QString &) { LSDataModule::CloseLSDataSets(); });
+    Registry::Entry<dbRecs::TLivestockDatasetCloser>() = [](int, const QString &) { LSDataModule::CloseLSDataSets(); };
     {
         PadView::TDiaryServices diary;
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
@@ -394,7 +398,7 @@ void Connect()
         };
         diary.JobHasLinkedMainCropSowing = &RecDelete::JobHasLinkedMainCropSowing;
         diary.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
-            const auto &ask = RecDeleteServices::Services().ShowCropRecDelete;
+            const auto &ask = Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete;
             return ask ? ask(Flags, Keep, DeletePerennial)
                        : RecDeleteServices::ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
         };
@@ -408,17 +412,17 @@ void Connect()
         diary.ChangeDates = [](TCopyInfoList &List) {
             return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
         };
-        PadView::SetDiaryServices(std::move(diary));
+        Registry::Entry<PadView::TDiaryServices>() = std::move(diary);
     }
-    PadView::SetCropRights([] {
+    Registry::Entry<PadView::TCropRightsSource>() = [] {
         TVekPermission *rights = UserCaps::Permissions();
         return PadView::TCropRights{rights->Cropping->Write(), rights->Cropping->IsReadOnly(),
                                     UserCaps::UserAbilities().contains(1)};
-    });
+    };
 
     // The livestock activities diary: rebuilt whole after list changes and the demonstration dates' shift (with
     // progress when asked).
-    ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
+    Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = [] { LADiary::RebuildLADiary(0, false, false, false); };
     LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
     LSForms::Register(ScafoldCommands::RegisterScreen);
     // The livestock setup lists edit their code lists and notes through the shell's editors.
@@ -443,17 +447,23 @@ void Connect()
     });
 
     // The deletion engines read the main window's feature flags.
-    RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
-    RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
-    ConsumableDialogs::ClientFlags().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
-    ConsumableDialogs::ClientFlags().UseCorvalume = [] { return ClientFeatures::ClientFlags().UseCorvalume; };
+    Registry::Entry<RecDeleteServices::TServices>().UseHorticulture = [] {
+        return ClientFeatures::ClientFlags().UseHorticulture;
+    };
+    Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    Registry::Entry<ConsumableDialogs::TClientFlags>().UseHorticulture = [] {
+        return ClientFeatures::ClientFlags().UseHorticulture;
+    };
+    Registry::Entry<ConsumableDialogs::TClientFlags>().UseCorvalume = [] {
+        return ClientFeatures::ClientFlags().UseCorvalume;
+    };
     PerennialListServices::InstallPerennialListServices();
-    PdkBudgetsMaint::SetBudgetDeletion([](int BudgetID, const QString &Season) {
+    Registry::Entry<PdkBudgetsMaint::TBudgetDeletion>() = [](int BudgetID, const QString &Season) {
         return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),
                                            QString());
-    });
+    };
     {
-        PdkYearCommands::TServices &view = PdkYearCommands::Services();
+        PdkYearCommands::TServices &view = Registry::Entry<PdkYearCommands::TServices>();
         view.ShowPdkBudgetDialog = &PdkBudgetsMaint::ShowPdkBudgetDialog;
         view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
         view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
@@ -472,7 +482,7 @@ void Connect()
         };
     }
     CropPhenology::RegisterCropPhenologyCommands();
-    PadCopy::SetBudgetDialogHook(&PdkBudgetsMaint::ShowPdkBudgetDialog);
+    Registry::Entry<PadCopy::TBudgetDialogHook>() = &PdkBudgetsMaint::ShowPdkBudgetDialog;
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

@@ -25,6 +25,7 @@
 #include "vek/records/DataEntryMap.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +77,7 @@ void MakeClient()
     ListRefresh::MarkAllListsChanged();
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
-    AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+    Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
     KeyForms::SetModalRunner([](QDialog *Form) {
         if (auto *clash = qobject_cast<TCropClashForm *>(Form)) {
             clash->RadioButton1->setChecked(true);

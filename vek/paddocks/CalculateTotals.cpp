@@ -26,6 +26,7 @@
 #include "vek/base/Errors.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QDate>
@@ -601,9 +602,8 @@ void RegisterCalculateTotalsCommands()
         return QVariant();
     });
     // The deletions of the lists rebuild a paddock-season's totals here.
-    RecDeleteServices::Services().CalculateTotalsForPaddockYear = [](int PdkID, const QString &Year, bool Hidden) {
-        CalculateTotalsForPaddockYear(PdkID, Year, !Hidden);
-    };
+    Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear =
+        [](int PdkID, const QString &Year, bool Hidden) { CalculateTotalsForPaddockYear(PdkID, Year, !Hidden); };
 }
 
 } // namespace CalculateTotals

@@ -1,55 +1,26 @@
 #include "vek/paddocks/PaddockServices.h"
 
+#include "vek/base/Registry.h"
 #include "vek/paddocks/MgmtGroups.h"
 
 namespace PaddockServices {
 
-namespace {
-TShowManagementGroupsHook &GroupsHook()
-{
-    static TShowManagementGroupsHook hook;
-    return hook;
-}
-TShowFarmsAndPaddocksListHook &PaddocksHook()
-{
-    static TShowFarmsAndPaddocksListHook hook;
-    return hook;
-}
-TPickPaddockForMapObjectHook &PickHook()
-{
-    static TPickPaddockForMapObjectHook hook;
-    return hook;
-}
-} // namespace
-
-void SetShowManagementGroupsHook(TShowManagementGroupsHook Hook)
-{
-    GroupsHook() = std::move(Hook);
-}
-
 bool ShowManagementGroups(TAreaList *Areas, const QString &Year)
 {
-    return GroupsHook() ? GroupsHook()(Areas, Year) : PdkGroups::ShowManagementGroups(Areas, Year);
-}
-
-void SetShowFarmsAndPaddocksListHook(TShowFarmsAndPaddocksListHook Hook)
-{
-    PaddocksHook() = std::move(Hook);
+    const auto &show = Registry::Entry<TShowManagementGroupsHook>();
+    return show ? show(Areas, Year) : PdkGroups::ShowManagementGroups(Areas, Year);
 }
 
 bool ShowFarmsAndPaddocksList(int PdkID)
 {
-    return PaddocksHook() ? PaddocksHook()(PdkID) : false;
-}
-
-void SetPickPaddockForMapObjectHook(TPickPaddockForMapObjectHook Hook)
-{
-    PickHook() = std::move(Hook);
+    const auto &show = Registry::Entry<TShowFarmsAndPaddocksListHook>();
+    return show ? show(PdkID) : false;
 }
 
 bool PickPaddockForMapObject(int ObjectID)
 {
-    return PickHook() && PickHook()(ObjectID);
+    const auto &pick = Registry::Entry<TPickPaddockForMapObjectHook>();
+    return pick && pick(ObjectID);
 }
 
 } // namespace PaddockServices

@@ -212,9 +212,6 @@ public:
     // Record-kind flags of the checked "Show" menus (1 actuals, 4 plans, 16 verifiable).
     int RecordKindFlags() const;
 
-    // Called with the diary date when "..to D&iary" hands over (set by the diary once it exists).
-    static std::function<void(TDateTime Date)> &SwitchToDiary();
-
 protected:
     void hideEvent(QHideEvent *Event) override;
     // Resizing the record area stacks the panels again.
@@ -249,5 +246,10 @@ void ShowStatusBarLegend();
 void FreePdkYearView();
 // Installs the screen "ShowPdkYearView" (argument: budget mode) for the main window's commands.
 void RegisterPdkYearViewCommands();
+// Called with the diary date when "..to D&iary" hands over (Registry::Entry<TSwitchToDiary>(), filled by the
+// diary's library); without it the button is hidden.
+struct TSwitchToDiary : std::function<void(TDateTime Date)> {
+    using std::function<void(TDateTime Date)>::function;
+};
 
 } // namespace PdkYearView

@@ -25,6 +25,7 @@
 #include "vek/base/Errors.h"
 #include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,17 +38,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace Perennials {
-
-TListServices &ListServices()
-{
-    static TListServices services;
-    return services;
-}
-
-
-} // namespace Perennials
 
 namespace {
 
@@ -749,7 +739,7 @@ void TPerennialsForm::HarvestUnitLabels()
 
 void TPerennialsForm::NewCropClick()
 {
-    const auto &show = Perennials::ListServices().ShowNewCropDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowNewCropDialog;
     if (!show)
         return;
     std::unique_ptr<TovQuery> crops =
@@ -770,8 +760,8 @@ void TPerennialsForm::NewCropClick()
     FCropNames->model()->sort(0);
     FLoading = false;
     SelectCrop(crop);
-    if (FVitOnly && Perennials::ListServices().CopyMasterCropConfig)
-        Perennials::ListServices().CopyMasterCropConfig(crop);
+    if (FVitOnly && Registry::Entry<Perennials::TListServices>().CopyMasterCropConfig)
+        Registry::Entry<Perennials::TListServices>().CopyMasterCropConfig(crop);
 }
 
 void TPerennialsForm::NewVarietyClick()
@@ -781,7 +771,7 @@ void TPerennialsForm::NewVarietyClick()
         Note(QStringLiteral("Please select a Crop before entering a new Variety."), FCropNames);
         return;
     }
-    const auto &show = Perennials::ListServices().ShowNewVarietyDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowNewVarietyDialog;
     if (!show)
         return;
     std::unique_ptr<TovQuery> varieties =
@@ -808,7 +798,7 @@ void TPerennialsForm::NewVarietyClick()
 
 void TPerennialsForm::NewRootstockClick()
 {
-    const auto &show = Perennials::ListServices().ShowAddCloneNameDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog;
     if (!show)
         return;
     const QString highest =
@@ -838,7 +828,7 @@ void TPerennialsForm::NewCloneClick()
              FVarieties);
         return;
     }
-    const auto &show = Perennials::ListServices().ShowAddCloneNameDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog;
     if (!show)
         return;
     const QString highest = QStringLiteral("SELECT MAX(CloneID) FROM Vit_Clones WHERE (Vit_Clones.Clone <> \"\")  AND "
@@ -1468,7 +1458,7 @@ bool DeletePerennialCrop(int AutoRecID)
         VekMessage::mkQuestion, VekMessage::taCenter);
     if (answer != VekMessage::mrYes)
         return false;
-    const auto &remove = ListServices().DeleteFromConfig;
+    const auto &remove = Registry::Entry<Perennials::TListServices>().DeleteFromConfig;
     return remove ? remove(1, AutoRecID) : false;
 }
 

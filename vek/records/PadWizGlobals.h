@@ -117,6 +117,7 @@ extern bool ViticultureOnlyDataset;
 
 // What the job editor answers, until it exists: whether "apply to all" (cbApply) is ticked, the edited record's
 // area, and whether it has a page for an activity. Unset, "apply to all" counts as ticked.
+// Registry::Entry<TJobEditorHooks>(), filled by the job editor while it hosts the pages.
 struct TJobEditorHooks {
     std::function<bool()> ApplyToAll;
     std::function<double()> EditedRecordArea;
@@ -134,7 +135,6 @@ public:
     virtual ~TEntryDatasetSource() = default;
     virtual TDataSet *FindEntryDataset(const QString &Name) const = 0;
 };
-TJobEditorHooks &JobEditorHooks();
 
 // ---- The activity being entered
 // EditActivityID in the job editor; else the activity of the wizard's current page (0 the area page); -1 without a

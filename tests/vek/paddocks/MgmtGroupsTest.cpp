@@ -12,6 +12,7 @@
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/base/widgets/Inputs.h"
+#include "vek/base/Registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -129,7 +130,7 @@ TEST_F(MgmtGroups, OpeningShowsTheSeasonsGroupsAndRemovesNamelessRows)
         "INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode) VALUES (1, '2024', '', 10, '#')"));
     bool seen = false;
     // The area page reaches the dialog through the paddock services when no other screen is installed.
-    PaddockServices::SetShowManagementGroupsHook(nullptr);
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *form = dynamic_cast<TPdkGroupsForm *>(Dialog);
         EXPECT_NE(form, nullptr);

@@ -4,6 +4,7 @@
 
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/base/Registry.h"
 
 namespace {
 
@@ -14,19 +15,19 @@ TEST_F(PaddockServicesTest, ScreensThroughHooks)
     TAreaList areas;
     EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(-1));
     QStringList calls;
-    PaddockServices::SetShowManagementGroupsHook([&](TAreaList *list, const QString &year) {
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = [&](TAreaList *list, const QString &year) {
         calls << QStringLiteral("groups %1 %2").arg(list == &areas).arg(year);
         return true;
-    });
-    PaddockServices::SetShowFarmsAndPaddocksListHook([&](int pdk) {
+    };
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = [&](int pdk) {
         calls << QStringLiteral("paddocks %1").arg(pdk);
         return false;
-    });
+    };
     EXPECT_TRUE(PaddockServices::ShowManagementGroups(&areas, QStringLiteral("2024")));
     EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(12));
     EXPECT_EQ(calls, (QStringList{"groups 1 2024", "paddocks 12"}));
-    PaddockServices::SetShowManagementGroupsHook(nullptr);
-    PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "vek/db/AreaUnit.h"
 #include "vek/records/PABR.h"
 #include "vek/db/Units.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -53,7 +54,7 @@ protected:
         dbRecs::FreeGlobalAreaUnitObject();
         Units::DestroyUnitsList();
         Units::UseMetricUnits = m_metric;
-        CropCodeReAssignment::SetProcessStageHook(nullptr);
+        Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = nullptr;
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
@@ -407,10 +408,10 @@ TEST_F(Apportion, FailureAfterTheSplitCopyLeavesNeitherCopyNorChange)
     const QString costs = CropCosts();
     for (int stage : {1, 2}) {
         SCOPED_TRACE(stage);
-        CropCodeReAssignment::SetProcessStageHook([stage](int Stage) {
+        Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = [stage](int Stage) {
             if (Stage == stage)
                 throw Exception(QStringLiteral("Disk full"));
-        });
+        };
         Shell.MessageAnswers = {VekMessage::mrYes};
         Shell.Traps.clear();
         TApportionView view = ViewOn(QStringLiteral("ChemRecs"), QStringLiteral("ChemRecs"), CF::JobChemAndMach);

@@ -33,6 +33,7 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/TemplateMaker.h"
+#include "vek/base/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ protected:
         Global::ResetGlobalPaths();
         Version::Flags() = Version::TVersionFlags();
         Global::DiaryDatasetHooks() = Global::TDiaryDatasetHooks();
-        dbRecs::SetLivestockDatasetCloser(nullptr);
+        Registry::Entry<dbRecs::TLivestockDatasetCloser>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         TQRVEKPreviewInterface::SetModalRunner(nullptr);
         QRPreview::RegisterPreviewHandler(nullptr);
@@ -240,7 +241,7 @@ TEST_F(StartupRunTest, TheFarmsAndPaddocksListOpensByNameAndFromTheAreaPage)
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("1 @"))) << opened[0].toStdString();
     EXPECT_EQ(opened[1], QStringLiteral("1 @711"));
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
-    PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
 }
 
 TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)

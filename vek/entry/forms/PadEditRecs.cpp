@@ -37,6 +37,7 @@
 #include "vek/records/forms/CopyInfo.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -99,12 +100,6 @@ TMultiPanelForm *TPanelForm::MultiPanel() const
 namespace PadEditRecs {
 
 TPadEditRecsForm *PadEditRecsForm = nullptr;
-
-TServices &Services()
-{
-    static TServices services;
-    return services;
-}
 
 } // namespace PadEditRecs
 
@@ -1052,8 +1047,8 @@ void TPadEditRecsForm::reject()
 void TPadEditRecsForm::EditJobNotesClick()
 {
     TWizardData &d = WizardData();
-    if (PadEditRecs::Services().ShowNotesEditor && d.JobNotes)
-        PadEditRecs::Services().ShowNotesEditor(*d.JobNotes, LinkedDocuments);
+    if (Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor && d.JobNotes)
+        Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor(*d.JobNotes, LinkedDocuments);
 }
 
 void TPadEditRecsForm::keyReleaseEvent(QKeyEvent *Event)
@@ -1224,7 +1219,7 @@ bool EditJob(const TDiaryGridRowInfo &Row, bool &DateChanged)
 
 void Register()
 {
-    PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+    PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     hooks.ApplyToAll = [] { return !PadEditRecsForm || PadEditRecsForm->ApplyToAll(); };
     hooks.EditedRecordArea = [] { return PadEditRecsForm ? PadEditRecsForm->CurrentAreaWorked : 0.0; };
     hooks.HasActivityPage = [](int ActivityID) {

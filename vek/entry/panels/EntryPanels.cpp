@@ -15,14 +15,9 @@
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 namespace EntryPanels {
-
-TOpenScreen &OpenScreen()
-{
-    static TOpenScreen open;
-    return open;
-}
 
 void RegisterEntryPanels()
 {
@@ -40,7 +35,7 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
-    AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
+    Registry::Entry<AreaPanel::TPickRowsHook>() = [](TAreaList *) { return PickRows::ShowPickJobRows(); };
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
 }

@@ -31,6 +31,7 @@
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -68,18 +69,6 @@ QPointer<TPadViewForm> &Instance()
 {
     static QPointer<TPadViewForm> form;
     return form;
-}
-
-std::function<PadView::TCropRights()> &RightsHook()
-{
-    static std::function<PadView::TCropRights()> hook;
-    return hook;
-}
-
-PadView::TDayReport &DayReportHook()
-{
-    static PadView::TDayReport hook;
-    return hook;
 }
 
 QString ProperCase(const QString &Lower)
@@ -923,7 +912,8 @@ void TPadViewForm::DayReport(int Which)
     if (!VekMessage::RequireSelection(day > 0, property("DayNoteCaption").toString(),
                                       QStringLiteral("Please select a Date before proceeding.")))
         return;
-    if (Which != 3 && !DayReportHook()) {
+    const auto &dayReport = Registry::Entry<PadView::TDayReport>();
+    if (Which != 3 && !dayReport) {
         AppHooks::ShowMessage(QStringLiteral("This report is not available."));
         return;
     }
@@ -939,7 +929,7 @@ void TPadViewForm::DayReport(int Which)
                                        QStringLiteral("PreviewPaddockPlans"), {double(day)},
                                        QStringLiteral("TPadViewForm.AllPaddockPlans1Click()"));
     else
-        DayReportHook()(Which, day);
+        dayReport(Which, day);
 }
 
 TDateTime TPadViewForm::SelectedDate() const
@@ -1218,19 +1208,10 @@ void TPadViewForm::HideForm()
 
 namespace PadView {
 
-void SetCropRights(std::function<TCropRights()> Rights)
-{
-    RightsHook() = std::move(Rights);
-}
-
-void SetDayReport(TDayReport Report)
-{
-    DayReportHook() = std::move(Report);
-}
-
 TCropRights CropRights()
 {
-    return RightsHook() ? RightsHook()() : TCropRights();
+    const auto &rights = Registry::Entry<TCropRightsSource>();
+    return rights ? rights() : TCropRights();
 }
 
 TPadViewForm *PadViewForm()

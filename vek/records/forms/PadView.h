@@ -160,13 +160,16 @@ private:
 
 namespace PadView {
 
-// What the user may do with cropping records; the start-up installs the permission tree's answer.
+// What the user may do with cropping records; the start-up installs the permission tree's answer
+// (Registry::Entry<TCropRightsSource>(); empty: every right).
 struct TCropRights {
     bool Write = true;
     bool ReadOnly = false;
     bool UserRight1 = true; // converting verifiable records
 };
-void SetCropRights(std::function<TCropRights()> Rights);
+struct TCropRightsSource : std::function<TCropRights()> {
+    using std::function<TCropRights()>::function;
+};
 TCropRights CropRights();
 
 // The one diary form, or nullptr before it was first shown.
@@ -187,12 +190,13 @@ struct TCurrentRecord {
 TCurrentRecord &CurrentRecord();
 
 // The day listings of the Reports menu (0 the actuals grouped by date, 1 the chemical recommendations, 2 the
-// concise recommendations), which the report library provides; the start-up installs them.
-using TDayReport = std::function<void(int Which, TDateTime Day)>;
-void SetDayReport(TDayReport Report);
+// concise recommendations), which the report library provides; its Register() fills Registry::Entry<TDayReport>().
+struct TDayReport : std::function<void(int Which, TDateTime Day)> {
+    using std::function<void(int Which, TDateTime Day)>::function;
+};
 
-// The screens the diary's commands hand over to, which live above the records library; the start-up installs
-// them. A missing one makes its command say that it is not available.
+// The screens the diary's commands hand over to, which live above the records library; their Register()s fill
+// Registry::Entry<TDiaryServices>(). A missing one makes its command say that it is not available.
 struct TDiaryServices {
     // The job editor for the row's job: true when it saved; DateChanged when the job's date moved.
     std::function<bool(const TDiaryGridRowInfo &Row, bool &DateChanged)> EditJob;
@@ -217,7 +221,6 @@ struct TDiaryServices {
     // The season view, docked and in actuals mode, for a farm and a paddock (-1 none) and a season.
     std::function<void(int FarmID, int PdkID, const QString &Season)> SeasonView;
 };
-void SetDiaryServices(TDiaryServices Services);
 
 // Registers the screen "ShowPadView" with the main window's screen registry (ScafoldCommands::RegisterScreen).
 using TScreenRegistrar = std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &)>)>;
