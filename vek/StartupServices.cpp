@@ -9,7 +9,6 @@
 #include "vek/shell/NotesDataModule.h"
 #include "vek/entry/forms/PadDateEdit.h"
 #include "vek/entry/forms/PadEditRecs.h"
-#include "vek/entry/panels/BackDater.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
@@ -33,13 +32,10 @@
 #include "vek/farmmap/FarmMap.h"
 #include "vek/farmmap/forms/FarmMapForms.h"
 #include "vek/lists/forms/ListsForms.h"
-#include "vek/lists/forms/CropSeedInfo.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
-#include "vek/lists/forms/CropRecDelete.h"
-#include "vek/lists/forms/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSStockNumbers.h"
@@ -56,7 +52,6 @@
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/paddocks/CalcTotalsForm.h"
-#include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineryForms.h"
 #include "vek/paddocks/PadWizardPages.h"
 #include "vek/paddocks/ProjectAssign.h"
@@ -76,9 +71,8 @@
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
-#include "vek/reports/forms/DiaryReports.h"
+#include "vek/records/forms/RecordsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
-#include "vek/clients/UserCaps.h"
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
@@ -291,28 +285,15 @@ void Connect()
             Lines << lines.Strings(i);
         return true;
     });
-    EntryPanels::RegisterEntryPanels();
-    // The back-dating dialog for the list screens, and by name for the crop setup.
-    BackDater::Install();
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
-        return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
-    });
-    Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,
-                                                     const QVariantList &Args) {
-        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
-    };
-    // The job editor answers the entry pages while it hosts them; its notes go through the notes editor.
+    // The entry pages, the back-dating dialog.
+    EntryPanels::Register(ScafoldCommands::RegisterScreen);
+    // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.
     PadEditRecs::Register();
-    Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
-        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
-    };
-    // Its project link and the projects list are the paddocks screens' own.
+    // The wizard's project link is the paddocks screens' own.
     Registry::Entry<PadWizard::TWizardServices>().SaveProjectJob = ProjectAssign::SaveProjectJob;
-    Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
 
-    // The paddock/season view, and its hand-over to the diary keeping the paddock and season chosen.
+    // The paddock/season view (the diary's screens hand over to the diary from it).
     PdkYearView::RegisterPdkYearViewCommands();
-    Registry::Entry<PdkYearView::TSwitchToDiary>() = [](TDateTime Date) { PadView::ShowPadView(true, Date); };
     ScafoldCommands::RegisterScreen(QStringLiteral("PdkYearViewToDiary"), [](const QVariantList &) {
         TPdkYearForm *view = PdkYearView::PdkYearForm();
         if (!view || !view->isVisible() || !view->btnSwitchToPaddockDiary)
@@ -347,27 +328,14 @@ void Connect()
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
         return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
     });
-    Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
-    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
-                                                              QTextEdit *LinkedDocuments) {
-        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
-    };
-    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
-    // connected the user is told they are not available.
-    Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
-                                                         const QVariantList &Args) {
-        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
-    };
     Registry::Entry<TPdkStatsServices>().DiaryRebuild = [] {
         PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
         if (!ProgramOptions::LastInputs().CropOnly())
             LADiary::RebuildLADiary(0, true, false, true);
     };
 
-    // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
-    // verifiable records).
-    PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
-    Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
+    // The paddock activities diary: its screen, the cropping rights its commands follow, its season costs.
+    RecordsForms::Register(ScafoldCommands::RegisterScreen);
     // The map report of one job, from the diary's and the season view's pop-up menus.
     FarmMapForms::Register(ScafoldCommands::RegisterScreen);
     // A list item deleted with its data takes its activity records through the records' own deletion.
@@ -382,47 +350,19 @@ void Connect()
             Direct->CloseDirectDatasets();
     };
     closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
-    Registry::Entry<dbRecs::TLivestockDatasetCloser>() = [](int, const QString &) { LSDataModule::CloseLSDataSets(); };
     {
-        PadView::TDiaryServices diary;
+        // What the diary hands over to the paddocks screens.
+        PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
         diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
         diary.CopyActivities = [](TCopyInfoList &List) {
             return PadCopy::ShowCopyActivities(List, QString(), 0, PABR::NoPABRID);
         };
-        diary.SeasonCosts = [](const QString &Season) {
-            bool changed = false;
-            PdkYearCosts::ShowCostsAndIncome(-1, -1, Season, changed);
-        };
-        diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
-            return RecDelete::DeleteJobOrRecord(Record, Table, Options);
-        };
-        diary.JobHasLinkedMainCropSowing = &RecDelete::JobHasLinkedMainCropSowing;
-        diary.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
-            const auto &ask = Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete;
-            return ask ? ask(Flags, Keep, DeletePerennial)
-                       : RecDeleteServices::ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
-        };
         diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
             PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);
         };
-        diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {
-            return CropSeedInfo::ShowSeedDetailsForNewLine(PdkID, CropID, Area);
-        };
-        diary.EditJob = &PadEditRecs::EditJob;
-        diary.ChangeDates = [](TCopyInfoList &List) {
-            return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
-        };
-        Registry::Entry<PadView::TDiaryServices>() = std::move(diary);
     }
-    Registry::Entry<PadView::TCropRightsSource>() = [] {
-        TVekPermission *rights = UserCaps::Permissions();
-        return PadView::TCropRights{rights->Cropping->Write(), rights->Cropping->IsReadOnly(),
-                                    UserCaps::UserAbilities().contains(1)};
-    };
 
-    // The livestock activities diary: rebuilt whole after list changes and the demonstration dates' shift (with
-    // progress when asked).
-    Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = [] { LADiary::RebuildLADiary(0, false, false, false); };
+    // The livestock activities diary (the demonstration dates' shift rebuilds it, with progress when asked).
     LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
     LSForms::Register(ScafoldCommands::RegisterScreen);
     // The livestock setup lists edit their code lists and notes through the shell's editors.
@@ -446,17 +386,6 @@ void Connect()
         return QVariant(true);
     });
 
-    // The deletion engines read the main window's feature flags.
-    Registry::Entry<RecDeleteServices::TServices>().UseHorticulture = [] {
-        return ClientFeatures::ClientFlags().UseHorticulture;
-    };
-    Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
-    Registry::Entry<ConsumableDialogs::TClientFlags>().UseHorticulture = [] {
-        return ClientFeatures::ClientFlags().UseHorticulture;
-    };
-    Registry::Entry<ConsumableDialogs::TClientFlags>().UseCorvalume = [] {
-        return ClientFeatures::ClientFlags().UseCorvalume;
-    };
     PerennialListServices::InstallPerennialListServices();
     Registry::Entry<PdkBudgetsMaint::TBudgetDeletion>() = [](int BudgetID, const QString &Season) {
         return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),
@@ -467,6 +396,7 @@ void Connect()
         view.ShowPdkBudgetDialog = &PdkBudgetsMaint::ShowPdkBudgetDialog;
         view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
         view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
+        // Screens of areas whose libraries may not use each other: the program joins them.
         view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
         view.ShowPadEdit = &PadEditRecs::ShowPadEdit;
         view.ShowPadDateChange = [](TCopyInfoList &Items, const QString &Season, TDataSet *DataSet) {
@@ -483,6 +413,37 @@ void Connect()
     }
     CropPhenology::RegisterCropPhenologyCommands();
     Registry::Entry<PadCopy::TBudgetDialogHook>() = &PdkBudgetsMaint::ShowPdkBudgetDialog;
+
+    // shell: the areas' entries the shell's routines fill (the shell's registration is to take them over).
+    Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,
+                                                     const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
+    };
+    Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
+    };
+    Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
+                                                              QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
+    };
+    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
+    // connected the user is told they are not available.
+    Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
+                                                         const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
+    };
+    // The deletion engines and the consumable dialogs read the main window's feature flags.
+    Registry::Entry<RecDeleteServices::TServices>().UseHorticulture = [] {
+        return ClientFeatures::ClientFlags().UseHorticulture;
+    };
+    Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    Registry::Entry<ConsumableDialogs::TClientFlags>().UseHorticulture = [] {
+        return ClientFeatures::ClientFlags().UseHorticulture;
+    };
+    Registry::Entry<ConsumableDialogs::TClientFlags>().UseCorvalume = [] {
+        return ClientFeatures::ClientFlags().UseCorvalume;
+    };
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

@@ -16,6 +16,7 @@
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/records/PerennialCropStats.h"
+#include "vek/records/DiaryServices.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/RecsIDs.h"
@@ -554,6 +555,12 @@ int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue)
 void Register()
 {
     unDBDelete::SetRecordsDeletion(&DeleteRecordsWithKey);
+    // The paddock diary deletes its records through this engine.
+    PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
+    diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
+        return DeleteJobOrRecord(Record, Table, Options);
+    };
+    diary.JobHasLinkedMainCropSowing = &JobHasLinkedMainCropSowing;
 }
 
 } // namespace RecDelete

@@ -4,6 +4,7 @@
 // right the selected paddock's records: a stack of record panels (one per kind, each as high as its rows) and the
 // recommendations grid in actuals mode, only the budget grid in budget mode.
 
+#include "vek/paddocks/PdkYearViewServices.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/forms/DiaryGrid.h"
@@ -246,10 +247,5 @@ void ShowStatusBarLegend();
 void FreePdkYearView();
 // Installs the screen "ShowPdkYearView" (argument: budget mode) for the main window's commands.
 void RegisterPdkYearViewCommands();
-// Called with the diary date when "..to D&iary" hands over (Registry::Entry<TSwitchToDiary>(), filled by the
-// diary's library); without it the button is hidden.
-struct TSwitchToDiary : std::function<void(TDateTime Date)> {
-    using std::function<void(TDateTime Date)>::function;
-};
 
 } // namespace PdkYearView

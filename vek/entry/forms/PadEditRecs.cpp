@@ -38,6 +38,8 @@
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/records/forms/PadWizard.h"
 #include "vek/base/Registry.h"
+#include "vek/entry/forms/PadDateEdit.h"
+#include "vek/records/DiaryServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1219,6 +1221,12 @@ bool EditJob(const TDiaryGridRowInfo &Row, bool &DateChanged)
 
 void Register()
 {
+    // The paddock diary edits a job and changes the day's dates through the entry screens.
+    PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
+    diary.EditJob = &EditJob;
+    diary.ChangeDates = [](TCopyInfoList &List) {
+        return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
+    };
     PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     hooks.ApplyToAll = [] { return !PadEditRecsForm || PadEditRecsForm->ApplyToAll(); };
     hooks.EditedRecordArea = [] { return PadEditRecsForm ? PadEditRecsForm->CurrentAreaWorked : 0.0; };

@@ -16,6 +16,7 @@
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/records/forms/PadWizard.h"
 #include "vek/base/Registry.h"
+#include "vek/entry/panels/BackDater.h"
 
 namespace EntryPanels {
 
@@ -38,6 +39,15 @@ void RegisterEntryPanels()
     Registry::Entry<AreaPanel::TPickRowsHook>() = [](TAreaList *) { return PickRows::ShowPickJobRows(); };
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
+}
+
+void Register(const TScreenRegistrar &Register)
+{
+    RegisterEntryPanels();
+    BackDater::Install();
+    Register(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
+        return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
+    });
 }
 
 } // namespace EntryPanels

@@ -8,6 +8,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/DataChanges.h"
+#include "vek/records/WizardServices.h"
 
 #include <QList>
 #include <QString>
@@ -54,12 +55,6 @@ struct TAreaPageHooks {
 bool LinkAllAreasAsOneJob();
 bool OneJobChoiceOffered();
 
-// Services of the paddocks screens the wizard calls (Registry::Entry<TWizardServices>()). Unset, SaveProjectJob
-// writes the ProjectJobs row itself and ShowWorkLists shows nothing.
-struct TWizardServices {
-    std::function<void(int ProjectID, int JobNo)> SaveProjectJob;
-    std::function<void(int Page)> ShowWorkLists;
-};
 void SaveProjectJob(int ProjectID, int JobNo);
 
 // Whether the project list is per client and job date (the client's projects running on the day).
