@@ -9,6 +9,7 @@
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/fmListsSetup.h"
+#include "vek/machinery/WorkLists.h"
 #include "vek/paddocks/AreaPanel.h"
 #include "vek/paddocks/PadCopy.h"
 #include "vek/paddocks/PaddockServices.h"
@@ -56,6 +57,7 @@ std::vector<TEntryCase> AreaEntries()
         {"season view to diary", [] { return bool(Entry<PdkYearView::TSwitchToDiary>()); }},
         {"wizard: project job", [] { return bool(Entry<PadWizard::TWizardServices>().SaveProjectJob); }},
         {"wizard: work lists", [] { return bool(Entry<PadWizard::TWizardServices>().ShowWorkLists); }},
+        {"machinery: work lists", [] { return bool(Entry<WorkLists::TShowWorkLists>()); }},
         {"records: livestock datasets", [] { return bool(Entry<dbRecs::TLivestockDatasetCloser>()); }},
         {"records: area change", [] { return bool(Entry<AreaInfo::TAreaChangeHook>()); }},
         {"lists: livestock diary", [] { return bool(Entry<ListsSetup::TLivestockDiaryRebuild>()); }},
