@@ -3,6 +3,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/records/CalcProgress.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -189,7 +190,7 @@ void UpdateCalcProgress(int Position, const QString &Line1Text, const QString &L
 
 void InstallCalcProgress()
 {
-    PadGlobals::SetCalcProgressHandlers(ShowCalcProgress, UpdateCalcProgress);
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {ShowCalcProgress, UpdateCalcProgress};
 }
 
 } // namespace CalculateTotals

@@ -12,6 +12,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/base/Registry.h"
 
 #include <QMainWindow>
 #include <QSet>
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCalcProgressHandlers(nullptr, nullptr);
+        Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {};
         Version::ResetCompanySettings();
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
@@ -122,7 +123,7 @@ TEST_F(PADiary, ProgressOnlyAboveTheThresholdAndFailuresLeaveTheDiaryAsItWas)
     PABR::EnsureFixedPABRRows();
     int shown = 0, updates = 0, closed = 0, failAt = -1;
     QString firstLabel;
-    SetCalcProgressHandlers(
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {
         [&](const QString &, const QString &, const QString &Line1, const QString &, const QString &, int, bool Close) {
             if (Close) {
                 ++closed;
@@ -135,7 +136,7 @@ TEST_F(PADiary, ProgressOnlyAboveTheThresholdAndFailuresLeaveTheDiaryAsItWas)
             ++updates;
             if (Position == failAt)
                 throw EDatabaseError(QStringLiteral("disk went away"));
-        });
+        }};
     ChemDays(ValidatePADProgressThreshold);
     ValidatePAD(0, vpShowProgress, 0);
     EXPECT_EQ(shown, 0);

@@ -18,6 +18,7 @@
 #include "vek/paddocks/PdkYearViewServices.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/CalcProgress.h"
 #include "vek/records/DiaryServices.h"
 #include "vek/records/RecsDatasets.h"
 #include "vek/records/WizardServices.h"
@@ -60,6 +61,7 @@ std::vector<TEntryCase> AreaEntries()
         {"machinery: work lists", [] { return bool(Entry<WorkLists::TShowWorkLists>()); }},
         {"records: livestock datasets", [] { return bool(Entry<dbRecs::TLivestockDatasetCloser>()); }},
         {"records: area change", [] { return bool(Entry<AreaInfo::TAreaChangeHook>()); }},
+        {"records: calculation progress", [] { return bool(Entry<PadGlobals::TCalcProgressHandlers>().Update); }},
         {"lists: livestock diary", [] { return bool(Entry<ListsSetup::TLivestockDiaryRebuild>()); }},
         {"lists: crop record question", [] { return bool(Entry<RecDeleteServices::TServices>().ShowCropRecDelete); }},
         {"lists: totals", [] { return bool(Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear); }},
