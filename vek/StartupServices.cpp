@@ -10,12 +10,14 @@
 #include "vek/entry/forms/PadDateEdit.h"
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/ClientData.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/forms/ClientsForms.h"
+#include "vek/clients/forms/fmClientAdd.h"
 #include "vek/clients/forms/Overheads.h"
-#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/forms/MultiClientCommands.h"
@@ -33,7 +35,6 @@
 #include "vek/farmmap/forms/FarmMapForms.h"
 #include "vek/lists/forms/ListsForms.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/livestock/LADiary.h"
@@ -51,29 +52,19 @@
 #include "vek/shell/OVTypes.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
-#include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/machinery/forms/MachineryForms.h"
-#include "vek/paddocks/PadWizardPages.h"
-#include "vek/paddocks/ProjectAssign.h"
 #include "vek/records/forms/PadWizard.h"
-#include "vek/paddocks/PdkYearView.h"
-#include "vek/paddocks/PdkYearCommands.h"
-#include "vek/paddocks/PdkBudgetsMaint.h"
-#include "vek/paddocks/PadCopy.h"
+#include "vek/paddocks/forms/PdkYearCommands.h"
 #include "vek/records/PABR.h"
-#include "vek/paddocks/CropPhenology.h"
+#include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
-#include "vek/paddocks/PdkSetupAreaChange.h"
-#include "lib/ovmap/MapManager.h"
-#include "vek/paddocks/PaddockServices.h"
-#include "vek/paddocks/forms/AreaMapTab.h"
-#include "vek/paddocks/forms/MapPickPdkForm.h"
+#include "vek/paddocks/forms/PaddocksForms.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/records/forms/RecordsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
-#include "vek/paddocks/CalculateTotals.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -122,6 +113,8 @@ void Connect()
     DbWidgets::Register();
     NotesData::Register();
     sa_DataMod::Register();
+    // What a client switch and its validation ask of the map.
+    FarmMap::Register();
     Initialise::TStartupServices &startup = Initialise::StartupServices();
     startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
     startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };
@@ -201,11 +194,6 @@ void Connect()
     LSStockNumbers::SetLogViewer(
         [](const QString &FileName) { ImportLog::ShowLogFile(FileName, QString(), 0, 0, false, 0); });
 
-    // Long calculations of the records library show the shared progress window.
-    CalculateTotals::InstallCalcProgress();
-    // Paddock area changes reach the records through the paddock setup routines.
-    PdkSetup::InstallAreaChangePropagation();
-
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
     ScafoldServices::RegisterScafoldCommands();
@@ -225,7 +213,7 @@ void Connect()
     // Every report the screens preview opens in the program's preview window.
     ReportsForms::Register();
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
-    CalculateTotals::RegisterCalculateTotalsCommands();
+    PaddocksForms::Register(ScafoldCommands::RegisterScreen);
 
     // Screens the menus, tool bar and pop-ups open by their creator's name.
     const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
@@ -249,8 +237,7 @@ void Connect()
         return QVariant();
     });
 
-    // The activity wizard's pages: the area page first, then the entry panels by activity.
-    PadWizardPages::RegisterAreaPage();
+    // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
     // The quick entry of number changes picks its mobs with the livestock screens' multiple-choice picker.
@@ -289,50 +276,6 @@ void Connect()
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.
     PadEditRecs::Register();
-    // The wizard's project link is the paddocks screens' own.
-    Registry::Entry<PadWizard::TWizardServices>().SaveProjectJob = ProjectAssign::SaveProjectJob;
-
-    // The paddock/season view (the diary's screens hand over to the diary from it).
-    PdkYearView::RegisterPdkYearViewCommands();
-    ScafoldCommands::RegisterScreen(QStringLiteral("PdkYearViewToDiary"), [](const QVariantList &) {
-        TPdkYearForm *view = PdkYearView::PdkYearForm();
-        if (!view || !view->isVisible() || !view->btnSwitchToPaddockDiary)
-            return QVariant(false);
-        view->btnSwitchToPaddockDiary->click();
-        return QVariant(true);
-    });
-
-    // The farms and paddocks list: from the main menu by name and from the area page; after a deletion it rebuilds
-    // the activity diaries.
-    PdkStatsScreen::Register();
-    // The farm map's assignment of a map object (by its ID) to a paddock, a pasture area or a planting.
-    const auto mapPick = [](bool (*Pick)(TMapObject *)) {
-        return [Pick](const QVariantList &Args) {
-            TMapObject *object = TMapManager::Instance()->FindObjectID(Args.value(0).toInt());
-            return QVariant(object && Pick(object));
-        };
-    };
-    ScafoldCommands::RegisterScreen(QStringLiteral("PickPaddockForMapObject"),
-                                    mapPick(&MapPickPdkScreen::PickPaddockForMapObject));
-    // The area page's Map tab: the map view, its colours and legend, the objects a click can pick.
-    AreaMapTab::Register();
-    // The area page's map assigns an object it was clicked on through the same dialog.
-    Registry::Entry<PaddockServices::TPickPaddockForMapObjectHook>() = [](int ObjectID) {
-        TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
-        return object && MapPickPdkScreen::PickPaddockForMapObject(object);
-    };
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureAssignment"),
-                                    mapPick(&MapPickPdkScreen::ShowPastureAssignment));
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPerennialAssignment"),
-                                    mapPick(&MapPickPdkScreen::ShowPerennialAssignment));
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
-        return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
-    });
-    Registry::Entry<TPdkStatsServices>().DiaryRebuild = [] {
-        PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
-        if (!ProgramOptions::LastInputs().CropOnly())
-            LADiary::RebuildLADiary(0, true, false, true);
-    };
 
     // The paddock activities diary: its screen, the cropping rights its commands follow, its season costs.
     RecordsForms::Register(ScafoldCommands::RegisterScreen);
@@ -350,18 +293,6 @@ void Connect()
             Direct->CloseDirectDatasets();
     };
     closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
-    {
-        // What the diary hands over to the paddocks screens.
-        PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
-        diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
-        diary.CopyActivities = [](TCopyInfoList &List) {
-            return PadCopy::ShowCopyActivities(List, QString(), 0, PABR::NoPABRID);
-        };
-        diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
-            PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);
-        };
-    }
-
     // The livestock activities diary (the demonstration dates' shift rebuilds it, with progress when asked).
     LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
     LSForms::Register(ScafoldCommands::RegisterScreen);
@@ -369,6 +300,12 @@ void Connect()
     LSSetupLists::Hooks().EditTypeCodes = [](const QString &ListName, const QString &Caption, const QString &Field,
                                              const QString &Label, int Width) {
         return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 0, Width, 0)}, false);
+    };
+    // The client screen's region and company name lists too.
+    Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes = [](const QString &ListName, const QString &Caption,
+                                                                       const QString &Field, const QString &Label,
+                                                                       int Width, int ControlKind) {
+        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 1, Width, ControlKind)}, false);
     };
     LSSetupLists::Hooks().ShowNotesEditor = [](TStringList &Lines, bool ReadOnly) {
         return MemoEdit::ShowNotesEditor(Lines, ReadOnly ? MemoEdit::noViewOnly : 0, nullptr, QString());
@@ -386,33 +323,16 @@ void Connect()
         return QVariant(true);
     });
 
-    PerennialListServices::InstallPerennialListServices();
-    Registry::Entry<PdkBudgetsMaint::TBudgetDeletion>() = [](int BudgetID, const QString &Season) {
-        return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),
-                                           QString());
-    };
     {
+        // The season view's commands reach screens of areas whose libraries may not use each other: the program
+        // joins them.
         PdkYearCommands::TServices &view = Registry::Entry<PdkYearCommands::TServices>();
-        view.ShowPdkBudgetDialog = &PdkBudgetsMaint::ShowPdkBudgetDialog;
-        view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
-        view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
-        // Screens of areas whose libraries may not use each other: the program joins them.
         view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
         view.ShowPadEdit = &PadEditRecs::ShowPadEdit;
         view.ShowPadDateChange = [](TCopyInfoList &Items, const QString &Season, TDataSet *DataSet) {
             return PadDateEdit::ShowPadDateChange(Items, true, Season, DataSet, true);
         };
-        // The copy screen tells where its copies went; the season view reselects that paddock-season.
-        view.ShowCopyActivities = [](TCopyInfoList &Items, const QString &Season, int Flags, int PdkID) {
-            const bool copied = PadCopy::ShowCopyActivities(Items, Season, quint8(Flags), PdkID);
-            const PadCopy::TCopyTarget &target = PadCopy::LastCopyTarget();
-            if (copied && target.Valid)
-                PadGlobals::LastCopyTarget() = {target.FarmID, target.PdkID, target.Season};
-            return copied;
-        };
     }
-    CropPhenology::RegisterCropPhenologyCommands();
-    Registry::Entry<PadCopy::TBudgetDialogHook>() = &PdkBudgetsMaint::ShowPdkBudgetDialog;
 
     // shell: the areas' entries the shell's routines fill (the shell's registration is to take them over).
     Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,

@@ -1,7 +1,7 @@
 // The program: the start-up, then the main window and the message loop.
 
 #include "vek/StartupServices.h"
-#include "vek/paddocks/PdkYearView.h"
+#include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/shell/GPDiary.h"

@@ -6,7 +6,7 @@
 #include "bench/QtBenchMain.h"
 #include "bench/records/ScaledClient.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/PdkBudgetsMaint.h"
+#include "vek/paddocks/PdkBudgetCopy.h"
 #include "vek/records/PABR.h"
 
 #include <benchmark/benchmark.h>

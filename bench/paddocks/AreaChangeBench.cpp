@@ -7,6 +7,7 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
+#include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/records/AreaInfo.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,8 @@ void MakeClient()
     // 200 jobs per paddock and season over ten seasons: on the top paddock about 1,000 of them in tables with an
     // area, all worked on its whole arable area.
     MakeBenchProgram({0, 8, 200});
+    // The change shows its progress in the shared progress window, as start-up connects it.
+    CalculateTotals::InstallCalcProgress();
     dbUtil::ExecSQL(QStringLiteral("UPDATE PdkStats SET AArea = %1 WHERE PdkID = %2").arg(ArableArea).arg(CF::PdkTop));
     for (const QString &table : CF::RecordTables()) {
         // Observation tables carry no area.

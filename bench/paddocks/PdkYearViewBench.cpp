@@ -9,7 +9,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Units.h"
-#include "vek/paddocks/PdkYearView.h"
+#include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/base/widgets/ActiveForm.h"

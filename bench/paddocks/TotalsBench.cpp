@@ -6,7 +6,7 @@
 #include "bench/records/ScaledClient.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/CalculateTotals.h"
+#include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/records/PABR.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/clients/SwitchOptions.h"
-#include "vek/records/CostsAndDiaryValidate.h"
+#include "vek/base/Registry.h"
 
 namespace ClientDataServices {
 
@@ -218,15 +218,8 @@ void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items)
         CostsHandler()(Items);
         return;
     }
-    TCostsAndDiaryValidateObjList list;
-    for (const TCostsAndDiaryValidateItem &item : Items) {
-        dbRecs::TRecsIDSet kinds;
-        kinds.set(static_cast<std::size_t>(item.RecsID));
-        list.Add(item.ClientID, dbRecs::GetActivityIDForRecsID(item.RecsID), item.TheDate, item.PdkID, item.Year,
-                 item.CropCode, item.Area, kinds);
-    }
-    // A fast switch that keeps the main panel.
-    list.ProcessList(TSwitchOptions{soFastSwitch, soBypassSetMainPanelNil}.Bits(), 0, nullptr);
+    if (const TProcessCostsAndDiary &recalculate = Registry::Entry<TCostsAndDiaryRecalculation>().Process)
+        recalculate(Items);
 }
 
 void SetWeatherDayUpdate(TWeatherDayUpdate Handler)

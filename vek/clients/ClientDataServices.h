@@ -69,7 +69,12 @@ struct TCostsAndDiaryValidateItem {
     TDateTime TheDate = 0;
 };
 using TProcessCostsAndDiary = std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)>;
-// An empty handler puts the validation list back (switch options 4098, validate options 0).
+// The records' recalculation of the items (Registry::Entry<TCostsAndDiaryRecalculation>(), filled by the records'
+// Register()): a validation list processed with switch options 4098 and validate options 0.
+struct TCostsAndDiaryRecalculation {
+    TProcessCostsAndDiary Process;
+};
+// An empty handler puts the records' recalculation back; without either the items stay as they are.
 void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler);
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
 

@@ -8,18 +8,15 @@
 #include "vek/clients/Validation.h"
 #include "vek/db/DataChanges.h"
 #include "vek/db/BulkTables.h"
-#include "vek/db/widgets/DiaryViews.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
-#include "vek/base/widgets/ActiveForm.h"
+#include "vek/base/Registry.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
-#include "vek/farmmap/FarmMap.h"
-#include "vek/shell/CompanySettings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
@@ -67,6 +64,24 @@ bool ClientHasOwnMap()
     return MultiClientMode() && !SharedMappingData();
 }
 
+int MapClientID()
+{
+    const auto &id = Registry::Entry<TSwitchScreens>().MapClientID;
+    return id ? id() : 0;
+}
+
+void SetMapClientID(int ClientID)
+{
+    if (const auto &set = Registry::Entry<TSwitchScreens>().SetMapClientID)
+        set(ClientID);
+}
+
+void SetCompanySettings()
+{
+    if (const auto &set = Registry::Entry<TSwitchScreens>().SetCompanySettings)
+        set();
+}
+
 // Where the aliases pointed before a switch, to put the client back when the switch fails.
 struct TOpenClient {
     int ClientID = 0;
@@ -81,7 +96,7 @@ TOpenClient RememberOpenClient()
     c.ClientID = CurrentClientID;
     c.VekPath = Global::GetAliasPath(Global::TVekAlias::VEK);
     c.MappingPath = Global::GetAliasPath(Global::TVekAlias::Mapping);
-    c.MapClientID = TMapManager::ClientID();
+    c.MapClientID = MapClientID();
     return c;
 }
 
@@ -99,9 +114,9 @@ void RestoreOpenClient(const TOpenClient &Previous)
         if (!Previous.MappingPath.isEmpty())
             Global::SetVekDBPath(Global::TVekAlias::Mapping, Previous.MappingPath);
         CurrentClientID = Previous.ClientID;
-        TMapManager::SetClientID(Previous.MapClientID);
+        SetMapClientID(Previous.MapClientID);
         dBLists::OpenDatabases();
-        CompanySettings::SetCompanySettings({});
+        SetCompanySettings();
         UserCaps::UpdateUserIsAdmin();
     } catch (const std::exception &) {
         Trace(kSetVekClient, QStringLiteral("Restoring failed: ") + MessageOf(std::current_exception()));
@@ -123,12 +138,12 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
         CreateMappingDBForClientID(ClientID, true, mapping);
         if (!Global::SetVekDBPath(Global::TVekAlias::Mapping, mapping))
             throw EAbort();
-        TMapManager::SetClientID(ClientID);
+        SetMapClientID(ClientID);
         Trace(kSetVekClient, QStringLiteral("MapManager ClientID set to : %1").arg(ClientID));
     }
 
     dBLists::OpenDatabases();
-    CompanySettings::SetCompanySettings({});
+    SetCompanySettings();
 
     if (!SwitchOptions.Contains(soFastSwitch) && !SwitchOptions.Contains(soAppIsClosing)) {
         const TSwitchServices &services = SwitchServices();
@@ -162,9 +177,10 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
         }
     }
 
+    const TSwitchScreens &screens = Registry::Entry<TSwitchScreens>();
     if (!SwitchOptions.Contains(soBypassMappingDataLoad) && !SwitchOptions.Contains(soAppIsClosing) &&
-        ClientHasOwnMap())
-        FarmMap::PrepareVEKMapping();
+        ClientHasOwnMap() && screens.PrepareVEKMapping)
+        screens.PrepareVEKMapping();
 
     if (!SwitchOptions.Contains(soAppIsClosing)) {
         UserCaps::UpdateUserIsAdmin();
@@ -207,11 +223,12 @@ bool SetVekClient(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions V
         Trace(kSetVekClient, QStringLiteral("Switch Options : ") + SwitchOptionsToText(SwitchOptions));
         Trace(kSetVekClient, QStringLiteral("Validate Options : ") + ValidateOptionsToText(ValidateOptions));
         Trace(kSetVekClient, QStringLiteral("Requested ID %1").arg(ClientID));
-        if (!SwitchOptions.Contains(soBypassSetMainPanelNil) && Global::MainForm())
-            Global::SetMainPanel(nullptr);
+        const TSwitchScreens &screens = Registry::Entry<TSwitchScreens>();
+        if (!SwitchOptions.Contains(soBypassSetMainPanelNil) && screens.ClearMainPanel)
+            screens.ClearMainPanel();
         Trace(kSetVekClient, QStringLiteral("Unloading Mapping Data"));
-        if (ClientHasOwnMap())
-            FarmMap::CloseFarmMapView(!SwitchOptions.Contains(soBypassSetMainPanelNil));
+        if (ClientHasOwnMap() && screens.CloseFarmMapView)
+            screens.CloseFarmMapView(!SwitchOptions.Contains(soBypassSetMainPanelNil));
 
         const TOpenClient previous = RememberOpenClient();
         dbUtil::CloseDatabase(QStringLiteral("Mapping"));

@@ -57,4 +57,20 @@ struct TSwitchServices {
 };
 TSwitchServices &SwitchServices();
 
+// What a switch asks of the screens, the map and the shell above this library (Registry::Entry<TSwitchScreens>(),
+// filled by their Register()); an empty member is a part that is not there and is left out.
+struct TSwitchScreens {
+    // Takes the docked view out of the main window; nothing without a main window.
+    std::function<void()> ClearMainPanel;
+    // The farm map's view closes (ClearPanel: its panel leaves the main window; EAbort when the user cancels the
+    // save question) and the new client's map store opens.
+    std::function<void(bool ClearPanel)> CloseFarmMapView;
+    std::function<void()> PrepareVEKMapping;
+    // The client whose map the map manager shows.
+    std::function<int()> MapClientID;
+    std::function<void(int ClientID)> SetMapClientID;
+    // The firm switches and terms of the client register.
+    std::function<void()> SetCompanySettings;
+};
+
 } // namespace MultiClient

@@ -1,24 +1,12 @@
 #pragma once
-// The client's units of measure and package sizes on four pages: the program's standard units of the current
-// measurement system (read only), the user-defined units, the package names of the inventory of consumables and
-// the special harvest units (bales, bins, punnets). Changes are stored as they are made; users who are not
-// administrators only look.
-//
-// The add and edit dialogs of units and packages, and the deletion of a unit, belong to the lists and inventory
-// screens; they reach this form through TUnitsDialogs. A page's command whose dialog is not installed stays
-// disabled.
+// The client's units of measure and package sizes: what their screen (forms/UnitsOfMeasure.h) shares with the lists
+// and entry screens. The add and edit dialogs of units and packages, and the deletion of a unit, belong to the lists
+// and inventory screens; they reach the units screen through TUnitsDialogs. A page's command whose dialog is not
+// installed stays disabled.
 
-#include <QDialog>
+#include <QString>
 
 #include <functional>
-#include <memory>
-
-class QLabel;
-class QPushButton;
-class QTabWidget;
-class TDBGrid;
-class TDataSource;
-class TovQuery;
 
 namespace UnitsOfMeasure {
 
@@ -42,44 +30,4 @@ QString StandardUnitsSQL(bool Metric);
 // Deletes the package of a list after the user's confirmations; see TUnitsForm::AddPackClick.
 bool DeletePackage(int PackID, const QString &PackName, bool HarvestUnit, const QString &Caption);
 
-bool ShowUnitsOfMeasure();
-void RegisterUnitsOfMeasureCommands();
-
 } // namespace UnitsOfMeasure
-
-class TUnitsForm : public QDialog {
-    Q_OBJECT
-public:
-    explicit TUnitsForm(QWidget *Parent = nullptr);
-    ~TUnitsForm() override;
-
-    QTabWidget *PageControl() const { return FPages; }
-    TovQuery *QryStdUnits() const { return FStd.get(); }
-    TovQuery *qryUserUnits() const { return FUser.get(); }
-    TovQuery *qryInvPackages() const { return FInv.get(); }
-    TovQuery *qryHarvestUnits() const { return FHarv.get(); }
-    TDBGrid *StdUnitsGrid() const { return FStdGrid; }
-    TDBGrid *grd() const { return FUserGrid; }
-    TDBGrid *grd1() const { return FInvGrid; }
-    TDBGrid *HUGrid() const { return FHarvGrid; }
-    // Tags 0 add, 1 edit, 2 delete of the user units; 0 to 5 of the package pages (inventory, then harvest).
-    QPushButton *UnitButton(int Tag) const { return FUnitButtons[Tag]; }
-    QPushButton *PackButton(int Tag) const { return FPackButtons[Tag]; }
-
-    // Opens the lists (the opening steps of the dialog).
-    void Prepare(bool Metric);
-    void AddUnitClick(int Tag);
-    void AddPackClick(int Tag);
-    void SetButtons();
-
-private:
-    std::unique_ptr<TovQuery> FStd, FUser, FInv, FHarv;
-    std::unique_ptr<TDataSource> FStdSrc, FUserSrc, FInvSrc, FHarvSrc;
-    QTabWidget *FPages;
-    TDBGrid *FStdGrid, *FUserGrid, *FInvGrid, *FHarvGrid;
-    QPushButton *FUnitButtons[3];
-    QPushButton *FPackButtons[6];
-    bool FReadOnly = false;
-
-    void SetFieldTexts();
-};

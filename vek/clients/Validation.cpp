@@ -1,10 +1,8 @@
 #include "vek/clients/Validation.h"
 
-#include "lib/ovcont/ovProgress.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovddf/ProcDDFAccess.h"
 #include "lib/ovutil/MessageHooks.h"
-#include "lib/ovmap/MapStore.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
@@ -14,19 +12,17 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Global.h"
-#include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Progress.h"
-#include "vek/base/widgets/ProgressForm.h"
+#include "vek/base/Registry.h"
 #include "vek/base/ClientDatasetHooks.h"
 #include "vek/base/InitialiseHooks.h"
 #include "vek/base/Scafold.h"
 
 #include <QFileInfo>
-#include <QWidget>
 
 namespace MultiClient {
 namespace {
@@ -102,9 +98,11 @@ void HandleImportProgress(int Position)
     }
 }
 
-QWidget *MainWindow()
+// The main window's enabling; False when there is none.
+bool EnableMainWindow(bool Enabled)
 {
-    return Global::MainForm();
+    const auto &enable = Registry::Entry<TValidationScreens>().EnableMainWindow;
+    return enable && enable(Enabled);
 }
 
 // The main window is disabled while the open client is validated, and enabled again whatever happens.
@@ -112,17 +110,13 @@ class TMainWindowDisabled {
 public:
     TMainWindowDisabled()
     {
-        if (QWidget *w = MainWindow()) {
+        if (EnableMainWindow(false))
             Trace(kValidate, QStringLiteral("Disabling Application Main Form"));
-            w->setEnabled(false);
-        }
     }
     ~TMainWindowDisabled()
     {
-        if (QWidget *w = MainWindow()) {
+        if (EnableMainWindow(true))
             Trace(kValidate, QStringLiteral("Re-Enabling Application Main Form"));
-            w->setEnabled(true);
-        }
     }
     TMainWindowDisabled(const TMainWindowDisabled &) = delete;
     TMainWindowDisabled &operator=(const TMainWindowDisabled &) = delete;
@@ -194,7 +188,8 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
         processor->ApplySchemaFromFile(ProgramFile("dbMapSchema.xml"), QStringLiteral("Mapping"),
                                        QStringLiteral("Mapping"), SchemaOptions);
         ImportStaticData(ProgramFile("Mapping.xml"), QStringLiteral("MappingLocal"), QStringLiteral("Mapping"));
-        MapStore::FillPointTables(QStringLiteral("MappingLocal"));
+        if (const auto &fill = Registry::Entry<TValidationScreens>().FillPointTables)
+            fill(QStringLiteral("MappingLocal"));
     } catch (const std::exception &) {
         const std::exception_ptr e = std::current_exception();
         Trace(kValidate, MessageHooks::ExceptionMessage(e));
@@ -207,39 +202,40 @@ void ApplyMappingSchema(TDDFOptions SchemaOptions)
     Trace(kValidate, QStringLiteral("End Applying Mapping Database Schema"));
 }
 
-void DoValidate()
+// Progress: the window's, or nullptr without one. A cancel leaves the clients not yet validated.
+void DoValidate(TProgress *Progress)
 {
     Trace(kDoValidate, QStringLiteral("Start"));
     Trace(kDoValidate, QStringLiteral("Validate Options : ") + ValidateOptionsToText(g_rememberedOptions));
-    const bool window = ovProgress::IsProgressVisible();
     TClientList list;
     GetClientList(list, true);
     Trace(kDoValidate, QStringLiteral("Processing %1 databases").arg(list.Count()));
-    // Each database's update steps report to this; the progress window's bar follows it.
-    TProgress progress;
-    if (window) {
-        ovProgress::ResetProgress(QStringLiteral("Processing Data..."), 100);
-        ProgressForm::FollowProgress(&progress, ovProgress::GetProgressBarControl());
+    // Each database's update steps report to the window's progress too.
+    if (Progress) {
+        Progress->setText(QStringLiteral("Processing Data..."));
+        Progress->setMaximum(100);
     }
     const int remembered = CurrentClientID;
-    for (int i = 0; i < list.Count(); ++i) {
+    for (int i = 0; i < list.Count() && !(Progress && Progress->isCancelled()); ++i) {
         const TClientInfo *info = list.GetItem(i);
         const QString text = list.Count() == 1
                                  ? info->Name
                                  : QStringLiteral("%1 of %2 : %3").arg(i + 1).arg(list.Count()).arg(info->Name);
         Trace(kDoValidate, QStringLiteral("Validating \"%1\"").arg(text));
         try {
-            if (window)
-                ovProgress::UpdateProgress(text);
-            SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, window ? &progress : nullptr);
+            if (Progress) {
+                Progress->setText(text);
+                // The window's cancel is seen at this report: this client and the rest are left.
+                if (Progress->isCancelled())
+                    break;
+            }
+            SwitchToDB(info->ClientID, {soQuiet}, g_rememberedOptions, Progress);
         } catch (const std::exception &) {
             Trace(kDoValidate, MessageHooks::ExceptionMessage(std::current_exception()));
         }
     }
     if (remembered != 0)
         SwitchToDB(remembered, {}, {}, nullptr);
-    if (window)
-        ovProgress::CloseProgress();
     Trace(kDoValidate, QStringLiteral("End"));
 }
 
@@ -450,11 +446,14 @@ void ValidateAllClientDatabases(TValidateOptions Options)
     Trace(kAll, QStringLiteral("Start"));
     g_rememberedOptions = Options;
     try {
-        if (Options.Contains(vdNoDDFProgressDisplay))
-            DoValidate();
-        else
-            ovProgress::OpenProgress(QStringLiteral("Validating Databases"),
-                                     QStringLiteral("Retrieving Client List..."), 0, [] { DoValidate(); });
+        const auto &show = Registry::Entry<TValidationScreens>().ShowProgress;
+        if (Options.Contains(vdNoDDFProgressDisplay) || !show) {
+            DoValidate(nullptr);
+        } else {
+            TProgress progress;
+            show(QStringLiteral("Validating Databases"), QStringLiteral("Retrieving Client List..."), progress,
+                 [&progress] { DoValidate(&progress); });
+        }
     } catch (...) {
         Trace(kAll, QStringLiteral("End"));
         throw;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -34,6 +35,19 @@ void ValidateAllClientDatabases(TValidateOptions Options);
 // Imports FileName into the database AliasName when the file's time stamp is later than the last import kept
 // under Key + "StaticData" in that database's Config table.
 void ImportStaticData(const QString &FileName, const QString &AliasName, const QString &Key);
+
+// What validation asks of the screens and the map above this library (Registry::Entry<TValidationScreens>(),
+// filled by their Register()); an empty member is a part that is not there and is left out.
+struct TValidationScreens {
+    // Enables or disables the main window; False when there is none.
+    std::function<bool(bool Enabled)> EnableMainWindow;
+    // Runs Work in a modal progress window that follows Progress and cancels it, titled Caption and showing Text
+    // until Work reports; empty: Work runs without a window.
+    std::function<void(const QString &Caption, const QString &Text, TProgress &Progress, std::function<void()> Work)>
+        ShowProgress;
+    // Fills the point tables of the mapping database behind Alias.
+    std::function<void(const QString &Alias)> FillPointTables;
+};
 
 // A schema processor with this program's log and progress handlers.
 std::unique_ptr<TAccessDDF> CreateDDFProcessor();

@@ -2,15 +2,14 @@
 // "Existing Crop...": asked when a sowing goes onto a paddock whose season already has crops. The user says what
 // the new sowing is: another main crop, a re-seeding or under-sowing of one of the crops listed, a wrong choice of
 // areas, or (for plantings covering the paddock) the replacement of the existing crop.
+//
+// The question's data lives here; its dialog is the entry panels' (TCropClashForm), which fills TCropClashQuestion
+// when the panels register. Without it nobody can answer and the question declines (ecCheckAreas).
 
-#include "vek/base/widgets/KeyForms.h"
-
+#include <QList>
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QRadioButton;
+#include <functional>
 
 // The answers.
 enum TExistingCropChoice : int {
@@ -21,48 +20,29 @@ enum TExistingCropChoice : int {
     ecReplaceWithPerennial = 4,
 };
 
-class TCropClashForm : public T_KeyDlgForm {
-    Q_OBJECT
-public:
-    explicit TCropClashForm(QWidget *Parent = nullptr);
-    ~TCropClashForm() override;
+namespace CropClash {
 
-    QLabel *WhereLabel;
-    QLabel *Label2;
-    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *rbReplacingCrop;
-    QLabel *Label1;
-    QComboBox *cbExisting;
-    QCheckBox *cbxApplyToAll;
-
-    // Fills the form for the paddock and season; the two crop IDs (-1 none), the existing planting (-1 none) and
-    // the two areas decide whether a replacement is offered.
-    void Prepare(const QString &Caption, int PdkID, int ExistingCropID, int NewCropID, int PerennialAutoRecID,
-                 double ExistingArea, double NewArea, const QString &Year, const QString &CropCode);
-
-    int Choice() const { return FChoice; }
-    QString CropCode() const { return FCropCode; }
-
-    void rbSelected(QRadioButton *Button);
-    // Checks the choice, retires a replaced planting and closes with OK; a missing crop keeps the dialog open.
-    void OKClick();
-    void CancelClick();
-
-protected:
-    void closeEvent(QCloseEvent *Event) override;
-
-private:
-    void FillExistingCrops();
-
-    int FPdkID = -1;
-    QString FYear;
-    QString FCropCode;
-    int FPerennialAutoRecID = -1;
-    bool FExistingIsPerennial = false;
-    bool FNewIsPerennial = false;
-    int FChoice = ecCheckAreas;
+// One crop of the season as the question lists it: its display text and its crop code's letter.
+struct TExistingCrop {
+    QString Display;
+    QChar Code;
 };
 
-namespace CropClash {
+// The arable area of the paddock; -1 unless exactly one paddock row is found.
+double GetPaddockAArea(int PdkID);
+// Both areas cover at least nine tenths of the paddock's arable area (AArea above 0).
+bool AreasCoverPaddock(double ExistingArea, double NewArea, double AArea);
+// The crops of the paddock's season (the budget's in budget mode), in the order of the season's rows.
+QList<TExistingCrop> ExistingCrops(int PdkID, const QString &Year);
+// The existing planting ends with the season before Year.
+void RetirePlanting(int PerennialAutoRecID, const QString &Year);
+
+// The dialog that asks; the answer as ShowExistingCropDialogEx returns it.
+struct TCropClashQuestion {
+    std::function<int(const QString &Caption, int PdkID, int ExistingCropID, int NewCropID, int PerennialAutoRecID,
+                      double ExistingArea, double NewArea, const QString &Year, QString &CropCode)>
+        Ask;
+};
 
 // The full question; returns the choice and, for a re-seeding, the chosen crop's code in CropCode.
 int ShowExistingCropDialogEx(const QString &Caption, int PdkID, int ExistingCropID, int NewCropID,

@@ -1,6 +1,9 @@
 #include "vek/farmmap/FarmMap.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientSwitch.h"
+#include "vek/clients/Validation.h"
 #include "vek/db/dbUtil.h"
 
 #include <QString>
@@ -24,6 +27,16 @@ void PrepareVEKMapping()
 {
     dbUtil::DebugLog(QStringLiteral("FarmMap.PrepareVEKMapping()"),
                      QStringLiteral("Map store of client %1").arg(TMapManager::ClientID()));
+}
+
+void Register()
+{
+    MultiClient::TSwitchScreens &the = Registry::Entry<MultiClient::TSwitchScreens>();
+    the.CloseFarmMapView = &CloseFarmMapView;
+    the.PrepareVEKMapping = &PrepareVEKMapping;
+    the.MapClientID = &TMapManager::ClientID;
+    the.SetMapClientID = &TMapManager::SetClientID;
+    Registry::Entry<MultiClient::TValidationScreens>().FillPointTables = &MapStore::FillPointTables;
 }
 
 } // namespace FarmMap

@@ -16,4 +16,8 @@ void CloseFarmMapView(bool ClearPanel);
 // Opens the map store of the open client.
 void PrepareVEKMapping();
 
+// Gives the client switch and the validation what they ask of the map (MultiClient::TSwitchScreens,
+// MultiClient::TValidationScreens).
+void Register();
+
 } // namespace FarmMap

@@ -2,7 +2,6 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
-#include "lib/ovglob/GlobalTools.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Formulae.h"
@@ -13,9 +12,7 @@
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
-#include "vek/lists/RecDeleteServices.h"
 #include "vek/livestock/LSData.h"
-#include "vek/paddocks/CalcTotalsForm.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/FPYStatsCosts.h"
@@ -24,18 +21,10 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ScafoldCommands.h"
-#include "vek/base/VekMessage.h"
-#include "vek/base/Registry.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QHash>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -110,22 +99,20 @@ int RecordSeason(const QString &Aggregate, const QString &Where)
 {
     QVariant value;
     PadGlobals::GetValueFromCroppingRecs(QString(), Aggregate == QLatin1String("Min") ? 1 : 2,
-                                         Aggregate + QStringLiteral("(iif([Year] is Null,0,Val([Year])))"), Where, 0,
-                                         0, value);
+                                         Aggregate + QStringLiteral("(iif([Year] is Null,0,Val([Year])))"), Where, 0, 0,
+                                         value);
     return value.isValid() ? int(value.toDouble()) : 0;
 }
 
 // A name by ID from a master list, remembered for the run.
-QString ItemName(QHash<QString, QString> &Cache, const QString &Table, const QString &Field, const QString &Key,
-                 int ID)
+QString ItemName(QHash<QString, QString> &Cache, const QString &Table, const QString &Field, const QString &Key, int ID)
 {
     const QString cacheKey = Table + QString::number(ID);
     const auto found = Cache.constFind(cacheKey);
     if (found != Cache.constEnd())
         return *found;
-    const QString name =
-        dbUtil::GetSQLString(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(Field, Table, Key).arg(ID),
-                             QString(), QString());
+    const QString name = dbUtil::GetSQLString(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = %4").arg(Field, Table, Key).arg(ID), QString(), QString());
     Cache.insert(cacheKey, name);
     return name;
 }
@@ -137,58 +124,9 @@ double SafeDiv(double A, double B)
 
 } // namespace
 
-void TCalcTotalsForm::RunCalculation()
-{
-    if (!ShowWindow)
-        setVisible(false);
-    if (Kind == 0 || Running || Started) {
-        update();
-        return;
-    }
-    Running = true;
-    Started = true;
-    try {
-        if (Kind == 1 || Kind == 2)
-            UpdateAllRecs();
-        else if (Kind == 3)
-            UpdateLivestockActivities();
-    } catch (...) {
-        // Each run reports its own failures; nothing may leave the window's event.
-    }
-    Running = false;
-    Timer1->start();
-    if (Aborted)
-        VekMessage::ShowMessageBox(kCaption, QStringLiteral("Please Note"),
-                                   QStringLiteral("Because you aborted the procedure, not all totals may be correct."),
-                                   VekMessage::mkNote, VekMessage::taCenter);
-}
+namespace CalculateTotals {
 
-void TCalcTotalsForm::btAbortClick()
-{
-    repaint();
-    QCoreApplication::processEvents();
-    if (VekMessage::AskYesNoCancel(kCaption, QStringLiteral("Confirmation"),
-                                   QStringLiteral("\nAre you sure you want to abort this process?"),
-                                   VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
-        Aborted = true;
-}
-
-bool TCalcTotalsForm::ProcessMessages()
-{
-    if (isVisible())
-        repaint();
-    QCoreApplication::processEvents();
-    return Aborted;
-}
-
-void TCalcTotalsForm::ShowBudgetHeading()
-{
-    setWindowTitle(QStringLiteral("Calculating Budget Totals"));
-    paHeading->SetCaption(QStringLiteral("Budget"));
-}
-
-QList<TCalcTotalsForm::TWorkEntry> TCalcTotalsForm::BuildWorkList(int PdkID, const QString &Season, bool Budget,
-                                                                 const QString &BudgetSeason)
+QList<TWorkEntry> BuildWorkList(int PdkID, const QString &Season, bool Budget, const QString &BudgetSeason)
 {
     QList<TWorkEntry> list;
     if (PdkID != -999) {
@@ -197,11 +135,10 @@ QList<TCalcTotalsForm::TWorkEntry> TCalcTotalsForm::BuildWorkList(int PdkID, con
     }
     // Paddocks of this client (and the overheads' paddocks), by name: other clients' paddocks in a shared
     // database are theirs to rebuild.
-    std::unique_ptr<TovQuery> paddocks =
-        dbUtil::OpenQuery(QStringLiteral("SELECT DISTINCT Pdk,PdkID FROM PdkStats WHERE ") +
-                              AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("PdkStats")) +
-                              QStringLiteral(" ORDER BY Pdk"),
-                          dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> paddocks = dbUtil::OpenQuery(
+        QStringLiteral("SELECT DISTINCT Pdk,PdkID FROM PdkStats WHERE ") +
+            AreaInfo::BuildClientOrOverheadsWhere(0, QStringLiteral("PdkStats")) + QStringLiteral(" ORDER BY Pdk"),
+        dbUtil::ooReRaise);
     QList<int> seasons;
     if (Budget) {
         // Every entry would carry the budget's season: one per paddock does the same work.
@@ -214,8 +151,10 @@ QList<TCalcTotalsForm::TWorkEntry> TCalcTotalsForm::BuildWorkList(int PdkID, con
             return value.isNull() ? CurrentYear() : value.toInt();
         };
         const auto guard = [](int Year) { return Year <= 1 ? CurrentYear() : Year; };
-        const int first = guard(std::min(guard(RecordSeason(QStringLiteral("Min"), where)), stored(QStringLiteral("Year1"))));
-        const int last = guard(std::max(guard(RecordSeason(QStringLiteral("Max"), where)), stored(QStringLiteral("Year2"))));
+        const int first =
+            guard(std::min(guard(RecordSeason(QStringLiteral("Min"), where)), stored(QStringLiteral("Year1"))));
+        const int last =
+            guard(std::max(guard(RecordSeason(QStringLiteral("Max"), where)), stored(QStringLiteral("Year2"))));
         for (int season = first; season <= last; ++season)
             seasons << season;
     }
@@ -226,13 +165,12 @@ QList<TCalcTotalsForm::TWorkEntry> TCalcTotalsForm::BuildWorkList(int PdkID, con
     return list;
 }
 
-void TCalcTotalsForm::UpdateAllRecs()
+bool TTotalsRun::UpdateAllRecs(int PdkID, const QString &Season)
 {
-    ProgressBar->setRange(0, 100);
-    ProgressBar->setValue(0);
-    laStage->setText(QStringLiteral("Preparing ... Please wait"));
-    if (isVisible())
-        repaint();
+    bool completed = false;
+    FProgress.setMaximum(100);
+    FProgress.setText(QStringLiteral("Preparing ... Please wait"));
+    Repaint();
     Global::BeginBusyCursor();
     QList<TWorkEntry> list;
     try {
@@ -249,7 +187,7 @@ void TCalcTotalsForm::UpdateAllRecs()
             if (budgetSeason.trimmed().isEmpty())
                 budgetSeason = QString::number(CurrentYear());
             const QString name = row->Eof() ? QString() : row->FieldByName(QStringLiteral("PABRName"))->AsString();
-            paHeading->SetCaption(name.isEmpty() ? QStringLiteral("Unknown") : name);
+            Heading(name.isEmpty() ? QStringLiteral("Unknown") : name);
         } else {
             context.CurrentPABRID = PABR::NoPABRID;
         }
@@ -259,7 +197,7 @@ void TCalcTotalsForm::UpdateAllRecs()
         PadGlobals::SyncPerennialCropStats();
         RunCalculationSteps(list);
 
-        if (!Aborted && PdkID == -999) {
+        if (!Cancelled() && PdkID == -999) {
             struct TActualsAgain {
                 ~TActualsAgain() { PadGlobals::SetBudgetMode(false, PABR::NoPABRID); }
             } actualsAgain;
@@ -270,39 +208,81 @@ void TCalcTotalsForm::UpdateAllRecs()
                                       PABR::BuildPABRTypeWhere(PABR::ptBudget, true) +
                                       QStringLiteral(" AND (ClientID = %1)").arg(MultiClient::CurrentClientID),
                                   dbUtil::ooReRaise);
-            for (budgets->First(); !budgets->Eof() && !Aborted; budgets->Next()) {
+            for (budgets->First(); !budgets->Eof() && !Cancelled(); budgets->Next()) {
                 PadGlobals::SetBudgetMode(true, budgets->FieldByName(QStringLiteral("PABRID"))->AsInteger());
                 QString season = budgets->FieldByName(QStringLiteral("Season"))->AsString();
                 if (season.trimmed().isEmpty())
                     season = QString::number(CurrentYear());
-                paHeading->SetCaption(budgets->FieldByName(QStringLiteral("PABRName"))->AsString());
-                laPdk->setText(QStringLiteral("Preparing..."));
-                laYear->clear();
-                laCrop->clear();
+                Heading(budgets->FieldByName(QStringLiteral("PABRName"))->AsString());
+                Line(0, QStringLiteral("Preparing..."));
+                Line(1, QString());
+                Line(2, QString());
                 for (TWorkEntry &entry : list)
                     entry.Season = season;
                 RunCalculationSteps(list);
             }
         }
-        if (!Aborted)
+        if (!Cancelled())
             PadGlobals::SyncPerennialCropStats();
-        if (!Aborted) {
+        if (!Cancelled()) {
             Formulae::UpdateFormulaeYears(-1);
             ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
-            Completed = true;
+            completed = true;
         }
     } catch (...) {
-        Completed = false;
         Global::EndBusyCursor();
         CloseDatasets();
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Update All Recs"));
-        return;
+        return false;
     }
     Global::EndBusyCursor();
     CloseDatasets();
+    return completed;
 }
 
-void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
+TTotalsRun::TTotalsRun(TProgress &Progress, TTotalsDisplay Display) : FProgress(Progress), FDisplay(std::move(Display))
+{
+}
+
+bool TTotalsRun::Yield()
+{
+    if (FDisplay.Yield)
+        FDisplay.Yield();
+    return Cancelled();
+}
+
+void TTotalsRun::Repaint()
+{
+    if (FDisplay.Repaint)
+        FDisplay.Repaint();
+}
+
+void TTotalsRun::Heading(const QString &Text)
+{
+    if (FDisplay.Heading)
+        FDisplay.Heading(Text);
+}
+
+void TTotalsRun::ShowBudgetHeading()
+{
+    if (FDisplay.Title)
+        FDisplay.Title(QStringLiteral("Calculating Budget Totals"));
+    Heading(QStringLiteral("Budget"));
+}
+
+void TTotalsRun::Caption(int Line, const QString &Text)
+{
+    if (FDisplay.Caption)
+        FDisplay.Caption(Line, Text);
+}
+
+void TTotalsRun::Line(int Line, const QString &Text)
+{
+    if (FDisplay.Line)
+        FDisplay.Line(Line, Text);
+}
+
+void TTotalsRun::RunCalculationSteps(QList<TWorkEntry> &List)
 {
     const bool budget = PABR::InBudgetMode();
     const int budgetID = PABR::Context().CurrentPABRID;
@@ -313,9 +293,7 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
     TBatchCommit batch;
     const auto progress = [this, count, &batch](int Index) {
         batch.Step();
-        ProgressBar->setValue(int((Index + 1) * 100.0 / count));
-        if (isVisible())
-            ProgressBar->repaint();
+        FProgress.setProgress(int((Index + 1) * 100.0 / count));
     };
     const auto pdkName = [&names](int Pdk) {
         return ItemName(names, QStringLiteral("PdkStats"), QStringLiteral("Pdk"), QStringLiteral("PdkID"), Pdk);
@@ -329,7 +307,7 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
     };
 
     // Step 1: the crops.
-    laStage->setText(QStringLiteral("Step 1 of 2 : Cropping Activities"));
+    FProgress.setText(QStringLiteral("Step 1 of 2 : Cropping Activities"));
     for (int i = 0; i < count; ++i) {
         const int pdk = List[i].PdkID;
         const QString season = List[i].Season;
@@ -341,24 +319,24 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
             for (perennials->First(); !perennials->Eof(); perennials->Next())
                 PadGlobals::CleanupPerennialCropStatsRecords(perennials->Field(0)->AsString());
         }
-        const QString condition =
-            budget ? QStringLiteral(" WHERE (PABRID = %1) and (PdkID = %2) ").arg(budgetID).arg(pdk)
-                   : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(quoted);
-        laPdk->setText(pdkName(pdk)); // plain text: an ampersand shows as it is
-        laYear->setText(season);
-        laCrop->clear();
-        laCrop2->setText(QStringLiteral("Crop :"));
-        LayoutLines();
-        if (ProcessMessages())
+        const QString condition = budget
+                                      ? QStringLiteral(" WHERE (PABRID = %1) and (PdkID = %2) ").arg(budgetID).arg(pdk)
+                                      : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(quoted);
+        Line(0, pdkName(pdk)); // plain text: an ampersand shows as it is
+        Line(1, season);
+        Line(2, QString());
+        Caption(2, QStringLiteral("Crop :"));
+        if (Yield())
             return;
 
         // An annual crop row survives only while a sowing record (an actual one outside budgets) still names its
         // paddock, season and crop code. The budget's rows carry BudgetID, its records PABRID.
         if (budget)
             dbUtil::ExecSQL(
-                QStringLiteral("DELETE FROM CropStats_Budget WHERE (BudgetID = %1) and (PdkID = %2) AND (PerennialID IS "
-                               "NULL) AND (STR(pdkid) & Year & CropCode NOT IN (SELECT STR(pdkid) & Year & CropCode "
-                               "FROM CropRecs%3))")
+                QStringLiteral(
+                    "DELETE FROM CropStats_Budget WHERE (BudgetID = %1) and (PdkID = %2) AND (PerennialID IS "
+                    "NULL) AND (STR(pdkid) & Year & CropCode NOT IN (SELECT STR(pdkid) & Year & CropCode "
+                    "FROM CropRecs%3))")
                     .arg(budgetID)
                     .arg(pdk)
                     .arg(condition));
@@ -381,8 +359,8 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
         for (sowings->First(); !sowings->Eof(); sowings->Next()) {
             const int cropID = sowings->FieldByName(QStringLiteral("CropID"))->AsInteger();
             const int varietyID = sowings->FieldByName(QStringLiteral("VarietyID"))->AsInteger();
-            laCrop->setText(cropText(cropID, varietyID));
-            if (ProcessMessages())
+            Line(2, cropText(cropID, varietyID));
+            if (Yield())
                 return;
             const QString code = sowings->FieldByName(QStringLiteral("CropCode"))->AsString();
             const double area = sowings->FieldByName(QStringLiteral("Area"))->AsFloat();
@@ -391,8 +369,8 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
                                                  sowings->FieldByName(QStringLiteral("MapID"))->AsInteger(), true);
             CropStatsCosts::RecalcCropStatsCosts(pdk, season, code, area, kinds, false);
         }
-        laCrop->clear();
-        if (ProcessMessages())
+        Line(2, QString());
+        if (Yield())
             return;
         std::unique_ptr<TovQuery> perennials = dbUtil::OpenQuery(
             // An empty year counts as none, as the plantings' own upkeep has it.
@@ -405,8 +383,8 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
         for (perennials->First(); !perennials->Eof(); perennials->Next()) {
             const int cropID = perennials->FieldByName(QStringLiteral("CropID"))->AsInteger();
             const int varietyID = perennials->FieldByName(QStringLiteral("VarietyID"))->AsInteger();
-            laCrop->setText(cropText(cropID, varietyID));
-            if (ProcessMessages())
+            Line(2, cropText(cropID, varietyID));
+            if (Yield())
                 return;
             const double area = perennials->FieldByName(QStringLiteral("Area"))->AsFloat();
             QString code;
@@ -425,10 +403,9 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
     if (term.isEmpty())
         term = QStringLiteral("Paddock");
     term[0] = term[0].toUpper();
-    laStage->setText(QStringLiteral("Step 2 of 2 : %1 Activities").arg(term));
-    laCrop2->clear();
-    LayoutLines();
-    ProgressBar->setValue(0);
+    FProgress.setText(QStringLiteral("Step 2 of 2 : %1 Activities").arg(term));
+    Caption(2, QString());
+    FProgress.setProgress(0);
     const QString table = budget ? QStringLiteral("fpystats_budget") : QStringLiteral("fpystats");
     const QString kindCondition =
         budget ? QStringLiteral(" (PABRID = %1) ").arg(budgetID)
@@ -442,9 +419,9 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
                          .arg(pdk)
                          .arg(dbUtil::Quote(season))
                    : QStringLiteral(" WHERE (PdkID = %1) AND ([Year] = %2) ").arg(pdk).arg(dbUtil::Quote(season));
-        laPdk->setText(pdkName(pdk)); // plain text: an ampersand shows as it is
-        laYear->setText(season);
-        if (ProcessMessages())
+        Line(0, pdkName(pdk)); // plain text: an ampersand shows as it is
+        Line(1, season);
+        if (Yield())
             return;
         FPYStatsCosts::UpdateFPYCosts(pdk, season, kinds, false);
         if (PadGlobals::CountCroppingRecsForPaddockYear(pdk, season, kindCondition, 0) == 0)
@@ -454,18 +431,17 @@ void TCalcTotalsForm::RunCalculationSteps(QList<TWorkEntry> &List)
                                            "IsNull(CarriedCosts)) AND ((Other1 = 0) OR IsNull(Other1)) AND "
                                            "(IsNull(Notes))"));
         progress(i);
-        if (ProcessMessages())
+        if (Yield())
             return;
     }
-    ProgressBar->setValue(0);
+    FProgress.setProgress(0);
 }
 
-void TCalcTotalsForm::UpdateLivestockActivities()
+void TTotalsRun::UpdateLivestockActivities()
 {
     if (Version::Flags().UseCropOnly)
         return;
-    if (isVisible())
-        repaint();
+    Repaint();
     TDatabase *db = nullptr;
     bool own = false;
     std::unique_ptr<TovTable> ownTable;
@@ -483,8 +459,8 @@ void TCalcTotalsForm::UpdateLivestockActivities()
         records->Open();
         // The consumables as they are now: purchase and application units by consumable.
         QHash<int, std::pair<int, int>> units;
-        std::unique_ptr<TovQuery> consumables =
-            dbUtil::OpenQuery(QStringLiteral("SELECT ConID, PurchUnits, ApplUnits FROM Consumables"), dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> consumables = dbUtil::OpenQuery(
+            QStringLiteral("SELECT ConID, PurchUnits, ApplUnits FROM Consumables"), dbUtil::ooReRaise);
         for (consumables->First(); !consumables->Eof(); consumables->Next())
             units.insert(consumables->Field(0)->AsInteger(),
                          {consumables->Field(1)->AsInteger(), consumables->Field(2)->AsInteger()});
@@ -493,13 +469,12 @@ void TCalcTotalsForm::UpdateLivestockActivities()
             db->StartTransaction();
             own = true;
         }
-        laStage->setText(QStringLiteral("Step 1 of 1 : Livestock Activities"));
-        Label1->clear();
-        LblYear->setText(QStringLiteral("Date :"));
-        laCrop2->setText(QStringLiteral("Mob :"));
-        LayoutLines();
+        FProgress.setText(QStringLiteral("Step 1 of 1 : Livestock Activities"));
+        Caption(0, QString());
+        Caption(1, QStringLiteral("Date :"));
+        Caption(2, QStringLiteral("Mob :"));
         const int max = records->RecordCount();
-        ProgressBar->setRange(0, max);
+        FProgress.setMaximum(max);
         int counter = 0;
         const auto value = [records](const char *Name) { return records->FieldByName(QLatin1String(Name)); };
         for (records->First(); !records->Eof(); records->Next()) {
@@ -517,13 +492,13 @@ void TCalcTotalsForm::UpdateLivestockActivities()
                 continue;
             records->Edit();
             value("Cost")->SetAsFloat(SafeDiv(total - labour, tally * rate));
-            laYear->setText(SysUtils::DateToStr(value("TheDate")->AsDateTime()));
-            laCrop->setText(value("Group")->AsString());
+            Line(1, SysUtils::DateToStr(value("TheDate")->AsDateTime()));
+            Line(2, value("Group")->AsString());
             records->Post();
             ++counter;
             if (counter < max)
-                ProgressBar->setValue(counter);
-            if (ProcessMessages())
+                FProgress.setProgress(counter);
+            if (Yield())
                 break;
         }
         if (own)
@@ -540,70 +515,6 @@ void TCalcTotalsForm::UpdateLivestockActivities()
     if (records)
         records->Close();
     LSDataModule::CloseLSDataSets();
-}
-
-namespace CalculateTotals {
-
-namespace {
-
-// Raises the busy cursor around one form's run.
-bool RunForm(int Kind, int PdkID, const QString &Season, bool Show)
-{
-    Global::BeginBusyCursor();
-    bool completed = false;
-    try {
-        TCalcTotalsForm form(QApplication::activeWindow());
-        form.Kind = Kind;
-        form.PdkID = PdkID;
-        form.Season = Season;
-        form.ShowWindow = Show;
-        if (Show) {
-            form.ovGlobalForm1->Update();
-            form.exec();
-        } else {
-            form.hide();
-            form.RunCalculation();
-        }
-        completed = form.Completed;
-    } catch (...) {
-        Global::EndBusyCursor();
-        throw;
-    }
-    Global::EndBusyCursor();
-    return completed;
-}
-
-} // namespace
-
-bool ShowCalculateAllTotals()
-{
-    return RunForm(1, -999, QString(), true);
-}
-
-bool CalculateTotalsForPaddockYear(int PdkID, const QString &Season, bool Show)
-{
-    return RunForm(2, PdkID, Season, Show);
-}
-
-void ShowRebuildLivestockCosts()
-{
-    if (VekMessage::AskYesNoCancel(QStringLiteral("Livestock Activities"), QStringLiteral("Confirmation"),
-                                   QStringLiteral("This process will recalculate the \"costs\" field for your all your "
-                                                  "Livestock records.\n\nDo you wish to proceed?"),
-                                   VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
-        return;
-    RunForm(3, -999, QString(), true);
-}
-
-void RegisterCalculateTotalsCommands()
-{
-    ScafoldCommands::RegisterScreen(QStringLiteral("RecalculateLivestockCosts"), [](const QVariantList &) {
-        ShowRebuildLivestockCosts();
-        return QVariant();
-    });
-    // The deletions of the lists rebuild a paddock-season's totals here.
-    Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear =
-        [](int PdkID, const QString &Year, bool Hidden) { CalculateTotalsForPaddockYear(PdkID, Year, !Hidden); };
 }
 
 } // namespace CalculateTotals

@@ -1,14 +1,15 @@
 #include "vek/paddocks/PaddockServices.h"
 
 #include "vek/base/Registry.h"
-#include "vek/paddocks/MgmtGroups.h"
 
 namespace PaddockServices {
 
 bool ShowManagementGroups(TAreaList *Areas, const QString &Year)
 {
-    const auto &show = Registry::Entry<TShowManagementGroupsHook>();
-    return show ? show(Areas, Year) : PdkGroups::ShowManagementGroups(Areas, Year);
+    if (const auto &show = Registry::Entry<TShowManagementGroupsHook>())
+        return show(Areas, Year);
+    const auto &screen = Registry::Entry<TPaddockScreens>().ShowManagementGroups;
+    return screen && screen(Areas, Year);
 }
 
 bool ShowFarmsAndPaddocksList(int PdkID)

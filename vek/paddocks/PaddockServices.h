@@ -1,7 +1,7 @@
 #pragma once
 // Paddock services the area page calls: the management groups screen and the farms and paddocks list open through
-// registry entries (tests install their own; without one the groups screen is shown, while the list shows nothing
-// until its screen exists).
+// registry entries (tests install their own; without one the groups screen the paddocks screens registered is
+// shown, while the list shows nothing until its screen exists).
 
 #include <QString>
 
@@ -10,6 +10,12 @@
 class TAreaList;
 
 namespace PaddockServices {
+
+// What the paddocks screens put here at start-up (PaddocksForms::Register): the groups screen shown when no hook
+// is set; unset, nothing is shown and no group changes.
+struct TPaddockScreens {
+    std::function<bool(TAreaList *Areas, const QString &Year)> ShowManagementGroups;
+};
 
 // The management groups screen for the areas and season; true when groups changed.
 struct TShowManagementGroupsHook : std::function<bool(TAreaList *Areas, const QString &Year)> {

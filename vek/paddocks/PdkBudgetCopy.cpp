@@ -1,5 +1,6 @@
-// Copying a paddock budget into another: records, job rows, child rows under renewed keys, areas and dates.
-#include "vek/paddocks/PdkBudgetsMaint.h"
+// Copying a paddock budget into another (records, job rows, child rows under renewed keys, areas and dates) and
+// moving a budget to another season.
+#include "vek/paddocks/PdkBudgetCopy.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/db/BulkTables.h"
@@ -9,6 +10,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
+#include "vek/records/PadGlobals.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/records/VineRows.h"
@@ -25,6 +27,8 @@ namespace PdkBudgetsMaint {
 namespace {
 
 const QString BudgetRoutine = QStringLiteral("TPdkBudgetsForm.DoCopyBudgetRecs()");
+// The budget dialog's OK reports a failed season move under its name.
+const QString MoveRoutine = QStringLiteral("PdkBudgetsMaint.OKClick()");
 
 // Raised after a failed post has been reported, so that the copy ends without a second report.
 class EReportedCopyFailure : public EAbort {
@@ -311,6 +315,65 @@ bool DoCopyBudgetRecs(int SourceID, int TargetID, const QString &NewSeason, cons
         } catch (const EReportedCopyFailure &) {
         } catch (...) {
             Errors::ShowErrorTrap(error, BudgetRoutine);
+        }
+        return false;
+    }
+}
+
+bool MoveBudgetSeason(TDataSet *Budget, int BudgetID, const QString &OldSeason, const QString &NewSeason)
+{
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const bool ownTransaction = !db->InTransaction();
+    Global::BeginBusyCursor();
+    if (ownTransaction)
+        db->StartTransaction();
+    try {
+        Budget->Post();
+        TParams params;
+        params.CreateParam(ftString, QStringLiteral("NewSeason")).SetAsString(NewSeason);
+        params.CreateParam(ftInteger, QStringLiteral("BudgetID")).SetAsInteger(BudgetID);
+        params.CreateParam(ftString, QStringLiteral("OldSeason")).SetAsString(OldSeason);
+        if (!dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"),
+                                     QStringLiteral("SET [Year] = :NewSeason WHERE  (PABRID = :BudgetID) and "
+                                                    "([Year] = :OldSeason) "),
+                                     QStringList{QStringLiteral("PABRID"), QStringLiteral("Year")}, QVariant(), true, db,
+                                     MoveRoutine, false, false, &params))
+            throw EAbort(QStringLiteral("reported"));
+        for (const char *table : {"CropStats_Budget", "FPYStats_Budget"}) {
+            TovQuery q;
+            q.SetDatabaseName(dbUtil::CurrentDataAlias);
+            q.SetSQL(QStringLiteral("UPDATE %1 SET [Year] = :NewSeason WHERE  (BudgetID = :BudgetID) and "
+                                    "([Year] = :OldSeason) ")
+                         .arg(QLatin1String(table)));
+            q.Params().AssignValues(params);
+            q.ExecSQL();
+        }
+        for (const char *table : {"CropStats_Budget", "FPYStats_Budget"}) {
+            TovQuery q;
+            q.SetDatabaseName(dbUtil::CurrentDataAlias);
+            q.SetSQL(QStringLiteral("DELETE FROM %1 WHERE (BudgetID = :BudgetID) and ([Year] = :OldSeason)")
+                         .arg(QLatin1String(table)));
+            q.ParamByName(QStringLiteral("BudgetID")).SetAsInteger(BudgetID);
+            q.ParamByName(QStringLiteral("OldSeason")).SetAsString(OldSeason);
+            q.ExecSQL();
+        }
+        PadGlobals::ClearPerennialsConfigDomains(OldSeason, BudgetID, false);
+        PadGlobals::ClearPerennialsConfigDomains(NewSeason, BudgetID, false);
+        if (ownTransaction)
+            db->Commit();
+        Global::EndBusyCursor();
+        return true;
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (ownTransaction && db->InTransaction())
+            db->Rollback();
+        Global::EndBusyCursor();
+        try {
+            std::rethrow_exception(error);
+        } catch (const EAbort &) {
+            // Already reported by the all-tables run.
+        } catch (...) {
+            Errors::ShowErrorTrap(error, MoveRoutine);
         }
         return false;
     }

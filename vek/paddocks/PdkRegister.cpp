@@ -11,6 +11,8 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSLookups.h"
+#include "vek/base/VekMessage.h"
+#include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/paddocks/PerennialRows.h"
 
 #include <cmath>
@@ -302,6 +304,55 @@ bool RenamePaddock(int PdkID, const QString &Name)
         log->LogEditsForSQL(PdkStatsTable, QStringLiteral("SELECT * FROM PdkStats WHERE PdkID = %1").arg(PdkID));
     dbUtil::ExecBoundSQL(QStringLiteral("UPDATE PdkStats SET Pdk = :Name WHERE PdkID = :PdkID"),
                          {{QStringLiteral("Name"), Name.trimmed()}, {QStringLiteral("PdkID"), PdkID}});
+    return true;
+}
+
+namespace {
+
+void SetArea(TDataSet *DataSet, const char *Field, double Value)
+{
+    DataSet->FieldByName(QLatin1String(Field))->SetAsFloat(RoundArea(Value));
+}
+
+} // namespace
+
+void PostNewPaddock(TDataSet *PdkStats, const TPaddockEntry &Entry)
+{
+    TDataSet *d = PdkStats;
+    // The open client's paddock: the register's lists show a client's own rows only.
+    d->FieldByName(QStringLiteral("ClientID"))->SetAsInteger(AppContext::CurrentClientID);
+    d->FieldByName(QStringLiteral("FarmID"))->SetAsInteger(Entry.FarmID);
+    d->FieldByName(QStringLiteral("PdkID"))->SetAsInteger(Formulae::GetNextPrimaryID());
+    d->FieldByName(QStringLiteral("Pdk"))->SetAsString(Entry.Name.trimmed());
+    d->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
+    d->FieldByName(QStringLiteral("HasADG"))->SetAsBoolean(true);
+    d->FieldByName(QStringLiteral("LifeBegin"))->SetAsDateTime(std::floor(dbUtil::GetCurrentDateTime()));
+    d->FieldByName(QStringLiteral("LifeEnd"))->Clear();
+    SetArea(d, "Size", Entry.Total);
+    SetArea(d, "AArea", Entry.Arable);
+    SetArea(d, "SeedArea", Entry.Workable);
+    SetArea(d, "DseArea", Entry.Total);
+    d->Post();
+}
+
+bool PostRenamedPaddock(TDataSet *PdkStats, const TPaddockEntry &Entry, double OriginalArable)
+{
+    TDataSet *d = PdkStats;
+    d->FieldByName(QStringLiteral("Pdk"))->SetAsString(Entry.Name.trimmed());
+    SetArea(d, "Size", Entry.Total);
+    SetArea(d, "AArea", Entry.Arable);
+    SetArea(d, "SeedArea", Entry.Workable);
+    SetArea(d, "DseArea", d->FieldByName(QStringLiteral("DseArea"))->AsFloat());
+    const double arable = RoundArea(Entry.Arable);
+    const int pdkID = d->FieldByName(QStringLiteral("PdkID"))->AsInteger();
+    if (PdkSetup::ConfirmAndUpdateAreaForAllRecords(pdkID, -1, true, OriginalArable, arable) == VekMessage::mrCancel)
+        return false;
+    if (arable - OriginalArable > GrazableTolerance) {
+        SetArea(d, "SeedArea", arable);
+        SetArea(d, "DseArea", arable);
+    }
+    EditOrDelete::GetEditOrDelete()->BeforePost(d, QStringLiteral("PdkStats"));
+    d->Post();
     return true;
 }
 

@@ -61,6 +61,14 @@ struct TRefusal {
 };
 TRefusal CheckPaddockEntry(const TPaddockEntry &Entry);
 
+// ---- The add and rename dialogs' rows (PdkStats in insert or edit), after CheckPaddockEntry
+// A new paddock of the open client on the entry's farm: a new ID, current, with ADG, its life from today, the areas
+// rounded (the grazing area the total). Posts the row.
+void PostNewPaddock(TDataSet *PdkStats, const TPaddockEntry &Entry);
+// The entry's name and rounded areas; a changed arable area is first carried into the records as the user agrees
+// (Cancel: nothing posted, false), and a grown one becomes the workable and grazing areas too. Logged and posted.
+bool PostRenamedPaddock(TDataSet *PdkStats, const TPaddockEntry &Entry, double OriginalArable);
+
 // ---- Rules applied to a PdkStats row in edit (dataset positioned on it)
 // Current and retired: ticked clears LifeEnd, unticked sets it to Today when empty.
 void ApplyCurrentFlag(TDataSet *PdkStats, TDateTime Today);

@@ -10,7 +10,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/paddocks/CalcTotalsForm.h"
+#include "vek/records/CalcProgress.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/records/CropStatsCosts.h"
@@ -190,7 +190,7 @@ void RebuildSummaries(int PdkID, const QString &Year, const QString &CropCode, b
             if (term.isEmpty())
                 term = QStringLiteral("Paddock");
             term[0] = term[0].toUpper();
-            CalculateTotals::ShowCalcProgress(QStringLiteral("Recalculating %1 and Crop Financials").arg(term),
+            PadGlobals::ShowCalcProgress(QStringLiteral("Recalculating %1 and Crop Financials").arg(term),
                                               QStringLiteral("..."), QStringLiteral("Please wait :"), QString(),
                                               QString(), rows->RecordCount(), false);
         }
@@ -202,10 +202,10 @@ void RebuildSummaries(int PdkID, const QString &Year, const QString &CropCode, b
             CropStatsCosts::RecalcCropStatsCosts(PdkID, season, rows->Field(1)->AsString(), NewArea, Kinds, true);
             FPYStatsCosts::UpdateFPYCosts(PdkID, season, Kinds, true);
             if (progress)
-                CalculateTotals::UpdateCalcProgress(++n, season, QString(), QString());
+                PadGlobals::UpdateCalcProgress(++n, season, QString(), QString());
         }
         if (progress)
-            CalculateTotals::ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
+            PadGlobals::ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
         if (!AllSeasons && !budget)
             FPYStatsCosts::UpdateFPYCosts(PdkID, Year, Kinds, true); // also without a crop row
         if (budget)
@@ -282,7 +282,7 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
     bool progress = false;
     const auto finish = [&] {
         if (progress)
-            CalculateTotals::ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
+            PadGlobals::ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
         RestoreContext(saved);
         allocations.ClearAndFree();
         Global::EndBusyCursor();
@@ -348,7 +348,7 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
                     const int total = rows->RecordCount();
                     if (total > 50) {
                         progress = true;
-                        CalculateTotals::ShowCalcProgress(QStringLiteral("Update Records with adjusted Area"),
+                        PadGlobals::ShowCalcProgress(QStringLiteral("Update Records with adjusted Area"),
                                                           Caption.isEmpty() ? QStringLiteral("Area Update") : Caption,
                                                           QStringLiteral("Activity :"), QStringLiteral("Job Date :"),
                                                           QStringLiteral("Season :"), total, false);
@@ -356,7 +356,7 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
                     int n = 0;
                     for (rows->First(); !rows->Eof(); rows->Next()) {
                         if (progress)
-                            CalculateTotals::UpdateCalcProgress(
+                            PadGlobals::UpdateCalcProgress(
                                 ++n, dbRecs::GetDisplayNameForRecsID(p.Kind),
                                 SysUtils::DateToStr(rows->FieldByName(QStringLiteral("TheDate"))->AsDateTime()),
                                 rows->FieldByName(QStringLiteral("Year"))->AsString());
@@ -371,7 +371,7 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
                         }
                     }
                     if (progress) {
-                        CalculateTotals::ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
+                        PadGlobals::ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
                         progress = false;
                     }
                 }

@@ -9,7 +9,6 @@
 #include <functional>
 
 class QAction;
-class QMenu;
 class TDataSet;
 
 namespace PdkYearApportion {
@@ -17,7 +16,7 @@ namespace PdkYearApportion {
 // Tags of the two fixed items; a crop item's tag is the character code of its crop code.
 constexpr int TagCropsOfPaddock = -1; // "#"
 constexpr int TagPaddockOnly = -2;    // "@"
-// The first item BuildApportionMenu removes (the two fixed items stay).
+// The first item the submenu's rebuild removes (the two fixed items stay).
 constexpr int FirstCropItem = 2;
 
 // The record kinds that can be moved: chemical, irrigation, fertiliser, manual, machinery, sundries, weed counts
@@ -32,18 +31,9 @@ struct TApportionMenuState {
 };
 TApportionMenuState ApportionMenuState(bool ActualsMode, bool PaddockAndSeasonSelected, bool HasCurrentRecord,
                                        int RecsID, int PABRID, const QString &CropCode, bool CroppingReadOnly);
-// Applies the state to the submenu (its first two actions are the fixed items).
-void ApplyApportionMenuState(QMenu *Menu, const TApportionMenuState &State);
-
-// The submenu with its two fixed items, ready for BuildApportionMenu.
-QMenu *CreateApportionMenu(QWidget *Parent);
 
 // The crop areas of the paddock-season that have a known variety, with farm and paddock, by crop code.
 QString CropListSQL(int PdkID, const QString &Season);
-// Removes the items from FirstRemovable on, attaches Handler to the two fixed items, and adds a separator and one
-// item per crop area of the list (none of either for an empty list).
-void BuildApportionMenu(QMenu *Menu, int FirstRemovable, const std::function<void(QAction *)> &Handler,
-                        const QString &SQL);
 
 // What the command reads of the view.
 struct TApportionView {

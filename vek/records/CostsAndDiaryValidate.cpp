@@ -1,5 +1,7 @@
 #include "vek/records/CostsAndDiaryValidate.h"
 
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
@@ -85,3 +87,22 @@ void TCostsAndDiaryValidateObjList::ProcessList(std::uint16_t SwitchOptions, std
                                 .arg(startClient));
     }
 }
+
+namespace CostsAndDiaryValidate {
+
+void Register()
+{
+    Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>().Process =
+        [](const QList<ClientDataServices::TCostsAndDiaryValidateItem> &Items) {
+            TCostsAndDiaryValidateObjList list;
+            for (const ClientDataServices::TCostsAndDiaryValidateItem &item : Items) {
+                dbRecs::TRecsIDSet kinds;
+                kinds.set(static_cast<std::size_t>(item.RecsID));
+                list.Add(item.ClientID, dbRecs::GetActivityIDForRecsID(item.RecsID), item.TheDate, item.PdkID,
+                         item.Year, item.CropCode, item.Area, kinds);
+            }
+            list.ProcessList(TSwitchOptions{soFastSwitch, soBypassSetMainPanelNil}.Bits(), 0, nullptr);
+        };
+}
+
+} // namespace CostsAndDiaryValidate

@@ -42,3 +42,11 @@ public:
 private:
     std::vector<std::unique_ptr<TCostsAndDiaryValidateObj>> FItems;
 };
+
+namespace CostsAndDiaryValidate {
+
+// The client data updates' recalculation of costs and diary days (ClientDataServices::TCostsAndDiaryRecalculation)
+// becomes a validation list processed with a fast switch that keeps the main panel.
+void Register();
+
+} // namespace CostsAndDiaryValidate

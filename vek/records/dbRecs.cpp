@@ -6,6 +6,7 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
+#include "vek/records/CostsAndDiaryValidate.h"
 #include "vek/records/PadGlobals.h"
 
 #include <QCoreApplication>
@@ -414,6 +415,7 @@ void Register()
 {
     DataModules::Register(
         DataModules::ModuleOf(10, QStringLiteral("Recs"), Recs, "  DataModule is NIL - Creating new"));
+    CostsAndDiaryValidate::Register();
     Formulae::SetRecordYearsSource(
         [](const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High) {
             QVariant low, high;

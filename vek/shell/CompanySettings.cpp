@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/BrowseSupport.h"
 #include "vek/db/Global.h"
@@ -98,6 +100,7 @@ void RegisterCompanySettingsHandler()
 {
     dBLists::SetCompanySettingsHandler(
         [](int Option) { SetCompanySettings(TSetCompanySettingsOptions::FromBits(std::uint16_t(Option))); });
+    Registry::Entry<MultiClient::TSwitchScreens>().SetCompanySettings = [] { SetCompanySettings({}); };
 }
 
 } // namespace CompanySettings

@@ -21,7 +21,7 @@ QString SetCompanySettingsOptionsText(TSetCompanySettingsOptions Options);
 // Derives the name-based switches from client 1's name and loads the terms and livestock features. Failures go
 // to the error trap; the switches set before a failure keep their values.
 void SetCompanySettings(TSetCompanySettingsOptions Options);
-// Connects SetCompanySettings to the database start-up's "Company Specific" stage.
+// Connects SetCompanySettings to the database start-up's "Company Specific" stage and to every client switch.
 void RegisterCompanySettingsHandler();
 
 } // namespace CompanySettings

@@ -1,6 +1,8 @@
 // Switching between clients on files made from schema/: the aliases, the open file, the caption and company
 // settings, failed switches that put the previous client back, the register checks and the option sets.
 #include "tests/vek/clients/SwitchFixture.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/base/Scafold.h"
@@ -205,6 +207,33 @@ TEST_F(Switching, FastAndClosingSwitchesLeaveOutTheirSteps)
         EXPECT_EQ(trace.contains(QLatin1String("FarmMap.PrepareVEKMapping()")), c.map);
         EXPECT_EQ(TMapManager::ClientID(), c.options.Contains(soBypassMappingDataLoad) ? 0 : 3);
     }
+}
+
+TEST_F(Switching, WithoutTheMapAndTheShellRegisteredASwitchLeavesOutTheirSteps)
+{
+    Exec(QStringLiteral("UPDATE ClientBudget SET ChildName = 'Quvo Station Holdings' WHERE ID = 1"),
+         QStringLiteral("VEKCBLocal"));
+    ASSERT_TRUE(SwitchToDB(1, {soFastSwitch}, {}, nullptr));
+    CompanySettings::ClearCompanySwitches();
+    TMapManager::SetClientID(0);
+    Registry::Entry<TSwitchScreens>() = {};
+    dBLists::SetCompanySettingsHandler(nullptr);
+    QFile::remove(dbUtil::DebugLogFileName());
+    ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr)) << Shell.TrapTexts().join('\n').toStdString();
+    EXPECT_EQ(CurrentClientID, 3);
+    EXPECT_EQ(AliasFile("VEK"), Data + QStringLiteral("Clients/CLIENT3.MDB"));
+    EXPECT_FALSE(Trace().contains(QLatin1String("FarmMap.PrepareVEKMapping()")));
+    EXPECT_EQ(TMapManager::ClientID(), 0);
+    EXPECT_FALSE(CompanySettings::IsQuvo());
+
+    // Registered as at start-up, the same switch reaches them.
+    FarmMap::Register();
+    CompanySettings::RegisterCompanySettingsHandler();
+    QFile::remove(dbUtil::DebugLogFileName());
+    ASSERT_TRUE(SwitchToDB(1, {}, {}, nullptr));
+    EXPECT_TRUE(Trace().contains(QLatin1String("FarmMap.PrepareVEKMapping()")));
+    EXPECT_EQ(TMapManager::ClientID(), 1);
+    EXPECT_TRUE(CompanySettings::IsQuvo());
 }
 
 TEST_F(Switching, OptionTextsAndTheUserHelpers)

@@ -17,6 +17,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/clients/forms/ClientsForms.h"
 #include "vek/farmmap/FarmMap.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/db/Settings.h"
@@ -30,6 +31,10 @@ protected:
     void SetUp() override
     {
         TGlobalFixture::SetUp();
+        // What a switch asks of the map, the shell and the screens, registered as at start-up.
+        FarmMap::Register();
+        CompanySettings::RegisterCompanySettingsHandler();
+        ClientsForms::Register();
         // "VekLocal" and the queries are reached through the lists module's databases and their aliases.
         ovData::ovSession()->DeleteAlias(QStringLiteral("VekLocal"));
         Prog = Dir() + QStringLiteral("/prog/");

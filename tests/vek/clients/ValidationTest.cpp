@@ -3,9 +3,12 @@
 #include "tests/vek/clients/SwitchFixture.h"
 #include "vek/clients/Validation.h"
 #include "lib/ovcont/ovProgress.h"
+#include "vek/base/Progress.h"
+#include "vek/base/Registry.h"
 #include "vek/db/GlobalPaths.h"
 
 #include <QFile>
+#include <QPushButton>
 
 using namespace MultiClient;
 
@@ -21,6 +24,19 @@ protected:
             Exec(QStringLiteral("INSERT INTO Units (UnitID, Unit, LongUnit, [Type], Scale) VALUES ") +
                      QString::fromLatin1(row),
                  QStringLiteral("VEKQueriesLocal"));
+    }
+    // Clients 1, 3 and 4 ("Jones", open) in the register with their GUIDs: validated in the order Jones, Main
+    // Dataset, Smith Pastoral.
+    void ThreeClientsWithJonesOpen()
+    {
+        Register(4, QStringLiteral("Jones"), QStringLiteral("CLIENT4.MDB"));
+        ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT4.MDB")));
+        for (int id : {1, 3, 4})
+            Exec(
+                QStringLiteral("UPDATE ClientBudget SET GUID = '{00000000-0000-0000-0000-00000000000%1}' WHERE ID = %1")
+                    .arg(id),
+                QStringLiteral("VEKCBLocal"));
+        ASSERT_TRUE(SwitchToDB(4, {soFastSwitch}, {}, nullptr));
     }
     void MappingXml(const char *Stamp, const char *Name)
     {
@@ -178,6 +194,60 @@ TEST_F(Validation, AllClientsAreValidatedQuietlyThenThePreviousClientReturns)
     ValidateAllClientDatabases({});
     EXPECT_EQ(CurrentClientID, 3);
     EXPECT_TRUE(Trace().contains(QLatin1String("Validating \"4 of 4 : Smith Pastoral\"")));
+    EXPECT_FALSE(ovProgress::IsProgressVisible());
+}
+
+TEST_F(Validation, AProgressWindowsCancelLeavesTheClientsNotYetValidated)
+{
+    ASSERT_NO_FATAL_FAILURE(ThreeClientsWithJonesOpen());
+    // A window that the user cancels once the first client is under way.
+    QStringList shown;
+    Registry::Entry<TValidationScreens>().ShowProgress = [&](const QString &Caption, const QString &Text,
+                                                             TProgress &Progress, std::function<void()> Work) {
+        shown << Caption << Text;
+        QObject::connect(&Progress, &TProgress::textChanged, [&Progress](const QString &Now) {
+            if (Now.startsWith(QLatin1String("1 of ")))
+                Progress.cancel();
+        });
+        Work();
+    };
+    QFile::remove(dbUtil::DebugLogFileName());
+    ValidateAllClientDatabases({});
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Validating Databases"), QStringLiteral("Retrieving Client List...")}));
+    const QString trace = Trace();
+    EXPECT_TRUE(trace.contains(QLatin1String("Validating \"1 of 3 : Jones\""))) << trace.toStdString();
+    EXPECT_FALSE(trace.contains(QLatin1String("2 of 3")));
+    EXPECT_EQ(CurrentClientID, 4);
+
+    // Without a window the run is not shown, and nothing cancels it.
+    Registry::Entry<TValidationScreens>().ShowProgress = nullptr;
+    shown.clear();
+    QFile::remove(dbUtil::DebugLogFileName());
+    ValidateAllClientDatabases({});
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(Trace().contains(QLatin1String("Validating \"3 of 3 : Smith Pastoral\"")));
+    EXPECT_EQ(CurrentClientID, 4);
+}
+
+TEST_F(Validation, AbortInTheProgressWindowStopsBeforeTheNextClientAndEndsTheRun)
+{
+    ASSERT_NO_FATAL_FAILURE(ThreeClientsWithJonesOpen());
+    // The user presses Abort while the first client's data is being updated.
+    int updated = 0;
+    SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) {
+        if (++updated == 1 && ovProgress::ProgressForm())
+            ovProgress::ProgressForm()->btAbort->click();
+    };
+    QFile::remove(dbUtil::DebugLogFileName());
+    EXPECT_THROW(ValidateAllClientDatabases({}), EAbort);
+    const QString trace = Trace();
+    EXPECT_TRUE(trace.contains(QLatin1String("Validating \"1 of 3 : Jones\""))) << trace.toStdString();
+    EXPECT_EQ(updated, 2) << "the first client, then the switch back";
+    // Neither the main dataset nor client 3 is opened after the abort.
+    for (const char *line : {"Requested ID 1", "Requested ID 3", "Validating \"3 of 3"})
+        EXPECT_FALSE(trace.contains(QLatin1String(line))) << line;
+    EXPECT_EQ(CurrentClientID, 4);
     EXPECT_FALSE(ovProgress::IsProgressVisible());
 }
 

@@ -5,7 +5,9 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 
-#include "vek/entry/CropClash.h"
+#include "vek/base/Registry.h"
+#include "vek/entry/panels/CropClashForm.h"
+#include "vek/entry/panels/EntryPanels.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 
@@ -25,6 +27,8 @@ protected:
         TVekDataFixture::SetUp();
         CF::Build();
         PABR::ResetPABRContext();
+        // The dialog answers the question once the entry panels have registered, as at start-up.
+        EntryPanels::RegisterEntryPanels();
     }
     void TearDown() override
     {
@@ -181,3 +185,29 @@ TEST_F(CropClashTest, BudgetModeListsTheBudgetsCrops)
 }
 
 } // namespace
+
+TEST_F(CropClashTest, WithoutTheDialogRegisteredTheQuestionDeclinesAndKeepsTheCode)
+{
+    int shown = 0;
+    KeyForms::SetModalRunner([&](QDialog *Form) {
+        ++shown;
+        auto *form = static_cast<TCropClashForm *>(Form);
+        form->RadioButton1->setChecked(true);
+        form->btOK()->click();
+        return form->result();
+    });
+    Registry::Entry<CropClash::TCropClashQuestion>() = {};
+    QString code = QStringLiteral("A");
+    EXPECT_EQ(CropClash::ShowExistingCropDialogEx(QStringLiteral("Wheat Mace"), CF::PdkTop, -1, -1, -1, 0, 0,
+                                                  CF::SeasonNew, code),
+              ecCheckAreas);
+    EXPECT_EQ(code, QStringLiteral("A"));
+    EXPECT_EQ(shown, 0);
+
+    // Registered, the same call reaches the dialog and takes its answer.
+    CropClashForm::Register();
+    EXPECT_EQ(CropClash::ShowExistingCropDialogEx(QStringLiteral("Wheat Mace"), CF::PdkTop, -1, -1, -1, 0, 0,
+                                                  CF::SeasonNew, code),
+              ecAnotherMainCrop);
+    EXPECT_EQ(shown, 1);
+}

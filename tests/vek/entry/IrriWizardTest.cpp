@@ -7,7 +7,7 @@
 #include "vek/db/Units.h"
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/IrriPanel.h"
-#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/base/Registry.h"
 

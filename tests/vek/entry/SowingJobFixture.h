@@ -11,7 +11,7 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Units.h"
 #include "vek/db/widgets/FormHelpers.h"
-#include "vek/entry/CropClash.h"
+#include "vek/entry/panels/CropClashForm.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/PickChems.h"
 #include "vek/base/Registry.h"

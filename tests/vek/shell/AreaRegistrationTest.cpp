@@ -10,11 +10,11 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/fmListsSetup.h"
 #include "vek/machinery/WorkLists.h"
-#include "vek/paddocks/AreaPanel.h"
-#include "vek/paddocks/PadCopy.h"
+#include "vek/paddocks/forms/AreaPanel.h"
+#include "vek/paddocks/forms/PadCopy.h"
 #include "vek/paddocks/PaddockServices.h"
-#include "vek/paddocks/PdkBudgetsMaint.h"
-#include "vek/paddocks/PdkYearCommands.h"
+#include "vek/paddocks/forms/PdkBudgetsMaint.h"
+#include "vek/paddocks/forms/PdkYearCommands.h"
 #include "vek/paddocks/PdkYearViewServices.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/AreaInfo.h"
@@ -82,8 +82,9 @@ std::vector<TEntryCase> AreaEntries()
     };
 }
 
-const char *const kScreens[] = {"ShowPadView",   "ShowBackDater",       "PdkYearViewToDiary",
-                                "ShowWorkLists", "ShowConsumablesList", "ShowFarmsAndPaddocksList"};
+const char *const kScreens[] = {"ShowPadView",           "ShowBackDater",          "PdkYearViewToDiary",
+                                "ShowWorkLists",         "ShowConsumablesList",    "ShowFarmsAndPaddocksList",
+                                "ShowPastureAssignment", "PickPaddockForMapObject"};
 
 class AreaRegistrationTest : public testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // The list of general overheads of every client kept in the database, with Add, Edit and Delete.
 
-#include "vek/clients/ListMaintenance.h"
+#include "vek/clients/forms/ListMaintenance.h"
 
 class TfrmOverheads : public TListMaintenanceForm {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // record dialog names one (a name no other paddock or overhead of the database has) and says whether data entry
 // offers it; the routines add, edit and delete them.
 
-#include "vek/clients/ListMaintenance.h"
+#include "vek/clients/forms/ListMaintenance.h"
 
 class TfrmOverheadsEdit : public TNamedRecordDialog {
     Q_OBJECT

@@ -23,8 +23,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 #include "vek/base/widgets/Inputs.h"
-#include "vek/shell/OVTypes.h"
 #include "vek/base/widgets/ProgressForm.h"
 #include "vek/base/VekMessage.h"
 
@@ -737,9 +737,9 @@ void TfrmClientAdd::CreateNewClientDataset(bool &Cancelled)
 
 void TfrmClientAdd::btNewRegionClick()
 {
-    if (!OVTypes::EditTypeCodes(QStringLiteral("Region"), QStringLiteral("Regions List"),
-                                {TTypeDisplay(QStringLiteral("DisplayValue"), QStringLiteral("Regions"), 1, 50, 1)},
-                                false))
+    const auto &edit = Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes;
+    if (!edit || !edit(QStringLiteral("Region"), QStringLiteral("Regions List"), QStringLiteral("DisplayValue"),
+                       QStringLiteral("Regions"), 50, 1))
         return;
     dBLists::FillTypeValues(FRegion, QStringLiteral("Region"));
     FRegion->setCurrentIndex(-1);
@@ -749,9 +749,9 @@ void TfrmClientAdd::btNewRegionClick()
 
 void TfrmClientAdd::btNewCompanyNameClick()
 {
-    if (!OVTypes::EditTypeCodes(QStringLiteral("CompanyName"), QStringLiteral("Company Names List"),
-                                {TTypeDisplay(QStringLiteral("DisplayValue"), QStringLiteral("Company Name"), 1, 50, 1)},
-                                false))
+    const auto &edit = Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes;
+    if (!edit || !edit(QStringLiteral("CompanyName"), QStringLiteral("Company Names List"),
+                       QStringLiteral("DisplayValue"), QStringLiteral("Company Name"), 50, 1))
         return;
     dBLists::FillTypeValues(FCompany, QStringLiteral("CompanyName"));
     FCompany->setCurrentIndex(-1);

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -125,6 +126,15 @@ void FillNewClientDatasetWithConfigLists(bool CopyAll);
 
 // The open dialog, or nullptr.
 TfrmClientAdd *frmClientAdd();
+
+// The program's type-list editor (Registry::Entry<TTypeListEditor>(), filled at start-up) over one column of the
+// list: its field, label, width and control kind as the editor takes them; True on OK. Without it the region and
+// company name lists are not edited.
+struct TTypeListEditor {
+    std::function<bool(const QString &ListName, const QString &Caption, const QString &Field, const QString &Label,
+                       int Width, int ControlKind)>
+        EditTypeCodes;
+};
 
 // Least forms of settings other screens own: the About box's in-house acceptance mode and the current client's
 // Corvalume flag of the client flags. Both False until those screens set them.

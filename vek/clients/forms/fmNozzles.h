@@ -2,7 +2,7 @@
 // The list of spray nozzles (or droplet sizes) that spray records choose from: the rows shared by every client
 // and those of the current client, with Add, Edit and Delete (Delete only for users allowed to delete).
 
-#include "vek/clients/ListMaintenance.h"
+#include "vek/clients/forms/ListMaintenance.h"
 
 class TfrmNozzles : public TListMaintenanceForm {
     Q_OBJECT

@@ -2,7 +2,7 @@
 // The record dialog of a spray nozzle (or droplet size): its name, whether data entry offers it, and in a
 // viticulture-only dataset its maker, output and jets per head.
 
-#include "vek/clients/ListMaintenance.h"
+#include "vek/clients/forms/ListMaintenance.h"
 
 class QDoubleSpinBox;
 class QSpinBox;

@@ -21,7 +21,7 @@
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/MultiPanel.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/DataEntryMap.h"

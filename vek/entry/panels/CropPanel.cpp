@@ -16,7 +16,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListGridFields.h"
-#include "vek/entry/CropClash.h"
+#include "vek/entry/panels/CropClashForm.h"
 #include "vek/entry/RecordTable.h"
 #include "vek/entry/panels/PickBatchNosForm.h"
 #include "vek/entry/panels/PickChems.h"

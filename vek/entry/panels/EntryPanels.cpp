@@ -4,6 +4,7 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/ChemPanel.h"
 #include "vek/entry/panels/CmonPanel.h"
+#include "vek/entry/panels/CropClashForm.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/FertPanel.h"
 #include "vek/entry/panels/HarvOtherPanel.h"
@@ -13,7 +14,7 @@
 #include "vek/entry/panels/PickRows.h"
 #include "vek/entry/panels/SundPanel.h"
 #include "vek/entry/panels/WorkPanel.h"
-#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/records/forms/PadWizard.h"
 #include "vek/base/Registry.h"
 #include "vek/entry/panels/BackDater.h"
@@ -36,6 +37,7 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(15, [] { return new TCropPanelForm; });
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
+    CropClashForm::Register();
     Registry::Entry<AreaPanel::TPickRowsHook>() = [](TAreaList *) { return PickRows::ShowPickJobRows(); };
     // Closing the diary datasets closes the direct tables too.
     Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;

@@ -3,7 +3,7 @@
 // name, and the pest growth stages a pest reading can carry. The mode picks the table, the words and the dialog
 // and removal routine behind the buttons.
 
-#include "vek/clients/ListMaintenance.h"
+#include "vek/clients/forms/ListMaintenance.h"
 
 class TDataSet;
 

@@ -12,7 +12,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/Version.h"
 #include "vek/farmmap/MapLinks.h"
-#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/forms/AreaMapView.h"
 #include "vek/paddocks/forms/MapAreaDialogs.h"
 #include "vek/records/AreaInfo.h"

@@ -4,7 +4,7 @@
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/forms/fmCropNames.h"
 #include "vek/lists/forms/fmCropVariety.h"
-#include "vek/paddocks/PerennialsForm.h"
+#include "vek/paddocks/forms/PerennialsForm.h"
 #include "vek/base/Registry.h"
 
 namespace PerennialListServices {

@@ -6,6 +6,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/Registry.h"
 #include "vek/clients/ClientPaths.h"
 #include "vek/clients/ClientScreenSwitch.h"
 #include "vek/clients/MultiClient.h"
@@ -23,6 +24,7 @@
 #include "vek/base/Scafold.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -511,6 +513,67 @@ TEST_F(NewClient, EditingRenamesAndReportsTheChange)
     });
     EXPECT_FALSE(fmClientAdd::EditClientRec(3, &record));
     EXPECT_EQ(Register(QStringLiteral("SELECT ChildName FROM ClientBudget WHERE ID = 3")), QStringLiteral("Northern"));
+}
+
+TEST_F(NewClient, TheRegionAndCompanyListsAreEditedInTheRegisteredTypeListEditor)
+{
+    struct Case {
+        const char *what;
+        void (TfrmClientAdd::*press)();
+        QComboBox *(TfrmClientAdd::*combo)() const;
+        const char *list, *caption, *label;
+    };
+    const Case cases[] = {
+        {"region", &TfrmClientAdd::btNewRegionClick, &TfrmClientAdd::cbRegion, "Region", "Regions List", "Regions"},
+        {"company", &TfrmClientAdd::btNewCompanyNameClick, &TfrmClientAdd::cbCompanyName, "CompanyName",
+         "Company Names List", "Company Name"},
+    };
+    auto &editor = Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes;
+    int typeID = 900;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList asked;
+        bool confirm = false;
+        editor = [&](const QString &List, const QString &Caption, const QString &Field, const QString &Label, int Width,
+                     int ControlKind) {
+            asked << List << Caption << Field << Label << QString::number(Width) << QString::number(ControlKind);
+            // The editor stores the new value whatever the answer; only OK refills the list.
+            Exec(QStringLiteral("INSERT INTO OV_Type (TypeID, Name, DisplayValue) VALUES (%1, '%2', 'Entry %1')")
+                     .arg(++typeID)
+                     .arg(QLatin1String(c.list)));
+            return confirm;
+        };
+        QStringList afterCancel, afterOK, withoutEditor;
+        Answer([&](QDialog *d) {
+            auto *form = static_cast<TfrmClientAdd *>(d);
+            QComboBox *combo = (form->*c.combo)();
+            const auto items = [combo] {
+                QStringList texts;
+                for (int i = 0; i < combo->count(); ++i)
+                    texts << combo->itemText(i);
+                return texts;
+            };
+            (form->*c.press)();
+            afterCancel = items();
+            confirm = true;
+            (form->*c.press)();
+            afterOK = items();
+            EXPECT_EQ(combo->currentIndex(), -1);
+            editor = nullptr;
+            (form->*c.press)();
+            withoutEditor = items();
+            return 2;
+        });
+        EXPECT_EQ(fmClientAdd::AddClientRec(), -1);
+        EXPECT_EQ(asked, (QStringList{QLatin1String(c.list), QLatin1String(c.caption), QStringLiteral("DisplayValue"),
+                                      QLatin1String(c.label), QStringLiteral("50"), QStringLiteral("1"),
+                                      QLatin1String(c.list), QLatin1String(c.caption), QStringLiteral("DisplayValue"),
+                                      QLatin1String(c.label), QStringLiteral("50"), QStringLiteral("1")}));
+        EXPECT_FALSE(afterCancel.contains(QStringLiteral("Entry %1").arg(typeID - 1)));
+        EXPECT_TRUE(afterOK.contains(QStringLiteral("Entry %1").arg(typeID - 1)));
+        EXPECT_TRUE(afterOK.contains(QStringLiteral("Entry %1").arg(typeID)));
+        EXPECT_EQ(withoutEditor, afterOK);
+    }
 }
 
 TEST_F(NewClient, RefusedWhenTheInstallationMayNotCreateClients)

@@ -7,7 +7,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/forms/Overheads.h"
 #include "vek/clients/forms/OverheadsEdit.h"
-#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/clients/forms/fmNozzles.h"
 #include "vek/clients/forms/fmNozzlesEdit.h"

@@ -6,7 +6,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
-#include "vek/clients/UnitsOfMeasure.h"
+#include "vek/clients/forms/UnitsOfMeasure.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/lists/forms/UnitsDialogs.h"
 #include "vek/lists/forms/fmUnitsMaint.h"

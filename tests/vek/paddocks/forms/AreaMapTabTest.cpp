@@ -21,7 +21,7 @@
 #include "vek/clients/UserCaps.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "lib/ovglob/MultiOutline.h"
-#include "vek/paddocks/AreaPanel.h"
+#include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/forms/AreaMapTab.h"
 #include "vek/paddocks/forms/AreaMapView.h"
 #include "vek/paddocks/forms/MapAreaDialogs.h"

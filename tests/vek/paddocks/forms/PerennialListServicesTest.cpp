@@ -7,7 +7,7 @@
 #include "vek/lists/forms/CloneName.h"
 #include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/RecDeleteServices.h"
-#include "vek/paddocks/PerennialsForm.h"
+#include "vek/paddocks/forms/PerennialsForm.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/Registry.h"
 
