@@ -86,6 +86,8 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Registry.h"
+#include "vek/shell/RecordsWiring.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -108,9 +110,12 @@ void Connect()
     MultiClient::RegisterContext();
     // The data modules the database start-up makes, each area's own.
     dbRecs::Register();
+    MapLinks::Register();
     dbDirect::Register();
     LSDataModule::Register();
     DbWidgets::Register();
+    MemoEdit::Register();
+    RecordsWiring::Register();
     NotesData::Register();
     sa_DataMod::Register();
     // What a client switch and its validation ask of the map.

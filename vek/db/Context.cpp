@@ -1,15 +1,25 @@
 #include "vek/db/Context.h"
 
+#include <QLocale>
+
 EClientNotFound::EClientNotFound(int ID)
     : Exception(QStringLiteral("I was unable to locate the details for Client ID #%1").arg(ID))
 {
 }
 
 namespace AppContext {
-namespace {
 
-int g_userID = 0;
-int g_sessionUserID = 0;
+bool TSettings::DefaultMetricUnits()
+{
+    return QLocale::system().measurementSystem() == QLocale::MetricSystem;
+}
+
+void Reset()
+{
+    Current = TContext{};
+}
+
+namespace {
 
 std::function<QString()> &ClientNameSource()
 {
@@ -33,22 +43,22 @@ std::function<TovDatabase *()> &ClientRegisterSource()
 
 int UserID()
 {
-    return g_userID;
+    return Current.Session.UserID;
 }
 
 void SetUserID(int ID)
 {
-    g_userID = ID;
+    Current.Session.UserID = ID;
 }
 
 int SessionUserID()
 {
-    return g_sessionUserID;
+    return Current.Session.SessionUserID;
 }
 
 void SetSessionUserID(int ID)
 {
-    g_sessionUserID = ID;
+    Current.Session.SessionUserID = ID;
 }
 
 QString CurrentClientName()

@@ -1,6 +1,7 @@
 #include "vek/db/Settings.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Context.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Terminology.h"
@@ -35,7 +36,6 @@ const QString kCompanyCodeKey = QStringLiteral("Kestrabase_CompanyCode");
 
 const char *const kSwitchNames[] = {"quvo", "orbanvale", "qexaril", "pemberlo", "wendmoor", "vantrel group", "tolvane"};
 
-bool g_useProjects = false;
 std::function<int()> g_lastCode;
 
 bool ViticultureOnlyDataset()
@@ -57,12 +57,12 @@ void SetCompanySwitch(TCompanySwitch Switch, bool Value)
 
 bool UseProjects()
 {
-    return g_useProjects;
+    return AppContext::Current.Settings.UseProjects;
 }
 
 void SetUseProjects(bool Value)
 {
-    g_useProjects = Value;
+    AppContext::Current.Settings.UseProjects = Value;
 }
 
 bool DusqualenInstalled()
@@ -92,7 +92,7 @@ void SetLastSelectedCompanyCodeSource(std::function<int()> Source)
 void ClearCompanySwitches()
 {
     Version::ResetCompanySettings();
-    g_useProjects = false;
+    AppContext::Current.Settings.UseProjects = false;
 }
 
 
@@ -134,7 +134,7 @@ void ResetCompanySettingsState()
     LivestockTerms() = TLivestockTerms();
     KestrabaseFilter() = TKestrabaseFilter();
     g_lastCode = nullptr;
-    g_useProjects = false;
+    AppContext::Current.Settings.UseProjects = false;
 }
 
 } // namespace CompanySettings

@@ -114,10 +114,6 @@ void ReadConfig(const TXMLElement *Config, TVersionFlags &f)
 const std::array<const char *, CompanyCount> CompanyNames = {
     "quvo", "orbanvale", "qexaril", "vantrel group", "wendmoor", "pemberlo", "marrick", "brackenwold", "tolvane"};
 
-int AreaSelectionMode = 0;
-int PaddockCostsAllocationMode = 1;
-int PaddockYearViewListMode = 0;
-
 TVersionFlags &Flags()
 {
     static TVersionFlags flags;

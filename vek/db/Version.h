@@ -3,6 +3,7 @@
 // the flags derived from them; published as "Feature..." registry values for the system's other programs and
 // as "Ver..." settings in the client database.
 
+#include "vek/db/Context.h"
 #include <QString>
 
 #include <QByteArray>
@@ -70,9 +71,9 @@ bool CompanyFlag(const char *Name);
 void SetCompanyFlag(const char *Name, bool Value);
 
 // Program settings published with the features.
-extern int AreaSelectionMode;
-extern int PaddockCostsAllocationMode;
-extern int PaddockYearViewListMode;
+inline int &AreaSelectionMode = AppContext::Current.Settings.AreaSelectionMode;
+inline int &PaddockCostsAllocationMode = AppContext::Current.Settings.PaddockCostsAllocationMode;
+inline int &PaddockYearViewListMode = AppContext::Current.Settings.PaddockYearViewListMode;
 
 inline const QString ConfigFileName = QStringLiteral("VEKExe.config");
 inline const QString ProgramVersion = QStringLiteral("7.2.9");

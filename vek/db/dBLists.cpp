@@ -23,9 +23,6 @@ TLists *Lists = nullptr;
 
 namespace dBLists {
 
-TovDatabase *MainDatabase = nullptr;
-TovDatabase *WorkDatabase = nullptr;
-
 namespace {
 
 TCompanySettingsHandler g_companySettings;

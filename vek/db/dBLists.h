@@ -6,6 +6,7 @@
 // The module's datasets are connected on demand; the databases are not kept connected. Records posted through
 // its databases get the current client's ID and are offered a URI.
 
+#include "vek/db/Context.h"
 #include "lib/ovdata/ovData.h"
 
 #include <QHash>
@@ -137,9 +138,9 @@ extern TLists *Lists;
 namespace dBLists {
 
 // The client's main database ("VekLocal"); transactions of the whole program run on it.
-extern TovDatabase *MainDatabase;
+inline TovDatabase *&MainDatabase = AppContext::Current.Session.MainDatabase;
 // The work database ("VekWorkLocal").
-extern TovDatabase *WorkDatabase;
+inline TovDatabase *&WorkDatabase = AppContext::Current.Session.WorkDatabase;
 
 // Opens the client register and makes the lists module and the program's other data modules, each only when
 // it does not exist yet. A failure is traced and shown, the program is told to end and a silent abort unwinds

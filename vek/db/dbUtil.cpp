@@ -8,8 +8,6 @@
 
 namespace dbUtil {
 
-QString CurrentDataAlias = QStringLiteral("VekLocal");
-QString CurrentWorkAlias = QStringLiteral("VekWorkLocal");
 const QString QueriesAlias = QStringLiteral("VEKQueriesLocal");
 const QString ClientsAndBudgetsAlias = QStringLiteral("VEKCBLocal");
 

@@ -10,6 +10,7 @@
 // through the error trap and carrying on (SafeOpenDataset, SafeCloseDataset, FetchSQL, TryExecSQL, ...), and
 // silent (the ...NoError runners, open option 16).
 
+#include "vek/db/Context.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Classes.h"
@@ -51,8 +52,8 @@ namespace dbUtil {
 // Databases by name
 
 // The current client's main database ("VekLocal") and the work database ("VekWorkLocal").
-extern QString CurrentDataAlias;
-extern QString CurrentWorkAlias;
+inline QString &CurrentDataAlias = AppContext::Current.Session.CurrentDataAlias;
+inline QString &CurrentWorkAlias = AppContext::Current.Session.CurrentWorkAlias;
 extern const QString QueriesAlias;           // "VEKQueriesLocal": report definitions and metadata
 extern const QString ClientsAndBudgetsAlias; // "VEKCBLocal": the client register
 
@@ -270,7 +271,7 @@ QString DescribeOwner(TDataSet *Component);
 // Trace log "VekDebug.txt", written only in debug mode. An entry whose text starts "Start" or "Begin" indents the
 // entries after it by three blanks until its "End".
 
-extern bool DebugMode;
+inline bool &DebugMode = AppContext::Current.Settings.DebugMode;
 int TraceIndent();
 void SetTraceIndent(int Value);
 // The folder of the trace file (the user folder once the paths are set; the current folder before).

@@ -28,6 +28,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsDatasets.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -671,9 +672,11 @@ void TFirstPage::AfterPost(bool Success, bool CloseDBOnError)
                 ToStringList(w.JobNotes.get(), notes);
                 try {
                     if (w.IsEdit || w.EntryRowCount <= 0)
-                        PadWizGlobals::SaveWizardJobNotes(w.JobNo, w.EntryRowCount, true, LinkedDocuments, &notes);
+                        PadWizGlobals::SaveWizardJobNotes(w.JobNo, w.EntryRowCount, true,
+                                                          PadGlobals::LinkedDocumentsOf(LinkedDocuments), &notes);
                     else
-                        PadGlobals::SaveJobNotes(w.JobNo, &notes, LinkedDocuments, MultiClient::CurrentClientID);
+                        PadGlobals::SaveJobNotes(w.JobNo, &notes, PadGlobals::LinkedDocumentsOf(LinkedDocuments),
+                                                 MultiClient::CurrentClientID);
                 } catch (...) {
                     w.JobNotes->clear();
                     LinkedDocuments->clear();

@@ -1,8 +1,19 @@
 #include "vek/records/CalcProgress.h"
 
+#include "vek/base/Progress.h"
 #include "vek/base/Registry.h"
 
 namespace PadGlobals {
+
+bool RunWithProgressWindow(const TProgressWork &Work, const QString &Caption, const QString &Title, const QString &Text,
+                           bool ShowCancel)
+{
+    if (const auto &run = Registry::Entry<TProgressWindow>().Run)
+        return run(Work, Caption, Title, Text, ShowCancel);
+    TProgress progress;
+    Work(progress);
+    return !progress.isCancelled();
+}
 
 void ShowCalcProgress(const QString &Caption, const QString &Heading, const QString &Line1, const QString &Line2,
                       const QString &Line3, int Max, bool Close)

@@ -33,8 +33,6 @@
 
 namespace About {
 
-bool ClientAcceptance = false;
-
 namespace {
 
 // The maker's details shown in the box (installation data of this build).

@@ -3,6 +3,7 @@
 // the maker's own network, and for administrators only, a hidden panel of company and QA switches and a key that
 // turns the season year of every dated record into the financial year.
 
+#include "vek/db/Context.h"
 #include <QDialog>
 #include <QString>
 #include <QUrl>
@@ -20,7 +21,7 @@ namespace About {
 
 // Program-wide QA switch (the chemical-label product's acceptance switch lives with the client features); this box
 // is its only writer.
-extern bool ClientAcceptance;
+inline bool &ClientAcceptance = AppContext::Current.Settings.ClientAcceptance;
 
 class TAboutBox : public QDialog {
 public:

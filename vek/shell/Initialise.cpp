@@ -41,11 +41,6 @@
 
 namespace Initialise {
 
-bool HighColourDisplay = true;
-bool AutoQA = false;
-bool ShowCACode = false;
-bool BackupOnExit = true;
-QString ComputerName;
 int HintHidePause = 2500;
 
 namespace {

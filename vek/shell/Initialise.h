@@ -4,6 +4,7 @@
 // outlives the start-up: the schema-progress routine, the date-format normalisation and the styling object's
 // terminology and window-layout callbacks.
 
+#include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/InitialiseHooks.h"
 
@@ -55,16 +56,14 @@ TInitialiseForm *Splash();
 
 // ---- Program-wide values the start-up sets
 
-// The display shows more than 256 colours (set when the splash is made).
-extern bool HighColourDisplay;
 // Switch "AutoQA": client "QA" is opened instead of client 1.
-extern bool AutoQA;
+inline bool &AutoQA = AppContext::Current.Settings.AutoQA;
 // Setting "ShowCACode" (location 4): account-code fields are shown.
-extern bool ShowCACode;
+inline bool &ShowCACode = AppContext::Current.Settings.ShowCACode;
 // Setting "BackupOnExit" (location 4): a backup is offered when the program closes.
-extern bool BackupOnExit;
+inline bool &BackupOnExit = AppContext::Current.Settings.BackupOnExit;
 // The computer's name, as traced at start.
-extern QString ComputerName;
+inline QString &ComputerName = AppContext::Current.Session.ComputerName;
 // How long a hint stays (ms); the reminders window saves and restores it.
 extern int HintHidePause;
 

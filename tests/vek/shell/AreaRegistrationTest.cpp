@@ -23,7 +23,7 @@
 #include "vek/records/RecsDatasets.h"
 #include "vek/records/WizardServices.h"
 #include "vek/records/forms/PadView.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <gtest/gtest.h>
 

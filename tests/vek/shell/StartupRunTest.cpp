@@ -28,7 +28,7 @@
 #include "vek/reports/forms/ovRepPreview.h"
 #include "vek/shell/ImportLog.h"
 #include "vek/shell/NotesSearch.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"

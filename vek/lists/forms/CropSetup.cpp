@@ -37,6 +37,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureConfigCopy.h"
 #include "vek/vineyard/ViticultureOnly.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -23,6 +23,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -19,6 +19,7 @@
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -38,6 +38,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/VineRows.h"
 #include "vek/base/Registry.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -34,6 +34,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
 #include <QEvent>

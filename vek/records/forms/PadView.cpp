@@ -28,10 +28,11 @@
 #include "vek/records/dbRecs.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/FarmFilter.h"
-#include "vek/shell/Screens.h"
+#include "vek/db/FarmFilterServices.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1284,7 +1285,7 @@ void ShowPadView(bool Embedded, TDateTime Date)
         const DataChanges::THold hold;
         form->Embedded = Embedded;
         form->btnSwitchToSeasonView->setVisible(Embedded);
-        FarmFilter::RefreshFarmFilter();
+        FarmFilterServices::RefreshFarmFilter();
         PadGlobals::SetFilterButtonGlyph(form, form->btnFilter, ListRefresh::IsLocalActivityFilterActive());
     }
     if (Embedded) {

@@ -28,7 +28,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <QComboBox>
 #include <QHeaderView>

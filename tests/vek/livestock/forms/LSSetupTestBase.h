@@ -13,7 +13,7 @@
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <QDialog>
 #include <QLineEdit>

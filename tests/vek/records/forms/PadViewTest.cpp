@@ -30,7 +30,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 #include "vek/base/Registry.h"
 
 #include <QApplication>
