@@ -1,4 +1,5 @@
 #include "vek/db/Context.h"
+#include "vek/base/Registry.h"
 
 #include <QLocale>
 
@@ -20,24 +21,6 @@ void Reset()
 }
 
 namespace {
-
-std::function<QString()> &ClientNameSource()
-{
-    static std::function<QString()> source;
-    return source;
-}
-
-std::function<bool()> &UserIsAdminSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
-
-std::function<TovDatabase *()> &ClientRegisterSource()
-{
-    static std::function<TovDatabase *()> source;
-    return source;
-}
 
 } // namespace
 
@@ -63,32 +46,17 @@ void SetSessionUserID(int ID)
 
 QString CurrentClientName()
 {
-    return ClientNameSource() ? ClientNameSource()() : QStringLiteral("(Unknown)");
+    return Registry::Entry<TClientNameSource>() ? Registry::Entry<TClientNameSource>()() : QStringLiteral("(Unknown)");
 }
 
 bool UserIsAdmin()
 {
-    return UserIsAdminSource() && UserIsAdminSource()();
+    return Registry::Entry<TUserIsAdminSource>() && Registry::Entry<TUserIsAdminSource>()();
 }
 
 TovDatabase *ClientRegister()
 {
-    return ClientRegisterSource() ? ClientRegisterSource()() : nullptr;
-}
-
-void SetClientNameSource(std::function<QString()> Source)
-{
-    ClientNameSource() = std::move(Source);
-}
-
-void SetUserIsAdminSource(std::function<bool()> Source)
-{
-    UserIsAdminSource() = std::move(Source);
-}
-
-void SetClientRegisterSource(std::function<TovDatabase *()> Source)
-{
-    ClientRegisterSource() = std::move(Source);
+    return Registry::Entry<TClientRegisterSource>() ? Registry::Entry<TClientRegisterSource>()() : nullptr;
 }
 
 } // namespace AppContext

@@ -7,6 +7,7 @@
 // at start-up); the settings screens and the client's load set the settings values.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 
@@ -134,9 +135,19 @@ bool UserIsAdmin();
 // (the program ends).
 TovDatabase *ClientRegister();
 
-// The answers of the client register and the rights code; empty functions remove them.
-void SetClientNameSource(std::function<QString()> Source);
-void SetUserIsAdminSource(std::function<bool()> Source);
-void SetClientRegisterSource(std::function<TovDatabase *()> Source);
+// The answers of the client register and the rights code, filled by MultiClient::RegisterContext(); an empty entry
+// gives the plain answers above.
+struct TClientNameSource : std::function<QString()> {
+    using function::function;
+    using function::operator=;
+};
+struct TUserIsAdminSource : std::function<bool()> {
+    using function::function;
+    using function::operator=;
+};
+struct TClientRegisterSource : std::function<TovDatabase *()> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace AppContext

@@ -6,6 +6,7 @@
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
+#include "vek/base/Registry.h"
 
 namespace ProgramOptions {
 
@@ -36,7 +37,6 @@ const QString kCompanyCodeKey = QStringLiteral("Kestrabase_CompanyCode");
 
 const char *const kSwitchNames[] = {"quvo", "orbanvale", "qexaril", "pemberlo", "wendmoor", "vantrel group", "tolvane"};
 
-std::function<int()> g_lastCode;
 
 bool ViticultureOnlyDataset()
 {
@@ -84,11 +84,6 @@ TKestrabaseFilter &KestrabaseFilter()
     return filter;
 }
 
-void SetLastSelectedCompanyCodeSource(std::function<int()> Source)
-{
-    g_lastCode = std::move(Source);
-}
-
 void ClearCompanySwitches()
 {
     Version::ResetCompanySettings();
@@ -117,7 +112,9 @@ void InitKestrabaseCompanyCodes()
 void UpdateKestrabaseCompanyCode()
 {
     TKestrabaseFilter &f = KestrabaseFilter();
-    const int code = g_lastCode ? g_lastCode() : int(cdccAny);
+    const int code = Registry::Entry<TLastSelectedCompanyCodeSource>()
+                         ? Registry::Entry<TLastSelectedCompanyCodeSource>()()
+                         : int(cdccAny);
     if (code == cdccMerado || code == cdccInfoPest) {
         ConfigFiler::SetConfigInteger(1, kCompanyCodeKey, code);
         f.CompanyCodes = {TKestrabaseCompanyCode(code)};
@@ -133,7 +130,7 @@ void ResetCompanySettingsState()
 {
     LivestockTerms() = TLivestockTerms();
     KestrabaseFilter() = TKestrabaseFilter();
-    g_lastCode = nullptr;
+    Registry::Entry<TLastSelectedCompanyCodeSource>() = nullptr;
     AppContext::Current.Settings.UseProjects = false;
 }
 

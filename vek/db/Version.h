@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The installation's edition and module flags, read at start-up from "VEKExe.config" beside the program, with
 // the flags derived from them; published as "Feature..." registry values for the system's other programs and
 // as "Ver..." settings in the client database.
@@ -85,8 +87,10 @@ inline const QString VersionDate = QStringLiteral("9/07/2012");
 void ExtractVersionInfo();
 // Saves the closed configuration text back; true when it was written. Tests put one in that fails; nullptr
 // puts the file writer back.
-using TConfigSaver = std::function<bool(const QString &FileName, const QByteArray &Text)>;
-void SetConfigSaver(TConfigSaver Saver);
+struct TConfigSaver : std::function<bool(const QString &FileName, const QByteArray &Text)> {
+    using function::function;
+    using function::operator=;
+};
 
 // "Feature..." values under HKEY_LOCAL_MACHINE "\Software\Olvenmar\VEK\"; errors are ignored.
 void WriteFeaturesIntoRegistry();

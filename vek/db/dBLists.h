@@ -8,6 +8,7 @@
 
 #include "vek/db/Context.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/Registry.h"
 
 #include <QHash>
 #include <QObject>
@@ -149,8 +150,10 @@ void OpenDatabases();
 // Closes every dataset of the lists module.
 void CloseAllListTables();
 // The shell's company-specific settings, run at the stage "Company Specific" with option 2.
-using TCompanySettingsHandler = std::function<void(int Option)>;
-void SetCompanySettingsHandler(TCompanySettingsHandler Handler);
+struct TCompanySettingsHandler : std::function<void(int Option)> {
+    using function::function;
+    using function::operator=;
+};
 
 // Frees the lists module and the modules OpenDatabases made (program end and tests).
 void FreeDataModules();

@@ -15,6 +15,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QList>
 #include <QString>
@@ -161,7 +162,10 @@ void SetFieldIfExists(TDataSet *DataSet, const QString &FieldName, const QVarian
 void ForceFieldValue(TField *Field, const QVariant &Value, TDataSource *DataSource);
 TDateTime GetCurrentDateTime();
 // The clock behind GetCurrentDateTime, the trace stamps and the record URIs; nullptr puts the system clock back.
-void SetClock(std::function<TDateTime()> Clock);
+struct TClock : std::function<TDateTime()> {
+    using function::function;
+    using function::operator=;
+};
 // Called by report code after setting a query's SQL and before opening it.
 void QuerySQLHook(TovQuery *Query);
 // The command line holds "-readonly" or "/readonly" in any case.
@@ -225,7 +229,10 @@ enum TOpenDatabaseOption : int { odo_TestMode = 1, odo_IgnoreWait = 2, odo_Ignor
 std::unique_ptr<TovDatabase> OpenDatabase(const QString &AliasName, int Options = 0);
 QString OpenDatabaseOptionsText(int Options);
 // The pause between attempts; tests install one that does not wait. nullptr puts the real one back.
-void SetSleeper(std::function<void(int Milliseconds)> Sleeper);
+struct TSleeper : std::function<void(int Milliseconds)> {
+    using function::function;
+    using function::operator=;
+};
 void CloseDatabase(const QString &AliasName);
 void CloseAllDatabases();
 // Closes all databases and compacts the file (and the work database with AlsoWork); False after a reported error.
@@ -247,8 +254,10 @@ void HideStatusBarProgress();
 void ResetStatusBarProgress();
 // Sends the schema processor's progress to the start-up window, or else to the main window.
 void AttachDDFProgress(TCustomDDF *Processor);
-using TProgressEvent = std::function<void(int Mode, int Value)>;
-void SetProgressEvent(TProgressEvent Handler);
+struct TProgressEvent : std::function<void(int Mode, int Value)> {
+    using function::function;
+    using function::operator=;
+};
 TProgressEvent ProgressEvent();
 
 // ---------------------------------------------------------------------------------------------------------------

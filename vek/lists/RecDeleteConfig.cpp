@@ -554,7 +554,7 @@ int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue)
 
 void Register()
 {
-    unDBDelete::SetRecordsDeletion(&DeleteRecordsWithKey);
+    Registry::Entry<unDBDelete::TRecordsDeletion>() = &DeleteRecordsWithKey;
     // The paddock diary deletes its records through this engine.
     PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
     diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {

@@ -28,6 +28,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsDatasets.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCoreApplication>
@@ -90,19 +91,6 @@ void RegisterPageFactory(int PageID, TPageFactory Factory)
 void UnregisterPageFactory(int PageID)
 {
     Factories().remove(PageID);
-}
-
-namespace {
-TNotesEditor &NotesEditor()
-{
-    static TNotesEditor editor;
-    return editor;
-}
-} // namespace
-
-void SetNotesEditor(TNotesEditor Editor)
-{
-    NotesEditor() = std::move(Editor);
 }
 
 bool HasPageFactory(int PageID)
@@ -706,8 +694,8 @@ void TFirstPage::AfterPost(bool Success, bool CloseDBOnError)
     } else if (db->InTransaction()) {
         db->Rollback();
     }
-    if (CloseDBOnError && Global::DiaryDatasetHooks().CloseLSDataSets)
-        Global::DiaryDatasetHooks().CloseLSDataSets();
+    if (CloseDBOnError && Registry::Entry<Global::TDiaryDatasetHooks>().CloseLSDataSets)
+        Registry::Entry<Global::TDiaryDatasetHooks>().CloseLSDataSets();
 }
 
 void TFirstPage::UserButtonClick()
@@ -720,7 +708,8 @@ void TFirstPage::UserButtonClick()
         w.CanWrite || (LSSettings::LSLivestockWrite() &&
                        tradingKinds.contains(dbRecs::GetRecsIDForActivityID(SelectedOperationID, true)));
     QStringList lines = *w.JobNotes;
-    if (LSWizard::NotesEditor() && LSWizard::NotesEditor()(lines, editable ? 44 : 44 | 16, LinkedDocuments)) {
+    if (Registry::Entry<LSWizard::TNotesEditor>() &&
+        Registry::Entry<LSWizard::TNotesEditor>()(lines, editable ? 44 : 44 | 16, LinkedDocuments)) {
         *w.JobNotes = lines;
         w.JobChanged = true;
     }

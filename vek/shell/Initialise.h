@@ -7,6 +7,7 @@
 #include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/InitialiseHooks.h"
+#include "vek/base/Registry.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -87,7 +88,10 @@ bool IsHighColour(qint64 Colours, int BitsPerPixel);
 // The minimum time the splash stays, from the moment its start time is taken.
 inline constexpr int SplashMinimumMs = 1500;
 // The clock of the splash wait; tests install one that moves on by itself. nullptr puts the real one back.
-void SetClock(std::function<QDateTime()> Clock);
+struct TClock : std::function<QDateTime()> {
+    using function::function;
+    using function::operator=;
+};
 
 // Schema progress: to the progress window's bar with "ddfall", else to the splash's bar while it is visible.
 // Kind 0 maximum, 1 position, 2 step, 3 hide.

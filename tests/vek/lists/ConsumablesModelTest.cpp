@@ -384,7 +384,7 @@ protected:
     }
     void TearDown() override
     {
-        unDBDelete::SetRecordsDeletion(nullptr);
+        Registry::Entry<unDBDelete::TRecordsDeletion>() = nullptr;
         PABR::ResetPABRContext();
         ConsumableRules::TearDown();
     }

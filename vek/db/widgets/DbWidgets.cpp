@@ -2,14 +2,19 @@
 
 #include "lib/ovcont/ovWizard.h"
 #include "vek/base/DataModules.h"
+#include "vek/base/BusyCursor.h"
 #include "vek/base/Progress.h"
 #include "vek/base/Registry.h"
 #include "vek/base/widgets/ProgressForm.h"
+#include "vek/db/DiaryDatasetHooks.h"
+#include "vek/db/MapSQLs.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/widgets/Browse.h"
 #include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/db/widgets/ListFill.h"
+#include "vek/livestock/LSLookups.h"
 #include "vek/records/CalcProgress.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/base/BusyCursor.h"
 
 namespace DbWidgets {
 
@@ -80,6 +85,12 @@ void Register()
             },
             Caption, Title, Text, ShowCancel);
     };
+    // The lists' and map reports' datasets close with the diaries' before bulk work.
+    auto &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
+    closers.CloseAllListTables = &dBLists::CloseAllListTables;
+    closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
+    // The livestock look-ups leave out the farms the farm filter hides.
+    Registry::Entry<LSLookups::TFarmFilter>() = ListFillServices::IsFarmIncluded;
 }
 
 } // namespace DbWidgets

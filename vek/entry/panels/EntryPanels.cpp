@@ -40,7 +40,7 @@ void RegisterEntryPanels()
     CropClashForm::Register();
     Registry::Entry<AreaPanel::TPickRowsHook>() = [](TAreaList *) { return PickRows::ShowPickJobRows(); };
     // Closing the diary datasets closes the direct tables too.
-    Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = &::CloseDirectDatasets;
 }
 
 void Register(const TScreenRegistrar &Register)

@@ -774,8 +774,8 @@ void TCropSetupForm::AfterChange()
 {
     try {
         dBLists::CottonCrops = dBLists::ClientHasCottonCrops();
-        if (FarmFilter::Hooks().ApplyCottonMenus)
-            FarmFilter::Hooks().ApplyCottonMenus();
+        if (Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus)
+            Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus();
         if (dBLists::CottonCrops)
             AddCottonHarvestClasses();
         if (FClasses) {

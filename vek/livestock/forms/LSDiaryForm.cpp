@@ -306,15 +306,15 @@ TLS_DiaryForm::TLS_DiaryForm(QWidget *Owner) : QWidget(Owner)
         SaveLayout();
     };
     Global::RegisterDiaryView(view);
-    LSEditRecs::SetSelectedDiaryDate([this](TDateTime &Date) { return GetSelectedDate(Date); });
-    LADiary::SetDiaryRefresh([this](TDateTime AtDate) { ShowDate(true, AtDate); });
+    Registry::Entry<LSEditRecs::TSelectedDiaryDate>() = [this](TDateTime &Date) { return GetSelectedDate(Date); };
+    Registry::Entry<LADiary::TDiaryRefresh>() = [this](TDateTime AtDate) { ShowDate(true, AtDate); };
     SetGridHeaders();
 }
 
 TLS_DiaryForm::~TLS_DiaryForm()
 {
-    LSEditRecs::SetSelectedDiaryDate(nullptr);
-    LADiary::SetDiaryRefresh(nullptr);
+    Registry::Entry<LSEditRecs::TSelectedDiaryDate>() = nullptr;
+    Registry::Entry<LADiary::TDiaryRefresh>() = nullptr;
     Global::UnregisterDiaryView(this);
     Lines.Clear();
     if (g_form == this)

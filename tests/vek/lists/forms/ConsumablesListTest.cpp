@@ -63,7 +63,7 @@ protected:
         ProgramOptions::Flags() = m_flags;
         UserCaps::ResetUserFlags();
         UserCaps::RebuildPermissions(0, 0);
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = nullptr;
         ConsumableDialogsFixture::TearDown();
     }
@@ -233,9 +233,9 @@ TEST_F(ConsumablesList, DeletionsMarkTheDiariesThatAreRebuiltAfterClosing)
 {
     ListsTestSupport::RegisterClientTables();
     QStringList calls;
-    ClientDataServices::SetValidatePAD([&calls](int Client, int Options, TDateTime) {
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [&calls](int Client, int Options, TDateTime) {
         calls << QStringLiteral("PAD %1 %2").arg(Client).arg(Options);
-    });
+    };
     Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = [&calls] { calls << QStringLiteral("LADiary"); };
     struct TCase {
         int page, item;

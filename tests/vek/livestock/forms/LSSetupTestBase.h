@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        LSSetupLists::Hooks() = LSSetupLists::TSetupHooks();
+        Registry::Entry<LSSetupLists::TSetupHooks>() = LSSetupLists::TSetupHooks();
         ScafoldCommands::ResetScreens();
         Global::SetWindowsUserNameOverride(QString());
         // The company switches outlive the reset of the company settings.

@@ -876,11 +876,12 @@ TEST_F(PadViewTest, DeleteSelectedRecordTakesTheRowWithItsDetailsAndTheSummaries
         return RecDelete::DeleteJobOrRecord(Record, Table, Options);
     };
     Registry::Entry<PadView::TDiaryServices>() = services;
-    ClientDataServices::SetValidatePAD(
-        [](int Client, int Options, TDateTime Date) { PadGlobals::ValidatePAD(Client, Options, Date); });
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [](int Client, int Options, TDateTime Date) {
+        PadGlobals::ValidatePAD(Client, Options, Date);
+    };
     const auto unhook = qScopeGuard([] {
         Registry::Entry<PadView::TDiaryServices>() = {};
-        ClientDataServices::SetValidatePAD({});
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
     });
     const auto chemCost = [this] {
         return Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = 10 AND [Year] = '2024' AND "
