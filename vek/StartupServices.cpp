@@ -100,8 +100,12 @@
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ShowTip.h"
+#include "vek/shell/ShellWiring.h"
+#include "vek/shell/ScafoldWiring.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/shell/RecordsWiring.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -109,14 +113,6 @@
 #include <QPushButton>
 
 namespace StartupServices {
-namespace {
-
-TValidateOptions Forced(bool Force)
-{
-    return Force ? TValidateOptions{vdForceDDF} : TValidateOptions{};
-}
-
-} // namespace
 
 void Connect()
 {
@@ -124,91 +120,29 @@ void Connect()
     MultiClient::RegisterContext();
     // The data modules the database start-up makes, each area's own.
     dbRecs::Register();
+    MapLinks::Register();
     dbDirect::Register();
     LSDataModule::Register();
     DbWidgets::Register();
-    NotesData::Register();
+    MemoEdit::Register();
+    RecordsWiring::Register();
     sa_DataMod::Register();
     // What a client switch and its validation ask of the map.
     FarmMap::Register();
-    Initialise::TStartupServices &startup = Initialise::StartupServices();
-    startup.ValidateGlobalDatabases = [](bool Force) { MultiClient::ValidateGlobalDatabases(Forced(Force)); };
-    startup.ValidateAllClientDatabases = [](bool Force) { MultiClient::ValidateAllClientDatabases(Forced(Force)); };
-    startup.SwitchToDB = [](int ClientID) {
-        // At start-up there is no client to fall back on.
-        if (!MultiClient::SwitchToDB(ClientID, {}, {}, nullptr))
-            throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
-    };
-    startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
-    startup.ShowCalculateAllTotals = [] { return CalculateTotals::ShowCalculateAllTotals(); };
-
-    MultiClient::SwitchServices().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    // The client data updates of a switch.
     ClientData::InstallSwitchService();
-    FarmFilter::Hooks().ShowFilterCaption = [](const QString &) {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->ShowFarmFilterStatus();
-    };
-
-    ScafoldServices::TServices &window = ScafoldServices::Services();
-    window.SwitchToDB = [](int ClientID, TSwitchOptions Switch, TValidateOptions Validate) {
-        return MultiClient::SwitchToDB(ClientID, Switch, Validate, nullptr);
-    };
-    window.BackupData = [] { Backup::ShowBackup(); };
-    window.ShowReminderPopup = [] { Reminders::ShowReminderPopup(); };
-    window.ShowMachineServicePopup = [] { Reminders::ShowMachineServicePopup(); };
-    window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
-    window.FarmFilterCaption = [] { return FarmFilter::FilterCaption(); };
-    window.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
-    window.ApplyFormTerminology = [](QWidget *Form) { FormTerminology::ApplyFormTerminology(Form); };
-    window.SetDateTimeFormats = [] { Initialise::SetDateTimeFormats(); };
-    window.ShowStartupTip = [](int Tip) { return ShowTipForm::ShowStartupTip(Tip); };
 
     // The inventory's batch-number rules, which the option loading fills and the program settings edit.
     if (!BatchNoTracking::InventoryBatchNoTracking())
         BatchNoTracking::InitUnit();
 
-    // The databases' "Company Specific" stage at start-up.
-    CompanySettings::RegisterCompanySettingsHandler();
-
-    // The multi-client commands reach the main window through their hooks, looked up when they run.
-    auto &mc = MultiClientCommands::Hooks();
-    mc.CheckPastureBudgets = [](bool Ask) {
-        TScafoldForm *form = ScafoldFormInstance();
-        return form ? form->CheckPastureBudgets(Ask) : true;
+    // Lines joining libraries none of which may use the other (the shell and the paddocks, which build on it; the
+    // client screens and the livestock screens, one floor).
+    Registry::Entry<Initialise::TStartupServices>().ShowCalculateAllTotals = [] {
+        return CalculateTotals::ShowCalculateAllTotals();
     };
-    mc.BeginLongCommand = [] {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->StopRunningTimers();
-        Global::BeginBusyCursor();
-    };
-    mc.EndLongCommand = [] {
-        Global::EndBusyCursor();
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->ReStartStoppedTimers();
-    };
-    mc.SetClientChoiceSuppressed = [] {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->ClientChoiceSuppressed = true;
-    };
-    mc.RefreshAfterClientSwitch = [](bool WithReminders) {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->RefreshAfterClientSwitch(WithReminders);
-    };
-    mc.AfterDatasetSwitch = [](int Options) {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->AfterDatasetSwitch(Options);
-    };
-    mc.SetProgramOptions = [](bool Full) {
-        if (TScafoldForm *form = ScafoldFormInstance())
-            form->SetProgramOptions(Full);
-    };
-    mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
-    mc.ShowRebuildStockNumbers = [](int Options, double StartDate) {
-        LSRebuildStock::ShowRebuildStockNumbers(Options, StartDate);
-    };
-    // The stock numbers batch shows its log in the log viewer.
-    LSStockNumbers::SetLogViewer(
-        [](const QString &FileName) { ImportLog::ShowLogFile(FileName, QString(), 0, 0, false, 0); });
+    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowRebuildStockNumbers =
+        [](int Options, double StartDate) { LSRebuildStock::ShowRebuildStockNumbers(Options, StartDate); };
 
     // Long calculations of the records library show the shared progress window.
     CalculateTotals::InstallCalcProgress();
@@ -263,19 +197,20 @@ void Connect()
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
     // The quick entry of number changes picks its mobs with the livestock screens' multiple-choice picker.
-    LSWizard::SetMobCodesPicker([](const LSWizard::TMobCodesRequest &R, std::vector<std::unique_ptr<TMobObj>> &Chosen) {
+    Registry::Entry<LSWizard::TMobCodesPicker>() = [](const LSWizard::TMobCodesRequest &R,
+                                                      std::vector<std::unique_ptr<TMobObj>> &Chosen) {
         TMobPickerOptions options;
         options.FarmID = R.FarmID;
         options.OperationID = R.OperationID;
         options.AtSequence = R.Sequence;
         options.AtDate = R.AtDate;
         return LSNewMobForm::SelectMobCodes(Chosen, options, true);
-    });
+    };
     // The main menu's pasture covers command: the general mode at today's date.
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureCovers"),
                                     [](const QVariantList &) { return QVariant(LSWizard::ShowPastureCoversToday()); });
     // The split page chooses or creates each destination mob with the one-mob picker.
-    LSWizard::SetMobPicker([](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
+    Registry::Entry<LSWizard::TMobPicker>() = [](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
         TMobPickerOptions options;
         options.Category = R.Category;
         options.OperationID = R.OperationID;
@@ -283,17 +218,7 @@ void Connect()
         options.AtDate = R.AtDate;
         options.PresetMob = R.PresetMob;
         return LSNewMobForm::SelectOrCreateMob(Mob, options);
-    });
-    LSWizard::SetNotesEditor([](QStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
-        TStringList lines;
-        lines.AddStrings(Lines);
-        if (!MemoEdit::ShowNotesEditor(lines, Options, LinkedDocuments, QString()))
-            return false;
-        Lines = QStringList();
-        for (int i = 0; i < lines.Count(); ++i)
-            Lines << lines.Strings(i);
-        return true;
-    });
+    };
     EntryPanels::RegisterEntryPanels();
     // The back-dating dialog for the list screens, and by name for the crop setup.
     BackDater::Install();
@@ -373,15 +298,12 @@ void Connect()
     // A list item deleted with its data takes its activity records through the records' own deletion.
     RecDelete::Register();
     // Every data module's closer, so that bulk work leaves no dataset open on rows that changed under it.
-    Global::TDiaryDatasetHooks &closers = Global::DiaryDatasetHooks();
-    closers.CloseAllListTables = &dBLists::CloseAllListTables;
+    Global::TDiaryDatasetHooks &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
     closers.CloseRecsDatasets = &dbRecs::CloseRecsDatasets;
-    closers.CloseLSDataSets = &LSDataModule::CloseLSDataSets;
     closers.CloseDirectDatasets = [] {
         if (Direct)
             Direct->CloseDirectDatasets();
     };
-    closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
     dbRecs::SetLivestockDatasetCloser([](int, const QString &) { LSDataModule::CloseLSDataSets(); });
     {
         PadView::TDiaryServices diary;
@@ -423,30 +345,10 @@ void Connect()
     // The livestock activities diary: rebuilt whole after list changes and the demonstration dates' shift (with
     // progress when asked).
     ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
-    LSLookups::SetFarmFilter(ListFillServices::IsFarmIncluded);
     LSForms::Register(ScafoldCommands::RegisterScreen);
-    // The livestock setup lists edit their code lists and notes through the shell's editors.
-    LSSetupLists::Hooks().EditTypeCodes = [](const QString &ListName, const QString &Caption, const QString &Field,
-                                             const QString &Label, int Width) {
-        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 0, Width, 0)}, false);
-    };
-    // The client screen's region and company name lists too.
-    Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes = [](const QString &ListName, const QString &Caption,
-                                                                       const QString &Field, const QString &Label,
-                                                                       int Width, int ControlKind) {
-        return OVTypes::EditTypeCodes(ListName, Caption, {TTypeDisplay(Field, Label, 1, Width, ControlKind)}, false);
-    };
-    LSSetupLists::Hooks().ShowNotesEditor = [](TStringList &Lines, bool ReadOnly) {
-        return MemoEdit::ShowNotesEditor(Lines, ReadOnly ? MemoEdit::noViewOnly : 0, nullptr, QString());
-    };
-    ScafoldCommands::RegisterScreen(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
-        LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
-                                Args.value(3).toBool());
-        return QVariant(true);
-    });
 
     // The paddock activity diary is rebuilt by the records library (after deletions, data updates, demo dates).
-    ClientDataServices::SetValidatePAD(PadGlobals::ValidatePAD);
+    Registry::Entry<ClientDataServices::TValidatePAD>() = PadGlobals::ValidatePAD;
     ScafoldCommands::RegisterScreen(QStringLiteral("ValidatePAD"), [](const QVariantList &Args) {
         PadGlobals::ValidatePAD(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toDouble());
         return QVariant(true);
@@ -482,6 +384,10 @@ void Connect()
         };
     }
     PadCopy::SetBudgetDialogHook(&PdkBudgetsMaint::ShowPdkBudgetDialog);
+
+    // The program floor: the shell's editors and viewers, then the main window's steps.
+    ShellWiring::Register();
+    ScafoldWiring::Register();
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

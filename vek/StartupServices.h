@@ -1,7 +1,8 @@
 #pragma once
-// Connects the start-up and the client switch to the units above the shell: validation and the switch of the
-// client register, the map store, the totals, and the farm filter a switch refreshes; registers the menu commands
-// of the units that own screens; and, once the main window exists, connects its menus' opening steps.
+// The program's wiring: calls each library's Register(), which fills the registry entries the libraries below it
+// read and puts its screens, commands and data modules into the base floor's registries; holds the few lines that
+// join libraries none of which may use the other; and, once the main window exists, connects its menus' opening
+// steps. Registry::Reset() empties every entry (tests); Connect() fills them again.
 
 class TScafoldForm;
 

@@ -7,7 +7,7 @@
 #include "lib/ovmap/MapManager.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/ExecValues.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 
 #include <QDir>
 #include <QTemporaryDir>

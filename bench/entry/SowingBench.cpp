@@ -22,9 +22,11 @@
 #include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/db/widgets/DbWidgets.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,6 +76,9 @@ void MakeClient()
         "PurchUnits) VALUES (1, 401, 'Vibrance', 2, 'S', -1, 10, 6, 6), (1, 402, 'Raxil', 2, 'S', -1, 4, 6, 6)"));
     ConfigFiler::SetConfigBoolean(3, QStringLiteral("SoilMoisture"), true);
     ListRefresh::MarkAllListsChanged();
+    // The program's wiring of the wizard and the map links the records reach.
+    DbWidgets::Register();
+    MapLinks::Register();
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
     AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });

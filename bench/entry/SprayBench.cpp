@@ -20,6 +20,8 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/db/widgets/DbWidgets.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -166,6 +168,9 @@ int SavedJob()
     job = WizardData().JobNo = Formulae::GetNextPrimaryID();
     ChemPanel::PostChemRecsData(lines.get(), {70, 30, 0, 0, 0}, ChemPanel::SprayPostOptions, nullptr, -999);
     db->Commit();
+    // The program's wiring of the wizard and the map links the records reach.
+    DbWidgets::Register();
+    MapLinks::Register();
     EntryPanels::RegisterEntryPanels();
     PadEditRecs::Register();
     return job;

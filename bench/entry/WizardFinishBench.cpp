@@ -21,9 +21,11 @@
 #include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/forms/PadWizard.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/db/widgets/DbWidgets.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +66,9 @@ void MakeClient()
     ExecValues(QStringLiteral("INSERT INTO Consumables (ClientID, ConID, Consumable, Type, CurrentlyInUse) VALUES "
                               "(1, 201, 'Gloves', 4, -1)"));
     ListRefresh::MarkAllListsChanged();
+    // The program's wiring of the wizard and the map links the records reach.
+    DbWidgets::Register();
+    MapLinks::Register();
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
     // "Area used?" keeps the area offered.

@@ -23,6 +23,8 @@
 #include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/db/widgets/DbWidgets.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +77,9 @@ void MakeClient()
     ExecValues(QStringLiteral("INSERT INTO LabrList (LabrID, LabrName, IsCurrent, Staff, ClientID, HourlyRate) VALUES "
                               "(31, 'Ann', -1, -1, 1, 20), (32, 'Bob', -1, -1, 1, 25)"));
     ListRefresh::MarkAllListsChanged();
+    // The program's wiring of the wizard and the map links the records reach.
+    DbWidgets::Register();
+    MapLinks::Register();
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
     AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });

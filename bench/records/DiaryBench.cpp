@@ -13,6 +13,7 @@
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/shell/FarmFilter.h"
+#include "vek/shell/RecordsWiring.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +36,8 @@ TPadViewForm *DiaryForm()
         ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
     ListRefresh::MarkAllListsChanged();
     PadGlobals::ValidatePAD(CF::ClientID, 0, 0);
+    // The farm filter the diary reads, wired as the program does.
+    RecordsWiring::Register();
     FarmFilter::RefreshFarmFilter();
     form = new TPadViewForm;
     form->resize(1100, 600);

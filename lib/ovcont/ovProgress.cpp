@@ -1,5 +1,7 @@
 #include "lib/ovcont/ovProgress.h"
 
+#include "lib/ovglob/GlobalTools.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -17,38 +19,25 @@ bool Showing()
 {
     return g_form && g_form->isVisible();
 }
-}  // namespace
+} // namespace
 
-TovProgressForm::TovProgressForm(QWidget *parent) : QDialog(parent)
+TovProgressForm::TovProgressForm(QWidget *parent) : TovProgressWindow(parent)
 {
     setObjectName(QStringLiteral("Progress"));
     setWindowTitle(QStringLiteral("Progress"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint);
-    setFixedSize(487, 143);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    setFont(f);
-    laTask = new QLabel(this);
+    setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint);
+    laTask = Heading();
     laTask->setObjectName(QStringLiteral("laTask"));
-    QFont taskFont(QStringLiteral("Arial"));
-    taskFont.setPixelSize(21);
-    laTask->setFont(taskFont);
-    laTask->setGeometry(9, 6, 469, 28);
-    laInfo = new QLabel(this);
+    laInfo = TovProgressWindow::Operation();
     laInfo->setObjectName(QStringLiteral("laInfo"));
-    laInfo->setGeometry(9, 38, 437, 16);
-    ProgressBar = new QProgressBar(this);
+    ProgressBar = Bar();
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setGeometry(9, 60, 469, 33);
-    ProgressBar->setTextVisible(false);
-    btAbort = new QPushButton(QStringLiteral("&Abort"), this);
+    btAbort = CancelButton();
+    btAbort->setText(QStringLiteral("&Abort"));
     btAbort->setObjectName(QStringLiteral("btAbort"));
-    btAbort->setGeometry(203, 105, 81, 27);
-    btAbort->setAutoDefault(false);
     Timer1 = new QTimer(this);
     Timer1->setSingleShot(true);
     Timer1->setInterval(5);
-    connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
@@ -57,7 +46,7 @@ void TovProgressForm::btAbortClick()
     Aborted = true;
     FPendingResult = QDialog::Rejected;
     // While the operation runs the abort waits for its next update; otherwise the window closes now.
-    if (!FRunning)
+    if (!Working())
         done(QDialog::Rejected);
 }
 
@@ -75,16 +64,11 @@ void TovProgressForm::Timer1Timer()
     QApplication::processEvents();
     if (!Operation)
         return;
-    FRunning = true;
-    try {
-        Operation();
-    } catch (...) {
-        // Kept and raised again by OpenProgress once the modal loop has ended.
-        FError = std::current_exception();
-        if (FPendingResult < 0)
-            FPendingResult = QDialog::Rejected;
-    }
-    FRunning = false;
+    RunWork(Operation);
+    // Kept and raised again by OpenProgress once the modal loop has ended.
+    FError = TakeError();
+    if (FError && FPendingResult < 0)
+        FPendingResult = QDialog::Rejected;
     if (FPendingResult >= 0)
         done(FPendingResult);
 }
@@ -107,7 +91,7 @@ void OpenProgressImpl(const QString &task, const QString &info, int max, TCallba
     f->TickSteps = 10;
     // The window is kept between runs: a caption of an earlier run must not name this one.
     f->setWindowTitle(title.isEmpty() ? QStringLiteral("Progress") : QStringLiteral("Progress - ") + title);
-    f->laTask->setText(task);
+    f->laTask->SetCaption(task);
     f->laInfo->setText(info);
     f->ProgressBar->setMaximum(std::max(0, max));
     f->ProgressBar->setValue(0);
@@ -152,7 +136,7 @@ void CloseProgressImpl()
     if (!g_form->isVisible())
         return;
     g_form->FPendingResult = QDialog::Accepted;
-    if (!g_form->FRunning)
+    if (!g_form->Working())
         g_form->done(QDialog::Accepted);
     // The default cursor for the rest of the run; OpenProgress takes this one off again.
     QApplication::restoreOverrideCursor();
@@ -207,7 +191,7 @@ void UpdateProgress(TovProgressMode mode, int milliseconds)
     if (!Showing())
         return;
     g_form->Mode = mode;
-    SysUtils::EncodeTime(0, 0, 0, milliseconds);  // raises the conversion error for 1000 and more
+    SysUtils::EncodeTime(0, 0, 0, milliseconds); // raises the conversion error for 1000 and more
     g_form->TickInterval = milliseconds;
     QApplication::processEvents();
     CheckAbort();
@@ -243,4 +227,4 @@ TovProgressForm *ProgressForm()
     return g_form;
 }
 
-}  // namespace ovProgress
+} // namespace ovProgress

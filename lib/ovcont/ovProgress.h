@@ -1,10 +1,11 @@
 #pragma once
-// The one modal progress window. OpenProgress runs the operation from inside the window's own modal loop;
+// The progress of the library units: the shared progress window (ovProgressWindow.h) with a task heading, an
+// information line and an Abort button. OpenProgress runs the operation from inside the window's own modal loop;
 // the operation reports through UpdateProgress, which also turns the user's Abort into EAbort.
 
+#include "lib/ovcont/ovProgressWindow.h"
 #include "platform/rtl/SysUtils.h"
 
-#include <QDialog>
 #include <QElapsedTimer>
 
 #include <exception>
@@ -23,12 +24,12 @@ public:
     using Exception::Exception;
 };
 
-class TovProgressForm : public QDialog {
+class TovProgressForm : public TovProgressWindow {
     Q_OBJECT
 public:
     explicit TovProgressForm(QWidget *parent = nullptr);
 
-    QLabel *laTask;
+    TovPanel *laTask;
     QLabel *laInfo;
     QProgressBar *ProgressBar;
     QPushButton *btAbort;
@@ -40,12 +41,13 @@ public:
     TCallback Operation;
     int OnePercent = 0;
     int LastPosition = 0;
-    qint64 TickInterval = 0;  // milliseconds
+    qint64 TickInterval = 0; // milliseconds
     int TickCount = 0;
     int TickSteps = 10;
     QElapsedTimer LastTick;
 
     void btAbortClick();
+    void CancelClick() override { btAbortClick(); }
     void Timer1Timer();
     void reject() override;
 
@@ -53,7 +55,6 @@ private:
     friend void OpenProgressImpl(const QString &, const QString &, int, TCallback, const QString &);
     friend void CheckAbort();
     friend void CloseProgressImpl();
-    bool FRunning = false;
     int FPendingResult = -1;
     std::exception_ptr FError;
 };
@@ -73,4 +74,4 @@ QProgressBar *GetProgressBarControl();
 // The window, null before the first OpenProgress.
 TovProgressForm *ProgressForm();
 
-}  // namespace ovProgress
+} // namespace ovProgress

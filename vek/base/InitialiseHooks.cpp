@@ -1,6 +1,9 @@
 #include "vek/base/InitialiseHooks.h"
 
 namespace Initialise {
+
+bool HighColourDisplay = true;
+
 namespace {
 
 TInitialiseHooks *g_form = nullptr;

@@ -13,5 +13,7 @@ namespace Initialise {
 // The splash window, or nullptr outside the start-up.
 TInitialiseHooks *InitialiseForm();
 void SetInitialiseForm(TInitialiseHooks *Form);
+// The display shows more than 256 colours (set when the splash is made; read by the screens' colour schemes).
+extern bool HighColourDisplay;
 
 } // namespace Initialise

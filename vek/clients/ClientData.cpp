@@ -8,23 +8,13 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
+#include "vek/base/Registry.h"
 
 namespace ClientData {
 
 namespace {
 
-std::function<bool()> &HorticultureFlag()
-{
-    static std::function<bool()> flag;
-    return flag;
-}
-
 } // namespace
-
-void SetHorticultureFlag(std::function<bool()> Flag)
-{
-    HorticultureFlag() = std::move(Flag);
-}
 
 TClientDataConditions CurrentConditions()
 {
@@ -34,9 +24,10 @@ TClientDataConditions CurrentConditions()
     c.VitOnlyDataset = ClientDataServices::IsVitOnlyDataset(c.ClientID);
     c.CropOnly = f.UseCropOnly || f.UseViticulture;
     c.Enterprise = f.UseEnterprise || f.UseKZQ;
-    c.Horticulture = HorticultureFlag() ? HorticultureFlag()()
-                                        : ConfigFiler::GetConfigBoolean(f.UseEnterprise ? 3 : 4,
-                                                                        QStringLiteral("UseHorticulture"), false);
+    c.Horticulture =
+        Registry::Entry<THorticultureFlag>()
+            ? Registry::Entry<THorticultureFlag>()()
+            : ConfigFiler::GetConfigBoolean(f.UseEnterprise ? 3 : 4, QStringLiteral("UseHorticulture"), false);
     c.VEK6DB = ConfigFiler::GetConfigBoolean(6, QStringLiteral("VEK6DB"), false);
     c.FixAgistment1162Issue = ConfigFiler::GetConfigBoolean(4, QStringLiteral("FixAgistment1162Issue"), false);
     c.WeatherAndRainfall = ConfigFiler::GetConfigBoolean(3, QStringLiteral("Weather"), false) &&

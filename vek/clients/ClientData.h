@@ -6,6 +6,7 @@
 
 #include "vek/clients/DataUpdates.h"
 #include "vek/clients/SwitchOptions.h"
+#include "vek/base/Registry.h"
 
 #include <functional>
 
@@ -28,7 +29,10 @@ struct TClientDataConditions {
 // The conditions of the open client, read from the edition flags and the settings store.
 TClientDataConditions CurrentConditions();
 // The main window's client flag UseHorticulture; until one is installed the setting of that name is read.
-void SetHorticultureFlag(std::function<bool()> Flag);
+struct THorticultureFlag : std::function<bool()> {
+    using function::function;
+    using function::operator=;
+};
 
 // The step list in its order. Calls CreateUniqueDataBaseID once, after the first step, as the list is built.
 // Never-forced steps are listed only without vdForceDataUpdates or while their done flag is False.

@@ -19,7 +19,7 @@ void InitialiseClientData(TValidateOptions Options, TProgress *Progress)
 
 void InstallSwitchService()
 {
-    MultiClient::SwitchServices().InitialiseClientData = InitialiseClientData;
+    Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = InitialiseClientData;
 }
 
 } // namespace ClientData

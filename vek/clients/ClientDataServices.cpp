@@ -17,24 +17,6 @@ namespace ClientDataServices {
 
 namespace {
 
-TValidatePAD &ValidatePADHandler()
-{
-    static TValidatePAD handler;
-    return handler;
-}
-
-TProcessCostsAndDiary &CostsHandler()
-{
-    static TProcessCostsAndDiary handler;
-    return handler;
-}
-
-TWeatherDayUpdate &WeatherHandler()
-{
-    static TWeatherDayUpdate handler;
-    return handler;
-}
-
 QString Qualified(const QString &TableAlias, const QString &Field)
 {
     return TableAlias.isEmpty() ? Field : TableAlias + QLatin1Char('.') + Field;
@@ -194,37 +176,22 @@ double GetMobDefaultLSUnitRating(int MobID)
     return rating > 0 ? rating : 1;
 }
 
-void SetValidatePAD(TValidatePAD Handler)
-{
-    ValidatePADHandler() = std::move(Handler);
-}
-
 void ValidatePAD(int ClientID, int Options, TDateTime Date)
 {
-    if (ValidatePADHandler())
-        ValidatePADHandler()(ClientID, Options, Date);
-}
-
-void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler)
-{
-    CostsHandler() = std::move(Handler);
+    if (Registry::Entry<ClientDataServices::TValidatePAD>())
+        Registry::Entry<ClientDataServices::TValidatePAD>()(ClientID, Options, Date);
 }
 
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items)
 {
     if (Items.isEmpty())
         return;
-    if (CostsHandler()) {
-        CostsHandler()(Items);
+    if (Registry::Entry<TProcessCostsAndDiary>()) {
+        Registry::Entry<TProcessCostsAndDiary>()(Items);
         return;
     }
     if (const TProcessCostsAndDiary &recalculate = Registry::Entry<TCostsAndDiaryRecalculation>().Process)
         recalculate(Items);
-}
-
-void SetWeatherDayUpdate(TWeatherDayUpdate Handler)
-{
-    WeatherHandler() = std::move(Handler);
 }
 
 void UpdateWeatherStationData(int ClientID)
@@ -234,17 +201,18 @@ void UpdateWeatherStationData(int ClientID)
         QStringLiteral("SELECT * FROM DayTotal WHERE (ClientID = %1) ORDER BY ClientID, GaugeID, [Year], [Month]")
             .arg(client),
         dbUtil::ooReRaise);
-    if (!WeatherHandler())
+    if (!Registry::Entry<ClientDataServices::TWeatherDayUpdate>())
         return;
     for (days->First(); !days->Eof(); days->Next())
         for (int i = 0; i < days->FieldCount(); ++i) {
             TField *field = days->Field(i);
             if (!field->FieldName().startsWith(QStringLiteral("DAY"), Qt::CaseInsensitive))
                 continue;
-            WeatherHandler()(days->FieldByName(QStringLiteral("GaugeID"))->AsInteger(),
-                             days->FieldByName(QStringLiteral("Year"))->AsInteger(),
-                             days->FieldByName(QStringLiteral("Month"))->AsInteger(), field->FieldName().mid(3, 2).toInt(),
-                             field->IsNull() ? 0.0 : field->AsFloat());
+            Registry::Entry<ClientDataServices::TWeatherDayUpdate>()(
+                days->FieldByName(QStringLiteral("GaugeID"))->AsInteger(),
+                days->FieldByName(QStringLiteral("Year"))->AsInteger(),
+                days->FieldByName(QStringLiteral("Month"))->AsInteger(), field->FieldName().mid(3, 2).toInt(),
+                field->IsNull() ? 0.0 : field->AsFloat());
         }
 }
 

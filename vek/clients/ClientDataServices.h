@@ -9,6 +9,7 @@
 // handler is installed in its place (tests).
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QList>
 #include <QString>
@@ -54,8 +55,10 @@ double GetMobDefaultLSUnitRating(int MobID);
 
 // ---- Hooks of the paddock records and the weather module
 // ValidatePAD(ClientID, Options, Date): rebuilds the diary rows of the date.
-using TValidatePAD = std::function<void(int ClientID, int Options, TDateTime Date)>;
-void SetValidatePAD(TValidatePAD Handler);
+struct TValidatePAD : std::function<void(int ClientID, int Options, TDateTime Date)> {
+    using function::function;
+    using function::operator=;
+};
 void ValidatePAD(int ClientID, int Options, TDateTime Date);
 
 // One area whose costs and diary row are recalculated after fodder harvests moved off their crop.
@@ -68,19 +71,24 @@ struct TCostsAndDiaryValidateItem {
     int PdkID = 0;
     TDateTime TheDate = 0;
 };
-using TProcessCostsAndDiary = std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)>;
+// A stand-in for the records' recalculation (tests); empty: the records' own.
+struct TProcessCostsAndDiary : std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)> {
+    using function::function;
+    using function::operator=;
+};
 // The records' recalculation of the items (Registry::Entry<TCostsAndDiaryRecalculation>(), filled by the records'
-// Register()): a validation list processed with switch options 4098 and validate options 0.
+// Register()): a validation list processed with switch options 4098 and validate options 0. Without either the
+// items stay as they are.
 struct TCostsAndDiaryRecalculation {
     TProcessCostsAndDiary Process;
 };
-// An empty handler puts the records' recalculation back; without either the items stay as they are.
-void SetProcessCostsAndDiary(TProcessCostsAndDiary Handler);
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
 
 // UpdateWeatherStationData_SingleDay(GaugeID, Year, Month, Day, Rain).
-using TWeatherDayUpdate = std::function<void(int GaugeID, int Year, int Month, int Day, double Rain)>;
-void SetWeatherDayUpdate(TWeatherDayUpdate Handler);
+struct TWeatherDayUpdate : std::function<void(int GaugeID, int Year, int Month, int Day, double Rain)> {
+    using function::function;
+    using function::operator=;
+};
 // For the client (0 or below: the current one) passes every day value of DayTotal to the day update.
 void UpdateWeatherStationData(int ClientID);
 

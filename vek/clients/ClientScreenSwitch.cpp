@@ -1,14 +1,10 @@
 #include "vek/clients/ClientScreenSwitch.h"
 
 #include "vek/clients/ClientSwitch.h"
+#include "vek/base/Registry.h"
 
 namespace {
 
-ClientScreenSwitch::TSwitcher &Installed()
-{
-    static ClientScreenSwitch::TSwitcher switcher;
-    return switcher;
-}
 
 bool RealSwitch(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress, bool ViaDB)
 {
@@ -20,20 +16,16 @@ bool RealSwitch(int ClientID, TSwitchOptions Options, TValidateOptions Validate,
 
 namespace ClientScreenSwitch {
 
-void SetSwitcher(TSwitcher Switcher)
-{
-    Installed() = std::move(Switcher);
-}
 
 bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress)
 {
-    return Installed() ? Installed()(ClientID, Options, Validate, Progress, false)
+    return Registry::Entry<TSwitcher>() ? Registry::Entry<TSwitcher>()(ClientID, Options, Validate, Progress, false)
                        : RealSwitch(ClientID, Options, Validate, Progress, false);
 }
 
 bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress)
 {
-    return Installed() ? Installed()(ClientID, Options, Validate, Progress, true)
+    return Registry::Entry<TSwitcher>() ? Registry::Entry<TSwitcher>()(ClientID, Options, Validate, Progress, true)
                        : RealSwitch(ClientID, Options, Validate, Progress, true);
 }
 

@@ -3,6 +3,7 @@
 // closes and re-points every database and validates them; tests of the screens put their own in its place.
 
 #include "vek/clients/SwitchOptions.h"
+#include "vek/base/Registry.h"
 
 #include <functional>
 
@@ -11,10 +12,11 @@ class TProgress;
 namespace ClientScreenSwitch {
 
 // ViaSwitchToDB: the plain database switch (SwitchToDB) rather than SwitchToClient.
-using TSwitcher = std::function<bool(int ClientID, TSwitchOptions Options, TValidateOptions Validate,
-                                     TProgress *Progress, bool ViaSwitchToDB)>;
 // Empty puts the real switch back.
-void SetSwitcher(TSwitcher Switcher);
+struct TSwitcher : std::function<bool(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress, bool ViaSwitchToDB)> {
+    using function::function;
+    using function::operator=;
+};
 
 bool SwitchToClient(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress);
 bool SwitchToDB(int ClientID, TSwitchOptions Options, TValidateOptions Validate, TProgress *Progress);

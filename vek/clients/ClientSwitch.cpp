@@ -146,7 +146,7 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
     SetCompanySettings();
 
     if (!SwitchOptions.Contains(soFastSwitch) && !SwitchOptions.Contains(soAppIsClosing)) {
-        const TSwitchServices &services = SwitchServices();
+        const TSwitchServices &services = Registry::Entry<MultiClient::TSwitchServices>();
         if (!SwitchOptions.Contains(soBypassValidate))
             ValidateDatabases(ValidateOptions, Progress);
         if (!SwitchOptions.Contains(soBypassSetMainFormCaption) && Scafold::ScafoldForm())
@@ -190,12 +190,6 @@ void SwitchSteps(int ClientID, TSwitchOptions SwitchOptions, TValidateOptions Va
 }
 
 } // namespace
-
-TSwitchServices &SwitchServices()
-{
-    static TSwitchServices services;
-    return services;
-}
 
 QString SwitchOptionsToText(TSwitchOptions Options)
 {

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include "vek/base/Registry.h"
+
 #include <functional>
 
 class TProgress;
@@ -55,7 +57,6 @@ struct TSwitchServices {
     // The client data updates.
     std::function<void(TValidateOptions Options, TProgress *Progress)> InitialiseClientData;
 };
-TSwitchServices &SwitchServices();
 
 // What a switch asks of the screens, the map and the shell above this library (Registry::Entry<TSwitchScreens>(),
 // filled by their Register()); an empty member is a part that is not there and is left out.

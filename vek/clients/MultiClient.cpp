@@ -16,6 +16,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,8 +38,6 @@ std::unique_ptr<TdbMultiClient> &Module()
     static std::unique_ptr<TdbMultiClient> module;
     return module;
 }
-
-std::function<int()> g_chooser;
 
 const QString kRoutineList = QStringLiteral("MultiClient.PrepareListOfAvailableDatabases()");
 
@@ -229,12 +228,12 @@ void EnsureSessionUserID(bool KeepExisting)
 
 void RegisterContext()
 {
-    AppContext::SetClientNameSource(GetCurrentClientName);
-    AppContext::SetUserIsAdminSource(UserCaps::UserIsAdmin);
-    AppContext::SetClientRegisterSource([]() -> TovDatabase * {
+    Registry::Entry<AppContext::TClientNameSource>() = GetCurrentClientName;
+    Registry::Entry<AppContext::TUserIsAdminSource>() = UserCaps::UserIsAdmin;
+    Registry::Entry<AppContext::TClientRegisterSource>() = []() -> TovDatabase * {
         TdbMultiClient *multiClient = GetMultiClient();
         return multiClient ? multiClient->ClientsAndBudgets() : nullptr;
-    });
+    };
 }
 
 bool MultiClientMode()
@@ -622,15 +621,10 @@ int CreateNewClient(TClientInfo &Info)
     return id;
 }
 
-void SetMapTemplateChooser(std::function<int()> Chooser)
-{
-    g_chooser = std::move(Chooser);
-}
-
 int ChooseMapTemplate()
 {
-    if (g_chooser)
-        return g_chooser();
+    if (Registry::Entry<TMapTemplateChooser>())
+        return Registry::Entry<TMapTemplateChooser>()();
     // Copying the main map asks the user; without a way to ask a blank map is installed.
     const int answer = VekMessage::ShowMessageBoxCustom(
         QStringLiteral("Mapping Database Not Found"), QStringLiteral("No Map for Client"),

@@ -12,6 +12,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/ClientList.h"
 #include "vek/db/Context.h"
+#include "vek/base/Registry.h"
 
 #include <QStringList>
 
@@ -103,7 +104,10 @@ int CreateNewClient(TClientInfo &Info);
 void CreateNewClientDB(int ID, QString &DatabaseName);
 void CreateMappingDBForClientID(int ID, bool Ask, QString &Path);
 // The mapping chooser: 0 copies the main client's map, 1 installs a blank one. Tests install their own.
-void SetMapTemplateChooser(std::function<int()> Chooser);
+struct TMapTemplateChooser : std::function<int()> {
+    using function::function;
+    using function::operator=;
+};
 int ChooseMapTemplate();
 // Deletes a client's files and its register row. Refuses (the row stays, the user is told, EAbort follows) while
 // the database is in use, and never deletes a folder that is not a client folder of its own.

@@ -5,11 +5,6 @@
 
 namespace AreaInfo {
 
-bool OverheadPaddocksInUse = false;
-bool ShowPdkNumbers = false;
-bool IrrigationInUse = false;
-QString GeneralOverheadsName;
-
 QString GetHarvTypeCaption(TDataSet *DataSet)
 {
     TField *f = DataSet ? DataSet->FindField(QStringLiteral("HarvType")) : nullptr;

@@ -2,6 +2,7 @@
 // The area settings and the record-SQL conditions that the data services share with the areas: whether overhead
 // paddocks are kept and paddock codes shown, and the client conditions of the record SQL.
 
+#include "vek/db/Context.h"
 #include <QString>
 
 class TDataSet;
@@ -12,13 +13,13 @@ namespace AreaInfo {
 inline const QString OverheadsFarmName = QStringLiteral("General Overheads");
 
 // Whether the business keeps general-overhead paddocks (FarmID -20); set when a client is opened.
-extern bool OverheadPaddocksInUse;
+inline bool &OverheadPaddocksInUse = AppContext::Current.Settings.OverheadPaddocksInUse;
 // Whether paddock codes follow paddock names; the program option of the settings screen.
-extern bool ShowPdkNumbers;
+inline bool &ShowPdkNumbers = AppContext::Current.Settings.ShowPdkNumbers;
 // The program options "Irrigation" and "GeneralOverheadsDefaultName" (empty: OverheadsFarmName), set with the
 // other options when a client is opened.
-extern bool IrrigationInUse;
-extern QString GeneralOverheadsName;
+inline bool &IrrigationInUse = AppContext::Current.Settings.IrrigationInUse;
+inline QString &GeneralOverheadsName = AppContext::Current.Settings.GeneralOverheadsName;
 
 // "(Hay)", "(Fodder)" or "(Straw)" for the HarvType H, F or S of the current row; else empty.
 QString GetHarvTypeCaption(TDataSet *DataSet);

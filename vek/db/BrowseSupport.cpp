@@ -93,82 +93,87 @@ QString LookupItemName(bool WantShort, int ID, const QString &TableName, TDBData
     return Name.isEmpty() ? QStringLiteral("na") : Name;
 }
 
-TServices &Services()
-{
-    static TServices Hooks;
-    return Hooks;
-}
-
 QString OtherCostsCaption()
 {
-    return Services().OtherCostsCaption ? Services().OtherCostsCaption() : QString();
+    return Registry::Entry<TServices>().OtherCostsCaption ? Registry::Entry<TServices>().OtherCostsCaption()
+                                                          : QString();
 }
 
 QString ApplyOtherCostTerms(const QString &Label)
 {
-    return Services().ApplyOtherCostTerms ? Services().ApplyOtherCostTerms(Label) : Label;
+    return Registry::Entry<TServices>().ApplyOtherCostTerms ? Registry::Entry<TServices>().ApplyOtherCostTerms(Label)
+                                                            : Label;
 }
 
 QString ToMeasurementSystem(const QString &Label)
 {
-    return Services().ToMeasurementSystem ? Services().ToMeasurementSystem(Label) : Label;
+    return Registry::Entry<TServices>().ToMeasurementSystem ? Registry::Entry<TServices>().ToMeasurementSystem(Label)
+                                                            : Label;
 }
 
 QString ApplyTerminologyToText(const QString &Text)
 {
-    return Services().ApplyTerminologyToText ? Services().ApplyTerminologyToText(Text) : Text;
+    return Registry::Entry<TServices>().ApplyTerminologyToText
+               ? Registry::Entry<TServices>().ApplyTerminologyToText(Text)
+               : Text;
 }
 
 QString GetCostTypeCaption(const QString &Letter)
 {
-    return Services().GetCostTypeCaption ? Services().GetCostTypeCaption(Letter) : Letter;
+    return Registry::Entry<TServices>().GetCostTypeCaption ? Registry::Entry<TServices>().GetCostTypeCaption(Letter)
+                                                           : Letter;
 }
 
 QString GetMachOpDescription(int MethodID, const QString &Text)
 {
-    return Services().GetMachOpDescription ? Services().GetMachOpDescription(MethodID, Text) : Text;
+    return Registry::Entry<TServices>().GetMachOpDescription
+               ? Registry::Entry<TServices>().GetMachOpDescription(MethodID, Text)
+               : Text;
 }
 
 QString GetConsumableTypeDescriptionForChemType(const QString &Letter)
 {
-    return Services().GetConsumableTypeDescriptionForChemType
-               ? Services().GetConsumableTypeDescriptionForChemType(Letter)
+    return Registry::Entry<TServices>().GetConsumableTypeDescriptionForChemType
+               ? Registry::Entry<TServices>().GetConsumableTypeDescriptionForChemType(Letter)
                : Letter;
 }
 
 bool IsCottonCropName(const QString &CropType)
 {
-    if (Services().IsCottonCropName)
-        return Services().IsCottonCropName(CropType);
+    if (Registry::Entry<TServices>().IsCottonCropName)
+        return Registry::Entry<TServices>().IsCottonCropName(CropType);
     return CropType.contains(QLatin1String("cotton"), Qt::CaseInsensitive);
 }
 
 double CalcCropSeasonRainfall(TDataSet *CropSeason)
 {
-    return Services().CalcCropSeasonRainfall ? Services().CalcCropSeasonRainfall(CropSeason)
-                                             : WaterUse::CalcCropSeasonRainfall(CropSeason);
+    return Registry::Entry<TServices>().CalcCropSeasonRainfall
+               ? Registry::Entry<TServices>().CalcCropSeasonRainfall(CropSeason)
+               : WaterUse::CalcCropSeasonRainfall(CropSeason);
 }
 
 double SumIrrigationForCrop(TDataSet *CropSeason)
 {
-    return Services().SumIrrigationForCrop ? Services().SumIrrigationForCrop(CropSeason)
-                                           : WaterUse::SumIrrigationForCrop(CropSeason);
+    return Registry::Entry<TServices>().SumIrrigationForCrop
+               ? Registry::Entry<TServices>().SumIrrigationForCrop(CropSeason)
+               : WaterUse::SumIrrigationForCrop(CropSeason);
 }
 
 QString PaddockWord()
 {
-    return Services().PaddockWord ? Services().PaddockWord() : QStringLiteral("Paddocks");
+    return Registry::Entry<TServices>().PaddockWord ? Registry::Entry<TServices>().PaddockWord()
+                                                    : QStringLiteral("Paddocks");
 }
 
 TovQuery *LSDataQuery(const QString &Name)
 {
-    return Services().LSDataQuery ? Services().LSDataQuery(Name) : nullptr;
+    return Registry::Entry<TServices>().LSDataQuery ? Registry::Entry<TServices>().LSDataQuery(Name) : nullptr;
 }
 
 void OpenDatabases()
 {
-    if (Services().OpenDatabases)
-        Services().OpenDatabases();
+    if (Registry::Entry<TServices>().OpenDatabases)
+        Registry::Entry<TServices>().OpenDatabases();
 }
 
 } // namespace BrowseSupport

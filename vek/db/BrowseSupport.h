@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "vek/base/Registry.h"
+
 #include <functional>
 
 class TDataSet;
@@ -85,9 +87,8 @@ struct TServices {
     // Opens the client's databases and creates the data modules.
     std::function<void()> OpenDatabases;
 };
-// The hooks in force; an empty hook is never called (the plain behaviour is used instead: for the two water-use
-// figures the paddock records' own calculation).
-TServices &Services();
+// Registry::Entry<TServices>() holds the hooks in force; an empty hook is never called (the plain behaviour is used
+// instead: for the two water-use figures the paddock records' own calculation).
 
 QString OtherCostsCaption();
 QString ApplyOtherCostTerms(const QString &Label);

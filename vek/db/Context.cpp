@@ -1,4 +1,7 @@
 #include "vek/db/Context.h"
+#include "vek/base/Registry.h"
+
+#include <QLocale>
 
 EClientNotFound::EClientNotFound(int ID)
     : Exception(QStringLiteral("I was unable to locate the details for Client ID #%1").arg(ID))
@@ -6,79 +9,54 @@ EClientNotFound::EClientNotFound(int ID)
 }
 
 namespace AppContext {
+
+bool TSettings::DefaultMetricUnits()
+{
+    return QLocale::system().measurementSystem() == QLocale::MetricSystem;
+}
+
+void Reset()
+{
+    Current = TContext{};
+}
+
 namespace {
-
-int g_userID = 0;
-int g_sessionUserID = 0;
-
-std::function<QString()> &ClientNameSource()
-{
-    static std::function<QString()> source;
-    return source;
-}
-
-std::function<bool()> &UserIsAdminSource()
-{
-    static std::function<bool()> source;
-    return source;
-}
-
-std::function<TovDatabase *()> &ClientRegisterSource()
-{
-    static std::function<TovDatabase *()> source;
-    return source;
-}
 
 } // namespace
 
 int UserID()
 {
-    return g_userID;
+    return Current.Session.UserID;
 }
 
 void SetUserID(int ID)
 {
-    g_userID = ID;
+    Current.Session.UserID = ID;
 }
 
 int SessionUserID()
 {
-    return g_sessionUserID;
+    return Current.Session.SessionUserID;
 }
 
 void SetSessionUserID(int ID)
 {
-    g_sessionUserID = ID;
+    Current.Session.SessionUserID = ID;
 }
 
 QString CurrentClientName()
 {
-    return ClientNameSource() ? ClientNameSource()() : QStringLiteral("(Unknown)");
+    return Registry::Entry<TClientNameSource>() ? Registry::Entry<TClientNameSource>()() : QStringLiteral("(Unknown)");
 }
 
 bool UserIsAdmin()
 {
-    return UserIsAdminSource() && UserIsAdminSource()();
+    return Registry::Entry<TUserIsAdminSource>() && Registry::Entry<TUserIsAdminSource>()();
 }
 
 TovDatabase *ClientRegister()
 {
-    return ClientRegisterSource() ? ClientRegisterSource()() : nullptr;
-}
-
-void SetClientNameSource(std::function<QString()> Source)
-{
-    ClientNameSource() = std::move(Source);
-}
-
-void SetUserIsAdminSource(std::function<bool()> Source)
-{
-    UserIsAdminSource() = std::move(Source);
-}
-
-void SetClientRegisterSource(std::function<TovDatabase *()> Source)
-{
-    ClientRegisterSource() = std::move(Source);
+    return Registry::Entry<TClientRegisterSource>() ? Registry::Entry<TClientRegisterSource>()() : nullptr;
 }
 
 } // namespace AppContext

@@ -4,6 +4,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,11 +17,6 @@ namespace {
 const QString kYearMin = QStringLiteral("Min(iif([Year] is Null,0,Val([Year])))");
 const QString kYearMax = QStringLiteral("Max(iif([Year] is Null,0,Val([Year])))");
 
-TRecordYearsSource &RecordYearsSource()
-{
-    static TRecordYearsSource source;
-    return source;
-}
 
 int CurrentYear()
 {
@@ -195,8 +191,8 @@ bool UpdateFormulaeYears(int Year)
         dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT ") + kYearMin + QStringLiteral(" FROM fpystats"), 1, main);
     if (Year == -1) {
         int lo = base, hi = base;
-        if (RecordYearsSource())
-            RecordYearsSource()(kYearMin, kYearMax, base, lo, hi);
+        if (Registry::Entry<TRecordYearsSource>())
+            Registry::Entry<TRecordYearsSource>()(kYearMin, kYearMax, base, lo, hi);
         std::unique_ptr<TovQuery> stats =
             dbUtil::OpenQuery(QStringLiteral("SELECT %1,%2 FROM fpystats UNION ALL SELECT %1,%2 FROM fpystats_Budget")
                                   .arg(kYearMin, kYearMax),
@@ -249,10 +245,6 @@ bool UpdateFormulaeYears(int Year)
     return changed;
 }
 
-void SetRecordYearsSource(TRecordYearsSource Source)
-{
-    RecordYearsSource() = std::move(Source);
-}
 
 void SetStartEndYears(int &Start, int &End)
 {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The one-row Formulae table of every client database: the record ID counter, a few agronomic defaults and the
 // span of data years (Year1 to Year2) that year pickers offer. The row is made on first use when it is missing.
 
@@ -32,9 +34,10 @@ bool UpdateFormulaeYears(int Year);
 // The lowest and highest year of the area records (Low, High), by the SQL expressions of the lowest and highest
 // year, Base when there are none; the records' data library installs it at start-up. Without it the records count
 // as having no years.
-using TRecordYearsSource =
-    std::function<void(const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High)>;
-void SetRecordYearsSource(TRecordYearsSource Source);
+struct TRecordYearsSource : std::function<void(const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High)> {
+    using function::function;
+    using function::operator=;
+};
 // Start := Year1, End := Year2 but not before the current year.
 void SetStartEndYears(int &Start, int &End);
 

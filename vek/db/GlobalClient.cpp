@@ -15,11 +15,6 @@ namespace {
 const QString kPastureKey = QStringLiteral("\\Software\\Olvenmar\\Dusqualen");
 const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\Vek\\");
 
-bool g_sharedMapMode = false;
-bool g_loggedOut = false;
-bool g_allowLSEdit = true;
-TLivestockPermission g_livestockPermission = TLivestockPermission::Write;
-
 } // namespace
 
 bool IsPastureProgramLinked()
@@ -49,17 +44,17 @@ QString GetPastureProgramPath()
 void SetSharedMappingData(bool Value)
 {
     SetRegistryBoolean(HKEY_LOCAL_MACHINE, kVekKey, QStringLiteral("SharedMappingData"), Value);
-    g_sharedMapMode = Value;
+    AppContext::Current.Settings.SharedMapMode = Value;
 }
 
 bool SharedMapMode()
 {
-    return g_sharedMapMode;
+    return AppContext::Current.Settings.SharedMapMode;
 }
 
 void SetSharedMapMode(bool Value)
 {
-    g_sharedMapMode = Value;
+    AppContext::Current.Settings.SharedMapMode = Value;
 }
 
 QString GetClientEditionName()
@@ -79,35 +74,37 @@ QString GetClientEditionName()
 
 TLivestockPermission LivestockPermission()
 {
-    return g_livestockPermission;
+    return AppContext::Current.Session.LivestockPermission;
 }
 
 void SetLivestockPermission(TLivestockPermission Value)
 {
-    g_livestockPermission = Value;
+    AppContext::Current.Session.LivestockPermission = Value;
 }
 
 bool LoggedOut()
 {
-    return g_loggedOut;
+    return AppContext::Current.Session.LoggedOut;
 }
 
 bool AllowLSEdit()
 {
-    return g_allowLSEdit;
+    return AppContext::Current.Session.AllowLSEdit;
 }
 
 void LoadLoggedOutState()
 {
     if (Version::Flags().UseDataMerging) {
-        g_loggedOut = ConfigFiler::GetConfigBoolean(3, QStringLiteral("LoggedOut"), false);
-        g_allowLSEdit = ConfigFiler::GetConfigBoolean(3, QStringLiteral("AllowLSEdit"), true) &&
-                        g_livestockPermission != TLivestockPermission::ReadOnly;
+        AppContext::Current.Session.LoggedOut = ConfigFiler::GetConfigBoolean(3, QStringLiteral("LoggedOut"), false);
+        AppContext::Current.Session.AllowLSEdit =
+            ConfigFiler::GetConfigBoolean(3, QStringLiteral("AllowLSEdit"), true) &&
+            AppContext::Current.Session.LivestockPermission != TLivestockPermission::ReadOnly;
         return;
     }
     try {
-        g_loggedOut = false;
-        g_allowLSEdit = g_livestockPermission == TLivestockPermission::Write;
+        AppContext::Current.Session.LoggedOut = false;
+        AppContext::Current.Session.AllowLSEdit =
+            AppContext::Current.Session.LivestockPermission == TLivestockPermission::Write;
         SetLoggedOutState(false, true);
     } catch (...) {
     }
@@ -115,10 +112,10 @@ void LoadLoggedOutState()
 
 void SetLoggedOutState(bool LoggedOut_, bool AllowLSEdit_)
 {
-    if (g_livestockPermission == TLivestockPermission::ReadOnly)
+    if (AppContext::Current.Session.LivestockPermission == TLivestockPermission::ReadOnly)
         return;
-    g_loggedOut = LoggedOut_;
-    g_allowLSEdit = AllowLSEdit_;
+    AppContext::Current.Session.LoggedOut = LoggedOut_;
+    AppContext::Current.Session.AllowLSEdit = AllowLSEdit_;
     ConfigFiler::SetConfigBoolean(3, QStringLiteral("LoggedOut"), LoggedOut_);
     ConfigFiler::SetConfigBoolean(3, QStringLiteral("AllowLSEdit"), AllowLSEdit_);
 }

@@ -15,9 +15,11 @@
 namespace Global {
 namespace {
 
-QString g_languageCode;
-QString g_helpFile;
-QString g_userNameOverride;
+QString LanguageOrEnglish()
+{
+    const QString &code = AppContext::Current.Settings.LanguageCode;
+    return code.isEmpty() ? QStringLiteral("EN") : code;
+}
 
 } // namespace
 
@@ -34,13 +36,13 @@ bool HasCommandLineSwitch(const QString &Switch)
 
 void SetWindowsUserNameOverride(const QString &Name)
 {
-    g_userNameOverride = Name;
+    AppContext::Current.Session.UserNameOverride = Name;
 }
 
 QString GetWindowsUserName()
 {
-    if (!g_userNameOverride.isEmpty())
-        return g_userNameOverride;
+    if (!AppContext::Current.Session.UserNameOverride.isEmpty())
+        return AppContext::Current.Session.UserNameOverride;
     QString name;
     if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
         name = QString::fromLocal8Bit(pw->pw_name);
@@ -53,24 +55,24 @@ QString GetWindowsUserName()
 
 QString LanguageCode()
 {
-    return g_languageCode;
+    return AppContext::Current.Settings.LanguageCode;
 }
 
 void SetLanguageCode(const QString &Code)
 {
-    g_languageCode = Code;
+    AppContext::Current.Settings.LanguageCode = Code;
 }
 
 bool IsLanguage(const QString &Code)
 {
-    const QString current = g_languageCode.isEmpty() ? QStringLiteral("EN") : g_languageCode;
+    const QString current = LanguageOrEnglish();
     return current.compare(Code, Qt::CaseInsensitive) == 0;
 }
 
 void SetHelpFile(const QString &FileName)
 {
     if (FileName.isEmpty()) {
-        g_helpFile.clear();
+        AppContext::Current.Settings.HelpFile.clear();
         return;
     }
     if (QCoreApplication::closingDown())
@@ -78,33 +80,33 @@ void SetHelpFile(const QString &FileName)
     const QString plain = QFileInfo(FileName).fileName();
     QString local = plain;
     const int dot = int(local.indexOf(QLatin1Char('.')));
-    const QString code = g_languageCode.isEmpty() ? QStringLiteral("EN") : g_languageCode;
+    const QString code = LanguageOrEnglish();
     if (dot >= 0)
         local.replace(dot, 1, QLatin1Char('_') + code + QLatin1Char('.'));
-    g_helpFile = GetAppPath() + local;
-    if (!QFileInfo::exists(g_helpFile))
-        g_helpFile = GetAppPath() + plain;
+    AppContext::Current.Settings.HelpFile = GetAppPath() + local;
+    if (!QFileInfo::exists(AppContext::Current.Settings.HelpFile))
+        AppContext::Current.Settings.HelpFile = GetAppPath() + plain;
 }
 
 QString HelpFile()
 {
-    return g_helpFile;
+    return AppContext::Current.Settings.HelpFile;
 }
 
 void ShowHelpContext(int Context)
 {
-    if (g_helpFile.isEmpty())
+    if (AppContext::Current.Settings.HelpFile.isEmpty())
         return;
-    QUrl url = QUrl::fromLocalFile(g_helpFile);
+    QUrl url = QUrl::fromLocalFile(AppContext::Current.Settings.HelpFile);
     url.setFragment(QString::number(Context));
     QDesktopServices::openUrl(url);
 }
 
 void ShowHelpTopic(const QString &Topic)
 {
-    if (g_helpFile.isEmpty())
+    if (AppContext::Current.Settings.HelpFile.isEmpty())
         return;
-    QUrl url = QUrl::fromLocalFile(g_helpFile);
+    QUrl url = QUrl::fromLocalFile(AppContext::Current.Settings.HelpFile);
     url.setFragment(Topic);
     QDesktopServices::openUrl(url);
 }

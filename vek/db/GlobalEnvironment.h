@@ -4,6 +4,7 @@
 // the base floor's widgets, ActiveForm.h; the repaint of the active window in BusyCursor.h).
 
 #include "vek/base/BusyCursor.h"
+#include "vek/db/Context.h"
 
 #include <QString>
 
@@ -57,8 +58,8 @@ void SetSharedMapMode(bool Value);
 // The display name of the client firm whose company flag is on, or empty.
 QString GetClientEditionName();
 
-// The current user's livestock permission (set by the user-rights code).
-enum class TLivestockPermission { None, ReadOnly, Write };
+// The current user's livestock permission (set by the user-rights code; kept in the context).
+using TLivestockPermission = AppContext::TLivestockPermission;
 TLivestockPermission LivestockPermission();
 void SetLivestockPermission(TLivestockPermission Value);
 

@@ -24,15 +24,6 @@
 
 namespace Global {
 
-QString AppPath;
-QString DatabasePath;
-QString TempPath;
-QString UserPath;
-QString PrivateDataPath;
-QString MappingUserDataPath;
-bool SharedData = false;
-bool MultiClientMultiUser = false;
-
 namespace {
 
 const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\VEK\\");
@@ -319,14 +310,7 @@ QStringList GetPathReport()
 
 void ResetGlobalPaths()
 {
-    AppPath.clear();
-    DatabasePath.clear();
-    TempPath.clear();
-    UserPath.clear();
-    PrivateDataPath.clear();
-    MappingUserDataPath.clear();
-    SharedData = false;
-    MultiClientMultiUser = false;
+    AppContext::Current.Session.Paths = AppContext::TPaths{};
     g_programFolder.clear();
     g_terminated = false;
     g_faMode = g_caMode = false;

@@ -7,6 +7,7 @@
 // database several ways ("VEKWork.MDB", "VekWork.mdb"), so every database file name goes through
 // ResolveDatabaseFileName: an existing file is found whatever its case, a new one gets one spelling.
 
+#include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 
 #include <QString>
@@ -38,17 +39,17 @@ QString ResolveDatabaseFilePath(const QString &FileName);
 
 // ---- Program paths, set by InitialiseGlobalPaths
 
-extern QString AppPath;
-extern QString DatabasePath;
-extern QString TempPath;
-extern QString UserPath;
+inline QString &AppPath = AppContext::Current.Session.Paths.AppPath;
+inline QString &DatabasePath = AppContext::Current.Session.Paths.DatabasePath;
+inline QString &TempPath = AppContext::Current.Session.Paths.TempPath;
+inline QString &UserPath = AppContext::Current.Session.Paths.UserPath;
 // The private data folder when one is configured, else empty.
-extern QString PrivateDataPath;
-extern QString MappingUserDataPath;
+inline QString &PrivateDataPath = AppContext::Current.Session.Paths.PrivateDataPath;
+inline QString &MappingUserDataPath = AppContext::Current.Session.Paths.MappingUserDataPath;
 // Data in the program folder for all users (registry value "SharedData", on when missing).
-extern bool SharedData;
+inline bool &SharedData = AppContext::Current.Session.Paths.SharedData;
 // Private data folders per user (a private data path is configured).
-extern bool MultiClientMultiUser;
+inline bool &MultiClientMultiUser = AppContext::Current.Session.Paths.MultiClientMultiUser;
 
 // The folder GetAppPath gives; empty (the default) is the folder of the program file. Tests and relocated
 // installations set it.

@@ -7,6 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -17,8 +18,6 @@
 
 namespace Global {
 namespace {
-
-std::function<QSize()> g_screenSize;
 
 // Opens Key for reading; false when it does not open.
 bool OpenForReading(TNTRegistry &Reg, HKEY Root, const QString &Key)
@@ -174,15 +173,10 @@ quint32 WinExecAndWait32(const QString &Program, const QStringList &Args, int Ti
     return RunAndWait(Program, Args, Program, TimeoutMs);
 }
 
-void SetScreenSize(std::function<QSize()> Size)
-{
-    g_screenSize = std::move(Size);
-}
-
 QSize ScreenSize()
 {
-    if (g_screenSize)
-        return g_screenSize();
+    if (Registry::Entry<TScreenSize>())
+        return Registry::Entry<TScreenSize>()();
     const QScreen *screen = QGuiApplication::primaryScreen();
     return screen ? screen->size() : QSize(1024, 768);
 }

@@ -4,6 +4,7 @@
 // "DBID" row of its Config table).
 
 #include "platform/registry/RegistryStore.h"
+#include "vek/base/Registry.h"
 
 #include <QRect>
 #include <QSize>
@@ -40,7 +41,10 @@ quint32 WinExecAndWait32(const QString &Program, const QStringList &Args, int Ti
 // ---- Window layout: "Maximized,Left,Top,Width,Height" in the settings store (SetFormLayout and GetFormLayout
 // in vek/db/widgets/FormLayout.h).
 // The screen size the layout rules use; tests inject one. nullptr puts the primary screen back.
-void SetScreenSize(std::function<QSize()> Size);
+struct TScreenSize : std::function<QSize()> {
+    using function::function;
+    using function::operator=;
+};
 QSize ScreenSize();
 
 // ---- Database identity

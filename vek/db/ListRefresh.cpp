@@ -10,10 +10,29 @@ namespace {
 
 constexpr unsigned kLastRecsID = 55;
 
-// Consumer key -> its set; created on first use.
+QMap<int, ListRefresh::TRecsSet> &Consumers();
+
+void MarkChanged(int ListNo)
+{
+    for (ListRefresh::TRecsSet &set : Consumers()) {
+        if (ListNo < 0)
+            set.reset();
+        else if (unsigned(ListNo) <= kLastRecsID)
+            set.reset(size_t(ListNo));
+    }
+}
+
+// Consumer key -> its set; created on first use. The sets follow the change notifier, so a list change or a
+// client switch told there reaches every cache, whoever tells it.
 QMap<int, ListRefresh::TRecsSet> &Consumers()
 {
     static QMap<int, ListRefresh::TRecsSet> consumers;
+    [[maybe_unused]] static const bool listening = [] {
+        TDataChanges *notifier = &DataChanges::Notifier();
+        QObject::connect(notifier, &TDataChanges::ListChanged, notifier, &MarkChanged);
+        QObject::connect(notifier, &TDataChanges::ClientSwitched, notifier, [] { MarkChanged(-1); });
+        return true;
+    }();
     return consumers;
 }
 
@@ -67,15 +86,11 @@ void MarkListChanged(unsigned char ListNo)
 {
     if (ListNo > kLastRecsID)
         return;
-    for (TRecsSet &set : Consumers())
-        set.reset(ListNo);
     DataChanges::ListChanged(ListNo);
 }
 
 void MarkAllListsChanged()
 {
-    for (TRecsSet &set : Consumers())
-        set.reset();
     DataChanges::ListChanged(-1);
 }
 

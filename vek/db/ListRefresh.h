@@ -12,9 +12,10 @@ using TRecsSet = std::bitset<56>;
 // Consumer keys: the paddock/season view, the paddock activity records module, the livestock diary.
 enum TConsumerKey : unsigned char { ckPdkYear = 0, ckRecs = 1, ckLSDiary = 2 };
 
-// Clears ListNo for every consumer (nothing above 55).
+// Tells the change notifier that ListNo changed (nothing above 55); every consumer's set follows the notifier's
+// ListChanged (-1 every list) and ClientSwitched, whoever tells them.
 void MarkListChanged(unsigned char ListNo);
-// Clears every consumer's set; a client switch calls it.
+// Tells the notifier that every list changed; a client switch calls it.
 void MarkAllListsChanged();
 // ListNo is current for the consumer (whose set is made empty on first use); false above 55.
 bool IsListUpToDate(unsigned char ListNo, unsigned char ConsumerKey);

@@ -164,9 +164,6 @@ void ConvertField(TovQuery &Query, const char *Name, int From, int To)
 
 namespace dBLists {
 
-bool CottonCrops = false;
-int LSSANStart = 1;
-
 // ---------------------------------------------------------------------------------------------------------------
 // Lookups
 

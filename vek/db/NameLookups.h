@@ -7,6 +7,7 @@
 // Lookups on farms and paddocks keep to the current client (and the overhead paddocks while they are in use).
 // Lookups without a named error report pass database errors to their caller.
 
+#include "vek/db/Context.h"
 #include <QString>
 
 class TDataSet;
@@ -58,7 +59,7 @@ QString GetConsumableTypeDescriptionForChemType(const QString &Letter);
 // The current client has cotton crops (as found when it was loaded) and Text names cotton.
 bool IsCottonCropName(const QString &Text);
 // Set when a client is loaded from ClientHasCottonCrops.
-extern bool CottonCrops;
+inline bool &CottonCrops = AppContext::Current.Settings.CottonCrops;
 // "a - b" when both fields hold non-zero values; else empty.
 QString FormatFieldRange(TField *Field1, TField *Field2);
 
@@ -82,7 +83,7 @@ bool ClientHasCottonCrops();
 // The next site number of a paddock's records of a day in TableName.
 int GetNextSiteNo(const QString &TableName, int PdkID, double Date);
 // The first stock advice number of a company (its "LSSANStart" setting).
-extern int LSSANStart;
+inline int &LSSANStart = AppContext::Current.Settings.LSSANStart;
 // The next stock advice notice number from the shared counter "id.san".
 int GetNextSANID();
 

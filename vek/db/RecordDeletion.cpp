@@ -7,6 +7,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>
@@ -25,17 +26,7 @@ struct TTarget {
     QList<TFieldType> Types;
 };
 
-TMapTablesModule &MapTablesModule()
-{
-    static TMapTablesModule module;
-    return module;
-}
 
-TRecordsDeletion &RecordsDeletion()
-{
-    static TRecordsDeletion deletion;
-    return deletion;
-}
 
 bool IsTextType(TFieldType Type)
 {
@@ -319,8 +310,8 @@ bool DeleteRecordWithAssociatedData(TDataSet *DataSet, const QString &Caption, c
             Global::BeginBusyCursor();
             const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
             // The records first, through their own engine, so that their child rows, shares and totals follow.
-            if (RecordsDeletion() && !CountOnly)
-                rows += RecordsDeletion()(KeyField, KeyValue);
+            if (Registry::Entry<TRecordsDeletion>() && !CountOnly)
+                rows += Registry::Entry<TRecordsDeletion>()(KeyField, KeyValue);
             if (Associated && !CountOnly)
                 rows += Associated();
             rows += DBDelAll(QStringLiteral("*"), KeyField, KeyValue, CountOnly, false, false);
@@ -370,21 +361,13 @@ bool CheckNotEditing(TDataSet *DataSet)
     return true;
 }
 
-void SetRecordsDeletion(TRecordsDeletion Deletion)
-{
-    RecordsDeletion() = std::move(Deletion);
-}
 
-void SetMapTablesModule(TMapTablesModule Module)
-{
-    MapTablesModule() = std::move(Module);
-}
 
 void CloseAllMapTables()
 {
-    if (!MapTablesModule())
+    if (!Registry::Entry<TMapTablesModule>())
         return;
-    for (TDataSet *dataSet : MapTablesModule()())
+    for (TDataSet *dataSet : Registry::Entry<TMapTablesModule>()())
         dbUtil::SafeCloseDataset(dataSet);
 }
 

@@ -7,6 +7,7 @@
 // every element of an IN list) must be a number (or, in a list, a quoted text), else the call is refused.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 
@@ -40,8 +41,10 @@ using TAssociatedRowsDeletion = std::function<int()>;
 // The activity records' own deletion, installed by the records' deletion engine (RecDelete::Register): deletes
 // every activity record whose KeyField equals KeyValue with its child rows and carried shares and recomputes the
 // totals they touched; returns the number of records deleted. Without it their rows go with the other tables'.
-using TRecordsDeletion = std::function<int(const QString &KeyField, const QString &KeyValue)>;
-void SetRecordsDeletion(TRecordsDeletion Deletion);
+struct TRecordsDeletion : std::function<int(const QString &KeyField, const QString &KeyValue)> {
+    using function::function;
+    using function::operator=;
+};
 // Asks (with Ask), deletes the activity records that carry the key (through the records deletion, when
 // installed), then the record's rows from all tables (and those of Associated, when given), confirms the
 // number of rows (with Ask) and commits; true when the deletion went ahead.
@@ -53,8 +56,10 @@ bool CheckNotEditing(TDataSet *DataSet);
 
 // The map tables' data module: the datasets it owns, when it exists. The program does not create one, so
 // CloseAllMapTables does nothing unless a module is installed.
-using TMapTablesModule = std::function<std::vector<TDataSet *>()>;
-void SetMapTablesModule(TMapTablesModule Module);
+struct TMapTablesModule : std::function<std::vector<TDataSet *>()> {
+    using function::function;
+    using function::operator=;
+};
 void CloseAllMapTables();
 
 } // namespace unDBDelete

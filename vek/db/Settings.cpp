@@ -1,10 +1,12 @@
 #include "vek/db/Settings.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/db/Context.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
+#include "vek/base/Registry.h"
 
 namespace ProgramOptions {
 
@@ -35,8 +37,6 @@ const QString kCompanyCodeKey = QStringLiteral("Kestrabase_CompanyCode");
 
 const char *const kSwitchNames[] = {"quvo", "orbanvale", "qexaril", "pemberlo", "wendmoor", "vantrel group", "tolvane"};
 
-bool g_useProjects = false;
-std::function<int()> g_lastCode;
 
 bool ViticultureOnlyDataset()
 {
@@ -57,12 +57,12 @@ void SetCompanySwitch(TCompanySwitch Switch, bool Value)
 
 bool UseProjects()
 {
-    return g_useProjects;
+    return AppContext::Current.Settings.UseProjects;
 }
 
 void SetUseProjects(bool Value)
 {
-    g_useProjects = Value;
+    AppContext::Current.Settings.UseProjects = Value;
 }
 
 bool DusqualenInstalled()
@@ -84,15 +84,10 @@ TKestrabaseFilter &KestrabaseFilter()
     return filter;
 }
 
-void SetLastSelectedCompanyCodeSource(std::function<int()> Source)
-{
-    g_lastCode = std::move(Source);
-}
-
 void ClearCompanySwitches()
 {
     Version::ResetCompanySettings();
-    g_useProjects = false;
+    AppContext::Current.Settings.UseProjects = false;
 }
 
 
@@ -117,7 +112,9 @@ void InitKestrabaseCompanyCodes()
 void UpdateKestrabaseCompanyCode()
 {
     TKestrabaseFilter &f = KestrabaseFilter();
-    const int code = g_lastCode ? g_lastCode() : int(cdccAny);
+    const int code = Registry::Entry<TLastSelectedCompanyCodeSource>()
+                         ? Registry::Entry<TLastSelectedCompanyCodeSource>()()
+                         : int(cdccAny);
     if (code == cdccMerado || code == cdccInfoPest) {
         ConfigFiler::SetConfigInteger(1, kCompanyCodeKey, code);
         f.CompanyCodes = {TKestrabaseCompanyCode(code)};
@@ -133,8 +130,8 @@ void ResetCompanySettingsState()
 {
     LivestockTerms() = TLivestockTerms();
     KestrabaseFilter() = TKestrabaseFilter();
-    g_lastCode = nullptr;
-    g_useProjects = false;
+    Registry::Entry<TLastSelectedCompanyCodeSource>() = nullptr;
+    AppContext::Current.Settings.UseProjects = false;
 }
 
 } // namespace CompanySettings

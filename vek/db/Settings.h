@@ -5,6 +5,7 @@
 
 #include "lib/kestrabase/Kestrabase.h"
 #include "vek/base/OptionSet.h"
+#include "vek/base/Registry.h"
 
 #include <QHash>
 #include <QString>
@@ -164,7 +165,10 @@ TKestrabaseFilter &KestrabaseFilter();
 
 // The company code last chosen in the chemical database dialog (0 when its filter was empty); the chemical
 // database installs its own, until then 0.
-void SetLastSelectedCompanyCodeSource(std::function<int()> Source);
+struct TLastSelectedCompanyCodeSource : std::function<int()> {
+    using function::function;
+    using function::operator=;
+};
 void InitKestrabaseCompanyCodes();
 void UpdateKestrabaseCompanyCode();
 

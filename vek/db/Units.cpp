@@ -149,8 +149,6 @@ template <typename TRead> auto ReadPackage(int PackID, TRead Read)
 
 namespace Units {
 
-bool UseMetricUnits = QLocale::system().measurementSystem() == QLocale::MetricSystem;
-
 void CreateUnitsList()
 {
     if (List()) {

@@ -3,6 +3,7 @@
 // types and scales of units, conversion between compatible units, base units of the measurement system, and
 // pack sizes from the Packages table.
 
+#include "vek/db/Context.h"
 #include "lib/ovmapbase/UnitInfo.h"
 
 #include <QString>
@@ -10,7 +11,7 @@
 namespace Units {
 
 // True: metric, false: imperial. Starts from the system locale's measurement system; the country settings set it.
-extern bool UseMetricUnits;
+inline bool &UseMetricUnits = AppContext::Current.Settings.UseMetricUnits;
 
 // Name flags.
 enum TUnitNameFlag : int { unShort = 1, unLong = 2, unSingular = 4 };

@@ -7,6 +7,7 @@
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/Registry.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,6 @@
 namespace Version {
 namespace {
 
-TConfigSaver g_saver;
 
 // Written whole beside the old file, then put in its place: a crash part-way leaves the old file as it was.
 bool SaveFile(const QString &FileName, const QByteArray &Text)
@@ -114,10 +114,6 @@ void ReadConfig(const TXMLElement *Config, TVersionFlags &f)
 const std::array<const char *, CompanyCount> CompanyNames = {
     "quvo", "orbanvale", "qexaril", "vantrel group", "wendmoor", "pemberlo", "marrick", "brackenwold", "tolvane"};
 
-int AreaSelectionMode = 0;
-int PaddockCostsAllocationMode = 1;
-int PaddockYearViewListMode = 0;
-
 TVersionFlags &Flags()
 {
     static TVersionFlags flags;
@@ -158,10 +154,6 @@ void SetCompanyFlag(const char *Name, bool Value)
         CompanyFlags()[size_t(i)] = Value;
 }
 
-void SetConfigSaver(TConfigSaver Saver)
-{
-    g_saver = std::move(Saver);
-}
 
 void ExtractVersionInfo()
 {
@@ -187,7 +179,7 @@ void ExtractVersionInfo()
             text += " </Function>\r\n";
             // The program folder is often read-only: the closed text is parsed from memory whether or not it
             // could be saved.
-            if (!(g_saver ? g_saver(file, text) : SaveFile(file, text)))
+            if (!(Registry::Entry<TConfigSaver>() ? Registry::Entry<TConfigSaver>()(file, text) : SaveFile(file, text)))
                 Trace(QStringLiteral("Config File could not be saved - ") + file);
         }
         Trace(QStringLiteral("Activating XML Object"));

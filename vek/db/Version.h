@@ -1,8 +1,11 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The installation's edition and module flags, read at start-up from "VEKExe.config" beside the program, with
 // the flags derived from them; published as "Feature..." registry values for the system's other programs and
 // as "Ver..." settings in the client database.
 
+#include "vek/db/Context.h"
 #include <QString>
 
 #include <QByteArray>
@@ -70,9 +73,9 @@ bool CompanyFlag(const char *Name);
 void SetCompanyFlag(const char *Name, bool Value);
 
 // Program settings published with the features.
-extern int AreaSelectionMode;
-extern int PaddockCostsAllocationMode;
-extern int PaddockYearViewListMode;
+inline int &AreaSelectionMode = AppContext::Current.Settings.AreaSelectionMode;
+inline int &PaddockCostsAllocationMode = AppContext::Current.Settings.PaddockCostsAllocationMode;
+inline int &PaddockYearViewListMode = AppContext::Current.Settings.PaddockYearViewListMode;
 
 inline const QString ConfigFileName = QStringLiteral("VEKExe.config");
 inline const QString ProgramVersion = QStringLiteral("7.2.9");
@@ -84,8 +87,10 @@ inline const QString VersionDate = QStringLiteral("9/07/2012");
 void ExtractVersionInfo();
 // Saves the closed configuration text back; true when it was written. Tests put one in that fails; nullptr
 // puts the file writer back.
-using TConfigSaver = std::function<bool(const QString &FileName, const QByteArray &Text)>;
-void SetConfigSaver(TConfigSaver Saver);
+struct TConfigSaver : std::function<bool(const QString &FileName, const QByteArray &Text)> {
+    using function::function;
+    using function::operator=;
+};
 
 // "Feature..." values under HKEY_LOCAL_MACHINE "\Software\Olvenmar\VEK\"; errors are ignored.
 void WriteFeaturesIntoRegistry();

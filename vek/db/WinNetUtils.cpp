@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/base/Registry.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -44,7 +45,6 @@ QString RealCanonicalHostName()
 
 QMutex g_lock;
 TNetSystem g_system;
-std::function<uid_t()> g_euid;
 
 TNetSystem System()
 {
@@ -60,7 +60,7 @@ TNetSystem System()
 uid_t EffectiveUid()
 {
     QMutexLocker lock(&g_lock);
-    return g_euid ? g_euid() : geteuid();
+    return Registry::Entry<TEffectiveUserId>() ? Registry::Entry<TEffectiveUserId>()() : geteuid();
 }
 
 // Runs a name query; our exceptions come back with the routine's prefix, others pass unchanged.
@@ -132,12 +132,6 @@ void SetNetSystem(const TNetSystem &System_)
 {
     QMutexLocker lock(&g_lock);
     g_system = System_;
-}
-
-void SetEffectiveUserId(std::function<uid_t()> Getter)
-{
-    QMutexLocker lock(&g_lock);
-    g_euid = std::move(Getter);
 }
 
 void GetServerName(int Which, QString &Name)

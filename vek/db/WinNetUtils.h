@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The names of the machine and its network, whether the machine is on the maker's own network, and whether the
 // account running the program belongs to a group or runs with administrator rights.
 //
@@ -56,6 +58,9 @@ bool SHTestTokenMembership(const TUserToken *Token, int RID);
 // The program runs with administrator rights.
 bool IsUserAnAdmin();
 // The effective user ID the routines take as the running account's; tests may pretend another one.
-void SetEffectiveUserId(std::function<uid_t()> Getter);
+struct TEffectiveUserId : std::function<uid_t()> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace WinNetUtils

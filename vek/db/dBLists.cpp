@@ -11,6 +11,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 
@@ -23,12 +24,7 @@ TLists *Lists = nullptr;
 
 namespace dBLists {
 
-TovDatabase *MainDatabase = nullptr;
-TovDatabase *WorkDatabase = nullptr;
-
 namespace {
-
-TCompanySettingsHandler g_companySettings;
 
 // The dataset's class name, for the messages that name it.
 QString ClassNameOf(const TDataSet *DataSet)
@@ -59,11 +55,6 @@ void RegisterOwnModules()
 }
 
 } // namespace
-
-void SetCompanySettingsHandler(TCompanySettingsHandler Handler)
-{
-    g_companySettings = std::move(Handler);
-}
 
 } // namespace dBLists
 
@@ -199,8 +190,8 @@ void OpenDatabases()
         complete();
 
         begin("Company Specific");
-        if (g_companySettings)
-            g_companySettings(2);
+        if (Registry::Entry<TCompanySettingsHandler>())
+            Registry::Entry<TCompanySettingsHandler>()(2);
         complete();
 
         RegisterOwnModules();

@@ -6,7 +6,9 @@
 // The module's datasets are connected on demand; the databases are not kept connected. Records posted through
 // its databases get the current client's ID and are offered a URI.
 
+#include "vek/db/Context.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/Registry.h"
 
 #include <QHash>
 #include <QObject>
@@ -137,9 +139,9 @@ extern TLists *Lists;
 namespace dBLists {
 
 // The client's main database ("VekLocal"); transactions of the whole program run on it.
-extern TovDatabase *MainDatabase;
+inline TovDatabase *&MainDatabase = AppContext::Current.Session.MainDatabase;
 // The work database ("VekWorkLocal").
-extern TovDatabase *WorkDatabase;
+inline TovDatabase *&WorkDatabase = AppContext::Current.Session.WorkDatabase;
 
 // Opens the client register and makes the lists module and the program's other data modules, each only when
 // it does not exist yet. A failure is traced and shown, the program is told to end and a silent abort unwinds
@@ -148,8 +150,10 @@ void OpenDatabases();
 // Closes every dataset of the lists module.
 void CloseAllListTables();
 // The shell's company-specific settings, run at the stage "Company Specific" with option 2.
-using TCompanySettingsHandler = std::function<void(int Option)>;
-void SetCompanySettingsHandler(TCompanySettingsHandler Handler);
+struct TCompanySettingsHandler : std::function<void(int Option)> {
+    using function::function;
+    using function::operator=;
+};
 
 // Frees the lists module and the modules OpenDatabases made (program end and tests).
 void FreeDataModules();

@@ -5,11 +5,10 @@
 #include "vek/db/Global.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 namespace dbUtil {
 
-QString CurrentDataAlias = QStringLiteral("VekLocal");
-QString CurrentWorkAlias = QStringLiteral("VekWorkLocal");
 const QString QueriesAlias = QStringLiteral("VEKQueriesLocal");
 const QString ClientsAndBudgetsAlias = QStringLiteral("VEKCBLocal");
 
@@ -25,12 +24,6 @@ std::unique_ptr<TovQuery> &FetchQueryRef()
 {
     static std::unique_ptr<TovQuery> query;
     return query;
-}
-
-std::function<TDateTime()> &Clock()
-{
-    static std::function<TDateTime()> clock;
-    return clock;
 }
 
 QString AliasOrMain(const QString &Alias)
@@ -524,12 +517,7 @@ void ForceFieldValue(TField *Field, const QVariant &Value, TDataSource *DataSour
 
 TDateTime GetCurrentDateTime()
 {
-    return Clock() ? Clock()() : SysUtils::Now();
-}
-
-void SetClock(std::function<TDateTime()> Clock_)
-{
-    Clock() = std::move(Clock_);
+    return Registry::Entry<TClock>() ? Registry::Entry<TClock>()() : SysUtils::Now();
 }
 
 void QuerySQLHook(TovQuery *) {}

@@ -10,10 +10,12 @@
 // through the error trap and carrying on (SafeOpenDataset, SafeCloseDataset, FetchSQL, TryExecSQL, ...), and
 // silent (the ...NoError runners, open option 16).
 
+#include "vek/db/Context.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/db/MemTable.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QList>
 #include <QString>
@@ -51,8 +53,8 @@ namespace dbUtil {
 // Databases by name
 
 // The current client's main database ("VekLocal") and the work database ("VekWorkLocal").
-extern QString CurrentDataAlias;
-extern QString CurrentWorkAlias;
+inline QString &CurrentDataAlias = AppContext::Current.Session.CurrentDataAlias;
+inline QString &CurrentWorkAlias = AppContext::Current.Session.CurrentWorkAlias;
 extern const QString QueriesAlias;           // "VEKQueriesLocal": report definitions and metadata
 extern const QString ClientsAndBudgetsAlias; // "VEKCBLocal": the client register
 
@@ -160,7 +162,10 @@ void SetFieldIfExists(TDataSet *DataSet, const QString &FieldName, const QVarian
 void ForceFieldValue(TField *Field, const QVariant &Value, TDataSource *DataSource);
 TDateTime GetCurrentDateTime();
 // The clock behind GetCurrentDateTime, the trace stamps and the record URIs; nullptr puts the system clock back.
-void SetClock(std::function<TDateTime()> Clock);
+struct TClock : std::function<TDateTime()> {
+    using function::function;
+    using function::operator=;
+};
 // Called by report code after setting a query's SQL and before opening it.
 void QuerySQLHook(TovQuery *Query);
 // The command line holds "-readonly" or "/readonly" in any case.
@@ -224,7 +229,10 @@ enum TOpenDatabaseOption : int { odo_TestMode = 1, odo_IgnoreWait = 2, odo_Ignor
 std::unique_ptr<TovDatabase> OpenDatabase(const QString &AliasName, int Options = 0);
 QString OpenDatabaseOptionsText(int Options);
 // The pause between attempts; tests install one that does not wait. nullptr puts the real one back.
-void SetSleeper(std::function<void(int Milliseconds)> Sleeper);
+struct TSleeper : std::function<void(int Milliseconds)> {
+    using function::function;
+    using function::operator=;
+};
 void CloseDatabase(const QString &AliasName);
 void CloseAllDatabases();
 // Closes all databases and compacts the file (and the work database with AlsoWork); False after a reported error.
@@ -246,8 +254,10 @@ void HideStatusBarProgress();
 void ResetStatusBarProgress();
 // Sends the schema processor's progress to the start-up window, or else to the main window.
 void AttachDDFProgress(TCustomDDF *Processor);
-using TProgressEvent = std::function<void(int Mode, int Value)>;
-void SetProgressEvent(TProgressEvent Handler);
+struct TProgressEvent : std::function<void(int Mode, int Value)> {
+    using function::function;
+    using function::operator=;
+};
 TProgressEvent ProgressEvent();
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -270,7 +280,7 @@ QString DescribeOwner(TDataSet *Component);
 // Trace log "VekDebug.txt", written only in debug mode. An entry whose text starts "Start" or "Begin" indents the
 // entries after it by three blanks until its "End".
 
-extern bool DebugMode;
+inline bool &DebugMode = AppContext::Current.Settings.DebugMode;
 int TraceIndent();
 void SetTraceIndent(int Value);
 // The folder of the trace file (the user folder once the paths are set; the current folder before).

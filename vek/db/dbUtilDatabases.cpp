@@ -11,6 +11,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/InitialiseHooks.h"
 #include "vek/base/Scafold.h"
+#include "vek/base/Registry.h"
 
 #include <QFile>
 #include <QThread>
@@ -23,20 +24,9 @@
 namespace dbUtil {
 namespace {
 
-std::function<void(int)> &Sleeper()
-{
-    static std::function<void(int)> sleeper;
-    return sleeper;
-}
-
 bool g_showCount = false;
 TovDatabase *g_clientRegister = nullptr;
 
-TProgressEvent &Progress()
-{
-    static TProgressEvent handler;
-    return handler;
-}
 
 std::vector<TovQueryRec> &Recs()
 {
@@ -87,11 +77,6 @@ QString OpenDatabaseOptionsText(int Options)
     return names.isEmpty() ? QStringLiteral("None") : names.join(QStringLiteral(", "));
 }
 
-void SetSleeper(std::function<void(int)> Sleeper_)
-{
-    Sleeper() = std::move(Sleeper_);
-}
-
 std::unique_ptr<TovDatabase> OpenDatabase(const QString &AliasName, int Options)
 {
     const QString routine = QStringLiteral("dbUtil.OpenDatabase()");
@@ -126,8 +111,8 @@ std::unique_ptr<TovDatabase> OpenDatabase(const QString &AliasName, int Options)
                 throw;
             }
             DebugLogLine(QStringLiteral("Sleeping for %1ms before trying again").arg(pause));
-            if (Sleeper())
-                Sleeper()(pause);
+            if (Registry::Entry<TSleeper>())
+                Registry::Entry<TSleeper>()(pause);
             else
                 QThread::msleep(pause);
         }
@@ -341,14 +326,10 @@ void AttachDDFProgress(TCustomDDF *Processor)
     }
 }
 
-void SetProgressEvent(TProgressEvent Handler)
-{
-    Progress() = std::move(Handler);
-}
 
 TProgressEvent ProgressEvent()
 {
-    return Progress();
+    return Registry::Entry<TProgressEvent>();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

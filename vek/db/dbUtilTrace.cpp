@@ -11,8 +11,6 @@
 
 namespace dbUtil {
 
-bool DebugMode = false;
-
 namespace {
 
 int g_traceIndent = 0;

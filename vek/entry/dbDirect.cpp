@@ -9,6 +9,8 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
+#include "vek/records/RecsDatasets.h"
 
 #include <memory>
 
@@ -246,6 +248,8 @@ void Register()
 {
     DataModules::Register(
         DataModules::ModuleOf(20, QStringLiteral("Direct"), Direct, "  DataModule is NIL - Creating new"));
+    Registry::Entry<dbRecs::TDirectDatasets>() = {[] { return Direct != nullptr; },
+                                                  [](const QString &Name) { return Direct->FindDataset(Name); }};
 }
 
 } // namespace dbDirect

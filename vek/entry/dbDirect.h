@@ -60,7 +60,7 @@ struct TListItem {
 // The current payment types and base payment types, by name, for the seed-details combos.
 void FillPaymentTypes(QList<TListItem> &Items);
 void FillBasePaymentTypes(QList<TListItem> &Items);
-// Puts the module into the database start-up (program start).
+// Puts the module into the database start-up (program start) and gives the records its datasets.
 void Register();
 
 } // namespace dbDirect

@@ -1,6 +1,7 @@
 #include "vek/farmmap/MapLinks.h"
 
 #include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/MapManager.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Formulae.h"
@@ -12,7 +13,9 @@
 #include "vek/records/PABR.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
+#include "vek/records/MapLinkServices.h"
 
 #include <QCoreApplication>
 
@@ -284,6 +287,12 @@ bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled)
         VekMessage::taCenter);
     Cancelled = answer != 6 && answer != 7;
     return answer == 6;
+}
+
+void Register()
+{
+    Registry::Entry<AreaInfo::TMapLinkServices>() = {&GetDataLinkObjectsArea, &MapCoords::BestTextArea,
+                                                     &CanSaveDataLink, &SaveMapDataLinks};
 }
 
 } // namespace MapLinks

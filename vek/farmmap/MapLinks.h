@@ -55,4 +55,7 @@ void UnlinkPerennialMapObject(int AutoRecID);
 // False to replace them; Cancelled set when the user cancelled.
 bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled);
 
+// Gives the records their map services (AreaInfo::TMapLinkServices).
+void Register();
+
 } // namespace MapLinks

@@ -552,7 +552,7 @@ int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue)
 
 void Register()
 {
-    unDBDelete::SetRecordsDeletion(&DeleteRecordsWithKey);
+    Registry::Entry<unDBDelete::TRecordsDeletion>() = &DeleteRecordsWithKey;
 }
 
 } // namespace RecDelete

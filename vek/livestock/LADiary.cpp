@@ -11,6 +11,7 @@
 #include "vek/records/CalcProgress.h"
 
 #include "lib/ovutil/MessageHooks.h"
+#include "vek/base/Registry.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -92,11 +93,6 @@ QString BuildDiarySQL(TDateTime FromDate, bool FromDateOnwards)
     return segments.join(QStringLiteral(" UNION ")) + QStringLiteral(" ORDER BY 2");
 }
 
-TDiaryRefresh &Refresh()
-{
-    static TDiaryRefresh refresh;
-    return refresh;
-}
 
 void Rewrite(TDateTime FromDate, bool ShowProgress, bool FromDateOnwards)
 {
@@ -160,10 +156,6 @@ const QStringList &KindColumns()
     return columns;
 }
 
-void SetDiaryRefresh(TDiaryRefresh Refresh_)
-{
-    Refresh() = std::move(Refresh_);
-}
 
 void RebuildLADiary(TDateTime FromDate, bool ShowProgress, bool FromDateOnwards, bool RefreshDiary)
 {
@@ -195,8 +187,8 @@ void RebuildLADiary(TDateTime FromDate, bool ShowProgress, bool FromDateOnwards,
             return;
         }
     }
-    if (RefreshDiary && Refresh())
-        Refresh()(FromDate);
+    if (RefreshDiary && Registry::Entry<TDiaryRefresh>())
+        Registry::Entry<TDiaryRefresh>()(FromDate);
 }
 
 } // namespace LADiary

@@ -3,6 +3,7 @@
 // exist, with one Boolean column per record kind. It is derived data, rebuilt here from the record tables.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QStringList>
 
@@ -21,7 +22,9 @@ const QStringList &KindColumns();
 void RebuildLADiary(TDateTime FromDate, bool ShowProgress, bool FromDateOnwards, bool RefreshDiary);
 
 // The diary window installs its refresh while it exists (an empty function when it goes).
-using TDiaryRefresh = std::function<void(TDateTime AtDate)>;
-void SetDiaryRefresh(TDiaryRefresh Refresh);
+struct TDiaryRefresh : std::function<void(TDateTime AtDate)> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace LADiary

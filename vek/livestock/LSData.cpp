@@ -6,6 +6,7 @@
 #include "vek/base/DataModules.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/BrowseSupport.h"
+#include "vek/db/DiaryDatasetHooks.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
@@ -1147,7 +1148,10 @@ void Register()
 {
     DataModules::Register(
         DataModules::ModuleOf(30, QStringLiteral("LSData"), LSData, "  LSData DataModule is NIL - Creating new"));
-    BrowseSupport::Services().LSDataQuery = [](const QString &Name) { return LSData ? LSData->Query(Name) : nullptr; };
+    Registry::Entry<BrowseSupport::TServices>().LSDataQuery = [](const QString &Name) {
+        return LSData ? LSData->Query(Name) : nullptr;
+    };
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseLSDataSets = &CloseLSDataSets;
     LSStockingQueries::RegisterRecordinDateRange();
     ClientDatasetHooks::RegisterMadeByProgram(QStringLiteral("LegacyStkdPdksFixed"),
                                               LSJobServices::MarkLegacyStkdPdksFixed);

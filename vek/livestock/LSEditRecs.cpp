@@ -15,6 +15,7 @@
 #include "vek/livestock/LSPageSupport.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
+#include "vek/base/Registry.h"
 
 #include <cassert>
 #include <cmath>
@@ -37,17 +38,7 @@ std::optional<bool> &SwitchedWrite()
     return value;
 }
 
-TShowLSWizard &Wizard()
-{
-    static TShowLSWizard show;
-    return show;
-}
 
-TSelectedDiaryDate &SelectedDate()
-{
-    static TSelectedDiaryDate selected;
-    return selected;
-}
 
 const QString CannotEditNotice = QStringLiteral(
     "This Livestock Activity Item cannot be edited.\n\nPlease ADD another Livestock activity for the same "
@@ -116,29 +107,21 @@ void ClearLSLivestockWrite()
     SwitchedWrite().reset();
 }
 
-void SetShowLSWizard(TShowLSWizard Show)
-{
-    Wizard() = std::move(Show);
-}
 
 bool ShowLSWizard(const TLSWizardRequest &Request)
 {
-    return Wizard() ? Wizard()(Request) : false;
+    return Registry::Entry<TShowLSWizard>() ? Registry::Entry<TShowLSWizard>()(Request) : false;
 }
 
 bool LSWizardAvailable()
 {
-    return static_cast<bool>(Wizard());
+    return static_cast<bool>(Registry::Entry<TShowLSWizard>());
 }
 
-void SetSelectedDiaryDate(TSelectedDiaryDate Selected)
-{
-    SelectedDate() = std::move(Selected);
-}
 
 bool GetSelectedDiaryDate(TDateTime &Date)
 {
-    return SelectedDate() && SelectedDate()(Date);
+    return Registry::Entry<TSelectedDiaryDate>() && Registry::Entry<TSelectedDiaryDate>()(Date);
 }
 
 int ResolveLSJobRecsID(int RecsID, int JobNo)

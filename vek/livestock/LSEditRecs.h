@@ -6,6 +6,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "vek/livestock/LSMobObjects.h"
 #include "vek/livestock/LSPickLists.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,14 +36,18 @@ struct TLSWizardRequest {
     bool ShowTime = true;
     bool RestrictedList = false;
 };
-using TShowLSWizard = std::function<bool(const TLSWizardRequest &Request)>;
-void SetShowLSWizard(TShowLSWizard Show);
+struct TShowLSWizard : std::function<bool(const TLSWizardRequest &Request)> {
+    using function::function;
+    using function::operator=;
+};
 bool ShowLSWizard(const TLSWizardRequest &Request);
 bool LSWizardAvailable();
 
 // The date selected in the livestock diary's date list, installed by the diary window while it exists.
-using TSelectedDiaryDate = std::function<bool(TDateTime &Date)>;
-void SetSelectedDiaryDate(TSelectedDiaryDate Selected);
+struct TSelectedDiaryDate : std::function<bool(TDateTime &Date)> {
+    using function::function;
+    using function::operator=;
+};
 // The diary's selected date; false without the diary or with a month or nothing selected.
 bool GetSelectedDiaryDate(TDateTime &Date);
 

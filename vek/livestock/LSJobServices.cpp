@@ -10,6 +10,7 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QSet>
 
@@ -19,11 +20,6 @@ namespace LSJobServices {
 
 namespace {
 
-TContributingMobsUpdate &Contributing()
-{
-    static TContributingMobsUpdate update;
-    return update;
-}
 
 } // namespace
 
@@ -225,15 +221,11 @@ bool DeleteLSJob(int JobNo, int ClientID)
     }
 }
 
-void SetContributingMobsUpdate(TContributingMobsUpdate Update)
-{
-    Contributing() = std::move(Update);
-}
 
 void UpdateContributingMobs(int ShearingID)
 {
-    if (Contributing())
-        Contributing()(ShearingID);
+    if (Registry::Entry<TContributingMobsUpdate>())
+        Registry::Entry<TContributingMobsUpdate>()(ShearingID);
 }
 
 QList<TJobAnimal> AddJobAnimalsToList(int JobNo)

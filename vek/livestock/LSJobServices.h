@@ -9,6 +9,7 @@
 #include "vek/animals/AnimalObjects.h"
 #include "vek/livestock/LSGrazingCalcs.h"
 #include "vek/livestock/LSMobObjects.h"
+#include "vek/base/Registry.h"
 
 #include <QMap>
 #include <QStringList>
@@ -197,8 +198,10 @@ bool RebuildStockNumbersFromDate(int StartSequence, const TMobPdkList *MobList, 
                                  bool RebuildDiary, bool UseMinRebuildDate, bool RefreshDiary);
 
 // Seams: what the wool book will do, recorded (or replaced by tests) until it exists.
-using TContributingMobsUpdate = std::function<void(int ShearingID)>;
-void SetContributingMobsUpdate(TContributingMobsUpdate Update);
+struct TContributingMobsUpdate : std::function<void(int ShearingID)> {
+    using function::function;
+    using function::operator=;
+};
 void UpdateContributingMobs(int ShearingID);
 
 // ---- Individual animals

@@ -11,6 +11,7 @@
 #include "vek/livestock/LSBoundSQL.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -56,18 +57,6 @@ bool IsName(const QString &Name)
 {
     static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return name.match(Name).hasMatch();
-}
-
-std::function<bool(const QString &)> &FarmFilter()
-{
-    static std::function<bool(const QString &)> filter;
-    return filter;
-}
-
-std::function<int()> &Picker()
-{
-    static std::function<int()> picker;
-    return picker;
 }
 
 // Sub-category SubCatID of FromCatID (all of them when SubCatID is empty) into ToCatID where it is missing, each
@@ -127,7 +116,7 @@ TLookupItems FarmComboItems(bool IncludeAgistmentFarm, bool AddTransferredIn)
          Items(QStringLiteral("SELECT DISTINCT Farm, FarmID FROM Farms WHERE FarmID > -1%1 ORDER BY Farm")
                    .arg(IncludeAgistmentFarm ? QStringLiteral(" OR FarmID = -10") : QString()),
                {})) {
-        if (FarmFilter() && !FarmFilter()(f.Text))
+        if (Registry::Entry<TFarmFilter>() && !Registry::Entry<TFarmFilter>()(f.Text))
             continue;
         if (f.ID.toInt() == kAgistmentFarmID)
             // The mob lists know the agistment farm by the look-up's name, cut to 20 characters.
@@ -366,19 +355,9 @@ void AddSubCategoryRecord(const QString &Category, const TSubCategoryRecord &Rec
                         {QStringLiteral("URI"), URI::GenerateURI()}});
 }
 
-void SetFarmFilter(std::function<bool(const QString &)> IsFarmIncluded)
-{
-    FarmFilter() = std::move(IsFarmIncluded);
-}
-
 bool IsFarmIncluded(const QString &Farm)
 {
-    return !FarmFilter() || FarmFilter()(Farm);
-}
-
-void SetCategoryPicker(std::function<int()> Picker_)
-{
-    Picker() = std::move(Picker_);
+    return !Registry::Entry<TFarmFilter>() || Registry::Entry<TFarmFilter>()(Farm);
 }
 
 void AutoFillQuvoSubCategories(int CatID, bool ForAllHerds, const QString &SubCatID)
@@ -387,7 +366,7 @@ void AutoFillQuvoSubCategories(int CatID, bool ForAllHerds, const QString &SubCa
         return;
     try {
         if (!ForAllHerds) {
-            const int from = Picker() ? Picker()() : -1;
+            const int from = Registry::Entry<TCategoryPicker>() ? Registry::Entry<TCategoryPicker>()() : -1;
             if (from >= 0)
                 CopySubCategories(from, CatID, QString());
         } else if (TGlobalPermission::IsAdmin()) {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // Category, sub-category and farm lookups of the livestock side: the items of the farm and category pickers (the
 // screens put them into their combos and lists), lookups with fixed defaults for missing rows, and the writers of
 // category and sub-category rows. Every name and code reaches SQL as a bound value.
@@ -24,7 +26,10 @@ constexpr int kAgistmentFarmID = -10, kTransferredInFarmID = -20;
 
 // The user's farm filter, installed by the program's start-up (the screens' list fillers keep it); without one
 // every farm is included.
-void SetFarmFilter(std::function<bool(const QString &Farm)> IsFarmIncluded);
+struct TFarmFilter : std::function<bool(const QString &Farm)> {
+    using function::function;
+    using function::operator=;
+};
 bool IsFarmIncluded(const QString &Farm);
 // The farms the user's farm filter includes, by name; the agistment farm (when asked) last, then "Transferred In
 // Livestock" (-20) when asked.
@@ -99,7 +104,10 @@ void AddSubCategoryRecord(const QString &Category, const TSubCategoryRecord &Rec
 void AutoFillQuvoSubCategories(int CatID, bool ForAllHerds, const QString &SubCatID);
 // The categories maintenance screen installs its picker of a template category (an ID of 0 or more; below 0
 // nothing picked); until then nothing is offered.
-void SetCategoryPicker(std::function<int()> Picker);
+struct TCategoryPicker : std::function<int()> {
+    using function::function;
+    using function::operator=;
+};
 
 // The agistment farm's name ("Agisted Livestock" without it), at most 20 characters.
 QString GetAgistmentFarmName();

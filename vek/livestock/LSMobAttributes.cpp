@@ -78,7 +78,7 @@ namespace {
 bool NotesChanged(int JobNo, const QStringList &Notes)
 {
     TStringList stored;
-    PadGlobals::LoadJobNotes(JobNo, &stored, nullptr);
+    PadGlobals::LoadJobNotesText(JobNo, &stored);
     TStringList typed;
     typed.AddStrings(Notes);
     return stored.Text() != typed.Text();

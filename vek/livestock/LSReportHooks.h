@@ -1,9 +1,10 @@
 #pragma once
 // The livestock reports the mob engine's screens open. They are laid out on the report framework's listing base,
-// a screens library of their own floor, which connects them at start-up; until then each is empty and the diary's
-// items that run it stay disabled.
+// a screens library of their own floor, whose Register() fills Registry::Entry<THooks>(); until then each is empty and
+// the diary's items that run it stay disabled.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 
@@ -20,6 +21,5 @@ struct THooks {
     std::function<void(const QString &Title, bool AllRows, bool ShowNotes)> ShowLADiaryByDateReport;
     std::function<void(const QString &Title, bool AllRows, bool ShowNotes)> ShowLADiaryByPaddockReport;
 };
-THooks &Hooks();
 
 } // namespace LSReportHooks

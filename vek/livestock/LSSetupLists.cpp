@@ -363,10 +363,4 @@ bool ItemNameTaken(const QString &Table, const QString &NameField, const QString
     return Count(sql, binds) > 0;
 }
 
-TSetupHooks &Hooks()
-{
-    static TSetupHooks hooks;
-    return hooks;
-}
-
 } // namespace LSSetupLists

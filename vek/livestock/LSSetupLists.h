@@ -9,6 +9,7 @@
 // reaches them through the hooks below, which the program installs at start-up.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QList>
 #include <QString>
@@ -92,7 +93,7 @@ void DeleteItem(const QString &Table, const QString &KeyField, int Key);
 bool ItemNameTaken(const QString &Table, const QString &NameField, const QString &Name, const QString &KeyField = {},
                    int Key = 0);
 
-// ---- Hooks of the screens, installed by the program; each may be empty.
+// ---- Hooks of the screens (Registry::Entry<TSetupHooks>()), filled by the program's Register()s; each may be empty.
 struct TSetupHooks {
     // The code list editor of OV_Type: list name, caption, and one column (field, caption, width).
     std::function<bool(const QString &ListName, const QString &Caption, const QString &Field, const QString &Label,
@@ -106,6 +107,5 @@ struct TSetupHooks {
     std::function<bool(QString &Descr)> AddWoolBrand;
     std::function<bool(int WoolBrandID)> EditWoolBrand;
 };
-TSetupHooks &Hooks();
 
 } // namespace LSSetupLists

@@ -1,16 +1,12 @@
 #include "vek/livestock/LSStockNumbers.h"
 
 #include "platform/rtl/Classes.h"
+#include "vek/base/Registry.h"
 
 namespace LSStockNumbers {
 
 namespace {
 
-TRebuilder &Installed()
-{
-    static TRebuilder rebuilder;
-    return rebuilder;
-}
 
 } // namespace
 
@@ -24,15 +20,11 @@ QString MobsListForReportsSQL()
         "AND LS_SubCats.SubCatID = LS_MobsList.SubCatID");
 }
 
-void SetRebuilder(TRebuilder Rebuilder)
-{
-    Installed() = std::move(Rebuilder);
-}
 
 void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTime StartDate)
 {
-    if (Installed()) {
-        Installed()(Options, BusinessUnits, StartDate);
+    if (Registry::Entry<TRebuilder>()) {
+        Registry::Entry<TRebuilder>()(Options, BusinessUnits, StartDate);
         return;
     }
     RebuildStockNumbersForBusinessUnits(Options, &BusinessUnits, nullptr, StartDate);

@@ -4,6 +4,7 @@
 // business unit's, and the batch over business units with its log.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 
@@ -37,9 +38,11 @@ constexpr int kAllUnitsRebuildOptions = rmAllUnits | rmInteractive | rmWriteLog 
 
 // (options, business units: names with client IDs as objects, start date: -1 each unit's earliest pending day,
 // 0 every transaction)
-using TRebuilder = std::function<void(int Options, const TStringList &BusinessUnits, TDateTime StartDate)>;
 // Installs another rebuild (tests of the callers); an empty one puts the batch back.
-void SetRebuilder(TRebuilder Rebuilder);
+struct TRebuilder : std::function<void(int Options, const TStringList &BusinessUnits, TDateTime StartDate)> {
+    using function::function;
+    using function::operator=;
+};
 
 // The batch over the business units (an empty list: every one the user may open).
 void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTime StartDate);
@@ -48,7 +51,10 @@ void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTim
 // The log of a batch run on Day: "yyyymmdd" + "LSRebuild.txt" in the program's documents folder.
 QString RebuildLogFileName(TDateTime Day);
 // Shows a log file at the end of a batch with rmShowLog; the shell installs its log viewer.
-void SetLogViewer(std::function<void(const QString &FileName)> Viewer);
+struct TLogViewer : std::function<void(const QString &FileName)> {
+    using function::function;
+    using function::operator=;
+};
 // For each business unit (none or empty: the register's, by name) in turn: switch to it, rebuild from FromDate
 // (-1: its earliest pending day, skipped when it has none; 0: every transaction) and remove its pending messages;
 // a unit that cannot be opened is logged and passed over (with rmStopAtFailure the batch stops there), one whose

@@ -16,6 +16,7 @@
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
+#include "vek/base/Registry.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -31,12 +32,6 @@ const QString kCaption = QStringLiteral("Rebuild Stock Numbers");
 const QString kEllipsis = QStringLiteral("...");
 const QString kComplete = QStringLiteral("Process Complete");
 const QString kTerminated = QStringLiteral("Process Terminated");
-
-std::function<void(const QString &)> &Viewer()
-{
-    static std::function<void(const QString &)> viewer;
-    return viewer;
-}
 
 // The log as a list of entries: an entry may hold line breaks of its own, and "append" adds to the last entry.
 class TRebuildLog {
@@ -111,11 +106,6 @@ QString RebuildLogFileName(TDateTime Day)
 {
     return Global::GetDefaultDataPath() + SysUtils::FormatDateTime(QStringLiteral("yyyymmdd"), Day) +
            QStringLiteral("LSRebuild.txt");
-}
-
-void SetLogViewer(std::function<void(const QString &FileName)> Installed)
-{
-    Viewer() = std::move(Installed);
 }
 
 bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUnits, TProgress *Progress,
@@ -262,8 +252,8 @@ bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUn
         if (SaveLog(logName, log)) {
             if (LogFile)
                 *LogFile = logName;
-            if ((Mode & rmShowLog) && Viewer())
-                Viewer()(logName);
+            if ((Mode & rmShowLog) && Registry::Entry<TLogViewer>())
+                Registry::Entry<TLogViewer>()(logName);
         } else {
             Problem(interactive, QStringLiteral("Unable to write \"%1\"").arg(logName));
         }

@@ -83,7 +83,7 @@ void TDeathCausesForm::FillCauses()
 void TDeathCausesForm::AddCauseClick()
 {
     try {
-        if (const auto &show = LSSetupLists::Hooks().ShowLSFates)
+        if (const auto &show = Registry::Entry<LSSetupLists::TSetupHooks>().ShowLSFates)
             show();
         FillCauses();
         ShowRows();

@@ -28,6 +28,8 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/RecsDatasets.h"
+#include "vek/base/Registry.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -89,19 +91,6 @@ void RegisterPageFactory(int PageID, TPageFactory Factory)
 void UnregisterPageFactory(int PageID)
 {
     Factories().remove(PageID);
-}
-
-namespace {
-TNotesEditor &NotesEditor()
-{
-    static TNotesEditor editor;
-    return editor;
-}
-} // namespace
-
-void SetNotesEditor(TNotesEditor Editor)
-{
-    NotesEditor() = std::move(Editor);
 }
 
 bool HasPageFactory(int PageID)
@@ -671,9 +660,11 @@ void TFirstPage::AfterPost(bool Success, bool CloseDBOnError)
                 ToStringList(w.JobNotes.get(), notes);
                 try {
                     if (w.IsEdit || w.EntryRowCount <= 0)
-                        PadWizGlobals::SaveWizardJobNotes(w.JobNo, w.EntryRowCount, true, LinkedDocuments, &notes);
+                        PadWizGlobals::SaveWizardJobNotes(w.JobNo, w.EntryRowCount, true,
+                                                          PadGlobals::LinkedDocumentsOf(LinkedDocuments), &notes);
                     else
-                        PadGlobals::SaveJobNotes(w.JobNo, &notes, LinkedDocuments, MultiClient::CurrentClientID);
+                        PadGlobals::SaveJobNotes(w.JobNo, &notes, PadGlobals::LinkedDocumentsOf(LinkedDocuments),
+                                                 MultiClient::CurrentClientID);
                 } catch (...) {
                     w.JobNotes->clear();
                     LinkedDocuments->clear();
@@ -703,8 +694,8 @@ void TFirstPage::AfterPost(bool Success, bool CloseDBOnError)
     } else if (db->InTransaction()) {
         db->Rollback();
     }
-    if (CloseDBOnError && Global::DiaryDatasetHooks().CloseLSDataSets)
-        Global::DiaryDatasetHooks().CloseLSDataSets();
+    if (CloseDBOnError && Registry::Entry<Global::TDiaryDatasetHooks>().CloseLSDataSets)
+        Registry::Entry<Global::TDiaryDatasetHooks>().CloseLSDataSets();
 }
 
 void TFirstPage::UserButtonClick()
@@ -717,7 +708,8 @@ void TFirstPage::UserButtonClick()
         w.CanWrite || (LSSettings::LSLivestockWrite() &&
                        tradingKinds.contains(dbRecs::GetRecsIDForActivityID(SelectedOperationID, true)));
     QStringList lines = *w.JobNotes;
-    if (LSWizard::NotesEditor() && LSWizard::NotesEditor()(lines, editable ? 44 : 44 | 16, LinkedDocuments)) {
+    if (Registry::Entry<LSWizard::TNotesEditor>() &&
+        Registry::Entry<LSWizard::TNotesEditor>()(lines, editable ? 44 : 44 | 16, LinkedDocuments)) {
         *w.JobNotes = lines;
         w.JobChanged = true;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/DataChanges.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +42,10 @@ bool ShowLSWizard(TDateTime &Date, int RecordKind, bool FixedOperation, TDateTim
                   bool RestrictedList);
 
 // The notes editor of the Job Notes button (the program's own, installed at start-up): True on OK.
-using TNotesEditor = std::function<bool(QStringList &Lines, int Options, QTextEdit *LinkedDocuments)>;
-void SetNotesEditor(TNotesEditor Editor);
+struct TNotesEditor : std::function<bool(QStringList &Lines, int Options, QTextEdit *LinkedDocuments)> {
+    using function::function;
+    using function::operator=;
+};
 
 // Registers the movement pages, the map's movement dialog and the wizard the livestock diary opens.
 void Register();

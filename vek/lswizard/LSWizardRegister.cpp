@@ -32,11 +32,11 @@ void Register()
     RegisterPageFactory(131, [] { return new TfmAgistmentSelector; });
     MapMobMoves::SetMovementsDialog(&ShowLivestockMovements);
     // The diary's Add, Add Before and Edit open this wizard.
-    LSEditRecs::SetShowLSWizard([](const LSEditRecs::TLSWizardRequest &Request) {
+    Registry::Entry<LSEditRecs::TShowLSWizard>() = [](const LSEditRecs::TLSWizardRequest &Request) {
         TDateTime date = Request.Date;
         return ShowLSWizard(date, Request.RecordKind, Request.FixedOperation, Request.Time, Request.ShowTime,
                             Request.RestrictedList);
-    });
+    };
 }
 
 } // namespace LSWizard

@@ -18,6 +18,7 @@
 #include "vek/livestock/LSPickLists.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/lswizard/LSPageControls.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -31,23 +32,7 @@ using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
 using namespace LSPageControls;
 
-namespace LSWizard {
 namespace {
-TMobCodesPicker &Picker()
-{
-    static TMobCodesPicker picker;
-    return picker;
-}
-} // namespace
-
-void SetMobCodesPicker(TMobCodesPicker P)
-{
-    Picker() = std::move(P);
-}
-} // namespace LSWizard
-
-namespace {
-
 // The grid's columns in order, with their captions; the counts of a line are the editable ones.
 const struct {
     const char *Field, *Caption;
@@ -321,7 +306,7 @@ void TDeathsQAForm::RemoveLineMob(int LineNo)
 
 void TDeathsQAForm::cbxMobCode2CustomDlg()
 {
-    if (!LSWizard::Picker())
+    if (!Registry::Entry<LSWizard::TMobCodesPicker>())
         return;
     const TLSWizardData &w = LSWizardData();
     LSWizard::TMobCodesRequest request;
@@ -331,7 +316,7 @@ void TDeathsQAForm::cbxMobCode2CustomDlg()
     request.AtDate = w.GetJobDate();
     request.AnimalMode = LSPageSupport::IsAnimalMode();
     std::vector<std::unique_ptr<TMobObj>> chosen;
-    if (LSWizard::Picker()(request, chosen))
+    if (Registry::Entry<LSWizard::TMobCodesPicker>()(request, chosen))
         TakeMobs(chosen);
 }
 

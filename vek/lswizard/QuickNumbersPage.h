@@ -5,6 +5,7 @@
 
 #include "vek/livestock/LSNumberChanges.h"
 #include "vek/lswizard/DeathCauses.h"
+#include "vek/base/Registry.h"
 
 #include <QWidget>
 
@@ -29,9 +30,11 @@ struct TMobCodesRequest {
     TDateTime AtDate = 0;
     bool AnimalMode = false;
 };
-using TMobCodesPicker =
-    std::function<bool(const TMobCodesRequest &Request, std::vector<std::unique_ptr<TMobObj>> &Chosen)>;
-void SetMobCodesPicker(TMobCodesPicker Picker);
+struct TMobCodesPicker
+    : std::function<bool(const TMobCodesRequest &Request, std::vector<std::unique_ptr<TMobObj>> &Chosen)> {
+    using function::function;
+    using function::operator=;
+};
 } // namespace LSWizard
 
 class TDeathsQAForm : public QWidget {

@@ -22,6 +22,7 @@
 #include "vek/livestock/LSSettings.h"
 #include "vek/livestock/LSStockingQueries.h"
 #include "vek/lswizard/LSPageControls.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -36,23 +37,7 @@ using LSJobServices::LSWizardData;
 using LSJobServices::TLSWizardData;
 using namespace LSPageControls;
 
-namespace LSWizard {
 namespace {
-TMobPicker &MobPicker()
-{
-    static TMobPicker picker;
-    return picker;
-}
-} // namespace
-
-void SetMobPicker(TMobPicker Picker)
-{
-    MobPicker() = std::move(Picker);
-}
-} // namespace LSWizard
-
-namespace {
-
 const QString kPleaseNote = QStringLiteral("Please Note");
 
 void Note(const QString &Text)
@@ -514,7 +499,7 @@ bool TSplitsForm::CheckSplit()
 void TSplitsForm::edtMobCodeCustomDlg()
 {
     const QList<const TMobObj *> marked = MarkedSources();
-    if (ViewOnly() || marked.isEmpty() || !LSWizard::MobPicker())
+    if (ViewOnly() || marked.isEmpty() || !Registry::Entry<LSWizard::TMobPicker>())
         return;
     const TLSWizardData &w = LSWizardData();
     LSWizard::TMobPickRequest request;
@@ -525,7 +510,7 @@ void TSplitsForm::edtMobCodeCustomDlg()
     if (LSSettings::IsQuvoClient() && marked.size() == 1)
         request.PresetMob = marked.first();
     std::unique_ptr<TMobObj> mob;
-    if (!LSWizard::MobPicker()(request, mob) || !mob)
+    if (!Registry::Entry<LSWizard::TMobPicker>()(request, mob) || !mob)
         return;
     TakeDestinationMob(*mob);
 }

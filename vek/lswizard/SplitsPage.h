@@ -6,6 +6,7 @@
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/livestock/LSMobObjects.h"
 #include "vek/livestock/LSSplitJoin.h"
+#include "vek/base/Registry.h"
 
 #include <QWidget>
 
@@ -33,8 +34,10 @@ struct TMobPickRequest {
     TDateTime AtDate = 0;
     const TMobObj *PresetMob = nullptr;
 };
-using TMobPicker = std::function<bool(const TMobPickRequest &Request, std::unique_ptr<TMobObj> &Mob)>;
-void SetMobPicker(TMobPicker Picker);
+struct TMobPicker : std::function<bool(const TMobPickRequest &Request, std::unique_ptr<TMobObj> &Mob)> {
+    using function::function;
+    using function::operator=;
+};
 } // namespace LSWizard
 
 class TSplitsForm : public QWidget {

@@ -2,11 +2,10 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapManager.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Units.h"
-#include "vek/farmmap/MapLinks.h"
+#include "vek/base/Registry.h"
+#include "vek/records/MapLinkServices.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Global.h"
@@ -795,8 +794,9 @@ QString GetAreaInfoDebugText(const TAreaInfo &Area)
 
 void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
 {
-    const double mapArea = MapLinks::GetDataLinkObjectsArea(DataLinkID);
-    if (mapArea <= 0)
+    const TMapLinkServices &map = Registry::Entry<TMapLinkServices>();
+    const double mapArea = map.DataLinkObjectsArea ? map.DataLinkObjectsArea(DataLinkID) : 0;
+    if (mapArea <= 0 || !map.AreaText)
         return;
     std::unique_ptr<TovQuery> pdk =
         dbUtil::OpenQuery(QStringLiteral("SELECT PdkStats.* FROM PdkStats WHERE (PdkID = %1) AND ").arg(PdkID) +
@@ -818,7 +818,7 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
     const QString text =
         QStringLiteral("Your paddock records have an area of %1, but the objects represent an area of %2.\n\nWould you "
                        "like to update paddock records with the new value?")
-            .arg(MapCoords::BestTextArea(recorded * scale), MapCoords::BestTextArea(mapArea));
+            .arg(map.AreaText(recorded * scale), map.AreaText(mapArea));
     if (VekMessage::AskYesNoCancel(QStringLiteral("Different Area"), QStringLiteral("Confirmation"), text,
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;

@@ -6,7 +6,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/AreaWhere.h"
-#include "vek/db/widgets/ListControls.h"
+#include "vek/db/ListObject.h"
 
 #include <QString>
 

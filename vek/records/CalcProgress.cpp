@@ -1,5 +1,8 @@
 #include "vek/records/CalcProgress.h"
 
+#include "vek/base/Progress.h"
+#include "vek/base/Registry.h"
+
 namespace PadGlobals {
 
 namespace {
@@ -17,6 +20,16 @@ TUpdateCalcProgress &UpdateHandler()
 }
 
 } // namespace
+
+bool RunWithProgressWindow(const TProgressWork &Work, const QString &Caption, const QString &Title, const QString &Text,
+                           bool ShowCancel)
+{
+    if (const auto &run = Registry::Entry<TProgressWindow>().Run)
+        return run(Work, Caption, Title, Text, ShowCancel);
+    TProgress progress;
+    Work(progress);
+    return !progress.isCancelled();
+}
 
 void SetCalcProgressHandlers(TShowCalcProgress Show, TUpdateCalcProgress Update)
 {

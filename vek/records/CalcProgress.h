@@ -6,7 +6,22 @@
 
 #include <functional>
 
+class TProgress;
+
 namespace PadGlobals {
+
+// The modal progress window of the records' long work, filled at start-up by the screens' wiring: shows the window
+// (Caption, Title, operation Text), runs Work with the window's progress object once it is on screen, and returns
+// false when the user cancelled.
+using TProgressWork = std::function<void(TProgress &Progress)>;
+struct TProgressWindow {
+    std::function<bool(const TProgressWork &Work, const QString &Caption, const QString &Title, const QString &Text,
+                       bool ShowCancel)>
+        Run;
+};
+// Without a window the work runs at once with a progress object nobody watches.
+bool RunWithProgressWindow(const TProgressWork &Work, const QString &Caption, const QString &Title, const QString &Text,
+                           bool ShowCancel);
 
 using TShowCalcProgress = std::function<void(const QString &Caption, const QString &Heading, const QString &Line1,
                                              const QString &Line2, const QString &Line3, int Max, bool Close)>;

@@ -2,7 +2,6 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
-#include "vek/db/widgets/ListComboControls.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
@@ -69,19 +68,6 @@ TAreaInfo *FindSameAreaObject(const QString &Key, TAreaList *List)
             return area;
     }
     return nullptr;
-}
-
-void SetCropLookupDisplayFields(TwwDBLookupCombo *Combo)
-{
-    if (!Combo)
-        return;
-    const QString crop = QStringLiteral("CropName\t%1\tCrop Name");
-    const QString variety = QStringLiteral("Variety\t%1\tVariety");
-    const QString area = QStringLiteral("Area\t10\tArea");
-    if (Version::Flags().UseViticulture)
-        Combo->SetSelected({crop.arg(20), variety.arg(15), area});
-    else
-        Combo->SetSelected({variety.arg(20), crop.arg(15), area});
 }
 
 } // namespace PadGlobals

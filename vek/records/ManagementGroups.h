@@ -1,13 +1,12 @@
 #pragma once
 // Small services of the paddock records that other screens share: the areas of each management group (a named
-// set of paddock-seasons), finding an area in an area list by its key, and the columns of crop lookup combos.
+// set of paddock-seasons), finding an area in an area list by its key.
 
 #include <QString>
 
 class TAreaInfo;
 class TAreaList;
 class TStringList;
-class TwwDBLookupCombo;
 
 namespace PadGlobals {
 
@@ -23,7 +22,5 @@ void ClearManagementGroupsAreasList(TStringList *List);
 // The first area whose PdkID in decimal followed by its Year and CropCode equals Key (any case); null when none.
 // Without a list the job's area list is searched; raises when there is neither.
 TAreaInfo *FindSameAreaObject(const QString &Key, TAreaList *List);
-// The drop-down columns of a crop lookup combo: crop first with viticulture, variety first otherwise.
-void SetCropLookupDisplayFields(TwwDBLookupCombo *Combo);
 
 } // namespace PadGlobals

@@ -2,7 +2,6 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
-#include "vek/db/widgets/ListFill.h"
 #include "vek/db/URI.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -231,8 +230,7 @@ void InsertPABRRecord(int ClientID, int PABRID, const QString &PABRName, int PAB
                              "RecNum, HasRecheckDate, BudgetType, Season, URI) VALUES (%1, %2, :PABRName, %3, %4, %5, "
                              "%6, %7, %8, %9, :URI)")
                   .arg(N(ClientOrCurrent(ClientID)), N(PABRID), N(PABRType), dbUtil::DateTimeToSQL(start),
-                       dbUtil::DateTimeToSQL(EndDate), N(RecNum), N(HasRecheckDate ? -1 : 0), N(BudgetType),
-                       N(Season)),
+                       dbUtil::DateTimeToSQL(EndDate), N(RecNum), N(HasRecheckDate ? -1 : 0), N(BudgetType), N(Season)),
               {{QStringLiteral("PABRName"), PABRName}, {QStringLiteral("URI"), URI::GenerateURI()}});
 }
 
@@ -279,15 +277,6 @@ QVariant GetPABRValue(const QString &FieldName, const QString &Condition, const 
     if (field->IsNull())
         return NullGivesDefault ? Default : QVariant();
     return field->Value();
-}
-
-void FillBudgetNamesCombo(QObject *Combo, bool Mapped)
-{
-    dBLists::FillObjectFromSQL(Combo,
-                               QStringLiteral("SELECT PABRName, PABRID FROM PABR") + BuildPABRTypeWhere(ptBudget, true) +
-                                   QStringLiteral("ORDER BY PABRName"),
-                               QStringLiteral("PABRName"), QStringLiteral("PABRID"), Mapped,
-                               Mapped ? 0 : dBLists::foIDObjects);
 }
 
 void AddPlanRecord(int JobNo, int PlanNo, const QString &PABRName, const QString &Season)

@@ -21,7 +21,10 @@ enum TPABRType : int { ptActual = 0, ptRecommendation = 1, ptPlan = 2, ptBudget 
 enum TPABRKindOption : int { koActuals = 1, koRecommendations = 2, koPlans = 4, koBudgets = 8, koVerifiable = 16 };
 // The set of kinds of BuildPABRTypesWhere: bit 1 << PABRType.
 using TPABRTypes = unsigned;
-constexpr TPABRTypes TypeBit(int PABRType) { return 1u << PABRType; }
+constexpr TPABRTypes TypeBit(int PABRType)
+{
+    return 1u << PABRType;
+}
 
 // Passed as a PABRID: the current PABRID to SetRecordPABRID; as a condition value it matches no row.
 constexpr int NoPABRID = -999;
@@ -87,8 +90,6 @@ int GetPABRType(int PABRID);
 // One column of the first PABR row of the condition; Default without a row, and for NULL when NullGivesDefault.
 QVariant GetPABRValue(const QString &FieldName, const QString &Condition, const QVariant &Default,
                       bool NullGivesDefault);
-// The budgets by name; Mapped gives "name\tID" items, else the ID is the item's object.
-void FillBudgetNamesCombo(QObject *Combo, bool Mapped);
 
 // ---- Plans and numbering (numbers are only proposed; nothing is reserved)
 void AddPlanRecord(int JobNo, int PlanNo, const QString &PABRName, const QString &Season);

@@ -8,8 +8,7 @@
 
 #include <QString>
 
-class QWidget;
-class TScafoldStatusBar;
+#include <functional>
 
 namespace PadGlobals {
 
@@ -27,9 +26,12 @@ void UpdatePADiary(int ClientID, int ActivityID, TDateTime Date);
 QString GetPseudoNameForActivityID(int ActivityID);
 
 // The record-kind legend on the main window's status bar while a paddock diary or season view is docked:
-// 1 show it, 2 show the toggle states (4 actuals on, 8 plans on, 16 recommendations on).
+// 1 show it, 2 show the toggle states (4 actuals on, 8 plans on, 16 recommendations on). Nothing for a crop-only
+// dataset without viticulture, or while the program closes.
 void ShowDiaryStatusBarLegend(int Options);
-// The same on a given bar and window (the main window's, or a test's).
-void ApplyDiaryStatusBarLegend(TScafoldStatusBar *Bar, QWidget *Window, int Options);
+// The main window's status bar as the diary reaches it, filled by the main window's library at start-up.
+struct TDiaryStatusBar {
+    std::function<void(int Options)> ShowLegend;
+};
 
 } // namespace PadGlobals

@@ -5,7 +5,6 @@
 #include "lib/ovutil/Datefuncs.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/widgets/ListControls.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
@@ -14,7 +13,6 @@
 
 #include <cmath>
 
-#include <QComboBox>
 #include <QCoreApplication>
 
 namespace PadGlobals {
@@ -283,34 +281,6 @@ void GetSeasonRange(int Season, TDateTime &FirstDay, TDateTime &LastDay)
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.GetSeasonRange()"));
     }
-}
-
-void FillYearsComboBox(int Kind, QComboBox *Combo)
-{
-    static const char *const kQueries[] = {
-        "SELECT DISTINCT [Year] FROM FPYStats ORDER BY [Year] DESC",
-        "SELECT DISTINCT [Year] FROM CropStats ORDER BY [Year] DESC",
-        "SELECT DISTINCT Year(TheDate) AS TheYear FROM PA_Diary ORDER BY Year(TheDate) DESC",
-        "SELECT DISTINCT IIf(Month(TheDate) < 7, Year(TheDate), Year(TheDate) + 1) AS Season FROM PA_Diary "
-        "ORDER BY IIf(Month(TheDate) < 7, Year(TheDate), Year(TheDate) + 1) DESC",
-        "SELECT DISTINCT IIf([Year] Is Null, Year(TheDate), [Year]) AS Season, Year(TheDate) AS CalendarYear FROM "
-        "PastureRecs ORDER BY Year(TheDate) DESC",
-        "SELECT DISTINCT Year(TheDate) AS TheYear FROM LA_Diary ORDER BY Year(TheDate) DESC",
-        "SELECT DISTINCT IIf(Month(TheDate) < 7, Year(TheDate), Year(TheDate) + 1) AS Season FROM LA_Diary "
-        "ORDER BY IIf(Month(TheDate) < 7, Year(TheDate), Year(TheDate) + 1) DESC",
-    };
-    if (Kind < 0 || Kind > 6)
-        throw Exception(QStringLiteral("PadGlobals.FillYearsComboBox() - unknown kind %1").arg(Kind));
-    Combo->clear();
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QLatin1String(kQueries[Kind]), dbUtil::ooReRaise);
-    for (q->First(); !q->Eof(); q->Next())
-        Combo->addItem(q->Field(0)->AsString());
-    Global::FitComboDropDownWidth(Combo);
-}
-
-void FillPaddockYearsComboBox(QComboBox *Combo)
-{
-    FillYearsComboBox(0, Combo);
 }
 
 bool IsPerennialCropID(int CropID)

@@ -10,9 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 
-class QComboBox;
+#include <functional>
+
 class QObject;
-class QTextEdit;
 class TRecs;
 class TStringList;
 
@@ -57,10 +57,6 @@ void GetSeasonSettings(int &CropCycleMonth, int &SeasonYear);
 // The season of a date; raises "Supplied date is invalid" for a date that does not decode.
 int CalculateSeason(TDateTime Date);
 void GetSeasonRange(int Season, TDateTime &FirstDay, TDateTime &LastDay);
-// Season lists, newest first: 0 FPYStats, 1 CropStats, 2 and 3 calendar and July-to-June years of the paddock
-// diary, 4 pasture records, 5 and 6 calendar and July-to-June years of the livestock diary.
-void FillYearsComboBox(int Kind, QComboBox *Combo);
-void FillPaddockYearsComboBox(QComboBox *Combo);
 bool IsPerennialCropID(int CropID);
 // The first and last season of a perennial block: its established and retired seasons with FromBlock, else the
 // seasons of its records and of its crop summaries that carry costs or notes. 0 where there is none.
@@ -72,23 +68,27 @@ void GetCropStatsValue(const QString &FieldName, int PABRID, const QString &Wher
                        const QVariant &Default);
 bool PaddockYearHasCropStats(int PdkID, const QString &Season);
 
-// ---- Job notes: at most one JobNotes row per job, its Notes text and its linked documents (rich text).
+// ---- Job notes: at most one JobNotes row per job, its Notes text and its linked documents (rich text, as
+// stored; the screens show and read them through vek/db/widgets/JobNotesEdit.h).
 void GetJobNotesText(int JobNo, QString &Text);
 bool JobNotesExist(int JobNo);
-// Clears the list and the edit (either may be null), then fills them from the job's row.
-void LoadJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit);
+// Clears the list and the documents (either may be null), then fills them from the job's row; no stored
+// documents leave them empty.
+void ReadJobNotes(int JobNo, TStringList *Lines, QString *LinkedDocuments);
 void LoadJobNotesText(int JobNo, TStringList *Lines);
-// Writes, updates or deletes the job's row: deleted when neither the list nor the edit holds a line. Without a
-// list the stored Notes stay. ClientID 0 or less is the current client. Errors go to the error trap.
-void SaveJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit, int ClientID);
+// Writes, updates or deletes the job's row: deleted when the list holds no line and there are no documents
+// (empty). Without a list the stored Notes stay. ClientID 0 or less is the current client. Errors go to the error
+// trap.
+void SaveJobNotes(int JobNo, TStringList *Lines, const QString &LinkedDocuments, int ClientID);
 void SaveJobNotesText(int JobNo, TStringList *Lines, int ClientID);
+// The notes editor as the records reach it, filled at start-up by the screens' wiring: edits the lines and the
+// documents (as stored) in place and tells whether the user confirmed. Without it the notes dialog shows nothing.
+struct TJobNotesEditor {
+    std::function<bool(TStringList &Lines, int Options, QString &LinkedDocuments)> ShowNotesEditor;
+};
 // The notes dialog of a job, else of a paddock-season (the current budget's row in budget mode), else of a
 // paddock; only Notes is written back for a paddock or paddock-season.
 void ShowNotesEditorDlgForKey(const QString &PdkID, const QString &Season, const QString &JobNo, int EditorOptions);
-// Linked documents are kept as Qt rich text (HTML). A stored value in the older "{\rtf" form is shown as its plain
-// text, and written back unchanged unless its text was changed.
-void ShowLinkedDocuments(QTextEdit *RichEdit, const QString &Stored);
-QString LinkedDocumentsToStore(const QTextEdit *RichEdit);
 // The plain text of an RTF document.
 QString RtfToPlainText(const QString &Rtf);
 
@@ -99,9 +99,6 @@ void SetBudgetMode(bool On, int BudgetID);
 // Re-points every dataset of the module between the actual and the budget summary tables, and the crop-summary
 // joins of the record queries to the records' own budget. Anything but a TRecs raises.
 void SetPABRTableNamesForObject(QObject *Object, bool ToBudget);
-// Fills a combo box with the periods from Start to End: "January 2011" per month, or "Mon. 3 January 2011" per
-// week, each with its first day's number as item data.
-void FillObjectWithBudgetDates(QObject *Picker, bool Monthly, TDateTime Start, TDateTime End);
 // The first day of the date's month, or its Monday (never one of the month before).
 TDateTime GetBudgetPeriodStart(bool Monthly, TDateTime Date);
 TDateTime AlignDateToBudgetPeriod(bool Monthly, quint16 Year, quint16 Month, quint16 Day, TDateTime Date);

@@ -9,7 +9,6 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 
-#include <QComboBox>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -86,51 +85,21 @@ void SetPABRTableNamesForObject(QObject *Object, bool ToBudget)
         // The normalised text may have lost the blank after ON.
         if (ToBudget) {
             const QString anchor = QStringLiteral(" LEFT JOIN CropStats_Budget ON");
-            const QString join = QStringLiteral(" (%1.%2 = CropStats_Budget.BudgetID) AND ").arg(table, QStringLiteral("PABRID"));
+            const QString join =
+                QStringLiteral(" (%1.%2 = CropStats_Budget.BudgetID) AND ").arg(table, QStringLiteral("PABRID"));
             const qsizetype at = sql.indexOf(anchor, 0, Qt::CaseInsensitive);
             // Once only: a second switch finds the condition already there.
             if (at >= 0 && !sql.mid(at + anchor.size()).trimmed().startsWith(join.trimmed(), Qt::CaseInsensitive))
                 sql.insert(at + anchor.size(), join);
         } else {
-            const QRegularExpression join(
-                QStringLiteral("\\s*\\(%1\\.%2 = CropStats\\.BudgetID\\)\\s*AND\\s*")
-                    .arg(QRegularExpression::escape(table), QStringLiteral("PABRID")),
-                QRegularExpression::CaseInsensitiveOption);
+            const QRegularExpression join(QStringLiteral("\\s*\\(%1\\.%2 = CropStats\\.BudgetID\\)\\s*AND\\s*")
+                                              .arg(QRegularExpression::escape(table), QStringLiteral("PABRID")),
+                                          QRegularExpression::CaseInsensitiveOption);
             sql.replace(join, QStringLiteral(" "));
         }
         if (sql != before)
             q->SetSQL(sql);
         dbUtil::SetSQLSortOrder(q, QStringLiteral("%1.TheDate;%1.JobNo;Farm;Pdk").arg(table), QStringLiteral("AAAA"));
-    }
-}
-
-void FillObjectWithBudgetDates(QObject *Picker, bool Monthly, TDateTime Start, TDateTime End)
-{
-    auto *combo = qobject_cast<QComboBox *>(Picker);
-    if (!combo)
-        return;
-    try {
-        combo->blockSignals(true);
-        combo->clear();
-        const TFormatSettings &fs = SysUtils::FormatSettings();
-        const TDateTime last = WholeDay(End);
-        for (TDateTime day = WholeDay(Start); day <= last;) {
-            if (Monthly) {
-                int y = 0, m = 0, d = 0;
-                SysUtils::DecodeDate(day, y, m, d);
-                combo->addItem(fs.LongMonthNames[m - 1] + QLatin1Char(' ') + QString::number(y),
-                               int(SysUtils::EncodeDate(y, m, 1)));
-                day = SysUtils::IncMonth(day, 1);
-            } else {
-                combo->addItem(SysUtils::FormatDateTime(QStringLiteral("ddd. d mmmm yyyy"), day), int(day));
-                day += 7;
-            }
-        }
-        combo->blockSignals(false);
-    } catch (...) {
-        combo->blockSignals(false);
-        Global::ResetBusyCursor();
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.FillObjectWithBudgetDates()"));
     }
 }
 

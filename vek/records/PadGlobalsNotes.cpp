@@ -8,17 +8,13 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/MemoEdit.h"
-
-#include <QTextEdit>
+#include "vek/base/Registry.h"
 
 #include <memory>
 
 namespace PadGlobals {
 
 namespace {
-
-const char *const kLegacyRtf = "vekLegacyRtf";
 
 std::unique_ptr<TovQuery> OpenLive(const QString &SQL)
 {
@@ -33,13 +29,6 @@ std::unique_ptr<TovQuery> OpenLive(const QString &SQL)
 QString JobRowSQL(int JobNo)
 {
     return QStringLiteral("SELECT * FROM JobNotes WHERE (Jobno = %1)").arg(JobNo);
-}
-
-int EditLines(const QTextEdit *RichEdit)
-{
-    if (!RichEdit || RichEdit->document()->isEmpty())
-        return 0;
-    return RichEdit->document()->blockCount();
 }
 
 } // namespace
@@ -109,27 +98,6 @@ QString RtfToPlainText(const QString &Rtf)
     return out.trimmed();
 }
 
-void ShowLinkedDocuments(QTextEdit *RichEdit, const QString &Stored)
-{
-    if (Stored.startsWith(QLatin1String("{\\rtf"))) {
-        RichEdit->setPlainText(RtfToPlainText(Stored));
-        RichEdit->setProperty(kLegacyRtf, Stored);
-    } else {
-        RichEdit->setHtml(Stored);
-        RichEdit->setProperty(kLegacyRtf, QVariant());
-    }
-    RichEdit->document()->setModified(false);
-}
-
-QString LinkedDocumentsToStore(const QTextEdit *RichEdit)
-{
-    // Compared by text: the notes editor hands the document back as a new one.
-    const QVariant legacy = RichEdit->property(kLegacyRtf);
-    if (legacy.isValid() && RichEdit->toPlainText() == RtfToPlainText(legacy.toString()))
-        return legacy.toString();
-    return RichEdit->toHtml();
-}
-
 void GetJobNotesText(int JobNo, QString &Text)
 {
     Text.clear();
@@ -151,14 +119,12 @@ bool JobNotesExist(int JobNo)
                                    dbUtil::CurrentDataAlias) > 0;
 }
 
-void LoadJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit)
+void ReadJobNotes(int JobNo, TStringList *Lines, QString *LinkedDocuments)
 {
     if (Lines)
         Lines->Clear();
-    if (RichEdit) {
-        RichEdit->clear();
-        RichEdit->setProperty(kLegacyRtf, QVariant());
-    }
+    if (LinkedDocuments)
+        *LinkedDocuments = QString();
     std::unique_ptr<TovQuery> q =
         dbUtil::OpenQuery(QStringLiteral("SELECT Notes, LinkedDocuments FROM JobNotes WHERE (JobNo = %1)").arg(JobNo),
                           dbUtil::ooReRaise);
@@ -166,20 +132,20 @@ void LoadJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit)
         return;
     if (Lines)
         Lines->SetText(q->Field(0)->AsString());
-    if (RichEdit && !q->Field(1)->IsNull())
-        ShowLinkedDocuments(RichEdit, q->Field(1)->AsString());
+    if (LinkedDocuments && !q->Field(1)->IsNull())
+        *LinkedDocuments = q->Field(1)->AsString();
 }
 
 void LoadJobNotesText(int JobNo, TStringList *Lines)
 {
-    LoadJobNotes(JobNo, Lines, nullptr);
+    ReadJobNotes(JobNo, Lines, nullptr);
 }
 
-void SaveJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit, int ClientID)
+void SaveJobNotes(int JobNo, TStringList *Lines, const QString &LinkedDocuments, int ClientID)
 {
     try {
         std::unique_ptr<TovQuery> q = OpenLive(JobRowSQL(JobNo));
-        const int lines = (Lines ? Lines->Count() : 0) + EditLines(RichEdit);
+        const int lines = (Lines ? Lines->Count() : 0) + (LinkedDocuments.isEmpty() ? 0 : 1);
         if (q->IsEmpty() && lines == 0)
             return;
         if (!q->IsEmpty() && lines == 0) {
@@ -196,8 +162,8 @@ void SaveJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit, int Client
             q->FieldByName(QStringLiteral("Notes"))->SetAsString(Lines->Text());
         TField *linked = q->FieldByName(QStringLiteral("LinkedDocuments"));
         linked->Clear();
-        if (EditLines(RichEdit) > 0)
-            linked->SetAsString(LinkedDocumentsToStore(RichEdit));
+        if (!LinkedDocuments.isEmpty())
+            linked->SetAsString(LinkedDocuments);
         q->Post();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.SaveJobNotes()"));
@@ -206,16 +172,14 @@ void SaveJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit, int Client
 
 void SaveJobNotesText(int JobNo, TStringList *Lines, int ClientID)
 {
-    SaveJobNotes(JobNo, Lines, nullptr, ClientID);
+    SaveJobNotes(JobNo, Lines, QString(), ClientID);
 }
 
 void ShowNotesEditorDlgForKey(const QString &PdkID, const QString &Season, const QString &JobNo, int EditorOptions)
 {
     TStringList lines;
     // The linked documents are carried for every key, so none is lost on the way through the editor.
-    QTextEdit richEdit;
-    richEdit.setObjectName(QStringLiteral("EditNotesLinkedDocsRichEditCtrl1"));
-    richEdit.setVisible(false);
+    QString documents;
     std::unique_ptr<TovQuery> q;
     try {
         const int job = JobNo.trimmed().toInt();
@@ -239,12 +203,13 @@ void ShowNotesEditorDlgForKey(const QString &PdkID, const QString &Season, const
             lines.SetText(notes->AsString());
             TField *linked = q->FindField(QStringLiteral("LinkedDocuments"));
             if (linked && !linked->IsNull())
-                ShowLinkedDocuments(&richEdit, linked->AsString());
+                documents = linked->AsString();
         }
-        if (!MemoEdit::ShowNotesEditor(lines, EditorOptions, &richEdit, QString()))
+        const auto &editor = Registry::Entry<TJobNotesEditor>().ShowNotesEditor;
+        if (!editor || !editor(lines, EditorOptions, documents))
             return;
         if (!JobNo.trimmed().isEmpty()) {
-            SaveJobNotes(job, &lines, &richEdit, 0);
+            SaveJobNotes(job, &lines, documents, 0);
         } else if (!q->IsEmpty()) {
             q->Edit();
             q->FieldByName(QStringLiteral("Notes"))->SetAsString(lines.Text());

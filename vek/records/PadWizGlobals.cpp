@@ -1,6 +1,5 @@
 #include "vek/records/PadWizGlobals.h"
 
-#include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/Classes.h"
 #include "vek/clients/MultiClient.h"
@@ -8,11 +7,12 @@
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
-#include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/db/Units.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
-#include "vek/farmmap/MapLinks.h"
+#include "vek/base/Registry.h"
+#include "vek/records/CroppedAreas.h"
+#include "vek/records/MapLinkServices.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/CropStatsCosts.h"
@@ -25,8 +25,9 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
-#include <QTextEdit>
 
 TWizardData::TWizardData() = default;
 TWizardData::~TWizardData() = default;
@@ -89,8 +90,6 @@ TWizardData &WizardData()
 
 namespace PadWizGlobals {
 
-bool ViticultureOnlyDataset = false;
-
 namespace {
 
 class TBusy {
@@ -123,21 +122,16 @@ int GetCurrentActivityID()
     const TWizardData &data = WizardData();
     if (data.EditMode)
         return data.EditActivityID;
-    TWizardForm *wizard = ovWizard::WizardForm;
-    if (!wizard || !wizard->isVisible())
-        return -1;
-    return wizard->CurrentActivity ? wizard->CurrentActivity->ActivityID : 0;
+    const auto &current = Registry::Entry<TActivityWizard>().CurrentActivityID;
+    return current ? current() : -1;
 }
 
 int IndexOfActivityInWizard(int ActivityID)
 {
-    TWizardForm *wizard = ovWizard::WizardForm;
-    if (WizardData().EditMode || !wizard)
+    const auto &index = Registry::Entry<TActivityWizard>().IndexOfActivity;
+    if (WizardData().EditMode || !index)
         return -1;
-    for (size_t i = 0; i < wizard->Activities.size(); ++i)
-        if (wizard->Activities[i]->ActivityID == ActivityID)
-            return int(i);
-    return -1;
+    return index(ActivityID);
 }
 
 bool IsActivityInCurrentJob(int ActivityID)
@@ -155,14 +149,11 @@ bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
     if (data.EditMode) {
         if (data.EditPanelsReady && JobEditorHooks().ActivityPage)
             Form = JobEditorHooks().ActivityPage(ActivityID);
-    } else if (TWizardForm *wizard = ovWizard::WizardForm) {
-        try {
-            Form = wizard->GetActivityForm(ActivityID);
-        } catch (const Exception &) {
-            Form = nullptr;
-        }
+    } else if (const auto &page = Registry::Entry<TActivityWizard>().ActivityPage) {
+        Form = page(ActivityID);
     }
-    if (const auto *source = dynamic_cast<const TEntryDatasetSource *>(Form))
+    const auto &sourceOf = Registry::Entry<TActivityWizard>().EntrySource;
+    if (const TEntryDatasetSource *source = Form && sourceOf ? sourceOf(Form) : nullptr)
         DataSet = source->FindEntryDataset(QStringLiteral("NewRecs"));
     return Form && DataSet;
 }
@@ -252,12 +243,19 @@ void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
             if (operation == 1140)
                 options |= 64;
             const bool restrict = data.Operation && data.Operation->UniqueCrops && built.Count() == 0;
-            TAreaList crops;
-            dBLists::FillAreas(dBLists::TAreaTarget(&crops), options, data.Year.isEmpty() ? area.Year : data.Year, 0,
-                               area.PdkID);
+            // As the area lists read them; a failed read is reported and leaves the paddock without crops.
+            std::vector<CroppedAreas::TCroppedArea> crops;
+            try {
+                Global::BeginBusyCursor();
+                const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
+                crops = CroppedAreas::ReadCroppedAreas(options, data.Year.isEmpty() ? area.Year : data.Year, QString(),
+                                                       0, area.PdkID, {});
+            } catch (...) {
+                Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillAreasEx()"));
+            }
             int firstCropID = -1;
-            for (int j = 0; j < crops.Count(); ++j) {
-                const TAreaInfo &crop = *crops.Items(j);
+            for (const CroppedAreas::TCroppedArea &row : crops) {
+                const TAreaInfo &crop = *row.Area;
                 if (crop.PdkID != area.PdkID)
                     continue;
                 if ((options & 4) && crop.PerennialID <= 0)
@@ -270,7 +268,6 @@ void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable)
                     firstCropID = crop.CropID;
                 built.Add(AreaInfo::CloneAreaInfo(crop));
             }
-            crops.ClearAndFree();
         }
     }
     if (Target) {
@@ -366,23 +363,18 @@ void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString 
     restore();
 }
 
-void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes)
+void SaveWizardJobNotes(int JobNo, int Count, bool Clear, const QString &LinkedDocuments, TStringList *Notes)
 {
     if (!Notes)
         return;
     try {
         if (Count > 0) {
-            PadGlobals::SaveJobNotes(JobNo, Notes, RichEdit, 0);
-            if (Clear) {
+            PadGlobals::SaveJobNotes(JobNo, Notes, LinkedDocuments, 0);
+            if (Clear)
                 Notes->Clear();
-                if (RichEdit)
-                    RichEdit->clear();
-            }
         } else {
             Notes->Clear();
-            if (RichEdit)
-                RichEdit->clear();
-            PadGlobals::SaveJobNotes(JobNo, Notes, RichEdit, 0);
+            PadGlobals::SaveJobNotes(JobNo, Notes, QString(), 0);
         }
     } catch (...) {
         Global::ResetBusyCursor();
@@ -392,12 +384,14 @@ void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, T
 
 int GetDataLinkIDForArea(int RecsID, const TAreaInfo &Area)
 {
-    return MapLinks::CanSaveDataLink(RecsID, Area) ? Formulae::GetNextPrimaryID() : 0;
+    const auto &canSave = Registry::Entry<AreaInfo::TMapLinkServices>().CanSaveDataLink;
+    return canSave && canSave(RecsID, Area) ? Formulae::GetNextPrimaryID() : 0;
 }
 
 void SaveAreaMapDataLinks(int RecsID, int DataLinkID, const TAreaInfo &Area)
 {
-    MapLinks::SaveMapDataLinks(RecsID, DataLinkID, Area);
+    if (const auto &save = Registry::Entry<AreaInfo::TMapLinkServices>().SaveMapDataLinks)
+        save(RecsID, DataLinkID, Area);
 }
 
 void MakeNewHarvMonItems(TDataSet *WorkTable, int HarvRecsKey, int CropID)

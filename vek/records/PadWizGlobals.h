@@ -4,6 +4,7 @@
 // entered, the job's total area and each area's share, the areas as whole paddocks or as crops, crop codes for
 // new crops, costs and diary after a save, year percentages and the job's notes.
 
+#include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/RecsIDs.h"
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-class QTextEdit;
 class QWidget;
 class TAreaInfo;
 class TAreaList;
@@ -113,7 +113,7 @@ namespace PadWizGlobals {
 inline const QString CropCodeAlphabet = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789%+=$^~");
 
 // The open dataset is viticulture-only (set with the client's options; the records library cannot ask the shell).
-extern bool ViticultureOnlyDataset;
+inline bool &ViticultureOnlyDataset = AppContext::Current.Settings.ViticultureOnlyDataset;
 
 // What the job editor answers, until it exists: whether "apply to all" (cbApply) is ticked, the edited record's
 // area, and whether it has a page for an activity. Unset, "apply to all" counts as ticked.
@@ -135,6 +135,19 @@ public:
     virtual TDataSet *FindEntryDataset(const QString &Name) const = 0;
 };
 TJobEditorHooks &JobEditorHooks();
+
+// The activity wizard as the records reach it, filled at start-up by the list widgets' library (which knows the
+// wizard form). Without it there is no wizard and no page gives its datasets.
+struct TActivityWizard {
+    // The activity of the shown wizard's current page (0 the area page); -1 without a shown wizard.
+    std::function<int()> CurrentActivityID;
+    // The activity's position among the wizard's pages; -1 without a wizard or when absent.
+    std::function<int(int ActivityID)> IndexOfActivity;
+    // The wizard's page of the activity; nullptr without a wizard or when it cannot give one.
+    std::function<QWidget *(int ActivityID)> ActivityPage;
+    // The datasets of an entry page (the wizard's or the job editor's); nullptr for another widget.
+    std::function<const TEntryDatasetSource *(QWidget *Page)> EntrySource;
+};
 
 // ---- The activity being entered
 // EditActivityID in the job editor; else the activity of the wizard's current page (0 the area page); -1 without a
@@ -175,8 +188,9 @@ using TYearPercents = std::array<double, 5>;
 int GetYearAllocIDForPercents(const TYearPercents &Percents);
 // The allocation rows of the later seasons (actuals only). Source is one of "FCWMS".
 void SaveYearPercent(const TYearPercents &Percents, int YearPCID, const QString &Source, double TotalCost);
-// Saves the job's notes and linked documents; with no entry rows (Count 0 or less) none remain for the job.
-void SaveWizardJobNotes(int JobNo, int Count, bool Clear, QTextEdit *RichEdit, TStringList *Notes);
+// Saves the job's notes and linked documents (as stored); with no entry rows (Count 0 or less) none remain for the
+// job. The list is cleared with Clear or without entry rows; the caller clears its rich edit then.
+void SaveWizardJobNotes(int JobNo, int Count, bool Clear, const QString &LinkedDocuments, TStringList *Notes);
 
 // ---- Map links of a saved record's area
 // A new DataLinkID when the area's map links are saved with records of the kind, else 0.

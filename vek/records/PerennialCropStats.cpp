@@ -11,7 +11,8 @@
 #include "vek/records/FPYStatsCosts.h"
 #include "vek/records/PABR.h"
 #include "vek/base/Errors.h"
-#include "vek/base/widgets/ProgressForm.h"
+#include "vek/base/Progress.h"
+#include "vek/records/CalcProgress.h"
 
 namespace PadGlobals {
 
@@ -210,8 +211,8 @@ void EnsurePerennialCropStatsForSeason(const QString &Season)
                          QStringLiteral("... Please wait");
     // The window swallows what its work throws; the failure reaches the caller and no mark is set.
     std::exception_ptr failure;
-    ProgressForm::RunWithProgress(
-        [&](bool &Cancelled) {
+    RunWithProgressWindow(
+        [&](TProgress &Progress) {
             try {
                 std::unique_ptr<TovQuery> pdks = dbUtil::OpenQuery(
                     QStringLiteral("SELECT DISTINCT PerennialCrops.ClientID, PerennialCrops.PdkID FROM PerennialCrops "
@@ -220,6 +221,7 @@ void EnsurePerennialCropStatsForSeason(const QString &Season)
                         AliveCondition(season),
                     dbUtil::ooReRaise);
                 const int count = pdks->RecordCount();
+                Progress.setMaximum(count);
                 int position = 0;
                 Global::BeginBusyCursor();
                 struct TBusy {
@@ -227,7 +229,7 @@ void EnsurePerennialCropStatsForSeason(const QString &Season)
                 } busy;
                 for (pdks->First(); !pdks->Eof(); pdks->Next(), ++position) {
                     CreatePerennialCropStatsForPaddockSeason(pdks->Field(1)->AsInteger(), season);
-                    ProgressForm::UpdateProgressWindow(int(double(position) / count * 100), QString(), Cancelled);
+                    Progress.setProgress(position);
                 }
             } catch (...) {
                 failure = std::current_exception();

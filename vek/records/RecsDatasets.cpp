@@ -2,7 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/dbUtil.h"
-#include "vek/entry/dbDirect.h"
+#include "vek/base/Registry.h"
 #include "vek/records/dbRecs.h"
 
 namespace dbRecs {
@@ -15,9 +15,10 @@ TLivestockDatasetCloser livestockCloser = nullptr;
 TDataSet *GetDatasetForRecsID(int RecsID)
 {
     const QString table = GetTableNameForRecsID(RecsID);
-    if (!Direct)
+    const TDirectDatasets &direct = Registry::Entry<TDirectDatasets>();
+    if (!direct.Made || !direct.Made())
         throw Exception(QStringLiteral("RecsCVT.GetDatasetForRecsID() : the direct-access data module is not made"));
-    if (TDataSet *dataSet = Direct->FindDataset(table))
+    if (TDataSet *dataSet = direct.FindDataset(table))
         return dataSet;
     throw Exception(QStringLiteral("RecsCVT.GetDatasetForRecsID() : No dataset found in dbDirect for ") + table);
 }

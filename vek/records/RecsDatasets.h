@@ -4,7 +4,16 @@
 
 #include "vek/db/RecsIDs.h"
 
+#include <functional>
+
 namespace dbRecs {
+
+// The direct-access data module as the records reach it, filled by its library at start-up (dbDirect::Register):
+// its dataset of a name (nullptr when none), and whether the module is made.
+struct TDirectDatasets {
+    std::function<bool()> Made;
+    std::function<TDataSet *(const QString &Name)> FindDataset;
+};
 
 // The direct-access data module's dataset named after the RecsID's table (any case); raises when there is none.
 TDataSet *GetDatasetForRecsID(int RecsID);

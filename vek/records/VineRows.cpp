@@ -18,8 +18,6 @@
 
 namespace PadGlobals {
 
-bool RowSelectionInUse = false;
-
 namespace {
 
 bool Sedrowick()

@@ -4,6 +4,7 @@
 // totals of chosen rows; the per-user area filter that limits row queries to a job's areas; plant-space
 // conversions and two perennial lookups.
 
+#include "vek/db/Context.h"
 #include <QString>
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace PadGlobals {
 double AreaScale();
 
 // The program option RowSelection; the main window's option step sets it (the records library sits below it).
-extern bool RowSelectionInUse;
+inline bool &RowSelectionInUse = AppContext::Current.Settings.RowSelectionInUse;
 // Row tracking: horticulture and the row-selection option, never in the Sedrowick edition.
 bool RowTrackingOn();
 

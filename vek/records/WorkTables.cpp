@@ -13,29 +13,10 @@
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QVariant>
 
-TDropDownDialogEditor::TDropDownDialogEditor(QWidget *Parent) : QLineEdit(Parent)
-{
-    FButton = addAction(QIcon(), QLineEdit::TrailingPosition);
-    FButton->setText(QStringLiteral("..."));
-    FButton->setObjectName(QStringLiteral("EditButton"));
-    FButton->setVisible(false);
-    connect(FButton, &QAction::triggered, this, &TDropDownDialogEditor::Picked);
-}
-
-void TDropDownDialogEditor::SetButtonStyle(TButtonStyle Style)
-{
-    FStyle = Style;
-    FButton->setVisible(Style != bsNone);
-}
-
 namespace PadGlobals {
-
-bool InventoryInUse = false;
-bool InvLocationTracking = false;
 
 const QString UnspecifiedBatchNo = QStringLiteral("Un-specified");
 const QString SpaceBatchNo = QStringLiteral("(space)");
@@ -122,11 +103,11 @@ void CopyLines(const TCopy &Copy, int WorkKey, int NewKey, double Factor)
     if (WorkKey <= 0 || NewKey <= 0)
         return;
     try {
-        std::unique_ptr<TovQuery> lines = dbUtil::OpenWorkQueryEx(
-            QStringLiteral("SELECT %1.* FROM %1  WHERE (%2 = %3)")
-                .arg(QLatin1String(Copy.WorkTable), QLatin1String(Copy.KeyColumn))
-                .arg(WorkKey),
-            dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> lines =
+            dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT %1.* FROM %1  WHERE (%2 = %3)")
+                                        .arg(QLatin1String(Copy.WorkTable), QLatin1String(Copy.KeyColumn))
+                                        .arg(WorkKey),
+                                    dbUtil::ooReRaise);
         QStringList names = {QStringLiteral("ClientID")}, params = {QStringLiteral(":ClientID")};
         for (const TColumn &column : Copy.Columns) {
             names << QLatin1String(column.Name);
@@ -134,9 +115,9 @@ void CopyLines(const TCopy &Copy, int WorkKey, int NewKey, double Factor)
         }
         names << QStringLiteral("URI");
         params << QStringLiteral(":URI");
-        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(QLatin1String(Copy.RecordTable), names.join(QStringLiteral(", ")),
-                                     params.join(QLatin1Char(',')));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(QLatin1String(Copy.RecordTable), names.join(QStringLiteral(", ")), params.join(QLatin1Char(',')));
         for (lines->First(); !lines->Eof(); lines->Next()) {
             TovQuery insert;
             insert.SetDatabaseName(dbUtil::CurrentDataAlias);
@@ -168,7 +149,10 @@ void CopyLines(const TCopy &Copy, int WorkKey, int NewKey, double Factor)
 
 void InsertLabrRecs(int WorkKey, int NewWorkRecsKey, double Factor)
 {
-    CopyLines({"LabrRecsWork", "LabrRecs", "WorkRecsKey", "PadGlobals.InsertLabrRecs()",
+    CopyLines({"LabrRecsWork",
+               "LabrRecs",
+               "WorkRecsKey",
+               "PadGlobals.InsertLabrRecs()",
                {{"WorkRecsKey", kID},
                 {"LabrId", kID},
                 {"HoursWorked", kNumber, true},
@@ -181,7 +165,10 @@ void InsertLabrRecs(int WorkKey, int NewWorkRecsKey, double Factor)
 
 void InsertBatchRecs(int WorkBatchID, int NewBatchID)
 {
-    CopyLines({"ChemRecsBatchWork", "ChemRecsBatch", "BatchID", "PadGlobals.InsertBatchRecs()",
+    CopyLines({"ChemRecsBatchWork",
+               "ChemRecsBatch",
+               "BatchID",
+               "PadGlobals.InsertBatchRecs()",
                {{"BatchID", kID},
                 {"BatchNo", kBatchNo},
                 {"BatchPC", kNumber},
@@ -196,14 +183,20 @@ void InsertBatchRecs(int WorkBatchID, int NewBatchID)
 
 void InsertChemTargetsRecs(int WorkChemRecsKey, int NewChemRecsKey)
 {
-    CopyLines({"ChemRecsTgtWork", "ChemRecsTgt", "ChemRecsKey", "PadGlobals.InsertChemTargetsRecs()",
+    CopyLines({"ChemRecsTgtWork",
+               "ChemRecsTgt",
+               "ChemRecsKey",
+               "PadGlobals.InsertChemTargetsRecs()",
                {{"ChemRecsKey", kID}, {"TargetID", kID}, {"Result", kNumber}}},
               WorkChemRecsKey, NewChemRecsKey, 1);
 }
 
 void InsertHarvMonRecs(int WorkHarvRecsKey, int NewHarvRecsKey)
 {
-    CopyLines({"HarvRecsMonWork", "HarvRecsMon", "HarvRecsKey", "PadGlobals.InsertHarvMonRecs()",
+    CopyLines({"HarvRecsMonWork",
+               "HarvRecsMon",
+               "HarvRecsKey",
+               "PadGlobals.InsertHarvMonRecs()",
                {{"HarvRecsKey", kID}, {"HarvMonId", kID}, {"MonItemValue", kNumber}}},
               WorkHarvRecsKey, NewHarvRecsKey, 1);
 }
@@ -216,7 +209,8 @@ void DeleteBatchRecs(int BatchID)
         const QString where = QStringLiteral(" WHERE (BatchID = %1)").arg(BatchID);
         if (!Sedrowick())
             if (TEditOrDelete *log = EditOrDelete::GetEditOrDelete())
-                log->LogDeletesForSQL(QStringLiteral("ChemRecsBatch"), QStringLiteral("SELECT * FROM ChemRecsBatch") + where);
+                log->LogDeletesForSQL(QStringLiteral("ChemRecsBatch"),
+                                      QStringLiteral("SELECT * FROM ChemRecsBatch") + where);
         dbUtil::ExecSQLOnAlias(QStringLiteral("DELETE FROM ChemRecsBatch ") + where, dbUtil::CurrentDataAlias);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.DeleteBatchRecs()"));
@@ -332,27 +326,13 @@ bool ValidateInvTrackingRules(const QString &Caption, int Flags, const QString &
     return result;
 }
 
-void ConfigureBatchLocationColumn(QWidget *Editor, TField *Field, bool BatchNumbers, bool Locations)
-{
-    const bool tracked = BatchNumbers || Locations;
-    if (auto *editor = qobject_cast<TDropDownDialogEditor *>(Editor))
-        editor->SetButtonStyle(tracked ? TDropDownDialogEditor::bsEllipsis : TDropDownDialogEditor::bsNone);
-    if (!Field)
-        return;
-    if (BatchNumbers && Locations)
-        Field->SetDisplayLabel(Tr("Batch # and~Location"));
-    else if (Locations)
-        Field->SetDisplayLabel(Tr("Location"));
-    else
-        Field->SetDisplayLabel(Tr("Batch~Number"));
-}
-
 void ShowLabourRecordsNotice(int WorkRecsKey, bool &Shown)
 {
     if (Shown)
         return;
-    if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork WHERE (WorkRecsKey = %1)").arg(WorkRecsKey),
-                                0, dbUtil::CurrentWorkAlias) < 1)
+    if (dbUtil::GetSQLIntegerEx(
+            QStringLiteral("SELECT COUNT(*) FROM LabrRecsWork WHERE (WorkRecsKey = %1)").arg(WorkRecsKey), 0,
+            dbUtil::CurrentWorkAlias) < 1)
         return;
     VekMessage::ShowMessageBox(AppTitle(), Tr("Please Note"),
                                Tr("Please verify that your Staff/Labour and Contract records are correct before saving "

@@ -4,28 +4,10 @@
 // record row's new key into the client database. Also the inventory batch and storage-location rules the entry
 // screens check before saving, the batch quantity helpers and the labour notice.
 
-#include <QLineEdit>
+#include "vek/db/Context.h"
 #include <QString>
 
-class QAction;
 class TField;
-
-// The drop-down dialog editor of a grid column: a line edit whose button (shown in the ellipsis style, or hidden)
-// opens a picker; Picked fires on the button.
-class TDropDownDialogEditor : public QLineEdit {
-    Q_OBJECT
-public:
-    enum TButtonStyle { bsNone, bsEllipsis };
-    explicit TDropDownDialogEditor(QWidget *Parent = nullptr);
-    TButtonStyle ButtonStyle() const { return FStyle; }
-    void SetButtonStyle(TButtonStyle Style);
-Q_SIGNALS:
-    void Picked();
-
-private:
-    QAction *FButton;
-    TButtonStyle FStyle = bsNone;
-};
 
 namespace PadGlobals {
 
@@ -65,16 +47,11 @@ bool ValidateInvTrackingRules(const QString &Caption, int Flags, const QString &
                               const QString &Location);
 // The program options the rules follow (the inventory feature, the storage-location option); the main window's
 // option step sets them, as the records library sits below the window.
-extern bool InventoryInUse;
-extern bool InvLocationTracking;
+inline bool &InventoryInUse = AppContext::Current.Settings.InventoryInUse;
+inline bool &InvLocationTracking = AppContext::Current.Settings.InvLocationTracking;
 // Whether batch numbers and storage locations are mandatory (inventory in use).
 bool BatchNumbersTracked();
 bool LocationsTracked();
-
-// The picker button and caption of a grid's batch column: Editor shows its button (ellipsis style) while either
-// is tracked; the field's display label follows what is tracked. Only a drop-down dialog editor is styled; Editor
-// and Field may be nullptr.
-void ConfigureBatchLocationColumn(QWidget *Editor, TField *Field, bool BatchNumbers, bool Locations);
 
 // The labour-lines notice, once while Shown stays True, and only when the work key has labour lines.
 void ShowLabourRecordsNotice(int WorkRecsKey, bool &Shown);

@@ -416,14 +416,14 @@ void Register()
     DataModules::Register(
         DataModules::ModuleOf(10, QStringLiteral("Recs"), Recs, "  DataModule is NIL - Creating new"));
     CostsAndDiaryValidate::Register();
-    Formulae::SetRecordYearsSource(
-        [](const QString &MinExpression, const QString &MaxExpression, int Base, int &Low, int &High) {
-            QVariant low, high;
-            PadGlobals::GetValueFromCroppingRecs(QString(), 1, MinExpression, QString(), 0, Base, low);
-            PadGlobals::GetValueFromCroppingRecs(QString(), 2, MaxExpression, QString(), 0, Base, high);
-            Low = low.toInt();
-            High = high.toInt();
-        });
+    Registry::Entry<Formulae::TRecordYearsSource>() = [](const QString &MinExpression, const QString &MaxExpression,
+                                                         int Base, int &Low, int &High) {
+        QVariant low, high;
+        PadGlobals::GetValueFromCroppingRecs(QString(), 1, MinExpression, QString(), 0, Base, low);
+        PadGlobals::GetValueFromCroppingRecs(QString(), 2, MaxExpression, QString(), 0, Base, high);
+        Low = low.toInt();
+        High = high.toInt();
+    };
 }
 
 } // namespace dbRecs

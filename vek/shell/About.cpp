@@ -15,6 +15,7 @@
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/WinNetUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -33,8 +34,6 @@
 
 namespace About {
 
-bool ClientAcceptance = false;
-
 namespace {
 
 // The maker's details shown in the box (installation data of this build).
@@ -43,20 +42,10 @@ const char *const kEmailAddress = "support@olvenmar.example";
 const char *const kAddress[] = {"PO Box 118", "Narrowmine", "NSW 2821"};
 const char *const kDevelopers = " The VEK development team of Olvenmar ";
 
-std::function<void(const QUrl &)> &ShellOpen()
-{
-    static std::function<void(const QUrl &)> open;
-    return open;
-}
-std::function<void(TAboutBox *)> &BoxAnswer()
-{
-    static std::function<void(TAboutBox *)> answer;
-    return answer;
-}
 void Open(const QUrl &Url)
 {
-    if (ShellOpen())
-        ShellOpen()(Url);
+    if (Registry::Entry<TShellOpen>())
+        Registry::Entry<TShellOpen>()(Url);
     else
         QDesktopServices::openUrl(Url);
 }
@@ -398,9 +387,9 @@ void ShowAboutBox()
         TAboutBox::DataModeText(Global::SharedData, Version::Flags().UseMultiClient, Global::SharedMapMode()));
     box.ShowCompany();
     box.lblCopyright->setText(QStringLiteral("Copyright \u00a9 Olvenmar Pty Ltd %1").arg(QDate::currentDate().year()));
-    if (BoxAnswer()) {
+    if (Registry::Entry<TAboutBoxAnswer>()) {
         box.show();
-        BoxAnswer()(&box);
+        Registry::Entry<TAboutBoxAnswer>()(&box);
     } else {
         box.exec();
     }
@@ -415,15 +404,6 @@ void ChangeSeasonsToFinancialYear()
     dbUtil::SQLOperateOnAll(QStringLiteral("UPDATE"), QStringLiteral("Set [Year] = Year([TheDate]+183)"),
                             QStringList{QStringLiteral("Year"), QStringLiteral("TheDate")}, QVariant(), true, nullptr,
                             QStringLiteral("About.ChangeSeasonsToFinancialYear()"), false, false);
-}
-
-void SetShellOpen(std::function<void(const QUrl &)> Open_)
-{
-    ShellOpen() = std::move(Open_);
-}
-void SetAboutBoxAnswer(std::function<void(TAboutBox *)> Answer)
-{
-    BoxAnswer() = std::move(Answer);
 }
 
 void RegisterAboutCommands()

@@ -1,8 +1,11 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The About box: release, build, data mode, edition and company, the maker's links and the scrolling team line; on
 // the maker's own network, and for administrators only, a hidden panel of company and QA switches and a key that
 // turns the season year of every dated record into the financial year.
 
+#include "vek/db/Context.h"
 #include <QDialog>
 #include <QString>
 #include <QUrl>
@@ -20,7 +23,7 @@ namespace About {
 
 // Program-wide QA switch (the chemical-label product's acceptance switch lives with the client features); this box
 // is its only writer.
-extern bool ClientAcceptance;
+inline bool &ClientAcceptance = AppContext::Current.Settings.ClientAcceptance;
 
 class TAboutBox : public QDialog {
 public:
@@ -61,8 +64,14 @@ void ShowAboutBox();
 void ChangeSeasonsToFinancialYear();
 // Tests answer in the user's place: the shell's "open" of an address or file, and the box once shown (instead of
 // the modal loop).
-void SetShellOpen(std::function<void(const QUrl &)> Open);
-void SetAboutBoxAnswer(std::function<void(TAboutBox *)> Answer);
+struct TShellOpen : std::function<void(const QUrl &)> {
+    using function::function;
+    using function::operator=;
+};
+struct TAboutBoxAnswer : std::function<void(TAboutBox *)> {
+    using function::function;
+    using function::operator=;
+};
 // Registers the Help menu's About command with the main window.
 void RegisterAboutCommands();
 

@@ -22,8 +22,6 @@
 
 namespace ClientFeatures {
 
-bool OlvenmarAcceptance = false;
-
 TClientFlags &ClientFlags()
 {
     static TClientFlags flags;

@@ -4,6 +4,7 @@
 // crops. They are derived at the start of every option loading, written back to the settings, and drive the
 // client's operation and activity tables (for administrators) and a second set of menu rules.
 
+#include "vek/db/Context.h"
 #include "vek/shell/ProgramOptions.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ struct TClientFlags {
 TClientFlags &ClientFlags();
 
 // The chemical-label product's acceptance switch (set only in the About box).
-extern bool OlvenmarAcceptance;
+inline bool &OlvenmarAcceptance = AppContext::Current.Settings.OlvenmarAcceptance;
 
 // Derives the client flags from the configuration file, the dataset and the settings, writing them back; the
 // program-wide copies other units read are updated too.

@@ -98,8 +98,9 @@ void SetCompanySettings(TSetCompanySettingsOptions Options)
 
 void RegisterCompanySettingsHandler()
 {
-    dBLists::SetCompanySettingsHandler(
-        [](int Option) { SetCompanySettings(TSetCompanySettingsOptions::FromBits(std::uint16_t(Option))); });
+    Registry::Entry<dBLists::TCompanySettingsHandler>() = [](int Option) {
+        SetCompanySettings(TSetCompanySettingsOptions::FromBits(std::uint16_t(Option)));
+    };
     Registry::Entry<MultiClient::TSwitchScreens>().SetCompanySettings = [] { SetCompanySettings({}); };
 }
 

@@ -8,6 +8,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,17 +30,7 @@ namespace DataCollectionForms {
 
 namespace {
 
-TPrintDevice &DeviceHook()
-{
-    static TPrintDevice hook;
-    return hook;
-}
 
-TPreview &PreviewHook()
-{
-    static TPreview hook;
-    return hook;
-}
 
 const QString Blank = QStringLiteral(" : ________________________");
 
@@ -180,15 +171,7 @@ void PaintForm(QPainter &Painter, const QRect &Page, const TFormLayout &Form, co
     Painter.restore();
 }
 
-void SetPrintDevice(TPrintDevice Device)
-{
-    DeviceHook() = std::move(Device);
-}
 
-void SetPreview(TPreview Preview)
-{
-    PreviewHook() = std::move(Preview);
-}
 
 void PrintForm(int Kind, int Copies, bool Preview)
 {
@@ -209,8 +192,8 @@ void PrintForm(int Kind, int Copies, bool Preview)
         painter.end();
     };
     if (Preview) {
-        if (PreviewHook()) {
-            PreviewHook()(paint, paper);
+        if (Registry::Entry<TPreview>()) {
+            Registry::Entry<TPreview>()(paint, paper);
             return;
         }
         QPrinter printer;
@@ -225,7 +208,7 @@ void PrintForm(int Kind, int Copies, bool Preview)
     }
     for (int copy = 0; copy < Copies; ++copy) {
         std::unique_ptr<QPrinter> printer;
-        QPagedPaintDevice *device = DeviceHook() ? DeviceHook()() : nullptr;
+        QPagedPaintDevice *device = Registry::Entry<TPrintDevice>() ? Registry::Entry<TPrintDevice>()() : nullptr;
         if (!device) {
             printer = std::make_unique<QPrinter>();
             printer->setDocName(form.Title);

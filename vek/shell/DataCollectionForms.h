@@ -5,6 +5,7 @@
 // printing program when it is installed (started with an argument list, never through a shell).
 
 #include "vek/shell/ProgramOptions.h"
+#include "vek/base/Registry.h"
 
 #include <QDialog>
 #include <QList>
@@ -49,10 +50,14 @@ void PaintForm(QPainter &Painter, const QRect &Page, const TFormLayout &Form, co
 
 // Where the pages go: the printer (one device per print job) and the preview. Tests install their own; empty
 // ones put the default printer and the print preview back.
-using TPrintDevice = std::function<QPagedPaintDevice *()>;
-void SetPrintDevice(TPrintDevice Device);
-using TPreview = std::function<void(const std::function<void(QPagedPaintDevice *)> &Paint, QPageSize::PageSizeId)>;
-void SetPreview(TPreview Preview);
+struct TPrintDevice : std::function<QPagedPaintDevice *()> {
+    using function::function;
+    using function::operator=;
+};
+struct TPreview : std::function<void(const std::function<void(QPagedPaintDevice *)> &Paint, QPageSize::PageSizeId)> {
+    using function::function;
+    using function::operator=;
+};
 
 // Prints the form Copies times (one job each) or previews it once.
 void PrintForm(int Kind, int Copies, bool Preview);

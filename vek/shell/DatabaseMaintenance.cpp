@@ -21,6 +21,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,15 +35,10 @@ using namespace ScafoldCommands;
 
 namespace {
 
-TCompactor &Compactor()
-{
-    static TCompactor compactor;
-    return compactor;
-}
 
 bool Compact(const QString &FileName, bool AlsoWork)
 {
-    return Compactor() ? Compactor()(FileName, AlsoWork) : dbUtil::CompactDB(FileName, AlsoWork);
+    return Registry::Entry<TCompactor>() ? Registry::Entry<TCompactor>()(FileName, AlsoWork) : dbUtil::CompactDB(FileName, AlsoWork);
 }
 
 const QString kProceed = QStringLiteral("\n\nDo you wish to proceed?");
@@ -122,10 +118,6 @@ const TFixupItem kMaintenanceItems[] = {
 
 } // namespace
 
-void SetCompactor(TCompactor NewCompactor)
-{
-    Compactor() = std::move(NewCompactor);
-}
 
 bool CompactAliasDatabase(Global::TVekAlias Alias, bool AlsoWork)
 {

@@ -7,6 +7,7 @@
 // marks all cached lists as changed, so that the screens reload what they show.
 
 #include "vek/db/GlobalPaths.h"
+#include "vek/base/Registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,10 @@ class QMenu;
 namespace DatabaseMaintenance {
 
 // Compacts one file (False after a reported failure); tests look on. Empty puts dbUtil::CompactDB back.
-using TCompactor = std::function<bool(const QString &FileName, bool AlsoWork)>;
-void SetCompactor(TCompactor Compactor);
+struct TCompactor : std::function<bool(const QString &FileName, bool AlsoWork)> {
+    using function::function;
+    using function::operator=;
+};
 // The alias's file compacted (and the work database after it with AlsoWork).
 bool CompactAliasDatabase(Global::TVekAlias Alias, bool AlsoWork);
 

@@ -14,6 +14,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 
@@ -26,16 +27,10 @@ using namespace ScafoldCommands;
 
 namespace {
 
-std::function<void(bool)> &RefreshHook()
-{
-    static std::function<void(bool)> hook;
-    return hook;
-}
-
 void RefreshAfterSwitch(bool ShowReminders)
 {
-    if (RefreshHook())
-        RefreshHook()(ShowReminders);
+    if (Registry::Entry<TRefreshAfterSwitch>())
+        Registry::Entry<TRefreshAfterSwitch>()(ShowReminders);
     else if (TScafoldForm *form = ScafoldFormInstance())
         form->RefreshAfterClientSwitch(ShowReminders);
 }
@@ -43,11 +38,6 @@ void RefreshAfterSwitch(bool ShowReminders)
 const QString kRoutine = QStringLiteral("Scafold.SetDemoDataDates1Click()");
 
 } // namespace
-
-void SetRefreshAfterSwitch(std::function<void(bool ShowReminders)> Refresh)
-{
-    RefreshHook() = std::move(Refresh);
-}
 
 void DemoSwitch()
 {

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The demonstration dataset (client 2): switching between it and the main dataset, and moving every date of the
 // open dataset a year forward so that the demonstration data stays current (the maker's acceptance-test mode
 // only).
@@ -13,7 +15,10 @@ namespace DemoData {
 // "S&witch to Demonstration Data": client 2 from any other client (with the reminder pop-ups), client 1 from 2.
 void DemoSwitch();
 // The main window's refresh after the switch; tests look on. Empty puts the window's own back.
-void SetRefreshAfterSwitch(std::function<void(bool ShowReminders)> Refresh);
+struct TRefreshAfterSwitch : std::function<void(bool ShowReminders)> {
+    using function::function;
+    using function::operator=;
+};
 
 // One field moved by a set statement over every table that has it.
 struct TShiftStatement {

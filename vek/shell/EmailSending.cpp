@@ -6,6 +6,7 @@
 #include "vek/shell/ContactsSearch.h"
 #include "vek/shell/EmailSettings.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -166,11 +167,6 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
 
 namespace {
 const QString kPlaceholder = QStringLiteral("Please specify the Email address");
-std::function<void(TfrmSendEmail *)> &SendAnswer()
-{
-    static std::function<void(TfrmSendEmail *)> answer;
-    return answer;
-}
 } // namespace
 
 bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureauAddress,
@@ -189,8 +185,8 @@ bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Sub
     dialog.edSubject->setText(Subject);
     if (Silent)
         dialog.btSendClick();
-    else if (SendAnswer())
-        SendAnswer()(&dialog);
+    else if (Registry::Entry<TSendEmailAnswer>())
+        Registry::Entry<TSendEmailAnswer>()(&dialog);
     else
         dialog.exec();
     Global::ResetBusyCursor();
@@ -200,30 +196,12 @@ bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Sub
     return true;
 }
 
-void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer)
-{
-    SendAnswer() = std::move(Answer);
-}
-
-namespace {
-std::function<bool(QString &)> &ContactPicker()
-{
-    static std::function<bool(QString &)> picker;
-    return picker;
-}
-} // namespace
-
-void SetContactPicker(std::function<bool(QString &Address)> Picker)
-{
-    ContactPicker() = std::move(Picker);
-}
-
 } // namespace EmailSending
 
 void TfrmSendEmail::laEmailToClick()
 {
     QString address;
-    const auto &picker = EmailSending::ContactPicker();
+    const auto &picker = Registry::Entry<EmailSending::TContactPicker>();
     if (!(picker ? picker(address) : TContactsSearchForm::SelectEmailContact(address)) || address.isEmpty())
         return;
     edTo->setText(ContactsSearch::AddRecipient(edTo->text(), address));

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // Sending one message with file attachments through an SMTP server. The connection is upgraded with STARTTLS
 // whenever the server offers it (servers that do not offer it are still served in plain text, so that sending
 // keeps working with them), and the login is used for AUTH whenever one is set. Attachment files that do not exist
@@ -41,7 +43,10 @@ private:
 namespace EmailSending {
 
 // How the contact's address is picked (the contacts search by default); tests answer in its place.
-void SetContactPicker(std::function<bool(QString &Address)> Picker);
+struct TContactPicker : std::function<bool(QString &Address)> {
+    using function::function;
+    using function::operator=;
+};
 
 struct TSmtpServer {
     QString Host;
@@ -86,6 +91,9 @@ TSendResult SendMessage(const TSmtpServer &Server, const TEmailMessage &Message,
 bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureauAddress,
                               bool Silent, QString &Recipient);
 // Tests answer in the user's place: the dialog once filled (instead of its modal loop).
-void SetSendEmailAnswer(std::function<void(TfrmSendEmail *)> Answer);
+struct TSendEmailAnswer : std::function<void(TfrmSendEmail *)> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace EmailSending

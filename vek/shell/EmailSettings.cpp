@@ -12,6 +12,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/dbUtil.h"
+#include "vek/base/Registry.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -37,17 +38,6 @@ int PortOr(const QString &Text, int Default)
 }
 
 namespace {
-
-std::function<bool(TfrmConnection *)> &ConnectionAnswer()
-{
-    static std::function<bool(TfrmConnection *)> answer;
-    return answer;
-}
-std::function<QString(const QString &)> &FolderPicker()
-{
-    static std::function<QString(const QString &)> picker;
-    return picker;
-}
 
 const QString kMark = QStringLiteral("VEKP1:");
 constexpr int kKeyBytes = 32;
@@ -267,20 +257,12 @@ bool ShowConnectionSettings()
     MigrateEmailSettings();
     TfrmConnection dialog;
     dialog.LoadSettings();
-    const bool ok = ConnectionAnswer() ? ConnectionAnswer()(&dialog) : dialog.exec() == QDialog::Accepted;
+    const bool ok = Registry::Entry<TConnectionAnswer>() ? Registry::Entry<TConnectionAnswer>()(&dialog)
+                                                         : dialog.exec() == QDialog::Accepted;
     if (!ok)
         return false;
     dialog.SaveSettings();
     return true;
-}
-
-void SetConnectionAnswer(std::function<bool(TfrmConnection *)> Answer)
-{
-    ConnectionAnswer() = std::move(Answer);
-}
-void SetFolderPicker(std::function<QString(const QString &)> Picker)
-{
-    FolderPicker() = std::move(Picker);
 }
 
 void RegisterEmailSettingsCommands()
@@ -345,8 +327,8 @@ TfrmConnection::TfrmConnection(QWidget *Parent) : QDialog(Parent)
 
     connect(btBrowse, &QPushButton::clicked, this, [this] {
         const QString start = edAttachPath->text();
-        const QString chosen = EmailSettings::FolderPicker()
-                                   ? EmailSettings::FolderPicker()(start)
+        const QString chosen = Registry::Entry<EmailSettings::TFolderPicker>()
+                                   ? Registry::Entry<EmailSettings::TFolderPicker>()(start)
                                    : QFileDialog::getExistingDirectory(this, QString(), start);
         if (!chosen.isEmpty()) {
             QString folder = chosen;

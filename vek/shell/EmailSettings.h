@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The e-mail connection settings: the user's own address and POP3 login, the shared server settings and default
 // recipients, the passwords kept in protected form, and the one-time move of the settings out of the older
 // EmailConnection table of the client register.
@@ -65,8 +67,14 @@ void MigrateEmailSettings();
 // Shows "Connection Details" modally; True when confirmed with OK (the settings are then stored).
 bool ShowConnectionSettings();
 // Tests answer in the user's place: the dialog once filled (return True for OK), and the folder picker.
-void SetConnectionAnswer(std::function<bool(TfrmConnection *)> Answer);
-void SetFolderPicker(std::function<QString(const QString &Start)> Picker);
+struct TConnectionAnswer : std::function<bool(TfrmConnection *)> {
+    using function::function;
+    using function::operator=;
+};
+struct TFolderPicker : std::function<QString(const QString &Start)> {
+    using function::function;
+    using function::operator=;
+};
 
 // The main menu's "Email Connection Settings..." and the creator name "ShowConnectionSettings" other screens open.
 void RegisterEmailSettingsCommands();

@@ -55,12 +55,6 @@ QString UserClause()
 
 } // namespace
 
-TFarmFilterHooks &Hooks()
-{
-    static TFarmFilterHooks hooks;
-    return hooks;
-}
-
 bool IsFarmIncluded(const QString &FarmName)
 {
     return State().AllFarms || State().Included.contains(Key(FarmName));
@@ -135,18 +129,18 @@ void RefreshFarmFilter()
         state.AllFarms = farms.size() == total;
         state.Cotton = dBLists::ClientHasCottonCrops();
         if (Global::MainForm()) {
-            if (Hooks().ApplyCottonMenus)
-                Hooks().ApplyCottonMenus();
+            if (Registry::Entry<TFarmFilterHooks>().ApplyCottonMenus)
+                Registry::Entry<TFarmFilterHooks>().ApplyCottonMenus();
             Global::RefreshMainPanelView(0);
         }
     } catch (...) {
-        if (Hooks().ShowFilterCaption)
-            Hooks().ShowFilterCaption(state.Caption);
+        if (Registry::Entry<TFarmFilterHooks>().ShowFilterCaption)
+            Registry::Entry<TFarmFilterHooks>().ShowFilterCaption(state.Caption);
         Global::EndBusyCursor();
         throw;
     }
-    if (Hooks().ShowFilterCaption)
-        Hooks().ShowFilterCaption(state.Caption);
+    if (Registry::Entry<TFarmFilterHooks>().ShowFilterCaption)
+        Registry::Entry<TFarmFilterHooks>().ShowFilterCaption(state.Caption);
     Global::EndBusyCursor();
 }
 

@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QString>
 
+#include "vek/base/Registry.h"
+
 #include <functional>
 
 class QLabel;
@@ -46,7 +48,6 @@ struct TFarmFilterHooks {
     std::function<void()> ApplyCottonMenus;
     std::function<void(const QString &Caption)> ShowFilterCaption;
 };
-TFarmFilterHooks &Hooks();
 
 } // namespace FarmFilter
 

@@ -25,6 +25,7 @@
 #include "vek/shell/NotesSearch.h"
 #include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -46,12 +47,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("General Purpose Diary");
-
-std::function<bool()> &WritePermission()
-{
-    static std::function<bool()> permission;
-    return permission;
-}
 
 QDate ToQDate(TDateTime Day)
 {
@@ -967,8 +962,8 @@ QPointer<TGPDiaryForm> &Form()
 
 bool CanWrite()
 {
-    if (WritePermission())
-        return WritePermission()();
+    if (Registry::Entry<TWritePermission>())
+        return Registry::Entry<TWritePermission>()();
     TVekPermission *root = UserCaps::Permissions();
     return root && root->GPDiary && root->GPDiary->Write();
 }
@@ -976,11 +971,6 @@ bool CanWrite()
 TGPDiaryForm *DiaryForm()
 {
     return Form().data();
-}
-
-void SetWritePermission(std::function<bool()> Permission)
-{
-    WritePermission() = std::move(Permission);
 }
 
 void ShowGPDiaryAtDate(TDateTime Date)

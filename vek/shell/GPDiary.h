@@ -7,6 +7,7 @@
 // question to save them is asked and the note is stored under the day it was typed for.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QCalendarWidget>
 #include <QDate>
@@ -193,7 +194,10 @@ void ShowGPDiaryAtDate(TDateTime Date);
 void ShowGPDiary();
 void FreeDiaryForm();
 // Whether the user may change the diary; the permission tree answers unless a test installs its own.
-void SetWritePermission(std::function<bool()> Permission);
+struct TWritePermission : std::function<bool()> {
+    using function::function;
+    using function::operator=;
+};
 void RegisterGPDiaryCommands();
 // Whether the user may change the diary (the GPDiary permission's write right).
 bool CanWrite();

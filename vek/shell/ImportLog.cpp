@@ -4,6 +4,7 @@
 #include "vek/db/Global.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -26,11 +27,6 @@ namespace ImportLog {
 
 namespace {
 
-TPrintDevice &Device()
-{
-    static TPrintDevice device;
-    return device;
-}
 
 // The printer the set-up dialog configures; the next print uses it.
 QPrinter &DefaultPrinter()
@@ -41,10 +37,6 @@ QPrinter &DefaultPrinter()
 
 } // namespace
 
-void SetPrintDevice(TPrintDevice Device_)
-{
-    Device() = std::move(Device_);
-}
 
 bool ShowLogFile(const QString &FileName, const QString &Caption, int Width, int Height, bool WordWrap, int FontSize)
 {
@@ -139,7 +131,7 @@ void TfrmImportLog::btnPrintClick()
         // An empty log prints nothing and is still done.
         if (!text.isEmpty()) {
             QPagedPaintDevice *device =
-                ImportLog::Device() ? ImportLog::Device()() : static_cast<QPagedPaintDevice *>(&ImportLog::DefaultPrinter());
+                Registry::Entry<ImportLog::TPrintDevice>() ? Registry::Entry<ImportLog::TPrintDevice>()() : static_cast<QPagedPaintDevice *>(&ImportLog::DefaultPrinter());
             if (!device)
                 throw Exception(QStringLiteral("No printer"));
             QPainter painter;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The common viewer of the plain-text logs that imports, merges, restores and model runs write: the file shown
 // read-only, word wrap on request, and printed line by line to the default printer.
 
@@ -44,8 +46,10 @@ namespace ImportLog {
 
 // Where printing goes; tests give a PDF writer (nullptr: not available, which fails the print). Empty puts the
 // default printer back.
-using TPrintDevice = std::function<QPagedPaintDevice *()>;
-void SetPrintDevice(TPrintDevice Device);
+struct TPrintDevice : std::function<QPagedPaintDevice *()> {
+    using function::function;
+    using function::operator=;
+};
 
 // Shows the file modally; True when closed with the Close button. An empty Caption, a Width or Height of 0 and a
 // FontSize of 0 or less keep the designed caption, size and font.

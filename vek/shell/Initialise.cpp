@@ -24,6 +24,7 @@
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/WinNetUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,11 +42,6 @@
 
 namespace Initialise {
 
-bool HighColourDisplay = true;
-bool AutoQA = false;
-bool ShowCACode = false;
-bool BackupOnExit = true;
-QString ComputerName;
 int HintHidePause = 2500;
 
 namespace {
@@ -53,7 +49,6 @@ namespace {
 const QString kVekKey = QStringLiteral("\\Software\\Olvenmar\\VEK\\");
 const QString kInit = QStringLiteral("Initialise.Init()");
 
-std::function<QDateTime()> g_clock;
 QRect g_screen, g_workArea;
 
 void Trace(const QString &Text)
@@ -73,7 +68,7 @@ QString TrueFalse(bool Value)
 
 QDateTime Now()
 {
-    return g_clock ? g_clock() : QDateTime::currentDateTime();
+    return Registry::Entry<TClock>() ? Registry::Entry<TClock>()() : QDateTime::currentDateTime();
 }
 
 QRect ScreenRect()
@@ -237,11 +232,6 @@ void FreeSplash()
 TInitialiseForm *Splash()
 {
     return dynamic_cast<TInitialiseForm *>(InitialiseForm());
-}
-
-void SetClock(std::function<QDateTime()> Clock)
-{
-    g_clock = std::move(Clock);
 }
 
 void SetScreenGeometry(const QRect &Screen, const QRect &WorkArea)
@@ -486,7 +476,7 @@ void InitDDFProgress(int Kind, int Value)
             Global::RefreshActiveForm(true);
             break;
         case 3:
-            dbUtil::SetProgressEvent(nullptr);
+            Registry::Entry<dbUtil::TProgressEvent>() = nullptr;
             if (bar->isVisible()) {
                 if (splash && bar == splash->pg)
                     splash->ShowProgressBar(false);
@@ -793,8 +783,9 @@ void AskUpdateFinancials()
                                    VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes) {
         // Only a completed rebuild stops the question: after an abort or a failure the totals are still wrong.
         bool completed = false;
-        StartupServices().Run([&completed] { completed = StartupServices().ShowCalculateAllTotals(); },
-                              StartupServices().ShowCalculateAllTotals != nullptr, "ShowCalculateAllTotals");
+        TStartupServices::Run(
+            [&completed] { completed = Registry::Entry<TStartupServices>().ShowCalculateAllTotals(); },
+            Registry::Entry<TStartupServices>().ShowCalculateAllTotals != nullptr, "ShowCalculateAllTotals");
         if (completed)
             ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
     }
@@ -883,8 +874,9 @@ bool RunSteps()
 
     const bool force = Global::HasCommandLineSwitch(QStringLiteral("forceddf"));
     Trace(QStringLiteral("Validating Global Databases"));
-    StartupServices().Run([&] { StartupServices().ValidateGlobalDatabases(force); },
-                          StartupServices().ValidateGlobalDatabases != nullptr, "ValidateGlobalDatabases");
+    TStartupServices::Run([&] { Registry::Entry<TStartupServices>().ValidateGlobalDatabases(force); },
+                          Registry::Entry<TStartupServices>().ValidateGlobalDatabases != nullptr,
+                          "ValidateGlobalDatabases");
     CountryAndUnits();
     if (!ovGlobal)
         GlobalTools::InitUnit();
@@ -895,8 +887,9 @@ bool RunSteps()
 
     if (Global::HasCommandLineSwitch(QStringLiteral("ddfall"))) {
         Trace(QStringLiteral("Start Forced DDF"));
-        StartupServices().Run([&] { StartupServices().ValidateAllClientDatabases(force); },
-                              StartupServices().ValidateAllClientDatabases != nullptr, "ValidateAllClientDatabases");
+        TStartupServices::Run([&] { Registry::Entry<TStartupServices>().ValidateAllClientDatabases(force); },
+                              Registry::Entry<TStartupServices>().ValidateAllClientDatabases != nullptr,
+                              "ValidateAllClientDatabases");
         Trace(QStringLiteral("Exiting Application"));
         Trace(QStringLiteral("End Forced DDF"));
         return false;
@@ -908,7 +901,8 @@ bool RunSteps()
     MultiClient::ResetUserID();
     if (f.EnterpriseOrMidTier) {
         Trace(QStringLiteral("SwitchToDefaultClientForUser()"));
-        StartupServices().Run(StartupServices().SwitchToDefaultClientForUser, "SwitchToDefaultClientForUser");
+        TStartupServices::Run(Registry::Entry<TStartupServices>().SwitchToDefaultClientForUser,
+                              "SwitchToDefaultClientForUser");
     } else {
         int client = 1;
         if (AutoQA) {
@@ -917,14 +911,14 @@ bool RunSteps()
                 throw Exception(QStringLiteral("QADB Unavailable"));
         }
         Trace(QStringLiteral("SwitchToDB()"));
-        StartupServices().Run([&] { StartupServices().SwitchToDB(client); }, StartupServices().SwitchToDB != nullptr,
-                              "SwitchToDB");
+        TStartupServices::Run([&] { Registry::Entry<TStartupServices>().SwitchToDB(client); },
+                              Registry::Entry<TStartupServices>().SwitchToDB != nullptr, "SwitchToDB");
     }
     Trace(QStringLiteral("UpdateUserIsAdmin()"));
     UserCaps::UpdateUserIsAdmin();
     Trace(QStringLiteral("PrepareVEKMapping()"));
     try {
-        StartupServices().Run(StartupServices().PrepareVEKMapping, "PrepareVEKMapping");
+        TStartupServices::Run(Registry::Entry<TStartupServices>().PrepareVEKMapping, "PrepareVEKMapping");
     } catch (...) {
         // The map store is reported by its own code; the program ends without a message of its own.
         return false;

@@ -4,8 +4,10 @@
 // outlives the start-up: the schema-progress routine, the date-format normalisation and the styling object's
 // terminology and window-layout callbacks.
 
+#include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/InitialiseHooks.h"
+#include "vek/base/Registry.h"
 
 #include <QDateTime>
 #include <QIcon>
@@ -55,16 +57,14 @@ TInitialiseForm *Splash();
 
 // ---- Program-wide values the start-up sets
 
-// The display shows more than 256 colours (set when the splash is made).
-extern bool HighColourDisplay;
 // Switch "AutoQA": client "QA" is opened instead of client 1.
-extern bool AutoQA;
+inline bool &AutoQA = AppContext::Current.Settings.AutoQA;
 // Setting "ShowCACode" (location 4): account-code fields are shown.
-extern bool ShowCACode;
+inline bool &ShowCACode = AppContext::Current.Settings.ShowCACode;
 // Setting "BackupOnExit" (location 4): a backup is offered when the program closes.
-extern bool BackupOnExit;
+inline bool &BackupOnExit = AppContext::Current.Settings.BackupOnExit;
 // The computer's name, as traced at start.
-extern QString ComputerName;
+inline QString &ComputerName = AppContext::Current.Session.ComputerName;
 // How long a hint stays (ms); the reminders window saves and restores it.
 extern int HintHidePause;
 
@@ -88,7 +88,10 @@ bool IsHighColour(qint64 Colours, int BitsPerPixel);
 // The minimum time the splash stays, from the moment its start time is taken.
 inline constexpr int SplashMinimumMs = 1500;
 // The clock of the splash wait; tests install one that moves on by itself. nullptr puts the real one back.
-void SetClock(std::function<QDateTime()> Clock);
+struct TClock : std::function<QDateTime()> {
+    using function::function;
+    using function::operator=;
+};
 
 // Schema progress: to the progress window's bar with "ddfall", else to the splash's bar while it is visible.
 // Kind 0 maximum, 1 position, 2 step, 3 hide.

@@ -4,12 +4,6 @@
 
 namespace Initialise {
 
-TStartupServices &StartupServices()
-{
-    static TStartupServices services;
-    return services;
-}
-
 void TStartupServices::Run(const std::function<void()> &Step, const char *Name)
 {
     Run(Step, Step != nullptr, Name);

@@ -3,6 +3,8 @@
 // totals): the program connects them before it calls Init, so the shell does not depend on those units. A step
 // the program did not connect ends the start-up with an error naming it.
 
+#include "vek/base/Registry.h"
+
 #include <functional>
 
 namespace Initialise {
@@ -26,7 +28,5 @@ struct TStartupServices {
     static void Run(const std::function<void()> &Step, const char *Name);
     static void Run(const std::function<void()> &Call, bool Connected, const char *Name);
 };
-
-TStartupServices &StartupServices();
 
 } // namespace Initialise

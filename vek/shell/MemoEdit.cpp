@@ -17,6 +17,8 @@
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -524,6 +526,11 @@ bool ShowNotesEditor(TStringList &Lines, int Options, QTextEdit *RichEdit, const
     form->qryTemplates()->Close();
     FreeMemoEditForm();
     return ok;
+}
+
+void Register()
+{
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = &ShowNotesEditor;
 }
 
 } // namespace MemoEdit

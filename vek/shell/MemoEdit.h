@@ -117,5 +117,7 @@ void FreeMemoEditForm();
 // True when the user confirmed with OK (always with option bit 7). On OK Lines receives the edited text and
 // RichEdit the edited linked documents. FileName empty: "VekLogFile.log".
 bool ShowNotesEditor(TStringList &Lines, int Options, QTextEdit *RichEdit, const QString &FileName);
+// Makes this the notes editor of the screens below the main window (NotesEditor::ShowNotesEditor).
+void Register();
 
 } // namespace MemoEdit

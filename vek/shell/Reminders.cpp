@@ -14,6 +14,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/shell/Initialise.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -32,7 +33,6 @@
 namespace Reminders {
 namespace {
 
-TGridPrinter g_printer;
 
 QString Doubled(QString Text)
 {
@@ -72,10 +72,6 @@ void PrintToPrinter(QTreeWidget *Grid, const QString &Title)
 
 } // namespace
 
-void SetGridPrinter(TGridPrinter Printer)
-{
-    g_printer = std::move(Printer);
-}
 
 QString TodaysDateText(TDateTime Today)
 {
@@ -417,8 +413,8 @@ void TfmMachineServicing::Print()
                           QStringLiteral("Machinery Requiring Service as at") + QStringLiteral(": ") +
                           SysUtils::DateToStr(Today()) + QLatin1Char('\n');
     Grid->expandAll();
-    if (g_printer)
-        g_printer(Grid, title);
+    if (Registry::Entry<TGridPrinter>())
+        Registry::Entry<TGridPrinter>()(Grid, title);
     else
         PrintToPrinter(Grid, title);
 }

@@ -3,6 +3,7 @@
 // whose service is due or nearly due. Each window appears only when it has something to show; neither writes.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 
 #include <QDialog>
 #include <QString>
@@ -39,8 +40,10 @@ QString ServiceDueText(int IntervalType, double ServiceDue, double ServiceInterv
                        TDateTime Today);
 
 // Prints the machinery grid (tests count the calls instead of printing). nullptr puts the printer back.
-using TGridPrinter = std::function<void(QTreeWidget *Grid, const QString &Title)>;
-void SetGridPrinter(TGridPrinter Printer);
+struct TGridPrinter : std::function<void(QTreeWidget *Grid, const QString &Title)> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace Reminders
 

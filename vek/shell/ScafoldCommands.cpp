@@ -448,9 +448,9 @@ void RegisterBuiltScreens()
         });
     };
     viaHook(QStringLiteral("ShowFarmFilter"), [] { return std::function<void()>(FarmFilter::ShowFarmFilter); });
-    viaHook(QStringLiteral("ShowFarmMap"), [] { return ScafoldServices::Services().ShowFarmMap; });
+    viaHook(QStringLiteral("ShowFarmMap"), [] { return Registry::Entry<ScafoldServices::TServices>().ShowFarmMap; });
     viaHook(QStringLiteral("ShowCalculateAllTotals"), []() -> std::function<void()> {
-        if (const auto show = Initialise::StartupServices().ShowCalculateAllTotals)
+        if (const auto show = Registry::Entry<Initialise::TStartupServices>().ShowCalculateAllTotals)
             return [show] { show(); };
         return nullptr;
     });

@@ -9,7 +9,7 @@
 // creator routine ("ShowSoilTestRecords") through RegisterScreen, so that each part connects its own screens when
 // it is built; a command whose screen is not connected tells the user plainly that it is not available yet.
 
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <QString>
 #include <QVariant>

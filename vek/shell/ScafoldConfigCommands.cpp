@@ -9,6 +9,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 
@@ -36,12 +37,6 @@ private:
     [[noreturn]] static void Fail() { throw Exception(Message()); }
 };
 
-std::function<std::unique_ptr<TCorbelink>()> &Factory()
-{
-    static std::function<std::unique_ptr<TCorbelink>()> factory;
-    return factory;
-}
-
 std::unique_ptr<TCorbelink> &Bridge()
 {
     static std::unique_ptr<TCorbelink> bridge;
@@ -51,7 +46,8 @@ std::unique_ptr<TCorbelink> &Bridge()
 TCorbelink &CreateCorbelink()
 {
     if (!Bridge())
-        Bridge() = Factory() ? Factory()() : std::make_unique<TAbsentCorbelink>();
+        Bridge() = Registry::Entry<TCorbelinkFactory>() ? Registry::Entry<TCorbelinkFactory>()()
+                                                        : std::make_unique<TAbsentCorbelink>();
     return *Bridge();
 }
 
@@ -71,21 +67,9 @@ void ReapplyOptions()
 
 } // namespace
 
-void SetCorbelinkFactory(std::function<std::unique_ptr<TCorbelink>()> NewFactory)
-{
-    Factory() = std::move(NewFactory);
-    Bridge().reset();
-}
-
 void FreeCorbelink()
 {
     Bridge().reset();
-}
-
-TPrecisionMapHooks &PrecisionMapHooks()
-{
-    static TPrecisionMapHooks hooks;
-    return hooks;
 }
 
 void Customise()
@@ -115,7 +99,7 @@ void PrecisionDataProcessor()
     if (!Version::Flags().UsePrecisionMaps)
         return;
     CheckFarmMapOpen();
-    TPrecisionMapHooks &map = PrecisionMapHooks();
+    TPrecisionMapHooks &map = Registry::Entry<TPrecisionMapHooks>();
     if (map.EnsureContouredZones)
         map.EnsureContouredZones();
     const QString pdp = QStringLiteral("PDP");

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // The commands of the "&Configuration", "&Precision Maps", "&Individual Animals" and "&KVS" menus. The set-up
 // lists and import screens belong to other parts of the program and are reached through
 // ScafoldCommands::OpenScreen; "Customise" and the precision data processor are worked out here.
@@ -22,8 +24,11 @@ public:
     virtual QString Get(const QString &Class, const QString &Property) = 0;
     virtual QString LastError() const = 0;
 };
-// Makes the bridge on first use; tests put a fake in its place. Empty puts the stand-in back.
-void SetCorbelinkFactory(std::function<std::unique_ptr<TCorbelink>()> Factory);
+// Makes the bridge on first use; tests put a fake in its place (then FreeCorbelink). Empty: the stand-in.
+struct TCorbelinkFactory : std::function<std::unique_ptr<TCorbelink>()> {
+    using function::function;
+    using function::operator=;
+};
 // Frees the bridge made so far (the next command makes it again).
 void FreeCorbelink();
 
@@ -38,7 +43,6 @@ struct TPrecisionMapHooks {
     // Refreshes the farm map's layer list.
     std::function<void()> RefreshLayerList;
 };
-TPrecisionMapHooks &PrecisionMapHooks();
 
 void Customise();
 void LivestockSystemSettings();

@@ -587,7 +587,7 @@ void TScafoldForm::SetStatusBarColours()
 
 void TScafoldForm::ShowFarmFilterStatus()
 {
-    const auto &services = ScafoldServices::Services();
+    const auto &services = Registry::Entry<ScafoldServices::TServices>();
     const QString caption = (services.FarmFilterCaption ? services.FarmFilterCaption() : QString()).trimmed();
     const Global::TFarmPaddockTerms &terms = Global::FarmPaddockTerms();
     const QString farm = terms.Farm.isEmpty() ? QStringLiteral("Farm") : terms.Farm;

@@ -273,7 +273,7 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
         ListFillServices::SetWoolSystem(flags.WoolSystem);
 
         if (flags.GeneralOverheads)
-            if (const auto &refresh = ScafoldServices::Services().RefreshFarmFilter)
+            if (const auto &refresh = Registry::Entry<ScafoldServices::TServices>().RefreshFarmFilter)
                 refresh();
         Global::LoadOtherCostItemCaptions();
         if (TInventoryBatchNoTracking *tracking = BatchNoTracking::InventoryBatchNoTracking())
@@ -293,7 +293,7 @@ void TScafoldForm::SetProgramOptions(bool AlsoLocalCompany)
     OptionBox(QStringLiteral("btnHelpMenu"))->SetDropDownMenu(Popup(QStringLiteral("HelpMenu")));
 
     Trace(routine, QStringLiteral("OnExecute()"));
-    if (const auto &terms = ScafoldServices::Services().ApplyFormTerminology)
+    if (const auto &terms = Registry::Entry<ScafoldServices::TServices>().ApplyFormTerminology)
         terms(this);
     Trace(routine, QStringLiteral("Set Farm Filter display"));
     ShowFarmFilterStatus();
@@ -370,7 +370,7 @@ void TScafoldForm::AfterDatasetSwitch(int Options)
         SetProgramOptions(true);
     const bool cropDiary = Version::Flags().UseCropOnly && !Version::Flags().UseViticulture;
     if ((Options & 2) && !cropDiary) {
-        const auto &services = ScafoldServices::Services();
+        const auto &services = Registry::Entry<ScafoldServices::TServices>();
         if (services.ShowReminderPopup)
             services.ShowReminderPopup();
         if (ProgramOptions::Flags().MachMaintenaceAndScheduling && UserCaps::IsReadWriteUser() &&

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include "vek/base/Registry.h"
+
 #include <functional>
 
 class QWidget;
@@ -41,8 +43,6 @@ struct TServices {
     // The calculator program to start.
     std::function<QString()> CalculatorProgram;
 };
-
-TServices &Services();
 
 // Registers the window's own commands: the calculator and "Exit".
 void RegisterScafoldCommands();

@@ -43,14 +43,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-namespace ScafoldServices {
-TServices &Services()
-{
-    static TServices services;
-    return services;
-}
-} // namespace ScafoldServices
-
 namespace {
 
 void Trace(const QString &Routine, const QString &Text)
@@ -125,7 +117,7 @@ void TScafoldForm::FormShow()
 {
     const QString routine = QStringLiteral("Scafold.FormShow()");
     Trace(routine, QStringLiteral("Start"));
-    const auto &services = ScafoldServices::Services();
+    const auto &services = Registry::Entry<ScafoldServices::TServices>();
     if (services.ShowStartupTip) {
         const std::pair<const char *, int> tips[] = {{"DemoUsed", 0}, {"Feature.InvTracking", 1}};
         for (const auto &[key, tip] : tips) {
@@ -147,7 +139,7 @@ bool TScafoldForm::CheckPastureBudgets(bool Ask)
 {
     if (CropOnlyEdition())
         return false;
-    const auto &check = ScafoldServices::Services().PastureBudgetCanClose;
+    const auto &check = Registry::Entry<ScafoldServices::TServices>().PastureBudgetCanClose;
     return check ? check(Ask) : true;
 }
 
@@ -155,7 +147,7 @@ bool TScafoldForm::FormCloseQuery()
 {
     const QString routine = QStringLiteral("Scafold.FormCloseQuery()");
     Trace(routine, QStringLiteral("Start"));
-    const auto &services = ScafoldServices::Services();
+    const auto &services = Registry::Entry<ScafoldServices::TServices>();
     bool canClose = true;
     dbUtil::DebugLogLine(QStringLiteral("Checking Pasture Budgets"));
     if (!CropOnlyEdition() && !CheckPastureBudgets(false)) {
@@ -201,7 +193,7 @@ void TScafoldForm::FormClose()
 {
     const QString routine = QStringLiteral("Scafold.FormClose()");
     Trace(routine, QStringLiteral("Start"));
-    const auto &services = ScafoldServices::Services();
+    const auto &services = Registry::Entry<ScafoldServices::TServices>();
     try {
         StopRunningTimers();
         dbUtil::DebugLogLine(QStringLiteral("Closing Calculator"));
@@ -497,7 +489,7 @@ void TScafoldForm::changeEvent(QEvent *Event)
     QMainWindow::changeEvent(Event);
     if (Event->type() == QEvent::LocaleChange) {
         AppHooks::Guarded([] {
-            if (const auto &formats = ScafoldServices::Services().SetDateTimeFormats)
+            if (const auto &formats = Registry::Entry<ScafoldServices::TServices>().SetDateTimeFormats)
                 formats();
             Global::RefreshMainPanelView(0);
         });
@@ -511,7 +503,7 @@ void TScafoldForm::changeEvent(QEvent *Event)
 
 void TScafoldForm::CheckFarmMapOpen(bool Open)
 {
-    const auto &services = ScafoldServices::Services();
+    const auto &services = Registry::Entry<ScafoldServices::TServices>();
     const bool exists = services.FarmMapViewExists && services.FarmMapViewExists();
     if (!Open) {
         if (!exists)
@@ -526,7 +518,7 @@ void TScafoldForm::SetReportBudget(QAction *Sender)
 {
     if (CropDiaryEdition())
         return;
-    const auto &budget = ScafoldServices::Services().SelectedBudgetID;
+    const auto &budget = Registry::Entry<ScafoldServices::TServices>().SelectedBudgetID;
     bool fromReportsMenu = false;
     // Sender sits in a sub-menu of the Reports menu: its menu's own item is a child of Reports1's menu.
     if (Sender) {
@@ -561,7 +553,7 @@ void TScafoldForm::ShowCalculator()
     // A calculator this program started and that still runs is used again; nobody else's window is touched.
     if (FCalculator && FCalculator->state() != QProcess::NotRunning)
         return;
-    const auto &chooser = ScafoldServices::Services().CalculatorProgram;
+    const auto &chooser = Registry::Entry<ScafoldServices::TServices>().CalculatorProgram;
     QString program = chooser ? chooser() : QString();
     if (!chooser)
         for (const char *name : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "mate-calc", "xcalc"})

@@ -1,7 +1,24 @@
-// The main window's own menu commands.
+// The main window's own menu commands and what the libraries below reach of it.
 
+#include "vek/shell/ScafoldWiring.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/backup/Backup.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/ClientSwitch.h"
+#include "vek/clients/Validation.h"
+#include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/db/Global.h"
+#include "vek/farmmap/FarmMap.h"
+#include "vek/shell/FarmFilter.h"
+#include "vek/shell/FormTerminology.h"
+#include "vek/shell/Initialise.h"
+#include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/Reminders.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
+#include "vek/shell/ShowTip.h"
 
 namespace ScafoldServices {
 
@@ -18,3 +35,78 @@ void RegisterScafoldCommands()
 }
 
 } // namespace ScafoldServices
+
+namespace ScafoldWiring {
+
+void Register()
+{
+    auto &startup = Registry::Entry<Initialise::TStartupServices>();
+    startup.ValidateGlobalDatabases = [](bool Force) {
+        MultiClient::ValidateGlobalDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
+    };
+    startup.ValidateAllClientDatabases = [](bool Force) {
+        MultiClient::ValidateAllClientDatabases(Force ? TValidateOptions{vdForceDDF} : TValidateOptions{});
+    };
+    startup.SwitchToDB = [](int ClientID) {
+        // At start-up there is no client to fall back on.
+        if (!MultiClient::SwitchToDB(ClientID, {}, {}, nullptr))
+            throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
+    };
+    startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
+
+    Registry::Entry<MultiClient::TSwitchServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    Registry::Entry<FarmFilter::TFarmFilterHooks>().ShowFilterCaption = [](const QString &) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->ShowFarmFilterStatus();
+    };
+
+    auto &window = Registry::Entry<ScafoldServices::TServices>();
+    window.SwitchToDB = [](int ClientID, TSwitchOptions Switch, TValidateOptions Validate) {
+        return MultiClient::SwitchToDB(ClientID, Switch, Validate, nullptr);
+    };
+    window.BackupData = [] { Backup::ShowBackup(); };
+    window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
+    window.ShowReminderPopup = [] { Reminders::ShowReminderPopup(); };
+    window.ShowMachineServicePopup = [] { Reminders::ShowMachineServicePopup(); };
+    window.FarmFilterCaption = [] { return FarmFilter::FilterCaption(); };
+    window.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    window.ApplyFormTerminology = [](QWidget *Form) { FormTerminology::ApplyFormTerminology(Form); };
+    window.SetDateTimeFormats = [] { Initialise::SetDateTimeFormats(); };
+    window.ShowStartupTip = [](int Tip) { return ShowTipForm::ShowStartupTip(Tip); };
+
+    // The multi-client commands reach the main window through their hooks, looked up when they run.
+    auto &mc = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>();
+    mc.CheckPastureBudgets = [](bool Ask) {
+        TScafoldForm *form = ScafoldFormInstance();
+        return form ? form->CheckPastureBudgets(Ask) : true;
+    };
+    mc.BeginLongCommand = [] {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->StopRunningTimers();
+        Global::BeginBusyCursor();
+    };
+    mc.EndLongCommand = [] {
+        Global::EndBusyCursor();
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->ReStartStoppedTimers();
+    };
+    mc.SetClientChoiceSuppressed = [] {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->ClientChoiceSuppressed = true;
+    };
+    mc.RefreshAfterClientSwitch = [](bool WithReminders) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->RefreshAfterClientSwitch(WithReminders);
+    };
+    mc.AfterDatasetSwitch = [](int Options) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->AfterDatasetSwitch(Options);
+    };
+    mc.SetProgramOptions = [](bool Full) {
+        if (TScafoldForm *form = ScafoldFormInstance())
+            form->SetProgramOptions(Full);
+    };
+    mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+}
+
+} // namespace ScafoldWiring

@@ -150,10 +150,10 @@ void Install(const QString &Answers)
         return int(Errors::trIgnore);
     });
     // Tips are closed with their box unticked.
-    ShowTipForm::SetTipAnswer([](ShowTipForm::TShowTipDialog *Tip) {
+    Registry::Entry<ShowTipForm::TTipAnswer>() = [](ShowTipForm::TShowTipDialog *Tip) {
         Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
               OneLine(Tip->Title->text()));
-    });
+    };
 }
 
 bool InstallFromEnvironment()
@@ -170,7 +170,7 @@ void Uninstall()
 {
     VekMessage::SetPresenter(nullptr);
     Errors::SetPresenter(nullptr);
-    ShowTipForm::SetTipAnswer(nullptr);
+    Registry::Entry<ShowTipForm::TTipAnswer>() = nullptr;
     g_answers.clear();
     g_byCaption.clear();
     g_dialogs.clear();

@@ -2,6 +2,7 @@
 
 #include "vek/db/GlobalPaths.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,11 +14,6 @@ namespace SelectFolderDlg {
 
 namespace {
 
-TFolderBrowser &Browser()
-{
-    static TFolderBrowser browser;
-    return browser;
-}
 
 std::optional<QString> FileDialogBrowser(QWidget *Parent, const QString &Title, const QString &Initial)
 {
@@ -36,10 +32,6 @@ QString WithoutTrailingDelimiter(QString Path)
 
 } // namespace
 
-void SetFolderBrowser(TFolderBrowser Browser_)
-{
-    Browser() = std::move(Browser_);
-}
 
 bool IsLocalFolder(const QString &Path)
 {
@@ -64,7 +56,7 @@ bool SelectFolder(const QString &InitialFolder, QString &Folder, QObject *Owner,
     Folder = initial;
     const QString title = Prompt.isEmpty() ? QStringLiteral("Please select a Folder...") : Prompt + QStringLiteral("...");
 
-    const TFolderBrowser &browse = Browser() ? Browser() : TFolderBrowser(FileDialogBrowser);
+    const TFolderBrowser &browse = Registry::Entry<TFolderBrowser>() ? Registry::Entry<TFolderBrowser>() : TFolderBrowser(FileDialogBrowser);
     const std::optional<QString> chosen = browse(parent, title, initial);
     if (!chosen)
         return false;

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // Asking the user for a folder that lives on this computer. The platform's rule ("a folder on a local or mapped
 // drive letter") becomes on this system: an absolute path of an existing local folder; network shares written as
 // URLs or "//host/share", and the desktop's virtual network mounts (gvfs), are refused with the same message.
@@ -15,9 +17,10 @@ namespace SelectFolderDlg {
 
 // The folder browser: parent window, instruction line, initial folder; the chosen folder, or nothing for Cancel.
 // Tests install their own; an empty one puts the file dialog back.
-using TFolderBrowser = std::function<std::optional<QString>(QWidget *Parent, const QString &Title,
-                                                            const QString &Initial)>;
-void SetFolderBrowser(TFolderBrowser Browser);
+struct TFolderBrowser : std::function<std::optional<QString>(QWidget *Parent, const QString &Title, const QString &Initial)> {
+    using function::function;
+    using function::operator=;
+};
 
 // True when Path is a folder the program accepts (see above).
 bool IsLocalFolder(const QString &Path);

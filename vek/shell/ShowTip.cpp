@@ -2,6 +2,7 @@
 #include "vek/shell/ShowTipDialog.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -11,11 +12,6 @@
 namespace ShowTipForm {
 
 namespace {
-std::function<void(TShowTipDialog *)> &Answer()
-{
-    static std::function<void(TShowTipDialog *)> answer;
-    return answer;
-}
 QString AppTitle()
 {
     return QApplication::applicationName().isEmpty() ? QStringLiteral("VEK") : QApplication::applicationName();
@@ -78,8 +74,8 @@ int ShowTip(const QString &Caption, const QString &Heading, const QString &Title
     dialog.Text->setMinimumHeight(needed);
     const QSize hint = dialog.sizeHint();
     dialog.resize(qMax(400, hint.width()), qMax(220, hint.height()));
-    if (Answer())
-        Answer()(&dialog);
+    if (Registry::Entry<TTipAnswer>())
+        Registry::Entry<TTipAnswer>()(&dialog);
     else
         dialog.exec();
     return ShowCheckBox && dialog.CheckBox->isChecked() ? 7 : 0;
@@ -111,11 +107,6 @@ int ShowStartupTip(int Kind)
                            "at our website ...")
                 .arg(app));
     return 0;
-}
-
-void SetTipAnswer(std::function<void(TShowTipDialog *)> Answer_)
-{
-    Answer() = std::move(Answer_);
 }
 
 } // namespace ShowTipForm

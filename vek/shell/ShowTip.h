@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // A small modal window with a tip or a short help text, and the two tips the main window shows at its first starts.
 
 #include <QString>
@@ -18,6 +20,9 @@ QString InventoryHelpNoteAddress();
 // Answers for the modal window instead of the user (tests, scripted runs): called with the window before it is
 // shown; the result is taken as though the user closed it then.
 class TShowTipDialog;
-void SetTipAnswer(std::function<void(TShowTipDialog *)> Answer);
+struct TTipAnswer : std::function<void(TShowTipDialog *)> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace ShowTipForm

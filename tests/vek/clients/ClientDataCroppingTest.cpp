@@ -163,7 +163,7 @@ TEST_F(ClientDataCropping, FodderHarvestsOnCropsWithoutSowingMoveToThePaddock)
     ExecAll(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID) VALUES "
                            "(3, 33, 10, '2020', 'A', 0)"));
     QList<ClientDataServices::TCostsAndDiaryValidateItem> processed;
-    ClientDataServices::SetProcessCostsAndDiary([&](const auto &Items) { processed = Items; });
+    Registry::Entry<ClientDataServices::TProcessCostsAndDiary>() = [&](const auto &Items) { processed = Items; };
     RunStep(QStringLiteral("RemoveFodderCrops1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, CropCode FROM HarvRecsOther ORDER BY JobNo")),
               (QStringList{"1|#", "2|A", "3|A", "4|A", "5|#", "6|A"}));

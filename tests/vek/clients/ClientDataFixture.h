@@ -34,10 +34,10 @@ protected:
     {
         m_lists.reset();
         dBLists::FreeDataModules();
-        ClientData::SetHorticultureFlag(nullptr);
-        ClientDataServices::SetValidatePAD(nullptr);
-        ClientDataServices::SetProcessCostsAndDiary(nullptr);
-        ClientDataServices::SetWeatherDayUpdate(nullptr);
+        Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
+        Registry::Entry<ClientDataServices::TProcessCostsAndDiary>() = nullptr;
+        Registry::Entry<ClientDataServices::TWeatherDayUpdate>() = nullptr;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
         TGlobalFixture::TearDown();

@@ -152,7 +152,7 @@ TEST_F(ClientDataList, CurrentConditionsComeFromTheSettingsAndEditionFlags)
     EXPECT_TRUE(ClientData::CurrentConditions().WeatherAndRainfall);
 
     // The main window's flag wins over the setting once installed.
-    ClientData::SetHorticultureFlag([] { return false; });
+    Registry::Entry<ClientData::THorticultureFlag>() = [] { return false; };
     EXPECT_FALSE(ClientData::CurrentConditions().Horticulture);
 
     // The crop-diary edition never has viticulture-only datasets.
@@ -184,8 +184,8 @@ TEST_F(ClientDataList, TheRunnerRunsEachStepOnceAndOnlyForAnAdministrator)
     EXPECT_EQ(names(), (QStringList{"Urea", "Urea1", "Urea2"}));
 
     ClientData::InstallSwitchService();
-    EXPECT_TRUE(bool(MultiClient::SwitchServices().InitialiseClientData));
-    MultiClient::SwitchServices().InitialiseClientData = nullptr;
+    EXPECT_TRUE(bool(Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData));
+    Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = nullptr;
 }
 
 } // namespace

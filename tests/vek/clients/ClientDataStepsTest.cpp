@@ -88,11 +88,11 @@ TEST_F(ClientDataSteps, PastureRecordsGetTheirSeasonAndDiaryRows)
     ExecAll(QStringLiteral("INSERT INTO PastureRecs (JobNo, TheDate, [Year], PABRID) VALUES (1, #8/1/2020#, NULL, NULL), "
                            "(2, #3/1/2020#, NULL, 4), (3, #8/1/2020#, '1999', NULL), (4, NULL, NULL, 0)"));
     QList<TDateTime> rebuilt;
-    ClientDataServices::SetValidatePAD([&](int Client, int Options, TDateTime Date) {
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [&](int Client, int Options, TDateTime Date) {
         EXPECT_EQ(Client, 3);
         EXPECT_EQ(Options, 2);
         rebuilt << Date;
-    });
+    };
     RunStep(QStringLiteral("PastureRecsToPA_Diary1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, [Year], PABRID FROM PastureRecs ORDER BY JobNo")),
               (QStringList{"1|2021|0", "2|2020|4", "3|1999|0", "4|<null>|0"}));

@@ -99,7 +99,9 @@ TEST_F(Switching, AFailedSwitchReturnsFalseAndLeavesThePreviousClientOpen)
         {"client data updates abort",
          [this] {
              ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT3.MDB")));
-             SwitchServices().InitialiseClientData = [](TValidateOptions, TProgress *) { Abort(); };
+             Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = [](TValidateOptions, TProgress *) {
+                 Abort();
+             };
          },
          false},
     };
@@ -124,7 +126,7 @@ TEST_F(Switching, AFailedSwitchReturnsFalseAndLeavesThePreviousClientOpen)
         EXPECT_FALSE(Global::ApplicationTerminated());
     }
     // A missing file is never made by the switch.
-    SwitchServices() = {};
+    Registry::Entry<MultiClient::TSwitchServices>() = {};
     QFile::remove(Data + QStringLiteral("Clients/CLIENT3.MDB"));
     EXPECT_FALSE(SwitchToDB(3, {}, {}, nullptr));
     EXPECT_FALSE(QFileInfo::exists(Data + QStringLiteral("Clients/CLIENT3.MDB")));
@@ -176,7 +178,9 @@ TEST_F(Switching, FastAndClosingSwitchesLeaveOutTheirSteps)
     TFakeMainWindow window;
     Scafold::SetScafoldForm(&window);
     int clientData = 0;
-    SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) { ++clientData; };
+    Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = [&](TValidateOptions, TProgress *) {
+        ++clientData;
+    };
     struct Case {
         const char *what;
         TSwitchOptions options;
@@ -217,7 +221,7 @@ TEST_F(Switching, WithoutTheMapAndTheShellRegisteredASwitchLeavesOutTheirSteps)
     CompanySettings::ClearCompanySwitches();
     TMapManager::SetClientID(0);
     Registry::Entry<TSwitchScreens>() = {};
-    dBLists::SetCompanySettingsHandler(nullptr);
+    Registry::Entry<dBLists::TCompanySettingsHandler>() = nullptr;
     QFile::remove(dbUtil::DebugLogFileName());
     ASSERT_TRUE(SwitchToDB(3, {}, {}, nullptr)) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(CurrentClientID, 3);

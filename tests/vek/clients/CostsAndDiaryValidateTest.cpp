@@ -147,7 +147,7 @@ TEST_F(CostsAndDiaryValidate, TheClientDataUpdatesReachTheListUnlessAHandlerIsIn
     item.Year = Season;
     item.PdkID = Pdk;
     item.TheDate = Day;
-    ClientDataServices::SetProcessCostsAndDiary(nullptr);
+    Registry::Entry<ClientDataServices::TProcessCostsAndDiary>() = nullptr;
     ClientDataServices::ProcessCostsAndDiary({item});
     EXPECT_EQ(Switches(), (QList<int>{3, 1}));
     EXPECT_TRUE(Trace().contains(QLatin1String("Switch Options : soFastSwitch, soBypassSetMainPanelNil")));

@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMapTemplateChooser(nullptr);
+        Registry::Entry<MultiClient::TMapTemplateChooser>() = nullptr;
         ClientPaths::SetPrivateDataMode(false);
         ClientPaths::SetDataFolder(QString());
         ClientPaths::SetUserDataFolder(QString());
@@ -182,8 +182,8 @@ TEST_F(Register, TheContextAnswersFromTheRegisterAndTheRights)
     EXPECT_EQ(AppContext::SessionUserID(), SessionUserID());
 
     // Without the register's and the rights code's answers the context knows no name and no rights.
-    AppContext::SetClientNameSource(nullptr);
-    AppContext::SetUserIsAdminSource(nullptr);
+    Registry::Entry<AppContext::TClientNameSource>() = nullptr;
+    Registry::Entry<AppContext::TUserIsAdminSource>() = nullptr;
     EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("(Unknown)"));
     EXPECT_FALSE(AppContext::UserIsAdmin());
     RegisterContext();
@@ -325,14 +325,14 @@ TEST_F(Register, MappingDatabaseFromTheMainMapOrTheTemplateAsChosen)
     } cases[] = {{0, true}, {1, false}};
     for (const auto &c : cases) {
         QFile::remove(Data + QStringLiteral("Clients/MAP7.mdb"));
-        SetMapTemplateChooser([&c] { return c.choice; });
+        Registry::Entry<MultiClient::TMapTemplateChooser>() = [&c] { return c.choice; };
         QString path;
         CreateMappingDBForClientID(7, true, path);
         EXPECT_EQ(path, Data + QStringLiteral("Clients/MAP7.mdb"));
         EXPECT_TRUE(QFileInfo::exists(path));
     }
     QFile::remove(Data + QStringLiteral("Clients/MAP7.mdb"));
-    SetMapTemplateChooser([] { return 4; });
+    Registry::Entry<MultiClient::TMapTemplateChooser>() = [] { return 4; };
     QString path;
     EXPECT_EQ(MessageOf([&path] { CreateMappingDBForClientID(7, true, path); }), QStringLiteral("ChooseMapTemplate"));
     // Without asking the template is taken.

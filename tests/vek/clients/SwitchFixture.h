@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT3.MDB")));
         ASSERT_TRUE(QFile::copy(MappingTemplate(), Data + QStringLiteral("Mapping.mdb")));
         ASSERT_TRUE(QFile::copy(MappingTemplate(), Data + QStringLiteral("Clients/MAP3.MDB")));
-        MultiClient::SetMapTemplateChooser([] { return 1; });
+        Registry::Entry<MultiClient::TMapTemplateChooser>() = [] { return 1; };
         ASSERT_TRUE(QFile::copy(MappingTemplate(), Prog + QStringLiteral("MappingTemplate.mdb")));
 
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
@@ -70,8 +70,8 @@ protected:
     void TearDown() override
     {
         dBLists::FreeDataModules();
-        MultiClient::SetMapTemplateChooser(nullptr);
-        MultiClient::SwitchServices() = {};
+        Registry::Entry<MultiClient::TMapTemplateChooser>() = nullptr;
+        Registry::Entry<MultiClient::TSwitchServices>() = {};
         ClientPaths::SetPrivateDataMode(false);
         ClientPaths::SetDataFolder(QString());
         ClientPaths::SetUserDataFolder(QString());

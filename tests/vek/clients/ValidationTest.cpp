@@ -235,7 +235,7 @@ TEST_F(Validation, AbortInTheProgressWindowStopsBeforeTheNextClientAndEndsTheRun
     ASSERT_NO_FATAL_FAILURE(ThreeClientsWithJonesOpen());
     // The user presses Abort while the first client's data is being updated.
     int updated = 0;
-    SwitchServices().InitialiseClientData = [&](TValidateOptions, TProgress *) {
+    Registry::Entry<MultiClient::TSwitchServices>().InitialiseClientData = [&](TValidateOptions, TProgress *) {
         if (++updated == 1 && ovProgress::ProgressForm())
             ovProgress::ProgressForm()->btAbort->click();
     };

@@ -162,7 +162,7 @@ TEST_F(ViticultureLivestockSteps, AnimalsInAMobAndPaddockGetTheirOpeningRows)
 
 TEST_F(ViticultureLivestockSteps, EarliestRebuildDateIsTheMonthOfTheLastPastDiaryDay)
 {
-    dbUtil::SetClock([] { return SysUtils::EncodeDate(2021, 6, 1) + 0.5; });
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2021, 6, 1) + 0.5; };
     RunStep(QStringLiteral("SystemMinLSRebuildDate2"));
     EXPECT_EQ(ConfigFiler::GetConfigDateTime(6, QStringLiteral("MinLSRebuildDate"), -1), -1) << "no diary, no setting";
 
@@ -196,7 +196,7 @@ TEST_F(ViticultureLivestockSteps, AttributeBodyWeightsComeFromTheMobStatistics)
     ExecAll(QStringLiteral("INSERT INTO LS_MobStats (JobNo, MobID, PdkID, AveWeight, AvgWeight) VALUES (1, 5, 6, 50, 52), "
                            "(2, 6, 6, NULL, 30), (3, 5, 6, 60, 0), (4, 5, 6, 0, 0)"));
     QList<QPair<int, int>> progress;
-    dbUtil::SetProgressEvent([&](int Mode, int Value) { progress << qMakePair(Mode, Value); });
+    Registry::Entry<dbUtil::TProgressEvent>() = [&](int Mode, int Value) { progress << qMakePair(Mode, Value); };
     RunStep(QStringLiteral("UpdateLS_AttributesBW1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, BW, DSE FROM LS_Attributes ORDER BY JobNo")),
               (QStringList{"1|52|2", "2|30|1", "3|45|<null>", "4|0|<null>"}));

@@ -26,7 +26,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         DebugMode = true;
-        SetSleeper([this](int ms) { Sleeps << ms; });
+        Registry::Entry<dbUtil::TSleeper>() = [this](int ms) { Sleeps << ms; };
     }
 
     QString Trace() { return QString::fromLatin1(FileBytes(DebugLogFileName())); }
@@ -243,10 +243,10 @@ TEST_F(Databases, ProgressGoesToTheStartUpWindowOrTheStatusBar)
     EXPECT_NO_THROW(AttachDDFProgress(nullptr));
 
     int seen = -1;
-    SetProgressEvent([&](int, int value) { seen = value; });
+    Registry::Entry<dbUtil::TProgressEvent>() = [&](int, int value) { seen = value; };
     ProgressEvent()(0, 7);
     EXPECT_EQ(seen, 7);
-    SetProgressEvent(nullptr);
+    Registry::Entry<dbUtil::TProgressEvent>() = nullptr;
     EXPECT_FALSE(ProgressEvent());
 }
 
@@ -322,7 +322,9 @@ TEST_F(Databases, DatasetsAreDescribedForErrorReports)
 
 TEST_F(Databases, TraceFileMatchesItsFormatToTheCharacter)
 {
-    SetClock([] { return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(3, 4, 5, 0); });
+    Registry::Entry<dbUtil::TClock>() = [] {
+        return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(3, 4, 5, 0);
+    };
     // Fixed formats write "/" and ":" whatever the locale's separators are.
     SysUtils::FormatSettings().DateSeparator = QLatin1Char('-');
     SysUtils::FormatSettings().TimeSeparator = QLatin1Char('.');

@@ -17,7 +17,7 @@ protected:
     QString Primary() { return Scalar(QStringLiteral("SELECT PrimaryId FROM Formulae")); }
     void FixClock(int year)
     {
-        dbUtil::SetClock([year] { return SysUtils::EncodeDate(year, 6, 1) + 0.5; });
+        Registry::Entry<dbUtil::TClock>() = [year] { return SysUtils::EncodeDate(year, 6, 1) + 0.5; };
     }
 };
 

@@ -25,15 +25,15 @@ protected:
     }
     void TearDown() override
     {
-        Global::SetScreenSize(nullptr);
-        Global::SetPrintDevice(nullptr);
+        Registry::Entry<Global::TScreenSize>() = nullptr;
+        Registry::Entry<Global::TPrintDevice>() = nullptr;
         Global::SetLanguageCode(QString());
         Global::ResetGlobalPaths();
         Global::SetWindowsUserNameOverride(QString());
         Global::SetSharedMapMode(false);
         Global::SetHelpFile(QString());
         Global::SetLivestockPermission(Global::TLivestockPermission::Write);
-        Version::SetConfigSaver(nullptr);
+        Registry::Entry<Version::TConfigSaver>() = nullptr;
         Version::Flags() = Version::TVersionFlags();
         Version::ResetCompanySettings();
         // Frees the settings store's cached datasets whatever mode the test chose.
@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         TGlobalFixture::SetUp();
-        Global::SetScreenSize([] { return QSize(1280, 1024); });
+        Registry::Entry<Global::TScreenSize>() = [] { return QSize(1280, 1024); };
     }
     QString LastMessage() const { return Shell.Messages.isEmpty() ? QString() : Shell.Messages.last().Text; }
 };

@@ -710,7 +710,7 @@ TEST_F(ClientInfoTest, DefaultClientName)
 
 TEST_F(ClientInfoTest, MainFormCaption)
 {
-    dbUtil::SetClock([] { return SysUtils::EncodeDate(2012, 7, 9); });
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2012, 7, 9); };
     Global::SetWindowsUserNameOverride(QStringLiteral("jane"));
     const QString host = QSysInfo::machineHostName();
     const QString server = host.isEmpty() ? QString() : QStringLiteral(" on ") + host;

@@ -162,7 +162,7 @@ TEST_F(GlobalSystem, ProgramsRunWithoutAShell)
 
 TEST_F(GlobalSystem, DatabaseIdentitySurvivesADecimalCommaAndKeepsTheFirstRow)
 {
-    dbUtil::SetClock([] { return SysUtils::EncodeDate(2026, 12, 17) + 0.5; });
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2026, 12, 17) + 0.5; };
     EXPECT_EQ(Global::GetUniqueDataBaseID(), QString());
     ASSERT_TRUE(Global::CreateUniqueDataBaseID());
     EXPECT_EQ(Global::GetUniqueDataBaseID(), QStringLiteral("46373.5"));
@@ -170,7 +170,7 @@ TEST_F(GlobalSystem, DatabaseIdentitySurvivesADecimalCommaAndKeepsTheFirstRow)
     // The country changes and with it the decimal separator: the identity stays.
     SysUtils::FormatSettings().DecimalSeparator = QLatin1Char(',');
     SysUtils::FormatSettings().ThousandSeparator = QLatin1Char('.');
-    dbUtil::SetClock([] { return SysUtils::EncodeDate(2027, 1, 1) + 0.25; });
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2027, 1, 1) + 0.25; };
     EXPECT_EQ(Global::GetUniqueDataBaseID(), QStringLiteral("46373.5"));
     ASSERT_TRUE(Global::CreateUniqueDataBaseID());
     EXPECT_EQ(Global::GetUniqueDataBaseID(), QStringLiteral("46373.5"));

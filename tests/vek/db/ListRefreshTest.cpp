@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/db/BatchNoTracking.h"
+#include "vek/db/DataChanges.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -72,6 +73,35 @@ TEST_F(RefreshFlags, ConsumersAreMadeOnFirstUseAndClearedTogether)
     MarkAllListsChanged();
     EXPECT_FALSE(IsListUpToDate(9, ckLSDiary));
     EXPECT_FALSE(IsListUpToDate(55, ckPdkYear));
+}
+
+// A change told on the notifier alone, by whoever tells it, reaches every cache's set: the caches need not be told
+// through MarkListChanged.
+TEST_F(RefreshFlags, AChangeToldOnTheNotifierReachesEveryConsumer)
+{
+    const struct {
+        const char *what;
+        std::function<void()> tell;
+        std::vector<unsigned char> stale, current;
+    } cases[] = {
+        {"one list", [] { DataChanges::ListChanged(7); }, {7}, {9, 55}},
+        {"a number above the sets", [] { DataChanges::ListChanged(56); }, {}, {7, 9, 55}},
+        {"every list", [] { DataChanges::ListChanged(-1); }, {7, 9, 55}, {}},
+        {"a client switch", [] { DataChanges::ClientSwitched(2); }, {7, 9, 55}, {}},
+    };
+    const unsigned char consumers[] = {ckPdkYear, ckRecs, ckLSDiary};
+    for (const auto &c : cases) {
+        for (unsigned char consumer : consumers)
+            for (unsigned char list : {7, 9, 55})
+                MarkListUpToDate(list, consumer);
+        c.tell();
+        for (unsigned char consumer : consumers) {
+            for (unsigned char list : c.stale)
+                EXPECT_FALSE(IsListUpToDate(list, consumer)) << c.what << " " << int(list);
+            for (unsigned char list : c.current)
+                EXPECT_TRUE(IsListUpToDate(list, consumer)) << c.what << " " << int(list);
+        }
+    }
 }
 
 TEST_F(ActivityFilter, LoadHideAndSaveRoundTripThroughActivities)

@@ -33,7 +33,7 @@ protected:
     void TearDown() override
     {
         dBLists::FreeDataModules();
-        dBLists::SetCompanySettingsHandler(nullptr);
+        Registry::Entry<dBLists::TCompanySettingsHandler>() = nullptr;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
         TGlobalFixture::TearDown();
@@ -64,7 +64,7 @@ protected:
 TEST_F(ListsTest, OpenDatabasesRunsTheStagesInOrderAndMakesEachModuleOnce)
 {
     QList<int> companyOptions;
-    dBLists::SetCompanySettingsHandler([&](int option) { companyOptions << option; });
+    Registry::Entry<dBLists::TCompanySettingsHandler>() = [&](int option) { companyOptions << option; };
     dBLists::OpenDatabases();
     EXPECT_TRUE(Shell.Messages.isEmpty());
     const QStringList stages = {"Clients", "Lists", "Company Specific", "Recs", "Direct", "LSData", "Browse",

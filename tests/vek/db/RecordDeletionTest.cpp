@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        unDBDelete::SetMapTablesModule(nullptr);
+        Registry::Entry<unDBDelete::TMapTablesModule>() = nullptr;
         dbUtil::ClearTableListCaches();
         TVekDataFixture::TearDown();
     }
@@ -254,7 +254,7 @@ TEST_F(RecordDeletion, CloseAllMapTablesClosesTheModulesDatasetsWhenThereIsOne)
     std::unique_ptr<TovQuery> b = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM PdkStats"));
     unDBDelete::CloseAllMapTables();
     EXPECT_TRUE(a->Active());
-    unDBDelete::SetMapTablesModule([&] { return std::vector<TDataSet *>{a.get()}; });
+    Registry::Entry<unDBDelete::TMapTablesModule>() = [&] { return std::vector<TDataSet *>{a.get()}; };
     unDBDelete::CloseAllMapTables();
     EXPECT_FALSE(a->Active());
     EXPECT_TRUE(b->Active());

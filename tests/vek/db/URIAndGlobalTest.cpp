@@ -38,10 +38,10 @@ TEST_F(RecordURI, GenerateNeverRepeatsAndNeverWaitsForTheClock)
     // every later one is still new, read once, and follows the one before.
     const TDateTime frozen = std::floor(dbUtil::StrToFloatSQL(URI::GenerateURI())) + 10 + 0.25;
     int readings = 0;
-    dbUtil::SetClock([&readings, frozen] {
+    Registry::Entry<dbUtil::TClock>() = [&readings, frozen] {
         ++readings;
         return frozen;
-    });
+    };
     const QString first = URI::GenerateURI();
     EXPECT_EQ(first, dbUtil::FloatToSQL(Global::RoundToDecimals(10, frozen)));
     // The day number, a point and ten decimals at most; "." whatever the locale.
@@ -62,14 +62,14 @@ TEST_F(RecordURI, GenerateNeverRepeatsAndNeverWaitsForTheClock)
     EXPECT_NEAR(previous - dbUtil::StrToFloatSQL(first), 1000 * 1e-10, 1e-11);
 
     // Once the clock has moved past the last URI given out, the URI is the clock's own reading again.
-    dbUtil::SetClock([frozen] { return frozen + 1.0 / 24; });
+    Registry::Entry<dbUtil::TClock>() = [frozen] { return frozen + 1.0 / 24; };
     EXPECT_EQ(URI::GenerateURI(), dbUtil::FloatToSQL(Global::RoundToDecimals(10, frozen + 1.0 / 24)));
 }
 
 TEST_F(RecordURI, AssignWritesOnlyIntoRecordsBeingEditedThatNeedOne)
 {
     auto clock = std::make_shared<TStepClock>(1);
-    dbUtil::SetClock([clock] { return (*clock)(); });
+    Registry::Entry<dbUtil::TClock>() = [clock] { return (*clock)(); };
     Exec(QStringLiteral("INSERT INTO Farms (FarmID, URI) VALUES (1, '0')"));
     Exec(QStringLiteral("INSERT INTO Farms (FarmID, URI) VALUES (2, NULL)"));
     Exec(QStringLiteral("INSERT INTO Farms (FarmID, URI) VALUES (3, 'kept')"));

@@ -121,13 +121,13 @@ TEST_F(VersionFile, AnUnclosedFileIsClosedAndAReadOnlyFolderDoesNotStopIt)
     WriteConfig(On("UseSA"), false);
     const QByteArray before = TestSupport::FileBytes(ConfigFile());
     int saves = 0;
-    Version::SetConfigSaver([&saves](const QString &, const QByteArray &text) {
+    Registry::Entry<Version::TConfigSaver>() = [&saves](const QString &, const QByteArray &text) {
         ++saves;
         EXPECT_TRUE(text.endsWith(" </Function>\r\n"));
         return false;
-    });
+    };
     Version::ExtractVersionInfo();
-    Version::SetConfigSaver(nullptr);
+    Registry::Entry<Version::TConfigSaver>() = nullptr;
     EXPECT_EQ(saves, 1);
     EXPECT_TRUE(Version::Flags().UseSA);
     EXPECT_EQ(TestSupport::FileBytes(ConfigFile()), before);

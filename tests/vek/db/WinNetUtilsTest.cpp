@@ -24,7 +24,7 @@ struct TSystemGuard {
     ~TSystemGuard()
     {
         SetNetSystem({});
-        SetEffectiveUserId(nullptr);
+        Registry::Entry<WinNetUtils::TEffectiveUserId>() = nullptr;
         Global::SetRegistryString(HKEY_LOCAL_MACHINE, QStringLiteral("\\Software\\Olvenmar\\VEK\\"),
                                   QStringLiteral("DeveloperDomain"), QString());
     }
@@ -114,13 +114,13 @@ TEST(WinNetUtils, AdministratorIsTheSuperuser)
         bool admin;
     } cases[] = {{0, true}, {1000, false}, {65534, false}};
     for (const auto &c : cases) {
-        SetEffectiveUserId([&c] { return c.uid; });
+        Registry::Entry<WinNetUtils::TEffectiveUserId>() = [&c] { return c.uid; };
         EXPECT_EQ(IsUserAnAdmin(), c.admin) << c.uid;
         EXPECT_EQ(SHTestTokenMembership(nullptr, DOMAIN_ALIAS_RID_ADMINS), c.admin);
         EXPECT_TRUE(SHTestTokenMembership(nullptr, DOMAIN_ALIAS_RID_USERS));
         EXPECT_FALSE(SHTestTokenMembership(nullptr, 550));
     }
-    SetEffectiveUserId(nullptr);
+    Registry::Entry<WinNetUtils::TEffectiveUserId>() = nullptr;
     EXPECT_EQ(IsUserAnAdmin(), geteuid() == 0);
     const TUserToken root{QStringLiteral("root")};
     EXPECT_TRUE(SHTestTokenMembership(&root, DOMAIN_ALIAS_RID_ADMINS));

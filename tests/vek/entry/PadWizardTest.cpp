@@ -44,7 +44,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/dbcontrols/Grids.h"
 #include <QMainWindow>
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"

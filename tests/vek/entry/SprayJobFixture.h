@@ -29,7 +29,7 @@
 #include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/records/PadWizGlobals.h"

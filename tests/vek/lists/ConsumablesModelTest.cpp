@@ -383,7 +383,7 @@ protected:
     }
     void TearDown() override
     {
-        unDBDelete::SetRecordsDeletion(nullptr);
+        Registry::Entry<unDBDelete::TRecordsDeletion>() = nullptr;
         PABR::ResetPABRContext();
         ConsumableRules::TearDown();
     }

@@ -102,15 +102,15 @@ protected:
             Calls << QStringLiteral("Totals %1/%2").arg(PdkID).arg(Year);
         };
         s.SetMainWindowEnabled = [this](bool Enabled) { WindowStates << Enabled; };
-        ClientDataServices::SetValidatePAD([this](int, int, TDateTime Date) {
+        Registry::Entry<ClientDataServices::TValidatePAD>() = [this](int, int, TDateTime Date) {
             Calls << (Date > 0 ? QStringLiteral("Diary ") + SysUtils::FormatDateTime(QStringLiteral("d/m/yyyy"), Date)
                                : QStringLiteral("Diary all"));
-        });
+        };
     }
     void TearDown() override
     {
         RecDeleteServices::ResetServices();
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         PABR::ResetPABRContext();
         Global::ClearParamList();
         UserCaps::RebuildPermissions(0, 0);

@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        LSLookups::SetFarmFilter(nullptr);
+        Registry::Entry<LSLookups::TFarmFilter>() = nullptr;
         ProgramOptions::Flags().LSEstDeaths = false;
         TLSDataTest::TearDown();
     }
@@ -125,7 +125,7 @@ TEST_F(TLSDiaryLinesTest, MobTextFollowsTheDisplayOptionsWithAmpersandsDoubled)
 TEST_F(TLSDiaryLinesTest, FarmMobEditedActivityAndCurrentFilters)
 {
     // The farm filter keeps the yards and drops an excluded farm's records.
-    LSLookups::SetFarmFilter([](const QString &Farm) { return Farm != FarmHillName; });
+    Registry::Entry<LSLookups::TFarmFilter>() = [](const QString &Farm) { return Farm != FarmHillName; };
     Options.ApplyFarmFilter = true;
     EXPECT_TRUE(Lines(QStringLiteral("pchrecs")).isEmpty());
     EXPECT_EQ(Lines(QStringLiteral("salrecs")).size(), 1);

@@ -22,8 +22,8 @@ protected:
     }
     void TearDown() override
     {
-        SetShowLSWizard(nullptr);
-        SetSelectedDiaryDate(nullptr);
+        Registry::Entry<LSEditRecs::TShowLSWizard>() = nullptr;
+        Registry::Entry<LSEditRecs::TSelectedDiaryDate>() = nullptr;
         ClearLSLivestockWrite();
         UserCaps::Permissions()->Livestock->SetWrite(true);
         TLSDataTest::TearDown();
@@ -48,7 +48,7 @@ protected:
     TSeen InstallWizard(bool Saves)
     {
         Seen = TSeen();
-        SetShowLSWizard([this, Saves](const TLSWizardRequest &R) {
+        Registry::Entry<LSEditRecs::TShowLSWizard>() = [this, Saves](const TLSWizardRequest &R) {
             LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
             ++Seen.Calls;
             Seen.Request = R;
@@ -57,7 +57,7 @@ protected:
             Seen.JobTime = w.GetJobTime();
             w.JobChanged = Saves;
             return Saves;
-        });
+        };
         return Seen;
     }
     QStringList Stocking() const
@@ -100,10 +100,10 @@ TEST_F(TLSEditRecsTest, TheEntryPutsTheWizardInEditModeAndRestoresTheRights)
     EXPECT_FALSE(LSJobServices::LSWizardData().JobChanged);
 
     // No time column: noon; no date column: the diary's selected date; sequence 0: the job number.
-    SetSelectedDiaryDate([this](TDateTime &Date) {
+    Registry::Entry<LSEditRecs::TSelectedDiaryDate>() = [this](TDateTime &Date) {
         Date = Day(9);
         return true;
-    });
+    };
     std::unique_ptr<TovQuery> bare = dbUtil::OpenQuery(QStringLiteral("SELECT 906 AS JobNo, 0 AS Sequence"));
     EXPECT_TRUE(EditLSDiaryEntry(bare.get(), 26));
     EXPECT_EQ(Seen.JobTime, 0.5);

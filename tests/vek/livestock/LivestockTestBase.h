@@ -20,8 +20,9 @@ protected:
     {
         TVekDataFixture::SetUp();
         // Noon of 1 August 2024, a tick on at each reading (record URIs wait for the clock to move).
-        dbUtil::SetClock(
-            [tick = 0]() mutable { return SysUtils::QDateToDateTime(QDate(2024, 8, 1)) + 0.5 + 1e-8 * ++tick; });
+        Registry::Entry<dbUtil::TClock>() = [tick = 0]() mutable {
+            return SysUtils::QDateToDateTime(QDate(2024, 8, 1)) + 0.5 + 1e-8 * ++tick;
+        };
         LSJobServices::LSWizardData().reset();
         LSSequencedTables::ResetLSSequencedTables();
         ProgramOptions::Flags().LsAutoUpdateLU = false;

@@ -97,7 +97,7 @@ TEST_F(TLivestockTest, TheStockingRatesCountTheMobRatingOrTheCategoryDefault)
 
 TEST_F(TVekDataFixture, TheFixtureScalesByMobsPaddocksAndDays)
 {
-    dbUtil::SetClock([tick = 0]() mutable { return 45505.5 + 1e-8 * ++tick; });
+    Registry::Entry<dbUtil::TClock>() = [tick = 0]() mutable { return 45505.5 + 1e-8 * ++tick; };
     LSJobServices::LSWizardData().reset();
     EXPECT_EQ(Build({2, 1, 3}), 5 + 2 + 3 * 2);
     // Each extra mob sends 50 of its 100 head out of the yards on day 1, then 25 on to the next paddock each day.

@@ -17,8 +17,8 @@ protected:
     void TearDown() override
     {
         Modes(false, false);
-        SetFarmFilter(nullptr);
-        SetCategoryPicker(nullptr);
+        Registry::Entry<LSLookups::TFarmFilter>() = nullptr;
+        Registry::Entry<LSLookups::TCategoryPicker>() = nullptr;
         UserCaps::ResetUserFlags();
         TLivestockTest::TearDown();
     }
@@ -87,9 +87,9 @@ TEST_F(Lookups, FarmAndCategoryPickers)
     EXPECT_EQ(Texts(FarmComboItems(true, true)),
               (QStringList{"Hillside=2", "Riverbend=1", "Aagisted=-10", "Transferred In Livestock=-20"}));
     EXPECT_EQ(Texts(FarmComboItems(false, false)), (QStringList{"Hillside=2", "Riverbend=1"}));
-    SetFarmFilter([](const QString &Farm) { return Farm == u"Riverbend"; });
+    Registry::Entry<LSLookups::TFarmFilter>() = [](const QString &Farm) { return Farm == u"Riverbend"; };
     EXPECT_EQ(Texts(FarmComboItems(false, false)), QStringList{"Riverbend=1"});
-    SetFarmFilter(nullptr);
+    Registry::Entry<LSLookups::TFarmFilter>() = nullptr;
 
     // A longer agistment farm name (data from before the column held 20 characters) is cut to 20, in the combo as
     // in the look-up, so the mob lists still know the item for the agistment farm (no yards mobs offered there).
@@ -170,7 +170,7 @@ TEST_F(Lookups, StockClassesCopiedBetweenHerds)
     const QString classes = QStringLiteral("SELECT CatID, SubCatID, SubCategory FROM LS_SubCats ORDER BY CatID, "
                                            "SubCatID");
     // Outside the client-company mode, or with no template picked, nothing changes.
-    SetCategoryPicker([] { return CatSheep; });
+    Registry::Entry<LSLookups::TCategoryPicker>() = [] { return CatSheep; };
     const QStringList before = QueryRows(classes);
     AutoFillQuvoSubCategories(3, false, QString());
     EXPECT_EQ(QueryRows(classes), before);

@@ -320,11 +320,11 @@ TEST_F(EstDeaths, AnUnchangedEditReplaysNothingAndANotesOnlyEditReplaysFromTheJo
     Move(MobRams, PdkTop, {{PdkGully, 50, 0}}, Day(22), QStringLiteral("Rams"));
     const QString probe =
         QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobRams);
-    LSWizard::SetNotesEditor([](QStringList &Lines, int, QTextEdit *) {
+    Registry::Entry<LSWizard::TNotesEditor>() = [](QStringList &Lines, int, QTextEdit *) {
         Lines << QStringLiteral("Counted from the air");
         return true;
-    });
-    const auto restore = qScopeGuard([] { LSWizard::SetNotesEditor(nullptr); });
+    };
+    const auto restore = qScopeGuard([] { Registry::Entry<LSWizard::TNotesEditor>() = nullptr; });
     const QStringList rows = JobRows(job);
     for (const bool notes : {false, true}) {
         Exec(QStringLiteral("UPDATE LS_StkdPdks SET Tally = 49 WHERE MobID = %1 AND [Current] <> 0").arg(MobRams));

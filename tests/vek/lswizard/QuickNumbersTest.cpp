@@ -34,20 +34,20 @@ protected:
         LSWizardRun::SetUp();
         ProgramOptions::Flags().LSMultiSelectAlterNum = true;
         // The picker answers with the ewes and rams of the top and the wethers of the flat.
-        LSWizard::SetMobCodesPicker(
-            [this](const LSWizard::TMobCodesRequest &R, std::vector<std::unique_ptr<TMobObj>> &Chosen) {
-                Requests << R;
-                Chosen.push_back(Stocked(MobEwes, QStringLiteral("F-22-002-01A"), PdkTop, QStringLiteral("Top")));
-                Chosen.push_back(Stocked(MobRams, QStringLiteral("M-22-001-01A"), PdkTop, QStringLiteral("Top")));
-                Chosen.push_back(Stocked(MobWethers, QStringLiteral("N-22-003-01B"), PdkFlat, QStringLiteral("Flat")));
-                if (MixedAge)
-                    Chosen.back()->YearBorn = QStringLiteral("MX");
-                return true;
-            });
+        Registry::Entry<LSWizard::TMobCodesPicker>() = [this](const LSWizard::TMobCodesRequest &R,
+                                                              std::vector<std::unique_ptr<TMobObj>> &Chosen) {
+            Requests << R;
+            Chosen.push_back(Stocked(MobEwes, QStringLiteral("F-22-002-01A"), PdkTop, QStringLiteral("Top")));
+            Chosen.push_back(Stocked(MobRams, QStringLiteral("M-22-001-01A"), PdkTop, QStringLiteral("Top")));
+            Chosen.push_back(Stocked(MobWethers, QStringLiteral("N-22-003-01B"), PdkFlat, QStringLiteral("Flat")));
+            if (MixedAge)
+                Chosen.back()->YearBorn = QStringLiteral("MX");
+            return true;
+        };
     }
     void TearDown() override
     {
-        LSWizard::SetMobCodesPicker(nullptr);
+        Registry::Entry<LSWizard::TMobCodesPicker>() = nullptr;
         LSWizardRun::TearDown();
     }
 

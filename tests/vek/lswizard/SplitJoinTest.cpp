@@ -37,7 +37,8 @@ protected:
         // The destination paddocks offered are the current ones.
         Exec(QStringLiteral("UPDATE PdkStats SET IsCurrent = -1"));
         // The picker answers with the mob the test names, creating the hoggets' mob when asked for it.
-        LSWizard::SetMobPicker([this](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
+        Registry::Entry<LSWizard::TMobPicker>() = [this](const LSWizard::TMobPickRequest &R,
+                                                         std::unique_ptr<TMobObj> &Mob) {
             EXPECT_EQ(R.Sequence, 99999999);
             EXPECT_EQ(R.AtDate, Day(20));
             if (PickMobID == MobHoggets && Scalar(QStringLiteral("SELECT Count(*) FROM LS_MobsList WHERE MobID = "
@@ -61,11 +62,11 @@ protected:
             Mob->SubCatID = q->Field(3)->AsString();
             Mob->YearBorn = q->Field(4)->AsString();
             return true;
-        });
+        };
     }
     void TearDown() override
     {
-        LSWizard::SetMobPicker(nullptr);
+        Registry::Entry<LSWizard::TMobPicker>() = nullptr;
         LSWizardRun::TearDown();
     }
 

@@ -87,7 +87,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
         PABR::ResetPABRContext();
@@ -460,9 +460,9 @@ TEST_F(WorkLists, DeletingAnOtherCostItemRecomputesWhatUsedItAndKeepsTheBudgetMo
 TEST_F(WorkLists, DiaryRebuiltAfterAMachineDeletionHoweverTheWindowCloses)
 {
     QList<int> rebuilt;
-    ClientDataServices::SetValidatePAD([&](int Client, int Options, TDateTime Date) {
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [&](int Client, int Options, TDateTime Date) {
         rebuilt << Client << Options << int(Date);
-    });
+    };
     const struct {
         const char *name;
         bool deleteIt;

@@ -1,5 +1,5 @@
 // Budget mode and budget periods: re-pointing the records module's summaries (not during other conversions), the
-// budget join of the record queries added and removed once, the period pickers, the period starts and the widening
+// budget join of the record queries added and removed once, the period starts and the widening
 // of the budget's dates.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -7,8 +7,6 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
-
-#include <QComboBox>
 
 using namespace PadGlobals;
 namespace CF = CroppingFixture;
@@ -40,26 +38,6 @@ TEST(BudgetPeriods, PeriodStarts)
     EXPECT_EQ(Day(AlignDateToBudgetPeriod(false, 2011, 3, 7, SysUtils::EncodeDate(2011, 2, 1))), "Tue 8/3/2011");
     EXPECT_EQ(Day(AlignDateToBudgetPeriod(true, 2011, 3, 15, SysUtils::EncodeDate(2011, 5, 20))), "Sun 20/3/2011");
     EXPECT_EQ(Day(AlignDateToBudgetPeriod(true, 2011, 3, 15, SysUtils::EncodeDate(2011, 3, 1) + 0.5)), "Tue 1/3/2011");
-}
-
-TEST(BudgetPeriods, Pickers)
-{
-    QComboBox monthly, weekly;
-    FillObjectWithBudgetDates(&monthly, true, SysUtils::EncodeDate(2011, 1, 15), SysUtils::EncodeDate(2011, 3, 20));
-    ASSERT_EQ(monthly.count(), 3);
-    EXPECT_EQ(monthly.itemText(0), QStringLiteral("January 2011"));
-    EXPECT_EQ(monthly.itemText(2), QStringLiteral("March 2011"));
-    EXPECT_EQ(monthly.itemData(1).toInt(), int(SysUtils::EncodeDate(2011, 2, 1)));
-    FillObjectWithBudgetDates(&weekly, false, SysUtils::EncodeDate(2011, 1, 3), SysUtils::EncodeDate(2011, 1, 17));
-    ASSERT_EQ(weekly.count(), 3);
-    EXPECT_EQ(weekly.itemText(0), QStringLiteral("Mon. 3 January 2011"));
-    EXPECT_EQ(weekly.itemText(2), QStringLiteral("Mon. 17 January 2011"));
-    EXPECT_EQ(weekly.itemData(1).toInt(), int(SysUtils::EncodeDate(2011, 1, 10)));
-    // Refilled, not added to; another kind of object is left alone.
-    FillObjectWithBudgetDates(&weekly, true, SysUtils::EncodeDate(2011, 1, 3), SysUtils::EncodeDate(2011, 1, 4));
-    EXPECT_EQ(weekly.count(), 1);
-    QObject other;
-    EXPECT_NO_THROW(FillObjectWithBudgetDates(&other, true, 0, 100));
 }
 
 class BudgetMode : public TVekDataFixture {

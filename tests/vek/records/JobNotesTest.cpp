@@ -7,6 +7,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>
@@ -82,7 +83,8 @@ TEST_F(JobNotes, SaveMatrix)
         QTextEdit edit;
         if (c.edit)
             edit.setPlainText(QLatin1String(c.edit));
-        SaveJobNotes(c.job, c.lines ? &lines : nullptr, c.edit ? &edit : nullptr, c.job == CF::JobFert ? 7 : 0);
+        SaveJobNotes(c.job, c.lines ? &lines : nullptr, LinkedDocumentsOf(c.edit ? &edit : nullptr),
+                     c.job == CF::JobFert ? 7 : 0);
         const QString where = QStringLiteral(" FROM JobNotes WHERE JobNo = %1").arg(c.job);
         EXPECT_EQ(JobNotesExist(c.job), c.notes != nullptr);
         if (!c.notes)
@@ -98,7 +100,7 @@ TEST_F(JobNotes, SaveMatrix)
     TStringList lines = Lines(QStringLiteral("x"));
     QTextEdit edit;
     edit.setHtml(QStringLiteral("<b>bold</b>"));
-    SaveJobNotes(CF::JobSowing, &lines, &edit, 0);
+    SaveJobNotes(CF::JobSowing, &lines, LinkedDocumentsOf(&edit), 0);
     QTextEdit back;
     LoadJobNotes(CF::JobSowing, &lines, &back);
     EXPECT_EQ(back.toPlainText(), QStringLiteral("bold"));
@@ -114,10 +116,10 @@ TEST_F(JobNotes, LegacyRtfStaysByteForByteUntilChanged)
     QTextEdit edit;
     LoadJobNotes(CF::JobChemAndMach, &lines, &edit);
     EXPECT_EQ(edit.toPlainText(), RtfToPlainText(kRtf));
-    SaveJobNotes(CF::JobChemAndMach, &lines, &edit, 0);
+    SaveJobNotes(CF::JobChemAndMach, &lines, LinkedDocumentsOf(&edit), 0);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT LinkedDocuments FROM JobNotes WHERE JobNo = 1")), kRtf);
     edit.append(QStringLiteral("added"));
-    SaveJobNotes(CF::JobChemAndMach, &lines, &edit, 0);
+    SaveJobNotes(CF::JobChemAndMach, &lines, LinkedDocumentsOf(&edit), 0);
     const QString stored = Scalar(QStringLiteral("SELECT LinkedDocuments FROM JobNotes WHERE JobNo = 1"));
     EXPECT_FALSE(stored.startsWith(QStringLiteral("{\\rtf")));
     EXPECT_TRUE(stored.contains(QStringLiteral("added")));

@@ -1,8 +1,6 @@
-// Management groups as lists of areas, finding an area by its key, the pasture-monitoring switch and the crop
-// lookup columns.
+// Management groups as lists of areas, finding an area by its key, and the pasture-monitoring switch.
 #include "tests/vek/support/VekDataFixture.h"
 #include "platform/rtl/Classes.h"
-#include "vek/db/widgets/ListComboControls.h"
 #include "vek/db/Version.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/ManagementGroups.h"
@@ -103,7 +101,7 @@ TEST_F(ManagementGroups, FindSameAreaObjectByPaddockSeasonAndCropKey)
     EXPECT_EQ(FindSameAreaObject(QStringLiteral("122011A"), nullptr), nullptr);
 }
 
-TEST_F(ManagementGroups, PastureMonitoringSwitchAndCropLookupColumns)
+TEST_F(ManagementGroups, PastureMonitoringSwitch)
 {
     Exec(QStringLiteral("INSERT INTO Activities (ActivityID, Disabled) VALUES (27, 0)"));
     Exec(QStringLiteral("INSERT INTO Activities (ActivityID, Disabled) VALUES (26, 0)"));
@@ -113,11 +111,4 @@ TEST_F(ManagementGroups, PastureMonitoringSwitchAndCropLookupColumns)
     SetPastureMonitoringVisibility(true);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Disabled FROM Activities WHERE ActivityID = 27")), "False");
     EXPECT_TRUE(Shell.Traps.isEmpty());
-
-    TwwDBLookupCombo combo;
-    SetCropLookupDisplayFields(&combo);
-    EXPECT_EQ(combo.Selected(), (QStringList{"Variety\t20\tVariety", "CropName\t15\tCrop Name", "Area\t10\tArea"}));
-    Version::Flags().UseViticulture = true;
-    SetCropLookupDisplayFields(&combo);
-    EXPECT_EQ(combo.Selected(), (QStringList{"CropName\t20\tCrop Name", "Variety\t15\tVariety", "Area\t10\tArea"}));
 }

@@ -7,8 +7,6 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 
-#include <QComboBox>
-
 using namespace PABR;
 
 namespace {
@@ -287,18 +285,6 @@ TEST_F(PABRRows, RecordPABRIDFieldOrNone)
     farms.Open();
     EXPECT_NO_THROW(SetRecordPABRID(&farms, 5));
     EXPECT_EQ(GetRecordPABRID(&farms), 0);
-}
-
-TEST_F(PABRRows, BudgetNamesCombo)
-{
-    InsertPABRRecord(0, 650, QStringLiteral("Alpha"), 3, 0, 0, 0, 0, 2025, false);
-    QComboBox mapped, plain;
-    FillBudgetNamesCombo(&mapped, true);
-    FillBudgetNamesCombo(&plain, false);
-    ASSERT_EQ(plain.count(), 2);
-    EXPECT_EQ(plain.itemText(0), QStringLiteral("Alpha"));
-    EXPECT_EQ(plain.itemText(1), QStringLiteral("Budget 2024"));
-    ASSERT_EQ(mapped.count(), 2);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The diary's quick-reference table: the flags a full or one-day rebuild sets (actual, plan, verifiable and
 // recommendation of a day; budgets and undated records none; contaminants only for Orbanvale), days stored whole
-// and found by range, the rebuild in one transaction, the progress window above the row threshold, the flag of one
-// saved activity by the current kind of record, and the record-kind legend on the status bar.
+// and found by range, the rebuild in one transaction, the progress window above the row threshold, and the flag of one
+// saved activity by the current kind of record.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -11,22 +11,13 @@
 #include "vek/records/CalcProgress.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
-#include "vek/shell/ScafoldStatusBar.h"
 
-#include <QMainWindow>
 #include <QSet>
 
 using namespace PadGlobals;
 namespace CF = CroppingFixture;
 
 namespace {
-
-void SaveShot(QWidget *Window, const QString &Name)
-{
-    const QString dir = qEnvironmentVariable("VEK_SHOT_DIR");
-    if (!dir.isEmpty())
-        Window->grab().save(dir + QLatin1Char('/') + Name);
-}
 
 class PADiary : public TVekDataFixture {
 protected:
@@ -206,54 +197,6 @@ TEST_F(PADiary, OneActivityFlaggedByTheCurrentKindOfRecord)
     EXPECT_TRUE(Shell.Messages.first().Text.contains(
         QLatin1String("Unknown Activity ID 2 encountered in Update Records Quick Reference")));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
-}
-
-TEST_F(PADiary, StatusBarLegend)
-{
-    QMainWindow window;
-    auto *bar = new TScafoldStatusBar(&window);
-    window.setStatusBar(bar);
-    window.resize(800, 200);
-    bar->DockedView = [] { return TDockedViewKind::PadDiary; };
-    bar->RecordKindColour = [](int Kind) {
-        return Kind == 0 ? QColor(Qt::black) : Kind == 1 ? QColor(Qt::red) : QColor(Qt::blue);
-    };
-    bar->Panels()[0].Width = 300;
-    window.show();
-    const struct {
-        int options;
-        bool lowered[3];
-    } cases[] = {
-        {1, {false, false, false}},
-        {1 | 2 | 4 | 16, {true, false, true}},
-        {1 | 2 | 8, {false, true, false}},
-        {1 | 4 | 8 | 16, {false, false, false}}, // states only with option 2
-    };
-    for (const auto &c : cases) {
-        ApplyDiaryStatusBarLegend(bar, &window, c.options);
-        ASSERT_EQ(bar->PanelCount(), 6) << c.options;
-        const QStringList texts = {"Actual Events", "Planned Events", "Recmd."};
-        int legend = 0;
-        for (int i = 0; i < 3; ++i) {
-            const TStatusPanel &panel = bar->Panels()[2 + i];
-            EXPECT_EQ(panel.Text, texts[i]);
-            EXPECT_EQ(panel.Width, QFontMetrics(bar->font()).horizontalAdvance(texts[i]) + 20);
-            EXPECT_TRUE(panel.OwnerDraw);
-            EXPECT_EQ(panel.Lowered, c.lowered[i]) << c.options << " " << i;
-            legend += panel.Width;
-        }
-        EXPECT_EQ(bar->Panels()[5].Width, 0);
-        EXPECT_TRUE(bar->Panels()[5].Lowered);
-        // Panel 1 takes what the others leave, less the margin.
-        const int width = bar->Panels()[1].Width;
-        EXPECT_LT(width, 800 - 300 - legend);
-        EXPECT_GE(width, 800 - 300 - legend - 41);
-    }
-    ApplyDiaryStatusBarLegend(bar, &window, 1 | 2 | 4 | 16);
-    SaveShot(&window, QStringLiteral("diary-legend.png"));
-    ApplyDiaryStatusBarLegend(bar, &window, 0);
-    EXPECT_EQ(bar->PanelCount(), 2);
-    EXPECT_GT(bar->Panels()[1].Width, 800 - 300 - 41);
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 // Seasons: a date's season and a season's dates over the crop-cycle month and season-year settings, where the
-// settings are read, the season lists, perennial seasons of use and their checks, and the crop-summary look-ups.
+// settings are read, perennial seasons of use and their checks, and the crop-summary look-ups.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Version.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
-
-#include <QComboBox>
 
 using namespace PadGlobals;
 namespace CF = CroppingFixture;
@@ -37,13 +35,6 @@ protected:
         ConfigFiler::SetConfigInteger(Location, QStringLiteral("SeasonYear"), SeasonYear);
     }
     static QString Day(TDateTime Date) { return SysUtils::FormatDateTime(QStringLiteral("d/m/yyyy"), Date); }
-    static QStringList Items(const QComboBox &Combo)
-    {
-        QStringList items;
-        for (int i = 0; i < Combo.count(); ++i)
-            items << Combo.itemText(i);
-        return items;
-    }
 };
 
 TEST_F(Seasons, SeasonOfADateAndDatesOfASeason)
@@ -111,31 +102,6 @@ TEST_F(Seasons, SettingsAreTheClientsOrProgramWideUnderWendmoor)
     GetSeasonSettings(cycle, seasonYear);
     EXPECT_EQ(cycle * 10 + seasonYear, 101);
     EXPECT_EQ(CalculateSeason(SysUtils::EncodeDate(2020, 9, 1)), 2019);
-}
-
-TEST_F(Seasons, SevenKindsOfSeasonList)
-{
-    for (const char *date : {"#8/1/2023#", "#3/1/2024#", "#9/1/2024#"}) {
-        Exec(QStringLiteral("INSERT INTO PA_Diary (ClientID, TheDate, ChemRecs) VALUES (1, %1, True)")
-                 .arg(QLatin1String(date)));
-        Exec(QStringLiteral("INSERT INTO LA_Diary (ClientID, TheDate) VALUES (1, %1)").arg(QLatin1String(date)));
-    }
-    // A pasture record without a season counts by its calendar year.
-    Exec(QStringLiteral("INSERT INTO PastureRecs (ClientID, JobNo, PdkID, [Year], TheDate, PABRID) VALUES "
-                        "(1, 90, 11, NULL, #2/2/2022#, 0)"));
-    const QStringList expected[] = {
-        {"2024", "2023"},         {"2024", "2023"}, {"2024", "2023"}, {"2025", "2024"},
-        {"2024", "2022"},         {"2024", "2023"}, {"2025", "2024"},
-    };
-    QComboBox combo;
-    combo.addItem(QStringLiteral("stale"));
-    for (int kind = 0; kind <= 6; ++kind) {
-        FillYearsComboBox(kind, &combo);
-        EXPECT_EQ(Items(combo), expected[kind]) << kind;
-    }
-    FillPaddockYearsComboBox(&combo);
-    EXPECT_EQ(Items(combo), expected[0]);
-    EXPECT_THROW(FillYearsComboBox(7, &combo), Exception);
 }
 
 TEST_F(Seasons, PerennialBlocksSeasonsOfUseAndChecks)

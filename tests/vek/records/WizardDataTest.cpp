@@ -5,8 +5,11 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/Classes.h"
+#include "vek/base/Registry.h"
 #include "vek/db/Version.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/MapLinkServices.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadGlobals.h"
@@ -162,11 +165,11 @@ TEST_F(WizardDataTest, JobNotesKeptOnlyWithEntryRows)
 {
     TStringList notes;
     notes.Add(QStringLiteral("Wind from the north"));
-    SaveWizardJobNotes(900, 2, true, nullptr, &notes);
+    SaveWizardJobNotes(900, 2, true, QString(), &notes);
     EXPECT_EQ(notes.Count(), 0); // cleared after saving
     EXPECT_TRUE(PadGlobals::JobNotesExist(900));
     notes.Add(QStringLiteral("again"));
-    SaveWizardJobNotes(900, 0, false, nullptr, &notes);
+    SaveWizardJobNotes(900, 0, false, QString(), &notes);
     EXPECT_FALSE(PadGlobals::JobNotesExist(900));
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
@@ -321,6 +324,18 @@ TEST_F(WizardDataTest, SoilMoistureOnSowingAndMapLinkIDs)
     area.MapObjectID = 77;
     EXPECT_GT(GetDataLinkIDForArea(3, area), 0);
     EXPECT_EQ(GetDataLinkIDForArea(18, area), 0); // a kind whose links are not saved
+    // Without the map's wiring the records see no map: no link is drawn, and saving one writes nothing.
+    Registry::Entry<AreaInfo::TMapLinkServices>() = {};
+    EXPECT_EQ(GetDataLinkIDForArea(3, area), 0);
+    const QString links = QStringLiteral("SELECT COUNT(*) FROM MapLinks");
+    const QString before = Scalar(links);
+    SaveAreaMapDataLinks(3, 4242, area);
+    EXPECT_EQ(Scalar(links), before);
+    MapLinks::Register();
+    EXPECT_GT(GetDataLinkIDForArea(3, area), 0);
+    SaveAreaMapDataLinks(3, 4242, area);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM MapLinks WHERE DataLinkID = 4242")), "1");
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
 }
 
 } // namespace

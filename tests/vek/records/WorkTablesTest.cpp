@@ -1,5 +1,5 @@
 // Detail lines of a job copied from the work tables into the record tables, the batch helpers, the inventory
-// tracking rules, the batch column set-up and the labour notice.
+// tracking rules and the labour notice.
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -11,8 +11,6 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
 #include "vek/records/WorkTables.h"
-
-#include <QAction>
 
 using namespace PadGlobals;
 
@@ -59,10 +57,11 @@ protected:
 TEST_F(WorkTables, CopiesConvertValuesAndBindWhatUsersType)
 {
     // Texts with both quote characters are stored as typed.
-    ExecValues(QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked, TotalCost, NumItems, "
-                              "RatePerItem, ReceiptNumber, URI) VALUES (9, 5, 7, 4, 100, 3, 2.5, 'R''1\"', 'W1'), "
-                              "(9, 5, 0, NULL, NULL, NULL, NULL, '', 'W2'), (9, 6, 8, 1, 1, 1, 1, 'other', 'W3')"),
-               Work);
+    ExecValues(
+        QStringLiteral("INSERT INTO LabrRecsWork (ClientID, WorkRecsKey, LabrId, HoursWorked, TotalCost, NumItems, "
+                       "RatePerItem, ReceiptNumber, URI) VALUES (9, 5, 7, 4, 100, 3, 2.5, 'R''1\"', 'W1'), "
+                       "(9, 5, 0, NULL, NULL, NULL, NULL, '', 'W2'), (9, 6, 8, 1, 1, 1, 1, 'other', 'W3')"),
+        Work);
     ExecValues(QStringLiteral("INSERT INTO ChemRecsBatchWork (ClientID, BatchID, BatchNo, BatchPC, LocID, Quantity, "
                               "SeedCount, Germination, ReleaseStatus, VarietyCode, URI) VALUES "
                               "(9, 11, '  un-SPECIFIED ', 50, 0, 10, NULL, NULL, '', NULL, 'W4'), "
@@ -72,26 +71,31 @@ TEST_F(WorkTables, CopiesConvertValuesAndBindWhatUsersType)
     ExecValues(QStringLiteral("INSERT INTO ChemRecsTgtWork (ClientID, ChemRecsKey, TargetID, Result, URI) VALUES "
                               "(9, 21, 5, 80, 'W7'), (9, 21, 0, NULL, 'W8')"),
                Work);
-    ExecValues(QStringLiteral("INSERT INTO HarvRecsMonWork (ClientID, HarvRecsKey, HarvMonId, MonItemValue, URI) VALUES "
-                              "(9, 31, 2, 12.5, 'W9'), (9, 31, -3, NULL, 'W10')"),
-               Work);
+    ExecValues(
+        QStringLiteral("INSERT INTO HarvRecsMonWork (ClientID, HarvRecsKey, HarvMonId, MonItemValue, URI) VALUES "
+                       "(9, 31, 2, 12.5, 'W9'), (9, 31, -3, NULL, 'W10')"),
+        Work);
     InsertLabrRecs(5, 900, 0.5);
     InsertBatchRecs(11, 910);
     InsertChemTargetsRecs(21, 920);
     InsertHarvMonRecs(31, 930);
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, NumItems, RatePerItem, "
-                                  "ReceiptNumber FROM LabrRecs ORDER BY AutoRecID")),
-              QStringList({"1|900|7|2|50|3|2.5|R'1\"", "1|900|-|0|0|0|0|-"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, BatchID, BatchNo, BatchPC, LocID, Quantity, SeedCount, Germination, "
-                                  "ReleaseStatus, VarietyCode FROM ChemRecsBatch ORDER BY AutoRecID")),
-              QStringList({"1|910|-|50|-|10|0|0|-|-", "1|910| B'7\"|50|4|0|200|90|Free|V'x", "1|910|-|0|-|3|0|0|-|-"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, ChemRecsKey, TargetID, Result FROM ChemRecsTgt ORDER BY AutoRecID")),
-              QStringList({"1|920|5|80", "1|920|-|0"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ClientID, WorkRecsKey, LabrID, HoursWorked, TotalCost, NumItems, RatePerItem, "
+                            "ReceiptNumber FROM LabrRecs ORDER BY AutoRecID")),
+        QStringList({"1|900|7|2|50|3|2.5|R'1\"", "1|900|-|0|0|0|0|-"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ClientID, BatchID, BatchNo, BatchPC, LocID, Quantity, SeedCount, Germination, "
+                            "ReleaseStatus, VarietyCode FROM ChemRecsBatch ORDER BY AutoRecID")),
+        QStringList({"1|910|-|50|-|10|0|0|-|-", "1|910| B'7\"|50|4|0|200|90|Free|V'x", "1|910|-|0|-|3|0|0|-|-"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ClientID, ChemRecsKey, TargetID, Result FROM ChemRecsTgt ORDER BY AutoRecID")),
+        QStringList({"1|920|5|80", "1|920|-|0"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, HarvRecsKey, HarvMonID, MonItemValue FROM HarvRecsMon")),
               QStringList({"1|930|2|12.5", "1|930|-|0"}));
     // Fresh URIs, never the work rows'.
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM LabrRecs WHERE URI IS NOT NULL AND URI NOT LIKE 'W%'")),
-              QStringLiteral("2"));
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT Count(DISTINCT URI) FROM LabrRecs WHERE URI IS NOT NULL AND URI NOT LIKE 'W%'")),
+        QStringLiteral("2"));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecsBatch WHERE URI IS NULL OR URI LIKE 'W%'")),
               QStringLiteral("0"));
     EXPECT_TRUE(Shell.Traps.isEmpty());
@@ -99,8 +103,9 @@ TEST_F(WorkTables, CopiesConvertValuesAndBindWhatUsersType)
 
 TEST_F(WorkTables, KeysAtOrBelowZeroWriteNothing)
 {
-    ExecValues(QStringLiteral("INSERT INTO LabrRecsWork (WorkRecsKey, LabrId, HoursWorked) VALUES (0, 7, 1), (5, 7, 1)"),
-               Work);
+    ExecValues(
+        QStringLiteral("INSERT INTO LabrRecsWork (WorkRecsKey, LabrId, HoursWorked) VALUES (0, 7, 1), (5, 7, 1)"),
+        Work);
     ExecValues(QStringLiteral("INSERT INTO ChemRecsBatchWork (BatchID, Quantity) VALUES (0, 1), (5, 1)"), Work);
     for (const auto &[work, target] : {std::pair{0, 900}, {5, 0}, {-1, 900}, {5, -2}}) {
         InsertLabrRecs(work, target, 1);
@@ -163,10 +168,11 @@ TEST_F(WorkTables, BatchLinesDeletedReplacedAndScaled)
                  {QStringLiteral("L'9\""), QStringLiteral("L'9\"")}};
     for (const auto &c : cases) {
         InsertBatchWorkRec(3, c.batchNo, 12.5);
-        EXPECT_EQ(Rows(QStringLiteral("SELECT BatchNo, BatchPC, LocID, Quantity, SeedCount, Germination, ReleaseStatus, "
-                                      "VarietyCode FROM ChemRecsBatchWork WHERE BatchID = 3"),
-                       Work),
-                  QStringList({c.stored + QStringLiteral("|100|-|12.5|0|0|-|-")}));
+        EXPECT_EQ(
+            Rows(QStringLiteral("SELECT BatchNo, BatchPC, LocID, Quantity, SeedCount, Germination, ReleaseStatus, "
+                                "VarietyCode FROM ChemRecsBatchWork WHERE BatchID = 3"),
+                 Work),
+            QStringList({c.stored + QStringLiteral("|100|-|12.5|0|0|-|-")}));
     }
     DeleteBatchWorkRec(3);
     EXPECT_EQ(Rows(QStringLiteral("SELECT BatchID FROM ChemRecsBatchWork ORDER BY BatchID"), Work),
@@ -189,13 +195,37 @@ TEST_F(WorkTables, TrackingRulesAskInTheirOrder)
         QStringList asked; // the first words of each question's text
     } cases[] = {
         {"batch missing, asked, Yes", true, true, all, QString(), QString(), {6}, false, true, {"batch numbers"}},
-        {"batch missing, asked, No", true, true, all, QStringLiteral("  "), QStringLiteral("Shed"), {7}, false, false,
+        {"batch missing, asked, No",
+         true,
+         true,
+         all,
+         QStringLiteral("  "),
+         QStringLiteral("Shed"),
+         {7},
+         false,
+         false,
          {"batch numbers"}},
         {"batch missing, not asked", true, true, itCheckBatch, QString(), QString(), {}, false, false, {}},
-        {"batch not tracked, location missing", false, true, all, QString(), QString(), {6}, false, true,
+        {"batch not tracked, location missing",
+         false,
+         true,
+         all,
+         QString(),
+         QString(),
+         {6},
+         false,
+         true,
          {"storage locations"}},
-        {"(space) empties the location", false, true, all, QStringLiteral(" (SPACE) "), QStringLiteral("Shed"), {7},
-         false, false, {"storage locations"}},
+        {"(space) empties the location",
+         false,
+         true,
+         all,
+         QStringLiteral(" (SPACE) "),
+         QStringLiteral("Shed"),
+         {7},
+         false,
+         false,
+         {"storage locations"}},
         {"both given", true, true, all, QStringLiteral("B1"), QStringLiteral("Shed"), {}, true, false, {}},
         {"nothing tracked", false, false, all, QString(), QString(), {}, true, false, {}},
         {"batch not checked", true, false, itCheckLocation, QString(), QString(), {}, true, false, {}},
@@ -231,34 +261,6 @@ TEST_F(WorkTables, TrackingRulesAskInTheirOrder)
     // Without inventory nothing is mandatory.
     InventoryInUse = false;
     EXPECT_TRUE(ValidateInvTrackingRules(QString(), all, QString(), goOn, QString()));
-}
-
-TEST_F(WorkTables, BatchColumnFollowsWhatIsTracked)
-{
-    std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(QStringLiteral("SELECT BatchNo FROM ChemRecsBatch"), dbUtil::ooReRaise);
-    TField *field = q->Field(0);
-    TDropDownDialogEditor editor;
-    QLineEdit plain;
-    QAction *button = editor.findChild<QAction *>(QStringLiteral("EditButton"));
-    ASSERT_TRUE(button);
-    const struct {
-        bool batch, location;
-        const char *label;
-        bool button;
-    } cases[] = {{true, true, "Batch # and~Location", true},
-                 {true, false, "Batch~Number", true},
-                 {false, true, "Location", true},
-                 {false, false, "Batch~Number", false}};
-    for (const auto &c : cases) {
-        ConfigureBatchLocationColumn(&editor, field, c.batch, c.location);
-        EXPECT_EQ(field->DisplayLabel(), QLatin1String(c.label));
-        EXPECT_EQ(button->isVisible(), c.button);
-        EXPECT_EQ(editor.ButtonStyle(), c.button ? TDropDownDialogEditor::bsEllipsis : TDropDownDialogEditor::bsNone);
-    }
-    // Another editor, or none, only gets the caption.
-    EXPECT_NO_THROW(ConfigureBatchLocationColumn(&plain, field, false, true));
-    EXPECT_NO_THROW(ConfigureBatchLocationColumn(nullptr, nullptr, true, true));
-    EXPECT_EQ(field->DisplayLabel(), QStringLiteral("Location"));
 }
 
 TEST_F(WorkTables, LabourNoticeOnceAndOnlyWithLabourLines)

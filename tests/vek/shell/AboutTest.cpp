@@ -53,8 +53,8 @@ protected:
     void TearDown() override
     {
         Reset();
-        SetShellOpen(nullptr);
-        SetAboutBoxAnswer(nullptr);
+        Registry::Entry<About::TShellOpen>() = nullptr;
+        Registry::Entry<About::TAboutBoxAnswer>() = nullptr;
         VekMessage::SetPresenter(nullptr);
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -131,7 +131,7 @@ TEST_F(AboutTest, ShowingFillsTheBoxAndTheTeamLineScrollsRoundToItself)
     Global::SetSharedMapMode(false);
     QString release, build, copyright, mode, team;
     bool timerRunning = false;
-    SetAboutBoxAnswer([&](TAboutBox *Box) {
+    Registry::Entry<About::TAboutBoxAnswer>() = [&](TAboutBox *Box) {
         release = Box->lRel2->text();
         build = Box->lBuildDate2->text();
         copyright = Box->lblCopyright->text();
@@ -144,7 +144,7 @@ TEST_F(AboutTest, ShowingFillsTheBoxAndTheTeamLineScrollsRoundToItself)
             Box->TimerDevelopersTimer();
         team = Box->laDevelopers->text() == first ? first : QStringLiteral("<changed>");
         SaveShot(Box, "about.png");
-    });
+    };
     ShowAboutBox();
     Version::Flags().UseMultiClient = false;
     EXPECT_EQ(release, QStringLiteral("7.2.9"));
@@ -158,7 +158,7 @@ TEST_F(AboutTest, ShowingFillsTheBoxAndTheTeamLineScrollsRoundToItself)
 TEST_F(AboutTest, LinksOpenTheSiteAndANewMailAndConfigOpensTheTraceOnlyWhenItExists)
 {
     QList<QUrl> opened;
-    SetShellOpen([&](const QUrl &Url) { opened << Url; });
+    Registry::Entry<About::TShellOpen>() = [&](const QUrl &Url) { opened << Url; };
     TAboutBox box;
     QTest::mouseClick(box.lblWebLinkAddress, Qt::LeftButton);
     QTest::mouseClick(box.Image1, Qt::LeftButton);

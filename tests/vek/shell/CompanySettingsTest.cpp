@@ -145,7 +145,7 @@ TEST_F(Company, QuvoWithLivestockForcesTheLivestockFeaturesAndItsTerms)
 TEST_F(Company, TheChemicalDatabaseFilterFollowsTheDatasetKind)
 {
     int last = 0;
-    SetLastSelectedCompanyCodeSource([&] { return last; });
+    Registry::Entry<CompanySettings::TLastSelectedCompanyCodeSource>() = [&] { return last; };
     struct Case {
         const char *what;
         bool vitOnly;

@@ -48,8 +48,8 @@ protected:
     {
         Version::Flags().UseEnterprise = false;
         MultiClient::CurrentClientID = 1;
-        EmailSending::SetContactPicker(nullptr);
-        EmailSettings::SetConnectionAnswer(nullptr);
+        Registry::Entry<EmailSending::TContactPicker>() = nullptr;
+        Registry::Entry<EmailSettings::TConnectionAnswer>() = nullptr;
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
@@ -185,10 +185,10 @@ TEST_F(ContactsSearchTest, APickedAddressJoinsTheRecipientsOnce)
     TfrmSendEmail dialog({}, false);
     dialog.edTo->setText(QStringLiteral("Please specify the Email address"));
     bool picked = true;
-    EmailSending::SetContactPicker([&picked](QString &Address) {
+    Registry::Entry<EmailSending::TContactPicker>() = [&picked](QString &Address) {
         Address = QStringLiteral("ann@farm.com");
         return picked;
-    });
+    };
     Q_EMIT dialog.laEmailTo->linkActivated(QStringLiteral("contacts"));
     EXPECT_EQ(dialog.edTo->text(), QStringLiteral("ann@farm.com"));
     picked = false;
@@ -201,10 +201,10 @@ TEST_F(ContactsSearchTest, ConnectionSettingsMenuItemOpensTheDialog)
 {
     EmailSettings::RegisterEmailSettingsCommands();
     int shown = 0;
-    EmailSettings::SetConnectionAnswer([&shown](TfrmConnection *) {
+    Registry::Entry<EmailSettings::TConnectionAnswer>() = [&shown](TfrmConnection *) {
         ++shown;
         return false;
-    });
+    };
     const Scafold::TMenuCommand command = Scafold::MenuCommand(QStringLiteral("EmailConnectionSettings1"));
     ASSERT_TRUE(command);
     command();

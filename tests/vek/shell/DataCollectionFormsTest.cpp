@@ -33,8 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        SetPrintDevice(nullptr);
-        SetPreview(nullptr);
+        Registry::Entry<DataCollectionForms::TPrintDevice>() = nullptr;
+        Registry::Entry<DataCollectionForms::TPreview>() = nullptr;
         Global::SetProgramFolder(QString());
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -42,11 +42,11 @@ protected:
     // Every print job becomes a PDF of its own in the test folder.
     void PrintToFiles()
     {
-        SetPrintDevice([this]() -> QPagedPaintDevice * {
+        Registry::Entry<DataCollectionForms::TPrintDevice>() = [this]() -> QPagedPaintDevice * {
             Writers.push_back(std::make_unique<QPdfWriter>(
                 QDir(Dir()).filePath(QStringLiteral("job%1.pdf").arg(Writers.size() + 1))));
             return Writers.back().get();
-        });
+        };
     }
     std::vector<std::unique_ptr<QPdfWriter>> Writers;
 };
@@ -153,12 +153,12 @@ TEST_F(DataCollection, PreviewShowsOnePageWhateverTheCopies)
 {
     int previews = 0;
     QPageSize::PageSizeId paper = QPageSize::Custom;
-    SetPreview([&](const std::function<void(QPagedPaintDevice *)> &Paint, QPageSize::PageSizeId Paper) {
+    Registry::Entry<DataCollectionForms::TPreview>() = [&](const std::function<void(QPagedPaintDevice *)> &Paint, QPageSize::PageSizeId Paper) {
         ++previews;
         paper = Paper;
         QPdfWriter writer(QDir(Dir()).filePath(QStringLiteral("preview.pdf")));
         Paint(&writer);
-    });
+    };
     PrintToFiles();
     TDCF_Form form({{QStringLiteral("Generic Paddock Activities Form"), 0}});
     form.seCopies()->setValue(5);

@@ -50,9 +50,9 @@ protected:
     void TearDown() override
     {
         Scafold::SetScafoldForm(nullptr);
-        DatabaseMaintenance::SetCompactor(nullptr);
-        ClientScreenSwitch::SetSwitcher(nullptr);
-        DemoData::SetRefreshAfterSwitch(nullptr);
+        Registry::Entry<DatabaseMaintenance::TCompactor>() = nullptr;
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
+        Registry::Entry<DemoData::TRefreshAfterSwitch>() = nullptr;
         ScafoldCommands::ResetScreens();
         ClientFeatures::OlvenmarAcceptance = false;
         dbUtil::ClearTableListCaches();
@@ -73,11 +73,11 @@ protected:
 TEST_F(Maintenance, CompactAllSkipsTheDemonstrationDataAndEndsWithWorkAndMap)
 {
     QStringList compacted;
-    DatabaseMaintenance::SetCompactor([&](const QString &File, bool AlsoWork) {
+    Registry::Entry<DatabaseMaintenance::TCompactor>() = [&](const QString &File, bool AlsoWork) {
         EXPECT_FALSE(AlsoWork);
         compacted << File;
         return true;
-    });
+    };
     // No or Cancel: nothing happens, nothing is said.
     Shell.MessageAnswers = {7};
     Run("CompactAllDatabases1");
@@ -110,7 +110,7 @@ TEST_F(Maintenance, CompactAllSkipsTheDemonstrationDataAndEndsWithWorkAndMap)
 TEST_F(Maintenance, CompactAllStopsWhenTheUserAbortsAFailure)
 {
     QStringList compacted;
-    DatabaseMaintenance::SetCompactor([&](const QString &File, bool) {
+    Registry::Entry<DatabaseMaintenance::TCompactor>() = [&](const QString &File, bool) {
         compacted << File;
         if (compacted.size() == 2) {
             // As the compaction reports its failure: through the error trap, where the user chooses Abort.
@@ -121,7 +121,7 @@ TEST_F(Maintenance, CompactAllStopsWhenTheUserAbortsAFailure)
             }
         }
         return true;
-    });
+    };
     Shell.MessageAnswers = {6};
     Shell.TrapAnswers = {3};
     EXPECT_THROW(Run("CompactAllDatabases1"), EAbort);
@@ -133,10 +133,10 @@ TEST_F(Maintenance, CompactAllStopsWhenTheUserAbortsAFailure)
 TEST_F(Maintenance, CompactOneCompactsTheChosenFileAndTheWorkDatabase)
 {
     QList<std::pair<QString, bool>> compacted;
-    DatabaseMaintenance::SetCompactor([&](const QString &File, bool AlsoWork) {
+    Registry::Entry<DatabaseMaintenance::TCompactor>() = [&](const QString &File, bool AlsoWork) {
         compacted.append({File, AlsoWork});
         return true;
-    });
+    };
     Shell.MessageAnswers = {6, 6};
     Run("mniCompact");
     Run("CompactMapDb");
@@ -167,11 +167,11 @@ TEST_F(Maintenance, RealCompactRepairAndValidateLeaveTheDataUsable)
 TEST_F(Maintenance, DataFixesReRunTheUpdatesWithoutSchemasAndSwallowSwitchErrors)
 {
     QList<std::pair<int, TValidateOptions>> switches;
-    ClientScreenSwitch::SetSwitcher([&](int ID, TSwitchOptions, TValidateOptions Validate, TProgress *, bool) {
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [&](int ID, TSwitchOptions, TValidateOptions Validate, TProgress *, bool) {
         switches.append({ID, Validate});
         throw Exception(QStringLiteral("update failed"));
         return false;
-    });
+    };
     Shell.MessageAnswers = {6};
     Run("DataFixesAndUpdates1");
     ASSERT_EQ(switches.size(), 1);
@@ -310,13 +310,13 @@ TEST_F(Maintenance, DemoSwitchTogglesBetweenTheMainAndTheDemonstrationData)
 {
     QList<int> switched;
     QList<bool> reminders;
-    ClientScreenSwitch::SetSwitcher([&](int ID, TSwitchOptions Options, TValidateOptions Validate, TProgress *, bool) {
+    Registry::Entry<ClientScreenSwitch::TSwitcher>() = [&](int ID, TSwitchOptions Options, TValidateOptions Validate, TProgress *, bool) {
         EXPECT_TRUE(Options.Empty());
         EXPECT_TRUE(Validate.Empty());
         switched << ID;
         return true;
-    });
-    DemoData::SetRefreshAfterSwitch([&](bool ShowReminders) { reminders << ShowReminders; });
+    };
+    Registry::Entry<DemoData::TRefreshAfterSwitch>() = [&](bool ShowReminders) { reminders << ShowReminders; };
     const struct {
         int From, To;
         bool Reminders;

@@ -12,10 +12,12 @@
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/OVTypes.h"
 #include "vek/db/widgets/PickForms.h"
+#include "vek/base/Progress.h"
 #include "vek/base/widgets/ProgressForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -388,6 +390,59 @@ TEST_F(DialogBases, CancelStopsTheWorkAtItsNextReportAndFailuresAreSwallowed)
     EXPECT_TRUE(ProgressForm::RunWithProgress([](bool &) { throw Exception(QStringLiteral("reported")); }, QString(),
                                               QString(), QString(), true));
     EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+// Work without widgets reports to the window's progress object only: the bar and the operation line follow it,
+// and Cancel reaches the work through the same object while the window stays up for the work to finish.
+TEST_F(DialogBases, TheWindowFollowsItsProgressObjectAndCancelReachesTheWork)
+{
+    const struct {
+        int maximum, position;
+        const char *text;
+    } steps[] = {{10, 0, "Reading paddocks"}, {10, 4, ""}, {200, 150, "Writing records"}, {200, 200, ""}};
+    QStringList seen, expected;
+    int rounds = 0;
+    bool visibleAfterCancel = false;
+    QString shot;
+    const auto work = [&](TProgress &Progress) {
+        for (const auto &s : steps) {
+            if (Progress.maximum() != s.maximum)
+                Progress.setMaximum(s.maximum);
+            Progress.setProgress(s.position);
+            if (*s.text)
+                Progress.setText(QLatin1String(s.text));
+            TfmProgress *f = ProgressForm::fmProgress();
+            seen << QStringLiteral("%1/%2 %3").arg(f->pg()->value()).arg(f->pg()->maximum()).arg(f->lblOp()->text());
+            if (s.position == 150) {
+                const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+                QDir().mkpath(dir);
+                if (f->grab().save(dir + QStringLiteral("/progress-form.png")))
+                    shot = dir;
+            }
+        }
+        while (!Progress.isCancelled() && ++rounds < 1000) {
+            if (rounds == 5) {
+                QTest::mouseClick(ProgressForm::fmProgress()->btnCancel(), Qt::LeftButton);
+                visibleAfterCancel = ProgressForm::fmProgress()->isVisible();
+            }
+            QCoreApplication::processEvents();
+        }
+    };
+    const bool result =
+        ProgressForm::RunWithProgress([&](bool &) { work(*ProgressForm::fmProgress()->Progress()); },
+                                      QStringLiteral("Totals"), QStringLiteral("Rebuilding"), QString(), true);
+    QString last;
+    for (const auto &s : steps) {
+        if (*s.text)
+            last = QLatin1String(s.text);
+        expected << QStringLiteral("%1/%2 %3").arg(s.position).arg(s.maximum).arg(last);
+    }
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(rounds, 5) << "the work stops at its first look after Cancel";
+    EXPECT_TRUE(visibleAfterCancel) << "the window waits for the work";
+    EXPECT_FALSE(result);
+    EXPECT_EQ(ProgressForm::fmProgress(), nullptr);
+    EXPECT_FALSE(shot.isEmpty());
 }
 
 // ---- Input box

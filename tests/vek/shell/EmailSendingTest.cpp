@@ -258,7 +258,7 @@ protected:
     void TearDown() override
     {
         VekMessage::SetPresenter(nullptr);
-        EmailSending::SetSendEmailAnswer(nullptr);
+        Registry::Entry<EmailSending::TSendEmailAnswer>() = nullptr;
         EmailSettings::SetKeyFileName(QString());
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -287,11 +287,11 @@ TEST_F(SendEmailDialog, ShownDialogSendsOnSendAndSaysSo)
 {
     TLoopbackSmtp server(false, false);
     ConfigFiler::SetConfigInteger(4, QStringLiteral("SMTPPort"), server.Port);
-    EmailSending::SetSendEmailAnswer([](TfrmSendEmail *d) {
+    Registry::Entry<EmailSending::TSendEmailAnswer>() = [](TfrmSendEmail *d) {
         EXPECT_EQ(d->edTo->text(), QStringLiteral("kvs@example.org"));
         EXPECT_EQ(d->edAttached->text(), QStringLiteral("[Multiple Attachments]"));
         d->btSend->click();
-    });
+    };
     QString recipient;
     EXPECT_TRUE(SendEmailWithAttachments({QStringLiteral("/a/one.csv"), QStringLiteral("/a/two.csv")},
                                          QStringLiteral("Mobs"), false, false, recipient));

@@ -36,8 +36,8 @@ protected:
     void TearDown() override
     {
         SetKeyFileName(QString());
-        SetConnectionAnswer(nullptr);
-        SetFolderPicker(nullptr);
+        Registry::Entry<EmailSettings::TConnectionAnswer>() = nullptr;
+        Registry::Entry<EmailSettings::TFolderPicker>() = nullptr;
         UserCaps::ResetUserFlags();
         CompanySettings::ClearCompanySwitches();
         Version::Flags().UseEnterprise = false;
@@ -114,11 +114,11 @@ TEST_F(EmailSettingsTest, AGlobalPasswordIsReadByEveryUserAndAUsersOwnByThatUser
     EXPECT_THROW(GetProtectedSetting(4, QStringLiteral("SMTPPassword")), Exception);
     // Where it cannot be read, the dialog leaves it to be typed again and says why.
     UserCaps::SetUserIsAdmin(true);
-    SetConnectionAnswer([](TfrmConnection *d) {
+    Registry::Entry<EmailSettings::TConnectionAnswer>() = [](TfrmConnection *d) {
         EXPECT_EQ(d->edSMTPPassword->text(), QString());
         EXPECT_TRUE(d->edSMTPPassword->placeholderText().contains(QStringLiteral("enter it again")));
         return false;
-    });
+    };
     EXPECT_FALSE(ShowConnectionSettings());
     SetKeyFileName(Dir() + QStringLiteral("/keys/MailKey.bin"));
     EXPECT_EQ(GetProtectedSetting(4, QStringLiteral("SMTPPassword")), QStringLiteral("typed-before"));
@@ -214,8 +214,8 @@ TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdmin
         ConfigFiler::SetConfigString(2, QStringLiteral("ImportPath"), QString());
         UserCaps::SetUserIsAdmin(c.Admin);
         CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, c.Pemberlo);
-        SetFolderPicker([](const QString &) { return QStringLiteral("/data/mail/"); });
-        SetConnectionAnswer([&](TfrmConnection *d) {
+        Registry::Entry<EmailSettings::TFolderPicker>() = [](const QString &) { return QStringLiteral("/data/mail/"); };
+        Registry::Entry<EmailSettings::TConnectionAnswer>() = [&](TfrmConnection *d) {
             EXPECT_EQ(d->pcSettings->isTabVisible(d->pcSettings->indexOf(d->tsSystem)), c.SystemTab);
             EXPECT_EQ(d->pcSettings->isTabVisible(d->pcSettings->indexOf(d->tsAdminEmails)), c.AdminTab);
             EXPECT_EQ(d->pcSettings->currentWidget(), d->tsEmail);
@@ -233,7 +233,7 @@ TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdmin
             d->edSMTPPassword->setText(QStringLiteral("smtp-secret"));
             d->edSysAdmin->setText(QStringLiteral("sys@example.org"));
             return true;
-        });
+        };
         EXPECT_TRUE(ShowConnectionSettings());
         EXPECT_EQ(Stored(2, "ImportPath"), QStringLiteral("/data/mail"));
         EXPECT_EQ(Stored(2, "Email"), QStringLiteral("me@farm.example"));
@@ -250,10 +250,10 @@ TEST_F(EmailSettingsTest, ConnectionDetailsShowAndStoreTheServerPartOnlyForAdmin
     }
 
     // Cancel stores nothing.
-    SetConnectionAnswer([](TfrmConnection *d) {
+    Registry::Entry<EmailSettings::TConnectionAnswer>() = [](TfrmConnection *d) {
         d->edEmail->setText(QStringLiteral("other@farm.example"));
         return false;
-    });
+    };
     EXPECT_FALSE(ShowConnectionSettings());
     EXPECT_EQ(Stored(2, "Email"), QStringLiteral("me@farm.example"));
 }

@@ -19,13 +19,15 @@ protected:
         TVekDataFixture::SetUp();
         Global::SetWindowsUserNameOverride(QStringLiteral("alice"));
         FarmFilter::ResetFarmFilter();
-        FarmFilter::Hooks() = FarmFilter::TFarmFilterHooks();
-        FarmFilter::Hooks().ShowFilterCaption = [this](const QString &Caption) { Shown << Caption; };
+        Registry::Entry<FarmFilter::TFarmFilterHooks>() = FarmFilter::TFarmFilterHooks();
+        Registry::Entry<FarmFilter::TFarmFilterHooks>().ShowFilterCaption = [this](const QString &Caption) {
+            Shown << Caption;
+        };
         AreaInfo::OverheadPaddocksInUse = false;
     }
     void TearDown() override
     {
-        FarmFilter::Hooks() = FarmFilter::TFarmFilterHooks();
+        Registry::Entry<FarmFilter::TFarmFilterHooks>() = FarmFilter::TFarmFilterHooks();
         FarmFilter::ResetFarmFilter();
         Global::SetWindowsUserNameOverride(QString());
         AreaInfo::OverheadPaddocksInUse = false;

@@ -168,11 +168,11 @@ TEST_F(GPDiaryLists, TheMonthCalendarIsPrintedAsAPictureOfTheMonth)
 {
     const QString pdf = Dir() + QStringLiteral("/calendar.pdf");
     std::unique_ptr<QPdfWriter> writer;
-    Global::SetPrintDevice([&]() -> QPagedPaintDevice * {
+    Registry::Entry<Global::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
         writer = std::make_unique<QPdfWriter>(pdf);
         return writer.get();
-    });
-    const auto restore = qScopeGuard([] { Global::SetPrintDevice(nullptr); });
+    };
+    const auto restore = qScopeGuard([] { Registry::Entry<Global::TPrintDevice>() = nullptr; });
     TPrintCalForm form(31, 2, 2024);
     EXPECT_EQ(form.Heading()->text(), QStringLiteral(" February : 2024"));
     // The 31st of a month of 29 days shows the month's last day.

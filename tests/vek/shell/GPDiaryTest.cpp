@@ -33,12 +33,12 @@ protected:
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
         Global::SetMainForm(&Main);
-        GPDiary::SetWritePermission([] { return true; });
+        Registry::Entry<GPDiary::TWritePermission>() = [] { return true; };
     }
     void TearDown() override
     {
         GPDiary::FreeDiaryForm();
-        GPDiary::SetWritePermission(nullptr);
+        Registry::Entry<GPDiary::TWritePermission>() = nullptr;
         Global::SetMainForm(nullptr);
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -185,7 +185,7 @@ TEST_F(GPDiaryTest, LineBreaksAreRemovedAndWithoutWritePermissionNothingCanBeCha
     EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Process Complete"));
     EXPECT_EQ(diary->windowTitle(), QStringLiteral("General Purpose Diary"));
 
-    GPDiary::SetWritePermission([] { return false; });
+    Registry::Entry<GPDiary::TWritePermission>() = [] { return false; };
     Open(2024, 8, 1);
     EXPECT_FALSE(diary->Note()->isEnabled());
     EXPECT_FALSE(diary->btnLists()->isEnabled());

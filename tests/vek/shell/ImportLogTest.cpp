@@ -22,7 +22,7 @@ struct TViewerGuard {
     ~TViewerGuard()
     {
         KeyForms::SetModalRunner(nullptr);
-        ImportLog::SetPrintDevice(nullptr);
+        Registry::Entry<ImportLog::TPrintDevice>() = nullptr;
     }
 };
 
@@ -103,10 +103,10 @@ TEST(ImportLog, PrintingReportsSuccessOrFailureWithTheBareFileName)
         QFile::remove(pdf);
         shell.Messages.clear();
         const QString log = WriteLog(dir, QStringLiteral("Merge.log"), c.content);
-        ImportLog::SetPrintDevice([&]() -> QPagedPaintDevice * {
+        Registry::Entry<ImportLog::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
             writer = std::make_unique<QPdfWriter>(c.broken ? QStringLiteral("/nonexistent/dir/x.pdf") : pdf);
             return writer.get();
-        });
+        };
         TfrmImportLog form;
         form.SetFileName(log);
         form.LoadFile();

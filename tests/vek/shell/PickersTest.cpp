@@ -21,7 +21,7 @@ namespace {
 struct TBrowserGuard {
     ~TBrowserGuard()
     {
-        SelectFolderDlg::SetFolderBrowser(nullptr);
+        Registry::Entry<SelectFolderDlg::TFolderBrowser>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
     }
 };
@@ -53,10 +53,10 @@ TEST(SelectFolder, AcceptsLocalFoldersAndRefusesNetworkOnesWithTheMessage)
         SCOPED_TRACE(c.what);
         shell.Messages.clear();
         QString seenTitle;
-        SelectFolderDlg::SetFolderBrowser([&](QWidget *, const QString &title, const QString &) {
+        Registry::Entry<SelectFolderDlg::TFolderBrowser>() = [&](QWidget *, const QString &title, const QString &) {
             seenTitle = title;
             return std::optional<QString>(c.chosen);
-        });
+        };
         QString folder;
         EXPECT_EQ(SelectFolderDlg::SelectFolder(QStringLiteral("/tmp"), folder, nullptr, QStringLiteral("Backup to")),
                   c.ok);
@@ -83,11 +83,11 @@ TEST(SelectFolder, CancelKeepsTheInitialFolderWhichDefaultsToTheDocumentsFolder)
     TScriptedShell shell;
     TBrowserGuard guard;
     QString seenInitial, seenTitle;
-    SelectFolderDlg::SetFolderBrowser([&](QWidget *, const QString &title, const QString &initial) {
+    Registry::Entry<SelectFolderDlg::TFolderBrowser>() = [&](QWidget *, const QString &title, const QString &initial) {
         seenInitial = initial;
         seenTitle = title;
         return std::optional<QString>();
-    });
+    };
     QString folder = QStringLiteral("untouched");
     EXPECT_FALSE(SelectFolderDlg::SelectFolder(QString(), folder, nullptr, QString()));
     QString documents = Global::GetPersonalFolder();

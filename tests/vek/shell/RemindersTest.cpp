@@ -24,12 +24,12 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        dbUtil::SetClock([] { return kToday + 0.4; });
-        Reminders::SetGridPrinter([this](QTreeWidget *, const QString &Title) { Printed << Title; });
+        Registry::Entry<dbUtil::TClock>() = [] { return kToday + 0.4; };
+        Registry::Entry<Reminders::TGridPrinter>() = [this](QTreeWidget *, const QString &Title) { Printed << Title; };
     }
     void TearDown() override
     {
-        Reminders::SetGridPrinter(nullptr);
+        Registry::Entry<Reminders::TGridPrinter>() = nullptr;
         TVekDataFixture::TearDown();
     }
     QStringList Rows(TGPReminderForm &Form)

@@ -53,7 +53,7 @@ protected:
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
         SettingsStoreFixture::AddMainDataset();
-        ScafoldServices::Services() = ScafoldServices::TServices();
+        Registry::Entry<ScafoldServices::TServices>() = ScafoldServices::TServices();
         ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
         ProgramOptions::LastInputs() = ProgramOptions::TOptionInputs();
         ClientFeatures::ClientFlags() = ClientFeatures::TClientFlags();
@@ -69,9 +69,10 @@ protected:
         Form.reset();
         ResetScreens();
         ScafoldUtilityCommands::ResetProcessRunner();
-        ScafoldConfigCommands::SetCorbelinkFactory(nullptr);
-        ScafoldConfigCommands::PrecisionMapHooks() = {};
-        ScafoldServices::Services() = ScafoldServices::TServices();
+        Registry::Entry<ScafoldConfigCommands::TCorbelinkFactory>() = nullptr;
+        ScafoldConfigCommands::FreeCorbelink();
+        Registry::Entry<ScafoldConfigCommands::TPrecisionMapHooks>() = {};
+        Registry::Entry<ScafoldServices::TServices>() = ScafoldServices::TServices();
         ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
         ClientFeatures::ClientFlags() = ClientFeatures::TClientFlags();
         CompanySettings::ClearCompanySwitches();
@@ -179,7 +180,7 @@ TEST_F(ScafoldCommandsTest, AScreenNotInThisBuildSaysSoNamingTheItem)
     EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("\"Annual Crop Summary Report\" is not available in this version yet."));
     // A screen this build has is opened through its hook.
     int maps = 0;
-    ScafoldServices::Services().ShowFarmMap = [&] { ++maps; };
+    Registry::Entry<ScafoldServices::TServices>().ShowFarmMap = [&] { ++maps; };
     RegisterMainMenuCommands();
     Run(QStringLiteral("DisplayFarmMap1"));
     Run(QStringLiteral("FarmMap"));
@@ -228,7 +229,7 @@ TEST_F(ScafoldCommandsTest, GuardsKeepCommandsFromRunning)
         {"btnMachineryEvents", "ShowQualityAssuranceRecords",
          [](bool on) { ProgramOptions::Flags().MachMaintenaceAndScheduling = on; }},
     };
-    ScafoldServices::Services().FarmMapViewExists = [] { return true; };
+    Registry::Entry<ScafoldServices::TServices>().FarmMapViewExists = [] { return true; };
     for (const auto &c : cases) {
         for (bool allowed : {false, true}) {
             Opened.clear();
@@ -290,7 +291,7 @@ TEST_F(ScafoldCommandsTest, AdministratorCommandsRunForAdministratorsOnly)
 TEST_F(ScafoldCommandsTest, ReportBudgetContext)
 {
     Fake(QStringLiteral("ShowAnnualPaddockSummaryReports"));
-    ScafoldServices::Services().SelectedBudgetID = [] { return 12; };
+    Registry::Entry<ScafoldServices::TServices>().SelectedBudgetID = [] { return 12; };
     // From the main Reports menu the report is on actual records, whatever the season view has selected.
     Run(QStringLiteral("CropRep4"));
     ASSERT_EQ(Opened.size(), 1);
@@ -304,7 +305,7 @@ TEST_F(ScafoldCommandsTest, ReportBudgetContext)
     ASSERT_EQ(Opened.size(), 2);
     EXPECT_EQ(Opened[1].Args, (QVariantList{12, -1, -1, 0}));
     // ... and without a budget selected the command stops after its note.
-    ScafoldServices::Services().SelectedBudgetID = [] { return -999; };
+    Registry::Entry<ScafoldServices::TServices>().SelectedBudgetID = [] { return -999; };
     EXPECT_THROW(RunCommandDef(def), EAbort);
     EXPECT_EQ(Opened.size(), 2);
     ASSERT_EQ(Shell.Messages.size(), 1);
@@ -566,9 +567,9 @@ struct TFakeBridge : ScafoldConfigCommands::TCorbelink {
 
 TEST_F(ScafoldCommandsTest, PrecisionDataProcessorWithoutTheModuleSaysSo)
 {
-    ScafoldServices::Services().FarmMapViewExists = [] { return true; };
+    Registry::Entry<ScafoldServices::TServices>().FarmMapViewExists = [] { return true; };
     QStringList map;
-    auto &hooks = ScafoldConfigCommands::PrecisionMapHooks();
+    auto &hooks = Registry::Entry<ScafoldConfigCommands::TPrecisionMapHooks>();
     hooks.EnsureContouredZones = [&] { map << "zones"; };
     hooks.RefreshLayerList = [&] { map << "layers"; };
     Run(QStringLiteral("DataManager1"));
@@ -587,17 +588,18 @@ TEST_F(ScafoldCommandsTest, PrecisionDataProcessorWithoutTheModuleSaysSo)
 
 TEST_F(ScafoldCommandsTest, PrecisionDataProcessorDrivesTheModuleAndLoadsItsZones)
 {
-    ScafoldServices::Services().FarmMapViewExists = [] { return true; };
+    Registry::Entry<ScafoldServices::TServices>().FarmMapViewExists = [] { return true; };
     QStringList calls;
     QList<int> loaded;
     QString zones = QStringLiteral("77");
-    ScafoldConfigCommands::SetCorbelinkFactory([&] {
+    Registry::Entry<ScafoldConfigCommands::TCorbelinkFactory>() = [&] {
         auto bridge = std::make_unique<TFakeBridge>();
         bridge->Calls = &calls;
         bridge->Zones = zones;
         return bridge;
-    });
-    auto &hooks = ScafoldConfigCommands::PrecisionMapHooks();
+    };
+    ScafoldConfigCommands::FreeCorbelink();
+    auto &hooks = Registry::Entry<ScafoldConfigCommands::TPrecisionMapHooks>();
     hooks.MapClientID = [] { return 3; };
     hooks.LoadLayerGroup = [&](int id) { loaded << id; };
     int refreshed = 0;

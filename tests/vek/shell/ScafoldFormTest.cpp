@@ -44,7 +44,7 @@ protected:
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
         SettingsStoreFixture::AddMainDataset();
-        ScafoldServices::Services() = ScafoldServices::TServices();
+        Registry::Entry<ScafoldServices::TServices>() = ScafoldServices::TServices();
         ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
         ProgramOptions::LastInputs() = ProgramOptions::TOptionInputs();
         dbUtil::DebugMode = true;
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         Form.reset();
-        ScafoldServices::Services() = ScafoldServices::TServices();
+        Registry::Entry<ScafoldServices::TServices>() = ScafoldServices::TServices();
         ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
         ProgramOptions::LastInputs() = ProgramOptions::TOptionInputs();
         Scafold::RegisterMenuCommand(QStringLiteral("BackupData"), nullptr);
@@ -193,7 +193,9 @@ TEST_F(ScafoldFormTest, FarmFilterStatusText)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Caption);
-        ScafoldServices::Services().FarmFilterCaption = [&c] { return QString::fromLatin1(c.Caption); };
+        Registry::Entry<ScafoldServices::TServices>().FarmFilterCaption = [&c] {
+            return QString::fromLatin1(c.Caption);
+        };
         form->ShowFarmFilterStatus();
         EXPECT_EQ(form->StatusBar1()->PanelText(1), QString::fromLatin1(c.Text));
     }
@@ -279,7 +281,7 @@ TEST_F(ScafoldFormTest, CloseQueryAndTheBackupQuestion)
         TScafoldForm *form = Make();
         int backups = 0;
         QList<int> switches;
-        auto &services = ScafoldServices::Services();
+        auto &services = Registry::Entry<ScafoldServices::TServices>();
         services.PastureBudgetCanClose = [&c](bool Ask) {
             EXPECT_FALSE(Ask);
             return c.PastureBudgetMayClose;
@@ -313,7 +315,7 @@ TEST_F(ScafoldFormTest, CloseSavesTheLayoutAndReturnsToTheMainDataset)
 {
     TScafoldForm *form = Make();
     QList<std::pair<int, quint16>> switches;
-    ScafoldServices::Services().SwitchToDB = [&](int ID, TSwitchOptions Options, TValidateOptions) {
+    Registry::Entry<ScafoldServices::TServices>().SwitchToDB = [&](int ID, TSwitchOptions Options, TValidateOptions) {
         switches.append({ID, Options.Bits()});
         throw Exception(QStringLiteral("switch failed"));
         return false;
@@ -439,7 +441,7 @@ TEST_F(ScafoldFormTest, CalculatorOnlyItsOwnProcess)
     ASSERT_TRUE(foreign.waitForStarted());
     TScafoldForm *form = Make();
     int starts = 0;
-    ScafoldServices::Services().CalculatorProgram = [&] {
+    Registry::Entry<ScafoldServices::TServices>().CalculatorProgram = [&] {
         ++starts;
         return program;
     };
@@ -475,7 +477,7 @@ TEST_F(ScafoldFormTest, StartupTipsShowOnSevenStartsAtMost)
         ConfigFiler::SetConfigInteger(2, QStringLiteral("DemoUsed"), c.Stored);
         ConfigFiler::SetConfigInteger(2, QStringLiteral("Feature.InvTracking"), 7);
         QList<int> shown;
-        ScafoldServices::Services().ShowStartupTip = [&](int Tip) {
+        Registry::Entry<ScafoldServices::TServices>().ShowStartupTip = [&](int Tip) {
             shown.append(Tip);
             return c.Answer;
         };
@@ -504,7 +506,7 @@ TEST_F(ScafoldFormTest, ReminderPopupsFollowTheOptionBits)
 {
     TScafoldForm *form = Make();
     int reminders = 0;
-    ScafoldServices::Services().ShowReminderPopup = [&] { ++reminders; };
+    Registry::Entry<ScafoldServices::TServices>().ShowReminderPopup = [&] { ++reminders; };
     form->AfterDatasetSwitch(4);
     EXPECT_EQ(reminders, 0);
     form->AfterDatasetSwitch(2);

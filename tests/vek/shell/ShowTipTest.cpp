@@ -27,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        SetTipAnswer(nullptr);
+        Registry::Entry<ShowTipForm::TTipAnswer>() = nullptr;
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
     }
@@ -49,11 +49,11 @@ TEST_F(ShowTipTest, TickedBoxGivesSevenAndTextAndLinkShowAsGiven)
     for (const Case &c : cases) {
         bool linkShown = false;
         QString text;
-        SetTipAnswer([&](TShowTipDialog *d) {
+        Registry::Entry<ShowTipForm::TTipAnswer>() = [&](TShowTipDialog *d) {
             d->CheckBox->setChecked(c.Tick);
             linkShown = !d->Link->isHidden();
             text = d->Text->text();
-        });
+        };
         EXPECT_EQ(ShowTip(QStringLiteral("Tip..."), QStringLiteral("H"), QStringLiteral("T"), c.LinkAddress,
                           QStringLiteral("Click"), c.ShowCheckBox, QStringLiteral("Salt & pepper")),
                   c.Expected);
@@ -66,22 +66,22 @@ TEST_F(ShowTipTest, ALongTextMakesTheWindowTallerAShortOneKeepsItsDesignedSize)
 {
     int shortHeight = 0, longHeight = 0, shortTextHeight = 0;
     bool longTextFits = false;
-    SetTipAnswer([&](TShowTipDialog *d) {
+    Registry::Entry<ShowTipForm::TTipAnswer>() = [&](TShowTipDialog *d) {
         shortHeight = d->height();
         shortTextHeight = d->Text->minimumHeight();
-    });
+    };
     ShowTip(QStringLiteral("Tip..."), QStringLiteral("H"), QStringLiteral("T"), QString(), QString(), true,
             QStringLiteral("One line."));
     QString longText;
     for (int i = 0; i < 40; ++i)
         longText += QStringLiteral("A line of a long help text that wraps in the window. ");
-    SetTipAnswer([&](TShowTipDialog *d) {
+    Registry::Entry<ShowTipForm::TTipAnswer>() = [&](TShowTipDialog *d) {
         longHeight = d->height();
         // The whole text has room at the text's width.
         const QRect needed = QFontMetrics(d->Text->font())
                                  .boundingRect(QRect(0, 0, d->Text->width(), 100000), Qt::TextWordWrap, longText);
         longTextFits = d->Text->minimumHeight() >= needed.height();
-    });
+    };
     ShowTip(QStringLiteral("Tip..."), QStringLiteral("H"), QStringLiteral("T"), QString(), QString(), true, longText);
     EXPECT_EQ(shortHeight, 220);
     EXPECT_GT(longHeight, 220);
@@ -109,7 +109,7 @@ TEST_F(ShowTipTest, ScriptedRunsCloseTipsUntickedAndWriteThemDown)
 TEST_F(ShowTipTest, OtherKindsShowNothing)
 {
     bool shown = false;
-    SetTipAnswer([&](TShowTipDialog *) { shown = true; });
+    Registry::Entry<ShowTipForm::TTipAnswer>() = [&](TShowTipDialog *) { shown = true; };
     EXPECT_EQ(ShowStartupTip(2), 0);
     EXPECT_EQ(ShowStartupTip(-1), 0);
     EXPECT_FALSE(shown);

@@ -10,10 +10,12 @@
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/StartupServices.h"
+#include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/Context.h"
 #include "vek/db/Version.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
@@ -23,15 +25,22 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/clients/forms/fmClientAdd.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/livestock/forms/LSRebuildStockForm.h"
+#include "vek/lswizard/LSWizard.h"
+#include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/lswizard/SplitsPage.h"
 #include "vek/reports/forms/ovRepPreview.h"
 #include "vek/shell/ImportLog.h"
 #include "vek/shell/NotesSearch.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
+#include "vek/shell/ScafoldServices.h"
 #include "vek/shell/TemplateMaker.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +96,13 @@ protected:
         dbUtil::CloseAllDatabases();
         dBLists::FreeDataModules();
         dBLists::MainDatabase = nullptr;
-        Initialise::StartupServices() = Initialise::TStartupServices();
-        MultiClient::SwitchServices() = MultiClient::TSwitchServices();
+        // Every entry the wiring filled.
+        Registry::Reset();
         FarmFilter::ResetFarmFilter();
         Global::ClearParamList();
         Global::SetProgramFolder(QString());
         Global::ResetGlobalPaths();
         Version::Flags() = Version::TVersionFlags();
-        Global::DiaryDatasetHooks() = Global::TDiaryDatasetHooks();
         dbRecs::SetLivestockDatasetCloser(nullptr);
         KeyForms::SetModalRunner(nullptr);
         TQRVEKPreviewInterface::SetModalRunner(nullptr);
@@ -109,6 +117,76 @@ protected:
     QString m_name;
     TScriptedShell Shell;
 };
+
+// What the libraries below read of the ones above, as the program's wiring leaves it: each entry is named with
+// whether it is filled.
+QList<QPair<QString, bool>> ProgramEntries()
+{
+    const auto &startup = Registry::Entry<Initialise::TStartupServices>();
+    const auto &window = Registry::Entry<ScafoldServices::TServices>();
+    const auto &commands = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>();
+    const auto &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
+    const auto &setup = Registry::Entry<LSSetupLists::TSetupHooks>();
+    const auto &switching = Registry::Entry<MultiClient::TSwitchServices>();
+    return {
+        {QStringLiteral("start-up ValidateGlobalDatabases"), bool(startup.ValidateGlobalDatabases)},
+        {QStringLiteral("start-up SwitchToDB"), bool(startup.SwitchToDB)},
+        {QStringLiteral("start-up PrepareVEKMapping"), bool(startup.PrepareVEKMapping)},
+        {QStringLiteral("start-up ShowCalculateAllTotals"), bool(startup.ShowCalculateAllTotals)},
+        {QStringLiteral("window SwitchToDB"), bool(window.SwitchToDB)},
+        {QStringLiteral("window BackupData"), bool(window.BackupData)},
+        {QStringLiteral("window ShowStartupTip"), bool(window.ShowStartupTip)},
+        {QStringLiteral("farm filter caption"),
+         bool(Registry::Entry<FarmFilter::TFarmFilterHooks>().ShowFilterCaption)},
+        {QStringLiteral("switch RefreshFarmFilter"), bool(switching.RefreshFarmFilter)},
+        {QStringLiteral("switch InitialiseClientData"), bool(switching.InitialiseClientData)},
+        {QStringLiteral("multi-client BeginLongCommand"), bool(commands.BeginLongCommand)},
+        {QStringLiteral("multi-client PrepareVEKMapping"), bool(commands.PrepareVEKMapping)},
+        {QStringLiteral("multi-client ShowRebuildStockNumbers"), bool(commands.ShowRebuildStockNumbers)},
+        {QStringLiteral("closer of the lists"), bool(closers.CloseAllListTables)},
+        {QStringLiteral("closer of the records"), bool(closers.CloseRecsDatasets)},
+        {QStringLiteral("closer of the livestock data"), bool(closers.CloseLSDataSets)},
+        {QStringLiteral("closer of the map reports"), bool(closers.CloseAllMapRepTables)},
+        {QStringLiteral("livestock code lists"), bool(setup.EditTypeCodes)},
+        {QStringLiteral("client screen's lists"), bool(Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes)},
+        {QStringLiteral("livestock notes"), bool(setup.ShowNotesEditor)},
+        {QStringLiteral("livestock farm filter"), bool(Registry::Entry<LSLookups::TFarmFilter>())},
+        {QStringLiteral("stock numbers log"), bool(Registry::Entry<LSStockNumbers::TLogViewer>())},
+        {QStringLiteral("company settings stage"), bool(Registry::Entry<dBLists::TCompanySettingsHandler>())},
+        {QStringLiteral("client name"), bool(Registry::Entry<AppContext::TClientNameSource>())},
+        {QStringLiteral("client register"), bool(Registry::Entry<AppContext::TClientRegisterSource>())},
+        {QStringLiteral("wizard mob codes"), bool(Registry::Entry<LSWizard::TMobCodesPicker>())},
+        {QStringLiteral("wizard mob"), bool(Registry::Entry<LSWizard::TMobPicker>())},
+        {QStringLiteral("wizard notes"), bool(Registry::Entry<LSWizard::TNotesEditor>())},
+        {QStringLiteral("diary rebuild"), bool(Registry::Entry<ClientDataServices::TValidatePAD>())},
+    };
+}
+
+void ExpectEntries(bool Filled)
+{
+    for (const auto &[name, filled] : ProgramEntries())
+        EXPECT_EQ(filled, Filled) << name.toStdString();
+}
+
+TEST_F(StartupRunTest, TheWiringFillsTheEntriesBelowAndAResetEmptiesThem)
+{
+    ExpectEntries(true);
+    Shell.MessageAnswers = {VekMessage::mrNo};
+    ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
+    // The context answers through the client register's entry.
+    EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("Main Dataset"));
+    EXPECT_NE(AppContext::ClientRegister(), nullptr);
+
+    Registry::Reset();
+    ExpectEntries(false);
+    EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("(Unknown)"));
+    EXPECT_EQ(AppContext::ClientRegister(), nullptr);
+
+    // The wiring fills them again.
+    StartupServices::Connect();
+    ExpectEntries(true);
+    EXPECT_EQ(AppContext::CurrentClientName(), QStringLiteral("Main Dataset"));
+}
 
 TEST_F(StartupRunTest, FirstStartMakesTheDataFolderAndOpensTheMainDataset)
 {
@@ -176,8 +254,10 @@ TEST_F(StartupRunTest, DdfallValidatesEveryClientAndDoesNotOpenTheMainWindow)
 
 TEST_F(StartupRunTest, AStepThatFailsEndsTheStartUpWithTheReason)
 {
-    Initialise::StartupServices().PrepareVEKMapping = nullptr;
-    Initialise::StartupServices().SwitchToDB = [](int) { throw Exception(QStringLiteral("no client file")); };
+    Registry::Entry<Initialise::TStartupServices>().PrepareVEKMapping = nullptr;
+    Registry::Entry<Initialise::TStartupServices>().SwitchToDB = [](int) {
+        throw Exception(QStringLiteral("no client file"));
+    };
     EXPECT_FALSE(Initialise::Init());
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Heading, QStringLiteral("Problem"));
@@ -247,7 +327,7 @@ TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)
 {
     Shell.MessageAnswers = {VekMessage::mrNo};
     ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
-    const Global::TDiaryDatasetHooks &closers = Global::DiaryDatasetHooks();
+    const Global::TDiaryDatasetHooks &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
     EXPECT_TRUE(closers.CloseAllListTables && closers.CloseRecsDatasets && closers.CloseLSDataSets &&
                 closers.CloseDirectDatasets && closers.CloseAllMapRepTables);
     TDataSet *summaries = dbRecs::GetRecs()->FindDataset(QStringLiteral("CropStats"));
@@ -263,7 +343,7 @@ TEST_F(StartupRunTest, RebuildStockNumbersForAllBusinessUnitsOpensTheDialogInThe
 {
     Shell.MessageAnswers = {VekMessage::mrNo};
     ASSERT_TRUE(Initialise::Init()) << Shell.TrapTexts().join(u'\n').toStdString();
-    const auto &hook = MultiClientCommands::Hooks().ShowRebuildStockNumbers;
+    const auto &hook = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowRebuildStockNumbers;
     ASSERT_TRUE(hook);
     int mode = -1;
     KeyForms::SetModalRunner([&](QDialog *D) {

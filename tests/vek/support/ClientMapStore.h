@@ -6,7 +6,7 @@
 #include "lib/ovmap/MapManager.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/ExecValues.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 
 inline void MakeClientMapStore(const QString &Dir)
 {

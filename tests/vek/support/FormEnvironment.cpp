@@ -13,6 +13,9 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/ShellHooks.h"
+#include "vek/shell/MemoEdit.h"
+#include "vek/shell/RecordsWiring.h"
+#include "vek/farmmap/MapLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +30,9 @@ public:
         dbDirect::Register();
         LSDataModule::Register();
         DbWidgets::Register();
+        MapLinks::Register();
+        MemoEdit::Register();
+        RecordsWiring::Register();
         NotesData::Register();
         sa_DataMod::Register();
         TFormSupport support;

@@ -33,9 +33,9 @@ void ResetProgramState()
     dbUtil::SetTraceIndent(0);
     dbUtil::SetDebugLogFolder(QString());
     dbUtil::SetShowCount(false);
-    dbUtil::SetClock(nullptr);
-    dbUtil::SetSleeper(nullptr);
-    dbUtil::SetProgressEvent(nullptr);
+    Registry::Entry<dbUtil::TClock>() = nullptr;
+    Registry::Entry<dbUtil::TSleeper>() = nullptr;
+    Registry::Entry<dbUtil::TProgressEvent>() = nullptr;
     dbUtil::ClearQueryRecs();
     Global::ClearParamList();
     Global::ResetBusyCursor();

@@ -26,43 +26,23 @@ QString WithDots(const QString &Text)
 
 } // namespace
 
-TfmProgress::TfmProgress(QWidget *Parent) : QDialog(Parent)
+TfmProgress::TfmProgress(QWidget *Parent) : TovProgressWindow(Parent)
 {
     setObjectName(QStringLiteral("fmProgress"));
     setWindowTitle(QStringLiteral("Progress..."));
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    new TovGlobalForm(this);
-    auto *back = new TovPanel(this);
-    back->setObjectName(QStringLiteral("pnlBack"));
-    back->SetTag(6);
-    back->setGeometry(10, 10, 370, 87);
-    FTitle = new TovPanel(back);
-    FTitle->setObjectName(QStringLiteral("pnltitle"));
-    FTitle->SetTag(1);
-    FTitle->setGeometry(0, 0, 370, 32);
-    FOp = new QLabel(back);
-    FOp->setObjectName(QStringLiteral("lblOp"));
-    FOp->setGeometry(10, 41, 350, 14);
-    FBar = new QProgressBar(back);
-    FBar->setObjectName(QStringLiteral("pg"));
-    FBar->setGeometry(10, 58, 350, 17);
-    FBar->setTextVisible(false);
-    FCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    FCancel->setObjectName(QStringLiteral("btnCancel"));
-    FCancel->setAutoDefault(false);
-    FCancel->setGeometry(158, 106, 75, 24);
-    connect(FCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
+    pnltitle()->setObjectName(QStringLiteral("pnltitle"));
+    lblOp()->setObjectName(QStringLiteral("lblOp"));
+    pg()->setObjectName(QStringLiteral("pg"));
     FTimer = new QTimer(this);
     FTimer->setObjectName(QStringLiteral("Timer1"));
     FTimer->setInterval(1);
     FTimer->setSingleShot(true);
     connect(FTimer, &QTimer::timeout, this, [this] { done(1); });
-    // The bar follows the widget-free progress object, and a cancel there is the Cancel button's.
+    // The bar and the operation text follow the widget-free progress object, and a cancel there is the Cancel
+    // button's.
     FProgress = new TProgress(this);
-    ProgressForm::FollowProgress(FProgress, FBar);
+    ProgressForm::FollowProgress(FProgress, pg(), lblOp());
     connect(FProgress, &TProgress::cancelled, this, [this] { FCancelled = true; });
-    resize(392, 136);
 }
 
 void TfmProgress::CancelClick()
@@ -70,15 +50,12 @@ void TfmProgress::CancelClick()
     Global::RefreshActiveForm(true);
     FCancelled = true;
     FProgress->cancel();
-    // While the work runs the window stays: the work reads the flag at its next report and the window closes
-    // when it returns (closing at once would hide the window, and reports would no longer see the flag).
-    if (!FWorking)
-        done(2);
+    TovProgressWindow::CancelClick();
 }
 
 void TfmProgress::reject()
 {
-    if (FCancel->isVisible())
+    if (btnCancel()->isVisible())
         CancelClick();
 }
 
@@ -87,8 +64,8 @@ void TfmProgress::ProgressEvent(int Kind, int Value)
     switch (Kind) {
     case 0:
         FProgress->setMaximum(Value);
-        FBar->setVisible(true);
-        FBar->repaint();
+        pg()->setVisible(true);
+        pg()->repaint();
         Global::RefreshActiveForm(true);
         break;
     default:
@@ -116,13 +93,9 @@ void TfmProgress::FormActivate()
         return;
     }
     if (Work) {
-        FWorking = true;
-        try {
-            Work(FCancelled);
-        } catch (...) {
-            // Work routines report their own errors.
-        }
-        FWorking = false;
+        RunWork([this] { Work(FCancelled); });
+        // Work routines report their own errors.
+        TakeError();
     }
     FTimer->start();
 }
@@ -148,11 +121,11 @@ bool RunWithProgress(const TProgressWork &Work, const QString &Caption, const QS
     Current() = form;
     if (!ShowCancel) {
         form->btnCancel()->hide();
-        form->resize(form->width(), form->height() - (form->btnCancel()->height() + 5));
+        form->setFixedHeight(form->height() - (form->btnCancel()->height() + 5));
     }
     form->setWindowTitle(Caption.isEmpty() ? QCoreApplication::applicationName() : Caption);
     form->pnltitle()->SetCaption(Title.isEmpty() ? QStringLiteral("Processing") : Title);
-    form->lblOp()->setText(OperationText.isEmpty() ? QString() : OperationText + QStringLiteral("..."));
+    form->Progress()->setText(OperationText.isEmpty() ? QString() : OperationText + QStringLiteral("..."));
     form->Progress()->setProgress(0);
     form->Work = Work;
     form->exec();
@@ -170,9 +143,9 @@ void UpdateProgressWindow(int Position, const QString &OperationText, bool &Canc
         return;
     Cancelled = form->Cancelled();
     if (OperationText == QStringLiteral(" "))
-        form->lblOp()->clear();
+        form->Progress()->setText(QString());
     else if (!OperationText.isEmpty())
-        form->lblOp()->setText(WithDots(OperationText));
+        form->Progress()->setText(WithDots(OperationText));
     form->Progress()->setProgress(Position);
     Global::RefreshActiveForm(true);
 }

@@ -2,16 +2,15 @@
 // The progress window: runs a piece of work modally once the window is on screen, with a title, an operation
 // text, a progress bar and a Cancel button whose flag the work reads at its progress reports. The work runs
 // inside the window's modal loop; its reports let pending events run, so the window repaints, Cancel can be
-// pressed and the work may show other boxes. The bar follows the window's progress object (Progress.h), which
-// work without widgets reports to.
+// pressed and the work may show other boxes. The bar and the operation text follow the window's progress object
+// (Progress.h), which work without widgets reports to, and Cancel cancels it.
 
-#include <QDialog>
+#include "lib/ovcont/ovProgressWindow.h"
 
 #include <functional>
 
 class QLabel;
 class QProgressBar;
-class QPushButton;
 class QTimer;
 class TProgress;
 class TovPanel;
@@ -20,44 +19,38 @@ class TovPanel;
 // report their own errors.
 using TProgressWork = std::function<void(bool &Cancelled)>;
 
-class TfmProgress : public QDialog {
+class TfmProgress : public TovProgressWindow {
     Q_OBJECT
 public:
     explicit TfmProgress(QWidget *Parent = nullptr);
 
-    TovPanel *pnltitle() const { return FTitle; }
-    QLabel *lblOp() const { return FOp; }
-    QProgressBar *pg() const { return FBar; }
-    QPushButton *btnCancel() const { return FCancel; }
+    TovPanel *pnltitle() const { return Heading(); }
+    QLabel *lblOp() const { return Operation(); }
+    QProgressBar *pg() const { return Bar(); }
+    QPushButton *btnCancel() const { return CancelButton(); }
     QTimer *Timer1() const { return FTimer; }
     // The widget-free progress and cancel that the bar follows.
     TProgress *Progress() const { return FProgress; }
 
     bool Cancelled() const { return FCancelled; }
     bool &CancelledFlag() { return FCancelled; }
-    // The work runs; the Cancel button then only sets the flag, and the window closes when the work returns.
-    bool Working() const { return FWorking; }
 
     // Progress of database work: 0 sets the maximum, 1 the position, 2 steps by one.
     void ProgressEvent(int Kind, int Value);
 
     TProgressWork Work;
-    void CancelClick();
+    // While the work runs (Working()) only the flag is set; the window closes when the work returns.
+    void CancelClick() override;
 
 protected:
     void showEvent(QShowEvent *Event) override;
     void reject() override;
 
 private:
-    TovPanel *FTitle;
-    QLabel *FOp;
-    QProgressBar *FBar;
-    QPushButton *FCancel;
     QTimer *FTimer;
     TProgress *FProgress;
     bool FCancelled = false;
     bool FActivated = false;
-    bool FWorking = false;
 
     void FormActivate();
 };

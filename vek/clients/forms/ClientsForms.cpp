@@ -9,6 +9,7 @@
 #include "vek/clients/Validation.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/db/widgets/DiaryViews.h"
+#include "vek/farmmap/FarmMap.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -46,6 +47,11 @@ void ShowProgress(const QString &Caption, const QString &Text, TProgress &Progre
 void Register()
 {
     MultiClientCommands::RegisterMultiClientCommands();
+    // The multi-client commands save, close and reopen the farm map around a switch.
+    auto &hooks = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>();
+    hooks.AskSaveMapChanges = [] { FarmMap::AskSaveMapChanges(); };
+    hooks.CloseFarmMapView = [](bool ClearMainPanel) { FarmMap::CloseFarmMapView(ClearMainPanel); };
+    hooks.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
 
     Registry::Entry<MultiClient::TSwitchScreens>().ClearMainPanel = [] {
         if (Global::MainForm())

@@ -7,7 +7,6 @@
 #include "vek/clients/forms/fmClientAdd.h"
 #include "vek/clients/forms/fmSelectAClient.h"
 #include "vek/db/Global.h"
-#include "vek/farmmap/FarmMap.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/ListRefresh.h"
@@ -33,17 +32,18 @@ void Call(const F &Hook, A... Args)
 
 bool PastureBudgetsAgree()
 {
-    return !Hooks().CheckPastureBudgets || Hooks().CheckPastureBudgets(true);
+    return !Registry::Entry<TMultiClientCommandHooks>().CheckPastureBudgets ||
+           Registry::Entry<TMultiClientCommandHooks>().CheckPastureBudgets(true);
 }
 
 // The long-command bracket: the timers restart however the command ends.
 class TLongCommand {
 public:
-    TLongCommand() { Call(Hooks().BeginLongCommand); }
+    TLongCommand() { Call(Registry::Entry<TMultiClientCommandHooks>().BeginLongCommand); }
     ~TLongCommand()
     {
         try {
-            Call(Hooks().EndLongCommand);
+            Call(Registry::Entry<TMultiClientCommandHooks>().EndLongCommand);
         } catch (...) {
         }
     }
@@ -99,18 +99,6 @@ const char *const kNoCommand[] = {
 
 } // namespace
 
-TMultiClientCommandHooks &Hooks()
-{
-    static TMultiClientCommandHooks hooks = [] {
-        TMultiClientCommandHooks h;
-        h.AskSaveMapChanges = [] { FarmMap::AskSaveMapChanges(); };
-        h.CloseFarmMapView = [](bool ClearMainPanel) { FarmMap::CloseFarmMapView(ClearMainPanel); };
-        h.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
-        return h;
-    }();
-    return hooks;
-}
-
 void ShowInterfacingNotAvailable(const QString &Caption)
 {
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
@@ -149,17 +137,17 @@ void SelectAClientCommand()
     bool switched = false;
     {
         TLongCommand command;
-        Call(Hooks().AskSaveMapChanges);
-        Call(Hooks().SetClientChoiceSuppressed);
-        Call(Hooks().Undock);
+        Call(Registry::Entry<TMultiClientCommandHooks>().AskSaveMapChanges);
+        Call(Registry::Entry<TMultiClientCommandHooks>().SetClientChoiceSuppressed);
+        Call(Registry::Entry<TMultiClientCommandHooks>().Undock);
         try {
             switched = fmSelectAClient::SelectAClient();
         } catch (...) {
-            Call(Hooks().RefreshAfterClientSwitch, false);
+            Call(Registry::Entry<TMultiClientCommandHooks>().RefreshAfterClientSwitch, false);
             throw;
         }
         // Before the timers restart.
-        Call(Hooks().RefreshAfterClientSwitch, switched);
+        Call(Registry::Entry<TMultiClientCommandHooks>().RefreshAfterClientSwitch, switched);
     }
 }
 
@@ -170,7 +158,7 @@ void AddAClientCommand()
     int id = -1;
     try {
         TLongCommand command;
-        Call(Hooks().Undock);
+        Call(Registry::Entry<TMultiClientCommandHooks>().Undock);
         id = fmClientAdd::AddClientRec();
         Global::RefreshActiveForm(true);
     } catch (...) {
@@ -179,9 +167,9 @@ void AddAClientCommand()
     }
     if (id > 0) {
         ListRefresh::MarkAllListsChanged();
-        Call(Hooks().RefreshFarmFilter);
-        Call(Hooks().AfterDatasetSwitch, 5);
-        Call(Hooks().SetProgramOptions, true);
+        Call(Registry::Entry<TMultiClientCommandHooks>().RefreshFarmFilter);
+        Call(Registry::Entry<TMultiClientCommandHooks>().AfterDatasetSwitch, 5);
+        Call(Registry::Entry<TMultiClientCommandHooks>().SetProgramOptions, true);
     }
     Global::ResetBusyCursor();
 }
@@ -196,7 +184,7 @@ void SwitchToMainDatasetCommand()
     std::exception_ptr failure;
     {
         TLongCommand command;
-        Call(Hooks().SetClientChoiceSuppressed);
+        Call(Registry::Entry<TMultiClientCommandHooks>().SetClientChoiceSuppressed);
         try {
             ClientScreenSwitch::SwitchToDB(1, {}, {}, nullptr);
         } catch (...) {
@@ -204,7 +192,7 @@ void SwitchToMainDatasetCommand()
         }
     }
     // Also after a failed switch: the window must show where it is.
-    Call(Hooks().RefreshAfterClientSwitch, true);
+    Call(Registry::Entry<TMultiClientCommandHooks>().RefreshAfterClientSwitch, true);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -214,17 +202,17 @@ void ImportConfigurationListsCommand()
     bool ok = false;
     {
         TLongCommand command;
-        Call(Hooks().Undock);
-        if (Hooks().ImportConfigurationListsForClients)
-            ok = Hooks().ImportConfigurationListsForClients();
+        Call(Registry::Entry<TMultiClientCommandHooks>().Undock);
+        if (Registry::Entry<TMultiClientCommandHooks>().ImportConfigurationListsForClients)
+            ok = Registry::Entry<TMultiClientCommandHooks>().ImportConfigurationListsForClients();
         else
             Global::ShowNotImplemented();
         Global::RefreshActiveForm(true);
     }
     if (ok) {
         ListRefresh::MarkAllListsChanged();
-        Call(Hooks().RefreshFarmFilter);
-        Call(Hooks().AfterDatasetSwitch, 5);
+        Call(Registry::Entry<TMultiClientCommandHooks>().RefreshFarmFilter);
+        Call(Registry::Entry<TMultiClientCommandHooks>().AfterDatasetSwitch, 5);
     }
     Global::ResetBusyCursor();
 }
@@ -236,10 +224,10 @@ void SetSharedMapModeCommand()
     try {
         TLongCommand command;
         SwitchToMainDatasetCommand();
-        Call(Hooks().CloseFarmMapView, true);
+        Call(Registry::Entry<TMultiClientCommandHooks>().CloseFarmMapView, true);
         Global::SetSharedMappingData(!Global::SharedMapMode());
         SwitchToMainDatasetCommand();
-        Call(Hooks().PrepareVEKMapping);
+        Call(Registry::Entry<TMultiClientCommandHooks>().PrepareVEKMapping);
         ok = true;
     } catch (...) {
         Global::EndBusyCursor();
@@ -267,16 +255,19 @@ void RegisterMultiClientCommands()
                                 ImportConfigurationListsCommand));
     RegisterMenuCommand(QStringLiteral("miSetSharedMapMode"),
                         Guarded(QStringLiteral("Scafold.miSetSharedMapModeClick()"), SetSharedMapModeCommand));
-    RegisterMenuCommand(QStringLiteral("miGrowerRep"), [] { Screen(Hooks().ShowContractGrowerReport); });
-    RegisterMenuCommand(QStringLiteral("ImportRecommendations1"), [] { Screen(Hooks().ImportRecommendations); });
-    RegisterMenuCommand(QStringLiteral("ExportRecommendations1"), [] { Screen(Hooks().ExportRecommendations); });
+    RegisterMenuCommand(QStringLiteral("miGrowerRep"),
+                        [] { Screen(Registry::Entry<TMultiClientCommandHooks>().ShowContractGrowerReport); });
+    RegisterMenuCommand(QStringLiteral("ImportRecommendations1"),
+                        [] { Screen(Registry::Entry<TMultiClientCommandHooks>().ImportRecommendations); });
+    RegisterMenuCommand(QStringLiteral("ExportRecommendations1"),
+                        [] { Screen(Registry::Entry<TMultiClientCommandHooks>().ExportRecommendations); });
     RegisterMenuCommand(QStringLiteral("RebuildStockNumbersforAllBusinessUnits1"), [] {
         if (!MultiClient::EnterpriseMode())
             return;
-        Call(Hooks().Undock);
+        Call(Registry::Entry<TMultiClientCommandHooks>().Undock);
         TLongCommand command;
-        if (Hooks().ShowRebuildStockNumbers)
-            Hooks().ShowRebuildStockNumbers(31, 0);
+        if (Registry::Entry<TMultiClientCommandHooks>().ShowRebuildStockNumbers)
+            Registry::Entry<TMultiClientCommandHooks>().ShowRebuildStockNumbers(31, 0);
         else
             Global::ShowNotImplemented();
     });

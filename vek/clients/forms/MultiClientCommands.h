@@ -5,10 +5,12 @@
 //
 // The main window's own services these commands use (pasture budget question, long-command bracket, undocking,
 // the refresh after a client switch ...) and the screens of other subsystems they open are reached through the
-// hooks below, which the main window fills in when it is created (the farm map's three come filled in); a hook
-// left empty is skipped (screens: the command says that it is not available).
+// entry below (Registry::Entry<TMultiClientCommandHooks>()), which the main window's and the screens' Register() fill;
+// a hook left empty is skipped (screens: the command says that it is not available).
 
 #include <QString>
+
+#include "vek/base/Registry.h"
 
 #include <functional>
 
@@ -40,7 +42,6 @@ struct TMultiClientCommandHooks {
     std::function<void()> ImportRecommendations;
     std::function<void()> ExportRecommendations;
 };
-TMultiClientCommandHooks &Hooks();
 
 // Registers every command of the menu with the main window's command register.
 void RegisterMultiClientCommands();

@@ -14,6 +14,7 @@
 #include "vek/records/PABR.h"
 #include "vek/base/Errors.h"
 #include "lib/ovglob/AppHooks.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -851,8 +852,6 @@ TovQuery *EntryQuery(const TPickEntry &Entry)
     return nullptr;
 }
 
-std::function<void(TPickBrowseForm &)> g_pickRunner;
-
 } // namespace
 
 TPickBrowseForm::TPickBrowseForm(QWidget *Parent) : QDialog(Parent)
@@ -960,18 +959,13 @@ void TPickBrowseForm::DoBrowseClick()
 
 namespace PickBrowse {
 
-void SetModalRunner(std::function<void(TPickBrowseForm &Form)> Runner)
-{
-    g_pickRunner = std::move(Runner);
-}
-
 void ShowPickBrowse()
 {
     BrowseSupport::OpenDatabases();
     TPickBrowseForm Form;
     Form.FillEntries();
-    if (g_pickRunner)
-        g_pickRunner(Form);
+    if (Registry::Entry<PickBrowse::TModalRunner>())
+        Registry::Entry<PickBrowse::TModalRunner>()(Form);
     else
         Form.exec();
 }

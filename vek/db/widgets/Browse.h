@@ -10,6 +10,7 @@
 // and its columns are titled with the items' names when it opens.
 
 #include "vek/db/widgets/ListControls.h"
+#include "vek/base/Registry.h"
 
 #include <QDialog>
 #include <QHash>
@@ -137,6 +138,9 @@ namespace PickBrowse {
 // Builds the picker, shows it modally and frees it.
 void ShowPickBrowse();
 // How the picker is shown; tests drive it instead of running a modal loop. Empty: exec().
-void SetModalRunner(std::function<void(TPickBrowseForm &Form)> Runner);
+struct TModalRunner : std::function<void(TPickBrowseForm &Form)> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace PickBrowse

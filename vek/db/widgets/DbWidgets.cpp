@@ -1,16 +1,96 @@
 #include "vek/db/widgets/DbWidgets.h"
 
+#include "lib/ovcont/ovWizard.h"
 #include "vek/base/DataModules.h"
+#include "vek/base/BusyCursor.h"
+#include "vek/base/Progress.h"
+#include "vek/base/Registry.h"
+#include "vek/base/widgets/ProgressForm.h"
+#include "vek/db/DiaryDatasetHooks.h"
+#include "vek/db/MapSQLs.h"
+#include "vek/db/dBLists.h"
 #include "vek/db/widgets/Browse.h"
+#include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/db/widgets/ListFill.h"
+#include "vek/livestock/LSLookups.h"
+#include "vek/records/CalcProgress.h"
+#include "vek/records/PadWizGlobals.h"
 
 namespace DbWidgets {
 
+namespace {
+
+// The records reach the activity wizard on screen, the one wizard form there is at a time.
+void RegisterActivityWizard()
+{
+    PadWizGlobals::TActivityWizard wizard;
+    wizard.CurrentActivityID = [] {
+        TWizardForm *form = ovWizard::WizardForm;
+        if (!form || !form->isVisible())
+            return -1;
+        return form->CurrentActivity ? form->CurrentActivity->ActivityID : 0;
+    };
+    wizard.IndexOfActivity = [](int ActivityID) {
+        if (TWizardForm *form = ovWizard::WizardForm)
+            for (size_t i = 0; i < form->Activities.size(); ++i)
+                if (form->Activities[i]->ActivityID == ActivityID)
+                    return int(i);
+        return -1;
+    };
+    wizard.ActivityPage = [](int ActivityID) -> QWidget * {
+        TWizardForm *form = ovWizard::WizardForm;
+        if (!form)
+            return nullptr;
+        try {
+            return form->GetActivityForm(ActivityID);
+        } catch (const Exception &) {
+            return nullptr;
+        }
+    };
+    wizard.EntrySource = [](QWidget *Page) { return dynamic_cast<const PadWizGlobals::TEntryDatasetSource *>(Page); };
+    Registry::Entry<PadWizGlobals::TActivityWizard>() = wizard;
+}
+
+} // namespace
+
 void Register()
 {
+    RegisterActivityWizard();
     DataModules::Register(
         DataModules::ModuleOf(40, QStringLiteral("Browse"), Browse, "  Browse DataModule is NIL - Creating new"));
     DataModules::Register(
         DataModules::ModuleOf(50, QStringLiteral("LSBrowse"), LSBrowse, "  DataModule is NIL - Creating new"));
+    NotesEditor::RegisterJobNotesEditor();
+    // The records' long work under the shared progress window, whose bar follows the window's progress object;
+    // at each report the window's Cancel is read and pending events run, as its own reports do.
+    Registry::Entry<PadGlobals::TProgressWindow>().Run = [](const PadGlobals::TProgressWork &Work,
+                                                            const QString &Caption, const QString &Title,
+                                                            const QString &Text, bool ShowCancel) {
+        return ProgressForm::RunWithProgress(
+            [&Work](bool &Cancelled) {
+                TfmProgress *form = ProgressForm::fmProgress();
+                TProgress *progress = form->Progress();
+                const QMetaObject::Connection reports =
+                    QObject::connect(progress, &TProgress::progressChanged, form, [form, &Cancelled](int, int) {
+                        Cancelled = form->Cancelled();
+                        Global::RefreshActiveForm(true);
+                    });
+                try {
+                    Work(*progress);
+                } catch (...) {
+                    QObject::disconnect(reports);
+                    throw;
+                }
+                QObject::disconnect(reports);
+            },
+            Caption, Title, Text, ShowCancel);
+    };
+    // The lists' and map reports' datasets close with the diaries' before bulk work.
+    auto &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
+    closers.CloseAllListTables = &dBLists::CloseAllListTables;
+    closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
+    // The livestock look-ups leave out the farms the farm filter hides.
+    Registry::Entry<LSLookups::TFarmFilter>() = ListFillServices::IsFarmIncluded;
 }
 
 } // namespace DbWidgets

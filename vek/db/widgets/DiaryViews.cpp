@@ -95,12 +95,6 @@ const TDiaryView *FindDiaryView(TDiaryViewKind Kind)
     return nullptr;
 }
 
-TDiaryDatasetHooks &DiaryDatasetHooks()
-{
-    static TDiaryDatasetHooks Hooks;
-    return Hooks;
-}
-
 QWidget *MainPanel()
 {
     return g_mainPanel;
@@ -217,7 +211,7 @@ void CloseDiaryDatasets(TCloseDiaryDatasetsOptions Options)
             dbUtil::DebugLog(Routine, QStringLiteral("End"));
             return;
         }
-        const TDiaryDatasetHooks &Hooks = DiaryDatasetHooks();
+        const TDiaryDatasetHooks &Hooks = Registry::Entry<Global::TDiaryDatasetHooks>();
         Trace(QStringLiteral("dbLists.CloseAllListTables()"));
         if (Hooks.CloseAllListTables)
             Hooks.CloseAllListTables();

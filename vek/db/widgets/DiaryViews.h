@@ -8,6 +8,8 @@
 // edition or test, so they reach this module through a registry of hooks, each of which may be empty.
 
 #include "platform/db/DB.h"
+#include "vek/base/Registry.h"
+#include "vek/db/DiaryDatasetHooks.h"
 
 #include <QPointer>
 #include <QString>
@@ -38,15 +40,7 @@ void UnregisterDiaryView(QWidget *Form);
 // The registered view of a kind whose form still exists, or nullptr.
 const TDiaryView *FindDiaryView(TDiaryViewKind Kind);
 
-// ---- The data modules behind the views; an empty hook is a module that does not exist.
-struct TDiaryDatasetHooks {
-    std::function<void()> CloseAllListTables;                 // the lists data module
-    std::function<void(bool OnlyStatsTables)> CloseRecsDatasets; // the record data module
-    std::function<void()> CloseLSDataSets;                    // the livestock data module
-    std::function<void()> CloseDirectDatasets;                // the direct record tables
-    std::function<void()> CloseAllMapRepTables;               // the map report queries
-};
-TDiaryDatasetHooks &DiaryDatasetHooks();
+// ---- The data modules behind the views: Registry::Entry<TDiaryDatasetHooks>() (vek/db/DiaryDatasetHooks.h).
 
 // ---- Module state
 // Refreshing and closing wait while a screen holds the data's changes (DataChanges::THold).

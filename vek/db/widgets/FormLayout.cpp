@@ -6,6 +6,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/base/Registry.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -18,8 +19,6 @@
 namespace Global {
 namespace {
 
-std::function<QPagedPaintDevice *()> g_printDevice;
-
 void ShowError(const QString &Text)
 {
     VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Error"), Text, VekMessage::mkError,
@@ -27,11 +26,6 @@ void ShowError(const QString &Text)
 }
 
 } // namespace
-
-void SetPrintDevice(std::function<QPagedPaintDevice *()> Device)
-{
-    g_printDevice = std::move(Device);
-}
 
 void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap)
 {
@@ -46,7 +40,7 @@ void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape)
             throw Exception(QStringLiteral("No form to print"));
         const QImage bitmap = Form->grab().toImage().convertToFormat(QImage::Format_RGB888);
         std::unique_ptr<QPrinter> printer;
-        QPagedPaintDevice *device = g_printDevice ? g_printDevice() : nullptr;
+        QPagedPaintDevice *device = Registry::Entry<TPrintDevice>() ? Registry::Entry<TPrintDevice>()() : nullptr;
         if (!device) {
             printer = std::make_unique<QPrinter>();
             printer->setDocName(Title);

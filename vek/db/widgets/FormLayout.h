@@ -1,4 +1,6 @@
 #pragma once
+
+#include "vek/base/Registry.h"
 // A window's picture on the printer, and its place and size kept in the settings store as
 // "Maximized,Left,Top,Width,Height".
 
@@ -16,7 +18,10 @@ namespace Global {
 
 // ---- Printing
 // The device the printing goes to; tests give a PDF writer. nullptr puts the default printer back.
-void SetPrintDevice(std::function<QPagedPaintDevice *()> Device);
+struct TPrintDevice : std::function<QPagedPaintDevice *()> {
+    using function::function;
+    using function::operator=;
+};
 // Prints a picture of the form's client area, 90% of the page wide with 5% left margin.
 void PrintFormImage(QWidget *Form, const QString &Title, bool Landscape);
 void StretchBitmapToCanvas(QPainter &Canvas, const QRect &Rect, const QImage &Bitmap);

@@ -8,6 +8,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -33,12 +34,6 @@ std::unique_ptr<TfmImportListMatch> &Dialog()
 {
     static std::unique_ptr<TfmImportListMatch> dialog;
     return dialog;
-}
-
-std::function<int(TfmImportListMatch *)> &ShowHook()
-{
-    static std::function<int(TfmImportListMatch *)> hook;
-    return hook;
 }
 
 // Column 1 of two rows, text and object, change places.
@@ -606,7 +601,7 @@ int ShowImportListMatch(int ImportType, const QStringList &Values, const QString
             QStringLiteral("Master %1 list matches").arg(Global::FarmPaddockTermsCapitalised().Paddock));
         form->MaintainFieldMappings(true);
     }
-    const int result = ShowHook() ? ShowHook()(form) : form->exec();
+    const int result = Registry::Entry<TShowHook>() ? Registry::Entry<TShowHook>()(form) : form->exec();
     Global::ResetBusyCursor();
     return result;
 }
@@ -619,11 +614,6 @@ TfmImportListMatch *fmImportListMatch()
 void FreeImportListMatch()
 {
     Dialog().reset();
-}
-
-void SetShowHook(std::function<int(TfmImportListMatch *)> Hook)
-{
-    ShowHook() = std::move(Hook);
 }
 
 } // namespace ImportListMatch

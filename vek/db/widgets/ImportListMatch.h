@@ -4,6 +4,7 @@
 // ImportInfo per import kind, so the importer can translate the values and the next import starts with them.
 
 #include "platform/dbcontrols/Grids.h"
+#include "vek/base/Registry.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -116,6 +117,9 @@ TfmImportListMatch *fmImportListMatch();
 // Frees the kept dialog.
 void FreeImportListMatch();
 // Called with the dialog before it is shown modally; tests drive it from here and close it.
-void SetShowHook(std::function<int(TfmImportListMatch *)> Hook);
+struct TShowHook : std::function<int(TfmImportListMatch *)> {
+    using function::function;
+    using function::operator=;
+};
 
 } // namespace ImportListMatch

@@ -4,6 +4,7 @@
 
 #include "vek/db/widgets/ListFill.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/records/CroppedAreas.h"
 
 #include <QString>
 
@@ -46,16 +47,7 @@ struct TAreaTarget {
     TAreaList *List = nullptr;
 };
 
-// Options of FillAreasEx.
-enum TFillAreasOption : int {
-    faPdkFarmTexts = 1,   // list items: variety, paddock and farm (else crop and variety)
-    faByFarm = 2,         // sorted, and outlines grouped, by farm (else by crop)
-    faPerennialsOnly = 4,
-    faFodderOnly = 8,
-    faActiveOnly = 0x20,
-    faNoFodder = 0x40,
-    faCurrentPdksOnly = 0x80,
-};
+// Options of FillAreasEx: dBLists::TFillAreasOption (vek/records/CroppedAreas.h).
 
 // Cropped areas of a season (every season for a year below 1) in a list box, combo, outline, string grid or
 // area list. CustomSQL replaces the program's own area query; AcquirerID -777 keeps the areas without a buyer

@@ -24,8 +24,8 @@
 #include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/paddocks/PdkSetupAreaChange.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
-#include "vek/records/EntryCaptions.h"
+#include "vek/farmmap/DataEntryMap.h"
+#include "vek/records/forms/EntryCaptions.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
@@ -37,6 +37,8 @@
 #include "vek/records/forms/CopyInfo.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/db/widgets/ListFillRecords.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -973,7 +975,9 @@ bool TPadEditRecsForm::SavePanelFormData()
             }
         }
         current = nullptr;
-        PadWizGlobals::SaveWizardJobNotes(job, d.EntryRowCount, true, LinkedDocuments, d.JobNotes.get());
+        PadWizGlobals::SaveWizardJobNotes(job, d.EntryRowCount, true, PadGlobals::LinkedDocumentsOf(LinkedDocuments),
+                                          d.JobNotes.get());
+        LinkedDocuments->clear();
         if (context.CurrentPABRID == -1 && (conversion == 2 || conversion == 4)) {
             int number = 0;
             QString name;

@@ -44,7 +44,7 @@ void RegisterEntryPanels()
     CropClashForm::Register();
     AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
     // Closing the diary datasets closes the direct tables too.
-    Global::DiaryDatasetHooks().CloseDirectDatasets = &::CloseDirectDatasets;
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = &::CloseDirectDatasets;
 }
 
 } // namespace EntryPanels

@@ -32,6 +32,7 @@
 #include "vek/inventory/InvStock.h"
 #include "vek/records/WorkTables.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/db/widgets/DropDownDialogEditor.h"
 
 #include <QAction>
 #include <QHBoxLayout>

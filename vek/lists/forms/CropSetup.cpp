@@ -37,6 +37,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureConfigCopy.h"
 #include "vek/vineyard/ViticultureOnly.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -773,8 +774,8 @@ void TCropSetupForm::AfterChange()
 {
     try {
         dBLists::CottonCrops = dBLists::ClientHasCottonCrops();
-        if (FarmFilter::Hooks().ApplyCottonMenus)
-            FarmFilter::Hooks().ApplyCottonMenus();
+        if (Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus)
+            Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus();
         if (dBLists::CottonCrops)
             AddCottonHarvestClasses();
         if (FClasses) {

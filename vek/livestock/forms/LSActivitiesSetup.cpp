@@ -72,7 +72,7 @@ QString UnitText(TField *Field)
 // A product or feeding item's notes, edited in the notes editor and written back (null when emptied).
 void EditNotes(int ConId, bool ReadOnly)
 {
-    const auto &editor = LSSetupLists::Hooks().ShowNotesEditor;
+    const auto &editor = Registry::Entry<LSSetupLists::TSetupHooks>().ShowNotesEditor;
     if (ConId <= 0 || !editor)
         return;
     const std::unique_ptr<TovQuery> q = LSBoundSQL::Open(

@@ -558,7 +558,7 @@ int SelectCategoryToCopyFrom()
 
 void Register()
 {
-    LSLookups::SetCategoryPicker([] { return SelectCategoryToCopyFrom(); });
+    Registry::Entry<LSLookups::TCategoryPicker>() = [] { return SelectCategoryToCopyFrom(); };
 }
 
 } // namespace LSCategoriesForm

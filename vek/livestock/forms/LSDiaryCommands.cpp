@@ -39,7 +39,7 @@ void TLS_DiaryForm::ConnectDiaryCommands()
     on("FilterActivities1", "TLS_DiaryForm.FilterActivitiesClick()", &TLS_DiaryForm::FilterActivitiesClick);
     // "Todays Events..." needs the report engine's diary report; "Trail Feeding Times for  Mobs..." is the last.
     on("Report1", "TLS_DiaryForm.TodaysEventsClick()", &TLS_DiaryForm::TodaysEventsClick)
-        ->setEnabled(bool(LSReportHooks::Hooks().ShowLADiaryByDateReport));
+        ->setEnabled(bool(Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport));
     QAction *feeding = Item(QStringLiteral("Report11"));
     feeding->setEnabled(true);
     connect(feeding, &QAction::triggered, this, [this] {
@@ -65,7 +65,8 @@ void TLS_DiaryForm::ConnectDiaryCommands()
     }
     Item(QStringLiteral("Report8"))->setVisible(LSSettings::IsQuvoClient());
     connect(ReportsMenu, &QMenu::aboutToShow, this, [this] {
-        Item(QStringLiteral("Report1"))->setEnabled(bool(LSReportHooks::Hooks().ShowLADiaryByDateReport));
+        Item(QStringLiteral("Report1"))
+            ->setEnabled(bool(Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport));
     });
 }
 
@@ -78,7 +79,7 @@ void TLS_DiaryForm::TodaysEventsClick()
                                    VekMessage::taCenter);
         return;
     }
-    const auto &show = LSReportHooks::Hooks().ShowLADiaryByDateReport;
+    const auto &show = Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport;
     if (!show)
         return;
     LSDiaryLines::FillDiaryReportTable(true, QStringLiteral("TheDate='") + SysUtils::DateToStr(date) + u'\'',

@@ -23,6 +23,7 @@
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
 #include "vek/records/PadGlobals.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -305,15 +306,15 @@ TLS_DiaryForm::TLS_DiaryForm(QWidget *Owner) : QWidget(Owner)
         SaveLayout();
     };
     Global::RegisterDiaryView(view);
-    LSEditRecs::SetSelectedDiaryDate([this](TDateTime &Date) { return GetSelectedDate(Date); });
-    LADiary::SetDiaryRefresh([this](TDateTime AtDate) { ShowDate(true, AtDate); });
+    Registry::Entry<LSEditRecs::TSelectedDiaryDate>() = [this](TDateTime &Date) { return GetSelectedDate(Date); };
+    Registry::Entry<LADiary::TDiaryRefresh>() = [this](TDateTime AtDate) { ShowDate(true, AtDate); };
     SetGridHeaders();
 }
 
 TLS_DiaryForm::~TLS_DiaryForm()
 {
-    LSEditRecs::SetSelectedDiaryDate(nullptr);
-    LADiary::SetDiaryRefresh(nullptr);
+    Registry::Entry<LSEditRecs::TSelectedDiaryDate>() = nullptr;
+    Registry::Entry<LADiary::TDiaryRefresh>() = nullptr;
     Global::UnregisterDiaryView(this);
     Lines.Clear();
     if (g_form == this)

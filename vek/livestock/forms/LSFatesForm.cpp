@@ -293,7 +293,7 @@ void TFatesForm::btNewTypeClick()
 {
     if (!PostPending())
         return;
-    const auto &edit = LSSetupLists::Hooks().EditTypeCodes;
+    const auto &edit = Registry::Entry<LSSetupLists::TSetupHooks>().EditTypeCodes;
     if (!edit)
         return;
     const QString title = LSSettings::UseLivestockAndSA() ? QStringLiteral("Livestock Disposal Types")
@@ -550,7 +550,7 @@ void TfmFateAddEdit::btnConfigureFatesClick()
 {
     if (ProgramOptions::LastInputs().CropOnly())
         return;
-    if (const auto &show = LSSetupLists::Hooks().ShowLSFates)
+    if (const auto &show = Registry::Entry<LSSetupLists::TSetupHooks>().ShowLSFates)
         show();
     LoadedTypeID = -1;
     FillDisposalTypes(rbDeath->isChecked() ? 0 : 1);

@@ -1,5 +1,6 @@
 #include "vek/livestock/forms/LSForms.h"
 
+#include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSActivitiesSetup.h"
 #include "vek/livestock/forms/LSCategoriesForm.h"
@@ -30,6 +31,12 @@ void Register(const TScreenRegistrar &Register)
         return QVariant(true);
     });
     LSCategoriesForm::Register();
+    // The livestock diary's rebuild, by name for the screens that change what it lists.
+    Register(QStringLiteral("RebuildLADiary"), [](const QVariantList &Args) {
+        LADiary::RebuildLADiary(Args.value(0).toDouble(), Args.value(1).toBool(), Args.value(2).toBool(),
+                                Args.value(3).toBool());
+        return QVariant(true);
+    });
     // The livestock setup lists.
     Register(QStringLiteral("ShowLSFates"), [](const QVariantList &) {
         LSFates::ShowLSFates();
@@ -47,7 +54,7 @@ void Register(const TScreenRegistrar &Register)
         LSProduceConfig::ShowLSProduceConfig(Args.value(0, 0).toInt());
         return QVariant(true);
     });
-    LSSetupLists::Hooks().ShowLSFates = [] { LSFates::ShowLSFates(); };
+    Registry::Entry<LSSetupLists::TSetupHooks>().ShowLSFates = [] { LSFates::ShowLSFates(); };
 }
 
 } // namespace LSForms

@@ -279,7 +279,8 @@ void TlsProduceConfig::Prepare(int Page)
     for (int p = 0; p < 5; ++p)
         pcLists->setTabVisible(p, PageShown(p));
     stViewOnly->setVisible(!CanEdit);
-    FWoolDialogs = LSSetupLists::Hooks().AddWoolBrand && LSSetupLists::Hooks().EditWoolBrand;
+    FWoolDialogs = Registry::Entry<LSSetupLists::TSetupHooks>().AddWoolBrand &&
+                   Registry::Entry<LSSetupLists::TSetupHooks>().EditWoolBrand;
     for (int p = 0; p < 5; ++p) {
         for (QPushButton *b : Buttons[p])
             b->setEnabled(CanEdit);
@@ -360,13 +361,15 @@ void TlsProduceConfig::RunCommand(int Tag)
         break;
     case cmAddWool: {
         QString descr;
-        if (LSSetupLists::Hooks().AddWoolBrand && LSSetupLists::Hooks().AddWoolBrand(descr))
+        if (Registry::Entry<LSSetupLists::TSetupHooks>().AddWoolBrand &&
+            Registry::Entry<LSSetupLists::TSetupHooks>().AddWoolBrand(descr))
             Reopen(pgWool, QStringLiteral("Descr"), descr);
         break;
     }
     case cmEditWool:
-        if (!wool->IsEmpty() && LSSetupLists::Hooks().EditWoolBrand &&
-            LSSetupLists::Hooks().EditWoolBrand(wool->FieldByName(QStringLiteral("WoolBrandID"))->AsInteger()))
+        if (!wool->IsEmpty() && Registry::Entry<LSSetupLists::TSetupHooks>().EditWoolBrand &&
+            Registry::Entry<LSSetupLists::TSetupHooks>().EditWoolBrand(
+                wool->FieldByName(QStringLiteral("WoolBrandID"))->AsInteger()))
             Reopen(pgWool);
         break;
     case cmDeleteWool:

@@ -36,6 +36,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "vek/db/Terminology.h"
 #include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/EntryCaptions.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/VineRows.h"

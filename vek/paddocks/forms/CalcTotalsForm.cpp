@@ -25,47 +25,37 @@ QPointer<TCalcTotalsForm> &SharedForm()
     return form;
 }
 
-constexpr int PanelWidth = 364, LineTop = 58, LineHeight = 22, BarHeight = 18;
-
 } // namespace
 
-TCalcTotalsForm::TCalcTotalsForm(QWidget *Owner) : QDialog(Owner)
+TCalcTotalsForm::TCalcTotalsForm(QWidget *Owner) : TovProgressWindow(Owner)
 {
     setObjectName(QStringLiteral("CalcTotalsForm"));
     setWindowTitle(QStringLiteral("Calculating Totals..."));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-    ovGlobalForm1 = new TovGlobalForm(this);
-    Panel1 = new TovPanel(this);
+    ovGlobalForm1 = Styler();
+    Panel1 = Back();
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->SetTag(6);
-    Panel1->move(8, 8);
-    paHeading = new TovPanel(Panel1);
+    paHeading = Heading();
     paHeading->setObjectName(QStringLiteral("paHeading"));
-    paHeading->SetTag(1);
     paHeading->SetCaption(QStringLiteral("Calculating Totals"));
-    paHeading->setGeometry(0, 0, PanelWidth, 30);
-    laStage = new QLabel(Panel1);
+    laStage = Operation();
     laStage->setObjectName(QStringLiteral("laStage"));
     laStage->setAlignment(Qt::AlignCenter);
-    laStage->setGeometry(8, 36, PanelWidth - 16, 16);
     auto line = [this](QLabel *&Caption, QLabel *&Value, const char *CaptionName, const char *ValueName,
                        const QString &Text) {
-        Caption = new QLabel(Text, Panel1);
+        Caption = new QLabel(Text);
         Caption->setObjectName(QLatin1String(CaptionName));
-        Caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        Value = new QLabel(Panel1);
+        Value = new QLabel;
         Value->setObjectName(QLatin1String(ValueName));
-        Value->setTextFormat(Qt::PlainText);
+        AddLine(Caption, Value);
     };
     line(Label1, laPdk, "Label1", "laPdk", QStringLiteral("Paddock :"));
     line(LblYear, laYear, "LblYear", "laYear", QStringLiteral("Season :"));
     line(laCrop2, laCrop, "laCrop2", "laCrop", QStringLiteral("Crop :"));
-    ProgressBar = new QProgressBar(Panel1);
+    ProgressBar = Bar();
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setTextVisible(false);
-    btAbort = new QPushButton(QStringLiteral("Abort"), this);
+    btAbort = CancelButton();
+    btAbort->setText(QStringLiteral("Abort"));
     btAbort->setObjectName(QStringLiteral("btAbort"));
-    btAbort->setAutoDefault(false);
     Progress = new TProgress(this);
     connect(Progress, &TProgress::progressChanged, this, [this](int Position, int Maximum) {
         if (ProgressBar->maximum() != Maximum || ProgressBar->minimum() != 0)
@@ -82,7 +72,6 @@ TCalcTotalsForm::TCalcTotalsForm(QWidget *Owner) : QDialog(Owner)
         Timer1->stop();
         done(QDialog::Accepted);
     });
-    connect(btAbort, &QPushButton::clicked, this, [this] { btAbortClick(); });
     // FormCreate
     laStage->clear();
     laPdk->clear();
@@ -100,22 +89,7 @@ TCalcTotalsForm::~TCalcTotalsForm()
 
 void TCalcTotalsForm::LayoutLines()
 {
-    int top = LineTop;
-    const std::pair<QLabel *, QLabel *> lines[] = {{Label1, laPdk}, {LblYear, laYear}, {laCrop2, laCrop}};
-    for (const auto &[caption, value] : lines) {
-        const bool shown = !caption->text().isEmpty();
-        caption->setVisible(shown);
-        value->setVisible(shown);
-        if (!shown)
-            continue;
-        caption->setGeometry(8, top, 96, LineHeight - 4);
-        value->setGeometry(110, top, PanelWidth - 118, LineHeight - 4);
-        top += LineHeight;
-    }
-    ProgressBar->setGeometry(8, top + 6, PanelWidth - 16, BarHeight);
-    Panel1->resize(PanelWidth, top + 6 + BarHeight + 10);
-    btAbort->setGeometry((PanelWidth + 16 - 75) / 2, Panel1->y() + Panel1->height() + 8, 75, 24);
-    setFixedSize(PanelWidth + 16, Panel1->y() + Panel1->height() + 40);
+    FitLayout();
 }
 
 void TCalcTotalsForm::keyPressEvent(QKeyEvent *Event)

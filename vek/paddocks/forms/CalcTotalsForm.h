@@ -1,12 +1,13 @@
 #pragma once
-// The "Calculating Totals..." window. Besides the rebuild of the totals it serves other long operations as a
-// shared, non-modal progress window: a heading, up to three captioned lines, a stage line and a bar, updated
-// while the work runs on the GUI thread.
+// The "Calculating Totals..." window: the shared progress window (ovProgressWindow.h) with a stage line, three
+// captioned lines and an Abort that asks first. Besides the rebuild of the totals it serves other long operations
+// as a shared, non-modal progress window, updated while the work runs on the GUI thread.
+
+#include "lib/ovcont/ovProgressWindow.h"
 
 #include "vek/paddocks/CalculateTotals.h"
 #include "vek/paddocks/forms/PaddocksForms.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
@@ -20,7 +21,7 @@ class TProgress;
 class TovGlobalForm;
 class TovPanel;
 
-class TCalcTotalsForm : public QDialog {
+class TCalcTotalsForm : public TovProgressWindow {
 public:
     explicit TCalcTotalsForm(QWidget *Owner = nullptr);
     ~TCalcTotalsForm() override;
@@ -54,6 +55,7 @@ public:
     void RunCalculation();
     // Asks whether to abort; Yes sets Aborted, which the running steps see at their next check.
     void btAbortClick();
+    void CancelClick() override { btAbortClick(); }
 
     using TWorkEntry = CalculateTotals::TWorkEntry;
     // The crop rebuild's work list (CalculateTotals::BuildWorkList).

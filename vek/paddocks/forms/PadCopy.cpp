@@ -23,7 +23,7 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/records/CropStatsCosts.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
@@ -35,6 +35,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>

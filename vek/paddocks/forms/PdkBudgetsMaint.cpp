@@ -18,6 +18,7 @@
 #include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -37,6 +37,7 @@
 #include "vek/paddocks/forms/VitPlantingPage.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/VineRows.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -33,6 +33,7 @@
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
 #include <QEvent>

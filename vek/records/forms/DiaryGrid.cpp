@@ -14,7 +14,7 @@
 #include "vek/records/PABR.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Settings.h"
-#include "vek/shell/Initialise.h"
+#include "vek/base/InitialiseHooks.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "vek/records/dbRecs.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/FarmFilter.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include <QScopeGuard>
 
@@ -557,7 +557,7 @@ void AddDiaryRowsFromRecordTable(const QString &KindName, const QString &WhereTe
     bool hasNotes = false;
     QString notes;
     for (query->First(); !query->Eof(); query->Next()) {
-        if (FarmFilter && !FarmFilter::IsFarmIncluded(Str(query, QStringLiteral("Farm"))))
+        if (FarmFilter && !FarmFilterServices::IsFarmIncluded(Str(query, QStringLiteral("Farm"))))
             continue;
         const int job = Int(query, QStringLiteral("JobNo"));
         // The notes of a job are looked up once for its run of rows.

@@ -28,9 +28,10 @@
 #include "vek/records/dbRecs.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/FarmFilter.h"
-#include "vek/shell/Screens.h"
+#include "vek/db/FarmFilterServices.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -1303,7 +1304,7 @@ void ShowPadView(bool Embedded, TDateTime Date)
         const DataChanges::THold hold;
         form->Embedded = Embedded;
         form->btnSwitchToSeasonView->setVisible(Embedded);
-        FarmFilter::RefreshFarmFilter();
+        FarmFilterServices::RefreshFarmFilter();
         PadGlobals::SetFilterButtonGlyph(form, form->btnFilter, ListRefresh::IsLocalActivityFilterActive());
     }
     if (Embedded) {

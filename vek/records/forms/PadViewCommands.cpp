@@ -29,7 +29,7 @@
 #include "vek/db/RecsIDs.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 
 #include <QComboBox>

@@ -19,8 +19,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/AssocActSelect.h"
-#include "vek/records/DataEntryMap.h"
-#include "vek/records/EntryCaptions.h"
+#include "vek/farmmap/DataEntryMap.h"
+#include "vek/records/forms/EntryCaptions.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
@@ -32,8 +32,10 @@
 #include "vek/records/YearAlloc.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"
+#include "vek/db/widgets/ListFillRecords.h"
+#include "vek/db/widgets/JobNotesEdit.h"
+#include "vek/db/BulkTables.h"
 
 #include <QScopeGuard>
 #include <QCheckBox>
@@ -54,8 +56,6 @@
 #include <map>
 
 namespace PadWizard {
-
-bool ClientProjectMode = true;
 
 namespace {
 
@@ -145,7 +145,9 @@ void SaveProjectJob(int ProjectID, int JobNo)
 void StartNextJobForArea()
 {
     TWizardData &d = WizardData();
-    PadGlobals::SaveJobNotes(d.JobNo, d.JobNotes.get(), RunningWizard ? RunningWizard->LinkedDocuments : nullptr, 0);
+    PadGlobals::SaveJobNotes(d.JobNo, d.JobNotes.get(),
+                             PadGlobals::LinkedDocumentsOf(RunningWizard ? RunningWizard->LinkedDocuments : nullptr),
+                             0);
     d.JobNo = Formulae::GetNextPrimaryID();
     d.JobNos.append(d.JobNo);
 }
@@ -675,10 +677,11 @@ void TPadWizardForm::AfterPost(bool Success)
         try {
             if (d.JobNotes) {
                 if (d.EditMode || d.EntryRowCount <= 0)
-                    PadWizGlobals::SaveWizardJobNotes(d.JobNo, d.EntryRowCount, true, LinkedDocuments,
-                                                      d.JobNotes.get());
+                    PadWizGlobals::SaveWizardJobNotes(d.JobNo, d.EntryRowCount, true,
+                                                      PadGlobals::LinkedDocumentsOf(LinkedDocuments), d.JobNotes.get());
                 else
-                    PadGlobals::SaveJobNotes(d.JobNo, d.JobNotes.get(), LinkedDocuments, 0);
+                    PadGlobals::SaveJobNotes(d.JobNo, d.JobNotes.get(), PadGlobals::LinkedDocumentsOf(LinkedDocuments),
+                                             0);
                 d.JobNotes->Clear();
                 LinkedDocuments->clear();
             }
@@ -992,7 +995,7 @@ void TPadWizardForm::UserButtonClick()
     TWizardData &d = WizardData();
     if (!d.JobNotes)
         return;
-    MemoEdit::ShowNotesEditor(*d.JobNotes, 44, LinkedDocuments, QString());
+    NotesEditor::ShowNotesEditor(*d.JobNotes, 44, LinkedDocuments, QString());
     if (ovWizard::WizardForm)
         Global::UpdateNotesButton(ovWizard::WizardForm->UserButton, nullptr, d.JobNotes.get(), LinkedDocuments);
 }

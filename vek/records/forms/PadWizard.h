@@ -6,6 +6,7 @@
 // The area page and the entry pages live in libraries that link this one, so they are not called from here: each
 // registers a factory for its ActivityID (and the area page its answers) at start-up.
 
+#include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/DataChanges.h"
 
@@ -65,7 +66,7 @@ TWizardServices &Services();
 void SaveProjectJob(int ProjectID, int JobNo);
 
 // Whether the project list is per client and job date (the client's projects running on the day).
-extern bool ClientProjectMode;
+inline bool &ClientProjectMode = AppContext::Current.Settings.ClientProjectMode;
 
 // The entry pages call this when the areas of a job are not linked: the notes of the job number just used are
 // saved, a new number is drawn and becomes the job's, and it is listed with the job's numbers.

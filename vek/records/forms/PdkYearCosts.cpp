@@ -24,7 +24,8 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/MemoEdit.h"
+#include "vek/db/widgets/ListFillRecords.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -779,7 +780,7 @@ void TYearCostsForm::NotesClick()
         return;
     TStringList lines;
     lines.SetText(FPYStats->FieldByName(QStringLiteral("Notes"))->AsString());
-    if (MemoEdit::ShowNotesEditor(lines, 0, nullptr, QString()))
+    if (NotesEditor::ShowNotesEditor(lines, 0, nullptr, QString()))
         PostNotes(lines.Text());
 }
 

@@ -15,9 +15,9 @@ void Register()
 
 void RegisterLivestockReports()
 {
-    LSReportHooks::Hooks().ShowReconciliationReport = LSReconReport::ShowReconciliationReport;
-    LSReportHooks::Hooks().ShowLADiaryByDateReport = LADiaryReports::ShowLADiaryByDateReport;
-    LSReportHooks::Hooks().ShowLADiaryByPaddockReport = LADiaryReports::ShowLADiaryByPaddockReport;
+    Registry::Entry<LSReportHooks::THooks>().ShowReconciliationReport = LSReconReport::ShowReconciliationReport;
+    Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport = LADiaryReports::ShowLADiaryByDateReport;
+    Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByPaddockReport = LADiaryReports::ShowLADiaryByPaddockReport;
 }
 
 } // namespace ReportsForms

@@ -84,24 +84,24 @@ protected:
         SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Dir() + QStringLiteral("/prog/MappingTemplate.mdb"));
         SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), Dir() + QStringLiteral("/Mapping.mdb"));
         ovData::ovSession()->AddStandardAlias(QStringLiteral("MappingLocal"), Dir() + QStringLiteral("/Mapping.mdb"));
-        MultiClient::SetMapTemplateChooser([] { return 1; });
+        Registry::Entry<MultiClient::TMapTemplateChooser>() = [] { return 1; };
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
         Row(1, QStringLiteral("Main & Co"), QStringLiteral("vek.db"));
-        ClientScreenSwitch::SetSwitcher([this](int id, TSwitchOptions o, TValidateOptions v, TProgress *, bool db) {
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = [this](int id, TSwitchOptions o, TValidateOptions v, TProgress *, bool db) {
             Calls << TSwitchCall{id, o.Bits(), v.Bits(), db};
             if (OnSwitch)
                 OnSwitch(id);
             PointClientDatabaseAt(id);
             return SwitchResult;
-        });
+        };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        ClientScreenSwitch::SetSwitcher(nullptr);
-        MultiClientCommands::Hooks() = {};
-        MultiClient::SetMapTemplateChooser(nullptr);
+        Registry::Entry<ClientScreenSwitch::TSwitcher>() = nullptr;
+        Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>() = {};
+        Registry::Entry<MultiClient::TMapTemplateChooser>() = nullptr;
         ConfigFiler::FinaliseConfigFiler();
         ClientPaths::SetPrivateDataMode(false);
         ClientPaths::SetDataFolder(QString());
@@ -613,7 +613,7 @@ TEST_F(ClientScreens, SwitchToMainRefreshesEvenAfterAFailedSwitch)
 {
     MultiClientCommands::RegisterMultiClientCommands();
     QStringList steps;
-    auto &hooks = MultiClientCommands::Hooks();
+    auto &hooks = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>();
     hooks.BeginLongCommand = [&] { steps << QStringLiteral("begin"); };
     hooks.EndLongCommand = [&] { steps << QStringLiteral("end"); };
     hooks.SetClientChoiceSuppressed = [&] { steps << QStringLiteral("suppress"); };
@@ -676,8 +676,12 @@ TEST_F(ClientScreens, SharedMapModeFlipsTheModeAndSaysSo)
 {
     MultiClientCommands::RegisterMultiClientCommands();
     QStringList steps;
-    MultiClientCommands::Hooks().CloseFarmMapView = [&](bool clear) { steps << QStringLiteral("close %1").arg(clear); };
-    MultiClientCommands::Hooks().PrepareVEKMapping = [&] { steps << QStringLiteral("prepare"); };
+    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().CloseFarmMapView = [&](bool clear) {
+        steps << QStringLiteral("close %1").arg(clear);
+    };
+    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().PrepareVEKMapping = [&] {
+        steps << QStringLiteral("prepare");
+    };
     Global::SetSharedMapMode(false);
     Scafold::MenuCommand(QStringLiteral("miSetSharedMapMode"))();
     EXPECT_TRUE(Global::SharedMapMode());
@@ -695,7 +699,7 @@ TEST_F(ClientScreens, AddAClientThatCreatesNothingLeavesTheWindowAlone)
 {
     MultiClientCommands::RegisterMultiClientCommands();
     QStringList steps;
-    auto &hooks = MultiClientCommands::Hooks();
+    auto &hooks = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>();
     hooks.Undock = [&] { steps << QStringLiteral("undock"); };
     hooks.RefreshFarmFilter = [&] { steps << QStringLiteral("farm filter"); };
     hooks.AfterDatasetSwitch = [&](int o) { steps << QStringLiteral("after %1").arg(o); };

@@ -61,8 +61,8 @@ protected:
     void TearDown() override
     {
         BrowseView::SetModalRunner(nullptr);
-        PickBrowse::SetModalRunner(nullptr);
-        BrowseSupport::Services() = BrowseSupport::TServices();
+        Registry::Entry<PickBrowse::TModalRunner>() = nullptr;
+        Registry::Entry<BrowseSupport::TServices>() = BrowseSupport::TServices();
         BrowseSupport::ModuleSwitches() = BrowseSupport::TModuleSwitches();
         BrowseSupport::ClientFlags() = BrowseSupport::TClientFlags();
         Version::Flags() = Version::TVersionFlags();
@@ -201,9 +201,11 @@ TEST_F(BrowseTest, TagColumnRules)
 
 TEST_F(BrowseTest, GeneralColumnRules)
 {
-    BrowseSupport::Services().OtherCostsCaption = [] { return QStringLiteral("Overheads"); };
-    BrowseSupport::Services().ApplyOtherCostTerms = [](const QString &Label) { return QString(Label + QStringLiteral(" *")); };
-    BrowseSupport::Services().ToMeasurementSystem = [](const QString &Label) {
+    Registry::Entry<BrowseSupport::TServices>().OtherCostsCaption = [] { return QStringLiteral("Overheads"); };
+    Registry::Entry<BrowseSupport::TServices>().ApplyOtherCostTerms = [](const QString &Label) {
+        return QString(Label + QStringLiteral(" *"));
+    };
+    Registry::Entry<BrowseSupport::TServices>().ToMeasurementSystem = [](const QString &Label) {
         return QString(Label).replace(QStringLiteral("/Ha"), QStringLiteral("/Ac"));
     };
     for (bool Enterprise : {false, true}) {
@@ -225,7 +227,7 @@ TEST_F(BrowseTest, GeneralColumnRules)
         EXPECT_EQ(Table->FieldByName(QStringLiteral("Other"))->DisplayLabel(), QStringLiteral("Other"));
     }
     // Without the user's other-cost word the labels stay.
-    BrowseSupport::Services().OtherCostsCaption = nullptr;
+    Registry::Entry<BrowseSupport::TServices>().OtherCostsCaption = nullptr;
     auto Table = MakeTable({{QStringLiteral("OtherCosts"), ftFloat}}, {}, nullptr);
     Module->DatasetAfterOpen(Table.get());
     EXPECT_EQ(Table->Field(0)->DisplayLabel(), QStringLiteral("OtherCosts"));
@@ -294,8 +296,8 @@ TEST_F(BrowseTest, WaterUseEfficiency)
     Units::RefreshUnitsList();
     Units::UseMetricUnits = true;
     double Rain = 200, Irrigation = 100;
-    BrowseSupport::Services().CalcCropSeasonRainfall = [&](TDataSet *) { return Rain; };
-    BrowseSupport::Services().SumIrrigationForCrop = [&](TDataSet *) { return Irrigation; };
+    Registry::Entry<BrowseSupport::TServices>().CalcCropSeasonRainfall = [&](TDataSet *) { return Rain; };
+    Registry::Entry<BrowseSupport::TServices>().SumIrrigationForCrop = [&](TDataSet *) { return Irrigation; };
     const QStringList Calc = {"AvailableWater", "AWWithIrrigation", "Net", "DollarsPermm", "DollarsPermmWithIrrigation",
                               "YieldinKgs", "YieldPerArea", "PotentialYield", "PYWithIrrigation", "WUE",
                               "WUEWithIrrigation", "PercofPY", "PCofPYWithIrrigation"};
@@ -384,13 +386,13 @@ TEST_F(BrowseTest, InventoryUnitAndDisplayTexts)
 
 TEST_F(BrowseTest, DisplayTextsOfListsAndRecords)
 {
-    BrowseSupport::Services().GetCostTypeCaption = [](const QString &Letter) {
+    Registry::Entry<BrowseSupport::TServices>().GetCostTypeCaption = [](const QString &Letter) {
         return Letter == QLatin1String("H") ? QStringLiteral("per hour") : QStringLiteral("?");
     };
-    BrowseSupport::Services().GetMachOpDescription = [](int MethodID, const QString &Text) {
+    Registry::Entry<BrowseSupport::TServices>().GetMachOpDescription = [](int MethodID, const QString &Text) {
         return QStringLiteral("%1 of method %2").arg(Text).arg(MethodID);
     };
-    BrowseSupport::Services().GetConsumableTypeDescriptionForChemType = [](const QString &Letter) {
+    Registry::Entry<BrowseSupport::TServices>().GetConsumableTypeDescriptionForChemType = [](const QString &Letter) {
         return Letter == QLatin1String("H") ? QStringLiteral("Herbicide") : Letter;
     };
     struct TCase {
@@ -536,8 +538,8 @@ TEST_F(BrowseTest, PickerEntriesFollowEditionSwitchesAndClient)
 
 TEST_F(BrowseTest, PickerCaptionsAndButtons)
 {
-    BrowseSupport::Services().PaddockWord = [] { return QStringLiteral("Blocks"); };
-    BrowseSupport::Services().ApplyTerminologyToText = [](const QString &Text) {
+    Registry::Entry<BrowseSupport::TServices>().PaddockWord = [] { return QStringLiteral("Blocks"); };
+    Registry::Entry<BrowseSupport::TServices>().ApplyTerminologyToText = [](const QString &Text) {
         return QString(Text).replace(QStringLiteral("Paddock "), QStringLiteral("Block "));
     };
     TPickBrowseForm Form;

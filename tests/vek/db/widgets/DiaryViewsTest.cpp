@@ -75,7 +75,7 @@ protected:
     {
         SetMainPanel(nullptr);
         SetMainForm(nullptr);
-        DiaryDatasetHooks() = TDiaryDatasetHooks();
+        Registry::Entry<Global::TDiaryDatasetHooks>() = TDiaryDatasetHooks();
         dbUtil::DebugMode = false;
         TVekDataFixture::TearDown();
     }
@@ -175,7 +175,7 @@ TEST_F(DiaryViewsTest, CloseDiaryDatasetsTracesEachStepAndHonoursTheOptions)
     SetFormDatasetsActiveState(&PdkYear.Form, true);
     ASSERT_TRUE(Query->Active());
 
-    TDiaryDatasetHooks &Hooks = DiaryDatasetHooks();
+    TDiaryDatasetHooks &Hooks = Registry::Entry<Global::TDiaryDatasetHooks>();
     Hooks.CloseAllListTables = [&] { Log << QStringLiteral("lists"); };
     Hooks.CloseRecsDatasets = [&](bool Stats) { Log << QStringLiteral("recs %1").arg(Stats); };
     Hooks.CloseLSDataSets = [&] { Log << QStringLiteral("ls"); };

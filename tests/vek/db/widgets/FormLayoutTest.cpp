@@ -22,7 +22,7 @@ TEST_F(FormLayout, PrintFormImageDrawsOnThePageAndClearsTheBusyCursor)
     form.resize(200, 100);
     const QString pdf = Dir() + QStringLiteral("/form.pdf");
     QPdfWriter writer(pdf);
-    Global::SetPrintDevice([&writer] { return &writer; });
+    Registry::Entry<Global::TPrintDevice>() = [&writer] { return &writer; };
     Global::BeginBusyCursor();
     Global::PrintFormImage(&form, QStringLiteral("Report"), true);
     EXPECT_EQ(Global::BusyCount(), 0);
@@ -32,7 +32,7 @@ TEST_F(FormLayout, PrintFormImageDrawsOnThePageAndClearsTheBusyCursor)
 
     // A device that cannot start is reported.
     QPdfWriter broken(QStringLiteral("/nonexistent/dir/x.pdf"));
-    Global::SetPrintDevice([&broken] { return &broken; });
+    Registry::Entry<Global::TPrintDevice>() = [&broken] { return &broken; };
     Global::PrintFormImage(&form, QStringLiteral("Report"), false);
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_TRUE(LastMessage().startsWith(QStringLiteral("Problem Printing...\n\n"))) << LastMessage().toStdString();

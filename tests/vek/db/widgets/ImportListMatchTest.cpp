@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        ImportListMatch::SetShowHook(nullptr);
+        Registry::Entry<ImportListMatch::TShowHook>() = nullptr;
         ImportListMatch::FreeImportListMatch();
         TVekDataFixture::TearDown();
     }
@@ -42,7 +42,7 @@ protected:
     // Shows the dialog for Values; Drive works on it and answers for it.
     int Show(const QStringList &values, const std::function<int(TfmImportListMatch *)> &drive, int importType = 4)
     {
-        ImportListMatch::SetShowHook(drive);
+        Registry::Entry<ImportListMatch::TShowHook>() = drive;
         return ImportListMatch::ShowImportListMatch(importType, values, QStringLiteral("Imported Paddock List"), 0);
     }
 

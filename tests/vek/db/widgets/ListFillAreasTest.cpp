@@ -1,6 +1,7 @@
 // Cropped areas, management groups, zones, perennial plantings, record outlines and valve areas over a client
 // with two farms, overhead paddocks, management groups and a perennial planting.
 #include "tests/vek/db/widgets/ListFillFixture.h"
+#include "vek/records/CroppedAreas.h"
 #include "vek/records/PABR.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/widgets/ListFillPaddocks.h"
@@ -8,6 +9,8 @@
 #include "vek/db/Version.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <QImage>
 #include <QProcessEnvironment>
@@ -92,6 +95,36 @@ TEST_F(ListFillAreas, OptionsChooseTheCroppedAreas)
         FillAreas(&list, c.Options, QString::fromLatin1(c.Year), c.AcquirerID, c.PdkID);
         EXPECT_EQ(Texts(&list), c.Expected);
         FreeAll(&list);
+    }
+    ExpectNoTraps();
+}
+
+// The rows themselves, as a job's area list takes them without a control: each area once with all of its
+// management groups, in the statement's order, the farms a filter refuses left out.
+TEST_F(ListFillAreas, TheRowsOfTheListsWithoutAControl)
+{
+    const auto rows = [](int Options, const std::function<bool(const QString &)> &Farms) {
+        QStringList out;
+        for (const CroppedAreas::TCroppedArea &row :
+             CroppedAreas::ReadCroppedAreas(Options, QStringLiteral("2011"), QString(), 0, 0, Farms))
+            out << QStringLiteral("%1%2 %3").arg(row.Area->PdkID).arg(row.Area->CropCode, row.Groups.join(','));
+        return out;
+    };
+    const auto home = [](const QString &Farm) { return Farm == QLatin1String("Home"); };
+    const struct {
+        const char *name;
+        int options;
+        std::function<bool(const QString &)> farms;
+        QStringList expected;
+    } cases[] = {
+        {"every farm, by crop", 0, {}, {"11A ", "10B ", "10A Dry,East,West", "12A East"}},
+        {"by farm", 2, {}, {"12A East", "10B ", "10A Dry,East,West", "11A "}},
+        {"perennials", 4, {}, {"11A "}},
+        {"one farm", 0, home, {"11A ", "10B ", "10A Dry,East,West"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(rows(c.options, c.farms), c.expected);
     }
     ExpectNoTraps();
 }

@@ -17,7 +17,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/VineRows.h"
 #include "vek/db/Global.h"
 #include "lib/ovmap/MapManager.h"

@@ -34,7 +34,7 @@
 #include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/VineRows.h"
 #include "vek/db/Version.h"
 #include "vek/records/PABR.h"
@@ -1041,7 +1041,7 @@ TEST_F(JobEditRun, TheJobsNotesAreRewrittenOrRemovedOnSave)
     const QString job = MakeSprayJob(false);
     TStringList stored;
     stored.Add(QStringLiteral("Spray before the rain"));
-    PadGlobals::SaveJobNotes(job.toInt(), &stored, nullptr, 0);
+    PadGlobals::SaveJobNotes(job.toInt(), &stored, QString(), 0);
     const auto notes = [&job] {
         return QueryRows(QStringLiteral("SELECT Notes FROM JobNotes WHERE JobNo = %1").arg(job)).join(u',').trimmed();
     };

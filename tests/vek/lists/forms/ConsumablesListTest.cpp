@@ -62,7 +62,7 @@ protected:
         ProgramOptions::Flags() = m_flags;
         UserCaps::ResetUserFlags();
         UserCaps::RebuildPermissions(0, 0);
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         SetLivestockDiaryRebuild(nullptr);
         ConsumableDialogsFixture::TearDown();
     }
@@ -232,9 +232,9 @@ TEST_F(ConsumablesList, DeletionsMarkTheDiariesThatAreRebuiltAfterClosing)
 {
     ListsTestSupport::RegisterClientTables();
     QStringList calls;
-    ClientDataServices::SetValidatePAD([&calls](int Client, int Options, TDateTime) {
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [&calls](int Client, int Options, TDateTime) {
         calls << QStringLiteral("PAD %1 %2").arg(Client).arg(Options);
-    });
+    };
     SetLivestockDiaryRebuild([&calls] { calls << QStringLiteral("LADiary"); });
     struct TCase {
         int page, item;

@@ -51,14 +51,16 @@ protected:
         s.RecalcYearAllocForAreaList = [](TAreaList &, bool) {};
         s.CalculateTotalsForPaddockYear = [](int, const QString &, bool) {};
         s.SetMainWindowEnabled = [](bool) {};
-        ClientDataServices::SetValidatePAD([this](int, int, TDateTime) { Calls << QStringLiteral("Diary"); });
+        Registry::Entry<ClientDataServices::TValidatePAD>() = [this](int, int, TDateTime) {
+            Calls << QStringLiteral("Diary");
+        };
     }
     void TearDown() override
     {
         SetStepHook(nullptr);
         KeyForms::SetModalRunner(nullptr);
         RecDeleteServices::ResetServices();
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         Units::UseMetricUnits = m_metric;
         Units::DestroyUnitsList();
         PABR::ResetPABRContext();

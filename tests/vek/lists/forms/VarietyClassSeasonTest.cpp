@@ -49,14 +49,14 @@ protected:
         s.RecalcYearAllocForAreaList = [](TAreaList &, bool) {};
         s.CalculateTotalsForPaddockYear = [](int, const QString &, bool) {};
         s.SetMainWindowEnabled = [](bool) {};
-        ClientDataServices::SetValidatePAD([](int, int, TDateTime) {});
+        Registry::Entry<ClientDataServices::TValidatePAD>() = [](int, int, TDateTime) {};
     }
     void TearDown() override
     {
         fmCropNames::SetStepHook(nullptr);
         KeyForms::SetModalRunner(nullptr);
         RecDeleteServices::ResetServices();
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         Units::UseMetricUnits = m_metric;
         Units::DestroyUnitsList();
         PABR::ResetPABRContext();

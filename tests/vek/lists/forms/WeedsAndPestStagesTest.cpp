@@ -44,13 +44,13 @@ protected:
                  "INSERT INTO CMonRecs (JobNo, CmonType, ProblemID, PestStageID) VALUES (9, 2, 40, 61)",
              })
             Exec(QLatin1String(sql));
-        ClientDataServices::SetValidatePAD([this](int ClientID, int Options, TDateTime Date) {
+        Registry::Entry<ClientDataServices::TValidatePAD>() = [this](int ClientID, int Options, TDateTime Date) {
             Rebuilds << QStringLiteral("%1/%2/%3").arg(ClientID).arg(Options).arg(double(Date));
-        });
+        };
     }
     void TearDown() override
     {
-        ClientDataServices::SetValidatePAD(nullptr);
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         Initialise::ShowCACode = m_showCACode;
         SettingsStoreFixture::Release();

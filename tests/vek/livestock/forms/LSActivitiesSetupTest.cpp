@@ -288,7 +288,7 @@ TEST_F(TLSActivitiesSetupTest, NotesBrowseAndFeedingItemsOfTheScreen)
     form.Prepare();
     // The product's notes: edited, and cleared to nothing when emptied.
     QStringList seen;
-    LSSetupLists::Hooks().ShowNotesEditor = [&](TStringList &Lines, bool ReadOnly) {
+    Registry::Entry<LSSetupLists::TSetupHooks>().ShowNotesEditor = [&](TStringList &Lines, bool ReadOnly) {
         seen << Lines.Text().trimmed() + (ReadOnly ? QStringLiteral("|read-only") : QString());
         Lines.SetText(seen.size() == 1 ? QStringLiteral("Use with care") : QString());
         return true;

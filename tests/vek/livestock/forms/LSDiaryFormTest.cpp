@@ -28,7 +28,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldStatusBar.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -62,7 +62,7 @@ protected:
         Global::SetMainForm(&Main);
         // The stand-in wizard: a new job moves ten ewes from the yards to Ridge at the asked date and rebuilds the
         // diary from there, as the wizard's save does; an edit is looked at and left.
-        LSEditRecs::SetShowLSWizard([this](const LSEditRecs::TLSWizardRequest &R) {
+        Registry::Entry<LSEditRecs::TShowLSWizard>() = [this](const LSEditRecs::TLSWizardRequest &R) {
             LSJobServices::TLSWizardData &w = LSJobServices::LSWizardData();
             Asked << R;
             SeenInsert = w.IsInsert, SeenSequence = w.Sequence(), SeenJobNo = w.JobNo, SeenIsEdit = w.IsEdit;
@@ -73,12 +73,12 @@ protected:
             w.SetJobDate(R.Date);
             w.JobChanged = true;
             return true;
-        });
+        };
     }
     void TearDown() override
     {
         LSDiaryForm::FreeForm();
-        LSEditRecs::SetShowLSWizard(nullptr);
+        Registry::Entry<LSEditRecs::TShowLSWizard>() = nullptr;
         LSEditRecs::ClearLSLivestockWrite();
         Global::SetMainForm(nullptr);
         SettingsStoreFixture::Release();
@@ -607,8 +607,9 @@ TEST_F(TLSDiaryFormTest, TodaysEventsFillsTheDaysReportTableAndPreviewsItByDate)
     EXPECT_TRUE(f->Item(QStringLiteral("Report11"))->isEnabled());
     QStringList asked;
     int rows = -1;
-    const auto noHooks = qScopeGuard([] { LSReportHooks::Hooks() = {}; });
-    LSReportHooks::Hooks().ShowLADiaryByDateReport = [&](const QString &Title, bool AllRows, bool Notes) {
+    const auto noHooks = qScopeGuard([] { Registry::Entry<LSReportHooks::THooks>() = {}; });
+    Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport = [&](const QString &Title, bool AllRows,
+                                                                           bool Notes) {
         asked << QStringLiteral("%1|%2|%3").arg(Title).arg(AllRows).arg(Notes);
         rows = Scalar(QStringLiteral("SELECT Count(*) FROM LaDiaryReport WHERE TheDate = %1").arg(double(Day(11))),
                       QStringLiteral("VekWorkLocal"))

@@ -385,8 +385,9 @@ TEST_F(TLSFatesTest, TheCausesDialogOffersAFateAddedThroughItsButton)
 TEST_F(TLSFatesTest, TheDisposalTypesButtonEditsTheCodeListAndRefillsTheDropDown)
 {
     QStringList asked;
-    LSSetupLists::Hooks().EditTypeCodes = [&](const QString &List, const QString &Caption, const QString &Field,
-                                              const QString &Label, int Width) {
+    Registry::Entry<LSSetupLists::TSetupHooks>().EditTypeCodes = [&](const QString &List, const QString &Caption,
+                                                                     const QString &Field, const QString &Label,
+                                                                     int Width) {
         asked << QStringLiteral("%1|%2|%3|%4|%5").arg(List, Caption, Field, Label).arg(Width);
         Exec(QStringLiteral("INSERT INTO OV_Type (Name, TypeID, DisplayValue) VALUES ('LS_DisposalType', 3, 'Lost')"));
         return true;

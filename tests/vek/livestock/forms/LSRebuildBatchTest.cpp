@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         TSwitchFixture::SetUp();
-        dbUtil::SetClock([] { return Day(1, 8) + 0.5; });
+        Registry::Entry<dbUtil::TClock>() = [] { return Day(1, 8) + 0.5; };
         Global::SetWindowsUserNameOverride(QStringLiteral("fiona"));
         AppContext::SetUserID(7);
         // A shared installation: the program's documents folder is its own folder.
@@ -61,7 +61,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        LSStockNumbers::SetLogViewer(nullptr);
+        Registry::Entry<LSStockNumbers::TLogViewer>() = nullptr;
         Global::SetWindowsUserNameOverride(QString());
         AppContext::SetUserID(0);
         Global::SharedData = false;
@@ -230,7 +230,7 @@ TEST_F(RebuildBatch, TheRegisterListAFixedStartAndTheLogFile)
          QStringLiteral("VEKCBLocal"));
     Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = 5"), QStringLiteral("VEKCBLocal"));
     QString shown;
-    LSStockNumbers::SetLogViewer([&](const QString &File) { shown = File; });
+    Registry::Entry<LSStockNumbers::TLogViewer>() = [&](const QString &File) { shown = File; };
     QString log;
     // No list: the register's units by name, the main one among them; from 12 July in each.
     TStringList none;
@@ -319,7 +319,7 @@ TEST_F(RebuildBatch, OnlyAdministratorsAndTheDialogsAllUnitsMode)
         Shell.Messages.clear();
         Shell.MessageAnswers = {answer, 6, 6};
         QString shown;
-        LSStockNumbers::SetLogViewer([&](const QString &File) { shown = File; });
+        Registry::Entry<LSStockNumbers::TLogViewer>() = [&](const QString &File) { shown = File; };
         KeyForms::SetModalRunner([](QDialog *D) {
             auto &f = static_cast<TfmRebuildStockNumbers &>(*D);
             EXPECT_FALSE(f.rbDate->isChecked()) << "client 1 has nothing pending, so All is the default";

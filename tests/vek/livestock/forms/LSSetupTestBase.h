@@ -13,7 +13,7 @@
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSForms.h"
 #include "vek/shell/CompanySettings.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        LSSetupLists::Hooks() = LSSetupLists::TSetupHooks();
+        Registry::Entry<LSSetupLists::TSetupHooks>() = LSSetupLists::TSetupHooks();
         ScafoldCommands::ResetScreens();
         Global::SetWindowsUserNameOverride(QString());
         // The company switches outlive the reset of the company settings.

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        dbUtil::SetClock(nullptr);
+        Registry::Entry<dbUtil::TClock>() = nullptr;
         Global::SetFarmPaddockTerms(m_terms);
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();
@@ -156,7 +156,7 @@ TEST_F(AddPaddock, ChecksInOrderWithTheirTextsInTheUsersTerms)
 
 TEST_F(AddPaddock, ANewPaddockIsStoredWithRoundedAreasAndItsFarmRemembered)
 {
-    dbUtil::SetClock([] { return SysUtils::EncodeDate(2026, 3, 4) + 0.6; });
+    Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2026, 3, 4) + 0.6; };
     // Typing filters the name and fills the arable and workable areas from the total.
     Drive([](TAddNewPdkForm &Form) {
         QTest::keyClicks(Form.edPdk(), QStringLiteral("north\";./:*?\\|<> "));

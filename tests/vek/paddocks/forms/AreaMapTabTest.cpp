@@ -26,7 +26,7 @@
 #include "vek/paddocks/forms/AreaMapView.h"
 #include "vek/paddocks/forms/MapAreaDialogs.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"

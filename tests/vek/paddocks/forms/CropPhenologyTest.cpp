@@ -48,13 +48,13 @@ protected:
                      .arg(QString::fromLatin1(s.second)));
             Exec(QStringLiteral("INSERT INTO GrowthStages (CropID, GrowthID, ClientID) VALUES (-999, %1, 1)").arg(s.first));
         }
-        dbUtil::SetClock([] { return SysUtils::EncodeDate(2025, 1, 15) + 0.5; });
+        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2025, 1, 15) + 0.5; };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
         ScafoldCommands::ResetScreens();
-        dbUtil::SetClock(nullptr);
+        Registry::Entry<dbUtil::TClock>() = nullptr;
         TVekDataFixture::TearDown();
     }
     static QStringList Plantings()

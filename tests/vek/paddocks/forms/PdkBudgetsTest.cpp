@@ -43,7 +43,9 @@ protected:
         TVekDataFixture::SetUp();
         CF::BuildWithSettingsIn({3});
         // Midday on 15 March 2025; the clock moves a little on every reading, as record URIs wait for it to move.
-        dbUtil::SetClock([tick = 0.0]() mutable { return SysUtils::EncodeDate(2025, 3, 15) + 0.5 + (tick += 1e-6); });
+        Registry::Entry<dbUtil::TClock>() = [tick = 0.0]() mutable {
+            return SysUtils::EncodeDate(2025, 3, 15) + 0.5 + (tick += 1e-6);
+        };
         // Every client table is registered, as the query-definition database of an installation has them.
         TStringList names;
         ovData::ovSession()->GetTableNames(QStringLiteral("VekLocal"), QStringLiteral("*"), false, false, names);

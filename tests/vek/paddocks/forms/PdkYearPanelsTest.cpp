@@ -187,8 +187,8 @@ TEST_F(PdkYearPanels, BreakEvenCountsInsuranceOnceAndPlantingFields)
              .arg(CF::VarietyMace));
     ProgramOptions::Flags().Rainfall = true;
     TBrowse browse;
-    BrowseSupport::Services().CalcCropSeasonRainfall = [](TDataSet *) { return 250.0; };
-    BrowseSupport::Services().SumIrrigationForCrop = [](TDataSet *) { return 50.0; };
+    Registry::Entry<BrowseSupport::TServices>().CalcCropSeasonRainfall = [](TDataSet *) { return 250.0; };
+    Registry::Entry<BrowseSupport::TServices>().SumIrrigationForCrop = [](TDataSet *) { return 50.0; };
 
     TPdkYearForm form;
     form.PdkID = CF::PdkTop;

@@ -103,7 +103,7 @@ protected:
         ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
         AreaInfo::OverheadPaddocksInUse = false;
         CompanySettings::ClearCompanySwitches();
-        BrowseSupport::Services() = BrowseSupport::TServices();
+        Registry::Entry<BrowseSupport::TServices>() = BrowseSupport::TServices();
         Units::UseMetricUnits = m_metric;
         SettingsStoreFixture::Release();
         TVekDataFixture::TearDown();

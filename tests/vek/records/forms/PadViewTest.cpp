@@ -30,7 +30,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -875,12 +875,12 @@ TEST_F(PadViewTest, DeleteSelectedRecordTakesTheRowWithItsDetailsAndTheSummaries
         return RecDelete::DeleteJobOrRecord(Record, Table, Options);
     };
     PadView::SetDiaryServices(services);
-    ClientDataServices::SetValidatePAD([](int Client, int Options, TDateTime Date) {
+    Registry::Entry<ClientDataServices::TValidatePAD>() = [](int Client, int Options, TDateTime Date) {
         PadGlobals::ValidatePAD(Client, Options, Date);
-    });
+    };
     const auto unhook = qScopeGuard([] {
         PadView::SetDiaryServices({});
-        ClientDataServices::SetValidatePAD({});
+        Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
     });
     const auto chemCost = [this] {
         return Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = 10 AND [Year] = '2024' AND "

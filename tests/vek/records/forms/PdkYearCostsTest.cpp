@@ -59,7 +59,7 @@ protected:
         dbRecs::FreeGlobalAreaUnitObject();
         Units::UseMetricUnits = m_metric;
         AreaInfo::OverheadPaddocksInUse = false;
-        Global::SetPrintDevice(nullptr);
+        Registry::Entry<Global::TPrintDevice>() = nullptr;
         BrowseView::SetModalRunner(nullptr);
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
@@ -217,10 +217,10 @@ TEST_F(PdkYearCosts, BudgetModeShowsTheBudgetSummariesAndPrintsThePanel)
 
     const QString pdf = Dir() + QStringLiteral("/costs.pdf");
     std::unique_ptr<QPdfWriter> writer;
-    Global::SetPrintDevice([&]() -> QPagedPaintDevice * {
+    Registry::Entry<Global::TPrintDevice>() = [&]() -> QPagedPaintDevice * {
         writer = std::make_unique<QPdfWriter>(pdf);
         return writer.get();
-    });
+    };
     form.PrintClick();
     writer.reset();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);

@@ -64,9 +64,9 @@ protected:
 TEST_F(LADiaryReport, ByDateEachDayItsRowsAndAJobsNotesOnce)
 {
     ReportsForms::RegisterLivestockReports();
-    ASSERT_TRUE(LSReportHooks::Hooks().ShowLADiaryByDateReport);
+    ASSERT_TRUE(Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport);
     Recorder->Shot = QStringLiteral("la-diary-by-date.png");
-    LSReportHooks::Hooks().ShowLADiaryByDateReport(QStringLiteral("July 2024"), true, true);
+    Registry::Entry<LSReportHooks::THooks>().ShowLADiaryByDateReport(QStringLiteral("July 2024"), true, true);
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Livestock Activities Diary Report : Activities Grouped by  Date"));
     EXPECT_EQ(

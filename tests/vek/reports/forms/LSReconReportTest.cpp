@@ -67,9 +67,9 @@ protected:
 TEST_F(ReconReport, NumbersByFarmCategorySexAndMobAsAtTheDay)
 {
     ReportsForms::RegisterLivestockReports();
-    ASSERT_TRUE(LSReportHooks::Hooks().ShowReconciliationReport);
+    ASSERT_TRUE(Registry::Entry<LSReportHooks::THooks>().ShowReconciliationReport);
     Recorder->Shot = QStringLiteral("reconciliation-report.png");
-    LSReportHooks::Hooks().ShowReconciliationReport(SQL, true, Day(25));
+    Registry::Entry<LSReportHooks::THooks>().ShowReconciliationReport(SQL, true, Day(25));
     ASSERT_EQ(Recorder->Calls, 1);
     EXPECT_EQ(Recorder->Title, QStringLiteral("Livestock Reconciliation Report as at ") + SysUtils::DateToStr(Day(25)));
     // Hillside: cattle (the steers, no rating: 1 each), sheep wethers; Riverbend: sheep ewes, rams, mixed.

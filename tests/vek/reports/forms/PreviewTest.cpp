@@ -39,7 +39,9 @@ protected:
         ovRepPreview::RegisterPreviewInterface();
         QRPrinters::SetCurrent(Printers);
         ovRepPreview::SetShiftState([this] { return Shift; });
-        dbUtil::SetClock([] { return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(14, 5, 0, 0); });
+        Registry::Entry<dbUtil::TClock>() = [] {
+            return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(14, 5, 0, 0);
+        };
     }
     void TearDown() override
     {

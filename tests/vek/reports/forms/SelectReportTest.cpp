@@ -76,7 +76,7 @@ protected:
     }
     void TearDown() override
     {
-        LSStockNumbers::SetRebuilder(nullptr);
+        Registry::Entry<LSStockNumbers::TRebuilder>() = nullptr;
         Selector.reset();
         ReportServices::ResetOptions();
         ListingFixture::TearDown();
@@ -268,7 +268,7 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
         QList<int> IDs;
     };
     QList<TRebuild> rebuilds;
-    LSStockNumbers::SetRebuilder([&](int options, const TStringList &units, TDateTime start) {
+    Registry::Entry<LSStockNumbers::TRebuilder>() = [&](int options, const TStringList &units, TDateTime start) {
         EXPECT_EQ(start, -1); // each unit from its earliest pending day
         TRebuild r{options, {}, {}};
         for (int i = 0; i < units.Count(); ++i) {
@@ -276,7 +276,7 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
             r.IDs << Global::SlotID(units.Objects(i));
         }
         rebuilds << r;
-    });
+    };
     struct TCase {
         const char *Name;
         quint8 Kind;
@@ -319,7 +319,7 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
         EXPECT_TRUE(Shell.Traps.isEmpty());
     }
     // A rebuild that leaves the messages (a unit that could not be opened): the question comes back next time.
-    LSStockNumbers::SetRebuilder([](int, const TStringList &, TDateTime) {});
+    Registry::Entry<LSStockNumbers::TRebuilder>() = [](int, const TStringList &, TDateTime) {};
     ReportServices::Options().CropOnly = false;
     Shell.Messages.clear();
     Shell.MessageAnswers = {6, 7};

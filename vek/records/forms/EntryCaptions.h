@@ -1,7 +1,6 @@
 #pragma once
 // The titles of the entry pages and the job editor: whether the job is a plan, a recommendation, a verifiable
-// record or a budget, in that kind's colour, and a banner while a job is converted from one kind to another. Also
-// the map layer of a management zone.
+// record or a budget, in that kind's colour, and a banner while a job is converted from one kind to another.
 
 #include <QString>
 
@@ -19,7 +18,5 @@ void AddConversionBanner(QLabel *Title);
 // The captions of an entry page (its "DialogTitle", "ChemSprayTitle" and "SeedDetailsTitle" labels) and the
 // visibility of its "AllocateCosts1" action; in the job editor also the banner panel below the title.
 void DecorateEntryPage(QWidget *Form, QWidget *Banner, int ActivityID, const QString &Name, bool EditMode);
-// The map layer of the zone drawn by the object; empty when none.
-QString GetZoneLayerName(int ObjectID);
 
 } // namespace PadGlobals

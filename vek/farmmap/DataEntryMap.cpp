@@ -1,4 +1,4 @@
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmap/MapManager.h"
@@ -6,6 +6,7 @@
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/db/dbUtil.h"
 
 #include <QCoreApplication>
 
@@ -129,6 +130,12 @@ void ReleaseDataEntryMap()
     if (map && !d.MapWasModified && TMapManager::Instance()->GetModified())
         map->ClearModifiedFlags();
     d.DataEntryMap = nullptr;
+}
+
+QString GetZoneLayerName(int ObjectID)
+{
+    return dbUtil::GetSQLString(QStringLiteral("SELECT LayerName FROM PaddockZones WHERE ObjectID = %1").arg(ObjectID),
+                                QString(), dbUtil::CurrentDataAlias);
 }
 
 } // namespace PadGlobals

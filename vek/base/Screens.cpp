@@ -1,9 +1,9 @@
-#include "vek/shell/Screens.h"
+#include "vek/base/Screens.h"
 
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 
 namespace ScafoldCommands {
@@ -50,7 +50,7 @@ QString PlainCaption(QString Caption)
 
 void ShowScreenNotAvailable(const QString &What)
 {
-    VekMessage::ShowMessageBox(QApplication::applicationName(), QStringLiteral("Please Note"),
+    VekMessage::ShowMessageBox(QCoreApplication::applicationName(), QStringLiteral("Please Note"),
                                QStringLiteral("\"%1\" is not available in this version yet.").arg(PlainCaption(What)),
                                VekMessage::mkNote, VekMessage::taCenter);
 }

@@ -1,6 +1,7 @@
 // The data-entry map: which user map is taken, its data-entry group and layer made once, the job's drawing
-// cleared, and the map given back without an unsaved change of its own.
+// cleared, the map given back without an unsaved change of its own, and the layer of a zone object.
 #include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -8,7 +9,7 @@
 #include "lib/ovmap/MapManager.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
-#include "vek/records/DataEntryMap.h"
+#include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadWizGlobals.h"
 
 using namespace PadGlobals;
@@ -116,6 +117,16 @@ TEST_F(DataEntryMap, PreparedOnceAndGivenBackUnmodified)
         EXPECT_TRUE(map->FindLayerGroup(MapLinks::ReportDataLayerGroup));
         EXPECT_EQ(TMapManager::Instance()->GetModified(), modifiedBefore);
     }
+}
+
+TEST_F(DataEntryMap, ZoneLayerOfAnObject)
+{
+    CroppingFixture::Build();
+    ExecValues(
+        QStringLiteral("INSERT INTO PdkZones (PdkZoneID, ClientID, PdkID, PdkZoneName, LayerName, ObjectID) VALUES "
+                       "(1, 1, 10, 'Low', 'EM survey', 410)"));
+    EXPECT_EQ(GetZoneLayerName(410), QStringLiteral("EM survey"));
+    EXPECT_EQ(GetZoneLayerName(411), QString());
 }
 
 } // namespace

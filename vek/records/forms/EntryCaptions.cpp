@@ -1,4 +1,4 @@
-#include "vek/records/EntryCaptions.h"
+#include "vek/records/forms/EntryCaptions.h"
 
 #include "vek/db/dbUtil.h"
 #include "vek/records/PABR.h"
@@ -101,11 +101,17 @@ void AddConversionBanner(QLabel *Title)
     QWidget *parent = Title->parentWidget();
     if (parent->findChild<QWidget *>(QStringLiteral("KRNConvertLabel1"), Qt::FindDirectChildrenOnly))
         return;
-    static const std::pair<const char *, const char *> kinds[] = {
-        {nullptr, nullptr},           {"Plan", "Actual"},           {"Recommendation", "Plan"},
-        {"Recommendation", "Actual"}, {"Budget", "Plan"},           {"Budget", "Actual"},
-        {nullptr, nullptr},           {"Verifiable", "Actual"},     {"Plan", "Verifiable"},
-        {"Budget", "Verifiable"},     {"Recommendation", "Verifiable"}};
+    static const std::pair<const char *, const char *> kinds[] = {{nullptr, nullptr},
+                                                                  {"Plan", "Actual"},
+                                                                  {"Recommendation", "Plan"},
+                                                                  {"Recommendation", "Actual"},
+                                                                  {"Budget", "Plan"},
+                                                                  {"Budget", "Actual"},
+                                                                  {nullptr, nullptr},
+                                                                  {"Verifiable", "Actual"},
+                                                                  {"Plan", "Verifiable"},
+                                                                  {"Budget", "Verifiable"},
+                                                                  {"Recommendation", "Verifiable"}};
     QString text;
     if (conversion > 0 && conversion <= 10 && kinds[conversion].first)
         text = Tr("Converting %1 to %2").arg(Tr(kinds[conversion].first), Tr(kinds[conversion].second));
@@ -171,12 +177,6 @@ void DecorateEntryPage(QWidget *Form, QWidget *Banner, int ActivityID, const QSt
         Banner->show();
     }
     AddConversionBanner(dialogTitle);
-}
-
-QString GetZoneLayerName(int ObjectID)
-{
-    return dbUtil::GetSQLString(QStringLiteral("SELECT LayerName FROM PaddockZones WHERE ObjectID = %1").arg(ObjectID),
-                                  QString(), dbUtil::CurrentDataAlias);
 }
 
 } // namespace PadGlobals

@@ -1,9 +1,7 @@
-// Titles of entry pages by record kind (wizard suffix, job editor prefix, colours), the conversion banner, the
-// cost-allocation action of an entry page, and the layer name of a zone object.
-#include "tests/vek/support/CroppingFixture.h"
-#include "tests/vek/support/ExecValues.h"
+// Titles of entry pages by record kind (wizard suffix, job editor prefix, colours), the conversion banner and the
+// cost-allocation action of an entry page.
 #include "tests/vek/support/VekDataFixture.h"
-#include "vek/records/EntryCaptions.h"
+#include "vek/records/forms/EntryCaptions.h"
 #include "vek/records/PABR.h"
 
 #include <QAction>
@@ -113,8 +111,8 @@ TEST_F(EntryCaptions, EntryPageTitlesAndCostAllocation)
     const struct {
         int activity, mode, id, conversion;
         bool allocate;
-    } cases[] = {{3, 0, 0, 0, true},  {3, 2, -1, 0, false}, {3, 2, -1, 1, true}, {3, 0, 0, 2, false},
-                 {14, 0, 0, 0, false}, {7, 0, 0, 0, true},  {3, 1, 500, 3, true}};
+    } cases[] = {{3, 0, 0, 0, true},   {3, 2, -1, 0, false}, {3, 2, -1, 1, true}, {3, 0, 0, 2, false},
+                 {14, 0, 0, 0, false}, {7, 0, 0, 0, true},   {3, 1, 500, 3, true}};
     for (const auto &c : cases) {
         Kind(c.mode, c.id, c.conversion);
         QWidget form;
@@ -158,15 +156,6 @@ TEST_F(EntryCaptions, EntryPageTitlesAndCostAllocation)
     EXPECT_NO_THROW(DecorateEntryPage(nullptr, nullptr, 3, QString(), true));
     EXPECT_NO_THROW(DecorateEntryPage(&bare, nullptr, 3, QString(), true));
     Kind(0, 0);
-}
-
-TEST_F(EntryCaptions, ZoneLayerOfAnObject)
-{
-    CroppingFixture::Build();
-    ExecValues(QStringLiteral("INSERT INTO PdkZones (PdkZoneID, ClientID, PdkID, PdkZoneName, LayerName, ObjectID) VALUES "
-                              "(1, 1, 10, 'Low', 'EM survey', 410)"));
-    EXPECT_EQ(GetZoneLayerName(410), QStringLiteral("EM survey"));
-    EXPECT_EQ(GetZoneLayerName(411), QString());
 }
 
 } // namespace

@@ -22,5 +22,7 @@ void PrepareDataEntryMap();
 void ClearDataEntryMapObjects();
 // Gives the map back after the wizard; the job's drawing does not count as an unsaved map change.
 void ReleaseDataEntryMap();
+// The map layer of the zone drawn by the object; empty when none.
+QString GetZoneLayerName(int ObjectID);
 
 } // namespace PadGlobals

@@ -1,0 +1,30 @@
+#pragma once
+// The farm filter as the libraries below the main window reach it: the main window's library, which keeps the
+// filter, fills the entry at start-up. Without it every farm is included and a refresh does nothing.
+
+#include "vek/base/Registry.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace FarmFilterServices {
+
+struct TFarmFilter {
+    std::function<bool(const QString &FarmName)> IsFarmIncluded;
+    std::function<void()> RefreshFarmFilter;
+};
+
+inline bool IsFarmIncluded(const QString &FarmName)
+{
+    const auto &included = Registry::Entry<TFarmFilter>().IsFarmIncluded;
+    return !included || included(FarmName);
+}
+
+inline void RefreshFarmFilter()
+{
+    if (const auto &refresh = Registry::Entry<TFarmFilter>().RefreshFarmFilter)
+        refresh();
+}
+
+} // namespace FarmFilterServices
