@@ -149,28 +149,6 @@ void Connect()
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
 
-    // Screens the menus, tool bar and pop-ups open by their creator's name.
-    const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
-        ScafoldCommands::RegisterScreen(QString::fromLatin1(Creator), [Show](const QVariantList &) { return Show(); });
-    };
-    screen("ShowGPDiary", [] {
-        GPDiary::ShowGPDiary();
-        return QVariant();
-    });
-    screen("ShowUnitsOfMeasure", [] { return QVariant(UnitsOfMeasure::ShowUnitsOfMeasure()); });
-    screen("ShowNozzles", [] {
-        fmNozzles::ShowNozzles();
-        return QVariant();
-    });
-    screen("ShowGeneralOverheads", [] {
-        Overheads::ShowGeneralOverheads();
-        return QVariant();
-    });
-    screen("ShowDataCollectionForms", [] {
-        DataCollectionForms::ShowDataCollectionForms();
-        return QVariant();
-    });
-
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
