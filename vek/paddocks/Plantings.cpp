@@ -13,3 +13,11 @@ double Perennials::DefaultPlantingArea(int PdkID, double ArableArea)
     const double area = Global::RoundToDecimals(3, ArableArea - standing);
     return area > 0 ? area : 0;
 }
+
+void Perennials::DeleteRowsWithZeroPlantSpaces(int PerennialID)
+{
+    dbUtil::ExecSQL(
+        QStringLiteral("DELETE FROM PerennialRowDetail WHERE (([VineSpace] IS NULL) OR ([VineSpace] <= 0)) AND "
+                       "(PerennialID = %1)")
+            .arg(PerennialID));
+}

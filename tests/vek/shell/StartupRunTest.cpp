@@ -4,6 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TestSupport.h"
+#include "vek/paddocks/CalculateTotals.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "tests/vek/support/QtPrint.h"
@@ -42,6 +43,7 @@
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/TemplateMaker.h"
+#include "vek/base/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +105,7 @@ protected:
         Global::SetProgramFolder(QString());
         Global::ResetGlobalPaths();
         Version::Flags() = Version::TVersionFlags();
-        dbRecs::SetLivestockDatasetCloser(nullptr);
+        Registry::Entry<dbRecs::TLivestockDatasetCloser>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         TQRVEKPreviewInterface::SetModalRunner(nullptr);
         QRPreview::RegisterPreviewHandler(nullptr);
@@ -132,7 +134,7 @@ QList<QPair<QString, bool>> ProgramEntries()
         {QStringLiteral("start-up ValidateGlobalDatabases"), bool(startup.ValidateGlobalDatabases)},
         {QStringLiteral("start-up SwitchToDB"), bool(startup.SwitchToDB)},
         {QStringLiteral("start-up PrepareVEKMapping"), bool(startup.PrepareVEKMapping)},
-        {QStringLiteral("start-up ShowCalculateAllTotals"), bool(startup.ShowCalculateAllTotals)},
+        {QStringLiteral("start-up ShowCalculateAllTotals"), bool(Registry::Entry<CalculateTotals::TAllTotalsScreen>())},
         {QStringLiteral("window SwitchToDB"), bool(window.SwitchToDB)},
         {QStringLiteral("window BackupData"), bool(window.BackupData)},
         {QStringLiteral("window ShowStartupTip"), bool(window.ShowStartupTip)},
@@ -320,7 +322,7 @@ TEST_F(StartupRunTest, TheFarmsAndPaddocksListOpensByNameAndFromTheAreaPage)
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("1 @"))) << opened[0].toStdString();
     EXPECT_EQ(opened[1], QStringLiteral("1 @711"));
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
-    PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
 }
 
 TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)

@@ -1,5 +1,7 @@
 #include "vek/paddocks/forms/RowDetailForm.h"
 
+#include "vek/paddocks/Plantings.h"
+
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/SysUtils.h"
@@ -197,10 +199,7 @@ void TRowDetail::DeleteRowsWithZeroPlantSpaces()
             VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;
     Global::CancelIfEditing(FQuery.get());
-    dbUtil::ExecSQL(
-        QStringLiteral("DELETE FROM PerennialRowDetail WHERE (([VineSpace] IS NULL) OR ([VineSpace] <= 0)) AND "
-                       "(PerennialID = %1)")
-            .arg(FPerennialID));
+    Perennials::DeleteRowsWithZeroPlantSpaces(FPerennialID);
     FChanged = true;
     OpenRows();
 }
