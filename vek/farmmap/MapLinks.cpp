@@ -292,7 +292,7 @@ bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled)
 void Register()
 {
     Registry::Entry<AreaInfo::TMapLinkServices>() = {&GetDataLinkObjectsArea, &MapCoords::BestTextArea,
-                                                     &CanSaveDataLink, &SaveMapDataLinks};
+                                                     &CanSaveDataLink, &SaveMapDataLinks, &UnlinkPerennialMapObject};
 }
 
 } // namespace MapLinks

@@ -11,12 +11,12 @@
 #include "vek/db/ListRefresh.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
-#include "vek/farmmap/MapLinks.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/DiaryServices.h"
+#include "vek/records/MapLinkServices.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/RecsIDs.h"
@@ -228,7 +228,8 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
 {
     // The planting's map object goes first, while the planting still names its link (its sub-areas, the link's
     // rows and the link in its crop rows).
-    MapLinks::UnlinkPerennialMapObject(ID);
+    if (const auto &unlink = Registry::Entry<AreaInfo::TMapLinkServices>().UnlinkPerennialMapObject)
+        unlink(ID);
     const bool restricted = !Frame::UserHasFullDataRights();
     const TRecDeleteOptions extra = restricted ? Opt(rdoExcludeActuals) : 0;
     const QString in = ClientFileInClause();

@@ -17,6 +17,8 @@ struct TMapLinkServices {
     std::function<QString(double SquareMetres)> AreaText;
     std::function<bool(int RecsID, const TAreaInfo &Area)> CanSaveDataLink;
     std::function<void(int RecsID, int DataLinkID, const TAreaInfo &Area)> SaveMapDataLinks;
+    // Takes a planting's map object off its link before the planting is deleted.
+    std::function<void(int AutoRecID)> UnlinkPerennialMapObject;
 };
 
 } // namespace AreaInfo
