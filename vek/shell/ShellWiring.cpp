@@ -1,6 +1,7 @@
 #include "vek/shell/ShellWiring.h"
 
 #include "platform/rtl/Classes.h"
+#include "vek/base/LogViewer.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/forms/fmClientAdd.h"
 #include "vek/livestock/LSSetupLists.h"
@@ -20,6 +21,8 @@ void Register()
     NotesData::Register();
     // The databases' "Company Specific" stage at start-up.
     CompanySettings::RegisterCompanySettingsHandler();
+    // The screens below the main window show their logs in the log viewer.
+    Registry::Entry<LogViewer::TLogViewer>().Show = &ImportLog::ShowLogFile;
     // The stock numbers batch shows its log in the log viewer.
     Registry::Entry<LSStockNumbers::TLogViewer>() = [](const QString &FileName) {
         ImportLog::ShowLogFile(FileName, QString(), 0, 0, false, 0);
