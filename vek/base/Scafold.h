@@ -38,4 +38,10 @@ void RegisterMenuCommand(const QString &ActionName, TMenuCommand Command);
 // The registered command, or an empty function.
 TMenuCommand MenuCommand(const QString &ActionName);
 
+// A status panel of the main window that names long work ("Deleting Budget...") while it runs: added once with
+// the text and width, or removed (the main window's library fills the entry; without a main window nothing shows).
+struct TStatusNote {
+    std::function<void(bool Show, const QString &Text, int Width)> Show;
+};
+
 } // namespace Scafold
