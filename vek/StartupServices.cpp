@@ -9,7 +9,6 @@
 #include "vek/shell/NotesDataModule.h"
 #include "vek/entry/forms/PadDateEdit.h"
 #include "vek/entry/forms/PadEditRecs.h"
-#include "vek/entry/panels/BackDater.h"
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/base/Registry.h"
 #include "vek/clients/ClientData.h"
@@ -35,13 +34,9 @@
 #include "vek/farmmap/FarmMap.h"
 #include "vek/farmmap/forms/FarmMapForms.h"
 #include "vek/lists/forms/ListsForms.h"
-#include "vek/lists/forms/CropSeedInfo.h"
 #include "vek/lists/RecDelete.h"
-#include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
-#include "vek/lists/forms/CropRecDelete.h"
-#include "vek/lists/forms/fmListsSetup.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSLookups.h"
 #include "vek/livestock/LSStockNumbers.h"
@@ -58,30 +53,18 @@
 #include "platform/rtl/Classes.h"
 #include "vek/db/widgets/ListFill.h"
 #include "vek/paddocks/forms/CalcTotalsForm.h"
-#include "vek/machinery/forms/ListsSetup2.h"
 #include "vek/machinery/forms/MachineryForms.h"
-#include "vek/paddocks/forms/PadWizardPages.h"
-#include "vek/paddocks/forms/ProjectAssign.h"
 #include "vek/records/forms/PadWizard.h"
-#include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/paddocks/forms/PdkYearCommands.h"
-#include "vek/paddocks/forms/PdkBudgetsMaint.h"
-#include "vek/paddocks/forms/PadCopy.h"
 #include "vek/records/PABR.h"
 #include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/forms/PdkYearCosts.h"
-#include "vek/paddocks/PdkSetupAreaChange.h"
-#include "lib/ovmap/MapManager.h"
-#include "vek/paddocks/PaddockServices.h"
-#include "vek/paddocks/forms/AreaMapTab.h"
-#include "vek/paddocks/forms/MapPickPdkForm.h"
 #include "vek/paddocks/forms/PaddocksForms.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/forms/PadView.h"
-#include "vek/reports/forms/DiaryReports.h"
+#include "vek/records/forms/RecordsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
-#include "vek/clients/UserCaps.h"
 #include "vek/shell/About.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/DataCollectionForms.h"
@@ -104,6 +87,7 @@
 #include "vek/shell/ScafoldWiring.h"
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
 #include "vek/shell/RecordsWiring.h"
 #include "vek/farmmap/MapLinks.h"
 
@@ -143,11 +127,6 @@ void Connect()
     };
     Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowRebuildStockNumbers =
         [](int Options, double StartDate) { LSRebuildStock::ShowRebuildStockNumbers(Options, StartDate); };
-
-    // Long calculations of the records library show the shared progress window.
-    CalculateTotals::InstallCalcProgress();
-    // Paddock area changes reach the records through the paddock setup routines.
-    PdkSetup::InstallAreaChangePropagation();
 
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
@@ -192,8 +171,7 @@ void Connect()
         return QVariant();
     });
 
-    // The activity wizard's pages: the area page first, then the entry panels by activity.
-    PadWizardPages::RegisterAreaPage();
+    // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
     // The quick entry of number changes picks its mobs with the livestock screens' multiple-choice picker.
@@ -219,80 +197,13 @@ void Connect()
         options.PresetMob = R.PresetMob;
         return LSNewMobForm::SelectOrCreateMob(Mob, options);
     };
-    EntryPanels::RegisterEntryPanels();
-    // The back-dating dialog for the list screens, and by name for the crop setup.
-    BackDater::Install();
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
-        return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
-    });
-    EntryPanels::OpenScreen() = [](const QString &What, const QString &Creator, const QVariantList &Args) {
-        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
-    };
-    // The job editor answers the entry pages while it hosts them; its notes go through the notes editor.
+    // The entry pages, the back-dating dialog.
+    EntryPanels::Register(ScafoldCommands::RegisterScreen);
+    // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.
     PadEditRecs::Register();
-    PadEditRecs::Services().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
-        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
-    };
-    // Its project link and the projects list are the paddocks screens' own.
-    PadWizard::Services().SaveProjectJob = ProjectAssign::SaveProjectJob;
-    PadWizard::Services().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
 
-    // The paddock/season view, and its hand-over to the diary keeping the paddock and season chosen.
-    PdkYearView::RegisterPdkYearViewCommands();
-    TPdkYearForm::SwitchToDiary() = [](TDateTime Date) { PadView::ShowPadView(true, Date); };
-    ScafoldCommands::RegisterScreen(QStringLiteral("PdkYearViewToDiary"), [](const QVariantList &) {
-        TPdkYearForm *view = PdkYearView::PdkYearForm();
-        if (!view || !view->isVisible() || !view->btnSwitchToPaddockDiary)
-            return QVariant(false);
-        view->btnSwitchToPaddockDiary->click();
-        return QVariant(true);
-    });
-
-    // The farms and paddocks list: from the main menu by name and from the area page; after a deletion it rebuilds
-    // the activity diaries.
-    PdkStatsScreen::Register();
-    // The farm map's assignment of a map object (by its ID) to a paddock, a pasture area or a planting.
-    const auto mapPick = [](bool (*Pick)(TMapObject *)) {
-        return [Pick](const QVariantList &Args) {
-            TMapObject *object = TMapManager::Instance()->FindObjectID(Args.value(0).toInt());
-            return QVariant(object && Pick(object));
-        };
-    };
-    ScafoldCommands::RegisterScreen(QStringLiteral("PickPaddockForMapObject"),
-                                    mapPick(&MapPickPdkScreen::PickPaddockForMapObject));
-    // The area page's Map tab: the map view, its colours and legend, the objects a click can pick.
-    AreaMapTab::Register();
-    // The area page's map assigns an object it was clicked on through the same dialog.
-    PaddockServices::SetPickPaddockForMapObjectHook([](int ObjectID) {
-        TMapObject *object = TMapManager::Instance()->FindObjectID(ObjectID);
-        return object && MapPickPdkScreen::PickPaddockForMapObject(object);
-    });
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureAssignment"),
-                                    mapPick(&MapPickPdkScreen::ShowPastureAssignment));
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPerennialAssignment"),
-                                    mapPick(&MapPickPdkScreen::ShowPerennialAssignment));
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowFarmsAndPaddocksList"), [](const QVariantList &Args) {
-        return QVariant(PdkStatsScreen::ShowFarmsAndPaddocksList(Args.value(0).toInt()));
-    });
-    TPdkStatsForm::SetRefreshFarmFilter([] { FarmFilter::RefreshFarmFilter(); });
-    TPdkStatsForm::Services().ShowNotesEditor = [](TStringList &Lines, int Options, QTextEdit *LinkedDocuments) {
-        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
-    };
-    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
-    // connected the user is told they are not available.
-    TPdkStatsForm::Services().OpenScreen = [](const QString &What, const QString &Creator, const QVariantList &Args) {
-        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
-    };
-    TPdkStatsForm::SetDiaryRebuild([] {
-        PadGlobals::ValidatePAD(-1, PadGlobals::vpShowProgress | PadGlobals::vpReportErrors, 0);
-        if (!ProgramOptions::LastInputs().CropOnly())
-            LADiary::RebuildLADiary(0, true, false, true);
-    });
-
-    // The paddock activities diary: its screen, and the cropping rights its commands follow (user right 1 converts
-    // verifiable records).
-    PadView::RegisterPadViewCommands(ScafoldCommands::RegisterScreen);
-    PadView::SetDayReport(&DiaryReports::ShowDayReport);
+    // The paddock activities diary: its screen, the cropping rights its commands follow, its season costs.
+    RecordsForms::Register(ScafoldCommands::RegisterScreen);
     // The map report of one job, from the diary's and the season view's pop-up menus.
     FarmMapForms::Register(ScafoldCommands::RegisterScreen);
     // A list item deleted with its data takes its activity records through the records' own deletion.
@@ -304,47 +215,6 @@ void Connect()
         if (Direct)
             Direct->CloseDirectDatasets();
     };
-    dbRecs::SetLivestockDatasetCloser([](int, const QString &) { LSDataModule::CloseLSDataSets(); });
-    {
-        PadView::TDiaryServices diary;
-        diary.AssignProject = [](int JobNo) { ProjectAssign::ShowProjectAssign(JobNo); };
-        diary.CopyActivities = [](TCopyInfoList &List) {
-            return PadCopy::ShowCopyActivities(List, QString(), 0, PABR::NoPABRID);
-        };
-        diary.SeasonCosts = [](const QString &Season) {
-            bool changed = false;
-            PdkYearCosts::ShowCostsAndIncome(-1, -1, Season, changed);
-        };
-        diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
-            return RecDelete::DeleteJobOrRecord(Record, Table, Options);
-        };
-        diary.JobHasLinkedMainCropSowing = &RecDelete::JobHasLinkedMainCropSowing;
-        diary.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
-            const auto &ask = RecDeleteServices::Services().ShowCropRecDelete;
-            return ask ? ask(Flags, Keep, DeletePerennial)
-                       : RecDeleteServices::ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
-        };
-        diary.SeasonView = [](int FarmID, int PdkID, const QString &Season) {
-            PdkYearView::ShowPdkYearView(true, FarmID, PdkID, false, Season);
-        };
-        diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {
-            return CropSeedInfo::ShowSeedDetailsForNewLine(PdkID, CropID, Area);
-        };
-        diary.EditJob = &PadEditRecs::EditJob;
-        diary.ChangeDates = [](TCopyInfoList &List) {
-            return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
-        };
-        PadView::SetDiaryServices(std::move(diary));
-    }
-    PadView::SetCropRights([] {
-        TVekPermission *rights = UserCaps::Permissions();
-        return PadView::TCropRights{rights->Cropping->Write(), rights->Cropping->IsReadOnly(),
-                                    UserCaps::UserAbilities().contains(1)};
-    });
-
-    // The livestock activities diary: rebuilt whole after list changes and the demonstration dates' shift (with
-    // progress when asked).
-    ListsSetup::SetLivestockDiaryRebuild([] { LADiary::RebuildLADiary(0, false, false, false); });
     LSForms::Register(ScafoldCommands::RegisterScreen);
 
     // The paddock activity diary is rebuilt by the records library (after deletions, data updates, demo dates).
@@ -354,36 +224,47 @@ void Connect()
         return QVariant(true);
     });
 
-    // The deletion engines read the main window's feature flags.
-    RecDeleteServices::Services().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
-    RecDeleteServices::Services().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
-    ConsumableDialogs::ClientFlags().UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
-    ConsumableDialogs::ClientFlags().UseCorvalume = [] { return ClientFeatures::ClientFlags().UseCorvalume; };
-    PerennialListServices::InstallPerennialListServices();
-    PdkBudgetsMaint::SetBudgetDeletion([](int BudgetID, const QString &Season) {
-        return RecDelete::DeleteFromConfig(RecDelete::ckBudget, BudgetID, Season, QString(), BudgetID, QString(),
-                                           QString());
-    });
     {
-        PdkYearCommands::TServices &view = PdkYearCommands::Services();
-        view.ShowPdkBudgetDialog = &PdkBudgetsMaint::ShowPdkBudgetDialog;
-        view.SavePdkBudgetAs = &PdkBudgetsMaint::SavePdkBudgetAs;
-        view.DeletePdkBudget = &PdkBudgetsMaint::DeletePdkBudget;
+        // The season view's commands reach screens of areas whose libraries may not use each other: the program
+        // joins them.
+        PdkYearCommands::TServices &view = Registry::Entry<PdkYearCommands::TServices>();
         view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
         view.ShowPadEdit = &PadEditRecs::ShowPadEdit;
         view.ShowPadDateChange = [](TCopyInfoList &Items, const QString &Season, TDataSet *DataSet) {
             return PadDateEdit::ShowPadDateChange(Items, true, Season, DataSet, true);
         };
-        // The copy screen tells where its copies went; the season view reselects that paddock-season.
-        view.ShowCopyActivities = [](TCopyInfoList &Items, const QString &Season, int Flags, int PdkID) {
-            const bool copied = PadCopy::ShowCopyActivities(Items, Season, quint8(Flags), PdkID);
-            const PadCopy::TCopyTarget &target = PadCopy::LastCopyTarget();
-            if (copied && target.Valid)
-                PadGlobals::LastCopyTarget() = {target.FarmID, target.PdkID, target.Season};
-            return copied;
-        };
     }
-    PadCopy::SetBudgetDialogHook(&PdkBudgetsMaint::ShowPdkBudgetDialog);
+
+    // shell: the areas' entries the shell's routines fill (the shell's registration is to take them over).
+    Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,
+                                                     const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
+    };
+    Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
+    };
+    Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
+                                                              QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
+    };
+    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
+    // connected the user is told they are not available.
+    Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
+                                                         const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
+    };
+    // The deletion engines and the consumable dialogs read the main window's feature flags.
+    Registry::Entry<RecDeleteServices::TServices>().UseHorticulture = [] {
+        return ClientFeatures::ClientFlags().UseHorticulture;
+    };
+    Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    Registry::Entry<ConsumableDialogs::TClientFlags>().UseHorticulture = [] {
+        return ClientFeatures::ClientFlags().UseHorticulture;
+    };
+    Registry::Entry<ConsumableDialogs::TClientFlags>().UseCorvalume = [] {
+        return ClientFeatures::ClientFlags().UseCorvalume;
+    };
 
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();

@@ -25,6 +25,7 @@
 #include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/DbWidgets.h"
 #include "vek/farmmap/MapLinks.h"
 
@@ -81,7 +82,7 @@ void MakeClient()
     MapLinks::Register();
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
-    AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+    Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
     KeyForms::SetModalRunner([](QDialog *Form) {
         if (auto *clash = qobject_cast<TCropClashForm *>(Form)) {
             clash->RadioButton1->setChecked(true);

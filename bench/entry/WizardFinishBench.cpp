@@ -24,6 +24,7 @@
 #include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/forms/PadWizard.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/DbWidgets.h"
 #include "vek/farmmap/MapLinks.h"
 
@@ -72,7 +73,7 @@ void MakeClient()
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
     // "Area used?" keeps the area offered.
-    AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+    Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
 }
 
 // One wizard run: the sundries operation as an actual, the wheat of the top paddock, one item, Finish. Returns the

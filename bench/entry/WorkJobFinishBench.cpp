@@ -23,6 +23,7 @@
 #include "vek/paddocks/forms/PadWizardPages.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/DbWidgets.h"
 #include "vek/farmmap/MapLinks.h"
 
@@ -82,7 +83,7 @@ void MakeClient()
     MapLinks::Register();
     EntryPanels::RegisterEntryPanels();
     PadWizardPages::RegisterAreaPage();
-    AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+    Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
 }
 
 // One row of the method on the page, with two workers' labour rows when asked; the last page's Finish is timed into

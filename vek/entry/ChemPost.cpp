@@ -16,6 +16,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/records/WorkTables.h"
+#include "vek/base/Registry.h"
 
 #include <memory>
 
@@ -35,7 +36,7 @@ bool CopiesWorkRows(const TAreaInfo &Area)
 {
     if (!WizardData().EditMode)
         return true;
-    const PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+    const PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     if (!hooks.ApplyToAll || hooks.ApplyToAll())
         return true;
     return IsEditedArea(Area);

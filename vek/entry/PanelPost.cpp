@@ -31,6 +31,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/VineRows.h"
 #include "vek/records/WorkTables.h"
+#include "vek/base/Registry.h"
 
 #include <cmath>
 #include <memory>
@@ -59,7 +60,7 @@ const TKind Crop{CropPost::SowingActivity, CropPost::SowingRecsID, "CropRecs", "
 
 bool ApplyToAll()
 {
-    const PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+    const PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     return !hooks.ApplyToAll || hooks.ApplyToAll();
 }
 

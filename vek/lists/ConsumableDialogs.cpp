@@ -17,47 +17,28 @@
 #include "vek/base/Errors.h"
 #include "vek/vineyard/ViticultureOnly.h"
 #include "platform/rtl/SysUtils.h"
-
-namespace {
-
-std::function<ConsumableDialogs::TDialogOptions()> &Source()
-{
-    static std::function<ConsumableDialogs::TDialogOptions()> source;
-    return source;
-}
-
-} // namespace
+#include "vek/base/Registry.h"
 
 namespace ConsumableDialogs {
 
 TDialogOptions Options()
 {
-    if (Source())
-        return Source()();
+    if (const auto &source = Registry::Entry<TOptionsSource>())
+        return source();
     TDialogOptions o;
     o.Metric = Units::UseMetricUnits;
     o.ConsumableInterfacing = Version::Flags().UseConsumableInterfacing;
     o.Orbanvale = CompanySettings::IsOrbanvale();
     o.VitOnly = ViticultureOnly::IsVitOnlyDataset(MultiClient::CurrentClientID);
-    o.Horticulture = ClientFlags().UseHorticulture && ClientFlags().UseHorticulture();
-    o.LabelProducts = ClientFlags().UseCorvalume && ClientFlags().UseCorvalume();
+    const TClientFlags &flags = Registry::Entry<TClientFlags>();
+    o.Horticulture = flags.UseHorticulture && flags.UseHorticulture();
+    o.LabelProducts = flags.UseCorvalume && flags.UseCorvalume();
     o.CropDiaryEdition = Version::Flags().LiteEdition;
     ovData::Initialise();
     o.ChemicalDatabaseInUse = ProgramOptions::Flags().UseKestrabase && !o.LabelProducts && !o.CropDiaryEdition &&
                               ovData::ovSession()->IsAlias(TKestrabaseDataModule::AliasName());
     o.CountryID = Country::CountryObject() ? Country::CountryObject()->CountryID : TCountry::DefaultCountryID();
     return o;
-}
-
-TClientFlags &ClientFlags()
-{
-    static TClientFlags flags;
-    return flags;
-}
-
-void SetOptionsSource(std::function<TDialogOptions()> Source_)
-{
-    Source() = std::move(Source_);
 }
 
 QString ApplyNameMask(const QString &Text)

@@ -33,14 +33,16 @@ struct TDialogOptions {
 
 // The program's settings of the moment, unless a source is installed.
 TDialogOptions Options();
-// The main window's client flags that Options reads; start-up connects them, an empty one reads false.
+// The main window's client flags that Options reads (Registry::Entry<TClientFlags>()); start-up connects them, an
+// empty one reads false.
 struct TClientFlags {
     std::function<bool()> UseHorticulture;
     std::function<bool()> UseCorvalume;
 };
-TClientFlags &ClientFlags();
-// Tests install their own settings; nullptr puts the program's back.
-void SetOptionsSource(std::function<TDialogOptions()> Source);
+// Tests install their own settings (Registry::Entry<TOptionsSource>()); empty: the program's.
+struct TOptionsSource : std::function<TDialogOptions()> {
+    using std::function<TDialogOptions()>::function;
+};
 
 // The input mask of list item names: the first letter of each word is made upper case, "*?" refused.
 inline const QString kNameMask = QStringLiteral("*[![*?]*[{#, ,.,;,,;;,:,;[,;],(,),}],#,@]");

@@ -16,6 +16,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QScopeGuard>
 #include <QSet>
@@ -30,16 +31,10 @@ const QString kCaption = QStringLiteral("Delete Livestock Activity...");
 const QSet<int> kWholeJobKinds = {24, 25, 26, 28, 30, 32, 33, 36, 37, 38, 40, 41, 42, 44, 48};
 const QSet<int> kWhereaboutsKinds = {24, 25, 26, 28, 30, 32, 33, 36, 37, 38, 40};
 
-TStepHook &Hook()
-{
-    static TStepHook hook;
-    return hook;
-}
-
 void Step(const QString &Name)
 {
-    if (Hook())
-        Hook()(Name);
+    if (const auto &hook = Registry::Entry<TStepHook>())
+        hook(Name);
 }
 
 int Ask(const QString &Heading, const QString &Text)
@@ -59,11 +54,6 @@ void Exec(const QString &SQL)
 }
 
 } // namespace
-
-void SetStepHook(TStepHook H)
-{
-    Hook() = std::move(H);
-}
 
 int GetRecordCountForDS(const QString &SQL, int Options)
 {
@@ -275,7 +265,7 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet)
 
 void DeleteAnimalRecordsForJob(int RecsID, int JobNo, TDateTime JobDate)
 {
-    const RecDeleteServices::TServices &services = RecDeleteServices::Services();
+    const RecDeleteServices::TServices &services = Registry::Entry<RecDeleteServices::TServices>();
     if (!services.UseIAR || !services.UseIAR())
         return;
     const QString job = QString::number(JobNo);

@@ -20,8 +20,10 @@ bool LSDeleteJobOrRecord(TDataSet *DataSet);
 // The individual-animal clean-up of the job (with individual animal records only); errors propagate.
 void DeleteAnimalRecordsForJob(int RecsID, int JobNo, TDateTime JobDate);
 
-// Failure injection for tests: called with each step's name before it runs in the animal clean-up.
-using TStepHook = std::function<void(const QString &Step)>;
-void SetStepHook(TStepHook Hook);
+// Failure injection for tests (Registry::Entry<TStepHook>()): called with each step's name before it runs in the
+// animal clean-up.
+struct TStepHook : std::function<void(const QString &Step)> {
+    using std::function<void(const QString &Step)>::function;
+};
 
 } // namespace LSRecDelete

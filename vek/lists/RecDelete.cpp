@@ -22,6 +22,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <functional>
 #include <memory>
@@ -78,7 +79,7 @@ namespace {
 
 bool UseHorticulture()
 {
-    const auto &flag = RecDeleteServices::Services().UseHorticulture;
+    const auto &flag = Registry::Entry<RecDeleteServices::TServices>().UseHorticulture;
     return flag && flag();
 }
 
@@ -167,7 +168,7 @@ void ValidateDiary(TDateTime Date)
 
 void UpdateFPYCosts(int PdkID, const QString &Year)
 {
-    if (const auto &update = RecDeleteServices::Services().UpdateFPYCosts)
+    if (const auto &update = Registry::Entry<RecDeleteServices::TServices>().UpdateFPYCosts)
         update(PdkID, Year);
 }
 
@@ -531,7 +532,7 @@ void DeleteRecAndChildRecs(TDataSet *DataSet, const QString &TableName, TRecDele
     if (pdkID != -1) {
         if (Has(Options, rdoValidateDiary) && CurrentPABRType() != PABR::ptBudget)
             ValidateDiary(theDate);
-        if (const auto &recalc = RecDeleteServices::Services().RecalcCropStatsCosts)
+        if (const auto &recalc = Registry::Entry<RecDeleteServices::TServices>().RecalcCropStatsCosts)
             recalc(pdkID, year, cropCode, area);
         if (Has(Options, rdoUpdateCosts))
             UpdateFPYCosts(pdkID, year);
@@ -541,7 +542,7 @@ void DeleteRecAndChildRecs(TDataSet *DataSet, const QString &TableName, TRecDele
         dbUtil::DeleteWhere(QStringLiteral("PABR"), PABR::BuildPABRIDWhere(pabrID));
 
     if (actuals)
-        if (const auto &recalc = RecDeleteServices::Services().RecalcYearAllocForAreaList)
+        if (const auto &recalc = Registry::Entry<RecDeleteServices::TServices>().RecalcYearAllocForAreaList)
             recalc(areas, Has(Options, rdoUpdateCosts));
 }
 
@@ -619,7 +620,7 @@ bool DeleteJobOrRecord(TDataSet *DataSet, const QString &TableName, TRecDeleteOp
 
     if (Has(Options, rdoConfirm) && !Has(Options, rdoWholeCrop)) {
         if (mainCropSowing) {
-            const auto &ask = RecDeleteServices::Services().ShowCropRecDelete;
+            const auto &ask = Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete;
             if (!ask || !ask(1 | (perennialDeletable ? 4 : 0), keep, deletePerennial))
                 return false;
             // The setup goes only where the dialog offered it.

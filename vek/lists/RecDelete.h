@@ -85,7 +85,8 @@ bool DeletePerennialSetup(int PerennialID);
 // KeyValue, each through DeleteRecAndChildRecs with its costs recomputed (a budget's in its own budget mode).
 // Returns the number of records deleted. Used when a list item the records refer to is deleted.
 int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue);
-// Installs DeleteRecordsWithKey as the records deletion of unDBDelete::DeleteRecordWithAssociatedData.
+// Installs DeleteRecordsWithKey as the records deletion of unDBDelete::DeleteRecordWithAssociatedData, and the
+// paddock diary's record deletion (PadView::TDiaryServices).
 void Register();
 
 // Deletes the table's rows where the field equals the value (nothing for an empty field or value), logged.

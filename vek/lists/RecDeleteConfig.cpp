@@ -16,9 +16,11 @@
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/records/PerennialCropStats.h"
+#include "vek/records/DiaryServices.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/RecsIDs.h"
+#include "vek/base/Registry.h"
 
 #include <QScopeGuard>
 
@@ -32,7 +34,7 @@ namespace {
 
 bool UseIAR()
 {
-    const auto &flag = RecDeleteServices::Services().UseIAR;
+    const auto &flag = Registry::Entry<RecDeleteServices::TServices>().UseIAR;
     return flag && flag();
 }
 
@@ -57,7 +59,7 @@ public:
     // UpdateFPYCosts of every entry (in budget mode on the budget's rows), then empty.
     void UpdateCosts()
     {
-        const auto &update = RecDeleteServices::Services().UpdateFPYCosts;
+        const auto &update = Registry::Entry<RecDeleteServices::TServices>().UpdateFPYCosts;
         for (const QString &entry : FItems) {
             bool ok = false;
             int pdk = entry.section(kSeparator, 0, 0).toInt(&ok);
@@ -321,7 +323,7 @@ void DeletePaddockSeason(int PdkID, const QString &Year, int PABRID, const QStri
         if (!restricted) {
             dbUtil::DeleteWhere(QStringLiteral("CropStats"), Global::GetPdkYearWhereClause(PdkID, Year, false));
             dbUtil::DeleteWhere(QStringLiteral("FPYStats"), Global::GetPdkYearWhereClause(PdkID, Year, false));
-        } else if (const auto &totals = RecDeleteServices::Services().CalculateTotalsForPaddockYear) {
+        } else if (const auto &totals = Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear) {
             totals(PdkID, Year, true);
         }
     }
@@ -414,7 +416,7 @@ struct TMainWindowDisabled {
     ~TMainWindowDisabled() { Set(true); }
     static void Set(bool Enabled)
     {
-        if (const auto &set = RecDeleteServices::Services().SetMainWindowEnabled)
+        if (const auto &set = Registry::Entry<RecDeleteServices::TServices>().SetMainWindowEnabled)
             set(Enabled);
     }
 };
@@ -553,6 +555,12 @@ int DeleteRecordsWithKey(const QString &KeyField, const QString &KeyValue)
 void Register()
 {
     Registry::Entry<unDBDelete::TRecordsDeletion>() = &DeleteRecordsWithKey;
+    // The paddock diary deletes its records through this engine.
+    PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
+    diary.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
+        return DeleteJobOrRecord(Record, Table, Options);
+    };
+    diary.JobHasLinkedMainCropSowing = &JobHasLinkedMainCropSowing;
 }
 
 } // namespace RecDelete

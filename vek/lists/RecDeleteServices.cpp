@@ -15,54 +15,41 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
+#include "vek/base/Registry.h"
 
 namespace RecDeleteServices {
 
-namespace {
-
-std::function<void(TServices &)> &ScreenDefaults()
+void DefaultUpdateFPYCosts(int PdkID, const QString &Year)
 {
-    static std::function<void(TServices &)> install;
-    return install;
+    FPYStatsCosts::UpdateFPYCosts(PdkID, Year, FPYStatsCosts::KindRange(3, 22), false);
 }
 
-TServices Defaults()
+void DefaultRecalcCropStatsCosts(int PdkID, const QString &Year, const QString &CropCode, double Area)
 {
-    TServices s;
-    s.UpdateFPYCosts = [](int PdkID, const QString &Year) {
-        FPYStatsCosts::UpdateFPYCosts(PdkID, Year, FPYStatsCosts::KindRange(3, 22), false);
-    };
-    s.RecalcCropStatsCosts = [](int PdkID, const QString &Year, const QString &CropCode, double Area) {
-        CropStatsCosts::RecalcCropStatsCosts(PdkID, Year, CropCode, Area, FPYStatsCosts::KindRange(3, 22), false);
-    };
-    s.RecalcYearAllocForAreaList = [](TAreaList &Areas, bool UpdateCosts) {
-        PadGlobals::RecalcYearAllocForAreaList(&Areas, UpdateCosts);
-    };
-    s.UseHorticulture = [] { return ConfigFiler::GetConfigBoolean(3, QStringLiteral("UseHorticulture"), false); };
-    s.UseIAR = [] { return ConfigFiler::GetConfigBoolean(4, QStringLiteral("UseIAR"), false); };
-    if (ScreenDefaults())
-        ScreenDefaults()(s);
-    return s;
+    CropStatsCosts::RecalcCropStatsCosts(PdkID, Year, CropCode, Area, FPYStatsCosts::KindRange(3, 22), false);
 }
 
-} // namespace
-
-TServices &Services()
+void DefaultRecalcYearAllocForAreaList(TAreaList &Areas, bool UpdateCosts)
 {
-    static TServices services = Defaults();
-    return services;
+    PadGlobals::RecalcYearAllocForAreaList(&Areas, UpdateCosts);
+}
+
+bool DefaultUseHorticulture()
+{
+    return ConfigFiler::GetConfigBoolean(3, QStringLiteral("UseHorticulture"), false);
+}
+
+bool DefaultUseIAR()
+{
+    return ConfigFiler::GetConfigBoolean(4, QStringLiteral("UseIAR"), false);
 }
 
 void ResetServices()
 {
-    Services() = Defaults();
-}
-
-void SetScreenDefaults(std::function<void(TServices &)> Install)
-{
-    ScreenDefaults() = std::move(Install);
-    if (ScreenDefaults())
-        ScreenDefaults()(Services());
+    TServices &services = Registry::Entry<TServices>();
+    services = TServices{};
+    if (const auto &screens = Registry::Entry<TScreenDefaults>())
+        screens(services);
 }
 
 } // namespace RecDeleteServices

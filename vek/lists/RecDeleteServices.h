@@ -1,9 +1,9 @@
 #pragma once
-// What the deletion engines call of the paddock records, the paddock screens, data entry and the main window.
-// Each is a hook so that tests can watch the calls; the defaults are the paddock records' cost, year-allocation
-// and client-flag routines; the crop-record question and the main window's enabled state come from the lists
-// screens (SetScreenDefaults). The paddock-season totals are the paddocks' own, connected by
-// CalculateTotals::RegisterCalculateTotalsCommands.
+// What the deletion engines call of the paddock records, the paddock screens, data entry and the main window
+// (Registry::Entry<TServices>()). Each is a hook so that tests can watch the calls; a default-made entry holds the
+// paddock records' cost, year-allocation and client-flag routines; the crop-record question and the main window's
+// enabled state come from the lists screens (TScreenDefaults). The paddock-season totals are the paddocks' own,
+// connected by CalculateTotals::RegisterCalculateTotalsCommands.
 
 #include <QString>
 
@@ -13,13 +13,22 @@ class TAreaList;
 
 namespace RecDeleteServices {
 
+// The paddock records' routines a default-made TServices holds.
+void DefaultUpdateFPYCosts(int PdkID, const QString &Year);
+void DefaultRecalcCropStatsCosts(int PdkID, const QString &Year, const QString &CropCode, double Area);
+void DefaultRecalcYearAllocForAreaList(TAreaList &Areas, bool UpdateCosts);
+bool DefaultUseHorticulture();
+bool DefaultUseIAR();
+
 struct TServices {
     // Cost totals of a paddock-year (FPYStats, or FPYStats_Budget in budget mode).
-    std::function<void(int PdkID, const QString &Year)> UpdateFPYCosts;
+    std::function<void(int PdkID, const QString &Year)> UpdateFPYCosts = DefaultUpdateFPYCosts;
     // Record costs of one crop of a paddock-year into its crop row ("#": every crop; "@": none).
-    std::function<void(int PdkID, const QString &Year, const QString &CropCode, double Area)> RecalcCropStatsCosts;
+    std::function<void(int PdkID, const QString &Year, const QString &CropCode, double Area)> RecalcCropStatsCosts =
+        DefaultRecalcCropStatsCosts;
     // Re-applies the year allocations of the areas' paddock-years.
-    std::function<void(TAreaList &Areas, bool UpdateCosts)> RecalcYearAllocForAreaList;
+    std::function<void(TAreaList &Areas, bool UpdateCosts)> RecalcYearAllocForAreaList =
+        DefaultRecalcYearAllocForAreaList;
     // Totals of one paddock-season, in the "Calculating Totals..." window or hidden; no default.
     std::function<void(int PdkID, const QString &Year, bool Hidden)> CalculateTotalsForPaddockYear;
     // The "Crop Record Delete" choice for a sowing record: flag 1 sowing record, 4 the perennial setup may go.
@@ -28,16 +37,16 @@ struct TServices {
     // Enables or disables the main window (repainting it).
     std::function<void(bool Enabled)> SetMainWindowEnabled;
     // The client flags the deletions follow (the main window's; by default the client's settings of those names).
-    std::function<bool()> UseHorticulture;
-    std::function<bool()> UseIAR;
+    std::function<bool()> UseHorticulture = DefaultUseHorticulture;
+    std::function<bool()> UseIAR = DefaultUseIAR;
 };
-// The installed services; a member left empty is skipped (the defaults below are installed from the start).
-TServices &Services();
-// Back to the defaults (tests).
+// Back to the defaults (tests): a default-made entry with the screen defaults applied.
 void ResetServices();
 
 // The defaults that need the screens (the "Crop Record Delete" dialog, the main window's state), installed by the
-// lists screens at start-up and kept by ResetServices.
-void SetScreenDefaults(std::function<void(TServices &)> Install);
+// lists screens at start-up (Registry::Entry<TScreenDefaults>(), applied at once) and kept by ResetServices.
+struct TScreenDefaults : std::function<void(TServices &)> {
+    using std::function<void(TServices &)>::function;
+};
 
 } // namespace RecDeleteServices

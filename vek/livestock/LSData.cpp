@@ -11,6 +11,8 @@
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSettings.h"
+#include "vek/base/Registry.h"
+#include "vek/records/RecsDatasets.h"
 
 #include <QCoreApplication>
 
@@ -1155,6 +1157,8 @@ void Register()
     LSStockingQueries::RegisterRecordinDateRange();
     ClientDatasetHooks::RegisterMadeByProgram(QStringLiteral("LegacyStkdPdksFixed"),
                                               LSJobServices::MarkLegacyStkdPdksFixed);
+    // The records' livestock kinds close their datasets here.
+    Registry::Entry<dbRecs::TLivestockDatasetCloser>() = [](int, const QString &) { CloseLSDataSets(); };
 }
 
 void CloseLSDataSets()

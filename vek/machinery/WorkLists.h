@@ -17,8 +17,9 @@ enum TPage : int {
     PageCount
 };
 
-// Opens the screen at Page with the screen's options; unset, nothing opens.
-using TShowWorkLists = std::function<void(int Page, unsigned char Options)>;
-TShowWorkLists &ShowWorkLists();
+// Opens the screen at Page with the screen's options (Registry::Entry<TShowWorkLists>()); unset, nothing opens.
+struct TShowWorkLists : std::function<void(int Page, unsigned char Options)> {
+    using std::function<void(int Page, unsigned char Options)>::function;
+};
 
 } // namespace WorkLists

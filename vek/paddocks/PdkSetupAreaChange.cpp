@@ -22,6 +22,7 @@
 #include "vek/base/Errors.h"
 #include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <cmath>
 
@@ -31,12 +32,6 @@ namespace {
 
 constexpr double Tolerance = 0.000001;
 constexpr int KilolitreUnit = 7;
-
-std::function<void(const QString &)> &PassHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
 
 double Round2(double X)
 {
@@ -220,13 +215,7 @@ void RebuildSummaries(int PdkID, const QString &Year, const QString &CropCode, b
 
 } // namespace
 
-void SetRecordPassHook(std::function<void(const QString &Table)> Hook)
-{
-    PassHook() = std::move(Hook);
-}
-
-bool GetPlantAndSeedCostUnits(int CropID, int VarietyID, int &CostUnit, bool Check, int &PlantUnits,
-                              int &PlantUnitsPer)
+bool GetPlantAndSeedCostUnits(int CropID, int VarietyID, int &CostUnit, bool Check, int &PlantUnits, int &PlantUnitsPer)
 {
     try {
         std::unique_ptr<TovQuery> variety = dbUtil::OpenQuery(
@@ -344,8 +333,8 @@ void UpdateRecordsForAreaChange(TAreaList &OldAreas, TAreaList &NewAreas, int Mo
                     const QString table = dbRecs::GetTableNameForRecsID(p.Kind);
                     if (Mode == 2 && p.Kind == 9)
                         continue;
-                    if (PassHook())
-                        PassHook()(table);
+                    if (const auto &hook = Registry::Entry<TRecordPassHook>())
+                        hook(table);
                     QString sql = QStringLiteral("SELECT %1.* FROM %1").arg(table) + condition(table);
                     if (p.Extra)
                         sql += QStringLiteral(" AND ") + QLatin1String(p.Extra);
@@ -559,9 +548,10 @@ int ConfirmAndUpdateAreaForAllRecords(int PdkID, int PerennialID, bool Ask, doub
 
 void InstallAreaChangePropagation()
 {
-    AreaInfo::SetAreaChangeHook([](int PdkID, int PerennialID, bool Ask, double OldArea, double NewArea) {
+    Registry::Entry<AreaInfo::TAreaChangeHook>() = [](int PdkID, int PerennialID, bool Ask, double OldArea,
+                                                      double NewArea) {
         ConfirmAndUpdateAreaForAllRecords(PdkID, PerennialID, Ask, OldArea, NewArea);
-    });
+    };
 }
 
 } // namespace PdkSetup

@@ -38,7 +38,10 @@ double GetIrriRecAppRate(int PumpID, int &UnitID, double AppRate, double TotOp, 
 // The paddock records' area check reaches ConfirmAndUpdateAreaForAllRecords through its hook; start-up calls this.
 void InstallAreaChangePropagation();
 
-// Called before each record table's pass with the table's name (tests inject failures); empty in the program.
-void SetRecordPassHook(std::function<void(const QString &Table)> Hook);
+// Called before each record table's pass with the table's name (tests inject failures,
+// Registry::Entry<TRecordPassHook>()); empty in the program.
+struct TRecordPassHook : std::function<void(const QString &Table)> {
+    using std::function<void(const QString &Table)>::function;
+};
 
 } // namespace PdkSetup

@@ -8,6 +8,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/records/VineRows.h"
+#include "vek/base/Registry.h"
 
 #include <cmath>
 #include <memory>
@@ -55,12 +56,6 @@ int CountReferences(const QString &Condition)
             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(QLatin1String(table), Condition), 0,
             dbUtil::CurrentDataAlias);
     return count;
-}
-
-std::function<void()> &RenumberHook()
-{
-    static std::function<void()> hook;
-    return hook;
 }
 
 bool ImperialArea()
@@ -268,8 +263,8 @@ void RenumberRows(int PerennialID)
     };
     for (const TRowKey &key : moves)
         move(key.SectionID, key.OldID, key.TempID);
-    if (RenumberHook())
-        RenumberHook()();
+    if (const auto &hook = Registry::Entry<TRenumberHook>())
+        hook();
     for (auto key = moves.rbegin(); key != moves.rend(); ++key)
         move(key->SectionID, key->TempID, key->NewID);
 }
@@ -302,11 +297,6 @@ void ResyncSections(int PerennialID)
                             .arg(plantsOf(high))
                             .arg(section));
     }
-}
-
-void SetRenumberHook(std::function<void()> Hook)
-{
-    RenumberHook() = std::move(Hook);
 }
 
 void DeleteSection(int SectionID)

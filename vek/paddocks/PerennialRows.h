@@ -53,8 +53,11 @@ void RebuildSectionRows(int PerennialID, int SectionID, int FirstPlants, int Las
 void RenumberRows(int PerennialID);
 // Sets each section's row count and first and last plant spaces from its rows.
 void ResyncSections(int PerennialID);
-// Called between the two renumbering passes (tests inject failures there); empty in the program.
-void SetRenumberHook(std::function<void()> Hook);
+// Called between the two renumbering passes (tests inject failures there, Registry::Entry<TRenumberHook>());
+// empty in the program.
+struct TRenumberHook : std::function<void()> {
+    using std::function<void()>::function;
+};
 // A section with its rows.
 void DeleteSection(int SectionID);
 // Every section and row of a crop.

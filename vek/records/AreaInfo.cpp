@@ -22,6 +22,7 @@
 #include <cmath>
 #include <array>
 #include <unordered_map>
+#include "vek/base/Registry.h"
 
 namespace {
 
@@ -438,8 +439,6 @@ QString WithCode(const TAreaInfo &Area)
                : Area.Pdk;
 }
 
-AreaInfo::TAreaChangeHook areaChangeHook = nullptr;
-
 } // namespace
 
 TAreaInfo::TAreaInfo() = default;
@@ -840,16 +839,11 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
         if (dseRatio > 0)
             dbUtil::ExecSQLFmtDot(QStringLiteral("UPDATE PdkStats SET DSEArea = %.3f WHERE (PdkID = %d) AND ") + client,
                                   {Global::RoundToDecimals(3, mapUnits * dseRatio), PdkID});
-        if (UseArable && areaChangeHook)
-            areaChangeHook(PdkID, -1, true, recorded, mapUnits);
+        if (const auto &areaChange = Registry::Entry<TAreaChangeHook>(); UseArable && areaChange)
+            areaChange(PdkID, -1, true, recorded, mapUnits);
     } catch (const EDatabaseError &) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Areas.CheckPdkIDArea"));
     }
-}
-
-void SetAreaChangeHook(TAreaChangeHook Hook)
-{
-    areaChangeHook = Hook;
 }
 
 } // namespace AreaInfo

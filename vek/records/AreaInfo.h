@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <vector>
+#include <functional>
 
 class TDataSet;
 
@@ -144,7 +145,9 @@ QString GetAreaInfoDebugText(const TAreaInfo &Area);
 void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable);
 // The propagation of an arable-area change to the paddock's records, installed by the paddocks module: paddock,
 // planting (-1 none), ask, old area, new area.
-using TAreaChangeHook = void (*)(int PdkID, int PerennialID, bool Ask, double OldArea, double NewArea);
-void SetAreaChangeHook(TAreaChangeHook Hook);
+// Registry::Entry<TAreaChangeHook>().
+struct TAreaChangeHook : std::function<void(int PdkID, int PerennialID, bool Ask, double OldArea, double NewArea)> {
+    using std::function<void(int PdkID, int PerennialID, bool Ask, double OldArea, double NewArea)>::function;
+};
 
 } // namespace AreaInfo

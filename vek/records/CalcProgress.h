@@ -1,6 +1,7 @@
 #pragma once
 // The shared calculation progress window as the records library reaches it: the paddocks module, which owns the
-// window, installs the two handlers; without them the records' long operations run without a window.
+// window, fills the two handlers (Registry::Entry<TCalcProgressHandlers>()); without them the records' long
+// operations run without a window.
 
 #include <QString>
 
@@ -28,7 +29,10 @@ using TShowCalcProgress = std::function<void(const QString &Caption, const QStri
 using TUpdateCalcProgress =
     std::function<void(int Position, const QString &Text1, const QString &Text2, const QString &Text3)>;
 
-void SetCalcProgressHandlers(TShowCalcProgress Show, TUpdateCalcProgress Update);
+struct TCalcProgressHandlers {
+    TShowCalcProgress Show;
+    TUpdateCalcProgress Update;
+};
 void ShowCalcProgress(const QString &Caption, const QString &Heading, const QString &Line1, const QString &Line2,
                       const QString &Line3, int Max, bool Close);
 void UpdateCalcProgress(int Position, const QString &Text1, const QString &Text2, const QString &Text3);

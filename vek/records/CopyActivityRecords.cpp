@@ -20,16 +20,11 @@
 #include <cmath>
 #include <exception>
 #include <memory>
+#include "vek/base/Registry.h"
 
 namespace PadGlobals {
 
 namespace {
-
-std::function<void(const QString &)> &Hook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
 
 const QString Prefix = QStringLiteral("ZTempCA_");
 // Which request a scratch row was made for, so that each request's destination is written into its own rows.
@@ -171,8 +166,8 @@ public:
         FProgress.Phase(QStringLiteral("Copying Records"));
         int done = 0;
         for (TWorkTable &t : FTables) {
-            if (Hook())
-                Hook()(t.Table);
+            if (const auto &hook = Registry::Entry<TCopyActivityRecordsHook>())
+                hook(t.Table);
             std::unique_ptr<TovQuery> rows =
                 dbUtil::OpenWorkQueryEx(QStringLiteral("SELECT * FROM ") + t.Name, dbUtil::ooReRaise);
             if (rows->IsEmpty())
@@ -482,11 +477,6 @@ void RunRecalcSummaryCosts(const std::vector<TRecalcSummaryCostsObj> &Recalcs)
         PadWizGlobals::UpdateCostsAndDiaryForRecord(r.ActivityID, r.PdkID, r.Year, false, kind, 0, r.CropCode,
                                                     r.TheDate);
     }
-}
-
-void SetCopyActivityRecordsHook(std::function<void(const QString &Table)> Hook)
-{
-    PadGlobals::Hook() = std::move(Hook);
 }
 
 int CopyActivityRecords(const TCopyActivityRecordsObj *Request, const TCopyActivityRecordsObjList *List,

@@ -82,8 +82,10 @@ int CopyActivityRecords(const TCopyActivityRecordsObj *Request, const TCopyActiv
 // Runs the summary recalculations (UpdateCostsAndDiaryForRecord), in order.
 void RunRecalcSummaryCosts(const std::vector<TRecalcSummaryCostsObj> &Recalcs);
 
-// Called with the name of each real table before its rows are appended; lets a test inject a failure there.
-// Empty in the program.
-void SetCopyActivityRecordsHook(std::function<void(const QString &Table)> Hook);
+// Called with the name of each real table before its rows are appended; lets a test inject a failure there
+// (Registry::Entry<TCopyActivityRecordsHook>()). Empty in the program.
+struct TCopyActivityRecordsHook : std::function<void(const QString &Table)> {
+    using std::function<void(const QString &Table)>::function;
+};
 
 } // namespace PadGlobals

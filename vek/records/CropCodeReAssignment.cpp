@@ -15,21 +15,16 @@
 #include <exception>
 #include <map>
 #include <tuple>
+#include "vek/base/Registry.h"
 
 namespace CropCodeReAssignment {
 
 namespace {
 
-std::function<void(int)> &StageHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
 void Stage(int N)
 {
-    if (StageHook())
-        StageHook()(N);
+    if (const auto &hook = Registry::Entry<TProcessStageHook>())
+        hook(N);
 }
 
 } // namespace
@@ -50,11 +45,6 @@ int GetCMonTypeForRecsID(int RecsID)
     default:
         return -1;
     }
-}
-
-void SetProcessStageHook(std::function<void(int Stage)> Hook)
-{
-    StageHook() = std::move(Hook);
 }
 
 } // namespace CropCodeReAssignment

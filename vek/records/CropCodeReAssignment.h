@@ -80,7 +80,9 @@ namespace CropCodeReAssignment {
 int GetCMonTypeForRecsID(int RecsID);
 
 // Called inside the transaction of an entry: 1 after the remainder copy is written, 2 after the record is
-// re-coded. Lets a test inject a failure there. Empty in the program.
-void SetProcessStageHook(std::function<void(int Stage)> Hook);
+// re-coded. Lets a test inject a failure there (Registry::Entry<TProcessStageHook>()). Empty in the program.
+struct TProcessStageHook : std::function<void(int Stage)> {
+    using std::function<void(int Stage)>::function;
+};
 
 } // namespace CropCodeReAssignment

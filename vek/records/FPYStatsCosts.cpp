@@ -9,21 +9,16 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 
 namespace FPYStatsCosts {
 
 namespace {
 
-std::function<void(int)> &RaceHook()
-{
-    static std::function<void(int)> hook;
-    return hook;
-}
-
 void Race(int Stage)
 {
-    if (RaceHook())
-        RaceHook()(Stage);
+    if (const auto &race = Registry::Entry<TAppendRaceHook>())
+        race(Stage);
 }
 
 QString N(int Value)
@@ -83,11 +78,6 @@ bool BudgetTablesInUse()
 QString RecordFilter(const QString &TableName)
 {
     return PABR::BuildPABRIDWhere(BudgetTablesInUse() ? PABR::Context().CurrentPABRID : 0, false, TableName);
-}
-
-void SetAppendRaceHook(std::function<void(int Stage)> Hook)
-{
-    RaceHook() = std::move(Hook);
 }
 
 void UpdateFPYCosts(int PdkID, const QString &Year, const dbRecs::TRecsIDSet &Kinds, bool Quiet)

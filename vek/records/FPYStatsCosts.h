@@ -34,7 +34,9 @@ void BuildFPYCostsAndIncome_LookupSQL_UnAssignedRecs(int ClientID, const QString
 double GetPdkCostsAndIncomeForDates(int PdkID, double &Costs, double &Income, TDateTime FromDate, TDateTime ToDate);
 
 // Called with 1 between the look-up that found no row and the append, with 2 between a duplicate-key failure
-// and the look-up again: lets a test play a second writer. Empty in the program.
-void SetAppendRaceHook(std::function<void(int Stage)> Hook);
+// and the look-up again: lets a test play a second writer (Registry::Entry<TAppendRaceHook>()). Empty in the program.
+struct TAppendRaceHook : std::function<void(int Stage)> {
+    using std::function<void(int Stage)>::function;
+};
 
 } // namespace FPYStatsCosts

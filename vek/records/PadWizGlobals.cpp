@@ -24,6 +24,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 
 #include <QScopeGuard>
 
@@ -100,7 +101,7 @@ public:
 
 bool EditorApplyOff()
 {
-    const TJobEditorHooks &hooks = JobEditorHooks();
+    const TJobEditorHooks &hooks = Registry::Entry<TJobEditorHooks>();
     return WizardData().EditMode && hooks.ApplyToAll && !hooks.ApplyToAll();
 }
 
@@ -110,12 +111,6 @@ bool IsCrop(const TAreaInfo &Area)
 }
 
 } // namespace
-
-TJobEditorHooks &JobEditorHooks()
-{
-    static TJobEditorHooks hooks;
-    return hooks;
-}
 
 int GetCurrentActivityID()
 {
@@ -137,7 +132,8 @@ int IndexOfActivityInWizard(int ActivityID)
 bool IsActivityInCurrentJob(int ActivityID)
 {
     if (WizardData().EditMode)
-        return JobEditorHooks().HasActivityPage && JobEditorHooks().HasActivityPage(ActivityID);
+        return Registry::Entry<TJobEditorHooks>().HasActivityPage &&
+               Registry::Entry<TJobEditorHooks>().HasActivityPage(ActivityID);
     return IndexOfActivityInWizard(ActivityID) != -1;
 }
 
@@ -147,8 +143,8 @@ bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
     DataSet = nullptr;
     const TWizardData &data = WizardData();
     if (data.EditMode) {
-        if (data.EditPanelsReady && JobEditorHooks().ActivityPage)
-            Form = JobEditorHooks().ActivityPage(ActivityID);
+        if (data.EditPanelsReady && Registry::Entry<TJobEditorHooks>().ActivityPage)
+            Form = Registry::Entry<TJobEditorHooks>().ActivityPage(ActivityID);
     } else if (const auto &page = Registry::Entry<TActivityWizard>().ActivityPage) {
         Form = page(ActivityID);
     }
@@ -173,8 +169,8 @@ void CalcJobAreaTotals()
 
 double GetJobTotalArea()
 {
-    if (EditorApplyOff() && JobEditorHooks().EditedRecordArea)
-        return JobEditorHooks().EditedRecordArea();
+    if (EditorApplyOff() && Registry::Entry<TJobEditorHooks>().EditedRecordArea)
+        return Registry::Entry<TJobEditorHooks>().EditedRecordArea();
     return WizardData().TotalWorkedArea;
 }
 

@@ -117,6 +117,7 @@ inline bool &ViticultureOnlyDataset = AppContext::Current.Settings.ViticultureOn
 
 // What the job editor answers, until it exists: whether "apply to all" (cbApply) is ticked, the edited record's
 // area, and whether it has a page for an activity. Unset, "apply to all" counts as ticked.
+// Registry::Entry<TJobEditorHooks>(), filled by the job editor while it hosts the pages.
 struct TJobEditorHooks {
     std::function<bool()> ApplyToAll;
     std::function<double()> EditedRecordArea;
@@ -134,7 +135,6 @@ public:
     virtual ~TEntryDatasetSource() = default;
     virtual TDataSet *FindEntryDataset(const QString &Name) const = 0;
 };
-TJobEditorHooks &JobEditorHooks();
 
 // The activity wizard as the records reach it, filled at start-up by the list widgets' library (which knows the
 // wizard form). Without it there is no wizard and no page gives its datasets.

@@ -4,14 +4,9 @@
 #include "vek/db/dbUtil.h"
 #include "vek/base/Registry.h"
 #include "vek/records/dbRecs.h"
+#include "vek/base/Registry.h"
 
 namespace dbRecs {
-namespace {
-
-TLivestockDatasetCloser livestockCloser = nullptr;
-
-} // namespace
-
 TDataSet *GetDatasetForRecsID(int RecsID)
 {
     const QString table = GetTableNameForRecsID(RecsID);
@@ -29,8 +24,8 @@ void CloseRecsDatasetForRecsID(int RecsID)
     if (datasets.isEmpty())
         return;
     if (datasets.startsWith(QLatin1String("ls:"))) {
-        if (livestockCloser)
-            livestockCloser(RecsID, datasets.mid(3));
+        if (const auto &closer = Registry::Entry<TLivestockDatasetCloser>())
+            closer(RecsID, datasets.mid(3));
         return;
     }
     if (!Recs)
@@ -43,11 +38,6 @@ void CloseRecsDatasetForRecsID(int RecsID)
 void CloseRecsDatasetForActivityID(int ActivityID)
 {
     CloseRecsDatasetForRecsID(GetRecsIDForActivityID(ActivityID));
-}
-
-void SetLivestockDatasetCloser(TLivestockDatasetCloser Closer)
-{
-    livestockCloser = Closer;
 }
 
 } // namespace dbRecs

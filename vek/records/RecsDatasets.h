@@ -3,6 +3,7 @@
 // that are closed so they are read again.
 
 #include "vek/db/RecsIDs.h"
+#include <functional>
 
 #include <functional>
 
@@ -22,7 +23,9 @@ void CloseRecsDatasetForRecsID(int RecsID);
 void CloseRecsDatasetForActivityID(int ActivityID);
 
 // Where the livestock kinds' datasets are closed (the livestock data module installs it); RecsID and dataset name.
-using TLivestockDatasetCloser = void (*)(int RecsID, const QString &DatasetName);
-void SetLivestockDatasetCloser(TLivestockDatasetCloser Closer);
+// Registry::Entry<TLivestockDatasetCloser>().
+struct TLivestockDatasetCloser : std::function<void(int RecsID, const QString &DatasetName)> {
+    using std::function<void(int RecsID, const QString &DatasetName)>::function;
+};
 
 } // namespace dbRecs

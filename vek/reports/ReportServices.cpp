@@ -4,6 +4,7 @@
 #include "vek/db/Context.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QHash>
 
@@ -18,12 +19,6 @@ QString &UserPath()
 {
     static QString path;
     return path;
-}
-
-TEmailSender &Sender()
-{
-    static TEmailSender sender;
-    return sender;
 }
 
 // One text value from the client register; nullopt without a row.
@@ -49,7 +44,7 @@ void ResetOptions()
     CurrentBudgetID = 0;
     ActiveReportForm = nullptr;
     UserPath().clear();
-    Sender() = nullptr;
+    Registry::Entry<TEmailSender>() = nullptr;
 }
 
 QString GetClientNameForID(int ClientID)
@@ -101,16 +96,11 @@ void SetUserPath(const QString &Path)
     UserPath() = Path.isEmpty() || Path.endsWith(QLatin1Char('/')) ? Path : Path + QLatin1Char('/');
 }
 
-void SetEmailSender(TEmailSender S)
-{
-    Sender() = std::move(S);
-}
-
 bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureau, bool Silent,
                               QString &Recipient)
 {
-    if (Sender())
-        return Sender()(Attachments, Subject, UseBureau, Silent, Recipient);
+    if (const auto &sender = Registry::Entry<TEmailSender>())
+        return sender(Attachments, Subject, UseBureau, Silent, Recipient);
     VekMessage::ShowMessageBox(Options().ApplicationTitle, QStringLiteral("Please Note"),
                                QStringLiteral("E-mail is not set up on this system; the report was not sent."),
                                VekMessage::mkNote, VekMessage::taCenter);

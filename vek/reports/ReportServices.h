@@ -61,11 +61,13 @@ bool IsFarmIncluded(const QString &FarmName);
 QString GetUserPath();
 void SetUserPath(const QString &Path);
 
-// (attachments, subject, use bureau address, silent, recipient in and out) -> sent
-using TEmailSender = std::function<bool(const QStringList &Attachments, const QString &Subject, bool UseBureau,
-                                        bool Silent, QString &Recipient)>;
-// Installs the mail sender; an empty one puts the least form back (a note that mail is not set up; not sent).
-void SetEmailSender(TEmailSender Sender);
+// The mail sender (Registry::Entry<TEmailSender>()): (attachments, subject, use bureau address, silent, recipient
+// in and out) -> sent. An empty one puts the least form back (a note that mail is not set up; not sent).
+struct TEmailSender : std::function<bool(const QStringList &Attachments, const QString &Subject, bool UseBureau,
+                                         bool Silent, QString &Recipient)> {
+    using std::function<bool(const QStringList &Attachments, const QString &Subject, bool UseBureau, bool Silent,
+                             QString &Recipient)>::function;
+};
 bool SendEmailWithAttachments(const QStringList &Attachments, const QString &Subject, bool UseBureau, bool Silent,
                               QString &Recipient);
 

@@ -16,6 +16,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 namespace CF = CroppingFixture;
 
@@ -76,7 +77,7 @@ protected:
     void TearDown() override
     {
         Lines.reset();
-        PadWizard::AreaPageHooks() = {};
+        Registry::Entry<PadWizard::TAreaPageHooks>() = {};
         WizardData().Reset();
         PABR::ResetPABRContext();
         BatchNoTracking::FreeInventoryBatchNoTracking();
@@ -150,8 +151,8 @@ TEST_F(ChemPostTest, EachLineOncePerAreaWithItsShareTargetsBatchesSprayAndWeathe
 
 TEST_F(ChemPostTest, AreasNotLinkedAreJobsOfTheirOwnWithTheirOwnSprayRows)
 {
-    PadWizard::AreaPageHooks().LinkAllAreasAsOneJob = [] { return false; };
-    PadWizard::AreaPageHooks().OneJobChoiceOffered = [] { return true; };
+    Registry::Entry<PadWizard::TAreaPageHooks>().LinkAllAreasAsOneJob = [] { return false; };
+    Registry::Entry<PadWizard::TAreaPageHooks>().OneJobChoiceOffered = [] { return true; };
     const int first = WizardData().JobNo;
     ASSERT_TRUE(ChemPanel::PostChemRecsData(Lines.get(), Split, ChemPanel::SprayPostOptions, nullptr, -999,
                                             PadWizard::JobNoForArea));

@@ -13,6 +13,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/entry/panels/FertBlend.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        FertBlend::StoreBlendProbe = nullptr;
+        Registry::Entry<FertBlend::TStoreBlendProbe>() = nullptr;
         Units::UseMetricUnits = true;
         Units::DestroyUnitsList();
         TVekDataFixture::TearDown();
@@ -170,7 +171,7 @@ TEST_F(FertBlendTest, AOnceOffBlendIsNumberedByACounterValueOfItsOwn)
 
 TEST_F(FertBlendTest, AFailedStoreIsRolledBackAndConfirmsNothing)
 {
-    FertBlend::StoreBlendProbe = [] { throw EDatabaseError(QStringLiteral("disk full")); };
+    Registry::Entry<FertBlend::TStoreBlendProbe>() = [] { throw EDatabaseError(QStringLiteral("disk full")); };
     TFertBlendWizardForm form;
     form.NPKClick(false);
     form.Selected->SetCells(1, 1, QStringLiteral("10"));

@@ -21,6 +21,7 @@
 #include "vek/entry/panels/EntryPanels.h"
 #include "vek/entry/panels/IrriPanel.h"
 #include "vek/paddocks/PaddockServices.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 
@@ -238,13 +239,14 @@ TEST_F(IrriJobTest, TheWaterSourcesScreenIsOpenedByName)
     page.PanelEntry();
     Enter(page, Bore, 4);
     QStringList opened;
-    EntryPanels::OpenScreen() = [&](const QString &, const QString &Creator, const QVariantList &Args) {
+    Registry::Entry<EntryPanels::TOpenScreen>() = [&](const QString &, const QString &Creator,
+                                                      const QVariantList &Args) {
         opened << QStringLiteral("%1 %2").arg(Creator).arg(Args.value(0).toInt());
         Exec(QStringLiteral("UPDATE PumpList SET Cost = 20 WHERE PumpID = 71"));
         return QVariant(true);
     };
     page.NewConsumable->trigger();
-    EntryPanels::OpenScreen() = nullptr;
+    Registry::Entry<EntryPanels::TOpenScreen>() = nullptr;
     EXPECT_EQ(opened, QStringList{"ShowWaterSourcesAndStations 0"});
     EXPECT_DOUBLE_EQ(Value(page.NewRecs.get(), "TotCst"), 80);
     EXPECT_DOUBLE_EQ(Value(page.NewRecs.get(), "Hours"), 4);
@@ -315,12 +317,12 @@ TEST_F(IrriEmitterTest, EmittersOfOneAreaAndOfSeveral)
             page.grab().save(dir + QStringLiteral("/irrigation-emitters.png"));
         }
         // The paddock list edited from the page: twice the emitters give twice the output over the same hours.
-        PaddockServices::SetShowFarmsAndPaddocksListHook([this](int) {
+        Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = [this](int) {
             Exec(QStringLiteral("UPDATE PdkStats SET TotalEmmitters = 2000 WHERE PdkID = %1").arg(CF::PdkTop));
             return true;
-        });
+        };
         page.NewEditPaddocks1->trigger();
-        PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+        Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
         EXPECT_DOUBLE_EQ(Value(rows, "Output"), 8000);
         EXPECT_DOUBLE_EQ(Value(rows, "Hours"), 5);
         EXPECT_DOUBLE_EQ(Value(rows, "TotOp"), 40000);

@@ -9,6 +9,7 @@
 #include "vek/entry/panels/IrriPanel.h"
 #include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/records/forms/DiaryRows.h"
+#include "vek/base/Registry.h"
 
 #include <QPushButton>
 
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        PadWizGlobals::JobEditorHooks() = {};
+        Registry::Entry<PadWizGlobals::TJobEditorHooks>() = {};
         PadWizard::UnregisterPageFactory(11);
         Units::DestroyUnitsList();
         Units::UseMetricUnits = m_Metric;

@@ -10,6 +10,7 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/entry/panels/Mixes.h"
 #include "vek/records/PadOperations.h"
+#include "vek/base/Registry.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +43,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        Mixes::SetAskTextHook(nullptr);
+        Registry::Entry<Mixes::TAskTextHook>() = nullptr;
         FDirect.reset();
         TVekDataFixture::TearDown();
     }
@@ -113,11 +114,11 @@ TEST_F(MixesForm, BrowseRenamesOntoAnotherMixAndDeletesFromAMemberRow)
 {
     Exec(QStringLiteral("UPDATE ChemMixes SET MixName = 'R&D' WHERE ConID = 3"));
     QStringList prompts;
-    Mixes::SetAskTextHook([&](const QString &Caption, const QString &Prompt, QString &Value) {
+    Registry::Entry<Mixes::TAskTextHook>() = [&](const QString &Caption, const QString &Prompt, QString &Value) {
         prompts << Caption + QLatin1Char('|') + Prompt;
         Value = QStringLiteral("Spring");
         return true;
-    });
+    };
     Shell.MessageAnswers = {7, 6};
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *form = qobject_cast<TMixesForm *>(Dialog);

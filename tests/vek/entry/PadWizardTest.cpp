@@ -50,6 +50,7 @@
 #include "vek/records/forms/PadWizard.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,7 +122,7 @@ protected:
         EntryPanels::RegisterEntryPanels();
         PadWizardPages::RegisterAreaPage();
         // "Area used?" keeps the area offered.
-        AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+        Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
         PadWizard::RegisterPageFactory(FailingActivity, [] { return new TFailingPage; });
     }
     void TearDown() override
@@ -129,9 +130,9 @@ protected:
         PadWizard::UnregisterPageFactory(0);
         PadWizard::UnregisterPageFactory(16);
         PadWizard::UnregisterPageFactory(FailingActivity);
-        PadWizard::AreaPageHooks() = {};
-        PadWizard::Services() = {};
-        AreaPanel::SetAskTextHook(nullptr);
+        Registry::Entry<PadWizard::TAreaPageHooks>() = {};
+        Registry::Entry<PadWizard::TWizardServices>() = {};
+        Registry::Entry<AreaPanel::TAskTextHook>() = nullptr;
         AreaPanel::LinkAllAreasAsOneJob = true;
         CompanySettings::SetUseProjects(false);
         Version::Flags().UseMultiClient = false;
@@ -541,7 +542,7 @@ TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
         SCOPED_TRACE(c.name);
         Shell.Traps.clear();
         Shell.Messages.clear();
-        PadWizard::Services().SaveProjectJob = [&c](int, int) {
+        Registry::Entry<PadWizard::TWizardServices>().SaveProjectJob = [&c](int, int) {
             if (c.failingProject)
                 throw EDatabaseError(QStringLiteral("project locked"));
         };
@@ -573,7 +574,7 @@ TEST_F(PadWizardRun, AFailingSaveRollsTheWholeJobBack)
             EXPECT_TRUE(shown.join('\n').contains(QLatin1String("project locked"))) << shown.join('\n').toStdString();
         }
     }
-    PadWizard::Services() = {};
+    Registry::Entry<PadWizard::TWizardServices>() = {};
 }
 
 TEST_F(PadWizardRun, APaddockDeletedWhileTheJobIsEnteredStopsTheSaveAndNothingIsStored)
@@ -620,9 +621,9 @@ TEST_F(PadWizardRun, TheEntryDatasetOfAnActivityIsItsPagesNewRecs)
     EXPECT_FALSE(PadWizGlobals::GetActivityEntryDataset(16, form, data));
     // In the job editor, only once its pages exist.
     WizardData().EditMode = true;
-    PadWizGlobals::JobEditorHooks().ActivityPage = [](int) -> QWidget * { return nullptr; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().ActivityPage = [](int) -> QWidget * { return nullptr; };
     EXPECT_FALSE(PadWizGlobals::GetActivityEntryDataset(16, form, data));
-    PadWizGlobals::JobEditorHooks().ActivityPage = nullptr;
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().ActivityPage = nullptr;
     WizardData().EditMode = false;
 }
 

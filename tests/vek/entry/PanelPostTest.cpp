@@ -19,6 +19,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 namespace CF = CroppingFixture;
 
@@ -64,7 +65,7 @@ protected:
     void TearDown() override
     {
         Rows.reset();
-        PadWizard::AreaPageHooks() = {};
+        Registry::Entry<PadWizard::TAreaPageHooks>() = {};
         WizardData().Reset();
         PABR::ResetPABRContext();
         BatchNoTracking::FreeInventoryBatchNoTracking();
@@ -178,8 +179,8 @@ TEST_F(PanelPostTest, AMixRowUnderThePemberloOptionWritesOneRecordPerConstituent
 
 TEST_F(PanelPostTest, AreasNotLinkedShareOneNumberPerAreaOverTheFourPages)
 {
-    PadWizard::AreaPageHooks().LinkAllAreasAsOneJob = [] { return false; };
-    PadWizard::AreaPageHooks().OneJobChoiceOffered = [] { return true; };
+    Registry::Entry<PadWizard::TAreaPageHooks>().LinkAllAreasAsOneJob = [] { return false; };
+    Registry::Entry<PadWizard::TAreaPageHooks>().OneJobChoiceOffered = [] { return true; };
     EnterFertiliser();
     EnterWork();
     ExecValues(QStringLiteral("INSERT INTO SundRecsWork (ClientID, ConId, Quantity, Cost, TotCst) VALUES "

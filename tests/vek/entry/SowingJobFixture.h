@@ -14,6 +14,7 @@
 #include "vek/entry/panels/CropClashForm.h"
 #include "vek/entry/panels/CropPanel.h"
 #include "vek/entry/panels/PickChems.h"
+#include "vek/base/Registry.h"
 
 #include <QLineEdit>
 
@@ -65,15 +66,15 @@ protected:
         rules->Chemicals.SeedDressing.Mandatory = true;
         EntryPanels::RegisterEntryPanels();
         PadWizardPages::RegisterAreaPage();
-        AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+        Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
         PadWizard::UnregisterPageFactory(0);
         PadWizard::UnregisterPageFactory(15);
-        PadWizard::AreaPageHooks() = {};
-        AreaPanel::SetAskTextHook(nullptr);
+        Registry::Entry<PadWizard::TAreaPageHooks>() = {};
+        Registry::Entry<AreaPanel::TAskTextHook>() = nullptr;
         AreaPanel::LinkAllAreasAsOneJob = true;
         BatchNoTracking::FreeInventoryBatchNoTracking();
         dbRecs::FreeGlobalAreaUnitObject();

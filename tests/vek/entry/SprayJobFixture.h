@@ -34,6 +34,7 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,15 +104,15 @@ protected:
         rules->Chemicals.Herbicide.Mandatory = true;
         EntryPanels::RegisterEntryPanels();
         PadWizardPages::RegisterAreaPage();
-        AreaPanel::SetAskTextHook([](const QString &, const QString &, QString &) { return true; });
+        Registry::Entry<AreaPanel::TAskTextHook>() = [](const QString &, const QString &, QString &) { return true; };
     }
     void TearDown() override
     {
         PadWizard::UnregisterPageFactory(0);
         PadWizard::UnregisterPageFactory(3);
         PadWizard::UnregisterPageFactory(16);
-        PadWizard::AreaPageHooks() = {};
-        AreaPanel::SetAskTextHook(nullptr);
+        Registry::Entry<PadWizard::TAreaPageHooks>() = {};
+        Registry::Entry<AreaPanel::TAskTextHook>() = nullptr;
         AreaPanel::LinkAllAreasAsOneJob = true;
         ProgramOptions::Flags().ChemicalsBAndC = false;
         BatchNoTracking::FreeInventoryBatchNoTracking();

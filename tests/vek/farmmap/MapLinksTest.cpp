@@ -12,6 +12,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 #include "vek/db/Version.h"
+#include "vek/base/Registry.h"
 
 using namespace MapLinks;
 namespace CF = CroppingFixture;
@@ -38,7 +39,7 @@ protected:
     {
         TMapManager::Instance()->Clear();
         DrawnSubAreas().clear();
-        AreaInfo::SetAreaChangeHook(nullptr);
+        Registry::Entry<AreaInfo::TAreaChangeHook>() = nullptr;
         TVekDataFixture::TearDown();
     }
 };
@@ -124,9 +125,9 @@ TEST_F(MapLinksData, AreaCheckInAndOutOfTolerance)
 {
     static QList<double> changes;
     changes.clear();
-    AreaInfo::SetAreaChangeHook([](int, int Perennial, bool Ask, double Old, double New) {
+    Registry::Entry<AreaInfo::TAreaChangeHook>() = [](int, int Perennial, bool Ask, double Old, double New) {
         changes << Perennial << Ask << Old << New;
-    });
+    };
     // Top: size 100 against 100 ha of boundary, arable 90 against 90 ha: nothing is asked.
     AreaInfo::CheckPdkIDArea(5010, CF::PdkTop, false);
     AreaInfo::CheckPdkIDArea(6010, CF::PdkTop, true);

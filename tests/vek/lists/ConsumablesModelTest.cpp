@@ -16,6 +16,7 @@
 #include "vek/db/Version.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/vineyard/ViticultureOnly.h"
+#include "vek/base/Registry.h"
 
 #include <cmath>
 #include <map>
@@ -377,7 +378,7 @@ protected:
                  "'2025', 40, 48, 'C')",
              })
             Exec(QLatin1String(sql));
-        const RecDeleteServices::TServices &s = RecDeleteServices::Services();
+        const RecDeleteServices::TServices &s = Registry::Entry<RecDeleteServices::TServices>();
         s.RecalcCropStatsCosts(CF::PdkTop, CF::SeasonNew, QStringLiteral("#"), 0);
         s.UpdateFPYCosts(CF::PdkTop, CF::SeasonNew);
     }
@@ -399,7 +400,7 @@ protected:
     // The same totals worked out afresh from the records there are.
     static QStringList Recomputed()
     {
-        const RecDeleteServices::TServices &s = RecDeleteServices::Services();
+        const RecDeleteServices::TServices &s = Registry::Entry<RecDeleteServices::TServices>();
         s.RecalcCropStatsCosts(CF::PdkTop, CF::SeasonNew, QStringLiteral("#"), 0);
         s.UpdateFPYCosts(CF::PdkTop, CF::SeasonNew);
         return Totals();

@@ -12,6 +12,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/Scafold.h"
 #include "vek/db/Settings.h"
+#include "vek/base/Registry.h"
 
 #include <QMap>
 
@@ -47,7 +48,7 @@ protected:
     {
         TVekDataFixture::SetUp();
         SettingsStoreFixture::Use();
-        RecDeleteServices::Services().UseIAR = [] { return true; };
+        Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return true; };
         Scafold::SetScafoldForm(&Window);
         ProgramOptions::Flags().CattleStation = true;
         Seed();
@@ -82,7 +83,7 @@ protected:
     {
         Scafold::SetScafoldForm(nullptr);
         ProgramOptions::Flags().CattleStation = false;
-        SetStepHook(nullptr);
+        Registry::Entry<LSRecDelete::TStepHook>() = nullptr;
         RecDeleteServices::ResetServices();
         CompanySettings::SetCompanySwitch(CompanySettings::csQuvo, false);
         CompanySettings::SetCompanySwitch(CompanySettings::csPemberlo, false);
@@ -476,10 +477,10 @@ TEST_F(LSAnimalsTest, AFailureInTheAnimalCleanUpLeavesEveryTableAsItWas)
     Animals("", "");
     const QMap<QString, QStringList> before = Snapshot();
     for (const char *step : {"Placements", "Weights", "Status", "Jobs", "Whereabouts"}) {
-        SetStepHook([step](const QString &Name) {
+        Registry::Entry<LSRecDelete::TStepHook>() = [step](const QString &Name) {
             if (Name == QLatin1String(step))
                 throw Exception(QStringLiteral("injected"));
-        });
+        };
         Shell.MessageAnswers = {6};
         Rebuilds.clear();
         EXPECT_THROW(LSDeleteJobOrRecord(Record("salrecs", 700, 5, "LS_MobStats").get()), Exception) << step;

@@ -14,6 +14,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,7 +82,7 @@ protected:
         CF::Build();
         AddDeletionRows();
         RecDeleteServices::ResetServices();
-        RecDeleteServices::TServices &s = RecDeleteServices::Services();
+        RecDeleteServices::TServices &s = Registry::Entry<RecDeleteServices::TServices>();
         s.UpdateFPYCosts = [this](int PdkID, const QString &Year) {
             Calls << QStringLiteral("FPY %1/%2%3")
                          .arg(PdkID)
@@ -328,7 +329,7 @@ TEST_F(RecDeleteTest, DecliningDeletesNothing)
     }
     // The sowing record asks through the crop-record dialog; cancelling it ends the deletion too.
     int asked = 0;
-    RecDeleteServices::Services().ShowCropRecDelete = [&](int Flags, bool &, bool &) {
+    Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = [&](int Flags, bool &, bool &) {
         EXPECT_EQ(Flags, 1);
         ++asked;
         return false;
@@ -403,7 +404,7 @@ TEST_F(RecDeleteTest, SowingRecordDeletesTheWholeCropOrKeepsItsRecordsOnThePaddo
                                          {{"CropStats", topWheat}, {"PdkGroups", "PdkID = 10 AND [Year] = '2024'"}}));
         const QStringList recoded = RowsOf(QStringLiteral("SELECT JobNo FROM ChemRecs WHERE ") + actuals);
         bool answeredKeep = false;
-        RecDeleteServices::Services().ShowCropRecDelete = [&](int Flags, bool &Keep, bool &) {
+        Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = [&](int Flags, bool &Keep, bool &) {
             EXPECT_EQ(Flags, 1);
             EXPECT_FALSE(Keep); // the option's initial answer
             Keep = answeredKeep = true;
@@ -433,7 +434,7 @@ TEST_F(RecDeleteTest, SowingRecordDeletesTheWholeCropOrKeepsItsRecordsOnThePaddo
             Plus(Plus(RecordRows(actuals), kTopWheatDependants), {{"CropStats", topWheat},
                                                                   {"PdkGroups", "PdkID = 10 AND [Year] = '2024'"},
                                                                   {"CottRecs", "HarvRecsKey = 950"}}));
-        RecDeleteServices::Services().ShowCropRecDelete = [&](int, bool &Keep, bool &) {
+        Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = [&](int, bool &Keep, bool &) {
             Keep = false;
             return true;
         };
@@ -513,7 +514,7 @@ TEST_F(RecDeleteTest, PaddockDeletionForFullAndRestrictedUsers)
     {
         SCOPED_TRACE("full data rights: every row of the paddock, its precision data; animals moved off with IAR");
         TCallerTransaction caller;
-        RecDeleteServices::Services().UseIAR = [] { return true; };
+        Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return true; };
         const TSnapshot before = Snapshot();
         TExpected expected = {{"MapDataSets", "Area = 'Creek'"},
                               {"MapDataSnapshots", "DataSetID = 1"},
@@ -532,7 +533,7 @@ TEST_F(RecDeleteTest, PaddockDeletionForFullAndRestrictedUsers)
         SCOPED_TRACE("restricted, with actual records: only the precision data and non-actual rows go");
         TCallerTransaction caller;
         Restrict();
-        RecDeleteServices::Services().UseIAR = [] { return false; };
+        Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return false; };
         const TSnapshot before = Snapshot();
         const auto removed = Select({{"MapDataSets", "Area = 'Creek'"},
                                      {"MapDataSnapshots", "DataSetID = 1"},
@@ -649,7 +650,7 @@ TEST_F(RecDeleteTest, AFailureHalfWayUndoesTheWholeCall)
 
     // A child table of the third record of a crop-wide pass: reported, then everything undone.
     inject("ChemRecsBatch");
-    RecDeleteServices::Services().ShowCropRecDelete = [](int, bool &Keep, bool &) {
+    Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = [](int, bool &Keep, bool &) {
         Keep = false;
         return true;
     };
@@ -731,7 +732,8 @@ TEST_F(RecDeleteTest, APerennialPlantedThisSeasonIsOfferedForDeletionWithItsSowi
         SCOPED_TRACE(c.record);
         TCallerTransaction caller;
         int flags = 0;
-        RecDeleteServices::Services().ShowCropRecDelete = [&](int Flags, bool &Keep, bool &DeletePerennial) {
+        Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = [&](int Flags, bool &Keep,
+                                                                                bool &DeletePerennial) {
             flags = Flags;
             Keep = false;
             DeletePerennial = true; // the answer counts only where the dialog offered it
@@ -751,7 +753,7 @@ TEST_F(RecDeleteTest, TheDefaultServicesRebuildThePaddockYearSummary)
     // Without the test's recording hooks the deletion runs the paddock records' own cost routines: the chemical
     // costs of the paddock-year no longer count the deleted record.
     RecDeleteServices::ResetServices();
-    RecDeleteServices::Services().SetMainWindowEnabled = [](bool) {};
+    Registry::Entry<RecDeleteServices::TServices>().SetMainWindowEnabled = [](bool) {};
     const QString remaining =
         QStringLiteral("SELECT Round(Coalesce(Sum(TotCst), 0), 2) FROM ChemRecs WHERE PdkID = 10 AND [Year] = '2024' "
                        "AND PABRID = 0 AND JobNo <> 1");

@@ -9,6 +9,7 @@
 #include "vek/records/CalcProgress.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/db/Settings.h"
+#include "vek/base/Registry.h"
 
 using namespace LivestockFixture;
 using namespace LSJobServices;
@@ -213,7 +214,7 @@ protected:
     void TearDown() override
     {
         UserCaps::Permissions()->Livestock->SetWrite(FWrite);
-        PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
+        Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {};
         SettingsStoreFixture::Release();
         TLivestockTest::TearDown();
     }
@@ -246,12 +247,12 @@ TEST_F(LegacyFix, OnlyStaleRowsBesideTheJobsCurrentRowGoOncePerUser)
     Row(60, MobEwes, Yards, 30, true);
     Exec(QStringLiteral("INSERT INTO LS_StkdPdks (ClientID, MobID, PdkID, Tally) VALUES (1, 102, 10, 1)"));
     QStringList shown;
-    PadGlobals::SetCalcProgressHandlers(
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {
         [&](const QString &Caption, const QString &Heading, const QString &, const QString &, const QString &, int Max,
             bool Close) {
             shown << (Close ? QStringLiteral("close") : Caption + u'|' + Heading + u'|' + QString::number(Max));
         },
-        [](int, const QString &, const QString &, const QString &) {});
+        [](int, const QString &, const QString &, const QString &) {}};
 
     // A read-only user deletes nothing but the rows without a job, and the fix is marked done all the same.
     UserCaps::Permissions()->Livestock->SetWrite(false);

@@ -14,6 +14,7 @@
 #include "vek/livestock/LSStockingEngine.h"
 #include "vek/records/CalcProgress.h"
 #include "vek/db/Settings.h"
+#include "vek/base/Registry.h"
 
 using namespace LivestockFixture;
 using LSJobServices::RebuildStockNumbersFromDate;
@@ -554,13 +555,13 @@ TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
 
     // A full rebuild of more than 500 rows shows the shared progress window when asked.
     QStringList shown;
-    PadGlobals::SetCalcProgressHandlers(
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {
         [&](const QString &Caption, const QString &Heading, const QString &Line1, const QString &, const QString &,
             int Max, bool Close) {
             shown << (Close ? QStringLiteral("close")
                             : Caption + u'|' + Heading + u'|' + Line1 + u'|' + QString::number(Max));
         },
-        [](int, const QString &, const QString &, const QString &) {});
+        [](int, const QString &, const QString &, const QString &) {}};
     LADiary::RebuildLADiary(0, true, false, false);
     EXPECT_TRUE(shown.isEmpty());
     for (int d = 0; d < 500; ++d)
@@ -568,7 +569,7 @@ TEST_F(StockRebuild, TheDiaryMarksEachKindOnItsDates)
                             "102, 10, %1, 1)")
                  .arg(double(Day(1)) + 20 + d));
     LADiary::RebuildLADiary(0, true, false, false);
-    PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {};
     EXPECT_EQ(shown, (QStringList{"Validate Activities Diary|Validate data|Activities for all dates :|506", "close"}));
 }
 
@@ -655,9 +656,11 @@ TEST_F(StockRebuild, TheDiaryInTheCattleStationModeAndItsProgressThreshold)
 
     // 500 date-and-kind rows show no window; 501 do.
     int shown = 0;
-    PadGlobals::SetCalcProgressHandlers([&](const QString &, const QString &, const QString &, const QString &,
-                                            const QString &, int, bool Close) { shown += Close ? 0 : 1; },
-                                        [](int, const QString &, const QString &, const QString &) {});
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {
+        [&](const QString &, const QString &, const QString &, const QString &, const QString &, int, bool Close) {
+            shown += Close ? 0 : 1;
+        },
+        [](int, const QString &, const QString &, const QString &) {}};
     Exec(QStringLiteral("DELETE FROM LS_MobStats"));
     for (int d = 0; d < 501; ++d)
         Exec(QStringLiteral("INSERT INTO LS_MobStats (ClientID, JobNo, MobID, PdkID, TheDate, Births) VALUES (1, 20, "
@@ -672,7 +675,7 @@ TEST_F(StockRebuild, TheDiaryInTheCattleStationModeAndItsProgressThreshold)
     LADiary::RebuildLADiary(Day(1), true, true, false);
     EXPECT_EQ(shown, 0); // not for a rebuild from a date
     LADiary::RebuildLADiary(0, true, false, false);
-    PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {};
     EXPECT_EQ(shown, 1);
 }
 

@@ -20,6 +20,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -500,13 +501,13 @@ TEST_F(WorkLists, DiaryRebuiltAfterAMachineDeletionHoweverTheWindowCloses)
 TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
 {
     std::function<QVariant(const QVariantList &)> creator;
-    ::WorkLists::ShowWorkLists() = {};
+    Registry::Entry<::WorkLists::TShowWorkLists>() = {};
     MachineryForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
         EXPECT_EQ(Creator, QStringLiteral("ShowWorkLists"));
         creator = std::move(Screen);
     });
     ASSERT_TRUE(creator);
-    ASSERT_TRUE(::WorkLists::ShowWorkLists());
+    ASSERT_TRUE(Registry::Entry<::WorkLists::TShowWorkLists>());
     QList<int> opened;
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         if (auto *form = dynamic_cast<TLists2Form *>(Dialog))
@@ -514,8 +515,8 @@ TEST_F(WorkLists, RegisterConnectsTheScreenAndTheDataServicesOpener)
         return int(QDialog::Rejected);
     });
     creator({int(pgProjects), 3});
-    ::WorkLists::ShowWorkLists()(::WorkLists::pgProjects, 1);
-    ::WorkLists::ShowWorkLists() = {};
+    Registry::Entry<::WorkLists::TShowWorkLists>()(::WorkLists::pgProjects, 1);
+    Registry::Entry<::WorkLists::TShowWorkLists>() = {};
     EXPECT_EQ(opened, (QList<int>{pgProjects, pgProjects}));
 }
 

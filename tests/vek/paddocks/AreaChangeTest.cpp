@@ -18,6 +18,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QScopeGuard>
 
@@ -51,7 +52,7 @@ protected:
             Units::DestroyUnitsList();
             Units::UseMetricUnits = m_metric;
         }
-        SetRecordPassHook(nullptr);
+        Registry::Entry<PdkSetup::TRecordPassHook>() = nullptr;
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
         PABR::ResetPABRContext();
@@ -255,10 +256,10 @@ TEST_F(AreaChange, TheCallersTransactionIsRestartedAndAFailedPassLeavesNoRecordC
     db->StartTransaction();
     Exec(QStringLiteral("UPDATE PdkStats SET AArea = 60 WHERE PdkID = %1").arg(Pdk)); // the caller's own change
     // Machinery runs before chemicals: its change must not survive the chemicals' failure.
-    SetRecordPassHook([](const QString &Table) {
+    Registry::Entry<PdkSetup::TRecordPassHook>() = [](const QString &Table) {
         if (Table == QLatin1String("ChemRecs"))
             throw EDatabaseError(QStringLiteral("disk I/O error"));
-    });
+    };
     EXPECT_EQ(ConfirmAndUpdateAreaForAllRecords(Pdk, -1, false, 50, 60), 2);
     ASSERT_EQ(Shell.Traps.size(), 1);
     EXPECT_TRUE(Shell.TrapTexts().join('\n').contains(QStringLiteral("Paddock arable area update\n\ndisk I/O error")))
@@ -270,7 +271,7 @@ TEST_F(AreaChange, TheCallersTransactionIsRestartedAndAFailedPassLeavesNoRecordC
     EXPECT_EQ(Of(QStringLiteral("SundRecs"), sund, QStringLiteral("Area")), "50");
 
     // Without the failure the same call goes through and the caller's transaction is open again.
-    SetRecordPassHook(nullptr);
+    Registry::Entry<PdkSetup::TRecordPassHook>() = nullptr;
     db->StartTransaction();
     EXPECT_EQ(ConfirmAndUpdateAreaForAllRecords(Pdk, -1, false, 50, 60), 1);
     EXPECT_TRUE(db->InTransaction());

@@ -5,6 +5,7 @@
 #include "vek/base/Registry.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
+#include "vek/base/Registry.h"
 
 namespace {
 
@@ -15,19 +16,19 @@ TEST_F(PaddockServicesTest, ScreensThroughHooks)
     TAreaList areas;
     EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(-1));
     QStringList calls;
-    PaddockServices::SetShowManagementGroupsHook([&](TAreaList *list, const QString &year) {
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = [&](TAreaList *list, const QString &year) {
         calls << QStringLiteral("groups %1 %2").arg(list == &areas).arg(year);
         return true;
-    });
-    PaddockServices::SetShowFarmsAndPaddocksListHook([&](int pdk) {
+    };
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = [&](int pdk) {
         calls << QStringLiteral("paddocks %1").arg(pdk);
         return false;
-    });
+    };
     EXPECT_TRUE(PaddockServices::ShowManagementGroups(&areas, QStringLiteral("2024")));
     EXPECT_FALSE(PaddockServices::ShowFarmsAndPaddocksList(12));
     EXPECT_EQ(calls, (QStringList{"groups 1 2024", "paddocks 12"}));
-    PaddockServices::SetShowManagementGroupsHook(nullptr);
-    PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
 }
 
 // Without a hook the groups screen is the one the paddocks screens registered; with neither nothing is shown and
@@ -57,16 +58,16 @@ TEST_F(PaddockServicesTest, TheGroupsScreenIsTheHookElseTheRegisteredScreen)
                 calls << QStringLiteral("screen %1 %2").arg(list == &areas).arg(year);
                 return true;
             };
-        PaddockServices::SetShowManagementGroupsHook(nullptr);
+        Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
         if (c.hook)
-            PaddockServices::SetShowManagementGroupsHook([&](TAreaList *list, const QString &year) {
+            Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = [&](TAreaList *list, const QString &year) {
                 calls << QStringLiteral("hook %1 %2").arg(list == &areas).arg(year);
                 return false;
-            });
+            };
         EXPECT_EQ(PaddockServices::ShowManagementGroups(&areas, QStringLiteral("2025")), c.result);
         EXPECT_EQ(calls, c.calls);
     }
-    PaddockServices::SetShowManagementGroupsHook(nullptr);
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
     screens = saved;
 }
 

@@ -13,6 +13,7 @@
 #include "vek/db/AreaUnit.h"
 #include "vek/records/PABR.h"
 #include "vek/db/Units.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 
@@ -52,7 +53,7 @@ protected:
         dbRecs::FreeGlobalAreaUnitObject();
         Units::DestroyUnitsList();
         Units::UseMetricUnits = m_metric;
-        CropCodeReAssignment::SetProcessStageHook(nullptr);
+        Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = nullptr;
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();

@@ -246,10 +246,10 @@ TEST_F(Apportion, FailureAfterTheSplitCopyLeavesNeitherCopyNorChange)
     const QString costs = CropCosts();
     for (int stage : {1, 2}) {
         SCOPED_TRACE(stage);
-        CropCodeReAssignment::SetProcessStageHook([stage](int Stage) {
+        Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = [stage](int Stage) {
             if (Stage == stage)
                 throw Exception(QStringLiteral("Disk full"));
-        });
+        };
         Shell.MessageAnswers = {VekMessage::mrYes};
         Shell.Traps.clear();
         TApportionView view = ViewOn(QStringLiteral("ChemRecs"), QStringLiteral("ChemRecs"), CF::JobChemAndMach);

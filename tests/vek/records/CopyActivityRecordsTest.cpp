@@ -9,6 +9,7 @@
 #include "vek/base/Progress.h"
 #include "vek/records/CopyActivityRecords.h"
 #include "vek/records/PABR.h"
+#include "vek/base/Registry.h"
 
 using namespace PadGlobals;
 namespace CF = CroppingFixture;
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCopyActivityRecordsHook(nullptr);
+        Registry::Entry<PadGlobals::TCopyActivityRecordsHook>() = nullptr;
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
@@ -238,10 +239,10 @@ TEST_F(CopyRecords, AFailureWhileAppendingLeavesNoPartOfTheCopy)
     for (const char *failing : {"ChemRecsSpray", "JobNotes"}) {
         SCOPED_TRACE(failing);
         Shell.Traps.clear();
-        SetCopyActivityRecordsHook([failing](const QString &Table) {
+        Registry::Entry<PadGlobals::TCopyActivityRecordsHook>() = [failing](const QString &Table) {
             if (Table == QLatin1String(failing))
                 throw Exception(QStringLiteral("Disk full"));
-        });
+        };
         EXPECT_EQ(Copy({Request(3, QStringLiteral("ChemRecs")), Request(10, QStringLiteral("MachRecs"))}), 0);
         EXPECT_EQ(Shell.TrapTexts(), QStringList("PadGlobals.CopyActivityRecords(): Disk full"));
         EXPECT_EQ(Snapshot(), before);
@@ -249,7 +250,7 @@ TEST_F(CopyRecords, AFailureWhileAppendingLeavesNoPartOfTheCopy)
         EXPECT_TRUE(ScratchTables().isEmpty());
     }
     // The next copy works as usual.
-    SetCopyActivityRecordsHook(nullptr);
+    Registry::Entry<PadGlobals::TCopyActivityRecordsHook>() = nullptr;
     EXPECT_GT(Copy({Request(3, QStringLiteral("ChemRecs"))}), 0);
     EXPECT_TRUE(ScratchTables().isEmpty());
 }

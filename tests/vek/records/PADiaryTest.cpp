@@ -11,6 +11,7 @@
 #include "vek/records/CalcProgress.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
+#include "vek/base/Registry.h"
 
 #include <QSet>
 
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        SetCalcProgressHandlers(nullptr, nullptr);
+        Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {};
         Version::ResetCompanySettings();
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
@@ -113,7 +114,7 @@ TEST_F(PADiary, ProgressOnlyAboveTheThresholdAndFailuresLeaveTheDiaryAsItWas)
     PABR::EnsureFixedPABRRows();
     int shown = 0, updates = 0, closed = 0, failAt = -1;
     QString firstLabel;
-    SetCalcProgressHandlers(
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {
         [&](const QString &, const QString &, const QString &Line1, const QString &, const QString &, int, bool Close) {
             if (Close) {
                 ++closed;
@@ -126,7 +127,7 @@ TEST_F(PADiary, ProgressOnlyAboveTheThresholdAndFailuresLeaveTheDiaryAsItWas)
             ++updates;
             if (Position == failAt)
                 throw EDatabaseError(QStringLiteral("disk went away"));
-        });
+        }};
     ChemDays(ValidatePADProgressThreshold);
     ValidatePAD(0, vpShowProgress, 0);
     EXPECT_EQ(shown, 0);

@@ -5,6 +5,7 @@
 #include "vek/entry/dbDirect.h"
 #include "vek/db/RecsIDs.h"
 #include "vek/records/RecsDatasets.h"
+#include "vek/base/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -193,12 +194,14 @@ TEST_F(Catalogue, LivestockKindsAreClosedByTheLivestockModule)
 {
     static QStringList closed;
     closed.clear();
-    SetLivestockDatasetCloser([](int RecsID, const QString &Name) { closed << QStringLiteral("%1:%2").arg(RecsID).arg(Name); });
+    Registry::Entry<dbRecs::TLivestockDatasetCloser>() = [](int RecsID, const QString &Name) {
+        closed << QStringLiteral("%1:%2").arg(RecsID).arg(Name);
+    };
     CloseRecsDatasetForRecsID(24);
     CloseRecsDatasetForActivityID(1155); // 44
     CloseRecsDatasetForRecsID(41);       // none
     CloseRecsDatasetForRecsID(3);        // the records module, not made here: nothing
-    SetLivestockDatasetCloser(nullptr);
+    Registry::Entry<dbRecs::TLivestockDatasetCloser>() = nullptr;
     EXPECT_EQ(closed, (QStringList{"24:MovRecs", "44:AttRecs"}));
 }
 

@@ -13,6 +13,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/dbRecs.h"
+#include "vek/base/Registry.h"
 
 #include <QMap>
 
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        SetAppendRaceHook(nullptr);
+        Registry::Entry<FPYStatsCosts::TAppendRaceHook>() = nullptr;
         Version::PaddockCostsAllocationMode = 0;
         if (PABR::InBudgetMode())
             PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
@@ -229,11 +230,11 @@ TEST_F(SummaryCosts, DuplicateKeyRaceRecoversOrReportsTheFailedRelocate)
 {
     Rec(QStringLiteral("ChemRecs"), QStringLiteral("A"), 10, Cost(100));
     // A second writer makes the row between our look-up and our append: ours fails, theirs is updated.
-    SetAppendRaceHook([&](int Stage) {
+    Registry::Entry<FPYStatsCosts::TAppendRaceHook>() = [&](int Stage) {
         if (Stage == 1)
             Exec(QStringLiteral("INSERT INTO fpystats (ClientID, PdkID, [Year], Seed) VALUES (1, %1, '2025', 5)")
                      .arg(Pdk));
-    });
+    };
     UpdateFPYCosts(Pdk, Year, dbRecs::TRecsIDSet().set(rkChem), false);
     EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join('\n').toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM fpystats WHERE PdkID = %1 AND [Year] = '2025'").arg(Pdk)),
@@ -243,10 +244,11 @@ TEST_F(SummaryCosts, DuplicateKeyRaceRecoversOrReportsTheFailedRelocate)
 
     // The other writer's row is gone again before we look: the failure is reported unless quiet.
     Exec(QStringLiteral("DELETE FROM fpystats WHERE PdkID = %1").arg(Pdk));
-    SetAppendRaceHook([&](int Stage) {
-        Exec(Stage == 1 ? QStringLiteral("INSERT INTO fpystats (ClientID, PdkID, [Year]) VALUES (1, %1, '2025')").arg(Pdk)
-                        : QStringLiteral("DELETE FROM fpystats WHERE PdkID = %1").arg(Pdk));
-    });
+    Registry::Entry<FPYStatsCosts::TAppendRaceHook>() = [&](int Stage) {
+        Exec(Stage == 1
+                 ? QStringLiteral("INSERT INTO fpystats (ClientID, PdkID, [Year]) VALUES (1, %1, '2025')").arg(Pdk)
+                 : QStringLiteral("DELETE FROM fpystats WHERE PdkID = %1").arg(Pdk));
+    };
     UpdateFPYCosts(Pdk, Year, dbRecs::TRecsIDSet().set(rkChem), true);
     EXPECT_TRUE(Shell.Traps.isEmpty());
     UpdateFPYCosts(Pdk, Year, dbRecs::TRecsIDSet().set(rkChem), false);

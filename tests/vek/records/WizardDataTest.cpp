@@ -16,6 +16,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/base/Registry.h"
 
 #include <set>
 
@@ -36,7 +37,7 @@ protected:
     void TearDown() override
     {
         WizardData().Reset();
-        JobEditorHooks() = TJobEditorHooks();
+        Registry::Entry<PadWizGlobals::TJobEditorHooks>() = {};
         PABR::ResetPABRContext();
         ConfigFiler::FinaliseConfigFiler();
         TVekDataFixture::TearDown();
@@ -78,8 +79,8 @@ TEST_F(WizardDataTest, TotalsAndSharesInAndOutOfTheJobEditor)
         EXPECT_DOUBLE_EQ(GetAreaShareOfJob(c.part, c.total), c.share) << c.part << "/" << c.total;
     // The job editor with "apply to all" off works on the edited record alone.
     bool applyToAll = false;
-    JobEditorHooks().ApplyToAll = [&] { return applyToAll; };
-    JobEditorHooks().EditedRecordArea = [] { return 12.5; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().ApplyToAll = [&] { return applyToAll; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().EditedRecordArea = [] { return 12.5; };
     WizardData().EditMode = true;
     EXPECT_DOUBLE_EQ(GetAreaShareOfJob(2, 8), 1);
     EXPECT_DOUBLE_EQ(GetJobTotalArea(), 12.5);
@@ -182,7 +183,7 @@ TEST_F(WizardDataTest, CurrentActivityWithoutAWizardOrInTheJobEditor)
     WizardData().EditMode = true;
     WizardData().EditActivityID = 7;
     EXPECT_EQ(GetCurrentActivityID(), 7);
-    JobEditorHooks().HasActivityPage = [](int ActivityID) { return ActivityID == 7; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = [](int ActivityID) { return ActivityID == 7; };
     EXPECT_TRUE(IsActivityInCurrentJob(7));
     EXPECT_FALSE(IsActivityInCurrentJob(3));
 }

@@ -42,6 +42,7 @@
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/TemplateMaker.h"
+#include "vek/base/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
         Global::SetProgramFolder(QString());
         Global::ResetGlobalPaths();
         Version::Flags() = Version::TVersionFlags();
-        dbRecs::SetLivestockDatasetCloser(nullptr);
+        Registry::Entry<dbRecs::TLivestockDatasetCloser>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         TQRVEKPreviewInterface::SetModalRunner(nullptr);
         QRPreview::RegisterPreviewHandler(nullptr);
@@ -320,7 +321,7 @@ TEST_F(StartupRunTest, TheFarmsAndPaddocksListOpensByNameAndFromTheAreaPage)
     EXPECT_TRUE(opened[0].startsWith(QStringLiteral("1 @"))) << opened[0].toStdString();
     EXPECT_EQ(opened[1], QStringLiteral("1 @711"));
     EXPECT_EQ(Shell.TrapTexts(), QStringList());
-    PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
 }
 
 TEST_F(StartupRunTest, BulkWorkClosesTheDatasetsOfEveryDataModule)

@@ -37,6 +37,9 @@
 #include "vek/records/forms/CopyInfo.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
+#include "vek/entry/forms/PadDateEdit.h"
+#include "vek/records/DiaryServices.h"
 #include "vek/db/widgets/ListFillRecords.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 
@@ -101,12 +104,6 @@ TMultiPanelForm *TPanelForm::MultiPanel() const
 namespace PadEditRecs {
 
 TPadEditRecsForm *PadEditRecsForm = nullptr;
-
-TServices &Services()
-{
-    static TServices services;
-    return services;
-}
 
 } // namespace PadEditRecs
 
@@ -1056,8 +1053,8 @@ void TPadEditRecsForm::reject()
 void TPadEditRecsForm::EditJobNotesClick()
 {
     TWizardData &d = WizardData();
-    if (PadEditRecs::Services().ShowNotesEditor && d.JobNotes)
-        PadEditRecs::Services().ShowNotesEditor(*d.JobNotes, LinkedDocuments);
+    if (Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor && d.JobNotes)
+        Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor(*d.JobNotes, LinkedDocuments);
 }
 
 void TPadEditRecsForm::keyReleaseEvent(QKeyEvent *Event)
@@ -1228,7 +1225,13 @@ bool EditJob(const TDiaryGridRowInfo &Row, bool &DateChanged)
 
 void Register()
 {
-    PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+    // The paddock diary edits a job and changes the day's dates through the entry screens.
+    PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
+    diary.EditJob = &EditJob;
+    diary.ChangeDates = [](TCopyInfoList &List) {
+        return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
+    };
+    PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     hooks.ApplyToAll = [] { return !PadEditRecsForm || PadEditRecsForm->ApplyToAll(); };
     hooks.EditedRecordArea = [] { return PadEditRecsForm ? PadEditRecsForm->CurrentAreaWorked : 0.0; };
     hooks.HasActivityPage = [](int ActivityID) {

@@ -37,6 +37,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/WorkTables.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -442,7 +443,7 @@ void TChemPanelForm::WireSprayFields()
     };
     // In the job editor a spray recorded on a later day moves the job to it.
     const auto laterDay = [this](TField *Field) {
-        const PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+        const PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
         if (WizardData().EditMode && !grdWeather->isHidden() && hooks.JobDateAtLeast && !Field->IsNull())
             hooks.JobDateAtLeast(Field->AsFloat());
     };
@@ -901,8 +902,8 @@ void TChemPanelForm::btnLastSprayerCalibrationDetailsClick()
 
 void TChemPanelForm::BrowseSprayers1Click()
 {
-    if (PadWizard::Services().ShowWorkLists)
-        PadWizard::Services().ShowWorkLists(0);
+    if (Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists)
+        Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists(0);
     FillSprayerList();
 }
 

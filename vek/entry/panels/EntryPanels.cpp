@@ -16,14 +16,10 @@
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/paddocks/forms/AreaPanel.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
+#include "vek/entry/panels/BackDater.h"
 
 namespace EntryPanels {
-
-TOpenScreen &OpenScreen()
-{
-    static TOpenScreen open;
-    return open;
-}
 
 void RegisterEntryPanels()
 {
@@ -42,9 +38,18 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(16, [] { return new TSundPanelForm; });
     PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
     CropClashForm::Register();
-    AreaPanel::SetPickRowsHook([](TAreaList *) { return PickRows::ShowPickJobRows(); });
+    Registry::Entry<AreaPanel::TPickRowsHook>() = [](TAreaList *) { return PickRows::ShowPickJobRows(); };
     // Closing the diary datasets closes the direct tables too.
     Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = &::CloseDirectDatasets;
+}
+
+void Register(const TScreenRegistrar &Register)
+{
+    RegisterEntryPanels();
+    BackDater::Install();
+    Register(QStringLiteral("ShowBackDater"), [](const QVariantList &Args) {
+        return QVariant(BackDater::ShowBackDater(Args.value(0).toInt(), Args.value(1, -1).toInt()));
+    });
 }
 
 } // namespace EntryPanels

@@ -21,6 +21,7 @@
 #include "vek/db/widgets/ListFill.h"
 #include "vek/db/widgets/ListFillMixes.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -37,8 +38,6 @@
 #include <algorithm>
 
 namespace FertBlend {
-
-std::function<void()> StoreBlendProbe;
 
 namespace {
 
@@ -98,8 +97,8 @@ int StoreBlend(const TBlend &Blend)
              {QStringLiteral("FertType"), Blend.InList ? 1 : 2},
              {QStringLiteral("Cost"), Blend.Cost},
              {QStringLiteral("URI"), URI::GenerateURI()}});
-        if (StoreBlendProbe)
-            StoreBlendProbe();
+        if (const auto &probe = Registry::Entry<TStoreBlendProbe>())
+            probe();
         for (const TBlendNutrient &n : Blend.Nutrients)
             dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO FertNutrList (ConId, NutrientID, [Percent], URI) "
                                                 "VALUES (:ConID, :NutrientID, :Pc, :URI)"),

@@ -40,8 +40,11 @@ int StoreBlend(const TBlend &Blend);
 // Whether a fertiliser of the name exists (any case); other kinds of consumables do not count.
 bool FertiliserNameTaken(const QString &Name);
 
-// Failure injection for tests: called inside the transaction after the Consumables row.
-extern std::function<void()> StoreBlendProbe;
+// Failure injection for tests (Registry::Entry<TStoreBlendProbe>()): called inside the transaction after the
+// Consumables row.
+struct TStoreBlendProbe : std::function<void()> {
+    using std::function<void()>::function;
+};
 
 // The wizard; True with the new fertiliser's ConID when it stored a blend, else False and -1.
 bool ShowFertBlendWizard(int &ConID);

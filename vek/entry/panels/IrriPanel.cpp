@@ -26,6 +26,7 @@
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/base/Errors.h"
 #include "vek/db/widgets/PickForms.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QLabel>
@@ -52,7 +53,7 @@ bool SedrowickEdition()
 
 bool EditorApplyOff()
 {
-    const PadWizGlobals::TJobEditorHooks &hooks = PadWizGlobals::JobEditorHooks();
+    const PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     return WizardData().EditMode && hooks.ApplyToAll && !hooks.ApplyToAll();
 }
 
@@ -84,9 +85,10 @@ TIrriPanelForm::TIrriPanelForm(QWidget *Parent)
         a->setVisible(false);
     connect(NewConsumable, &QAction::triggered, this, [this] {
         AppHooks::Guarded([this] {
-            if (EntryPanels::OpenScreen())
-                EntryPanels::OpenScreen()(QStringLiteral("Water Sources"),
-                                          QStringLiteral("ShowWaterSourcesAndStations"), {ValveMode ? 2 : 0, false});
+            if (Registry::Entry<EntryPanels::TOpenScreen>())
+                Registry::Entry<EntryPanels::TOpenScreen>()(QStringLiteral("Water Sources"),
+                                                            QStringLiteral("ShowWaterSourcesAndStations"),
+                                                            {ValveMode ? 2 : 0, false});
             PumpList->Close();
             PumpList->Open();
             FillPumpCombo();

@@ -7,6 +7,7 @@
 #include "vek/db/widgets/ListFillMixes.h"
 #include "vek/entry/dbDirect.h"
 #include "vek/records/PadOperations.h"
+#include "vek/base/Registry.h"
 
 #include <QInputDialog>
 #include <QLabel>
@@ -18,16 +19,10 @@
 
 namespace {
 
-Mixes::TAskTextHook &AskText()
-{
-    static Mixes::TAskTextHook hook;
-    return hook;
-}
-
 bool AskForText(QWidget *Parent, const QString &Caption, const QString &Prompt, QString &Value)
 {
-    if (AskText())
-        return AskText()(Caption, Prompt, Value);
+    if (const auto &ask = Registry::Entry<Mixes::TAskTextHook>())
+        return ask(Caption, Prompt, Value);
     bool ok = false;
     const QString text = QInputDialog::getText(Parent, Caption, Prompt, QLineEdit::Normal, Value, &ok);
     if (ok)
@@ -195,11 +190,6 @@ void TMixesForm::RenameClick()
 }
 
 namespace Mixes {
-
-void SetAskTextHook(TAskTextHook Hook)
-{
-    AskText() = std::move(Hook);
-}
 
 void ShowMixesBrowser(int ActivityID, int CommonCropID)
 {

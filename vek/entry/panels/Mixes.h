@@ -45,8 +45,9 @@ void ShowMixesBrowser(int ActivityID, int CommonCropID = 0);
 bool SaveItemsAsMix(const QList<const TMixInfo *> &Lines, int ActivityID, int CommonCropID = 0);
 
 // The text question of Rename (caption, prompt, value in and out); true on OK. The default is the standard
-// input dialog.
-using TAskTextHook = std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>;
-void SetAskTextHook(TAskTextHook Hook);
+// input dialog (Registry::Entry<TAskTextHook>() empty).
+struct TAskTextHook : std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> {
+    using std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>::function;
+};
 
 } // namespace Mixes

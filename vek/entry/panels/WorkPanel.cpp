@@ -28,6 +28,7 @@
 #include "vek/records/VineRows.h"
 #include "vek/records/WorkTables.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -130,8 +131,8 @@ TWorkPanelForm::TWorkPanelForm(int ActivityID_, const QString &WorkTable, bool M
     connect(NewConsumable, &QAction::triggered, this, [this] {
         AppHooks::Guarded([this] {
             Global::PostIfEditing(NewRecs.get());
-            if (PadWizard::Services().ShowWorkLists)
-                PadWizard::Services().ShowWorkLists(Manual ? 1 : 0);
+            if (Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists)
+                Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists(Manual ? 1 : 0);
             ApplyToAllRows([this] { RecalcRowCosts(false); });
             FillMethods();
         });

@@ -7,6 +7,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +34,8 @@ public:
     TCropRecDeleteForm(int Flags, bool Keep, QWidget *Parent) : QDialog(Parent), FFlags(Flags)
     {
         setObjectName(QStringLiteral("CropRecDeleteForm"));
-        const bool horticulture = Services().UseHorticulture && Services().UseHorticulture();
+        const auto &useHorticulture = Registry::Entry<TServices>().UseHorticulture;
+        const bool horticulture = useHorticulture && useHorticulture();
         const QString term = horticulture ? QStringLiteral("%1 Layout").arg(QStringLiteral("Tree/Vine Crop"))
                                           : QStringLiteral("Perennial Crop");
         if (Flags & 4)
@@ -213,12 +215,14 @@ void SetApplicationMainWindowEnabled(bool Enabled)
 
 void InstallScreenDefaults()
 {
-    SetScreenDefaults([](TServices &Services) {
+    TScreenDefaults &screens = Registry::Entry<TScreenDefaults>();
+    screens = [](TServices &Services) {
         Services.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
             return ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
         };
         Services.SetMainWindowEnabled = SetApplicationMainWindowEnabled;
-    });
+    };
+    screens(Registry::Entry<TServices>());
 }
 
 } // namespace RecDeleteServices

@@ -1,6 +1,11 @@
 #include "vek/lists/forms/ListsForms.h"
 
+#include "vek/base/Registry.h"
+#include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/BeeHiveConfig.h"
+#include "vek/lists/forms/CropSeedInfo.h"
+#include "vek/livestock/LADiary.h"
+#include "vek/records/DiaryServices.h"
 #include "vek/lists/forms/CropRecDelete.h"
 #include "vek/lists/forms/CropSetup.h"
 #include "vek/lists/forms/Rootstock.h"
@@ -15,6 +20,18 @@ namespace ListsForms {
 void Register(const TScreenRegistrar &Register)
 {
     RecDeleteServices::InstallScreenDefaults();
+    // The paddock diary's seed details of a new line and its sowing-record delete question.
+    PadView::TDiaryServices &diary = Registry::Entry<PadView::TDiaryServices>();
+    diary.SeedDetailsForNewLine = [](int PdkID, int CropID, double &Area) {
+        return CropSeedInfo::ShowSeedDetailsForNewLine(PdkID, CropID, Area);
+    };
+    diary.ShowCropRecDelete = [](int Flags, bool &Keep, bool &DeletePerennial) {
+        const auto &ask = Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete;
+        return ask ? ask(Flags, Keep, DeletePerennial)
+                   : RecDeleteServices::ShowCropRecDeleteDialog(Flags, Keep, DeletePerennial);
+    };
+    // The livestock activities diary is rebuilt whole after list changes.
+    Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = [] { LADiary::RebuildLADiary(0, false, false, false); };
     fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
     Register(QStringLiteral("ShowRootstockAndClones"), [](const QVariantList &Args) {
         Rootstock::ShowRootstockAndClones(Args.value(0).toInt());

@@ -21,6 +21,7 @@
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,12 +35,6 @@ namespace fmCropNames {
 
 namespace {
 
-TStepHook &StepHook()
-{
-    static TStepHook hook;
-    return hook;
-}
-
 const QChar kNoBreak(0xA0);
 
 bool SedrowickEdition()
@@ -49,15 +44,10 @@ bool SedrowickEdition()
 
 } // namespace
 
-void SetStepHook(TStepHook Hook)
-{
-    StepHook() = std::move(Hook);
-}
-
 void RunStepHook(const QString &Step)
 {
-    if (StepHook())
-        StepHook()(Step);
+    if (const auto &hook = Registry::Entry<TStepHook>())
+        hook(Step);
 }
 
 } // namespace fmCropNames

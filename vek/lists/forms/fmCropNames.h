@@ -98,9 +98,10 @@ bool DeleteCropItem(TDataSet *Table, int Kind, const QString &KeyField, int ID, 
 void ConvertPlantingUnit(int CropID, int OldUnitID, int NewUnitID);
 
 // Failure injection for tests: called with the name of each step ("VarietyUnits", "RowsCarryingKey") before it
-// runs; a throw there behaves as a failure of the step.
-using TStepHook = std::function<void(const QString &Step)>;
-void SetStepHook(TStepHook Hook);
+// runs; a throw there behaves as a failure of the step (Registry::Entry<TStepHook>()).
+struct TStepHook : std::function<void(const QString &Step)> {
+    using std::function<void(const QString &Step)>::function;
+};
 void RunStepHook(const QString &Step);
 
 } // namespace fmCropNames

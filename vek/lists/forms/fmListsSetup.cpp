@@ -31,6 +31,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -50,12 +51,6 @@
 namespace ListsSetup {
 
 namespace {
-
-std::function<void()> &LivestockDiaryRebuild()
-{
-    static std::function<void()> handler;
-    return handler;
-}
 
 // The item's name as stored now; empty when it is gone.
 QString StoredName(int ConID)
@@ -1170,14 +1165,10 @@ bool ShowConsumablesList(unsigned char Page, int ItemID, unsigned char Options)
     }
     if (validate)
         ClientDataServices::ValidatePAD(-1, 3, 0);
-    if (rebuild && !settings.CropOnlyEdition && LivestockDiaryRebuild())
-        LivestockDiaryRebuild()();
+    if (const auto &rebuildDiary = Registry::Entry<TLivestockDiaryRebuild>();
+        rebuild && !settings.CropOnlyEdition && rebuildDiary)
+        rebuildDiary();
     return ok;
-}
-
-void SetLivestockDiaryRebuild(std::function<void()> Handler)
-{
-    LivestockDiaryRebuild() = std::move(Handler);
 }
 
 } // namespace ListsSetup

@@ -232,7 +232,9 @@ private:
 
 // Shows the screen on Page with the item selected when it is listed. True when closed with "&Close" or Esc.
 bool ShowConsumablesList(unsigned char Page, int ItemID, unsigned char Options);
-// Handlers run after the screen closed when items were deleted; the livestock one until its engine exists.
-void SetLivestockDiaryRebuild(std::function<void()> Handler);
+// Handlers run after the screen closed when items were deleted (Registry::Entry<TLivestockDiaryRebuild>()).
+struct TLivestockDiaryRebuild : std::function<void()> {
+    using std::function<void()>::function;
+};
 
 } // namespace ListsSetup

@@ -1,6 +1,8 @@
 #include "vek/machinery/forms/MachineryForms.h"
 
+#include "vek/base/Registry.h"
 #include "vek/machinery/WorkLists.h"
+#include "vek/records/WizardServices.h"
 #include "vek/machinery/forms/ListsSetup2.h"
 
 namespace MachineryForms {
@@ -11,7 +13,9 @@ void Register(const TScreenRegistrar &Register)
         ListsSetup2::ShowWorkLists(Args.value(0).toInt(), static_cast<unsigned char>(Args.value(1).toInt()));
         return QVariant();
     });
-    WorkLists::ShowWorkLists() = ListsSetup2::ShowWorkLists;
+    Registry::Entry<WorkLists::TShowWorkLists>() = ListsSetup2::ShowWorkLists;
+    // The activity wizard's pages open the work lists on a page.
+    Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists = [](int Page) { ListsSetup2::ShowWorkLists(Page, 1); };
 }
 
 } // namespace MachineryForms

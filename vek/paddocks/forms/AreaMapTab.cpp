@@ -20,6 +20,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
+#include "vek/base/Registry.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -358,11 +359,11 @@ namespace AreaMapTab {
 
 void Register()
 {
-    AreaPanel::SetMapTabHook([](TAreaPanelForm *Page) { new TAreaMapTab(Page); });
-    AreaPanel::SetMapSelectionHook([](TAreaPanelForm *Page) {
+    Registry::Entry<AreaPanel::TMapTabHook>() = [](TAreaPanelForm *Page) { new TAreaMapTab(Page); };
+    Registry::Entry<AreaPanel::TMapSelectionHook>() = [](TAreaPanelForm *Page) {
         if (TAreaMapTab *tab = TAreaMapTab::Of(Page))
             tab->Host()->SyncSelection();
-    });
+    };
 }
 
 } // namespace AreaMapTab

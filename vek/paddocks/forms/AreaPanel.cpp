@@ -20,6 +20,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/vineyard/WeatherConvert.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -89,14 +90,10 @@ void TAreaStringGrid::SetEditText(int Col, int Row, const QString &Text)
 namespace AreaPanelPrivate {
 
 TAreaPanelForm *g_Page = nullptr;
-AreaPanel::TAskTextHook g_AskText;
-AreaPanel::TPickRowsHook g_PickRows;
-AreaPanel::TMapSelectionHook g_MapSelection;
-
 void MapSelectionChanged()
 {
-    if (g_MapSelection && g_Page)
-        g_MapSelection(g_Page);
+    if (const auto &repaint = Registry::Entry<AreaPanel::TMapSelectionHook>(); repaint && g_Page)
+        repaint(g_Page);
 }
 
 TWizardData &Data()
@@ -230,32 +227,6 @@ QWidget *CreateAreaPage(QWidget *Owner)
     return new TAreaPanelForm(Owner);
 }
 
-TMapTabHook &MapTabHook()
-{
-    static TMapTabHook hook;
-    return hook;
-}
-
-void SetMapTabHook(TMapTabHook Hook)
-{
-    MapTabHook() = std::move(Hook);
-}
-
-void SetAskTextHook(TAskTextHook Hook)
-{
-    g_AskText = std::move(Hook);
-}
-
-void SetPickRowsHook(TPickRowsHook Hook)
-{
-    g_PickRows = std::move(Hook);
-}
-
-void SetMapSelectionHook(TMapSelectionHook Hook)
-{
-    g_MapSelection = std::move(Hook);
-}
-
 } // namespace AreaPanel
 
 // ---------------------------------------------------------------------------------------------------------
@@ -272,8 +243,8 @@ TAreaPanelForm::TAreaPanelForm(QWidget *Parent, int Opts) : QDialog(Parent), Opt
     pgSingleArea->setCurrentIndex(0);
     g_Page = this;
     connect(pgMethod, &QTabWidget::currentChanged, this, [this] { ShowListsOrMap(); });
-    if (!(Opts & aoNoMap) && AreaPanel::MapTabHook())
-        AreaPanel::MapTabHook()(this);
+    if (const auto &mapTab = Registry::Entry<AreaPanel::TMapTabHook>(); !(Opts & aoNoMap) && mapTab)
+        mapTab(this);
 }
 
 TAreaPanelForm::~TAreaPanelForm()
@@ -461,7 +432,8 @@ void TAreaPanelForm::BuildControls()
     auto rowDetails = [this] {
         Guard(QStringLiteral("btnRowDetailsClick"), [&] {
             WizardData_UpdateAreaList();
-            if (!g_PickRows || !g_PickRows(Data().AreaList.get()))
+            const auto &pickRows = Registry::Entry<AreaPanel::TPickRowsHook>();
+            if (!pickRows || !pickRows(Data().AreaList.get()))
                 return;
             TAreaList *list = Data().AreaList.get();
             for (int i = 0; i < list->Count(); ++i) {

@@ -257,17 +257,21 @@ bool ShowAreasDialog(int Options);
 // The help context of the area page for an operation (0 for other operations).
 int GetAreaPageHelpContext(int OperationID);
 
-// What the page asks through, replaceable by tests: the text input box ("Area used?"), and the vine-row picker
-// of the entry panels (true on OK, the areas' worked areas updated).
-using TAskTextHook = std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>;
-void SetAskTextHook(TAskTextHook Hook);
+// What the page asks through (Registry entries), replaceable by tests: the text input box ("Area used?"), and the
+// vine-row picker of the entry panels (true on OK, the areas' worked areas updated).
+struct TAskTextHook : std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)> {
+    using std::function<bool(const QString &Caption, const QString &Prompt, QString &Value)>::function;
+};
 // Builds the Map tab's view on a new page (the screens' library installs it; without it the tab shows its notice).
-using TMapTabHook = std::function<void(TAreaPanelForm *Page)>;
-void SetMapTabHook(TMapTabHook Hook);
+struct TMapTabHook : std::function<void(TAreaPanelForm *Page)> {
+    using std::function<void(TAreaPanelForm *Page)>::function;
+};
 // Told when the job's selected map objects changed, to repaint them on the page's map.
-using TMapSelectionHook = std::function<void(TAreaPanelForm *Page)>;
-void SetMapSelectionHook(TMapSelectionHook Hook);
-using TPickRowsHook = std::function<bool(TAreaList *Areas)>;
-void SetPickRowsHook(TPickRowsHook Hook);
+struct TMapSelectionHook : std::function<void(TAreaPanelForm *Page)> {
+    using std::function<void(TAreaPanelForm *Page)>::function;
+};
+struct TPickRowsHook : std::function<bool(TAreaList *Areas)> {
+    using std::function<bool(TAreaList *Areas)>::function;
+};
 
 } // namespace AreaPanel

@@ -23,6 +23,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -982,8 +983,8 @@ bool TAreaPanelForm::AskAndAddArea(TAreaInfo *Area)
                                             unit, Area->AArea, unit);
     QString answer = Num(Area->AArea);
     bool ok = false;
-    if (g_AskText)
-        ok = g_AskText(caption, prompt, answer);
+    if (const auto &ask = Registry::Entry<AreaPanel::TAskTextHook>())
+        ok = ask(caption, prompt, answer);
     else
         ok = Inputs::AskForText(prompt, Inputs::NoMask, answer, caption);
     const double value = ok ? SysUtils::StrToFloatDef(answer.trimmed(), -1) : -1;

@@ -19,8 +19,6 @@ class TStringGrid;
 namespace AreaPanelPrivate {
 
 extern TAreaPanelForm *g_Page;
-extern AreaPanel::TAskTextHook g_AskText;
-extern AreaPanel::TPickRowsHook g_PickRows;
 
 // The job context with its area lists made when missing.
 TWizardData &Data();

@@ -3,6 +3,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Progress.h"
+#include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/Global.h"
 #include "vek/lists/RecDeleteServices.h"
@@ -253,9 +254,8 @@ void RegisterCalculateTotalsCommands(const PaddocksForms::TScreenRegistrar &Regi
         return QVariant();
     });
     // The deletions of the lists rebuild a paddock-season's totals here.
-    RecDeleteServices::Services().CalculateTotalsForPaddockYear = [](int PdkID, const QString &Year, bool Hidden) {
-        CalculateTotalsForPaddockYear(PdkID, Year, !Hidden);
-    };
+    Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear =
+        [](int PdkID, const QString &Year, bool Hidden) { CalculateTotalsForPaddockYear(PdkID, Year, !Hidden); };
 }
 
 TCalcTotalsForm *CalcProgressForm()
@@ -317,7 +317,7 @@ void UpdateCalcProgress(int Position, const QString &Line1Text, const QString &L
 
 void InstallCalcProgress()
 {
-    PadGlobals::SetCalcProgressHandlers(ShowCalcProgress, UpdateCalcProgress);
+    Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {ShowCalcProgress, UpdateCalcProgress};
 }
 
 } // namespace CalculateTotals

@@ -11,6 +11,7 @@
 #include "vek/db/widgets/ListFillPaddocks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
+#include "vek/base/Registry.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -26,12 +27,6 @@
 #include <cmath>
 
 namespace {
-
-TMapAreaConfigForm::TColourPicker &Picker()
-{
-    static TMapAreaConfigForm::TColourPicker picker;
-    return picker;
-}
 
 void Paint(QFrame *Shape, TMapColor Colour)
 {
@@ -59,11 +54,6 @@ private:
 };
 
 } // namespace
-
-void TMapAreaConfigForm::SetColourPicker(TColourPicker Picker_)
-{
-    Picker() = std::move(Picker_);
-}
 
 TMapAreaConfigForm::TMapAreaConfigForm(QWidget *Parent) : QDialog(Parent)
 {
@@ -151,7 +141,8 @@ void TMapAreaConfigForm::SelectColour(QObject *Control)
     if (!ok || tag < 0 || tag > 3)
         return;
     QColor colour = ovColors::ToQColor(FColours[tag]);
-    const bool chosen = Picker() ? Picker()(colour) : [&] {
+    const auto &picker = Registry::Entry<TColourPicker>();
+    const bool chosen = picker ? picker(colour) : [&] {
         const QColor picked = QColorDialog::getColor(colour, this);
         colour = picked;
         return picked.isValid();

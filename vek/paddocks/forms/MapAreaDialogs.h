@@ -34,9 +34,10 @@ public:
     // Opens the colour dialog on the row of the control's tag; another tag does nothing.
     void SelectColour(QObject *Control);
 
-    // The colour dialog; tests answer for it. True when a colour was chosen.
-    using TColourPicker = std::function<bool(QColor &Colour)>;
-    static void SetColourPicker(TColourPicker Picker);
+    // The colour dialog; tests answer for it (Registry::Entry<TColourPicker>()). True when a colour was chosen.
+    struct TColourPicker : std::function<bool(QColor &Colour)> {
+        using std::function<bool(QColor &Colour)>::function;
+    };
 
 private:
     TMapColor FColours[4] = {};

@@ -35,6 +35,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
 #include <QApplication>
@@ -61,9 +62,6 @@ namespace {
 
 const QString FormCaption = QStringLiteral("Copy Activities");
 const QString NoSelection = QStringLiteral("Please select some Activities to copy before proceeding.");
-
-PadCopy::TChooseAreasHook ChooseAreasHook;
-PadCopy::TBudgetDialogHook BudgetDialogHook;
 
 // ---- Fields of a record row; a missing field reads as 0 or empty and is not written.
 TField *Fld(TDataSet *DataSet, const char *Name)
@@ -699,8 +697,9 @@ void TPadCopyForm::cbBudgetsChange()
 void TPadCopyForm::btnBudgetNewClick(bool Edit)
 {
     int budgetID = Edit ? ChosenBudgetID() : PABR::NoPABRID;
-    const bool ok = BudgetDialogHook ? BudgetDialogHook(budgetID) : false;
-    if (!BudgetDialogHook)
+    const auto &budgetDialog = Registry::Entry<PadCopy::TBudgetDialogHook>();
+    const bool ok = budgetDialog ? budgetDialog(budgetID) : false;
+    if (!budgetDialog)
         Note(windowTitle(), QStringLiteral("The budget screen is not available on this system."));
     if (!ok)
         return;
@@ -787,7 +786,8 @@ void TPadCopyForm::ChooseAreasClick()
         // Without a user map the areas are picked from the lists alone.
         options |= TAreaPanelForm::aoNoMap;
     }
-    const bool ok = ChooseAreasHook ? ChooseAreasHook(options) : AreaPanel::ShowAreasDialog(options);
+    const auto &chooseAreas = Registry::Entry<PadCopy::TChooseAreasHook>();
+    const bool ok = chooseAreas ? chooseAreas(options) : AreaPanel::ShowAreasDialog(options);
     if (ok) {
         FAreas.ClearAndFree();
         FAreas.AddCopiesFrom(*data.AreaList);
@@ -1255,16 +1255,6 @@ TCopyTarget &LastCopyTarget()
 {
     static TCopyTarget target;
     return target;
-}
-
-void SetChooseAreasHook(TChooseAreasHook Hook)
-{
-    ChooseAreasHook = std::move(Hook);
-}
-
-void SetBudgetDialogHook(TBudgetDialogHook Hook)
-{
-    BudgetDialogHook = std::move(Hook);
 }
 
 bool ShowCopyActivities(const TCopyInfoList &Items, const QString &Season, quint8 Flags, int PdkID)

@@ -124,13 +124,16 @@ TCopyTarget &LastCopyTarget();
 // Shows the copy screen for the caller's items; true when a copy was applied. Flags: 1 the date column.
 bool ShowCopyActivities(const TCopyInfoList &Items, const QString &Season, quint8 Flags, int PdkID);
 
-// The area page over the job context (AreaPanel::ShowAreasDialog unless replaced); tests script it.
-using TChooseAreasHook = std::function<bool(int Options)>;
-void SetChooseAreasHook(TChooseAreasHook Hook);
-// The budget dialog: BudgetID -999 adds a budget (its ID handed back), any other value edits that one; true on
-// OK. Until the budget screen is wired in, a note says it is not available.
-using TBudgetDialogHook = std::function<bool(int &BudgetID)>;
-void SetBudgetDialogHook(TBudgetDialogHook Hook);
+// The area page over the job context (AreaPanel::ShowAreasDialog unless replaced); tests script it
+// (Registry::Entry<TChooseAreasHook>()).
+struct TChooseAreasHook : std::function<bool(int Options)> {
+    using std::function<bool(int Options)>::function;
+};
+// The budget dialog (Registry::Entry<TBudgetDialogHook>()): BudgetID -999 adds a budget (its ID handed back), any
+// other value edits that one; true on OK. Until the budget screen is wired in, a note says it is not available.
+struct TBudgetDialogHook : std::function<bool(int &BudgetID)> {
+    using std::function<bool(int &BudgetID)>::function;
+};
 
 // A copy's date in a budget: moved by Timing periods (whole months, or 7 days per week), into the year moved by
 // YearShift with month and day kept (29 February becomes 28 February in a year without it), to the start of its

@@ -18,6 +18,7 @@
 #include "vek/base/Scafold.h"
 #include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
 #include <QCheckBox>
@@ -480,21 +481,6 @@ bool TPdkBudgetsForm::DoCopyBudgetRecs(int SourceID, int TargetID, const QString
 
 namespace PdkBudgetsMaint {
 
-namespace {
-
-TBudgetDeletion &BudgetDeletion()
-{
-    static TBudgetDeletion deletion;
-    return deletion;
-}
-
-} // namespace
-
-void SetBudgetDeletion(TBudgetDeletion Deletion)
-{
-    BudgetDeletion() = std::move(Deletion);
-}
-
 bool ShowPdkBudgetDialog(int &BudgetID)
 {
     TPdkBudgetsForm form;
@@ -536,9 +522,10 @@ bool DeletePdkBudget(int BudgetID)
     bool deleted = false;
     try {
         // One transaction: a failure part-way is rolled back by the engine (and reported by it, or here).
-        if (!BudgetDeletion())
+        const auto &deletion = Registry::Entry<TBudgetDeletion>();
+        if (!deletion)
             throw Exception(QStringLiteral("The deletion of budgets is not available."));
-        deleted = BudgetDeletion()(BudgetID, season);
+        deleted = deletion(BudgetID, season);
     } catch (const EAbort &) {
     } catch (...) {
         Global::ResetBusyCursor();

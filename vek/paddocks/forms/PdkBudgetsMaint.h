@@ -111,9 +111,11 @@ bool SavePdkBudgetAs(int &BudgetID);
 bool DeletePdkBudget(int BudgetID);
 // The deletion engine of configuration items, which lives above this library: start-up installs its budget kind
 // (RecDelete::DeleteFromConfig for a budget, with the season and the budget as PABRID). It reports its own
-// failures and gives false after undoing everything. Until one is installed a deletion is refused as unavailable.
-using TBudgetDeletion = std::function<bool(int BudgetID, const QString &Season)>;
-void SetBudgetDeletion(TBudgetDeletion Deletion);
+// failures and gives false after undoing everything. Until one is installed (Registry::Entry<TBudgetDeletion>()) a
+// deletion is refused as unavailable.
+struct TBudgetDeletion : std::function<bool(int BudgetID, const QString &Season)> {
+    using std::function<bool(int BudgetID, const QString &Season)>::function;
+};
 // The main window's status panel "Deleting Budget..." shown or removed.
 void ShowDeletingBudgetStatus(bool Show);
 

@@ -37,6 +37,7 @@
 #include "vek/paddocks/forms/VitPlantingPage.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/VineRows.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QCheckBox>
@@ -66,18 +67,6 @@ constexpr int FarmIDRole = Qt::UserRole;
 constexpr int PdkIDRole = Qt::UserRole + 1;
 constexpr int FarmNameRole = Qt::UserRole + 2;
 const QString Caption = QStringLiteral("Farms and Paddocks List");
-
-std::function<void()> &DiaryRebuild()
-{
-    static std::function<void()> rebuild;
-    return rebuild;
-}
-
-std::function<void()> &FarmFilterRefresh()
-{
-    static std::function<void()> refresh;
-    return refresh;
-}
 
 const Global::TFarmPaddockTerms &Lower()
 {
@@ -187,27 +176,11 @@ TPdkStatsRights TPdkStatsRights::Current()
     return rights;
 }
 
-TPdkStatsServices &TPdkStatsForm::Services()
-{
-    static TPdkStatsServices services;
-    return services;
-}
-
 QVariant TPdkStatsForm::OpenScreen(const QString &What, const QString &Creator, const QVariantList &Args)
 {
-    if (Services().OpenScreen)
-        return Services().OpenScreen(What, Creator, Args);
+    if (Registry::Entry<TPdkStatsServices>().OpenScreen)
+        return Registry::Entry<TPdkStatsServices>().OpenScreen(What, Creator, Args);
     return QVariant();
-}
-
-void TPdkStatsForm::SetDiaryRebuild(std::function<void()> Rebuild)
-{
-    DiaryRebuild() = std::move(Rebuild);
-}
-
-void TPdkStatsForm::SetRefreshFarmFilter(std::function<void()> Refresh)
-{
-    FarmFilterRefresh() = std::move(Refresh);
 }
 
 TPdkStatsForm::TPdkStatsForm(int StartPdkID, const TPdkStatsRights &Rights, QWidget *Parent)
@@ -1403,7 +1376,7 @@ void TPdkStatsForm::MilkingPlatformClick(const QString &Field, bool Checked)
 
 void TPdkStatsForm::NotesClick()
 {
-    if (!FNotesButton->isEnabled() || !FPdk || FPdk->Eof() || !Services().ShowNotesEditor)
+    if (!FNotesButton->isEnabled() || !FPdk || FPdk->Eof() || !Registry::Entry<TPdkStatsServices>().ShowNotesEditor)
         return;
     FPost->setEnabled(false);
     FCancel->setEnabled(false);
@@ -1420,7 +1393,8 @@ void TPdkStatsForm::NotesClick()
         lines.SetText(notes->AsString());
         QTextEdit documents;
         PadGlobals::ShowLinkedDocuments(&documents, linked->AsString());
-        if (Services().ShowNotesEditor(lines, FRights.Setup ? 44 : 52, &documents) && FRights.Setup) {
+        if (Registry::Entry<TPdkStatsServices>().ShowNotesEditor(lines, FRights.Setup ? 44 : 52, &documents) &&
+            FRights.Setup) {
             const QString text = lines.Text();
             if (text.trimmed().isEmpty())
                 notes->Clear();
@@ -1714,8 +1688,8 @@ void TPdkStatsForm::NewFarmClick()
     if (!FarmDialog::ShowFarmDialog(name))
         return;
     FChanged = true;
-    if (FarmFilterRefresh())
-        FarmFilterRefresh()();
+    if (const auto &refresh = Registry::Entry<TPdkStatsServices>().RefreshFarmFilter)
+        refresh();
     ListRefresh::MarkAllListsChanged();
     FillTree();
     SelectFarm(name);
@@ -1767,8 +1741,8 @@ void TPdkStatsForm::DeleteFarmClick()
         PdkRegister::DeleteFarmRows(farmID, QStringLiteral("PdkSetup.DeleteFarmClick()"));
         FillTree();
         SelectNeighbour(oldIndex);
-        if (FarmFilterRefresh())
-            FarmFilterRefresh()();
+        if (const auto &refresh = Registry::Entry<TPdkStatsServices>().RefreshFarmFilter)
+            refresh();
     } catch (...) {
         Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(),
                                      QStringLiteral("TPdkStatsForm.DeleteFarmClick()"));
@@ -1990,8 +1964,8 @@ void TPdkStatsForm::CloseScreen()
         return;
     FClosed = true;
     PostPaddock();
-    if (FDeleted && DiaryRebuild())
-        DiaryRebuild()();
+    if (const auto &rebuild = Registry::Entry<TPdkStatsServices>().DiaryRebuild; FDeleted && rebuild)
+        rebuild();
 }
 
 void TPdkStatsForm::closeEvent(QCloseEvent *Event)
@@ -2017,7 +1991,9 @@ bool ShowFarmsAndPaddocksList(int PdkID)
 
 void Register()
 {
-    PaddockServices::SetShowFarmsAndPaddocksListHook([](int PdkID) { return ShowFarmsAndPaddocksList(PdkID); });
+    Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = [](int PdkID) {
+        return ShowFarmsAndPaddocksList(PdkID);
+    };
 }
 
 } // namespace PdkStatsScreen

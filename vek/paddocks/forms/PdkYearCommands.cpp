@@ -36,6 +36,7 @@
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,24 +160,21 @@ QString CropRotationsCrosstabSQL()
         "PIVOT CropStats.[Year]");
 }
 
-TServices &Services()
+bool DefaultShowPadWizard(TDateTime &Date, const QString &Season, int BudgetID)
 {
-    static TServices services = [] {
-        TServices s;
-        s.ShowPadWizard = [](TDateTime &Date, const QString &Season, int BudgetID) {
-            return PadWizard::ShowPadWizard(Date, Season, BudgetID);
-        };
-        s.ShowNotesEditor = [](const QString &PdkID, const QString &Season, const QString &JobNo) {
-            PadGlobals::ShowNotesEditorDlgForKey(PdkID, Season, JobNo, 0);
-        };
-        s.ShowJobMapReport = [](const QString &Table, const QString &Title, int JobNo, int PdkID) {
-            return ScafoldCommands::OpenScreenFor(QStringLiteral("Map Report"), QStringLiteral("ShowJobMapReport"),
-                                                  {Table, Title, JobNo, PdkID}, QStringLiteral("ShowJobMapReport"))
-                .toBool();
-        };
-        return s;
-    }();
-    return services;
+    return PadWizard::ShowPadWizard(Date, Season, BudgetID);
+}
+
+void DefaultShowNotesEditor(const QString &PdkID, const QString &Season, const QString &JobNo)
+{
+    PadGlobals::ShowNotesEditorDlgForKey(PdkID, Season, JobNo, 0);
+}
+
+bool DefaultShowJobMapReport(const QString &Table, const QString &Subtitle, int JobNo, int PdkID)
+{
+    return ScafoldCommands::OpenScreenFor(QStringLiteral("Map Report"), QStringLiteral("ShowJobMapReport"),
+                                          {Table, Subtitle, JobNo, PdkID}, QStringLiteral("ShowJobMapReport"))
+        .toBool();
 }
 
 } // namespace PdkYearCommands
@@ -856,8 +854,8 @@ void TPdkYearCommands::AddClick()
     if (F->PdkID <= 0)
         F->Season = QString::number(PadGlobals::CalculateSeason(date));
     SetViewEnabled(false);
-    if (!Services().ShowPadWizard(date, F->BudgetMode ? F->BudgetSeason : F->Season,
-                                  F->BudgetMode ? F->BudgetID : PABR::NoPABRID))
+    if (!Registry::Entry<PdkYearCommands::TServices>().ShowPadWizard(date, F->BudgetMode ? F->BudgetSeason : F->Season,
+                                                                     F->BudgetMode ? F->BudgetID : PABR::NoPABRID))
         return;
     F->repaint();
     int pdk = F->PdkID;
@@ -887,7 +885,7 @@ void TPdkYearCommands::EditRecsClick(QObject *Caller)
     TDiaryGridRowInfo *row = F->CurrentRowInfo;
     if (!ds && !row)
         return;
-    if (!Services().ShowPadEdit) {
+    if (!Registry::Entry<PdkYearCommands::TServices>().ShowPadEdit) {
         NotAvailable(QStringLiteral("Editing Existing Activity"));
         return;
     }
@@ -898,7 +896,7 @@ void TPdkYearCommands::EditRecsClick(QObject *Caller)
         SetViewEnabled(true);
         LeaveMode();
     });
-    if (Services().ShowPadEdit(row, ds))
+    if (Registry::Entry<PdkYearCommands::TServices>().ShowPadEdit(row, ds))
         Rebuild(F->FarmID, F->PdkID, F->Season);
 }
 
@@ -998,15 +996,16 @@ void TPdkYearCommands::CopyActivitiesClick(int Tag)
         // Only this command's copies may move the view: an earlier copy's target is forgotten.
         PadGlobals::LastCopyTarget() = {};
         if (dateMode) {
-            if (!Services().ShowPadDateChange)
+            if (!Registry::Entry<PdkYearCommands::TServices>().ShowPadDateChange)
                 NotAvailable(QStringLiteral("Change Activities Date/Season"));
             else
-                changed = Services().ShowPadDateChange(items, season, current);
+                changed = Registry::Entry<PdkYearCommands::TServices>().ShowPadDateChange(items, season, current);
         } else {
-            if (!Services().ShowCopyActivities)
+            if (!Registry::Entry<PdkYearCommands::TServices>().ShowCopyActivities)
                 NotAvailable(QStringLiteral("Copy Activities"));
             else
-                changed = Services().ShowCopyActivities(items, season, 1, PABR::NoPABRID);
+                changed =
+                    Registry::Entry<PdkYearCommands::TServices>().ShowCopyActivities(items, season, 1, PABR::NoPABRID);
         }
     }
     if (changed) {
@@ -1051,10 +1050,10 @@ void TPdkYearCommands::CopyActivitiesToBudgetClick()
             return;
         }
         PadGlobals::LastCopyTarget() = {F->FarmID, F->PdkID, season};
-        if (!Services().ShowCopyActivities)
+        if (!Registry::Entry<PdkYearCommands::TServices>().ShowCopyActivities)
             NotAvailable(QStringLiteral("Copy Activities to Budget"));
         else
-            changed = Services().ShowCopyActivities(items, season, 1, F->PdkID);
+            changed = Registry::Entry<PdkYearCommands::TServices>().ShowCopyActivities(items, season, 1, F->PdkID);
     }
     if (changed) {
         const PadGlobals::TCopyTarget target = PadGlobals::LastCopyTarget();
@@ -1104,13 +1103,13 @@ void TPdkYearCommands::ShowCostsClick()
         LeaveMode();
     });
     F->ReadSelection();
-    if (!Services().ShowPdkYearCosts) {
+    if (!Registry::Entry<PdkYearCommands::TServices>().ShowPdkYearCosts) {
         NotAvailable(F->SeasonCostsAndIncome->text());
         return;
     }
     bool changed = false;
     SetViewEnabled(false);
-    Services().ShowPdkYearCosts(F->PdkID, PABR::NoPABRID, ViewSeason(), changed);
+    Registry::Entry<PdkYearCommands::TServices>().ShowPdkYearCosts(F->PdkID, PABR::NoPABRID, ViewSeason(), changed);
     if (changed)
         Rebuild(F->FarmID, F->PdkID, F->Season);
 }
@@ -1213,13 +1212,13 @@ void TPdkYearCommands::DelFPYClick()
 
 void TPdkYearCommands::ExportBudgetClick()
 {
-    if (!Services().ExportBudgetToAccounting) {
+    if (!Registry::Entry<PdkYearCommands::TServices>().ExportBudgetToAccounting) {
         NotAvailable(QStringLiteral("Export Budget to Accounting Software"));
         return;
     }
     EnterMode();
     auto back = qScopeGuard([this] { LeaveMode(); });
-    Services().ExportBudgetToAccounting();
+    Registry::Entry<PdkYearCommands::TServices>().ExportBudgetToAccounting();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1252,13 +1251,14 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
                                            : PABR::NoPABRID;
     switch (Tag) {
     case 1:
-        Services().ShowNotesEditor(QString::number(F->PdkID), ViewSeason(), QString());
+        Registry::Entry<PdkYearCommands::TServices>().ShowNotesEditor(QString::number(F->PdkID), ViewSeason(),
+                                                                      QString());
         break;
     case 2:
-        Services().ShowNotesEditor(QString::number(F->PdkID), QString(), QString());
+        Registry::Entry<PdkYearCommands::TServices>().ShowNotesEditor(QString::number(F->PdkID), QString(), QString());
         break;
     case 3:
-        Services().ShowNotesEditor(QString(), QString(), QString::number(job));
+        Registry::Entry<PdkYearCommands::TServices>().ShowNotesEditor(QString(), QString(), QString::number(job));
         break;
     case 4:
         OpenReport(QStringLiteral("Planned Event Worksheet"), QStringLiteral("ShowPlansWorkSheetOptions"),
@@ -1283,7 +1283,8 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
             Tag == 9 ? PABR::GetPABRValue(QStringLiteral("PABRName"), PABR::BuildPABRIDWhere(pabrid), QString(), true)
                            .toString()
                      : QString();
-        Services().ShowJobMapReport(table, FarmMap::JobMapReportSubtitle(Tag, date, name, SysUtils::Date()), job, -1);
+        Registry::Entry<PdkYearCommands::TServices>().ShowJobMapReport(
+            table, FarmMap::JobMapReportSubtitle(Tag, date, name, SysUtils::Date()), job, -1);
         break;
     }
     case 11:
@@ -1322,28 +1323,28 @@ void TPdkYearCommands::BudgetsMenuClick(int Tag)
         switch (Tag) {
         case 0:
             budget = PABR::NoPABRID;
-            if (!Services().ShowPdkBudgetDialog)
+            if (!Registry::Entry<PdkYearCommands::TServices>().ShowPdkBudgetDialog)
                 NotAvailable(QStringLiteral("Add a new Paddock Budget"));
             else
-                ok = Services().ShowPdkBudgetDialog(budget);
+                ok = Registry::Entry<PdkYearCommands::TServices>().ShowPdkBudgetDialog(budget);
             break;
         case 1:
-            if (!Services().ShowPdkBudgetDialog)
+            if (!Registry::Entry<PdkYearCommands::TServices>().ShowPdkBudgetDialog)
                 NotAvailable(QStringLiteral("Edit selected Paddock Budget"));
             else
-                ok = Services().ShowPdkBudgetDialog(budget);
+                ok = Registry::Entry<PdkYearCommands::TServices>().ShowPdkBudgetDialog(budget);
             break;
         case 2:
-            if (!Services().DeletePdkBudget)
+            if (!Registry::Entry<PdkYearCommands::TServices>().DeletePdkBudget)
                 NotAvailable(QStringLiteral("Delete selected Paddock Budget"));
-            else if ((ok = Services().DeletePdkBudget(budget)))
+            else if ((ok = Registry::Entry<PdkYearCommands::TServices>().DeletePdkBudget(budget)))
                 budget = PABR::NoPABRID;
             break;
         case 3:
-            if (!Services().SavePdkBudgetAs)
+            if (!Registry::Entry<PdkYearCommands::TServices>().SavePdkBudgetAs)
                 NotAvailable(QStringLiteral("Save Paddock Budget As"));
             else
-                ok = Services().SavePdkBudgetAs(budget);
+                ok = Registry::Entry<PdkYearCommands::TServices>().SavePdkBudgetAs(budget);
             break;
         default:
             break;

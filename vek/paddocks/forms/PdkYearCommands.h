@@ -132,14 +132,22 @@ RecDelete::TRecDeleteOptions RecordDeleteOptions(bool BudgetMode, bool FullDataR
 // The crosstab of the crop rotations browse: one row per farm and paddock, one column per season.
 QString CropRotationsCrosstabSQL();
 
-// Screens of other parts. Unset: the command says the screen is not available and changes nothing.
+// The program's own wizard, notes editor and job map report, which a default-made TServices holds.
+bool DefaultShowPadWizard(TDateTime &Date, const QString &Season, int BudgetID);
+void DefaultShowNotesEditor(const QString &PdkID, const QString &Season, const QString &JobNo);
+bool DefaultShowJobMapReport(const QString &Table, const QString &Subtitle, int JobNo, int PdkID);
+
+// Screens of other parts (Registry::Entry<TServices>()). Unset: the command says the screen is not available and
+// changes nothing.
 struct TServices {
-    // The activity wizard (set to the program's own); true when a job was saved.
-    std::function<bool(TDateTime &Date, const QString &Season, int BudgetID)> ShowPadWizard;
-    // The notes of a job, else of a paddock season, else of a paddock (set to the program's own).
-    std::function<void(const QString &PdkID, const QString &Season, const QString &JobNo)> ShowNotesEditor;
-    // The map report of a job's areas (PdkID -1: every paddock; set to the program's own).
-    std::function<bool(const QString &Table, const QString &Subtitle, int JobNo, int PdkID)> ShowJobMapReport;
+    // The activity wizard (the program's own by default); true when a job was saved.
+    std::function<bool(TDateTime &Date, const QString &Season, int BudgetID)> ShowPadWizard = DefaultShowPadWizard;
+    // The notes of a job, else of a paddock season, else of a paddock (the program's own by default).
+    std::function<void(const QString &PdkID, const QString &Season, const QString &JobNo)> ShowNotesEditor =
+        DefaultShowNotesEditor;
+    // The map report of a job's areas (PdkID -1: every paddock; the program's own by default).
+    std::function<bool(const QString &Table, const QString &Subtitle, int JobNo, int PdkID)> ShowJobMapReport =
+        DefaultShowJobMapReport;
     // The job editor on a record (a grid row or a dataset's current row); true when saved.
     std::function<bool(TDiaryGridRowInfo *Row, TDataSet *DataSet)> ShowPadEdit;
     // The date change of the collected records; true when dates changed.
@@ -155,7 +163,6 @@ struct TServices {
     // Exports the current budget to the accounting software.
     std::function<void()> ExportBudgetToAccounting;
 };
-TServices &Services();
 
 } // namespace PdkYearCommands
 

@@ -33,6 +33,7 @@
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/ScafoldCommands.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
@@ -70,12 +71,6 @@ QPointer<TPdkYearForm> &Form()
 // ---------------------------------------------------------------------------------------------------------------
 
 TInfoPanel::TInfoPanel(QWidget *Parent) : QFrame(Parent) {}
-
-std::function<void(TDateTime Date)> &TPdkYearForm::SwitchToDiary()
-{
-    static std::function<void(TDateTime)> hook;
-    return hook;
-}
 
 TPdkYearForm::TPdkYearForm(QWidget *Parent) : QWidget(Parent)
 {
@@ -282,7 +277,8 @@ void TPdkYearForm::BuildComponents()
         FilterData();
     });
     connect(btnSwitchToPaddockDiary, &QPushButton::clicked, this, [this] {
-        if (Busy || !SwitchToDiary())
+        const auto &switchToDiary = Registry::Entry<PdkYearView::TSwitchToDiary>();
+        if (Busy || !switchToDiary)
             return;
         GetCurrentRecord();
         TDateTime date = 0;
@@ -291,7 +287,7 @@ void TPdkYearForm::BuildComponents()
         else if (CurrentRowInfo)
             date = CurrentRowInfo->TheDate;
         SaveSettings();
-        SwitchToDiary()(date);
+        switchToDiary(date);
     });
     connect(HSplit, &QSplitter::splitterMoved, this, [this] { UpdatePanelTitles(); });
     connect(VSplit, &QSplitter::splitterMoved, this, [this] {
@@ -390,7 +386,7 @@ void TPdkYearForm::ApplyMode()
         btnBudgets->hide();
         btnScenarios->hide();
         // The diary hand-over needs the paddock activities diary; without it the button stays hidden.
-        btnSwitchToPaddockDiary->setVisible(Embedded && bool(SwitchToDiary()));
+        btnSwitchToPaddockDiary->setVisible(Embedded && bool(Registry::Entry<PdkYearView::TSwitchToDiary>()));
         DeleteFarmPaddockSeason->setText(QStringLiteral("Delete Farm/Paddock/Season record..."));
         SeasonCostsAndIncome->setText(QStringLiteral("Season Costs and Income..."));
     }

@@ -4,6 +4,7 @@
 // right the selected paddock's records: a stack of record panels (one per kind, each as high as its rows) and the
 // recommendations grid in actuals mode, only the budget grid in budget mode.
 
+#include "vek/paddocks/PdkYearViewServices.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/records/forms/DiaryGrid.h"
@@ -211,9 +212,6 @@ public:
     bool SelectedRecHasAssociatedReportActivity(const QStringList &Tables = {});
     // Record-kind flags of the checked "Show" menus (1 actuals, 4 plans, 16 verifiable).
     int RecordKindFlags() const;
-
-    // Called with the diary date when "..to D&iary" hands over (set by the diary once it exists).
-    static std::function<void(TDateTime Date)> &SwitchToDiary();
 
 protected:
     void hideEvent(QHideEvent *Event) override;

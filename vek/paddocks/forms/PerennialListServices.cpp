@@ -5,6 +5,7 @@
 #include "vek/lists/forms/fmCropNames.h"
 #include "vek/lists/forms/fmCropVariety.h"
 #include "vek/paddocks/forms/PerennialsForm.h"
+#include "vek/base/Registry.h"
 
 namespace PerennialListServices {
 
@@ -26,7 +27,7 @@ bool ShowAddCloneNameDialog(int Mode, QString &Name, int VarietyID, int &RecordI
 
 void InstallPerennialListServices()
 {
-    Perennials::TListServices &services = Perennials::ListServices();
+    Perennials::TListServices &services = Registry::Entry<Perennials::TListServices>();
     services.ShowNewCropDialog = [](TDataSet *CropTable) { return fmCropNames::ShowNewCropDialog(CropTable); };
     services.ShowNewVarietyDialog = [](TDataSet *VarietyQuery, int CropID, int PlantUnitID) {
         return fmCropVariety::ShowNewVarietyDialog(VarietyQuery, CropID, PlantUnitID);

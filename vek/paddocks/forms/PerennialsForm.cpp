@@ -25,6 +25,7 @@
 #include "vek/base/Errors.h"
 #include "vek/db/Settings.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -37,17 +38,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-
-namespace Perennials {
-
-TListServices &ListServices()
-{
-    static TListServices services;
-    return services;
-}
-
-
-} // namespace Perennials
 
 namespace {
 
@@ -738,7 +728,7 @@ void TPerennialsForm::HarvestUnitLabels()
 
 void TPerennialsForm::NewCropClick()
 {
-    const auto &show = Perennials::ListServices().ShowNewCropDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowNewCropDialog;
     if (!show)
         return;
     std::unique_ptr<TovQuery> crops =
@@ -759,8 +749,8 @@ void TPerennialsForm::NewCropClick()
     FCropNames->model()->sort(0);
     FLoading = false;
     SelectCrop(crop);
-    if (FVitOnly && Perennials::ListServices().CopyMasterCropConfig)
-        Perennials::ListServices().CopyMasterCropConfig(crop);
+    if (FVitOnly && Registry::Entry<Perennials::TListServices>().CopyMasterCropConfig)
+        Registry::Entry<Perennials::TListServices>().CopyMasterCropConfig(crop);
 }
 
 void TPerennialsForm::NewVarietyClick()
@@ -770,7 +760,7 @@ void TPerennialsForm::NewVarietyClick()
         Note(QStringLiteral("Please select a Crop before entering a new Variety."), FCropNames);
         return;
     }
-    const auto &show = Perennials::ListServices().ShowNewVarietyDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowNewVarietyDialog;
     if (!show)
         return;
     std::unique_ptr<TovQuery> varieties =
@@ -797,7 +787,7 @@ void TPerennialsForm::NewVarietyClick()
 
 void TPerennialsForm::NewRootstockClick()
 {
-    const auto &show = Perennials::ListServices().ShowAddCloneNameDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog;
     if (!show)
         return;
     const QString highest =
@@ -827,7 +817,7 @@ void TPerennialsForm::NewCloneClick()
              FVarieties);
         return;
     }
-    const auto &show = Perennials::ListServices().ShowAddCloneNameDialog;
+    const auto &show = Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog;
     if (!show)
         return;
     const QString highest = QStringLiteral("SELECT MAX(CloneID) FROM Vit_Clones WHERE (Vit_Clones.Clone <> \"\")  AND "
@@ -1457,7 +1447,7 @@ bool DeletePerennialCrop(int AutoRecID)
         VekMessage::mkQuestion, VekMessage::taCenter);
     if (answer != VekMessage::mrYes)
         return false;
-    const auto &remove = ListServices().DeleteFromConfig;
+    const auto &remove = Registry::Entry<Perennials::TListServices>().DeleteFromConfig;
     return remove ? remove(1, AutoRecID) : false;
 }
 

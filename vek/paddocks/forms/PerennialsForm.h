@@ -26,8 +26,8 @@ class TovTable;
 
 namespace Perennials {
 
-// The master-list dialogs and the configuration deletion the dialog calls; the lists module installs them
-// (until then nothing is added and nothing is deleted).
+// The master-list dialogs and the configuration deletion the dialog calls (Registry::Entry<TListServices>()); the
+// lists module installs them (until then nothing is added and nothing is deleted).
 struct TListServices {
     // Appends a crop to the given CropNames table; true when one was added.
     std::function<bool(TDataSet *CropTable)> ShowNewCropDialog;
@@ -40,7 +40,6 @@ struct TListServices {
     // The master grape crop's configuration copied to a new crop of a viticulture-only dataset.
     std::function<void(int CropID)> CopyMasterCropConfig;
 };
-TListServices &ListServices();
 
 } // namespace Perennials
 

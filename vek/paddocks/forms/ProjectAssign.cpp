@@ -9,6 +9,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/machinery/WorkLists.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Registry.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -81,8 +82,8 @@ void TfmAssignProject::lbClick()
 void TfmAssignProject::btnProjectsClick()
 {
     const int selected = SelectedProjectID();
-    if (WorkLists::ShowWorkLists())
-        WorkLists::ShowWorkLists()(WorkLists::pgProjects, 1);
+    if (const auto &show = Registry::Entry<WorkLists::TShowWorkLists>())
+        show(WorkLists::pgProjects, 1);
     dBLists::FillProjects(FList, 2);
     SelectProject(selected);
     lbClick();

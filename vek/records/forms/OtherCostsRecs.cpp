@@ -18,6 +18,7 @@
 #include "vek/records/forms/PadWizard.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/ProgressForm.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -555,8 +556,8 @@ void TfmOtherCostsRecs::ItemsClick()
 {
     PostPending(true);
     PostPending(false);
-    if (PadWizard::Services().ShowWorkLists)
-        PadWizard::Services().ShowWorkLists(4);
+    if (Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists)
+        Registry::Entry<PadWizard::TWizardServices>().ShowWorkLists(4);
     FillAndOpen();
     AddAllPaddocksToChanged();
 }

@@ -31,6 +31,7 @@
 #include "vek/db/FarmFilterServices.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
 #include <QComboBox>
@@ -69,18 +70,6 @@ QPointer<TPadViewForm> &Instance()
 {
     static QPointer<TPadViewForm> form;
     return form;
-}
-
-std::function<PadView::TCropRights()> &RightsHook()
-{
-    static std::function<PadView::TCropRights()> hook;
-    return hook;
-}
-
-PadView::TDayReport &DayReportHook()
-{
-    static PadView::TDayReport hook;
-    return hook;
 }
 
 QString ProperCase(const QString &Lower)
@@ -924,7 +913,8 @@ void TPadViewForm::DayReport(int Which)
     if (!VekMessage::RequireSelection(day > 0, property("DayNoteCaption").toString(),
                                       QStringLiteral("Please select a Date before proceeding.")))
         return;
-    if (Which != 3 && !DayReportHook()) {
+    const auto &dayReport = Registry::Entry<PadView::TDayReport>();
+    if (Which != 3 && !dayReport) {
         AppHooks::ShowMessage(QStringLiteral("This report is not available."));
         return;
     }
@@ -940,7 +930,7 @@ void TPadViewForm::DayReport(int Which)
                                        QStringLiteral("PreviewPaddockPlans"), {double(day)},
                                        QStringLiteral("TPadViewForm.AllPaddockPlans1Click()"));
     else
-        DayReportHook()(Which, day);
+        dayReport(Which, day);
 }
 
 TDateTime TPadViewForm::SelectedDate() const
@@ -1219,19 +1209,10 @@ void TPadViewForm::HideForm()
 
 namespace PadView {
 
-void SetCropRights(std::function<TCropRights()> Rights)
-{
-    RightsHook() = std::move(Rights);
-}
-
-void SetDayReport(TDayReport Report)
-{
-    DayReportHook() = std::move(Report);
-}
-
 TCropRights CropRights()
 {
-    return RightsHook() ? RightsHook()() : TCropRights();
+    const auto &rights = Registry::Entry<TCropRightsSource>();
+    return rights ? rights() : TCropRights();
 }
 
 TPadViewForm *PadViewForm()

@@ -31,6 +31,7 @@
 #include "vek/base/Errors.h"
 #include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -42,8 +43,7 @@ namespace {
 
 PadView::TDiaryServices &Services()
 {
-    static PadView::TDiaryServices services;
-    return services;
+    return Registry::Entry<PadView::TDiaryServices>();
 }
 
 void NotAvailable(const QString &What)
@@ -52,15 +52,6 @@ void NotAvailable(const QString &What)
 }
 
 } // namespace
-
-namespace PadView {
-
-void SetDiaryServices(TDiaryServices Services_)
-{
-    Services() = std::move(Services_);
-}
-
-} // namespace PadView
 
 TStringGrid *TPadViewForm::CommandGrid() const
 {

@@ -33,6 +33,7 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/BulkTables.h"
@@ -105,32 +106,24 @@ QWidget *CreatePage(int ActivityID)
     return it != Factories().end() && it->second ? it->second() : nullptr;
 }
 
-TAreaPageHooks &AreaPageHooks()
-{
-    static TAreaPageHooks hooks;
-    return hooks;
-}
-
 bool LinkAllAreasAsOneJob()
 {
-    return AreaPageHooks().LinkAllAreasAsOneJob ? AreaPageHooks().LinkAllAreasAsOneJob() : true;
+    return Registry::Entry<TAreaPageHooks>().LinkAllAreasAsOneJob
+               ? Registry::Entry<TAreaPageHooks>().LinkAllAreasAsOneJob()
+               : true;
 }
 
 bool OneJobChoiceOffered()
 {
-    return AreaPageHooks().OneJobChoiceOffered ? AreaPageHooks().OneJobChoiceOffered() : false;
-}
-
-TWizardServices &Services()
-{
-    static TWizardServices services;
-    return services;
+    return Registry::Entry<TAreaPageHooks>().OneJobChoiceOffered
+               ? Registry::Entry<TAreaPageHooks>().OneJobChoiceOffered()
+               : false;
 }
 
 void SaveProjectJob(int ProjectID, int JobNo)
 {
-    if (Services().SaveProjectJob) {
-        Services().SaveProjectJob(ProjectID, JobNo);
+    if (Registry::Entry<TWizardServices>().SaveProjectJob) {
+        Registry::Entry<TWizardServices>().SaveProjectJob(ProjectID, JobNo);
         return;
     }
     dbUtil::ExecSQL(QStringLiteral("INSERT INTO ProjectJobs (ClientID, ProjectJobID, ProjectID, JobNo, URI) VALUES (%1, %5, "
@@ -736,8 +729,8 @@ void TPadWizardForm::AfterPost(bool Success)
                             DataChanges::RecordsChanged({recs, job, d.TheDate, pdk});
                     }
                 }
-            if (AreaPageHooks().RefreshMap)
-                AreaPageHooks().RefreshMap();
+            if (Registry::Entry<TAreaPageHooks>().RefreshMap)
+                Registry::Entry<TAreaPageHooks>().RefreshMap();
         }
     } else {
         try {
@@ -985,8 +978,8 @@ void TPadWizardForm::btnProjectsClick()
 {
     QListWidgetItem *item = lbProjects->currentItem();
     const QString name = item ? item->text() : QString();
-    if (Services().ShowWorkLists)
-        Services().ShowWorkLists(3);
+    if (Registry::Entry<TWizardServices>().ShowWorkLists)
+        Registry::Entry<TWizardServices>().ShowWorkLists(3);
     FillProjectsList(name);
 }
 

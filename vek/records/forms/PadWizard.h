@@ -9,6 +9,7 @@
 #include "vek/db/Context.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/DataChanges.h"
+#include "vek/records/WizardServices.h"
 
 #include <QList>
 #include <QString>
@@ -45,24 +46,16 @@ bool HasPageFactory(int ActivityID);
 // A new page form of the activity from its factory (the caller owns it); nullptr when it has none.
 QWidget *CreatePage(int ActivityID);
 
-// What the entry pages and the wizard ask of the area page; unset: areas linked as one job, no choice offered,
-// no map to refresh.
+// What the entry pages and the wizard ask of the area page (Registry::Entry<TAreaPageHooks>()); unset: areas linked
+// as one job, no choice offered, no map to refresh.
 struct TAreaPageHooks {
     std::function<bool()> LinkAllAreasAsOneJob;
     std::function<bool()> OneJobChoiceOffered;
     std::function<void()> RefreshMap;
 };
-TAreaPageHooks &AreaPageHooks();
 bool LinkAllAreasAsOneJob();
 bool OneJobChoiceOffered();
 
-// Services of the paddocks screens the wizard calls. Unset, SaveProjectJob writes the ProjectJobs row itself and
-// ShowWorkLists shows nothing.
-struct TWizardServices {
-    std::function<void(int ProjectID, int JobNo)> SaveProjectJob;
-    std::function<void(int Page)> ShowWorkLists;
-};
-TWizardServices &Services();
 void SaveProjectJob(int ProjectID, int JobNo);
 
 // Whether the project list is per client and job date (the client's projects running on the day).

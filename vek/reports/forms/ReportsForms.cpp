@@ -1,6 +1,9 @@
 #include "vek/reports/forms/ReportsForms.h"
 
+#include "vek/base/Registry.h"
 #include "vek/livestock/LSReportHooks.h"
+#include "vek/records/DiaryServices.h"
+#include "vek/reports/forms/DiaryReports.h"
 #include "vek/reports/forms/LADiaryReports.h"
 #include "vek/reports/forms/LSReconReport.h"
 #include "vek/reports/forms/ovRepPreview.h"
@@ -11,6 +14,8 @@ void Register()
 {
     ovRepPreview::RegisterPreviewInterface();
     RegisterLivestockReports();
+    // The paddock diary's day listings of the Reports menu.
+    Registry::Entry<PadView::TDayReport>() = &DiaryReports::ShowDayReport;
 }
 
 void RegisterLivestockReports()

@@ -14,6 +14,7 @@
 #include "vek/reports/forms/StdListReport.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,46 +39,9 @@ namespace ovRepPreview {
 
 bool ReportWasPrinted = false;
 
-namespace {
-
-TSaveDialog &SaveDialog()
-{
-    static TSaveDialog dialog;
-    return dialog;
-}
-
-TOpenDialog &OpenDialog()
-{
-    static TOpenDialog dialog;
-    return dialog;
-}
-
-std::function<bool()> &ShiftState()
-{
-    static std::function<bool()> state;
-    return state;
-}
-
-} // namespace
-
 void RegisterPreviewInterface()
 {
     QRPreview::RegisterPreviewHandler(std::make_shared<TQRVEKPreviewInterface>());
-}
-
-void SetSaveDialog(TSaveDialog Dialog)
-{
-    SaveDialog() = std::move(Dialog);
-}
-
-void SetOpenDialog(TOpenDialog Dialog)
-{
-    OpenDialog() = std::move(Dialog);
-}
-
-void SetShiftState(std::function<bool()> State)
-{
-    ShiftState() = std::move(State);
 }
 
 } // namespace ovRepPreview
@@ -89,8 +53,8 @@ constexpr int kUserLocation = 2;
 
 bool ShiftHeld()
 {
-    if (ovRepPreview::ShiftState())
-        return ovRepPreview::ShiftState()();
+    if (const auto &shift = Registry::Entry<ovRepPreview::TShiftState>())
+        return shift();
     return QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
@@ -679,8 +643,8 @@ void TovPreviewForm::ExportBtnClick()
     // 1.
     QString fileName;
     int filter = efPDF;
-    if (ovRepPreview::SaveDialog()) {
-        if (!ovRepPreview::SaveDialog()(fileName, filter))
+    if (const auto &save = Registry::Entry<ovRepPreview::TSaveDialog>()) {
+        if (!save(fileName, filter))
             return;
     } else {
         QFileDialog dialog(this, QStringLiteral("Export Report to File"));
@@ -716,8 +680,8 @@ void TovPreviewForm::ExportBtnClick()
 void TovPreviewForm::btnOpenClick()
 {
     QString fileName;
-    if (ovRepPreview::OpenDialog()) {
-        if (!ovRepPreview::OpenDialog()(fileName))
+    if (const auto &open = Registry::Entry<ovRepPreview::TOpenDialog>()) {
+        if (!open(fileName))
             return;
     } else {
         fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Import Quick Report"), QString(),

@@ -32,13 +32,18 @@ extern bool ReportWasPrinted;
 // Registers TQRVEKPreviewInterface as the preview of every report (program start).
 void RegisterPreviewInterface();
 
-// The file dialogs, replaceable by tests: (in/out file name, in/out filter index 1-9) -> chosen.
-using TSaveDialog = std::function<bool(QString &FileName, int &FilterIndex)>;
-using TOpenDialog = std::function<bool(QString &FileName)>;
-void SetSaveDialog(TSaveDialog Dialog);
-void SetOpenDialog(TOpenDialog Dialog);
+// The file dialogs, replaceable by tests through their entries (Registry::Entry<TSaveDialog>()): (in/out file
+// name, in/out filter index 1-9) -> chosen.
+struct TSaveDialog : std::function<bool(QString &FileName, int &FilterIndex)> {
+    using std::function<bool(QString &FileName, int &FilterIndex)>::function;
+};
+struct TOpenDialog : std::function<bool(QString &FileName)> {
+    using std::function<bool(QString &FileName)>::function;
+};
 // Whether Shift is held (closing with Shift clears the stored layout); replaceable by tests.
-void SetShiftState(std::function<bool()> State);
+struct TShiftState : std::function<bool()> {
+    using std::function<bool()>::function;
+};
 } // namespace ovRepPreview
 
 // The page view: the current page drawn at the zoom, scrolled in both directions.

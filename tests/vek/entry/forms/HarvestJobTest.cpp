@@ -20,6 +20,7 @@
 #include "vek/entry/panels/WorkPanel.h"
 #include "vek/records/PadOperations.h"
 #include "vek/records/forms/DiaryRows.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        PadWizGlobals::JobEditorHooks() = {};
+        Registry::Entry<PadWizGlobals::TJobEditorHooks>() = {};
         for (int activity : {1, 8, 9, 10, 12, 14})
             PadWizard::UnregisterPageFactory(activity);
         Units::DestroyUnitsList();

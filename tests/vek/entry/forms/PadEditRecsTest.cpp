@@ -42,6 +42,7 @@
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/forms/DiaryRows.h"
 #include "vek/records/forms/PadWizard.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,7 +82,7 @@ protected:
     }
     void TearDown() override
     {
-        PadWizGlobals::JobEditorHooks() = {};
+        Registry::Entry<PadWizGlobals::TJobEditorHooks>() = {};
         TSprayJobFixture::TearDown();
     }
 

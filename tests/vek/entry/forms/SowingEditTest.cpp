@@ -6,6 +6,7 @@
 
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/records/forms/DiaryRows.h"
+#include "vek/base/Registry.h"
 
 #include <QMenu>
 
@@ -23,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        PadWizGlobals::JobEditorHooks() = {};
+        Registry::Entry<PadWizGlobals::TJobEditorHooks>() = {};
         TSowingJobFixture::TearDown();
     }
     QString MakeSowing()

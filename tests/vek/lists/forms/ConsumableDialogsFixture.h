@@ -11,6 +11,7 @@
 #include "vek/lists/forms/ConsumableDialogControls.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/Registry.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -42,12 +43,12 @@ protected:
         SchemaFixture::CreateDatabase(QStringLiteral("Kestrabase"), KestrabaseFile());
         ovData::ovSession()->AddStandardAlias(TKestrabaseDataModule::AliasName(), KestrabaseFile());
         Kestrabase::SetMessageHandler([this](const QString &Text) { KestrabaseMessages << Text; });
-        ConsumableDialogs::SetOptionsSource([this] { return Options; });
+        Registry::Entry<ConsumableDialogs::TOptionsSource>() = [this] { return Options; };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        ConsumableDialogs::SetOptionsSource(nullptr);
+        Registry::Entry<ConsumableDialogs::TOptionsSource>() = nullptr;
         Kestrabase::SetMessageHandler(nullptr);
         Kestrabase::SetKestrabaseDialog(nullptr);
         Kestrabase::SetLastSelected(QString(), QString());

@@ -11,6 +11,7 @@
 #include "vek/lists/forms/fmSundries.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -63,7 +64,7 @@ protected:
         UserCaps::ResetUserFlags();
         UserCaps::RebuildPermissions(0, 0);
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
-        SetLivestockDiaryRebuild(nullptr);
+        Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = nullptr;
         ConsumableDialogsFixture::TearDown();
     }
     static QStringList Texts(TMultiOutline *Outline) { return ConsumablesListSupport::OutlineTexts(Outline); }
@@ -235,7 +236,7 @@ TEST_F(ConsumablesList, DeletionsMarkTheDiariesThatAreRebuiltAfterClosing)
     Registry::Entry<ClientDataServices::TValidatePAD>() = [&calls](int Client, int Options, TDateTime) {
         calls << QStringLiteral("PAD %1 %2").arg(Client).arg(Options);
     };
-    SetLivestockDiaryRebuild([&calls] { calls << QStringLiteral("LADiary"); });
+    Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = [&calls] { calls << QStringLiteral("LADiary"); };
     struct TCase {
         int page, item;
         const char *calls;

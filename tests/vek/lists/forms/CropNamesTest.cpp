@@ -10,6 +10,7 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/fmCropNames.h"
 #include "vek/records/PABR.h"
+#include "vek/base/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,8 +46,10 @@ protected:
                                 "INSERT INTO CropGrowthStages VALUES ('Cereal', 'Flowering')"})
             Exec(QLatin1String(sql), QStringLiteral("VEKCBLocal"));
         RecDeleteServices::ResetServices();
-        RecDeleteServices::TServices &s = RecDeleteServices::Services();
-        s.UpdateFPYCosts = [this](int PdkID, const QString &Year) { Calls << QStringLiteral("FPY %1/%2").arg(PdkID).arg(Year); };
+        RecDeleteServices::TServices &s = Registry::Entry<RecDeleteServices::TServices>();
+        s.UpdateFPYCosts = [this](int PdkID, const QString &Year) {
+            Calls << QStringLiteral("FPY %1/%2").arg(PdkID).arg(Year);
+        };
         s.RecalcCropStatsCosts = [](int, const QString &, const QString &, double) {};
         s.RecalcYearAllocForAreaList = [](TAreaList &, bool) {};
         s.CalculateTotalsForPaddockYear = [](int, const QString &, bool) {};
@@ -57,7 +60,7 @@ protected:
     }
     void TearDown() override
     {
-        SetStepHook(nullptr);
+        Registry::Entry<fmCropNames::TStepHook>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         RecDeleteServices::ResetServices();
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
@@ -246,10 +249,10 @@ TEST_F(CropNames, AChangedPlantingUnitConvertsSowRatesAndRepairsVarietyUnitsOrNo
     };
     for (const Case &c : cases) {
         const std::string at = std::to_string(c.newUnit) + (c.fail ? " failing" : "");
-        SetStepHook([&](const QString &Step) {
+        Registry::Entry<fmCropNames::TStepHook>() = [&](const QString &Step) {
             if (c.fail && Step == QLatin1String("VarietyUnits"))
                 throw Exception(QStringLiteral("injected"));
-        });
+        };
         Shell.MessageAnswers = {c.answer};
         Shell.Messages.clear();
         std::unique_ptr<TovTable> table = Crops();
@@ -300,10 +303,10 @@ TEST_F(CropNames, DeletingACropClearsThePaddocksAndTakesItsRecordsAndEveryRowCar
     };
     for (const Refusal &r : {Refusal{{VekMessage::mrNo}, false}, Refusal{{VekMessage::mrYes, VekMessage::mrNo}, false},
                              Refusal{{VekMessage::mrYes, VekMessage::mrYes}, true}}) {
-        SetStepHook([&](const QString &Step) {
+        Registry::Entry<fmCropNames::TStepHook>() = [&](const QString &Step) {
             if (r.fail && Step == QLatin1String("RowsCarryingKey"))
                 throw Exception(QStringLiteral("injected"));
-        });
+        };
         std::unique_ptr<TovTable> table = Crops();
         ASSERT_TRUE(table->Locate(QStringLiteral("CropID"), 5));
         Shell.MessageAnswers = r.answers;
@@ -311,7 +314,7 @@ TEST_F(CropNames, DeletingACropClearsThePaddocksAndTakesItsRecordsAndEveryRowCar
         EXPECT_EQ(Snapshot(), before);
     }
     EXPECT_EQ(Shell.Traps.size(), 1);
-    SetStepHook(nullptr);
+    Registry::Entry<fmCropNames::TStepHook>() = nullptr;
 
     // The number asked is every row carrying the crop outside the paddock register.
     const int expected = unDBDelete::DBDelAll(QStringLiteral("*"), QStringLiteral("CropID"), QStringLiteral("5"), true,

@@ -6,6 +6,7 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/lists/forms/CropRecDelete.h"
 #include "vek/lists/forms/ListsForms.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -101,7 +102,7 @@ TEST_F(CropRecDeleteDialogTest, CropRecordDialogTextsAndSizesByKind)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.flags);
-        RecDeleteServices::Services().UseHorticulture = [&c] { return c.horticulture; };
+        Registry::Entry<RecDeleteServices::TServices>().UseHorticulture = [&c] { return c.horticulture; };
         KeyForms::SetModalRunner([&](QDialog *Form) {
             EXPECT_EQ(Form->windowTitle(), QLatin1String(c.caption));
             EXPECT_EQ(Form->findChild<QLabel *>("Panel2")->text(), QLatin1String(c.caption));
@@ -163,9 +164,9 @@ TEST_F(CropRecDeleteDialogTest, CropRecordDialogNeedsAChoice)
 // services' question, which ResetServices keeps; without the screens the question is left empty.
 TEST_F(CropRecDeleteDialogTest, RegisterConnectsTheScreensAndTheDeletionQuestion)
 {
-    RecDeleteServices::SetScreenDefaults(nullptr);
+    Registry::Entry<RecDeleteServices::TScreenDefaults>() = nullptr;
     RecDeleteServices::ResetServices();
-    EXPECT_FALSE(RecDeleteServices::Services().ShowCropRecDelete);
+    EXPECT_FALSE(Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete);
 
     QStringList creators;
     ListsForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)> Screen) {
@@ -178,15 +179,15 @@ TEST_F(CropRecDeleteDialogTest, RegisterConnectsTheScreensAndTheDeletionQuestion
                            "ShowLabTestItemsSetup", "ShowMergeItems", "ShowRootstockAndClones"}));
 
     RecDeleteServices::ResetServices();
-    ASSERT_TRUE(RecDeleteServices::Services().ShowCropRecDelete);
-    ASSERT_TRUE(RecDeleteServices::Services().SetMainWindowEnabled);
+    ASSERT_TRUE(Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete);
+    ASSERT_TRUE(Registry::Entry<RecDeleteServices::TServices>().SetMainWindowEnabled);
     QString shown;
     KeyForms::SetModalRunner([&](QDialog *Form) {
         shown = Form->objectName();
         return int(QDialog::Rejected);
     });
     bool keep = true, deletePerennial = false;
-    EXPECT_FALSE(RecDeleteServices::Services().ShowCropRecDelete(1, keep, deletePerennial));
+    EXPECT_FALSE(Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete(1, keep, deletePerennial));
     KeyForms::SetModalRunner(nullptr);
     EXPECT_EQ(shown, QStringLiteral("CropRecDeleteForm"));
     EXPECT_TRUE(keep);

@@ -11,6 +11,7 @@
 #include "vek/lists/forms/fmCropVariety.h"
 #include "vek/lists/forms/fmHarvestClass.h"
 #include "vek/records/PABR.h"
+#include "vek/base/Registry.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -43,7 +44,7 @@ protected:
         Exec(QStringLiteral("INSERT INTO CropsAndVarieties VALUES ('Cereal', 'Wheat', 'Mace')"), QStringLiteral("VEKCBLocal"));
         Exec(QStringLiteral("INSERT INTO CropsAndVarieties VALUES ('Cereal', 'Wheat', 'Other')"), QStringLiteral("VEKCBLocal"));
         RecDeleteServices::ResetServices();
-        RecDeleteServices::TServices &s = RecDeleteServices::Services();
+        RecDeleteServices::TServices &s = Registry::Entry<RecDeleteServices::TServices>();
         s.UpdateFPYCosts = [](int, const QString &) {};
         s.RecalcCropStatsCosts = [](int, const QString &, const QString &, double) {};
         s.RecalcYearAllocForAreaList = [](TAreaList &, bool) {};
@@ -53,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        fmCropNames::SetStepHook(nullptr);
+        Registry::Entry<fmCropNames::TStepHook>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         RecDeleteServices::ResetServices();
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;

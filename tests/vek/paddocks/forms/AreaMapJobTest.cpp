@@ -11,6 +11,7 @@
 #include "vek/paddocks/forms/AreaMapView.h"
 #include "vek/paddocks/forms/MapAreaDialogs.h"
 #include "vek/records/VineRows.h"
+#include "vek/base/Registry.h"
 
 #include <QTabWidget>
 
@@ -40,8 +41,8 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        AreaPanel::SetMapTabHook(nullptr);
-        AreaPanel::SetMapSelectionHook(nullptr);
+        Registry::Entry<AreaPanel::TMapTabHook>() = nullptr;
+        Registry::Entry<AreaPanel::TMapSelectionHook>() = nullptr;
         TSprayJobFixture::TearDown();
     }
 };

@@ -30,6 +30,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/records/VineRows.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,10 +56,10 @@ protected:
     }
     void TearDown() override
     {
-        AreaPanel::SetMapTabHook(nullptr);
-        AreaPanel::SetMapSelectionHook(nullptr);
+        Registry::Entry<AreaPanel::TMapTabHook>() = nullptr;
+        Registry::Entry<AreaPanel::TMapSelectionHook>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
-        TMapAreaConfigForm::SetColourPicker(nullptr);
+        Registry::Entry<TMapAreaConfigForm::TColourPicker>() = nullptr;
         PadGlobals::ReleaseDataEntryMap();
         WizardData().MapAreaInfo.reset();
         WizardData().MapObjects.reset();
@@ -102,10 +103,10 @@ TEST_F(AreaMapTabTest, AChosenViewIsStoredAndShownWithTheClientsColours)
     EXPECT_EQ(tab->Legend()->Captions(), (QStringList{"Selected Paddocks", "Selected Crops", "Selectable Crops"}));
 
     // A click on the legend opens the colours; what is chosen is kept for the client and painted.
-    TMapAreaConfigForm::SetColourPicker([](QColor &Colour) {
+    Registry::Entry<TMapAreaConfigForm::TColourPicker>() = [](QColor &Colour) {
         Colour = QColor(0, 0, 255);
         return true;
-    });
+    };
     KeyForms::SetModalRunner([](QDialog *Dialog) {
         auto *form = dynamic_cast<TMapAreaConfigForm *>(Dialog);
         form->btSelect(2)->click();
@@ -473,7 +474,7 @@ TEST_F(AreaMapTabTest, ASeedingJobPicksPaddocksAndKeepsItsRowsWhenEdited)
         WizardData().Operation = nullptr;
         WizardData().EditMode = false;
         ovWizard::WizardForm = nullptr;
-        PadWizGlobals::JobEditorHooks().HasActivityPage = nullptr;
+        Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = nullptr;
     });
     StoreFarmView();
     const double scale = PadGlobals::AreaScale();
@@ -534,7 +535,7 @@ TEST_F(AreaMapTabTest, ASeedingJobPicksPaddocksAndKeepsItsRowsWhenEdited)
     WizardData().MapAreaInfo->ClearAndFree();
     WizardData().EditMode = true;
     WizardData().EditActivityID = 15;
-    PadWizGlobals::JobEditorHooks().HasActivityPage = [](int ID) { return ID == 15; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = [](int ID) { return ID == 15; };
     TAreaPanelForm page(nullptr, 0);
     TAreaMapTab *tab = TAreaMapTab::Of(&page);
     ASSERT_TRUE(page.IsEditingSeedingJob());

@@ -24,6 +24,7 @@
 #include "vek/shell/CompanySettings.h"
 #include "vek/shell/ProgramOptions.h"
 #include "vek/vineyard/ViticultureOnly.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,8 +86,8 @@ protected:
     }
     void TearDown() override
     {
-        AreaPanel::SetAskTextHook(nullptr);
-        PaddockServices::SetShowManagementGroupsHook(nullptr);
+        Registry::Entry<AreaPanel::TAskTextHook>() = nullptr;
+        Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
         ovWizard::WizardForm = nullptr;
         Wizard.reset();
         WizardData().Operation = nullptr;
@@ -406,13 +407,13 @@ TEST_F(AreaPage, RightClickAsksForTheArea)
 {
     QString caption, prompt, initial;
     QString answer;
-    AreaPanel::SetAskTextHook([&](const QString &c, const QString &p, QString &v) {
+    Registry::Entry<AreaPanel::TAskTextHook>() = [&](const QString &c, const QString &p, QString &v) {
         caption = c;
         prompt = p;
         initial = v;
         v = answer;
         return true;
-    });
+    };
     ConfigFiler::SetConfigBoolean(5, QStringLiteral("WizPdksAsList"), true);
     const struct {
         const char *Answer;
@@ -794,7 +795,7 @@ TEST_F(AreaPage, EditedSeedingJobKeepsItsAreas)
     Job({1144, true, true, true, false, true, {}});
     WizardData().EditMode = true;
     WizardData().EditActivityID = 15;
-    PadWizGlobals::JobEditorHooks().HasActivityPage = [](int id) { return id == 15; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = [](int id) { return id == 15; };
     auto area = AreaInfo::CloneAreaInfo(TAreaInfo());
     area->PdkID = CF::PdkCreek;
     area->Pdk = QStringLiteral("Creek");
@@ -805,21 +806,21 @@ TEST_F(AreaPage, EditedSeedingJobKeepsItsAreas)
     area->CropArea = 40;
     WizardData().AreaList->Add(std::move(area));
     auto page = Open();
-    PadWizGlobals::JobEditorHooks().HasActivityPage = nullptr;
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = nullptr;
     // The edited job's area as it was saved: no worked-area default while loading.
     EXPECT_EQ(Rows(*page), QStringList{"Creek/A=33"});
     EXPECT_TRUE(WizardData().EditPanelsReady);
     auto *lower = qobject_cast<QStackedWidget *>(page->pnlEditingSeeding->parentWidget());
     EXPECT_EQ(lower->currentWidget(), page->pnlEditingSeeding);
     EXPECT_TRUE(page->lblEditingSeeding->text().startsWith(QStringLiteral("Information Notice\n\nSeeding / Planting")));
-    PadWizGlobals::JobEditorHooks().HasActivityPage = [](int id) { return id == 15; };
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = [](int id) { return id == 15; };
     try {
         page->AddSelection(Item(*page, CF::PdkTop, QStringLiteral("A")));
         ADD_FAILURE() << "no seeding notice";
     } catch (const Exception &e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("sizes of the areas invoved.\r\rTo add extra areas")));
     }
-    PadWizGlobals::JobEditorHooks().HasActivityPage = nullptr;
+    Registry::Entry<PadWizGlobals::TJobEditorHooks>().HasActivityPage = nullptr;
 }
 
 TEST_F(AreaPage, DialogCancelPutsTheAreasAndTheMapSelectionBack)
@@ -995,11 +996,11 @@ TEST_F(AreaPage, ButtonsFollowTheSelection)
 {
     TAreaList *seen = nullptr;
     QString seenYear;
-    PaddockServices::SetShowManagementGroupsHook([&](TAreaList *areas, const QString &year) {
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = [&](TAreaList *areas, const QString &year) {
         seen = areas;
         seenYear = year;
         return true;
-    });
+    };
     auto page = Open();
     EXPECT_FALSE(page->btnClearSelectedAreas->isEnabled());
     EXPECT_FALSE(page->btnMaintainMgmntGroups->isEnabled());
@@ -1146,11 +1147,11 @@ TEST_F(AreaPage, MapClicksPickPaddockObjectsAndTheirAreas)
 
     // An object of no paddock asks to assign it; No changes nothing.
     int assigned = 0;
-    PaddockServices::SetPickPaddockForMapObjectHook([&](int ObjectID) {
+    Registry::Entry<PaddockServices::TPickPaddockForMapObjectHook>() = [&](int ObjectID) {
         ++assigned;
         MapLinks::CreateMapDataLinks(CF::PdkCreek, ObjectID, 0, QStringLiteral("PdkMapID"), 0);
         return true;
-    });
+    };
     Shell.Messages.clear();
     Shell.MessageAnswers = {VekMessage::mrNo};
     page->MapViewObjectClick(999, 20 * scale);
@@ -1164,7 +1165,7 @@ TEST_F(AreaPage, MapClicksPickPaddockObjectsAndTheirAreas)
     page->MapViewObjectClick(999, 20 * scale);
     EXPECT_EQ(assigned, 1);
     EXPECT_EQ(Rows(*page), QStringList{"Creek/#=20"});
-    PaddockServices::SetPickPaddockForMapObjectHook(nullptr);
+    Registry::Entry<PaddockServices::TPickPaddockForMapObjectHook>() = nullptr;
 
     // A sub-area drawn for the job adds to its area's row; its second click takes it off again.
     WizardData().SubAreaMapObjects = std::make_unique<QList<int>>(QList<int>{701});

@@ -5,6 +5,7 @@
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/paddocks/forms/CalcTotalsForm.h"
 #include "vek/records/CalcProgress.h"
+#include "vek/base/Registry.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -28,7 +29,7 @@ protected:
     void TearDown() override
     {
         ShowCalcProgress(QString(), QString(), QString(), QString(), QString(), 0, true);
-        PadGlobals::SetCalcProgressHandlers(nullptr, nullptr);
+        Registry::Entry<PadGlobals::TCalcProgressHandlers>() = {};
         TVekDataFixture::TearDown();
     }
 };

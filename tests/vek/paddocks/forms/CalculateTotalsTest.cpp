@@ -17,6 +17,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/VekMessage.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QDate>
@@ -556,13 +557,13 @@ TEST_F(CalculateTotalsTest, PaddockNamesShowTheirAmpersandAsItIs)
 TEST_F(CalculateTotalsTest, RegisterConnectsTheListsDeletionsToTheHiddenRebuild)
 {
     RecDeleteServices::ResetServices();
-    EXPECT_FALSE(RecDeleteServices::Services().CalculateTotalsForPaddockYear);
+    EXPECT_FALSE(Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear);
     QStringList screens;
     PaddocksForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)>) {
         screens << Creator;
     });
     EXPECT_TRUE(screens.contains(QStringLiteral("RecalculateLivestockCosts"))) << screens.join(u'|').toStdString();
-    const auto totals = RecDeleteServices::Services().CalculateTotalsForPaddockYear;
+    const auto totals = Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear;
     RecDeleteServices::ResetServices();
     ASSERT_TRUE(totals);
     Exec(QStringLiteral("UPDATE MachRecs SET TotCst = 1 WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkTop));

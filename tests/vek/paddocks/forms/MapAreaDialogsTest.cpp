@@ -10,6 +10,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/paddocks/forms/MapAreaDialogs.h"
+#include "vek/base/Registry.h"
 
 #include <QFrame>
 #include <QListWidget>
@@ -25,7 +26,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        TMapAreaConfigForm::SetColourPicker(nullptr);
+        Registry::Entry<TMapAreaConfigForm::TColourPicker>() = nullptr;
         WizardData().AreaList.reset();
         WizardData().SubAreaAreaInfo.reset();
         TMapManager::Instance()->Clear();
@@ -69,10 +70,10 @@ TEST_F(MapAreaDialogsTest, ColoursStartAtTheirDefaultsAndTheDialogKeepsTheHidden
     EXPECT_EQ(AreaMapColours::LoadAreaMapColours().SelectableUnCropped, 4242) << "later changes stay";
 
     // The dialog: a row's "Select" takes the chosen colour; the hidden un-cropped row keeps its value.
-    TMapAreaConfigForm::SetColourPicker([](QColor &Colour) {
+    Registry::Entry<TMapAreaConfigForm::TColourPicker>() = [](QColor &Colour) {
         Colour = QColor(255, 0, 0);
         return true;
-    });
+    };
     KeyForms::SetModalRunner([](QDialog *Dialog) {
         auto *form = dynamic_cast<TMapAreaConfigForm *>(Dialog);
         EXPECT_FALSE(form->Shape(3)->isVisibleTo(form));

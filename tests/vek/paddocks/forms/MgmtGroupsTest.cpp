@@ -13,6 +13,7 @@
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/base/widgets/Inputs.h"
+#include "vek/base/Registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -130,7 +131,7 @@ TEST_F(MgmtGroups, OpeningShowsTheSeasonsGroupsAndRemovesNamelessRows)
         "INSERT INTO PdkGroups (ClientID, [Year], GroupName, PdkID, CropCode) VALUES (1, '2024', '', 10, '#')"));
     bool seen = false;
     // The area page reaches the dialog through the paddock services when no other screen is installed.
-    PaddockServices::SetShowManagementGroupsHook(nullptr);
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = nullptr;
     PaddocksForms::Register([](const QString &, std::function<QVariant(const QVariantList &)>) {});
     KeyForms::SetModalRunner([&](QDialog *Dialog) {
         auto *form = dynamic_cast<TPdkGroupsForm *>(Dialog);

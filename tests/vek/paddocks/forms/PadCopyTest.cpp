@@ -23,6 +23,7 @@
 #include "vek/records/PadOperations.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/shell/CompanySettings.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,7 +82,7 @@ protected:
         // New IDs stand clear of the fixture's job numbers.
         Formulae::GetNextPrimaryID();
         Exec(QStringLiteral("UPDATE Formulae SET PrimaryId = 5000"));
-        PadCopy::SetChooseAreasHook([this](int) {
+        Registry::Entry<PadCopy::TChooseAreasHook>() = [this](int) {
             TWizardData &d = WizardData();
             AreaPageState << QStringLiteral("%1|%2|%3|%4")
                                  .arg(d.Operation->Operation)
@@ -103,12 +104,12 @@ protected:
                 d.AreaList->Add(std::move(a));
             }
             return true;
-        });
+        };
     }
     void TearDown() override
     {
-        PadCopy::SetChooseAreasHook(nullptr);
-        PadCopy::SetBudgetDialogHook(nullptr);
+        Registry::Entry<PadCopy::TChooseAreasHook>() = nullptr;
+        Registry::Entry<PadCopy::TBudgetDialogHook>() = nullptr;
         KeyForms::SetModalRunner(nullptr);
         CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, false);
         PadGlobals::SetBudgetMode(false, PABR::NoPABRID);
@@ -413,13 +414,13 @@ TEST_F(PadCopyTest, CopyToBudgetMovesDatesIntoTheBudget)
     // A weekly budget of season 2025, added through "New..."; the copy is made from the actuals of 2024, one week
     // later.
     int askedFor = 0;
-    PadCopy::SetBudgetDialogHook([&](int &BudgetID) {
+    Registry::Entry<PadCopy::TBudgetDialogHook>() = [&](int &BudgetID) {
         askedFor = BudgetID;
         PABR::InsertPABRRecord(CF::ClientID, 900, QStringLiteral("Weekly 2025"), PABR::ptBudget,
                                SysUtils::EncodeDate(2025, 1, 6), SysUtils::EncodeDate(2025, 12, 29), 0, 1, 2025, true);
         BudgetID = 900;
         return true;
-    });
+    };
     PABR::Context().PABRConversion = 6;
     const PABR::TPABRContext before = PABR::Context();
     Targets = {{CF::PdkCreek, QStringLiteral("#"), 4}};

@@ -15,6 +15,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
+#include "vek/base/Registry.h"
 #include "vek/shell/ShellWiring.h"
 
 #include <QCheckBox>
@@ -59,14 +60,14 @@ protected:
         queries.Commit();
         dbUtil::ClearTableListCaches();
         // As start-up installs it.
-        SetBudgetDeletion([](int ID, const QString &Season) {
+        Registry::Entry<PdkBudgetsMaint::TBudgetDeletion>() = [](int ID, const QString &Season) {
             return RecDelete::DeleteFromConfig(RecDelete::ckBudget, ID, Season, QString(), ID, QString(), QString());
-        });
+        };
     }
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        SetBudgetDeletion(nullptr);
+        Registry::Entry<PdkBudgetsMaint::TBudgetDeletion>() = nullptr;
         PadGlobals::RowSelectionInUse = false;
         Version::Flags().Horticulture = false;
         ConfigFiler::FinaliseConfigFiler();

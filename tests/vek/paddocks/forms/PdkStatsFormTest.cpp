@@ -32,6 +32,7 @@
 #include "vek/paddocks/forms/VitPlantingPage.h"
 #include "vek/paddocks/forms/CropPhenology.h"
 #include "vek/records/VineRows.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,7 @@ protected:
         FFlags = ProgramOptions::Flags();
         RecDelete::Register();
         PdkSetup::InstallAreaChangePropagation();
-        TPdkStatsForm::SetDiaryRebuild([this] { ++FRebuilds; });
+        Registry::Entry<TPdkStatsServices>().DiaryRebuild = [this] { ++FRebuilds; };
         KeyForms::SetModalRunner([this](QDialog *Dialog) {
             if (Dialogs.isEmpty()) {
                 ADD_FAILURE() << "unexpected dialog " << Dialog->objectName().toStdString();
@@ -77,12 +78,12 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        TPdkStatsForm::SetDiaryRebuild(nullptr);
-        TPdkStatsForm::Services() = {};
+        Registry::Entry<TPdkStatsServices>().DiaryRebuild = nullptr;
+        Registry::Entry<TPdkStatsServices>() = {};
         Global::SetVitOnly(false);
         Country::FreeCountryObject();
         CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
-        PaddockServices::SetShowFarmsAndPaddocksListHook(nullptr);
+        Registry::Entry<PaddockServices::TShowFarmsAndPaddocksListHook>() = nullptr;
         ProgramOptions::Flags() = FFlags;
         dbUtil::ClearTableListCaches();
         TCroppingClientTest::TearDown();
@@ -620,7 +621,8 @@ TEST_F(PdkStatsFormTest, StationSoilAndStorageCombosKeepTheirIDs)
 
     // "New..." opens the other area's dialogs by name; what they add is chosen for the paddock.
     QStringList opened;
-    TPdkStatsForm::Services().OpenScreen = [&](const QString &, const QString &Creator, const QVariantList &) {
+    Registry::Entry<TPdkStatsServices>().OpenScreen = [&](const QString &, const QString &Creator,
+                                                          const QVariantList &) {
         opened << Creator;
         if (Creator == QLatin1String("ShowRainGaugeAddDialog")) {
             Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 5, 'Dam gauge')"));
@@ -659,7 +661,7 @@ TEST_F(PdkStatsFormTest, NotesProjectsAndThePlantsPerAreaLabel)
     QStringList typed = {QStringLiteral("Fence repaired"), QStringLiteral("Trough cleaned")};
     QString documents = QStringLiteral("Survey plan");
     int options = 0;
-    TPdkStatsForm::Services().ShowNotesEditor = [&](TStringList &Lines, int Options, QTextEdit *Linked) {
+    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [&](TStringList &Lines, int Options, QTextEdit *Linked) {
         options = Options;
         Lines.Clear();
         Lines.AddStrings(typed);

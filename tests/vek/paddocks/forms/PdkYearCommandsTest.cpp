@@ -15,6 +15,7 @@
 #include "vek/records/PadGlobals.h"
 #include "vek/records/forms/PadView.h"
 #include "vek/shell/ScafoldCommands.h"
+#include "vek/base/Registry.h"
 
 #include <QAction>
 #include <QMenu>
@@ -240,15 +241,15 @@ protected:
         SysUtils::FormatSettings().DateSeparator = QLatin1Char('/');
         UserCaps::ResetUserFlags();
         ScafoldCommands::ResetScreens();
-        PC::Services() = Fakes();
+        Registry::Entry<PC::TServices>() = Fakes();
     }
     void TearDown() override
     {
-        PC::Services() = m_saved;
+        Registry::Entry<PC::TServices>() = m_saved;
         ScafoldCommands::ResetScreens();
         UserCaps::ResetUserFlags();
-        RecDeleteServices::Services().ShowCropRecDelete = nullptr;
-        PadView::SetCropRights(nullptr);
+        Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = nullptr;
+        Registry::Entry<PadView::TCropRightsSource>() = nullptr;
         BrowseView::SetModalRunner(nullptr);
         TViewFixture::TearDown();
     }
@@ -343,7 +344,7 @@ protected:
     TScriptedShell Shell;
 
 private:
-    PC::TServices m_saved = PC::Services();
+    PC::TServices m_saved = Registry::Entry<PC::TServices>();
 };
 
 TEST_F(PdkYearCommands_, ConversionModesAreSetForTheEditorAndResetOnEveryPath)
@@ -471,7 +472,7 @@ TEST_F(PdkYearCommands_, DeleteSelectedRecordCallsTheEngineWithTheModesOptions)
     EXPECT_EQ(QueryRows(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE JobNo = %1").arg(CF::JobChemAndMach)),
               QStringList{"1"});
     // The main-crop sowing takes its whole crop in actuals mode, leaving the budget's records of that crop.
-    RecDeleteServices::Services().ShowCropRecDelete = [](int, bool &Keep, bool &) {
+    Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete = [](int, bool &Keep, bool &) {
         Keep = false;
         return true;
     };
@@ -544,7 +545,7 @@ TEST_F(PdkYearCommands_, DeletePaddockSeasonInBothModes)
 
 TEST_F(PdkYearCommands_, ReadOnlyCroppingHidesTheChangingCommandsOnTheView)
 {
-    PadView::SetCropRights([] { return PadView::TCropRights{false, true, true}; });
+    Registry::Entry<PadView::TCropRightsSource>() = [] { return PadView::TCropRights{false, true, true}; };
     TPdkYearForm *form = Open(false, QStringLiteral("2024"), CF::PdkTop);
     SelectRecord(form, "ChemRecs", CF::JobPlan);
     for (QPushButton *b : {form->btnAdd, form->btnEdit, form->btnConvert})

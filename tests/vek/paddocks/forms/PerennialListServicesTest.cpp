@@ -9,6 +9,7 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/paddocks/forms/PerennialsForm.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/Registry.h"
 
 #include <QLineEdit>
 
@@ -31,7 +32,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        Perennials::ListServices() = Perennials::TListServices();
+        Registry::Entry<Perennials::TListServices>() = Perennials::TListServices();
         RecDeleteServices::ResetServices();
         MultiClient::CurrentClientID = FClient;
         TVekDataFixture::TearDown();
@@ -55,18 +56,18 @@ TEST_F(PerennialListServicesTest, CloneAndRootstockNamesAreAddedUnderTheirKeys)
     QString name;
     int id = 0;
     Answer(QStringLiteral("SA1654"));
-    EXPECT_TRUE(Perennials::ListServices().ShowAddCloneNameDialog(0, name, CF::VarietyShiraz, id));
+    EXPECT_TRUE(Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog(0, name, CF::VarietyShiraz, id));
     EXPECT_EQ(name, "SA1654");
     EXPECT_EQ(Scalar(QStringLiteral("SELECT VarietyID & '/' & CloneID FROM Vit_Clones WHERE Clone = 'SA1654'")),
               QStringLiteral("%1/%2").arg(CF::VarietyShiraz).arg(id));
     name.clear();
     Answer(QStringLiteral("Ramsey"));
-    EXPECT_TRUE(Perennials::ListServices().ShowAddCloneNameDialog(1, name, -1, id));
+    EXPECT_TRUE(Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog(1, name, -1, id));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT RootStockID FROM Vit_RootStocks WHERE RootStock = 'Ramsey'")),
               QString::number(id));
     name.clear();
     Answer(QString());
-    EXPECT_FALSE(Perennials::ListServices().ShowAddCloneNameDialog(1, name, -1, id));
+    EXPECT_FALSE(Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog(1, name, -1, id));
 }
 
 TEST_F(PerennialListServicesTest, DeletingAPlantingTakesItsLayoutSummariesAndMapLink)

@@ -17,6 +17,7 @@
 #include "vek/db/AreaUnit.h"
 #include "vek/shell/CompanySettings.h"
 #include "vek/base/widgets/KeyForms.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,11 +66,11 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        PerennialRows::SetRenumberHook(nullptr);
+        Registry::Entry<PerennialRows::TRenumberHook>() = nullptr;
         dbRecs::FreeGlobalAreaUnitObject();
         Units::DestroyUnitsList();
         Units::UseMetricUnits = FMetric;
-        Perennials::ListServices() = Perennials::TListServices();
+        Registry::Entry<Perennials::TListServices>() = Perennials::TListServices();
         Version::Flags().Horticulture = FHorticulture;
         CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
         UserCaps::SetUserIsAdmin(false);
@@ -355,7 +356,7 @@ TEST_F(PerennialsFormTest, AFailedSectionSaveLeavesSectionsRowsAndReferencesAsTh
     };
     const QString before = state();
     EXPECT_EQ(before, "5/5 5 5");
-    PerennialRows::SetRenumberHook([] { throw EDatabaseError(QStringLiteral("disk I/O error")); });
+    Registry::Entry<PerennialRows::TRenumberHook>() = [] { throw EDatabaseError(QStringLiteral("disk I/O error")); };
     Run([] { return Perennials::EditPerennialCrop(CF::PerennialBlock, Arable); },
         [&](TPerennialsForm *F) {
             F->Sections()->First();
@@ -365,7 +366,7 @@ TEST_F(PerennialsFormTest, AFailedSectionSaveLeavesSectionsRowsAndReferencesAsTh
             EXPECT_EQ(F->Sections()->FieldByName(QStringLiteral("NumberOfRows"))->AsInteger(), 3);
             return int(QDialog::Rejected);
         });
-    PerennialRows::SetRenumberHook(nullptr);
+    Registry::Entry<PerennialRows::TRenumberHook>() = nullptr;
     EXPECT_EQ(state(), before);
     EXPECT_TRUE(Shell.TrapTexts().join(QLatin1Char('|')).contains(QLatin1String("disk I/O error")));
 }
@@ -443,7 +444,7 @@ TEST_F(PerennialsFormTest, CancellingANewPlantingLeavesNoSectionOrRow)
 TEST_F(PerennialsFormTest, NewListEntriesAreChosenWithoutDisturbingThePlanting)
 {
     int cropsOffered = 0;
-    Perennials::ListServices().ShowNewCropDialog = [&](TDataSet *Crops) {
+    Registry::Entry<Perennials::TListServices>().ShowNewCropDialog = [&](TDataSet *Crops) {
         ++cropsOffered;
         Crops->Append();
         Crops->FieldByName(QStringLiteral("CropID"))->SetAsInteger(900);
@@ -451,7 +452,7 @@ TEST_F(PerennialsFormTest, NewListEntriesAreChosenWithoutDisturbingThePlanting)
         Crops->Post();
         return true;
     };
-    Perennials::ListServices().ShowNewVarietyDialog = [&](TDataSet *Varieties, int CropID, int) {
+    Registry::Entry<Perennials::TListServices>().ShowNewVarietyDialog = [&](TDataSet *Varieties, int CropID, int) {
         Varieties->Append();
         Varieties->FieldByName(QStringLiteral("VarietyID"))->SetAsInteger(901);
         Varieties->FieldByName(QStringLiteral("CropID"))->SetAsInteger(CropID);
@@ -488,7 +489,8 @@ TEST_F(PerennialsFormTest, NewListEntriesAreChosenWithoutDisturbingThePlanting)
 
 TEST_F(PerennialsFormTest, NewRootstocksAndClonesAreSelectedOnceAdded)
 {
-    Perennials::ListServices().ShowAddCloneNameDialog = [](int Mode, QString &Name, int VarietyID, int &RecordID) {
+    Registry::Entry<Perennials::TListServices>().ShowAddCloneNameDialog = [](int Mode, QString &Name, int VarietyID,
+                                                                             int &RecordID) {
         Name = Mode == 1 ? QStringLiteral("Ramsey") : QStringLiteral("SA1654");
         RecordID = Mode == 1 ? 31 : 41;
         dbUtil::ExecSQL(
@@ -554,7 +556,7 @@ TEST_F(PerennialsFormTest, AltF9GivesTheSummariesThePlantingAreasAndCloses)
 TEST_F(PerennialsFormTest, DeleteAsksThenHandsThePlantingToTheConfigurationDeletion)
 {
     QList<std::pair<int, int>> calls;
-    Perennials::ListServices().DeleteFromConfig = [&](int Kind, int ID) {
+    Registry::Entry<Perennials::TListServices>().DeleteFromConfig = [&](int Kind, int ID) {
         calls.append({Kind, ID});
         return true;
     };

@@ -15,6 +15,7 @@
 #include "vek/base/Progress.h"
 #include "vek/records/CropStatsCosts.h"
 #include "vek/records/PABR.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -48,8 +49,8 @@ protected:
     }
     void TearDown() override
     {
-        CropCodeReAssignment::SetProcessStageHook(nullptr);
-        PadGlobals::SetCopyActivityRecordsHook(nullptr);
+        Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = nullptr;
+        Registry::Entry<PadGlobals::TCopyActivityRecordsHook>() = nullptr;
         EditOrDelete::FreeEditOrDelete();
         Version::PaddockCostsAllocationMode = m_mode;
         PABR::ResetPABRContext();
@@ -260,15 +261,15 @@ TEST_F(CropFix, AFailedEntryLeavesItsRecordsAsTheyWere)
         const QString before = Rows(QStringLiteral("SELECT * FROM MachRecs WHERE JobNo = 908")).join('\n');
         int calls = 0;
         if (stage < 3)
-            CropCodeReAssignment::SetProcessStageHook([stage, &calls](int Stage) {
+            Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = [stage, &calls](int Stage) {
                 if (Stage == stage && ++calls == 2)
                     throw Exception(QStringLiteral("Disk full"));
-            });
+            };
         else
-            PadGlobals::SetCopyActivityRecordsHook([&calls](const QString &Table) {
+            Registry::Entry<PadGlobals::TCopyActivityRecordsHook>() = [&calls](const QString &Table) {
                 if (Table == QLatin1String("LabrRecs") && ++calls == 2)
                     throw Exception(QStringLiteral("Disk full"));
-            });
+            };
         Shell.Traps.clear();
         TCropCodeReAssignmentObjList list;
         list.Add(Entry(10, QStringLiteral("MachRecs"), done, true));
@@ -284,8 +285,8 @@ TEST_F(CropFix, AFailedEntryLeavesItsRecordsAsTheyWere)
         EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM MachRecs WHERE JobNo = 908")).join('\n'), before);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LabrRecs WHERE TotalCost = 90")), "1");
         EXPECT_EQ(Scalar(QStringLiteral("SELECT CropCode FROM MapLinks WHERE DataLinkID = 4242")), "#");
-        CropCodeReAssignment::SetProcessStageHook(nullptr);
-        PadGlobals::SetCopyActivityRecordsHook(nullptr);
+        Registry::Entry<CropCodeReAssignment::TProcessStageHook>() = nullptr;
+        Registry::Entry<PadGlobals::TCopyActivityRecordsHook>() = nullptr;
     }
 }
 

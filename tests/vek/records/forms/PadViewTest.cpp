@@ -31,6 +31,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/shell/MemoEdit.h"
 #include "vek/base/Screens.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,7 +78,7 @@ protected:
     void TearDown() override
     {
         PadView::FreePadView();
-        PadView::SetCropRights(nullptr);
+        Registry::Entry<PadView::TCropRightsSource>() = nullptr;
         PadView::LastDiaryDate() = 0;
         Version::Flags() = m_version;
         Global::SetMainForm(nullptr);
@@ -309,11 +310,11 @@ TEST_F(PadViewTest, CommandStatesFollowTheSelectedRow)
     // Verifiable records are not listed (their Show item is never shown).
     EXPECT_FALSE(form->Item(QStringLiteral("ShowVerifiable1"))->isVisible());
     // Without the write right nothing edits; read-only hides the writers.
-    PadView::SetCropRights([] { return PadView::TCropRights{false, false, true}; });
+    Registry::Entry<PadView::TCropRightsSource>() = [] { return PadView::TCropRights{false, false, true}; };
     form->UpdateCommands();
     EXPECT_FALSE(form->btnConvert->isEnabled());
     EXPECT_FALSE(form->Add->isEnabled());
-    PadView::SetCropRights([] { return PadView::TCropRights{false, true, true}; });
+    Registry::Entry<PadView::TCropRightsSource>() = [] { return PadView::TCropRights{false, true, true}; };
     form->UpdateCommands();
     EXPECT_FALSE(form->EditRec->isEnabled());
     EXPECT_FALSE(form->Add->isVisibleTo(form->ParentPanel));
@@ -375,9 +376,9 @@ TEST_F(PadViewTest, RateStyleAndFinancialYearAreOnlyStored)
 TEST_F(PadViewTest, DayReportsListTheSelectedDayOrAskForOne)
 {
     QList<std::pair<int, TDateTime>> reports;
-    PadView::SetDayReport([&](int Which, TDateTime Day) { reports.append({Which, Day}); });
+    Registry::Entry<PadView::TDayReport>() = [&](int Which, TDateTime Day) { reports.append({Which, Day}); };
     const auto unhook = qScopeGuard([] {
-        PadView::SetDayReport(nullptr);
+        Registry::Entry<PadView::TDayReport>() = nullptr;
         ConfigFiler::SetConfigString(1, QStringLiteral("PaddockName"), QStringLiteral("Paddock"));
     });
     // The user's word for a paddock, as entered, names the diary in the note.
@@ -437,8 +438,8 @@ struct TRecordedServices {
 TEST_F(PadViewTest, ConversionsSetTheCodeOnlyWhileTheEditorRuns)
 {
     TRecordedServices services;
-    PadView::SetDiaryServices(services.Make());
-    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    Registry::Entry<PadView::TDiaryServices>() = services.Make();
+    const auto unhook = qScopeGuard([] { Registry::Entry<PadView::TDiaryServices>() = {}; });
     TPadViewForm *form = Open(2024, 5, 6);
     auto select = [form](TStringGrid *Grid, int Job) {
         for (int r = 1; r < Grid->RowCount(); ++r)
@@ -470,7 +471,7 @@ TEST_F(PadViewTest, ConversionsSetTheCodeOnlyWhileTheEditorRuns)
     EXPECT_TRUE(form->ParentPanel->isEnabled());
     // Without the edit right the edit command shows the job instead.
     services.EditFails = false;
-    PadView::SetCropRights([] { return PadView::TCropRights{false, false, true}; });
+    Registry::Entry<PadView::TCropRightsSource>() = [] { return PadView::TCropRights{false, false, true}; };
     form->UpdateCommands();
     form->EditClick(false);
     EXPECT_EQ(services.Views, QList<int>{CF::JobPlan});
@@ -481,7 +482,7 @@ TEST_F(PadViewTest, ConversionsSetTheCodeOnlyWhileTheEditorRuns)
     ASSERT_TRUE(select(form->RecList, CF::JobPlan));
     QTest::mouseDClick(form->RecList->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(services.Views, (QList<int>{CF::JobPlan, CF::JobChemAndMach}));
-    PadView::SetCropRights(nullptr);
+    Registry::Entry<PadView::TCropRightsSource>() = nullptr;
     form->UpdateCommands();
     QTest::mouseDClick(form->RecList->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(services.Edits.last(), (std::pair<int, int>{CF::JobChemAndMach, 0}));
@@ -490,8 +491,8 @@ TEST_F(PadViewTest, ConversionsSetTheCodeOnlyWhileTheEditorRuns)
 TEST_F(PadViewTest, CopyHandsOverTheDaysRecordsOrSaysThereAreNone)
 {
     TRecordedServices services;
-    PadView::SetDiaryServices(services.Make());
-    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    Registry::Entry<PadView::TDiaryServices>() = services.Make();
+    const auto unhook = qScopeGuard([] { Registry::Entry<PadView::TDiaryServices>() = {}; });
     TPadViewForm *form = Open(2024, 5, 6);
     form->FocusedGrid = nullptr;
     form->CopyOrChangeDates(0);
@@ -530,10 +531,10 @@ TEST_F(PadViewTest, ChangeDatesRebuildsTheDayLeftBehind)
         PadView::SelectedDiaryDate() = later;
         return true;
     };
-    PadView::SetDiaryServices(services);
-    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
-    const QString sundries =
-        QStringLiteral("SELECT COUNT(*) FROM PA_Diary WHERE TheDate = %1 AND SundRecs <> 0").arg(dbUtil::DateToSQL(day));
+    Registry::Entry<PadView::TDiaryServices>() = services;
+    const auto unhook = qScopeGuard([] { Registry::Entry<PadView::TDiaryServices>() = {}; });
+    const QString sundries = QStringLiteral("SELECT COUNT(*) FROM PA_Diary WHERE TheDate = %1 AND SundRecs <> 0")
+                                 .arg(dbUtil::DateToSQL(day));
     ASSERT_EQ(Scalar(sundries), "1");
     TPadViewForm *form = Open(2024, 5, 6);
     form->FocusedGrid = nullptr;
@@ -560,8 +561,8 @@ TEST_F(PadViewTest, EditorSavesReloadTheDiary)
 {
     TRecordedServices services;
     services.EditSaves = true;
-    PadView::SetDiaryServices(services.Make());
-    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    Registry::Entry<PadView::TDiaryServices>() = services.Make();
+    const auto unhook = qScopeGuard([] { Registry::Entry<PadView::TDiaryServices>() = {}; });
     TPadViewForm *form = Open(2024, 5, 6);
     const auto select = [form](int Job) {
         for (int r = 1; r < form->RecList->RowCount(); ++r)
@@ -615,8 +616,8 @@ TEST_F(PadViewTest, DeleteJobAsksWithTheCountAndDeletesTheJobsRowsOfThisGridLast
         DeletePerennial = false;
         return true;
     };
-    PadView::SetDiaryServices(services);
-    const auto unhook = qScopeGuard([] { PadView::SetDiaryServices({}); });
+    Registry::Entry<PadView::TDiaryServices>() = services;
+    const auto unhook = qScopeGuard([] { Registry::Entry<PadView::TDiaryServices>() = {}; });
     TPadViewForm *form = Open(2024, 5, 6);
     QStringList jobRows;
     for (int r = 1; r < form->RecList->RowCount(); ++r)
@@ -681,11 +682,11 @@ protected:
             Area = Entered;
             return true;
         };
-        PadView::SetDiaryServices(Services);
+        Registry::Entry<PadView::TDiaryServices>() = Services;
     }
     void TearDown() override
     {
-        PadView::SetDiaryServices({});
+        Registry::Entry<PadView::TDiaryServices>() = {};
         CompanySettings::SetCompanySwitch(CompanySettings::csOrbanvale, false);
         PadViewTest::TearDown();
     }
@@ -874,12 +875,12 @@ TEST_F(PadViewTest, DeleteSelectedRecordTakesTheRowWithItsDetailsAndTheSummaries
     services.DeleteRecord = [](TDataSet *Record, const QString &Table, unsigned Options) {
         return RecDelete::DeleteJobOrRecord(Record, Table, Options);
     };
-    PadView::SetDiaryServices(services);
+    Registry::Entry<PadView::TDiaryServices>() = services;
     Registry::Entry<ClientDataServices::TValidatePAD>() = [](int Client, int Options, TDateTime Date) {
         PadGlobals::ValidatePAD(Client, Options, Date);
     };
     const auto unhook = qScopeGuard([] {
-        PadView::SetDiaryServices({});
+        Registry::Entry<PadView::TDiaryServices>() = {};
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
     });
     const auto chemCost = [this] {

@@ -9,6 +9,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/reports/forms/ovRepPreview.h"
+#include "vek/base/Registry.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,7 +39,7 @@ protected:
         ConfigFiler::SetConfigDatabase(2, QStringLiteral("VekLocal"));
         ovRepPreview::RegisterPreviewInterface();
         QRPrinters::SetCurrent(Printers);
-        ovRepPreview::SetShiftState([this] { return Shift; });
+        Registry::Entry<ovRepPreview::TShiftState>() = [this] { return Shift; };
         Registry::Entry<dbUtil::TClock>() = [] {
             return SysUtils::EncodeDate(2026, 12, 17) + SysUtils::EncodeTime(14, 5, 0, 0);
         };
@@ -46,9 +47,9 @@ protected:
     void TearDown() override
     {
         TQRVEKPreviewInterface::SetModalRunner(nullptr);
-        ovRepPreview::SetSaveDialog(nullptr);
-        ovRepPreview::SetOpenDialog(nullptr);
-        ovRepPreview::SetShiftState(nullptr);
+        Registry::Entry<ovRepPreview::TSaveDialog>() = nullptr;
+        Registry::Entry<ovRepPreview::TOpenDialog>() = nullptr;
+        Registry::Entry<ovRepPreview::TShiftState>() = nullptr;
         QRPreview::RegisterPreviewHandler(nullptr);
         QRPrinters::SetCurrent(nullptr);
         ListingFixture::TearDown();
@@ -148,7 +149,7 @@ TEST_F(PreviewTest, LandscapeIsFittedWholeAndReportsWithoutPagesOfferNothing)
     Exec(QStringLiteral("DELETE FROM CropStats"));
     auto empty = T_StdListingForm::Create<TCropAreaListing>();
     int dialogs = 0;
-    ovRepPreview::SetSaveDialog([&](QString &, int &) { return ++dialogs, false; });
+    Registry::Entry<ovRepPreview::TSaveDialog>() = [&](QString &, int &) { return ++dialogs, false; };
     Printers->Names = {QStringLiteral("Office Laser")};
     Printers->Default = QStringLiteral("Office Laser");
     Preview(*empty, [&](TovPreviewForm &f) {
@@ -178,7 +179,7 @@ TEST_F(PreviewTest, AListingThatDisallowsExportKeepsPrintAndEmail)
     });
     listing->ExportAllowed = false;
     int dialogs = 0;
-    ovRepPreview::SetSaveDialog([&](QString &, int &) { return ++dialogs, false; });
+    Registry::Entry<ovRepPreview::TSaveDialog>() = [&](QString &, int &) { return ++dialogs, false; };
     Preview(*listing, [&](TovPreviewForm &f) {
         EXPECT_FALSE(f.ExportAllowed());
         EXPECT_FALSE(f.ExportBtn->isEnabled());
@@ -235,11 +236,11 @@ TEST_F(PreviewTest, ExportWritesEachFormatUnderTheRightName)
         for (const auto &c : cases) {
             SCOPED_TRACE(c.Name);
             Shell.Messages.clear();
-            ovRepPreview::SetSaveDialog([&](QString &name, int &filter) {
+            Registry::Entry<ovRepPreview::TSaveDialog>() = [&](QString &name, int &filter) {
                 name = dir + QLatin1Char('/') + QString::fromLatin1(c.Typed);
                 filter = c.Filter;
                 return true;
-            });
+            };
             f.ExportBtn->click();
             EXPECT_TRUE(f.ExportBtn->isEnabled()); // restored after the export
             ASSERT_EQ(Shell.Messages.size(), 1);
@@ -259,7 +260,9 @@ TEST_F(PreviewTest, ExportWritesEachFormatUnderTheRightName)
         const TPreparedReport seen = f.Report().PreparedPages();
         f.NextPage->click();
         ovRepPreview::ReportWasPrinted = true;
-        ovRepPreview::SetOpenDialog([&](QString &name) { return name = dir + QStringLiteral("/saved.qrp"), true; });
+        Registry::Entry<ovRepPreview::TOpenDialog>() = [&](QString &name) {
+            return name = dir + QStringLiteral("/saved.qrp"), true;
+        };
         f.btnOpen->click();
         EXPECT_EQ(f.Report().PreparedPages().Pages, seen.Pages);
         EXPECT_EQ(f.ovPreview->PageNumber(), 1);
@@ -269,7 +272,7 @@ TEST_F(PreviewTest, ExportWritesEachFormatUnderTheRightName)
         ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
         foreign.write("QRPD not ours");
         foreign.close();
-        ovRepPreview::SetOpenDialog([&](QString &name) { return name = foreign.fileName(), true; });
+        Registry::Entry<ovRepPreview::TOpenDialog>() = [&](QString &name) { return name = foreign.fileName(), true; };
         f.btnOpen->click();
         EXPECT_EQ(Shell.Traps.size(), 1);
         EXPECT_EQ(f.Report().PreparedPages().Pages, seen.Pages);
@@ -337,8 +340,8 @@ TEST_F(PreviewTest, EmailAttachmentsAreNeverOverwrittenAndACancelledMailRemovesI
     ConfigFiler::SetConfigString(2, QStringLiteral("ImportPath"), folder);
     QStringList sentFiles, subjects, recipients;
     QList<bool> answers = {true, false, true};
-    ReportServices::SetEmailSender([&](const QStringList &files, const QString &subject, bool bureau, bool silent,
-                                       QString &recipient) {
+    Registry::Entry<ReportServices::TEmailSender>() = [&](const QStringList &files, const QString &subject, bool bureau,
+                                                          bool silent, QString &recipient) {
         EXPECT_TRUE(bureau);
         EXPECT_FALSE(silent);
         sentFiles << files;
@@ -346,7 +349,7 @@ TEST_F(PreviewTest, EmailAttachmentsAreNeverOverwrittenAndACancelledMailRemovesI
         recipients << recipient;
         EXPECT_TRUE(QFile::exists(files.front()));
         return answers.takeFirst();
-    });
+    };
     auto listing = T_StdListingForm::Create<TCropAreaListing>();
     Preview(*listing, [&](TovPreviewForm &f) {
         for (int i = 0; i < 3; ++i)
