@@ -29,6 +29,8 @@ TMainWindowHooks *ScafoldForm();
 void SetScafoldForm(TMainWindowHooks *Form);
 // The menu command the user chose last; the error trap forgets it, so a failed command is not repeated.
 extern QAction *LastMenuCommand;
+// The budget the cropping report selectors report on (0: actual records).
+extern int ReportBudgetID;
 
 // Menu and toolbar commands by the name of their action ("mnuSelectClient"). The units that own a screen register
 // its commands; the main window runs the registered command when the action fires and tells the user plainly when
