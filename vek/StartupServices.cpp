@@ -149,28 +149,6 @@ void Connect()
     MachineryForms::Register(ScafoldCommands::RegisterScreen);
     PaddocksForms::Register(ScafoldCommands::RegisterScreen);
 
-    // Screens the menus, tool bar and pop-ups open by their creator's name.
-    const auto screen = [](const char *Creator, std::function<QVariant()> Show) {
-        ScafoldCommands::RegisterScreen(QString::fromLatin1(Creator), [Show](const QVariantList &) { return Show(); });
-    };
-    screen("ShowGPDiary", [] {
-        GPDiary::ShowGPDiary();
-        return QVariant();
-    });
-    screen("ShowUnitsOfMeasure", [] { return QVariant(UnitsOfMeasure::ShowUnitsOfMeasure()); });
-    screen("ShowNozzles", [] {
-        fmNozzles::ShowNozzles();
-        return QVariant();
-    });
-    screen("ShowGeneralOverheads", [] {
-        Overheads::ShowGeneralOverheads();
-        return QVariant();
-    });
-    screen("ShowDataCollectionForms", [] {
-        DataCollectionForms::ShowDataCollectionForms();
-        return QVariant();
-    });
-
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
@@ -208,41 +186,10 @@ void Connect()
     FarmMapForms::Register(ScafoldCommands::RegisterScreen);
     // A list item deleted with its data takes its activity records through the records' own deletion.
     RecDelete::Register();
-    // Every data module's closer, so that bulk work leaves no dataset open on rows that changed under it.
-    Global::TDiaryDatasetHooks &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
-    closers.CloseRecsDatasets = &dbRecs::CloseRecsDatasets;
-    closers.CloseDirectDatasets = [] {
-        if (Direct)
-            Direct->CloseDirectDatasets();
-    };
     LSForms::Register(ScafoldCommands::RegisterScreen);
 
-    // The paddock activity diary is rebuilt by the records library (after deletions, data updates, demo dates).
-    Registry::Entry<ClientDataServices::TValidatePAD>() = PadGlobals::ValidatePAD;
-    ScafoldCommands::RegisterScreen(QStringLiteral("ValidatePAD"), [](const QVariantList &Args) {
-        PadGlobals::ValidatePAD(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toDouble());
-        return QVariant(true);
-    });
-
-    {
-        // The season view's commands reach screens of areas whose libraries may not use each other: the program
-        // joins them.
-        PdkYearCommands::TServices &view = Registry::Entry<PdkYearCommands::TServices>();
-        view.ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
-        view.ShowPadEdit = &PadEditRecs::ShowPadEdit;
-        view.ShowPadDateChange = [](TCopyInfoList &Items, const QString &Season, TDataSet *DataSet) {
-            return PadDateEdit::ShowPadDateChange(Items, true, Season, DataSet, true);
-        };
-    }
-
-    // shell: the areas' entries the shell's routines fill (the shell's registration is to take them over).
-    Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,
-                                                     const QVariantList &Args) {
-        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
-    };
-    Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
-        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
-    };
+    // The farms and paddocks list's notes editor, farm filter refresh and other areas' screens are the shell's (the
+    // paddocks screens still build on the shell, which may not use them back).
     Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
     Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
                                                               QTextEdit *LinkedDocuments) {
@@ -253,17 +200,6 @@ void Connect()
     Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
                                                          const QVariantList &Args) {
         return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
-    };
-    // The deletion engines and the consumable dialogs read the main window's feature flags.
-    Registry::Entry<RecDeleteServices::TServices>().UseHorticulture = [] {
-        return ClientFeatures::ClientFlags().UseHorticulture;
-    };
-    Registry::Entry<RecDeleteServices::TServices>().UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
-    Registry::Entry<ConsumableDialogs::TClientFlags>().UseHorticulture = [] {
-        return ClientFeatures::ClientFlags().UseHorticulture;
-    };
-    Registry::Entry<ConsumableDialogs::TClientFlags>().UseCorvalume = [] {
-        return ClientFeatures::ClientFlags().UseCorvalume;
     };
 
     // The program floor: the shell's editors and viewers, then the main window's steps.

@@ -2,6 +2,8 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/DataModules.h"
+#include "vek/base/Registry.h"
+#include "vek/db/DiaryDatasetHooks.h"
 #include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
 #include "vek/db/EditOrDelete.h"
@@ -250,6 +252,10 @@ void Register()
         DataModules::ModuleOf(20, QStringLiteral("Direct"), Direct, "  DataModule is NIL - Creating new"));
     Registry::Entry<dbRecs::TDirectDatasets>() = {[] { return Direct != nullptr; },
                                                   [](const QString &Name) { return Direct->FindDataset(Name); }};
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = [] {
+        if (Direct)
+            Direct->CloseDirectDatasets();
+    };
 }
 
 } // namespace dbDirect

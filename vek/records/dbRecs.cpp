@@ -2,11 +2,16 @@
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/DataModules.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/clients/ClientDataServices.h"
+#include "vek/db/DiaryDatasetHooks.h"
 #include "vek/db/Country.h"
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/dbUtil.h"
 #include "vek/records/CostsAndDiaryValidate.h"
+#include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
 
 #include <QCoreApplication>
@@ -416,6 +421,14 @@ void Register()
     DataModules::Register(
         DataModules::ModuleOf(10, QStringLiteral("Recs"), Recs, "  DataModule is NIL - Creating new"));
     CostsAndDiaryValidate::Register();
+    // Bulk work closes the records' datasets first.
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseRecsDatasets = &CloseRecsDatasets;
+    // The paddock activity diary is rebuilt here after deletions, data updates and the demonstration dates' shift.
+    Registry::Entry<ClientDataServices::TValidatePAD>() = PadGlobals::ValidatePAD;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ValidatePAD"), [](const QVariantList &Args) {
+        PadGlobals::ValidatePAD(Args.value(0).toInt(), Args.value(1).toInt(), Args.value(2).toDouble());
+        return QVariant(true);
+    });
     Registry::Entry<Formulae::TRecordYearsSource>() = [](const QString &MinExpression, const QString &MaxExpression,
                                                          int Base, int &Low, int &High) {
         QVariant low, high;

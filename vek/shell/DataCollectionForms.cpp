@@ -1,5 +1,6 @@
 #include "vek/shell/DataCollectionForms.h"
 
+#include "vek/base/Screens.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
@@ -291,6 +292,10 @@ void RegisterDataCollectionCommands()
 {
     for (const char *action : {"DCF", "DCF2"})
         Scafold::RegisterMenuCommand(QLatin1String(action), [] { ShowDataCollectionForms(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowDataCollectionForms"), [](const QVariantList &) {
+        ShowDataCollectionForms();
+        return QVariant();
+    });
 }
 
 } // namespace DataCollectionForms

@@ -1,5 +1,6 @@
 #include "vek/shell/GPDiary.h"
 
+#include "vek/base/Screens.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
@@ -1016,6 +1017,10 @@ void FreeDiaryForm()
 void RegisterGPDiaryCommands()
 {
     Scafold::RegisterMenuCommand(QStringLiteral("GPD1"), [] { ShowGPDiary(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowGPDiary"), [](const QVariantList &) {
+        ShowGPDiary();
+        return QVariant();
+    });
 }
 
 } // namespace GPDiary

@@ -11,6 +11,9 @@
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/db/Global.h"
 #include "vek/farmmap/FarmMap.h"
+#include "vek/lists/ConsumableDialogs.h"
+#include "vek/lists/RecDeleteServices.h"
+#include "vek/shell/ClientFeatures.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
@@ -53,6 +56,14 @@ void Register()
             throw Exception(QStringLiteral("Unable to open the client dataset (ID %1).").arg(ClientID));
     };
     startup.PrepareVEKMapping = [] { FarmMap::PrepareVEKMapping(); };
+
+    // The deletion engines and the consumable dialogs read the main window's feature flags.
+    auto &deletions = Registry::Entry<RecDeleteServices::TServices>();
+    deletions.UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
+    deletions.UseIAR = [] { return ClientFeatures::ClientFlags().UseIAR; };
+    auto &consumables = Registry::Entry<ConsumableDialogs::TClientFlags>();
+    consumables.UseHorticulture = [] { return ClientFeatures::ClientFlags().UseHorticulture; };
+    consumables.UseCorvalume = [] { return ClientFeatures::ClientFlags().UseCorvalume; };
 
     Registry::Entry<MultiClient::TSwitchServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
     Registry::Entry<FarmFilter::TFarmFilterHooks>().ShowFilterCaption = [](const QString &) {

@@ -4,7 +4,10 @@
 #include "vek/base/LogViewer.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Scafold.h"
+#include "vek/base/Screens.h"
 #include "vek/clients/forms/fmClientAdd.h"
+#include "vek/entry/forms/PadEditRecs.h"
+#include "vek/entry/panels/EntryPanels.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/lswizard/LSWizard.h"
@@ -56,6 +59,14 @@ void Register()
         for (int i = 0; i < lines.Count(); ++i)
             Lines << lines.Strings(i);
         return true;
+    };
+    // The entry pages open other areas' screens by name; the job editor edits its notes in the notes editor.
+    Registry::Entry<EntryPanels::TOpenScreen>() = [](const QString &What, const QString &Creator,
+                                                     const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("EntryPanels.OpenScreen()"));
+    };
+    Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
     };
 }
 

@@ -1,5 +1,6 @@
 #include "vek/clients/forms/Overheads.h"
 
+#include "vek/base/Screens.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -110,6 +111,10 @@ void ShowGeneralOverheads()
 void RegisterOverheadsCommands()
 {
     Scafold::RegisterMenuCommand(QStringLiteral("GeneralOverheads1"), [] { ShowGeneralOverheads(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowGeneralOverheads"), [](const QVariantList &) {
+        ShowGeneralOverheads();
+        return QVariant();
+    });
 }
 
 } // namespace Overheads

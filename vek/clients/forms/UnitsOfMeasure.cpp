@@ -1,5 +1,6 @@
 #include "vek/clients/forms/UnitsOfMeasure.h"
 
+#include "vek/base/Screens.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/UserCaps.h"
@@ -42,6 +43,8 @@ bool ShowUnitsOfMeasure()
 void RegisterUnitsOfMeasureCommands()
 {
     Scafold::RegisterMenuCommand(QStringLiteral("UnitsofMeasureandPackageSizes1"), [] { ShowUnitsOfMeasure(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowUnitsOfMeasure"),
+                                    [](const QVariantList &) { return QVariant(ShowUnitsOfMeasure()); });
 }
 
 } // namespace UnitsOfMeasure

@@ -1,5 +1,6 @@
 #include "vek/clients/forms/fmNozzles.h"
 
+#include "vek/base/Screens.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/clients/MultiClient.h"
@@ -120,6 +121,10 @@ void ShowNozzles()
 void RegisterNozzlesCommands()
 {
     Scafold::RegisterMenuCommand(QStringLiteral("miNozzles"), [] { ShowNozzles(); });
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowNozzles"), [](const QVariantList &) {
+        ShowNozzles();
+        return QVariant();
+    });
 }
 
 } // namespace fmNozzles

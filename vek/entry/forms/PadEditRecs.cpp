@@ -7,6 +7,8 @@
 #include "lib/ovmap/dbMapUtil.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/entry/forms/PadDateEdit.h"
+#include "vek/paddocks/forms/PdkYearCommands.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/BulkTables.h"
@@ -1230,6 +1232,12 @@ void Register()
     diary.EditJob = &EditJob;
     diary.ChangeDates = [](TCopyInfoList &List) {
         return PadDateEdit::ShowPadDateChange(List, false, QString(), nullptr, false);
+    };
+    // The season view edits its jobs and changes their dates through the same screens.
+    PdkYearCommands::TServices &view = Registry::Entry<PdkYearCommands::TServices>();
+    view.ShowPadEdit = &ShowPadEdit;
+    view.ShowPadDateChange = [](TCopyInfoList &Items, const QString &Season, TDataSet *DataSet) {
+        return PadDateEdit::ShowPadDateChange(Items, true, Season, DataSet, true);
     };
     PadWizGlobals::TJobEditorHooks &hooks = Registry::Entry<PadWizGlobals::TJobEditorHooks>();
     hooks.ApplyToAll = [] { return !PadEditRecsForm || PadEditRecsForm->ApplyToAll(); };

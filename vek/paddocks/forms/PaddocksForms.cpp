@@ -25,6 +25,7 @@
 #include "vek/records/PABR.h"
 #include "vek/records/PADiary.h"
 #include "vek/records/WizardServices.h"
+#include "vek/records/forms/PdkYearCosts.h"
 
 #include <QPushButton>
 
@@ -47,6 +48,8 @@ void Register(const TScreenRegistrar &Register)
 {
     CalculateTotals::RegisterCalculateTotalsCommands(Register);
     CropPhenology::RegisterCropPhenologyCommands(Register);
+    // The season view's costs and income screen is the records' screens' own.
+    Registry::Entry<PdkYearCommands::TServices>().ShowPdkYearCosts = &PdkYearCosts::ShowCostsAndIncome;
     Registry::Entry<PaddockServices::TPaddockScreens>().ShowManagementGroups = &PdkGroups::ShowManagementGroups;
     // Long calculations of the records library show the shared progress window.
     CalculateTotals::InstallCalcProgress();
