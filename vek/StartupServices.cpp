@@ -120,13 +120,6 @@ void Connect()
     if (!BatchNoTracking::InventoryBatchNoTracking())
         BatchNoTracking::InitUnit();
 
-    // Lines joining libraries none of which may use the other (the shell and the paddocks, which build on it; the
-    // client screens and the livestock screens, one floor).
-    Registry::Entry<Initialise::TStartupServices>().ShowCalculateAllTotals = [] {
-        return CalculateTotals::ShowCalculateAllTotals();
-    };
-    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowRebuildStockNumbers =
-        [](int Options, double StartDate) { LSRebuildStock::ShowRebuildStockNumbers(Options, StartDate); };
 
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
@@ -152,29 +145,9 @@ void Connect()
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
-    // The quick entry of number changes picks its mobs with the livestock screens' multiple-choice picker.
-    Registry::Entry<LSWizard::TMobCodesPicker>() = [](const LSWizard::TMobCodesRequest &R,
-                                                      std::vector<std::unique_ptr<TMobObj>> &Chosen) {
-        TMobPickerOptions options;
-        options.FarmID = R.FarmID;
-        options.OperationID = R.OperationID;
-        options.AtSequence = R.Sequence;
-        options.AtDate = R.AtDate;
-        return LSNewMobForm::SelectMobCodes(Chosen, options, true);
-    };
     // The main menu's pasture covers command: the general mode at today's date.
     ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureCovers"),
                                     [](const QVariantList &) { return QVariant(LSWizard::ShowPastureCoversToday()); });
-    // The split page chooses or creates each destination mob with the one-mob picker.
-    Registry::Entry<LSWizard::TMobPicker>() = [](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
-        TMobPickerOptions options;
-        options.Category = R.Category;
-        options.OperationID = R.OperationID;
-        options.AtSequence = R.Sequence;
-        options.AtDate = R.AtDate;
-        options.PresetMob = R.PresetMob;
-        return LSNewMobForm::SelectOrCreateMob(Mob, options);
-    };
     // The entry pages, the back-dating dialog.
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.

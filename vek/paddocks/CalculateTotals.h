@@ -13,6 +13,13 @@
 
 namespace CalculateTotals {
 
+// The window that recalculates the totals of every paddock and season, for the start-up's question and the
+// maintenance menu (the paddocks screens' Register() fills it); true when the rebuild completed.
+struct TAllTotalsScreen : std::function<bool()> {
+    using function::function;
+    using function::operator=;
+};
+
 // One season of one paddock to rebuild.
 struct TWorkEntry {
     QString Season;

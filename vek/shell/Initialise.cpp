@@ -1,4 +1,5 @@
 #include "vek/shell/Initialise.h"
+#include "vek/paddocks/CalculateTotals.h"
 
 #include "lib/ovcont/ovProgress.h"
 #include "lib/ovdata/ConfigFiler.h"
@@ -784,8 +785,8 @@ void AskUpdateFinancials()
         // Only a completed rebuild stops the question: after an abort or a failure the totals are still wrong.
         bool completed = false;
         TStartupServices::Run(
-            [&completed] { completed = Registry::Entry<TStartupServices>().ShowCalculateAllTotals(); },
-            Registry::Entry<TStartupServices>().ShowCalculateAllTotals != nullptr, "ShowCalculateAllTotals");
+            [&completed] { completed = Registry::Entry<CalculateTotals::TAllTotalsScreen>()(); },
+            Registry::Entry<CalculateTotals::TAllTotalsScreen>() != nullptr, "ShowCalculateAllTotals");
         if (completed)
             ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), false);
     }

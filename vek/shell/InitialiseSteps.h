@@ -21,8 +21,6 @@ struct TStartupServices {
     std::function<void()> SwitchToDefaultClientForUser;
     // Opens the map store; raises when it cannot.
     std::function<void()> PrepareVEKMapping;
-    // Recalculates the totals of every paddock and season; true when the rebuild completed.
-    std::function<bool()> ShowCalculateAllTotals;
 
     // Runs a connected step; raises "The start-up step ... is not available" otherwise.
     static void Run(const std::function<void()> &Step, const char *Name);

@@ -1,4 +1,5 @@
 #include "vek/shell/ScafoldCommands.h"
+#include "vek/paddocks/CalculateTotals.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/rtl/SysUtils.h"
@@ -472,7 +473,7 @@ void RegisterBuiltScreens()
     viaHook(QStringLiteral("ShowFarmFilter"), [] { return std::function<void()>(FarmFilter::ShowFarmFilter); });
     viaHook(QStringLiteral("ShowFarmMap"), [] { return Registry::Entry<ScafoldServices::TServices>().ShowFarmMap; });
     viaHook(QStringLiteral("ShowCalculateAllTotals"), []() -> std::function<void()> {
-        if (const auto show = Registry::Entry<Initialise::TStartupServices>().ShowCalculateAllTotals)
+        if (const auto show = Registry::Entry<CalculateTotals::TAllTotalsScreen>())
             return [show] { show(); };
         return nullptr;
     });

@@ -4,6 +4,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "platform/registry/RegistryStore.h"
 #include "tests/support/TestSupport.h"
+#include "vek/paddocks/CalculateTotals.h"
 #include "vek/paddocks/PaddockServices.h"
 #include "vek/paddocks/forms/PdkStatsForm.h"
 #include "tests/vek/support/QtPrint.h"
@@ -133,7 +134,7 @@ QList<QPair<QString, bool>> ProgramEntries()
         {QStringLiteral("start-up ValidateGlobalDatabases"), bool(startup.ValidateGlobalDatabases)},
         {QStringLiteral("start-up SwitchToDB"), bool(startup.SwitchToDB)},
         {QStringLiteral("start-up PrepareVEKMapping"), bool(startup.PrepareVEKMapping)},
-        {QStringLiteral("start-up ShowCalculateAllTotals"), bool(startup.ShowCalculateAllTotals)},
+        {QStringLiteral("start-up ShowCalculateAllTotals"), bool(Registry::Entry<CalculateTotals::TAllTotalsScreen>())},
         {QStringLiteral("window SwitchToDB"), bool(window.SwitchToDB)},
         {QStringLiteral("window BackupData"), bool(window.BackupData)},
         {QStringLiteral("window ShowStartupTip"), bool(window.ShowStartupTip)},

@@ -1,5 +1,11 @@
 #include "vek/livestock/forms/LSForms.h"
 
+#include "vek/base/Registry.h"
+#include "vek/clients/forms/MultiClientCommands.h"
+#include "vek/livestock/forms/LSNewMobForm.h"
+#include "vek/livestock/forms/LSRebuildStockForm.h"
+#include "vek/lswizard/QuickNumbersPage.h"
+#include "vek/lswizard/SplitsPage.h"
 #include "vek/livestock/LADiary.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/forms/LSActivitiesSetup.h"
@@ -15,6 +21,29 @@ namespace LSForms {
 
 void Register(const TScreenRegistrar &Register)
 {
+    // The livestock wizard's quick entry of number changes picks its mobs with the livestock screens' multiple-choice picker.
+    Registry::Entry<LSWizard::TMobCodesPicker>() = [](const LSWizard::TMobCodesRequest &R,
+                                                      std::vector<std::unique_ptr<TMobObj>> &Chosen) {
+        TMobPickerOptions options;
+        options.FarmID = R.FarmID;
+        options.OperationID = R.OperationID;
+        options.AtSequence = R.Sequence;
+        options.AtDate = R.AtDate;
+        return LSNewMobForm::SelectMobCodes(Chosen, options, true);
+    };
+    // The split page chooses or creates each destination mob with the one-mob picker.
+    Registry::Entry<LSWizard::TMobPicker>() = [](const LSWizard::TMobPickRequest &R, std::unique_ptr<TMobObj> &Mob) {
+        TMobPickerOptions options;
+        options.Category = R.Category;
+        options.OperationID = R.OperationID;
+        options.AtSequence = R.Sequence;
+        options.AtDate = R.AtDate;
+        options.PresetMob = R.PresetMob;
+        return LSNewMobForm::SelectOrCreateMob(Mob, options);
+    };
+    // The multi-client commands rebuild the stock numbers in the livestock screens' rebuild window.
+    Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>().ShowRebuildStockNumbers =
+        [](int Options, double StartDate) { LSRebuildStock::ShowRebuildStockNumbers(Options, StartDate); };
     Register(QStringLiteral("ShowLSDiary"), [](const QVariantList &Args) {
         LSDiaryForm::ShowLSDiary(Args.value(0, true).toBool(), Args.value(1, 0.0).toDouble());
         return QVariant(true);
