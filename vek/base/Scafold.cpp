@@ -14,6 +14,7 @@ QHash<QString, TMenuCommand> &Commands()
 } // namespace
 
 QAction *LastMenuCommand = nullptr;
+int ReportBudgetID = 0;
 
 TMainWindowHooks *ScafoldForm()
 {

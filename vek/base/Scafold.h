@@ -29,6 +29,8 @@ TMainWindowHooks *ScafoldForm();
 void SetScafoldForm(TMainWindowHooks *Form);
 // The menu command the user chose last; the error trap forgets it, so a failed command is not repeated.
 extern QAction *LastMenuCommand;
+// The budget the cropping report selectors report on (0: actual records).
+extern int ReportBudgetID;
 
 // Menu and toolbar commands by the name of their action ("mnuSelectClient"). The units that own a screen register
 // its commands; the main window runs the registered command when the action fires and tells the user plainly when
@@ -37,5 +39,11 @@ using TMenuCommand = std::function<void()>;
 void RegisterMenuCommand(const QString &ActionName, TMenuCommand Command);
 // The registered command, or an empty function.
 TMenuCommand MenuCommand(const QString &ActionName);
+
+// A status panel of the main window that names long work ("Deleting Budget...") while it runs: added once with
+// the text and width, or removed (the main window's library fills the entry; without a main window nothing shows).
+struct TStatusNote {
+    std::function<void(bool Show, const QString &Text, int Width)> Show;
+};
 
 } // namespace Scafold

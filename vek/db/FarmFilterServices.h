@@ -15,6 +15,20 @@ struct TFarmFilter {
     std::function<void()> RefreshFarmFilter;
 };
 
+// What the main window does when the filter is refreshed: re-apply its cotton-related menu items (only while it
+// exists) and show the caption in its status bar (always, also after a failed refresh).
+struct TFarmFilterHooks {
+    std::function<void()> ApplyCottonMenus;
+    std::function<void(const QString &Caption)> ShowFilterCaption;
+};
+
+// Re-applies the main window's cotton-related menu items (nothing without a main window).
+inline void ApplyCottonMenus()
+{
+    if (const auto &apply = Registry::Entry<TFarmFilterHooks>().ApplyCottonMenus)
+        apply();
+}
+
 inline bool IsFarmIncluded(const QString &FarmName)
 {
     const auto &included = Registry::Entry<TFarmFilter>().IsFarmIncluded;

@@ -62,6 +62,12 @@ inline bool Sedrowick()
     return Flags().UseCropOnly && !Flags().UseViticulture;
 }
 
+// The crop-only or viticulture editions.
+inline bool CropOnlyEdition()
+{
+    return Flags().UseCropOnly || Flags().UseViticulture;
+}
+
 // The client firms with special reports and settings, in the order their names are looked for.
 inline constexpr int CompanyCount = 9;
 extern const std::array<const char *, CompanyCount> CompanyNames;

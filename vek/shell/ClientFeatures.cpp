@@ -22,12 +22,6 @@
 
 namespace ClientFeatures {
 
-TClientFlags &ClientFlags()
-{
-    static TClientFlags flags;
-    return flags;
-}
-
 namespace {
 
 void Trace(const QString &Text)
@@ -63,7 +57,8 @@ void SetClientSpecificFeatureFlags()
         Trace(QStringLiteral("Start Viticulture - Verifying defaults"));
         try {
             Trace(QStringLiteral("Verifying Master Crop"));
-            const QString crop = ConfigFiler::GetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), QStringLiteral("Grapes"));
+            const QString crop =
+                ConfigFiler::GetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), QStringLiteral("Grapes"));
             ConfigFiler::SetConfigString(4, QStringLiteral("VitOnlyMasterCrop"), crop);
             Trace(QStringLiteral("Verifying Promoted flag"));
             ViticultureOnly::VitiAutoPromoteCurrentDataset();
@@ -131,18 +126,18 @@ void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool
     const TClientFlags &f = ClientFlags();
     try {
         const QString name = dbUtil::Quote(dbRecs::GetDisplayNameForRecsID(9, f.UseHorticulture));
-        dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET Activity = ") + name + QStringLiteral(" WHERE ActivityID = 15"));
+        dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET Activity = ") + name +
+                       QStringLiteral(" WHERE ActivityID = 15"));
         dbUtil::RunSQL(QStringLiteral("UPDATE Operations SET Operation = ") + name +
                        QStringLiteral(" WHERE PrimaryActivityID = 15"));
         dbUtil::RunSQL(QStringLiteral("UPDATE Config SET Value3 = ") + name + QStringLiteral(" WHERE ([Domain] = ") +
                        dbUtil::Quote(QStringLiteral("PaddockYear")) + QStringLiteral(") AND (Value4 = 'CropRecs')"));
 
-        const bool promoted =
-            f.VitOnly && ViticultureOnly::VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted"), MultiClient::CurrentClientID);
+        const bool promoted = f.VitOnly && ViticultureOnly::VitiGetConfigFlag(QStringLiteral("VitOnlyPromoted"),
+                                                                              MultiClient::CurrentClientID);
         auto operation = [](bool On, int ID) {
-            dbUtil::RunSQL(QStringLiteral("UPDATE Operations SET Disabled = %1 WHERE OperationID = %2")
-                               .arg(On ? 0 : 1)
-                               .arg(ID));
+            dbUtil::RunSQL(
+                QStringLiteral("UPDATE Operations SET Disabled = %1 WHERE OperationID = %2").arg(On ? 0 : 1).arg(ID));
         };
         operation(promoted, 1177);
         operation(Flags.Hay, 1140);
@@ -150,9 +145,11 @@ void SetOperationsAndActivities(const ProgramOptions::TProgramFlags &Flags, bool
         operation(Flags.Fodder, 1142);
         const int disabled = f.VitOnly ? 0 : 1;
         for (int id = 20; id <= 26; ++id)
-            dbUtil::RunSQL(QStringLiteral("UPDATE Activities SET Disabled = %1 WHERE ActivityID = %2").arg(disabled).arg(id));
+            dbUtil::RunSQL(
+                QStringLiteral("UPDATE Activities SET Disabled = %1 WHERE ActivityID = %2").arg(disabled).arg(id));
         for (int id : {1177, 1179})
-            dbUtil::RunSQL(QStringLiteral("UPDATE Operations SET Disabled = %1 WHERE OperationID = %2").arg(disabled).arg(id));
+            dbUtil::RunSQL(
+                QStringLiteral("UPDATE Operations SET Disabled = %1 WHERE OperationID = %2").arg(disabled).arg(id));
         PadGlobals::SetPastureMonitoringVisibility(Flags.Pasture);
 
         // The activity filter is saved back over the whole table below: it must start from what the statements
@@ -231,7 +228,7 @@ QHash<QString, ProgramOptions::TItemState> EvaluateClientRules(const ProgramOpti
                     QStringLiteral("Livestock Transport, Yards and Other Charges...");
         }
         states[QStringLiteral("LSProduce")].Caption =
-            In.IsQuvo ? QStringLiteral("Livestock Breeds and Market Category Lists...")
+            In.IsQuvo                         ? QStringLiteral("Livestock Breeds and Market Category Lists...")
             : (In.CattleStation || In.UseIAR) ? QStringLiteral("Livestock Produce Items and Breeds Lists...")
                                               : QStringLiteral("Livestock Produce Items...");
         // "Customise" is enabled exactly when the program rules show it.

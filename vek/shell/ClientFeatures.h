@@ -4,24 +4,13 @@
 // crops. They are derived at the start of every option loading, written back to the settings, and drive the
 // client's operation and activity tables (for administrators) and a second set of menu rules.
 
+#include "vek/db/ClientFlags.h"
 #include "vek/db/Context.h"
 #include "vek/shell/ProgramOptions.h"
 
 #include <QList>
 
 namespace ClientFeatures {
-
-struct TClientFlags {
-    bool VitOnly = false;
-    bool Livestock = false;
-    bool UseIAR = false;
-    bool UsePrecisionMaps = true;
-    bool UseHorticulture = false;
-    bool UseCorvalume = false;
-    bool HasCottonCrops = false;
-};
-// The flags of the open client (False before the first loading).
-TClientFlags &ClientFlags();
 
 // The chemical-label product's acceptance switch (set only in the About box).
 inline bool &OlvenmarAcceptance = AppContext::Current.Settings.OlvenmarAcceptance;

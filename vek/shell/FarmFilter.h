@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "vek/base/Registry.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include <functional>
 
@@ -42,12 +43,7 @@ bool ClientHasCotton();
 // Back to the state before the first refresh (tests).
 void ResetFarmFilter();
 
-// What the main window does when the filter is refreshed: re-apply its cotton-related menu items (only while it
-// exists) and show the caption in its status bar (always, also after a failed refresh).
-struct TFarmFilterHooks {
-    std::function<void()> ApplyCottonMenus;
-    std::function<void(const QString &Caption)> ShowFilterCaption;
-};
+using TFarmFilterHooks = FarmFilterServices::TFarmFilterHooks;
 
 } // namespace FarmFilter
 

@@ -3,6 +3,7 @@
 // rich-text part ("Associated Text and Documents"), offers notes templates (table RecommendationNotesTemplates:
 // those of all business units and those of the current one), saves the notes to a file and prints them.
 
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/PickForms.h"
 
 #include <memory>
@@ -19,17 +20,8 @@ class TovQuery;
 
 namespace MemoEdit {
 
-// Bits of the options byte.
-enum TNotesOption : int {
-    noSaveToFile = 1,
-    noPrint = 2,
-    noClear = 4,
-    noTemplates = 8,
-    noViewOnly = 16,
-    noWordWrap = 32,
-    noFixedPitch = 64,
-    noNonModal = 128
-};
+using NotesEditor::TNotesOption;
+using enum NotesEditor::TNotesOption;
 
 } // namespace MemoEdit
 

@@ -117,9 +117,10 @@ void WeatherStationDataMaintenance()
         cropCode = d.value(4).toString();
     }
     if (station <= 0 || paddock == -999) {
-        auto q = dbUtil::OpenQuery(QStringLiteral(
-            "SELECT DISTINCT RainGauges.GaugeId, PdkStats.PdkID FROM RainGauges INNER JOIN PdkStats ON "
-            "RainGauges.GaugeID = PdkStats.GaugeID WHERE (PdkStats.GaugeID IS NOT NULL)"), dbUtil::ooReRaise);
+        auto q = dbUtil::OpenQuery(
+            QStringLiteral("SELECT DISTINCT RainGauges.GaugeId, PdkStats.PdkID FROM RainGauges INNER JOIN PdkStats ON "
+                           "RainGauges.GaugeID = PdkStats.GaugeID WHERE (PdkStats.GaugeID IS NOT NULL)"),
+            dbUtil::ooReRaise);
         station = q->IsEmpty() ? 0 : q->Field(0)->AsInteger();
         paddock = q->IsEmpty() ? 0 : q->Field(1)->AsInteger();
     }
@@ -219,12 +220,12 @@ TLongCommand::~TLongCommand()
 
 bool CropDiaryEdition()
 {
-    return Version::Flags().UseCropOnly && !Version::Flags().UseViticulture;
+    return Version::Sedrowick();
 }
 
 bool CropOnlyEdition()
 {
-    return Version::Flags().UseCropOnly || Version::Flags().UseViticulture;
+    return Version::CropOnlyEdition();
 }
 
 bool EnterpriseMode()
@@ -374,19 +375,37 @@ void RegisterDataEntryCommands()
         {S{"Farmfilter1"}, gNone, sRepaint, "ShowFarmFilter", {}},
         {S{"GPD1"}, gNone, sRepaint, "ShowGPDiary", {}},
         // Quality assurance, inventory and GAP pop-up items.
-        {S{"ConsumablesInventoryTransactionReport1", "ConsumablesInventoryTransactionReport2"}, gNone, sRepaintAfter,
-         "ShowInventoryTransactionsReport", {2}},
-        {S{"ConsumablesStockOnHandReport1", "ConsumablesStockOnHandReport2"}, gNone, sRepaintAfter,
-         "ShowStockOnHandReport", {0}},
-        {S{"ConsumablesStockonhandByBatchNumber1", "ConsumablesStockonhandByBatchNumber2"}, gNone, sRepaintAfter,
-         "ShowStockOnHandReport", {1}},
-        {S{"HarvestStockOnHandReport1", "HarvestStockOnHandReport2"}, gNone, sRepaintAfter, "ShowStandardReport",
+        {S{"ConsumablesInventoryTransactionReport1", "ConsumablesInventoryTransactionReport2"},
+         gNone,
+         sRepaintAfter,
+         "ShowInventoryTransactionsReport",
+         {2}},
+        {S{"ConsumablesStockOnHandReport1", "ConsumablesStockOnHandReport2"},
+         gNone,
+         sRepaintAfter,
+         "ShowStockOnHandReport",
+         {0}},
+        {S{"ConsumablesStockonhandByBatchNumber1", "ConsumablesStockonhandByBatchNumber2"},
+         gNone,
+         sRepaintAfter,
+         "ShowStockOnHandReport",
+         {1}},
+        {S{"HarvestStockOnHandReport1", "HarvestStockOnHandReport2"},
+         gNone,
+         sRepaintAfter,
+         "ShowStandardReport",
          {QStringLiteral("qrep_HarvestSOH"), soh, QStringLiteral("9999")}},
-        {S{"HarvestInventoryTransactionsReport1", "HarvestInventoryTransactionsReport2"}, gNone, sRepaintAfter,
-         "ShowInventoryTransactionsReport", {0}},
+        {S{"HarvestInventoryTransactionsReport1", "HarvestInventoryTransactionsReport2"},
+         gNone,
+         sRepaintAfter,
+         "ShowInventoryTransactionsReport",
+         {0}},
         {S{"DocumentRegister1", "CorrectiveActionRecords1", "ApprovedVendorRecords1", "TrainingRecords1",
            "GrainStorageRecord1", "Maintenancerecord1", "UnsealedStorage1", "MachineryQARecords1"},
-         gNone, 0, "ShowQualityAssuranceRecords", {QStringLiteral("$tag"), -1}},
+         gNone,
+         0,
+         "ShowQualityAssuranceRecords",
+         {QStringLiteral("$tag"), -1}},
         {S{"Quenalt"}, gNone, sLong, "ShowDataFileImport", {0}},
         {S{"Phenology1", "Phenology2", "Phenology3"}, gVitOnly, 0, "ShowPhenologyReports", {}},
         {S{"BudCounts1"}, gNone, 0, "ShowBudCounts", {}},
@@ -394,7 +413,10 @@ void RegisterDataEntryCommands()
         {S{"mniREI", "mniREI2"}, gNone, 0, "ShowChemicalIntervalReport", {QStringLiteral("REI")}},
         {S{"DetailWithhold", "DetailWithhold2"}, gNone, 0, "ShowChemicalIntervalReport", {QStringLiteral("WHP")}},
         {S{"SprayDiaryReport1", "SprayDiaryReport2"}, gNone, 0, "ShowChemicalApplicationsReports", {0, 15}},
-        {S{"ChemicalBatchNumberUsageReport1", "ChemicalBatchNumberUsageReport2"}, gNone, 0, "ShowBatchUsageReport",
+        {S{"ChemicalBatchNumberUsageReport1", "ChemicalBatchNumberUsageReport2"},
+         gNone,
+         0,
+         "ShowBatchUsageReport",
          {true}},
         {S{"LivestockBatchNumbersUseageReport1"}, gNotVitOnly, 0, "ShowBatchUsageReport", {false}},
         {S{"BarleyQAReport1"}, gNone, 0, "ShowCroppedAreasQAReport", {2}},

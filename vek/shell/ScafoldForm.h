@@ -190,8 +190,3 @@ private:
 
 // The main window, or nullptr.
 TScafoldForm *ScafoldFormInstance();
-
-namespace Scafold {
-// The budget the cropping report selectors report on (0: actual records).
-extern int ReportBudgetID;
-} // namespace Scafold

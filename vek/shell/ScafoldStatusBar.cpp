@@ -1,5 +1,11 @@
 #include "vek/shell/ScafoldStatusBar.h"
 
+#include "vek/base/Scafold.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QStyle>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -42,8 +48,8 @@ QRect TScafoldStatusBar::PanelRect(int Index) const
     for (int i = 0; i < Index && i < FPanels.size(); ++i)
         left += FPanels[i].Width;
     // The last panel takes the rest of the bar.
-    const int width = Index == FPanels.size() - 1 ? qMax(FPanels[Index].Width, this->width() - left)
-                                                   : FPanels.value(Index).Width;
+    const int width =
+        Index == FPanels.size() - 1 ? qMax(FPanels[Index].Width, this->width() - left) : FPanels.value(Index).Width;
     return QRect(left, 0, width, height());
 }
 
@@ -91,7 +97,9 @@ TScafoldStatusBar::TPanelLook TScafoldStatusBar::PanelLook(int Index) const
             QColor text = palette().color(QPalette::WindowText);
             if (Index >= 2 && Index <= 4)
                 text = RecordKindColour ? RecordKindColour(Index - 2)
-                                        : (Index == 2 ? QColor(Qt::black) : Index == 3 ? QColor(Qt::red) : QColor(Qt::blue));
+                                        : (Index == 2   ? QColor(Qt::black)
+                                           : Index == 3 ? QColor(Qt::red)
+                                                        : QColor(Qt::blue));
             look = {HighlightColour, text, true, true, true};
         } else {
             look = {BarColour, DimTextColour, false, true, true};
@@ -196,10 +204,11 @@ void TScafoldStatusBar::StatusBar1MouseMove(int X, int Y)
         if (panel == 2)
             text = QStringLiteral("Click to Rebuild Livestock Numbers");
     } else {
-        const QString kind = panel == 2 ? QStringLiteral("Actual")
+        const QString kind = panel == 2   ? QStringLiteral("Actual")
                              : panel == 3 ? QStringLiteral("Plan")
                                           : QStringLiteral("Recommendation");
-        text = (FPanels[panel].Lowered ? QStringLiteral("Click to hide %1 records") : QStringLiteral("Click to show %1 records"))
+        text = (FPanels[panel].Lowered ? QStringLiteral("Click to hide %1 records")
+                                       : QStringLiteral("Click to show %1 records"))
                    .arg(kind) +
                QStringLiteral("...");
     }
@@ -225,3 +234,43 @@ void TScafoldStatusBar::mouseMoveEvent(QMouseEvent *Event)
     StatusBar1MouseMove(p.x(), p.y());
     QStatusBar::mouseMoveEvent(Event);
 }
+
+namespace ScafoldStatusBar {
+
+void ShowStatusNote(bool Show, const QString &Text, int Width)
+{
+    auto *window = dynamic_cast<QMainWindow *>(Scafold::ScafoldForm());
+    if (!window)
+        return;
+    auto *bar = qobject_cast<TScafoldStatusBar *>(window->statusBar());
+    if (!bar)
+        return;
+    QList<TStatusPanel> &panels = bar->Panels();
+    while (panels.size() < 2)
+        panels.append(TStatusPanel());
+    int margin = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (margin <= 0)
+        margin = 20;
+    const int client = window->width();
+    if (Show) {
+        if (panels.size() < 3) {
+            TStatusPanel panel;
+            panel.Text = Text;
+            panel.Width = Width;
+            panel.Lowered = true;
+            panel.OwnerDraw = true;
+            panels.append(panel);
+            bar->setToolTip(panel.Text);
+        }
+        panels[1].Width = client - panels[0].Width - panels[2].Width - margin - 1;
+    } else {
+        while (panels.size() > 2)
+            panels.removeLast();
+        panels[1].Width = client - panels[0].Width - margin;
+        bar->setToolTip(QString());
+    }
+    bar->repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace ScafoldStatusBar

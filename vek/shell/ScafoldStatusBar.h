@@ -91,3 +91,11 @@ private:
     QList<TStatusPanel> FPanels;
     QString FHint;
 };
+
+namespace ScafoldStatusBar {
+
+// The main window's note panel of long work (Scafold::TStatusNote): a lowered panel with Text and Width after
+// panel 1, added once; panel 1 narrows to make room and widens again when it goes.
+void ShowStatusNote(bool Show, const QString &Text, int Width);
+
+} // namespace ScafoldStatusBar

@@ -67,10 +67,6 @@ const char *const kLivestockTables[] = {"SA_AllAnimals", "SA_TraitRecs", "SA_Job
 
 } // namespace
 
-namespace Scafold {
-int ReportBudgetID = 0;
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Show
 

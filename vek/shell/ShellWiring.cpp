@@ -1,7 +1,9 @@
 #include "vek/shell/ShellWiring.h"
 
 #include "platform/rtl/Classes.h"
+#include "vek/base/LogViewer.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/Screens.h"
 #include "vek/clients/forms/fmClientAdd.h"
 #include "vek/entry/forms/PadEditRecs.h"
@@ -14,6 +16,7 @@
 #include "vek/shell/MemoEdit.h"
 #include "vek/shell/NotesDataModule.h"
 #include "vek/shell/OVTypes.h"
+#include "vek/shell/ScafoldStatusBar.h"
 
 namespace ShellWiring {
 
@@ -23,6 +26,10 @@ void Register()
     NotesData::Register();
     // The databases' "Company Specific" stage at start-up.
     CompanySettings::RegisterCompanySettingsHandler();
+    // The screens below the main window show their logs in the log viewer.
+    Registry::Entry<LogViewer::TLogViewer>().Show = &ImportLog::ShowLogFile;
+    // Long work below the main window names itself in a status panel.
+    Registry::Entry<Scafold::TStatusNote>().Show = &ScafoldStatusBar::ShowStatusNote;
     // The stock numbers batch shows its log in the log viewer.
     Registry::Entry<LSStockNumbers::TLogViewer>() = [](const QString &FileName) {
         ImportLog::ShowLogFile(FileName, QString(), 0, 0, false, 0);

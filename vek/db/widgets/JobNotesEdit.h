@@ -23,6 +23,18 @@ void LoadJobNotes(int JobNo, TStringList *Lines, QTextEdit *RichEdit);
 
 namespace NotesEditor {
 
+// Bits of the editor's options byte.
+enum TNotesOption : int {
+    noSaveToFile = 1,
+    noPrint = 2,
+    noClear = 4,
+    noTemplates = 8,
+    noViewOnly = 16,
+    noWordWrap = 32,
+    noFixedPitch = 64,
+    noNonModal = 128
+};
+
 // The notes editor of the program (filled at start-up by the main window's library): edits the lines and the rich
 // edit (null: none), and tells whether the user confirmed.
 struct TNotesEditor {

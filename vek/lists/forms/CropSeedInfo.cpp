@@ -12,7 +12,7 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ScafoldCommands.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
@@ -335,13 +335,16 @@ void TfmCropSeedInfo::NewListItem(const QString &Field)
     QComboBox *combo = Combo(Field);
     const QVariant remembered = combo->currentData();
     if (Field == QLatin1String("PaymentTypeID")) {
-        ScafoldCommands::OpenScreen(QStringLiteral("ShowWorkLists"), {5, 3});
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Payment Types"), QStringLiteral("ShowWorkLists"), {5, 3},
+                                       QStringLiteral("TfmCropSeedInfo.NewListItem()"));
         RefillPaymentCombo(Field, false);
     } else if (Field == QLatin1String("BasePaymentTypeID") || Field == QLatin1String("PaymentTermsID")) {
-        ScafoldCommands::OpenScreen(QStringLiteral("ShowWorkLists"), {6, 3});
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Payment Terms"), QStringLiteral("ShowWorkLists"), {6, 3},
+                                       QStringLiteral("TfmCropSeedInfo.NewListItem()"));
         RefillPaymentCombo(Field, true);
     } else if (Field == QLatin1String("ApiaristID")) {
-        ScafoldCommands::OpenScreen(QStringLiteral("ShowContacts"), {0, 0});
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Contacts"), QStringLiteral("ShowContacts"), {0, 0},
+                                       QStringLiteral("TfmCropSeedInfo.NewListItem()"));
         RefillCombo(Field, ApiaristsSQL(true));
     } else if (Field == QLatin1String("HiveConfigID")) {
         BeeHiveConfig::ShowBeeHiveConfig();

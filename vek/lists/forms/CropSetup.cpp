@@ -29,11 +29,10 @@
 #include "vek/lists/forms/fmSLWTest.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/FarmFilter.h"
-#include "vek/shell/Initialise.h"
-#include "vek/shell/MemoEdit.h"
 #include "vek/db/Settings.h"
-#include "vek/shell/ScafoldCommands.h"
+#include "vek/base/Screens.h"
+#include "vek/db/Context.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureConfigCopy.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -152,11 +151,11 @@ TConfigInputs CurrentConfigInputs(int Options)
     in.Cmon = ConfigFiler::GetConfigBoolean(3, QStringLiteral("Cmon"), true);
     in.Pests = ConfigFiler::GetConfigBoolean(3, QStringLiteral("Pests"), true);
     in.WUE = ConfigFiler::GetConfigBoolean(3, QStringLiteral("WUE"), true);
-    in.Sedrowick = ScafoldCommands::CropDiaryEdition();
+    in.Sedrowick = Version::Sedrowick();
     in.BureauClient = Version::Flags().BureauClient;
     in.InventorySetting = ConfigFiler::GetConfigBoolean(4, QStringLiteral("Inventory"), true);
     in.SeedGrading = ConfigFiler::GetConfigBoolean(4, QStringLiteral("SeedGrading"), false);
-    in.ShowCACode = Initialise::ShowCACode;
+    in.ShowCACode = AppContext::Current.Settings.ShowCACode;
     in.DeleteCapability = UserCaps::UserAbilities().contains(4);
     TVekPermission *root = UserCaps::Permissions();
     in.CroppingReadOnly = !UserCaps::UserIsAdmin() && !(root && root->Cropping && root->Cropping->Write());
@@ -245,9 +244,9 @@ TDataSet *SharedList(const QString &Name)
 
 const QStringList &SharedListNames()
 {
-    static const QStringList names = {QStringLiteral("CropNames"),          QStringLiteral("CropVarieties"),
-                                      QStringLiteral("MasterNutrients"),    QStringLiteral("GrowthStagesMaster"),
-                                      QStringLiteral("CMonItemsMaster"),    QStringLiteral("TargetsList"),
+    static const QStringList names = {QStringLiteral("CropNames"),       QStringLiteral("CropVarieties"),
+                                      QStringLiteral("MasterNutrients"), QStringLiteral("GrowthStagesMaster"),
+                                      QStringLiteral("CMonItemsMaster"), QStringLiteral("TargetsList"),
                                       QStringLiteral("HarvMonMaster")};
     return names;
 }
@@ -263,9 +262,9 @@ void OpenSharedLists()
 
 void CloseSharedLists(bool FormOnly)
 {
-    const QStringList names = FormOnly ? QStringList{QStringLiteral("MasterNutrients"),
-                                                     QStringLiteral("GrowthStagesMaster")}
-                                       : SharedListNames();
+    const QStringList names = FormOnly
+                                  ? QStringList{QStringLiteral("MasterNutrients"), QStringLiteral("GrowthStagesMaster")}
+                                  : SharedListNames();
     for (const QString &name : names)
         dbUtil::SafeCloseDataset(SharedList(name));
 }
@@ -348,7 +347,8 @@ void TCropSetupForm::BuildLayout()
     QAction *editCrop = menu->addAction(QStringLiteral("&Edit Crop..."), this, [this] { EditCrop(); });
     QAction *styles = menu->addAction(QStringLiteral("Assign Map Styles"), this, [] { ShowAssignStyleDlg(); });
     QAction *inventory = menu->addAction(QStringLiteral("Inventory"), this, [this] {
-        ScafoldCommands::OpenScreen(QStringLiteral("ShowInventoryOfConsumables"), {(FOptions & 8) ? 2 : 0});
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Inventory"), QStringLiteral("ShowInventoryOfConsumables"),
+                                       {(FOptions & 8) ? 2 : 0}, QStringLiteral("TCropSetupForm.mniInventoryClick()"));
     });
     inventory->setObjectName(QStringLiteral("mniInventory"));
     inventory->setVisible(FConfig.InventoryShown);
@@ -444,7 +444,8 @@ void TCropSetupForm::BuildLayout()
             QPushButton *back = button(QStringLiteral("Back Date Cost&s..."), "btBackDateCosts");
             back->setVisible(FConfig.BackDateCosts);
             connect(back, &QPushButton::clicked, this, [this] {
-                ScafoldCommands::OpenScreen(QStringLiteral("ShowBackDater"), {8, FCropID});
+                ScafoldCommands::OpenScreenFor(QStringLiteral("Back Date Costs"), QStringLiteral("ShowBackDater"),
+                                               {8, FCropID}, QStringLiteral("TCropSetupForm.btBackDateCostsClick()"));
             });
             auto *guides = new QToolButton;
             guides->setObjectName(QStringLiteral("btGuides"));
@@ -469,7 +470,8 @@ void TCropSetupForm::BuildLayout()
             QPushButton *back = button(QStringLiteral("Back Date Inc&ome"), "btBackDateIncome");
             back->setVisible(FConfig.BackDateIncome);
             connect(back, &QPushButton::clicked, this, [this] {
-                ScafoldCommands::OpenScreen(QStringLiteral("ShowBackDater"), {9, FCropID});
+                ScafoldCommands::OpenScreenFor(QStringLiteral("Back Date Income"), QStringLiteral("ShowBackDater"),
+                                               {9, FCropID}, QStringLiteral("TCropSetupForm.btBackDateIncomeClick()"));
             });
             break;
         }
@@ -699,7 +701,7 @@ void TCropSetupForm::SelectCrop(const QString &Name)
     // The Merado ID typed in the grid is stored on the master list row, not on the crop's row.
     for (const TPage page : {pgGrowthStages, pgPests})
         if (TField *f = Detail(page)->FindField(page == pgGrowthStages ? QStringLiteral("MeradoGrowthStageID")
-                                                                        : QStringLiteral("MeradoID")))
+                                                                       : QStringLiteral("MeradoID")))
             f->OnSetText = [this, page](TField *, const QString &Text) {
                 const QString text = Text.trimmed();
                 bool ok = true;
@@ -774,8 +776,7 @@ void TCropSetupForm::AfterChange()
 {
     try {
         dBLists::CottonCrops = dBLists::ClientHasCottonCrops();
-        if (Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus)
-            Registry::Entry<FarmFilter::TFarmFilterHooks>().ApplyCottonMenus();
+        FarmFilterServices::ApplyCottonMenus();
         if (dBLists::CottonCrops)
             AddCottonHarvestClasses();
         if (FClasses) {
@@ -944,9 +945,9 @@ void TCropSetupForm::EditNotes()
     TField *linked = FCrops->FieldByName(QStringLiteral("LinkedDocuments"));
     if (!linked->IsNull())
         PadGlobals::ShowLinkedDocuments(&buffer, linked->AsString());
-    const int options = write ? MemoEdit::noClear | MemoEdit::noTemplates | MemoEdit::noWordWrap
-                              : MemoEdit::noClear | MemoEdit::noViewOnly | MemoEdit::noWordWrap;
-    if (MemoEdit::ShowNotesEditor(lines, options, &buffer, QString()) && write) {
+    const int options = write ? NotesEditor::noClear | NotesEditor::noTemplates | NotesEditor::noWordWrap
+                              : NotesEditor::noClear | NotesEditor::noViewOnly | NotesEditor::noWordWrap;
+    if (NotesEditor::ShowNotesEditor(lines, options, &buffer, QString()) && write) {
         FCrops->Edit();
         TField *notes = FCrops->FieldByName(QStringLiteral("Notes"));
         // Empty notes and documents are stored as null.

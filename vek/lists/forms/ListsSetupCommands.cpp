@@ -17,7 +17,7 @@
 #include "vek/lists/forms/fmChemicals.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/MemoEdit.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,18 +63,18 @@ namespace ListsSetup {
 
 int NotesEditorOptions(int Page, const TListsRights &R)
 {
-    int options = MemoEdit::noClear | MemoEdit::noWordWrap;
+    int options = NotesEditor::noClear | NotesEditor::noWordWrap;
     if (Page == pgVeterinary || Page == pgFeed) {
         if (!R.LivestockListsEditable)
-            options |= MemoEdit::noViewOnly;
+            options |= NotesEditor::noViewOnly;
         if (R.CanEditLists || R.LivestockListsEditable)
-            options |= MemoEdit::noTemplates;
+            options |= NotesEditor::noTemplates;
         return options;
     }
     if (!R.CanEditLists || R.CroppingViewOnly)
-        options |= MemoEdit::noViewOnly;
+        options |= NotesEditor::noViewOnly;
     else
-        options |= MemoEdit::noTemplates;
+        options |= NotesEditor::noTemplates;
     return options;
 }
 
@@ -247,7 +247,7 @@ void TListsForm::ShowNotes(int Page)
     const auto enable = qScopeGuard(
         [this, Page] { Navigator(Page)->setEnabled(Livestock(Page) ? FRights.LivestockListsEditable : true); });
     const int options = NotesEditorOptions(Page, FRights);
-    const bool readOnly = options & MemoEdit::noViewOnly;
+    const bool readOnly = options & NotesEditor::noViewOnly;
     try {
         if (!readOnly && q->State() != dsEdit && q->State() != dsInsert)
             q->Edit();
@@ -262,7 +262,7 @@ void TListsForm::ShowNotes(int Page)
                 rich->setPlainText(stored);
             lines.SetText(q->FieldByName(QStringLiteral("Notes"))->AsString());
         }
-        if (MemoEdit::ShowNotesEditor(lines, options, rich, QString()) && !readOnly) {
+        if (NotesEditor::ShowNotesEditor(lines, options, rich, QString()) && !readOnly) {
             TField *notes = q->FieldByName(QStringLiteral("Notes"));
             // The memo's text, without the line break the list puts after its last line.
             QString text = lines.Text();

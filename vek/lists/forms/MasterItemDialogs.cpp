@@ -15,7 +15,7 @@
 #include "vek/lists/ListFieldReferences.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -81,48 +81,48 @@ TMasterMember Member(TMember Which, int TargetKind)
     switch (Which) {
     case mGrowthStage:
         m = Def(Which, QStringLiteral("frmGrowthStagesMaster"), QStringLiteral("GrowthStagesMaster"),
-             QStringLiteral("GrowthId"), QStringLiteral("Stage"), QStringLiteral("Growth Stage"),
-             QStringLiteral("Growth Stages Maintenance"), 15077, QStringLiteral("&Growth Stage"),
-             QStringLiteral("Add New Growth Stage"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
+                QStringLiteral("GrowthId"), QStringLiteral("Stage"), QStringLiteral("Growth Stage"),
+                QStringLiteral("Growth Stages Maintenance"), 15077, QStringLiteral("&Growth Stage"),
+                QStringLiteral("Add New Growth Stage"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.ShortNameMask = true;
         m.CleanShortName = true;
         break;
     case mCMonItem:
-        m = Def(Which, QStringLiteral("frmCMonItemsMaster"), QStringLiteral("CMonItemsMaster"), QStringLiteral("ItemId"),
-             QStringLiteral("Item"), QStringLiteral("Crop Monitoring Item"),
-             QStringLiteral("Monitoring Items Maintenance"), 15061, QStringLiteral("&Monitoring Item"),
-             QStringLiteral("Add New Monitoring Item"), {ckAddDuplicate, ckEmptyName, ckEditDuplicate});
+        m = Def(Which, QStringLiteral("frmCMonItemsMaster"), QStringLiteral("CMonItemsMaster"),
+                QStringLiteral("ItemId"), QStringLiteral("Item"), QStringLiteral("Crop Monitoring Item"),
+                QStringLiteral("Monitoring Items Maintenance"), 15061, QStringLiteral("&Monitoring Item"),
+                QStringLiteral("Add New Monitoring Item"), {ckAddDuplicate, ckEmptyName, ckEditDuplicate});
         break;
     case mHarvMonItem:
         m = Def(Which, QStringLiteral("frmHarvMonMaster"), QStringLiteral("HarvMonMaster"), QStringLiteral("HarvMonId"),
-             QStringLiteral("Item"), QStringLiteral("Harvest Monitoring Item"),
-             QStringLiteral("Harvest Monitoring Items"), 15068, QStringLiteral("&Monitoring Item"),
-             QStringLiteral("Add New Harvest Monitoring Item"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
+                QStringLiteral("Item"), QStringLiteral("Harvest Monitoring Item"),
+                QStringLiteral("Harvest Monitoring Items"), 15068, QStringLiteral("&Monitoring Item"),
+                QStringLiteral("Add New Harvest Monitoring Item"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.ShortNameMask = true;
         m.ValidateOnLeave = true;
         break;
     case mTarget:
         m = Def(Which, QStringLiteral("frmTargetsListMaster"), QStringLiteral("TargetsList"), QStringLiteral("ItemId"),
-             QStringLiteral("ItemName"), QStringLiteral("Item"),
-             TargetKind == 0 ? QStringLiteral("Crop Pests")
-             : VitOnly()     ? QStringLiteral("Weeds")
-                             : QStringLiteral("Weeds and Pasture Species"),
-             TargetKind == 0 ? 15081 : 15303, QStringLiteral("&Item"), QStringLiteral("Add New Target Item"),
-             {ckAddDuplicate, ckEmptyName, ckWeedType, ckEmptyType, ckEditDuplicate});
+                QStringLiteral("ItemName"), QStringLiteral("Item"),
+                TargetKind == 0 ? QStringLiteral("Crop Pests")
+                : VitOnly()     ? QStringLiteral("Weeds")
+                                : QStringLiteral("Weeds and Pasture Species"),
+                TargetKind == 0 ? 15081 : 15303, QStringLiteral("&Item"), QStringLiteral("Add New Target Item"),
+                {ckAddDuplicate, ckEmptyName, ckWeedType, ckEmptyType, ckEditDuplicate});
         m.ShortNameMask = true;
         break;
     case mNutrient:
         m = Def(Which, QStringLiteral("frmMasterNutrients"), QStringLiteral("MasterNutrients"),
-             QStringLiteral("NutrientId"), QStringLiteral("Nutrient"), QStringLiteral("Nutrient"),
-             QStringLiteral("Nutrient Maintenance"), 0, QStringLiteral("Nutrient"), QStringLiteral("Add New Nutrient"),
-             {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
+                QStringLiteral("NutrientId"), QStringLiteral("Nutrient"), QStringLiteral("Nutrient"),
+                QStringLiteral("Nutrient Maintenance"), 0, QStringLiteral("Nutrient"),
+                QStringLiteral("Add New Nutrient"), {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.TrimName = true;
         break;
     case mPestStage:
         m = Def(Which, QStringLiteral("frmPestStages"), QStringLiteral("PestStages"), QStringLiteral("PestStageId"),
-             QStringLiteral("PestStage"), QStringLiteral("Pest Growth Stage"), QStringLiteral("Pests Growth Stages"), 0,
-             QStringLiteral("&Pest Stage"), QStringLiteral("Add New Pest Growth Stage"),
-             {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
+                QStringLiteral("PestStage"), QStringLiteral("Pest Growth Stage"), QStringLiteral("Pests Growth Stages"),
+                0, QStringLiteral("&Pest Stage"), QStringLiteral("Add New Pest Growth Stage"),
+                {ckEmptyName, ckAddDuplicate, ckEditDuplicate});
         m.NoteCaption = QStringLiteral("Pests Growth Stages");
         m.HasIsCurrent = true;
         m.ShortNameUpper = true;
@@ -239,9 +239,9 @@ TMasterItemDialog::TMasterItemDialog(const TMasterMember &Member, TDataSet *Data
     FCACodeLabel = label(QStringLiteral("CA Cod&e"), "lblCACode");
     FCACode = edit("edtCACode", 120);
     FCACodeLabel->setBuddy(FCACode);
-    FCACodeLabel->setVisible(Initialise::ShowCACode);
-    FCACode->setVisible(Initialise::ShowCACode);
-    if (Initialise::ShowCACode)
+    FCACodeLabel->setVisible(AppContext::Current.Settings.ShowCACode);
+    FCACode->setVisible(AppContext::Current.Settings.ShowCACode);
+    if (AppContext::Current.Settings.ShowCACode)
         rows << TRow{FCACodeLabel, FCACode, nullptr};
 
     if (Member.Member == mTarget) {
@@ -273,8 +273,8 @@ TMasterItemDialog::TMasterItemDialog(const TMasterMember &Member, TDataSet *Data
     }
     resize(400, top + 56);
 
-    for (QWidget *w : {static_cast<QWidget *>(nameEdit), static_cast<QWidget *>(FShortName),
-                       static_cast<QWidget *>(FCACode)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(nameEdit), static_cast<QWidget *>(FShortName), static_cast<QWidget *>(FCACode)})
         w->installEventFilter(this);
 
     disconnect(btOK(), &QPushButton::clicked, nullptr, nullptr);
@@ -320,9 +320,9 @@ void TMasterItemDialog::BuildSuggestions()
         }
         TovQuery query;
         query.SetDatabaseName(QStringLiteral("VEKCBLocal"));
-        query.SetSQL(QStringLiteral(
-            "SELECT CropGrowthStages.Crop_GS_Description FROM CropGrowthStages GROUP BY "
-            "CropGrowthStages.Crop_GS_Description ORDER BY CropGrowthStages.Crop_GS_Description"));
+        query.SetSQL(
+            QStringLiteral("SELECT CropGrowthStages.Crop_GS_Description FROM CropGrowthStages GROUP BY "
+                           "CropGrowthStages.Crop_GS_Description ORDER BY CropGrowthStages.Crop_GS_Description"));
         query.Open();
         for (query.First(); !query.Eof(); query.Next()) {
             const QString description = query.Field(0)->AsString().trimmed();
@@ -366,7 +366,7 @@ void TMasterItemDialog::LoadControls()
     if (FType) {
         TField *type = FDataSet->FieldByName(QStringLiteral("ItemType"));
         FType->setCurrentIndex(!type->IsNull() && type->AsInteger() >= 0 && type->AsInteger() <= 1 ? type->AsInteger()
-                                                                                                    : -1);
+                                                                                                   : -1);
     }
     if (FContaminant && FContaminant->isVisibleTo(this))
         FContaminant->setChecked(FDataSet->FieldByName(QStringLiteral("IsContaminant"))->AsBoolean());
@@ -402,7 +402,7 @@ void TMasterItemDialog::CopyControls()
             f->SetAsString(Text);
     };
     setText(QStringLiteral("ShortName"), FShortName->text());
-    if (Initialise::ShowCACode)
+    if (AppContext::Current.Settings.ShowCACode)
         setText(QStringLiteral("CACode"), FCACode->text());
     if (FMerado && FMerado->isVisibleTo(this)) {
         TField *merado = FDataSet->FieldByName(QStringLiteral("MeradoGrowthStageID"));
@@ -435,8 +435,7 @@ bool TMasterItemDialog::NameExists(const QString &Name) const
 void TMasterItemDialog::Refuse(const QString &Text, QWidget *Focus)
 {
     VekMessage::ShowMessageBox(FMember.NoteCaption.isEmpty() ? windowTitle() : FMember.NoteCaption,
-                               QStringLiteral("Please Note"), TryAgain(Text), VekMessage::mkNote,
-                               VekMessage::taCenter);
+                               QStringLiteral("Please Note"), TryAgain(Text), VekMessage::mkNote, VekMessage::taCenter);
     Global::TrySetFocus(Focus);
 }
 
@@ -628,8 +627,8 @@ void ReopenGrowthStageLists()
 {
     if (!Lists)
         return;
-    for (TDataSet *table : {static_cast<TDataSet *>(Lists->GrowthStages()),
-                            static_cast<TDataSet *>(Lists->GrowthStagesMaster())}) {
+    for (TDataSet *table :
+         {static_cast<TDataSet *>(Lists->GrowthStages()), static_cast<TDataSet *>(Lists->GrowthStagesMaster())}) {
         dbUtil::SafeCloseDataset(table);
         dbUtil::SafeOpenDataset(table);
     }
@@ -800,8 +799,8 @@ bool RemoveTargetItem(TDataSet *Master)
                 if (ref.TableName.compare(QLatin1String("CMonRecs"), Qt::CaseInsensitive) == 0 &&
                     ref.FieldName.compare(QLatin1String("ProblemID"), Qt::CaseInsensitive) == 0)
                     condition += QStringLiteral(" AND CmonType IN (1, 2, 4)");
-                const int count = dbUtil::GetSQLInteger(QStringLiteral("SELECT Count(*) FROM [%1] WHERE %2")
-                                                            .arg(ref.TableName, condition));
+                const int count = dbUtil::GetSQLInteger(
+                    QStringLiteral("SELECT Count(*) FROM [%1] WHERE %2").arg(ref.TableName, condition));
                 if (count > 0) {
                     dbUtil::DeleteWhere(QLatin1Char('[') + ref.TableName + QLatin1Char(']'), condition);
                     rows += count;

@@ -8,7 +8,7 @@
 #include "vek/lists/CropDataModel.h"
 #include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
 #include <QBrush>
@@ -220,8 +220,8 @@ TfrmPickItems::TfrmPickItems(const TPickMember &Member, TDataSet *Owner, const Q
     FHead->setText(heading);
 
     if (FMember.Kind == pkGrowthStages) {
-        std::unique_ptr<TovQuery> varieties =
-            dbUtil::OpenQuery(QStringLiteral("Select VarietyID from CropVarieties where CropID=%1").arg(FOwnerID.toInt()));
+        std::unique_ptr<TovQuery> varieties = dbUtil::OpenQuery(
+            QStringLiteral("Select VarietyID from CropVarieties where CropID=%1").arg(FOwnerID.toInt()));
         for (varieties->First(); !varieties->Eof(); varieties->Next())
             FVarieties << varieties->Field(0)->AsInteger();
     }
@@ -235,13 +235,13 @@ void TfrmPickItems::SetupColumns(QTableWidget *Grid, bool Chosen)
     QStringList headers;
     if (FMember.Kind == pkHarvMonItems) {
         headers << QStringLiteral(" Item");
-        if (Initialise::ShowCACode)
+        if (AppContext::Current.Settings.ShowCACode)
             headers << QStringLiteral(" CA Code");
     } else {
         headers << QStringLiteral("Item") << QStringLiteral("Sht Name");
         if (Chosen && FMember.Kind == pkTargets)
             headers << QStringLiteral("Type");
-        if (Initialise::ShowCACode)
+        if (AppContext::Current.Settings.ShowCACode)
             headers << QStringLiteral("CA Code");
     }
     Grid->setColumnCount(int(headers.size()));
@@ -249,7 +249,7 @@ void TfrmPickItems::SetupColumns(QTableWidget *Grid, bool Chosen)
     const int width = Grid->viewport()->width() > 50 ? Grid->viewport()->width() : 276;
     if (headers.size() == 1) {
         Grid->setColumnWidth(0, width);
-    } else if (!Initialise::ShowCACode) {
+    } else if (!AppContext::Current.Settings.ShowCACode) {
         // The name takes what the other columns leave.
         int others = 0;
         for (int c = 1; c < headers.size(); ++c) {
@@ -287,7 +287,7 @@ void TfrmPickItems::FillChosen()
             cells << query->FieldByName(QStringLiteral("ShortName"))->AsString();
         if (targets)
             cells << CropDataModel::PestItemTypeName(query->FieldByName(QStringLiteral("ItemType"))->AsInteger());
-        if (Initialise::ShowCACode)
+        if (AppContext::Current.Settings.ShowCACode)
             cells << query->FieldByName(QStringLiteral("CACode"))->AsString();
         for (int c = 0; c < cells.size(); ++c)
             FSelect->setItem(row, c, new QTableWidgetItem(cells[c]));
@@ -314,9 +314,10 @@ void TfrmPickItems::FillMaster()
     ovData::Initialise();
     TovQuery query;
     query.SetDatabaseName(dbUtil::CurrentDataAlias);
-    query.SetSQL(QStringLiteral("SELECT %1 AS ItemID, %2 AS Item, ShortName, CACode FROM %3%4 ORDER BY %2")
-                     .arg(FMember.MasterKey, FMember.MasterName, FMember.MasterTable,
-                          FMember.MasterFilter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + FMember.MasterFilter));
+    query.SetSQL(
+        QStringLiteral("SELECT %1 AS ItemID, %2 AS Item, ShortName, CACode FROM %3%4 ORDER BY %2")
+            .arg(FMember.MasterKey, FMember.MasterName, FMember.MasterTable,
+                 FMember.MasterFilter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + FMember.MasterFilter));
     query.Open();
     FMaster->setRowCount(0);
     for (query.First(); !query.Eof(); query.Next()) {
@@ -328,7 +329,7 @@ void TfrmPickItems::FillMaster()
         QStringList cells{name};
         if (FMember.Kind != pkHarvMonItems)
             cells << query.FieldByName(QStringLiteral("ShortName"))->AsString();
-        if (Initialise::ShowCACode)
+        if (AppContext::Current.Settings.ShowCACode)
             cells << query.FieldByName(QStringLiteral("CACode"))->AsString();
         for (int c = 0; c < cells.size(); ++c)
             FMaster->setItem(row, c, new QTableWidgetItem(cells[c]));
@@ -387,7 +388,8 @@ void TfrmPickItems::Guarded(const QString &Routine, const std::function<void()> 
     try {
         Action();
     } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), objectName() + QLatin1Char('.') + Routine + QStringLiteral("()"));
+        Errors::ShowErrorTrap(std::current_exception(),
+                              objectName() + QLatin1Char('.') + Routine + QStringLiteral("()"));
         SetButtons();
     }
 }
@@ -490,8 +492,9 @@ void TfrmPickItems::DeleteGuides(int ItemID)
             if (!varieties->Field(0)->IsNull())
                 ids << varieties->Field(0)->AsInteger();
         for (const int variety : ids)
-            dbUtil::RunSQL(
-                QStringLiteral("Delete from CropMIGSGuide WHERE (VarietyID = %1) AND (ItemID = %2)").arg(variety).arg(ItemID));
+            dbUtil::RunSQL(QStringLiteral("Delete from CropMIGSGuide WHERE (VarietyID = %1) AND (ItemID = %2)")
+                               .arg(variety)
+                               .arg(ItemID));
     }
 }
 
@@ -517,12 +520,11 @@ void TfrmPickItems::Exclude()
         const int item = LocateItem(CellText(FSelect, row));
         if (!Removable(row))
             return;
-        dbUtil::DeleteWhere(FMember.OwnerTable,
-                            QStringLiteral("%1 = %2 AND %3 = %4")
-                                .arg(FMember.OwnerKey)
-                                .arg(FOwnerID.toInt())
-                                .arg(FMember.OwnerItemKey)
-                                .arg(item));
+        dbUtil::DeleteWhere(FMember.OwnerTable, QStringLiteral("%1 = %2 AND %3 = %4")
+                                                    .arg(FMember.OwnerKey)
+                                                    .arg(FOwnerID.toInt())
+                                                    .arg(FMember.OwnerItemKey)
+                                                    .arg(item));
         FChanged = true;
         DeleteGuides(item);
         RefreshGrids();
@@ -548,11 +550,16 @@ namespace {
 bool AddItem(TPickKind Kind, TDataSet *Master)
 {
     switch (Kind) {
-    case pkGrowthStages: return MasterItemDialogs::AddGrowthStage(Master);
-    case pkMonItems: return MasterItemDialogs::AddMonItem(Master);
-    case pkHarvMonItems: return MasterItemDialogs::AddHarvMonItem(Master);
-    case pkTargets: return MasterItemDialogs::AddTargetItem(Master, 0);
-    case pkNutrients: return MasterItemDialogs::AddMasterNutrient(Master);
+    case pkGrowthStages:
+        return MasterItemDialogs::AddGrowthStage(Master);
+    case pkMonItems:
+        return MasterItemDialogs::AddMonItem(Master);
+    case pkHarvMonItems:
+        return MasterItemDialogs::AddHarvMonItem(Master);
+    case pkTargets:
+        return MasterItemDialogs::AddTargetItem(Master, 0);
+    case pkNutrients:
+        return MasterItemDialogs::AddMasterNutrient(Master);
     }
     return false;
 }
@@ -560,11 +567,16 @@ bool AddItem(TPickKind Kind, TDataSet *Master)
 bool EditItem(TPickKind Kind, TDataSet *Master)
 {
     switch (Kind) {
-    case pkGrowthStages: return MasterItemDialogs::EditGrowthStage(Master);
-    case pkMonItems: return MasterItemDialogs::EditMonItem(Master);
-    case pkHarvMonItems: return MasterItemDialogs::EditHarvMonItem(Master);
-    case pkTargets: return MasterItemDialogs::EditTargetItem(Master);
-    case pkNutrients: return MasterItemDialogs::EditMasterNutrient(Master);
+    case pkGrowthStages:
+        return MasterItemDialogs::EditGrowthStage(Master);
+    case pkMonItems:
+        return MasterItemDialogs::EditMonItem(Master);
+    case pkHarvMonItems:
+        return MasterItemDialogs::EditHarvMonItem(Master);
+    case pkTargets:
+        return MasterItemDialogs::EditTargetItem(Master);
+    case pkNutrients:
+        return MasterItemDialogs::EditMasterNutrient(Master);
     }
     return false;
 }

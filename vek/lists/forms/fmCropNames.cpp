@@ -17,7 +17,7 @@
 #include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -63,7 +63,8 @@ TfrmCropNames::TfrmCropNames(TDataSet *DataSet, bool IsEdit, QWidget *Parent)
     setWindowTitle((IsEdit ? QStringLiteral("Edit a %1") : QStringLiteral("Add a %1")).arg(word));
     FStartName = IsEdit ? DataSet->FieldByName(QStringLiteral("CropName"))->AsString() : QString();
 
-    auto *heading = new QLabel(FVitOnly ? QStringLiteral("Variety Maintenance") : QStringLiteral("Crop Maintenance"), this);
+    auto *heading =
+        new QLabel(FVitOnly ? QStringLiteral("Variety Maintenance") : QStringLiteral("Crop Maintenance"), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
@@ -137,12 +138,12 @@ TfrmCropNames::TfrmCropNames(TDataSet *DataSet, bool IsEdit, QWidget *Parent)
     FPerennial = check(QStringLiteral("Is a Perennia&l?"), "chkPerennial");
     FForage = check(QStringLiteral("Can Be a Fora&ge Crop?"), "chkForage");
 
-    const bool fodder = ConfigFiler::GetConfigBoolean(3, QStringLiteral("Fodder"), true) && !SedrowickEdition() &&
-                        !FVitOnly;
-    FTypeLabel = row(FVitOnly ? QStringLiteral("Variety Type") + kNoBreak : QStringLiteral("Crop &Type"), FType,
-                     !FVitOnly);
+    const bool fodder =
+        ConfigFiler::GetConfigBoolean(3, QStringLiteral("Fodder"), true) && !SedrowickEdition() && !FVitOnly;
+    FTypeLabel =
+        row(FVitOnly ? QStringLiteral("Variety Type") + kNoBreak : QStringLiteral("Crop &Type"), FType, !FVitOnly);
     FNameLabel = row(FVitOnly ? QStringLiteral("Variety Name") + kNoBreak : QStringLiteral("Crop &Name"), FName, true);
-    row(QStringLiteral("CA Cod&e"), FCACode, Initialise::ShowCACode);
+    row(QStringLiteral("CA Cod&e"), FCACode, AppContext::Current.Settings.ShowCACode);
     row(QStringLiteral("&Planting Units"), FPlantUnits, true, FPlantPer);
     row(QStringLiteral("H&arvest Units"), FHarvestUnit, true, FHarvestPer);
     row(QStringLiteral("&Short Name"), FShortName, true);
@@ -235,7 +236,8 @@ void TfrmCropNames::BuildTypes()
     QStringList extra;
     for (own->First(); !own->Eof(); own->Next())
         extra << own->Field(0)->AsString().trimmed();
-    extra << QStringList{"Cane", "Cereal", "Cotton", "Legume", "Oil Seed", "Pasture", "Tree", "Vegetable", "Vine", "Other"};
+    extra << QStringList{"Cane",    "Cereal", "Cotton",    "Legume", "Oil Seed",
+                         "Pasture", "Tree",   "Vegetable", "Vine",   "Other"};
     for (const QString &type : extra)
         if (!type.isEmpty() && !FTypes.contains(type, Qt::CaseInsensitive))
             FTypes << type;
@@ -406,8 +408,9 @@ void TfrmCropNames::EditOK()
                 .arg(word, Units::GetUnitName(FOldPlantUnit, Units::unLong), FPlantUnits->currentText(), title, title,
                      FPlantUnits->currentText()) +
             QStringLiteral("\n\nDo you wish to proceed?");
-        convert = VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirmation"), question,
-                                                      VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes;
+        convert =
+            VekMessage::AskYesNoCancelNoDefault(windowTitle(), QStringLiteral("Confirmation"), question,
+                                                VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes;
     }
     // The rename, the conversion, the variety repair and the row's other fields stand or fall together.
     TDatabase *db = dbUtil::MainDatabaseObject();
@@ -477,8 +480,8 @@ namespace {
 
 bool RunDialog(TDataSet *CropTable, bool IsEdit)
 {
-    return RecordDialogRun::Run<TfrmCropNames>(
-        CropTable, IsEdit, [&] { return std::make_unique<TfrmCropNames>(CropTable, IsEdit); });
+    return RecordDialogRun::Run<TfrmCropNames>(CropTable, IsEdit,
+                                               [&] { return std::make_unique<TfrmCropNames>(CropTable, IsEdit); });
 }
 
 } // namespace
@@ -505,7 +508,8 @@ bool DeleteCropItem(TDataSet *Table, int Kind, const QString &KeyField, int ID, 
     int rows = 0;
     try {
         rows = unDBDelete::DBDelAll(QStringLiteral("*"), KeyField, QString::number(ID), true, false, false) -
-               dbUtil::GetSQLInteger(QStringLiteral("SELECT Count(*) FROM PdkStats WHERE [%1] = %2").arg(KeyField).arg(ID));
+               dbUtil::GetSQLInteger(
+                   QStringLiteral("SELECT Count(*) FROM PdkStats WHERE [%1] = %2").arg(KeyField).arg(ID));
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), FailureRoutine);
         return false;

@@ -12,7 +12,7 @@
 #include "vek/lists/RecDelete.h"
 #include "vek/lists/forms/fmCropNames.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
@@ -83,7 +83,7 @@ TfrmCropVariety::TfrmCropVariety(TDataSet *DataSet, bool IsEdit, int CropID, int
     FUnit->setObjectName(QStringLiteral("cbSeedCostUnit"));
     FUnit->resize(160, 22);
     row(FVitOnly ? QStringLiteral("Clone") : QStringLiteral("&Variety"), FName, true);
-    row(QStringLiteral("CA Cod&e"), FCACode, Initialise::ShowCACode);
+    row(QStringLiteral("CA Cod&e"), FCACode, AppContext::Current.Settings.ShowCACode);
     row(FVitOnly ? QStringLiteral("&Plant Cost") : QStringLiteral("Seed/Plant &Cost"), FSeedCost, true);
     row(FVitOnly ? QStringLiteral("Plant Cost &Units") : QStringLiteral("Seed/Plant Cost &Units"), FUnit, true);
     resize(400, top + 56);
@@ -165,8 +165,8 @@ void TfrmCropVariety::NameExit()
                                         QString(), dbUtil::CurrentDataAlias)
                        .trimmed();
         if (code.isEmpty()) {
-            std::unique_ptr<TovQuery> varieties = dbUtil::OpenQuery(
-                QStringLiteral("SELECT CACode FROM CropVarieties WHERE CropID = %1").arg(FCropID));
+            std::unique_ptr<TovQuery> varieties =
+                dbUtil::OpenQuery(QStringLiteral("SELECT CACode FROM CropVarieties WHERE CropID = %1").arg(FCropID));
             for (varieties->First(); !varieties->Eof(); varieties->Next())
                 if (!varieties->Field(0)->AsString().trimmed().isEmpty())
                     code = varieties->Field(0)->AsString().trimmed();
@@ -251,7 +251,8 @@ void TfrmCropVariety::btOKClick()
             FDataSet->FieldByName(QStringLiteral("IsCurrent"))->SetAsBoolean(true);
             done(1);
         } catch (...) {
-            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet, QStringLiteral("TfrmCropVariety.btOKClick()"));
+            Errors::ShowErrorTrapDataSet(std::current_exception(), FDataSet,
+                                         QStringLiteral("TfrmCropVariety.btOKClick()"));
             done(2);
         }
         return;
@@ -295,8 +296,8 @@ bool DeleteCropVariety(TDataSet *VarietyTable)
 {
     const bool vit = ViticultureOnly::IsVitOnlyDataset(MultiClient::CurrentClientID);
     return fmCropNames::DeleteCropItem(VarietyTable, RecDelete::ckVariety, QStringLiteral("VarietyID"),
-                                       VarietyTable->FieldByName(QStringLiteral("VarietyID"))->AsInteger(), KindWord(vit),
-                                       VarietyTable->FieldByName(QStringLiteral("Variety"))->AsString(),
+                                       VarietyTable->FieldByName(QStringLiteral("VarietyID"))->AsInteger(),
+                                       KindWord(vit), VarietyTable->FieldByName(QStringLiteral("Variety"))->AsString(),
                                        QStringLiteral("fmCropVariety.DeleteCropVariety()"));
 }
 

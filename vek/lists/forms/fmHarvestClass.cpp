@@ -9,7 +9,7 @@
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/VekMessage.h"
 
@@ -21,7 +21,8 @@ TfrmHarvestClass::TfrmHarvestClass(TDataSet *DataSet, bool IsEdit, int CropID, Q
     : T_KeyDlgDBTranForm(Parent), FDataSet(DataSet), FIsEdit(IsEdit), FCropID(CropID)
 {
     setObjectName(QStringLiteral("frmHarvestClass"));
-    setWindowTitle((IsEdit ? QStringLiteral("Edit a %1") : QStringLiteral("Add a %1")).arg(QStringLiteral("Harvest Class")));
+    setWindowTitle(
+        (IsEdit ? QStringLiteral("Edit a %1") : QStringLiteral("Add a %1")).arg(QStringLiteral("Harvest Class")));
     auto *heading = new QLabel(QStringLiteral("Harvest Class Maintenance"), this);
     QFont bold = heading->font();
     bold.setBold(true);
@@ -49,7 +50,7 @@ TfrmHarvestClass::TfrmHarvestClass(TDataSet *DataSet, bool IsEdit, int CropID, Q
     FClass = row(QStringLiteral("&Harvest Class"), "edClass", true);
     FClass->setValidator(new TPictureValidator(Inputs::DefaultMask, QString(), FClass));
     FPrice = row(QStringLiteral("Base &Price"), "edBasePrice", true);
-    FCACode = row(QStringLiteral("CA Cod&e"), "edCACode", Initialise::ShowCACode);
+    FCACode = row(QStringLiteral("CA Cod&e"), "edCACode", AppContext::Current.Settings.ShowCACode);
     resize(360, top + 56);
 
     FClass->setText(DataSet->FieldByName(QStringLiteral("Class"))->AsString());
@@ -80,7 +81,7 @@ void TfrmHarvestClass::btOKClick()
         bool number = false;
         const double price = FPrice->text().trimmed().toDouble(&number);
         FDataSet->FieldByName(QStringLiteral("BasePrice"))->SetAsVariant(number ? QVariant(price) : QVariant());
-        if (Initialise::ShowCACode)
+        if (AppContext::Current.Settings.ShowCACode)
             FDataSet->FieldByName(QStringLiteral("CACode"))
                 ->SetAsVariant(FCACode->text().isEmpty() ? QVariant() : QVariant(FCACode->text()));
         if (cls.trimmed().isEmpty()) {

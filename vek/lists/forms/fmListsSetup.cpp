@@ -30,7 +30,6 @@
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
 
@@ -57,7 +56,8 @@ namespace {
 QString StoredName(int ConID)
 {
     TovQuery *q = dbUtil::FetchSQL(QStringLiteral("SELECT Consumable FROM Consumables WHERE ConID = %1").arg(ConID));
-    const QString name = q && q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("Consumable"))->AsString() : QString();
+    const QString name =
+        q && q->Active() && !q->IsEmpty() ? q->FieldByName(QStringLiteral("Consumable"))->AsString() : QString();
     dbUtil::ClearSQL();
     return name;
 }
@@ -233,7 +233,8 @@ namespace {
 // written into the row, which is posted through the form's checks.
 class TChoiceDelegate : public QStyledItemDelegate {
 public:
-    TChoiceDelegate(QObject *Parent, const QList<QPair<int, QString>> *Choices, std::function<void(int Row, int Value)> Write)
+    TChoiceDelegate(QObject *Parent, const QList<QPair<int, QString>> *Choices,
+                    std::function<void(int Row, int Value)> Write)
         : QStyledItemDelegate(Parent), FChoices(Choices), FWrite(std::move(Write))
     {
     }
@@ -335,15 +336,16 @@ TListsForm::TListsForm(int Page, int ItemID, unsigned char Options, const TLists
             FUnitChoices << qMakePair(units.MappedValue(i).toInt(), units.itemText(i));
     }
     {
-        TovQuery *q = dbUtil::FetchSQL(QStringLiteral("SELECT NutrientID, Nutrient FROM MasterNutrients ORDER BY Nutrient"));
+        TovQuery *q =
+            dbUtil::FetchSQL(QStringLiteral("SELECT NutrientID, Nutrient FROM MasterNutrients ORDER BY Nutrient"));
         for (; q && q->Active() && !q->Eof(); q->Next())
             FNutrientNames << qMakePair(q->FieldByName(QStringLiteral("NutrientID"))->AsInteger(),
                                         q->FieldByName(QStringLiteral("Nutrient"))->AsString());
         dbUtil::ClearSQL();
     }
 
-    const char *captions[PageCount] = {"Chemicals",  "Chemical Mixes",       "Fertilisers",          "Fertiliser Mixes",
-                                       "Sundries",   "Veterinary Treatment", "Supplementary Feeding"};
+    const char *captions[PageCount] = {"Chemicals", "Chemical Mixes",       "Fertilisers",          "Fertiliser Mixes",
+                                       "Sundries",  "Veterinary Treatment", "Supplementary Feeding"};
     for (int p = 0; p < PageCount; ++p)
         BuildPage(p, QLatin1String(captions[p]));
     BuildActives();
@@ -521,7 +523,11 @@ void TListsForm::BuildPage(int Page, const QString &Caption)
 void TListsForm::BuildCommands(int Page, QWidget *PageWidget, QBoxLayout *Layout)
 {
     TPageParts &parts = FPage[size_t(Page)];
-    const int tag = Page == pgChemicals ? 1 : Page == pgFertilisers ? 2 : Page == pgSundries ? 3 : Page == pgVeterinary ? 4 : 5;
+    const int tag = Page == pgChemicals     ? 1
+                    : Page == pgFertilisers ? 2
+                    : Page == pgSundries    ? 3
+                    : Page == pgVeterinary  ? 4
+                                            : 5;
     auto *bar = new QHBoxLayout;
     parts.Navigator = new QWidget(PageWidget);
     parts.Navigator->setObjectName(QStringLiteral("Navigator"));
@@ -535,7 +541,8 @@ void TListsForm::BuildCommands(int Page, QWidget *PageWidget, QBoxLayout *Layout
         auto *button = new QToolButton(parts.Navigator);
         button->setText(QString::fromUtf8(glyphs[b]));
         button->setToolTip(QLatin1String(hints[b]));
-        button->setObjectName(QStringLiteral("nb%1").arg(QString::fromLatin1(hints[b]).split(QLatin1Char(' ')).first()));
+        button->setObjectName(
+            QStringLiteral("nb%1").arg(QString::fromLatin1(hints[b]).split(QLatin1Char(' ')).first()));
         connect(button, &QToolButton::clicked, this, [this, Page, b] { NavigatorClick(Page, b); });
         nav->addWidget(button);
     }
@@ -562,8 +569,10 @@ void TListsForm::BuildCommands(int Page, QWidget *PageWidget, QBoxLayout *Layout
                          : Page == pgVeterinary  ? QStringLiteral("Vet Item")
                                                  : QStringLiteral("Feed Item");
     QMenu *menu = parts.ToolsMenu;
-    connect(menu->addAction(QStringLiteral("&Delete %1").arg(kind)), &QAction::triggered, this, [this] { DeleteItem(); });
-    connect(menu->addAction(QStringLiteral("&Edit %1...").arg(kind)), &QAction::triggered, this, [this] { EditItem(); });
+    connect(menu->addAction(QStringLiteral("&Delete %1").arg(kind)), &QAction::triggered, this,
+            [this] { DeleteItem(); });
+    connect(menu->addAction(QStringLiteral("&Edit %1...").arg(kind)), &QAction::triggered, this,
+            [this] { EditItem(); });
     connect(menu->addAction(QStringLiteral("&Backdate Costs...")), &QAction::triggered, this,
             [this, Page] { BackdateCosts(Page); });
     connect(menu->addAction(QStringLiteral("&Inventory...")), &QAction::triggered, this, [this] { ShowInventory(); });
@@ -590,23 +599,27 @@ void TListsForm::BuildActives()
     TDBGrid *grid = FActivesGrid = FPage[pgChemicals].Panel->findChild<TDBGrid *>(QStringLiteral("grdActives"));
     FActives = std::make_unique<TovQuery>();
     FActives->SetDatabaseName(dbUtil::CurrentDataAlias);
-    FActives->SetSQL(QStringLiteral("SELECT ConID, ActiveID, Quantity, NumeratorUnitID, DenominatorUnitID, ClientID, URI "
-                                    "FROM ConsumablesActiveIngredients WHERE ConID = :ConID"));
+    FActives->SetSQL(
+        QStringLiteral("SELECT ConID, ActiveID, Quantity, NumeratorUnitID, DenominatorUnitID, ClientID, URI "
+                       "FROM ConsumablesActiveIngredients WHERE ConID = :ConID"));
     FActives->SetRequestLive(!FRights.CroppingViewOnly);
     FActivesSource = std::make_unique<TDataSource>(FActives.get());
     FActives->AfterOpen = [this](TDataSet *DataSet) {
         HideFields(DataSet, {"ConID", "ClientID", "URI"});
         ShowChoiceNames(DataSet->FindField(QStringLiteral("ActiveID")), &FActiveChoices, QStringLiteral("Active"));
         ShowChoiceNames(DataSet->FindField(QStringLiteral("NumeratorUnitID")), &FUnitChoices, QStringLiteral("Unit"));
-        ShowChoiceNames(DataSet->FindField(QStringLiteral("DenominatorUnitID")), &FUnitChoices, QStringLiteral("per Unit"));
+        ShowChoiceNames(DataSet->FindField(QStringLiteral("DenominatorUnitID")), &FUnitChoices,
+                        QStringLiteral("per Unit"));
         if (TField *q = DataSet->FindField(QStringLiteral("Quantity")))
             q->SetDisplayFormat(QStringLiteral("0.###"));
     };
     FActives->OnNewRecord = [this](TDataSet *DataSet) {
         TovQuery *chem = Query(pgChemicals);
-        DataSet->FieldByName(QStringLiteral("ConID"))->SetAsInteger(chem->FieldByName(QStringLiteral("ConID"))->AsInteger());
+        DataSet->FieldByName(QStringLiteral("ConID"))
+            ->SetAsInteger(chem->FieldByName(QStringLiteral("ConID"))->AsInteger());
         DataSet->FieldByName(QStringLiteral("NumeratorUnitID"))->SetAsInteger(1);
-        const int per = ActiveDenominatorUnit(chem->FieldByName(QStringLiteral("PurchUnits"))->AsInteger(), FSettings.Metric);
+        const int per =
+            ActiveDenominatorUnit(chem->FieldByName(QStringLiteral("PurchUnits"))->AsInteger(), FSettings.Metric);
         if (per > 0)
             DataSet->FieldByName(QStringLiteral("DenominatorUnitID"))->SetAsInteger(per);
     };
@@ -614,9 +627,8 @@ void TListsForm::BuildActives()
         const TActiveRowCheck check = CheckActiveRow(DataSet);
         if (check == arRepeated)
             VekMessage::ShowMessageBox(QStringLiteral("Consumable Actives"), QStringLiteral("Please Note"),
-                                       RepeatedActiveText(ChoiceText(FActiveChoices, DataSet->FieldByName(
-                                                                                        QStringLiteral("ActiveID"))
-                                                                                        ->Value())),
+                                       RepeatedActiveText(ChoiceText(
+                                           FActiveChoices, DataSet->FieldByName(QStringLiteral("ActiveID"))->Value())),
                                        VekMessage::mkNote, VekMessage::taCenter);
         if (check != arOk)
             throw EAbort();
@@ -666,8 +678,9 @@ void TListsForm::BuildNutrients()
     FNutrients->BeforeInsert = [this](TDataSet *) {
         // Nutrients come through the pick list; a row typed into the grid would have none.
         if (NutrientsGrid()->window()->focusWidget() == NutrientsGrid()) {
-            ConsumableDialogs::CheckNote(QStringLiteral("Fertilisers"),
-                                         QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Nutrients")));
+            ConsumableDialogs::CheckNote(
+                QStringLiteral("Fertilisers"),
+                QStringLiteral("Please specify the %1 before proceeding.").arg(QStringLiteral("Nutrients")));
             throw EAbort();
         }
     };
@@ -816,8 +829,8 @@ void TListsForm::SelectItem(int Page)
         return;
     }
     TovQuery *q = parts.Query.get();
-    parts.Panel->setTitle(q->FieldByName(QStringLiteral("Consumable"))->AsString().replace(QLatin1Char('&'),
-                                                                                          QStringLiteral("&&")));
+    parts.Panel->setTitle(
+        q->FieldByName(QStringLiteral("Consumable"))->AsString().replace(QLatin1Char('&'), QStringLiteral("&&")));
     if (Page == pgChemicals) {
         RefillPackages(Page);
         ReopenActives();
@@ -858,8 +871,8 @@ void TListsForm::ReopenActives()
 void TListsForm::ReopenNutrients()
 {
     dbUtil::SafeCloseDataset(FNutrients.get());
-    FNutrients->ParamByName(QStringLiteral("ConID")).SetAsInteger(
-        Query(pgFertilisers)->FieldByName(QStringLiteral("ConID"))->AsInteger());
+    FNutrients->ParamByName(QStringLiteral("ConID"))
+        .SetAsInteger(Query(pgFertilisers)->FieldByName(QStringLiteral("ConID"))->AsInteger());
     dbUtil::SafeOpenDataset(FNutrients.get());
     FNutrientsGrid->SetDataSource(nullptr);
     FNutrientsGrid->SetDataSource(FNutrientsSource.get());
@@ -1128,8 +1141,8 @@ void TListsForm::keyPressEvent(QKeyEvent *Event)
         return;
     }
     // Enter moves to the next control (a memo takes it as a line break).
-    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) && !qobject_cast<QTextEdit *>(focusWidget()) &&
-        !qobject_cast<QAbstractButton *>(focusWidget())) {
+    if ((Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) &&
+        !qobject_cast<QTextEdit *>(focusWidget()) && !qobject_cast<QAbstractButton *>(focusWidget())) {
         focusNextChild();
         return;
     }

@@ -5,7 +5,7 @@
 #include "vek/db/dbUtil.h"
 #include "vek/lists/ConsumablesModel.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/ImportLog.h"
+#include "vek/base/LogViewer.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/base/VekMessage.h"
 
@@ -25,9 +25,9 @@ namespace {
 
 // Chemical types of kind 8: caption and the letter of Consumables.ChemType.
 const std::pair<const char *, const char *> kChemTypes[] = {
-    {"Adjuvant", "A"},      {"Attractant", "T"},    {"Defoliant", "D"},     {"Fungicide", "F"},
-    {"Herbicide", "H"},     {"Insecticide", "I"},   {"Regulator", "R"},     {"Seed Dressing", "S"},
-    {"Spraying Oil", "O"},  {"Organic", "G"},       {"Wetting Agent", "W"}, {"Rodenticide", "E"},
+    {"Adjuvant", "A"},     {"Attractant", "T"},  {"Defoliant", "D"},     {"Fungicide", "F"},
+    {"Herbicide", "H"},    {"Insecticide", "I"}, {"Regulator", "R"},     {"Seed Dressing", "S"},
+    {"Spraying Oil", "O"}, {"Organic", "G"},     {"Wetting Agent", "W"}, {"Rodenticide", "E"},
 };
 
 QString Consumables(int Type)
@@ -95,8 +95,9 @@ QString ItemsSQL(int Kind, const QString &Narrow, bool ForTargets)
                               "M.GrowthID = G.GrowthID WHERE (G.CropID = %1)")
             .arg(crop);
     case 3:
-        return QStringLiteral("SELECT T.ItemName, T.ItemID FROM TargetsList AS T INNER JOIN PestList AS P ON T.ItemID = "
-                              "P.PestID WHERE (T.ItemType = 1) AND (P.CropID = %1)")
+        return QStringLiteral(
+                   "SELECT T.ItemName, T.ItemID FROM TargetsList AS T INNER JOIN PestList AS P ON T.ItemID = "
+                   "P.PestID WHERE (T.ItemType = 1) AND (P.CropID = %1)")
             .arg(crop);
     case 4:
         return QStringLiteral("SELECT M.Item, M.ItemID FROM CMonItemsMaster AS M INNER JOIN CMonItems AS C ON M.ItemID "
@@ -258,14 +259,15 @@ void TMergeForm::FillNarrowing()
             FNarrowCombo->addItem(QString::fromLatin1(caption), QString::fromLatin1(letter));
     } else if (narrowed) {
         FNarrowLabel->setText(MergeOptions().VitOnly && kind == mkVarieties ? QStringLiteral("Variety:")
-                                                                             : QStringLiteral("Crop Type:"));
+                                                                            : QStringLiteral("Crop Type:"));
         // In a viticulture-only dataset the grape varieties' configuration lives on the master crop.
         QString condition;
         if (MergeOptions().VitOnly)
-            condition = kind <= 1 ? QStringLiteral(" WHERE (cropid <> -999)") : QStringLiteral(" WHERE (cropid = -999)");
-        std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(
-            QStringLiteral("SELECT cropname,cropid FROM cropnames ") + condition + QStringLiteral(" ORDER BY cropname"),
-            dbUtil::ooReRaise);
+            condition =
+                kind <= 1 ? QStringLiteral(" WHERE (cropid <> -999)") : QStringLiteral(" WHERE (cropid = -999)");
+        std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(QStringLiteral("SELECT cropname,cropid FROM cropnames ") +
+                                                                condition + QStringLiteral(" ORDER BY cropname"),
+                                                            dbUtil::ooReRaise);
         for (crops->First(); !crops->Eof(); crops->Next())
             FNarrowCombo->addItem(crops->Field(0)->AsString(), crops->Field(1)->AsString());
     }
@@ -371,7 +373,7 @@ void TMergeForm::Merge()
     Global::ResetBusyCursor();
     WriteMergeLog(log);
     if (!log.isEmpty())
-        ImportLog::ShowLogFile(MergeLogFileName(), QStringLiteral("Merge Log"), 600, 400, true, 9);
+        LogViewer::ShowLogFile(MergeLogFileName(), QStringLiteral("Merge Log"), 600, 400, true, 9);
 }
 
 int ShowMergeItems(const QString &ListName)

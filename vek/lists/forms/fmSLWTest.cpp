@@ -11,7 +11,7 @@
 #include "vek/lists/forms/SoilTestDepths.h"
 #include "vek/lists/forms/fmSoilTestEdit.h"
 #include "vek/db/Settings.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -306,7 +306,7 @@ void TfrmSLWTest::SetColumns(TPage &Page)
     QStringList chosen = nutrients ? QStringList{QStringLiteral("Selected Nutrients"), QStringLiteral("CA Code")}
                                    : QStringList{QStringLiteral("Selected Test Item"), QStringLiteral("Guide"),
                                                  QStringLiteral("CA Code")};
-    if (!Initialise::ShowCACode) {
+    if (!AppContext::Current.Settings.ShowCACode) {
         available.removeAll(QStringLiteral("CA Code"));
         chosen.removeAll(QStringLiteral("CA Code"));
     }

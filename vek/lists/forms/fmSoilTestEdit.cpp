@@ -8,7 +8,7 @@
 #include "vek/db/Global.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/base/VekMessage.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
@@ -122,7 +122,7 @@ TfrmSoilTestEdit::TfrmSoilTestEdit(TDataSet *DataSet, const QString &Table, bool
     const bool merado = Table.compare(QLatin1String("LeafTest"), Qt::CaseInsensitive) == 0 &&
                         ViticultureOnly::IsVitOnlyDataset(MultiClient::CurrentClientID);
     meradoPanel->setVisible(merado);
-    FCACodePanel->setVisible(Initialise::ShowCACode);
+    FCACodePanel->setVisible(AppContext::Current.Settings.ShowCACode);
     // Only a new item chooses its type.
     FTypeGroup->setVisible(!IsEdit);
 
@@ -190,7 +190,7 @@ void TfrmSoilTestEdit::CopyControls()
     FDataSet->FieldByName(QStringLiteral("TextOrNum"))
         ->SetAsString(FText->isChecked() ? QStringLiteral("T") : QStringLiteral("N"));
     setText(QStringLiteral("Notes"), FNotes->toPlainText());
-    if (Initialise::ShowCACode)
+    if (AppContext::Current.Settings.ShowCACode)
         setText(QStringLiteral("CACode"), FCACode->text());
 }
 

@@ -15,7 +15,7 @@
 #include "vek/lists/forms/MasterItemDialogs.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/Initialise.h"
+#include "vek/db/Context.h"
 #include "vek/base/Scafold.h"
 #include "vek/vineyard/ViticultureOnly.h"
 
@@ -64,11 +64,12 @@ TfrmWeedsPastureAndPestStagesList::TfrmWeedsPastureAndPestStagesList(TMode Mode,
 
     Global::BeginBusyCursor();
     const auto busy = qScopeGuard([] { Global::EndBusyCursor(); });
-    FQuery->SetSQL(Mode == lmWeeds ? QStringLiteral("SELECT ItemName, IsContaminant, CACode, ShortName, ItemID, ItemType, "
-                                                    "Notes, MeradoID, ClientID, URI FROM TargetsList WHERE ItemType=2 "
-                                                    "ORDER BY ItemName")
-                                   : QStringLiteral("SELECT PestStage, ShortName, CACode, IsCurrent, PestStageID, ClientID, URI "
-                                                    "FROM PestStages ORDER BY PestStage"));
+    FQuery->SetSQL(Mode == lmWeeds
+                       ? QStringLiteral("SELECT ItemName, IsContaminant, CACode, ShortName, ItemID, ItemType, "
+                                        "Notes, MeradoID, ClientID, URI FROM TargetsList WHERE ItemType=2 "
+                                        "ORDER BY ItemName")
+                       : QStringLiteral("SELECT PestStage, ShortName, CACode, IsCurrent, PestStageID, ClientID, URI "
+                                        "FROM PestStages ORDER BY PestStage"));
     FQuery->Open();
     FGrid->SetDataSource(FSource.get());
     SetColumns();
@@ -82,14 +83,13 @@ void TfrmWeedsPastureAndPestStagesList::SetColumns()
         const char *Label;
         int Width; // characters
     };
-    const QList<TColumn> columns =
-        FMode == lmWeeds ? QList<TColumn>{{"ItemName", "Species", 34},
-                                          {"IsContaminant", "Contaminant?", 10},
-                                          {"CACode", "CA Code", 10},
-                                          {"ShortName", "Short~Name", 6}}
-                         : QList<TColumn>{{"PestStage", "Pest Growth Stage", 34},
-                                          {"ShortName", "Short~Name", 6},
-                                          {"CACode", "CA Code", 10}};
+    const QList<TColumn> columns = FMode == lmWeeds ? QList<TColumn>{{"ItemName", "Species", 34},
+                                                                     {"IsContaminant", "Contaminant?", 10},
+                                                                     {"CACode", "CA Code", 10},
+                                                                     {"ShortName", "Short~Name", 6}}
+                                                    : QList<TColumn>{{"PestStage", "Pest Growth Stage", 34},
+                                                                     {"ShortName", "Short~Name", 6},
+                                                                     {"CACode", "CA Code", 10}};
     for (TField *f : FQuery->Fields())
         f->SetVisible(false);
     for (const TColumn &c : columns) {
@@ -100,7 +100,7 @@ void TfrmWeedsPastureAndPestStagesList::SetColumns()
         f->SetDisplayWidth(c.Width);
         bool visible = true;
         if (QLatin1String(c.Field) == QLatin1String("CACode"))
-            visible = Initialise::ShowCACode;
+            visible = AppContext::Current.Settings.ShowCACode;
         else if (QLatin1String(c.Field) == QLatin1String("IsContaminant"))
             visible = CompanySettings::IsOrbanvale();
         f->SetVisible(visible);
@@ -112,7 +112,8 @@ int TfrmWeedsPastureAndPestStagesList::CurrentKey() const
 {
     if (!FQuery->Active() || FQuery->IsEmpty())
         return 0;
-    return FQuery->FieldByName(FMode == lmWeeds ? QStringLiteral("ItemID") : QStringLiteral("PestStageID"))->AsInteger();
+    return FQuery->FieldByName(FMode == lmWeeds ? QStringLiteral("ItemID") : QStringLiteral("PestStageID"))
+        ->AsInteger();
 }
 
 void TfrmWeedsPastureAndPestStagesList::SetButtons()

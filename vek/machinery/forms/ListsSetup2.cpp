@@ -34,7 +34,6 @@
 #include "vek/base/Errors.h"
 #include "vek/base/widgets/Inputs.h"
 #include "vek/base/widgets/KeyForms.h"
-#include "vek/shell/MemoEdit.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 
@@ -1598,7 +1597,8 @@ void TLists2Form::ShowNotes(int Page)
     if (docs)
         PadGlobals::ShowLinkedDocuments(&rich, docs->AsString());
     const int options = Page == pgStaff ? 44 : (canEdit ? 44 : 52);
-    if (MemoEdit::ShowNotesEditor(lines, options, docs ? &rich : nullptr, QString()) && (canEdit || Page == pgStaff)) {
+    if (NotesEditor::ShowNotesEditor(lines, options, docs ? &rich : nullptr, QString()) &&
+        (canEdit || Page == pgStaff)) {
         q->Edit();
         const QString text = lines.Text();
         if (text.trimmed().isEmpty())

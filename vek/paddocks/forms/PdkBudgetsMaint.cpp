@@ -16,21 +16,18 @@
 #include "vek/records/PerennialCropStats.h"
 #include "vek/base/Errors.h"
 #include "vek/base/Scafold.h"
-#include "vek/shell/ScafoldStatusBar.h"
+#include "vek/base/Registry.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 
 namespace {
 
@@ -198,8 +195,8 @@ void TPdkBudgetsForm::Prepare(int BudgetID, bool SaveAs)
         FAutoCreate->setChecked(ConfigFiler::GetConfigBoolean(3, AutoCreateKey, false));
     }
 
-    FBudgets = dbUtil::OpenQuery(QStringLiteral("Select * from PABR where PABRType = 3"),
-                                 dbUtil::ooLive | dbUtil::ooReRaise);
+    FBudgets =
+        dbUtil::OpenQuery(QStringLiteral("Select * from PABR where PABRType = 3"), dbUtil::ooLive | dbUtil::ooReRaise);
     FBudgets->OnNewRecord = [this](TDataSet *) { qryBudgetsNewRecord(); };
     FBudgets->BeforePost = [this](TDataSet *) { qryBudgetsBeforePost(); };
 
@@ -212,8 +209,8 @@ void TPdkBudgetsForm::Prepare(int BudgetID, bool SaveAs)
     }
     if (SaveAs) {
         FSourceID = BudgetID;
-        FTitle->setText(QStringLiteral("Save %1 Budget As")
-                            .arg(FBudgets->FieldByName(QStringLiteral("PABRName"))->AsString()));
+        FTitle->setText(
+            QStringLiteral("Save %1 Budget As").arg(FBudgets->FieldByName(QStringLiteral("PABRName"))->AsString()));
         const QVariant start = FBudgets->FieldByName(QStringLiteral("StartOrRecheckedDate"))->Value();
         const QVariant end = FBudgets->FieldByName(QStringLiteral("EndDate"))->Value();
         FBudgets->Append();
@@ -326,7 +323,8 @@ void TPdkBudgetsForm::rbMonthlyClick()
     if (!EditingRow())
         return;
     const bool monthly = FMonthly->isChecked();
-    FStartLabel->setText(monthly ? QStringLiteral("Commencing :") : QStringLiteral("Starting on the Week Commencing :"));
+    FStartLabel->setText(monthly ? QStringLiteral("Commencing :")
+                                 : QStringLiteral("Starting on the Week Commencing :"));
     FEndLabel->setText(monthly ? QStringLiteral("Finishing :") : QStringLiteral("Finishing on the Week Commencing :"));
     if (FHeldBudgetType != 2 && FHeldBudgetType != 3)
         FHeldBudgetType = monthly ? 0 : 1;
@@ -367,7 +365,8 @@ void TPdkBudgetsForm::cbxAutoCreatePerennialsClick()
     try {
         ConfigFiler::SetConfigBoolean(3, AutoCreateKey, FAutoCreate->isChecked());
     } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkBudgetsForm.cbxAutoCreatePerennialsClick()"));
+        Errors::ShowErrorTrap(std::current_exception(),
+                              QStringLiteral("TPdkBudgetsForm.cbxAutoCreatePerennialsClick()"));
     }
 }
 
@@ -508,12 +507,13 @@ bool SavePdkBudgetAs(int &BudgetID)
 bool DeletePdkBudget(int BudgetID)
 {
     const QString where = PABR::BuildPABRIDWhere(BudgetID);
-    const QString name = PABR::GetPABRValue(QStringLiteral("PABRName"), where, QStringLiteral("Unknown"), true).toString();
+    const QString name =
+        PABR::GetPABRValue(QStringLiteral("PABRName"), where, QStringLiteral("Unknown"), true).toString();
     const QString season = PABR::GetPABRValue(QStringLiteral("Season"), where, QString(), true).toString();
-    const QString text = QStringLiteral("Are you sure you want to delete every item associated with the %1")
-                             .arg(BudgetWord) +
-                         QStringLiteral("...\n\n'") + name + QStringLiteral("'\n\n") +
-                         QStringLiteral("Please Note: This procedure cannot be undone!");
+    const QString text =
+        QStringLiteral("Are you sure you want to delete every item associated with the %1").arg(BudgetWord) +
+        QStringLiteral("...\n\n'") + name + QStringLiteral("'\n\n") +
+        QStringLiteral("Please Note: This procedure cannot be undone!");
     if (VekMessage::AskYesNoCancel(QStringLiteral("Delete a Budget"), QStringLiteral("Confirmation"), text,
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return false;
@@ -538,38 +538,8 @@ bool DeletePdkBudget(int BudgetID)
 
 void ShowDeletingBudgetStatus(bool Show)
 {
-    auto *window = dynamic_cast<QMainWindow *>(Scafold::ScafoldForm());
-    if (!window)
-        return;
-    auto *bar = qobject_cast<TScafoldStatusBar *>(window->statusBar());
-    if (!bar)
-        return;
-    QList<TStatusPanel> &panels = bar->Panels();
-    while (panels.size() < 2)
-        panels.append(TStatusPanel());
-    int margin = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    if (margin <= 0)
-        margin = 20;
-    const int client = window->width();
-    if (Show) {
-        if (panels.size() < 3) {
-            TStatusPanel panel;
-            panel.Text = QStringLiteral("Deleting Budget...");
-            panel.Width = 220;
-            panel.Lowered = true;
-            panel.OwnerDraw = true;
-            panels.append(panel);
-            bar->setToolTip(panel.Text);
-        }
-        panels[1].Width = client - panels[0].Width - panels[2].Width - margin - 1;
-    } else {
-        while (panels.size() > 2)
-            panels.removeLast();
-        panels[1].Width = client - panels[0].Width - margin;
-        bar->setToolTip(QString());
-    }
-    bar->repaint();
-    QCoreApplication::processEvents();
+    if (const auto &note = Registry::Entry<Scafold::TStatusNote>().Show)
+        note(Show, QStringLiteral("Deleting Budget..."), 220);
 }
 
 } // namespace PdkBudgetsMaint

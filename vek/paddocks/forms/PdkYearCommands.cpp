@@ -33,8 +33,8 @@
 #include "vek/records/dbRecs.h"
 #include "vek/base/Errors.h"
 #include "vek/db/Settings.h"
-#include "vek/shell/ScafoldCommands.h"
-#include "vek/shell/ScafoldForm.h"
+#include "vek/base/Scafold.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
 
@@ -513,8 +513,8 @@ void TPdkYearCommands::BuildBudgetMenus()
             &QAction::triggered, this, [this] {
                 const QVariantList options =
                     ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions"))
-                        ? ScafoldCommands::OpenScreen(QStringLiteral("AskCropRotationOptions"),
-                                                      {SysUtils::YearOf(SysUtils::Date()) - 5, 1})
+                        ? ScafoldCommands::FindScreen(QStringLiteral("AskCropRotationOptions"))(
+                              {SysUtils::YearOf(SysUtils::Date()) - 5, 1})
                               .toList()
                         : QVariantList();
                 if (!ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions")))
@@ -1272,7 +1272,7 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
     case 7:
         if (!ScafoldCommands::ScreenAvailable(QStringLiteral("ShowSprayOrderDefaults")))
             NotAvailable(QStringLiteral("Spray Order Form"));
-        else if (ScafoldCommands::OpenScreen(QStringLiteral("ShowSprayOrderDefaults")).toBool())
+        else if (ScafoldCommands::FindScreen(QStringLiteral("ShowSprayOrderDefaults"))({}).toBool())
             OpenReport(QStringLiteral("Spray Order Form"), QStringLiteral("PreviewSprayOrder"),
                        {job, F->PdkID, Tag == 7});
         break;

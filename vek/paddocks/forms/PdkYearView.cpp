@@ -27,11 +27,12 @@
 #include "vek/records/PADiary.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/records/dbRecs.h"
-#include "vek/shell/ClientFeatures.h"
+#include "vek/db/ClientFlags.h"
+#include "vek/db/FarmFilterServices.h"
+#include "vek/db/Version.h"
 #include "vek/db/Settings.h"
 #include "vek/base/Errors.h"
-#include "vek/shell/FarmFilter.h"
-#include "vek/shell/ScafoldCommands.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/Registry.h"
 #include "vek/db/widgets/ListFillRecords.h"
@@ -111,8 +112,8 @@ void TPdkYearForm::ReadFeatures()
     Features.Irrigation = f.Irrigation;
     Features.Projects = CompanySettings::UseProjects() || f.UseProjects;
     Features.Horticulture = ClientFeatures::ClientFlags().UseHorticulture;
-    Features.VitOnly = ScafoldCommands::VitOnlyDataset();
-    Features.CropOnlyEdition = ScafoldCommands::CropOnlyEdition();
+    Features.VitOnly = ClientFeatures::ClientFlags().VitOnly;
+    Features.CropOnlyEdition = Version::CropOnlyEdition();
     Features.Orbanvale = CompanySettings::IsOrbanvale();
     Features.SeasonViewR = ConfigFiler::GetConfigBoolean(5, QStringLiteral("SeasonViewR"), true);
     Features.Metric = Units::UseMetricUnits;
@@ -211,8 +212,8 @@ void TPdkYearForm::BuildComponents()
     pnlDiaryTitle->setObjectName(QStringLiteral("pnlDiaryTitle"));
     pnlDiaryTitle->setFont(bold);
     right->addWidget(pnlDiaryTitle);
-    pnlNoRecordTypesSelected = new QLabel(QStringLiteral("No activity record types selected for display."),
-                                          pnlRecordDisplay);
+    pnlNoRecordTypesSelected =
+        new QLabel(QStringLiteral("No activity record types selected for display."), pnlRecordDisplay);
     pnlNoRecordTypesSelected->setObjectName(QStringLiteral("pnlNoRecordTypesSelected"));
     pnlNoRecordTypesSelected->setAlignment(Qt::AlignCenter);
     pnlNoRecordTypesSelected->hide();
@@ -331,7 +332,7 @@ void TPdkYearForm::LayoutToolBar()
         order = {YearList, btnBudgets, btnAdd, btnEdit, btnConvert, btnFilter, btnTools, btnReports, btClose};
     else
         order = {YearList, SeasonSpinUp, btnAdd, btnEdit, btnView, btnConvert, btnFilter, btnSwitchToPaddockDiary,
-                 btnTools, btnReports, btClose};
+                 btnTools, btnReports,   btClose};
     lblSeason->adjustSize();
     lblSeason->move(4, 6);
     int x = lblSeason->x() + lblSeason->width() + 4;
@@ -392,7 +393,8 @@ void TPdkYearForm::ApplyMode()
     }
     // Help for the view, its panel and its pop-up menu follows the mode.
     const int help = BudgetMode ? 17004 : 9500;
-    for (QObject *target : {static_cast<QObject *>(this), static_cast<QObject *>(ParentPanel), static_cast<QObject *>(Menu)})
+    for (QObject *target :
+         {static_cast<QObject *>(this), static_cast<QObject *>(ParentPanel), static_cast<QObject *>(Menu)})
         if (target)
             target->setProperty("HelpContext", help);
     ApplyRecordKindOptions();
@@ -463,7 +465,7 @@ void TPdkYearForm::BuildPaddockList()
     int farmItem = 0, overheadsItem = 0;
     for (q->First(); !q->Eof(); q->Next()) {
         const QString farm = q->FieldByName(QStringLiteral("Farm"))->AsString();
-        if (!FarmFilter::IsFarmIncluded(farm))
+        if (!FarmFilterServices::IsFarmIncluded(farm))
             continue;
         if (farm != previous) {
             farmItem = moPdkYearList->AddChild(0, farm);
@@ -612,7 +614,8 @@ void TPdkYearForm::StepSeason(bool Up)
     for (int i = 0; i < YearList->count(); ++i) {
         const int s = YearList->itemText(i).toInt();
         const bool beyond = Up ? s > current : s < current;
-        const bool closer = best < 0 || (Up ? s < YearList->itemText(best).toInt() : s > YearList->itemText(best).toInt());
+        const bool closer =
+            best < 0 || (Up ? s < YearList->itemText(best).toInt() : s > YearList->itemText(best).toInt());
         if (beyond && closer)
             best = i;
     }
@@ -835,12 +838,13 @@ void TPdkYearForm::ShowTitleAndTotals()
         }
         QString sql = dbRecs::GetRecs()->Query(QStringLiteral("FPYStats"))->SQLText();
         if (!BudgetMode) {
-            dbUtil::InsertSQLWhere(sql, Global::GetPdkYearWhereClause(PdkID, Season, false, QStringLiteral("FPYStats")));
+            dbUtil::InsertSQLWhere(sql,
+                                   Global::GetPdkYearWhereClause(PdkID, Season, false, QStringLiteral("FPYStats")));
         } else {
             if (!sql.contains(QStringLiteral("FPYStats_Budget"), Qt::CaseInsensitive))
                 dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("FPYStats"), QStringLiteral("FPYStats_Budget"));
-            dbUtil::InsertSQLWhere(sql, PABR::BuildBudgetIDPdkIDWhere(BudgetID, PdkID, false,
-                                                                      QStringLiteral("FPYStats_Budget")));
+            dbUtil::InsertSQLWhere(
+                sql, PABR::BuildBudgetIDPdkIDWhere(BudgetID, PdkID, false, QStringLiteral("FPYStats_Budget")));
         }
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
         if (q->IsEmpty())
@@ -850,7 +854,10 @@ void TPdkYearForm::ShowTitleAndTotals()
                               q->FieldByName(QStringLiteral("OtherIncome"))->AsFloat();
         double net = q->FieldByName(QStringLiteral("Net"))->AsFloat();
         if (Features.GeneralOverheads && FarmID != OverheadsFarmID) {
-            const double share = current ? OverheadsGlobal::CalculateProRateredOverheadTotalForArea(OverheadsTotal, area, TotalArableArea) : 0.0;
+            const double share =
+                current
+                    ? OverheadsGlobal::CalculateProRateredOverheadTotalForArea(OverheadsTotal, area, TotalArableArea)
+                    : 0.0;
             expenses += share;
             net -= share;
         }
@@ -1019,7 +1026,7 @@ void ShowPdkYearView(bool Embedded, int FarmID, int PdkID, bool Budget, const QS
     if (Budget)
         form->BudgetID = ConfigFiler::GetConfigInteger(3, QStringLiteral("PABRLastBudget"), PABR::NoPABRID);
     try {
-        FarmFilter::RefreshFarmFilter();
+        FarmFilterServices::RefreshFarmFilter();
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("TPdkYearForm.RefreshFarmFilter()"));
     }
@@ -1030,7 +1037,8 @@ void ShowPdkYearView(bool Embedded, int FarmID, int PdkID, bool Budget, const QS
     form->AssignProjectSeparator->setVisible(form->Features.Projects);
     form->ShowActuals1->setChecked(ConfigFiler::GetConfigBoolean(5, QStringLiteral("ShowActuals"), true));
     form->ShowPlans1->setChecked(ConfigFiler::GetConfigBoolean(5, QStringLiteral("ShowPlans"), true));
-    form->ShowRecommendations1->setChecked(ConfigFiler::GetConfigBoolean(5, QStringLiteral("ShowRecommendations"), true));
+    form->ShowRecommendations1->setChecked(
+        ConfigFiler::GetConfigBoolean(5, QStringLiteral("ShowRecommendations"), true));
     const bool crop = form->Features.CropOnlyEdition;
     form->ShowPlans1->setVisible(!crop);
     form->ShowRecommendations1->setVisible(!crop);

@@ -6,15 +6,19 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
+#include "vek/base/LogViewer.h"
+#include "vek/base/widgets/KeyForms.h"
 #include "vek/db/dbUtil.h"
 #include "vek/lists/forms/fmMergeForm.h"
 #include "vek/lists/forms/fmMergeItems.h"
+#include "vek/shell/ShellWiring.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <sqlite3.h>
@@ -24,7 +28,6 @@ namespace CF = CroppingFixture;
 using ListsTestSupport::RowsOf;
 
 namespace {
-
 
 class MergeItems : public TVekDataFixture {
 protected:
@@ -38,22 +41,27 @@ protected:
                  // A second wheat variety, sown in the same job as Mace, and in a job of its own.
                  "INSERT INTO CropVarieties (VarietyID, CropID, Variety) VALUES (52, 5, 'Mace (2)')",
                  "UPDATE CropRecs SET VarietyId = 51 WHERE JobNo = 3",
-                 "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, VarietyId, MainCrop) VALUES (1, 3, 10, '2024', 'A', 0, 5, 52, 0)",
-                 "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, VarietyId, MainCrop) VALUES (1, 60, 11, '2024', 'A', 0, 5, 52, 0)",
+                 "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, VarietyId, MainCrop) "
+                 "VALUES (1, 3, 10, '2024', 'A', 0, 5, 52, 0)",
+                 "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId, VarietyId, MainCrop) "
+                 "VALUES (1, 60, 11, '2024', 'A', 0, 5, 52, 0)",
                  // Harvest classes of the same name for two crops, used by harvest records of both.
                  "INSERT INTO HarvestClasses (CropID, Class) VALUES (5, 'Feed')",
                  "INSERT INTO HarvestClasses (CropID, Class) VALUES (5, 'Malt')",
                  "INSERT INTO HarvestClasses (CropID, Class) VALUES (6, 'Feed')",
                  "UPDATE HarvRecs SET Class = 'Feed', HarvRecsKey = 950 WHERE JobNo = 6",
-                 "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropID, Class) VALUES (1, 61, 10, '2024', 'B', 0, 6, 'Feed')",
+                 "INSERT INTO HarvRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropID, Class) VALUES (1, "
+                 "61, 10, '2024', 'B', 0, 6, 'Feed')",
                  // Harvest readings of two items in one harvest record.
                  "INSERT INTO harvmonmaster (harvmonid, Item) VALUES (4, 'Moisture')",
                  "INSERT INTO harvmonmaster (harvmonid, Item) VALUES (5, 'Moisture %')",
                  "INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 950, 4, 11.5)",
                  "INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 950, 5, 12.5)",
                  // Two contacts.
-                 "INSERT INTO InvSuppliers (SupplierID, Supplier, Is_Vendor, Is_Staff) VALUES (300, 'Smith', True, False)",
-                 "INSERT INTO InvSuppliers (SupplierID, Supplier, Is_Vendor, Is_Staff) VALUES (301, 'Smith Bros', False, True)",
+                 "INSERT INTO InvSuppliers (SupplierID, Supplier, Is_Vendor, Is_Staff) VALUES (300, 'Smith', True, "
+                 "False)",
+                 "INSERT INTO InvSuppliers (SupplierID, Supplier, Is_Vendor, Is_Staff) VALUES (301, 'Smith Bros', "
+                 "False, True)",
                  // A second planting row of the perennial block with Barley: merging Barley into Shiraz collides.
                  "INSERT INTO PerennialCrops (AutoRecID, ClientID, PdkID, CropID, VarietyID) VALUES (1, 1, 13, 6, 71)",
              })
@@ -89,14 +97,16 @@ TEST_F(MergeItems, ACropIsRepointedInEveryChildColumnAndACollidingRowGoes)
     ASSERT_GT(children.size(), 10);
     std::map<QString, QString> expected;
     for (const auto &[table, field] : children)
-        expected[table + "." + field] = RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] IN (6, 7)").arg(table, field)).join("");
+        expected[table + "." + field] =
+            RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] IN (6, 7)").arg(table, field)).join("");
     QStringList log;
     EXPECT_EQ(fmMergeItems::MergeItems(mkCrops, {{"Barley", CF::CropBarley}}, {"Shiraz", CF::CropShiraz}, 0, log), 1);
     EXPECT_TRUE(log.isEmpty()) << log.join("\n").toStdString();
     EXPECT_EQ(RowsOf("SELECT CropID FROM CropNames"), (QStringList{"5", "7"}));
     for (const auto &[table, field] : children) {
         SCOPED_TRACE(QString(table + "." + field).toStdString());
-        EXPECT_EQ(RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 6").arg(table, field)), QStringList{"0"});
+        EXPECT_EQ(RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 6").arg(table, field)),
+                  QStringList{"0"});
         // The planting row that became a copy of the block's own row was deleted instead.
         const int lost = table.compare("PerennialCrops", Qt::CaseInsensitive) == 0 ? 1 : 0;
         EXPECT_EQ(RowsOf(QStringLiteral("SELECT Count(*) FROM [%1] WHERE [%2] = 7").arg(table, field)).join("").toInt(),
@@ -139,14 +149,18 @@ TEST_F(MergeItems, AFailingItemIsUndoneWholeAndLoggedWhileEarlierItemsStayMerged
 {
     Raw("CREATE TRIGGER InjectedFault BEFORE UPDATE ON CropRecs WHEN NEW.CropId = 5 AND OLD.CropId = 6 "
         "BEGIN SELECT RAISE(ABORT, 'injected fault'); END");
-    Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId) VALUES (1, 62, 10, '2024', 'B', 0, 6)");
+    Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId) VALUES (1, 62, 10, '2024', "
+         "'B', 0, 6)");
     Exec("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 8, 'Oats')");
     Exec("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, CropID) VALUES (1, 11, '2023', 'B', 8)");
     const QStringList before = RowsOf("SELECT 'S', PdkID, [Year], CropCode, CropID FROM CropStats") +
-                               RowsOf("SELECT 'R', JobNo, CropId FROM CropRecs") + RowsOf("SELECT 'N', CropID FROM CropNames");
+                               RowsOf("SELECT 'R', JobNo, CropId FROM CropRecs") +
+                               RowsOf("SELECT 'N', CropID FROM CropNames");
     QStringList log;
     // Oats merge; Barley's sowing row fails, so Barley stays whole.
-    EXPECT_EQ(fmMergeItems::MergeItems(mkCrops, {{"Oats", 8}, {"Barley", CF::CropBarley}}, {"Wheat", CF::CropWheat}, 0, log), 1);
+    EXPECT_EQ(
+        fmMergeItems::MergeItems(mkCrops, {{"Oats", 8}, {"Barley", CF::CropBarley}}, {"Wheat", CF::CropWheat}, 0, log),
+        1);
     EXPECT_EQ(RowsOf("SELECT CropID FROM CropNames"), (QStringList{"5", "6", "7"}));
     EXPECT_EQ(RowsOf("SELECT Count(*) FROM CropStats WHERE CropID = 8"), QStringList{"0"});
     QStringList after = RowsOf("SELECT 'S', PdkID, [Year], CropCode, CropID FROM CropStats") +
@@ -225,16 +239,55 @@ TEST_F(MergeItems, TheScreenMergesTheTickedItemsIntoTheTarget)
     EXPECT_TRUE(form.grab().save(QDir(dir).filePath("merge-items.png")));
 }
 
+TEST_F(MergeItems, TheScreenShowsTheLogInTheViewerOnlyWhenAnItemFailed)
+{
+    Raw("CREATE TRIGGER InjectedFault BEFORE UPDATE ON CropRecs WHEN NEW.CropId = 5 AND OLD.CropId = 6 "
+        "BEGIN SELECT RAISE(ABORT, 'injected fault'); END");
+    // The viewer as the program wires it.
+    ShellWiring::Register();
+    struct TCase {
+        const char *item;
+        bool failed;
+    };
+    const TCase cases[] = {{"Oats", false}, {"Barley", true}};
+    Exec("INSERT INTO CropNames (ClientID, CropID, CropName) VALUES (1, 8, 'Oats')");
+    Exec("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, CropId) VALUES (1, 62, 10, '2024', "
+         "'B', 0, 6)");
+    for (const TCase &c : cases) {
+        QStringList shown;
+        QString text;
+        KeyForms::SetModalRunner([&](QDialog *Dialog) {
+            shown << Dialog->windowTitle();
+            if (auto *memo = Dialog->findChild<QPlainTextEdit *>())
+                text = memo->toPlainText();
+            return int(QDialog::Rejected);
+        });
+        TMergeForm form;
+        form.SelectList("Crop Types");
+        const QList<QListWidgetItem *> items = form.Items()->findItems(c.item, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << c.item;
+        items[0]->setCheckState(Qt::Checked);
+        form.TargetCombo()->setCurrentIndex(form.TargetCombo()->findText("Wheat"));
+        form.MergeButton()->click();
+        KeyForms::SetModalRunner({});
+        EXPECT_EQ(shown, c.failed ? QStringList{"Merge Log"} : QStringList()) << c.item;
+        EXPECT_EQ(text.contains("Barley item in configuration table cropnames was unable to be merged"), c.failed)
+            << text.toStdString();
+    }
+    Registry::Entry<LogViewer::TLogViewer>() = {};
+}
+
 TEST_F(MergeItems, RainGaugesMoveOnlyThePeriodsTheTargetLacks)
 {
-    for (const char *sql : {"INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 801, 'House')",
-                            "INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 802, 'House (new)')",
-                            "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 1, 5)",
-                            "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 2, 6)",
-                            "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 802, 2024, 1, 7)",
-                            "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2023', 1, 10)",
-                            "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2024', 1, 11)",
-                            "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (802, '2024', 1, 12)"})
+    for (const char *sql :
+         {"INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 801, 'House')",
+          "INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 802, 'House (new)')",
+          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 1, 5)",
+          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 801, 2024, 2, 6)",
+          "INSERT INTO DayTotal (ClientID, GaugeID, [Year], [Month], Day01) VALUES (1, 802, 2024, 1, 7)",
+          "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2023', 1, 10)",
+          "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (801, '2024', 1, 11)",
+          "INSERT INTO MonthTot (GaugeID, [Year], [Month], Total) VALUES (802, '2024', 1, 12)"})
         Exec(QLatin1String(sql));
     QStringList log;
     EXPECT_TRUE(MergeItem(mkRainGauges, {"House", 801}, {"House (new)", 802}, 0, log));
@@ -256,7 +309,8 @@ TEST_F(MergeItems, RainGaugesMoveOnlyThePeriodsTheTargetLacks)
     form.TargetCombo()->setCurrentIndex(form.TargetCombo()->findText("House (new)"));
     form.MergeButton()->click();
     ASSERT_EQ(Shell.Messages.size(), 1);
-    EXPECT_TRUE(Shell.Messages[0].Text.startsWith("Merge process complete.\n\nTo complete the process please validate"));
+    EXPECT_TRUE(
+        Shell.Messages[0].Text.startsWith("Merge process complete.\n\nTo complete the process please validate"));
 }
 
 } // namespace

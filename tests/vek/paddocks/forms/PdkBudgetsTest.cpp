@@ -16,6 +16,7 @@
 #include "vek/base/Scafold.h"
 #include "vek/shell/ScafoldStatusBar.h"
 #include "vek/base/Registry.h"
+#include "vek/shell/ShellWiring.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -247,7 +248,8 @@ TEST_F(PdkBudgetsTest, ExistingBudgetOpensWithItsPeriodKindAndKeepsASeedRequisit
 TEST_F(PdkBudgetsTest, OKChecksRunInOrderAndKeepTheDialogOpen)
 {
     const QString nameText = QStringLiteral("Please specify the Budget Name before proceeding.");
-    const QString datesText = QStringLiteral("Please specify a Commencing Date and/or Finishing Date before proceeding.");
+    const QString datesText =
+        QStringLiteral("Please specify a Commencing Date and/or Finishing Date before proceeding.");
     const QString seasonText = QStringLiteral("Please specify the Season before proceeding.");
     struct TCase {
         const char *What;
@@ -328,7 +330,8 @@ TEST_F(PdkBudgetsTest, RenameAcceptsTheOwnNameAndRefusesAnotherOrOneHoldingBothQ
 
     EXPECT_EQ(rename(QStringLiteral("It's \"mine\"")), 0);
     ASSERT_EQ(Shell.Traps.size(), 1);
-    EXPECT_TRUE(Shell.Traps[0].Message.contains(QStringLiteral("you can't have a '"))) << Shell.Traps[0].Message.toStdString();
+    EXPECT_TRUE(Shell.Traps[0].Message.contains(QStringLiteral("you can't have a '")))
+        << Shell.Traps[0].Message.toStdString();
     ExpectUnchanged(before);
 
     // Its own name in another case: only the budget row changes.
@@ -353,7 +356,8 @@ TEST_F(PdkBudgetsTest, SeasonMoveTakesRecordsAreasAndMarksAlongButLeavesDates)
              .arg(Date(2023, 7, 1)));
     for (const char *mark : {"Perennials_2024", "Perennials_2024_600", "Perennials_2026_600", "Perennials_2024_601"})
         AddMark(QLatin1String(mark));
-    const QString actuals = Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE PABRID = 0 AND [Year] = '2024'"));
+    const QString actuals =
+        Scalar(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE PABRID = 0 AND [Year] = '2024'"));
     const TSnapshot before = Snapshot();
 
     // A failure on a record table or on an area table leaves everything as it was, the dialog open.
@@ -433,8 +437,9 @@ protected:
             QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 931, 3, 2)"),
             QStringLiteral("INSERT INTO LabrRecs (ClientID, WorkRecsKey, LabrID, HoursWorked) VALUES (1, 932, 4, 5)"),
             QStringLiteral("INSERT INTO LabrRowRecs (ClientID, JobNo, WorkRecsKey, RowID) VALUES (1, 22, 931, 71)"),
-            QStringLiteral("INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 941, 1, "
-                           "12)"),
+            QStringLiteral(
+                "INSERT INTO HarvRecsMon (ClientID, HarvRecsKey, HarvMonID, MonItemValue) VALUES (1, 941, 1, "
+                "12)"),
             QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, CropID, Area, BudgetID, "
                            "PABRID, MapID) VALUES (1, 11, '2023', 'A', 5, 40, 600, 600, 5)"),
             QStringLiteral("INSERT INTO fpystats_Budget (ClientID, FarmID, PdkID, [Year], BudgetID) VALUES (1, 1, 11, "
@@ -471,9 +476,9 @@ TEST_F(PdkBudgetCopyTest, SaveAsCopiesEveryRecordWithRenewedKeysIntoTheNewSeason
         EXPECT_EQ(Form->TitlePanel()->text(), QStringLiteral("Save Budget 2024 Budget As"));
         EXPECT_EQ(Form->edBudgetName()->text(), QStringLiteral("<Please enter a new Budget Name>"));
         EXPECT_EQ(Form->cbSeason()->currentText(), QStringLiteral("2024"));
-        for (QWidget *hidden : {static_cast<QWidget *>(Form->rbMonthly()), static_cast<QWidget *>(Form->cbStartDate()),
-                                static_cast<QWidget *>(Form->cbEndDate()),
-                                static_cast<QWidget *>(Form->cbxAutoCreatePerennials())})
+        for (QWidget *hidden :
+             {static_cast<QWidget *>(Form->rbMonthly()), static_cast<QWidget *>(Form->cbStartDate()),
+              static_cast<QWidget *>(Form->cbEndDate()), static_cast<QWidget *>(Form->cbxAutoCreatePerennials())})
             EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
         EXPECT_LT(Form->height(), addHeight);
         // The placeholder itself is no name.
@@ -687,7 +692,8 @@ TEST_F(PdkBudgetsTest, DeletionAsksFirstAndRemovesExactlyTheBudget)
         ASSERT_TRUE(after.count(table)) << table.toStdString();
         EXPECT_EQ(after.at(table).size() + gone.size(), rows.size()) << table.toStdString(); // nothing added
         const bool budgetTable = table == QStringLiteral("pabr") || table == QStringLiteral("chemrecs") ||
-                                 table == QStringLiteral("cropstats_budget") || table == QStringLiteral("fpystats_budget");
+                                 table == QStringLiteral("cropstats_budget") ||
+                                 table == QStringLiteral("fpystats_budget");
         EXPECT_EQ(gone.size(), budgetTable ? 1 : 0) << table.toStdString() << ": " << gone.join(u'\n').toStdString();
     }
 }
@@ -711,8 +717,13 @@ public:
 
 TEST_F(PdkBudgetsTest, DeletingStatusPanelIsAddedOnceAndRemoved)
 {
+    // Without the main window's wiring nothing shows.
     TFakeMainWindow window;
     Scafold::SetScafoldForm(&window);
+    Registry::Entry<Scafold::TStatusNote>() = {};
+    ShowDeletingBudgetStatus(true);
+    EXPECT_EQ(window.Bar->PanelCount(), 2);
+    ShellWiring::Register();
     ShowDeletingBudgetStatus(true);
     ShowDeletingBudgetStatus(true);
     ASSERT_EQ(window.Bar->PanelCount(), 3);
