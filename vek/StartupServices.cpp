@@ -161,20 +161,6 @@ void Connect()
     RecDelete::Register();
     LSForms::Register(ScafoldCommands::RegisterScreen);
 
-    // The farms and paddocks list's notes editor, farm filter refresh and other areas' screens are the shell's (the
-    // paddocks screens still build on the shell, which may not use them back).
-    Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
-    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
-                                                              QTextEdit *LinkedDocuments) {
-        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
-    };
-    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
-    // connected the user is told they are not available.
-    Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
-                                                         const QVariantList &Args) {
-        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
-    };
-
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();
     ScafoldWiring::Register();

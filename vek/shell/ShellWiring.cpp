@@ -8,6 +8,8 @@
 #include "vek/clients/forms/fmClientAdd.h"
 #include "vek/entry/forms/PadEditRecs.h"
 #include "vek/entry/panels/EntryPanels.h"
+#include "vek/paddocks/forms/PdkStatsForm.h"
+#include "vek/shell/FarmFilter.h"
 #include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/lswizard/LSWizard.h"
@@ -67,6 +69,18 @@ void Register()
     };
     Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor = [](TStringList &Lines, QTextEdit *LinkedDocuments) {
         return MemoEdit::ShowNotesEditor(Lines, 44, LinkedDocuments, QString());
+    };
+    // The farms and paddocks list's notes editor, farm filter refresh and other areas' screens.
+    Registry::Entry<TPdkStatsServices>().RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [](TStringList &Lines, int Options,
+                                                              QTextEdit *LinkedDocuments) {
+        return MemoEdit::ShowNotesEditor(Lines, Options, LinkedDocuments, QString());
+    };
+    // The rain gauge and soil type dialogs and the soil list belong to their areas' screens; until those are
+    // connected the user is told they are not available.
+    Registry::Entry<TPdkStatsServices>().OpenScreen = [](const QString &What, const QString &Creator,
+                                                         const QVariantList &Args) {
+        return ScafoldCommands::OpenScreenFor(What, Creator, Args, QStringLiteral("TPdkStatsForm.OpenScreen()"));
     };
 }
 
