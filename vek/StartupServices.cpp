@@ -120,7 +120,6 @@ void Connect()
     if (!BatchNoTracking::InventoryBatchNoTracking())
         BatchNoTracking::InitUnit();
 
-
     // Menu commands of the units that own screens.
     // The main menu first: the units that own a screen replace its entries for their items.
     ScafoldServices::RegisterScafoldCommands();
@@ -145,9 +144,6 @@ void Connect()
     // The activity wizard's pages: the area page (the paddocks screens') first, then the entry panels by activity.
     // The livestock wizard's movement pages and the map's movement dialog.
     LSWizard::Register();
-    // The main menu's pasture covers command: the general mode at today's date.
-    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureCovers"),
-                                    [](const QVariantList &) { return QVariant(LSWizard::ShowPastureCoversToday()); });
     // The entry pages, the back-dating dialog.
     EntryPanels::Register(ScafoldCommands::RegisterScreen);
     // The job editor answers the entry pages while it hosts them, and edits the diary's jobs.

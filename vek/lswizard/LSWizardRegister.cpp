@@ -1,3 +1,4 @@
+#include "vek/base/Screens.h"
 #include "vek/farmmap/MapMobMoves.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/AgistmentSelector.h"
@@ -8,6 +9,7 @@
 #include "vek/lswizard/MoveMobPage.h"
 #include "vek/lswizard/MoveStockPage.h"
 #include "vek/lswizard/OpenGatesPage.h"
+#include "vek/lswizard/PastureCovers.h"
 #include "vek/lswizard/QuickNumbersPage.h"
 #include "vek/lswizard/SplitsPage.h"
 #include "vek/livestock/LSJobServices.h"
@@ -37,6 +39,9 @@ void Register()
         return ShowLSWizard(date, Request.RecordKind, Request.FixedOperation, Request.Time, Request.ShowTime,
                             Request.RestrictedList);
     };
+    // The main menu's pasture covers command: the general mode at today's date.
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowPastureCovers"),
+                                    [](const QVariantList &) { return QVariant(ShowPastureCoversToday()); });
 }
 
 } // namespace LSWizard
