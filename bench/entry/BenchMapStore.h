@@ -4,7 +4,7 @@
 // in the program.
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "vek/farmmap/DataEntryMap.h"

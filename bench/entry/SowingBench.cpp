@@ -9,7 +9,7 @@
 #include "bench/records/ScaledClient.h"
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "tests/vek/support/ExecValues.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/AreaUnit.h"

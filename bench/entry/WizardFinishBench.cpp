@@ -9,7 +9,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "tests/vek/support/ExecValues.h"
 #include "vek/db/Global.h"

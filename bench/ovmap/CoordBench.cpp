@@ -1,8 +1,8 @@
 // 1,000,000 WGS 84 points to MGA94 through ConvertCoords and through TMapMGA.LLToXY, each against one
 // proj_trans_generic call on the same PROJ pipeline in the same run (goal: at most 1.2x).
 #include "bench/RatioReporter.h"
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapProj.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapProj.h"
 
 #include <proj.h>
 

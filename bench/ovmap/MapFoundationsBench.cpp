@@ -1,8 +1,8 @@
 // Adding 1,000,000 pointers to a TMapList, and random reads and writes over a 2,000 x 2,000 TDouble2DArray, each
 // against a plain std::vector doing the same in the same run (goal: at most 3x).
 #include "bench/RatioReporter.h"
-#include "lib/ovmap/Double2d.h"
-#include "lib/ovmap/MapList.h"
+#include "lib/ovmapbase/Double2d.h"
+#include "lib/ovmapbase/MapList.h"
 
 #include <cstdint>
 #include <random>

@@ -3,7 +3,7 @@
 // the schema (250,000 point rows, one savepoint an object); loaded again with its objects and points; and one such
 // layer of a map of two loaded.
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 
 #include <benchmark/benchmark.h>

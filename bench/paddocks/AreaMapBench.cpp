@@ -4,7 +4,7 @@
 
 #include "bench/QtBenchMain.h"
 #include "bench/records/ScaledClient.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "lib/ovmap/MapView.h"
 #include "vek/db/dbUtil.h"
 #include "vek/paddocks/forms/AreaMapView.h"

@@ -2,7 +2,7 @@
 // A tree with a multi-selection of its own (SelectedItems, apart from the view's own selection), in which
 // selecting a node can select its children and its parents, drawn in selection colours of its own.
 
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 
 #include <QList>
 #include <QTreeWidget>

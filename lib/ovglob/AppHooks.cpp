@@ -46,8 +46,9 @@ public:
             int escapeButton) override
     {
         static const std::pair<int, QMessageBox::StandardButton> map[] = {
-            {mbOK, QMessageBox::Ok},       {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},
-            {mbAbort, QMessageBox::Abort}, {mbRetry, QMessageBox::Retry}, {mbIgnore, QMessageBox::Ignore}};
+            {mbOK, QMessageBox::Ok},        {mbYes, QMessageBox::Yes},     {mbNo, QMessageBox::No},
+            {mbAbort, QMessageBox::Abort},  {mbRetry, QMessageBox::Retry}, {mbIgnore, QMessageBox::Ignore},
+            {mbCancel, QMessageBox::Cancel}};
         QMessageBox box(BoxIcon(kind), caption, text);
         for (const auto &[ours, qt] : map) {
             if (buttons & ours)
@@ -64,7 +65,16 @@ public:
         return escapeButton;
     }
 };
-}  // namespace
+// The data libraries' requests answered by the installed hooks, from the moment this library is in the program.
+class THookRequests : public TAppRequests {
+public:
+    void ShowMessage(const QString &text) override { AppHooks::Hooks().ShowMessage(text); }
+    TAppAnswer AskYesNoCancel(const QString &text) override { return AppHooks::Hooks().AskYesNoCancel(text); }
+    void HandleException(std::exception_ptr e) override { AppHooks::Hooks().HandleException(e); }
+};
+THookRequests g_hookRequests;
+[[maybe_unused]] const bool g_requestsInstalled = (AppHooks::SetRequests(&g_hookRequests), true);
+} // namespace
 
 void TAppHooks::ShowMessage(const QString &text)
 {
@@ -153,31 +163,6 @@ void SetCalculatorFactory(std::function<QWidget *()> factory)
     g_calculatorFactory = std::move(factory);
 }
 
-QString ExceptionMessage(std::exception_ptr e)
-{
-    return MessageHooks::ExceptionMessage(e);
-}
-
-bool IsAbort(std::exception_ptr e)
-{
-    return MessageHooks::IsAbort(e);
-}
-
-void ShowMessage(const QString &text)
-{
-    Hooks().ShowMessage(text);
-}
-
-TAppAnswer AskYesNoCancel(const QString &text)
-{
-    return Hooks().AskYesNoCancel(text);
-}
-
-void HandleException(std::exception_ptr e)
-{
-    Hooks().HandleException(e);
-}
-
 void Guarded(const std::function<void()> &step)
 {
     try {
@@ -203,4 +188,4 @@ void InstallMessageBoxes()
     MessageHooks::SetHooks(&boxes);
 }
 
-}  // namespace AppHooks
+} // namespace AppHooks

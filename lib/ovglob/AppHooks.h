@@ -3,15 +3,14 @@
 // application's exception handler, the error trap, help and the calculator. The shell installs its own
 // implementation at start-up; until then (and in tools) a plain Qt one answers.
 
+#include "lib/ovutil/AppRequests.h"
+
 #include <QString>
 
 #include <exception>
 #include <functional>
 
 class QWidget;
-
-// The answers of a question box.
-enum class TAppAnswer { Yes, No, Cancel };
 
 class TAppHooks {
 public:
@@ -22,8 +21,6 @@ public:
     virtual TAppAnswer AskYesNoCancel(const QString &text);
     // The application's exception handler: shows the error and returns; silent for EAbort.
     virtual void HandleException(std::exception_ptr e);
-// Runs a step for a slot or event handler: whatever it throws goes to HandleException, never to Qt.
-void Guarded(const std::function<void()> &step);
     // The error trap naming the routine ("Unit.Routine()"); silent for EAbort.
     virtual void ShowErrorTrap(std::exception_ptr e, const QString &routine);
     virtual void Beep();
@@ -42,13 +39,8 @@ void SetHooks(TAppHooks *hooks);
 // its own; the shell may replace it with an outside program).
 void SetCalculatorFactory(std::function<QWidget *()> factory);
 
-// The message of any exception: the runtime's Message() for our exception tree, what() otherwise.
-QString ExceptionMessage(std::exception_ptr e);
-bool IsAbort(std::exception_ptr e);
-
-void ShowMessage(const QString &text);
-TAppAnswer AskYesNoCancel(const QString &text);
-void HandleException(std::exception_ptr e);
+// ExceptionMessage, IsAbort, ShowMessage, AskYesNoCancel and HandleException are the data libraries' requests
+// (lib/ovutil/AppRequests.h), which the hooks above answer.
 // Runs a step for a slot or event handler: whatever it throws goes to HandleException, never to Qt.
 void Guarded(const std::function<void()> &step);
 void ShowErrorTrap(std::exception_ptr e, const QString &routine);
@@ -57,4 +49,4 @@ void Beep();
 // Installs Qt message boxes as the data libraries' MessageHooks (start-up, and tools with a screen).
 void InstallMessageBoxes();
 
-}  // namespace AppHooks
+} // namespace AppHooks

@@ -2,7 +2,7 @@
 // The application-wide colour scheme (ovGlobal), the per-form styling component that applies it
 // (TovGlobalForm, named "ovGlobalForm1" on every form) and the styled panel (TovCustomPanel / TovPanel).
 
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 
 #include <QFont>
 #include <QFrame>
@@ -39,7 +39,7 @@ class TControlStyle {
 public:
     TStyle Title, Fixed, Normal, ReadOnly, Required;
     TStyle &Role(int i);
-    static const QStringList &RoleNames();  // "Title", "Fixed", "Normal", "ReadOnly", "Required"
+    static const QStringList &RoleNames(); // "Title", "Fixed", "Normal", "ReadOnly", "Required"
 };
 
 class TovGlobal {
@@ -73,7 +73,7 @@ public:
     // The five 10 x 10 shadow tiles tinted for the scheme, transparent where the source is white:
     // bottom-left corner, bottom edge, bottom-right corner, right edge, top-right corner.
     std::array<QImage, 5> ShadowImages;
-    QString ColourDepth;  // "High" or "256"
+    QString ColourDepth; // "High" or "256"
     QString SchemeName;
     TDataSet *SchemeDataSet = nullptr;
 
@@ -137,7 +137,7 @@ void FontFromText(const QString &text, TStyle &style);
 int Tag(const QObject *control);
 void SetTag(QObject *control, int tag);
 
-}  // namespace GlobalTools
+} // namespace GlobalTools
 
 enum TovFormOption {
     foUseGradientCaption,
@@ -157,7 +157,7 @@ enum TovFormOption {
     foSaveFormDimensions,
     foLoadFormDimensions
 };
-using TovFormOptions = quint32;  // bit (1 << option)
+using TovFormOptions = quint32; // bit (1 << option)
 constexpr TovFormOptions FormOption(TovFormOption o)
 {
     return TovFormOptions(1) << o;
@@ -208,8 +208,7 @@ public:
     // The buttons given a glyph or a plain face by the last styling, in the order of their tab positions.
     const QList<QPointer<QAbstractButton>> &ChangedButtons() const { return FChangedButtons; }
 
-    void OnStringGridDrawCellInternal(TStringGrid *grid, int col, int row, QPainter &p, const QRect &rect,
-                                      int state);
+    void OnStringGridDrawCellInternal(TStringGrid *grid, int col, int row, QPainter &p, const QRect &rect, int state);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

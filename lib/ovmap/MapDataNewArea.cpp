@@ -1,9 +1,9 @@
 #include "lib/ovmap/MapDataNewArea.h"
 
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "lib/ovmap/dbMapLists.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 
 #include <QComboBox>
 #include <QCompleter>

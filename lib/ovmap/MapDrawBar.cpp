@@ -1,7 +1,7 @@
 #include "lib/ovmap/MapDrawBar.h"
 
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapSettings.h"
+#include "lib/ovmapbase/MapSettings.h"
 #include "lib/ovmap/MapLayerManager.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmap/MapView.h"

@@ -1,7 +1,7 @@
 // The edit state of a map view: edit modes and actions, the active object and layer, selection, object-type
 // fonts, deleting and finishing objects, selection handles and cursors; and the view's operations on it.
 
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QPainter>

@@ -4,8 +4,8 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapPaletteFile.h"
 #include "lib/ovmap/MapView.h"
-#include "lib/ovmap/dbMapRecs.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapRecs.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 
 #include <functional>
 

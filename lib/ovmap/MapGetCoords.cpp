@@ -2,7 +2,7 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmapbase/MapGlobal.h"
-#include "lib/ovmap/MapSettings.h"
+#include "lib/ovmapbase/MapSettings.h"
 #include "lib/ovmap/MapPickZone.h"
 
 #include <QComboBox>

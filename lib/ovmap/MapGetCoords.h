@@ -2,7 +2,7 @@
 // The Coordinates dialog: one location typed as a grid position or as longitude and latitude in one of three
 // notations on a chosen datum, returned in the caller's coordinate system; optionally a pixel position first.
 
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmap/MapGetText.h"
 #include "lib/ovmap/MapPickFont.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

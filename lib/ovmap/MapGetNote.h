@@ -1,8 +1,8 @@
 #pragma once
 // The note editor: the text of a note object's first point and the note's font.
 
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapStyle.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmap/MapPickFont.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <QFormLayout>
 #include <QLabel>

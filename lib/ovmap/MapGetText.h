@@ -1,8 +1,8 @@
 #pragma once
 // The text dialog: the text of a text object's first point (at most 50 characters) and its font.
 
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapStyle.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapLayerManagerView.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
 

@@ -3,11 +3,11 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "lib/ovmap/MapUtil.h"
 #include "lib/ovmap/dbMapLists.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "platform/rtl/Win1252.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // Custom colour palettes between table MapPalettes and palette files (".vdp", the palette text): naming, saving,
 // exporting, importing and deleting them in the "Custom Palettes" form, and the quiet load of shipped files.
 
-#include "lib/ovmap/MapPalette.h"
+#include "lib/ovmapbase/MapPalette.h"
 
 #include <QDialog>
 

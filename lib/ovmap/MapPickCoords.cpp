@@ -1,8 +1,9 @@
 #include "lib/ovmap/MapPickCoords.h"
 
 #include "lib/ovglob/AppHooks.h"
+#include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapSettings.h"
+#include "lib/ovmapbase/MapSettings.h"
 #include "lib/ovmap/MapPickZone.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // The coordinate-system picker ("Coordinate Selector"): the grid system and zone of data that does not say.
 
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 
 #include <QDialog>
 

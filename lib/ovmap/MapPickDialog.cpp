@@ -1,7 +1,7 @@
 #include "lib/ovmap/MapPickDialog.h"
 
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <QListWidget>
 #include <QPushButton>

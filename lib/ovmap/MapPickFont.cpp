@@ -1,11 +1,11 @@
 #include "lib/ovmap/MapPickFont.h"
 
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapFontFill.h"
+#include "lib/ovmapbase/MapFontFill.h"
 #include "lib/ovmap/MapPickStyle.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QCheckBox>

@@ -2,8 +2,8 @@
 // The font picker: the font fields of any text style (labels, notes, symbol labels, print-layout texts), with the
 // way to give the same font to every label and note of the owner's layer.
 
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapStyle.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmapbase/MapGlobal.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,9 +1,10 @@
 #pragma once
 // The style editor: the choice of editor by object kind, the "Style Selector" window for lines and fills with its
-// live sample view and its apply buttons, and the style samples that other windows draw.
+// live sample view and its apply buttons (the style samples that other windows draw are lib/ovmapbase/MapPickStyle.h).
 
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapPickStyle.h"
+#include "lib/ovmapbase/MapStyle.h"
 
 #include <QDialog>
 #include <QList>
@@ -96,15 +97,5 @@ TStyleDialogs &StyleDialogs();
 int EditObjectStyle(TMapObject *Object, TMapCoordSystem CoordSystem, const QList<TMapObject *> &Selected);
 int EditStyle(TMapObjectStyle &Style, int ObjectType, TMapCoordSystem CoordSystem, const QList<TMapObject *> &Selected);
 int ShowStyleDlg(TMapLayer *Layer, TMapObjectStyle &Style, int ObjectType, const QList<TMapObject *> &Selected);
-
-// Samples of a style for an object type in a rectangle of any canvas.
-void DrawStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style, int ObjectType);
-void SetupCanvasViaStyle(QPainter &Canvas, const TMapObjectStyle &Style);
-void DrawNoStyle(QPainter &Canvas, const QRect &Rect);
-void DrawFillStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style);
-void DrawLineStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style);
-void DrawPointStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style);
-void DrawSymbolStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style);
-void DrawFontStyle(QPainter &Canvas, const QRect &Rect, const TMapObjectStyle &Style);
 
 } // namespace MapPickStyle

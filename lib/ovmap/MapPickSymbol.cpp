@@ -2,13 +2,13 @@
 
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapFontFill.h"
+#include "lib/ovmapbase/MapFontFill.h"
 #include "lib/ovmap/MapGetText.h"
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmap/MapPickFont.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "lib/ovmap/MapPickSymbol2.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QCheckBox>

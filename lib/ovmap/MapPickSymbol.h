@@ -2,8 +2,8 @@
 // The symbol picker ("Choose Symbol": a symbol object's character, size, colour and linked label) and the
 // point-style dialog ("Point Style": a point object's line and fill colour).
 
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapStyle.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "lib/ovmap/MapPickSymbol2.h"
 
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 
 #include <QColorDialog>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // "Choose Symbol": one map symbol of "Olvenmar Symbols" and its colour, picked from a grid of the first 52 symbols
 // of the symbol order (13 columns, 4 rows) drawn in the colour chosen.
 
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 
 #include <QDialog>
 #include <QString>

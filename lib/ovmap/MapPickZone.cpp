@@ -3,7 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovmap/MapDialogFrame.h"
-#include "lib/ovmap/MapSettings.h"
+#include "lib/ovmapbase/MapSettings.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 // The sketch pad: a maximised modal window with a map view of its own on the caller's maps and area, in which the
 // user draws new objects on one layer with a reduced tool set and may delete only what was drawn since it opened.
 
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <QDialog>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapGroupArea.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "platform/dbcontrols/Grids.h"
 
 #include <QComboBox>
@@ -237,32 +237,28 @@ void FillLayers2(TMap *Map, QWidget *Control, TMapLayer *Layer)
     FillLayers(Map, Control, Layer ? Layer->LayerIDValue() : -1);
 }
 
-} // namespace MapStore
-
-void TMap::FillLayerGroups(QWidget *Control, TMapLayerGroup *SelectedGroup)
+void FillLayerGroups(TMap *Map, QWidget *Control, TMapLayerGroup *SelectedGroup)
 {
     auto *combo = qobject_cast<QComboBox *>(Control);
     if (!combo)
         return;
     combo->clear();
-    for (TMapLayerGroup *group : Groups())
+    for (TMapLayerGroup *group : Map->Groups())
         if (!(group->Flags() & gfManualLoading))
             combo->addItem(group->Description(), Pointer(group));
     const int at = combo->findData(Pointer(SelectedGroup));
     combo->setCurrentIndex(at >= 0 ? at : (combo->count() > 0 ? 0 : -1));
 }
 
-void TMapLayerGroup::FillLayers(QWidget *Control)
+void FillLayers(TMapLayerGroup *Group, QWidget *Control)
 {
     auto *combo = qobject_cast<QComboBox *>(Control);
     if (!combo)
         return;
     combo->clear();
-    for (TMapLayer *layer : Layers())
+    for (TMapLayer *layer : Group->Layers())
         combo->addItem(layer->Description(), Pointer(layer));
 }
-
-namespace MapStore {
 
 void FillImages(QWidget *Control, int SelectedImageID, bool Precision, int GroupID, int AreaID, int Year)
 {

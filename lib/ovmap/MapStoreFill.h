@@ -2,7 +2,7 @@
 // The lists the map dialogs pick from: the layers of a map (string grid, tree, combo box) and the stored images
 // (outline, list view, check list box), each with the same items in the same order and the same objects.
 
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <Qt>
 
@@ -24,6 +24,10 @@ namespace MapStore {
 // selected. Any other control raises.
 void FillLayers(TMap *Map, QWidget *Control, int SelectedLayerID);
 void FillLayers2(TMap *Map, QWidget *Control, TMapLayer *Layer);
+// The groups that load with the map into a combo box, SelectedGroup (else the first) selected.
+void FillLayerGroups(TMap *Map, QWidget *Control, TMapLayerGroup *SelectedGroup);
+// The layers of a group into a combo box.
+void FillLayers(TMapLayerGroup *Group, QWidget *Control);
 // The stored images of the client, newest description first: a multi-select outline (general and precision
 // images), a list view (QTreeWidget: description, where the picture is, its system, its corners) or a checkable
 // list (file names). GroupID -1 and AreaID -1 take any, GroupID -2 images of no farm; Year -1 any year.

@@ -1,69 +1,24 @@
 #pragma once
-// Small helpers of the map package and the farm map: angle and rounding arithmetic, legend number texts,
-// escaping of line breaks for one-line settings, an index sort of a variant table, the file dialog that
-// remembers its folder, button drop-down menus, Unix text files and GDI result checks.
+// The map package's small widget helpers: the file dialog that remembers its folder, button drop-down menus and
+// the object kinds in a selection control.
 
-#include "platform/rtl/SysUtils.h"
+#include "lib/ovmapbase/MapUtil.h"
 
-#include <QString>
-#include <QVariant>
-
-#include <memory>
 #include <vector>
 
 class QFileDialog;
 class QMenu;
 class QObject;
-class TInteger1DArray;
-
-class EOutOfResources : public EOutOfMemory {
-public:
-    using EOutOfMemory::EOutOfMemory;
-};
 
 namespace MapUtil {
 
-// X − Y × trunc(X / Y): the remainder takes the sign of X.
-double fmod(double X, double Y);
-// 1 for X ≥ 0, −1 otherwise.
-int Sign(double X);
-// The angle of (DX, DY) in (−π, π].
-double atang(const double &DX, const double &DY);
-// Truncates towards zero to a multiple of Step (not to the nearest).
-double RoundTo(double Value, double Step);
-// Rounds to Digits decimals, ties to even; Value itself when the arithmetic fails.
-double MapTrimFloat(double Value, int Digits);
-// A colour (0x00BBGGRR) with each part drawn from 0 to 254.
-int GetRandomColor();
-// A legend label for Value, its precision chosen by the range Low to High.
-QString AutoFormat(double Value, double Low, double High);
-
-// Carriage returns become \x0d and line feeds \x0a, and back.
-QString EncodeString(const QString &Text);
-QString DecodeString(const QString &Text);
-
-// Row numbers First..Last of Data[Col] sorted by that column into Order (the caller's); false after an error.
-// Keys that cannot be compared end that scan early: every row number still occurs once.
-bool ShellSort(const std::vector<std::vector<QVariant>> &Data, int Col, int First, int Last, bool SortFlag,
-               std::unique_ptr<TInteger1DArray> &Order);
-
-// "Name|*.ext|..." filters as the dialog's name filters.
-QStringList QtNameFilters(const QString &Filter);
 // Runs the dialog from the folder last used ("MA_LastPath"), with "All Files" added to the filter unless it
 // has one; Filter "@" keeps the dialog's own. True when accepted.
 bool DialogExecute(QFileDialog *Dialog, const QString &Filter);
 // Pops the menu up under a button (any widget); other senders do nothing.
 void PopMenu(QMenu *Menu, QObject *Sender);
-
-// Rewrites a text file whose first line runs past 500 characters (a Unix file) with CR LF line ends.
-void ConvertUnixFile(const QString &FileName);
-
 // A combo box (other controls are left alone) filled with the names of the object kinds of Types, in that order
 // (codes not in the kind table add nothing); the item of Selected is chosen, else the first.
 void FillObjectTypes(QObject *Control, const std::vector<int> &Types, int Selected);
-
-// There are no GDI handles here: a non-zero result passes, 0 raises "Out of resources".
-qintptr GDICheck(qintptr Value);
-[[noreturn]] void GDIError();
 
 } // namespace MapUtil

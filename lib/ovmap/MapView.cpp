@@ -1,10 +1,13 @@
 #include "lib/ovmap/MapView.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/CoordConverter.h"
+#include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmapbase/MapStoreIntern.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QGuiApplication>
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <typeinfo>
+#include <utility>
 
 const char *const TMapEditModes[17] = {"emNone",
                                        "emZoom",
@@ -219,6 +223,69 @@ TMapView *GetMapViewByID(int ID)
             return view;
     return nullptr;
 }
+
+namespace {
+
+// The hidden views made for the Map Sections the store reads; they stand for the application's and go with the
+// loaded maps.
+QList<QPointer<TMapView>> &StoreViews()
+{
+    static QList<QPointer<TMapView>> views;
+    return views;
+}
+
+// A Map Section shows the live view of its view ID, else a hidden one made for it. A section whose view is not
+// stored gets none: loading the lowest view of the family, or making and saving a default view on a new map,
+// would show a view nobody chose.
+void AttachSectionView(TMapObject *Section, int &Step)
+{
+    const int id = Section->ExtraID;
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    TMapView *view = GetMapViewByID(id);
+    Step = 14;
+    if (view) {
+        Section->EmbeddedView = view;
+        Step = 18;
+        return;
+    }
+    if (dbMapUtil::MapSQLScalar(
+            QStringLiteral("SELECT Count(*) FROM Views WHERE ViewID=%1 AND ViewType<>%2").arg(id).arg(vtPrintView), 0,
+            {spMapNoClientID}, QString()) == 0)
+        return;
+    view = new TMapView();
+    StoreViews() << view;
+    view->SetDoubleBuffer(false);
+    view->hide();
+    view->ViewType = vtEmbeddedView;
+    Step = 15;
+    view->SetDatabaseName(gMapDatabaseName);
+    Step = 16;
+    view->SetViewID(id);
+    Step = 17;
+    Section->EmbeddedView = view;
+    Step = 18;
+}
+
+void FreeSectionViews()
+{
+    const QList<QPointer<TMapView>> views = std::exchange(StoreViews(), {});
+    for (const QPointer<TMapView> &view : views)
+        delete view.data();
+}
+
+// The store reaches the views of its Map Sections through these from the moment the views are in the program.
+[[maybe_unused]] const bool SectionViewsInstalled = [] {
+    MapStoreIntern::SectionViews() = {&AttachSectionView,
+                                      [](TMapObject *Section) {
+                                          if (TMapView *view = Section->EmbeddedView)
+                                              view->SaveViewToFile();
+                                      },
+                                      &FreeSectionViews};
+    return true;
+}();
+
+} // namespace
 
 TMapKeyState TMapView::KeyState() const
 {

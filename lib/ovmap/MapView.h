@@ -5,11 +5,11 @@
 // the feedback figure of a gesture in progress.
 
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/MapFontFill.h"
+#include "lib/ovmapbase/MapFontFill.h"
 #include "lib/ovmapbase/MapGlobal.h"
-#include "lib/ovmap/MapProj.h"
-#include "lib/ovmap/MapStore.h"
-#include "lib/ovmap/MapViews.h"
+#include "lib/ovmapbase/MapProj.h"
+#include "lib/ovmapbase/MapStore.h"
+#include "lib/ovmapbase/MapViews.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -80,21 +80,6 @@ constexpr int crFlatHand = 55;
 constexpr int crGrabHand = 16;
 
 class EMapViewError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// The map hourglass for the length of a scope.
-class TMapWaitCursor {
-public:
-    TMapWaitCursor() { MapGlobal::PushCursorWait(); }
-    ~TMapWaitCursor() { MapGlobal::PopCursorWait(); }
-    TMapWaitCursor(const TMapWaitCursor &) = delete;
-    TMapWaitCursor &operator=(const TMapWaitCursor &) = delete;
-};
-
-// A broken rule of a caller, named by its code.
-class EAssertionFailed : public Exception {
 public:
     using Exception::Exception;
 };

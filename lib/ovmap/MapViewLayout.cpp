@@ -1,7 +1,7 @@
 // The objects of print layouts: map sections through their embedded views, scale bars, north arrows, legends,
 // logos, and the placeholder of objects that cannot be drawn here.
 
-#include "lib/ovmap/MapLegend.h"
+#include "lib/ovmapbase/MapLegend.h"
 #include "lib/ovmap/MapView.h"
 
 #include <QPainter>

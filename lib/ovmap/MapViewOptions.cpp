@@ -2,8 +2,9 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/CoordConverter.h"
-#include "lib/ovmap/Geomath.h"
+#include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/Geomath.h"
+#include "lib/ovmap/MapCoords.h"
 #include "lib/ovmap/MapDialogFrame.h"
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmap/MapPickStyle.h"

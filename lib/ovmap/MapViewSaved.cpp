@@ -2,10 +2,10 @@
 // print layout's page set-up, in the tables Views, ViewsMaps, ViewsLayerGroups, ViewsLayers and ViewsPrintInfo.
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapLayerUtil.h"
+#include "lib/ovmapbase/MapLayerUtil.h"
 #include "lib/ovmap/MapView.h"
-#include "lib/ovmap/dbMapUtil.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovmapbase/dbMapUtil.h"
+#include "lib/ovutil/ovColors.h"
 
 #include <initializer_list>
 #include <utility>

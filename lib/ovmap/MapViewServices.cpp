@@ -2,7 +2,7 @@
 // object), repainting every view, the layer menu, deleting through the view, the circle statistics, the
 // read-only, restriction and zone queries, and the hint at the mouse.
 
-#include "lib/ovmap/CoordConverter.h"
+#include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmap/MapDeleteObjects.h"
 #include "lib/ovmap/MapGetCoords.h"
 #include "lib/ovmap/MapGetNote.h"

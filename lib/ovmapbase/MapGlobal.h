@@ -72,3 +72,12 @@ void SwitchLocaleToAus();
 void SwitchLocaleToCurrent();
 
 } // namespace MapGlobal
+
+// The map hourglass for the length of a scope.
+class TMapWaitCursor {
+public:
+    TMapWaitCursor() { MapGlobal::PushCursorWait(); }
+    ~TMapWaitCursor() { MapGlobal::PopCursorWait(); }
+    TMapWaitCursor(const TMapWaitCursor &) = delete;
+    TMapWaitCursor &operator=(const TMapWaitCursor &) = delete;
+};

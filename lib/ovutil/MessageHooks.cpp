@@ -19,6 +19,8 @@ int TMessageHooks::Ask(TMessageKind, const QString &caption, const QString &text
     qWarning("%s: %s", qUtf8Printable(caption), qUtf8Printable(text));
     if (buttons & mbAbort)
         return mbAbort;
+    if (buttons & mbCancel)
+        return mbCancel;
     if (buttons & mbNo)
         return mbNo;
     return defaultButton;

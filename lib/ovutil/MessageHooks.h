@@ -19,6 +19,7 @@ enum TMessageButton : int {
     mbAbort = 0x8,
     mbRetry = 0x10,
     mbIgnore = 0x20,
+    mbCancel = 0x40,
 };
 
 class TMessageHooks {

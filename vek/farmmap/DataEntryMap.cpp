@@ -1,8 +1,8 @@
 #include "vek/farmmap/DataEntryMap.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/MapManager.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"

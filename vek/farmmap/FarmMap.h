@@ -4,7 +4,7 @@
 // this build yet, so there is never an open view or an unsaved change; the calls are traced and the map manager's
 // client is kept for the map code to come.
 
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 
 namespace FarmMap {
 

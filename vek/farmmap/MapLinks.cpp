@@ -1,8 +1,8 @@
 #include "vek/farmmap/MapLinks.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Global.h"

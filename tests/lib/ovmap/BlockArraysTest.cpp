@@ -1,8 +1,8 @@
 // The block arrays: block counts, range checks by block, the integer array's Size + 1 elements, the grid files
 // compared byte for byte with fixtures, and the self tests.
-#include "lib/ovmap/Double2d.h"
-#include "lib/ovmap/GridText.h"
-#include "lib/ovmap/Integer1d.h"
+#include "lib/ovmapbase/Double2d.h"
+#include "lib/ovmapbase/GridText.h"
+#include "lib/ovmapbase/Integer1d.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,10 +1,10 @@
 // The coordinate converter, the zoned grid formulae and the datum shifts over the control points of
 // tests/fixtures/ovmap/control-points.gie: each forward within its tolerance, and each conversion back.
-#include "lib/ovmap/CoordConverter.h"
-#include "lib/ovmap/Geomath.h"
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapProj.h"
-#include "lib/ovmap/Redfern.h"
+#include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/Geomath.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapProj.h"
+#include "lib/ovmapbase/Redfern.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 // The zoned grid formulae, the datum shifts and the coordinate converter beyond the control points: zone rules,
 // ranges, the selected set, the hemisphere, the paths of TranslateCoords and PROJ failures.
-#include "lib/ovmap/CoordConverter.h"
-#include "lib/ovmap/Geomath.h"
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/Redfern.h"
+#include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/Geomath.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/Redfern.h"
 #include "tests/support/TestSupport.h"
 
 #include <cmath>

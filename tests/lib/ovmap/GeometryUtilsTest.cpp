@@ -1,8 +1,8 @@
 // The plane-geometry classes: directions, rectangles, transforms (with the local metric frame), lines, rings and
 // point arrays, and the explicit division errors.
-#include "lib/ovmap/CoordConverter.h"
-#include "lib/ovmap/GeometryUtils.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/GeometryUtils.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The coordinate systems' routing of conversions, validation, and the texts of points, degrees and distances.
 #include "lib/ovmap/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
-#include "lib/ovmap/MapManager.h"
-#include "lib/ovmap/Redfern.h"
+#include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/Redfern.h"
 #include "lib/ovmapbase/UnitInfo.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"
@@ -287,15 +287,27 @@ TEST(MapCoords, AreasJustBelowAndAtEveryThreshold)
         const char *Text;
     };
     const TCase cases[] = {
-        {true, 0, 9999.4, "9999m²"},        {true, 0, 9999.6, "10000m²"},       {true, 0, 10000, "1.000 Ha"},
-        {true, 0, 999999, "100.000 Ha"},    {true, 0, 1000000, "100.00 Ha"},    {true, 0, 99999999, "10000.00 Ha"},
-        {true, 0, 100000000, "100.00 Km²"}, {true, 0, 150000000, "150.00 Km²"}, {true, 11, 10000, "1.000 ha"},
-        {true, 11, 1000000, "100.00 ha"},   {true, 25, 10000, "1.000 Ha"}, // an imperial unit is not used for metric
-                                                                           // texts
-        {true, 99, 10000, "1.000 Ha"},                                     // an ID the list does not hold
-        {false, 0, 999.9, "10763f²"},       {false, 0, 1000, "0.2 Ac"},         {false, 0, 999999, "247.1 Ac"},
-        {false, 0, 1000000, "247 Ac"},      {false, 0, 99999999, "24711 Ac"},   {false, 0, 100000000, "38.6 mi²"},
-        {false, 25, 1000000, "247 ac"},     {false, 11, 1000, "0.2 Ac"},
+        {true, 0, 9999.4, "9999m²"},
+        {true, 0, 9999.6, "10000m²"},
+        {true, 0, 10000, "1.000 Ha"},
+        {true, 0, 999999, "100.000 Ha"},
+        {true, 0, 1000000, "100.00 Ha"},
+        {true, 0, 99999999, "10000.00 Ha"},
+        {true, 0, 100000000, "100.00 Km²"},
+        {true, 0, 150000000, "150.00 Km²"},
+        {true, 11, 10000, "1.000 ha"},
+        {true, 11, 1000000, "100.00 ha"},
+        {true, 25, 10000, "1.000 Ha"}, // an imperial unit is not used for metric
+                                       // texts
+        {true, 99, 10000, "1.000 Ha"}, // an ID the list does not hold
+        {false, 0, 999.9, "10763f²"},
+        {false, 0, 1000, "0.2 Ac"},
+        {false, 0, 999999, "247.1 Ac"},
+        {false, 0, 1000000, "247 Ac"},
+        {false, 0, 99999999, "24711 Ac"},
+        {false, 0, 100000000, "38.6 mi²"},
+        {false, 25, 1000000, "247 ac"},
+        {false, 11, 1000, "0.2 Ac"},
     };
     for (const TCase &c : cases) {
         gMetric = c.Metric;

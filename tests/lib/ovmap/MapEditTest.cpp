@@ -1,6 +1,6 @@
 // The editor's modes and state, and the mouse tools driven by synthesized events.
 
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QMenu>

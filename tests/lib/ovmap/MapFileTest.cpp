@@ -1,6 +1,6 @@
 // The map file helpers: the parser, the open messages, the binary readers and writers, the copy with its
 // messages, transient files and the copy offer, 8.3 names and the path rules in Windows and native form.
-#include "lib/ovmap/MapFile.h"
+#include "lib/ovmapbase/MapFile.h"
 #include "platform/rtl/Classes.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"

@@ -1,5 +1,5 @@
-#include "lib/ovmap/MapFontFill.h"
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapFontFill.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 #include <QPainter>

@@ -4,7 +4,7 @@
 
 #include "lib/ovmap/MapFudges.h"
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/dbMapRecs.h"
+#include "lib/ovmapbase/dbMapRecs.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 using namespace MapModelFixture;

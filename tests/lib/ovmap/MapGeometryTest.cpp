@@ -1,8 +1,8 @@
 // Plain geometry on map points: distances with the grid shortcut, bearings and the compass, rectangle
 // predicates at their edges, rotations, polygons and segments.
-#include "lib/ovmap/MapCoords.h"
-#include "lib/ovmap/MapList.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapList.h"
+#include "lib/ovmapbase/MapManager.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,5 +1,5 @@
 // The map pointer list: its growth steps, its change events with their exact counts, and Delete's message.
-#include "lib/ovmap/MapList.h"
+#include "lib/ovmapbase/MapList.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"
 

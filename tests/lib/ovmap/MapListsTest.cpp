@@ -3,7 +3,7 @@
 
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmap/MapStoreFill.h"
-#include "lib/ovmap/dbMapRecs.h"
+#include "lib/ovmapbase/dbMapRecs.h"
 #include "platform/dbcontrols/CheckLst.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 

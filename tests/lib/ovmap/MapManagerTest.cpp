@@ -1,6 +1,6 @@
 // The map manager, maps, layer groups and layers in memory, and a farm map built end to end.
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovutil/NTReg.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 

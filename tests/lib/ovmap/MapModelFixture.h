@@ -5,10 +5,10 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapGlobal.h"
-#include "lib/ovmap/MapStore.h"
-#include "lib/ovmap/MapViews.h"
+#include "lib/ovmapbase/MapStore.h"
+#include "lib/ovmapbase/MapViews.h"
 #include "lib/ovmap/dbMapLists.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "tests/lib/ovddf/SchemaFixture.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"

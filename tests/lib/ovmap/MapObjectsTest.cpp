@@ -1,5 +1,5 @@
 // Map objects, their geometry, their vertices and the multi-part view, on maps held by the manager.
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 
 #include <cmath>

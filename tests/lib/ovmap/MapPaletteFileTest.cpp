@@ -4,7 +4,7 @@
 
 #include "lib/ovmap/MapPaletteFile.h"
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/MapLegend.h"
+#include "lib/ovmapbase/MapLegend.h"
 #include "lib/ovmap/MapStoreFill.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 

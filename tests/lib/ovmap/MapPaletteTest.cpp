@@ -1,7 +1,7 @@
 // The palette unit: the built-in ramps, the colour modes and their shared blocks, palettes by ID from a map
 // database made from the schema, spreads and fills, the palette text both ways, look-ups and the colour bar.
 
-#include "lib/ovmap/MapPalette.h"
+#include "lib/ovmapbase/MapPalette.h"
 #include "platform/rtl/Random.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 

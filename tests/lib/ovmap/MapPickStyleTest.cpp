@@ -1,7 +1,7 @@
 // The style editor: the editor chosen by object kind, the "Style Selector" window's reading and writing of a
 // style, its apply buttons and their counts, and the style samples drawn as control images.
 
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmap/MapPickStyle.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 

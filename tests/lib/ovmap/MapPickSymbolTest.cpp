@@ -1,6 +1,6 @@
 // "Choose Symbol": the 13 by 4 grid of the first 52 symbols, the cell of the given symbol selected (the first for a
 // symbol not shown), the colour dialog, and what OK and Cancel return.
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmap/MapPickSymbol2.h"
 #include "tests/vek/support/SaveShot.h"
 

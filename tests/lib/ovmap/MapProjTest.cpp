@@ -1,7 +1,7 @@
 // The projections of a map view: window fitting, pixels both ways and their sentinels, the zoned grids' zone
 // rules, the one-zone grids across 180 degrees, Mercator and transverse Mercator.
-#include "lib/ovmap/CoordConverter.h"
-#include "lib/ovmap/MapProj.h"
+#include "lib/ovmapbase/CoordConverter.h"
+#include "lib/ovmapbase/MapProj.h"
 
 #include <cmath>
 

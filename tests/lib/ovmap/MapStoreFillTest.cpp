@@ -72,12 +72,12 @@ TEST_F(MapStoreFillers, LayersOnGridTreeAndCombo)
     EXPECT_EQ(combo.itemText(1), QStringLiteral("Dams"));
     EXPECT_EQ(combo.itemData(1).value<void *>(), dams);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Weeds"));
-    map->FillLayerGroups(&combo, hidden);
+    FillLayerGroups(map, &combo, hidden);
     EXPECT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Water"));
-    map->FillLayerGroups(&combo, nullptr);
+    FillLayerGroups(map, &combo, nullptr);
     EXPECT_EQ(combo.currentText(), QStringLiteral("Farm"));
-    shown->FillLayers(&combo);
+    FillLayers(shown, &combo);
     EXPECT_EQ(combo.itemText(0), QStringLiteral("Weeds"));
     EXPECT_EQ(combo.itemData(1).value<void *>(), bounds);
 

@@ -1,6 +1,6 @@
 // The map store on a map database made from the schema: saves and lazy loads, the stored shapes of points and
 // part breaks, the flushes of deleted rows, damaged rows, and the layer locks between two users.
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapView.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 

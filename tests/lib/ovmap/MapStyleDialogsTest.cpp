@@ -2,7 +2,7 @@
 // the font picker in map and page systems, and the note editor.
 
 #include "lib/ovmap/MapGetNote.h"
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmap/MapPickFont.h"
 #include "lib/ovmap/MapPickSymbol.h"
 #include "tests/lib/ovmap/MapViewFixture.h"

@@ -1,6 +1,6 @@
 // Object styles: the dataset columns in any subset, the 44-byte registry image, the texts and the font registry.
-#include "lib/ovmap/MapGlyphs.h"
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapGlyphs.h"
+#include "lib/ovmapbase/MapStyle.h"
 #include "lib/ovutil/NTReg.h"
 #include "tests/lib/ovmap/MapModelFixture.h"
 

@@ -1,6 +1,6 @@
 // The map's numeric, text and file helpers: arithmetic and legend texts as tables, line-break escaping, the
 // index sort, Unix text files and the GDI checks.
-#include "lib/ovmap/Integer1d.h"
+#include "lib/ovmapbase/Integer1d.h"
 #include "lib/ovmap/MapUtil.h"
 #include "tests/lib/ovglob/RecordingHooks.h"
 #include "tests/support/TestSupport.h"

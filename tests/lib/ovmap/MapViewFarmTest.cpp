@@ -1,7 +1,7 @@
 // The map view end to end on the fixture's farm map, read back from a map database made from the schema: the
 // mouse tools driven by QtTest, the notices they raise, the picture compared with a control image, and printing.
 
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 // legend, a logo picture and a metafile placeholder, compared with control images; the parent's layer visibility
 // after a section draws; scale bar objects made on page maps only.
 
-#include "lib/ovmap/MapLegend.h"
+#include "lib/ovmapbase/MapLegend.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QPainter>

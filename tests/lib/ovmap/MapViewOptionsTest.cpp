@@ -3,7 +3,7 @@
 // general options.
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/CoordConverter.h"
+#include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmap/MapViewOptions.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 

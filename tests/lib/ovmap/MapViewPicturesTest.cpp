@@ -2,7 +2,7 @@
 // highlighting rules and diagnostic texts, and the coordinate grid in grid and geographic views.
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 using namespace MapViewFixture;
@@ -85,9 +85,8 @@ TEST_F(MapViewPictures, EveryObjectTypeInItsStyles)
             S.stLineColor = 0xC00000;
         });
     for (int w = 1; w <= 3; ++w)
-        Styled(PixelShape(Lower, 2, {{270 + w * 25, 60}, {290 + w * 25, 100}}), [w](TMapObjectStyle &S) {
-            S.stLineWidth = w;
-        });
+        Styled(PixelShape(Lower, 2, {{270 + w * 25, 60}, {290 + w * 25, 100}}),
+               [w](TMapObjectStyle &S) { S.stLineWidth = w; });
     // Row 3: standard points (filled and hollow), a fixed circle, symbols, circles with their centres, rectangles.
     M->DrawCircleCentres = true;
     Styled(PixelShape(Lower, 3, {{20, 130}}), [](TMapObjectStyle &) {});
@@ -144,8 +143,8 @@ TEST_F(MapViewPictures, HighlightingAndDiagnostics)
     View->SetSelectable(true);
     View->SelectableObjects = {paddock, uncropped};
     TMapObject *selected = square(Upper, 110, 80);
-    TMapObject *drawing =
-        Styled(PixelShape(Upper, 1, {{170, 80}, {230, 80}, {200, 130}}), [](TMapObjectStyle &S) { S.stFillStyle = mfSolid; });
+    TMapObject *drawing = Styled(PixelShape(Upper, 1, {{170, 80}, {230, 80}, {200, 130}}),
+                                 [](TMapObjectStyle &S) { S.stFillStyle = mfSolid; });
     View->Edit()->SetActiveLayer(Upper);
     View->Edit()->SetEditMode(emCreateObject);
     View->Edit()->SetActiveObject(drawing);

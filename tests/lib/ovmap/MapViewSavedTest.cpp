@@ -1,7 +1,7 @@
 // Saved views in the five view tables of a map database made from the schema.
 
 #include "lib/ovmap/MapLayerUtil.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
 #include <QCoreApplication>

@@ -15,7 +15,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/db/BatchNoTracking.h"
 #include "vek/db/BulkTables.h"

@@ -6,7 +6,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/farmmap/DataEntryMap.h"

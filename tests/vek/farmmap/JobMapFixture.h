@@ -4,7 +4,7 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 
 class TJobMapFixture : public TVekDataFixture {
 protected:

@@ -4,9 +4,9 @@
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/MapGlobal.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/db/Units.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
+        // The map's links to the records, as the program's start-up gives them.
+        MapLinks::Register();
         CF::Build();
         TMapManager *map = TMapManager::Instance();
         map->Clear();
@@ -31,9 +33,10 @@ protected:
         map->AddObject({101, 1000000, 1, 0});
         map->AddObject({102, 900000, 1, 0});
         map->AddObject({103, 120000, 1, 102});
-        ExecValues(QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) "
-                            "VALUES (1, 5010, 101, 10, '', '#', 0), (1, 6010, 102, 10, '', '#', 0), (1, 8010, 103, 10, "
-                            "'2024', 'A', -1), (1, 8010, 104, 10, '2024', 'A', 0)"));
+        ExecValues(
+            QStringLiteral("INSERT INTO MapLinks (ClientID, DataLinkID, ObjectID, PdkID, [Year], CropCode, SubArea) "
+                           "VALUES (1, 5010, 101, 10, '', '#', 0), (1, 6010, 102, 10, '', '#', 0), (1, 8010, 103, 10, "
+                           "'2024', 'A', -1), (1, 8010, 104, 10, '2024', 'A', 0)"));
     }
     void TearDown() override
     {
@@ -201,7 +204,8 @@ TEST_F(MapLinksData, AssignModeQuestion)
     EXPECT_FALSE(cancelled);
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("I have found 3 map objects already assigned to this paddock."));
-    EXPECT_EQ(Shell.Messages[0].OKCaption, QStringLiteral("Add to the existing objects already assigned to this paddock"));
+    EXPECT_EQ(Shell.Messages[0].OKCaption,
+              QStringLiteral("Add to the existing objects already assigned to this paddock"));
     EXPECT_FALSE(AskMapAssignMode(false, 3, cancelled));
     EXPECT_FALSE(cancelled);
     EXPECT_FALSE(AskMapAssignMode(true, 1, cancelled));
@@ -218,10 +222,10 @@ TEST(MapAreaText, BestUnit)
         double m2;
         bool metric;
         const char *text;
-    } cases[] = {{9999.4, true, "9999m²"},        {10000, true, "1.000 Ha"},       {999000, true, "99.900 Ha"},
-                 {2500000, true, "250.00 Ha"},     {150000000, true, "150.00 Km²"}, {929.0304, false, "10000f²"},
-                 {40468.564224, false, "10.0 Ac"}, {4046856.4224, false, "1000 Ac"},
-                 {2589988.110336 * 100, false, "100.0 mi²"}};
+    } cases[] = {
+        {9999.4, true, "9999m²"},         {10000, true, "1.000 Ha"},        {999000, true, "99.900 Ha"},
+        {2500000, true, "250.00 Ha"},     {150000000, true, "150.00 Km²"},  {929.0304, false, "10000f²"},
+        {40468.564224, false, "10.0 Ac"}, {4046856.4224, false, "1000 Ac"}, {2589988.110336 * 100, false, "100.0 mi²"}};
     for (const auto &c : cases) {
         gMetric = c.metric;
         EXPECT_EQ(MapCoords::BestTextArea(c.m2), QString::fromUtf8(c.text)) << c.m2;

@@ -2,7 +2,7 @@
 // A white 60 x 60 square of the 0.001-degree grid from 150 E, 30 S (one degree-thousandth a pixel of a view showing
 // that grid), Left thousandths east, 20 to 80 south: a map object with points for tests of map drawing and copying.
 
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 
 #include <utility>
 

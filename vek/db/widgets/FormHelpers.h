@@ -7,7 +7,7 @@
 // A form "owns" what sits below it in its QObject tree. Datasets are not QObjects, so a form (or data module) that
 // wants the form-wide helpers to see one places it through a TDataSetComponent.
 
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 
 #include <QObject>
 #include <QString>

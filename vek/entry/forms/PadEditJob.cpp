@@ -1,7 +1,7 @@
 #include "vek/entry/forms/PadEditJob.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/VineRows.h"
 #include "vek/db/Global.h"

@@ -4,7 +4,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
-#include "lib/ovmap/dbMapUtil.h"
+#include "lib/ovmapbase/dbMapUtil.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/entry/forms/PadDateEdit.h"

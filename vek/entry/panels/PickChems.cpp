@@ -3,7 +3,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "vek/base/Errors.h"

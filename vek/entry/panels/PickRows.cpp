@@ -4,7 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/GlobalTools.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "lib/ovmapbase/UnitInfo.h"
 #include "platform/dbcontrols/DBGrid.h"
 #include "vek/base/BusyCursor.h"

@@ -1,6 +1,6 @@
 #include "vek/farmmap/forms/JobMapReport.h"
 
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmapbase/UnitInfo.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Errors.h"

@@ -1,8 +1,8 @@
 #include "vek/livestock/forms/LSDialogBase.h"
 
 #include "lib/ovcont/RightEdit.h"
-#include "lib/ovglob/ovColors.h"
-#include "lib/ovmap/MapGlyphs.h"
+#include "lib/ovutil/ovColors.h"
+#include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmap/MapPickSymbol2.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/db/BrowseQueries.h"

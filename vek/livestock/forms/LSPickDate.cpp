@@ -2,7 +2,7 @@
 
 #include "lib/ovcont/ovCalendar.h"
 #include "lib/ovglob/GlobalTools.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/livestock/LSJobServices.h"
 

@@ -2,7 +2,7 @@
 // The colours of the area page's map: selected whole paddocks and crops, selectable crops and un-cropped areas.
 // They are Windows colour values (low byte red), kept per client in the settings store; painting converts them.
 
-#include "lib/ovmap/MapStyle.h"
+#include "lib/ovmapbase/MapStyle.h"
 
 class TMapView;
 

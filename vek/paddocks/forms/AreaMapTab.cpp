@@ -3,7 +3,7 @@
 #include "vek/paddocks/forms/AreaMapTab.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"

@@ -1,8 +1,8 @@
 #include "vek/paddocks/forms/AreaMapView.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapManager.h"
-#include "lib/ovmap/MapCoords.h"
+#include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovmap/MapSketch.h"
 #include "lib/ovmap/MapView.h"
 #include "lib/ovmap/dbMapLists.h"
@@ -11,7 +11,7 @@
 #include "vek/farmmap/MapLinks.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PadWizGlobals.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "vek/db/Terminology.h"
 
 #include <QComboBox>

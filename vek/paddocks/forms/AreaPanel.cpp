@@ -6,7 +6,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "lib/ovglob/MultiOutline.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "vek/db/Global.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFillAreaRows.h"
@@ -253,9 +253,8 @@ TAreaPanelForm::~TAreaPanelForm()
         delete RowArea(row);
         Global::SetGridObject(grdSelectedAreas, colPdk, row, nullptr);
     }
-    for (QObject *list : std::initializer_list<QObject *>{moCroppedAreas, moUnCroppedAreas, moPaddocks,
-                                                          moMgmntGroups, moZones, grdCroppedAreas,
-                                                          grdUnCroppedAreas, grdPaddocks})
+    for (QObject *list : std::initializer_list<QObject *>{moCroppedAreas, moUnCroppedAreas, moPaddocks, moMgmntGroups,
+                                                          moZones, grdCroppedAreas, grdUnCroppedAreas, grdPaddocks})
         dBLists::FreeAreaInfoObjects(list);
     if (g_Page == this)
         g_Page = nullptr;
@@ -318,7 +317,8 @@ void TAreaPanelForm::BuildControls()
 
     // The map side: without a stored map view only its notice shows.
     auto *mapLayout = new QVBoxLayout(tbsMap);
-    cbMapObjectSelectionMode = Check(QStringLiteral("cbMapObjectSelectionMode"), QStringLiteral("Select Crops"), tbsMap);
+    cbMapObjectSelectionMode =
+        Check(QStringLiteral("cbMapObjectSelectionMode"), QStringLiteral("Select Crops"), tbsMap);
     btDrawArea = Button(QStringLiteral("btDrawArea"), QStringLiteral("Draw Sub Areas..."), tbsMap);
     btDrawArea->setEnabled(false);
     auto *mapTop = new QHBoxLayout;
@@ -354,8 +354,8 @@ void TAreaPanelForm::BuildControls()
     gridLayout->addWidget(grdSelectedAreas, 1);
     auto *gridButtons = new QHBoxLayout;
     btnClearSelectedAreas = Button(QStringLiteral("btnClearSelectedAreas"), QStringLiteral("Clear"), tbsSelectedAreas);
-    btnMaintainMgmntGroups = Button(QStringLiteral("btnMaintainMgmntGroups"), QStringLiteral("Management Groups..."),
-                                    tbsSelectedAreas);
+    btnMaintainMgmntGroups =
+        Button(QStringLiteral("btnMaintainMgmntGroups"), QStringLiteral("Management Groups..."), tbsSelectedAreas);
     btnRowDetails = Button(QStringLiteral("btnRowDetails"), QStringLiteral("Row Details..."), tbsSelectedAreas);
     cbOneJobNo = Check(QStringLiteral("cbOneJobNo"), QStringLiteral("Link all areas as one Job"), tbsSelectedAreas);
     cbOneJobNo->setChecked(true);
@@ -397,7 +397,9 @@ void TAreaPanelForm::BuildControls()
 
     // Events.
     grdSelectedAreas->OnSelectCell = [this](int c, int r, bool &can) { GridSelectCell(c, r, can); };
-    grdSelectedAreas->OnSetEditText = [this](int c, int r, const QString &t) { Guard(QStringLiteral("grdSelectedAreas"), [&] { GridSetEditText(c, r, t); }); };
+    grdSelectedAreas->OnSetEditText = [this](int c, int r, const QString &t) {
+        Guard(QStringLiteral("grdSelectedAreas"), [&] { GridSetEditText(c, r, t); });
+    };
     grdSelectedAreas->OnDrawCell = [this](int c, int r, QPainter &p, const QRect &rect, TGridDrawState s) {
         DrawSelectedCell(c, r, p, rect, s);
     };
@@ -445,7 +447,8 @@ void TAreaPanelForm::BuildControls()
     };
     connect(btnRowDetails, &QPushButton::clicked, this, rowDetails);
     connect(btnRowDetails2, &QPushButton::clicked, this, rowDetails);
-    connect(cbOneJobNo, &QCheckBox::clicked, this, [this] { AreaPanel::LinkAllAreasAsOneJob = cbOneJobNo->isChecked(); });
+    connect(cbOneJobNo, &QCheckBox::clicked, this,
+            [this] { AreaPanel::LinkAllAreasAsOneJob = cbOneJobNo->isChecked(); });
     connect(btOK, &QPushButton::clicked, this, [this] {
         try {
             PanelExit(true);
@@ -647,14 +650,16 @@ void TAreaPanelForm::SetGridHeaders()
     TStringGrid *g = grdSelectedAreas;
     const Global::TFarmPaddockTerms &terms = Global::FarmPaddockTerms();
     const QString unit = AreaUnit();
-    g->SetCells(colPdk, 0, QStringLiteral(" ") + SysUtils::Format(QStringLiteral("%s / %s"), terms.Paddock, terms.Farm));
+    g->SetCells(colPdk, 0,
+                QStringLiteral(" ") + SysUtils::Format(QStringLiteral("%s / %s"), terms.Paddock, terms.Farm));
     g->SetCells(colCrop, 0, IsValveOperation() ? QStringLiteral(" Valve") : QString());
     g->SetCells(colSize, 0, QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Total %s"), unit));
     g->SetCells(colArable, 0, QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Arable %s"), unit));
     g->SetCells(colCropped, 0, QStringLiteral(" ") + SysUtils::Format(QStringLiteral("Cropped %s"), unit));
-    g->SetCells(colWorked, 0, QStringLiteral(" ") + SysUtils::Format(IsIrrigationJob() ? QStringLiteral("Irrigated %s")
-                                                                                         : QStringLiteral("Worked %s"),
-                                                                     unit));
+    g->SetCells(
+        colWorked, 0,
+        QStringLiteral(" ") +
+            SysUtils::Format(IsIrrigationJob() ? QStringLiteral("Irrigated %s") : QStringLiteral("Worked %s"), unit));
 }
 
 void TAreaPanelForm::FillRow(int Row, TAreaInfo *Area)
@@ -665,7 +670,7 @@ void TAreaPanelForm::FillRow(int Row, TAreaInfo *Area)
         QString valve;
         if (IsValveOperation())
             valve = Area->ValveID <= 0 || Area->Valve.isEmpty() ? QStringLiteral("<Unknown Valve - Please Fix>")
-                                                                  : Area->Valve;
+                                                                : Area->Valve;
         g->SetCells(colCrop, Row, valve);
         g->SetCells(colCropped, Row, ShowCropAreaColumn ? Num(R3(Area->WorkedArea)) : QString());
     } else {
@@ -774,7 +779,7 @@ void TAreaPanelForm::AddSelection(TAreaInfo *Area)
     bool mapObjectFound = false;
     if (row < 0) {
         row = RowArea(grdSelectedAreas->RowCount() - 1) ? Global::AddStringGridRow(grdSelectedAreas)
-                                                         : grdSelectedAreas->RowCount() - 1;
+                                                        : grdSelectedAreas->RowCount() - 1;
         QWidget *focus = QApplication::focusWidget();
         grdSelectedAreas->MoveCurrent(colWorked, row, false);
         if (focus)

@@ -7,7 +7,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/MultiOutline.h"
-#include "lib/ovmap/MapLayers.h"
+#include "lib/ovmapbase/MapLayers.h"
 #include "vek/db/Global.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -145,7 +145,8 @@ void TAreaPanelForm::PanelCreate()
         cbPhenology->clear();
         dBLists::FillGrowthStages(cbPhenology, -1);
     }
-    const bool mapPage = !(DialogOptions & aoNoMap) && ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizMethodPage"), false);
+    const bool mapPage =
+        !(DialogOptions & aoNoMap) && ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizMethodPage"), false);
     pgMethod->setCurrentWidget(mapPage ? tbsMap : tbsLists);
     if (VitOnly()) {
         rbCroppedAreasSortByCrop->setText(Global::ApplyTerminologyToText(QStringLiteral("Crop/Paddock")));
@@ -189,9 +190,9 @@ void TAreaPanelForm::PanelEntry()
     pgSourceAreas->setTabText(pgSourceAreas->indexOf(tbsCroppedAreas), cropsCaption);
     pgSourceAreas->setTabText(pgSourceAreas->indexOf(tbsUnCroppedAreas), pdkCaption);
     if (VitOnly())
-        lblSACropCaption->setText(SysUtils::Format(QStringLiteral("%s / %s"), QStringLiteral("Variety"),
-                                                   QStringLiteral("Clone")) +
-                                  QStringLiteral(" :"));
+        lblSACropCaption->setText(
+            SysUtils::Format(QStringLiteral("%s / %s"), QStringLiteral("Variety"), QStringLiteral("Clone")) +
+            QStringLiteral(" :"));
     cbxCroppedAreasDisplayAsList->setToolTip(
         SysUtils::Format(QStringLiteral("Display %s as an Outline or as a List"), cropsCaption));
     cbxUnCroppedAreasDisplayAsList->setToolTip(
@@ -213,7 +214,8 @@ void TAreaPanelForm::PanelEntry()
     {
         const bool show = op && op->UsesPaddocks && OperationID() != 1144;
         cbHideFullPaddocksList->setVisible(show);
-        cbHideFullPaddocksList->setChecked(show && !ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizShowPdkTab"), true));
+        cbHideFullPaddocksList->setChecked(show &&
+                                           !ConfigFiler::GetConfigBoolean(5, QStringLiteral("WizShowPdkTab"), true));
     }
     Guard(QStringLiteral("OnEntry"), [&] { PadGlobals::EnsurePerennialCropStatsForSeason(data.Year); });
     // 6
@@ -278,10 +280,11 @@ void TAreaPanelForm::PanelEntry()
     // 9
     if (op && (op->UsesCroppedAreas || !ShowCropAreaColumn)) {
         const QString what = VitOnly() ? QStringLiteral("Varieties") : QStringLiteral("Crops");
-        cbMapObjectSelectionMode->setText(VitOnly() ? QStringLiteral("Select Varieties") : QStringLiteral("Select Crops"));
-        cbMapObjectSelectionMode->setToolTip(SysUtils::Format(
-            QStringLiteral("'Check' to enable selection of %s, 'Uncheck' to enable selection of %s"), what,
-            Global::FarmPaddockTerms().PaddockPlural));
+        cbMapObjectSelectionMode->setText(VitOnly() ? QStringLiteral("Select Varieties")
+                                                    : QStringLiteral("Select Crops"));
+        cbMapObjectSelectionMode->setToolTip(
+            SysUtils::Format(QStringLiteral("'Check' to enable selection of %s, 'Uncheck' to enable selection of %s"),
+                             what, Global::FarmPaddockTerms().PaddockPlural));
     } else {
         cbMapObjectSelectionMode->setText(QStringLiteral("Show Sub Areas"));
         cbMapObjectSelectionMode->setToolTip(QStringLiteral("'Check' to display previously drawn crop Sub Areas"));
@@ -345,9 +348,11 @@ void TAreaPanelForm::DebugAreas()
         lines << cells.join(QStringLiteral(" | "));
     }
     TWizardData &data = Data();
-    lines << QStringLiteral("TotalWorkedArea = %1, TotalCropArea = %2").arg(data.TotalWorkedArea).arg(data.TotalCropArea);
-    const std::pair<const char *, TAreaList *> lists[] = {
-        {"AreaList", data.AreaList.get()}, {"MapAreaInfo", data.MapAreaInfo.get()}, {"SubAreaAreaInfo", data.SubAreaAreaInfo.get()}};
+    lines
+        << QStringLiteral("TotalWorkedArea = %1, TotalCropArea = %2").arg(data.TotalWorkedArea).arg(data.TotalCropArea);
+    const std::pair<const char *, TAreaList *> lists[] = {{"AreaList", data.AreaList.get()},
+                                                          {"MapAreaInfo", data.MapAreaInfo.get()},
+                                                          {"SubAreaAreaInfo", data.SubAreaAreaInfo.get()}};
     for (const auto &[name, list] : lists) {
         lines << QLatin1String(name) + QStringLiteral(":");
         for (int i = 0; list && i < list->Count(); ++i)
@@ -562,10 +567,10 @@ bool TAreaPanelForm::ValidateAreas()
         // An area of nothing, below nothing or beyond any number cannot be worked or shared out.
         const auto unusable = [](double Area) { return !(Area > 0) || !std::isfinite(Area); };
         if (unusable(a->WorkedArea))
-            return hard(SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),
-                                         IsIrrigationJob() ? QStringLiteral("Irrigated Area")
-                                                           : QStringLiteral("Worked Area")) +
-                        QStringLiteral("\n\nPlease try again."));
+            return hard(
+                SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),
+                                 IsIrrigationJob() ? QStringLiteral("Irrigated Area") : QStringLiteral("Worked Area")) +
+                QStringLiteral("\n\nPlease try again."));
         if (op->OperationID == 1144) {
             if (unusable(a->CropArea))
                 return hard(SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),

@@ -1,7 +1,7 @@
 #include "vek/paddocks/forms/MapAreaDialogs.h"
 
-#include "lib/ovglob/ovColors.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovutil/ovColors.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"

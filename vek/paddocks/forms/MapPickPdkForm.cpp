@@ -1,7 +1,7 @@
 #include "vek/paddocks/forms/MapPickPdkForm.h"
 
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapStore.h"
+#include "lib/ovmapbase/MapStore.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/KeyForms.h"

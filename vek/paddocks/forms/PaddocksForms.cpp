@@ -1,6 +1,6 @@
 #include "vek/paddocks/forms/PaddocksForms.h"
 
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/base/Registry.h"
 #include "vek/db/Settings.h"
 #include "vek/lists/RecDelete.h"

@@ -20,7 +20,7 @@
 #include "vek/farmmap/DataEntryMap.h"
 #include "vek/records/VineRows.h"
 #include "vek/db/Global.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 
 namespace CF = CroppingFixture;
 using namespace PadEditJob;

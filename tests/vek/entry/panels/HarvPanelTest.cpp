@@ -11,7 +11,7 @@
 #include "vek/lists/forms/CropSetup.h"
 #include "vek/clients/UnitsOfMeasure.h"
 #include "vek/base/Scafold.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Settings.h"

@@ -16,7 +16,7 @@
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "platform/dbcontrols/DBSpinEdit.h"
 #include "vek/db/DataChanges.h"
 #include "vek/db/widgets/DiaryViews.h"

@@ -5,10 +5,10 @@
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/paddocks/forms/AreaMapProbe.h"
 
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "lib/ovmap/MapView.h"
 #include "vek/paddocks/forms/AreaMapView.h"
-#include "lib/ovglob/ovColors.h"
+#include "lib/ovutil/ovColors.h"
 
 #include <QScopeGuard>
 #include "vek/records/AreaInfo.h"

@@ -4,7 +4,7 @@
 #include "tests/vek/support/CroppingClientTest.h"
 
 #include "lib/ovdata/ConfigFiler.h"
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "lib/ovmap/MapView.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/records/AreaInfo.h"

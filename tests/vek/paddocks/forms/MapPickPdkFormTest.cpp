@@ -7,7 +7,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 
-#include "lib/ovmap/MapManager.h"
+#include "lib/ovmapbase/MapManager.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Context.h"
 #include "vek/db/Version.h"

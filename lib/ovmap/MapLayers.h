@@ -1,4 +1,0 @@
-#pragma once
-// Maps, layer groups and layers. Declared with the rest of the map model in MapStore.h.
-
-#include "lib/ovmap/MapStore.h"

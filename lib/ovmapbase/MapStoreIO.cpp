@@ -1,0 +1,1079 @@
+// The map store: maps, layer groups, layers, objects and their points written to the tables of the map database
+// and read back lazily (headers first, a layer's objects when needed, an object's points on demand). A save is not
+// one transaction: rows written before a failure stay. Each object's row and point rows go in one savepoint.
+#include "lib/ovdata/ovData.h"
+#include "lib/ovutil/AppRequests.h"
+#include "lib/ovmapbase/MapCoords.h"
+#include "lib/ovmapbase/MapGlobal.h"
+#include "lib/ovmapbase/MapStore.h"
+#include "lib/ovmapbase/MapStoreIntern.h"
+#include "lib/ovmapbase/dbMapUtil.h"
+#include "platform/rtl/SysUtils.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QSet>
+
+using namespace MapStoreIntern;
+
+namespace {
+
+const QString Routine = QStringLiteral("MapStore");
+
+// The wait cursor for one block.
+struct TWaitCursor {
+    TWaitCursor() { MapGlobal::PushCursorWait(); }
+    ~TWaitCursor() { MapGlobal::PopCursorWait(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+// Fast-add mode for one block, given back without a bounds pass.
+struct TFastAdd {
+    TFastAdd() : Was(Manager()->FastAdd()) { Manager()->SetFastAddNoUpdate(true); }
+    ~TFastAdd() { Manager()->SetFastAddNoUpdate(Was); }
+    TFastAdd(const TFastAdd &) = delete;
+    TFastAdd &operator=(const TFastAdd &) = delete;
+    bool Was;
+};
+
+std::unique_ptr<TovQuery> LiveRow(const QString &SQL)
+{
+    return dbMapUtil::MapCreateQuery(SQL, {spMapRequestLive, spMapNoClientID});
+}
+
+// Appends the row with its key when the query found none, else edits it.
+void AppendOrEdit(TovQuery *Query, const QString &Key, int ID)
+{
+    if (Query->IsEmpty()) {
+        Query->Append();
+        Query->FieldByName(Key)->SetAsInteger(ID);
+    } else {
+        Query->Edit();
+    }
+}
+
+void SetDateOrNull(TField *Field, TDateTime Value)
+{
+    if (Value > 0)
+        Field->SetAsDateTime(Value);
+    else
+        Field->Clear();
+}
+
+TDateTime DateOrZero(const TField *Field)
+{
+    return Field->IsNull() ? 0 : Field->AsDateTime();
+}
+
+void Progress(TMap *Map, TProgressState State, int Value)
+{
+    if (Manager()->OnProgress)
+        Manager()->OnProgress(Map, State, Value, QString());
+}
+
+QString Message()
+{
+    return AppHooks::ExceptionMessage(std::current_exception());
+}
+
+// The marker row of a part break, exactly as it is written; a real vertex never matches all of it.
+bool IsMarker(TovQuery *Rows, int TableID)
+{
+    if (Rows->FieldByName(QStringLiteral("X"))->AsFloat() != 999 ||
+        Rows->FieldByName(QStringLiteral("Y"))->AsFloat() != 999 ||
+        Rows->FieldByName(QStringLiteral("Z"))->AsFloat() != 0)
+        return false;
+    if (TableID == 2 || TableID == 3)
+        return Rows->FieldByName(QStringLiteral("Text"))->IsNull();
+    if (TableID >= 4 && TableID <= 7)
+        return Rows->FieldByName(QStringLiteral("DatasetID"))->IsNull() &&
+               Rows->FieldByName(QStringLiteral("Value0"))->IsNull();
+    return true;
+}
+
+} // namespace
+
+// ---- Saving --------------------------------------------------------------------------------------------------
+
+void TMap::SaveToFile()
+{
+    if (FReadOnly || (FFlags & mfSystemWork))
+        return;
+    TWaitCursor wait;
+    TMapManager *m = Manager();
+    try {
+        if (Description.isEmpty())
+            Description = QStringLiteral("Untitled @ ") + SysUtils::FloatToStr(m->GetNow());
+        SaveStage = QStringLiteral("Map pre-save");
+        if (m->OnProgress) {
+            ProgressCount = 0;
+            int total = 0;
+            for (TMapLayerGroup *group : *FGroups) {
+                ++total;
+                for (TMapLayer *layer : group->Layers()) {
+                    ++total;
+                    for (TMapObject *object : layer->Objects())
+                        total += (object->Flags() & ofInMemory) ? 1 : 0;
+                }
+            }
+            Progress(this, psStart, total);
+        }
+        SaveStage = QStringLiteral("Saving Map Header");
+        {
+            auto q = LiveRow(QStringLiteral("SELECT * FROM Maps WHERE MapID=%1").arg(GetID()));
+            AppendOrEdit(q.get(), QStringLiteral("MapID"), GetID());
+            q->FieldByName(QStringLiteral("Description"))->SetAsString(Description);
+            q->FieldByName(QStringLiteral("Author"))->SetAsString(Author);
+            q->FieldByName(QStringLiteral("CreatedOn"))->SetAsDateTime(CreatedOn);
+            q->FieldByName(QStringLiteral("LastEdit"))->SetAsDateTime(m->GetNow());
+            q->FieldByName(QStringLiteral("MapType"))->SetAsInteger(int(MapType));
+            q->FieldByName(QStringLiteral("CoordSystem"))->SetAsString(GetCoordSystemText());
+            q->FieldByName(QStringLiteral("Zone"))->SetAsInteger(Zone);
+            const bool restricted = FFlags & mfRestricted;
+            q->FieldByName(QStringLiteral("Restricted"))->SetAsBoolean(restricted);
+            if (restricted) {
+                q->FieldByName(QStringLiteral("RestrictEast"))->SetAsFloat(RestrictRect.East);
+                q->FieldByName(QStringLiteral("RestrictWest"))->SetAsFloat(RestrictRect.West);
+                q->FieldByName(QStringLiteral("RestrictNorth"))->SetAsFloat(RestrictRect.North);
+                q->FieldByName(QStringLiteral("RestrictSouth"))->SetAsFloat(RestrictRect.South);
+            }
+            q->Post();
+        }
+        FRefusedLayers.clear();
+        for (int i = 0; i < FGroups->Count(); ++i)
+            FGroups->GetLayerGroup(i)->SaveToFile();
+        SaveStage = QStringLiteral("Flushing deleted layer groups");
+        QList<int> stored;
+        {
+            auto q = dbMapUtil::MapCreateQuery(
+                QStringLiteral("SELECT LayerGroupID FROM LayerGroups WHERE MapID=%1").arg(GetID()), {spMapNoClientID});
+            for (q->First(); !q->Eof(); q->Next())
+                stored << q->Field(0)->AsInteger();
+        }
+        for (const int id : stored)
+            if (!FindLayerGroupID(id))
+                DeleteLayerGroupFromFile(id);
+        // Only what was written loses its marks: a layer another user holds keeps its changes for the next save.
+        for (TMapLayerGroup *group : *FGroups)
+            for (TMapLayer *layer : group->Layers()) {
+                if (FRefusedLayers.contains(layer))
+                    continue;
+                for (TMapObject *object : layer->Objects())
+                    object->FFlags &= ~ofModified;
+                layer->SetFlags(layer->Flags() & ~lfModified);
+            }
+        FModified = !FRefusedLayers.isEmpty();
+    } catch (const std::exception &) {
+        AppHooks::ShowMessage(QStringLiteral("Error during save at stage \"") + SaveStage + QStringLiteral("\"\r\r") +
+                              Message());
+        FModified = true;
+    }
+    Progress(this, psFinished, 0);
+}
+
+void TMapLayerGroup::SaveToFile()
+{
+    if (!FMap || FMap->ReadOnly() || (FFlags & gfSystemWork))
+        return;
+    TWaitCursor wait;
+    try {
+        FMap->SaveStage = QStringLiteral("Saving layer group ") + FDescription;
+        const QString sql = QStringLiteral("SELECT * FROM LayerGroups WHERE LayerGroupID = %1").arg(GetID());
+        auto q = LiveRow(sql);
+        AppendOrEdit(q.get(), QStringLiteral("LayerGroupID"), GetID());
+        q->FieldByName(QStringLiteral("MapID"))->SetAsInteger(FMap->GetID());
+        q->FieldByName(QStringLiteral("Description"))->SetAsString(FDescription);
+        q->FieldByName(QStringLiteral("Fixed"))->SetAsBoolean(FFlags & gfFixed);
+        q->FieldByName(QStringLiteral("HasData"))->SetAsBoolean(FFlags & gfHasData);
+        q->FieldByName(QStringLiteral("LayersLocked"))->SetAsBoolean(FFlags & gfLayersLocked);
+        q->FieldByName(QStringLiteral("ManualLoading"))->SetAsBoolean(FFlags & gfManualLoading);
+        q->Post();
+        Progress(nullptr, psProgressing, ++FMap->ProgressCount);
+        for (int i = 0; i < FLayers->Count(); ++i)
+            if (!FLayers->GetLayer(i)->SaveToFile())
+                FMap->FRefusedLayers.insert(FLayers->GetLayer(i));
+        q->Close();
+        q->Open();
+        if (q->IsEmpty())
+            throw Exception(QStringLiteral("TMapLayerGroup.SaveToFile - Query corrupted in Transaction!?"));
+        q->Edit();
+        SaveBoundRect(FBoundRect, q.get());
+        q->Post();
+        q.reset();
+        FMap->SaveStage = QStringLiteral("Flushing deleted layers");
+        QList<int> stored;
+        {
+            auto layers = dbMapUtil::MapCreateQuery(
+                QStringLiteral("SELECT LayerID FROM Layers WHERE MapID=%1").arg(FMap->GetID()), {spMapNoClientID});
+            for (layers->First(); !layers->Eof(); layers->Next())
+                stored << layers->Field(0)->AsInteger();
+        }
+        for (const int id : stored)
+            if (!FMap->FindLayerID(id))
+                FMap->DeleteLayerFromFile(id);
+        FFlags &= ~gfModified;
+        FSaved = true;
+    } catch (const std::exception &) {
+        throw Exception(QStringLiteral("Unable to save Layer Group \"") + FDescription + QStringLiteral("\"\r\r") +
+                        Message());
+    }
+}
+
+bool TMapLayer::SaveToFile()
+{
+    if (!FMap || FMap->ReadOnly() || (FFlags & lfSystemWork) || !(FFlags & lfModified))
+        return true;
+    TWaitCursor wait;
+    FMap->SaveStage = QStringLiteral("Saving layer ") + FDescription;
+    if (!IsLockedByMe()) {
+        AppHooks::ShowMessage(
+            QStringLiteral("The Layer \"") + FDescription +
+            QStringLiteral("\" appears to be locked by another user whilst attempt to save "
+                           "modifications to the layer.  \r\nChanges to this layer will not be saved"));
+        return false;
+    }
+    try {
+        {
+            auto q = LiveRow(QStringLiteral("SELECT * FROM Layers WHERE LayerID=%1").arg(GetID()));
+            AppendOrEdit(q.get(), QStringLiteral("LayerID"), GetID());
+            q->FieldByName(QStringLiteral("MapID"))->SetAsInteger(FMap->GetID());
+            q->FieldByName(QStringLiteral("LayerGroupID"))->SetAsInteger(FGroup ? FGroup->GetID() : 0);
+            q->FieldByName(QStringLiteral("Description"))->SetAsString(FDescription);
+            const std::pair<const char *, int> flags[] = {
+                {"Visible", lfVisible},    {"Editable", lfEditable},           {"Fixed", lfFixed},
+                {"HasData", lfHasData},    {"ManualLoading", lfManualLoading}, {"TrackChanges", lfTrackChanges},
+                {"DataEntry", lfDataEntry}};
+            for (const auto &[column, flag] : flags)
+                q->FieldByName(QLatin1String(column))->SetAsBoolean(FFlags & flag);
+            q->FieldByName(QStringLiteral("MinViewSize"))->SetAsFloat(FMinViewSize);
+            q->FieldByName(QStringLiteral("MaxViewSize"))->SetAsFloat(FMaxViewSize);
+            q->FieldByName(QStringLiteral("Revision"))->SetAsInteger(Revision + 1);
+            q->FieldByName(QStringLiteral("RestrictedObjectType"))->SetAsInteger(FRestrictedObjectType);
+            q->FieldByName(QStringLiteral("LastEdit"))->SetAsDateTime(Manager()->GetNow());
+            q->Post();
+        }
+        ++Revision;
+        Progress(nullptr, psProgressing, ++FMap->ProgressCount);
+        if (!(FFlags & lfManualLoading) && !(FFlags & lfInMemory))
+            return true;
+        FMap->SaveStage = QStringLiteral("Saving Objects for Layer ") + FDescription;
+        QList<int> aside;
+        int saved = 0;
+        for (int i = 0; i < FObjects->Count(); ++i) {
+            TMapObject *object = FObjects->GetObject(i);
+            if (!(object->Flags() & ofInMemory))
+                continue;
+            if (object->PointCount() == 0) {
+                aside << object->GetID();
+            } else if (object->Flags() & ofModified) {
+                if (object->Flags() & ofNotSaved) {
+                    object->FFlags &= ~ofModified;
+                } else {
+                    object->SaveToFile();
+                    ++saved;
+                }
+            }
+        }
+        if (saved > 0) {
+            auto q = LiveRow(QStringLiteral("SELECT * FROM Layers WHERE LayerID = %1").arg(GetID()));
+            if (!q->IsEmpty()) {
+                q->Edit();
+                SaveBoundRect(FBoundRect, q.get());
+                q->Post();
+            }
+        }
+        FMap->SaveStage = QStringLiteral("Flushing deleted objects for Layer ") + FDescription;
+        if (FFlags & lfInMemory) {
+            QSet<int> held;
+            for (TMapObject *object : *FObjects)
+                held.insert(object->ObjectIDValue());
+            auto q = dbMapUtil::MapCreateQuery(
+                QStringLiteral("SELECT ObjectID FROM Objects WHERE LayerID = %1").arg(GetID()), {spMapNoClientID});
+            for (q->First(); !q->Eof(); q->Next())
+                if (!held.contains(q->Field(0)->AsInteger()))
+                    aside << q->Field(0)->AsInteger();
+        }
+        for (const int id : std::as_const(aside))
+            FMap->DeleteObjectFromFile(id);
+        SetFlags(FFlags & ~lfModified);
+    } catch (const std::exception &) {
+        throw Exception(QStringLiteral("Save of Layer ") + FDescription + QStringLiteral(" failed.\r") + Message());
+    }
+    return true;
+}
+
+void TMapObject::SaveToFile()
+{
+    TMap *map = GetMap();
+    if (map && map->ReadOnly())
+        return;
+    MapGlobal::DebugOutput(
+        QStringLiteral("MapObjectSave: Layer: %1, Object %2").arg(FLayer ? FLayer->LayerIDValue() : 0).arg(FObjectID));
+    if (!(FFlags & ofModified)) {
+        MapGlobal::DebugOutput(QStringLiteral("  Not Modified"));
+        return;
+    }
+    if (FFlags & ofNotSaved) {
+        FFlags &= ~ofModified;
+        return;
+    }
+    if (!FLayer)
+        throw Exception(QStringLiteral("Attempt to save object which isn't in a Layer"));
+    const int id = GetID();
+    MapGlobal::DebugOutput(QStringLiteral("  Layer: %1, Object %2").arg(FLayer->GetID()).arg(id));
+    if (ObjectType == 8) {
+        try {
+            UpdateBounds();
+            if (FImage)
+                FImage->BoundRect = FBoundRect;
+            TovQuery q;
+            q.SetDatabaseName(TMapManager::DatabaseName());
+            q.SetSQL(QStringLiteral("UPDATE Images SET West=:West, North=:North, East=:East, South=:South WHERE "
+                                    "ImageID=:ImageID"));
+            q.ParamByName(QStringLiteral("West")).SetValue(FBoundRect.West);
+            q.ParamByName(QStringLiteral("North")).SetValue(FBoundRect.North);
+            q.ParamByName(QStringLiteral("East")).SetValue(FBoundRect.East);
+            q.ParamByName(QStringLiteral("South")).SetValue(FBoundRect.South);
+            q.ParamByName(QStringLiteral("ImageID")).SetValue(ExtraID);
+            q.ExecSQL();
+        } catch (const std::exception &) {
+            AppHooks::ShowMessage(QStringLiteral("Unable to update coords of image #%1 .. ").arg(ExtraID) + Message());
+        }
+    }
+    // The row and its points stand or fall together.
+    TovDatabase db;
+    db.SetDatabaseName(QStringLiteral("MapObjectSave"));
+    db.SetAliasName(TMapManager::DatabaseName());
+    db.StartTransaction();
+    try {
+        {
+            auto q = LiveRow(QStringLiteral("SELECT * FROM Objects WHERE ObjectID=%1").arg(id));
+            AppendOrEdit(q.get(), QStringLiteral("ObjectID"), id);
+            q->FieldByName(QStringLiteral("ExtraID"))->SetAsInteger(ExtraID);
+            q->FieldByName(QStringLiteral("LayerID"))->SetAsInteger(FLayer->GetID());
+            q->FieldByName(QStringLiteral("ObjectType"))->SetAsInteger(ObjectType);
+            q->FieldByName(QStringLiteral("PointTableID"))->SetAsInteger(PointTableID);
+            q->FieldByName(QStringLiteral("Tag"))->SetAsInteger(Tag);
+            SetDateOrNull(q->FieldByName(QStringLiteral("CreateDate")), CreateDate);
+            SetDateOrNull(q->FieldByName(QStringLiteral("ExpiryDate")), ExpiryDate);
+            if (UserID > 0)
+                q->FieldByName(QStringLiteral("UserID"))->SetAsInteger(UserID);
+            else
+                q->FieldByName(QStringLiteral("UserID"))->Clear();
+            SaveStyle(FStyle, q.get());
+            UpdateBounds();
+            TMapRect bounds = FBoundRect;
+            SaveBoundRect(bounds, q.get());
+            q->Post();
+        }
+        if (map)
+            Progress(nullptr, psProgressing, ++map->ProgressCount);
+        if (map)
+            map->SaveStage = QStringLiteral("Saving object points");
+        const QString table = TMap::GetTableIDName(PointTableID);
+        dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(id), {spMapNoClientID});
+        const bool text = PointTableID == 2 || PointTableID == 3;
+        const int values = PointTableID >= 4 && PointTableID <= 7 ? PointTableFieldCount(PointTableID) : 0;
+        QString columns = QStringLiteral("ClientID, PointID, ObjectID, X, Y, Z");
+        QString params = QStringLiteral(":ClientID, :PointID, :ObjectID, :X, :Y, :Z");
+        if (text) {
+            columns += QStringLiteral(", [Text]");
+            params += QStringLiteral(", :PointText");
+        }
+        if (values) {
+            columns += QStringLiteral(", DatasetID");
+            params += QStringLiteral(", :DatasetID");
+            for (int v = 0; v < values; ++v) {
+                columns += QStringLiteral(", Value%1").arg(v);
+                params += QStringLiteral(", :Value%1").arg(v);
+            }
+        }
+        TovQuery insert;
+        insert.SetDatabaseName(TMapManager::DatabaseName());
+        insert.SetSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns, params));
+        TovQuery marker;
+        marker.SetDatabaseName(TMapManager::DatabaseName());
+        marker.SetSQL(QStringLiteral("INSERT INTO %1 (ClientID, PointID, ObjectID, X, Y, Z) VALUES (0, :PointID, %2, "
+                                     "999, 999, 0)")
+                          .arg(table)
+                          .arg(id));
+        int pointID = 0;
+        for (int i = 0; i < PointCount(); ++i) {
+            const TMapPoint *p = Point(i);
+            if (i > 0 && (p->Flags() & pfBreak)) {
+                marker.ParamByName(QStringLiteral("PointID")).SetValue(pointID++);
+                marker.ExecSQL();
+            }
+            insert.ParamByName(QStringLiteral("ClientID")).SetValue(0);
+            insert.ParamByName(QStringLiteral("PointID")).SetValue(pointID++);
+            insert.ParamByName(QStringLiteral("ObjectID")).SetValue(id);
+            insert.ParamByName(QStringLiteral("X")).SetValue(p->GetX());
+            insert.ParamByName(QStringLiteral("Y")).SetValue(p->GetY());
+            insert.ParamByName(QStringLiteral("Z")).SetValue(p->GetZ());
+            if (text) {
+                const auto *t = dynamic_cast<const TMapPointText *>(p);
+                insert.ParamByName(QStringLiteral("PointText")).SetValue(t ? t->Text() : QString());
+            }
+            if (values) {
+                const auto *v = dynamic_cast<const TMapPointVar *>(p);
+                insert.ParamByName(QStringLiteral("DatasetID")).SetValue(v ? QVariant(v->DatasetID) : QVariant());
+                for (int k = 0; k < values; ++k)
+                    insert.ParamByName(QStringLiteral("Value%1").arg(k))
+                        .SetValue(v && k < v->Values.size() ? v->Values[k] : QVariant());
+            }
+            insert.ExecSQL();
+        }
+        db.Commit();
+    } catch (...) {
+        if (db.InTransaction())
+            db.Rollback();
+        throw;
+    }
+    if (ObjectType == 10) {
+        if (map)
+            map->SaveStage = QStringLiteral("Saving Map Sections");
+        if (const auto &views = MapStoreIntern::SectionViews(); views.Save)
+            views.Save(this);
+    }
+    FFlags &= ~ofModified;
+}
+
+// ---- Loading -------------------------------------------------------------------------------------------------
+
+namespace {
+
+// A Map Section shows the view of its view ID that the map's screens give it (none without them).
+void AttachSectionView(TMapObject *Section, int &Step)
+{
+    Step = 13;
+    const auto &views = MapStoreIntern::SectionViews();
+    if (Section->ExtraID <= 0 || !views.Attach)
+        return;
+    views.Attach(Section, Step);
+}
+
+} // namespace
+
+MapStoreIntern::TSectionViews &MapStoreIntern::SectionViews()
+{
+    static TSectionViews views;
+    return views;
+}
+
+void MapStoreIntern::FreeStoreViews()
+{
+    if (const auto &views = SectionViews(); views.FreeAll)
+        views.FreeAll();
+}
+
+void TMap::LoadFromFile(int MapID)
+{
+    TWaitCursor wait;
+    try {
+        auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Maps WHERE MapID=%1").arg(MapID));
+        if (q->IsEmpty()) {
+            // The map of that ID, empty.
+            if (FMapID != MapID)
+                SetID(MapID);
+        } else {
+            SetID(MapID);
+            Description = q->FieldByName(QStringLiteral("Description"))->AsString();
+            CreatedOn = DateOrZero(q->FieldByName(QStringLiteral("CreatedOn")));
+            Author = q->FieldByName(QStringLiteral("Author"))->AsString();
+            MapType = TMapType(q->FieldByName(QStringLiteral("MapType"))->AsInteger());
+            const QString system = q->FieldByName(QStringLiteral("CoordSystem"))->AsString().trimmed();
+            // The store's own "<None>" loads again; a row that names no system keeps the default.
+            if (system == MapCoords::CoordSystemAsText(mcNone))
+                CoordSystem = mcNone;
+            else if (!system.isEmpty())
+                SetCoordSystemText(system);
+            Zone = q->FieldByName(QStringLiteral("Zone"))->AsInteger();
+            FFlags &= ~mfRestricted;
+            if (q->FieldByName(QStringLiteral("Restricted"))->AsBoolean()) {
+                RestrictRect.East = q->FieldByName(QStringLiteral("RestrictEast"))->AsFloat();
+                RestrictRect.West = q->FieldByName(QStringLiteral("RestrictWest"))->AsFloat();
+                RestrictRect.North = q->FieldByName(QStringLiteral("RestrictNorth"))->AsFloat();
+                RestrictRect.South = q->FieldByName(QStringLiteral("RestrictSouth"))->AsFloat();
+                FFlags |= mfRestricted;
+            }
+            q.reset();
+            auto groups =
+                dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM LayerGroups WHERE MapID=%1").arg(MapID));
+            for (groups->First(); !groups->Eof(); groups->Next()) {
+                TMapLayerGroup *group = TMapLayerGroup::Create(this);
+                group->SetGroupID(groups->FieldByName(QStringLiteral("LayerGroupID"))->AsInteger());
+                group->SetDescription(groups->FieldByName(QStringLiteral("Description"))->AsString());
+                int flags = 0;
+                flags |= groups->FieldByName(QStringLiteral("Fixed"))->AsBoolean() ? gfFixed : 0;
+                flags |= groups->FieldByName(QStringLiteral("HasData"))->AsBoolean() ? gfHasData : 0;
+                flags |= groups->FieldByName(QStringLiteral("ManualLoading"))->AsBoolean() ? gfManualLoading : 0;
+                group->SetFlagsDirect(flags);
+                LoadBoundRect(group->FBoundRect, groups.get());
+                auto layers = dbMapUtil::MapCreateQuery(
+                    QStringLiteral("SELECT * FROM Layers WHERE LayerGroupID=%1").arg(group->GetID()));
+                for (layers->First(); !layers->Eof(); layers->Next()) {
+                    TMapLayer *layer = TMapLayer::Create(group);
+                    layer->SetLoading(true);
+                    try {
+                        layer->SetLayerID(layers->FieldByName(QStringLiteral("LayerID"))->AsInteger());
+                        layer->SetDescription(layers->FieldByName(QStringLiteral("Description"))->AsString());
+                        layer->FMinViewSize = layers->FieldByName(QStringLiteral("MinViewSize"))->AsFloat();
+                        layer->FMaxViewSize = layers->FieldByName(QStringLiteral("MaxViewSize"))->AsFloat();
+                        layer->Revision = layers->FieldByName(QStringLiteral("Revision"))->AsInteger();
+                        layer->SetRestrictedObjectType(
+                            layers->FieldByName(QStringLiteral("RestrictedObjectType"))->AsInteger());
+                        LoadBoundRect(layer->FBoundRect, layers.get());
+                        int lf = 0;
+                        const std::pair<const char *, int> columns[] = {{"Fixed", lfFixed},
+                                                                        {"Editable", lfEditable},
+                                                                        {"HasData", lfHasData},
+                                                                        {"Visible", lfVisible},
+                                                                        {"TrackChanges", lfTrackChanges},
+                                                                        {"DataEntry", lfDataEntry},
+                                                                        {"ManualLoading", lfManualLoading}};
+                        for (const auto &[column, flag] : columns)
+                            lf |= layers->FieldByName(QLatin1String(column))->AsBoolean() ? flag : 0;
+                        if (!MapRectValid(layer->FBoundRect))
+                            lf |= lfInMemory;
+                        layer->FFlags = lf;
+                    } catch (...) {
+                        layer->SetLoading(false);
+                        throw;
+                    }
+                    layer->SetLoading(false);
+                }
+                if (groups->FieldByName(QStringLiteral("LayersLocked"))->AsBoolean())
+                    group->SetFlagsDirect(group->Flags() | gfLayersLocked);
+            }
+        }
+    } catch (const std::exception &) {
+        const QString text =
+            QStringLiteral("Unable to completely load map.  Using partial data...\r\rError: ") + Message();
+        MapGlobal::DebugOutput(text);
+        Progress(this, psFinished, 0);
+        throw Exception(text);
+    }
+    Progress(this, psFinished, 0);
+}
+
+void TMapLayer::LoadFromFile()
+{
+    if (!FMap)
+        return;
+    TWaitCursor wait;
+    // Nothing read marks the layer or asks for its lock (a row freed again at once included).
+    const bool loading = FLoading;
+    FLoading = true;
+    int step = FDescription == QLatin1String("Print Areas") ? 1 : 0;
+    int type = -1;
+    int table = -1;
+    {
+        TFastAdd fast;
+        try {
+            TMapManager *m = Manager();
+            if (m->OnProgress) {
+                const int total = dbMapUtil::MapSQLScalar(
+                    QStringLiteral("SELECT Count(*) FROM Objects WHERE LayerID=%1").arg(GetID()), 0, {}, QString());
+                Progress(nullptr, psStart, total);
+            }
+            step = 2;
+            auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Objects WHERE LayerID=%1").arg(GetID()));
+            step = 3;
+            int rows = 0;
+            for (q->First(); !q->Eof(); q->Next()) {
+                type = q->FieldByName(QStringLiteral("ObjectType"))->AsInteger();
+                table = -1;
+                step = 4;
+                if (FRestrictedObjectType != 0 && type != FRestrictedObjectType)
+                    continue;
+                TMapObject *object = CreateRegisteredObject(this, type);
+                step = 5;
+                object->PointTableID = table = q->FieldByName(QStringLiteral("PointTableID"))->AsInteger();
+                step = 6;
+                object->SetObjectID(q->FieldByName(QStringLiteral("ObjectID"))->AsInteger());
+                step = 7;
+                object->NoPoints = type == 15;
+                step = 8;
+                object->Tag = q->FieldByName(QStringLiteral("Tag"))->AsInteger();
+                step = 9;
+                object->CreateDate = DateOrZero(q->FieldByName(QStringLiteral("CreateDate")));
+                step = 10;
+                object->ExpiryDate = DateOrZero(q->FieldByName(QStringLiteral("ExpiryDate")));
+                step = 11;
+                object->UserID = q->FieldByName(QStringLiteral("UserID"))->AsInteger();
+                step = 12;
+                const TField *extra = q->FieldByName(QStringLiteral("ExtraID"));
+                static const QSet<int> linked{3, 5, 6, 8, 9, 10, 14, 15};
+                if (linked.contains(type) || !extra->IsNull())
+                    object->ExtraID = extra->AsInteger();
+                if (type == 10)
+                    AttachSectionView(object, step);
+                step = 19;
+                LoadStyle(object->FStyle, q.get());
+                step = 20;
+                LoadBoundRect(object->FBoundRect, q.get());
+                step = 21;
+                object->FFlags &= ~(ofModified | ofInMemory);
+                step = 22;
+                if ((type == 6 || type == 7) && table != 2 && table != 3)
+                    delete object;
+                if (m->OnProgress && ++rows % 101 == 0)
+                    Progress(nullptr, psProgressing, rows);
+            }
+        } catch (const std::exception &) {
+            const QString none = QStringLiteral("(none)");
+            AppHooks::ShowMessage(QStringLiteral("Mapping Data Base is Damaged. ErrorCode=%1\r\rLayer: ").arg(step) +
+                                  FDescription + QStringLiteral("\r\rObject Type: ") +
+                                  (type < 0 ? none : ObjectTypeToStr(type)) + QStringLiteral("\r\rPoint Table: ") +
+                                  (table < 0 ? none : QString::number(table)) + QStringLiteral("\r\rSystem Message: ") +
+                                  Message() +
+                                  QStringLiteral("\r\rIt is recommended to restore mapping database from backup."));
+        }
+    }
+    FLoading = loading;
+    FFlags |= lfInMemory;
+    UpdateBounds();
+    FFlags &= ~lfModified;
+}
+
+void TMapObject::LoadFromFile()
+{
+    if ((FFlags & ofInMemory) || NoPoints || !FLayer || !GetMap())
+        return;
+    if (ObjectType == 8 && !FImage) {
+        FImage = std::make_shared<TMapImage>();
+        FImage->ImageID = ExtraID;
+        FImage->ObjectID = GetID();
+        if (PointCount() > 0)
+            return;
+    }
+    TWaitCursor wait;
+    TFastAdd fast;
+    TMap *map = GetMap();
+    Progress(nullptr, psProgressing, ++map->ProgressCount);
+    const TMapPointTable &definition = Manager()->FindTableID(PointTableID);
+    TovQuery rows;
+    rows.SetDatabaseName(TMapManager::DatabaseName());
+    rows.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE ObjectID=:ObjectID ORDER BY PointID").arg(definition.TableName));
+    rows.ParamByName(QStringLiteral("ObjectID")).SetValue(FObjectID);
+    rows.Open();
+    bool pending = false;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        if (IsMarker(&rows, PointTableID)) {
+            pending = true;
+            continue;
+        }
+        const double x = rows.FieldByName(QStringLiteral("X"))->AsFloat();
+        const double y = rows.FieldByName(QStringLiteral("Y"))->AsFloat();
+        const double z = rows.FieldByName(QStringLiteral("Z"))->AsFloat();
+        TMapPoint *point = nullptr;
+        switch (PointTableID) {
+        case 1:
+            point = TMapPoint::Create(this, x, y, z);
+            break;
+        case 2:
+        case 3:
+            point = TMapPointText::Create(this, x, y, z, rows.FieldByName(QStringLiteral("Text"))->AsString());
+            break;
+        case 4:
+        case 5:
+        case 6:
+        case 7: {
+            const int count = PointTableFieldCount(PointTableID);
+            try {
+                auto *var =
+                    TMapPointVar::Create(this, x, y, z, rows.FieldByName(QStringLiteral("DatasetID"))->AsInteger());
+                for (int k = 0; k < count; ++k) {
+                    const TField *value = rows.FieldByName(QStringLiteral("Value%1").arg(k));
+                    var->Values[k] = value->IsNull() ? QVariant() : QVariant(value->AsFloat());
+                }
+                point = var;
+            } catch (const std::exception &) {
+                throw EMapError(QStringLiteral("MapObject #%1 Load failure - %2, (PointTable #%3, %4 fields)")
+                                    .arg(FObjectID)
+                                    .arg(Message())
+                                    .arg(PointTableID)
+                                    .arg(count));
+            }
+            break;
+        }
+        default:
+            throw EMapError(QStringLiteral("MapObject #%1 Load failure - unknown PointTable #%2 for Point #%3")
+                                .arg(FObjectID)
+                                .arg(PointTableID)
+                                .arg(rows.FieldByName(QStringLiteral("PointID"))->AsInteger()));
+        }
+        if (pending) {
+            point->SetFlags(pfBreak);
+            pending = false;
+        }
+    }
+    rows.Close();
+    FFlags = (FFlags | ofInMemory) & ~ofModified;
+}
+
+void TMapLayer::SetAllObjectsVisible(bool Visible)
+{
+    for (TMapObject *object : *FObjects)
+        object->SetFlags(Visible ? object->Flags() | ofVisible : object->Flags() & ~ofVisible);
+}
+
+// ---- Locks ---------------------------------------------------------------------------------------------------
+
+void TMapLayer::ForceReleaseLock()
+{
+    TMapManager *m = Manager();
+    if (!m->UserIsAdmin)
+        return;
+    if (m->UserID != 0 && (FFlags & lfModified))
+        throw Exception(QStringLiteral("You have the layer locked!  Save or Revert changes to unlock."));
+    dbMapUtil::MapSQLExec(
+        QStringLiteral("UPDATE Layers SET LockedByID=NULL, LockDateTime=NULL WHERE LayerID=%1").arg(GetID()),
+        {spMapNoClientID});
+}
+
+void TMapLayer::GetLockInfo(TMapLockInfo &Info)
+{
+    Info = TMapLockInfo();
+    TMapManager *m = Manager();
+    if (m->UserID == 0)
+        return;
+    if (FFlags & lfModified) {
+        Info.UserID = m->UserID;
+        Info.LockDateTime = m->GetNow();
+        return;
+    }
+    auto q = dbMapUtil::MapCreateQuery(
+        QStringLiteral("SELECT LockedByID,LockDateTime FROM Layers WHERE LayerID=%1").arg(GetID()), {spMapNoClientID});
+    if (q->IsEmpty())
+        return;
+    Info.UserID = q->Field(0)->AsInteger();
+    Info.LockDateTime = DateOrZero(q->Field(1));
+}
+
+void TMapManager::ClearLayerLocks(int ForUserID)
+{
+    QString sql = QStringLiteral("UPDATE Layers SET LockedByID = NULL, LockDateTime = NULL");
+    // The holder's column: Layers has no UserID.
+    if (ForUserID > 0)
+        sql += QStringLiteral(" WHERE (LockedByID = %1)").arg(ForUserID);
+    dbMapUtil::MapSQLExecNoError(sql, {spMapNoClientID});
+}
+
+// ---- Change tracking -----------------------------------------------------------------------------------------
+
+namespace {
+
+QString CheckpointWarning()
+{
+    return QStringLiteral("Error! Last checkpoint is in the future! (%1 .. today is %2) \r\nIt is recommended that you "
+                          "make no further changes until the problem is fixed.");
+}
+
+QString CheckpointTime(TDateTime Value)
+{
+    return SysUtils::FormatDateTime(QStringLiteral("d/m/yyyy hh:nn:ss.zzz"), Value);
+}
+
+constexpr TDateTime OneSecond = 1.0 / 86400;
+constexpr TDateTime OneMinute = 1.0 / 1440;
+
+} // namespace
+
+int TMap::CreateCheckpoint(const QString &Description, TDateTime Date)
+{
+    TMapManager *m = Manager();
+    if (m->GetNow() < Date)
+        throw Exception(QStringLiteral("You cannot create a checkpoint in the future!"));
+    const int id = m->GetNextID(QString());
+    try {
+        TovQuery q;
+        q.SetDatabaseName(TMapManager::DatabaseName());
+        q.SetSQL(QStringLiteral("INSERT INTO Checkpoints (ClientID, MapID, CheckpointID, Description, CheckpointDate, "
+                                "ValidatedByID) VALUES (:ClientID, :MapID, :CheckpointID, :Description, "
+                                ":CheckpointDate, :ValidatedByID)"));
+        q.ParamByName(QStringLiteral("ClientID")).SetValue(TMapManager::ClientID());
+        q.ParamByName(QStringLiteral("MapID")).SetValue(GetID());
+        q.ParamByName(QStringLiteral("CheckpointID")).SetValue(id);
+        q.ParamByName(QStringLiteral("Description")).SetValue(Description);
+        q.ParamByName(QStringLiteral("CheckpointDate")).SetValue(Date);
+        q.ParamByName(QStringLiteral("ValidatedByID")).SetValue(m->UserID);
+        q.ExecSQL();
+    } catch (...) {
+        TMapManager::HandleDBException(std::current_exception(), nullptr, QStringLiteral("CreateCheckpoint"));
+    }
+    UpdateLastCheckpointDate();
+    return id;
+}
+
+TDateTime TMap::GetLastCheckpointDate()
+{
+    if (LastCheckpointDate == -1)
+        UpdateLastCheckpointDate();
+    return LastCheckpointDate;
+}
+
+TDateTime TMap::UpdateLastCheckpointDate()
+{
+    TMapManager *m = Manager();
+    const TDateTime now = m->GetNow();
+    const double last = dbMapUtil::MapSQLScalarFloat(
+        QStringLiteral("SELECT Max(CheckpointDate) AS LastDate FROM Checkpoints WHERE MapID=%1").arg(GetID()), 0,
+        {spMapNoClientID});
+    LastCheckpointDate = last == 0 ? -2 : last;
+    if (LastCheckpointDate > 0 && LastCheckpointDate > now + OneMinute)
+        m->RaiseErrorOnce(CheckpointWarning().arg(CheckpointTime(LastCheckpointDate), CheckpointTime(now)));
+    return LastCheckpointDate;
+}
+
+TMapObject *TMapObject::HandleTrackChanges(TDateTime Time)
+{
+    TMapManager *m = Manager();
+    if (m->FastAdd() || m->Tracking || !FLayer || !(FLayer->Flags() & lfTrackChanges) || !FLayer->Group() ||
+        !FLayer->Group()->Map())
+        return nullptr;
+    TMap *map = FLayer->Group()->Map();
+    const TDateTime last = map->GetLastCheckpointDate();
+    const TDateTime now = m->GetNow();
+    if (now < last)
+        m->RaiseErrorOnce(CheckpointWarning().arg(SysUtils::DateTimeToStr(last), SysUtils::DateTimeToStr(now)) +
+                          QStringLiteral(" (b)"));
+    if (CreateDate > 0 && CreateDate >= last)
+        return nullptr;
+    m->Tracking = true;
+    TMapObject *copy = nullptr;
+    try {
+        const TDateTime t = m->GetNow();
+        const TDateTime until = Time == -2 ? t - OneSecond : Time;
+        copy = CopyToLayer(FLayer);
+        if (copy) {
+            copy->FObjectID = m->NextObjectID();
+            copy->ExpiryDate = until;
+            copy->SetFlags(copy->FFlags | ofModified);
+        }
+        CreateDate = t;
+    } catch (...) {
+        m->Tracking = false;
+        throw;
+    }
+    m->Tracking = false;
+    return copy;
+}
+
+bool TMapObject::IsCurrent(TDateTime Time) const
+{
+    if (!FLayer || !(FLayer->Flags() & lfTrackChanges))
+        return true;
+    if (CreateDate > 0 && CreateDate > Time)
+        return false;
+    if (ExpiryDate > 0)
+        return Time <= ExpiryDate;
+    return true;
+}
+
+// ---- Look-ups over the loaded maps ---------------------------------------------------------------------------
+
+bool TMapManager::EnumAllObjects(const TEnumObjectsCallback &Callback, void *Value)
+{
+    bool stop = false;
+    for (TMap *map : *FMaps)
+        for (TMapLayerGroup *group : map->Groups())
+            for (TMapLayer *layer : group->Layers())
+                for (TMapObject *object : layer->Objects()) {
+                    Callback(object, Value, stop);
+                    if (stop)
+                        return true;
+                }
+    return false;
+}
+
+TMapLayer *TMapManager::FindLayer(const QString &Name) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayer *layer = map->FindLayer(Name))
+            return layer;
+    return nullptr;
+}
+
+TMapLayer *TMapManager::FindLayerID(int ID) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayer *layer = map->FindLayerID(ID))
+            return layer;
+    return nullptr;
+}
+
+TMapLayerGroup *TMapManager::FindLayerGroup(const QString &Name) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayerGroup *group = map->FindLayerGroup(Name))
+            return group;
+    return nullptr;
+}
+
+TMapLayerGroup *TMapManager::FindLayerGroupID(int ID) const
+{
+    for (TMap *map : *FMaps)
+        if (TMapLayerGroup *group = map->FindLayerGroupID(ID))
+            return group;
+    return nullptr;
+}
+
+TMapLegend *TMapManager::FindLegendID(int ID) const
+{
+    if (ID == -1)
+        return nullptr;
+    for (const auto &legend : Legends)
+        if (legend->LegendID == ID)
+            return legend.get();
+    return nullptr;
+}
+
+TMapImage *TMapManager::FindImageID(int ID) const
+{
+    for (TMapImage *image : Images)
+        if (image->ImageID == ID)
+            return image;
+    return nullptr;
+}
+
+TMapObject *TMapManager::FindObjectWithImageID(int ID)
+{
+    TMapObject *found = nullptr;
+    EnumAllObjects(
+        [ID, &found](TMapObject *Object, void *, bool &) {
+            if (Object->ObjectType == 8 && Object->ExtraID == ID)
+                found = Object;
+        },
+        nullptr);
+    return found;
+}
+
+int TMapManager::FindDatasetID(const QString &Name)
+{
+    if (Name.compare(QLatin1String("microtrak"), Qt::CaseInsensitive) == 0)
+        return 4;
+    throw Exception(QStringLiteral("Unsupported Dataset \"") + Name + QStringLiteral("\"!"));
+}
+
+TMapLayerGroup *TMapManager::ForceLoadLayerGroupID(int ID)
+{
+    if (TMapLayerGroup *group = FindLayerGroupID(ID))
+        return group;
+    const int map =
+        dbMapUtil::MapSQLScalar(QStringLiteral("SELECT MapID FROM LayerGroups WHERE LayerGroupID=%1").arg(ID), -1,
+                                {spMapNoClientID}, QString());
+    if (map == -1)
+        return nullptr;
+    TMap *loaded = LoadMapID(map);
+    return loaded ? loaded->FindLayerGroupID(ID) : nullptr;
+}
+
+TMapLayer *TMapManager::ForceLoadLayerID(int ID)
+{
+    TMapLayer *layer = FindLayerID(ID);
+    if (!layer) {
+        const int group =
+            dbMapUtil::MapSQLScalar(QStringLiteral("SELECT LayerGroupID FROM Layers WHERE LayerID=%1").arg(ID), -1,
+                                    {spMapNoClientID}, QString());
+        if (group == -1)
+            return nullptr;
+        TMapLayerGroup *loaded = ForceLoadLayerGroupID(group);
+        layer = loaded ? loaded->FindLayerID(ID) : nullptr;
+    }
+    if (layer)
+        layer->ForceLoad();
+    return layer;
+}
+
+TMapObject *TMapManager::ForceLoadObjectID(int ID)
+{
+    TMapObject *object = FindObjectID(ID);
+    if (!object) {
+        const int layer = dbMapUtil::MapSQLScalar(
+            QStringLiteral("SELECT LayerID FROM Objects WHERE ObjectID=%1").arg(ID), -1, {spMapNoClientID}, QString());
+        if (layer == -1)
+            return nullptr;
+        TMapLayer *loaded = ForceLoadLayerID(layer);
+        object = loaded ? loaded->FindObjectID(ID) : nullptr;
+    }
+    if (object)
+        object->ForceLoad();
+    return object;
+}
+
+void TMapManager::SaveMapsToFile()
+{
+    TWaitCursor wait;
+    for (int i = 0; i < FMaps->Count(); ++i)
+        FMaps->GetMap(i)->SaveToFile();
+}
+
+// ---- Stored images -------------------------------------------------------------------------------------------
+
+QImage TMapManager::LoadImageID(int ID)
+{
+    TWaitCursor wait;
+    try {
+        TovQuery q;
+        q.SetDatabaseName(TMapManager::DatabaseName());
+        q.SetSQL(QStringLiteral("SELECT * FROM Images WHERE ImageID=:ImageID"));
+        q.ParamByName(QStringLiteral("ImageID")).SetValue(ID);
+        q.Open();
+        if (q.IsEmpty()) {
+            MapGlobal::DebugOutput(QStringLiteral("ImageID %1 not found in Images database").arg(ID));
+            return {};
+        }
+        if (q.FieldByName(QStringLiteral("ImageInMemo"))->AsBoolean())
+            return QImage::fromData(q.FieldByName(QStringLiteral("Image"))->AsBytes());
+        const QString path = q.FieldByName(QStringLiteral("ImagePath"))->AsString();
+        if (!QFile::exists(path))
+            return {};
+        if (OnProgress)
+            OnProgress(nullptr, psMessage, 0, QStringLiteral(" Loading ") + path);
+        return QImageReader(path).read();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void TMapManager::DeleteImageID(int ID, bool DeleteFile)
+{
+    TWaitCursor wait;
+    if (DeleteFile) {
+        try {
+            auto q = dbMapUtil::MapCreateQuery(QStringLiteral("SELECT ImagePath FROM Images WHERE ImageID=%1").arg(ID),
+                                               {spMapNoClientID});
+            if (!q->IsEmpty() && !q->Field(0)->AsString().isEmpty())
+                QFile::remove(q->Field(0)->AsString());
+        } catch (const std::exception &) {
+            // The rows go even when the file cannot.
+        }
+    }
+    dbMapUtil::MapSQLDelete(QStringLiteral("Images"), QStringLiteral("ImageID=%1").arg(ID));
+    dbMapUtil::MapSQLDelete(QStringLiteral("ImageDigitise"), QStringLiteral("ImageID=%1").arg(ID));
+    // Each Image object of the image goes with its point rows, as any stored object does.
+    QList<int> stored;
+    {
+        auto q = dbMapUtil::MapCreateQuery(
+            QStringLiteral("SELECT ObjectID FROM Objects WHERE ObjectType=8 AND ExtraID=%1").arg(ID),
+            {spMapNoClientID});
+        for (q->First(); !q->Eof(); q->Next())
+            stored << q->Field(0)->AsInteger();
+    }
+    for (const int object : std::as_const(stored))
+        DeleteStoredObject(object);
+    std::vector<TMapObject *> loaded;
+    EnumAllObjects(
+        [ID, &loaded](TMapObject *Object, void *, bool &) {
+            if (Object->ObjectType == 8 && Object->ExtraID == ID)
+                loaded.push_back(Object);
+        },
+        nullptr);
+    for (TMapObject *object : loaded) {
+        object->ExtraID = -1;
+        object->FImage.reset();
+        delete object;
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// What the map model asks of the live map views, and the list that holds them in creation order. A view
+// registers itself while it exists; the model sends it change notices and asks it to let go of objects, layers
+// and maps that are being freed.
+
+#include "lib/ovmapbase/MapStore.h"
+
+#include <functional>
+
+class TMapViewBase {
+public:
+    TMapViewBase();
+    virtual ~TMapViewBase();
+    TMapViewBase(const TMapViewBase &) = delete;
+    TMapViewBase &operator=(const TMapViewBase &) = delete;
+
+    // The object the view's edit state works on; setting nullptr clears the selection.
+    virtual TMapObject *ActiveObject() const { return nullptr; }
+    virtual void SetActiveObject(TMapObject *) {}
+    // Forgets a map being freed, with its layers.
+    virtual void RemoveMap(TMap *) {}
+    virtual void DelVisibleLayer(TMapLayer *) {}
+    virtual void InvalidateMap() {}
+
+    std::function<void(TMapViewBase *View, TStatisticID ID, void *Data)> OnStatistics;
+};
+
+namespace ViewManager {
+
+int Count();
+TMapViewBase *View(int Index);
+
+} // namespace ViewManager

@@ -1,0 +1,76 @@
+#include "lib/ovutil/AppRequests.h"
+
+#include "lib/ovutil/MessageHooks.h"
+
+#include <QCoreApplication>
+
+namespace {
+TAppRequests g_plainRequests;
+// Constant-initialised, so a library that installs its answerer while the program starts finds it in place.
+TAppRequests *g_requests = nullptr;
+} // namespace
+
+void TAppRequests::ShowMessage(const QString &text)
+{
+    MessageHooks::Hooks().ShowMessage(TMessageKind::Information, QCoreApplication::applicationName(), text);
+}
+
+TAppAnswer TAppRequests::AskYesNoCancel(const QString &text)
+{
+    switch (MessageHooks::Hooks().Ask(TMessageKind::Warning, QCoreApplication::applicationName(), text,
+                                      mbYes | mbNo | mbCancel, mbNo, mbCancel)) {
+    case mbYes:
+        return TAppAnswer::Yes;
+    case mbNo:
+        return TAppAnswer::No;
+    default:
+        return TAppAnswer::Cancel;
+    }
+}
+
+void TAppRequests::HandleException(std::exception_ptr e)
+{
+    if (!e || MessageHooks::IsAbort(e))
+        return;
+    MessageHooks::Hooks().ShowMessage(TMessageKind::Critical, QCoreApplication::applicationName(),
+                                      MessageHooks::ExceptionMessage(e));
+}
+
+namespace AppHooks {
+
+TAppRequests &Requests()
+{
+    return g_requests ? *g_requests : g_plainRequests;
+}
+
+void SetRequests(TAppRequests *requests)
+{
+    g_requests = requests;
+}
+
+QString ExceptionMessage(std::exception_ptr e)
+{
+    return MessageHooks::ExceptionMessage(e);
+}
+
+bool IsAbort(std::exception_ptr e)
+{
+    return MessageHooks::IsAbort(e);
+}
+
+void ShowMessage(const QString &text)
+{
+    Requests().ShowMessage(text);
+}
+
+TAppAnswer AskYesNoCancel(const QString &text)
+{
+    return Requests().AskYesNoCancel(text);
+}
+
+void HandleException(std::exception_ptr e)
+{
+    Requests().HandleException(e);
+}
+
+} // namespace AppHooks
