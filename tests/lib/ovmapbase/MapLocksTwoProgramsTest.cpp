@@ -1,5 +1,5 @@
 // Layer locks between two programs on one map file: each program is a user of its own connection.
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -17,7 +17,7 @@ TEST(MapLocksChild, EditsOneLayerAsUserTwo)
     const QByteArray file = qgetenv("VEK_MAP_LOCK_FILE");
     if (file.isEmpty())
         GTEST_SKIP() << "run by MapLocksTwoPrograms";
-    TRecordingHooks hooks;
+    TRecordingRequests hooks;
     ovData::Initialise();
     ovData::ovSession()->AddStandardAlias(MapAlias, QString::fromLocal8Bit(file));
     TMapManager::SetDatabaseName(MapAlias);

@@ -1,7 +1,7 @@
 // The manager's services to views and hosts: views letting go of an object being freed, legends deleted with
 // the objects that show them, and the database objects that stamp posted rows with the client.
-#include "lib/ovmap/dbMapLists.h"
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "lib/ovmapbase/dbMapLists.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 using namespace MapModelFixture;
 

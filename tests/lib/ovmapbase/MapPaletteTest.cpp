@@ -3,12 +3,14 @@
 
 #include "lib/ovmapbase/MapPalette.h"
 #include "platform/rtl/Random.h"
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMap>
 #include <QPainter>
+#include <QPalette>
 
 using namespace MapModelFixture;
 using namespace MapPalette;
@@ -314,7 +316,7 @@ TEST(MapPalette, ColourBarShows254EntriesOverTheBackground)
     Owned grey = Ramp(ptGreyDarkToLight);
     // A distinct last-but-one entry, to show it is left out.
     PaletteRGBFill(254, 255, grey.P, ColorOf(255, 0, 0));
-    const QColor background = QApplication::palette().color(QPalette::Window);
+    const QColor background = QGuiApplication::palette().color(QPalette::Window);
     for (int width : {254, 508}) {
         QImage image(width + 20, 12, QImage::Format_RGB32);
         image.fill(Qt::magenta);

@@ -1,6 +1,6 @@
 // The map pointer list: its growth steps, its change events with their exact counts, and Delete's message.
 #include "lib/ovmapbase/MapList.h"
-#include "tests/lib/ovglob/RecordingHooks.h"
+#include "tests/lib/ovutil/RecordingRequests.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +111,7 @@ TEST(MapList, BeforeAddMayChooseTheIndex)
 
 TEST(MapList, DeleteShowsItsFailureAndLeavesTheList)
 {
-    TRecordingHooks hooks;
+    TRecordingRequests hooks;
     TCountedList c;
     c.Fill(3);
     c.List.Delete(5);

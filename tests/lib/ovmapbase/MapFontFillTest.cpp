@@ -1,6 +1,6 @@
 #include "lib/ovmapbase/MapFontFill.h"
 #include "lib/ovmapbase/MapGlyphs.h"
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // messages, transient files and the copy offer, 8.3 names and the path rules in Windows and native form.
 #include "lib/ovmapbase/MapFile.h"
 #include "platform/rtl/Classes.h"
-#include "tests/lib/ovglob/RecordingHooks.h"
+#include "tests/lib/ovutil/RecordingRequests.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -160,7 +160,7 @@ TEST(MapFile, TransientFilesAndTheCopyOffer)
     EXPECT_EQ(kind, QStringLiteral("unchanged"));
 
     // A local file is not offered.
-    TRecordingHooks hooks;
+    TRecordingRequests hooks;
     QString newPath = QStringLiteral("unchanged");
     EXPECT_FALSE(
         CopyTransientFile(TestSupport::SandboxDir() + QStringLiteral("/x.shp"), QStringLiteral("/tmp/y"), newPath));
@@ -244,7 +244,7 @@ TEST(MapFile, PathsInBothForms)
 
 TEST(MapFile, SizesAndListings)
 {
-    TRecordingHooks hooks;
+    TRecordingRequests hooks;
     const QString dir = Folder(QStringLiteral("listing"));
     Touch(dir + QStringLiteral("/b.shp"), "12345");
     Touch(dir + QStringLiteral("/a.shp"));

@@ -1,6 +1,6 @@
 // Map objects, their geometry, their vertices and the multi-part view, on maps held by the manager.
 #include "lib/ovmapbase/MapCoords.h"
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <cmath>
 

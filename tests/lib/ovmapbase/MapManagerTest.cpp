@@ -2,7 +2,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/MapCoords.h"
 #include "lib/ovutil/NTReg.h"
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "lib/ovmapbase/MapGlyphs.h"
 #include "lib/ovmapbase/MapStyle.h"
 #include "lib/ovutil/NTReg.h"
-#include "tests/lib/ovmap/MapModelFixture.h"
+#include "tests/lib/ovmapbase/MapModelFixture.h"
 
 #include <QFont>
 

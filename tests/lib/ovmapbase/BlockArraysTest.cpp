@@ -3,7 +3,7 @@
 #include "lib/ovmapbase/Double2d.h"
 #include "lib/ovmapbase/GridText.h"
 #include "lib/ovmapbase/Integer1d.h"
-#include "tests/lib/ovglob/RecordingHooks.h"
+#include "tests/lib/ovutil/RecordingRequests.h"
 #include "tests/support/TestSupport.h"
 
 #include <QDir>
@@ -142,7 +142,7 @@ TEST(BlockArrays, GridFilesByteForByte)
 
 TEST(BlockArrays, SelfTestsReportNoErrors)
 {
-    TRecordingHooks hooks;
+    TRecordingRequests hooks;
     Double2d::Test2DArray();
     Integer1d::Test1DArray();
     EXPECT_EQ(hooks.Messages, (QStringList{QStringLiteral("0 errors in array of size 250000"),
