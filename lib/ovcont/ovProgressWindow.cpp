@@ -73,8 +73,6 @@ void TovProgressWindow::FitLayout()
 
 void TovProgressWindow::CancelClick()
 {
-    FCancelPressed = true;
-    Q_EMIT cancelRequested();
     // While the work runs the window stays: the work reads the request at its next report and the window closes
     // when it returns.
     if (!FWorking)

@@ -36,16 +36,9 @@ public:
 
     // The work runs (inside RunWork).
     bool Working() const { return FWorking; }
-    // The user asked to cancel since the last ClearCancel.
-    bool CancelPressed() const { return FCancelPressed; }
-    void ClearCancel() { FCancelPressed = false; }
 
-    // The button's click: by default notes the request and, when no work runs, closes the window as rejected.
+    // The button's click: by default, when no work runs, closes the window as rejected.
     virtual void CancelClick();
-
-Q_SIGNALS:
-    // The user asked to cancel.
-    void cancelRequested();
 
 protected:
     // Runs Work with the working flag set; what it throws is kept for TakeError.
@@ -61,6 +54,5 @@ private:
     QPushButton *FCancel;
     QList<std::pair<QLabel *, QLabel *>> FLines;
     bool FWorking = false;
-    bool FCancelPressed = false;
     std::exception_ptr FError;
 };

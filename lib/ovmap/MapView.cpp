@@ -3,7 +3,6 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmap/MapDrawBar.h"
-#include "lib/ovmapbase/MapStoreIntern.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 
 #include <QAbstractButton>
@@ -276,12 +275,12 @@ void FreeSectionViews()
 
 // The store reaches the views of its Map Sections through these from the moment the views are in the program.
 [[maybe_unused]] const bool SectionViewsInstalled = [] {
-    MapStoreIntern::SectionViews() = {&AttachSectionView,
-                                      [](TMapObject *Section) {
-                                          if (TMapView *view = Section->EmbeddedView)
-                                              view->SaveViewToFile();
-                                      },
-                                      &FreeSectionViews};
+    ViewManager::SectionViews() = {&AttachSectionView,
+                                   [](TMapObject *Section) {
+                                       if (TMapView *view = Section->EmbeddedView)
+                                           view->SaveViewToFile();
+                                   },
+                                   &FreeSectionViews};
     return true;
 }();
 

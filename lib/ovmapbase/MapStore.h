@@ -535,7 +535,7 @@ public:
     TMapImage *LinkedImage() const { return FImage.get(); }
     void SetLinkedImage(std::shared_ptr<TMapImage> Image) { FImage = std::move(Image); }
     QImage Picture;
-    // The view a Map Section object shows on its sheet; the map's views give it (MapStoreIntern::SectionViews).
+    // The view a Map Section object shows on its sheet; the map's views give it (ViewManager::SectionViews).
     QPointer<TMapView> EmbeddedView;
 
     // The manager's records seam: an object the records know only by its measured area.

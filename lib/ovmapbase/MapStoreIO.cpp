@@ -7,6 +7,7 @@
 #include "lib/ovmapbase/MapGlobal.h"
 #include "lib/ovmapbase/MapStore.h"
 #include "lib/ovmapbase/MapStoreIntern.h"
+#include "lib/ovmapbase/MapViews.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -433,7 +434,7 @@ void TMapObject::SaveToFile()
     if (ObjectType == 10) {
         if (map)
             map->SaveStage = QStringLiteral("Saving Map Sections");
-        if (const auto &views = MapStoreIntern::SectionViews(); views.Save)
+        if (const auto &views = ViewManager::SectionViews(); views.Save)
             views.Save(this);
     }
     FFlags &= ~ofModified;
@@ -447,7 +448,7 @@ namespace {
 void AttachSectionView(TMapObject *Section, int &Step)
 {
     Step = 13;
-    const auto &views = MapStoreIntern::SectionViews();
+    const auto &views = ViewManager::SectionViews();
     if (Section->ExtraID <= 0 || !views.Attach)
         return;
     views.Attach(Section, Step);
@@ -455,15 +456,9 @@ void AttachSectionView(TMapObject *Section, int &Step)
 
 } // namespace
 
-MapStoreIntern::TSectionViews &MapStoreIntern::SectionViews()
-{
-    static TSectionViews views;
-    return views;
-}
-
 void MapStoreIntern::FreeStoreViews()
 {
-    if (const auto &views = SectionViews(); views.FreeAll)
+    if (const auto &views = ViewManager::SectionViews(); views.FreeAll)
         views.FreeAll();
 }
 

@@ -36,4 +36,10 @@ TMapViewBase *View(int Index)
     return Views().at(size_t(Index));
 }
 
+TSectionViews &SectionViews()
+{
+    static TSectionViews views;
+    return views;
+}
+
 } // namespace ViewManager

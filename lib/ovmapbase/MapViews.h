@@ -30,4 +30,17 @@ namespace ViewManager {
 int Count();
 TMapViewBase *View(int Index);
 
+// The views that Map Sections show belong to the map's screens, which install these while they are in the program;
+// without them a loaded section shows no view.
+struct TSectionViews {
+    // Gives the section (ExtraID its view ID) the live view of that ID, else a hidden one made for it; none when no
+    // such view is stored. Step follows the damage message's numbering.
+    std::function<void(TMapObject *Section, int &Step)> Attach;
+    // Stores the section's view, if it has one.
+    std::function<void(TMapObject *Section)> Save;
+    // Frees the hidden views Attach made.
+    std::function<void()> FreeAll;
+};
+TSectionViews &SectionViews();
+
 } // namespace ViewManager

@@ -110,11 +110,12 @@ void PropagateVitiMasterConfig(const QStringList &Tables)
                                 ? QStringLiteral("PestID")
                                 : QStringLiteral("GrowthID");
         const QString extra = key == QLatin1String("GrowthID") ? QStringLiteral(", DaysFromOrigin") : QString();
-        dbUtil::ExecSQL(QStringLiteral("INSERT INTO %1 (ClientID, CropID, %2%3) SELECT M.ClientID, C.CropID, "
-                                       "M.%2%4 FROM %1 AS M, CropNames AS C WHERE (M.CropID = -999) AND "
-                                       "(C.Viticulture <> 0) AND (C.CropID <> -999) AND NOT EXISTS (SELECT * FROM %1 "
-                                       "AS T WHERE (T.CropID = C.CropID) AND (T.%2 = M.%2))")
-                            .arg(table, key, extra, extra.isEmpty() ? QString() : QStringLiteral(", M.DaysFromOrigin")));
+        dbUtil::ExecSQL(
+            QStringLiteral("INSERT INTO %1 (ClientID, CropID, %2%3) SELECT M.ClientID, C.CropID, "
+                           "M.%2%4 FROM %1 AS M, CropNames AS C WHERE (M.CropID = -999) AND "
+                           "(C.Viticulture <> 0) AND (C.CropID <> -999) AND NOT EXISTS (SELECT * FROM %1 "
+                           "AS T WHERE (T.CropID = C.CropID) AND (T.%2 = M.%2))")
+                .arg(table, key, extra, extra.isEmpty() ? QString() : QStringLiteral(", M.DaysFromOrigin")));
     }
 }
 
@@ -125,9 +126,10 @@ void ImportContactsFromTable(const QString &SourceTable, const QString &NameFiel
             QStringLiteral("Inv_Lists.ImportContacts() - Contact Name field from Source Dataset not specified"));
     if (SourceTable.isEmpty())
         throw Exception(QStringLiteral("Inv_Lists.ImportContacts() - Source Dataset Name not specified"));
-    static const char *const kFlags[] = {nullptr,      "Is_Vendor", "Is_Client",  "Is_Manufacturer", "Is_Staff",
-                                         "Is_Contractor", "Is_Agent", "Is_Carrier", "Is_WoolAgent"};
-    std::unique_ptr<TovQuery> source = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + SourceTable, dbUtil::ooReRaise);
+    static const char *const kFlags[] = {nullptr,         "Is_Vendor", "Is_Client",  "Is_Manufacturer", "Is_Staff",
+                                         "Is_Contractor", "Is_Agent",  "Is_Carrier", "Is_WoolAgent"};
+    std::unique_ptr<TovQuery> source =
+        dbUtil::OpenQuery(QStringLiteral("SELECT * FROM ") + SourceTable, dbUtil::ooReRaise);
     std::unique_ptr<TovQuery> contacts =
         dbUtil::OpenQuery(QStringLiteral("SELECT * FROM InvSuppliers"), dbUtil::ooLive | dbUtil::ooReRaise);
     const int client = Version::Flags().UseEnterprise || Version::Flags().UseKZQ ? 0 : MultiClient::CurrentClientID;
@@ -157,7 +159,8 @@ void RemoveDuplicateMapLinks(int ClientID)
 {
     QString condition;
     if (ClientID != -999)
-        condition = QStringLiteral(" AND (M.ClientID = %1)").arg(ClientID > 0 ? ClientID : MultiClient::CurrentClientID);
+        condition =
+            QStringLiteral(" AND (M.ClientID = %1)").arg(ClientID > 0 ? ClientID : MultiClient::CurrentClientID);
     dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE EXISTS (SELECT * FROM MapLinks AS M WHERE "
                                    "(M.AutoRecID <> MapLinks.AutoRecID) AND (M.ClientID = MapLinks.ClientID) AND "
                                    "(M.DataLinkID = MapLinks.DataLinkID) AND (M.PdkID = MapLinks.PdkID) AND "
@@ -186,10 +189,6 @@ void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items)
 {
     if (Items.isEmpty())
         return;
-    if (Registry::Entry<TProcessCostsAndDiary>()) {
-        Registry::Entry<TProcessCostsAndDiary>()(Items);
-        return;
-    }
     if (const TProcessCostsAndDiary &recalculate = Registry::Entry<TCostsAndDiaryRecalculation>().Process)
         recalculate(Items);
 }

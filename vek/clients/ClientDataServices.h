@@ -71,7 +71,7 @@ struct TCostsAndDiaryValidateItem {
     int PdkID = 0;
     TDateTime TheDate = 0;
 };
-// A stand-in for the records' recalculation (tests); empty: the records' own.
+// The recalculation of cost and diary items.
 struct TProcessCostsAndDiary : std::function<void(const QList<TCostsAndDiaryValidateItem> &Items)> {
     using function::function;
     using function::operator=;

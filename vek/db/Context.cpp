@@ -20,10 +20,6 @@ void Reset()
     Current = TContext{};
 }
 
-namespace {
-
-} // namespace
-
 int UserID()
 {
     return Current.Session.UserID;

@@ -252,10 +252,8 @@ void Register()
         DataModules::ModuleOf(20, QStringLiteral("Direct"), Direct, "  DataModule is NIL - Creating new"));
     Registry::Entry<dbRecs::TDirectDatasets>() = {[] { return Direct != nullptr; },
                                                   [](const QString &Name) { return Direct->FindDataset(Name); }};
-    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = [] {
-        if (Direct)
-            Direct->CloseDirectDatasets();
-    };
+    // Closing the diary datasets closes the direct tables too.
+    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = &::CloseDirectDatasets;
 }
 
 } // namespace dbDirect

@@ -291,8 +291,7 @@ bool AskMapAssignMode(bool Perennial, int LinkedObjects, bool &Cancelled)
 
 void Register()
 {
-    Registry::Entry<AreaInfo::TMapLinkServices>() = {&GetDataLinkObjectsArea, &MapCoords::BestTextArea,
-                                                     &CanSaveDataLink, &SaveMapDataLinks, &UnlinkPerennialMapObject};
+    Registry::Entry<AreaInfo::TMapLinkServices>() = {&GetDataLinkObjectsArea, &CanSaveDataLink, &SaveMapDataLinks};
 }
 
 } // namespace MapLinks

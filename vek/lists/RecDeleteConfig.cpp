@@ -16,7 +16,7 @@
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/records/PerennialCropStats.h"
 #include "vek/records/DiaryServices.h"
-#include "vek/records/MapLinkServices.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/records/PABR.h"
 #include "vek/records/PadGlobals.h"
 #include "vek/db/RecsIDs.h"
@@ -86,10 +86,10 @@ struct TCropRowKey {
 std::vector<TCropRowKey> ReadCropRowKeys(const QString &Table, const QString &Condition, bool Budget)
 {
     std::vector<TCropRowKey> keys;
-    std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
-        QStringLiteral("SELECT PdkID, [Year], CropCode%1 FROM %2 WHERE %3")
-            .arg(Budget ? QStringLiteral(", BudgetID") : QString(), Table, Condition),
-        dbUtil::ooReRaise);
+    std::unique_ptr<TovQuery> rows =
+        dbUtil::OpenQuery(QStringLiteral("SELECT PdkID, [Year], CropCode%1 FROM %2 WHERE %3")
+                              .arg(Budget ? QStringLiteral(", BudgetID") : QString(), Table, Condition),
+                          dbUtil::ooReRaise);
     for (rows->First(); !rows->Eof(); rows->Next())
         keys.push_back({rows->FieldByName(QStringLiteral("PdkID"))->AsInteger(),
                         rows->FieldByName(QStringLiteral("Year"))->AsString(),
@@ -136,15 +136,15 @@ private:
 
 bool PaddockHasPerennials(int PdkID)
 {
-    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Count(*) FROM PerennialCrops WHERE (PdkID = %1)").arg(PdkID), 0,
-                                   dbUtil::CurrentDataAlias) > 0;
+    return dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Count(*) FROM PerennialCrops WHERE (PdkID = %1)").arg(PdkID),
+                                   0, dbUtil::CurrentDataAlias) > 0;
 }
 
 // The precision data sets of a paddock (of one season when Year is given) with their snapshots.
 void DeletePrecisionData(const QString &FarmName, const QString &PdkName, const QString &Year)
 {
-    QString condition = QStringLiteral("([Group] = %1) AND (Area = %2)").arg(dbUtil::QuoteSQLString(FarmName),
-                                                                             dbUtil::QuoteSQLString(PdkName));
+    QString condition = QStringLiteral("([Group] = %1) AND (Area = %2)")
+                            .arg(dbUtil::QuoteSQLString(FarmName), dbUtil::QuoteSQLString(PdkName));
     if (!Year.isEmpty())
         condition += QStringLiteral(" AND ([Year] = %1)").arg(dbUtil::QuoteSQLString(Year));
     std::unique_ptr<TovQuery> sets =
@@ -181,19 +181,19 @@ void DeletePaddock(int PdkID, const QString &FarmName, const QString &PdkName, T
     const bool restricted = !Frame::UserHasFullDataRights();
     const TRecDeleteOptions options = restricted ? Opt(rdoExcludeActuals) : 0;
     {
-        std::unique_ptr<TovQuery> years = dbUtil::OpenQuery(
-            QStringLiteral("SELECT DISTINCT [Year] FROM FPYStats ") + Global::GetPdkWhereClause(PdkID, true),
-            dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> years = dbUtil::OpenQuery(QStringLiteral("SELECT DISTINCT [Year] FROM FPYStats ") +
+                                                                Global::GetPdkWhereClause(PdkID, true),
+                                                            dbUtil::ooReRaise);
         for (years->First(); !years->Eof(); years->Next())
             PdkYears.Add(PdkID, years->Field(0)->AsString());
     }
     DeleteRecsFromRecordTables(PdkID, QString(), options, PABR::NoPABRID, QString());
     PdkYears.UpdateCosts();
     {
-        std::unique_ptr<TovQuery> budgets = dbUtil::OpenQuery(
-            QStringLiteral("SELECT DISTINCT BudgetID AS PABRID, [Year] FROM FPYStats_Budget ") +
-                Global::GetPdkWhereClause(PdkID, true),
-            dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> budgets =
+            dbUtil::OpenQuery(QStringLiteral("SELECT DISTINCT BudgetID AS PABRID, [Year] FROM FPYStats_Budget ") +
+                                  Global::GetPdkWhereClause(PdkID, true),
+                              dbUtil::ooReRaise);
         TBudgetPass pass;
         for (budgets->First(); !budgets->Eof(); budgets->Next()) {
             PdkYears.Add(PdkID, budgets->FieldByName(QStringLiteral("Year"))->AsString());
@@ -211,15 +211,15 @@ void DeletePaddock(int PdkID, const QString &FarmName, const QString &PdkName, T
     PadGlobals::ClearPerennialsConfigDomains(QString(), PABR::NoPABRID, false);
     DeletePrecisionData(FarmName, PdkName, QString());
     if (UseIAR())
-        dbUtil::ExecSQL(QStringLiteral("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE (PdkID = %1)").arg(PdkID));
+        dbUtil::ExecSQL(
+            QStringLiteral("UPDATE SA_AllAnimals SET MobID = -99, PdkID = -99 WHERE (PdkID = %1)").arg(PdkID));
     if (!restricted || PadGlobals::CountCroppingRecsForPaddock(PdkID, QStringLiteral("(PABRID = 0)"), 0) == 0) {
         DeleteAllOrFail(QStringLiteral("PdkID"), PdkID);
-    } else if (!dbUtil::SQLOperateOnAll(QStringLiteral("DELETE FROM"),
-                                        QStringLiteral("WHERE (PdkID = %1) AND (PABRID <> 0)").arg(PdkID),
-                                        QStringList{QStringLiteral("PdkID"), QStringLiteral("PABRID")},
-                                        QStringList{QStringLiteral("PdkStats"), QStringLiteral("CropStats"),
-                                                    QStringLiteral("FPYStats")},
-                                        true, nullptr, kContext, false, true)) {
+    } else if (!dbUtil::SQLOperateOnAll(
+                   QStringLiteral("DELETE FROM"), QStringLiteral("WHERE (PdkID = %1) AND (PABRID <> 0)").arg(PdkID),
+                   QStringList{QStringLiteral("PdkID"), QStringLiteral("PABRID")},
+                   QStringList{QStringLiteral("PdkStats"), QStringLiteral("CropStats"), QStringLiteral("FPYStats")},
+                   true, nullptr, kContext, false, true)) {
         Frame::Fail();
     }
 }
@@ -228,8 +228,7 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
 {
     // The planting's map object goes first, while the planting still names its link (its sub-areas, the link's
     // rows and the link in its crop rows).
-    if (const auto &unlink = Registry::Entry<AreaInfo::TMapLinkServices>().UnlinkPerennialMapObject)
-        unlink(ID);
+    MapLinks::UnlinkPerennialMapObject(ID);
     const bool restricted = !Frame::UserHasFullDataRights();
     const TRecDeleteOptions extra = restricted ? Opt(rdoExcludeActuals) : 0;
     const QString in = ClientFileInClause();
@@ -247,14 +246,14 @@ void DeletePerennialCrop(int ID, TPdkYears &PdkYears)
             TField *f = plantings->FieldByName(QLatin1String(Field));
             return f->IsNull() ? QStringLiteral("NULL") : dbUtil::FloatToSQL(f->AsFloat());
         };
-        const QString copy =
-            QStringLiteral("INSERT INTO PerennialWork (PABRID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, "
-                           "MapID, Area, URI) SELECT %1, C.PdkID, C.[Year], C.CropCode, %2, %3, %4, C.MapID, %5, NULL "
-                           "FROM %6 AS C%7 WHERE (C.PerennialID = %4) AND (C.PdkID = %8)");
+        const QString copy = QStringLiteral(
+            "INSERT INTO PerennialWork (PABRID, PdkID, [Year], CropCode, CropID, VarietyID, PerennialID, "
+            "MapID, Area, URI) SELECT %1, C.PdkID, C.[Year], C.CropCode, %2, %3, %4, C.MapID, %5, NULL "
+            "FROM %6 AS C%7 WHERE (C.PerennialID = %4) AND (C.PdkID = %8)");
         for (const auto &[pabr, table] : {std::pair{QStringLiteral("-999"), QStringLiteral("CropStats")},
                                           std::pair{QStringLiteral("C.BudgetID"), QStringLiteral("CropStats_Budget")}})
-            dbUtil::ExecWorkSQL(copy.arg(pabr, value("CropID"), value("VarietyID"), N(ID), number("Area"), table, in,
-                                         value("PdkID")));
+            dbUtil::ExecWorkSQL(
+                copy.arg(pabr, value("CropID"), value("VarietyID"), N(ID), number("Area"), table, in, value("PdkID")));
     }
 
     {
@@ -368,7 +367,8 @@ void DeleteCropOrVariety(bool Variety, int ID, TPdkYears &PdkYears)
         }
     }
     for (const TCropRowKey &key : actual)
-        dbUtil::DeleteWhere(QStringLiteral("CropStats"), KeyCondition(key, false) + QStringLiteral(" AND ") + itemCondition);
+        dbUtil::DeleteWhere(QStringLiteral("CropStats"),
+                            KeyCondition(key, false) + QStringLiteral(" AND ") + itemCondition);
     PdkYears.UpdateCosts();
 
     // Budget crop rows, each limited to its budget.
@@ -395,9 +395,10 @@ void DeleteBudget(int PABRID)
 {
     const TRecDeleteOptions options = Opt(rdoExcludeActuals);
     {
-        std::unique_ptr<TovQuery> rows = dbUtil::OpenQuery(
-            QStringLiteral("SELECT DISTINCT PdkID, [Year] FROM FPYStats_Budget ") + PABR::BuildBudgetIDWhere(PABRID, true),
-            dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> rows =
+            dbUtil::OpenQuery(QStringLiteral("SELECT DISTINCT PdkID, [Year] FROM FPYStats_Budget ") +
+                                  PABR::BuildBudgetIDWhere(PABRID, true),
+                              dbUtil::ooReRaise);
         for (rows->First(); !rows->Eof(); rows->Next()) {
             DeleteRecsFromRecordTables(rows->Field(0)->AsInteger(), rows->Field(1)->AsString(), options, PABRID,
                                        QString());
@@ -465,7 +466,8 @@ bool DeleteFromConfig(int Kind, int ID, const QString &Year, const QString &Crop
 
 bool DeleteFromConfig(int Kind, int ID)
 {
-    return DeleteFromConfig(Kind, ID, QString(), QString(), Kind == ckBudget ? ID : PABR::NoPABRID, QString(), QString());
+    return DeleteFromConfig(Kind, ID, QString(), QString(), Kind == ckBudget ? ID : PABR::NoPABRID, QString(),
+                            QString());
 }
 
 bool DeleteFromConfig(int Kind, int ID, const QString &Year)

@@ -5,6 +5,7 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Units.h"
 #include "vek/base/Registry.h"
+#include "lib/ovmapbase/MapCoords.h"
 #include "vek/records/MapLinkServices.h"
 #include "vek/db/AreaUnit.h"
 #include "vek/base/VekMessage.h"
@@ -795,7 +796,7 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
 {
     const TMapLinkServices &map = Registry::Entry<TMapLinkServices>();
     const double mapArea = map.DataLinkObjectsArea ? map.DataLinkObjectsArea(DataLinkID) : 0;
-    if (mapArea <= 0 || !map.AreaText)
+    if (mapArea <= 0)
         return;
     std::unique_ptr<TovQuery> pdk =
         dbUtil::OpenQuery(QStringLiteral("SELECT PdkStats.* FROM PdkStats WHERE (PdkID = %1) AND ").arg(PdkID) +
@@ -817,7 +818,7 @@ void CheckPdkIDArea(int DataLinkID, int PdkID, bool UseArable)
     const QString text =
         QStringLiteral("Your paddock records have an area of %1, but the objects represent an area of %2.\n\nWould you "
                        "like to update paddock records with the new value?")
-            .arg(map.AreaText(recorded * scale), map.AreaText(mapArea));
+            .arg(MapCoords::BestTextArea(recorded * scale), MapCoords::BestTextArea(mapArea));
     if (VekMessage::AskYesNoCancel(QStringLiteral("Different Area"), QStringLiteral("Confirmation"), text,
                                    VekMessage::mkQuestion, VekMessage::taCenter) != VekMessage::mrYes)
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // The farm map as the records reach it, filled by the map's library at start-up (MapLinks::Register): the area of
-// a link's map objects, an area as text in the map's unit, and the map links of a saved record's area. Without it
-// the records see no map objects: no area to compare, no links saved.
+// a link's map objects and the map links of a saved record's area. Without it the records see no map objects: no
+// area to compare, no links saved.
 
 #include <QString>
 
@@ -14,11 +14,8 @@ namespace AreaInfo {
 struct TMapLinkServices {
     // Square metres of the objects of the link the map manager holds.
     std::function<double(int DataLinkID)> DataLinkObjectsArea;
-    std::function<QString(double SquareMetres)> AreaText;
     std::function<bool(int RecsID, const TAreaInfo &Area)> CanSaveDataLink;
     std::function<void(int RecsID, int DataLinkID, const TAreaInfo &Area)> SaveMapDataLinks;
-    // Takes a planting's map object off its link before the planting is deleted.
-    std::function<void(int AutoRecID)> UnlinkPerennialMapObject;
 };
 
 } // namespace AreaInfo

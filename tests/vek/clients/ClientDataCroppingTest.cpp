@@ -11,25 +11,30 @@ class ClientDataCropping : public TClientDataFixture {};
 
 TEST_F(ClientDataCropping, PerennialKeyIsRebuiltKeepingTheIDsAndOrphanRowsGo)
 {
-    ExecAll(QStringLiteral("INSERT INTO PerennialCrops (ClientID, PdkID, AutoRecID, CropID, VarietyID, PlantsPerMetre) VALUES "
-                           "(3, 10, 501, 1, 2, 0.5), (3, 11, 502, 1, 3, 0)"));
-    ExecAll(QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, VineFirstRow, VineLastRow) "
-                           "VALUES (3, 501, 1, 100, 80), (3, 999, 2, 10, 10)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO PerennialCrops (ClientID, PdkID, AutoRecID, CropID, VarietyID, PlantsPerMetre) VALUES "
+        "(3, 10, 501, 1, 2, 0.5), (3, 11, 502, 1, 3, 0)"));
+    ExecAll(
+        QStringLiteral("INSERT INTO PerennialRowSections (ClientID, PerennialID, SectionID, VineFirstRow, VineLastRow) "
+                       "VALUES (3, 501, 1, 100, 80), (3, 999, 2, 10, 10)"));
     ExecAll(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID, VineSpace) VALUES "
                            "(3, 501, 1, 1, 90), (3, 501, 3, 2, 90), (3, 999, 2, 3, 10)"));
     RunStep(QStringLiteral("UpdatePerennials1"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, PdkID, AutoRecID, CropID, VarietyID, PlantsPerMetre FROM PerennialCrops "
-                                  "ORDER BY AutoRecID")),
-              (QStringList{"3|10|501|1|2|0.5", "3|11|502|1|3|0"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ClientID, PdkID, AutoRecID, CropID, VarietyID, PlantsPerMetre FROM PerennialCrops "
+                            "ORDER BY AutoRecID")),
+        (QStringList{"3|10|501|1|2|0.5", "3|11|502|1|3|0"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT SectionID FROM PerennialRowSections")), QStringList{"1"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT RowID FROM PerennialRowDetail")), QStringList{"1"});
     // The rebuilt key refuses a second crop row with the same key.
-    EXPECT_THROW(Exec(QStringLiteral("INSERT INTO PerennialCrops (ClientID, PdkID, AutoRecID, CropID, VarietyID) VALUES "
-                                     "(3, 10, 501, 1, 2)")),
-                 std::exception);
+    EXPECT_THROW(
+        Exec(QStringLiteral("INSERT INTO PerennialCrops (ClientID, PdkID, AutoRecID, CropID, VarietyID) VALUES "
+                            "(3, 10, 501, 1, 2)")),
+        std::exception);
 
     RunStep(QStringLiteral("UpdatePerennialRowLengths1"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LengthFirstRow, LengthLastRow FROM PerennialRowSections")), QStringList{"50|40"});
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LengthFirstRow, LengthLastRow FROM PerennialRowSections")),
+              QStringList{"50|40"});
     EXPECT_EQ(Rows(QStringLiteral("SELECT RowLength FROM PerennialRowDetail")), QStringList{"45"});
 }
 
@@ -49,26 +54,33 @@ TEST_F(ClientDataCropping, AFailingRebuildLeavesTheCropsAsTheyWere)
 
 TEST_F(ClientDataCropping, RowRecordsCoveringAWholeBlockGo)
 {
-    ExecAll(QStringLiteral("INSERT INTO PerennialCrops (ClientID, PdkID, AutoRecID, CropID, VarietyID) VALUES (3, 10, 501, 1, 2)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO PerennialCrops (ClientID, PdkID, AutoRecID, CropID, VarietyID) VALUES (3, 10, 501, 1, 2)"));
     for (int row = 1; row <= 10; ++row)
-        ExecAll(QStringLiteral("INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID) VALUES (3, 501, 1, %1)")
+        ExecAll(QStringLiteral(
+                    "INSERT INTO PerennialRowDetail (ClientID, PerennialID, SectionID, RowID) VALUES (3, 501, 1, %1)")
                     .arg(row));
     for (int row = 1; row <= 10; ++row)
-        ExecAll(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, RowID) VALUES (3, 1, 10, 501, %1)")
+        ExecAll(QStringLiteral(
+                    "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, RowID) VALUES (3, 1, 10, 501, %1)")
                     .arg(row));
     for (int row = 1; row <= 4; ++row)
-        ExecAll(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, RowID) VALUES (3, 2, 10, 501, %1)")
+        ExecAll(QStringLiteral(
+                    "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, RowID) VALUES (3, 2, 10, 501, %1)")
                     .arg(row));
     // A block without rows: its row records say nothing.
-    ExecAll(QStringLiteral("INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, RowID) VALUES (3, 3, 10, 777, 1)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO JobRowRecs (ClientID, JobNo, PdkID, PerennialID, RowID) VALUES (3, 3, 10, 777, 1)"));
     for (int row = 1; row <= 10; ++row)
-        ExecAll(QStringLiteral("INSERT INTO LabrRowRecs (ClientID, JobNo, PdkID, PerennialID, WorkRecsKey, LabrID, RowID) VALUES "
-                               "(3, 1, 10, 501, 7, %1, %2)")
+        ExecAll(QStringLiteral(
+                    "INSERT INTO LabrRowRecs (ClientID, JobNo, PdkID, PerennialID, WorkRecsKey, LabrID, RowID) VALUES "
+                    "(3, 1, 10, 501, 7, %1, %2)")
                     .arg(row <= 5 ? 1 : 2)
                     .arg(row));
     RunStep(QStringLiteral("FixJobAndLabourRowRecs1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, COUNT(*) FROM JobRowRecs GROUP BY JobNo")), QStringList{"2|4"});
-    EXPECT_EQ(Rows(QStringLiteral("SELECT LabrID, COUNT(*) FROM LabrRowRecs GROUP BY LabrID")), (QStringList{"1|5", "2|5"}))
+    EXPECT_EQ(Rows(QStringLiteral("SELECT LabrID, COUNT(*) FROM LabrRowRecs GROUP BY LabrID")),
+              (QStringList{"1|5", "2|5"}))
         << "each worker covers half the block";
 
     ExecAll(QStringLiteral("INSERT INTO Filter_Areas (PdkID) VALUES (1), (2)"));
@@ -78,15 +90,17 @@ TEST_F(ClientDataCropping, RowRecordsCoveringAWholeBlockGo)
 
 TEST_F(ClientDataCropping, GeneralOverheadsFarmIsOneFixedRowThatKeepsItsIdentity)
 {
-    ExecAll(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm, UserPick, URI) VALUES (3, -20, 'Overheads', -1, 'u-20'), "
-                           "(3, 1, 'Home', -1, 'u1')"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO Farms (ClientID, FarmID, Farm, UserPick, URI) VALUES (3, -20, 'Overheads', -1, 'u-20'), "
+        "(3, 1, 'Home', -1, 'u1')"));
     RunStep(QStringLiteral("AddGeneralOverheadsFarm1"));
     RunStep(QStringLiteral("AddGeneralOverheadsFarm1"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, FarmID, Farm, UserPick, ImportedViaDQ, LSLoggedOutToQB, URI, RemoteGUID, "
-                                  "ServerGUID FROM Farms ORDER BY FarmID")),
-              (QStringList{"3|-20|General Overheads|0|0|0|u-20|4C3A33A5-6D2B-4D8B-9120-B86B7375360F|"
-                           "4C3A33A5-6D2B-4D8B-9120-B86B7375360F",
-                           "3|1|Home|-1|<null>|<null>|u1|<null>|<null>"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT ClientID, FarmID, Farm, UserPick, ImportedViaDQ, LSLoggedOutToQB, URI, RemoteGUID, "
+                            "ServerGUID FROM Farms ORDER BY FarmID")),
+        (QStringList{"3|-20|General Overheads|0|0|0|u-20|4C3A33A5-6D2B-4D8B-9120-B86B7375360F|"
+                     "4C3A33A5-6D2B-4D8B-9120-B86B7375360F",
+                     "3|1|Home|-1|<null>|<null>|u1|<null>|<null>"}));
     Exec(QStringLiteral("DELETE FROM Farms"));
     RunStep(QStringLiteral("AddGeneralOverheadsFarm1"));
     EXPECT_NE(Scalar(QStringLiteral("SELECT URI FROM Farms WHERE FarmID = -20")), QStringLiteral("<null>"));
@@ -109,17 +123,21 @@ TEST_F(ClientDataCropping, SprayTargetAndSeedRecords)
     EXPECT_EQ(Rows(QStringLiteral("SELECT ChemRecsKey FROM ChemRecsTgt")), QStringList{"101"});
 
     ExecAll(QStringLiteral("INSERT INTO PABR (PABRID, PABRType) VALUES (0, 0), (30, 3), (20, 2)"));
-    ExecAll(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, SeedEstablishmentRate, SeedWeight, "
-                           "SeedWeightScale, Germination, SeedFieldLossPerc, SeedGraded, SeedInoculation, SoilMoisture) "
-                           "VALUES (3, 10, '2020', 'A', 80, 40.5, NULL, 95, 5, -1, 0, 12)"));
-    ExecAll(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, BudgetID, SeedEstablishmentRate, "
-                           "SeedWeightScale, SeedGraded) VALUES (3, 10, '2021', 'A', 30, 60, 1000, 0)"));
-    ExecAll(QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, MainCrop) VALUES "
-                           "(3, 1, 10, '2020', 'A', 0, -1), (3, 2, 10, '2021', 'A', 30, -1), (3, 3, 10, '2020', 'A', 20, -1), "
-                           "(3, 4, 10, '2020', 'A', 0, 0)"));
+    ExecAll(
+        QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, SeedEstablishmentRate, SeedWeight, "
+                       "SeedWeightScale, Germination, SeedFieldLossPerc, SeedGraded, SeedInoculation, SoilMoisture) "
+                       "VALUES (3, 10, '2020', 'A', 80, 40.5, NULL, 95, 5, -1, 0, 12)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, BudgetID, SeedEstablishmentRate, "
+        "SeedWeightScale, SeedGraded) VALUES (3, 10, '2021', 'A', 30, 60, 1000, 0)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID, MainCrop) VALUES "
+        "(3, 1, 10, '2020', 'A', 0, -1), (3, 2, 10, '2021', 'A', 30, -1), (3, 3, 10, '2020', 'A', 20, -1), "
+        "(3, 4, 10, '2020', 'A', 0, 0)"));
     RunStep(QStringLiteral("FixCropRecsSeedDetails1"));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, SeedEstablishmentRate, SeedWeight, SeedWeightScale, Germination, "
-                                  "SeedFieldLossPerc, SeedGraded, SeedInoculation, SoilMoisture FROM CropRecs ORDER BY JobNo")),
+    EXPECT_EQ(Rows(QStringLiteral(
+                  "SELECT JobNo, SeedEstablishmentRate, SeedWeight, SeedWeightScale, Germination, "
+                  "SeedFieldLossPerc, SeedGraded, SeedInoculation, SoilMoisture FROM CropRecs ORDER BY JobNo")),
               (QStringList{"1|80|40.5|1|95|5|1|0|12", "2|60|<null>|1000|<null>|<null>|0|<null>|<null>",
                            "3|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>",
                            "4|<null>|<null>|<null>|<null>|<null>|<null>|<null>|<null>"}));
@@ -127,12 +145,14 @@ TEST_F(ClientDataCropping, SprayTargetAndSeedRecords)
 
 TEST_F(ClientDataCropping, WaterSourcesPlanRecheckFlagsAndActiveCropStatistics)
 {
-    ExecAll(QStringLiteral("INSERT INTO PumpList (PumpID, UnitID, ReportUnitID) VALUES (1, 5, NULL), (2, 6, 0), (3, 7, 8)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO PumpList (PumpID, UnitID, ReportUnitID) VALUES (1, 5, NULL), (2, 6, 0), (3, 7, 8)"));
     RunStep(QStringLiteral("DefaultWaterSourceReportUnitID1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ReportUnitID FROM PumpList ORDER BY PumpID")), (QStringList{"5", "6", "8"}));
 
-    ExecAll(QStringLiteral("INSERT INTO PABR (PABRID, PABRType, EndDate, HasRecheckDate) VALUES (1, 1, #11/16/2010#, 0), "
-                           "(2, 1, #11/17/2010#, 0), (3, 2, #1/1/2000#, 0)"));
+    ExecAll(
+        QStringLiteral("INSERT INTO PABR (PABRID, PABRType, EndDate, HasRecheckDate) VALUES (1, 1, #11/16/2010#, 0), "
+                       "(2, 1, #11/17/2010#, 0), (3, 2, #1/1/2000#, 0)"));
     RunStep(QStringLiteral("UpdatePABRHasRecheckDateFlag"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT HasRecheckDate FROM PABR ORDER BY PABRID")), (QStringList{"-1", "0", "0"}));
 
@@ -156,21 +176,25 @@ TEST_F(ClientDataCropping, FodderHarvestsOnCropsWithoutSowingMoveToThePaddock)
                            "(3, 20, 11, '2020', 'A', 0, -1)"));
     ExecAll(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, PerennialID) VALUES "
                            "(3, 10, '2020', 'A', NULL), (3, 11, '2020', 'A', NULL), (3, 12, '2020', 'A', 501)"));
-    ExecAll(QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, BudgetID, PerennialID) VALUES "
-                           "(3, 14, '2021', 'B', 30, 0)"));
+    ExecAll(
+        QStringLiteral("INSERT INTO CropStats_Budget (ClientID, PdkID, [Year], CropCode, BudgetID, PerennialID) VALUES "
+                       "(3, 14, '2021', 'B', 30, 0)"));
     ExecAll(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID) VALUES "
                            "(3, 30, 10, '2020', 'A', 0), (3, 31, 11, '2020', 'A', 0), (3, 32, 14, '2021', 'B', 30)"));
     ExecAll(QStringLiteral("INSERT INTO FertRecs (ClientID, JobNo, PdkID, [Year], CropCode, PABRID) VALUES "
                            "(3, 33, 10, '2020', 'A', 0)"));
     QList<ClientDataServices::TCostsAndDiaryValidateItem> processed;
-    Registry::Entry<ClientDataServices::TProcessCostsAndDiary>() = [&](const auto &Items) { processed = Items; };
+    Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>().Process = [&](const auto &Items) {
+        processed = Items;
+    };
     RunStep(QStringLiteral("RemoveFodderCrops1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, CropCode FROM HarvRecsOther ORDER BY JobNo")),
               (QStringList{"1|#", "2|A", "3|A", "4|A", "5|#", "6|A"}));
     EXPECT_EQ(Rows(QStringLiteral("SELECT PdkID FROM CropStats ORDER BY PdkID")), (QStringList{"11", "12"}));
     EXPECT_TRUE(Rows(QStringLiteral("SELECT PdkID FROM CropStats_Budget")).isEmpty());
-    EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, CropCode FROM ChemRecs UNION ALL SELECT JobNo, CropCode FROM FertRecs")),
-              (QStringList{"30|#", "31|A", "32|#", "33|#"}));
+    EXPECT_EQ(
+        Rows(QStringLiteral("SELECT JobNo, CropCode FROM ChemRecs UNION ALL SELECT JobNo, CropCode FROM FertRecs")),
+        (QStringList{"30|#", "31|A", "32|#", "33|#"}));
     ASSERT_EQ(processed.size(), 2);
     EXPECT_EQ(processed[0].PdkID, 10);
     EXPECT_EQ(processed[0].RecsID, 8);
@@ -179,7 +203,8 @@ TEST_F(ClientDataCropping, FodderHarvestsOnCropsWithoutSowingMoveToThePaddock)
     EXPECT_EQ(processed[1].PdkID, 14);
 
     // Nothing is left to move: a second run deletes no statistics of the paddock as a whole.
-    ExecAll(QStringLiteral("INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, PerennialID) VALUES (3, 10, '2020', '#', NULL)"));
+    ExecAll(QStringLiteral(
+        "INSERT INTO CropStats (ClientID, PdkID, [Year], CropCode, PerennialID) VALUES (3, 10, '2020', '#', NULL)"));
     RunStep(QStringLiteral("RemoveFodderCrops1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT PdkID, CropCode FROM CropStats ORDER BY PdkID")),
               (QStringList{"10|#", "11|A", "12|A"}));
@@ -195,7 +220,8 @@ TEST_F(ClientDataCropping, MapLinksLegacyIDsAndDuplicates)
     RunStep(QStringLiteral("UpdateClearLegacyMapIDs1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT JobNo, MapId FROM ChemRecs ORDER BY JobNo")),
               (QStringList{"1|100", "2|<null>", "3|<null>"}));
-    EXPECT_EQ(Rows(QStringLiteral("SELECT PdkID, MapID FROM CropStats ORDER BY PdkID")), (QStringList{"1|101", "2|<null>"}));
+    EXPECT_EQ(Rows(QStringLiteral("SELECT PdkID, MapID FROM CropStats ORDER BY PdkID")),
+              (QStringList{"1|101", "2|<null>"}));
     RunStep(QStringLiteral("UpdateMapLinksRemoveDuplicates1"));
     EXPECT_EQ(Rows(QStringLiteral("SELECT ClientID, DataLinkID FROM MapLinks ORDER BY ClientID, DataLinkID")),
               (QStringList{"3|101", "4|100"}));
@@ -205,7 +231,8 @@ TEST_F(ClientDataCropping, EveryRegisteredTableTakesTheClientIDButTheSettingsKee
 {
     ExecAll(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Farms'), ('Config'), ('PdkStats')"),
             QStringLiteral("VEKQueriesLocal"));
-    ExecAll(QStringLiteral("INSERT INTO MappingTableList (TableName) VALUES ('Maps')"), QStringLiteral("VEKQueriesLocal"));
+    ExecAll(QStringLiteral("INSERT INTO MappingTableList (TableName) VALUES ('Maps')"),
+            QStringLiteral("VEKQueriesLocal"));
     ExecAll(QStringLiteral("INSERT INTO Maps (MapID, ClientID) VALUES (1, 0)"), QStringLiteral("Mapping"));
     dbUtil::ClearTableListCaches();
     ExecAll(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (0, 1, 'A'), (NULL, 2, 'B')"));

@@ -29,6 +29,7 @@ protected:
         MultiClient::CurrentClientID = 3;
         // The lists module's databases carry the post hook that stamps client and URI on posted rows.
         m_lists = std::make_unique<TLists>();
+        m_recalculation = Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>();
     }
     void TearDown() override
     {
@@ -36,7 +37,7 @@ protected:
         dBLists::FreeDataModules();
         Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
-        Registry::Entry<ClientDataServices::TProcessCostsAndDiary>() = nullptr;
+        Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>() = m_recalculation;
         Registry::Entry<ClientDataServices::TWeatherDayUpdate>() = nullptr;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
@@ -66,7 +67,10 @@ protected:
         ADD_FAILURE() << "step not listed: " << Name.toStdString();
     }
 
-    void ExecAll(const QString &SQL, const QString &Database = QStringLiteral("VekLocal")) { ExecValues(SQL, Database); }
+    void ExecAll(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
+    {
+        ExecValues(SQL, Database);
+    }
 
     // The rows of a statement, each its fields joined by "|" ("<null>" for NULL, dates as day numbers).
     QStringList Rows(const QString &SQL, const QString &Database = QStringLiteral("VekLocal"))
@@ -98,4 +102,6 @@ protected:
 
 private:
     std::unique_ptr<TLists> m_lists;
+    // The records' recalculation as the program's wiring left it, put back after tests that watch it.
+    ClientDataServices::TCostsAndDiaryRecalculation m_recalculation;
 };

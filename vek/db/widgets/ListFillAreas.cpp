@@ -38,14 +38,18 @@ QString Num(int n)
 QString PdkGroupsSQL()
 {
     return QStringLiteral(
-        "SELECT PdkGroups.*, PaddockList.Farm, PaddockList.FarmID, PaddockList.Pdk, PaddockList.AArea, "
-        "PaddockList.SeedArea, PaddockList.SprayArea, PaddockList.IsCode, PaddockList.PdkMapID, CropStats.CropID, "
-        "CropStats.VarietyID, CropStats.Area AS CroppedArea, CropStats.PerennialID, CropNames.CropName, "
-        "CropVarieties.Variety FROM (((PdkGroups LEFT JOIN PaddockList ON PdkGroups.PdkID = PaddockList.PdkID) LEFT "
-        "JOIN CropStats ON (PdkGroups.PdkID = CropStats.PdkID) AND (PdkGroups.[Year] = CropStats.[Year]) AND "
-        "(PdkGroups.CropCode = CropStats.CropCode)) LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID) LEFT "
-        "JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID WHERE (PdkGroups.ClientID = %1) ORDER BY "
-        "PdkGroups.GroupName, PaddockList.Farm, PaddockList.Pdk, PdkGroups.[Year]")
+               "SELECT PdkGroups.*, PaddockList.Farm, PaddockList.FarmID, PaddockList.Pdk, PaddockList.AArea, "
+               "PaddockList.SeedArea, PaddockList.SprayArea, PaddockList.IsCode, PaddockList.PdkMapID, "
+               "CropStats.CropID, "
+               "CropStats.VarietyID, CropStats.Area AS CroppedArea, CropStats.PerennialID, CropNames.CropName, "
+               "CropVarieties.Variety FROM (((PdkGroups LEFT JOIN PaddockList ON PdkGroups.PdkID = PaddockList.PdkID) "
+               "LEFT "
+               "JOIN CropStats ON (PdkGroups.PdkID = CropStats.PdkID) AND (PdkGroups.[Year] = CropStats.[Year]) AND "
+               "(PdkGroups.CropCode = CropStats.CropCode)) LEFT JOIN CropNames ON CropStats.CropID = CropNames.CropID) "
+               "LEFT "
+               "JOIN CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID WHERE (PdkGroups.ClientID = %1) "
+               "ORDER BY "
+               "PdkGroups.GroupName, PaddockList.Farm, PaddockList.Pdk, PdkGroups.[Year]")
         .arg(AppContext::CurrentClientID);
 }
 
@@ -53,11 +57,6 @@ QString PdkGroupsSQL()
 struct TBusy {
     TBusy() { Global::BeginBusyCursor(); }
     ~TBusy() { Global::EndBusyCursor(); }
-};
-
-// Ends the area binding however the routine ends.
-struct TBinding {
-    ~TBinding() { AreaInfo::EndAreaInfoBulkLoad(); }
 };
 
 // " (<crop code> - <area> <unit>)" of a cropped row; code replaces the crop code where given.
@@ -171,12 +170,14 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
             grid->SetRowCount(2);
             const auto &terms = Global::FarmPaddockTerms();
             grid->SetCells(0, 0, QStringLiteral(" ") + QStringLiteral("%1 / %2").arg(terms.Paddock, terms.Farm));
-            grid->SetCells(1, 0, QStringLiteral(" ") + QStringLiteral("%1 / %2").arg(QStringLiteral("Crop"),
-                                                                                  QStringLiteral("Variety")));
+            grid->SetCells(1, 0,
+                           QStringLiteral(" ") +
+                               QStringLiteral("%1 / %2").arg(QStringLiteral("Crop"), QStringLiteral("Variety")));
             if (grid->ColCount() > 2)
                 grid->SetCells(2, 0, QStringLiteral(" ") + QStringLiteral("Cropped Area"));
             if (grid->ColCount() > 3)
-                grid->SetCells(3, 0, QStringLiteral(" ") + Year + QStringLiteral(" ") + QStringLiteral("Management Groups"));
+                grid->SetCells(3, 0,
+                               QStringLiteral(" ") + Year + QStringLiteral(" ") + QStringLiteral("Management Groups"));
             for (int col = 0; col < grid->ColCount(); ++col) {
                 grid->SetCells(col, 1, QString());
                 Global::SetGridObject(grid, col, 1, nullptr);
@@ -199,14 +200,13 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
                                  : CroppedSuffix(code, area->CropArea);
             if (area->PerennialID > 0)
                 suffix += QStringLiteral(" [") + QStringLiteral("P") + QStringLiteral("]");
-            const QString groupText = groups.isEmpty() ? QString()
-                                                       : QStringLiteral("  [") + QStringLiteral("MGrp") +
-                                                             QStringLiteral(" : ") + groups.join(QLatin1Char(',')) +
-                                                             QStringLiteral("]");
-            const QString listText = ((Options & faPdkFarmTexts)
-                                          ? AreaInfo::GetAreaInfoVarietyName(*area) + QStringLiteral(" ") +
-                                                area->GetPdkFarmText()
-                                          : AreaInfo::GetAreaInfoCropVarietyText(*area)) +
+            const QString groupText = groups.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral("  [") + QStringLiteral("MGrp") + QStringLiteral(" : ") +
+                                                groups.join(QLatin1Char(',')) + QStringLiteral("]");
+            const QString listText = ((Options & faPdkFarmTexts) ? AreaInfo::GetAreaInfoVarietyName(*area) +
+                                                                       QStringLiteral(" ") + area->GetPdkFarmText()
+                                                                 : AreaInfo::GetAreaInfoCropVarietyText(*area)) +
                                      suffix;
             if (list) {
                 Global::SetItemObject(new QListWidgetItem(listText + groupText, list), area.release());
@@ -220,9 +220,9 @@ void FillAreasEx(TAreaTarget Control, int Options, const QString &Year, const QS
                     top = outline->Add(0, topText);
                     lastTop = topKey;
                 }
-                const QString child = byFarm ? area->Pdk + QStringLiteral(" : ") +
-                                                   AreaInfo::GetAreaInfoCropVarietyText(*area) + suffix
-                                             : listText;
+                const QString child =
+                    byFarm ? area->Pdk + QStringLiteral(" : ") + AreaInfo::GetAreaInfoCropVarietyText(*area) + suffix
+                           : listText;
                 outline->AddChildObject(top, child + groupText, area.release());
             } else if (grid) {
                 ++row;
@@ -268,7 +268,8 @@ void FillPdkGroups(QObject *Control, int Options, const QString &Year, int Categ
         if (CategoryID > 0)
             InsertSQLWhere(sql, QStringLiteral("PdkCategoryID = ") + Num(CategoryID));
         if (Options & 8)
-            InsertSQLWhere(sql, QStringLiteral("PdkGroups.PdkID NOT IN (SELECT PdkID FROM PdkStats WHERE (FarmID = -20))"));
+            InsertSQLWhere(sql,
+                           QStringLiteral("PdkGroups.PdkID NOT IN (SELECT PdkID FROM PdkStats WHERE (FarmID = -20))"));
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
         if (list) {
             Global::ClearList(Control, false, false);
@@ -344,11 +345,12 @@ void FillPdkZones(QObject *Outline, int FarmID, const QString &LayerName)
 {
     try {
         const QString sql =
-            QStringLiteral("SELECT ClientID, Farm, FarmID, Pdk, PdkID, PdkZoneName, LayerName, Area, MapID, PdkZoneID, "
-                           "Min(ObjectID) AS ObjectID, AArea, UserArea, SeedArea FROM PaddockZones WHERE (ClientID = %1) "
-                           "AND (FarmID = %2) AND (LayerName = %3) AND (MapID IS NOT NULL) AND (Area IS NOT NULL) GROUP "
-                           "BY ClientID, Farm, FarmID, Pdk, PdkID, PdkZoneName, LayerName, Area, MapID, PdkZoneID, "
-                           "AArea, UserArea, SeedArea ORDER BY Pdk, PdkZoneName")
+            QStringLiteral(
+                "SELECT ClientID, Farm, FarmID, Pdk, PdkID, PdkZoneName, LayerName, Area, MapID, PdkZoneID, "
+                "Min(ObjectID) AS ObjectID, AArea, UserArea, SeedArea FROM PaddockZones WHERE (ClientID = %1) "
+                "AND (FarmID = %2) AND (LayerName = %3) AND (MapID IS NOT NULL) AND (Area IS NOT NULL) GROUP "
+                "BY ClientID, Farm, FarmID, Pdk, PdkID, PdkZoneName, LayerName, Area, MapID, PdkZoneID, "
+                "AArea, UserArea, SeedArea ORDER BY Pdk, PdkZoneName")
                 .arg(Num(AppContext::CurrentClientID), Num(FarmID), dbUtil::QuoteSQLString(LayerName));
         std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
         TField *pdk = q->FindField(QStringLiteral("Pdk"));
@@ -381,8 +383,8 @@ void FillPdkZones(QObject *Outline, int FarmID, const QString &LayerName)
     }
 }
 
-int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options, int SelPdkID,
-                   const QString &SelYear, const QString &SelCropCode)
+int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options, int SelPdkID, const QString &SelYear,
+                   const QString &SelCropCode)
 {
     if (Year.isEmpty())
         return -1;
@@ -391,7 +393,7 @@ int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options
         auto *mapped = qobject_cast<TwwDBComboBox *>(Control);
         auto *combo = qobject_cast<QComboBox *>(Control);
         QString sql = dBLists::ListQuerySQL((Options & 0x10) ? QStringLiteral("qryFillPerennialsWithFilterAreas")
-                                                            : QStringLiteral("qryFillPerennials"));
+                                                             : QStringLiteral("qryFillPerennials"));
         if (Options & 0x10) {
             int user = AppContext::UserID();
             if (user <= 0)
@@ -404,9 +406,10 @@ int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options
             InsertSQLWhere(sql, QStringLiteral("CropStatsBrowse.[PdkID] = ") + Num(PdkID));
         if (PABR::InBudgetMode()) {
             // The budget's crop seasons have a browse view of their own.
-            dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStatsBrowse"), QStringLiteral("CropStats_BudgetBrowse"));
+            dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStatsBrowse"),
+                                          QStringLiteral("CropStats_BudgetBrowse"));
             InsertSQLWhere(sql, PABR::BuildBudgetIDWhere(PABR::Context().CurrentPABRID, false,
-                                                             QStringLiteral("CropStats_BudgetBrowse")));
+                                                         QStringLiteral("CropStats_BudgetBrowse")));
         }
         if (!combo)
             return -1;
@@ -423,9 +426,9 @@ int FillPerennials(QObject *Control, int PdkID, const QString &Year, int Options
             LoadAreaRow(*area, q.get());
             area->PdkCode = AreaInfo::ShowPdkNumbers ? FieldText(q.get(), "IsCode") : QString();
             QString text = (Options & 2) ? area->GetPdkFarmText() : area->Pdk + QStringLiteral(" :");
-            text += QStringLiteral(" ") + ((Options & 4) ? FieldText(q.get(), "Crop") + QStringLiteral(" ") +
-                                                               FieldText(q.get(), "Variety")
-                                                         : FieldText(q.get(), "Variety"));
+            text += QStringLiteral(" ") +
+                    ((Options & 4) ? FieldText(q.get(), "Crop") + QStringLiteral(" ") + FieldText(q.get(), "Variety")
+                                   : FieldText(q.get(), "Variety"));
             text += CroppedSuffix(area->CropCode, area->CropArea);
             if ((Options & 8) && result < 0 && area->PdkID == SelPdkID &&
                 area->Year.compare(SelYear, Qt::CaseInsensitive) == 0 &&
@@ -473,23 +476,27 @@ void FillMOLSoilRecs(QObject *Outline, int Mode, bool FarmFilter)
 void FillMOLCottonRecs(QObject *Outline, int Mode, bool FarmFilter)
 {
     try {
-        const QString from = QStringLiteral(
-            " FROM (((CropStats INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID) INNER JOIN Farms ON "
-            "PaddockList.FarmID = Farms.FarmID) INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID) LEFT JOIN "
-            "CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID WHERE (CropStats.ClientID = %1) AND "
-            "(CropNames.CropType LIKE \"Cotton\") AND EXISTS (SELECT HarvRecs.PdkID FROM HarvRecs WHERE (HarvRecs.PdkID "
-            "= CropStats.PdkID) AND (HarvRecs.[Year] = CropStats.[Year]) AND (HarvRecs.CropCode = CropStats.CropCode))")
-                                 .arg(AppContext::CurrentClientID);
+        const QString from =
+            QStringLiteral(
+                " FROM (((CropStats INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID) INNER JOIN Farms ON "
+                "PaddockList.FarmID = Farms.FarmID) INNER JOIN CropNames ON CropStats.CropID = CropNames.CropID) LEFT "
+                "JOIN "
+                "CropVarieties ON CropStats.VarietyID = CropVarieties.VarietyID WHERE (CropStats.ClientID = %1) AND "
+                "(CropNames.CropType LIKE \"Cotton\") AND EXISTS (SELECT HarvRecs.PdkID FROM HarvRecs WHERE "
+                "(HarvRecs.PdkID "
+                "= CropStats.PdkID) AND (HarvRecs.[Year] = CropStats.[Year]) AND (HarvRecs.CropCode = "
+                "CropStats.CropCode))")
+                .arg(AppContext::CurrentClientID);
         const QString area = QStringLiteral(", PaddockList.Pdk, PaddockList.PdkID, PaddockList.FarmID, "
                                             "CropStats.CropCode, CropStats.CropID, CropStats.VarietyID");
         const QString sql =
-            Mode == 1 ? QStringLiteral("SELECT DISTINCT CropStats.[Year], PaddockList.Pdk & \" / \" & Farms.Farm & \" / \" "
-                                       "& CropVarieties.Variety AS LevelTwo, Farms.Farm") +
-                            area + from +
-                            QStringLiteral(" ORDER BY CropStats.[Year] DESC, PaddockList.Pdk, Farms.Farm")
-                      : QStringLiteral("SELECT DISTINCT Farms.Farm, PaddockList.Pdk & \" / \" & CropStats.[Year] & \" / "
-                                       "\" & CropVarieties.Variety AS LevelTwo, CropStats.[Year]") +
-                            area + from + QStringLiteral(" ORDER BY Farms.Farm, PaddockList.Pdk, CropStats.[Year]");
+            Mode == 1
+                ? QStringLiteral("SELECT DISTINCT CropStats.[Year], PaddockList.Pdk & \" / \" & Farms.Farm & \" / \" "
+                                 "& CropVarieties.Variety AS LevelTwo, Farms.Farm") +
+                      area + from + QStringLiteral(" ORDER BY CropStats.[Year] DESC, PaddockList.Pdk, Farms.Farm")
+                : QStringLiteral("SELECT DISTINCT Farms.Farm, PaddockList.Pdk & \" / \" & CropStats.[Year] & \" / "
+                                 "\" & CropVarieties.Variety AS LevelTwo, CropStats.[Year]") +
+                      area + from + QStringLiteral(" ORDER BY Farms.Farm, PaddockList.Pdk, CropStats.[Year]");
         FillRecordOutline(Outline, sql, 1, FarmFilter);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillMOLCottonRecs()"));
@@ -503,12 +510,13 @@ void FillMOLWaterRecs(QObject *Outline, int Mode)
                                             "WHERE (WaterRecs.ClientID = %1) AND (WaterRecs.TheDate IS NOT NULL)")
                                  .arg(AppContext::CurrentClientID);
         const QString sql =
-            Mode == 3 ? QStringLiteral("SELECT DISTINCT Year(WaterRecs.TheDate) AS [Year], PumpList.Pump, PumpList.PumpID "
-                                       "AS VarietyID") +
-                            from + QStringLiteral(" ORDER BY Year(WaterRecs.TheDate) DESC, PumpList.Pump")
-                      : QStringLiteral("SELECT DISTINCT PumpList.Pump, Year(WaterRecs.TheDate) AS [Year], PumpList.PumpID "
-                                       "AS VarietyID") +
-                            from + QStringLiteral(" ORDER BY PumpList.Pump, Year(WaterRecs.TheDate) DESC");
+            Mode == 3
+                ? QStringLiteral("SELECT DISTINCT Year(WaterRecs.TheDate) AS [Year], PumpList.Pump, PumpList.PumpID "
+                                 "AS VarietyID") +
+                      from + QStringLiteral(" ORDER BY Year(WaterRecs.TheDate) DESC, PumpList.Pump")
+                : QStringLiteral("SELECT DISTINCT PumpList.Pump, Year(WaterRecs.TheDate) AS [Year], PumpList.PumpID "
+                                 "AS VarietyID") +
+                      from + QStringLiteral(" ORDER BY PumpList.Pump, Year(WaterRecs.TheDate) DESC");
         FillRecordOutline(Outline, sql, 1, false);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("Lists.FillMOLWaterRecs()"));

@@ -39,8 +39,6 @@ void RegisterEntryPanels()
     PadWizard::RegisterPageFactory(27, [] { return new TPastureMonitoringForm; });
     CropClashForm::Register();
     Registry::Entry<AreaPanel::TPickRowsHook>() = [](TAreaList *) { return PickRows::ShowPickJobRows(); };
-    // Closing the diary datasets closes the direct tables too.
-    Registry::Entry<Global::TDiaryDatasetHooks>().CloseDirectDatasets = &::CloseDirectDatasets;
 }
 
 void Register(const TScreenRegistrar &Register)

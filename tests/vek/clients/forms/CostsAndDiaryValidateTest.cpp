@@ -26,9 +26,9 @@ protected:
         ASSERT_TRUE(QFile::copy(ClientFile(), Data + QStringLiteral("Clients/CLIENT5.MDB")));
         ASSERT_TRUE(QFile::copy(MappingTemplate(), Data + QStringLiteral("Clients/MAP5.MDB")));
         // Each client holds a spray record of its own, changed "behind the summaries' back".
-        for (const auto &[client, file, cost] : {std::tuple{1, QStringLiteral("VEK.mdb"), 100},
-                                                 std::tuple{3, QStringLiteral("Clients/CLIENT3.MDB"), 30},
-                                                 std::tuple{5, QStringLiteral("Clients/CLIENT5.MDB"), 50}})
+        for (const auto &[client, file, cost] :
+             {std::tuple{1, QStringLiteral("VEK.mdb"), 100}, std::tuple{3, QStringLiteral("Clients/CLIENT3.MDB"), 30},
+              std::tuple{5, QStringLiteral("Clients/CLIENT5.MDB"), 50}})
             Write(Data + file, QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, "
                                               "PABRID, TheDate, TotCst) VALUES (%1, 1, %2, '%3', '#', 10, 0, %4, %5)")
                                    .arg(client)
@@ -36,8 +36,8 @@ protected:
                                    .arg(Season)
                                    .arg(Day)
                                    .arg(cost));
-        for (const QString &file : {QStringLiteral("VEK.mdb"), QStringLiteral("Clients/CLIENT3.MDB"),
-                                    QStringLiteral("Clients/CLIENT5.MDB")})
+        for (const QString &file :
+             {QStringLiteral("VEK.mdb"), QStringLiteral("Clients/CLIENT3.MDB"), QStringLiteral("Clients/CLIENT5.MDB")})
             Write(Data + file, QStringLiteral("INSERT INTO PABR (PABRID, ClientID, PABRType) VALUES (0, 0, 0)"));
         ASSERT_TRUE(SwitchToDB(1, {}, {}, nullptr));
         ClearTrace();
@@ -147,7 +147,6 @@ TEST_F(CostsAndDiaryValidate, TheClientDataUpdatesReachTheListUnlessAHandlerIsIn
     item.Year = Season;
     item.PdkID = Pdk;
     item.TheDate = Day;
-    Registry::Entry<ClientDataServices::TProcessCostsAndDiary>() = nullptr;
     ClientDataServices::ProcessCostsAndDiary({item});
     EXPECT_EQ(Switches(), (QList<int>{3, 1}));
     EXPECT_TRUE(Trace().contains(QLatin1String("Switch Options : soFastSwitch, soBypassSetMainPanelNil")));
