@@ -183,4 +183,80 @@ void Change256ColorBitmapPalette(const QImage &Source, QImage &Target, const TLo
     Target = copy;
 }
 
+// ---- A view's picture among the background images ----------------------------------------------------------------
+
+QString SaveViewImage(const QImage &Bitmap, const QString &File, const QString &Description, const TMapRect &Edges,
+                      bool Prescription, TDateTime CreatedOn)
+{
+    // Anything but a JPEG is written as a Windows bitmap, and that file is the one registered.
+    QString written = File;
+    if (!IsJpeg(File)) {
+        const QFileInfo info(File);
+        written = info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".bmp");
+    }
+    SaveBitmap(written, Bitmap);
+
+    TMapManager *m = TMapManager::Instance();
+    const int id = m->GetNextID(QStringLiteral("ImageID"));
+    TovQuery q;
+    q.SetDatabaseName(TMapManager::DatabaseName());
+    q.SetSQL(QStringLiteral(
+        "INSERT INTO Images (ImageID, Description, CreatedOn, ImageInMemo, ImagePath, North, South, East, West, "
+        "TransparentColour, CoordSystem, Zone, HasScale, Generated, [Year], WriteProtect) VALUES (:ImageID, "
+        ":Description, :CreatedOn, 0, :ImagePath, :North, :South, :East, :West, 16777216, 'WGS84', 0, 0, "
+        ":Generated, :Year, 0)"));
+    q.ParamByName(QStringLiteral("ImageID")).SetValue(id);
+    q.ParamByName(QStringLiteral("Description")).SetValue(Description);
+    q.ParamByName(QStringLiteral("CreatedOn")).SetValue(QVariant::fromValue(double(CreatedOn)));
+    q.ParamByName(QStringLiteral("ImagePath")).SetValue(written);
+    q.ParamByName(QStringLiteral("North")).SetValue(Edges.North);
+    q.ParamByName(QStringLiteral("South")).SetValue(Edges.South);
+    q.ParamByName(QStringLiteral("East")).SetValue(Edges.East);
+    q.ParamByName(QStringLiteral("West")).SetValue(Edges.West);
+    q.ParamByName(QStringLiteral("Generated")).SetValue(Prescription ? -1 : 0);
+    q.ParamByName(QStringLiteral("Year")).SetValue(QString::number(SysUtils::YearOf(CreatedOn)));
+    q.ExecSQL();
+
+    return written;
+}
+
+void WriteViewImageMetadata(const QString &Written, const QString &Description, const TMapRect &Edges,
+                            const QSize &Size, TDateTime CreatedOn)
+{
+    const QFileInfo info(Written);
+    TTextFile f;
+    ovFileUtils::OpenTextFile(f, info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".vdm"),
+                              TFileMode::fmWrite);
+    const auto value = [&f](const QString &Key, const QString &Value) {
+        f.WriteLine(QStringLiteral("  ") + Key + QLatin1Char('=') + Value);
+    };
+    f.WriteLine(QStringLiteral("$Verdosk"));
+    f.WriteLine();
+    f.WriteLine(QStringLiteral("Global"));
+    f.WriteLine(QStringLiteral("{"));
+    value(QStringLiteral("Description"), Description);
+    value(QStringLiteral("CreatedOn"), dbMapUtil::SQLDate(CreatedOn));
+    value(QStringLiteral("Transparent"), QStringLiteral("1"));
+    value(QStringLiteral("TransparentColor"), QStringLiteral("16777216"));
+    f.WriteLine(QStringLiteral("}"));
+    f.WriteLine();
+    f.WriteLine(QStringLiteral("Coordinates"));
+    f.WriteLine(QStringLiteral("{"));
+    value(QStringLiteral("Datum"), QStringLiteral("WGS84"));
+    // Always "." as decimal separator, so the file reads back under any locale.
+    value(QStringLiteral("East"), dbMapUtil::SQLFloat(Edges.East));
+    value(QStringLiteral("West"), dbMapUtil::SQLFloat(Edges.West));
+    value(QStringLiteral("North"), dbMapUtil::SQLFloat(Edges.North));
+    value(QStringLiteral("South"), dbMapUtil::SQLFloat(Edges.South));
+    f.WriteLine(QStringLiteral("}"));
+    f.WriteLine();
+    f.WriteLine(QStringLiteral("Image"));
+    f.WriteLine(QStringLiteral("{"));
+    value(QStringLiteral("Width"), QString::number(Size.width()));
+    value(QStringLiteral("Height"), QString::number(Size.height()));
+    f.WriteLine(QStringLiteral("}"));
+    f.WriteLine();
+    f.Close();
+}
+
 } // namespace MapUtil
