@@ -188,12 +188,6 @@ CalculateTotals::TTotalsDisplay TCalcTotalsForm::Display()
     return display;
 }
 
-QList<TCalcTotalsForm::TWorkEntry> TCalcTotalsForm::BuildWorkList(int PdkID, const QString &Season, bool Budget,
-                                                                  const QString &BudgetSeason)
-{
-    return CalculateTotals::BuildWorkList(PdkID, Season, Budget, BudgetSeason);
-}
-
 namespace CalculateTotals {
 
 namespace {

@@ -57,10 +57,6 @@ public:
     void btAbortClick();
     void CancelClick() override { btAbortClick(); }
 
-    using TWorkEntry = CalculateTotals::TWorkEntry;
-    // The crop rebuild's work list (CalculateTotals::BuildWorkList).
-    static QList<TWorkEntry> BuildWorkList(int PdkID, const QString &Season, bool Budget, const QString &BudgetSeason);
-
 protected:
     void keyPressEvent(QKeyEvent *Event) override;
     void showEvent(QShowEvent *Event) override;

@@ -29,12 +29,12 @@
 namespace CF = CroppingFixture;
 
 // Work entries print as "pdk/season" in failures.
-inline void PrintTo(const TCalcTotalsForm::TWorkEntry &E, std::ostream *Out)
+inline void PrintTo(const CalculateTotals::TWorkEntry &E, std::ostream *Out)
 {
     *Out << E.PdkID << '/' << E.Season.toStdString();
 }
 
-using TEntry = TCalcTotalsForm::TWorkEntry;
+using TEntry = CalculateTotals::TWorkEntry;
 
 namespace {
 
@@ -97,15 +97,16 @@ protected:
     bool RefreshAllData() { return ConfigFiler::GetConfigBoolean(6, QStringLiteral("RefreshAllData"), true); }
     void Sowing(int PdkID, const QString &Season, const QString &Code, int PABRID, double Area)
     {
-        Exec(QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate, "
-                            "MainCrop, CropId, VarietyId, TotCst) VALUES (1, %1, %2, '%3', '%4', %5, %6, 45400, -1, %7, "
-                            "0, 80)")
-                 .arg(++m_job + 7000)
-                 .arg(PdkID)
-                 .arg(Season, Code)
-                 .arg(Area)
-                 .arg(PABRID)
-                 .arg(CF::CropBarley));
+        Exec(
+            QStringLiteral("INSERT INTO CropRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate, "
+                           "MainCrop, CropId, VarietyId, TotCst) VALUES (1, %1, %2, '%3', '%4', %5, %6, 45400, -1, %7, "
+                           "0, 80)")
+                .arg(++m_job + 7000)
+                .arg(PdkID)
+                .arg(Season, Code)
+                .arg(Area)
+                .arg(PABRID)
+                .arg(CF::CropBarley));
     }
     int m_job = 0;
 };
@@ -140,22 +141,22 @@ TEST_F(CalculateTotalsTest, WorkListByPaddockNameOverTheSpanOfRecordsAndStoredYe
         Exec(QStringLiteral("UPDATE Formulae SET Year1 = %1, Year2 = %2")
                  .arg(c.year1.isEmpty() ? QStringLiteral("NULL") : dbUtil::Quote(c.year1),
                       c.year2.isEmpty() ? QStringLiteral("NULL") : dbUtil::Quote(c.year2)));
-        EXPECT_EQ(TCalcTotalsForm::BuildWorkList(-999, QString(), false, QString()), expected(c.first, c.last));
+        EXPECT_EQ(CalculateTotals::BuildWorkList(-999, QString(), false, QString()), expected(c.first, c.last));
     }
     // Budget mode: one entry per paddock, each with the budget's season; one paddock: the one pair.
     QList<TEntry> budget;
     for (int pdk : byName)
         budget.append({QStringLiteral("2024"), pdk});
-    EXPECT_EQ(TCalcTotalsForm::BuildWorkList(-999, QString(), true, QStringLiteral("2024")), budget);
-    EXPECT_EQ(TCalcTotalsForm::BuildWorkList(CF::PdkTop, QStringLiteral("2023"), false, QString()),
+    EXPECT_EQ(CalculateTotals::BuildWorkList(-999, QString(), true, QStringLiteral("2024")), budget);
+    EXPECT_EQ(CalculateTotals::BuildWorkList(CF::PdkTop, QStringLiteral("2023"), false, QString()),
               (QList<TEntry>{{QStringLiteral("2023"), CF::PdkTop}}));
-    EXPECT_EQ(TCalcTotalsForm::BuildWorkList(CF::PdkTop, QStringLiteral("2023"), true, QStringLiteral("2025")),
+    EXPECT_EQ(CalculateTotals::BuildWorkList(CF::PdkTop, QStringLiteral("2023"), true, QStringLiteral("2025")),
               (QList<TEntry>{{QStringLiteral("2025"), CF::PdkTop}}));
     // Without any records: the stored span, or only this year.
     for (const QString &table : CF::RecordTables())
         Exec(QStringLiteral("DELETE FROM %1").arg(table));
     Exec(QStringLiteral("UPDATE Formulae SET Year1 = NULL, Year2 = NULL"));
-    EXPECT_EQ(TCalcTotalsForm::BuildWorkList(-999, QString(), false, QString()), expected(now, now));
+    EXPECT_EQ(CalculateTotals::BuildWorkList(-999, QString(), false, QString()), expected(now, now));
 }
 
 TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHoldsData)
@@ -163,7 +164,8 @@ TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHol
     ConfigFiler::SetConfigBoolean(6, QStringLiteral("RefreshAllData"), true);
     // Top 2024: wheat (A) has its actual sowing; barley (B) has none; a plan sowing (D) and a recommendation (E)
     // never make a row in actuals; a new actual sowing (C) makes one.
-    Exec(QStringLiteral("DELETE FROM CropStats WHERE PdkID = %1 AND [Year] = '2024' AND CropCode = 'A'").arg(CF::PdkTop));
+    Exec(QStringLiteral("DELETE FROM CropStats WHERE PdkID = %1 AND [Year] = '2024' AND CropCode = 'A'")
+             .arg(CF::PdkTop));
     Sowing(CF::PdkTop, Year, QStringLiteral("C"), 0, 12);
     Sowing(CF::PdkTop, Year, QStringLiteral("D"), -1, 5);
     Sowing(CF::PdkTop, Year, QStringLiteral("E"), CF::RecommendationID, 5);
@@ -181,13 +183,15 @@ TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHol
     EXPECT_EQ(Codes(CF::PdkTop, QStringLiteral("2023")), QStringLiteral("AB"));
     EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(CF::PdkVines, Year, false));
     EXPECT_EQ(Codes(CF::PdkVines, Year), QString());
-    Exec(QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate, TotCst) "
-                        "VALUES (1, 7900, %1, '2024', 'A', 15, 0, 45400, 30)")
-             .arg(CF::PdkVines));
+    Exec(
+        QStringLiteral("INSERT INTO ChemRecs (ClientID, JobNo, PdkID, [Year], CropCode, Area, PABRID, TheDate, TotCst) "
+                       "VALUES (1, 7900, %1, '2024', 'A', 15, 0, 45400, 30)")
+            .arg(CF::PdkVines));
     EXPECT_TRUE(CalculateTotals::CalculateTotalsForPaddockYear(CF::PdkVines, Year, false));
     EXPECT_EQ(Codes(CF::PdkVines, Year), QStringLiteral("A"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkVines)),
-              "30");
+    EXPECT_EQ(
+        Scalar(QStringLiteral("SELECT ChemCost FROM CropStats WHERE PdkID = %1 AND [Year] = '2024'").arg(CF::PdkVines)),
+        "30");
 
     // Paddock seasons without records: the row goes only when it holds no amount and no note.
     struct Row {
@@ -219,8 +223,10 @@ TEST_F(CalculateTotalsTest, OnePaddockHiddenRebuildDropsStaleRowsAndKeepsWhatHol
          "VALUES (1, %1, '2032', 'A', 7, 71, 15, 1, 250)",
          true, "2032"},
     };
-    Exec(QStringLiteral("INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (1, 'Rates', 0)"));
-    Exec(QStringLiteral("INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (2, 'Agistment', -1)"));
+    Exec(QStringLiteral(
+        "INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (1, 'Rates', 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO OtherCostItems (OtherCostID, OtherCostName, OtherCostType) VALUES (2, 'Agistment', -1)"));
     for (const Row &r : rows) {
         SCOPED_TRACE(r.what);
         const QString season = QLatin1String(r.season);
@@ -410,8 +416,8 @@ TEST_F(CalculateTotalsTest, FullRebuildGivesBackWhatTheAfterSaveRecalculationsWr
         for (crops->First(); !crops->Eof(); crops->Next())
             CropStatsCosts::RecalcCropStatsCosts(crops->Field(0)->AsInteger(), crops->Field(1)->AsString(),
                                                  crops->Field(2)->AsString(), crops->Field(3)->AsFloat(), kinds, false);
-        std::unique_ptr<TovQuery> seasons = dbUtil::OpenQuery(
-            QStringLiteral("SELECT PdkID, [Year] FROM fpystats%1").arg(suffix), dbUtil::ooReRaise);
+        std::unique_ptr<TovQuery> seasons =
+            dbUtil::OpenQuery(QStringLiteral("SELECT PdkID, [Year] FROM fpystats%1").arg(suffix), dbUtil::ooReRaise);
         for (seasons->First(); !seasons->Eof(); seasons->Next())
             FPYStatsCosts::UpdateFPYCosts(seasons->Field(0)->AsInteger(), seasons->Field(1)->AsString(), kinds, false);
         if (budget)
@@ -465,7 +471,8 @@ TEST_F(CalculateTotalsTest, AbortHalfWayLeavesTheQuestionForNextTime)
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Calculate Totals"));
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("\nAre you sure you want to abort this process?"));
     EXPECT_EQ(Shell.Messages[1].Heading, QStringLiteral("Please Note"));
-    EXPECT_EQ(Shell.Messages[1].Text, QStringLiteral("Because you aborted the procedure, not all totals may be correct."));
+    EXPECT_EQ(Shell.Messages[1].Text,
+              QStringLiteral("Because you aborted the procedure, not all totals may be correct."));
     EXPECT_TRUE(RefreshAllData());
     // Neither step 2 nor the stored span ran.
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Year1 FROM Formulae")), "2015");
@@ -559,9 +566,8 @@ TEST_F(CalculateTotalsTest, RegisterConnectsTheListsDeletionsToTheHiddenRebuild)
     RecDeleteServices::ResetServices();
     EXPECT_FALSE(Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear);
     QStringList screens;
-    PaddocksForms::Register([&](const QString &Creator, std::function<QVariant(const QVariantList &)>) {
-        screens << Creator;
-    });
+    PaddocksForms::Register(
+        [&](const QString &Creator, std::function<QVariant(const QVariantList &)>) { screens << Creator; });
     EXPECT_TRUE(screens.contains(QStringLiteral("RecalculateLivestockCosts"))) << screens.join(u'|').toStdString();
     const auto totals = Registry::Entry<RecDeleteServices::TServices>().CalculateTotalsForPaddockYear;
     RecDeleteServices::ResetServices();
