@@ -28,6 +28,15 @@ void FillWorkTable()
                             .arg(ClientSchema()));
 }
 
+void ApplyStageToCrop(int CropID, int GrowthID, TDateTime Date)
+{
+    dbUtil::ExecWorkSQL(QStringLiteral("UPDATE CropPhenologyWork SET GrowthID = %1,GrowthIDLastUpdated = %2,"
+                                       "RecordModified = True  WHERE CropID = %3")
+                            .arg(GrowthID)
+                            .arg(dbUtil::DateToSQL(Date))
+                            .arg(CropID));
+}
+
 void WriteBack()
 {
     std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(

@@ -36,7 +36,6 @@ int ComboID(const QComboBox *Combo)
     return index >= 0 ? Global::SlotID(Global::ItemObject(Combo, index)) : -1;
 }
 
-
 } // namespace
 
 TfmCropGrowthStages::TfmCropGrowthStages(QWidget *Parent)
@@ -129,7 +128,8 @@ TfmCropGrowthStages::TfmCropGrowthStages(QWidget *Parent)
                 if (Previous.isValid() || !Current.isValid())
                     return;
                 for (int c = 0; c < grdPerennials->ColumnCount(); ++c)
-                    if (grdPerennials->ColumnField(c)->FieldName() == QLatin1String("GrowthID") && c != Current.column())
+                    if (grdPerennials->ColumnField(c)->FieldName() == QLatin1String("GrowthID") &&
+                        c != Current.column())
                         grdPerennials->setCurrentIndex(Current.sibling(Current.row(), c));
             });
 
@@ -203,11 +203,7 @@ void TfmCropGrowthStages::btnApplyClick()
     if (FCropID <= 0 || cbGSCrop->currentIndex() < 0 || !FQuery->Active() || FQuery->RecordCount() == 0)
         return;
     Global::PostIfEditing(FQuery.get());
-    dbUtil::ExecWorkSQL(QStringLiteral("UPDATE CropPhenologyWork SET GrowthID = %1,GrowthIDLastUpdated = %2,"
-                                       "RecordModified = True  WHERE CropID = %3")
-                            .arg(stage)
-                            .arg(dbUtil::DateToSQL(DefaultDate()))
-                            .arg(FCropID));
+    CropPhenology::ApplyStageToCrop(FCropID, stage, DefaultDate());
     FQuery->Close();
     FQuery->Open();
     Global::SetGridColumnsFromFields(FQuery.get(), grdPerennials);
@@ -222,11 +218,12 @@ bool ShowCropPhenology(int CropID, int AutoRecID)
     form->dDefaultDate->setDate(SysUtils::DateTimeToQDate(dbUtil::GetCurrentDateTime()));
     if (form->cbCrops->count() == 0) {
         const QString word = ProgramOptions::PerennialTerm();
-        VekMessage::ShowMessageBox(form->windowTitle(), QStringLiteral("Please Note"),
-                                   QStringLiteral("You have no %1 Items defined.\n\nPlease configure at least one %1 via "
-                                                  "the Configuration menu before proceeding.")
-                                       .arg(word),
-                                   VekMessage::mkNote, VekMessage::taCenter);
+        VekMessage::ShowMessageBox(
+            form->windowTitle(), QStringLiteral("Please Note"),
+            QStringLiteral("You have no %1 Items defined.\n\nPlease configure at least one %1 via "
+                           "the Configuration menu before proceeding.")
+                .arg(word),
+            VekMessage::mkNote, VekMessage::taCenter);
         return false;
     }
     FillWorkTable();
@@ -240,7 +237,8 @@ bool ShowCropPhenology(int CropID, int AutoRecID)
     if (form->cbCrops->currentIndex() < 0)
         form->cbCrops->setCurrentIndex(0);
     form->cbCropsChange();
-    QObject::connect(form->cbCrops, &QComboBox::currentIndexChanged, form.get(), [f = form.get()] { f->cbCropsChange(); });
+    QObject::connect(form->cbCrops, &QComboBox::currentIndexChanged, form.get(),
+                     [f = form.get()] { f->cbCropsChange(); });
 
     TovQuery *q = form->qry();
     if (q->Active() && q->RecordCount() > 0 && AutoRecID > 0 && !q->Locate(QStringLiteral("AutoRecID"), AutoRecID))
@@ -265,9 +263,8 @@ void RegisterCropPhenologyCommands(const PaddocksForms::TScreenRegistrar &Regist
     Register(QStringLiteral("ShowCropPhenology"), [](const QVariantList &Args) {
         return QVariant(ShowCropPhenology(Args.value(0, -1).toInt(), Args.value(1, -1).toInt()));
     });
-    Register(QStringLiteral("ShowCroppedAreasStatus"), [](const QVariantList &) {
-        return QVariant(CroppedAreasStatus::ShowCroppedAreasStatus());
-    });
+    Register(QStringLiteral("ShowCroppedAreasStatus"),
+             [](const QVariantList &) { return QVariant(CroppedAreasStatus::ShowCroppedAreasStatus()); });
 }
 
 } // namespace CropPhenology
