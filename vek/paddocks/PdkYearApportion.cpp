@@ -98,17 +98,37 @@ TApportionMenuState ApportionMenuState(bool ActualsMode, bool PaddockAndSeasonSe
     return s;
 }
 
+QList<TApportionCrop> ApportionCrops(const QString &SQL)
+{
+    std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
+    QList<TApportionCrop> items;
+    const QString unit = Global::GetAreaUnitShortName();
+    for (crops->First(); !crops->Eof(); crops->Next()) {
+        const QString code = crops->FieldByName(QStringLiteral("CropCode"))->AsString();
+        QString caption = crops->FieldByName(QStringLiteral("Crop"))->AsString().trimmed();
+        caption =
+            QString(caption + QLatin1Char(' ') + crops->FieldByName(QStringLiteral("Variety"))->AsString()).trimmed();
+        caption = QString(caption + QStringLiteral("  (") + code + QLatin1Char(')')).trimmed();
+        caption = QString(caption + QStringLiteral("  ") + crops->FieldByName(QStringLiteral("Area"))->DisplayText() +
+                          QLatin1Char(' ') + unit)
+                      .trimmed();
+        items.append({caption, code.isEmpty() ? 0 : int(code.at(0).unicode())});
+    }
+    return items;
+}
+
 QString CropListSQL(int PdkID, const QString &Season)
 {
     // Inner joins: a crop area without a known variety cannot be chosen.
-    return QStringLiteral("SELECT CropNames.CropName AS Crop, CropVarieties.Variety, PaddockList.Farm, PaddockList.Pdk, "
-                          "PaddockList.Pdk AS Paddock, CropStats.[Year], CropStats.Area, CropStats.CropCode, "
-                          "CropStats.CropID, CropStats.VarietyID, CropStats.PdkID, PaddockList.FarmID "
-                          "FROM ((CropStats INNER JOIN CropVarieties ON CropStats.VarietyId = CropVarieties.VarietyId) "
-                          "INNER JOIN CropNames ON CropVarieties.CropID = CropNames.CropID) "
-                          "INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID "
-                          "WHERE (PaddockList.Pdkid = %1) AND (CropStats.[Year] = %2) "
-                          "ORDER BY CropStats.Cropcode, CropNames.CropName, CropVarieties.Variety")
+    return QStringLiteral(
+               "SELECT CropNames.CropName AS Crop, CropVarieties.Variety, PaddockList.Farm, PaddockList.Pdk, "
+               "PaddockList.Pdk AS Paddock, CropStats.[Year], CropStats.Area, CropStats.CropCode, "
+               "CropStats.CropID, CropStats.VarietyID, CropStats.PdkID, PaddockList.FarmID "
+               "FROM ((CropStats INNER JOIN CropVarieties ON CropStats.VarietyId = CropVarieties.VarietyId) "
+               "INNER JOIN CropNames ON CropVarieties.CropID = CropNames.CropID) "
+               "INNER JOIN PaddockList ON CropStats.PdkID = PaddockList.PdkID "
+               "WHERE (PaddockList.Pdkid = %1) AND (CropStats.[Year] = %2) "
+               "ORDER BY CropStats.Cropcode, CropNames.CropName, CropVarieties.Variety")
         .arg(PdkID)
         .arg(dbUtil::QuoteSQLString(Season));
 }
@@ -155,7 +175,7 @@ void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
         TField *mapField = source->FindField(QStringLiteral("MapID"));
         const int mapID = mapField ? (mapField->IsNull() ? 0 : mapField->AsInteger()) : -999;
         const int tag = Sender->data().toInt();
-        const QString newCode = tag == TagPaddockOnly    ? QStringLiteral("@")
+        const QString newCode = tag == TagPaddockOnly      ? QStringLiteral("@")
                                 : tag == TagCropsOfPaddock ? QStringLiteral("#")
                                                            : QString(QChar(tag));
 
@@ -212,12 +232,12 @@ void AssignFinancialsToACropClick(QAction *Sender, TApportionView &View)
             const double cropArea = crop->FieldByName(QStringLiteral("Area"))->AsFloat();
             const double arableArea = crop->FieldByName(QStringLiteral("Paddock_ArableArea"))->AsFloat();
 
-            std::unique_ptr<TovQuery> record = dbUtil::OpenQuery(
-                QStringLiteral("SELECT ") + table + QStringLiteral(".* FROM ") + table +
-                    PdkYearCrop(View.PdkID, View.Season, oldCode) +
-                    QStringLiteral(" AND (%1.Jobno = %2)").arg(table).arg(jobNo) +
-                    QStringLiteral(" AND (%1.AutorecID = %2)").arg(table).arg(autoRecID),
-                dbUtil::ooLive | dbUtil::ooReRaise);
+            std::unique_ptr<TovQuery> record =
+                dbUtil::OpenQuery(QStringLiteral("SELECT ") + table + QStringLiteral(".* FROM ") + table +
+                                      PdkYearCrop(View.PdkID, View.Season, oldCode) +
+                                      QStringLiteral(" AND (%1.Jobno = %2)").arg(table).arg(jobNo) +
+                                      QStringLiteral(" AND (%1.AutorecID = %2)").arg(table).arg(autoRecID),
+                                  dbUtil::ooLive | dbUtil::ooReRaise);
             if (record->RecordCount() == 0)
                 throw Exception(QStringLiteral("Unable to locate job record! : TableName = %1, PdkID = %2, Year = %3, "
                                                "CropCode = %4, JobNo = %5, AutorecID = %6, PABRID = %7")

@@ -4,6 +4,7 @@
 // paddock alone ("@"). A record bigger than the target crop is split: the crop takes its area's share and the rest
 // stays on the paddock as a whole. The view owns the submenu and hands its selection in through TApportionView.
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,14 @@ TApportionMenuState ApportionMenuState(bool ActualsMode, bool PaddockAndSeasonSe
 
 // The crop areas of the paddock-season that have a known variety, with farm and paddock, by crop code.
 QString CropListSQL(int PdkID, const QString &Season);
+
+// A crop item of the submenu: "Crop Variety  (code)  area unit" and its tag.
+struct TApportionCrop {
+    QString Caption;
+    int Tag = 0;
+};
+// The crop items of the rows of SQL (CropListSQL), in their order; errors reach the caller.
+QList<TApportionCrop> ApportionCrops(const QString &SQL);
 
 // What the command reads of the view.
 struct TApportionView {

@@ -1,10 +1,5 @@
 #include "vek/paddocks/forms/PdkYearApportionMenu.h"
 
-#include "lib/ovdata/ovData.h"
-#include "vek/db/Global.h"
-#include "vek/db/Terminology.h"
-#include "vek/db/dbUtil.h"
-
 #include <QAction>
 #include <QMenu>
 
@@ -51,23 +46,14 @@ void BuildApportionMenu(QMenu *Menu, int FirstRemovable, const std::function<voi
         QAction *item = actions[i];
         QObject::connect(item, &QAction::triggered, item, [Handler, item] { Handler(item); });
     }
-    std::unique_ptr<TovQuery> crops = dbUtil::OpenQuery(SQL, dbUtil::ooReRaise);
-    if (crops->RecordCount() == 0)
+    const QList<TApportionCrop> crops = ApportionCrops(SQL);
+    if (crops.isEmpty())
         return;
     QAction *separator = Menu->addSeparator();
     separator->setData(0);
-    const QString unit = Global::GetAreaUnitShortName();
-    for (crops->First(); !crops->Eof(); crops->Next()) {
-        const QString code = crops->FieldByName(QStringLiteral("CropCode"))->AsString();
-        QString caption = crops->FieldByName(QStringLiteral("Crop"))->AsString().trimmed();
-        caption =
-            QString(caption + QLatin1Char(' ') + crops->FieldByName(QStringLiteral("Variety"))->AsString()).trimmed();
-        caption = QString(caption + QStringLiteral("  (") + code + QLatin1Char(')')).trimmed();
-        caption = QString(caption + QStringLiteral("  ") + crops->FieldByName(QStringLiteral("Area"))->DisplayText() +
-                          QLatin1Char(' ') + unit)
-                      .trimmed();
-        QAction *item = Menu->addAction(caption);
-        item->setData(code.isEmpty() ? 0 : int(code.at(0).unicode()));
+    for (const TApportionCrop &crop : crops) {
+        QAction *item = Menu->addAction(crop.Caption);
+        item->setData(crop.Tag);
         QObject::connect(item, &QAction::triggered, item, [Handler, item] { Handler(item); });
     }
 }
