@@ -99,8 +99,6 @@ struct TSetupHooks {
     std::function<bool(const QString &ListName, const QString &Caption, const QString &Field, const QString &Label,
                        int Width)>
         EditTypeCodes;
-    // The notes editor on Lines; ReadOnly shows them only. True on OK.
-    std::function<bool(TStringList &Lines, bool ReadOnly)> ShowNotesEditor;
     // The fates window (installed by the livestock screens).
     std::function<void()> ShowLSFates;
     // Wool brands (subsystem of stock advices and wool): add returns the new brand's description.

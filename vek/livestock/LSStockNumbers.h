@@ -50,11 +50,6 @@ void RebuildStockNumbers(int Options, const TStringList &BusinessUnits, TDateTim
 // ---- The batch over business units (LSStockNumbersBatch.cpp)
 // The log of a batch run on Day: "yyyymmdd" + "LSRebuild.txt" in the program's documents folder.
 QString RebuildLogFileName(TDateTime Day);
-// Shows a log file at the end of a batch with rmShowLog; the shell installs its log viewer.
-struct TLogViewer : std::function<void(const QString &FileName)> {
-    using function::function;
-    using function::operator=;
-};
 // For each business unit (none or empty: the register's, by name) in turn: switch to it, rebuild from FromDate
 // (-1: its earliest pending day, skipped when it has none; 0: every transaction) and remove its pending messages;
 // a unit that cannot be opened is logged and passed over (with rmStopAtFailure the batch stops there), one whose

@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Win1252.h"
 #include "vek/base/BusyCursor.h"
+#include "vek/base/LogViewer.h"
 #include "vek/base/Progress.h"
 #include "vek/base/VekMessage.h"
 #include "vek/clients/ClientSwitch.h"
@@ -252,8 +253,8 @@ bool RebuildStockNumbersForBusinessUnits(int Mode, const TStringList *BusinessUn
         if (SaveLog(logName, log)) {
             if (LogFile)
                 *LogFile = logName;
-            if ((Mode & rmShowLog) && Registry::Entry<TLogViewer>())
-                Registry::Entry<TLogViewer>()(logName);
+            if (Mode & rmShowLog)
+                LogViewer::ShowLogFile(logName, QString(), 0, 0, false, 0);
         } else {
             Problem(interactive, QStringLiteral("Unable to write \"%1\"").arg(logName));
         }

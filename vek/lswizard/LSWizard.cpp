@@ -707,10 +707,10 @@ void TFirstPage::UserButtonClick()
     const bool editable =
         w.CanWrite || (LSSettings::LSLivestockWrite() &&
                        tradingKinds.contains(dbRecs::GetRecsIDForActivityID(SelectedOperationID, true)));
-    QStringList lines = *w.JobNotes;
-    if (Registry::Entry<LSWizard::TNotesEditor>() &&
-        Registry::Entry<LSWizard::TNotesEditor>()(lines, editable ? 44 : 44 | 16, LinkedDocuments)) {
-        *w.JobNotes = lines;
+    TStringList lines;
+    ToStringList(w.JobNotes.get(), lines);
+    if (NotesEditor::ShowNotesEditor(lines, editable ? 44 : 44 | 16, LinkedDocuments, QString())) {
+        *w.JobNotes = FromStringList(lines);
         w.JobChanged = true;
     }
     TStringList notes;

@@ -41,12 +41,6 @@ QString EditingTitle(const QString &Caption);
 bool ShowLSWizard(TDateTime &Date, int RecordKind, bool FixedOperation, TDateTime Time, bool ShowTime,
                   bool RestrictedList);
 
-// The notes editor of the Job Notes button (the program's own, installed at start-up): True on OK.
-struct TNotesEditor : std::function<bool(QStringList &Lines, int Options, QTextEdit *LinkedDocuments)> {
-    using function::function;
-    using function::operator=;
-};
-
 // Registers the movement pages, the map's movement dialog and the wizard the livestock diary opens.
 void Register();
 

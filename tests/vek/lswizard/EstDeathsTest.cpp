@@ -6,6 +6,7 @@
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/livestock/LSEditRecs.h"
 #include "vek/lswizard/EstDeathsPage.h"
 
@@ -320,11 +321,13 @@ TEST_F(EstDeaths, AnUnchangedEditReplaysNothingAndANotesOnlyEditReplaysFromTheJo
     Move(MobRams, PdkTop, {{PdkGully, 50, 0}}, Day(22), QStringLiteral("Rams"));
     const QString probe =
         QStringLiteral("SELECT Tally FROM LS_StkdPdks WHERE MobID = %1 AND [Current] <> 0").arg(MobRams);
-    Registry::Entry<LSWizard::TNotesEditor>() = [](QStringList &Lines, int, QTextEdit *) {
-        Lines << QStringLiteral("Counted from the air");
+    const auto restore = qScopeGuard([previous = Registry::Entry<NotesEditor::TNotesEditor>()] {
+        Registry::Entry<NotesEditor::TNotesEditor>() = previous;
+    });
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [](TStringList &Lines, int, QTextEdit *, const QString &) {
+        Lines.Add(QStringLiteral("Counted from the air"));
         return true;
     };
-    const auto restore = qScopeGuard([] { Registry::Entry<LSWizard::TNotesEditor>() = nullptr; });
     const QStringList rows = JobRows(job);
     for (const bool notes : {false, true}) {
         Exec(QStringLiteral("UPDATE LS_StkdPdks SET Tally = 49 WHERE MobID = %1 AND [Current] <> 0").arg(MobRams));

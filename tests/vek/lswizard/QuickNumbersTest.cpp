@@ -7,6 +7,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "tests/vek/lswizard/LSWizardFixture.h"
 #include "vek/db/Settings.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/PickForms.h"
 #include "vek/lswizard/QuickNumbersPage.h"
 
@@ -139,8 +140,15 @@ TEST_F(QuickNumbers, ThreeLinesBecomeThreeJobs)
             EXPECT_EQ(p->IntOf("Tally"), 0);
             EXPECT_TRUE(LSNumberChanges::StagedCauses(3).isEmpty());
             EXPECT_EQ(LSNumberChanges::StagedCauses(1).size(), 2);
-            // The notes button and the focus leaving the grid keep the lines.
-            WizardForm->UserButton->click();
+            // The notes button (its editor cancelled) and the focus leaving the grid keep the lines.
+            {
+                const auto restore = qScopeGuard([previous = Registry::Entry<NotesEditor::TNotesEditor>()] {
+                    Registry::Entry<NotesEditor::TNotesEditor>() = previous;
+                });
+                Registry::Entry<NotesEditor::TNotesEditor>().Show = [](TStringList &, int, QTextEdit *,
+                                                                       const QString &) { return false; };
+                WizardForm->UserButton->click();
+            }
             p->cbFarms->setFocus();
             p->grData->setFocus();
         },

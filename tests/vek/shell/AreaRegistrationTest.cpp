@@ -76,9 +76,7 @@ std::vector<TEntryCase> AreaEntries()
         {"paddocks: budget deletion", [] { return bool(Entry<PdkBudgetsMaint::TBudgetDeletion>()); }},
         {"season view: job editor", [] { return bool(Entry<PdkYearCommands::TServices>().ShowPadEdit); }},
         {"farms list: diary rebuild", [] { return bool(Entry<TPdkStatsServices>().DiaryRebuild); }},
-        {"farms list: notes", [] { return bool(Entry<TPdkStatsServices>().ShowNotesEditor); }},
         {"entry pages: screens", [] { return bool(Entry<EntryPanels::TOpenScreen>()); }},
-        {"job editor: notes", [] { return bool(Entry<PadEditRecs::TServices>().ShowNotesEditor); }},
     };
 }
 

@@ -151,15 +151,12 @@ QList<QPair<QString, bool>> ProgramEntries()
         {QStringLiteral("closer of the map reports"), bool(closers.CloseAllMapRepTables)},
         {QStringLiteral("livestock code lists"), bool(setup.EditTypeCodes)},
         {QStringLiteral("client screen's lists"), bool(Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes)},
-        {QStringLiteral("livestock notes"), bool(setup.ShowNotesEditor)},
         {QStringLiteral("livestock farm filter"), bool(Registry::Entry<LSLookups::TFarmFilter>())},
-        {QStringLiteral("stock numbers log"), bool(Registry::Entry<LSStockNumbers::TLogViewer>())},
         {QStringLiteral("company settings stage"), bool(Registry::Entry<dBLists::TCompanySettingsHandler>())},
         {QStringLiteral("client name"), bool(Registry::Entry<AppContext::TClientNameSource>())},
         {QStringLiteral("client register"), bool(Registry::Entry<AppContext::TClientRegisterSource>())},
         {QStringLiteral("wizard mob codes"), bool(Registry::Entry<LSWizard::TMobCodesPicker>())},
         {QStringLiteral("wizard mob"), bool(Registry::Entry<LSWizard::TMobPicker>())},
-        {QStringLiteral("wizard notes"), bool(Registry::Entry<LSWizard::TNotesEditor>())},
         {QStringLiteral("diary rebuild"), bool(Registry::Entry<ClientDataServices::TValidatePAD>())},
     };
 }

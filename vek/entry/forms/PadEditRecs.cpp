@@ -1055,8 +1055,8 @@ void TPadEditRecsForm::reject()
 void TPadEditRecsForm::EditJobNotesClick()
 {
     TWizardData &d = WizardData();
-    if (Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor && d.JobNotes)
-        Registry::Entry<PadEditRecs::TServices>().ShowNotesEditor(*d.JobNotes, LinkedDocuments);
+    if (d.JobNotes)
+        NotesEditor::ShowNotesEditor(*d.JobNotes, 44, LinkedDocuments, QString());
 }
 
 void TPadEditRecsForm::keyReleaseEvent(QKeyEvent *Event)

@@ -128,12 +128,6 @@ bool ShowPadEdit(TDiaryGridRowInfo *Row, TDataSet *DataSet);
 // The diary's entry: DateChanged when the saved job moved to another day.
 bool EditJob(const TDiaryGridRowInfo &Row, bool &DateChanged);
 
-// What the editor calls above its floor (Registry::Entry<TServices>()); the start-up installs it. Unset: the notes
-// button does nothing.
-struct TServices {
-    std::function<bool(TStringList &Lines, QTextEdit *RichEdit)> ShowNotesEditor;
-};
-
 // Fills the job editor's answers for the entry pages (apply to all, edited area, pages by activity).
 void Register();
 

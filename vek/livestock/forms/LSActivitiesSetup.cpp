@@ -9,6 +9,7 @@
 #include "vek/db/NameLookups.h"
 #include "vek/db/Units.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/widgets/ListFill.h"
@@ -72,15 +73,14 @@ QString UnitText(TField *Field)
 // A product or feeding item's notes, edited in the notes editor and written back (null when emptied).
 void EditNotes(int ConId, bool ReadOnly)
 {
-    const auto &editor = Registry::Entry<LSSetupLists::TSetupHooks>().ShowNotesEditor;
-    if (ConId <= 0 || !editor)
+    if (ConId <= 0 || !Registry::Entry<NotesEditor::TNotesEditor>().Show)
         return;
     const std::unique_ptr<TovQuery> q = LSBoundSQL::Open(
         QStringLiteral("SELECT Notes FROM Consumables WHERE ConID = :ConID"), {{QStringLiteral("ConID"), ConId}});
     TStringList lines;
     if (!q->Eof())
         lines.SetText(q->Field(0)->AsString());
-    if (!editor(lines, ReadOnly) || ReadOnly)
+    if (!NotesEditor::ShowNotesEditor(lines, ReadOnly ? NotesEditor::noViewOnly : 0, nullptr, QString()) || ReadOnly)
         return;
     LSBoundSQL::Update(QStringLiteral("Consumables"), QStringLiteral("ConID"), ConId,
                        {{QStringLiteral("Notes"), lines.Count() == 0 ? QVariant() : QVariant(lines.Text())}});

@@ -11,6 +11,7 @@
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/EditOrDelete.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/db/Units.h"
 #include "vek/db/Context.h"
 #include "vek/db/Country.h"
@@ -1376,7 +1377,7 @@ void TPdkStatsForm::MilkingPlatformClick(const QString &Field, bool Checked)
 
 void TPdkStatsForm::NotesClick()
 {
-    if (!FNotesButton->isEnabled() || !FPdk || FPdk->Eof() || !Registry::Entry<TPdkStatsServices>().ShowNotesEditor)
+    if (!FNotesButton->isEnabled() || !FPdk || FPdk->Eof() || !Registry::Entry<NotesEditor::TNotesEditor>().Show)
         return;
     FPost->setEnabled(false);
     FCancel->setEnabled(false);
@@ -1393,8 +1394,7 @@ void TPdkStatsForm::NotesClick()
         lines.SetText(notes->AsString());
         QTextEdit documents;
         PadGlobals::ShowLinkedDocuments(&documents, linked->AsString());
-        if (Registry::Entry<TPdkStatsServices>().ShowNotesEditor(lines, FRights.Setup ? 44 : 52, &documents) &&
-            FRights.Setup) {
+        if (NotesEditor::ShowNotesEditor(lines, FRights.Setup ? 44 : 52, &documents, QString()) && FRights.Setup) {
             const QString text = lines.Text();
             if (text.trimmed().isEmpty())
                 notes->Clear();
@@ -1688,8 +1688,7 @@ void TPdkStatsForm::NewFarmClick()
     if (!FarmDialog::ShowFarmDialog(name))
         return;
     FChanged = true;
-    if (const auto &refresh = Registry::Entry<TPdkStatsServices>().RefreshFarmFilter)
-        refresh();
+    FarmFilterServices::RefreshFarmFilter();
     ListRefresh::MarkAllListsChanged();
     FillTree();
     SelectFarm(name);
@@ -1741,8 +1740,7 @@ void TPdkStatsForm::DeleteFarmClick()
         PdkRegister::DeleteFarmRows(farmID, QStringLiteral("PdkSetup.DeleteFarmClick()"));
         FillTree();
         SelectNeighbour(oldIndex);
-        if (const auto &refresh = Registry::Entry<TPdkStatsServices>().RefreshFarmFilter)
-            refresh();
+        FarmFilterServices::RefreshFarmFilter();
     } catch (...) {
         Errors::ShowErrorTrapDataSet(std::current_exception(), FPdk.get(),
                                      QStringLiteral("TPdkStatsForm.DeleteFarmClick()"));

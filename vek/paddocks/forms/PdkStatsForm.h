@@ -44,14 +44,10 @@ struct TPdkStatsRights {
 // What the screen asks of other areas (Registry::Entry<TPdkStatsServices>()); the program connects them at
 // start-up, tests their own.
 struct TPdkStatsServices {
-    // The notes editor on Lines and the linked documents (editor options: 44 to edit, 52 to view); true on OK.
-    std::function<bool(TStringList &Lines, int Options, QTextEdit *LinkedDocuments)> ShowNotesEditor;
     // Another area's screen by the name of its creator; What names it to the user when it is not available.
     std::function<QVariant(const QString &What, const QString &Creator, const QVariantList &Args)> OpenScreen;
     // Rebuilds of the diaries after a deletion; the program connects the activity diaries (tests record calls).
     std::function<void()> DiaryRebuild;
-    // The farm filter's refresh (main window); nothing without one.
-    std::function<void()> RefreshFarmFilter;
 };
 
 class TPdkStatsForm : public QDialog {

@@ -9,6 +9,7 @@
 #include "platform/dbcontrols/DBGrid.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/BulkTables.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/livestock/forms/LSActivitiesSetup.h"
 #include "vek/livestock/forms/LSDiaryForm.h"
 
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 
 using namespace LSActivitiesSetup;
@@ -288,7 +290,12 @@ TEST_F(TLSActivitiesSetupTest, NotesBrowseAndFeedingItemsOfTheScreen)
     form.Prepare();
     // The product's notes: edited, and cleared to nothing when emptied.
     QStringList seen;
-    Registry::Entry<LSSetupLists::TSetupHooks>().ShowNotesEditor = [&](TStringList &Lines, bool ReadOnly) {
+    const auto restore = qScopeGuard([previous = Registry::Entry<NotesEditor::TNotesEditor>()] {
+        Registry::Entry<NotesEditor::TNotesEditor>() = previous;
+    });
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int Options, QTextEdit *,
+                                                            const QString &) {
+        const bool ReadOnly = Options & NotesEditor::noViewOnly;
         seen << Lines.Text().trimmed() + (ReadOnly ? QStringLiteral("|read-only") : QString());
         Lines.SetText(seen.size() == 1 ? QStringLiteral("Use with care") : QString());
         return true;

@@ -6,6 +6,7 @@
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Win1252.h"
 #include "tests/vek/clients/SwitchFixture.h"
+#include "vek/base/LogViewer.h"
 #include "vek/base/widgets/KeyForms.h"
 #include "vek/db/Context.h"
 #include "vek/db/GlobalEnvironment.h"
@@ -61,7 +62,7 @@ protected:
     void TearDown() override
     {
         KeyForms::SetModalRunner(nullptr);
-        Registry::Entry<LSStockNumbers::TLogViewer>() = nullptr;
+        Registry::Entry<LogViewer::TLogViewer>() = {};
         Global::SetWindowsUserNameOverride(QString());
         AppContext::SetUserID(0);
         Global::SharedData = false;
@@ -230,7 +231,10 @@ TEST_F(RebuildBatch, TheRegisterListAFixedStartAndTheLogFile)
          QStringLiteral("VEKCBLocal"));
     Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = 5"), QStringLiteral("VEKCBLocal"));
     QString shown;
-    Registry::Entry<LSStockNumbers::TLogViewer>() = [&](const QString &File) { shown = File; };
+    Registry::Entry<LogViewer::TLogViewer>().Show = [&](const QString &File, const QString &, int, int, bool, int) {
+        shown = File;
+        return true;
+    };
     QString log;
     // No list: the register's units by name, the main one among them; from 12 July in each.
     TStringList none;
@@ -319,7 +323,10 @@ TEST_F(RebuildBatch, OnlyAdministratorsAndTheDialogsAllUnitsMode)
         Shell.Messages.clear();
         Shell.MessageAnswers = {answer, 6, 6};
         QString shown;
-        Registry::Entry<LSStockNumbers::TLogViewer>() = [&](const QString &File) { shown = File; };
+        Registry::Entry<LogViewer::TLogViewer>().Show = [&](const QString &File, const QString &, int, int, bool, int) {
+            shown = File;
+            return true;
+        };
         KeyForms::SetModalRunner([](QDialog *D) {
             auto &f = static_cast<TfmRebuildStockNumbers &>(*D);
             EXPECT_FALSE(f.rbDate->isChecked()) << "client 1 has nothing pending, so All is the default";

@@ -22,6 +22,7 @@
 #include "vek/db/Settings.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
+#include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/paddocks/forms/PerennialListServices.h"
 #include "vek/lists/RecDelete.h"
 #include "vek/paddocks/forms/AddPaddock.h"
@@ -80,6 +81,7 @@ protected:
         KeyForms::SetModalRunner(nullptr);
         Registry::Entry<TPdkStatsServices>().DiaryRebuild = nullptr;
         Registry::Entry<TPdkStatsServices>() = {};
+        Registry::Entry<NotesEditor::TNotesEditor>() = {};
         Global::SetVitOnly(false);
         Country::FreeCountryObject();
         CompanySettings::SetCompanySwitch(CompanySettings::csWendmoor, false);
@@ -661,7 +663,8 @@ TEST_F(PdkStatsFormTest, NotesProjectsAndThePlantsPerAreaLabel)
     QStringList typed = {QStringLiteral("Fence repaired"), QStringLiteral("Trough cleaned")};
     QString documents = QStringLiteral("Survey plan");
     int options = 0;
-    Registry::Entry<TPdkStatsServices>().ShowNotesEditor = [&](TStringList &Lines, int Options, QTextEdit *Linked) {
+    Registry::Entry<NotesEditor::TNotesEditor>().Show = [&](TStringList &Lines, int Options, QTextEdit *Linked,
+                                                            const QString &) {
         options = Options;
         Lines.Clear();
         Lines.AddStrings(typed);
