@@ -134,6 +134,7 @@ TStockRemain::TStockRemain(QWidget *Parent) : QDialog(Parent)
     for (const auto &[edit, name] : names)
         edit->setObjectName(QLatin1String(name));
     Ok_Btn->setObjectName(QStringLiteral("Ok_Btn"));
+    Cancel_Btn->setObjectName(QStringLiteral("Cancel_Btn"));
     for (TRightEdit *e : {edtMoving, edtLeaving})
         e->SetOnChange([this] { UpdateTotals(nullptr); });
     for (TRightEdit *e : {edtAlter, edtRemove, edtDeaths, edtReinstDeaths, edtRations, edtReinstRations, edtLosses,

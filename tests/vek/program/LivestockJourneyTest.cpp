@@ -1,6 +1,7 @@
 // Livestock through the program itself, on a fresh home folder: the features switched on in Customise, a new mob
 // made in the mobs window, part of it moved to a paddock of the demonstration data through the livestock wizard
-// (three dying on the way), and the livestock diary and the stored stocking rows after it.
+// (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
+// mob has, unconfirmed, and a move cancelled half-way leave nothing behind.
 
 #include "tests/vek/support/ProgramEnvironment.h"
 
@@ -49,9 +50,13 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
                        "eCommonName=O'Neil%20\"Big\"%3B%252%20\u00c9t\u00e9 btOK; "
                        "NewCatFrm: eCategory=Sheep LSType=Sheep btOK; "
                        "AddNewSubCatFrm: eName=Ewes eCode=E btOK; "
-                       // 40 of the 100 go from the yards to the river flat; 57 stay and 3 died.
+                       // 150 of the 100 would add 50 to the mob: not confirmed. Then 40 go from the yards to the
+                       // river flat; 57 stay and 3 died. A second move is cancelled half-way.
                        "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
-                       "MOMobCodesPdk=F* moMobCodes=F* moDestPaddocks=River%20Flat Next Grid[7,1]=40 Commit Cancel; "
+                       "MOMobCodesPdk=F* moMobCodes=F* moDestPaddocks=River%20Flat Next Grid[7,1]=150 Grid[7,1]=40 "
+                       "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside MOMobCodesPdk=F* "
+                       "moMobCodes=F* moDestPaddocks=Home%20Paddock Next Cancel; "
+                       "StockRemain: grab Cancel_Btn; "
                        "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
     QProcessEnvironment env = ProgramEnvironment(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"));
     // A user whose dates the date boxes read back.
@@ -75,7 +80,7 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     EXPECT_EQ(process.exitCode(), 0) << all;
     EXPECT_EQ(Matching(lines, QStringLiteral("Trap:")), QStringList()) << all;
     const QStringList done = Matching(lines, QStringLiteral("Dialog: "));
-    EXPECT_EQ(done.size(), 7) << all;
+    EXPECT_EQ(done.size(), 8) << all;
     for (const QString &line : done + Matching(lines, QStringLiteral("Form: ")))
         EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
 
