@@ -39,7 +39,8 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
         int step = 0;
         for (const QString &command :
              qEnvironmentVariable("VEK_SCRIPTED_COMMANDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            Form->RunUserCommand(command.trimmed());
+            if (!ScriptedAnswers::RunFormCommand(command))
+                Form->RunUserCommand(command.trimmed());
             QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             shot(++step);
         }

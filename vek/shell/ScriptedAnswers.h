@@ -15,6 +15,9 @@
 // a plain "name" clicks that button, "name=2" on a page control shows its page of that index, and "grab" saves a
 // picture of the dialog where VEK_SCREENSHOT says ("%1" becoming "dialog1", "dialog2" ...). "frmClientAdd:
 // edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is left to the other answers.
+// Further steps: "name=text" selects the item of that text (or path, "Farm\Paddock"; "text*" the first item
+// beginning so) of an outline and sets a spin box to that number; "grid[col,row]=text" types the text into that
+// cell of a string grid and leaves it. In a text a blank is written "%20", ";" "%3B" and "%" "%25".
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +30,9 @@ bool InstallFromEnvironment();
 void Install(const QString &Answers);
 // The dialog script alone (tests); "Dialog: name -> done" lines go to the transcript.
 void InstallDialogs(const QString &Script);
+// A scripted command "name: step step ..." runs the steps, as a dialog entry's, in the shown form of that name (a
+// diary docked in the main window, whose buttons open the dialogs of the script); False for any other command.
+bool RunFormCommand(const QString &Command);
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").
