@@ -21,6 +21,7 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/Reminders.h"
+#include "vek/shell/ScafoldConfigCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ShowTip.h"
@@ -87,6 +88,12 @@ void Register()
     window.FarmMapViewExists = [] {
         const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();
         return form && form->MapView && Global::MainPanel() == form->ParentPanel;
+    };
+    auto &precision = Registry::Entry<ScafoldConfigCommands::TPrecisionMapHooks>();
+    precision.MapClientID = &TMapManager::ClientID;
+    precision.RefreshLayerList = [] {
+        if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
+            form->RefreshLayerList();
     };
     Registry::Entry<FarmMap::TFarmMapWindowClose>() = [](bool ClearPanel) {
         const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();

@@ -71,14 +71,19 @@ TEST(FarmMapJourney, APaddockDrawnAndSavedIsThereAfterARestart)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    const QStringList drawn = RunScripted(home.path(), QString(), kDraw + QStringLiteral(",@FarmMapPanel: SaveMap"),
+    // Saved, then the paddock selected to show its area.
+    const QStringList drawn = RunScripted(home.path(), QString(),
+                                          kDraw + QStringLiteral(",@FarmMapPanel: SaveMap,@MapDrawBarForm: Tool99,"
+                                                                 "@FarmMapPanel: MapView@420x220"),
                                   shots.isEmpty() ? QString() : shots + QStringLiteral("/farm-map-%1.png"));
     EXPECT_EQ(drawn, (QStringList{QStringLiteral("Command: DisplayFarmMap1 -> 7.2.9  ~  Main Dataset"),
                                   QStringLiteral("Window: FarmMapPanel: DrawingTools -> done"),
                                   QStringLiteral("Window: MapDrawBarForm: Tool103 Tool2001 -> done"),
                                   QStringLiteral("Window: FarmMapPanel: MapView@200x150 MapView@500x150 "
                                                  "MapView@@500x400 -> done"),
-                                  QStringLiteral("Window: FarmMapPanel: SaveMap -> done")}))
+                                  QStringLiteral("Window: FarmMapPanel: SaveMap -> done"),
+                                  QStringLiteral("Window: MapDrawBarForm: Tool99 -> done"),
+                                  QStringLiteral("Window: FarmMapPanel: MapView@420x220 -> done")}))
         << "saved: the close asks nothing";
     EXPECT_EQ(Stored(home.path(), kPaddocks), QStringList{QStringLiteral("1|3")}) << "one polygon of three corners";
 

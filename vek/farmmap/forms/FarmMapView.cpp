@@ -91,6 +91,7 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
     sideLayout->addWidget(LayerList, 3);
     Images = new QTreeWidget(side);
     Images->setObjectName(QStringLiteral("Images"));
+    Images->setHeaderLabels({QStringLiteral("Images")});
     Images->setVisible(false);
     sideLayout->addWidget(Images, 2);
     AreaLabel = new QLabel(side);
