@@ -202,6 +202,8 @@ void Install(const QString &Answers)
 
 QString RunWindowSteps(const QString &Entry)
 {
+    // As for a user, what the last step changed is drawn before the next one acts on the screen.
+    QApplication::processEvents();
     const qsizetype colon = Entry.indexOf(QLatin1Char(':'));
     const QString name = Entry.left(colon).trimmed();
     QWidget *window = nullptr;

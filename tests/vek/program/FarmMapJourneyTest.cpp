@@ -30,6 +30,7 @@ QStringList RunScripted(const QString &Home, const QString &Answers, const QStri
     for (const QString &line : QString::fromLocal8Bit(process.readAllStandardError()).split(u'\n'))
         if (line.startsWith(QLatin1String("Trap:")) || line.startsWith(QLatin1String("Window:")) ||
             line.startsWith(QLatin1String("Message: Farm Map")) || line.startsWith(QLatin1String("Command:")) ||
+            line.contains(QLatin1String("Delete the currently select")) ||
             line == QLatin1String("Close refused"))
             lines << line;
     if (!finished || process.exitCode() != 0)
@@ -87,9 +88,15 @@ TEST(FarmMapJourney, APaddockDrawnAndSavedIsThereAfterARestart)
         << "saved: the close asks nothing";
     EXPECT_EQ(Stored(home.path(), kPaddocks), QStringList{QStringLiteral("1|3")}) << "one polygon of three corners";
 
-    // After a restart the map opens on it; saving again stores it once.
-    const QStringList again = RunScripted(home.path(), QString(), QStringLiteral("FarmMap,@FarmMapPanel: SaveMap"));
+    // After a restart (through the toolbar button) the paddock is where it was drawn: selected there, its delete
+    // is asked (and refused); saving again stores it once.
+    const QStringList again = RunScripted(
+        home.path(), QStringLiteral("7"),
+        QStringLiteral("FarmMap,@FarmMapPanel: DrawingTools,@MapDrawBarForm: Tool99,"
+                       "@FarmMapPanel: MapView@420x220 DeleteObject,@FarmMapPanel: SaveMap"));
     EXPECT_EQ(again.filter(QStringLiteral("Trap:")), QStringList()) << again.join(u'\n').toStdString();
+    EXPECT_EQ(again.filter(QStringLiteral("Delete the currently select object? -> 7")).size(), 1)
+        << again.join(u'\n').toStdString();
     EXPECT_EQ(Stored(home.path(), kPaddocks), QStringList{QStringLiteral("1|3")});
     EXPECT_EQ(Stored(home.path(), "SELECT Description FROM Maps WHERE MapType = 0"),
               QStringList{QStringLiteral("User Map 1")});
