@@ -67,6 +67,14 @@ TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
         MapViewOptions::ShowMapViewOptionsDlg(MapView);
         MapView->InvalidateMap();
     });
+    add("ZoomIn", QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { MapView->ZoomIn(); });
+    add("ZoomOut", QStringLiteral("Zoom O&ut"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { MapView->ZoomOut(); });
+    add("ZoomToSelected", QStringLiteral("&Zoom to Selected"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        if (TMapObject *object = MapView->Edit()->ActiveObject()) {
+            MapView->ZoomToObject(object);
+            MapView->InvalidateMap();
+        }
+    });
     add("ShowImageManager", QStringLiteral("&Image Manager"), QKeySequence(Qt::CTRL | Qt::Key_I),
         [this] { ShowImageManagerClick(); });
     // The paddock register's map links: the selected object becomes a paddock's boundary or arable area.

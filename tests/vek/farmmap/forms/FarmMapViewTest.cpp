@@ -89,8 +89,8 @@ TEST_F(FarmMapViewTest, OpensOnTheUserMapWithItsLayersAndTheToolsMenu)
     for (const QAction *action : form->ToolsMenu->actions())
         if (!action->isSeparator())
             menu << action->objectName() + QLatin1Char('=') + action->shortcut().toString();
-    EXPECT_EQ(menu, (QStringList{"DrawingTools=Ctrl+D", "LayerManager=Ctrl+L", "ViewOptions=Ctrl+O",
-                                 "ShowImageManager=Ctrl+I", "AssignToPaddock=Ctrl+P", "DeleteObject=Del",
+    EXPECT_EQ(menu, (QStringList{"DrawingTools=Ctrl+D", "LayerManager=Ctrl+L", "ViewOptions=Ctrl+O", "ZoomIn=Ctrl++",
+                                 "ZoomOut=Ctrl+-", "ZoomToSelected=Ctrl+Z", "ShowImageManager=Ctrl+I", "AssignToPaddock=Ctrl+P", "DeleteObject=Del",
                                  "SaveMap=Ctrl+S"}));
 
     // Unticking a layer hides it; the list follows the view.
@@ -114,6 +114,18 @@ TEST_F(FarmMapViewTest, ADrawnPaddockShowsItsAreaAndIsStoredBySaving)
     const double hectares = form->AreaLabel->text().mid(6).chopped(3).toDouble();
     EXPECT_GT(hectares, 20);
     EXPECT_LT(hectares, 35);
+    // The zooms of the tools menu: in narrows the window, to the selection fits the paddock.
+    const auto width = [form] { return form->MapView->MapWindow().East - form->MapView->MapWindow().West; };
+    const double before = width();
+    form->findChild<QAction *>(QStringLiteral("ZoomIn"))->trigger();
+    EXPECT_LT(width(), before);
+    form->findChild<QAction *>(QStringLiteral("ZoomOut"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("ZoomOut"))->trigger();
+    EXPECT_GT(width(), before);
+    form->findChild<QAction *>(QStringLiteral("ZoomToSelected"))->trigger();
+    EXPECT_LE(form->MapView->MapWindow().West, 150.001);
+    EXPECT_GE(form->MapView->MapWindow().East, 150.008);
+    EXPECT_LT(width(), 0.05);
     SaveShot(form, QStringLiteral("FarmMapView.png"));
     form->SaveClick();
     EXPECT_FALSE(TMapManager::Instance()->GetModified());
