@@ -10,6 +10,8 @@
 #include "lib/ovglob/MultiOutline.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -80,6 +82,41 @@ bool SetStringGridCell(TovStringGrid *Grid, const QString &Address, const QStrin
     return accept;
 }
 
+// "name@XxY" clicks the widget at that pixel of it, "name@@XxY" double-clicks there: the press, move and release
+// go to the innermost child under the pixel. False when the step is of another kind or names nothing.
+bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
+{
+    const qsizetype at = Step.indexOf(QLatin1Char('@'));
+    Handled = at > 0;
+    if (!Handled)
+        return false;
+    const bool twice = Step.mid(at + 1).startsWith(QLatin1Char('@'));
+    const QStringList xy = Step.mid(at + (twice ? 2 : 1)).split(QLatin1Char('x'));
+    auto *widget = Window->objectName() == Step.left(at) ? Window : Window->findChild<QWidget *>(Step.left(at));
+    if (!widget || xy.size() != 2)
+        return false;
+    const QPoint point(xy[0].toInt(), xy[1].toInt());
+    QWidget *target = widget->childAt(point);
+    if (!target)
+        target = widget;
+    const QPoint local = target->mapFrom(widget, point);
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    static quint64 clock = 100000;
+    const auto send = [&](QEvent::Type Type, Qt::MouseButtons Buttons) {
+        QMouseEvent event(Type, QPointF(local), global, Qt::LeftButton, Buttons, Qt::NoModifier);
+        event.setTimestamp(clock += 10);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    // The next click is never taken for the second of a double click.
+    clock += 100000;
+    return true;
+}
+
 // Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
 QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
 {
@@ -88,6 +125,11 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
     for (const QString &step : Steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         // A step that closed the dialog ends its script.
         if (!dialog)
+            return step;
+        bool click = false;
+        if (ClickAt(Dialog, step, click))
+            continue;
+        if (click)
             return step;
         const qsizetype equals = step.indexOf(QLatin1Char('='));
         QString name = equals < 0 ? step : step.left(equals);
@@ -145,6 +187,8 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
             list->setCurrentItem(items.first());
         } else if (auto *button = qobject_cast<QAbstractButton *>(child); button && equals < 0) {
             button->click();
+        } else if (auto *action = Dialog->findChild<QAction *>(name); !child && action && equals < 0) {
+            action->trigger();
         } else {
             return step;
         }
@@ -235,32 +279,39 @@ void Install(const QString &Answers)
     };
 }
 
-bool RunFormCommand(const QString &Command)
+QString RunWindowSteps(const QString &Entry)
 {
-    const qsizetype colon = Command.indexOf(QLatin1Char(':'));
-    if (colon < 0)
-        return false;
-    const QString name = Command.left(colon).trimmed();
-    QWidget *form = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (!window->isVisible())
-            continue;
-        if (window->objectName() == name)
-            form = window;
-        for (QWidget *child : window->findChildren<QWidget *>(name))
-            if (!form && child->isVisible())
-                form = child;
-        if (form)
+    // As for a user, what the last step changed is drawn before the next one acts on the screen.
+    QApplication::processEvents();
+    const qsizetype colon = Entry.indexOf(QLatin1Char(':'));
+    const QString name = Entry.left(colon).trimmed();
+    // A shown window or shown child of that name first, then any; a diary's form stays hidden while its panel is
+    // docked in the main window, so its name finds the panel.
+    QWidget *window = nullptr;
+    for (const bool shownOnly : {true, false}) {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (shownOnly && !top->isVisible())
+                continue;
+            if (top->objectName() == name)
+                window = top;
+            for (QWidget *child : top->findChildren<QWidget *>(name))
+                if (!window && (!shownOnly || child->isVisible()))
+                    window = child;
+            if (window)
+                break;
+        }
+        if (window)
             break;
     }
-    // A diary's form stays hidden while its panel is docked in the main window.
-    if (QWidget *home = Global::MainPanelHome(); !form && home && Global::MainPanel() &&
-                                                  (home->objectName() == name || home->window()->objectName() == name))
-        form = Global::MainPanel();
-    const QString failed = form ? RunDialogSteps(form, Command.mid(colon + 1)) : name;
-    Write(QStringLiteral("Form: ") + Command.trimmed() +
+    if (QWidget *home = Global::MainPanelHome(); !window && home && Global::MainPanel() &&
+                                                 (home->objectName() == name || home->window()->objectName() == name))
+        window = Global::MainPanel();
+    const QString failed = !window     ? name
+                           : colon < 0 ? QString()
+                                       : RunDialogSteps(window, Entry.mid(colon + 1));
+    Write(QStringLiteral("Window: ") + Entry.trimmed() +
           (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
-    return true;
+    return failed;
 }
 
 bool InstallFromEnvironment()

@@ -63,7 +63,7 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_AU.UTF-8"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("en_AU.UTF-8"));
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-               QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,LS_DiaryForm: Add"));
+               QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"));
     env.insert(QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs);
     if (!shots.isEmpty())
         env.insert(QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png"));
@@ -81,7 +81,7 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     EXPECT_EQ(Matching(lines, QStringLiteral("Trap:")), QStringList()) << all;
     const QStringList done = Matching(lines, QStringLiteral("Dialog: "));
     EXPECT_EQ(done.size(), 8) << all;
-    for (const QString &line : done + Matching(lines, QStringLiteral("Form: ")))
+    for (const QString &line : done + Matching(lines, QStringLiteral("Window: ")))
         EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
 
     const QString data = home.path() + QStringLiteral("/Documents/VEK/");
