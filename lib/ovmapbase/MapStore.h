@@ -796,7 +796,8 @@ public:
     int CreateCheckpoint(const QString &Description, TDateTime Date);
     TDateTime GetLastCheckpointDate();
     TDateTime UpdateLastCheckpointDate();
-    // The whole map; a failure is shown with its stage and the map stays modified.
+    // The whole map in one transaction, so a save cut short leaves the old map whole; a failure is shown with its
+    // stage, what was written before it stays (the failing object undoes its own part) and the map stays modified.
     void SaveToFile();
     // The header, groups and layers, without their objects. A map ID without a row loads as an empty map.
     void LoadFromFile(int MapID);
