@@ -1,4 +1,5 @@
 #include "platform/db/DB.h"
+#include "platform/rtl/TextCut.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -255,8 +256,7 @@ QVariant TStringField::Coerce(const QVariant& v) const {
   } else
     s = v.toString();
   // As the platform's string fields did: the text is cut to the field's size (SQL statements still refuse).
-  if (Size() > 0 && s.size() > Size()) s.truncate(s.at(Size() - 1).isHighSurrogate() ? Size() - 1 : Size());
-  return s;
+  return TextCut::CutToSize(s, Size());
 }
 
 QVariant TIntegerField::Coerce(const QVariant& v) const {
