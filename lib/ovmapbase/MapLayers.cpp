@@ -8,7 +8,6 @@
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TextCut.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -55,7 +54,7 @@ template <typename Taken> QString Unique(const QString &Name, Taken IsTaken)
         return Name;
     for (int n = 2;; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
-        if (const QString candidate = TextCut::CutToSize(Name, MapNameSize - int(suffix.size())) + suffix;
+        if (const QString candidate = SysUtils::LeftChars(Name, MapNameSize - int(suffix.size())) + suffix;
             !IsTaken(candidate))
             return candidate;
     }
@@ -193,7 +192,7 @@ void TMapLayer::SetDescription(const QString &Text)
     if (FGroup && (FGroup->Flags() & gfLayersLocked))
         throw EMapError(LockedGroupText(FGroup->Description()));
     AcquireLock();
-    const QString name = TextCut::CutToSize(Text, MapNameSize);
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
     TMapLayer *other = FMap ? FMap->FindLayer(name) : nullptr;
     if (other && other != this) {
         FDescription = GetUniqueLayerName(name);
@@ -497,7 +496,7 @@ int TMapLayerGroup::GetID()
 
 void TMapLayerGroup::SetDescription(const QString &Text)
 {
-    const QString name = TextCut::CutToSize(Text, MapNameSize);
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
     if (FMap && FMap->FindLayerGroup(name))
         throw EMapError(QStringLiteral("A layer group by the name ") + name + QStringLiteral(" already exists."));
     FDescription = name;
