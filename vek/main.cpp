@@ -4,27 +4,83 @@
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/shell/GPDiary.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/ScafoldForm.h"
+#include "vek/shell/OptionBox97.h"
 #include "vek/shell/ScriptedAnswers.h"
+#include "vek/base/Screens.h"
 #include "vek/shell/ShellHooks.h"
+#include "vek/shell/VekApplication.h"
 #include "vek/base/VekMessage.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
+
+QString WidgetName(const QWidget *Widget)
+{
+    return Widget->objectName().isEmpty() ? QString::fromLatin1(Widget->metaObject()->className())
+                                          : Widget->objectName();
+}
+
+// The commands a user can choose now, one line each: "menu | action name | captions down to it". Items of
+// hidden or disabled menus, separators and sub-menu openers are left out; a toolbar button's drop-down items are
+// listed when they are the window's own items (not copies of a menu's).
+QStringList Commands(TScafoldForm *Form)
+{
+    QStringList lines;
+    const QStringList own = Form->ItemNames();
+    const auto walk = [&](auto &&Self, const QString &Top, const QString &Path, const QList<QAction *> &Actions) -> void {
+        for (QAction *action : Actions) {
+            if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                continue;
+            const QString caption = ScafoldCommands::PlainCaption(action->text());
+            const QString path = Path.isEmpty() ? caption : Path + QStringLiteral(" > ") + caption;
+            if (action->menu())
+                Self(Self, Top, path, action->menu()->actions());
+            else if (own.contains(action->objectName()))
+                lines << Top + QStringLiteral(" | ") + action->objectName() + QStringLiteral(" | ") + path;
+        }
+    };
+    for (QAction *top : Form->menuBar()->actions())
+        if (top->menu() && top->isVisible() && top->isEnabled())
+            walk(walk, ScafoldCommands::PlainCaption(top->text()), QString(), top->menu()->actions());
+    for (QAction *button : Form->ToolbarPanel()->actions()) {
+        if (!button->isVisible() || !button->isEnabled())
+            continue;
+        const QString caption = button->toolTip();
+        lines << QStringLiteral("Toolbar | ") + button->objectName() + QStringLiteral(" | ") + caption;
+        if (TOptionBox97 *box = Form->OptionBox(button->objectName()); box && box->DropDownMenu())
+            walk(walk, QStringLiteral("Toolbar"), caption, box->DropDownMenu()->actions());
+    }
+    return lines;
+}
+
+void ListCommands(TScafoldForm *Form)
+{
+    QTextStream out(stderr);
+    for (const QString &line : Commands(Form))
+        out << "Item: " << line << '\n';
+}
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
 // with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close. VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
-// number).
+// number). After each command, "Shown:" lines name the windows it left open, the view it docked, and whether the
+// caption or the commands on offer changed. The command
+// "@list" lists the commands a user can choose at that point ("Item: " lines).
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {
@@ -39,7 +95,30 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
         int step = 0;
         for (const QString &command :
              qEnvironmentVariable("VEK_SCRIPTED_COMMANDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (command.trimmed() == QLatin1String("@list")) {
+                ListCommands(Form);
+                continue;
+            }
+            const QWidget *docked = Global::MainPanel();
+            const QString caption = Form->windowTitle();
+            const QStringList items = Commands(Form);
+            QList<QPointer<QWidget>> before;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible())
+                    before << window;
             Form->RunUserCommand(command.trimmed());
+            // What the command left showing, so that a run tells a command that did something from a silent one.
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->isVisible() && !before.contains(window))
+                    QTextStream(stderr) << "Shown: window " << WidgetName(window) << '\n';
+            if (QWidget *panel = Global::MainPanel(); panel && panel != docked)
+                QTextStream(stderr) << "Shown: docked "
+                                    << WidgetName(Global::MainPanelHome() ? Global::MainPanelHome()->window() : panel)
+                                    << '\n';
+            if (Form->windowTitle() != caption)
+                QTextStream(stderr) << "Shown: caption " << Form->windowTitle() << '\n';
+            if (const QStringList now = Commands(Form); now != items)
+                QTextStream(stderr) << "Shown: menus changed\n";
             QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             shot(++step);
         }
@@ -54,7 +133,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    QApplication app(argc, argv);
+    TVekApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VEK"));
     ShellHooks::InstallShellHooks();
     const bool scripted = ScriptedAnswers::InstallFromEnvironment();
