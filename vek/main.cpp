@@ -74,13 +74,44 @@ void ListCommands(TScafoldForm *Form)
         out << "Item: " << line << '\n';
 }
 
+// What a command may change that a user sees: the windows, the docked view, the caption and the commands on offer;
+// taken before it, so that the run can tell a command that did something from a silent one.
+struct TShowing {
+    explicit TShowing(TScafoldForm *Form)
+        : Docked(Global::MainPanel()), Caption(Form->windowTitle()), Items(Commands(Form))
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                Windows << window;
+    }
+    // "Shown:" lines for what is new now.
+    void ReportChanges(TScafoldForm *Form) const
+    {
+        QTextStream out(stderr);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !Windows.contains(window))
+                out << "Shown: window " << WidgetName(window) << '\n';
+        if (QWidget *panel = Global::MainPanel(); panel && panel != Docked)
+            out << "Shown: docked "
+                << WidgetName(Global::MainPanelHome() ? Global::MainPanelHome()->window() : panel) << '\n';
+        if (Form->windowTitle() != Caption)
+            out << "Shown: caption " << Form->windowTitle() << '\n';
+        if (Commands(Form) != Items)
+            out << "Shown: menus changed\n";
+    }
+
+    const QWidget *Docked;
+    QString Caption;
+    QStringList Items;
+    QList<QPointer<QWidget>> Windows;
+};
+
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
 // with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close. VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
-// number). After each command, "Shown:" lines name the windows it left open, the view it docked, and whether the
-// caption or the commands on offer changed. The command
-// "@list" lists the commands a user can choose at that point ("Item: " lines).
+// number). After each command, "Shown:" lines say what it changed (TShowing). The command "@list" lists the
+// commands a user can choose at that point ("Item: " lines).
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {
@@ -99,26 +130,9 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
                 ListCommands(Form);
                 continue;
             }
-            const QWidget *docked = Global::MainPanel();
-            const QString caption = Form->windowTitle();
-            const QStringList items = Commands(Form);
-            QList<QPointer<QWidget>> before;
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible())
-                    before << window;
+            const TShowing before(Form);
             Form->RunUserCommand(command.trimmed());
-            // What the command left showing, so that a run tells a command that did something from a silent one.
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->isVisible() && !before.contains(window))
-                    QTextStream(stderr) << "Shown: window " << WidgetName(window) << '\n';
-            if (QWidget *panel = Global::MainPanel(); panel && panel != docked)
-                QTextStream(stderr) << "Shown: docked "
-                                    << WidgetName(Global::MainPanelHome() ? Global::MainPanelHome()->window() : panel)
-                                    << '\n';
-            if (Form->windowTitle() != caption)
-                QTextStream(stderr) << "Shown: caption " << Form->windowTitle() << '\n';
-            if (const QStringList now = Commands(Form); now != items)
-                QTextStream(stderr) << "Shown: menus changed\n";
+            before.ReportChanges(Form);
             QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             shot(++step);
         }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,12 +62,21 @@ void CopyFolder(const QString &From, const QString &To)
     }
 }
 
+// The registries of a run live in its home folder, so that runs side by side never share one: the machine's is
+// the installation's copy, the user's is made by the run's start.
+QProcessEnvironment Environment(const QString &Home)
+{
+    QProcessEnvironment env = ProgramEnvironment(Home, Answers);
+    env.insert(QStringLiteral("VEK_REGISTRY_DIR"), Home + QStringLiteral("/registry"));
+    return env;
+}
+
 void Start(TRun &Run, const QString &Prepared)
 {
     Run.Home = std::make_unique<QTemporaryDir>();
     CopyFolder(Prepared, Run.Home->path());
     Run.Process = std::make_unique<QProcess>();
-    QProcessEnvironment env = ProgramEnvironment(Run.Home->path(), Answers);
+    QProcessEnvironment env = Environment(Run.Home->path());
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
                (Run.Demo ? QStringLiteral("DemoSwitch,") : QString()) + Run.Item.Name);
     Run.Process->setProcessEnvironment(env);
@@ -186,8 +196,11 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
 {
     // One first start makes the home folder that every run starts from, and lists the commands on both datasets.
     QTemporaryDir prepared;
+    QDir(prepared.path()).mkpath(QStringLiteral("registry"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(VEK_PROGRAM)).dir().filePath(QStringLiteral("registry-machine.db")),
+                            prepared.filePath(QStringLiteral("registry/registry-machine.db"))));
     QProcess first;
-    QProcessEnvironment env = ProgramEnvironment(prepared.path(), Answers);
+    QProcessEnvironment env = Environment(prepared.path());
     env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("@list,DemoSwitch,@list"));
     first.setProcessEnvironment(env);
     first.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
@@ -196,7 +209,7 @@ TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATra
         QString::fromLocal8Bit(first.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(first.exitCode(), 0) << firstLines.join(u'\n').toStdString();
     // The user's registry names the folders of this home (documents, aliases); each run's start makes its own.
-    ASSERT_TRUE(QFile::remove(prepared.filePath(QStringLiteral(".config/vek/registry-user.db"))));
+    ASSERT_TRUE(QFile::remove(prepared.filePath(QStringLiteral("registry/registry-user.db"))));
     const QList<TItem> main = Items(firstLines, QStringLiteral("Main window shown after "));
     const QList<TItem> demo = Items(firstLines, QStringLiteral("Command: DemoSwitch "));
     // The menus of a user's program: far more than a handful, the main ones among them.
