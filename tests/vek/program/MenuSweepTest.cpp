@@ -103,10 +103,11 @@ bool Finish(TRun &Run)
     return true;
 }
 
-// Runs them all, a few at a time.
+// Runs them all, a few at a time: twice as many as there are cores, since a run waits for its disk writes part of
+// the time, but never so many that their home folders crowd the disk.
 void RunAll(std::vector<TRun> &Runs, const QString &Prepared)
 {
-    const int parallel = qMax(2, QThread::idealThreadCount() * 2);
+    const int parallel = qBound(2, QThread::idealThreadCount() * 2, 8);
     size_t next = 0;
     std::vector<TRun *> running;
     while (next < Runs.size() || !running.empty()) {
