@@ -126,14 +126,16 @@ endfunction()
 
 include("${CMAKE_CURRENT_LIST_DIR}/VekDataTests.cmake")
 
-# vek_add_test(name [KIND data|widgets] SOURCES ... [DEPENDS ...] [SLOW test ...])
+# vek_add_test(name [KIND data|widgets] [OWN_MAIN] SOURCES ... [DEPENDS ...] [SLOW test ...])
 # KIND is that of the libraries tested: a data test runs under a QGuiApplication and links no Qt Widgets, not even
 # through the libraries it links (checked at the end of the configure step; its test support is vek_test_data, not
 # the forms' vek_test_support); without KIND a test is a widget test with a QApplication.
 # SLOW names the test cases that take far longer than the rest (kill and crash loops, several processes): CTest
 # starts them first, so they run beside the quick ones instead of after them on a machine with few cores.
+# OWN_MAIN: the sources bring their own main (a test of the application object itself), which calls
+# TestSupport::RunTests with it.
 function(vek_add_test name)
-  cmake_parse_arguments(ARG "" "KIND" "SOURCES;DEPENDS;SLOW" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "KIND" "SOURCES;DEPENDS;SLOW" ${ARGN})
   if(NOT ARG_KIND)
     set(ARG_KIND widgets)
   endif()
@@ -148,7 +150,11 @@ function(vek_add_test name)
     target_link_libraries(${name} PRIVATE vek_testmain_data)
     vek_check_data_test(${name})
   elseif(ARG_KIND STREQUAL "widgets")
-    target_link_libraries(${name} PRIVATE vek_testmain)
+    if(ARG_OWN_MAIN)
+      target_link_libraries(${name} PRIVATE vek_testbase Qt6::Widgets)
+    else()
+      target_link_libraries(${name} PRIVATE vek_testmain)
+    endif()
   else()
     message(FATAL_ERROR "vek_add_test(${name}): KIND is data or widgets, not ${ARG_KIND}")
   endif()

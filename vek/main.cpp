@@ -4,29 +4,115 @@
 #include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/db/dBLists.h"
 #include "vek/db/dbUtil.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/shell/GPDiary.h"
 #include "vek/base/Errors.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/ScafoldForm.h"
+#include "vek/shell/OptionBox97.h"
 #include "vek/shell/ScriptedAnswers.h"
+#include "vek/base/Screens.h"
 #include "vek/shell/ShellHooks.h"
+#include "vek/shell/VekApplication.h"
 #include "vek/base/VekMessage.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolBar>
 
 namespace {
+
+QString WidgetName(const QWidget *Widget)
+{
+    return Widget->objectName().isEmpty() ? QString::fromLatin1(Widget->metaObject()->className())
+                                          : Widget->objectName();
+}
+
+// The commands a user can choose now, one line each: "menu | action name | captions down to it". Items of
+// hidden or disabled menus, separators and sub-menu openers are left out; a toolbar button's drop-down items are
+// listed when they are the window's own items (not copies of a menu's).
+QStringList Commands(TScafoldForm *Form)
+{
+    QStringList lines;
+    const QStringList own = Form->ItemNames();
+    const auto walk = [&](auto &&Self, const QString &Top, const QString &Path, const QList<QAction *> &Actions) -> void {
+        for (QAction *action : Actions) {
+            if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                continue;
+            const QString caption = ScafoldCommands::PlainCaption(action->text());
+            const QString path = Path.isEmpty() ? caption : Path + QStringLiteral(" > ") + caption;
+            if (action->menu())
+                Self(Self, Top, path, action->menu()->actions());
+            else if (own.contains(action->objectName()))
+                lines << Top + QStringLiteral(" | ") + action->objectName() + QStringLiteral(" | ") + path;
+        }
+    };
+    for (QAction *top : Form->menuBar()->actions())
+        if (top->menu() && top->isVisible() && top->isEnabled())
+            walk(walk, ScafoldCommands::PlainCaption(top->text()), QString(), top->menu()->actions());
+    for (QAction *button : Form->ToolbarPanel()->actions()) {
+        if (!button->isVisible() || !button->isEnabled())
+            continue;
+        const QString caption = button->toolTip();
+        lines << QStringLiteral("Toolbar | ") + button->objectName() + QStringLiteral(" | ") + caption;
+        if (TOptionBox97 *box = Form->OptionBox(button->objectName()); box && box->DropDownMenu())
+            walk(walk, QStringLiteral("Toolbar"), caption, box->DropDownMenu()->actions());
+    }
+    return lines;
+}
+
+void ListCommands(TScafoldForm *Form)
+{
+    QTextStream out(stderr);
+    for (const QString &line : Commands(Form))
+        out << "Item: " << line << '\n';
+}
+
+// What a command may change that a user sees: the windows, the docked view, the caption and the commands on offer;
+// taken before it, so that the run can tell a command that did something from a silent one.
+struct TShowing {
+    explicit TShowing(TScafoldForm *Form)
+        : Docked(Global::MainPanel()), Caption(Form->windowTitle()), Items(Commands(Form))
+    {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible())
+                Windows << window;
+    }
+    // "Shown:" lines for what is new now.
+    void ReportChanges(TScafoldForm *Form) const
+    {
+        QTextStream out(stderr);
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && !Windows.contains(window))
+                out << "Shown: window " << WidgetName(window) << '\n';
+        if (QWidget *panel = Global::MainPanel(); panel && panel != Docked)
+            out << "Shown: docked "
+                << WidgetName(Global::MainPanelHome() ? Global::MainPanelHome()->window() : panel) << '\n';
+        if (Form->windowTitle() != Caption)
+            out << "Shown: caption " << Form->windowTitle() << '\n';
+        if (Commands(Form) != Items)
+            out << "Shown: menus changed\n";
+    }
+
+    const QWidget *Docked;
+    QString Caption;
+    QStringList Items;
+    QList<QPointer<QWidget>> Windows;
+};
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
 // with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close (a refused close is reported and
 // tried once more). VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
-// number).
+// number). After each command, "Shown:" lines say what it changed (TShowing). The command "@list" lists the
+// commands a user can choose at that point ("Item: " lines).
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {
@@ -41,10 +127,16 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
         int step = 0;
         for (const QString &command :
              qEnvironmentVariable("VEK_SCRIPTED_COMMANDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            if (command.trimmed() == QLatin1String("@list")) {
+                ListCommands(Form);
+                continue;
+            }
             if (command.trimmed().startsWith(QLatin1Char('@'))) {
                 ScriptedAnswers::RunWindowSteps(command.trimmed().mid(1));
             } else {
+                const TShowing before(Form);
                 Form->RunUserCommand(command.trimmed());
+                before.ReportChanges(Form);
                 QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             }
             shot(++step);
@@ -66,7 +158,7 @@ int main(int argc, char *argv[])
 {
     QElapsedTimer clock;
     clock.start();
-    QApplication app(argc, argv);
+    TVekApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VEK"));
     ShellHooks::InstallShellHooks();
     const bool scripted = ScriptedAnswers::InstallFromEnvironment();

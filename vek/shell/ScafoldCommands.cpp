@@ -325,7 +325,7 @@ void RegisterCommandDefs(const QList<TCommandDef> &Defs)
 void RegisterNoCommandItems(const QStringList &Items)
 {
     for (const QString &item : Items)
-        Scafold::RegisterMenuCommand(item, [] {});
+        Scafold::RegisterMenuCommand(item, [item] { ShowNotAvailableYet(item); });
 }
 
 void AnimalTraitsBrowse()

@@ -101,7 +101,8 @@ struct TCommandDef {
 QVariant RunCommandDef(const TCommandDef &Def);
 // Registers each definition under each of its items.
 void RegisterCommandDefs(const QList<TCommandDef> &Defs);
-// Registers items that exist in the menus but do nothing.
+// Registers items that exist in the menus without a command of their own: choosing one tells the user plainly that
+// it is not available in this version yet, so that no item does nothing.
 void RegisterNoCommandItems(const QStringList &Items);
 
 // "Individual Animals Traits && Weights Browse...": the per-user-and-client "ShowAnimalsMenuTag" is stored as -1

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace ScafoldUtilityCommands {
@@ -178,6 +179,15 @@ void ImportHarvestDeliveries()
         ListRefresh::MarkListChanged(7);
 }
 
+// A help topic; without the help file in the program's folder the user is told so instead of seeing nothing.
+void ShowHelpTopic(int Context)
+{
+    if (QFileInfo::exists(Global::HelpFile()))
+        Global::ShowHelpContext(Context);
+    else
+        ShowNotAvailableYet(QStringLiteral("Help"));
+}
+
 void RunServerProcedure(const QString &Procedure)
 {
     if (!(LivestockInUse() && Version::Flags().UseEnterprise))
@@ -218,9 +228,9 @@ void RegisterUtilityCommands()
                         [] { RunServerProcedure(QStringLiteral("exec dbo.ProcessTransfers 0")); });
     RegisterMenuCommand(QStringLiteral("ProcessAgistments1"),
                         [] { RunServerProcedure(QStringLiteral("exec dbo.ProcessAgistments 0")); });
-    RegisterMenuCommand(QStringLiteral("Contents1"), [] { Global::ShowHelpContext(1); });
-    RegisterMenuCommand(QStringLiteral("MappingHelpContents1"), [] { Global::ShowHelpContext(30000); });
-    RegisterMenuCommand(QStringLiteral("FrequentlyAskedQuestions1"), [] { Global::ShowHelpContext(50000); });
+    RegisterMenuCommand(QStringLiteral("Contents1"), [] { ShowHelpTopic(1); });
+    RegisterMenuCommand(QStringLiteral("MappingHelpContents1"), [] { ShowHelpTopic(30000); });
+    RegisterMenuCommand(QStringLiteral("FrequentlyAskedQuestions1"), [] { ShowHelpTopic(50000); });
     RegisterNoCommandItems({"mniBrelmoss2Utilities1", "MakeEOMAttributes1", "ConfigureInterfacing1",
                             "CreateAxTransactionData1", "CreateAxSOHData1", "CreateAxFeedlotSOHData1",
                             "CreateSNOADGData1", "CreateSNOCCData1", "CreateSNOSOHData1",

@@ -2,6 +2,8 @@
 
 #include "vek/shell/ScafoldWiring.h"
 
+#include "lib/ovcont/Wwcalc2.h"
+#include "lib/ovglob/AppHooks.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/backup/Backup.h"
@@ -108,6 +110,8 @@ void Register()
     window.ApplyFormTerminology = [](QWidget *Form) { FormTerminology::ApplyFormTerminology(Form); };
     window.SetDateTimeFormats = [] { Initialise::SetDateTimeFormats(); };
     window.ShowStartupTip = [](int Tip) { return ShowTipForm::ShowStartupTip(Tip); };
+    // Without a calculator program on the system, the controls' own calculator, kept over the main window.
+    AppHooks::SetCalculatorFactory([]() -> QWidget * { return new TCalculator(ScafoldFormInstance()); });
 
     // The multi-client commands reach the main window through their hooks, looked up when they run.
     auto &mc = Registry::Entry<MultiClientCommands::TMultiClientCommandHooks>();

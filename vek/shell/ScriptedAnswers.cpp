@@ -196,17 +196,46 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
     return QString();
 }
 
+void CloseDialog(QWidget *Modal)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(Modal))
+        dialog->reject();
+    else
+        Modal->close();
+}
+
+// A dialog that no script entry is waiting for is cancelled once it has stood a while (a run has no user to close
+// it); the while lets a dialog that the script names next come up first.
+QPointer<QWidget> g_unscripted;
+int g_unscriptedTicks = 0;
+constexpr int UnscriptedTicks = 6;
+
+void CloseUnscriptedDialog(QWidget *Modal)
+{
+    if (Modal != g_unscripted) {
+        g_unscripted = Modal;
+        g_unscriptedTicks = 0;
+    }
+    if (++g_unscriptedTicks < UnscriptedTicks)
+        return;
+    g_unscriptedTicks = 0;
+    Write(QStringLiteral("Dialog: ") +
+          (Modal->objectName().isEmpty() ? QString::fromLatin1(Modal->metaObject()->className()) : Modal->objectName()) +
+          QStringLiteral(" | ") + OneLine(Modal->windowTitle()) + QStringLiteral(" -> closed"));
+    CloseDialog(Modal);
+}
+
 void WatchDialogs()
 {
-    if (g_dialogs.isEmpty())
-        return;
     QWidget *modal = QApplication::activeModalWidget();
     if (!modal)
         return;
-    const QString entry = g_dialogs.first();
+    const QString entry = g_dialogs.value(0);
     const qsizetype colon = entry.indexOf(QLatin1Char(':'));
-    if (modal->objectName() != entry.left(colon).trimmed())
+    if (g_dialogs.isEmpty() || modal->objectName() != entry.left(colon).trimmed()) {
+        CloseUnscriptedDialog(modal);
         return;
+    }
     g_dialogs.removeFirst();
     // Run from a timer of its own: a step that opens a further dialog waits in that dialog's loop, where this
     // watcher must fire again for the next entry.
@@ -218,12 +247,8 @@ void WatchDialogs()
         Write(QStringLiteral("Dialog: ") + entry.trimmed() +
               (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
         // A script that does not fit the dialog must not leave an unattended run waiting on it.
-        if (!failed.isEmpty() && target) {
-            if (auto *dialog = qobject_cast<QDialog *>(target.data()))
-                dialog->reject();
-            else
-                target->close();
-        }
+        if (!failed.isEmpty() && target)
+            CloseDialog(target);
     });
 }
 
@@ -319,8 +344,8 @@ bool InstallFromEnvironment()
     if (!qEnvironmentVariableIsSet("VEK_SCRIPTED_ANSWERS"))
         return false;
     Install(qEnvironmentVariable("VEK_SCRIPTED_ANSWERS"));
-    if (qEnvironmentVariableIsSet("VEK_SCRIPTED_DIALOGS"))
-        InstallDialogs(qEnvironmentVariable("VEK_SCRIPTED_DIALOGS"));
+    // Also without a dialog script, so that no dialog waits for a user.
+    InstallDialogs(qEnvironmentVariable("VEK_SCRIPTED_DIALOGS"));
     return true;
 }
 

@@ -14,7 +14,8 @@
 // its object name: "name=text" puts the text into an edit or combo box or selects the list item of that text,
 // a plain "name" clicks that button, "name=2" on a page control shows its page of that index, and "grab" saves a
 // picture of the dialog where VEK_SCREENSHOT says ("%1" becoming "dialog1", "dialog2" ...). "frmClientAdd:
-// edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is left to the other answers.
+// edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is cancelled once it has stood for a
+// moment ("Dialog: name | caption -> closed"), so that a run never waits for a user.
 // Further steps: "name=text" selects the item of that text (or path, "Farm\Paddock"; "text*" the first item
 // beginning so) of an outline and sets a spin box to that number; "grid[col,row]=text" types the text into that
 // cell of a string grid and leaves it. In a text a blank is written "%20", ";" "%3B" and "%" "%25".

@@ -382,12 +382,17 @@ TEST(ScriptedAnswers, DialogScriptsFillAndClickTheNamedWidgetsOfTheirDialogsInTu
     // No such item: the dialog is closed unanswered rather than left waiting.
     TDialog again(QStringLiteral("frmSelect"));
     EXPECT_EQ(again.exec(), int(QDialog::Rejected));
+    // A dialog the script does not name is cancelled, not left waiting for a user.
+    TDialog other(QStringLiteral("frmOther"));
+    other.setWindowTitle(QStringLiteral("Other\nDialog"));
+    EXPECT_EQ(other.exec(), int(QDialog::Rejected));
     const QStringList transcript = ScriptedAnswers::Transcript();
     ScriptedAnswers::Uninstall();
     EXPECT_EQ(transcript, QStringList({QStringLiteral("Dialog: frmAdd: edtChildName=Smith btnOK -> done"),
                                        QStringLiteral("Dialog: frmSelect: lbxNames=Smith btnOK -> done"),
                                        QStringLiteral("Dialog: frmSelect: lbxNames=Jones btnOK -> no widget for "
-                                                      "lbxNames=Jones")}));
+                                                      "lbxNames=Jones"),
+                                       QStringLiteral("Dialog: frmOther | Other / Dialog -> closed")}));
 }
 
 TEST(ScriptedAnswers, QuestionsTakeTheScriptThenTheirDefaultAndEverythingIsWrittenDown)

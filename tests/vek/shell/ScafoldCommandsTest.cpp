@@ -8,6 +8,7 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/clients/UserCaps.h"
+#include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/ListRefresh.h"
@@ -186,6 +187,33 @@ TEST_F(ScafoldCommandsTest, AScreenNotInThisBuildSaysSoNamingTheItem)
     Run(QStringLiteral("FarmMap"));
     EXPECT_EQ(maps, 2);
     EXPECT_EQ(Shell.Messages.size(), 2);
+}
+
+TEST_F(ScafoldCommandsTest, ItemsWithoutACommandAndHelpWithoutItsFileSaySoInsteadOfDoingNothing)
+{
+    ScafoldServices::RegisterScafoldCommands();
+    Global::SetHelpFile(QStringLiteral("vek.chm"));
+    const struct {
+        const char *Item;
+        const char *Caption;
+    } cases[] = {
+        {"LivestockForecasting1", "Livestock Forecasting"},
+        {"HarvestTestsResults2", "Harvest Tests Results"},
+        {"ViewErrorLog1", "View Error Log"},
+        {"RestoreFromXML1", "Restore From XML"},
+        {"TruncateTransactionTables1", "Truncate Transaction Tables"},
+        {"Contents1", "Contents"},
+        {"FrequentlyAskedQuestions1", "Frequently Asked Questions"},
+    };
+    for (const auto &c : cases) {
+        Shell.Messages.clear();
+        Run(QString::fromLatin1(c.Item));
+        ASSERT_EQ(Shell.Messages.size(), 1) << c.Item;
+        EXPECT_EQ(Shell.Messages[0].Text,
+                  QStringLiteral("\"%1\" is not available in this version yet.").arg(QString::fromLatin1(c.Caption)))
+            << c.Item;
+    }
+    Global::SetHelpFile(QString());
 }
 
 TEST_F(ScafoldCommandsTest, GuardsKeepCommandsFromRunning)

@@ -1,0 +1,281 @@
+// Every command of the main window's menus and toolbar, one run of the program each, on a fresh home folder and on
+// the demonstration dataset: each run ends with exit code 0 and without an error trap. The commands that only say
+// they are not available in this version are listed by menu, and so are those that showed nothing at all.
+
+#include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/QtPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+const QString Answers = QStringLiteral("Update Financials=7,Backup Data=7");
+
+struct TItem {
+    QString Menu;
+    QString Name;
+    QString Path;
+};
+
+struct TRun {
+    TItem Item;
+    bool Demo = false;
+    std::unique_ptr<QTemporaryDir> Home;
+    std::unique_ptr<QProcess> Process;
+    QDeadlineTimer Deadline;
+    bool TimedOut = false;
+    int ExitCode = -1;
+    QStringList Lines;
+};
+
+QStringList ReadLines(const QString &File)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void CopyFolder(const QString &From, const QString &To)
+{
+    QDirIterator it(From, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = To + info.filePath().mid(From.size());
+        if (info.isDir())
+            QDir().mkpath(target);
+        else
+            QFile::copy(info.filePath(), target);
+    }
+}
+
+// The registries of a run live in its home folder, so that runs side by side never share one: the machine's is
+// the installation's copy, the user's is made by the run's start.
+QProcessEnvironment Environment(const QString &Home)
+{
+    QProcessEnvironment env = ProgramEnvironment(Home, Answers);
+    env.insert(QStringLiteral("VEK_REGISTRY_DIR"), Home + QStringLiteral("/registry"));
+    return env;
+}
+
+void Start(TRun &Run, const QString &Prepared)
+{
+    Run.Home = std::make_unique<QTemporaryDir>();
+    CopyFolder(Prepared, Run.Home->path());
+    Run.Process = std::make_unique<QProcess>();
+    QProcessEnvironment env = Environment(Run.Home->path());
+    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+               (Run.Demo ? QStringLiteral("DemoSwitch,") : QString()) + Run.Item.Name);
+    Run.Process->setProcessEnvironment(env);
+    // A file, not a pipe: nobody reads while many runs go at once.
+    Run.Process->setStandardErrorFile(Run.Home->filePath(QStringLiteral("run.txt")));
+    Run.Process->setStandardOutputFile(QProcess::nullDevice());
+    Run.Process->start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    Run.Deadline = QDeadlineTimer(120000);
+}
+
+bool Finish(TRun &Run)
+{
+    if (Run.Process->state() != QProcess::NotRunning && !Run.Process->waitForFinished(5)) {
+        if (!Run.Deadline.hasExpired())
+            return false;
+        Run.TimedOut = true;
+        Run.Process->kill();
+        Run.Process->waitForFinished(5000);
+    }
+    Run.ExitCode = Run.Process->exitStatus() == QProcess::NormalExit ? Run.Process->exitCode() : -1;
+    Run.Lines = ReadLines(Run.Home->filePath(QStringLiteral("run.txt")));
+    Run.Process.reset();
+    Run.Home.reset();
+    return true;
+}
+
+// Runs them all, a few at a time: twice as many as there are cores, since a run waits for its disk writes part of
+// the time, but never so many that their home folders crowd the disk.
+void RunAll(std::vector<TRun> &Runs, const QString &Prepared)
+{
+    const int parallel = qBound(2, QThread::idealThreadCount() * 2, 8);
+    size_t next = 0;
+    std::vector<TRun *> running;
+    while (next < Runs.size() || !running.empty()) {
+        while (next < Runs.size() && int(running.size()) < parallel) {
+            Start(Runs[next], Prepared);
+            running.push_back(&Runs[next++]);
+        }
+        std::erase_if(running, [](TRun *Run) { return Finish(*Run); });
+    }
+}
+
+// The lines the command itself wrote: after the switch to the demonstration data, up to its "Command:" line.
+QStringList CommandLines(const TRun &Run)
+{
+    QStringList lines;
+    bool started = false;
+    for (const QString &line : Run.Lines) {
+        if (!started) {
+            started = Run.Demo ? line.startsWith(QStringLiteral("Command: DemoSwitch "))
+                               : line.startsWith(QStringLiteral("Main window shown after "));
+            continue;
+        }
+        if (line.startsWith(QStringLiteral("Command: ")))
+            break;
+        if (line.startsWith(QStringLiteral("Message: ")) || line.startsWith(QStringLiteral("Dialog: ")) ||
+            line.startsWith(QStringLiteral("Shown: ")) || line.startsWith(QStringLiteral("Trap: ")) ||
+            line.startsWith(QStringLiteral("Tip: ")))
+            lines << line;
+    }
+    return lines;
+}
+
+bool OnlyNotAvailable(const QStringList &Lines)
+{
+    if (Lines.isEmpty())
+        return false;
+    for (const QString &line : Lines)
+        if (!(line.startsWith(QStringLiteral("Message: ")) &&
+              line.contains(QStringLiteral(" is not available in this version yet."))))
+            return false;
+    return true;
+}
+
+QList<TItem> Items(const QStringList &Lines, const QString &After)
+{
+    // "Item: menu | name | path", in the block that follows the line starting with After.
+    QList<TItem> items;
+    bool inBlock = After.isEmpty();
+    for (const QString &line : Lines) {
+        if (!inBlock) {
+            inBlock = line.startsWith(After);
+            continue;
+        }
+        if (!line.startsWith(QStringLiteral("Item: "))) {
+            if (!items.isEmpty())
+                break;
+            continue;
+        }
+        const QStringList parts = line.mid(6).split(QStringLiteral(" | "));
+        if (parts.size() == 3)
+            items.append({parts[0], parts[1], parts[2]});
+    }
+    return items;
+}
+
+QString ByMenu(const std::vector<TRun> &Runs, const std::function<bool(const TRun &)> &Take)
+{
+    QMap<QString, QStringList> menus;
+    int count = 0;
+    for (const TRun &run : Runs)
+        if (Take(run)) {
+            menus[run.Item.Menu] << run.Item.Path + QStringLiteral(" (") + run.Item.Name + QLatin1Char(')');
+            ++count;
+        }
+    QString text;
+    QTextStream out(&text);
+    out << count << " commands\n";
+    for (auto it = menus.cbegin(); it != menus.cend(); ++it) {
+        out << "  " << it.key() << ":\n";
+        for (const QString &item : it.value())
+            out << "    " << item << '\n';
+    }
+    return text;
+}
+
+TEST(MenuSweep, EveryCommandOnAFreshHomeAndOnTheDemonstrationDataEndsWithoutATrap)
+{
+    // One first start makes the home folder that every run starts from, and lists the commands on both datasets.
+    QTemporaryDir prepared;
+    QDir(prepared.path()).mkpath(QStringLiteral("registry"));
+    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(VEK_PROGRAM)).dir().filePath(QStringLiteral("registry-machine.db")),
+                            prepared.filePath(QStringLiteral("registry/registry-machine.db"))));
+    QProcess first;
+    QProcessEnvironment env = Environment(prepared.path());
+    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"), QStringLiteral("@list,DemoSwitch,@list"));
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    ASSERT_TRUE(first.waitForFinished(180000));
+    const QStringList firstLines =
+        QString::fromLocal8Bit(first.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(first.exitCode(), 0) << firstLines.join(u'\n').toStdString();
+    // The user's registry names the folders of this home (documents, aliases); each run's start makes its own.
+    ASSERT_TRUE(QFile::remove(prepared.filePath(QStringLiteral("registry/registry-user.db"))));
+    const QList<TItem> main = Items(firstLines, QStringLiteral("Main window shown after "));
+    const QList<TItem> demo = Items(firstLines, QStringLiteral("Command: DemoSwitch "));
+    // The menus of a user's program: far more than a handful, the main ones among them.
+    ASSERT_GT(main.size(), 100) << firstLines.join(u'\n').toStdString();
+    ASSERT_GT(demo.size(), 100) << firstLines.join(u'\n').toStdString();
+    const auto has = [](const QList<TItem> &Items, const QString &Name) {
+        return std::any_of(Items.begin(), Items.end(), [&](const TItem &I) { return I.Name == Name; });
+    };
+    for (const char *name : {"PaddockActivitiesDiary1", "Selectaclient1", "Customise", "About1", "GPD"})
+        EXPECT_TRUE(has(main, QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(has(demo, QStringLiteral("DemoSwitch")));
+
+    std::vector<TRun> runs;
+    for (const auto &[items, onDemo] : {std::pair{main, false}, std::pair{demo, true}})
+        for (const TItem &item : items) {
+            TRun &run = runs.emplace_back();
+            run.Item = item;
+            run.Demo = onDemo;
+        }
+    RunAll(runs, prepared.path());
+
+    for (const TRun &run : runs) {
+        const QString where = run.Item.Path + QStringLiteral(" (") + run.Item.Name +
+                              (run.Demo ? QStringLiteral(", demonstration data)") : QStringLiteral(")"));
+        const QString all = run.Lines.join(u'\n');
+        EXPECT_FALSE(run.TimedOut) << where.toStdString() << '\n' << all.toStdString();
+        EXPECT_EQ(run.ExitCode, 0) << where.toStdString() << '\n' << all.toStdString();
+        QStringList traps;
+        for (const QString &line : run.Lines)
+            if (line.startsWith(QStringLiteral("Trap:")))
+                traps << line;
+        EXPECT_EQ(traps, QStringList()) << where.toStdString();
+        // The command ran and the window was closed through the normal close.
+        EXPECT_TRUE(std::any_of(run.Lines.begin(), run.Lines.end(),
+                                [&](const QString &L) {
+                                    return L.startsWith(QStringLiteral("Command: ") + run.Item.Name +
+                                                        QStringLiteral(" -> "));
+                                }))
+            << where.toStdString() << '\n' << all.toStdString();
+    }
+
+    // No command does nothing, but for those whose own rules say so: the toolbar's option boxes only repaint (their
+    // drop-downs carry the commands), the date shift does nothing outside the maker's acceptance-test mode, and the
+    // switch to the main dataset finds it open already.
+    const QStringList quiet = {QStringLiteral("TestResults"), QStringLiteral("btnBackupRestore"),
+                               QStringLiteral("btnHelpMenu"), QStringLiteral("SetDemoDates1")};
+    for (const TRun &run : runs) {
+        if (!CommandLines(run).isEmpty())
+            continue;
+        EXPECT_TRUE(quiet.contains(run.Item.Name) ||
+                    (!run.Demo && run.Item.Name == QLatin1String("ReturnToMainDataset1")))
+            << run.Item.Path.toStdString() << " (" << run.Item.Name.toStdString() << (run.Demo ? ", demo" : "")
+            << ") shows nothing";
+    }
+
+    const auto notAvailable = [](const TRun &Run) { return OnlyNotAvailable(CommandLines(Run)); };
+    const auto silent = [](const TRun &Run) { return CommandLines(Run).isEmpty(); };
+    std::cout << "Not available, fresh home folder: "
+              << ByMenu(runs, [&](const TRun &R) { return !R.Demo && notAvailable(R); }).toStdString()
+              << "Not available, demonstration data: "
+              << ByMenu(runs, [&](const TRun &R) { return R.Demo && notAvailable(R); }).toStdString()
+              << "Showing nothing, fresh home folder: "
+              << ByMenu(runs, [&](const TRun &R) { return !R.Demo && silent(R); }).toStdString()
+              << "Showing nothing, demonstration data: "
+              << ByMenu(runs, [&](const TRun &R) { return R.Demo && silent(R); }).toStdString();
+}
+
+} // namespace
