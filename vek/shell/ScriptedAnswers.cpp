@@ -310,27 +310,26 @@ QString RunWindowSteps(const QString &Entry)
     QApplication::processEvents();
     const qsizetype colon = Entry.indexOf(QLatin1Char(':'));
     const QString name = Entry.left(colon).trimmed();
-    // A shown window or shown child of that name first, then any; a diary's form stays hidden while its panel is
-    // docked in the main window, so its name finds the panel.
-    QWidget *window = nullptr;
-    for (const bool shownOnly : {true, false}) {
+    // A shown window or shown child of that name first; a diary's form stays hidden while its panel is docked in
+    // the main window, so its name finds the panel next; then any window of that name.
+    const auto find = [&name](bool ShownOnly) -> QWidget * {
         for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (shownOnly && !top->isVisible())
+            if (ShownOnly && !top->isVisible())
                 continue;
             if (top->objectName() == name)
-                window = top;
+                return top;
             for (QWidget *child : top->findChildren<QWidget *>(name))
-                if (!window && (!shownOnly || child->isVisible()))
-                    window = child;
-            if (window)
-                break;
+                if (!ShownOnly || child->isVisible())
+                    return child;
         }
-        if (window)
-            break;
-    }
+        return nullptr;
+    };
+    QWidget *window = find(true);
     if (QWidget *home = Global::MainPanelHome(); !window && home && Global::MainPanel() &&
                                                  (home->objectName() == name || home->window()->objectName() == name))
         window = Global::MainPanel();
+    if (!window)
+        window = find(false);
     const QString failed = !window     ? name
                            : colon < 0 ? QString()
                                        : RunDialogSteps(window, Entry.mid(colon + 1));
