@@ -29,8 +29,8 @@ const QStringList kFullList = {
     "FixInvLocID1", "UpdateOpAct1", "UpdateOpAct2", "PopulateLSAttributes", "InitIARAnimalMobPdk2",
     "FixAgistment1162Issue", "SystemMinLSRebuildDate2", "RemoveEIDSpaces", "UpdateSAJobFields", "UpdateIARAssignDates",
     "RemoveRogueSplits3", "UpdateBirthsActivityID", "UpdateShearing3", "UpdateLSAttribXYZ2", "SetShearingNames2",
-    "SetSelectByIAR3", "SetLS_SplitsGroupField1", "UpdateLSOperation4", "AddLSEventTypes4", "UpdateSACSVExportFormat",
-    "UpdateLSAlterNumRecs1", "UpdateCSVFormats", "UpdateSAWeights", "UpdateSAWeights2", "DefaultSequence",
+    "SetSelectByIAR3", "SetLS_SplitsGroupField1", "UpdateLSOperation4", "UpdateLSOperation5", "AddLSEventTypes4",
+    "UpdateSACSVExportFormat", "UpdateLSAlterNumRecs1", "UpdateCSVFormats", "UpdateSAWeights", "UpdateSAWeights2", "DefaultSequence",
     "SetDateSequence8", "SetSequenceAssignToMob", "SetAttributeVisibility2", "SetDefaultIARStatus",
     "UpdateCottonMicronaire2", "UpdateMachOps1", "UpdateWorkList1", "UpdateNullInventoryID1", "UpdateCatMG",
     "DefaultSA_AllAnimalsForFieldSET", "UpdateGPDiary1", "SystemNewKSeedUnit2", "SystemNewCMUnit2",
@@ -42,9 +42,9 @@ const QStringList kFullList = {
     "FixFilter_AreasRecs1", "RemoveFodderCrops1", "UpdateChemRecsTgtRemoveOrphanRecords1", "UpdateDailyWeatherRecords1",
     "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1"};
 
-TEST_F(ClientDataList, EveryConditionMetListsAllEightyStepsInOrder)
+TEST_F(ClientDataList, EveryConditionMetListsAllEightyOneStepsInOrder)
 {
-    EXPECT_EQ(kFullList.size(), 80);
+    EXPECT_EQ(kFullList.size(), 81);
     EXPECT_EQ(Names({}, AllOn()), kFullList);
     EXPECT_EQ(Names({vdVEKData, vdMappingData}, AllOn()), kFullList) << "client data is processed with vdVEKData";
 }
@@ -55,7 +55,7 @@ TEST_F(ClientDataList, ConditionsLeaveOutTheirSteps)
         "PopulateLSAttributes", "InitIARAnimalMobPdk2", "FixAgistment1162Issue", "SystemMinLSRebuildDate2",
         "RemoveEIDSpaces", "UpdateSAJobFields", "UpdateIARAssignDates", "RemoveRogueSplits3", "UpdateBirthsActivityID",
         "UpdateShearing3", "UpdateLSAttribXYZ2", "SetShearingNames2", "SetSelectByIAR3", "SetLS_SplitsGroupField1",
-        "UpdateLSOperation4", "AddLSEventTypes4", "UpdateSACSVExportFormat", "UpdateLSAlterNumRecs1",
+        "UpdateLSOperation4", "UpdateLSOperation5", "AddLSEventTypes4", "UpdateSACSVExportFormat", "UpdateLSAlterNumRecs1",
         "UpdateCSVFormats", "UpdateSAWeights", "UpdateSAWeights2", "DefaultSequence", "SetDateSequence8",
         "SetSequenceAssignToMob", "SetAttributeVisibility2", "SetDefaultIARStatus", "UpdateCatMG",
         "DefaultSA_AllAnimalsForFieldSET", "UpdateLS_AttributesBW1", "UpdateLS_Matings1"};
