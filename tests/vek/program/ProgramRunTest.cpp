@@ -211,21 +211,23 @@ TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    // The demonstration data through its switch, its diary and season view, then the acceptance-test switch of
-    // the About box and the date shift, answered Yes.
+    // Livestock switched on, the demonstration data through its switch, its diaries and season view, then the
+    // acceptance-test switch of the About box and the date shift, answered Yes.
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7,VEK=6"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("DemoSwitch,PaddockActivitiesDiary1,PaddockYearRecords1,About1,SetDemoDates1")},
-         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("AboutBox: cbOlvenmarAcceptance BitBtn1 OKButton")},
+          QStringLiteral("Customise,DemoSwitch,PaddockActivitiesDiary1,PaddockYearRecords1,"
+                         "LivestockActivitiesDiary1,About1,SetDemoDates1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; AboutBox: "
+                                                         "cbOlvenmarAcceptance BitBtn1 OKButton")},
          {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/demo-step%1.png")}});
     const QString all = run.Lines.join(u'\n');
     ASSERT_TRUE(run.Finished) << all.toStdString();
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
-    ASSERT_EQ(commands.size(), 5) << all.toStdString();
-    EXPECT_EQ(commands[0], QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Demonstration Data")) << all.toStdString();
+    ASSERT_EQ(commands.size(), 7) << all.toStdString();
+    EXPECT_EQ(commands[1], QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Demonstration Data")) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: AboutBox")),
               QStringList{QStringLiteral("Dialog: AboutBox: cbOlvenmarAcceptance BitBtn1 OKButton -> done")});
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | Process Complete")).size(), 1)
@@ -260,6 +262,10 @@ TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
     EXPECT_EQ(value(QStringLiteral("SELECT CAST(Min(TheDate) AS INTEGER) FROM LS_StkdPdks")),
               QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 2)) + 365));
     EXPECT_EQ(value(QStringLiteral("SELECT Season FROM PlannedJobs")), QStringLiteral("2027"));
+    // The livestock diary rebuilt on the new dates: the split of 15/10/2026 now on 15/10/2027.
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE splitrecs <> 0 AND TheDate = %1")
+                        .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 10, 15)))),
+              QStringLiteral("1"));
     // Tables after the paddocks' map links moved too: their links have no season to stop the shift.
     EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM MapLinks WHERE [Year] IS NOT NULL")), QStringLiteral("0"));
     EXPECT_EQ(value(QStringLiteral("SELECT Min(Season) FROM PABR WHERE PABRID > 0")), QStringLiteral("2027"));
