@@ -4,6 +4,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapLayerUtil.h"
 #include "lib/ovmapbase/MapManager.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Errors.h"
 #include "vek/base/VekMessage.h"
@@ -165,19 +166,43 @@ TEnvironment *Env = nullptr;
 
 // ---- The map ------------------------------------------------------------------------------------------------
 
-// The client's user map, as the map view makes it when the store has none.
+// The store's user map: the one the templates start with, which the farm map window opens.
 TMap *UserMap()
 {
-    TMapManager *manager = TMapManager::Instance();
-    const int id = dbUtil::GetSQLIntegerEx(
-        QStringLiteral("SELECT Min(MapID) FROM Maps WHERE MapType = 0 AND ClientID = %1").arg(ClientID), 0,
-        PadGlobals::MapStoreDatabase);
-    if (id > 0)
-        return manager->LoadMapID(id);
-    auto *map = new TMap();
-    map->Description = QStringLiteral("User Map %1").arg(map->GetID());
-    MapUtil::PrepareFarmMapLayers(map);
+    const int id = dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Min(MapID) FROM Maps WHERE MapType = 0"), 0,
+                                           PadGlobals::MapStoreDatabase);
+    TMap *map = id > 0 ? TMapManager::Instance()->LoadMapID(id) : nullptr;
+    if (!map)
+        throw Exception(QStringLiteral("The demonstration map store has no user map"));
     return map;
+}
+
+// The map's "Default View" saved as a user leaves it after drawing: over the paddocks, their layers shown.
+void ShowPaddocksInDefaultView(TMap *Map, const QStringList &Layers)
+{
+    const int view = dbUtil::GetSQLIntegerEx(
+        QStringLiteral("SELECT Min(ViewID) FROM Views WHERE Description = 'Default View'"), 0, PadGlobals::MapStoreDatabase);
+    if (view <= 0)
+        throw Exception(QStringLiteral("The user map has no default view"));
+    Map->UpdateBounds();
+    for (TMapLayerGroup *group : Map->Groups())
+        for (TMapLayer *layer : group->Layers())
+            layer->SetVisible(Layers.contains(layer->Description()));
+    MapUtil::TViewRows rows;
+    rows.ViewID = view;
+    rows.Description = QStringLiteral("Default View");
+    rows.Window = Map->BoundRect();
+    // A margin of a tenth all round, so that no boundary lies on the window's edge.
+    const double dx = (rows.Window.East - rows.Window.West) / 10, dy = (rows.Window.North - rows.Window.South) / 10;
+    rows.Window = {rows.Window.West - dx, rows.Window.North + dy, rows.Window.East + dx, rows.Window.South - dy};
+    rows.Maps << Map;
+    TovDatabase store;
+    store.SetDatabaseName(QStringLiteral("DemoViewSave"));
+    store.SetAliasName(TMapManager::DatabaseAlias());
+    dbUtil::RunInTransaction(&store, [&] {
+        MapUtil::DeleteViewRows(view);
+        MapUtil::WriteViewRows(rows);
+    });
 }
 
 // A rectangle of Hectares drawn from the south-west corner (Lon, Lat) eastwards over Depth degrees of latitude,
@@ -243,6 +268,7 @@ void DrawPaddocks()
         }
     }
     map->SaveToFile();
+    ShowPaddocksInDefaultView(map, {QStringLiteral("Paddocks"), QStringLiteral("Arable Areas")});
     for (const TLink &l : links)
         MapLinks::CreateMapDataLinks(l.PdkID, l.ObjectID, 0, QString::fromLatin1(l.Field), 1);
     Env->Check(QStringLiteral("Drew the paddock boundaries and arable areas on ") + map->Description);

@@ -185,6 +185,16 @@ TEST(DemoDataset, DrawsThePaddocksOnTheUserMapLinkedToThem)
     EXPECT_EQ(links, objects);
     // The boundaries have their points: four corners each.
     EXPECT_EQ(map.Value(QStringLiteral("SELECT Count(*) FROM Points3d")), "44");
+    // They are on the store's one user map, whose default view shows their two layers over all of them.
+    EXPECT_EQ(map.Rows(QStringLiteral("SELECT Description FROM Maps WHERE MapType = 0")), QStringList{"User Map 1"});
+    EXPECT_EQ(map.Rows(QStringLiteral("SELECT l.Description FROM Views v INNER JOIN ViewsLayers s ON s.ViewID = "
+                                      "v.ViewID INNER JOIN Layers l ON l.LayerID = s.LayerID WHERE v.Description = "
+                                      "'Default View' AND s.Visible <> 0 ORDER BY l.Description")),
+              (QStringList{"Arable Areas", "Paddocks"}));
+    EXPECT_EQ(map.Value(QStringLiteral("SELECT Count(*) FROM Objects o, Views v WHERE v.Description = 'Default View' "
+                                       "AND o.West > v.West AND o.East < v.East AND o.North < v.North AND o.South > "
+                                       "v.South")),
+              "11");
 }
 
 } // namespace
