@@ -6,6 +6,8 @@
 #include "vek/base/VekMessage.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -38,10 +40,50 @@ void Write(const QString &Line)
     QTextStream(stderr) << Line << '\n';
 }
 
+// "name@XxY" clicks the widget at that pixel of it, "name@@XxY" double-clicks there: the press, move and release
+// go to the innermost child under the pixel. False when the step is of another kind or names nothing.
+bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
+{
+    const qsizetype at = Step.indexOf(QLatin1Char('@'));
+    Handled = at > 0;
+    if (!Handled)
+        return false;
+    const bool twice = Step.mid(at + 1).startsWith(QLatin1Char('@'));
+    const QStringList xy = Step.mid(at + (twice ? 2 : 1)).split(QLatin1Char('x'));
+    auto *widget = Window->objectName() == Step.left(at) ? Window : Window->findChild<QWidget *>(Step.left(at));
+    if (!widget || xy.size() != 2)
+        return false;
+    const QPoint point(xy[0].toInt(), xy[1].toInt());
+    QWidget *target = widget->childAt(point);
+    if (!target)
+        target = widget;
+    const QPoint local = target->mapFrom(widget, point);
+    const QPointF global = target->mapToGlobal(QPointF(local));
+    static quint64 clock = 100000;
+    const auto send = [&](QEvent::Type Type, Qt::MouseButtons Buttons) {
+        QMouseEvent event(Type, QPointF(local), global, Qt::LeftButton, Buttons, Qt::NoModifier);
+        event.setTimestamp(clock += 10);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::MouseMove, Qt::NoButton);
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    // The next click is never taken for the second of a double click.
+    clock += 100000;
+    return true;
+}
+
 // Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
 QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
 {
     for (const QString &step : Steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool click = false;
+        if (ClickAt(Dialog, step, click))
+            continue;
+        if (click)
+            return step;
         const qsizetype equals = step.indexOf(QLatin1Char('='));
         const QString name = equals < 0 ? step : step.left(equals);
         const QString value = equals < 0 ? QString() : step.mid(equals + 1);
@@ -73,6 +115,8 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
             list->setCurrentItem(items.first());
         } else if (auto *button = qobject_cast<QAbstractButton *>(child); button && equals < 0) {
             button->click();
+        } else if (auto *action = Dialog->findChild<QAction *>(name); !child && action && equals < 0) {
+            action->trigger();
         } else {
             return step;
         }
@@ -154,6 +198,24 @@ void Install(const QString &Answers)
         Write(QStringLiteral("Tip: ") + OneLine(Tip->windowTitle()) + QStringLiteral(" | ") +
               OneLine(Tip->Title->text()));
     };
+}
+
+QString RunWindowSteps(const QString &Entry)
+{
+    const qsizetype colon = Entry.indexOf(QLatin1Char(':'));
+    const QString name = Entry.left(colon).trimmed();
+    QWidget *window = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        window = top->objectName() == name ? top : top->findChild<QWidget *>(name);
+        if (window)
+            break;
+    }
+    const QString failed = !window     ? name
+                           : colon < 0 ? QString()
+                                       : RunDialogSteps(window, Entry.mid(colon + 1));
+    Write(QStringLiteral("Window: ") + Entry.trimmed() +
+          (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
+    return failed;
 }
 
 bool InstallFromEnvironment()
