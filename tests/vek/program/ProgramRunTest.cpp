@@ -211,12 +211,12 @@ TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
-    // Livestock switched on, the demonstration data through its switch, its diaries and season view, then the
-    // acceptance-test switch of the About box and the date shift, answered Yes.
+    // Livestock switched on, the demonstration data through its switch, its farm map, diaries and season view,
+    // then the acceptance-test switch of the About box and the date shift, answered Yes.
     const TRun run = RunProgram(
         home.path(), QStringLiteral("Update Financials=7,Backup Data=7,VEK=6"), {QStringLiteral("/nosplash")},
         {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
-          QStringLiteral("Customise,DemoSwitch,PaddockActivitiesDiary1,PaddockYearRecords1,"
+          QStringLiteral("Customise,DemoSwitch,DisplayFarmMap1,PaddockActivitiesDiary1,PaddockYearRecords1,"
                          "LivestockActivitiesDiary1,About1,SetDemoDates1")},
          {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; AboutBox: "
                                                          "cbOlvenmarAcceptance BitBtn1 OKButton")},
@@ -226,7 +226,7 @@ TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
     EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
     const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
-    ASSERT_EQ(commands.size(), 7) << all.toStdString();
+    ASSERT_EQ(commands.size(), 8) << all.toStdString();
     EXPECT_EQ(commands[1], QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Demonstration Data")) << all.toStdString();
     EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: AboutBox")),
               QStringList{QStringLiteral("Dialog: AboutBox: cbOlvenmarAcceptance BitBtn1 OKButton -> done")});
