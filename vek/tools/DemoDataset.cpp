@@ -180,8 +180,9 @@ TMap *UserMap()
 // The map's "Default View" saved as a user leaves it after drawing: over the paddocks, their layers shown.
 void ShowPaddocksInDefaultView(TMap *Map, const QStringList &Layers)
 {
-    const int view = dbUtil::GetSQLIntegerEx(
-        QStringLiteral("SELECT Min(ViewID) FROM Views WHERE Description = 'Default View'"), 0, PadGlobals::MapStoreDatabase);
+    const int view =
+        dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT Min(ViewID) FROM Views WHERE Description = 'Default View'"), 0,
+                                PadGlobals::MapStoreDatabase);
     if (view <= 0)
         throw Exception(QStringLiteral("The user map has no default view"));
     Map->UpdateBounds();

@@ -42,9 +42,9 @@ const QStringList kFullList = {
     "FixFilter_AreasRecs1", "RemoveFodderCrops1", "UpdateChemRecsTgtRemoveOrphanRecords1", "UpdateDailyWeatherRecords1",
     "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1"};
 
-TEST_F(ClientDataList, EveryConditionMetListsAllEightyOneStepsInOrder)
+TEST_F(ClientDataList, EveryConditionMetListsAllEightyTwoStepsInOrder)
 {
-    EXPECT_EQ(kFullList.size(), 81);
+    EXPECT_EQ(kFullList.size(), 82);
     EXPECT_EQ(Names({}, AllOn()), kFullList);
     EXPECT_EQ(Names({vdVEKData, vdMappingData}, AllOn()), kFullList) << "client data is processed with vdVEKData";
 }
