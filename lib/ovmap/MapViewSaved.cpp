@@ -22,12 +22,6 @@ int FetchInt(const QString &SQL, int Missing)
 }
 
 // The view's own rows; the layout's maps and embedded views are left alone.
-void DeleteViewRows(int ViewID)
-{
-    for (const char *table : {"ViewsLayers", "ViewsLayerGroups", "ViewsMaps", "Views"})
-        dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ViewID=%2").arg(QLatin1String(table)).arg(ViewID));
-}
-
 bool IsWorkMap(const TMap *Map)
 {
     return Map->Flags() & mfSystemWork;
@@ -108,7 +102,7 @@ void MapViewDelete(int ViewID)
         return;
     case vtUserView:
     case vtEmbeddedView:
-        DeleteViewRows(ViewID);
+        MapUtil::DeleteViewRows(ViewID);
         return;
     case vtPrintView: {
         QList<int> embedded, maps;
@@ -125,10 +119,10 @@ void MapViewDelete(int ViewID)
                 maps << m->FieldByName(QStringLiteral("MapID"))->AsInteger();
         }
         for (int id : embedded)
-            DeleteViewRows(id);
+            MapUtil::DeleteViewRows(id);
         for (int id : maps)
             dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM Maps WHERE MapID=%1 AND MapType=1").arg(id));
-        DeleteViewRows(ViewID);
+        MapUtil::DeleteViewRows(ViewID);
         return;
     }
     default:
@@ -157,7 +151,7 @@ bool TMapView::SaveViewToFile()
     db.SetAliasName(TMapManager::DatabaseAlias());
     try {
         db.StartTransaction();
-        DeleteViewRows(id);
+        MapUtil::DeleteViewRows(id);
         if (FMaps->Count() > 1 && !IsWorkMap(FMaps->GetMap(1)))
             AppHooks::ShowMessage(QStringLiteral("Note: More than 1 map exists for this view..."));
         MapUtil::TViewRows rows;

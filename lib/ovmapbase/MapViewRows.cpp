@@ -68,6 +68,12 @@ void WriteViewRows(const TViewRows &View)
             }
 }
 
+void DeleteViewRows(int ViewID)
+{
+    for (const char *table : {"ViewsLayers", "ViewsLayerGroups", "ViewsMaps", "Views"})
+        dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ViewID=%2").arg(QLatin1String(table)).arg(ViewID));
+}
+
 TMapRect NewViewWindow()
 {
     return TMapRect{-100, 1100, 1100, -100};

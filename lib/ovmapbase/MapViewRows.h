@@ -29,6 +29,8 @@ struct TViewRows {
 
 // Inserts the view's rows; the caller removes the old ones and holds the transaction.
 void WriteViewRows(const TViewRows &View);
+// Removes every row of the view.
+void DeleteViewRows(int ViewID);
 
 // The window of a new view, until it is shown on a map with bounds.
 TMapRect NewViewWindow();

@@ -32,6 +32,8 @@ QString CheckedLinkField(const QString &FieldName)
     throw Exception(QStringLiteral("MapLinks - unknown link field ") + FieldName);
 }
 
+// A paddock's or planting's link belongs to no season: its Year is NULL, never an empty text, so that whatever adds
+// to the seasons of the client's tables passes it by.
 void InsertLink(int DataLinkID, int ObjectID, int PdkID, const QString &Year, const QString &CropCode, bool SubArea)
 {
     dbUtil::ExecSQL(
@@ -41,7 +43,8 @@ void InsertLink(int DataLinkID, int ObjectID, int PdkID, const QString &Year, co
             .arg(DataLinkID)
             .arg(ObjectID)
             .arg(PdkID)
-            .arg(dbUtil::QuoteSQLString(Year), dbUtil::QuoteSQLString(CropCode), QString::number(SubArea ? -1 : 0)));
+            .arg(Year.isEmpty() ? QStringLiteral("NULL") : dbUtil::QuoteSQLString(Year), dbUtil::QuoteSQLString(CropCode),
+                 QString::number(SubArea ? -1 : 0)));
 }
 
 // Drops the link's rows (Mode 1) or only the object's row (Mode 0) before a new row of the object goes in.

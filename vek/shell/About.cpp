@@ -98,6 +98,8 @@ void SetProgramOptions(bool AlsoLocalCompany)
 TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
 {
     setWindowTitle(QStringLiteral("About"));
+    // Named as their fields, so that scripted runs reach the acceptance-test switch.
+    setObjectName(QStringLiteral("AboutBox"));
     QFont f(QStringLiteral("Arial"));
     f.setPixelSize(11);
     setFont(f);
@@ -174,6 +176,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
          {std::pair{&cbOlvenmarAcceptance, "Olvenmar Acceptance"}, std::pair{&cbClientAcceptance, "Client Acceptance"},
           std::pair{&cbIAR, "IAR"}, std::pair{&cbHorticulture, "Horticulture"}})
         ql->addWidget(*box = new QCheckBox(QString::fromLatin1(caption), qa));
+    cbOlvenmarAcceptance->setObjectName(QStringLiteral("cbOlvenmarAcceptance"));
     auto *userType = new QGroupBox(QStringLiteral("User Type"), settings);
     auto *ul = new QVBoxLayout(userType);
     rgUserType = new QButtonGroup(this);
@@ -185,6 +188,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
         ul->addWidget(button);
     }
     BitBtn1 = new QPushButton(QStringLiteral("&Apply"), settings);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { ApplyNonReleaseSettings(); });
     panel->addWidget(company, 0, 0);
     panel->addWidget(qa, 0, 1);
@@ -199,6 +203,7 @@ TAboutBox::TAboutBox(QWidget *Parent) : QDialog(Parent)
     connect(btShowConfig, &QPushButton::clicked, this, [this] { btShowConfigClick(); });
     OKButton = new QPushButton(QStringLiteral("&OK"), this);
     OKButton->setDefault(true);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(btShowConfig);
     buttons->addStretch();

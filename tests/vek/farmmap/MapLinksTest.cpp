@@ -101,6 +101,9 @@ TEST_F(MapLinksData, PaddockLinksMadeAndErased)
     EXPECT_GT(link, 0);
     EXPECT_NE(link, 6011);
     EXPECT_EQ(Scalar(QStringLiteral("SELECT ObjectID FROM MapLinks WHERE DataLinkID = %1").arg(link)), "102");
+    // A paddock's link has no season: a statement adding to the seasons of the client's tables passes it by.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT [Year] FROM MapLinks WHERE DataLinkID = %1").arg(link)), "<null>");
+    Exec(QStringLiteral("UPDATE MapLinks SET [Year] = [Year] + Val(\"1\") WHERE DataLinkID = %1").arg(link));
     // Creek's arable area is 50, the object 90 ha: the question was asked and answered No.
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Different Area"));

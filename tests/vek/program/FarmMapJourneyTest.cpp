@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -38,13 +39,16 @@ QStringList RunScripted(const QString &Home, const QString &Answers, const QStri
     return lines;
 }
 
-// The rows of a statement on the client's map store, fields joined by "|".
+// The rows of a statement on a map store, fields joined by "|": the client's under Home, or the one the program
+// folder's templates ship.
 QStringList Stored(const QString &Home, const char *SQL)
 {
     sqlite3 *db = nullptr;
     QStringList rows;
-    if (sqlite3_open_v2((Home + QStringLiteral("/Documents/VEK/Mapping.mdb")).toUtf8().constData(), &db,
-                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    const QString file = Home.isEmpty() ? QFileInfo(QStringLiteral(VEK_PROGRAM)).absolutePath() +
+                                              QStringLiteral("/Template/Mapping.mdb")
+                                        : Home + QStringLiteral("/Documents/VEK/Mapping.mdb");
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return {QStringLiteral("<no map store>")};
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) == SQLITE_OK)
@@ -61,7 +65,8 @@ QStringList Stored(const QString &Home, const char *SQL)
 
 const char *const kPaddocks =
     "SELECT Objects.ObjectType, (SELECT Count(*) FROM Points3d WHERE Points3d.ObjectID = Objects.ObjectID) FROM "
-    "Objects INNER JOIN Layers ON Objects.LayerID = Layers.LayerID WHERE Layers.Description = 'Paddocks'";
+    "Objects INNER JOIN Layers ON Objects.LayerID = Layers.LayerID WHERE Layers.Description = 'Paddocks' ORDER BY "
+    "Objects.ObjectID";
 
 // Opened, the drawing tools' new polygon tool chosen, three corners clicked (the last twice, which ends it).
 const QString kDraw = QStringLiteral(
@@ -86,7 +91,10 @@ TEST(FarmMapJourney, APaddockDrawnAndSavedIsThereAfterARestart)
                                   QStringLiteral("Window: MapDrawBarForm: Tool99 -> done"),
                                   QStringLiteral("Window: FarmMapPanel: MapView@420x220 -> done")}))
         << "saved: the close asks nothing";
-    EXPECT_EQ(Stored(home.path(), kPaddocks), QStringList{QStringLiteral("1|3")}) << "one polygon of three corners";
+    // The store shares its user map with the demonstration data, whose paddock boundaries it ships.
+    const QStringList shipped = Stored(QString(), kPaddocks);
+    EXPECT_EQ(Stored(home.path(), kPaddocks), shipped + QStringList{QStringLiteral("1|3")})
+        << "one polygon of three corners";
 
     // After a restart (through the toolbar button) the paddock is where it was drawn: selected there, its delete
     // is asked (and refused); saving again stores it once.
@@ -97,7 +105,7 @@ TEST(FarmMapJourney, APaddockDrawnAndSavedIsThereAfterARestart)
     EXPECT_EQ(again.filter(QStringLiteral("Trap:")), QStringList()) << again.join(u'\n').toStdString();
     EXPECT_EQ(again.filter(QStringLiteral("Delete the currently select object? -> 7")).size(), 1)
         << again.join(u'\n').toStdString();
-    EXPECT_EQ(Stored(home.path(), kPaddocks), QStringList{QStringLiteral("1|3")});
+    EXPECT_EQ(Stored(home.path(), kPaddocks), shipped + QStringList{QStringLiteral("1|3")});
     EXPECT_EQ(Stored(home.path(), "SELECT Description FROM Maps WHERE MapType = 0"),
               QStringList{QStringLiteral("User Map 1")});
 }
@@ -113,7 +121,7 @@ TEST(FarmMapJourney, ClosingWithUnsavedChangesAsksAndCancelKeepsTheProgramOpen)
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Close refused"))) << lines.join(u'\n').toStdString();
     EXPECT_EQ(lines.filter(QStringLiteral("Trap:")), QStringList());
-    EXPECT_EQ(Stored(home.path(), kPaddocks), QStringList()) << "nothing saved";
+    EXPECT_EQ(Stored(home.path(), kPaddocks), Stored(QString(), kPaddocks)) << "nothing saved";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -194,6 +195,71 @@ TEST(ProgramRun, ProgramSettingsOpenFromCustomiseAndSaveOnOk)
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))), QStringLiteral("Block"));
     sqlite3_finalize(statement);
+    sqlite3_close(db);
+}
+
+TEST(ProgramRun, OpensTheDemonstrationDataShowsItsViewsAndMovesItsDatesOnAYear)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    // Livestock switched on, the demonstration data through its switch, its farm map, diaries and season view,
+    // then the acceptance-test switch of the About box and the date shift, answered Yes.
+    const TRun run = RunProgram(
+        home.path(), QStringLiteral("Update Financials=7,Backup Data=7,VEK=6"), {QStringLiteral("/nosplash")},
+        {{QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+          QStringLiteral("Customise,DemoSwitch,DisplayFarmMap1,PaddockActivitiesDiary1,PaddockYearRecords1,"
+                         "LivestockActivitiesDiary1,About1,SetDemoDates1")},
+         {QStringLiteral("VEK_SCRIPTED_DIALOGS"), QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; AboutBox: "
+                                                         "cbOlvenmarAcceptance BitBtn1 OKButton")},
+         {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/demo-step%1.png")}});
+    const QString all = run.Lines.join(u'\n');
+    ASSERT_TRUE(run.Finished) << all.toStdString();
+    EXPECT_EQ(run.ExitCode, 0) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all.toStdString();
+    const QStringList commands = Matching(run.Lines, QStringLiteral("Command: "));
+    ASSERT_EQ(commands.size(), 8) << all.toStdString();
+    EXPECT_EQ(commands[1], QStringLiteral("Command: DemoSwitch -> 7.2.9  ~  Demonstration Data")) << all.toStdString();
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Dialog: AboutBox")),
+              QStringList{QStringLiteral("Dialog: AboutBox: cbOlvenmarAcceptance BitBtn1 OKButton -> done")});
+    EXPECT_EQ(Matching(run.Lines, QStringLiteral("Message: VEK | Please Note | Process Complete")).size(), 1)
+        << all.toStdString();
+
+    // Every date a year on, every season one up: the knockdown of 20/04/2026 is now of 20/04/2027 (365 days on),
+    // the paddocks' season and the crops are of 2027, the stock moved with them.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb")).toUtf8().constData(),
+                              &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    const auto value = [db](const QString &Sql) {
+        sqlite3_stmt *statement = nullptr;
+        QString text = QStringLiteral("<error>");
+        if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            text = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return text;
+    };
+    const int knockdown = QDate(1899, 12, 30).daysTo(QDate(2026, 4, 20));
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM ChemRecs WHERE ConID = 101 AND PABRID = 0")),
+              QStringLiteral("2"));
+    EXPECT_EQ(value(QStringLiteral(
+                  "SELECT CAST(Min(TheDate) AS INTEGER) || '|' || Min([Year]) || '|' || Max([Year]) FROM ChemRecs WHERE "
+                              "ConID = 101")),
+              QStringLiteral("%1|2027|2027").arg(knockdown + 365));
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM FPYStats WHERE [Year] = '2027'")), QStringLiteral("6"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM CropStats WHERE [Year] = '2027'")), QStringLiteral("3"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM PA_Diary WHERE TheDate = %1").arg(knockdown + 365)),
+              QStringLiteral("1"));
+    EXPECT_EQ(value(QStringLiteral("SELECT CAST(Min(TheDate) AS INTEGER) FROM LS_StkdPdks")),
+              QString::number(QDate(1899, 12, 30).daysTo(QDate(2026, 2, 2)) + 365));
+    EXPECT_EQ(value(QStringLiteral("SELECT Season FROM PlannedJobs")), QStringLiteral("2027"));
+    // The livestock diary rebuilt on the new dates: the split of 15/10/2026 now on 15/10/2027.
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM LA_Diary WHERE splitrecs <> 0 AND TheDate = %1")
+                        .arg(QDate(1899, 12, 30).daysTo(QDate(2027, 10, 15)))),
+              QStringLiteral("1"));
+    // Tables after the paddocks' map links moved too: their links have no season to stop the shift.
+    EXPECT_EQ(value(QStringLiteral("SELECT Count(*) FROM MapLinks WHERE [Year] IS NOT NULL")), QStringLiteral("0"));
+    EXPECT_EQ(value(QStringLiteral("SELECT Min(Season) FROM PABR WHERE PABRID > 0")), QStringLiteral("2027"));
     sqlite3_close(db);
 }
 

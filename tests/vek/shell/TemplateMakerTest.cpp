@@ -94,7 +94,7 @@ TEST(TemplateMaker, RegisterHoldsTheMainAndTheDemonstrationDataset)
     EXPECT_EQ(Column(Program() + QStringLiteral("Template/Budgets/Budget1.mdb"),
                      QStringLiteral("SELECT Farms.Farm, Count(*) FROM Farms INNER JOIN PdkStats ON "
                                     "PdkStats.FarmID = Farms.FarmID GROUP BY Farms.Farm ORDER BY Farms.Farm")),
-              QStringList({QStringLiteral("Hilltop|2"), QStringLiteral("Riverside|2")}));
+              QStringList({QStringLiteral("Hilltop|3"), QStringLiteral("Riverside|3")}));
     EXPECT_EQ(Column(Program() + QStringLiteral("VEKQueries.mdb"),
                      QStringLiteral("SELECT Name FROM Countries WHERE CountryID = 3")),
               QStringList{QStringLiteral("United States")});
