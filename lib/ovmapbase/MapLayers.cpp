@@ -8,6 +8,9 @@
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/db/Engine.h"
+
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QTextStream>
@@ -916,16 +919,32 @@ void TMap::DeleteObjectFromFile(int ObjectID)
 
 MapStoreIntern::TStoreTransaction::TStoreTransaction(const QString &Name)
 {
-    FDatabase.SetDatabaseName(Name);
-    FDatabase.SetAliasName(TMapManager::DatabaseAlias());
-    FDatabase.StartTransaction();
+    TEngine &engine = TEngine::Instance();
+    // The store's statements run on the alias's own database, so only a savepoint of the one connection undoes
+    // them when this part fails inside a transaction already open.
+    if (engine.AnyTransaction() && engine.Handle() && sqlite3_get_autocommit(engine.Handle()) == 0) {
+        FSavepoint = Name;
+        engine.Exec(QStringLiteral("SAVEPOINT ") + FSavepoint);
+    } else {
+        FDatabase.SetDatabaseName(Name);
+        FDatabase.SetAliasName(TMapManager::DatabaseAlias());
+        FDatabase.StartTransaction();
+    }
+    FOpen = true;
 }
 
 MapStoreIntern::TStoreTransaction::~TStoreTransaction()
 {
+    if (!FOpen)
+        return;
     try {
-        if (FDatabase.InTransaction())
-            FDatabase.Rollback();
+        if (FSavepoint.isEmpty()) {
+            if (FDatabase.InTransaction())
+                FDatabase.Rollback();
+        } else if (sqlite3 *db = TEngine::Instance().Handle(); db && sqlite3_get_autocommit(db) == 0) {
+            TEngine::Instance().Exec(QStringLiteral("ROLLBACK TO ") + FSavepoint);
+            TEngine::Instance().Exec(QStringLiteral("RELEASE ") + FSavepoint);
+        }
     } catch (...) {
         // Leaving after a failure: the failure itself is what the caller reports.
     }
@@ -933,7 +952,11 @@ MapStoreIntern::TStoreTransaction::~TStoreTransaction()
 
 void MapStoreIntern::TStoreTransaction::Commit()
 {
-    FDatabase.Commit();
+    if (FSavepoint.isEmpty())
+        FDatabase.Commit();
+    else
+        TEngine::Instance().Exec(QStringLiteral("RELEASE ") + FSavepoint);
+    FOpen = false;
 }
 
 void MapStoreIntern::DeleteStoredObject(int ObjectID)

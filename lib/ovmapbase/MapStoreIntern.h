@@ -36,8 +36,10 @@ void FreePointsQuietly(TMapPoints &Points);
 
 QString OutOfBoundsText();
 
-// One part of the map store's transaction on the manager's database, named Name: a map save, an object's
-// rewrite, an object's deletion. Inside another part it undoes only itself. Rolled back when left uncommitted.
+// One part of the map store's writing, named Name: a map save, an object's rewrite, an object's deletion. The
+// first part opens the transaction on the manager's database; a part begun inside an open transaction (another
+// part's, or a caller's) is a savepoint of it, which undoes only its own statements whoever runs them. Rolled back
+// when left uncommitted.
 class TStoreTransaction {
 public:
     explicit TStoreTransaction(const QString &Name);
@@ -48,6 +50,8 @@ public:
 
 private:
     TovDatabase FDatabase;
+    QString FSavepoint; // empty when this part holds the transaction
+    bool FOpen = false;
 };
 
 // An object's point rows and its Objects row, together; nothing for an ID without a row.
