@@ -146,7 +146,7 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
         [client] { ClientDataServices::UpdateWeatherStationData(client); });
     add(data, "UpdateClearLegacyMapIDs1", S::UpdateClearLegacyMapIDs1);
     add(data, "UpdateMapLinksRemoveDuplicates1", [] { ClientDataServices::RemoveDuplicateMapLinks(-999); });
-    add(data, "SetYesNoDefaults1", S::SetYesNoDefaults1);
+    add(data, "SetMobYesNoDefaults1", S::SetMobYesNoDefaults1);
     return list;
 }
 
