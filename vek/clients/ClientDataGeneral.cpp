@@ -444,24 +444,13 @@ void SystemUpdateVolumetricUnits1()
     Units::RefreshUnitsList();
 }
 
-void SetYesNoDefaults1()
+void SetMobYesNoDefaults1()
 {
-    // Yes/No columns are 0 by default; rows written before that hold NULL, which filters such as
-    // "(OnAgistment = False)" pass over. All tables or none.
-    TDatabase *db = dbUtil::MainDatabaseObject();
-    dbUtil::RunInTransaction(db, [db] {
-        TStringList tables;
-        db->GetTableNames(tables, false);
-        for (int t = 0; t < tables.Count(); ++t) {
-            TovTable table;
-            table.SetDatabaseName(db->DatabaseName());
-            table.SetTableName(tables.Strings(t));
-            table.FieldDefs().Update();
-            for (int f = 0; f < table.FieldDefs().Count(); ++f)
-                if (table.FieldDefs()[f].DataType == ftBoolean)
-                    ExecSQL(QStringLiteral("UPDATE [%1] SET [%2] = 0 WHERE [%2] IS NULL")
-                                .arg(tables.Strings(t), table.FieldDefs()[f].Name));
-        }
+    // The mob's Yes/No columns are 0 by default; mobs added before that hold NULL, which the mob lists' filters
+    // such as "(OnAgistment = False)" pass over.
+    dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [] {
+        for (const char *column : {"Current", "OnAgistment", "TransferedIN", "InvolveSA", "InternalAgistment"})
+            ExecSQL(QStringLiteral("UPDATE LS_MobsList SET [%1] = 0 WHERE [%1] IS NULL").arg(QLatin1String(column)));
     });
 }
 

@@ -40,7 +40,7 @@ const QStringList kFullList = {
     "AddGeneralOverheadsFarm1", "FixChemSprayRecords1", "FixChemSprayRecords2", "FixCropRecsSeedDetails1",
     "DefaultWaterSourceReportUnitID1", "UpdatePABRHasRecheckDateFlag", "AddNewCropStatsIsActiveField",
     "FixFilter_AreasRecs1", "RemoveFodderCrops1", "UpdateChemRecsTgtRemoveOrphanRecords1", "UpdateDailyWeatherRecords1",
-    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1", "SetYesNoDefaults1"};
+    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1", "SetMobYesNoDefaults1"};
 
 TEST_F(ClientDataList, EveryConditionMetListsAllEightyThreeStepsInOrder)
 {

@@ -6,6 +6,7 @@
 #include "tests/vek/support/LivestockFixture.h"
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/db/Settings.h"
@@ -28,6 +29,8 @@ protected:
         ProgramOptions::Flags().LsAutoUpdateLU = false;
         ProgramOptions::Flags().LivestockUnit = 45;
         LivestockFixture::Build();
+        // The lists keep to the user's farm filter, read as a client opens.
+        FarmFilterServices::RefreshFarmFilter();
     }
     void TearDown() override
     {

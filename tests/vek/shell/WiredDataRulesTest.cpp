@@ -149,7 +149,7 @@ TEST_F(WiredData, AMobJustAddedIsOfferedWhereAgistedMobsAreLeftOut)
     // Rows written before the Yes/No defaults hold NULL until the data update puts 0 in.
     Exec(QStringLiteral("UPDATE LS_MobsList SET OnAgistment = NULL, InvolveSA = NULL WHERE MobID = %1").arg(id));
     EXPECT_FALSE(MobCodes(LSStockingQueries::FillMobPdkList(LSStockingQueries::mtStringList, options)).contains("NEW1"));
-    RunClientDataStep("SetYesNoDefaults1", ClientData::CurrentConditions());
+    RunClientDataStep("SetMobYesNoDefaults1", ClientData::CurrentConditions());
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM LS_MobsList WHERE (OnAgistment IS NULL) OR (InvolveSA IS "
                                     "NULL) OR (IncludeInPickLists IS NULL)")),
               QStringLiteral("0"));
