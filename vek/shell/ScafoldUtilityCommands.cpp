@@ -121,7 +121,8 @@ void Restore()
     {
         TLongCommand bracket;
         try {
-            restored = OpenScreen(QStringLiteral("ShowRestore"), {120310, QStringLiteral("Restore Data from Backup")})
+            restored = OpenScreen(ScafoldCommands::Screen<"ShowRestore">(),
+                                  {120310, QStringLiteral("Restore Data from Backup")})
                            .toBool();
         } catch (...) {
             failure = std::current_exception();
@@ -145,7 +146,7 @@ void ImportRecommendations()
     {
         TLongCommand bracket;
         Undock();
-        imported = OpenScreen(QStringLiteral("ShowImportDataset"), {2}).toBool();
+        imported = OpenScreen(ScafoldCommands::Screen<"ShowImportDataset">(), {2}).toBool();
         Repaint(true);
     }
     if (imported)
@@ -160,7 +161,7 @@ void ExportRecommendations()
     struct TEnd {
         ~TEnd() { Global::ResetBusyCursor(); }
     } end;
-    OpenScreen(QStringLiteral("ShowExportRecommendations"));
+    OpenScreen(ScafoldCommands::Screen<"ShowExportRecommendations">());
     Repaint(true);
 }
 
@@ -170,7 +171,7 @@ void ImportHarvestDeliveries()
     {
         TLongCommand bracket;
         Undock();
-        imported = OpenScreen(QStringLiteral("ImportHarvestDeliveries")).toBool();
+        imported = OpenScreen(ScafoldCommands::Screen<"ImportHarvestDeliveries">()).toBool();
         Repaint(true);
     }
     Global::ResetBusyCursor();
