@@ -11,6 +11,7 @@
 #include "vek/reports/ReportSelections.h"
 #include "vek/base/Scafold.h"
 #include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/reports/forms/SelectReport.h"
@@ -552,7 +553,14 @@ TEST_F(SelectorTest, ShownSelectorAsTheUserSeesItAndWhatItLeavesBehind)
     s.tvAvailableAreas->ExpandAllNodes();
     s.tvAvailableAreas->SelectNode(s.tvAvailableAreas->GetLowestNodeList().at(2), true);
     s.YearList->item(0)->setSelected(true);
+    // The story takes the user's words.
+    const Global::TFarmPaddockTerms kept = Global::FarmPaddockTerms();
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
     s.cbReportList->setCurrentIndex(1);
+    Global::SetFarmPaddockTerms(kept);
+    EXPECT_EQ(s.TheStory->text(),
+              QStringLiteral("Lists each Block with its area, crop and the operations of the chosen seasons."));
     EXPECT_EQ(s.ReportTitle->text(), QStringLiteral("Paddock Summary"));
     QApplication::processEvents();
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
