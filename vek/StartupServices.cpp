@@ -24,6 +24,7 @@
 #include "vek/lswizard/LSWizard.h"
 #include "vek/machinery/forms/MachineryForms.h"
 #include "vek/paddocks/forms/PaddocksForms.h"
+#include "vek/paddocks/forms/PdkYearView.h"
 #include "vek/records/dbRecs.h"
 #include "vek/records/forms/RecordsForms.h"
 #include "vek/reports/forms/ReportsForms.h"
@@ -109,6 +110,11 @@ void Connect()
     // The program floor: the shell's editors and viewers, then the main window's steps.
     ShellWiring::Register();
     ScafoldWiring::Register();
+    // The main window's budget reports follow the budget selected in the paddock-season view while it exists.
+    Registry::Entry<ScafoldServices::TServices>().SelectedBudgetID = []() -> std::optional<int> {
+        const TPdkYearForm *view = PdkYearView::PdkYearForm();
+        return view ? std::optional<int>(view->BudgetID) : std::nullopt;
+    };
 }
 
 void ConnectMainWindow(TScafoldForm *Form)

@@ -1,44 +1,65 @@
 #include "vek/base/Registry.h"
 
+#include <algorithm>
 #include <mutex>
 #include <typeindex>
 #include <unordered_map>
-#include <vector>
 
 namespace Registry {
 namespace {
 
-struct TResetters {
-    std::mutex Lock;
-    std::unordered_map<std::type_index, std::function<void()>> ByType;
+struct TNotedEntry {
+    std::string Name;
+    bool Inspectable = false;
+    std::function<void()> Reset;
+    std::function<std::vector<std::string>()> EmptyHooks;
 };
 
-TResetters &Resetters()
+struct TNotedEntries {
+    std::mutex Lock;
+    std::unordered_map<std::type_index, TNotedEntry> ByType;
+};
+
+TNotedEntries &Noted()
 {
-    static TResetters resetters;
-    return resetters;
+    static TNotedEntries noted;
+    return noted;
+}
+
+std::vector<TNotedEntry> NotedCopy()
+{
+    TNotedEntries &n = Noted();
+    std::lock_guard<std::mutex> guard(n.Lock);
+    std::vector<TNotedEntry> all;
+    for (const auto &[type, entry] : n.ByType)
+        all.push_back(entry);
+    return all;
 }
 
 } // namespace
 
-void Detail::AddResetter(const std::type_info &Type, std::function<void()> Reset)
+void Detail::NoteEntry(const std::type_info &Type, std::string Name, bool Inspectable, std::function<void()> Reset,
+                       std::function<std::vector<std::string>()> EmptyHooks)
 {
-    TResetters &r = Resetters();
-    std::lock_guard<std::mutex> guard(r.Lock);
-    r.ByType.emplace(std::type_index(Type), std::move(Reset));
+    TNotedEntries &n = Noted();
+    std::lock_guard<std::mutex> guard(n.Lock);
+    n.ByType.emplace(std::type_index(Type),
+                     TNotedEntry{std::move(Name), Inspectable, std::move(Reset), std::move(EmptyHooks)});
 }
 
 void Reset()
 {
-    std::vector<std::function<void()>> resets;
-    {
-        TResetters &r = Resetters();
-        std::lock_guard<std::mutex> guard(r.Lock);
-        for (const auto &[type, reset] : r.ByType)
-            resets.push_back(reset);
-    }
-    for (const auto &reset : resets)
-        reset();
+    for (const TNotedEntry &entry : NotedCopy())
+        entry.Reset();
+}
+
+std::vector<TEntryState> EntryStates()
+{
+    std::vector<TEntryState> states;
+    for (const TNotedEntry &entry : NotedCopy())
+        states.push_back({entry.Name, entry.Inspectable, entry.EmptyHooks()});
+    std::sort(states.begin(), states.end(), [](const TEntryState &a, const TEntryState &b) { return a.Type < b.Type; });
+    return states;
 }
 
 } // namespace Registry

@@ -10,27 +10,59 @@
 //     // higher library's Register()
 //     Registry::Entry<TDiaryServices>().AssignProject = &ProjectAssign::ShowProjectAssign;
 //
-// Entries live for the process. Reset() puts every entry made so far back to its default-made state, so a test
-// starts from no wiring and registers exactly what it uses.
+// Entries live for the process. Reset() puts every entry back to its default-made state, so a test starts from no
+// wiring and registers exactly what it uses. EntryStates() lists every entry type with its empty hooks: the wiring's
+// test fails on any the program leaves empty.
+
+#include "vek/base/RegistryMembers.h"
 
 #include <functional>
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace Registry {
 
 namespace Detail {
-// Notes how to put an entry back to its default; called once per entry type, when it is first used.
-void AddResetter(const std::type_info &Type, std::function<void()> Reset);
+// Notes an entry type: how to put it back to its default and which of its hooks are empty.
+void NoteEntry(const std::type_info &Type, std::string Name, bool Inspectable, std::function<void()> Reset,
+               std::function<std::vector<std::string>()> EmptyHooks);
+
+template <class T> T &Store()
+{
+    static T entry{};
+    return entry;
+}
+
+// Every entry type that some code of the program reads or fills is noted when the program is loaded, not only once
+// it is first used, so that the wiring can be checked as a whole.
+template <class T> struct TNote {
+    static const bool Noted;
+};
+template <class T>
+const bool TNote<T>::Noted = (NoteEntry(
+                                  typeid(T), TypeName(TypeText<T>()), Inspectable<T>, [] { Store<T>() = T{}; },
+                                  [] { return EmptyHooks(Store<T>()); }),
+                              true);
 } // namespace Detail
 
 template <class T> T &Entry()
 {
-    static T entry{};
-    [[maybe_unused]] static const bool noted = (Detail::AddResetter(typeid(T), [] { entry = T{}; }), true);
-    return entry;
+    static_cast<void>(Detail::TNote<T>::Noted);
+    return Detail::Store<T>();
 }
 
 // Every entry back to default-made (tests; the start-up wiring fills them again through the Register()s).
 void Reset();
+
+// An entry type of the program as it stands now: its name, whether its hooks can be looked at (one hook, or an
+// aggregate of members), and its empty hooks ("" for an empty one-hook entry, else the members' names).
+struct TEntryState {
+    std::string Type;
+    bool Inspectable = false;
+    std::vector<std::string> EmptyHooks;
+};
+// Every entry type the loaded code uses, sorted by name.
+std::vector<TEntryState> EntryStates();
 
 } // namespace Registry

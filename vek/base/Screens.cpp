@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
+
+#include <mutex>
 
 namespace ScafoldCommands {
 
@@ -16,7 +19,49 @@ QHash<QString, TScreen> &Screens()
     return screens;
 }
 
+// A set under a lock: names are noted while the program is loaded, before anything else runs.
+struct TOpenedNames {
+    std::mutex Lock;
+    QSet<QString> Names;
+};
+
+TOpenedNames &Opened()
+{
+    static TOpenedNames opened;
+    return opened;
+}
+
+QStringList Sorted(QStringList List)
+{
+    List.sort();
+    return List;
+}
+
 } // namespace
+
+void Detail::NoteOpened(const char *Creator)
+{
+    NoteOpenedScreen(QString::fromLatin1(Creator));
+}
+
+void NoteOpenedScreen(const QString &Creator)
+{
+    TOpenedNames &o = Opened();
+    std::lock_guard<std::mutex> guard(o.Lock);
+    o.Names.insert(Creator);
+}
+
+QStringList OpenedScreens()
+{
+    TOpenedNames &o = Opened();
+    std::lock_guard<std::mutex> guard(o.Lock);
+    return Sorted(o.Names.values());
+}
+
+QStringList RegisteredScreens()
+{
+    return Sorted(Screens().keys());
+}
 
 void RegisterScreen(const QString &Creator, TScreen Screen)
 {

@@ -3,16 +3,50 @@
 // each part connects its own screens when it is built (RegisterScreen), and a command whose screen is not
 // connected tells the user plainly that it is not available yet. The main window's commands add their menu
 // conventions on top (ScafoldCommands.h); views below the main window open screens through OpenScreenFor.
+// Code names a screen it opens as Screen<"ShowSoilTestRecords">(): every name so written is noted when the program
+// is loaded, and names held in data are noted when they are wired (NoteOpenedScreen), so that a test can check that
+// every screen the code opens is connected (OpenedScreens(), RegisteredScreens()).
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 
 namespace ScafoldCommands {
 
 using TScreen = std::function<QVariant(const QVariantList &Args)>;
+
+template <std::size_t N> struct TScreenName {
+    char Text[N]{};
+    constexpr TScreenName(const char (&Name)[N]) { std::copy_n(Name, N, Text); }
+};
+
+namespace Detail {
+void NoteOpened(const char *Creator);
+template <TScreenName Name> struct TOpenedNote {
+    static const bool Noted;
+};
+template <TScreenName Name> const bool TOpenedNote<Name>::Noted = (NoteOpened(Name.Text), true);
+} // namespace Detail
+
+// The name of a screen that this code opens.
+template <TScreenName Name> const QString &Screen()
+{
+    static_cast<void>(Detail::TOpenedNote<Name>::Noted);
+    static const QString name = QString::fromLatin1(Name.Text);
+    return name;
+}
+// Notes a screen name that code holds in data (a command table) and opens later.
+void NoteOpenedScreen(const QString &Creator);
+// Every screen name code opens (written with Screen<> or noted), sorted.
+QStringList OpenedScreens();
+// Every connected creator, sorted.
+QStringList RegisteredScreens();
+
 // Connects (or, with an empty function, disconnects) a creator.
 void RegisterScreen(const QString &Creator, TScreen Screen);
 bool ScreenAvailable(const QString &Creator);

@@ -6,6 +6,7 @@
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Scafold.h"
 
 #include <QRegularExpression>
 
@@ -15,6 +16,7 @@ namespace {
 
 TPABRContext context;
 TPABRContext saved;
+int savedReportBudgetID = 0;
 
 // Qualifies every field name of a condition template with the table, ignoring case. Done on the template, before
 // the values go in, so a quoted value never changes.
@@ -100,17 +102,20 @@ TPABRContext &Context()
 void SavePABRContext()
 {
     saved = context;
+    savedReportBudgetID = Scafold::ReportBudgetID;
 }
 
 void RestorePABRContext()
 {
     context = saved;
+    Scafold::ReportBudgetID = savedReportBudgetID;
 }
 
 void ResetPABRContext()
 {
     context = TPABRContext();
     saved = TPABRContext();
+    savedReportBudgetID = 0;
 }
 
 bool InBudgetMode()

@@ -36,10 +36,10 @@ struct TPABRContext {
     int CurrentPABRID = 0;
     int PABRConversion = 0;
     bool RetainPlans = false;
-    int ReportPABRID = 0; // the PABRID the report screens run for; only saved and restored here
 };
 TPABRContext &Context();
-// Copies the context into the one saved slot and back; pairs, never nested.
+// Copies the context and the reports' budget (Scafold::ReportBudgetID) into the one saved slot and back; pairs,
+// never nested.
 void SavePABRContext();
 void RestorePABRContext();
 // Actuals, no conversion, an empty saved slot (start-up and tests).

@@ -3,7 +3,7 @@
 #include "platform/db/DB.h"
 #include "platform/rtl/Classes.h"
 #include "vek/db/dbUtil.h"
-#include "vek/reports/ReportServices.h"
+#include "vek/db/NameLookups.h"
 #include "vek/base/Errors.h"
 
 #include <QFontMetricsF>
@@ -203,8 +203,8 @@ bool IsAreaNameSelected(TDataSet *, const QString &Name)
 
 bool IsChemTypeSelected(TDataSet *DataSet)
 {
-    return InList(SelectedItems(), ReportServices::GetConsumableTypeDescriptionForChemType(
-                                       FieldText(DataSet, QStringLiteral("ChemType"))));
+    return InList(SelectedItems(), dBLists::GetConsumableTypeDescriptionForChemType(
+                                       FieldText(DataSet, QStringLiteral("ChemType")).trimmed()));
 }
 
 bool IsFieldValueSelected(TDataSet *DataSet, const QString &FieldName)

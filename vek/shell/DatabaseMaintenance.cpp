@@ -349,7 +349,7 @@ void DatasetMaintenance(const QString &ItemName)
         TLongCommand bracket;
         try {
             if (mode >= 0)
-                OpenScreen(QStringLiteral("ShowDatasetMaintenance"), {mode, -1});
+                OpenScreen(ScafoldCommands::Screen<"ShowDatasetMaintenance">(), {mode, -1});
         } catch (...) {
             failure = std::current_exception();
         }
@@ -388,18 +388,18 @@ void RebuildFinancials()
                              .arg(Global::FarmPaddockTermsLower().PaddockPlural);
     if (VekMessage::AskYesNoCancel(QStringLiteral("Update Financials"), QStringLiteral("Confirmation"), text + kProceed,
                                    VekMessage::mkQuestion, VekMessage::taCenter) == VekMessage::mrYes)
-        OpenScreen(QStringLiteral("ShowCalculateAllTotals"));
+        OpenScreen(ScafoldCommands::Screen<"ShowCalculateAllTotals">());
 }
 
 void RebuildLivestockCosts()
 {
     Undock();
-    OpenScreen(QStringLiteral("RecalculateLivestockCosts"));
+    OpenScreen(ScafoldCommands::Screen<"RecalculateLivestockCosts">());
 }
 
 void ResetLivestockLogout()
 {
-    if (!OpenScreen(QStringLiteral("ReactivateLivestockEntry")).toBool())
+    if (!OpenScreen(ScafoldCommands::Screen<"ReactivateLivestockEntry">()).toBool())
         return;
     if (TScafoldForm *form = ScafoldFormInstance())
         form->SetDataMergeMenuItems();
@@ -421,7 +421,7 @@ void RegisterDatabaseMaintenanceCommands()
     RegisterMenuCommand(QStringLiteral("RepairDatabases1"), RepairAndValidate);
     RegisterMenuCommand(QStringLiteral("ValidateDatabaseStructure1"), ValidateStructure);
     RegisterMenuCommand(QStringLiteral("MergeConfigurationLists1"),
-                        [] { OpenScreen(QStringLiteral("ShowMergeItems"), {QString()}); });
+                        [] { OpenScreen(ScafoldCommands::Screen<"ShowMergeItems">(), {QString()}); });
     RegisterMenuCommand(QStringLiteral("UpdatePaddockandCropFinancials1"), RebuildFinancials);
     RegisterMenuCommand(QStringLiteral("UpdateLivestockActivitiesCosts1"), RebuildLivestockCosts);
     RegisterMenuCommand(QStringLiteral("ToggleStaffHoursRecording1"), ToggleStaffHoursRecording);

@@ -185,10 +185,10 @@ void ShiftDemoDates()
     }
 
     dbUtil::RunSQL(QStringLiteral("DELETE from EditDelete"));
-    if (LivestockInUse() && ScreenAvailable(QStringLiteral("RebuildLADiary")))
-        OpenScreen(QStringLiteral("RebuildLADiary"));
-    if (ScreenAvailable(QStringLiteral("ValidatePAD")))
-        OpenScreen(QStringLiteral("ValidatePAD"), {-1, 2});
+    if (LivestockInUse() && ScreenAvailable(ScafoldCommands::Screen<"RebuildLADiary">()))
+        OpenScreen(ScafoldCommands::Screen<"RebuildLADiary">());
+    if (ScreenAvailable(ScafoldCommands::Screen<"ValidatePAD">()))
+        OpenScreen(ScafoldCommands::Screen<"ValidatePAD">(), {-1, 2});
 }
 
 void SetDemoDataDates()

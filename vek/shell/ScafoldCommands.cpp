@@ -52,7 +52,7 @@ QVariantList ResolveArgs(const QVariantList &Args)
 // Quality-assurance reports: group 7 (machinery) from an item tagged 7, else every group.
 void QualityAssuranceReports()
 {
-    OpenScreen(QStringLiteral("ShowQualityAssuranceReports"), {LastMenuTag() == 7 ? 7 : -1});
+    OpenScreen(Screen<"ShowQualityAssuranceReports">(), {LastMenuTag() == 7 ? 7 : -1});
     Repaint(true);
 }
 
@@ -62,24 +62,23 @@ void PaddockActivitiesDiary()
     Repaint(false);
     dbUtil::DebugLog(routine, QStringLiteral("Start"));
     // A docked paddock-season view switches itself, so that the paddock and season chosen carry over.
-    if (!(ScreenAvailable(QStringLiteral("PdkYearViewToDiary")) &&
-          OpenScreen(QStringLiteral("PdkYearViewToDiary")).toBool()))
-        OpenScreen(QStringLiteral("ShowPadView"));
+    if (!(ScreenAvailable(Screen<"PdkYearViewToDiary">()) && OpenScreen(Screen<"PdkYearViewToDiary">()).toBool()))
+        OpenScreen(Screen<"ShowPadView">());
     dbUtil::DebugLog(routine, QStringLiteral("End"));
 }
 
 void PaddockSeasonView()
 {
     Repaint(false);
-    if (!(ScreenAvailable(QStringLiteral("PadViewToSeason")) && OpenScreen(QStringLiteral("PadViewToSeason")).toBool()))
-        OpenScreen(QStringLiteral("ShowPdkYearView"), {0});
+    if (!(ScreenAvailable(Screen<"PadViewToSeason">()) && OpenScreen(Screen<"PadViewToSeason">()).toBool()))
+        OpenScreen(Screen<"ShowPdkYearView">(), {0});
 }
 
 void TimeSheetQuickAdd()
 {
     if (!HorticultureQA())
         return;
-    const bool saved = OpenScreen(QStringLiteral("ShowTimeSheetQuickAdd")).toBool();
+    const bool saved = OpenScreen(Screen<"ShowTimeSheetQuickAdd">()).toBool();
     // The docked view shows the new labour records only when something was saved.
     if (saved && Global::MainPanel())
         RefreshDockedView();
@@ -91,13 +90,13 @@ void SANList()
     if (CropOnlyEdition())
         return;
     Repaint(false);
-    OpenScreen(QStringLiteral("DisplaySANList"), {-1});
+    OpenScreen(Screen<"DisplaySANList">(), {-1});
 }
 
 void MachineryEvents()
 {
     if (ProgramOptions::Flags().MachMaintenaceAndScheduling)
-        OpenScreen(QStringLiteral("ShowQualityAssuranceRecords"), {7, -1});
+        OpenScreen(Screen<"ShowQualityAssuranceRecords">(), {7, -1});
 }
 
 // Weather station data maintenance of the vineyard models: the station and paddock last used, or the first paddock
@@ -108,8 +107,8 @@ void WeatherStationDataMaintenance()
         return;
     int station = -999, paddock = -999, block = -1, season = 0;
     QString cropCode;
-    if (ScreenAvailable(QStringLiteral("GetWeatherStationDefaults"))) {
-        const QVariantList d = OpenScreen(QStringLiteral("GetWeatherStationDefaults")).toList();
+    if (ScreenAvailable(Screen<"GetWeatherStationDefaults">())) {
+        const QVariantList d = OpenScreen(Screen<"GetWeatherStationDefaults">()).toList();
         station = d.value(0, -999).toInt();
         paddock = d.value(1, -999).toInt();
         block = d.value(2, -1).toInt();
@@ -131,15 +130,15 @@ void WeatherStationDataMaintenance()
                                    VekMessage::mkNote, VekMessage::taCenter);
         return;
     }
-    OpenScreen(QStringLiteral("RunWeatherConversion"), {station, paddock, block, cropCode, season, 1});
+    OpenScreen(Screen<"RunWeatherConversion">(), {station, paddock, block, cropCode, season, 1});
 }
 
 // The chemical database browser with the company settings' filters; the company code chosen there is kept.
 void ChemicalDatabase()
 {
-    const QVariant code = OpenScreen(QStringLiteral("ShowKestrabaseDlg"), {QStringLiteral("Chemical Database")});
-    if (code.isValid() && ScreenAvailable(QStringLiteral("UpdateKestrabaseCompanyCode")))
-        OpenScreen(QStringLiteral("UpdateKestrabaseCompanyCode"), {code});
+    const QVariant code = OpenScreen(Screen<"ShowKestrabaseDlg">(), {QStringLiteral("Chemical Database")});
+    if (code.isValid() && ScreenAvailable(Screen<"UpdateKestrabaseCompanyCode">()))
+        OpenScreen(Screen<"UpdateKestrabaseCompanyCode">(), {code});
 }
 
 } // namespace
@@ -317,9 +316,11 @@ QVariant RunCommandDef(const TCommandDef &Def)
 
 void RegisterCommandDefs(const QList<TCommandDef> &Defs)
 {
-    for (const TCommandDef &def : Defs)
+    for (const TCommandDef &def : Defs) {
+        NoteOpenedScreen(def.Creator);
         for (const QString &item : def.Items)
             Scafold::RegisterMenuCommand(item, [def] { RunCommandDef(def); });
+    }
 }
 
 void RegisterNoCommandItems(const QStringList &Items)
@@ -333,7 +334,7 @@ void AnimalTraitsBrowse()
     const QString key = QStringLiteral("ShowAnimalsMenuTag");
     if (ConfigFiler::GetConfigInteger(1, key, -1) == -1)
         ConfigFiler::SetConfigInteger(1, key, -1);
-    OpenScreen(QStringLiteral("ShowTraitBrowseSelect"));
+    OpenScreen(Screen<"ShowTraitBrowseSelect">());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -434,15 +435,15 @@ void RegisterDataEntryCommands()
     // group is taken from the item itself.
     for (const char *item : {"MachineryQAReport1", "MachineryQAReport2"})
         RegisterMenuCommand(QString::fromLatin1(item), [] {
-            OpenScreen(QStringLiteral("ShowQualityAssuranceReports"), {7});
+            OpenScreen(Screen<"ShowQualityAssuranceReports">(), {7});
             Repaint(true);
         });
     RegisterMenuCommand(QStringLiteral("StoredGrain1"), [] {
-        OpenScreen(QStringLiteral("ShowQualityAssuranceReports"), {4});
+        OpenScreen(Screen<"ShowQualityAssuranceReports">(), {4});
         Repaint(true);
     });
     RegisterMenuCommand(QStringLiteral("WaterSourcemonitoringReport1"),
-                        [] { OpenScreen(QStringLiteral("ShowQualityAssuranceReports"), {8}); });
+                        [] { OpenScreen(Screen<"ShowQualityAssuranceReports">(), {8}); });
     RegisterMenuCommand(QStringLiteral("WeatherStationModel1"), WeatherStationDataMaintenance);
     RegisterMenuCommand(QStringLiteral("WeatherStationDataMaintenance1"), WeatherStationDataMaintenance);
     RegisterMenuCommand(QStringLiteral("ChemicalDatabase1"), ChemicalDatabase);
@@ -470,15 +471,14 @@ void RegisterBuiltScreens()
             return {};
         });
     };
-    viaHook(QStringLiteral("ShowFarmFilter"), [] { return std::function<void()>(FarmFilter::ShowFarmFilter); });
-    viaHook(QStringLiteral("ShowFarmMap"), [] { return Registry::Entry<ScafoldServices::TServices>().ShowFarmMap; });
-    viaHook(QStringLiteral("ShowCalculateAllTotals"), []() -> std::function<void()> {
+    viaHook(Screen<"ShowFarmFilter">(), [] { return std::function<void()>(FarmFilter::ShowFarmFilter); });
+    viaHook(Screen<"ShowFarmMap">(), [] { return Registry::Entry<ScafoldServices::TServices>().ShowFarmMap; });
+    viaHook(Screen<"ShowCalculateAllTotals">(), []() -> std::function<void()> {
         if (const auto show = Registry::Entry<CalculateTotals::TAllTotalsScreen>())
             return [show] { show(); };
         return nullptr;
     });
-    viaHook(QStringLiteral("ShowFeatureNotImplemented"),
-            [] { return std::function<void()>(Global::ShowNotImplemented); });
+    viaHook(Screen<"ShowFeatureNotImplemented">(), [] { return std::function<void()>(Global::ShowNotImplemented); });
 }
 
 } // namespace

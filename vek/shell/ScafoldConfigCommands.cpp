@@ -74,7 +74,7 @@ void FreeCorbelink()
 
 void Customise()
 {
-    if (!OpenScreen(QStringLiteral("ShowProgramSettings"), {0}).toBool()) {
+    if (!OpenScreen(ScafoldCommands::Screen<"ShowProgramSettings">(), {0}).toBool()) {
         RefreshDockedView();
         return;
     }
@@ -89,7 +89,7 @@ void Customise()
 void LivestockSystemSettings()
 {
     // The same settings window as Customise, but the options are applied whatever it returns and nothing is reloaded.
-    OpenScreen(QStringLiteral("ShowProgramSettings"), {0});
+    OpenScreen(ScafoldCommands::Screen<"ShowProgramSettings">(), {0});
     ReapplyOptions();
     RefreshDockedView();
 }
@@ -134,7 +134,7 @@ void ImageManager()
     if (!Version::Flags().UsePrecisionMaps)
         return;
     CheckFarmMapOpen();
-    OpenScreen(QStringLiteral("ShowImageManager"));
+    OpenScreen(ScafoldCommands::Screen<"ShowImageManager">());
 }
 
 void VRTProject()
@@ -142,9 +142,9 @@ void VRTProject()
     if (!Version::Flags().UsePrecisionMaps)
         return;
     CheckFarmMapOpen();
-    const int project = OpenScreen(QStringLiteral("PickVRTProject")).toInt();
+    const int project = OpenScreen(ScafoldCommands::Screen<"PickVRTProject">()).toInt();
     if (project > 0)
-        OpenScreen(QStringLiteral("ShowVRTProject"), {project, 0});
+        OpenScreen(ScafoldCommands::Screen<"ShowVRTProject">(), {project, 0});
 }
 
 void RegisterConfigCommands()
@@ -196,7 +196,7 @@ void RegisterConfigCommands()
     });
     using Scafold::RegisterMenuCommand;
     RegisterMenuCommand(QStringLiteral("Crops1"), [] {
-        OpenScreen(QStringLiteral("ShowCropSetup"), {7});
+        OpenScreen(ScafoldCommands::Screen<"ShowCropSetup">(), {7});
         // The cotton items follow the crops just set up.
         if (TScafoldForm *form = ScafoldFormInstance())
             form->SetProgramOptions(false);
@@ -207,7 +207,7 @@ void RegisterConfigCommands()
     RegisterMenuCommand(QStringLiteral("UnitsofMeasureandPackageSizes1"), [] {
         if (CropDiaryEdition())
             return;
-        OpenScreen(QStringLiteral("ShowUnitsOfMeasure"));
+        OpenScreen(ScafoldCommands::Screen<"ShowUnitsOfMeasure">());
         RefreshDockedView();
         Units::RefreshUnitsList();
     });

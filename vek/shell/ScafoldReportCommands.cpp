@@ -69,44 +69,45 @@ void PerennialLayoutsReport()
     const QString title =
         ReportTitle(LastMenuItem() ? LastMenuItem()->text() : QStringLiteral("&Perennial Crop Layouts && Areas Report..."));
     if (CompanySettings::IsWendmoor())
-        OpenScreen(QStringLiteral("ShowOrchardLayoutReport"), {sql});
+        OpenScreen(ScafoldCommands::Screen<"ShowOrchardLayoutReport">(), {sql});
     else
-        OpenScreen(QStringLiteral("ShowStandardReport"), {QStringLiteral("qrep_CropLayout2"), sql, QStringLiteral("9999"), title});
+        OpenScreen(ScafoldCommands::Screen<"ShowStandardReport">(),
+                   {QStringLiteral("qrep_CropLayout2"), sql, QStringLiteral("9999"), title});
 }
 
 void DailyWeatherBrowse()
 {
     const TDateTime now = Now();
     const QVariantList pick =
-        OpenScreen(QStringLiteral("PickStationDates"), {EncodeDate(YearOf(now), 1, 1), now}).toList();
+        OpenScreen(ScafoldCommands::Screen<"PickStationDates">(), {EncodeDate(YearOf(now), 1, 1), now}).toList();
     if (pick.size() < 3)
         return; // cancelled
     const QString station = pick.at(0).toString();
     const TDateTime from = pick.at(1).toDouble(), to = pick.at(2).toDouble();
     const int gauge = dBLists::GetGaugeIDByName(station);
-    OpenScreen(QStringLiteral("BrowseDataset"),
+    OpenScreen(ScafoldCommands::Screen<"BrowseDataset">(),
                {DailyWeatherBrowseSQL(gauge, from, to), DailyWeatherBrowseTitle(station, from, to), 49});
 }
 
 void DailyWeatherReport()
 {
-    const QVariantList pick = OpenScreen(QStringLiteral("PickStationYearRange"), {YearOf(Now())}).toList();
+    const QVariantList pick = OpenScreen(ScafoldCommands::Screen<"PickStationYearRange">(), {YearOf(Now())}).toList();
     if (pick.size() < 2)
         return; // cancelled
     const QString station = pick.at(0).toString();
     const int year = pick.at(1).toInt();
     const int gauge = dBLists::GetGaugeIDByName(station);
-    OpenScreen(QStringLiteral("PreviewWeatherReport"),
+    OpenScreen(ScafoldCommands::Screen<"PreviewWeatherReport">(),
                {station, year, DailyWeatherReportSQL(gauge, EncodeDate(year, 1, 1), EncodeDate(year, 12, 31))});
 }
 
 void CropRotationReport()
 {
     const QVariantList options =
-        OpenScreen(QStringLiteral("AskCropRotationOptions"), {YearOf(Now()) - 5, 1}).toList();
+        OpenScreen(ScafoldCommands::Screen<"AskCropRotationOptions">(), {YearOf(Now()) - 5, 1}).toList();
     if (options.size() < 2)
         return; // cancelled
-    OpenScreen(QStringLiteral("PreviewCropRotationReport"), {options.at(0), options.at(1)});
+    OpenScreen(ScafoldCommands::Screen<"PreviewCropRotationReport">(), {options.at(0), options.at(1)});
 }
 
 void RegisterReportCommands()
@@ -193,18 +194,21 @@ void RegisterReportCommands()
     RegisterMenuCommand(QStringLiteral("CropRep2"), CropRotationReport);
     RegisterMenuCommand(QStringLiteral("CropRotationReports1"), CropRotationReport);
     RegisterMenuCommand(QStringLiteral("MapReportsMenu"), [] {
-        OpenScreen(QStringLiteral("ShowMapReports"));
-        if (ScreenAvailable(QStringLiteral("RedrawFarmMap")))
-            OpenScreen(QStringLiteral("RedrawFarmMap"));
+        OpenScreen(ScafoldCommands::Screen<"ShowMapReports">());
+        if (ScreenAvailable(ScafoldCommands::Screen<"RedrawFarmMap">()))
+            OpenScreen(ScafoldCommands::Screen<"RedrawFarmMap">());
     });
     RegisterMenuCommand(QStringLiteral("QuvoStockRecReports"), [] {
         Repaint(true);
-        OpenScreen(QStringLiteral("ShowStockReconReports"));
+        OpenScreen(ScafoldCommands::Screen<"ShowStockReconReports">());
     });
-    const auto weekly = [] { OpenScreen(QStringLiteral("ShowWeeklyTotalsReport"), {QString(), QString::number(YearOf(Now()))}); };
+    const auto weekly = [] {
+        OpenScreen(ScafoldCommands::Screen<"ShowWeeklyTotalsReport">(), {QString(), QString::number(YearOf(Now()))});
+    };
     RegisterMenuCommand(QStringLiteral("WeeklyTotalsReport1"), weekly);
     const auto monthly = [] {
-        OpenScreen(QStringLiteral("ShowMonthlyTotalsChart"), {LastMenuTag(), QString(), QString::number(YearOf(Now()))});
+        OpenScreen(ScafoldCommands::Screen<"ShowMonthlyTotalsChart">(),
+                   {LastMenuTag(), QString(), QString::number(YearOf(Now()))});
     };
     RegisterMenuCommand(QStringLiteral("MonthlyTotalsChart1"), monthly);
     RegisterMenuCommand(QStringLiteral("GrowingSeasonRainfallReport1"), monthly);

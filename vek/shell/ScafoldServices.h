@@ -11,6 +11,7 @@
 #include "vek/base/Registry.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -38,8 +39,8 @@ struct TServices {
     // The terminology hook applied to a form.
     std::function<void(QWidget *Form)> ApplyFormTerminology;
     std::function<void()> SetDateTimeFormats;
-    // The budget selected in the paddock-season view (-999 none); empty: no paddock-season view.
-    std::function<int()> SelectedBudgetID;
+    // The budget selected in the paddock-season view (-999 none); nullopt while no paddock-season view exists.
+    std::function<std::optional<int>()> SelectedBudgetID;
     // The calculator program to start.
     std::function<QString()> CalculatorProgram;
 };

@@ -122,7 +122,8 @@ void Restore()
     {
         TLongCommand bracket;
         try {
-            restored = OpenScreen(QStringLiteral("ShowRestore"), {120310, QStringLiteral("Restore Data from Backup")})
+            restored = OpenScreen(ScafoldCommands::Screen<"ShowRestore">(),
+                                  {120310, QStringLiteral("Restore Data from Backup")})
                            .toBool();
         } catch (...) {
             failure = std::current_exception();
@@ -146,7 +147,7 @@ void ImportRecommendations()
     {
         TLongCommand bracket;
         Undock();
-        imported = OpenScreen(QStringLiteral("ShowImportDataset"), {2}).toBool();
+        imported = OpenScreen(ScafoldCommands::Screen<"ShowImportDataset">(), {2}).toBool();
         Repaint(true);
     }
     if (imported)
@@ -161,7 +162,7 @@ void ExportRecommendations()
     struct TEnd {
         ~TEnd() { Global::ResetBusyCursor(); }
     } end;
-    OpenScreen(QStringLiteral("ShowExportRecommendations"));
+    OpenScreen(ScafoldCommands::Screen<"ShowExportRecommendations">());
     Repaint(true);
 }
 
@@ -171,7 +172,7 @@ void ImportHarvestDeliveries()
     {
         TLongCommand bracket;
         Undock();
-        imported = OpenScreen(QStringLiteral("ImportHarvestDeliveries")).toBool();
+        imported = OpenScreen(ScafoldCommands::Screen<"ImportHarvestDeliveries">()).toBool();
         Repaint(true);
     }
     Global::ResetBusyCursor();

@@ -528,11 +528,12 @@ void TScafoldForm::SetReportBudget(QAction *Sender)
                     fromReportsMenu = true;
         }
     }
-    if (fromReportsMenu || !budget) {
+    const std::optional<int> selected = fromReportsMenu || !budget ? std::nullopt : budget();
+    if (!selected) {
         Scafold::ReportBudgetID = 0;
         return;
     }
-    const int id = budget();
+    const int id = *selected;
     if (!VekMessage::RequireSelection(
             id != -999, QApplication::applicationName(),
             QStringLiteral("Please select a %1 before proceeding.").arg(QStringLiteral("Budget"))))

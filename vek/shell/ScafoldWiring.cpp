@@ -8,6 +8,7 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/backup/Backup.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
 #include "vek/clients/forms/MultiClientCommands.h"
@@ -17,13 +18,17 @@
 #include "vek/farmmap/forms/FarmMapView.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
+#include "vek/reports/ReportServices.h"
 #include "vek/shell/ClientFeatures.h"
+#include "vek/shell/CompanySettings.h"
+#include "vek/shell/EmailSending.h"
 #include "vek/shell/FarmFilter.h"
 #include "vek/shell/FormTerminology.h"
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/Reminders.h"
 #include "vek/shell/ScafoldConfigCommands.h"
+#include "vek/shell/ScafoldCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ShowTip.h"
@@ -129,6 +134,7 @@ void Register()
         if (TScafoldForm *form = ScafoldFormInstance())
             form->ReStartStoppedTimers();
     };
+    mc.Undock = [] { ScafoldCommands::Undock(); };
     mc.SetClientChoiceSuppressed = [] {
         if (TScafoldForm *form = ScafoldFormInstance())
             form->ClientChoiceSuppressed = true;
@@ -146,6 +152,14 @@ void Register()
             form->SetProgramOptions(Full);
     };
     mc.RefreshFarmFilter = [] { FarmFilter::RefreshFarmFilter(); };
+
+    // The chemical database dialog's company code is kept in the company settings.
+    ScafoldCommands::RegisterScreen(QStringLiteral("UpdateKestrabaseCompanyCode"), [](const QVariantList &) {
+        CompanySettings::UpdateKestrabaseCompanyCode();
+        return QVariant();
+    });
+    // The report preview's E-mail sends through the shell's mail dialog.
+    Registry::Entry<ReportServices::TEmailSender>() = &EmailSending::SendEmailWithAttachments;
 }
 
 } // namespace ScafoldWiring

@@ -87,7 +87,7 @@ TEST_F(MapLinksData, FindsThePaddockAndTheCropOfAnObject)
     EXPECT_FALSE(FindCropAreaForMapObject(101, QStringLiteral("2024"), pdk, code, link));
     // In budget mode the budget's crops.
     Exec(QStringLiteral("UPDATE CropStats_Budget SET MapID = 8010"));
-    PABR::Context() = {3, CF::BudgetID, 0, false, 0};
+    PABR::Context() = {3, CF::BudgetID, 0, false};
     ASSERT_TRUE(FindCropAreaForMapObject(103, QStringLiteral("2024"), pdk, code, link));
     Exec(QStringLiteral("UPDATE CropStats_Budget SET MapID = 9999"));
     EXPECT_FALSE(FindCropAreaForMapObject(103, QStringLiteral("2024"), pdk, code, link));

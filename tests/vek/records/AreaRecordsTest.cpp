@@ -315,7 +315,7 @@ TEST_F(AreaRecords, TotalsOfAPaddockSeasonInAndOutOfBudgetMode)
     for (const auto &c : cases) {
         PABR::ResetPABRContext();
         if (c.budget)
-            PABR::Context() = {3, CF::BudgetID, 0, false, 0};
+            PABR::Context() = {3, CF::BudgetID, 0, false};
         TAreaInfo a;
         a.LoadForPaddock(c.pdk);
         a.GetTotalCroppedAndUnCroppedAreaValues(QLatin1String(c.year));

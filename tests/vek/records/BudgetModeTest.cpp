@@ -115,7 +115,7 @@ TEST_F(BudgetMode, BudgetJoinOfTheRecordQueriesOnceAndBack)
 
 TEST_F(BudgetMode, SnappingWidensTheBudget)
 {
-    PABR::Context() = {3, CF::BudgetID, 0, false, 0};
+    PABR::Context() = {3, CF::BudgetID, 0, false};
     TDateTime start = 0, end = 0;
     // Without the update flag nothing is read or written.
     EXPECT_EQ(Day(SnapDateToBudgetPeriod(false, true, start, end, SysUtils::EncodeDate(2025, 2, 14))),

@@ -2,6 +2,7 @@
 // numbering and texts, and the context.
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
+#include "vek/base/Scafold.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
@@ -109,21 +110,24 @@ TEST(PABRContextTest, ActualsEntryOverModeConversionAndEdition)
 TEST(PABRContextTest, SaveAndRestoreOneLevelAndBudgetMode)
 {
     ResetPABRContext();
-    Context() = {3, 600, 0, true, 44};
+    Context() = {3, 600, 0, true};
+    Scafold::ReportBudgetID = 44;
     EXPECT_TRUE(InBudgetMode());
     SavePABRContext();
-    Context() = {2, -1, 4, false, 0};
+    Context() = {2, -1, 4, false};
+    Scafold::ReportBudgetID = 0;
     EXPECT_FALSE(InBudgetMode());
     Context().CurrentPABRMode = 3;
     Context().PABRConversion = 6; // copying into a budget keeps the budget tables
     EXPECT_TRUE(InBudgetMode());
     RestorePABRContext();
     EXPECT_EQ(Context().CurrentPABRID, 600);
-    EXPECT_EQ(Context().ReportPABRID, 44);
+    EXPECT_EQ(Scafold::ReportBudgetID, 44) << "the reports' budget is saved with the context";
     EXPECT_TRUE(Context().RetainPlans);
     ResetPABRContext();
     EXPECT_EQ(Context().CurrentPABRMode + Context().CurrentPABRID + Context().PABRConversion, 0);
     EXPECT_FALSE(InBudgetMode());
+    Scafold::ReportBudgetID = 0;
 }
 
 TEST(PABRContextTest, KindColours)

@@ -182,7 +182,7 @@ TEST_F(Seasons, CropSummaryLookups)
 
     EXPECT_TRUE(PaddockYearHasCropStats(CF::PdkCreek, QStringLiteral("2024")));
     EXPECT_FALSE(PaddockYearHasCropStats(CF::PdkHill, QStringLiteral("2024")));
-    PABR::Context() = {3, CF::BudgetID, 0, false, 0};
+    PABR::Context() = {3, CF::BudgetID, 0, false};
     EXPECT_FALSE(PaddockYearHasCropStats(CF::PdkCreek, QStringLiteral("2024")));
     EXPECT_TRUE(PaddockYearHasCropStats(CF::PdkTop, QStringLiteral("2024")));
 }

@@ -1,7 +1,15 @@
 #include "tests/vek/reports/ListingSupport.h"
 
 #include "vek/reports/ReportSelections.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Scafold.h"
+#include "vek/clients/MultiClient.h"
+#include "vek/db/FarmFilterServices.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Version.h"
 #include "vek/reports/ReportServices.h"
+
+#include <QCoreApplication>
 
 QStringList SplitValues(const QString &Sql)
 {
@@ -26,10 +34,35 @@ QStringList SplitValues(const QString &Sql)
     return rows;
 }
 
+void ResetReportOwners()
+{
+    // The program's name, as main() gives it.
+    QCoreApplication::setApplicationName(QStringLiteral("VEK"));
+    ProgramOptions::Flags() = ProgramOptions::TProgramFlags();
+    // As the option loading gives it.
+    ProgramOptions::Flags().GeneralOverheadsDefaultName = QStringLiteral("General Overheads");
+    Version::Flags() = Version::TVersionFlags();
+    CompanySettings::ClearCompanySwitches();
+    Scafold::ReportBudgetID = 0;
+    ReportServices::ActiveReportForm = nullptr;
+    Registry::Entry<ReportServices::TEmailSender>() = nullptr;
+    Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
+}
+
+void SetIncludedFarms(const std::optional<QStringList> &Farms)
+{
+    Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded =
+        Farms ? std::function<bool(const QString &)>(
+                    [Farms](const QString &Farm) { return Farms->contains(Farm.trimmed().toLower()); })
+              : nullptr;
+}
+
 void ListingFixture::SetUp()
 {
     TVekDataFixture::SetUp();
-    ReportServices::ResetOptions();
+    ResetReportOwners();
+    // The listings name the open client as the program does.
+    MultiClient::RegisterContext();
     ReportSelections::ResetSelections();
     ExecAll(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName) VALUES (1, 'Sample Farms Pty Ltd'), (2, 'Second Farm')"),
          QStringLiteral("VEKCBLocal"));
@@ -37,7 +70,7 @@ void ListingFixture::SetUp()
 
 void ListingFixture::TearDown()
 {
-    ReportServices::ResetOptions();
+    ResetReportOwners();
     ReportSelections::ResetSelections();
     TVekDataFixture::TearDown();
 }

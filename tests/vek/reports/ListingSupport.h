@@ -6,8 +6,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // "INSERT INTO t (...) VALUES (...), (...)" as one statement per row (the dialect takes one row per INSERT).
 QStringList SplitValues(const QString &Sql);
+
+// What the reports read of the program back to its start: the program, edition and company flags, the reports'
+// budget, the farm filter and the mail sender.
+void ResetReportOwners();
+// The farm filter of a user who included only these farms (trimmed, lower case); nullopt: all farms.
+void SetIncludedFarms(const std::optional<QStringList> &Farms);
 
 class ListingFixture : public TVekDataFixture {
 protected:

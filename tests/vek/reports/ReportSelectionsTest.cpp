@@ -4,7 +4,6 @@
 #include "platform/rtl/Classes.h"
 #include "tests/vek/reports/ListingSupport.h"
 #include "vek/reports/ReportSelections.h"
-#include "vek/reports/ReportServices.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -19,7 +18,7 @@ protected:
     {
         ListingFixture::SetUp();
         ResetSelections();
-        ReportServices::ResetOptions();
+        ResetReportOwners();
         Rows.FieldDefs().Add(QStringLiteral("Farm"), ftString, 40);
         Rows.FieldDefs().Add(QStringLiteral("Pdk"), ftString, 40);
         Rows.FieldDefs().Add(QStringLiteral("Year"), ftString, 4);

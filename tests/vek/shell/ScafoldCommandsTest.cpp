@@ -338,6 +338,11 @@ TEST_F(ScafoldCommandsTest, ReportBudgetContext)
     EXPECT_EQ(Opened.size(), 2);
     ASSERT_EQ(Shell.Messages.size(), 1);
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Please select a Budget before proceeding."));
+    // Without a paddock-season view the report is on actual records.
+    Registry::Entry<ScafoldServices::TServices>().SelectedBudgetID = [] { return std::optional<int>(); };
+    RunCommandDef(def);
+    ASSERT_EQ(Opened.size(), 3);
+    EXPECT_EQ(Opened[2].Args, (QVariantList{0, -1, -1, 0}));
 }
 
 TEST_F(ScafoldCommandsTest, LongCommandsRestartTheTimersAlsoWhenTheScreenFails)

@@ -5,10 +5,13 @@
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Progress.h"
 #include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/ProgressForm.h"
 #include "vek/db/DiaryDatasetHooks.h"
 #include "vek/db/MapSQLs.h"
 #include "vek/db/dBLists.h"
+#include "vek/db/dbUtil.h"
 #include "vek/db/widgets/Browse.h"
 #include "vek/db/widgets/JobNotesEdit.h"
 #include "vek/db/widgets/ListFill.h"
@@ -56,6 +59,16 @@ void RegisterActivityWizard()
 void Register()
 {
     RegisterActivityWizard();
+    // The generic browser for a statement on the client's data: (SQL, caption, option bits; bit 2 allows the export).
+    ScafoldCommands::RegisterScreen(QStringLiteral("BrowseDataset"), [](const QVariantList &Args) {
+        const auto query = dbUtil::OpenQuery(Args.value(0).toString(), dbUtil::ooReRaise);
+        QSet<int> options;
+        for (int bit = 0, bits = Args.value(2).toInt(); bit < 31; ++bit)
+            if (bits & (1 << bit))
+                options.insert(bit);
+        BrowseView::BrowseDataset(Args.value(1).toString(), query.get(), options);
+        return QVariant();
+    });
     DataModules::Register(
         DataModules::ModuleOf(40, QStringLiteral("Browse"), Browse, "  Browse DataModule is NIL - Creating new"));
     DataModules::Register(

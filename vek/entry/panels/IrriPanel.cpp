@@ -5,6 +5,7 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
 #include "platform/dbcontrols/DBGrid.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/db/AreaWhere.h"
 #include "vek/db/Context.h"
@@ -87,7 +88,7 @@ TIrriPanelForm::TIrriPanelForm(QWidget *Parent)
         AppHooks::Guarded([this] {
             if (Registry::Entry<EntryPanels::TOpenScreen>())
                 Registry::Entry<EntryPanels::TOpenScreen>()(QStringLiteral("Water Sources"),
-                                                            QStringLiteral("ShowWaterSourcesAndStations"),
+                                                            ScafoldCommands::Screen<"ShowWaterSourcesAndStations">(),
                                                             {ValveMode ? 2 : 0, false});
             PumpList->Close();
             PumpList->Open();

@@ -335,15 +335,15 @@ void TfmCropSeedInfo::NewListItem(const QString &Field)
     QComboBox *combo = Combo(Field);
     const QVariant remembered = combo->currentData();
     if (Field == QLatin1String("PaymentTypeID")) {
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Payment Types"), QStringLiteral("ShowWorkLists"), {5, 3},
-                                       QStringLiteral("TfmCropSeedInfo.NewListItem()"));
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Payment Types"), ScafoldCommands::Screen<"ShowWorkLists">(),
+                                       {5, 3}, QStringLiteral("TfmCropSeedInfo.NewListItem()"));
         RefillPaymentCombo(Field, false);
     } else if (Field == QLatin1String("BasePaymentTypeID") || Field == QLatin1String("PaymentTermsID")) {
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Payment Terms"), QStringLiteral("ShowWorkLists"), {6, 3},
-                                       QStringLiteral("TfmCropSeedInfo.NewListItem()"));
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Payment Terms"), ScafoldCommands::Screen<"ShowWorkLists">(),
+                                       {6, 3}, QStringLiteral("TfmCropSeedInfo.NewListItem()"));
         RefillPaymentCombo(Field, true);
     } else if (Field == QLatin1String("ApiaristID")) {
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Contacts"), QStringLiteral("ShowContacts"), {0, 0},
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Contacts"), ScafoldCommands::Screen<"ShowContacts">(), {0, 0},
                                        QStringLiteral("TfmCropSeedInfo.NewListItem()"));
         RefillCombo(Field, ApiaristsSQL(true));
     } else if (Field == QLatin1String("HiveConfigID")) {

@@ -347,7 +347,8 @@ void TCropSetupForm::BuildLayout()
     QAction *editCrop = menu->addAction(QStringLiteral("&Edit Crop..."), this, [this] { EditCrop(); });
     QAction *styles = menu->addAction(QStringLiteral("Assign Map Styles"), this, [] { ShowAssignStyleDlg(); });
     QAction *inventory = menu->addAction(QStringLiteral("Inventory"), this, [this] {
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Inventory"), QStringLiteral("ShowInventoryOfConsumables"),
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Inventory"),
+                                       ScafoldCommands::Screen<"ShowInventoryOfConsumables">(),
                                        {(FOptions & 8) ? 2 : 0}, QStringLiteral("TCropSetupForm.mniInventoryClick()"));
     });
     inventory->setObjectName(QStringLiteral("mniInventory"));
@@ -444,8 +445,9 @@ void TCropSetupForm::BuildLayout()
             QPushButton *back = button(QStringLiteral("Back Date Cost&s..."), "btBackDateCosts");
             back->setVisible(FConfig.BackDateCosts);
             connect(back, &QPushButton::clicked, this, [this] {
-                ScafoldCommands::OpenScreenFor(QStringLiteral("Back Date Costs"), QStringLiteral("ShowBackDater"),
-                                               {8, FCropID}, QStringLiteral("TCropSetupForm.btBackDateCostsClick()"));
+                ScafoldCommands::OpenScreenFor(QStringLiteral("Back Date Costs"),
+                                               ScafoldCommands::Screen<"ShowBackDater">(), {8, FCropID},
+                                               QStringLiteral("TCropSetupForm.btBackDateCostsClick()"));
             });
             auto *guides = new QToolButton;
             guides->setObjectName(QStringLiteral("btGuides"));
@@ -470,8 +472,9 @@ void TCropSetupForm::BuildLayout()
             QPushButton *back = button(QStringLiteral("Back Date Inc&ome"), "btBackDateIncome");
             back->setVisible(FConfig.BackDateIncome);
             connect(back, &QPushButton::clicked, this, [this] {
-                ScafoldCommands::OpenScreenFor(QStringLiteral("Back Date Income"), QStringLiteral("ShowBackDater"),
-                                               {9, FCropID}, QStringLiteral("TCropSetupForm.btBackDateIncomeClick()"));
+                ScafoldCommands::OpenScreenFor(QStringLiteral("Back Date Income"),
+                                               ScafoldCommands::Screen<"ShowBackDater">(), {9, FCropID},
+                                               QStringLiteral("TCropSetupForm.btBackDateIncomeClick()"));
             });
             break;
         }

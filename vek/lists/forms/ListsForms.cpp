@@ -32,7 +32,14 @@ void Register(const TScreenRegistrar &Register)
     };
     // The livestock activities diary is rebuilt whole after list changes.
     Registry::Entry<ListsSetup::TLivestockDiaryRebuild>() = [] { LADiary::RebuildLADiary(0, false, false, false); };
-    fmWeedsPastureAndPestStagesList::RegisterWeedsAndPestStagesCommands();
+    Register(QStringLiteral("ShowWeedsAndPastureList"), [](const QVariantList &) {
+        fmWeedsPastureAndPestStagesList::ShowWeedsAndPastureList();
+        return QVariant();
+    });
+    Register(QStringLiteral("ShowPestGrowthStagesList"), [](const QVariantList &) {
+        fmWeedsPastureAndPestStagesList::ShowPestGrowthStagesList();
+        return QVariant();
+    });
     Register(QStringLiteral("ShowRootstockAndClones"), [](const QVariantList &Args) {
         Rootstock::ShowRootstockAndClones(Args.value(0).toInt());
         return QVariant();

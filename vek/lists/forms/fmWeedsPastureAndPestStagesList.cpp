@@ -228,16 +228,4 @@ bool RemovePestGrowthStage(TDataSet *Table)
     return removed;
 }
 
-void RegisterWeedsAndPestStagesCommands()
-{
-    Scafold::RegisterMenuCommand(QStringLiteral("WeedsList"), [] {
-        ShowWeedsAndPastureList();
-        Global::RefreshMainPanelView(0);
-    });
-    Scafold::RegisterMenuCommand(QStringLiteral("PestsGrowthStages1"), [] {
-        ShowPestGrowthStagesList();
-        Global::RefreshMainPanelView(0);
-    });
-}
-
 } // namespace fmWeedsPastureAndPestStagesList

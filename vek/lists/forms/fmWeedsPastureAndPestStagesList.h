@@ -40,7 +40,5 @@ void ShowPestGrowthStagesList();
 // Detaches the stage from the monitoring records and deletes it with everything that refers to it, after both
 // questions, in one transaction; true when removed.
 bool RemovePestGrowthStage(TDataSet *Table);
-// The menu commands of the two lists.
-void RegisterWeedsAndPestStagesCommands();
 
 } // namespace fmWeedsPastureAndPestStagesList

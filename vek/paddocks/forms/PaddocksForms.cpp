@@ -48,6 +48,8 @@ void Register(const TScreenRegistrar &Register)
 {
     CalculateTotals::RegisterCalculateTotalsCommands(Register);
     CropPhenology::RegisterCropPhenologyCommands(Register);
+    // The area page's and the paddock services' management groups are the groups dialog.
+    Registry::Entry<PaddockServices::TShowManagementGroupsHook>() = &PdkGroups::ShowManagementGroups;
     // The start-up's question and the maintenance menu recalculate every total in the totals window.
     Registry::Entry<CalculateTotals::TAllTotalsScreen>() = &CalculateTotals::ShowCalculateAllTotals;
     // The season view's costs and income screen is the records' screens' own.

@@ -5,6 +5,7 @@
 #include "platform/rtl/Classes.h"
 #include "vek/base/BusyCursor.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Screens.h"
 #include "vek/base/VekMessage.h"
 #include "vek/base/widgets/BrowseView.h"
 #include "vek/base/widgets/Inputs.h"
@@ -1420,11 +1421,13 @@ void TPdkStatsForm::NewStationClick()
     if (FNewStation->isHidden() || !FNewStation->isEnabled())
         return;
     if (Global::VitOnly()) {
-        OpenScreen(QStringLiteral("Weather and Rainfall Stations"), QStringLiteral("ShowWaterSourcesAndStations"), {1});
+        OpenScreen(QStringLiteral("Weather and Rainfall Stations"),
+                   ScafoldCommands::Screen<"ShowWaterSourcesAndStations">(), {1});
         FillStationAndSoils();
         return;
     }
-    const int gaugeID = OpenScreen(QStringLiteral("Rain Gauge"), QStringLiteral("ShowRainGaugeAddDialog"), {}).toInt();
+    const int gaugeID =
+        OpenScreen(QStringLiteral("Rain Gauge"), ScafoldCommands::Screen<"ShowRainGaugeAddDialog">(), {}).toInt();
     FillStationAndSoils();
     if (gaugeID <= 0 || !FPdk || FPdk->Eof())
         return;
@@ -1437,7 +1440,7 @@ void TPdkStatsForm::NewStationClick()
 void TPdkStatsForm::NewSoilClick(int Tag)
 {
     if (!btNewSoil(Tag)->isEnabled() ||
-        !OpenScreen(QStringLiteral("Soil Type"), QStringLiteral("ShowSoilAddDialog"), {}).toBool())
+        !OpenScreen(QStringLiteral("Soil Type"), ScafoldCommands::Screen<"ShowSoilAddDialog">(), {}).toBool())
         return;
     FillStationAndSoils();
     if (!FEditing)
@@ -1452,7 +1455,8 @@ void TPdkStatsForm::NewSoilClick(int Tag)
 void TPdkStatsForm::SoilMaintenanceClick()
 {
     if (FSoilMaintenance->isHidden() ||
-        !OpenScreen(QStringLiteral("Soil Type List Maintenance"), QStringLiteral("ShowSoilTypesList"), {}).toBool())
+        !OpenScreen(QStringLiteral("Soil Type List Maintenance"), ScafoldCommands::Screen<"ShowSoilTypesList">(), {})
+             .toBool())
         return;
     FillStationAndSoils();
     if (FPdk && !FPdk->Eof() && !FEditing)

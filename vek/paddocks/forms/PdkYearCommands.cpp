@@ -172,8 +172,9 @@ void DefaultShowNotesEditor(const QString &PdkID, const QString &Season, const Q
 
 bool DefaultShowJobMapReport(const QString &Table, const QString &Subtitle, int JobNo, int PdkID)
 {
-    return ScafoldCommands::OpenScreenFor(QStringLiteral("Map Report"), QStringLiteral("ShowJobMapReport"),
-                                          {Table, Subtitle, JobNo, PdkID}, QStringLiteral("ShowJobMapReport"))
+    return ScafoldCommands::OpenScreenFor(QStringLiteral("Map Report"), ScafoldCommands::Screen<"ShowJobMapReport">(),
+                                          {Table, Subtitle, JobNo, PdkID},
+                                          ScafoldCommands::Screen<"ShowJobMapReport">())
         .toBool();
 }
 
@@ -379,7 +380,7 @@ void TPdkYearCommands::BuildReportsMenu()
     report(m, "ShowGraphofPaddockSeason1", QStringLiteral("Show Graph of Paddock/Season..."), cmPaddockReports, [this] {
         F->ReadSelection();
         if (F->PdkID > 0)
-            OpenReport(QStringLiteral("Show Graph of Paddock/Season"), QStringLiteral("ShowPdkYearGraph"),
+            OpenReport(QStringLiteral("Show Graph of Paddock/Season"), ScafoldCommands::Screen<"ShowPdkYearGraph">(),
                        {F->SelFarmName, F->SelPdkName, F->Season});
     });
     for (int kind = 0; kind <= 1; ++kind) {
@@ -389,7 +390,7 @@ void TPdkYearCommands::BuildReportsMenu()
                    F->ReadSelection();
                    if (F->PdkID > 0)
                        OpenReport(QStringLiteral("Annual Summary Report"),
-                                  QStringLiteral("ShowAnnualPaddockSummaryReports"),
+                                  ScafoldCommands::Screen<"ShowAnnualPaddockSummaryReports">(),
                                   {PABR::NoPABRID, F->PdkID, F->Season.toInt(), kind});
                });
         FItems.value(QLatin1String(kind ? "AnnualCropSummaryReport1" : "AnnualPaddockSummaryReport1"))
@@ -412,7 +413,8 @@ void TPdkYearCommands::BuildReportsMenu()
                                                     .arg(F->PdkID)
                                                     .arg(dbUtil::QuoteSQLString(F->Season)),
                                                 ListRefresh::HiddenRecordTables(), true, false, PABR::koPlans, false);
-            OpenReport(QStringLiteral("All Plans for Selected Paddock/Season"), QStringLiteral("PreviewPaddockPlans"),
+            OpenReport(QStringLiteral("All Plans for Selected Paddock/Season"),
+                       ScafoldCommands::Screen<"PreviewPaddockPlans">(),
                        QVariantList{QString(F->Season + QLatin1Char(' ') +
                                             QStringLiteral("%1 : %2").arg(F->SelFarmName, F->SelPdkName))});
         });
@@ -424,7 +426,7 @@ void TPdkYearCommands::BuildReportsMenu()
     plans->addSeparator();
     auto consumables = [this, report](QMenu *Menu, const char *Name, const QString &Caption, int Report, int Kind) {
         report(Menu, Name, Caption, cmAlways, [this, Caption, Report, Kind] {
-            OpenReport(Caption, QStringLiteral("ShowPlannedConsumablesReports"), {Report, Kind});
+            OpenReport(Caption, ScafoldCommands::Screen<"ShowPlannedConsumablesReports">(), {Report, Kind});
         });
     };
     consumables(plans, "ConsumablesRequiredforCurrentBudget3", QStringLiteral("Consumables Required"), 0, 1);
@@ -440,7 +442,7 @@ void TPdkYearCommands::BuildReportsMenu()
     report(rex, "AllRecoomendationsBeetweenTwoDates1", QStringLiteral("All Recommendations Between Two Dates..."),
            cmAlways, [this] {
                OpenReport(QStringLiteral("All Recommendations Between Two Dates"),
-                          QStringLiteral("ShowRecommendationsBetweenDates"), {});
+                          ScafoldCommands::Screen<"ShowRecommendationsBetweenDates">(), {});
            });
     rex->addSeparator();
     consumables(rex, "ConsumablesRequired1", QStringLiteral("Consumables Required"), 0, 0);
@@ -486,9 +488,10 @@ void TPdkYearCommands::BuildBudgetMenus()
                     OpenReport(Caption, Creator, QVariantList{F->BudgetID} + Args());
                 });
     };
-    connect(AddItem(m, "Favourites1", QStringLiteral("Favourites..."), cmAlways), &QAction::triggered, this,
-            [this] { OpenReport(QStringLiteral("Favourites"), QStringLiteral("ShowFavouriteReports"), {2}); });
-    const QString summary = QStringLiteral("ShowAnnualPaddockSummaryReports");
+    connect(AddItem(m, "Favourites1", QStringLiteral("Favourites..."), cmAlways), &QAction::triggered, this, [this] {
+        OpenReport(QStringLiteral("Favourites"), ScafoldCommands::Screen<"ShowFavouriteReports">(), {2});
+    });
+    const QString summary = ScafoldCommands::Screen<"ShowAnnualPaddockSummaryReports">();
     auto budgetSeason = [this] {
         bool ok = false;
         const int season = F->BudgetSeason.toInt(&ok);
@@ -505,23 +508,24 @@ void TPdkYearCommands::BuildBudgetMenus()
         true);
     Item(QStringLiteral("FullBudgetSummaryReportbyCroppedArea1"))->setData(2);
     budgetReport(cropped, "BudgetSummaryReportShowingTimings1", QStringLiteral("Budget Summary Report Showing Timings"),
-                 cmBudgetReports, QStringLiteral("ShowBudgetSummaryTimingsReport"), [] { return QVariantList(); });
+                 cmBudgetReports, ScafoldCommands::Screen<"ShowBudgetSummaryTimingsReport">(),
+                 [] { return QVariantList(); });
     budgetReport(cropped, "CroppedAreasSummaryReport1", QStringLiteral("Cropped Areas Summary Reports && Graphs..."),
-                 cmBudgetReports, QStringLiteral("ShowCroppedAreasSummaries"),
+                 cmBudgetReports, ScafoldCommands::Screen<"ShowCroppedAreasSummaries">(),
                  [this] { return QVariantList{F->BudgetSeason}; });
     connect(AddItem(cropped, "CropRotationReports1", QStringLiteral("Crop Rotation Reports..."), cmCropRotation),
             &QAction::triggered, this, [this] {
                 const QVariantList options =
-                    ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions"))
-                        ? ScafoldCommands::FindScreen(QStringLiteral("AskCropRotationOptions"))(
+                    ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"AskCropRotationOptions">())
+                        ? ScafoldCommands::FindScreen(ScafoldCommands::Screen<"AskCropRotationOptions">())(
                               {SysUtils::YearOf(SysUtils::Date()) - 5, 1})
                               .toList()
                         : QVariantList();
-                if (!ScafoldCommands::ScreenAvailable(QStringLiteral("AskCropRotationOptions")))
+                if (!ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"AskCropRotationOptions">()))
                     NotAvailable(QStringLiteral("Crop Rotation Reports"));
                 else if (options.size() >= 2)
-                    OpenReport(QStringLiteral("Crop Rotation Reports"), QStringLiteral("PreviewCropRotationReport"),
-                               {options.at(0), options.at(1)});
+                    OpenReport(QStringLiteral("Crop Rotation Reports"),
+                               ScafoldCommands::Screen<"PreviewCropRotationReport">(), {options.at(0), options.at(1)});
             });
     QMenu *paddock = AddSubMenu(m, "PaddockReportsAndGraphsMenu", QStringLiteral("&Paddock Budget Reports"), cmAlways);
     budgetReport(
@@ -535,31 +539,31 @@ void TPdkYearCommands::BuildBudgetMenus()
                                 QStringLiteral("Budgeted Monthly Income and Expenses Reports"), cmBudgetReports);
     budgetReport(monthly, "BudgetedMonthlyIncomeandExpensesSpreadsheet2",
                  QStringLiteral("Budgeted Monthly Income and Expenses Spreadsheet"), cmBudgetReports,
-                 QStringLiteral("ShowBudgetMonthlySpreadsheet"), [] { return QVariantList{false}; });
+                 ScafoldCommands::Screen<"ShowBudgetMonthlySpreadsheet">(), [] { return QVariantList{false}; });
     budgetReport(monthly, "BudgetvsActualMonthlyFinancialsSpreadsheet1",
                  QStringLiteral("Budget vs Actual Monthly Financials  Spreadsheet"), cmBudgetReports,
-                 QStringLiteral("ShowBudgetMonthlySpreadsheet"), [] { return QVariantList{true}; });
+                 ScafoldCommands::Screen<"ShowBudgetMonthlySpreadsheet">(), [] { return QVariantList{true}; });
     budgetReport(m, "BudgetedOperationsandCostsReport1", QStringLiteral("Budgeted Operations and Costs Report"),
-                 cmBudgetPaddockReports, QStringLiteral("ShowBudgetedOperationsReport"),
+                 cmBudgetPaddockReports, ScafoldCommands::Screen<"ShowBudgetedOperationsReport">(),
                  [this] { return QVariantList{F->PdkID}; });
     QMenu *consumed =
         AddSubMenu(m, "ConsumablesRequiredforCurrentBudget2", QStringLiteral("Budgeted Consumables Reports"), cmAlways);
     budgetReport(consumed, "ConsumablesRequiredForCurrentBudget1",
                  QStringLiteral("Consumables Required for Current Budget"), cmBudgetReports,
-                 QStringLiteral("ShowProductsConsumedReport"), [this] {
+                 ScafoldCommands::Screen<"ShowProductsConsumedReport">(), [this] {
                      return QVariantList{3, PABR::GetPABRValue(QStringLiteral("PABRName"),
                                                                PABR::BuildPABRIDWhere(F->BudgetID), QString(), true)};
                  });
     budgetReport(
         consumed, "ConsumablesCostsPerMonth1", QStringLiteral("Consumables Costs Per Month"), cmBudgetReports,
-        QStringLiteral("ShowBudgetConsumablesPerMonth"), [] { return QVariantList(); }, true);
+        ScafoldCommands::Screen<"ShowBudgetConsumablesPerMonth">(), [] { return QVariantList(); }, true);
     budgetReport(m, "BudgetExpensesandIncomeGraph1", QStringLiteral("Budget Expenses and Income Graph"),
-                 cmBudgetPaddockReports, QStringLiteral("ShowBudgetExpensesGraph"), [this] {
+                 cmBudgetPaddockReports, ScafoldCommands::Screen<"ShowBudgetExpensesGraph">(), [this] {
                      return QVariantList{F->SelFarmName, F->SelPdkName};
                  });
     budgetReport(m, "BudgetIrrigationRecordsComparisonGraph1",
                  QStringLiteral("Budget Irrigation Records Comparison Graph"), cmIrrigationComparison,
-                 QStringLiteral("ShowBudgetIrrigationGraph"), [this] { return QVariantList{F->PdkID}; });
+                 ScafoldCommands::Screen<"ShowBudgetIrrigationGraph">(), [this] { return QVariantList{F->PdkID}; });
     connect(AddItem(m, "CropRotationsBrowse1", QStringLiteral("Crop Rotations Browse"), cmCropRotation),
             &QAction::triggered, this, [this] { AppHooks::Guarded([&] { CropRotationsBrowseClick(); }); });
     connect(FBudgetReports, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
@@ -911,7 +915,7 @@ void TPdkYearCommands::btViewClick()
     else if (F->CurrentRowInfo)
         job = F->CurrentRowInfo->JobNo;
     if (job > 0)
-        OpenReport(QStringLiteral("Job Details"), QStringLiteral("ShowDiaryJobDetails"), {job});
+        OpenReport(QStringLiteral("Job Details"), ScafoldCommands::Screen<"ShowDiaryJobDetails">(), {job});
 }
 
 void TPdkYearCommands::btnConvertClick()
@@ -1261,19 +1265,19 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
         Registry::Entry<PdkYearCommands::TServices>().ShowNotesEditor(QString(), QString(), QString::number(job));
         break;
     case 4:
-        OpenReport(QStringLiteral("Planned Event Worksheet"), QStringLiteral("ShowPlansWorkSheetOptions"),
+        OpenReport(QStringLiteral("Planned Event Worksheet"), ScafoldCommands::Screen<"ShowPlansWorkSheetOptions">(),
                    {job, double(date)});
         break;
     case 5:
         OpenReport(QStringLiteral("Recommendation Report for Selected Recommendation"),
-                   QStringLiteral("ShowRecommendationReportOptions"), {job});
+                   ScafoldCommands::Screen<"ShowRecommendationReportOptions">(), {job});
         break;
     case 6:
     case 7:
-        if (!ScafoldCommands::ScreenAvailable(QStringLiteral("ShowSprayOrderDefaults")))
+        if (!ScafoldCommands::ScreenAvailable(ScafoldCommands::Screen<"ShowSprayOrderDefaults">()))
             NotAvailable(QStringLiteral("Spray Order Form"));
-        else if (ScafoldCommands::FindScreen(QStringLiteral("ShowSprayOrderDefaults"))({}).toBool())
-            OpenReport(QStringLiteral("Spray Order Form"), QStringLiteral("PreviewSprayOrder"),
+        else if (ScafoldCommands::FindScreen(ScafoldCommands::Screen<"ShowSprayOrderDefaults">())({}).toBool())
+            OpenReport(QStringLiteral("Spray Order Form"), ScafoldCommands::Screen<"PreviewSprayOrder">(),
                        {job, F->PdkID, Tag == 7});
         break;
     case 8:
@@ -1288,7 +1292,8 @@ void TPdkYearCommands::PaddockSeasonNotesClick(int Tag)
         break;
     }
     case 11:
-        OpenReport(QStringLiteral("Irrigation Plans Worksheet"), QStringLiteral("PreviewIrrigationWorkSheet"), {job});
+        OpenReport(QStringLiteral("Irrigation Plans Worksheet"),
+                   ScafoldCommands::Screen<"PreviewIrrigationWorkSheet">(), {job});
         break;
     default:
         break;

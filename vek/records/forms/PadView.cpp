@@ -927,7 +927,7 @@ void TPadViewForm::DayReport(int Which)
     }
     if (Which == 3)
         ScafoldCommands::OpenScreenFor(QStringLiteral("All Paddock Plans for Current Date"),
-                                       QStringLiteral("PreviewPaddockPlans"), {double(day)},
+                                       ScafoldCommands::Screen<"PreviewPaddockPlans">(), {double(day)},
                                        QStringLiteral("TPadViewForm.AllPaddockPlans1Click()"));
     else
         dayReport(Which, day);

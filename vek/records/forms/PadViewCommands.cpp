@@ -102,8 +102,8 @@ void TPadViewForm::ViewClick()
     if (Services().ViewJob)
         Services().ViewJob(row->JobNo);
     else if (row->JobNo > 0)
-        ScafoldCommands::OpenScreenFor(QStringLiteral("Job Details"), QStringLiteral("ShowDiaryJobDetails"), {row->JobNo},
-                                       QStringLiteral("TPadViewForm.btViewClick()"));
+        ScafoldCommands::OpenScreenFor(QStringLiteral("Job Details"), ScafoldCommands::Screen<"ShowDiaryJobDetails">(),
+                                       {row->JobNo}, QStringLiteral("TPadViewForm.btViewClick()"));
 }
 
 void TPadViewForm::ConvertClick()
@@ -402,19 +402,21 @@ void TPadViewForm::NotesAndReportsClick(int Tag)
         break;
     case 4:
         ScafoldCommands::OpenScreenFor(QStringLiteral("Planned Event Worksheet"),
-                                       QStringLiteral("ShowPlansWorkSheetOptions"), {job, double(row->TheDate)}, context);
+                                       ScafoldCommands::Screen<"ShowPlansWorkSheetOptions">(),
+                                       {job, double(row->TheDate)}, context);
         return;
     case 5:
         ScafoldCommands::OpenScreenFor(QStringLiteral("Recommendation Report for Selected Recommendation"),
-                                       QStringLiteral("ShowRecommendationReportOptions"), {job}, context);
+                                       ScafoldCommands::Screen<"ShowRecommendationReportOptions">(), {job}, context);
         return;
     case 6:
     case 7:
-        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Spray Order Form"), QStringLiteral("ShowSprayOrderDefaults"),
-                                           {}, context)
+        if (ScafoldCommands::OpenScreenFor(QStringLiteral("Spray Order Form"),
+                                           ScafoldCommands::Screen<"ShowSprayOrderDefaults">(), {}, context)
                 .toBool())
-            ScafoldCommands::OpenScreenFor(QStringLiteral("Spray Order Form"), QStringLiteral("PreviewSprayOrder"),
-                                           {job, row->PdkID, Tag == 7}, context);
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Spray Order Form"),
+                                           ScafoldCommands::Screen<"PreviewSprayOrder">(), {job, row->PdkID, Tag == 7},
+                                           context);
         return;
     case 8:
     case 9:
@@ -424,14 +426,14 @@ void TPadViewForm::NotesAndReportsClick(int Tag)
                                             .toString()
                                       : QString();
         ScafoldCommands::OpenScreenFor(
-            QStringLiteral("Map Report"), QStringLiteral("ShowJobMapReport"),
+            QStringLiteral("Map Report"), ScafoldCommands::Screen<"ShowJobMapReport">(),
             {row->TableName, FarmMap::JobMapReportSubtitle(Tag, row->TheDate, name, SysUtils::Date()), job, -1},
             context);
         return;
     }
     case 11:
         ScafoldCommands::OpenScreenFor(QStringLiteral("Irrigation Plans Worksheet"),
-                                       QStringLiteral("PreviewIrrigationWorkSheet"), {job}, context);
+                                       ScafoldCommands::Screen<"PreviewIrrigationWorkSheet">(), {job}, context);
         return;
     default:
         return;
@@ -450,9 +452,9 @@ void TPadViewForm::ConsumablesReportClick(int Report, bool Recommendations)
         return;
     static const char *const captions[] = {"Consumables Required", "Consumable Quantities Required Per Month",
                                            "Consumables Costs Per Month"};
-    ScafoldCommands::OpenScreenFor(QLatin1String(captions[Report]), QStringLiteral("ShowPlannedConsumablesReports"),
-                                   {Report, Recommendations},
-                                   QStringLiteral("TPadViewForm.ConsumablesRequired1Click()"));
+    ScafoldCommands::OpenScreenFor(
+        QLatin1String(captions[Report]), ScafoldCommands::Screen<"ShowPlannedConsumablesReports">(),
+        {Report, Recommendations}, QStringLiteral("TPadViewForm.ConsumablesRequired1Click()"));
 }
 
 namespace {
@@ -631,7 +633,7 @@ void TPadViewForm::ConnectCommands()
         if (Loading)
             return;
         ScafoldCommands::OpenScreenFor(QStringLiteral("All Recommendations Between Dates"),
-                                       QStringLiteral("ShowRecommendationsBetweenDates"), {},
+                                       ScafoldCommands::Screen<"ShowRecommendationsBetweenDates">(), {},
                                        QStringLiteral("TPadViewForm.AllRecommendationsBetweenDates1Click()"));
     });
     connect(Item(QStringLiteral("QuarantinedPaddocks1")), &QAction::triggered, this, [this] {

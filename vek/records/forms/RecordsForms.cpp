@@ -7,11 +7,22 @@
 #include "vek/records/forms/PadView.h"
 #include "vek/records/forms/PdkYearCosts.h"
 
+#include <QPushButton>
+
 namespace RecordsForms {
 
 void Register(const TScreenRegistrar &Register)
 {
     PadView::RegisterPadViewCommands(Register);
+    // The main menu's paddock/season view from a docked diary: the diary's own switch, so that its paddock and season
+    // carry over.
+    Register(QStringLiteral("PadViewToSeason"), [](const QVariantList &) {
+        TPadViewForm *view = PadView::PadViewForm();
+        if (!view || !view->isVisible() || !view->btnSwitchToSeasonView)
+            return QVariant(false);
+        view->btnSwitchToSeasonView->click();
+        return QVariant(true);
+    });
     // User right 1 converts verifiable records.
     Registry::Entry<PadView::TCropRightsSource>() = [] {
         TVekPermission *rights = UserCaps::Permissions();

@@ -5,17 +5,24 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/rtl/Classes.h"
 #include "vek/clients/MultiClient.h"
+#include "vek/clients/ClientDataServices.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/widgets/FormulaeYears.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/widgets/ListControls.h"
+#include "vek/db/NameLookups.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/reports/ReportSelections.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/base/Errors.h"
+#include "vek/base/Scafold.h"
 #include "vek/base/VekMessage.h"
 
 #include <QCheckBox>
@@ -372,7 +379,7 @@ T_ReportSelector::~T_ReportSelector()
     try {
         if (ReportServices::ActiveReportForm == this)
             ReportServices::ActiveReportForm = nullptr;
-        ReportServices::CurrentBudgetID = 0;
+        Scafold::ReportBudgetID = 0;
         tvAvailableAreas->clear();
         AvailableAreas->clear();
         AvailableItems->clear();
@@ -411,7 +418,7 @@ void T_ReportSelector::FormCreate()
         if (cbReportList->count() > 0)
             cbReportList->setCurrentIndex(0);
         Formulae::FillYears(YearList);
-        const bool budget = ReportServices::CurrentBudgetID > 0;
+        const bool budget = Scafold::ReportBudgetID > 0;
         for (QWidget *w : {static_cast<QWidget *>(YearList), static_cast<QWidget *>(Select3),
                            static_cast<QWidget *>(DeselectAll3), static_cast<QWidget *>(Invert3)})
             w->setVisible(!budget);
@@ -431,7 +438,7 @@ void T_ReportSelector::FormShow()
     grpYearSelection->setVisible(UsesSeasons());
     for (int i = 0; i < cbReportList->count(); ++i) {
         QString text = cbReportList->itemText(i);
-        if (ReportServices::ApplyTerminology(metaObject()->className(), text))
+        if (Global::ApplyTerminology(metaObject()->className(), text))
             cbReportList->setItemText(i, text.remove(QChar(0xA0)));
     }
     if (cbReportList->count() > 0 && cbReportList->currentIndex() < 0) {
@@ -483,14 +490,14 @@ void T_ReportSelector::cbReportListChange()
         ~TArrange() { Form->ArrangeSelectionControls(); }
     } arrange{this};
     QString story = TheStory->text();
-    if (ReportServices::ApplyTerminology(metaObject()->className(), story))
+    if (Global::ApplyTerminology(metaObject()->className(), story))
         TheStory->setText(story.remove(QChar(0xA0)));
     ReportTitle->setText(cbReportList->currentText().replace(QLatin1Char('&'), QStringLiteral("&&")));
     for (auto [group, remembered] : {std::pair{grpSelect_1, &FStep2Caption}, std::pair{grpSelect_2, &FPaddockGroupCaption}}) {
         QString caption = group->title();
         if (FlatText(caption) == *remembered)
             continue;
-        if (ReportServices::ApplyTerminology(metaObject()->className(), caption))
+        if (Global::ApplyTerminology(metaObject()->className(), caption))
             group->setTitle(caption.remove(QChar(0xA0)));
         *remembered = FlatText(group->title());
     }
@@ -515,7 +522,7 @@ void T_ReportSelector::btDoItClick()
     if (FGenerating > 1)
         throw EAbort();
     ReportSelections::GroupByBusinessUnit = !chkClientGrouping->isHidden() && chkClientGrouping->isChecked();
-    if (!ReportServices::Options().CropOnly && SelectorKind >= 1 && SelectorKind <= 3)
+    if (!Version::CropOnlyEdition() && SelectorKind >= 1 && SelectorKind <= 3)
         CheckStockNumbersBeforeReport();
 }
 
@@ -717,7 +724,7 @@ void T_ReportSelector::CurrentPdkClick()
 
 bool T_ReportSelector::IsManagementGroupPage() const
 {
-    return ReportServices::Options().PemberloClient && pcPaddocks->currentWidget() == tbsManagementGroups;
+    return CompanySettings::IsPemberlo() && pcPaddocks->currentWidget() == tbsManagementGroups;
 }
 
 bool T_ReportSelector::IsListPageActive() const
@@ -790,7 +797,7 @@ void T_ReportSelector::PrepareSelections(bool Reload, bool Second)
 
 void T_ReportSelector::FillSelectionLists(int AreaID)
 {
-    FillListsByKind(ReportServices::Options().GeneralOverheads, AreaID);
+    FillListsByKind(ProgramOptions::Flags().GeneralOverheads, AreaID);
 }
 
 void T_ReportSelector::FillListsByKind(bool WithOverheads, int AreaID)
@@ -806,7 +813,7 @@ void T_ReportSelector::FillListsByKind(bool WithOverheads, int AreaID)
     case 0: FillCropVarieties(false); break;
     case 1: {
         bool overheadPdk = false;
-        if (AreaID != -999 && ReportServices::GetFarmIDForPdkID(AreaID, -999) == -20) {
+        if (AreaID != -999 && dBLists::GetFarmIDForPdkID(AreaID) == -20) {
             WithOverheads = true;
             overheadPdk = true;
         }
@@ -862,7 +869,7 @@ void T_ReportSelector::FillAreaTree(TovTreeView *Tree, bool IncludeYards, int Ar
     QString farm;
     for (q->First(); !q->Eof(); q->Next()) {
         const QString rowFarm = Text(q, QStringLiteral("Farm"));
-        if (!ReportServices::IsFarmIncluded(rowFarm))
+        if (!FarmFilterServices::IsFarmIncluded(rowFarm))
             continue;
         if (!farmNode || rowFarm.compare(farm, Qt::CaseInsensitive) != 0) {
             farmNode = new QTreeWidgetItem(Tree, {rowFarm});
@@ -881,13 +888,13 @@ void T_ReportSelector::FillAreaTree(TovTreeView *Tree, bool IncludeYards, int Ar
     }
     dbUtil::ClearSQL();
     // 5.
-    const QString overheadsName = ReportServices::Options().GeneralOverheadsDefaultName;
-    if ((AreaID == -999 || AreaIsOverhead) && WithOverheads && ReportServices::IsFarmIncluded(overheadsName) &&
+    const QString overheadsName = ProgramOptions::Flags().GeneralOverheadsDefaultName;
+    if ((AreaID == -999 || AreaIsOverhead) && WithOverheads && FarmFilterServices::IsFarmIncluded(overheadsName) &&
         overheads && !overheads->IsEmpty()) {
         auto *node = new QTreeWidgetItem(Tree, {overheadsName});
         for (overheads->First(); !overheads->Eof(); overheads->Next()) {
             auto *area = Own(new TReportAreaObject);
-            area->BusinessUnit = ReportServices::GetCurrentClientName();
+            area->BusinessUnit = AppContext::CurrentClientName();
             area->FarmID = Int(overheads.get(), QStringLiteral("FarmID"));
             area->PdkID = Int(overheads.get(), QStringLiteral("PdkID"));
             area->Farm = overheadsName;
@@ -923,8 +930,7 @@ QString T_ReportSelector::BuildPaddockListSQL(int AreaID) const
                        "PaddockList.Pdk, PaddockList.FarmID, PaddockList.PdkID, PaddockList.Paddock AS PdkCode "
                        "FROM PaddockList GROUP BY PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
                        "PaddockList.PdkID, PaddockList.Paddock")
-            .arg(dbUtil::QuoteSQLString(ReportServices::GetCurrentClientName()),
-                 QString::number(MultiClient::CurrentClientID));
+            .arg(dbUtil::QuoteSQLString(AppContext::CurrentClientName()), QString::number(MultiClient::CurrentClientID));
     dbUtil::InsertSQLWhere(sql, QStringLiteral("PaddockList.FarmID <> -20"));
     if (CurrentPdk->isChecked())
         dbUtil::InsertSQLWhere(sql, QStringLiteral("IsCurrent <> 0"));
@@ -938,12 +944,13 @@ QString T_ReportSelector::BuildPaddockListSQL(int AreaID) const
 QString T_ReportSelector::BuildOverheadsListSQL(int AreaID) const
 {
     QString sql =
-        QStringLiteral("SELECT 99 AS ItemOrder, %1 AS Childname, PaddockList.ClientID, PaddockList.Farm, PaddockList.Pdk, "
-                       "PaddockList.FarmID, PaddockList.PdkID, PaddockList.Paddock AS PdkCode FROM PaddockList WHERE "
-                       "(PaddockList.FarmID = -20) AND ((PaddockList.ACCode IS NULL) OR (PaddockList.ACCode = '')) "
-                       "GROUP BY PaddockList.ClientID, PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
-                       "PaddockList.PdkID, PaddockList.Paddock ORDER BY PaddockList.Farm, PaddockList.Pdk")
-            .arg(dbUtil::QuoteSQLString(ReportServices::Options().GeneralOverheadsDefaultName));
+        QStringLiteral(
+            "SELECT 99 AS ItemOrder, %1 AS Childname, PaddockList.ClientID, PaddockList.Farm, PaddockList.Pdk, "
+            "PaddockList.FarmID, PaddockList.PdkID, PaddockList.Paddock AS PdkCode FROM PaddockList WHERE "
+            "(PaddockList.FarmID = -20) AND ((PaddockList.ACCode IS NULL) OR (PaddockList.ACCode = '')) "
+            "GROUP BY PaddockList.ClientID, PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
+            "PaddockList.PdkID, PaddockList.Paddock ORDER BY PaddockList.Farm, PaddockList.Pdk")
+            .arg(dbUtil::QuoteSQLString(ProgramOptions::Flags().GeneralOverheadsDefaultName));
     if (AreaID != -999)
         dbUtil::InsertSQLWhere(sql, QStringLiteral("PaddockList.PdkID = %1").arg(AreaID));
     return sql;
@@ -983,8 +990,8 @@ void T_ReportSelector::FillHarvestDestinations(bool OnFarmStores, bool OffFarm)
 void T_ReportSelector::FillPumps()
 {
     QString sql = QStringLiteral("SELECT DISTINCT PumpList.Pump, PumpList.PumpID FROM PumpList ORDER BY PumpList.Pump");
-    const auto &options = ReportServices::Options();
-    if (options.Irrigation && options.UseEmitter && !options.SedrowickEdition)
+    const auto &options = ProgramOptions::Flags();
+    if (options.Irrigation && options.UseEmitter && !Version::Sedrowick())
         dbUtil::InsertSQLWhere(sql, QStringLiteral("IsEmitterPump = True"));
     FillItemsFromSQL(sql, QStringLiteral("Pump"), QStringLiteral("PumpID"), false);
 }
@@ -1013,7 +1020,7 @@ void T_ReportSelector::FillCropVarieties(bool Budget)
         "INNER JOIN CropVarieties ON CropVarieties.VarietyID = CropStats.VarietyID) INNER JOIN CropNames ON "
         "CropNames.CropID = CropVarieties.CropID ORDER BY CropNames.CropName, CropVarieties.Variety, "
         "CropVarieties.VarietyID");
-    if (Budget || ReportServices::GetPABRType(ReportServices::CurrentBudgetID) == 3)
+    if (Budget || ClientDataServices::GetPABRType(Scafold::ReportBudgetID) == 3)
         dbUtil::ReplaceTableNameInSQL(sql, QStringLiteral("CropStats"), QStringLiteral("CropStats_Budget"));
     auto q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
     QTreeWidgetItem *cropNode = nullptr;

@@ -1,14 +1,19 @@
 #include "vek/reports/forms/StdListReport.h"
 
+#include "vek/clients/MultiClient.h"
+#include "vek/db/Context.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalText.h"
+#include "vek/db/NameLookups.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
-#include "vek/reports/ReportServices.h"
 #include "vek/base/VekMessage.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -204,7 +209,7 @@ T_StdListingForm *T_StdListingForm::ListingOf(const TQRBaseReport *Report)
 
 void T_StdListingForm::FormCreate()
 {
-    const auto &options = ReportServices::Options();
+    const auto &options = ProgramOptions::Flags();
     // 1.
     ColumnList.Clear();
     ExportAllowed = true;
@@ -216,16 +221,17 @@ void T_StdListingForm::FormCreate()
     AlignFooterLabels();
     QRTitle->SetCaption(FCaption);
     QR.SetReportTitle(FCaption);
-    Advert->SetCaption(QStringLiteral("%1 Report").arg(options.ApplicationTitle + QLatin1Char(' ') + Version::ProgramVersion));
+    Advert->SetCaption(QStringLiteral("%1 Report")
+                           .arg(QCoreApplication::applicationName() + QLatin1Char(' ') + Version::ProgramVersion));
     // 6.
     TradingName->SetCaption(GetTradingName(-999));
     TradingName->SetEnabled(!TradingName->Caption().isEmpty());
     // 7.
     MCTradingName->SetCaption(QString());
-    if (options.MultiClientMode)
-        MCTradingName->SetCaption(QStringLiteral("Report Prepared By %1")
-                                      .arg(options.EnterpriseMode ? Global::GetWindowsUserName()
-                                                                  : ReportServices::GetDefaultClientName()));
+    if (MultiClient::MultiClientMode())
+        MCTradingName->SetCaption(
+            QStringLiteral("Report Prepared By %1")
+                .arg(MultiClient::EnterpriseMode() ? Global::GetWindowsUserName() : Global::GetDefaultClientName()));
     // 8. A descendant that asks for the logo on every page gets it there instead of in the title.
     if (QRReportLogo->Enabled())
         QRReportLogo->SetEnabled(!QRReportLogoPerPage->Enabled());
@@ -299,9 +305,9 @@ void T_StdListingForm::DisableBusinessUnitGroup()
 
 QString T_StdListingForm::GetTradingName(int ClientID)
 {
-    if (!ReportServices::Options().EnterpriseMode)
-        return ReportServices::GetMainFormCaption();
-    return ClientID > 0 ? ReportServices::GetClientNameForID(ClientID) : QString();
+    if (!MultiClient::EnterpriseMode())
+        return AppContext::CurrentClientName();
+    return ClientID > 0 ? MultiClient::GetClientNameForID(ClientID) : QString();
 }
 
 void T_StdListingForm::AlignFooterLabels()
@@ -356,7 +362,7 @@ void T_StdListingForm::LocaliseLabels()
                 text->SetMask(QString(text->Mask()).replace(QLatin1Char('$'), currency));
             else if (auto *label = dynamic_cast<TQRLabel *>(p)) {
                 QString caption = label->Caption();
-                if (ReportServices::ApplyTerminology(ClassName(), caption))
+                if (Global::ApplyTerminology(ClassName(), caption))
                     label->SetCaption(caption.remove(QChar(0xA0)));
             }
         }
@@ -426,7 +432,7 @@ void T_StdListingForm::BuildColumns(TQuickRep *Report, TStringList &Columns, TQR
     for (int i = 0; i < Columns.Count();) {
         const QString key = Columns[i];
         QString heading, field;
-        ReportServices::LookupShortNameAndID(key, LookupTable, lookup.get(), heading, field);
+        dBLists::LookupShortNameAndID(key, LookupTable, lookup.get(), field, heading);
         if (!UseShortNames)
             heading = key;
         const bool spacer = heading == SpacerKey || key == SpacerKey;

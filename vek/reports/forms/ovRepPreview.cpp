@@ -7,7 +7,9 @@
 #include "platform/report/QuickRpt.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/GlobalPaths.h"
 #include "vek/db/GlobalSystem.h"
+#include "vek/db/Version.h"
 #include "vek/db/widgets/FormLayout.h"
 #include "vek/db/dbUtil.h"
 #include "vek/reports/ReportServices.h"
@@ -267,7 +269,7 @@ TovPreviewForm::TovPreviewForm(TQRBaseReport &Report, QWidget *Parent) : QDialog
     for (int i = 0; i < places.size(); ++i)
         places[i]->setGeometry(4 + i * (w + 2), top, w, h);
     btnFavourites->hide();
-    const bool sedrowick = ReportServices::Options().SedrowickEdition;
+    const bool sedrowick = Version::Sedrowick();
     if (sedrowick)
         for (QToolButton *b : {EmailBtn, ExportBtn, btnOpen})
             b->hide();
@@ -557,7 +559,7 @@ void TovPreviewForm::resizeEvent(QResizeEvent *Event)
 
 bool TovPreviewForm::CheckPrinterInstalled()
 {
-    const QString title = ReportServices::Options().ApplicationTitle;
+    const QString title = QCoreApplication::applicationName();
     if (QRPrinters::Current().PrinterNames().isEmpty())
         Note(title, QStringLiteral("No Printers were found available for selection.\n\n"
                                    "%1 requires at least one default Printer installed for correct operation.")
@@ -567,7 +569,7 @@ bool TovPreviewForm::CheckPrinterInstalled()
 
 bool TovPreviewForm::CheckDefaultPrinter()
 {
-    const QString title = ReportServices::Options().ApplicationTitle;
+    const QString title = QCoreApplication::applicationName();
     const QString text = QStringLiteral("You do not have a default printer defined...\n\n"
                                         "Please select or install a default printer before continuing.");
     try {
@@ -630,7 +632,7 @@ TQRDocumentInfo TovPreviewForm::DocumentInfo() const
 {
     TQRDocumentInfo doc;
     doc.Title = FReport.ReportTitle();
-    doc.Creator = ReportServices::Options().ApplicationTitle;
+    doc.Creator = QCoreApplication::applicationName();
     doc.Author = QStringLiteral("Olvenmar Farm Software");
     doc.Subject = QStringLiteral("%1 Report").arg(QString());
     return doc;
@@ -718,7 +720,7 @@ void TovPreviewForm::EmailBtnClick()
         return;
     // 1.
     QString folder = ConfigFiler::GetConfigString(kUserLocation, QStringLiteral("ImportPath"),
-                                                  ReportServices::GetUserPath() + QStringLiteral("EmailAttachments"));
+                                                  Global::GetUserPath() + QStringLiteral("EmailAttachments"));
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     QDir().mkpath(folder);

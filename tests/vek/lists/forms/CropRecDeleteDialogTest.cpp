@@ -176,7 +176,8 @@ TEST_F(CropRecDeleteDialogTest, RegisterConnectsTheScreensAndTheDeletionQuestion
     creators.sort();
     EXPECT_EQ(creators,
               (QStringList{"ShowBeeHiveConfig", "ShowConsumablesList", "ShowCropSetup", "ShowCropSetupForCrop",
-                           "ShowLabTestItemsSetup", "ShowMergeItems", "ShowRootstockAndClones"}));
+                           "ShowLabTestItemsSetup", "ShowMergeItems", "ShowPestGrowthStagesList",
+                           "ShowRootstockAndClones", "ShowWeedsAndPastureList"}));
 
     RecDeleteServices::ResetServices();
     ASSERT_TRUE(Registry::Entry<RecDeleteServices::TServices>().ShowCropRecDelete);

@@ -145,7 +145,7 @@ TEST_F(JobNotes, DialogOverItsThreeKeys)
         SCOPED_TRACE(c.shown);
         PABR::ResetPABRContext();
         if (c.budget)
-            PABR::Context() = {3, CF::BudgetID, 0, false, 0};
+            PABR::Context() = {3, CF::BudgetID, 0, false};
         QString seen;
         KeyForms::SetModalRunner([&seen](QDialog *d) {
             auto *form = static_cast<TMemoEditForm *>(d);

@@ -9,6 +9,10 @@
 #include "vek/db/widgets/ListControls.h"
 #include "vek/livestock/LSStockNumbers.h"
 #include "vek/reports/ReportSelections.h"
+#include "vek/base/Scafold.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Version.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/reports/forms/SelectReport.h"
 
@@ -66,7 +70,7 @@ protected:
     void SetUp() override
     {
         ListingFixture::SetUp();
-        ReportServices::ResetOptions();
+        ResetReportOwners();
         ExecAll(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Hill'), (1, 2, 'Creek'), "
                             "(1, 3, 'Excluded'), (1, -20, 'General Overheads')"));
         ExecAll(QStringLiteral("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk, Paddock, IsCurrent, IsIndicatorPdk, ACCode) "
@@ -78,7 +82,7 @@ protected:
     {
         Registry::Entry<LSStockNumbers::TRebuilder>() = nullptr;
         Selector.reset();
-        ReportServices::ResetOptions();
+        ResetReportOwners();
         ListingFixture::TearDown();
     }
     TTestSelector &Make(quint8 kind = 1)
@@ -117,8 +121,8 @@ TEST_F(SelectorTest, AreasAreFilledByKindFarmFilterCurrentPaddocksAndOverheads)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        ReportServices::Options().IncludedFarms = c.Farms;
-        ReportServices::Options().GeneralOverheads = c.Overheads;
+        SetIncludedFarms(c.Farms);
+        ProgramOptions::Flags().GeneralOverheads = c.Overheads;
         TTestSelector &s = Make(c.Kind);
         s.CurrentPdk->setChecked(c.Current);
         s.FillSelectionLists(-999);
@@ -131,8 +135,8 @@ TEST_F(SelectorTest, AreasAreFilledByKindFarmFilterCurrentPaddocksAndOverheads)
         EXPECT_EQ(s.grpSelect_2->parentWidget(), s.pnlBack);
     }
     // The objects carry the paddock's details; the overhead paddock the current client's.
-    ReportServices::Options().IncludedFarms.reset();
-    ReportServices::Options().GeneralOverheads = true;
+    SetIncludedFarms(std::nullopt);
+    ProgramOptions::Flags().GeneralOverheads = true;
     TTestSelector &s = Make(1);
     s.FillSelectionLists(-999);
     const auto *north = AsAreaObject(Global::ItemObject(s.AvailableAreas->item(2)));
@@ -147,7 +151,7 @@ TEST_F(SelectorTest, AreasAreFilledByKindFarmFilterCurrentPaddocksAndOverheads)
     EXPECT_EQ(office->FarmID, -20);
     EXPECT_EQ(office->ClientID, MultiClient::CurrentClientID);
     // An overhead paddock as the area: only it, overheads forced on.
-    ReportServices::Options().GeneralOverheads = false;
+    ProgramOptions::Flags().GeneralOverheads = false;
     s.FillSelectionLists(91);
     EXPECT_EQ(ListTexts(s.AvailableAreas), QStringList({QStringLiteral("Office: General Overheads")}));
     s.FillSelectionLists(21);
@@ -295,7 +299,7 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
         SCOPED_TRACE(c.Name);
         Shell.Messages.clear();
         rebuilds.clear();
-        ReportServices::Options().CropOnly = c.CropOnly;
+        Version::Flags().UseCropOnly = c.CropOnly;
         TTestSelector &s = Make(c.Kind);
         if (c.Answer)
             Shell.MessageAnswers = {c.Answer};
@@ -320,7 +324,7 @@ TEST_F(SelectorTest, StockNumberQuestionBeforeReportsOfPaddocksAndMobs)
     }
     // A rebuild that leaves the messages (a unit that could not be opened): the question comes back next time.
     Registry::Entry<LSStockNumbers::TRebuilder>() = [](int, const TStringList &, TDateTime) {};
-    ReportServices::Options().CropOnly = false;
+    Version::Flags().UseCropOnly = false;
     Shell.Messages.clear();
     Shell.MessageAnswers = {6, 7};
     TTestSelector &s = Make(1);
@@ -427,8 +431,8 @@ TEST_F(SelectorTest, ItemListsOfDestinationsPumpsValvesVarietiesAndCrops)
 
     s.FillPumps();
     EXPECT_EQ(ListTexts(s.AvailableItems), QStringList({"Bore", "River"}));
-    ReportServices::Options().Irrigation = true;
-    ReportServices::Options().UseEmitter = true;
+    ProgramOptions::Flags().Irrigation = true;
+    ProgramOptions::Flags().UseEmitter = true;
     s.FillPumps();
     EXPECT_EQ(ListTexts(s.AvailableItems), QStringList({"Bore"}));
     EXPECT_EQ(Global::SlotID(Global::ItemObject(s.AvailableItems->item(0))), 2);
@@ -443,13 +447,13 @@ TEST_F(SelectorTest, ItemListsOfDestinationsPumpsValvesVarietiesAndCrops)
     EXPECT_EQ(ListTexts(s.AvailableAreas), QStringList({"Barley: Spartacus", "Wheat: Axe", "Wheat: Mace"}));
     EXPECT_EQ(s.tvAvailableAreas->topLevelItemCount(), 2);
     EXPECT_EQ(AsIntegerObj(Global::ItemObject(s.AvailableAreas->item(2)))->ID, 10);
-    ReportServices::CurrentBudgetID = 51; // a plan: the actual table
+    Scafold::ReportBudgetID = 51; // a plan: the actual table
     s.FillCropVarieties(false);
     EXPECT_EQ(ListTexts(s.AvailableAreas).size(), 3);
-    ReportServices::CurrentBudgetID = 50; // a budget
+    Scafold::ReportBudgetID = 50; // a budget
     s.FillCropVarieties(false);
     EXPECT_EQ(ListTexts(s.AvailableAreas), QStringList({"Barley: Unused"}));
-    ReportServices::CurrentBudgetID = 0;
+    Scafold::ReportBudgetID = 0;
     s.FillCropVarieties(true);
     EXPECT_EQ(ListTexts(s.AvailableAreas), QStringList({"Barley: Unused"}));
 }
@@ -532,8 +536,8 @@ TEST_F(SelectorTest, LayoutFollowsThePixelRules)
 
 TEST_F(SelectorTest, ShownSelectorAsTheUserSeesItAndWhatItLeavesBehind)
 {
-    ReportServices::Options().GeneralOverheads = true;
-    ReportServices::CurrentBudgetID = 0;
+    ProgramOptions::Flags().GeneralOverheads = true;
+    Scafold::ReportBudgetID = 0;
     TTestSelector &s = Make(1);
     EXPECT_EQ(ReportServices::ActiveReportForm, &s);
     s.setWindowTitle(QStringLiteral("Paddock Reports"));
@@ -549,7 +553,14 @@ TEST_F(SelectorTest, ShownSelectorAsTheUserSeesItAndWhatItLeavesBehind)
     s.tvAvailableAreas->ExpandAllNodes();
     s.tvAvailableAreas->SelectNode(s.tvAvailableAreas->GetLowestNodeList().at(2), true);
     s.YearList->item(0)->setSelected(true);
+    // The story takes the user's words.
+    const Global::TFarmPaddockTerms kept = Global::FarmPaddockTerms();
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
     s.cbReportList->setCurrentIndex(1);
+    Global::SetFarmPaddockTerms(kept);
+    EXPECT_EQ(s.TheStory->text(),
+              QStringLiteral("Lists each Block with its area, crop and the operations of the chosen seasons."));
     EXPECT_EQ(s.ReportTitle->text(), QStringLiteral("Paddock Summary"));
     QApplication::processEvents();
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
@@ -561,10 +572,10 @@ TEST_F(SelectorTest, ShownSelectorAsTheUserSeesItAndWhatItLeavesBehind)
     QString season;
     s.GetSelections(season);
     EXPECT_FALSE(SelectedAreas().IsEmpty());
-    ReportServices::CurrentBudgetID = 12;
+    Scafold::ReportBudgetID = 12;
     Selector.reset();
     EXPECT_EQ(ReportServices::ActiveReportForm, nullptr);
-    EXPECT_EQ(ReportServices::CurrentBudgetID, 0);
+    EXPECT_EQ(Scafold::ReportBudgetID, 0);
     EXPECT_TRUE(SelectedAreas().IsEmpty());
 }
 

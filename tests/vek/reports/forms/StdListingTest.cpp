@@ -8,8 +8,10 @@
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/GlobalPaths.h"
+#include "vek/db/dbUtil.h"
 #include "vek/reports/ReportSelections.h"
-#include "vek/reports/ReportServices.h"
+#include "vek/db/Settings.h"
+#include "vek/db/Version.h"
 
 #include <QImage>
 
@@ -149,7 +151,7 @@ TEST_F(StdListingTest, PaperFollowsOnlyTheExactLetterSettingAndLandscapeSwapsIt)
                  {"usletter", poPortrait, {794, 1123}},  {"USLETTER", poPortrait, {794, 1123}},
                  {"USLetter", poLandscape, {1056, 816}}, {"A4", poLandscape, {1123, 794}}};
     for (const auto &c : cases) {
-        ReportServices::Options().ReportPaperSize = QString::fromLatin1(c.Paper);
+        ProgramOptions::Flags().ReportPaperSize = QString::fromLatin1(c.Paper);
         auto listing = T_StdListingForm::Create<TCropAreaListing>();
         listing->QR.SetOrientation(c.Orientation);
         listing->AlignFooterLabels();
@@ -185,14 +187,18 @@ TEST_F(StdListingTest, TradingNamesFollowTheClientModes)
         {false, true, QString(), QString(), false},
     };
     for (const auto &c : cases) {
-        ReportServices::Options().MultiClientMode = c.Multi;
-        ReportServices::Options().EnterpriseMode = c.Enterprise;
+        Version::Flags().UseMultiClient = c.Multi;
+        Version::Flags().UseEnterprise = c.Enterprise;
         auto listing = T_StdListingForm::Create<TCropAreaListing>();
         EXPECT_EQ(listing->TradingName->Caption(), c.Trading) << c.Multi << c.Enterprise;
         EXPECT_EQ(listing->TradingName->Enabled(), c.TradingEnabled) << c.Multi << c.Enterprise;
         EXPECT_EQ(listing->MCTradingName->Caption(), c.Prepared) << c.Multi << c.Enterprise;
     }
-    ReportServices::Options().EnterpriseMode = true;
+    // In enterprise mode the register is the main database's, its rows the user's own.
+    Version::Flags().UseEnterprise = true;
+    Exec(QStringLiteral("ALTER TABLE ClientBudget ADD COLUMN UserName TEXT(50)"));
+    Exec(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, UserName) VALUES (2, 'Second Farm', %1)")
+             .arg(dbUtil::Quote(Global::GetWindowsUserName())));
     EXPECT_EQ(T_StdListingForm::GetTradingName(2), QStringLiteral("Second Farm"));
     EXPECT_EQ(T_StdListingForm::GetTradingName(0), QString());
     EXPECT_EQ(TestSupport::MessageOf([] { T_StdListingForm::GetTradingName(99); }),
@@ -204,7 +210,7 @@ TEST_F(StdListingTest, ReportLogoIsSizedByItsTagAndTheTitleBandFollows)
     const QString folder = Dir() + QStringLiteral("/program");
     QDir().mkpath(folder);
     Global::SetProgramFolder(folder);
-    ReportServices::Options().ReportLogo = true;
+    ProgramOptions::Flags().ReportLogo = true;
     const QString logo = folder + QStringLiteral("/ReportLogo.bmp");
     struct TCase {
         int Tag, Width, Height;

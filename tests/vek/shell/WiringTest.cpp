@@ -1,0 +1,403 @@
+// The program's wiring as a whole: StartupServices::Connect() fills every registry entry that the program's code
+// uses and connects every screen that it opens by name, except those listed here, each with the reason or the
+// issue that fills it. The lists hold only what is empty now: an item that becomes filled must leave its list.
+
+#include "tests/vek/shell/SettingsStoreFixture.h"
+#include "tests/vek/support/ScriptedShell.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "vek/StartupServices.h"
+#include "vek/base/Registry.h"
+#include "vek/base/Screens.h"
+#include "vek/reports/ReportServices.h"
+#include "vek/shell/EmailSending.h"
+#include "vek/shell/FormTerminology.h"
+#include "vek/shell/Initialise.h"
+#include "vek/shell/ScafoldForm.h"
+#include "vek/shell/ScriptedAnswers.h"
+#include "vek/shell/ShellHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+struct TLeftEmpty {
+    const char *Name; // an entry type, "Type::Member", or a screen's creator name
+    const char *Why;
+};
+
+// Entries the program leaves empty by design: answers a test gives in the user's place, failure injections, and
+// seams whose empty default is the program's own behaviour.
+const TLeftEmpty kByDesign[] = {
+    {"About::TAboutBoxAnswer", "a test's answer in the user's place"},
+    {"About::TShellOpen", "a test's answer; the program opens through the desktop"},
+    {"AreaPanel::TAskTextHook", "empty: the standard input dialog"},
+    {"ClientData::THorticultureFlag", "empty: the client's own setting, which the main window's flag is read from"},
+    {"ClientScreenSwitch::TSwitcher", "empty: the real switch"},
+    {"CompanySettings::TLastSelectedCompanyCodeSource", "the chemical database's screens are not part of this version"},
+    {"ConsumableDialogs::TOptionsSource", "empty: the program's settings"},
+    {"CropCodeReAssignment::TProcessStageHook", "a test's failure injection"},
+    {"DataCollectionForms::TPreview", "empty: the print preview"},
+    {"DataCollectionForms::TPrintDevice", "empty: the default printer"},
+    {"DatabaseMaintenance::TCompactor", "empty: dbUtil::CompactDB"},
+    {"DemoData::TRefreshAfterSwitch", "empty: the main window's own refresh"},
+    {"EmailSending::TContactPicker", "empty: the contacts search"},
+    {"EmailSending::TSendEmailAnswer", "a test's answer in the user's place"},
+    {"EmailSettings::TConnectionAnswer", "a test's answer in the user's place"},
+    {"EmailSettings::TFolderPicker", "a test's answer; empty: the folder dialog"},
+    {"FPYStatsCosts::TAppendRaceHook", "a test's second writer"},
+    {"FertBlend::TStoreBlendProbe", "a test's failure injection"},
+    {"GPDiary::TWritePermission", "empty: the permission tree"},
+    {"Global::TPrintDevice", "empty: the default printer"},
+    {"Global::TScreenSize", "empty: the primary screen"},
+    {"ImportListMatch::TShowHook", "a test's hand on the dialog"},
+    {"ImportLog::TPrintDevice", "empty: the default printer"},
+    {"Initialise::TClock", "empty: the real clock"},
+    {"Initialise::TStartupServices::SwitchToDefaultClientForUser",
+     "enterprise mode only, which needs a database server"},
+    {"LADiary::TDiaryRefresh", "installed by the livestock diary while it is open"},
+    {"LSEditRecs::TSelectedDiaryDate", "installed by the livestock diary while it is open"},
+    {"LSRecDelete::TStepHook", "a test's failure injection"},
+    {"LSStockNumbers::TRebuilder", "empty: the stock numbers' own rebuild"},
+    {"Mixes::TAskTextHook", "empty: the standard input dialog"},
+    {"MultiClient::TMapTemplateChooser", "a test's answer; empty: the mapping chooser"},
+    {"PadCopy::TChooseAreasHook", "empty: the area page's dialog"},
+    {"PadGlobals::TCopyActivityRecordsHook", "a test's failure injection"},
+    {"PdkSetup::TRecordPassHook", "a test's failure injection"},
+    {"PerennialRows::TRenumberHook", "a test's failure injection"},
+    {"PickBrowse::TModalRunner", "empty: the modal loop"},
+    {"Reminders::TGridPrinter", "empty: the printer"},
+    {"ScafoldConfigCommands::TCorbelinkFactory", "empty: the stand-in bridge (the outside module cannot be reached)"},
+    {"ScafoldConfigCommands::TPrecisionMapHooks::EnsureContouredZones",
+     "the precision data processor needs the maker's outside module"},
+    {"ScafoldConfigCommands::TPrecisionMapHooks::LoadLayerGroup",
+     "the precision data processor needs the maker's outside module"},
+    {"ScafoldConfigCommands::TPrecisionMapHooks::MapClientID",
+     "the precision data processor needs the maker's outside module"},
+    {"ScafoldConfigCommands::TPrecisionMapHooks::RefreshLayerList",
+     "the precision data processor needs the maker's outside module"},
+    {"ScafoldServices::TServices::CalculatorProgram", "empty: the first calculator program found on the system"},
+    {"ShowKestrabaseDlg", "the chemical database's screens are not part of this version"},
+    {"ShowTipForm::TTipAnswer", "a test's answer in the user's place"},
+    {"TMapAreaConfigForm::TColourPicker", "a test's answer; empty: the colour dialog"},
+    {"Version::TConfigSaver", "empty: the file writer"},
+    {"WinNetUtils::TEffectiveUserId", "empty: the running account's"},
+    {"dbUtil::TClock", "empty: the system clock"},
+    {"dbUtil::TProgressEvent", "installed by the start-up while the schemas are applied"},
+    {"dbUtil::TSleeper", "empty: the real pause"},
+    {"fmCropNames::TStepHook", "a test's failure injection"},
+    {"ovRepPreview::TOpenDialog", "empty: the file dialog"},
+    {"ovRepPreview::TSaveDialog", "empty: the file dialog"},
+    {"ovRepPreview::TShiftState", "empty: the keyboard's state"},
+    {"unDBDelete::TMapTablesModule", "the program makes no map tables module"},
+};
+
+// Entries and screens that later work fills (issue numbers).
+const TLeftEmpty kFilledLater[] = {
+    {"FarmFilterServices::TFarmFilterHooks::ApplyCottonMenus", "issue 85"},
+    {"MultiClient::TSwitchServices::RefreshActiveActivities", "issue 85"},
+    {"PadWizard::TAreaPageHooks::RefreshMap", "issue 85"},
+    {"ReactivateLivestockEntry", "issue 85"},
+    {"RedrawFarmMap", "issue 85"},
+    {"ScafoldServices::TServices::FarmMapViewExists", "issue 85"},
+    {"ScafoldServices::TServices::ShowFarmMap", "issue 85"},
+    {"ShowImageManager", "issue 85"},
+    {"BrowseSupport::TServices::ApplyOtherCostTerms", "issue 86"},
+    {"BrowseSupport::TServices::ApplyTerminologyToText", "issue 86"},
+    {"BrowseSupport::TServices::CalcCropSeasonRainfall", "issue 86"},
+    {"BrowseSupport::TServices::GetConsumableTypeDescriptionForChemType", "issue 86"},
+    {"BrowseSupport::TServices::GetCostTypeCaption", "issue 86"},
+    {"BrowseSupport::TServices::GetMachOpDescription", "issue 86"},
+    {"BrowseSupport::TServices::IsCottonCropName", "issue 86"},
+    {"BrowseSupport::TServices::OpenDatabases", "issue 86"},
+    {"BrowseSupport::TServices::OtherCostsCaption", "issue 86"},
+    {"BrowseSupport::TServices::PaddockWord", "issue 86"},
+    {"BrowseSupport::TServices::SumIrrigationForCrop", "issue 86"},
+    {"BrowseSupport::TServices::ToMeasurementSystem", "issue 86"},
+    {"PickVRTProject", "issue 91"},
+    {"ShowVRTProject", "issue 91"},
+    {"DisplaySANList", "issue 97"},
+    {"ShowTransportAndChargesLists", "issue 97"},
+    {"LSJobServices::TContributingMobsUpdate", "issue 98"},
+    {"LSSetupLists::TSetupHooks::AddWoolBrand", "issue 98"},
+    {"LSSetupLists::TSetupHooks::EditWoolBrand", "issue 98"},
+    {"ShowWoolSystem", "issue 98"},
+    {"ShowWoolReports", "issue 99"},
+    {"ShowVIDList", "issue 101"},
+    {"ShowAnimalRecords", "issue 102"},
+    {"ShowAssignIdentity", "issue 105"},
+    {"ShowSATraitsSetup", "issue 108"},
+    {"ShowBulkAdd", "issue 109"},
+    {"ShowTraitBrowseSelect", "issue 111"},
+    {"ShowDLWGReport", "issue 112"},
+    {"ShowAnimalImport", "issue 114"},
+    {"ShowCSVExport", "issue 114"},
+    {"ShowBreedSocietyAnimalsExport", "issue 115"},
+    {"ShowBreedSocietyMatureWeightsExport", "issue 115"},
+    {"ShowBreedSocietyWeightsImport", "issue 115"},
+    {"ShowLambPlanExport", "issue 115"},
+    {"ShowLambPlanImport", "issue 115"},
+    {"ShowNLISExport", "issue 115"},
+    {"ShowStandardReport", "issue 116"},
+    {"ShowBudgetExpensesGraph", "issue 117"},
+    {"ShowBudgetIrrigationGraph", "issue 117"},
+    {"ShowGraphList", "issue 117"},
+    {"ShowHerbicideResistanceReports", "issue 117"},
+    {"ShowPdkYearGraph", "issue 117"},
+    {"ShowWUEReports", "issue 117"},
+    {"PreviewPaddockPlans", "issue 118"},
+    {"ShowPlansWorkSheetOptions", "issue 118"},
+    {"ShowRecommendationsBetweenDates", "issue 118"},
+    {"ShowSprayOrderDefaults", "issue 118"},
+    {"ShowAnnualPaddockSummaryReports", "issue 119"},
+    {"ShowBatchUsageReport", "issue 119"},
+    {"ShowChemicalIntervalReport", "issue 119"},
+    {"ShowWithholdingReports", "issue 119"},
+    {"MultiClientCommands::TMultiClientCommandHooks::ShowContractGrowerReport", "issue 120"},
+    {"ShowMultiClientReport", "issue 120"},
+    {"AskCropRotationOptions", "issue 121"},
+    {"PreviewCropRotationReport", "issue 121"},
+    {"ShowBudgetConsumablesPerMonth", "issue 121"},
+    {"ShowBudgetMonthlySpreadsheet", "issue 121"},
+    {"ShowBudgetSummaryTimingsReport", "issue 121"},
+    {"ShowBudgetedOperationsReport", "issue 121"},
+    {"ShowCroppedAreasSummaries", "issue 121"},
+    {"ShowPaddockGrossMarginReports", "issue 121"},
+    {"ShowPlannedConsumablesReports", "issue 121"},
+    {"ShowProductsConsumedReport", "issue 121"},
+    {"PadView::TDiaryServices::ViewJob", "issue 122"},
+    {"PreviewIrrigationWorkSheet", "issue 122"},
+    {"PreviewSprayOrder", "issue 122"},
+    {"ShowDiaryJobDetails", "issue 122"},
+    {"ShowFavouriteReports", "issue 122"},
+    {"ShowRecommendationReportOptions", "issue 122"},
+    {"ShowChemicalApplicationsReports", "issue 123"},
+    {"ShowCroppedAreasQAReport", "issue 124"},
+    {"ShowFertiliserReports", "issue 124"},
+    {"ShowIrrigationReports", "issue 124"},
+    {"ShowNutrientAuditReport", "issue 124"},
+    {"ShowMapReports", "issue 125"},
+    {"ShowOrchardLayoutReport", "issue 125"},
+    {"ShowPADReports", "issue 125"},
+    {"ShowPaddockStatisticsReports", "issue 125"},
+    {"ShowPaddockStatusReports", "issue 125"},
+    {"ShowPastureMonitoringReports", "issue 125"},
+    {"ShowCropGrossMarginReports", "issue 126"},
+    {"ShowCropMonitoringReports", "issue 126"},
+    {"ShowCropYieldReports", "issue 126"},
+    {"ShowMultiClientCropMonitoringReports", "issue 126"},
+    {"ShowSundryReports", "issue 126"},
+    {"ShowCottonReports", "issue 127"},
+    {"ShowHarvestReports", "issue 127"},
+    {"ShowMachineryReports", "issue 127"},
+    {"ShowManualTasksReports", "issue 127"},
+    {"ShowStaffReports", "issue 127"},
+    {"ShowCombinedReport", "issue 128"},
+    {"ShowMobsQAReports", "issue 128"},
+    {"ShowReconciliationReports", "issue 128"},
+    {"ShowStockReconReports", "issue 128"},
+    {"ShowStockReturnReports", "issue 128"},
+    {"ShowLSGrossMarginReports", "issue 129"},
+    {"ShowLivestockNumbersReports", "issue 129"},
+    {"ShowMobHistoryReports", "issue 129"},
+    {"ShowPaddockLSHistories", "issue 129"},
+    {"ShowStockedPaddocksReports", "issue 129"},
+    {"ShowAgistmentReports", "issue 130"},
+    {"ShowAverageLiveweightReports", "issue 130"},
+    {"ShowLSDiaryReports", "issue 130"},
+    {"ShowManagementGroupReports", "issue 130"},
+    {"ShowMatedMobsReports", "issue 130"},
+    {"ShowProduceReports", "issue 130"},
+    {"ShowTreatmentReports", "issue 130"},
+    {"ShowTimeSheetQuickAdd", "issue 131"},
+    {"ShowContacts", "issue 132"},
+    {"ShowMachineryCostsCalculator", "issue 132"},
+    {"ShowStaffHours", "issue 132"},
+    {"ShowInventoryOfConsumables", "issue 133"},
+    {"ShowInventoryTransactionsReport", "issue 134"},
+    {"ShowStockOnHandReport", "issue 134"},
+    {"ShowStockTake", "issue 134"},
+    {"ImportCottonGinningCSV", "issue 135"},
+    {"ShowCottonGinResults", "issue 135"},
+    {"ShowHarvestDestinations", "issue 135"},
+    {"ShowHarvestInventory", "issue 135"},
+    {"ImportHarvestDeliveries", "issue 136"},
+    {"ShowQualityAssuranceRecords", "issue 137"},
+    {"ShowQualityAssuranceReports", "issue 137"},
+    {"ShowSprayCalibrationReport", "issue 137"},
+    {"ShowSprayerCalibrationRecords", "issue 137"},
+    {"ClientDataServices::TWeatherDayUpdate", "issue 138"},
+    {"ShowRainGaugeAddDialog", "issue 138"},
+    {"ShowRainfallRecording", "issue 138"},
+    {"ShowWeatherStations", "issue 138"},
+    {"PickStationDates", "issue 139"},
+    {"PickStationYearRange", "issue 139"},
+    {"PreviewWeatherReport", "issue 139"},
+    {"ShowDailyTotalsChart", "issue 139"},
+    {"ShowMonthlyTotalsChart", "issue 139"},
+    {"ShowWaterSourcesAndStations", "issue 139"},
+    {"ShowWeeklyTotalsReport", "issue 139"},
+    {"ShowBudDissectionRecords", "issue 140"},
+    {"ShowLeafTestRecords", "issue 140"},
+    {"ShowNutrientTestRecords", "issue 140"},
+    {"ShowSaltTestRecords", "issue 140"},
+    {"ShowSapTestRecords", "issue 140"},
+    {"ShowSoilAddDialog", "issue 140"},
+    {"ShowSoilTestRecords", "issue 140"},
+    {"ShowSoilTypesList", "issue 140"},
+    {"ShowVirusTestRecords", "issue 140"},
+    {"ShowWaterTestRecords", "issue 140"},
+    {"ShowDataFileImport", "issue 141"},
+    {"ShowBudDissectionReports", "issue 142"},
+    {"ShowSaltTestReports", "issue 142"},
+    {"ShowSoilLeafReports", "issue 142"},
+    {"ShowVirusTestReports", "issue 142"},
+    {"ShowWaterTestReports", "issue 142"},
+    {"Perennials::TListServices::CopyMasterCropConfig", "issue 143"},
+    {"RunWeatherConversion", "issue 143"},
+    {"ShowCropSeasonEstimates", "issue 143"},
+    {"ShowPestDiseaseModels", "issue 143"},
+    {"GetWeatherStationDefaults", "issue 144"},
+    {"ShowBudCounts", "issue 144"},
+    {"ShowIrrigationScheduling", "issue 144"},
+    {"ShowPhenologyReports", "issue 144"},
+    {"ScafoldServices::TServices::PastureBudgetCanClose", "issue 146"},
+    {"ShowPastureBudget", "issue 146"},
+    {"ShowBackup", "issue 148"},
+    {"MultiClientCommands::TMultiClientCommandHooks::ExportRecommendations", "issue 149"},
+    {"MultiClientCommands::TMultiClientCommandHooks::ImportRecommendations", "issue 149"},
+    {"ShowExportRecommendations", "issue 149"},
+    {"ExportConfigurationLists", "issue 150"},
+    {"ImportConfigurationLists", "issue 150"},
+    {"MultiClientCommands::TMultiClientCommandHooks::ImportConfigurationListsForClients", "issue 150"},
+    {"PdkYearCommands::TServices::ExportBudgetToAccounting", "issue 150"},
+    {"ShowBrowseAnyDataset", "issue 151"},
+    {"ShowDatasetMaintenance", "issue 151"},
+    {"ShowImportDataset", "issue 151"},
+    {"ShowRestore", "issue 151"},
+};
+
+QStringList EmptyNow()
+{
+    QStringList empty;
+    for (const Registry::TEntryState &state : Registry::EntryStates())
+        for (const std::string &member : state.EmptyHooks)
+            empty << QString::fromStdString(member.empty() ? state.Type : state.Type + "::" + member);
+    const QStringList connected = ScafoldCommands::RegisteredScreens();
+    for (const QString &creator : ScafoldCommands::OpenedScreens())
+        if (!connected.contains(creator))
+            empty << creator;
+    return empty;
+}
+
+class WiringTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        Registry::Reset();
+        ScafoldCommands::ResetScreens();
+    }
+};
+
+} // namespace
+
+// What main() links beside the wiring, so that this test sees the code the program holds.
+[[maybe_unused]] static const void *const kProgramParts[] = {
+    reinterpret_cast<const void *>(&Initialise::Init),
+    reinterpret_cast<const void *>(&ScriptedAnswers::InstallFromEnvironment),
+    reinterpret_cast<const void *>(&ShellHooks::InstallShellHooks),
+    reinterpret_cast<const void *>(&FormTerminology::InstallFormTerminologyHook),
+    &TScafoldForm::staticMetaObject,
+};
+
+TEST_F(WiringTest, ConnectFillsEveryEntryAndScreenTheCodeUsesButThoseListed)
+{
+    Registry::Reset();
+    ScafoldCommands::ResetScreens();
+    StartupServices::Connect();
+    const QStringList empty = EmptyNow();
+    QSet<QString> listed;
+    for (const std::span<const TLeftEmpty> list :
+         {std::span<const TLeftEmpty>(kByDesign), std::span<const TLeftEmpty>(kFilledLater)})
+        for (const TLeftEmpty &item : list)
+            listed.insert(QString::fromLatin1(item.Name));
+    QStringList unlisted, filled;
+    for (const QString &name : empty)
+        if (!listed.contains(name))
+            unlisted << name;
+    for (const QString &name : listed)
+        if (!empty.contains(name))
+            filled << name;
+    filled.sort();
+    EXPECT_TRUE(unlisted.isEmpty()) << "left empty by the wiring (" << unlisted.size() << "):\n  "
+                                    << unlisted.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(filled.isEmpty()) << "filled now, take off the lists:\n  "
+                                  << filled.join(QStringLiteral("\n  ")).toStdString();
+}
+
+// The lists above mean something only while the registry sees the program's code: entry types and screen names
+// from all over it, also those no test has touched.
+TEST_F(WiringTest, TheRegistrySeesTheEntriesAndScreensOfTheWholeProgram)
+{
+    std::vector<std::string> types;
+    for (const Registry::TEntryState &state : Registry::EntryStates())
+        types.push_back(state.Type);
+    for (const char *type : {"PadView::TDiaryServices", "ReportServices::TEmailSender", "EntryPanels::TOpenScreen",
+                             "FarmFilterServices::TFarmFilter"})
+        EXPECT_NE(std::find(types.begin(), types.end(), type), types.end()) << type;
+    const QStringList opened = ScafoldCommands::OpenedScreens();
+    for (const char *creator :
+         {"ShowDiaryJobDetails", "ShowBackDater", "ShowRainGaugeAddDialog", "ShowPlannedConsumablesReports"})
+        EXPECT_TRUE(opened.contains(QString::fromLatin1(creator))) << creator;
+}
+
+namespace {
+
+class ReportWiringTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        SettingsStoreFixture::Use();
+        SettingsStoreFixture::AddMainDataset();
+    }
+    void TearDown() override
+    {
+        Registry::Reset();
+        ScafoldCommands::ResetScreens();
+        TVekDataFixture::TearDown();
+    }
+    TScriptedShell Shell;
+};
+
+} // namespace
+
+// The report preview's E-mail reaches the shell's mail dialog through the program's wiring, not the note that mail
+// is not set up.
+TEST_F(ReportWiringTest, TheReportsMailGoesThroughTheShellsMailDialog)
+{
+    StartupServices::Connect();
+    QString subject, to;
+    Registry::Entry<EmailSending::TSendEmailAnswer>() = [&](TfrmSendEmail *Dialog) {
+        subject = Dialog->edSubject->text();
+        to = Dialog->edTo->text();
+        Dialog->accept();
+    };
+    QString recipient = QStringLiteral("office@example.org");
+    EXPECT_TRUE(ReportServices::SendEmailWithAttachments({QStringLiteral("/tmp/Report.pdf")},
+                                                         QStringLiteral("VEK_Report"), true, false, recipient));
+    EXPECT_EQ(subject, QStringLiteral("VEK_Report"));
+    EXPECT_EQ(to, QStringLiteral("office@example.org"));
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.Messages.value(0).Text.toStdString();
+
+    Registry::Reset();
+    EXPECT_FALSE(ReportServices::SendEmailWithAttachments({}, QString(), true, false, recipient));
+    ASSERT_EQ(Shell.Messages.size(), 1) << "without the wiring only the note";
+    EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("E-mail is not set up on this system; the report was not sent."));
+}
