@@ -587,9 +587,11 @@ void TLayerManagerForm::NewGroupClick()
         box.setWindowTitle(QStringLiteral("New Layer Group"));
         box.setLabelText(QStringLiteral("Enter a name for this layer group :"));
         box.setTextValue(proposal);
+        if (auto *edit = box.findChild<QLineEdit *>())
+            edit->setMaxLength(MapNameSize);
         if (box.exec() != QDialog::Accepted)
             return;
-        const QString name = box.textValue();
+        const QString name = SysUtils::LeftChars(box.textValue(), MapNameSize);
         if (name.trimmed().isEmpty())
             return;
         bool exists = false;
@@ -900,6 +902,7 @@ TNewLayerForm::TNewLayerForm(TMap *Map, TMapLayerGroup *Group, QWidget *Parent) 
     edName = new QLineEdit(
         QStringLiteral("Layer ") + QString::number(Manager()->GetNextID(QStringLiteral("UsrLayerID"))), this);
     edName->setObjectName(QStringLiteral("edName"));
+    edName->setMaxLength(MapNameSize);
     form->addRow(QStringLiteral("New Layer Name:"), edName);
     cbGroup = new QComboBox(this);
     cbGroup->setObjectName(QStringLiteral("cbGroup"));
@@ -972,6 +975,7 @@ TMapRenameForm::TMapRenameForm(const QString &Name, QWidget *Parent) : QDialog(P
     body->addWidget(new QLabel(QStringLiteral("Enter the new name..."), this));
     edName = new QLineEdit(Name, this);
     edName->setObjectName(QStringLiteral("edName"));
+    edName->setMaxLength(MapNameSize);
     body->addWidget(edName);
     const auto buttons = MapDialogFrame::Build(this, QStringLiteral("Rename"), QStringLiteral("Rename"), body, 0);
     btnOK = buttons.OK;

@@ -47,14 +47,17 @@ template <typename List, typename Item> void LeaveQuietly(List &Owner, Item *Sel
 
 namespace {
 
-// Name, or Name + " (2)", " (3)" ... the first that Taken refuses.
+// Name, or Name + " (2)", " (3)" ... the first that Taken refuses, the name cut so that each fits MapNameSize.
 template <typename Taken> QString Unique(const QString &Name, Taken IsTaken)
 {
     if (!IsTaken(Name))
         return Name;
-    for (int n = 2;; ++n)
-        if (const QString candidate = Name + QStringLiteral(" (%1)").arg(n); !IsTaken(candidate))
+    for (int n = 2;; ++n) {
+        const QString suffix = QStringLiteral(" (%1)").arg(n);
+        if (const QString candidate = SysUtils::LeftChars(Name, MapNameSize - int(suffix.size())) + suffix;
+            !IsTaken(candidate))
             return candidate;
+    }
 }
 
 } // namespace
@@ -184,18 +187,19 @@ void TMapLayer::SetVisible(bool Value)
     SetFlags(Value ? FFlags | lfVisible : FFlags & ~lfVisible);
 }
 
-void TMapLayer::SetDescription(const QString &Name)
+void TMapLayer::SetDescription(const QString &Text)
 {
     if (FGroup && (FGroup->Flags() & gfLayersLocked))
         throw EMapError(LockedGroupText(FGroup->Description()));
     AcquireLock();
-    TMapLayer *other = FMap ? FMap->FindLayer(Name) : nullptr;
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
+    TMapLayer *other = FMap ? FMap->FindLayer(name) : nullptr;
     if (other && other != this) {
-        FDescription = GetUniqueLayerName(Name);
+        FDescription = GetUniqueLayerName(name);
         AppHooks::ShowMessage(QStringLiteral("Warning: Layer %1 already existed whilst loading .. renamed to %2")
-                                  .arg(dbMapUtil::Quote(Name), FDescription));
+                                  .arg(QLatin1Char('\'') + name + QLatin1Char('\''), FDescription));
     } else {
-        FDescription = Name;
+        FDescription = name;
     }
     if (!FLoading)
         SetFlags(FFlags | lfModified);
@@ -490,11 +494,12 @@ int TMapLayerGroup::GetID()
     return FGroupID;
 }
 
-void TMapLayerGroup::SetDescription(const QString &Name)
+void TMapLayerGroup::SetDescription(const QString &Text)
 {
-    if (FMap && FMap->FindLayerGroup(Name))
-        throw EMapError(QStringLiteral("A layer group by the name ") + Name + QStringLiteral(" already exists."));
-    FDescription = Name;
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
+    if (FMap && FMap->FindLayerGroup(name))
+        throw EMapError(QStringLiteral("A layer group by the name ") + name + QStringLiteral(" already exists."));
+    FDescription = name;
 }
 
 void TMapLayerGroup::SetFlags(TMapLayerGroupFlags Flags)
@@ -909,6 +914,28 @@ void TMap::DeleteObjectFromFile(int ObjectID)
     MapStoreIntern::DeleteStoredObject(ObjectID);
 }
 
+MapStoreIntern::TStoreTransaction::TStoreTransaction(const QString &Name)
+{
+    FDatabase.SetDatabaseName(Name);
+    FDatabase.SetAliasName(TMapManager::DatabaseAlias());
+    FDatabase.StartTransaction();
+}
+
+MapStoreIntern::TStoreTransaction::~TStoreTransaction()
+{
+    try {
+        if (FDatabase.InTransaction())
+            FDatabase.Rollback();
+    } catch (...) {
+        // Leaving after a failure: the failure itself is what the caller reports.
+    }
+}
+
+void MapStoreIntern::TStoreTransaction::Commit()
+{
+    FDatabase.Commit();
+}
+
 void MapStoreIntern::DeleteStoredObject(int ObjectID)
 {
     auto q = dbMapUtil::MapCreateQuery(
@@ -917,9 +944,12 @@ void MapStoreIntern::DeleteStoredObject(int ObjectID)
         return;
     const QString table = TMap::GetTableIDName(q->Field(0)->AsInteger());
     q.reset();
+    // A row never stays without its points, nor points without their row.
+    TStoreTransaction transaction(QStringLiteral("MapObjectDelete"));
     dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM %1 WHERE ObjectID=%2").arg(table).arg(ObjectID),
                           {spMapNoClientID});
     dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM Objects WHERE ObjectID=%1").arg(ObjectID), {spMapNoClientID});
+    transaction.Commit();
 }
 
 void TMap::DeleteLayerGroup(TMapLayerGroup *Group)

@@ -35,6 +35,10 @@ class TMapObject;
 class TMapPointText;
 class TMapView;
 
+// The size of the stored names of maps, layer groups and layers (their Description columns): a longer name is cut
+// where it is set, so the name in memory is the name stored.
+constexpr int MapNameSize = 100;
+
 // West, north, east, south (the GUI library's Left, Top, Right, Bottom).
 struct TMapRect {
     double West = 0;
@@ -615,6 +619,7 @@ public:
     void SetVisible(bool Value);
     bool GetVisible() const { return FFlags & lfVisible; }
     const QString &Description() const { return FDescription; }
+    // Cut to MapNameSize; a name another layer holds becomes unique.
     void SetDescription(const QString &Name);
     TMapLayerGroup *Group() const { return FGroup; }
     void SetLayerGroup(TMapLayerGroup *Group);
@@ -700,7 +705,7 @@ public:
     int GroupIDValue() const { return FGroupID; }
     void SetGroupID(int ID) { FGroupID = ID; }
     const QString &Description() const { return FDescription; }
-    // A name the map already holds (this group's own included) raises.
+    // Cut to MapNameSize; a name the map already holds (this group's own included) raises.
     void SetDescription(const QString &Name);
     TMapLayerGroupFlags Flags() const { return FFlags; }
     void SetFlags(TMapLayerGroupFlags Flags);
@@ -791,7 +796,8 @@ public:
     int CreateCheckpoint(const QString &Description, TDateTime Date);
     TDateTime GetLastCheckpointDate();
     TDateTime UpdateLastCheckpointDate();
-    // The whole map; a failure is shown with its stage and the map stays modified.
+    // The whole map in one transaction, so a save cut short leaves the old map whole; a failure is shown with its
+    // stage, what was written before it stays (the failing object undoes its own part) and the map stays modified.
     void SaveToFile();
     // The header, groups and layers, without their objects. A map ID without a row loads as an empty map.
     void LoadFromFile(int MapID);
@@ -812,6 +818,7 @@ public:
 
     TMapCoordSystem CoordSystem = mcWGS84;
     QString Author;
+    // Cut to MapNameSize when the map is saved.
     QString Description;
     TDateTime CreatedOn = 0;
     int Zone = 0;

@@ -1,6 +1,7 @@
 // The map store: maps, layer groups, layers, objects and their points written to the tables of the map database
-// and read back lazily (headers first, a layer's objects when needed, an object's points on demand). A save is not
-// one transaction: rows written before a failure stay. Each object's row and point rows go in one savepoint.
+// and read back lazily (headers first, a layer's objects when needed, an object's points on demand). A map save is
+// one transaction, so a save cut short leaves the whole old map; each object's row and point rows go in a savepoint
+// inside it, so a failing object undoes only itself and what was written before the failure stays.
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/AppRequests.h"
 #include "lib/ovmapbase/MapCoords.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QSet>
+
+#include <optional>
 
 using namespace MapStoreIntern;
 
@@ -103,9 +106,12 @@ void TMap::SaveToFile()
         return;
     TWaitCursor wait;
     TMapManager *m = Manager();
+    std::optional<TStoreTransaction> transaction;
     try {
+        transaction.emplace(QStringLiteral("MapSave"));
         if (Description.isEmpty())
             Description = QStringLiteral("Untitled @ ") + SysUtils::FloatToStr(m->GetNow());
+        Description = SysUtils::LeftChars(Description, MapNameSize);
         SaveStage = QStringLiteral("Map pre-save");
         if (m->OnProgress) {
             ProgressCount = 0;
@@ -164,10 +170,20 @@ void TMap::SaveToFile()
                     object->FFlags &= ~ofModified;
                 layer->SetFlags(layer->Flags() & ~lfModified);
             }
+        transaction->Commit();
         FModified = !FRefusedLayers.isEmpty();
     } catch (const std::exception &) {
+        const QString message = Message();
+        // What was written before the failure stays; the failing object has undone its own part.
+        if (transaction) {
+            try {
+                transaction->Commit();
+            } catch (...) {
+                // Rolled back when the transaction goes: the map stays modified either way.
+            }
+        }
         AppHooks::ShowMessage(QStringLiteral("Error during save at stage \"") + SaveStage + QStringLiteral("\"\r\r") +
-                              Message());
+                              message);
         FModified = true;
     }
     Progress(this, psFinished, 0);
@@ -343,11 +359,8 @@ void TMapObject::SaveToFile()
         }
     }
     // The row and its points stand or fall together.
-    TovDatabase db;
-    db.SetDatabaseName(QStringLiteral("MapObjectSave"));
-    db.SetAliasName(TMapManager::DatabaseAlias());
-    db.StartTransaction();
-    try {
+    {
+        TStoreTransaction transaction(QStringLiteral("MapObjectSave"));
         {
             auto q = LiveRow(QStringLiteral("SELECT * FROM Objects WHERE ObjectID=%1").arg(id));
             AppendOrEdit(q.get(), QStringLiteral("ObjectID"), id);
@@ -425,11 +438,7 @@ void TMapObject::SaveToFile()
             }
             insert.ExecSQL();
         }
-        db.Commit();
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
-        throw;
+        transaction.Commit();
     }
     if (ObjectType == 10) {
         if (map)

@@ -1,6 +1,7 @@
 #pragma once
 // What the map model's source files share and nothing else sees.
 
+#include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapStore.h"
 
 #include <functional>
@@ -35,7 +36,21 @@ void FreePointsQuietly(TMapPoints &Points);
 
 QString OutOfBoundsText();
 
-// An object's point rows, then its Objects row; nothing for an ID without a row.
+// One part of the map store's transaction on the manager's database, named Name: a map save, an object's
+// rewrite, an object's deletion. Inside another part it undoes only itself. Rolled back when left uncommitted.
+class TStoreTransaction {
+public:
+    explicit TStoreTransaction(const QString &Name);
+    ~TStoreTransaction();
+    TStoreTransaction(const TStoreTransaction &) = delete;
+    TStoreTransaction &operator=(const TStoreTransaction &) = delete;
+    void Commit();
+
+private:
+    TovDatabase FDatabase;
+};
+
+// An object's point rows and its Objects row, together; nothing for an ID without a row.
 void DeleteStoredObject(int ObjectID);
 
 // Frees the hidden views made for the Map Sections the store loaded.

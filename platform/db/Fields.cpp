@@ -255,7 +255,7 @@ QVariant TStringField::Coerce(const QVariant& v) const {
   } else
     s = v.toString();
   // As the platform's string fields did: the text is cut to the field's size (SQL statements still refuse).
-  if (Size() > 0 && s.size() > Size()) s.truncate(s.at(Size() - 1).isHighSurrogate() ? Size() - 1 : Size());
+  if (Size() > 0) s = LeftChars(s, Size());
   return s;
 }
 

@@ -593,6 +593,30 @@ void TDBGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // Esc takes back the changes of the row being edited and goes no further; with no row in edit it goes on to the
+    // window (a wizard or dialog closes as it always did). A cell editor that is open takes its own Esc first.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier &&
+        state() != QAbstractItemView::EditingState) {
+        TDataSet *ds = DataSource() ? DataSource()->DataSet() : nullptr;
+        if (ds && ds->Active() && (ds->State() == dsEdit || ds->State() == dsInsert)) {
+            event->accept();
+            QString error;
+            try {
+                ds->Cancel();
+            } catch (const Exception &e) {
+                error = e.Message();
+            } catch (const std::exception &e) {
+                error = QString::fromUtf8(e.what());
+            }
+            if (!error.isEmpty()) {
+                if (OnEditError)
+                    OnEditError(this, error);
+                else
+                    QMessageBox::warning(this, QApplication::applicationName(), error);
+            }
+            return;
+        }
+    }
     // With Enter-to-Tab the grid keeps Enter and moves to the next column, as Tab does.
     if ((FOptions & dgEnterToTab) && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         state() != QAbstractItemView::EditingState) {

@@ -152,6 +152,7 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
     // Stores made before every new store had its user map: without one no job can be entered on the map.
     const bool mapping = !Options.Contains(vdVEKData) || Options.Contains(vdMappingData);
     add(mapping, "CreateUserMap1", [] { MapUtil::EnsureUserMap(QStringLiteral("MappingLocal")); });
+    add(data, "SetYesNoDefaults1", S::SetYesNoDefaults1);
     return list;
 }
 

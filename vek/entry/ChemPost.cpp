@@ -135,7 +135,8 @@ bool PostChemRecsData(TDataSet *Lines, const PadWizGlobals::TYearPercents &CostA
                 sprayRowsPending = true;
             }
             lastJobNo = job;
-            const double share = PadWizGlobals::GetAreaShareOfJob(area.WorkedArea, d.TotalWorkedArea);
+            const double share = PadWizGlobals::GetAreaShareOfJob(area.WorkedArea, d.TotalWorkedArea,
+                                                                   d.AreaList ? d.AreaList->Count() : 1);
             const bool copyWorkRows = CopiesWorkRows(area);
             TDataSet *rec = records.DataSet;
             for (Lines->First(); !Lines->Eof(); Lines->Next()) {

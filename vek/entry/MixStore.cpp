@@ -5,6 +5,7 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace MixStore {
 
@@ -23,6 +24,18 @@ void SetIfPresent(TDataSet *DataSet, const char *Field, double Value)
 {
     if (TField *field = DataSet->FindField(QLatin1String(Field)))
         field->SetAsFloat(Value);
+}
+
+// The direct table the mix's rows are written through, open.
+TDataSet *OpenMixDataSet(const TMixTable &Mix)
+{
+    if (!Direct)
+        throw Exception(QStringLiteral("The direct tables are not made"));
+    TDataSet *dataSet = Direct->FindDataset(Mix.Component);
+    if (!dataSet)
+        throw Exception(QStringLiteral("Unknown mix type in Mixes form!"));
+    dataSet->Open();
+    return dataSet;
 }
 
 } // namespace
@@ -57,6 +70,16 @@ TMixTable MixTableForActivity(int ActivityID, int CommonCropID)
     default:
         throw Exception(QStringLiteral("Unknown mix type in Mixes form!"));
     }
+}
+
+int NameSize(const TMixTable &Mix)
+{
+    return OpenMixDataSet(Mix)->FieldByName(QStringLiteral("MixName"))->Size();
+}
+
+QString StoredName(const TMixTable &Mix, const QString &Name)
+{
+    return SysUtils::LeftChars(Name, NameSize(Mix));
 }
 
 bool MixExists(const TMixTable &Mix, const QString &Name)
@@ -150,11 +173,7 @@ void PutLivestockLine(TDataSet *DataSet, const TMixTable &Mix, const TLSMixInfo 
 
 void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const TMixInfo *> &Lines)
 {
-    if (!Direct)
-        throw Exception(QStringLiteral("The direct tables are not made"));
-    TDataSet *dataSet = Direct->FindDataset(Mix.Component);
-    if (!dataSet)
-        throw Exception(QStringLiteral("Unknown mix type in Mixes form!"));
+    TDataSet *dataSet = OpenMixDataSet(Mix);
     const bool livestock = IsLivestockMix(Mix.Component);
     // Checked before the first row, so a refused mix leaves nothing half saved.
     for (const TMixInfo *line : Lines)
@@ -163,7 +182,6 @@ void SaveMixLines(const TMixTable &Mix, const QString &Name, const QList<const T
                 livestock
                     ? QStringLiteral("The lines of a paddock page cannot be saved as a %1 mix").arg(Mix.Component)
                     : QStringLiteral("The lines of a livestock page cannot be saved as a %1 mix").arg(Mix.Component));
-    dataSet->Open();
     const auto is = [&Mix](const char *Component) {
         return Mix.Component.compare(QLatin1String(Component), Qt::CaseInsensitive) == 0;
     };

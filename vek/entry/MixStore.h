@@ -31,6 +31,10 @@ struct TMixTable {
 // activity raises "Unknown mix type in Mixes form!".
 TMixTable MixTableForActivity(int ActivityID, int CommonCropID = 0);
 
+// The size of the mix table's MixName column, and a name as the table keeps it: cut to that size, so that a longer
+// typed name is looked up, replaced and saved under the name stored.
+int NameSize(const TMixTable &Mix);
+QString StoredName(const TMixTable &Mix, const QString &Name);
 // Whether the open client has a mix of this name (any letter case).
 bool MixExists(const TMixTable &Mix, const QString &Name);
 // Deletes the open client's rows of the mix (any letter case), logging each deletion.

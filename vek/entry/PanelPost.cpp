@@ -138,7 +138,8 @@ bool RunPerAreaCode(const TKind &Kind, TDataSet *Rows, TRecordTable &Records,
         const QList<const TAreaInfo *> areas = JobAreas();
         for (int index = 0; index < areas.size(); ++index) {
             const TAreaInfo &area = *areas.at(index);
-            const double share = PadWizGlobals::GetAreaShareOfJob(area.WorkedArea, d.TotalWorkedArea);
+            const double share = PadWizGlobals::GetAreaShareOfJob(area.WorkedArea, d.TotalWorkedArea,
+                                                                   d.AreaList ? d.AreaList->Count() : 1);
             const QString code = Write(index, area, share);
             PadWizGlobals::UpdateCostsAndDiaryForRecord(Kind.ActivityID, area.PdkID, d.Year, true, kinds,
                                                         area.WorkedArea, code.isEmpty() ? area.CropCode : code,

@@ -120,6 +120,50 @@ void EraseMapDataLinks(int PdkID, const QString &FieldName)
     }
 }
 
+void EraseMapDataLinks(int DataLinkID, int Options)
+{
+    QString sql = QStringLiteral("SELECT ObjectID FROM MapLinks WHERE (DataLinkID = %1)").arg(DataLinkID);
+    if (Options & elSubAreasOnly)
+        sql += QStringLiteral(" AND (SubArea <> 0)");
+    QList<int> objects;
+    {
+        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(sql, dbUtil::ooReRaise);
+        for (q->First(); !q->Eof(); q->Next())
+            objects << q->Field(0)->AsInteger();
+    }
+    QSet<TMapLayer *> layers;
+    TMapManager *store = TMapManager::Instance();
+    for (const int id : std::as_const(objects)) {
+        // A sub-area that another record's link still names is that record's too.
+        if (dbUtil::GetSQLIntegerEx(QStringLiteral("SELECT COUNT(*) FROM MapLinks WHERE (ObjectID = %1) AND "
+                                                   "(DataLinkID <> %2)")
+                                        .arg(id)
+                                        .arg(DataLinkID),
+                                    0, dbUtil::CurrentDataAlias) > 0)
+            continue;
+        if (!TMapManager::DatabaseName().isEmpty())
+            if (TMapObject *object = store->ForceLoadObjectID(id)) {
+                layers.insert(object->Layer());
+                // Its label and the like, stored on its layer with the sub-area's ID.
+                if (object->Layer())
+                    object->Layer()->DeleteAttachedObjects(id);
+                for (TMap *map : store->Maps())
+                    map->EnumAllObjects(
+                        [id, &layers](TMapObject *Inside, void *, bool &) {
+                            if (Inside->ParentID == id)
+                                layers.insert(Inside->Layer());
+                        },
+                        nullptr);
+                store->DeleteObject(id);
+            }
+    }
+    if (!(Options & elNoSave))
+        for (TMapLayer *layer : std::as_const(layers))
+            if (layer)
+                layer->SaveToFile();
+    dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks WHERE DataLinkID = %1").arg(DataLinkID));
+}
+
 int FetchObjectIDsForDataLinkID(int ClientID, int DataLinkID, QList<int> &List)
 {
     std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(

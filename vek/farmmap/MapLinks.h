@@ -28,6 +28,13 @@ int CountOtherMapLinks(int DataLinkID, int ObjectID);
 void CreateMapDataLinks(int PdkID, int ObjectID, int DataLinkID, const QString &FieldName, int Mode);
 // Deletes the MapLinks rows of the paddock field's link and empties the field.
 void EraseMapDataLinks(int PdkID, const QString &FieldName);
+// Options of erasing a record's link: the layers keep the deletions in memory only; only the objects drawn as
+// sub-areas go.
+enum TEraseLinkOptions : int { elNoSave = 2, elSubAreasOnly = 4 };
+// Deletes the link's map objects (with elSubAreasOnly only its sub-areas) from the map store, each with the objects
+// attached to it on its layer and those inside it, loading them when needed, then every MapLinks row of the link. An object another link still holds
+// stays. Unless elNoSave the layers they lay on are saved. The caller logs the MapLinks rows.
+void EraseMapDataLinks(int DataLinkID, int Options);
 // Adds the map object IDs of the link (ClientID 0 or less: the current client) to List; their number.
 int FetchObjectIDsForDataLinkID(int ClientID, int DataLinkID, QList<int> &List);
 // The data link of a paddock's crop in a season: its planting's link, else its crop summary's (the budget's crop

@@ -11,6 +11,7 @@
 #include "vek/db/BulkTables.h"
 #include "vek/db/ListRefresh.h"
 #include "vek/db/dbUtil.h"
+#include "vek/farmmap/MapLinks.h"
 #include "vek/lists/RecDeleteFrame.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/records/CropStatsCosts.h"
@@ -122,10 +123,12 @@ QString ValueCondition(const QString &Table, const QString &FieldName, const QSt
     return field + QStringLiteral(" = ") + Value;
 }
 
-// Erases the map links of a record's data link. Without a map store there are no sub-area objects to remove.
+// Erases the map links of a record's data link with the sub-areas drawn for it (and what lies inside them).
 void EraseRecordMapLinks(int DataLinkID)
 {
-    dbUtil::DeleteWhere(QStringLiteral("MapLinks"), QStringLiteral("(DataLinkID = %1)").arg(DataLinkID));
+    EditOrDelete::GetEditOrDelete()->LogDeletesForSQL(
+        QStringLiteral("MapLinks"), QStringLiteral("SELECT * FROM MapLinks WHERE (DataLinkID = %1)").arg(DataLinkID));
+    MapLinks::EraseMapDataLinks(DataLinkID, MapLinks::elSubAreasOnly);
 }
 
 // Deletes the child rows of a key when no other record of the table shares it.

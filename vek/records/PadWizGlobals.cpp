@@ -174,14 +174,14 @@ double GetJobTotalArea()
     return WizardData().TotalWorkedArea;
 }
 
-double GetAreaShareOfJob(double Part, double Total)
+double GetAreaShareOfJob(double Part, double Total, int Areas)
 {
     if (EditorApplyOff())
         return 1;
-    // Without a total to share by the area carries the whole job; an area of no (or a negative) size carries none
-    // of it, never the whole.
+    // Without a total to share by the areas share equally; an area of no (or a negative) size beside areas with a
+    // size carries none of it, never the whole.
     if (!(Total > 0) || !std::isfinite(Total))
-        return 1;
+        return Areas > 1 ? 1.0 / Areas : 1;
     if (!(Part > 0) || !std::isfinite(Part))
         return 0;
     return Global::SafeDivide(Part, Total);

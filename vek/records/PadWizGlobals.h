@@ -163,9 +163,10 @@ bool GetActivityEntryDataset(int ActivityID, QWidget *&Form, TDataSet *&DataSet)
 // ---- Areas
 void CalcJobAreaTotals();
 double GetJobTotalArea();
-// Part / Total; 1 when Total is not above 0 (or not a number), 0 when Part is not above 0 (or not a number);
+// Part / Total, 0 when Part is not above 0 (or not a number); when Total is not above 0 (or not a number) the Areas
+// of the job share equally (1 / Areas), so the job's quantities and costs are counted once, never once per area;
 // always 1 in the job editor with "apply to all" off.
-double GetAreaShareOfJob(double Part, double Total);
+double GetAreaShareOfJob(double Part, double Total, int Areas = 1);
 // Rebuilds the job's areas as whole paddocks (mode 0) or as crops (1; 2 perennial crops only) into Target, or,
 // without one, into the job's own list. Other modes do nothing.
 void ConvertJobAreasForMode(int Mode, TAreaList *Target, bool UseArable);

@@ -415,23 +415,19 @@ void UpdateJobRowDetails()
     if (!RowTrackingOn())
         return;
     const TWizardData &job = WizardData();
-    try {
-        if (job.EntryRowCount > 0) {
-            DeleteStoredRowRecs(job.JobNo, true, false);
-            std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(
-                QStringLiteral("SELECT * FROM JobRowRecs WHERE (JobNo = %1) ").arg(job.RowsJobNo), dbUtil::ooReRaise);
-            const int jobNo = job.JobNo;
-            CopyRows(rows.get(), QStringLiteral("JobRowRecs"), kRowIDs,
-                     {{QStringLiteral("ClientID"), [] { return QVariant(MultiClient::CurrentClientID); }},
-                      {QStringLiteral("JobNo"), [jobNo] { return QVariant(jobNo); }},
-                      {QStringLiteral("URI"), [] { return QVariant(URI::GenerateURI()); }}},
-                     dbUtil::CurrentDataAlias);
-            LogEdits(QStringLiteral("JobRowRecs"), QStringLiteral(" WHERE (JobNo = %1)").arg(jobNo));
-        }
-        ClearRowWorkRecs(job.RowsJobNo, true, false);
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.UpdateJobRowDetails()"));
+    if (job.EntryRowCount > 0) {
+        DeleteStoredRowRecs(job.JobNo, true, false);
+        std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(
+            QStringLiteral("SELECT * FROM JobRowRecs WHERE (JobNo = %1) ").arg(job.RowsJobNo), dbUtil::ooReRaise);
+        const int jobNo = job.JobNo;
+        CopyRows(rows.get(), QStringLiteral("JobRowRecs"), kRowIDs,
+                 {{QStringLiteral("ClientID"), [] { return QVariant(MultiClient::CurrentClientID); }},
+                  {QStringLiteral("JobNo"), [jobNo] { return QVariant(jobNo); }},
+                  {QStringLiteral("URI"), [] { return QVariant(URI::GenerateURI()); }}},
+                 dbUtil::CurrentDataAlias);
+        LogEdits(QStringLiteral("JobRowRecs"), QStringLiteral(" WHERE (JobNo = %1)").arg(jobNo));
     }
+    ClearRowWorkRecs(job.RowsJobNo, true, false);
 }
 
 void InsertLabrRowDetails(int WorkKey, int NewWorkRecsKey)
@@ -439,23 +435,19 @@ void InsertLabrRowDetails(int WorkKey, int NewWorkRecsKey)
     if (!RowTrackingOn() || WorkKey <= 0 || NewWorkRecsKey <= 0)
         return;
     const TWizardData &job = WizardData();
-    try {
-        std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(
-            QStringLiteral("SELECT * FROM LabrRowRecs WHERE (WorkRecsKey = %1) AND (JobNo = %2) ")
-                .arg(WorkKey)
-                .arg(job.RowsJobNo),
-            dbUtil::ooReRaise);
-        const int jobNo = job.JobNo;
-        CopyRows(rows.get(), QStringLiteral("LabrRowRecs"), QStringList(kRowIDs) << QStringLiteral("LabrID"),
-                 {{QStringLiteral("ClientID"), [] { return QVariant(MultiClient::CurrentClientID); }},
-                  {QStringLiteral("JobNo"), [jobNo] { return QVariant(jobNo); }},
-                  {QStringLiteral("URI"), [] { return QVariant(URI::GenerateURI()); }},
-                  {QStringLiteral("WorkRecsKey"), [NewWorkRecsKey] { return QVariant(NewWorkRecsKey); }}},
-                 dbUtil::CurrentDataAlias);
-        LogEdits(QStringLiteral("LabrRowRecs"), QStringLiteral(" WHERE (WorkRecsKey = %1)").arg(NewWorkRecsKey));
-    } catch (...) {
-        Errors::ShowErrorTrap(std::current_exception(), QStringLiteral("PadGlobals.InsertLabrRowDetails()"));
-    }
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenWorkQueryEx(
+        QStringLiteral("SELECT * FROM LabrRowRecs WHERE (WorkRecsKey = %1) AND (JobNo = %2) ")
+            .arg(WorkKey)
+            .arg(job.RowsJobNo),
+        dbUtil::ooReRaise);
+    const int jobNo = job.JobNo;
+    CopyRows(rows.get(), QStringLiteral("LabrRowRecs"), QStringList(kRowIDs) << QStringLiteral("LabrID"),
+             {{QStringLiteral("ClientID"), [] { return QVariant(MultiClient::CurrentClientID); }},
+              {QStringLiteral("JobNo"), [jobNo] { return QVariant(jobNo); }},
+              {QStringLiteral("URI"), [] { return QVariant(URI::GenerateURI()); }},
+              {QStringLiteral("WorkRecsKey"), [NewWorkRecsKey] { return QVariant(NewWorkRecsKey); }}},
+             dbUtil::CurrentDataAlias);
+    LogEdits(QStringLiteral("LabrRowRecs"), QStringLiteral(" WHERE (WorkRecsKey = %1)").arg(NewWorkRecsKey));
 }
 
 void FillJobRowTempTables()

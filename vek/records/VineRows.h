@@ -51,6 +51,8 @@ int GetLabourRowPlantCount(int WorkRecsKey, int LabrID);
 // ---- Storing, loading and deleting rows (nothing while row tracking is off)
 void DeleteStoredRowRecs(int JobNo, bool JobRows, bool LabourRows);
 void ClearRowWorkRecs(int JobNo, bool JobRows, bool LabourRows);
+// The job's chosen rows and a staff line's rows copied from the work rows into the job's records. They run inside
+// the job's save: an error reaches the caller, which rolls the job back.
 void UpdateJobRowDetails();
 void InsertLabrRowDetails(int WorkKey, int NewWorkRecsKey);
 void FillJobRowTempTables();

@@ -40,11 +40,11 @@ const QStringList kFullList = {
     "AddGeneralOverheadsFarm1", "FixChemSprayRecords1", "FixChemSprayRecords2", "FixCropRecsSeedDetails1",
     "DefaultWaterSourceReportUnitID1", "UpdatePABRHasRecheckDateFlag", "AddNewCropStatsIsActiveField",
     "FixFilter_AreasRecs1", "RemoveFodderCrops1", "UpdateChemRecsTgtRemoveOrphanRecords1", "UpdateDailyWeatherRecords1",
-    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1"};
+    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1", "SetYesNoDefaults1"};
 
-TEST_F(ClientDataList, EveryConditionMetListsAllEightyTwoStepsInOrder)
+TEST_F(ClientDataList, EveryConditionMetListsAllEightyThreeStepsInOrder)
 {
-    EXPECT_EQ(kFullList.size(), 82);
+    EXPECT_EQ(kFullList.size(), 83);
     EXPECT_EQ(Names({}, AllOn()), kFullList);
     EXPECT_EQ(Names({vdVEKData, vdMappingData}, AllOn()), kFullList) << "client data is processed with vdVEKData";
 }

@@ -84,6 +84,8 @@ TMixesForm::TMixesForm(int ActivityID, const QList<const TMixInfo *> &Lines, int
     btCancel()->setVisible(!browse);
     Prompt->setVisible(!browse);
     MixName->setVisible(!browse);
+    if (!browse)
+        MixName->setMaxLength(MixStore::NameSize(FMix));
     QObject::disconnect(btOK(), &QPushButton::clicked, this, nullptr);
     connect(btOK(), &QPushButton::clicked, this, [this, browse] {
         if (browse)
@@ -149,7 +151,7 @@ QString TMixesForm::SelectedMix()
 
 void TMixesForm::OKClick()
 {
-    const QString name = MixName->text().trimmed();
+    const QString name = MixStore::StoredName(FMix, MixName->text().trimmed());
     if (name.isEmpty())
         throw Exception(QStringLiteral("Please enter a Mix name first") + QStringLiteral("..."));
     if (MixStore::MixExists(FMix, name)) {
@@ -185,7 +187,7 @@ void TMixesForm::RenameClick()
             newName) ||
         newName.isEmpty())
         return;
-    MixStore::RenameMix(FMix, name, newName);
+    MixStore::RenameMix(FMix, name, MixStore::StoredName(FMix, newName));
     FillOutline();
 }
 

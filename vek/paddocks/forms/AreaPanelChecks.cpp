@@ -9,6 +9,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmapbase/MapLayers.h"
 #include "vek/db/Global.h"
+#include "vek/db/NameLookups.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/widgets/ListControls.h"
@@ -54,11 +55,8 @@ QString SeedingNoticeText(bool AsError)
 
 QString WeatherStationName(int GaugeID)
 {
-    if (GaugeID < 1)
-        return QString();
-    return dbUtil::GetSQLString(QStringLiteral("SELECT StationName FROM WeatherStations WHERE GaugeID = ") +
-                                    QString::number(GaugeID),
-                                QString(), dbUtil::CurrentDataAlias);
+    // A paddock's station is its rain gauge (PdkStats.GaugeId): the gauge's name is the station's.
+    return GaugeID < 1 ? QString() : dBLists::GetRainGaugeName(GaugeID);
 }
 
 } // namespace AreaPanelPrivate
@@ -547,14 +545,23 @@ bool TAreaPanelForm::ValidateAreas()
 {
     TWizardData &data = Data();
     TOperation *op = data.Operation;
-    if (!op || !op->NeedArea)
-        return true;
-    const QString unit = AreaUnit();
     auto hard = [&](const QString &text) {
         VekMessage::ShowMessageBox(windowTitle(), QStringLiteral("Please Note"), text, VekMessage::mkNote,
                                    VekMessage::taCenter);
         return false;
     };
+    const auto specify = [&](const QString &What) {
+        return hard(SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."), What) +
+                    QStringLiteral("\n\nPlease try again."));
+    };
+    const QString worked = IsIrrigationJob() ? QStringLiteral("Irrigated Area") : QStringLiteral("Worked Area");
+    // An area below nothing or beyond any number cannot be shared out, on any operation.
+    for (int i = 0; i < data.AreaList->Count(); ++i)
+        if (const double area = data.AreaList->Items(i)->WorkedArea; area < 0 || !std::isfinite(area))
+            return specify(worked);
+    if (!op || !op->NeedArea)
+        return true;
+    const QString unit = AreaUnit();
     auto soft = [&](const QString &text) {
         return VekMessage::AskYesNoYesDefault(windowTitle(), QStringLiteral("Confirmation"),
                                               text + QStringLiteral("\n\nDo you wish to proceed?"),
@@ -567,15 +574,10 @@ bool TAreaPanelForm::ValidateAreas()
         // An area of nothing, below nothing or beyond any number cannot be worked or shared out.
         const auto unusable = [](double Area) { return !(Area > 0) || !std::isfinite(Area); };
         if (unusable(a->WorkedArea))
-            return hard(
-                SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),
-                                 IsIrrigationJob() ? QStringLiteral("Irrigated Area") : QStringLiteral("Worked Area")) +
-                QStringLiteral("\n\nPlease try again."));
+            return specify(worked);
         if (op->OperationID == 1144) {
             if (unusable(a->CropArea))
-                return hard(SysUtils::Format(QStringLiteral("Please specify the %s before proceeding."),
-                                             QStringLiteral("Cropped Area")) +
-                            QStringLiteral("\n\nPlease try again."));
+                return specify(QStringLiteral("Cropped Area"));
             if (std::trunc(a->CropArea) > std::trunc(a->AArea) &&
                 !soft(SysUtils::Format(QStringLiteral("The %s area you have entered is greater than the Arable area "
                                                       "of %g %s"),
