@@ -23,10 +23,12 @@ bool AskSaveMapChanges()
         m->SaveMapsToFile();
         return true;
     case VekMessage::mrNo:
-        // Dropped: the maps are read again from the store when next shown.
+        // Dropped: the maps are read again from the store, and an open window shows them as stored.
         for (TMap *map : m->Maps())
             map->ClearModifiedFlags();
         m->Clear();
+        if (const auto &reload = Registry::Entry<TFarmMapWindowHooks>().Reload)
+            reload();
         return true;
     default:
         return false;
@@ -39,7 +41,7 @@ void CloseFarmMapView(bool ClearPanel)
                      ClearPanel ? QStringLiteral("Closing (panel cleared)") : QStringLiteral("Closing"));
     if (!AskSaveMapChanges())
         Abort();
-    if (const TFarmMapWindowClose &close = Registry::Entry<TFarmMapWindowClose>())
+    if (const auto &close = Registry::Entry<TFarmMapWindowHooks>().Close)
         close(ClearPanel);
 }
 

@@ -8,11 +8,11 @@
 
 namespace FarmMap {
 
-// The farm map window's closing: undocked first when ClearPanel, then freed with the loaded maps. Empty while
-// no window can exist.
-struct TFarmMapWindowClose : std::function<void(bool ClearPanel)> {
-    using std::function<void(bool ClearPanel)>::function;
-    using std::function<void(bool ClearPanel)>::operator=;
+// The farm map window, installed by its screens: closing it (undocked first when ClearPanel, then freed with the
+// loaded maps) and showing its view again from the store. Empty while no window can exist.
+struct TFarmMapWindowHooks {
+    std::function<void(bool ClearPanel)> Close;
+    std::function<void()> Reload;
 };
 
 // True when the maps have no unsaved changes or the user chose to save (Yes) or drop (No) them; False on Cancel.

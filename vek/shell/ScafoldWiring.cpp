@@ -102,7 +102,12 @@ void Register()
         if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
             form->RefreshLayerList();
     };
-    Registry::Entry<FarmMap::TFarmMapWindowClose>() = [](bool ClearPanel) {
+    auto &farmMap = Registry::Entry<FarmMap::TFarmMapWindowHooks>();
+    farmMap.Reload = [] {
+        if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
+            form->ReloadView();
+    };
+    farmMap.Close = [](bool ClearPanel) {
         const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();
         if (form && ClearPanel && Global::MainPanel() == form->ParentPanel)
             Global::SetMainPanel(nullptr);

@@ -194,6 +194,13 @@ void TFarmMapViewForm::SaveClick()
     ShowSelectedArea();
 }
 
+void TFarmMapViewForm::ReloadView()
+{
+    MapView->SetViewID(MapView->ViewIDValue());
+    ShowSelectedArea();
+    RefreshLayerList();
+}
+
 void TFarmMapViewForm::OnStatistic(int ID)
 {
     switch (ID) {
@@ -243,7 +250,11 @@ TFarmMapViewForm *MakeFarmMapView()
 
 void FreeFarmMapView()
 {
-    delete TheForm().data();
+    if (TFarmMapViewForm *form = TheForm()) {
+        // Docked, the panel lives in the main window.
+        delete form->ParentPanel;
+        delete form;
+    }
     // The next client's store is read afresh.
     TMapManager::Instance()->Clear();
 }

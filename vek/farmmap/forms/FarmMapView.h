@@ -33,6 +33,8 @@ public:
     void ShowImageManagerClick();
     // The map and the view's layers, visibility and window.
     void SaveClick();
+    // The view shown again as stored (after its changes were dropped).
+    void ReloadView();
 
 private:
     void OnStatistic(int ID);
@@ -47,7 +49,7 @@ TFarmMapViewForm *FarmMapViewForm();
 // Makes the window when it does not exist (the main window docks its ParentPanel); nullptr when the map store
 // cannot be opened (the error is shown).
 TFarmMapViewForm *MakeFarmMapView();
-// Frees the window and the loaded maps, without asking.
+// Frees the window, its panel wherever it is docked, and the loaded maps, without asking.
 void FreeFarmMapView();
 
 } // namespace FarmMapView

@@ -30,12 +30,15 @@ protected:
         AddMapStore(Dir() + QStringLiteral("/map.db"));
         MapUtil::EnsureUserMap(MapStoreDatabase);
         TMapManager::Instance()->Clear();
-        Registry::Entry<FarmMap::TFarmMapWindowClose>() = [](bool) { FarmMapView::FreeFarmMapView(); };
+        Registry::Entry<FarmMap::TFarmMapWindowHooks>() = {[](bool) { FarmMapView::FreeFarmMapView(); }, [] {
+                                                                if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
+                                                                    form->ReloadView();
+                                                            }};
     }
     void TearDown() override
     {
         FarmMapView::FreeFarmMapView();
-        Registry::Entry<FarmMap::TFarmMapWindowClose>() = nullptr;
+        Registry::Entry<FarmMap::TFarmMapWindowHooks>() = {};
         TMapManager::SetDatabaseName(QString());
         ovData::ovSession()->DeleteAlias(MapStoreDatabase);
         TVekDataFixture::TearDown();
@@ -155,6 +158,11 @@ TEST_F(FarmMapViewTest, TheSaveQuestionSavesDropsOrCancels)
         EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Save changes to Map?"));
         EXPECT_EQ(Stored("SELECT Count(*) FROM Objects"), QString::fromLatin1(c.Stored)) << c.Answer;
         EXPECT_EQ(TMapManager::Instance()->GetModified(), c.StillModified) << c.Answer;
+        // The window shows the map as it now is: dropped, the drawing is gone from it too.
+        ASSERT_TRUE(form->MapView->GetDefaultMap()) << c.Answer;
+        TMapLayer *paddocks = form->MapView->GetDefaultMap()->FindLayer(QStringLiteral("Paddocks"));
+        paddocks->ForceLoad();
+        EXPECT_EQ(paddocks->Objects().Count(), c.Answer == 7 ? 0 : 1) << c.Answer;
         // Closing: Cancel stops the caller silently and keeps the window; otherwise the window goes.
         Shell.MessageAnswers = {2};
         if (c.StillModified) {
