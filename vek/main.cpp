@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTextStream>
 #include <QTimer>
 
@@ -22,7 +23,8 @@ namespace {
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
-// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close. VEK_SCREENSHOT names a PNG file the
+// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close (a refused close is reported and
+// tried once more). VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
 // number).
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
@@ -39,12 +41,22 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
         int step = 0;
         for (const QString &command :
              qEnvironmentVariable("VEK_SCRIPTED_COMMANDS").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            Form->RunUserCommand(command.trimmed());
-            QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
+            if (command.trimmed().startsWith(QLatin1Char('@'))) {
+                ScriptedAnswers::RunWindowSteps(command.trimmed().mid(1));
+            } else {
+                Form->RunUserCommand(command.trimmed());
+                QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
+            }
             shot(++step);
         }
-        if (qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN"))
-            Form->close();
+        if (qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN")) {
+            const QPointer<TScafoldForm> form(Form);
+            // A close the user refuses (Cancel on a question) is reported and tried once more.
+            if (!form->close() && form) {
+                QTextStream(stderr) << "Close refused\n";
+                form->close();
+            }
+        }
     });
 }
 

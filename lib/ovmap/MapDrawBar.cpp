@@ -72,6 +72,7 @@ private:
 
 TMapDrawBarForm::TMapDrawBarForm(QWidget *Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    setObjectName(QStringLiteral("MapDrawBarForm"));
     setWindowTitle(QStringLiteral("Drawing Tools"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 3);
@@ -307,6 +308,7 @@ QWidget *ToolBar(QWidget *Parent, const char *Name, const QList<TToolEntry> &Ent
         auto *button = new QToolButton(bar);
         button->setText(QLatin1String(e.Text));
         button->setToolTip(QLatin1String(e.Hint));
+        button->setObjectName(QStringLiteral("Tool%1").arg(e.Tag));
         button->setProperty("Tag", e.Tag);
         // Commands that act once (zooms, delete, options) do not stay down.
         button->setCheckable(!QList<int>{1, 2, 3, 4, 104, 300}.contains(e.Tag));

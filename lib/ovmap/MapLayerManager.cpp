@@ -7,7 +7,6 @@
 #include "lib/ovmapbase/MapStore.h"
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TextCut.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -592,7 +591,7 @@ void TLayerManagerForm::NewGroupClick()
             edit->setMaxLength(MapNameSize);
         if (box.exec() != QDialog::Accepted)
             return;
-        const QString name = TextCut::CutToSize(box.textValue(), MapNameSize);
+        const QString name = SysUtils::LeftChars(box.textValue(), MapNameSize);
         if (name.trimmed().isEmpty())
             return;
         bool exists = false;

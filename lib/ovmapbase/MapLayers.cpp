@@ -9,7 +9,6 @@
 #include "lib/ovdata/ovData.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/db/Engine.h"
-#include "platform/rtl/TextCut.h"
 
 #include <sqlite3.h>
 
@@ -58,7 +57,7 @@ template <typename Taken> QString Unique(const QString &Name, Taken IsTaken)
         return Name;
     for (int n = 2;; ++n) {
         const QString suffix = QStringLiteral(" (%1)").arg(n);
-        if (const QString candidate = TextCut::CutToSize(Name, MapNameSize - int(suffix.size())) + suffix;
+        if (const QString candidate = SysUtils::LeftChars(Name, MapNameSize - int(suffix.size())) + suffix;
             !IsTaken(candidate))
             return candidate;
     }
@@ -196,7 +195,7 @@ void TMapLayer::SetDescription(const QString &Text)
     if (FGroup && (FGroup->Flags() & gfLayersLocked))
         throw EMapError(LockedGroupText(FGroup->Description()));
     AcquireLock();
-    const QString name = TextCut::CutToSize(Text, MapNameSize);
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
     TMapLayer *other = FMap ? FMap->FindLayer(name) : nullptr;
     if (other && other != this) {
         FDescription = GetUniqueLayerName(name);
@@ -500,7 +499,7 @@ int TMapLayerGroup::GetID()
 
 void TMapLayerGroup::SetDescription(const QString &Text)
 {
-    const QString name = TextCut::CutToSize(Text, MapNameSize);
+    const QString name = SysUtils::LeftChars(Text, MapNameSize);
     if (FMap && FMap->FindLayerGroup(name))
         throw EMapError(QStringLiteral("A layer group by the name ") + name + QStringLiteral(" already exists."));
     FDescription = name;
@@ -928,7 +927,7 @@ MapStoreIntern::TStoreTransaction::TStoreTransaction(const QString &Name)
         engine.Exec(QStringLiteral("SAVEPOINT ") + FSavepoint);
     } else {
         FDatabase.SetDatabaseName(Name);
-        FDatabase.SetAliasName(TMapManager::DatabaseName());
+        FDatabase.SetAliasName(TMapManager::DatabaseAlias());
         FDatabase.StartTransaction();
     }
     FOpen = true;

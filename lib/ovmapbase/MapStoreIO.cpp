@@ -11,7 +11,6 @@
 #include "lib/ovmapbase/MapViews.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/rtl/TextCut.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -112,7 +111,7 @@ void TMap::SaveToFile()
         transaction.emplace(QStringLiteral("MapSave"));
         if (Description.isEmpty())
             Description = QStringLiteral("Untitled @ ") + SysUtils::FloatToStr(m->GetNow());
-        Description = TextCut::CutToSize(Description, MapNameSize);
+        Description = SysUtils::LeftChars(Description, MapNameSize);
         SaveStage = QStringLiteral("Map pre-save");
         if (m->OnProgress) {
             ProgressCount = 0;

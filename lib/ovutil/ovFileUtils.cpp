@@ -26,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The file's data reaches the disk before it takes another file's place.
-bool FlushToDisk(const fs::path &File)
-{
-    const int fd = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 const QString kOpenCheckExists =
     QStringLiteral("Check that the file exists, and that it is not being used by another application.");
 const QString kOpenCheckDirectory = QStringLiteral(
@@ -379,10 +368,8 @@ void SafeFileCopy(const QString &Source, const QString &Destination, TSafeCopyOp
         if (!ignored)
             fs::last_write_time(part, srcTime, ignored);
         fs::permissions(part, fs::perms::owner_write, fs::perm_options::add, ignored);
-        if (::FlushToDisk(part))
-            fs::rename(part, dst, ec);
-        else
-            ec = std::make_error_code(std::errc::io_error);
+        if (const int error = TextFiles::PutFileInPlace(QString::fromStdString(part.string()), Destination))
+            ec = std::error_code(error, std::generic_category());
     }
     if (ec) {
         dropPart();

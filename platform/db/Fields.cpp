@@ -1,5 +1,4 @@
 #include "platform/db/DB.h"
-#include "platform/rtl/TextCut.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -256,7 +255,8 @@ QVariant TStringField::Coerce(const QVariant& v) const {
   } else
     s = v.toString();
   // As the platform's string fields did: the text is cut to the field's size (SQL statements still refuse).
-  return TextCut::CutToSize(s, Size());
+  if (Size() > 0) s = LeftChars(s, Size());
+  return s;
 }
 
 QVariant TIntegerField::Coerce(const QVariant& v) const {

@@ -1076,15 +1076,15 @@ template <bool DatePortion> void FnDateOrTimeValue(sqlite3_context *ctx, int, sq
 
 void FnToday(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    ResultNumber(ctx, std::floor(SysUtils::Date()));
+    ResultNumber(ctx, std::floor(SysUtils::ProgramNow()));
 }
 void FnNow(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    sqlite3_result_double(ctx, SysUtils::Now());
+    sqlite3_result_double(ctx, SysUtils::ProgramNow());
 }
 void FnTime(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const double now = SysUtils::Now();
+    const double now = SysUtils::ProgramNow();
     sqlite3_result_double(ctx, now - std::floor(now));
 }
 

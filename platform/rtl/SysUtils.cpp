@@ -391,6 +391,16 @@ QString Copy(const QString &s, int index, int count)
     return s.mid(index - 1, count);
 }
 
+QString LeftChars(const QString &s, int count)
+{
+    if (count <= 0)
+        return QString();
+    qsizetype i = 0;
+    for (int n = 0; n < count && i < s.size(); ++n)
+        i += s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
+    return i >= s.size() ? s : s.left(i);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // File names and files
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <variant>
 #include <vector>
@@ -276,6 +277,11 @@ void DecodeTime(TDateTime time, quint16 &hour, quint16 &min, quint16 &sec, quint
 TDateTime Now();
 TDateTime Date();
 TDateTime Time();
+// The program's clock: what the program takes for "now" (the SQL functions Date(), Now() and Time() among its
+// readers). The system clock unless a source is set; the data services set theirs, which a test may pin. A null
+// source puts the system clock back.
+void SetProgramClock(std::function<TDateTime()> Source);
+TDateTime ProgramNow();
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(TDateTime date);
 // Day of month is clipped to the target month's length; the time of day is kept.
@@ -349,6 +355,9 @@ QString StringReplace(const QString &s, const QString &oldPattern, const QString
 int Pos(const QString &sub, const QString &s);
 // 1-based substring, clipped to the string.
 QString Copy(const QString &s, int index, int count);
+// The first count characters of s, counted as a text column counts them: whole characters (code points), so a
+// character outside the basic plane is never split. Every cut of a text to a column's size is this one.
+QString LeftChars(const QString &s, int count);
 
 // ---- File names and files (paths use '/')
 QString IncludeTrailingPathDelimiter(const QString &path);

@@ -188,6 +188,27 @@ TDateTime Time()
     return double(QTime::currentTime().msecsSinceStartOfDay()) / double(kMSecsPerDay);
 }
 
+namespace {
+
+std::function<TDateTime()> &ProgramClock()
+{
+    static std::function<TDateTime()> source;
+    return source;
+}
+
+} // namespace
+
+void SetProgramClock(std::function<TDateTime()> Source)
+{
+    ProgramClock() = std::move(Source);
+}
+
+TDateTime ProgramNow()
+{
+    const std::function<TDateTime()> &source = ProgramClock();
+    return source ? source() : Now();
+}
+
 int DayOfWeek(TDateTime date)
 {
     return Split(date).dayOfWeek + 1;

@@ -4,6 +4,13 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace TextFiles {
 
 namespace {
@@ -31,26 +38,89 @@ QString Reason(const QFile &file)
     throw EInOutError(QStringLiteral("Cannot write to file \"%1\". %2").arg(fileName, Reason(file)), int(file.error()));
 }
 
-QByteArray ReadAllBytes(const QString &fileName)
+QByteArray ReadAllBytes(const QString &fileName, qint64 maxBytes)
 {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         ThrowOpen(fileName, f);
+    if (maxBytes >= 0 && f.size() > maxBytes)
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". It is larger than %2 bytes.")
+                              .arg(fileName, QString::number(maxBytes)));
     QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError)
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, Reason(f)), int(f.error()));
     return bytes;
 }
 
-void WriteBytes(const QString &fileName, const QByteArray &bytes)
+QByteArray NativeName(const QString &fileName)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        ThrowCreate(fileName, f);
-    if (f.write(bytes) != bytes.size() || !f.flush())
-        ThrowWrite(fileName, f);
-    f.close();
+    return QFile::encodeName(fileName);
 }
+
+bool SyncFolderOf(const QString &fileName)
+{
+    const QByteArray folder = NativeName(QFileInfo(fileName).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+int PutFileInPlace(const QString &part, const QString &fileName)
+{
+    const QByteArray from = NativeName(part), to = NativeName(fileName);
+    const int fd = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int synced = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    if (synced != 0)
+        return synced;
+    if (::rename(from.constData(), to.constData()) != 0)
+        return errno;
+    // The rename itself is on the disk only once the folder is.
+    return SyncFolderOf(fileName) ? 0 : errno;
+}
+
+void WriteFileWhole(const QString &fileName, const QByteArray &bytes)
+{
+    const QString part = fileName + QStringLiteral(".vekpart-") + QString::number(::getpid());
+    const QByteArray partName = NativeName(part);
+    struct stat old {};
+    const bool replacing = ::stat(NativeName(fileName).constData(), &old) == 0;
+    const int fd = ::open(partName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2")
+                                .arg(fileName, QString::fromLocal8Bit(std::strerror(errno))),
+                            errno);
+    int error = 0;
+    for (qsizetype done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR)
+            error = errno;
+        else if (n > 0)
+            done += n;
+    }
+    // The file keeps the mode of the one it replaces.
+    if (error == 0 && replacing && ::fchmod(fd, old.st_mode & 07777) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        error = PutFileInPlace(part, fileName);
+    if (error != 0) {
+        ::unlink(partName.constData());
+        throw EInOutError(QStringLiteral("Cannot write to file \"%1\". %2")
+                              .arg(fileName, QString::fromLocal8Bit(std::strerror(error))),
+                          error);
+    }
+}
+
+namespace {
 
 } // namespace
 
@@ -201,19 +271,19 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-QStringList ReadAllLines(const QString &fileName)
+QStringList ReadAllLines(const QString &fileName, qint64 maxBytes)
 {
-    return SplitLines(ReadAllText(fileName));
+    return SplitLines(ReadAllText(fileName, maxBytes));
 }
 
-QString ReadAllText(const QString &fileName)
+QString ReadAllText(const QString &fileName, qint64 maxBytes)
 {
-    return Win1252::Decode(ReadAllBytes(fileName));
+    return Win1252::Decode(ReadAllBytes(fileName, maxBytes));
 }
 
 void WriteAllText(const QString &fileName, const QString &text)
 {
-    WriteBytes(fileName, Win1252::Encode(text));
+    WriteFileWhole(fileName, Win1252::Encode(text));
 }
 
 void WriteAllLines(const QString &fileName, const QStringList &lines)

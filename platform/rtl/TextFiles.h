@@ -59,11 +59,21 @@ private:
 
 // Splits text at CR LF, LF or CR; a final line end adds no empty line.
 QStringList SplitLines(const QString &text);
-QStringList ReadAllLines(const QString &fileName);
-QString ReadAllText(const QString &fileName);
-// Writes the text as it is (no line ends added), Windows-1252.
+// A file larger than maxBytes (when not negative) is refused with EInOutError before it is read.
+QStringList ReadAllLines(const QString &fileName, qint64 maxBytes = -1);
+QString ReadAllText(const QString &fileName, qint64 maxBytes = -1);
+// Writes the text as it is (no line ends added), Windows-1252, whole (WriteFileWhole).
 void WriteAllText(const QString &fileName, const QString &text);
 // Every line followed by CR LF.
 void WriteAllLines(const QString &fileName, const QStringList &lines);
+
+// The one way a file the user keeps is written: the bytes go into a temporary file in the same folder, which is
+// flushed to the disk, given the mode of the file it replaces and renamed into its place; the folder is synced.
+// A failure or a kill part-way leaves the old file (or none) whole, never a file cut short. Raises EInOutError
+// (EFCreateError when the temporary file cannot be made) and removes the temporary file.
+void WriteFileWhole(const QString &fileName, const QByteArray &bytes);
+// The last step of that: the finished file part (in fileName's folder, its mode already set) is synced, renamed
+// over fileName and the folder synced. 0, or the errno of the step that failed (part is then left to the caller).
+int PutFileInPlace(const QString &part, const QString &fileName);
 
 } // namespace TextFiles

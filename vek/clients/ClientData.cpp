@@ -5,6 +5,7 @@
 #include "vek/clients/ViticultureLivestockUpdates.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
@@ -99,6 +100,8 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
     add(livestock, "SetSelectByIAR3", S::SetSelectByIAR3);
     add(livestock, "SetLS_SplitsGroupField1", S::SetLS_SplitsGroupField1);
     add(livestock, "UpdateLSOperation4", S::UpdateLSOperation4);
+    // Databases made while the master list held no livestock operations ran the step above with nothing to copy.
+    add(livestock, "UpdateLSOperation5", S::UpdateLSOperation4);
     add(livestock, "AddLSEventTypes4", S::AddLSEventTypes4);
     add(livestock, "UpdateSACSVExportFormat", S::UpdateSACSVExportFormat);
     add(livestock, "UpdateLSAlterNumRecs1", S::UpdateLSAlterNumRecs1);
@@ -146,6 +149,10 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
         [client] { ClientDataServices::UpdateWeatherStationData(client); });
     add(data, "UpdateClearLegacyMapIDs1", S::UpdateClearLegacyMapIDs1);
     add(data, "UpdateMapLinksRemoveDuplicates1", [] { ClientDataServices::RemoveDuplicateMapLinks(-999); });
+    // Stores made before every new store had its user map: without one no job can be entered on the map.
+    const bool mapping = !Options.Contains(vdVEKData) || Options.Contains(vdMappingData);
+    add(mapping, "CreateUserMap1", [] { MapUtil::EnsureUserMap(QStringLiteral("MappingLocal")); });
+    add(data, "SetYesNoDefaults1", S::SetYesNoDefaults1);
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientDataSteps.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -107,7 +108,7 @@ void FixDupConsumables1()
         const int highest = groups->FieldByName(QStringLiteral("HighestConID"))->AsInteger();
         groups.reset();
         const bool cut = name.size() >= 48;
-        const QString base = cut ? name.left(48) : name;
+        const QString base = cut ? SysUtils::LeftChars(name, 48) : name;
         int n = 1;
         QString candidate = base + QString::number(n);
         while (ConsumablesNamed(candidate) > 0) {
@@ -441,6 +442,27 @@ void SystemUpdateVolumetricUnits1()
     ExecSQL(QStringLiteral("UPDATE Units SET Unit = 'mm', LongUnit = 'Millimetres' WHERE UnitID = 31"));
     ExecSQL(QStringLiteral("UPDATE Units SET Unit = 'in', LongUnit = 'Inches' WHERE UnitID = 32"));
     Units::RefreshUnitsList();
+}
+
+void SetYesNoDefaults1()
+{
+    // Yes/No columns are 0 by default; rows written before that hold NULL, which filters such as
+    // "(OnAgistment = False)" pass over. All tables or none.
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    dbUtil::RunInTransaction(db, [db] {
+        TStringList tables;
+        db->GetTableNames(tables, false);
+        for (int t = 0; t < tables.Count(); ++t) {
+            TovTable table;
+            table.SetDatabaseName(db->DatabaseName());
+            table.SetTableName(tables.Strings(t));
+            table.FieldDefs().Update();
+            for (int f = 0; f < table.FieldDefs().Count(); ++f)
+                if (table.FieldDefs()[f].DataType == ftBoolean)
+                    ExecSQL(QStringLiteral("UPDATE [%1] SET [%2] = 0 WHERE [%2] IS NULL")
+                                .arg(tables.Strings(t), table.FieldDefs()[f].Name));
+        }
+    });
 }
 
 } // namespace ClientDataSteps

@@ -84,11 +84,10 @@ struct TCostsAndDiaryRecalculation {
 };
 void ProcessCostsAndDiary(const QList<TCostsAndDiaryValidateItem> &Items);
 
-// UpdateWeatherStationData_SingleDay(GaugeID, Year, Month, Day, Rain).
-struct TWeatherDayUpdate : std::function<void(int GaugeID, int Year, int Month, int Day, double Rain)> {
-    using function::function;
-    using function::operator=;
-};
+// One day's rainfall of a gauge into WeatherStationData (client 0 or below: the current one): a value above 0 is
+// written into the day's row (made when missing); 0 or less takes it away, the row going when it holds no other
+// measurement. A day the month does not have is ignored; a database error is traced and passed on.
+void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, double Rain, int Day, int Month);
 // For the client (0 or below: the current one) passes every day value of DayTotal to the day update.
 void UpdateWeatherStationData(int ClientID);
 

@@ -88,5 +88,7 @@ void FixFilter_AreasRecs1();
 void RemoveFodderCrops1();
 void UpdateChemRecsTgtRemoveOrphanRecords1();
 void UpdateClearLegacyMapIDs1();
+// Every Yes/No column of the client's tables left NULL becomes 0 (No), its default.
+void SetYesNoDefaults1();
 
 } // namespace ClientDataSteps

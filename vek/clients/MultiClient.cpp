@@ -1,4 +1,5 @@
 #include "vek/clients/MultiClient.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/ovdata/DBAlias.h"
 #include "lib/ovutil/ovFileUtils.h"
@@ -437,7 +438,8 @@ QString GetMappingDBPathForClientID(int ID)
 
 bool ClientNameExistsForUser(const QString &Name)
 {
-    return GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE (ChildName = :Name)") +
+    return GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ") +
+                                      dbUtil::SameNameCondition(QStringLiteral("ChildName"), QStringLiteral("Name")) +
                                       UserNameAndClause(),
                                   {{QStringLiteral("Name"), Name}}, 0) > 0;
 }
@@ -445,7 +447,8 @@ bool ClientNameExistsForUser(const QString &Name)
 bool ClientNameExists(const QString &Name)
 {
     if (EnterpriseMode())
-        return GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE (ChildName = :Name)"),
+        return GetClientsIntegerBound(QStringLiteral("SELECT Count(*) FROM ClientBudget WHERE ") +
+                                          dbUtil::SameNameCondition(QStringLiteral("ChildName"), QStringLiteral("Name")),
                                       {{QStringLiteral("Name"), Name}}, 0) > 0;
     if (MultiClientMode())
         return ClientNameExistsForUser(Name);
@@ -660,7 +663,7 @@ QString GetDataRelativePath(const QString &Path)
     if (!path.startsWith(root, Qt::CaseInsensitive))
         throw Exception(QStringLiteral("Unable to determine data location from path \"") + Path +
                         QStringLiteral("\".Expected it to be prefixed with \"") + root + QLatin1Char('"'));
-    return path.mid(root.size()).left(255);
+    return SysUtils::LeftChars(path.mid(root.size()), 255);
 }
 
 void CreateNewClientDB(int ID, QString &DatabaseName)

@@ -46,14 +46,15 @@ bool DeletePackage(int PackID, const QString &PackName, bool HarvestUnit, const 
         return false;
     // Inventory rows lose the package by name and by ID: a row left pointing at a deleted package could not be
     // shown any more.
-    dbUtil::RunSQL(QStringLiteral("UPDATE Inventory SET Package = ") + dbUtil::Quote(QStringLiteral("<none>")) +
-                   QStringLiteral(", PackID = NULL WHERE (package = ") + dbUtil::Quote(PackName) +
-                   QStringLiteral(") OR (PackID = ") + id + QStringLiteral(")"));
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Inventory SET Package = '<none>', PackID = NULL WHERE (package = "
+                                        ":Pack) OR (PackID = ") +
+                             id + QStringLiteral(")"),
+                         {{QStringLiteral("Pack"), PackName}});
     if (HarvestUnit) {
         dbUtil::RunSQL(QStringLiteral("UPDATE HarvRecs SET PackID = NULL WHERE PackID = ") + id);
         dbUtil::RunSQL(QStringLiteral("UPDATE HarvRecsOther SET PackID = NULL WHERE PackID = ") + id);
     }
-    dbUtil::DeleteWhere(QStringLiteral("Packages"), QStringLiteral("PackName = ") + dbUtil::Quote(PackName));
+    dbUtil::DeleteWhere(QStringLiteral("Packages"), QStringLiteral("PackName = ") + dbUtil::QuoteSQLString(PackName));
     return true;
 }
 

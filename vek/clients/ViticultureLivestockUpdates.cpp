@@ -1,4 +1,5 @@
 #include "vek/clients/ViticultureLivestockUpdates.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "vek/clients/ClientDataServices.h"
 
@@ -115,7 +116,8 @@ void VitiMasterLists1()
     std::unique_ptr<TovQuery> master =
         dbUtil::OpenQuery(QStringLiteral("SELECT * FROM GrowthStagesMaster"), dbUtil::ooLive | dbUtil::ooReRaise);
     for (stages->First(); !stages->Eof(); stages->Next()) {
-        const QString stage = stages->FieldByName(QStringLiteral("GrowthStage"))->AsString().trimmed().left(50).trimmed();
+        const QString stage =
+            SysUtils::LeftChars(stages->FieldByName(QStringLiteral("GrowthStage"))->AsString().trimmed(), 50).trimmed();
         if (master->Locate(QStringLiteral("Stage"), QVariant(stage), {loCaseInsensitive})) {
             master->Edit();
         } else {
@@ -123,7 +125,9 @@ void VitiMasterLists1()
             master->FieldByName(QStringLiteral("GrowthID"))->SetAsInteger(Formulae::GetNextPrimaryID());
             master->FieldByName(QStringLiteral("Stage"))->SetAsString(stage);
             master->FieldByName(QStringLiteral("ShortName"))
-                ->SetAsString(stages->FieldByName(QStringLiteral("ShortName"))->AsString().trimmed().left(3).trimmed());
+                ->SetAsString(
+                    SysUtils::LeftChars(stages->FieldByName(QStringLiteral("ShortName"))->AsString().trimmed(), 3)
+                        .trimmed());
             master->FieldByName(QStringLiteral("InCrop"))->SetAsBoolean(false);
         }
         master->FieldByName(QStringLiteral("MeradoGrowthStageID"))

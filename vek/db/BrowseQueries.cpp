@@ -1532,13 +1532,94 @@ QStringList Names(const TStatements &Statements)
     return Result;
 }
 
+// A joined record query: the record table with its farm, paddock and crop and what was applied, newest last; only
+// the rows on cropped areas (not on a whole paddock, "#" or "@") when asked.
+QString RecordSQL(const QString &Table, bool CroppedOnly = false)
+{
+    // What each kind of record applied, and the list that names it.
+    static const QHash<QString, QPair<QString, QString>> Applied = {
+        {QStringLiteral("FertRecs"),
+         {QStringLiteral("Consumables.Consumable AS Fertiliser, FertRecs.Rate, FertRecs.Cost, FertRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN Consumables ON FertRecs.ConID = Consumables.ConID")}},
+        {QStringLiteral("ChemRecs"),
+         {QStringLiteral("Consumables.Consumable AS Chemical, ChemRecs.Rate, ChemRecs.Cost, ChemRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN Consumables ON ChemRecs.ConID = Consumables.ConID")}},
+        {QStringLiteral("SundRecs"),
+         {QStringLiteral("Consumables.Consumable AS Sundry, SundRecs.Quantity, SundRecs.Cost, "),
+          QStringLiteral("LEFT JOIN Consumables ON SundRecs.ConID = Consumables.ConID")}},
+        {QStringLiteral("IrriRecs"),
+         {QStringLiteral("PumpList.Pump AS [Water Source], IrriRecs.AppRate AS [Applied mm], IrriRecs.Hours, "),
+          QStringLiteral("LEFT JOIN PumpList ON IrriRecs.PumpID = PumpList.PumpID")}},
+        {QStringLiteral("MachRecs"),
+         {QStringLiteral("WorkList.Method, MachRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN WorkList ON MachRecs.MethodID = WorkList.MethodID")}},
+        {QStringLiteral("ManuRecs"),
+         {QStringLiteral("WorkList.Method AS Task, ManuRecs.Hours, ManuRecs.TotCst AS [Total Cost], "),
+          QStringLiteral("LEFT JOIN WorkList ON ManuRecs.MethodID = WorkList.MethodID")}},
+        {QStringLiteral("CropRecs"), {QStringLiteral("CropRecs.SowRate AS [Sowing Rate], CropRecs.TotCst AS [Total Cost], "), QString()}}};
+    const QPair<QString, QString> What = Applied.value(Table);
+    return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, %1.[Year] AS Season, %1.CropCode, "
+                          "%1.TheDate AS [Date], CropSeasonNames.CropName AS Crop, CropSeasonNames.Variety, %3"
+                          "%1.JobNo, %1.Area, %1.Applied, %1.PABRID, %1.ClientID, %1.PdkID, Farms.FarmID "
+                          "FROM %5((%1 INNER JOIN PdkStats ON %1.PdkID = PdkStats.PdkID) "
+                          "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID) LEFT JOIN CropSeasonNames ON "
+                          "(%1.PdkID = CropSeasonNames.PdkID) AND (%1.[Year] = CropSeasonNames.[Year]) AND "
+                          "(%1.CropCode = CropSeasonNames.CropCode)%4 %2"
+                          "ORDER BY %1.TheDate, Farms.Farm, PdkStats.Pdk")
+        .arg(Table, CroppedOnly ? QStringLiteral("WHERE (%1.CropCode NOT IN ('#', '@')) ").arg(Table) : QString(),
+             What.first, What.second.isEmpty() ? QString() : QStringLiteral(") ") + What.second,
+             What.second.isEmpty() ? QString() : QStringLiteral("("));
+}
+
+// The record queries by table; the others are the statements above.
+QString RecordBrowseSQL(const QString &Name)
+{
+    static const QHash<QString, QString> Records = {
+        {QStringLiteral("fertrecs"), QStringLiteral("FertRecs")},   {QStringLiteral("irrirecs"), QStringLiteral("IrriRecs")},
+        {QStringLiteral("sundrecs"), QStringLiteral("SundRecs")},   {QStringLiteral("croprecs"), QStringLiteral("CropRecs")},
+        {QStringLiteral("chemrecsrpt"), QStringLiteral("ChemRecs")}, {QStringLiteral("chemrecs"), QStringLiteral("ChemRecs")},
+        {QStringLiteral("workrecs"), QStringLiteral("MachRecs")},   {QStringLiteral("manualworkrecs"), QStringLiteral("ManuRecs")}};
+    static const QHash<QString, QString> CroppedRecords = {
+        {QStringLiteral("cropchemhist"), QStringLiteral("ChemRecs")}, {QStringLiteral("cropferthist"), QStringLiteral("FertRecs")},
+        {QStringLiteral("cropirrirecs"), QStringLiteral("IrriRecs")}, {QStringLiteral("cropworkrecs"), QStringLiteral("MachRecs")}};
+    const QString Key = Name.toLower();
+    if (Records.contains(Key))
+        return RecordSQL(Records.value(Key));
+    if (CroppedRecords.contains(Key))
+        return RecordSQL(CroppedRecords.value(Key), true);
+    if (Key == QLatin1String("cropnutrients"))
+        return QStringLiteral(
+            "TRANSFORM Sum(CropNutrientRemoval.Amount) AS SumOfAmount "
+            "SELECT CropNames.CropName AS Crop, CropNames.CropType AS [Crop Type], CropNames.CropID, "
+            "Sum(CropNutrientRemoval.Amount) AS [Total Units] "
+            "FROM CropNames INNER JOIN CropNutrientRemoval ON CropNames.CropID = CropNutrientRemoval.CropID "
+            "GROUP BY CropNames.CropName, CropNames.CropType, CropNames.CropID "
+            "PIVOT CropNutrientRemoval.NutrientID");
+    if (Key == QLatin1String("croplist"))
+        return QStringLiteral("SELECT CropNames.CropName AS Crop, CropNames.CropType AS [Crop Type], CropNames.CropID "
+                              "FROM CropNames ORDER BY CropNames.CropName");
+    if (Key == QLatin1String("fpystats"))
+        return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, fpystats.[Year] AS Season, "
+                              "fpystats.ClientID, fpystats.FarmID, fpystats.PdkID "
+                              "FROM (fpystats INNER JOIN PdkStats ON fpystats.PdkID = PdkStats.PdkID) "
+                              "INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
+                              "ORDER BY Farms.Farm, PdkStats.Pdk, fpystats.[Year]");
+    if (Key == QLatin1String("paddockstats"))
+        return QStringLiteral("SELECT Farms.Farm, PdkStats.Pdk AS Paddock, PdkStats.Size AS [Paddock Size], "
+                              "PdkStats.AArea AS [Arable Area], PdkStats.ClientID, PdkStats.FarmID, PdkStats.PdkID "
+                              "FROM PdkStats INNER JOIN Farms ON PdkStats.FarmID = Farms.FarmID "
+                              "ORDER BY Farms.Farm, PdkStats.Pdk");
+    return QString();
+}
+
 } // namespace
 
 namespace BrowseQueries {
 
 QString BrowseSQL(const QString &Name)
 {
-    return Find(BrowseStatements(), Name);
+    const QString records = RecordBrowseSQL(Name);
+    return records.isEmpty() ? Find(BrowseStatements(), Name) : records;
 }
 
 QString LSBrowseSQL(const QString &Name)

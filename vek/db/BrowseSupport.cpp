@@ -118,24 +118,11 @@ QString ApplyTerminologyToText(const QString &Text)
                : Text;
 }
 
-QString GetCostTypeCaption(const QString &Letter)
-{
-    return Registry::Entry<TServices>().GetCostTypeCaption ? Registry::Entry<TServices>().GetCostTypeCaption(Letter)
-                                                           : Letter;
-}
-
 QString GetMachOpDescription(int MethodID, const QString &Text)
 {
     return Registry::Entry<TServices>().GetMachOpDescription
                ? Registry::Entry<TServices>().GetMachOpDescription(MethodID, Text)
                : Text;
-}
-
-QString GetConsumableTypeDescriptionForChemType(const QString &Letter)
-{
-    return Registry::Entry<TServices>().GetConsumableTypeDescriptionForChemType
-               ? Registry::Entry<TServices>().GetConsumableTypeDescriptionForChemType(Letter)
-               : Letter;
 }
 
 bool IsCottonCropName(const QString &CropType)

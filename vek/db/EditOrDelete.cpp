@@ -67,15 +67,18 @@ void TEditOrDelete::SelectTable(const QString &TableName)
 void TEditOrDelete::WriteRow(bool IsEdit, const QString &OldKeyValues, const QString &NewKeyValues,
                              const QString &URIField, const QString &NewURIField)
 {
-    // Quoted by doubling single quotes: a key value holding both quote characters (imported data) must not block
-    // the user's edit through the log.
-    const auto Quote = dbUtil::QuoteSQLString;
-    dbUtil::ExecSQLNoError(QStringLiteral("INSERT INTO EditDelete (TableName, OldKeyValues, NewKeyValues, "
-                                          "EditOrDelete, URIField,NewURiField) VALUES (") +
-                           Quote(FCurrentTable) + QStringLiteral(", ") + Quote(OldKeyValues) + QStringLiteral(", ") +
-                           Quote(NewKeyValues) + QStringLiteral(", ") +
-                           Quote(IsEdit ? QStringLiteral("E") : QStringLiteral("D")) + QStringLiteral(", ") +
-                           Quote(URIField) + QStringLiteral(", ") + Quote(NewURIField) + QLatin1Char(')'));
+    // Bound: key values are the user's names as often as not. A failed log entry never blocks the edit itself.
+    try {
+        dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO EditDelete (TableName, OldKeyValues, NewKeyValues, "
+                                            "EditOrDelete, URIField, NewURiField) VALUES (:T, :O, :N, :K, :U, :V)"),
+                             {{QStringLiteral("T"), FCurrentTable},
+                              {QStringLiteral("O"), OldKeyValues},
+                              {QStringLiteral("N"), NewKeyValues},
+                              {QStringLiteral("K"), IsEdit ? QStringLiteral("E") : QStringLiteral("D")},
+                              {QStringLiteral("U"), URIField},
+                              {QStringLiteral("V"), NewURIField}});
+    } catch (const std::exception &) {
+    }
 }
 
 void TEditOrDelete::LogDeletesForSQL(const QString &TableName, const QString &SelectSQL, const TParams *Params)

@@ -1,4 +1,5 @@
 #include "vek/db/GlobalEnvironment.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "vek/db/Global.h"
 #include "vek/db/GlobalPaths.h"
@@ -49,7 +50,7 @@ QString GetWindowsUserName()
     if (name.isEmpty())
         name = qEnvironmentVariable("USER");
     // The platform call filled a buffer of 151 characters with its terminating zero.
-    name.truncate(150);
+    name = SysUtils::LeftChars(name, 150);
     return name.isEmpty() ? QStringLiteral("(unknown)") : name;
 }
 

@@ -83,7 +83,7 @@ double CalcCropSeasonRainfall(TDataSet *Row)
 double SumIrrigationForCrop(TDataSet *Row)
 {
     const auto text = [Row](const char *Name) {
-        return dbUtil::Quote(Row->FieldByName(QLatin1String(Name))->AsString());
+        return dbUtil::QuoteSQLString(Row->FieldByName(QLatin1String(Name))->AsString());
     };
     std::unique_ptr<TovQuery> irrigation = dbUtil::OpenQuery(
         BrowseQueries::BrowseSQL(QStringLiteral("IrriRainQry")) +

@@ -441,7 +441,7 @@ bool RecordExists(const QString &Table, const QStringList &FieldNames, const QVa
 
 QString SameNameCondition(const QString &Field, const QString &Param)
 {
-    return QStringLiteral("(UCase(%1) = UCase(:%2))").arg(Field, Param);
+    return QStringLiteral("(UCase(Trim(%1)) = UCase(Trim(:%2)))").arg(Field, Param);
 }
 
 bool NameTaken(const QString &Table, const QString &NameField, const QString &Name, const QStringList &KeyFields,
@@ -519,6 +519,13 @@ TDateTime GetCurrentDateTime()
 {
     return Registry::Entry<TClock>() ? Registry::Entry<TClock>()() : SysUtils::Now();
 }
+
+namespace {
+
+// The program's clock is this one from the start, so the SQL functions' "today" is the one the program keeps.
+const bool kProgramClockSet = (SysUtils::SetProgramClock(&GetCurrentDateTime), true);
+
+} // namespace
 
 void QuerySQLHook(TovQuery *) {}
 

@@ -149,7 +149,7 @@ bool RecordExistsInWork(const QString &Table, const QStringList &FieldNames, con
 bool RecordExistsOnAlias(const QString &Alias, const QString &Table, const QStringList &FieldNames,
                          const QVariantList &Values);
 // The one rule of every duplicate-name check: two names are the same when they differ only in the case of their
-// letters, any letter (not only ASCII). SameNameCondition gives the condition comparing the field with the
+// letters, any letter (not only ASCII), or in blanks around them. SameNameCondition gives the condition comparing the field with the
 // parameter ":Param"; NameTaken counts the rows of Table on the client database holding Name, limited to the rows
 // whose KeyFields equal KeyValues (for example the crop a variety belongs to).
 QString SameNameCondition(const QString &Field, const QString &Param);
@@ -161,7 +161,8 @@ void SetFieldIfExists(TDataSet *DataSet, const QString &FieldName, const QVarian
 // Sets a read-only field, then tells the data source's data-change handler (DataSource may be nullptr).
 void ForceFieldValue(TField *Field, const QVariant &Value, TDataSource *DataSource);
 TDateTime GetCurrentDateTime();
-// The clock behind GetCurrentDateTime, the trace stamps and the record URIs; nullptr puts the system clock back.
+// The clock behind GetCurrentDateTime, the trace stamps, the record URIs and the SQL functions Date(), Now() and
+// Time() (the program clock of platform/rtl); nullptr puts the system clock back.
 struct TClock : std::function<TDateTime()> {
     using function::function;
     using function::operator=;

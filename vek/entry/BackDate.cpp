@@ -412,11 +412,10 @@ void PriceVariety(TRunState &State, int VarietyID)
 
 void PriceHarvestClass(TRunState &State, const QString &Class, int CropID)
 {
-    const double base = dbUtil::GetSQLFloat(QStringLiteral("SELECT BasePrice FROM HarvestClasses WHERE (CropID = %1) "
-                                                           "AND (Class =%2)")
-                                                .arg(CropID)
-                                                .arg(dbUtil::Quote(Class)),
-                                            QString(), 0);
+    const std::unique_ptr<TovQuery> price = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT BasePrice FROM HarvestClasses WHERE (CropID = :Crop) AND (Class = :Class)"),
+        {{QStringLiteral("Crop"), CropID}, {QStringLiteral("Class"), Class}});
+    const double base = price->Eof() ? 0 : price->Fields()[0]->AsFloat();
     std::unique_ptr<TovQuery> rows = Records(State, QStringLiteral("R.*"), QStringLiteral("HarvRecs AS R"),
                                              QStringLiteral("(R.CropID = :crop) AND (R.[Class] = :class)"),
                                              {{QStringLiteral("crop"), CropID}, {QStringLiteral("class"), Class}});

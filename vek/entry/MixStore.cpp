@@ -5,7 +5,7 @@
 #include "vek/db/EditOrDelete.h"
 #include "vek/db/dbUtil.h"
 #include "vek/entry/dbDirect.h"
-#include "platform/rtl/TextCut.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace MixStore {
 
@@ -79,7 +79,7 @@ int NameSize(const TMixTable &Mix)
 
 QString StoredName(const TMixTable &Mix, const QString &Name)
 {
-    return TextCut::CutToSize(Name, NameSize(Mix));
+    return SysUtils::LeftChars(Name, NameSize(Mix));
 }
 
 bool MixExists(const TMixTable &Mix, const QString &Name)

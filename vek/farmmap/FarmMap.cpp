@@ -2,6 +2,7 @@
 
 #include "platform/rtl/SysUtils.h"
 #include "vek/base/Registry.h"
+#include "vek/base/VekMessage.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/Validation.h"
 #include "vek/db/dbUtil.h"
@@ -12,15 +13,34 @@ namespace FarmMap {
 
 bool AskSaveMapChanges()
 {
-    return true;
+    TMapManager *m = TMapManager::Instance();
+    if (!m->GetModified())
+        return true;
+    switch (VekMessage::AskYesNoCancel(QStringLiteral("Farm Map"), QStringLiteral("Confirmation"),
+                                       QStringLiteral("Save changes to Map?"), VekMessage::mkQuestion,
+                                       VekMessage::taCenter)) {
+    case VekMessage::mrYes:
+        m->SaveMapsToFile();
+        return true;
+    case VekMessage::mrNo:
+        // Dropped: the maps are read again from the store when next shown.
+        for (TMap *map : m->Maps())
+            map->ClearModifiedFlags();
+        m->Clear();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CloseFarmMapView(bool ClearPanel)
 {
     dbUtil::DebugLog(QStringLiteral("FarmMap.CloseFarmMapView()"),
-                     ClearPanel ? QStringLiteral("No map view open (panel cleared)") : QStringLiteral("No map view open"));
+                     ClearPanel ? QStringLiteral("Closing (panel cleared)") : QStringLiteral("Closing"));
     if (!AskSaveMapChanges())
         Abort();
+    if (const TFarmMapWindowClose &close = Registry::Entry<TFarmMapWindowClose>())
+        close(ClearPanel);
 }
 
 void PrepareVEKMapping()

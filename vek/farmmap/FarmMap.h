@@ -1,14 +1,21 @@
 #pragma once
-// What a client switch asks of the farm map: close the map window (offering to save its changes first), tell the
-// map manager which client's map is current and open the new client's map store. The map window is not part of
-// this build yet, so there is never an open view or an unsaved change; the calls are traced and the map manager's
-// client is kept for the map code to come.
+// What a client switch and the main window ask of the farm map: the save question for unsaved map changes, closing
+// the map window (installed by the farm map screens), the map manager's client and the new client's map store.
 
 #include "lib/ovmapbase/MapManager.h"
 
+#include <functional>
+
 namespace FarmMap {
 
-// True when the map has no unsaved changes or the user chose to save or drop them; False when the user cancelled.
+// The farm map window's closing: undocked first when ClearPanel, then freed with the loaded maps. Empty while
+// no window can exist.
+struct TFarmMapWindowClose : std::function<void(bool ClearPanel)> {
+    using std::function<void(bool ClearPanel)>::function;
+    using std::function<void(bool ClearPanel)>::operator=;
+};
+
+// True when the maps have no unsaved changes or the user chose to save (Yes) or drop (No) them; False on Cancel.
 bool AskSaveMapChanges();
 // Closes the farm map view; ClearPanel also clears the main window's docked panel. Raises EAbort when the user
 // cancels the save question.

@@ -40,6 +40,7 @@ const TMandatoryTracking *RuleOf(const TInventoryBatchNoTracking &t, int Kind, c
 {
     switch (Kind) {
     case ikFertiliser:
+    case ikLiquidFertiliser:
         return &t.Fertilisers;
     case ikChemical:
         return ChemicalRule(t.Chemicals, ChemType);
@@ -113,19 +114,17 @@ QString GetInvBatchNoExpression(const QString &Table, bool Named, const QString 
 {
     // The tracked kinds as Consumables.Type values, the chemical rules by their type letters.
     QStringList types, letters;
-    const struct {
-        int Kind;
-        int Type;
-    } kinds[] = {{ikFertiliser, 1}, {ikSundry, 4}, {ikTreatment, 16}, {ikFeed, 32}};
-    for (const auto &k : kinds)
-        if (IsBatchNoTrackingMandatory(k.Kind, QString()))
-            types << QString::number(k.Type);
+    for (const int kind : {ikFertiliser, ikLiquidFertiliser, ikSundry, ikTreatment, ikFeed, ikSeed})
+        if (IsBatchNoTrackingMandatory(kind, QString()))
+            types << QString::number(kind);
     for (const char *l : {"A", "D", "E", "F", "G", "H", "I", "O", "R", "S", "T", "W"})
         if (IsBatchNoTrackingMandatory(ikChemical, QLatin1String(l)))
             letters << dbUtil::QuoteSQLString(QLatin1String(l));
     QStringList tests;
     if (!types.isEmpty())
-        tests << QStringLiteral("(Consumables.Type IN (%1))").arg(types.join(QStringLiteral(", ")));
+        // A row without a consumable is a variety's: seed, as the inventory queries type it.
+        tests << QStringLiteral("(Nz(Consumables.Type, %1) IN (%2))")
+                     .arg(QString::number(ikSeed), types.join(QStringLiteral(", ")));
     if (!letters.isEmpty())
         tests << QStringLiteral("((Consumables.Type = 2) AND (Consumables.ChemType IN (%1)))")
                      .arg(letters.join(QStringLiteral(", ")));

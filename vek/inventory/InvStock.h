@@ -9,8 +9,16 @@
 
 namespace InvStock {
 
-// Consumable kinds of the batch rules.
-enum TInvKind : int { ikFertiliser = 1, ikChemical = 2, ikSundry = 4, ikTreatment = 16, ikFeed = 32, ikSeed = 64 };
+// Consumable kinds of the batch rules (the Type values of the lists' Consumables table; 64 a variety's seed).
+enum TInvKind : int {
+    ikFertiliser = 1,
+    ikChemical = 2,
+    ikSundry = 4,
+    ikLiquidFertiliser = 9,
+    ikTreatment = 16,
+    ikFeed = 32,
+    ikSeed = 64
+};
 
 // Whether the tracking rule of the kind (for chemicals, of the type letter) is mandatory; never in the Sedrowick
 // edition, and never for a chemical letter without a rule.

@@ -1,4 +1,6 @@
 #include "vek/livestock/LSDiaryLines.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/BusyCursor.h"
@@ -332,7 +334,7 @@ bool ListDiaryRecords(const QString &Kind, const QString &Filter, const THiddenK
     for (ds->First(); !ds->Eof(); ds->Next()) {
         const QString pdk = Str(ds, "Pdk"), farm = Str(ds, "Farm");
         if (Options.ApplyFarmFilter && pdk != QLatin1String("Yards") && pdk != QLatin1String("*Yards*") &&
-            recsID != 42 && !LSLookups::IsFarmIncluded(farm))
+            recsID != 42 && !FarmFilterServices::IsFarmIncluded(farm))
             continue;
         if (Options.ApplyMobFilter && !MobFilter.isEmpty() && !MobFilter.contains(Str(ds, "MobID")) &&
             !(recsID == 40 && MobFilter.contains(Str(ds, "SplitFromMobID"))))
@@ -366,7 +368,7 @@ bool ListDiaryRecords(const QString &Kind, const QString &Filter, const THiddenK
         line.SortKey = sequence > 0 ? sequence : line.JobNo;
         const int storedKey = seqField ? line.SortKey : 0;
 
-        const QString code = Str(ds, "MobCode"), group = Str(ds, "Group").left(19);
+        const QString code = Str(ds, "MobCode"), group = SysUtils::LeftChars(Str(ds, "Group"), 19);
         if (Options.ShowDescriptions && Options.ShowCodes)
             line.MobText = code + QStringLiteral(": ") + group;
         else if (Options.ShowDescriptions)

@@ -1,4 +1,6 @@
 #include "vek/livestock/LSLookups.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/base/Errors.h"
@@ -116,7 +118,7 @@ TLookupItems FarmComboItems(bool IncludeAgistmentFarm, bool AddTransferredIn)
          Items(QStringLiteral("SELECT DISTINCT Farm, FarmID FROM Farms WHERE FarmID > -1%1 ORDER BY Farm")
                    .arg(IncludeAgistmentFarm ? QStringLiteral(" OR FarmID = -10") : QString()),
                {})) {
-        if (Registry::Entry<TFarmFilter>() && !Registry::Entry<TFarmFilter>()(f.Text))
+        if (!FarmFilterServices::IsFarmIncluded(f.Text))
             continue;
         if (f.ID.toInt() == kAgistmentFarmID)
             // The mob lists know the agistment farm by the look-up's name, cut to 20 characters.
@@ -355,11 +357,6 @@ void AddSubCategoryRecord(const QString &Category, const TSubCategoryRecord &Rec
                         {QStringLiteral("URI"), URI::GenerateURI()}});
 }
 
-bool IsFarmIncluded(const QString &Farm)
-{
-    return !Registry::Entry<TFarmFilter>() || Registry::Entry<TFarmFilter>()(Farm);
-}
-
 void AutoFillQuvoSubCategories(int CatID, bool ForAllHerds, const QString &SubCatID)
 {
     if (!LSSettings::IsQuvoClient())
@@ -393,7 +390,7 @@ QString GetAgistmentFarmName()
 {
     std::unique_ptr<TovQuery> q = LSBoundSQL::Open(QStringLiteral("SELECT Farm FROM Farms WHERE FarmID = -10"), {});
     const QString name = q->IsEmpty() ? QStringLiteral("Agisted Livestock") : q->Field(0)->AsString();
-    return name.left(20);
+    return SysUtils::LeftChars(name, 20);
 }
 
 } // namespace LSLookups

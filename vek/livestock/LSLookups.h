@@ -24,13 +24,6 @@ using TLookupItems = QList<TLookupItem>;
 // Sentinel farms of the livestock pickers.
 constexpr int kAgistmentFarmID = -10, kTransferredInFarmID = -20;
 
-// The user's farm filter, installed by the program's start-up (the screens' list fillers keep it); without one
-// every farm is included.
-struct TFarmFilter : std::function<bool(const QString &Farm)> {
-    using function::function;
-    using function::operator=;
-};
-bool IsFarmIncluded(const QString &Farm);
 // The farms the user's farm filter includes, by name; the agistment farm (when asked) last, then "Transferred In
 // Livestock" (-20) when asked.
 TLookupItems FarmComboItems(bool IncludeAgistmentFarm, bool AddTransferredIn);

@@ -146,9 +146,13 @@ int AddMob(const TMobDetails &Mob)
                                                            {QStringLiteral("Current"), LSBoundSQL::YesNo(true)},
                                                            {QStringLiteral("NumStart"), start},
                                                            {QStringLiteral("LstUpdate"), double(created)},
-                                                           {QStringLiteral("MapSymbol"), Mob.MapSymbol.left(1)},
+                                                           {QStringLiteral("MapSymbol"), SysUtils::LeftChars(Mob.MapSymbol, 1)},
                                                            {QStringLiteral("MapColor"), Mob.MapColor},
-                                                           {QStringLiteral("InvolveSA"), LSBoundSQL::YesNo(true)}});
+                                                           {QStringLiteral("InvolveSA"), LSBoundSQL::YesNo(true)},
+                                                           {QStringLiteral("OnAgistment"), LSBoundSQL::YesNo(false)},
+                                                           {QStringLiteral("TransferedIN"), LSBoundSQL::YesNo(false)},
+                                                           {QStringLiteral("InternalAgistment"),
+                                                            LSBoundSQL::YesNo(false)}});
         auto &wizard = LSJobServices::LSWizardData();
         wizard.JobNo = Formulae::GetNextPrimaryID();
         wizard.SetSequence(Formulae::GetNextPrimaryID());

@@ -1,4 +1,5 @@
 #include "vek/livestock/LSPickLists.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovutil/ovStrings.h"
@@ -29,7 +30,7 @@ QString Res(const char *Text)
 
 QString MobSuffix(const TMobObj &Mob)
 {
-    return QStringLiteral(" - ") + Mob.Group.left(20).trimmed() + QStringLiteral(" [") + QString::number(Mob.Tally) +
+    return QStringLiteral(" - ") + SysUtils::LeftChars(Mob.Group, 20).trimmed() + QStringLiteral(" [") + QString::number(Mob.Tally) +
            QLatin1Char(']');
 }
 

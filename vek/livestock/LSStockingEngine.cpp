@@ -1,4 +1,5 @@
 #include "vek/livestock/LSStockingEngine.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "vek/clients/MultiClient.h"
 #include "vek/db/URI.h"
@@ -633,7 +634,7 @@ void LSGroupNameChange(int PdkID, int MobID, const QString &NewGroup, TDateTime 
         QString code;
         ReadJobAttributes(JobNo, MobID, PdkID, code, z, y, x, bw, cs, dse);
     }
-    const QString group = NewGroup.left(20);
+    const QString group = SysUtils::LeftChars(NewGroup, 20);
     row << StandingRow(PdkID, MobID, comeFrom, group, tally, cs, dse, bw, arrivedOn);
     row << TBinds{{QStringLiteral("TheDate"), date},
                   {QStringLiteral("X"), x},

@@ -1,4 +1,5 @@
 #include "vek/livestock/LSStockingQueries.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "platform/rtl/Classes.h"
 #include "platform/db/JetFunctions.h"
@@ -41,7 +42,8 @@ QString OneDecimal(double Value)
     return SysUtils::Format(QStringLiteral("%.1f"), {Value});
 }
 
-QString BuildSQL(const TMobPdkListOptions &O, bool History)
+// The farm and category names are bound (":Farm", ":Category" into Values), whatever quotes they hold.
+QString BuildSQL(const TMobPdkListOptions &O, bool History, dbUtil::TBoundValues &Values)
 {
     QString view;
     if (LSSettings::AutomateTransfers() && O.Farm == TransferredInLivestock)
@@ -61,12 +63,16 @@ QString BuildSQL(const TMobPdkListOptions &O, bool History)
         where << QStringLiteral("MobCode IS NOT NULL");
     else if (farm.compare(LSLookups::GetAgistmentFarmName(), Qt::CaseInsensitive) == 0)
         where << QStringLiteral("FarmID = -10");
-    else
-        where << QStringLiteral("(Farm = %1 OR PdkID = -1) AND MobCode IS NOT NULL").arg(dbUtil::Quote(farm));
+    else {
+        where << QStringLiteral("(Farm = :Farm OR PdkID = -1) AND MobCode IS NOT NULL");
+        Values.append({QStringLiteral("Farm"), farm});
+    }
     if (!History && !O.IncludeAllRows)
         where << QStringLiteral("[Current] <> 0 AND Tally > 0");
-    if (O.Category != AllCategories)
-        where << QStringLiteral("Category = %1").arg(dbUtil::Quote(O.Category));
+    if (O.Category != AllCategories) {
+        where << QStringLiteral("Category = :Category");
+        Values.append({QStringLiteral("Category"), O.Category});
+    }
     if (O.DamsOfMatingID != 0)
         where << QStringLiteral(
                      "EXISTS (SELECT * FROM LS_MobStats AS D WHERE D.ClientID = %1.ClientID AND D.DamMobID = "
@@ -151,7 +157,9 @@ TMobPdkList FillMobPdkList(TMobListTarget Target, const TMobPdkListOptions &O)
         const bool history = IsBeforeLastStocking(O.AtSequence, lastDate, O.AtDate);
         if (O.ToWorkTable)
             dbUtil::ExecWorkSQL(QStringLiteral("DELETE FROM LSStockedPaddocks"));
-        std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(BuildSQL(O, history), dbUtil::ooReRaise);
+        dbUtil::TBoundValues values;
+        const QString sql = BuildSQL(O, history, values);
+        std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(sql, values);
         if (q->IsEmpty())
             return list;
         list.Result = q->RecordCount();
@@ -177,7 +185,7 @@ TMobPdkList FillMobPdkList(TMobListTarget Target, const TMobPdkListOptions &O)
             LSMobObjects::FillMobObjFromDataset(*mob, *q, O.AtDate, O.AtTime);
             const QString pdk = field("Pdk")->AsString();
             const QString code = field("MobCode")->AsString();
-            const QString group = field("Group")->AsString().left(20).trimmed();
+            const QString group = SysUtils::LeftChars(field("Group")->AsString(), 20).trimmed();
             const int tally = field("Tally")->AsInteger();
             const QString suffix = Suffix(*mob, O.ValueShown, tally);
             const QString comboTally = O.ValueShown == 4 ? QStringLiteral(" [%1]").arg(tally) : QString();

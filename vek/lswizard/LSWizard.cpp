@@ -231,6 +231,7 @@ TFirstPage::TFirstPage(QWidget *Parent) : QWidget(Parent)
     TheDate->setFixedWidth(140);
     lblDate->setBuddy(TheDate);
     DoToday = new QPushButton(QStringLiteral("&Today"), paDateTime);
+    DoToday->setObjectName(QStringLiteral("DoToday"));
     DateInValid = new QLabel(QStringLiteral("(Date is currently invalid)"), paDateTime);
     DateInValid->hide();
     dateRow->addWidget(lblDate);
@@ -248,6 +249,7 @@ TFirstPage::TFirstPage(QWidget *Parent) : QWidget(Parent)
     TheTime->setDisplayFormat(QStringLiteral("hh:mm AP"));
     lblTime->setBuddy(TheTime);
     DoNow = new QPushButton(QStringLiteral("&Now"), paTime);
+    DoNow->setObjectName(QStringLiteral("DoNow"));
     timeRow->addWidget(lblTime);
     timeRow->addWidget(TheTime);
     timeRow->addWidget(DoNow);

@@ -99,6 +99,7 @@ TMoveStockFrm::TMoveStockFrm(QWidget *Parent) : QWidget(Parent)
     l->addLayout(sortRow);
     Notebook1 = new QStackedWidget(left);
     moGroups = new TMultiOutline(Notebook1);
+    moGroups->setObjectName(QStringLiteral("moGroups"));
     moMobCodes = new TMultiOutline(Notebook1);
     moMobCodes->setObjectName(QStringLiteral("moMobCodes"));
     MOMobCodesPdk = new TMultiOutline(Notebook1);

@@ -126,6 +126,15 @@ TStockRemain::TStockRemain(QWidget *Parent) : QDialog(Parent)
     connect(Ok_Btn, &QPushButton::clicked, this, [this] { Ok_BtnClick(); });
     connect(Cancel_Btn, &QPushButton::clicked, this, &QDialog::reject);
     connect(btDeathDetails, &QPushButton::clicked, this, [this] { btDeathDetailsClick(); });
+    const std::pair<TRightEdit *, const char *> names[] = {
+        {edtMoving, "edtMoving"},     {edtLeaving, "edtLeaving"},     {edtAlter, "edtAlter"},
+        {edtRemove, "edtRemove"},     {edtDeaths, "edtDeaths"},       {edtReinstDeaths, "edtReinstDeaths"},
+        {edtRations, "edtRations"},   {edtReinstRations, "edtReinstRations"}, {edtLosses, "edtLosses"},
+        {edtFound, "edtFound"},       {edtStraysIn, "edtStraysIn"},   {edtStraysRemoved, "edtStraysRemoved"}};
+    for (const auto &[edit, name] : names)
+        edit->setObjectName(QLatin1String(name));
+    Ok_Btn->setObjectName(QStringLiteral("Ok_Btn"));
+    Cancel_Btn->setObjectName(QStringLiteral("Cancel_Btn"));
     for (TRightEdit *e : {edtMoving, edtLeaving})
         e->SetOnChange([this] { UpdateTotals(nullptr); });
     for (TRightEdit *e : {edtAlter, edtRemove, edtDeaths, edtReinstDeaths, edtRations, edtReinstRations, edtLosses,

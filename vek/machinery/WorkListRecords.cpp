@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "platform/db/DB.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/RecordDeletion.h"
 #include "vek/db/dbUtil.h"
 
@@ -70,7 +71,41 @@ bool DeleteManualTaskRecord(TDataSet *Query)
 
 bool DeleteStaffRecord(TDataSet *Table)
 {
-    return Delete(wkStaff, Table);
+    if (!Table || !Table->Active() || Table->RecordCount() == 0)
+        return false;
+    // The crop observations a member of staff made stay, without their observer: they are the paddock's records,
+    // not the staff member's. Cleared in the deletion's own transaction, so a refusal keeps the observer.
+    const QVariant id = Table->FieldByName(KeyField(wkStaff))->AsInteger();
+    TDatabase *db = dbUtil::MainDatabaseObject();
+    const bool own = !db->InTransaction();
+    if (own)
+        db->StartTransaction();
+    bool deleted = false;
+    try {
+        for (const char *table : {"CMonRecs", "CMonVitiSpecificRecs"})
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE [%1] SET LabrID = NULL WHERE LabrID = :ID")
+                                     .arg(QLatin1String(table)),
+                                 {{QStringLiteral("ID"), id}});
+        deleted = Delete(wkStaff, Table);
+    } catch (const EAbort &) {
+        // Reported by the part that failed, as the deletion itself does.
+        if (!own)
+            throw;
+        if (db->InTransaction())
+            db->Rollback();
+        return false;
+    } catch (...) {
+        if (own && db->InTransaction())
+            db->Rollback();
+        throw;
+    }
+    if (own && db->InTransaction()) {
+        if (deleted)
+            db->Commit();
+        else
+            db->Rollback();
+    }
+    return deleted;
 }
 
 } // namespace WorkListRecords

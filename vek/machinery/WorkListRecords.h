@@ -23,6 +23,7 @@ bool NameTaken(TWorkKind Kind, const QString &Name, int ID);
 // the question and the confirmation of the number of rows; true when it was deleted.
 bool DeleteMachineRecord(TDataSet *Query);
 bool DeleteManualTaskRecord(TDataSet *Query);
+// A member of staff's crop observations are kept, their observer cleared.
 bool DeleteStaffRecord(TDataSet *Table);
 
 } // namespace WorkListRecords

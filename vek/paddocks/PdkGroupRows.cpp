@@ -37,9 +37,6 @@ void DeleteGroupRows(const QString &Name, const QString &Season)
 
 void SaveGroup(const QString &Name, const QString &Season, TAreaList *Areas)
 {
-    // Names that cannot be quoted are refused here too, so that every stored name stays quotable.
-    dbUtil::Quote(Name);
-    dbUtil::Quote(Season);
     if (::Lists)
         dbUtil::SafeCloseDataset(::Lists->PdkGroups());
 
@@ -77,14 +74,11 @@ void SaveGroup(const QString &Name, const QString &Season, TAreaList *Areas)
 
 void DeleteGroup(const QString &Name, const QString &Season)
 {
-    dbUtil::Quote(Season);
     DeleteGroupRows(Name, Season);
 }
 
 void RenameGroup(const QString &Name, const QString &Season, const QString &NewName)
 {
-    dbUtil::Quote(Name);
-    dbUtil::Quote(Season);
     TovQuery update;
     PrepareGroupQuery(update, QStringLiteral("UPDATE PdkGroups SET GroupName = :NewName") + kGroupWhere, Name, Season);
     update.ParamByName(QStringLiteral("NewName")).SetAsString(NewName);

@@ -259,11 +259,6 @@ void EnsureFixedPABRRows()
                       {{QStringLiteral("URI"), URI::GenerateURI()}});
 }
 
-int GetPABRType(int PABRID)
-{
-    return GetPABRValue(QStringLiteral("PABRType"), BuildPABRIDWhere(PABRID), 0, true).toInt();
-}
-
 QVariant GetPABRValue(const QString &FieldName, const QString &Condition, const QVariant &Default,
                       bool NullGivesDefault)
 {

@@ -5,6 +5,7 @@
 // context that tells the entry screens which kind of record they are writing.
 
 #include "platform/rtl/SysUtils.h"
+#include "vek/clients/ClientDataServices.h"
 
 #include <QColor>
 #include <QString>
@@ -86,7 +87,8 @@ void UpdatePABRRecord(int PABRID, const QString &PABRName, int PABRType, TDateTi
                       TDateTime EndDate, int RecNum, int BudgetType, bool HasRecheckDate);
 // The three fixed rows every client database holds (0 actual, -1 plan, -2 verifiable), written where missing.
 void EnsureFixedPABRRows();
-int GetPABRType(int PABRID);
+// The entry's PABRType (0 when missing or NULL): written once, where the client data updates need it.
+using ClientDataServices::GetPABRType;
 // One column of the first PABR row of the condition; Default without a row, and for NULL when NullGivesDefault.
 QVariant GetPABRValue(const QString &FieldName, const QString &Condition, const QVariant &Default,
                       bool NullGivesDefault);

@@ -53,7 +53,7 @@ QString LikeCondition(const QStringList &Columns, const QString &Pattern)
 {
     QStringList parts;
     for (const QString &c : Columns)
-        parts << QStringLiteral(" (%1 LIKE %2)").arg(c, dbUtil::StrToSQL(Pattern));
+        parts << QStringLiteral(" (%1 LIKE %2)").arg(c, dbUtil::QuoteSQLString(Pattern));
     return parts.join(QStringLiteral(" OR ")).trimmed();
 }
 

@@ -772,10 +772,9 @@ void TGPDiaryForm::EnsureTag(const QString &Name, bool Numeric)
         if (tag.compare(Name, Qt::CaseInsensitive) == 0)
             return;
     try {
-        dbUtil::RunSQL((Numeric ? QStringLiteral("INSERT INTO NumericTags (NumericTag,uri) VALUES (")
-                                : QStringLiteral("INSERT INTO RemTags (ReminderTag,uri) VALUES (")) +
-                       dbUtil::Quote(Name) + QStringLiteral(",") + dbUtil::Quote(URI::GenerateURI()) +
-                       QStringLiteral(")"));
+        dbUtil::ExecBoundSQL(Numeric ? QStringLiteral("INSERT INTO NumericTags (NumericTag, uri) VALUES (:Name, :URI)")
+                                     : QStringLiteral("INSERT INTO RemTags (ReminderTag, uri) VALUES (:Name, :URI)"),
+                             {{QStringLiteral("Name"), Name}, {QStringLiteral("URI"), URI::GenerateURI()}});
     } catch (...) {
         dbUtil::ClearSQL();
         Errors::ShowErrorTrap(std::current_exception(),

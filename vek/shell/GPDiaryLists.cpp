@@ -123,11 +123,10 @@ void TGPDTagList::RenameRows()
             EditOrDelete::GetEditOrDelete()->LogKeyChangesForSQL(
                 FKind.RowsTable,
                 QStringLiteral("SELECT * FROM ") + FKind.RowsTable + QStringLiteral(" WHERE ") + FKind.RowsField +
-                    QStringLiteral(" = ") + dbUtil::Quote(from),
+                    QStringLiteral(" = ") + dbUtil::QuoteSQLString(from),
                 to, QStringLiteral("Datatype"));
-        dbUtil::RunSQL(QStringLiteral("Update ") + FKind.RowsTable + QStringLiteral(" set ") + FKind.RowsField +
-                       QStringLiteral(" = ") + dbUtil::Quote(to) + QStringLiteral(" WHERE ") + FKind.RowsField +
-                       QStringLiteral(" = ") + dbUtil::Quote(from));
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET %2 = :To WHERE %2 = :From").arg(FKind.RowsTable, FKind.RowsField),
+                             {{QStringLiteral("To"), to}, {QStringLiteral("From"), from}});
     } catch (...) {
         Global::ResetBusyCursor();
         Errors::ShowErrorTrap(std::current_exception(), FKind.UpdateError);
@@ -185,8 +184,8 @@ void TGPDTagList::DeleteClick()
             return;
         }
         dbUtil::DeleteWhere(FKind.RowsTable,
-                            QStringLiteral("(") + FKind.RowsField + QStringLiteral(" = ") + dbUtil::Quote(name) +
-                                QStringLiteral(")"));
+                            QStringLiteral("(") + FKind.RowsField + QStringLiteral(" = ") +
+                                dbUtil::QuoteSQLString(name) + QStringLiteral(")"));
         FTable->Delete();
     } catch (...) {
         dbUtil::ClearSQL();

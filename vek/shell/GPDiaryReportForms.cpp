@@ -41,7 +41,7 @@ QString QuotedList(const QStringList &Names)
 {
     QStringList quoted;
     for (const QString &name : Names)
-        quoted << dbUtil::Quote(name);
+        quoted << dbUtil::QuoteSQLString(name);
     return quoted.join(QLatin1Char(','));
 }
 

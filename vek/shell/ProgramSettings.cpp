@@ -1,6 +1,7 @@
 #include "vek/shell/ProgramSettings.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovdata/ovData.h"
 #include "lib/ovglob/GlobalTools.h"
 #include "platform/db/DB.h"
 #include "platform/rtl/SysUtils.h"
@@ -1402,8 +1403,11 @@ void TMoreGeneralSettingsForm::SaveSettings()
         F.GeneralOverheadsDefaultName = name;
         AreaInfo::GeneralOverheadsName = name;
         SetConfigString(4, QStringLiteral("GeneralOverheadsDefaultName"), name);
-        dbUtil::ExecSQLNoError(
-            QStringLiteral("UPDATE Farms SET Farm = %1 WHERE FarmID = -20").arg(dbUtil::StrToSQL(name)));
+        try {
+            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Farms SET Farm = :Name WHERE FarmID = -20"),
+                                 {{QStringLiteral("Name"), name}});
+        } catch (const std::exception &) {
+        }
         if (!overheads)
             dbUtil::ExecSQLNoError(QStringLiteral("DELETE FROM FarmFilter WHERE ExcludedFarmID = -20"));
     }
@@ -1568,20 +1572,24 @@ void AddRemoveDefaultEmitterConfigRecord(bool UseEmitters, bool Metric)
 
 void ApplyTermsToReportFavourites()
 {
-    auto query = dbUtil::OpenQuery(QStringLiteral("SELECT * FROM Config WHERE Domain LIKE 'RepFav*'"),
-                                   dbUtil::ooLive | dbUtil::ooReRaise);
-    for (query->First(); !query->Eof(); query->Next()) {
-        query->Edit();
-        for (int i = 1; i <= 5; ++i) {
-            TField *field = query->FindField(QStringLiteral("Value%1").arg(i));
-            if (!field || field->IsNull())
-                continue;
-            QString text = field->AsString();
-            if (Global::ApplyTerminology(QString(), text))
-                field->SetAsString(text);
+    // The favourites live in the client register, where their window reads them; all of them or none change.
+    TDatabase *db = ovData::ovSession()->OpenDatabase(dbUtil::ClientsAndBudgetsAlias);
+    dbUtil::RunInTransaction(db, [] {
+        auto query = dbUtil::OpenClientsAndBudgetsQuery(
+            QStringLiteral("SELECT * FROM Config WHERE Domain LIKE 'RepFav*'"), true, dbUtil::ooReRaise);
+        for (query->First(); !query->Eof(); query->Next()) {
+            query->Edit();
+            for (int i = 1; i <= 5; ++i) {
+                TField *field = query->FindField(QStringLiteral("Value%1").arg(i));
+                if (!field || field->IsNull())
+                    continue;
+                QString text = field->AsString();
+                if (Global::ApplyTerminology(QString(), text))
+                    field->SetAsString(text);
+            }
+            query->Post();
         }
-        query->Post();
-    }
+    });
 }
 
 void RegisterProgramSettingsCommands()

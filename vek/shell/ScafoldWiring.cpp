@@ -10,7 +10,9 @@
 #include "vek/clients/Validation.h"
 #include "vek/clients/forms/MultiClientCommands.h"
 #include "vek/db/Global.h"
+#include "vek/db/widgets/DiaryViews.h"
 #include "vek/farmmap/FarmMap.h"
+#include "vek/farmmap/forms/FarmMapView.h"
 #include "vek/lists/ConsumableDialogs.h"
 #include "vek/lists/RecDeleteServices.h"
 #include "vek/shell/ClientFeatures.h"
@@ -19,6 +21,7 @@
 #include "vek/shell/Initialise.h"
 #include "vek/shell/InitialiseSteps.h"
 #include "vek/shell/Reminders.h"
+#include "vek/shell/ScafoldConfigCommands.h"
 #include "vek/shell/ScafoldForm.h"
 #include "vek/shell/ScafoldServices.h"
 #include "vek/shell/ShowTip.h"
@@ -77,6 +80,27 @@ void Register()
     };
     window.BackupData = [] { Backup::ShowBackup(); };
     window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
+    // The farm map window docked in the main panel.
+    window.ShowFarmMap = [] {
+        if (TFarmMapViewForm *form = FarmMapView::MakeFarmMapView())
+            Global::SetMainPanel(form->ParentPanel);
+    };
+    window.FarmMapViewExists = [] {
+        const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();
+        return form && form->MapView && Global::MainPanel() == form->ParentPanel;
+    };
+    auto &precision = Registry::Entry<ScafoldConfigCommands::TPrecisionMapHooks>();
+    precision.MapClientID = &TMapManager::ClientID;
+    precision.RefreshLayerList = [] {
+        if (TFarmMapViewForm *form = FarmMapView::FarmMapViewForm())
+            form->RefreshLayerList();
+    };
+    Registry::Entry<FarmMap::TFarmMapWindowClose>() = [](bool ClearPanel) {
+        const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();
+        if (form && ClearPanel && Global::MainPanel() == form->ParentPanel)
+            Global::SetMainPanel(nullptr);
+        FarmMapView::FreeFarmMapView();
+    };
     window.ShowReminderPopup = [] { Reminders::ShowReminderPopup(); };
     window.ShowMachineServicePopup = [] { Reminders::ShowMachineServicePopup(); };
     window.FarmFilterCaption = [] { return FarmFilter::FilterCaption(); };

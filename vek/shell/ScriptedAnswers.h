@@ -15,6 +15,14 @@
 // a plain "name" clicks that button, "name=2" on a page control shows its page of that index, and "grab" saves a
 // picture of the dialog where VEK_SCREENSHOT says ("%1" becoming "dialog1", "dialog2" ...). "frmClientAdd:
 // edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is left to the other answers.
+// Further steps: "name=text" selects the item of that text (or path, "Farm\Paddock"; "text*" the first item
+// beginning so) of an outline and sets a spin box to that number; "grid[col,row]=text" types the text into that
+// cell of a string grid and leaves it. In a text a blank is written "%20", ";" "%3B" and "%" "%25".
+
+// VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
+// the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also
+// triggers an action of that name (a screen's menu command), and "name@120x80" clicks the widget at that pixel of
+// it ("name@@120x80" double-clicks), as on a map. "@FarmMapViewForm: DrawingTools" opens the drawing tools.
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +35,10 @@ bool InstallFromEnvironment();
 void Install(const QString &Answers);
 // The dialog script alone (tests); "Dialog: name -> done" lines go to the transcript.
 void InstallDialogs(const QString &Script);
+// Runs one window entry ("name: steps", without its "@") in the shown window, its shown child or the main window's
+// docked screen of that name; the step that found nothing, empty when all ran. A
+// "Window: entry -> done" line goes to the transcript.
+QString RunWindowSteps(const QString &Entry);
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").

@@ -253,6 +253,19 @@ TEST_F(JetFunctionsTest, TodayIsAWholeDayNumber)
               "i:1");
 }
 
+
+// Date(), Now() and Time() read the program's clock, so a clock set by the program is the SQL's "today" too.
+TEST_F(JetFunctionsTest, TodayNowAndTimeFollowTheProgramClock)
+{
+    const TDateTime pinned = SysUtils::EncodeDate(2031, 2, 3) + 0.75;
+    SysUtils::SetProgramClock([pinned] { return pinned; });
+    EXPECT_EQ(Eval(QStringLiteral("SELECT jet_date()")).toStdString(), "i:" + std::to_string(qint64(pinned)));
+    EXPECT_EQ(Eval(QStringLiteral("SELECT jet_now() = %1").arg(double(pinned), 0, 'g', 17)).toStdString(), "i:1");
+    EXPECT_EQ(Eval(QStringLiteral("SELECT jet_time()")).toStdString(), "r:0.75");
+    SysUtils::SetProgramClock(nullptr);
+    EXPECT_EQ(Eval(QStringLiteral("SELECT jet_date()")).toStdString(),
+              "i:" + std::to_string(qint64(std::floor(SysUtils::Date()))));
+}
 // Rounding to even is decided on the number as written to 15 significant digits (2.345 is a half), whichever
 // way the value is reached; values away from a half round to the nearest.
 TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbourAsWritten)

@@ -146,3 +146,26 @@ TEST(FileNames, FileOperations)
     EXPECT_FALSE(DirectoryExists(deep));
     QDir(root).removeRecursively();
 }
+
+// Cuts count whole characters: a character outside the basic plane counts once and is never halved.
+TEST(SysUtilsText, LeftCharsCutsWholeCharacters)
+{
+    const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E"); // U+1D11E, two UTF-16 units
+    const struct {
+        QString Text;
+        int Count;
+        QString Expected;
+    } cases[] = {
+        {QString(19, u'a') + clef, 20, QString(19, u'a') + clef},
+        {QString(19, u'a') + clef + QStringLiteral("b"), 20, QString(19, u'a') + clef},
+        {QString(20, u'a') + clef, 20, QString(20, u'a')},
+        {clef + clef + clef, 2, clef + clef},
+        {QStringLiteral("Éclat Süd"), 5, QStringLiteral("Éclat")},
+        {QStringLiteral("abc"), 0, QString()},
+        {QStringLiteral("abc"), -1, QString()},
+        {QStringLiteral("abc"), 10, QStringLiteral("abc")},
+        {QString(), 3, QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SysUtils::LeftChars(c.Text, c.Count), c.Expected) << c.Text.toStdString() << " " << c.Count;
+}

@@ -1,11 +1,12 @@
 #include "platform/rtl/TextFiles.h"
 #include "tests/platform/rtl/RtlTestPrint.h"
-#include "tests/support/TestSupport.h"
-
+#include "platform/rtl/Classes.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 using namespace TextFiles;
@@ -90,4 +91,43 @@ TEST(TextFiles, FailuresNameTheFile)
     EXPECT_EQ(FileBytes(path), QByteArray("x\r\ny\r\n"));
     WriteAllText(path, "no line end");
     EXPECT_EQ(ReadAllText(path), "no line end");
+}
+
+// A save killed part-way (its file size limit reached) leaves the old file whole; a save that ends replaces it
+// whole, keeps its mode and leaves no temporary file behind.
+TEST(TextFiles, ASaveKilledPartWayLeavesTheOldFileWhole)
+{
+    const QString folder = TestSupport::SandboxDir() + "/whole";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/kept.txt";
+    const QByteArray old(4000, 'o');
+    PutBytes(path, old);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    TStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.Add(QStringLiteral("line %1 of the new file").arg(i));
+    for (const long limit : {0L, 1L, 4096L, 20000L}) {
+        EXPECT_TRUE(TestSupport::KilledWhileWriting(limit, [&] { lines.SaveToFile(path); })) << limit;
+        EXPECT_EQ(FileBytes(path), old) << "killed at " << limit << " bytes";
+        for (const QString &name : QDir(folder).entryList(QDir::Files))
+            if (name != QLatin1String("kept.txt"))
+                QFile::remove(folder + QLatin1Char('/') + name);
+    }
+    lines.SaveToFile(path);
+    EXPECT_EQ(ReadAllLines(path).size(), 2000);
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::ReadOwner),
+              QFile::ReadOwner);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"kept.txt"});
+    // A file that cannot be made leaves nothing and says so.
+    EXPECT_THROW(WriteAllText(folder + "/no such folder/x.txt", QStringLiteral("x")), EInOutError);
+}
+
+TEST(TextFiles, ReadsRefuseAFileLargerThanTheCallersLimit)
+{
+    const QString path = TestSupport::SandboxDir() + "/limit.txt";
+    PutBytes(path, QByteArray("a\r\nb\r\n"));
+    EXPECT_EQ(ReadAllLines(path, 6), (QStringList{"a", "b"}));
+    EXPECT_EQ(ReadAllText(path), QStringLiteral("a\r\nb\r\n"));
+    EXPECT_THROW(ReadAllText(path, 5), EInOutError);
+    EXPECT_THROW(ReadAllLines(path, 0), EInOutError);
 }

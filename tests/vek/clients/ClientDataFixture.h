@@ -38,7 +38,6 @@ protected:
         Registry::Entry<ClientData::THorticultureFlag>() = nullptr;
         Registry::Entry<ClientDataServices::TValidatePAD>() = nullptr;
         Registry::Entry<ClientDataServices::TCostsAndDiaryRecalculation>() = m_recalculation;
-        Registry::Entry<ClientDataServices::TWeatherDayUpdate>() = nullptr;
         RemoveModuleAliases();
         ConfigFiler::SetConfigUserName(QString(), false);
         TGlobalFixture::TearDown();

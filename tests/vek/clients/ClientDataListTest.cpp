@@ -29,8 +29,8 @@ const QStringList kFullList = {
     "FixInvLocID1", "UpdateOpAct1", "UpdateOpAct2", "PopulateLSAttributes", "InitIARAnimalMobPdk2",
     "FixAgistment1162Issue", "SystemMinLSRebuildDate2", "RemoveEIDSpaces", "UpdateSAJobFields", "UpdateIARAssignDates",
     "RemoveRogueSplits3", "UpdateBirthsActivityID", "UpdateShearing3", "UpdateLSAttribXYZ2", "SetShearingNames2",
-    "SetSelectByIAR3", "SetLS_SplitsGroupField1", "UpdateLSOperation4", "AddLSEventTypes4", "UpdateSACSVExportFormat",
-    "UpdateLSAlterNumRecs1", "UpdateCSVFormats", "UpdateSAWeights", "UpdateSAWeights2", "DefaultSequence",
+    "SetSelectByIAR3", "SetLS_SplitsGroupField1", "UpdateLSOperation4", "UpdateLSOperation5", "AddLSEventTypes4",
+    "UpdateSACSVExportFormat", "UpdateLSAlterNumRecs1", "UpdateCSVFormats", "UpdateSAWeights", "UpdateSAWeights2", "DefaultSequence",
     "SetDateSequence8", "SetSequenceAssignToMob", "SetAttributeVisibility2", "SetDefaultIARStatus",
     "UpdateCottonMicronaire2", "UpdateMachOps1", "UpdateWorkList1", "UpdateNullInventoryID1", "UpdateCatMG",
     "DefaultSA_AllAnimalsForFieldSET", "UpdateGPDiary1", "SystemNewKSeedUnit2", "SystemNewCMUnit2",
@@ -40,11 +40,11 @@ const QStringList kFullList = {
     "AddGeneralOverheadsFarm1", "FixChemSprayRecords1", "FixChemSprayRecords2", "FixCropRecsSeedDetails1",
     "DefaultWaterSourceReportUnitID1", "UpdatePABRHasRecheckDateFlag", "AddNewCropStatsIsActiveField",
     "FixFilter_AreasRecs1", "RemoveFodderCrops1", "UpdateChemRecsTgtRemoveOrphanRecords1", "UpdateDailyWeatherRecords1",
-    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1"};
+    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1", "SetYesNoDefaults1"};
 
-TEST_F(ClientDataList, EveryConditionMetListsAllEightyStepsInOrder)
+TEST_F(ClientDataList, EveryConditionMetListsAllEightyThreeStepsInOrder)
 {
-    EXPECT_EQ(kFullList.size(), 80);
+    EXPECT_EQ(kFullList.size(), 83);
     EXPECT_EQ(Names({}, AllOn()), kFullList);
     EXPECT_EQ(Names({vdVEKData, vdMappingData}, AllOn()), kFullList) << "client data is processed with vdVEKData";
 }
@@ -55,7 +55,7 @@ TEST_F(ClientDataList, ConditionsLeaveOutTheirSteps)
         "PopulateLSAttributes", "InitIARAnimalMobPdk2", "FixAgistment1162Issue", "SystemMinLSRebuildDate2",
         "RemoveEIDSpaces", "UpdateSAJobFields", "UpdateIARAssignDates", "RemoveRogueSplits3", "UpdateBirthsActivityID",
         "UpdateShearing3", "UpdateLSAttribXYZ2", "SetShearingNames2", "SetSelectByIAR3", "SetLS_SplitsGroupField1",
-        "UpdateLSOperation4", "AddLSEventTypes4", "UpdateSACSVExportFormat", "UpdateLSAlterNumRecs1",
+        "UpdateLSOperation4", "UpdateLSOperation5", "AddLSEventTypes4", "UpdateSACSVExportFormat", "UpdateLSAlterNumRecs1",
         "UpdateCSVFormats", "UpdateSAWeights", "UpdateSAWeights2", "DefaultSequence", "SetDateSequence8",
         "SetSequenceAssignToMob", "SetAttributeVisibility2", "SetDefaultIARStatus", "UpdateCatMG",
         "DefaultSA_AllAnimalsForFieldSET", "UpdateLS_AttributesBW1", "UpdateLS_Matings1"};
@@ -87,12 +87,13 @@ TEST_F(ClientDataList, ConditionsLeaveOutTheirSteps)
     }
 }
 
-TEST_F(ClientDataList, MappingDataAloneListsOnlyTheClientIDStamp)
+TEST_F(ClientDataList, MappingDataAloneListsOnlyTheClientIDStampAndTheUserMap)
 {
-    EXPECT_EQ(Names({vdMappingData}, AllOn()), QStringList{"UpdateClientID2"});
+    EXPECT_EQ(Names({vdMappingData}, AllOn()), (QStringList{"UpdateClientID2", "CreateUserMap1"}));
     TClientDataConditions c = AllOn();
     c.Enterprise = true;
-    EXPECT_TRUE(Names({vdMappingData}, c).isEmpty());
+    EXPECT_EQ(Names({vdMappingData}, c), QStringList{"CreateUserMap1"});
+    EXPECT_FALSE(Names({vdVEKData}, AllOn()).contains(QStringLiteral("CreateUserMap1"))) << "client data only";
 }
 
 TEST_F(ClientDataList, ForcedRunsLeaveOutTheStepsThatMustNotRunTwice)

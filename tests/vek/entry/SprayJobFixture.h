@@ -11,6 +11,7 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "tests/vek/entry/WizardSteps.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include "lib/ovcont/ovWizard.h"
 #include "lib/ovdata/ovData.h"
@@ -66,6 +67,8 @@ protected:
         TMapManager::Instance()->Clear();
         SettingsStoreFixture::Use();
         CroppingFixture::Build();
+        // The area page's lists keep to the user's farm filter, read as a client opens.
+        FarmFilterServices::RefreshFarmFilter();
     }
     void TearDown() override
     {

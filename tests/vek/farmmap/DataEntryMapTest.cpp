@@ -1,6 +1,6 @@
 // The data-entry map: which user map is taken, its data-entry group and layer made once, the job's drawing
 // cleared, the map given back without an unsaved change of its own, and the layer of a zone object.
-#include "tests/lib/ovddf/SchemaFixture.h"
+#include "tests/vek/farmmap/MapStoreFixture.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/ExecValues.h"
 #include "tests/vek/support/VekDataFixture.h"
@@ -21,11 +21,8 @@ protected:
     void SetUp() override
     {
         TVekDataFixture::SetUp();
-        const QString store = Dir() + QStringLiteral("/map.db");
-        SchemaFixture::CreateDatabase(QStringLiteral("Mapping"), store);
-        ovData::ovSession()->AddStandardAlias(MapStoreDatabase, store);
         // The manager reads its maps from this store; the test loads one before the records name it.
-        TMapManager::SetDatabaseName(MapStoreDatabase);
+        AddMapStore(Dir() + QStringLiteral("/map.db"));
         ConfigFiler::SetConfigMode(ConfigFiler::cmTables);
         ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
         ExecValues(QStringLiteral("INSERT INTO Maps (MapID, MapName, MapType) VALUES (5, 'Farm', 0), (7, 'Soil', 1), "

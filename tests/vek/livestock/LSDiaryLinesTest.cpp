@@ -1,6 +1,7 @@
 // The lines of the livestock diary on the fixture client with one job of each record kind: the texts, icons and
 // money of each kind, the filters, the order of lines, and the report table.
 
+#include "vek/db/FarmFilterServices.h"
 #include "tests/vek/livestock/LSDataTest.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/db/Settings.h"
@@ -44,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        Registry::Entry<LSLookups::TFarmFilter>() = nullptr;
+        Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
         ProgramOptions::Flags().LSEstDeaths = false;
         TLSDataTest::TearDown();
     }
@@ -125,7 +126,7 @@ TEST_F(TLSDiaryLinesTest, MobTextFollowsTheDisplayOptionsWithAmpersandsDoubled)
 TEST_F(TLSDiaryLinesTest, FarmMobEditedActivityAndCurrentFilters)
 {
     // The farm filter keeps the yards and drops an excluded farm's records.
-    Registry::Entry<LSLookups::TFarmFilter>() = [](const QString &Farm) { return Farm != FarmHillName; };
+    Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded = [](const QString &Farm) { return Farm != FarmHillName; };
     Options.ApplyFarmFilter = true;
     EXPECT_TRUE(Lines(QStringLiteral("pchrecs")).isEmpty());
     EXPECT_EQ(Lines(QStringLiteral("salrecs")).size(), 1);

@@ -41,15 +41,6 @@ TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &
     return run;
 }
 
-QStringList Matching(const QStringList &Lines, const QString &Prefix)
-{
-    QStringList found;
-    for (const QString &line : Lines)
-        if (line.startsWith(Prefix))
-            found << line;
-    return found;
-}
-
 // The trace's entries without their time stamps and indents.
 QStringList Trace(const QString &File)
 {

@@ -330,6 +330,11 @@ TEST_F(ProgramSettingsTest, OkChecksKeepTheDialogOpenUntilTheFieldsAreFilled)
 
 TEST_F(ProgramSettingsTest, TermsAreSavedOnlyWhenChangedBeyondLetterCaseAndRewriteReportFavourites)
 {
+    // The favourites are the client register's; a like-named row of the client's own settings is not one.
+    const QString cb = QStringLiteral("VEKCBLocal");
+    Exec(QStringLiteral("INSERT INTO Config (Domain, UserName, ClientID, Value1, Value2) "
+                        "VALUES ('RepFav1', 'tester', 1, 'Paddock Summary', 'All Paddocks')"),
+         cb);
     Exec(QStringLiteral("INSERT INTO Config (Domain, UserName, ClientID, Value1, Value2) "
                         "VALUES ('RepFav1', 'tester', 1, 'Paddock Summary', 'All Paddocks')"));
     auto form = Open(LivestockAdmin());
@@ -339,7 +344,7 @@ TEST_F(ProgramSettingsTest, TermsAreSavedOnlyWhenChangedBeyondLetterCaseAndRewri
     form->SaveSettings();
     EXPECT_EQ(ConfigFiler::GetConfigString(1, QStringLiteral("PaddockName"), QStringLiteral("<none>")),
               QStringLiteral("<none>"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'RepFav1'")),
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'RepFav1'"), cb),
               QStringLiteral("Paddock Summary"));
 
     auto again = Open(LivestockAdmin());
@@ -350,10 +355,12 @@ TEST_F(ProgramSettingsTest, TermsAreSavedOnlyWhenChangedBeyondLetterCaseAndRewri
     EXPECT_EQ(ConfigFiler::GetConfigString(1, QStringLiteral("PaddockNamePlural"), QString()),
               QStringLiteral("Blocks"));
     EXPECT_EQ(Global::FarmPaddockTerms().Paddock, QStringLiteral("Block"));
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'RepFav1'"))
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'RepFav1'"), cb)
                     .startsWith(QStringLiteral("Block Summary")));
-    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Value2 FROM Config WHERE Domain = 'RepFav1'"))
+    EXPECT_TRUE(Scalar(QStringLiteral("SELECT Value2 FROM Config WHERE Domain = 'RepFav1'"), cb)
                     .startsWith(QStringLiteral("All Blocks")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'RepFav1'")),
+              QStringLiteral("Paddock Summary"));
 }
 
 TEST_F(ProgramSettingsTest, SavingWritesTheBoxesTheActivitiesAndResetsTheNotifications)

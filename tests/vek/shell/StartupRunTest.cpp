@@ -11,6 +11,7 @@
 #include "tests/vek/support/SaveShot.h"
 #include "tests/vek/support/ScriptedShell.h"
 #include "vek/StartupServices.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/clients/ClientDataServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/clients/MultiClient.h"
@@ -151,7 +152,7 @@ QList<QPair<QString, bool>> ProgramEntries()
         {QStringLiteral("closer of the map reports"), bool(closers.CloseAllMapRepTables)},
         {QStringLiteral("livestock code lists"), bool(setup.EditTypeCodes)},
         {QStringLiteral("client screen's lists"), bool(Registry::Entry<fmClientAdd::TTypeListEditor>().EditTypeCodes)},
-        {QStringLiteral("livestock farm filter"), bool(Registry::Entry<LSLookups::TFarmFilter>())},
+        {QStringLiteral("farm filter"), bool(Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded)},
         {QStringLiteral("company settings stage"), bool(Registry::Entry<dBLists::TCompanySettingsHandler>())},
         {QStringLiteral("client name"), bool(Registry::Entry<AppContext::TClientNameSource>())},
         {QStringLiteral("client register"), bool(Registry::Entry<AppContext::TClientRegisterSource>())},

@@ -68,6 +68,20 @@ TEST(TemplateMaker, MakesEveryDatabaseAndTheSchemaFilesBesideTheProgram)
     EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program(), QStringLiteral("VekWork.mdb"))));
 }
 
+TEST(TemplateMaker, EveryClientsMapStoreStartsWithOneUserMapAndItsDefaultView)
+{
+    const QString userMaps = QStringLiteral(
+        "SELECT Maps.Description, Views.Description, (SELECT Count(*) FROM Layers) FROM (Maps INNER JOIN ViewsMaps ON "
+        "Maps.MapID = ViewsMaps.MapID) INNER JOIN Views ON Views.ViewID = ViewsMaps.ViewID WHERE Maps.MapType = 0");
+    for (const char *store : {"Template/Mapping.mdb", "MappingTemplate.mdb"})
+        EXPECT_EQ(Column(Program() + QString::fromLatin1(store), userMaps),
+                  QStringList{QStringLiteral("User Map 1|Default View|16")})
+            << store;
+    EXPECT_EQ(Column(Program() + QStringLiteral("MappingDDF.mdb"), QStringLiteral("SELECT Count(*) FROM Maps")),
+              QStringList{QStringLiteral("0")})
+        << "the map definitions are no client's store";
+}
+
 TEST(TemplateMaker, RegisterHoldsTheMainAndTheDemonstrationDataset)
 {
     EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
@@ -101,6 +115,25 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheStandardUnitsOfTheMasterList)
     }
 }
 
+TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSwitchedOff)
+{
+    const QString sql = QStringLiteral("SELECT OperationID, PrimaryActivityID, Operation FROM Operations WHERE GroupID = 1 "
+                                       "ORDER BY OperationID");
+    const QStringList master = Column(Program() + QStringLiteral("VEKQueries.mdb"), sql);
+    // Every operation the livestock wizard plans pages for, its record kind's activity number as its activity.
+    EXPECT_EQ(master.size(), 23);
+    for (const char *row : {"1153|1153|Livestock Movements", "1154|1154|Alter Mob Numbers", "1167|1167|Open Gates",
+                            "1175|1175|Estimated Deaths", "1176|1176|Split and Join Mobs",
+                            "1181|1181|Alter Mob Attributes", "1183|1183|Agistment"})
+        EXPECT_TRUE(master.contains(QLatin1String(row))) << row;
+    for (const char *client : {"Template/VEK.mdb", "Template/Budgets/Budget1.mdb"})
+        EXPECT_EQ(Column(Program() + QLatin1String(client), sql), master) << client;
+    // The edition has the livestock module; a new installation starts with its features off until Customise.
+    EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
+                     QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'Livestock' AND ClientID = 0")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
 {
     for (const char *view : {"ReminderSystems", "MachineryMostRecentService", "PaddockList"})
@@ -128,7 +161,7 @@ TEST(TemplateMaker, MachineSettingsKeepDataPerUserAndNameTheQueriesDatabase)
               TRegValue::FromDWord(1));
 }
 
-TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMaps)
+TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMapsAndLivestock)
 {
     Global::SetProgramFolder(Program());
     Version::Flags() = Version::TVersionFlags();
@@ -138,6 +171,7 @@ TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMaps)
     Global::SetProgramFolder(QString());
     EXPECT_TRUE(flags.UseMultiClient);
     EXPECT_TRUE(flags.UsePrecisionMaps);
+    EXPECT_TRUE(flags.UseLivestock);
     EXPECT_FALSE(flags.EnterpriseOrMidTier);
     EXPECT_EQ(flags.ExeTarget, 0);
 }

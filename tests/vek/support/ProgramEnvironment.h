@@ -4,6 +4,7 @@
 
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString &Answers)
 {
@@ -16,4 +17,14 @@ inline QProcessEnvironment ProgramEnvironment(const QString &Home, const QString
     env.insert(QStringLiteral("VEK_SCRIPTED_ANSWERS"), Answers);
     env.insert(QStringLiteral("VEK_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
     return env;
+}
+
+// The lines of a run's transcript that begin with Prefix ("Trap:", "Dialog: ", ...).
+inline QStringList Matching(const QStringList &Lines, const QString &Prefix)
+{
+    QStringList found;
+    for (const QString &line : Lines)
+        if (line.startsWith(Prefix))
+            found << line;
+    return found;
 }

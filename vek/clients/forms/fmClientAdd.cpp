@@ -630,7 +630,7 @@ void TfrmClientAdd::btnOKClick()
         Global::BeginBusyCursor();
         created = ProgressForm::RunWithProgress([this](bool &c) { CreateNewClientDataset(c); }, w.AddCaption,
                                                 w.ProgressTitle,
-                                                w.ProgressOperation + QStringLiteral(" : ") + dbUtil::Quote(name),
+                                                w.ProgressOperation + QStringLiteral(" : '") + name + QLatin1Char('\''),
                                                 true);
         Global::EndBusyCursor();
     } else {
@@ -822,7 +822,7 @@ bool EditClientRec(int ClientID, TIF_ClientRec *ClientRec)
             if (Enterprise() && Version::Flags().UseLivestock) {
                 // The unit's agistment paddocks carry its name (cut to the paddock name's 20 characters) and its
                 // active state.
-                const QString name = q->FieldByName(QStringLiteral("ChildName"))->AsString().left(20);
+                const QString name = SysUtils::LeftChars(q->FieldByName(QStringLiteral("ChildName"))->AsString(), 20);
                 const bool active = q->FieldByName(QStringLiteral("IsActive"))->AsBoolean();
                 dbUtil::RunSQL(QStringLiteral("UPDATE PdkStats SET Pdk = %1 WHERE AgistedToClientID = %2")
                                    .arg(dbUtil::QuoteSQLString(name), QString::number(ClientID)));

@@ -423,7 +423,7 @@ void TfrmSelectAClient::btnDeleteClick()
     if (!TGlobalPermission::IsAdmin() || !FClient->Active() || FClient->IsEmpty())
         return;
     const QString name = FClient->FieldByName(QStringLiteral("ChildName"))->AsString();
-    const QString text = QStringLiteral("\n") + kDeleteQuestion + QStringLiteral("...\n\n") + dbUtil::Quote(name) +
+    const QString text = QStringLiteral("\n") + kDeleteQuestion + QStringLiteral("...\n\n'") + name + QStringLiteral("'") +
                          QStringLiteral("\n\n") + QStringLiteral("Do you wish to proceed?");
     if (VekMessage::AskYesNoCancel(kDeleteCaption, QStringLiteral("Confirmation"), text, VekMessage::mkQuestion,
                                    VekMessage::taCenter) != VekMessage::mrYes)

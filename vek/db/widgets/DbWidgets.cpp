@@ -89,8 +89,6 @@ void Register()
     auto &closers = Registry::Entry<Global::TDiaryDatasetHooks>();
     closers.CloseAllListTables = &dBLists::CloseAllListTables;
     closers.CloseAllMapRepTables = &dbMapReps::CloseAllMapSQLs;
-    // The livestock look-ups leave out the farms the farm filter hides.
-    Registry::Entry<LSLookups::TFarmFilter>() = ListFillServices::IsFarmIncluded;
 }
 
 } // namespace DbWidgets

@@ -3,6 +3,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "vek/db/Global.h"
+#include "vek/db/ImportMappings.h"
 #include "vek/db/widgets/ListControls.h"
 #include "vek/db/Terminology.h"
 #include "vek/db/dbUtil.h"
@@ -365,29 +366,18 @@ void TfmImportListMatch::MaintainFieldMappings(bool Load)
 {
     if (Mode != 0)
         return;
-    // A query of its own rather than the shared fetch query: its errors are raised here and reported once, under
-    // this routine's name.
-    ovData::Initialise();
-    TovQuery query;
-    query.SetDatabaseName(dbUtil::CurrentDataAlias);
     if (Load) {
         try {
-            query.SetSQL(QStringLiteral("select * from ImportInfo where (ImportType = ") + QString::number(ImportType) +
-                         QStringLiteral(") and (SourceField=") + dbUtil::Quote(kSourceField) + QLatin1Char(')'));
-            query.Open();
-            for (query.First(); !query.Eof(); query.Next()) {
-                const QString incoming = query.FieldByName(QStringLiteral("IncomingValue"))->AsString();
+            for (const ImportMappings::TMapping &m : ImportMappings::LoadMappings(ImportType, kSourceField)) {
                 // The whole text, without regard to case.
-                const QList<QListWidgetItem *> found = lb->findItems(incoming, Qt::MatchFixedString);
+                const QList<QListWidgetItem *> found = lb->findItems(m.Incoming, Qt::MatchFixedString);
                 if (found.isEmpty())
                     continue;
                 QListWidgetItem *item = found.first();
                 lb->setCurrentItem(item);
                 int matchPos = 0;
                 int col = -1;
-                const int row =
-                    Global::FindInObjectEx(grd, query.FieldByName(QStringLiteral("MappedValue"))->AsString(), false,
-                                           false, matchPos, 0, 0, col);
+                const int row = Global::FindInObjectEx(grd, m.Mapped, false, false, matchPos, 0, 0, col);
                 if (row >= 1) {
                     grd->SetCells(1, row, item->text());
                     delete lb->takeItem(lb->row(item));
@@ -399,42 +389,14 @@ void TfmImportListMatch::MaintainFieldMappings(bool Load)
         return;
     }
 
-    if (grd->RowCount() <= 1)
+    QList<ImportMappings::TMapping> mappings;
+    for (int row = 1; row < grd->RowCount(); ++row)
+        if (!grd->Cells(1, row).isEmpty())
+            mappings.append({grd->Cells(1, row), grd->Cells(0, row)});
+    if (mappings.isEmpty())
         return;
     try {
-        // The values come from the import file and the master list: bound, so any quote character is kept.
-        const QString condition = QStringLiteral("(ImportType = :T) and (SourceField = :S) and ");
-        const auto run = [&](const QString &SQL, const QString &Name, const QString &Value) {
-            query.Close();
-            query.SetSQL(SQL);
-            query.ParamByName(QStringLiteral("T")).SetAsInteger(ImportType);
-            query.ParamByName(QStringLiteral("S")).SetAsString(kSourceField);
-            query.ParamByName(Name).SetAsString(Value);
-        };
-        query.SetRequestLive(true);
-        for (int row = 1; row < grd->RowCount(); ++row) {
-            const QString matched = grd->Cells(1, row);
-            if (matched.isEmpty())
-                continue;
-            const QString master = grd->Cells(0, row);
-            run(QStringLiteral("Delete from ImportInfo Where ") + condition + QStringLiteral("(IncomingValue = :M)"),
-                QStringLiteral("M"), matched);
-            query.ExecSQL();
-            run(QStringLiteral("Delete from ImportInfo Where ") + condition + QStringLiteral("(MappedValue = :V)"),
-                QStringLiteral("V"), master);
-            query.ExecSQL();
-            run(QStringLiteral("Select * from ImportInfo Where ") + condition + QStringLiteral("(IncomingValue = :M)"),
-                QStringLiteral("M"), matched);
-            query.Open();
-            query.Append();
-            query.FieldByName(QStringLiteral("importtype"))->SetAsInteger(ImportType);
-            query.FieldByName(QStringLiteral("sourcefield"))->SetAsString(kSourceField);
-            query.FieldByName(QStringLiteral("incomingvalue"))->SetAsString(matched);
-            query.FieldByName(QStringLiteral("mappedvalue"))->SetAsString(master);
-            query.Post();
-        }
-    } catch (const EDatabaseError &) {
-        Errors::ShowErrorTrapDataSet(std::current_exception(), &query, kRoutine);
+        ImportMappings::SaveMappings(ImportType, kSourceField, mappings);
     } catch (...) {
         Errors::ShowErrorTrap(std::current_exception(), kRoutine);
     }

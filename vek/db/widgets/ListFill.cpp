@@ -228,21 +228,7 @@ void ClearComboItems(TwwDBComboBox *Combo, bool FreeObjects)
 
 namespace ListFillServices {
 
-namespace {
-QStringList includedFarms;
-} // namespace
-
 int CurrentMachOpID = 0;
 bool MultiBusinessView = false;
-
-QStringList &IncludedFarms()
-{
-    return includedFarms;
-}
-
-bool IsFarmIncluded(const QString &Farm)
-{
-    return includedFarms.isEmpty() || includedFarms.contains(Farm.trimmed().toLower());
-}
 
 } // namespace ListFillServices

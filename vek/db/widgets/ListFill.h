@@ -172,9 +172,6 @@ void SetWoolSystem(bool On);
 // Client firm flags by name ("marrick", "orbanvale").
 bool CompanyFlag(const char *Name);
 
-// The user's farm filter: empty includes every farm, else the trimmed lower-case farm names included.
-QStringList &IncludedFarms();
-bool IsFarmIncluded(const QString &Farm);
 // The machinery operation of the activity being entered (machinery mixes menu).
 extern int CurrentMachOpID;
 // The multi-business reporting view of the shell (reports over the business units of the user's filter).

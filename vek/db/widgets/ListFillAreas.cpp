@@ -5,6 +5,7 @@
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Context.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/db/Global.h"
 #include "vek/db/GlobalText.h"
 #include "vek/db/widgets/ListFillAreaRows.h"
@@ -25,7 +26,7 @@
 using namespace ListFillAreaRows;
 using AreaInfo::OverheadPaddocksInUse;
 using dbUtil::InsertSQLWhere;
-using ListFillServices::IsFarmIncluded;
+using FarmFilterServices::IsFarmIncluded;
 
 namespace {
 

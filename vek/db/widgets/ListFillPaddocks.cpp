@@ -6,6 +6,7 @@
 #include "platform/dbcontrols/Grids.h"
 #include "platform/rtl/SysUtils.h"
 #include "vek/db/Context.h"
+#include "vek/db/FarmFilterServices.h"
 #include "vek/db/widgets/ListFillAreaRows.h"
 #include "vek/db/widgets/ListMappedCombo.h"
 #include "vek/db/Terminology.h"
@@ -21,7 +22,7 @@
 
 using namespace ListFillAreaRows;
 using AreaInfo::OverheadPaddocksInUse;
-using ListFillServices::IsFarmIncluded;
+using FarmFilterServices::IsFarmIncluded;
 
 namespace {
 

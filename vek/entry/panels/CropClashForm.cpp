@@ -107,8 +107,7 @@ void TCropClashForm::Prepare(const QString &Caption, int PdkID, int ExistingCrop
     cbxApplyToAll->setVisible(pemberlo);
     if (!Caption.isEmpty())
         setWindowTitle(Caption);
-    WhereLabel->setText(QStringLiteral("I have found existing crop(s) in ") +
-                        dbUtil::Quote(dBLists::GetPdkName(PdkID)));
+    WhereLabel->setText(QStringLiteral("I have found existing crop(s) in '%1'").arg(dBLists::GetPdkName(PdkID)));
     FillExistingCrops();
     RadioButton3->setChecked(true);
     rbSelected(RadioButton3);

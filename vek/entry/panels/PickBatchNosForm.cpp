@@ -1,4 +1,5 @@
 #include "vek/entry/panels/PickBatchNosForm.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovglob/AppHooks.h"
@@ -190,7 +191,7 @@ void TPickBatchNosForm::WireFields()
         t->FieldByName(QStringLiteral("SeedCount"))->SetDisplayFormat(QStringLiteral("#.#"));
         // Typed as the code is kept: upper case, at most four characters.
         t->FieldByName(QStringLiteral("VarietyCode"))->OnSetText = [](TField *Field, const QString &Text) {
-            Field->SetAsString(Text.trimmed().toUpper().left(4));
+            Field->SetAsString(SysUtils::LeftChars(Text.trimmed().toUpper(), 4));
         };
         TheGrid()->SetPickList(QStringLiteral("ReleaseStatus"), {{QStringLiteral("P1"), QStringLiteral("P1")},
                                                                  {QStringLiteral("P2"), QStringLiteral("P2")},

@@ -12,7 +12,8 @@ namespace FarmMapForms {
 using TScreenRegistrar =
     std::function<void(const QString &Creator, std::function<QVariant(const QVariantList &Args)> Screen)>;
 // Connects "ShowJobMapReport" (arguments: the record table, the title, the job number and the paddock, -1 for
-// every paddock; true when the user closed the report with OK) through Register.
+// every paddock; true when the user closed the report with OK) and "ShowImageManager" (the farm map window's image
+// list shown or hidden) through Register.
 void Register(const TScreenRegistrar &Register);
 
 } // namespace FarmMapForms

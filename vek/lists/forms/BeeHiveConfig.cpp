@@ -160,10 +160,10 @@ bool TBeeHiveConfigForm::AddConfig()
             NoteExists(name);
         } else {
             const int id = Formulae::GetNextPrimaryID();
-            dbUtil::ExecSQL(QStringLiteral("INSERT INTO BeeHiveConfig (HiveConfigID, HiveConfig, IsCurrent, "
-                                           "ClientID) VALUES (%1, %2, %3, 0)")
-                                .arg(QString::number(id), dbUtil::Quote(name),
-                                     current ? QStringLiteral("True") : QStringLiteral("False")));
+            dbUtil::ExecBoundSQL(QStringLiteral("INSERT INTO BeeHiveConfig (HiveConfigID, HiveConfig, IsCurrent, "
+                                                "ClientID) VALUES (:ID, :Name, %1, 0)")
+                                     .arg(current ? QStringLiteral("True") : QStringLiteral("False")),
+                                 {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), name}});
             Reload(id);
             added = true;
         }
@@ -192,9 +192,10 @@ bool TBeeHiveConfigForm::EditConfig()
         NoteExists(name);
         return false;
     }
-    dbUtil::ExecSQL(
-        QStringLiteral("UPDATE BeeHiveConfig SET HiveConfig = %1, IsCurrent = %2 WHERE HiveConfigID = %3")
-            .arg(dbUtil::Quote(name), current ? QStringLiteral("True") : QStringLiteral("False"), QString::number(id)));
+    dbUtil::ExecBoundSQL(QStringLiteral("UPDATE BeeHiveConfig SET HiveConfig = :Name, IsCurrent = %1 WHERE "
+                                        "HiveConfigID = :ID")
+                             .arg(current ? QStringLiteral("True") : QStringLiteral("False")),
+                         {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), name}});
     Reload(id);
     FGrid->setFocus();
     return true;

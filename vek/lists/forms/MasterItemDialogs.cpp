@@ -1,4 +1,5 @@
 #include "vek/lists/forms/MasterItemDialogs.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/ovdata/ovData.h"
 #include "vek/clients/MultiClient.h"
@@ -486,8 +487,8 @@ void TMasterItemDialog::NameExit()
         if (!FShortName->text().isEmpty())
             return;
         const QString name = NameText();
-        const QString value = FMember.CleanShortName ? DefaultGrowthStageShortName(name) : name.left(3);
-        FShortName->setText(value.left(FShortName->maxLength()));
+        const QString value = FMember.CleanShortName ? DefaultGrowthStageShortName(name) : SysUtils::LeftChars(name, 3);
+        FShortName->setText(SysUtils::LeftChars(value, FShortName->maxLength()));
     };
     try {
         if (FMember.ValidateOnLeave) {

@@ -1,4 +1,5 @@
 #include "vek/lists/forms/fmChemicals.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/kestrabase/KestrabaseData.h"
 #include "lib/ovdata/ovData.h"
@@ -497,7 +498,7 @@ void TfrmChemicals::BuildProductList()
         query->Open();
         TField *name = query->Fields().Field(0);
         for (query->First(); !query->Eof(); query->Next()) {
-            const QString offered = name->AsString().left(50).trimmed();
+            const QString offered = SysUtils::LeftChars(name->AsString(), 50).trimmed();
             if (offered.isEmpty() || std::any_of(FExistingNames.cbegin(), FExistingNames.cend(), [&](const QString &n) {
                     return n.compare(offered, Qt::CaseInsensitive) == 0;
                 }))
@@ -603,7 +604,7 @@ void TfrmChemicals::DeriveShortName()
         return;
     TField *shortName = FDataSet->FieldByName(QStringLiteral("ShortName"));
     const int size = shortName->Size() > 0 ? shortName->Size() : 6;
-    const QString value = FName->currentText().left(size).trimmed().toUpper();
+    const QString value = SysUtils::LeftChars(FName->currentText(), size).trimmed().toUpper();
     shortName->SetAsString(value);
     const QSignalBlocker block(FShortName);
     FShortName->setText(value);
@@ -737,7 +738,7 @@ void TfrmChemicals::LoadProductDetails(TConsumableInfo &Info)
     auto group = [&](const char *Field) {
         QString text = products->FieldByName(QLatin1String(Field))->AsString();
         text.remove(QStringLiteral("Group"), Qt::CaseInsensitive);
-        return text.trimmed().left(30);
+        return SysUtils::LeftChars(text.trimmed(), 30);
     };
     Info.ChemType = products->FieldByName(QStringLiteral("ChemType"))->AsString().trimmed();
     Info.Group1 = group("ChemGroup1");
@@ -922,7 +923,7 @@ void TfrmChemicals::ChemicalDatabaseClick()
         TConsumableInfo *info = nullptr;
         for (const auto &p : FProducts)
             if (p->ProductName.compare(picked, Qt::CaseInsensitive) == 0 ||
-                p->Name.compare(picked.left(50).trimmed(), Qt::CaseInsensitive) == 0)
+                p->Name.compare(SysUtils::LeftChars(picked, 50).trimmed(), Qt::CaseInsensitive) == 0)
                 info = p.get();
         if (!info)
             return;

@@ -274,8 +274,9 @@ bool MergeItem(int Kind, const TMergeItem &Source, const TMergeItem &Target, int
     if (!list || Source.ID == 0)
         return false;
     const bool byText = Kind == mkHarvestClasses;
-    const QString source = byText ? dbUtil::Quote(Source.Text) : QString::number(Source.ID);
-    const QString target = byText ? dbUtil::Quote(Target.Text) : QString::number(Target.ID);
+    // Harvest classes are merged by their names, which the statements below carry as escaped literals.
+    const QString source = byText ? dbUtil::QuoteSQLString(Source.Text) : QString::number(Source.ID);
+    const QString target = byText ? dbUtil::QuoteSQLString(Target.Text) : QString::number(Target.ID);
     if (source == target)
         return false;
 

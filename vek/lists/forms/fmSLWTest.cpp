@@ -461,10 +461,8 @@ void TfrmSLWTest::AddSelected()
         const QString name = row >= 0 ? CellText(Page.Available, row, 0) : QString();
         if (name.isEmpty())
             return;
-        dbUtil::ExecSQL(QStringLiteral("UPDATE %1 SET UserPick = %2 WHERE LongName = %3")
-                            .arg(Page.Table)
-                            .arg(GetNextUserPick(Page.Table))
-                            .arg(dbUtil::Quote(name)));
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET UserPick = :Pick WHERE LongName = :Name").arg(Page.Table),
+                             {{QStringLiteral("Pick"), GetNextUserPick(Page.Table)}, {QStringLiteral("Name"), name}});
         FillAvailable(Page);
         FillChosen(Page);
         SelectRow(Page.Available, row);
@@ -485,9 +483,10 @@ void TfrmSLWTest::RemoveSelected()
         const int row = Page.Chosen->currentRow();
         if (row < 0 || row >= int(Page.Picks.size()))
             return;
-        const QString name = dbUtil::Quote(Page.Picks[row].LongName);
-        dbUtil::ExecSQL(QStringLiteral("UPDATE %1 SET UserPick = 0 WHERE LongName = %2").arg(Page.Table, name));
-        RemoveGuides(Page, QStringLiteral("LongName=") + name);
+        const QString name = Page.Picks[row].LongName;
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE %1 SET UserPick = 0 WHERE LongName = :Name").arg(Page.Table),
+                             {{QStringLiteral("Name"), name}});
+        RemoveGuides(Page, QStringLiteral("LongName=") + dbUtil::QuoteSQLString(name));
         FillAvailable(Page);
         FillChosen(Page);
         SelectRow(Page.Chosen, row);
@@ -577,10 +576,9 @@ void TfrmSLWTest::MoveChosen(int Delta)
         const TLabTest a = Page.Picks[row], b = Page.Picks[other];
         dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] {
             for (const auto &[item, pick] : {std::pair{a, b.UserPick}, std::pair{b, a.UserPick}})
-                dbUtil::ExecSQL(QStringLiteral("UPDATE %1 SET UserPick = %2 WHERE LongName = %3")
-                                    .arg(Page.Table)
-                                    .arg(pick)
-                                    .arg(dbUtil::Quote(item.LongName)));
+                dbUtil::ExecBoundSQL(
+                    QStringLiteral("UPDATE %1 SET UserPick = :Pick WHERE LongName = :Name").arg(Page.Table),
+                    {{QStringLiteral("Pick"), pick}, {QStringLiteral("Name"), item.LongName}});
         });
         FillChosen(Page);
         SelectRow(Page.Chosen, other);
@@ -743,15 +741,14 @@ void TfrmSLWTest::FormClose()
     dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&page] {
         if (!GridEmpty(page.Available))
             for (int r = 0; r < page.Available->rowCount(); ++r)
-                dbUtil::ExecSQL(QStringLiteral("UPDATE MasterNutrients SET UserPick = 0 WHERE Nutrient = %1 AND "
-                                               "UserPick <> 0")
-                                    .arg(dbUtil::Quote(CellText(page.Available, r, 0))));
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE MasterNutrients SET UserPick = 0 WHERE Nutrient = :Name "
+                                                    "AND UserPick <> 0"),
+                                     {{QStringLiteral("Name"), CellText(page.Available, r, 0)}});
         if (!GridEmpty(page.Chosen))
             for (int r = 0; r < page.Chosen->rowCount(); ++r)
-                dbUtil::ExecSQL(QStringLiteral("UPDATE MasterNutrients SET UserPick = %1 WHERE Nutrient = %2 AND "
-                                               "(UserPick IS NULL OR UserPick <> %1)")
-                                    .arg(r + 1)
-                                    .arg(dbUtil::Quote(CellText(page.Chosen, r, 0))));
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE MasterNutrients SET UserPick = :Pick WHERE Nutrient = "
+                                                    ":Name AND (UserPick IS NULL OR UserPick <> :Pick)"),
+                                     {{QStringLiteral("Pick"), r + 1}, {QStringLiteral("Name"), CellText(page.Chosen, r, 0)}});
     });
 }
 

@@ -1,4 +1,5 @@
 #include "vek/livestock/forms/LSCategoryForms.h"
+#include "platform/rtl/SysUtils.h"
 
 #include "lib/ovcont/RightEdit.h"
 #include "lib/ovglob/AppHooks.h"
@@ -187,7 +188,7 @@ TSubCategoryRecord TAddNewSubCatFrm::Record() const
 void TAddNewSubCatFrm::Edit4Change()
 {
     if (TGlobalPermission::IsAdmin() && !eName->text().isEmpty())
-        ShortName->setText(eName->text().left(10));
+        ShortName->setText(SysUtils::LeftChars(eName->text(), 10));
 }
 
 void TAddNewSubCatFrm::Ok_BtnClick()

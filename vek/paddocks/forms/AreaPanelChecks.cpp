@@ -9,6 +9,7 @@
 #include "lib/ovglob/MultiOutline.h"
 #include "lib/ovmapbase/MapLayers.h"
 #include "vek/db/Global.h"
+#include "vek/db/NameLookups.h"
 #include "vek/base/widgets/ActiveForm.h"
 #include "vek/db/GlobalEnvironment.h"
 #include "vek/db/widgets/ListControls.h"
@@ -54,11 +55,8 @@ QString SeedingNoticeText(bool AsError)
 
 QString WeatherStationName(int GaugeID)
 {
-    if (GaugeID < 1)
-        return QString();
-    return dbUtil::GetSQLString(QStringLiteral("SELECT StationName FROM WeatherStations WHERE GaugeID = ") +
-                                    QString::number(GaugeID),
-                                QString(), dbUtil::CurrentDataAlias);
+    // A paddock's station is its rain gauge (PdkStats.GaugeId): the gauge's name is the station's.
+    return GaugeID < 1 ? QString() : dBLists::GetRainGaugeName(GaugeID);
 }
 
 } // namespace AreaPanelPrivate

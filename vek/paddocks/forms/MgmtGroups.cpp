@@ -182,7 +182,7 @@ void TPdkGroupsForm::btDeleteClick()
         const QString group = SelectedGroup();
         if (VekMessage::AskYesNoCancel(
                 kCaption, QStringLiteral("Confirmation"),
-                QStringLiteral("\nDelete group %1 for %2 season ?").arg(dbUtil::Quote(group), FSeason),
+                QStringLiteral("\nDelete group '%1' for %2 season ?").arg(group, FSeason),
                 VekMessage::mkNote, VekMessage::taCenter) == VekMessage::mrYes) {
             FChanged = true;
             PdkGroups::DeleteGroup(group, FSeason);
@@ -217,7 +217,7 @@ namespace PdkGroups {
 QString RenamePrompt(const QString &GroupName)
 {
     const QString shown = GroupName.length() >= 8 ? GroupName.left(7) + QStringLiteral("...") : GroupName;
-    return QStringLiteral("New name for group ") + dbUtil::Quote(shown) + QStringLiteral(":");
+    return QStringLiteral("New name for group '%1':").arg(shown);
 }
 
 bool ShowManagementGroups(TAreaList *Areas, const QString &Season)

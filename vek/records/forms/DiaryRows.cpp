@@ -1,4 +1,5 @@
 #include "vek/records/forms/DiaryRows.h"
+#include "vek/db/AreaWhere.h"
 #include "vek/records/RecsDatasets.h"
 
 #include "lib/ovdata/ovData.h"
@@ -279,8 +280,7 @@ TDiaryRecordTexts GetDiaryRecordTexts(int RecsID, TDataSet *DataSet, int Display
 
     // Crop.
     if (Fld(DataSet, QStringLiteral("CropName")) && Fld(DataSet, QStringLiteral("Variety"))) {
-        QString caption;
-        GetHarvTypeCaption(DataSet, caption);
+        const QString caption = AreaInfo::GetHarvTypeCaption(DataSet);
         t.Crop = SysUtils::Format(QStringLiteral("%s %s"), Str(DataSet, QStringLiteral("CropName")),
                                   Str(DataSet, QStringLiteral("Variety")))
                      .trimmed();
@@ -574,25 +574,6 @@ void AddDiaryRowsFromRecordTable(const QString &KindName, const QString &WhereTe
         if (Grid)
             WriteGridRow(Grid, query, query->Name().isEmpty() ? KindName : query->Name(), recsID, texts, KindOptions,
                          DisplayOptions, hasNotes, budgetStart, weekly);
-    }
-}
-
-void GetHarvTypeCaption(TDataSet *DataSet, QString &Text)
-{
-    Text.clear();
-    try {
-        TField *f = DataSet->FindField(QStringLiteral("HarvType"));
-        if (!f)
-            return;
-        const QString type = f->AsString().toUpper();
-        if (type == QLatin1String("H"))
-            Text = QStringLiteral("(Hay)");
-        else if (type == QLatin1String("F"))
-            Text = QStringLiteral("(Fodder)");
-        else if (type == QLatin1String("S"))
-            Text = QStringLiteral("(Straw)");
-    } catch (const std::exception &) {
-        Text = QStringLiteral("? - ");
     }
 }
 

@@ -92,8 +92,6 @@ void AddDiaryRowsFromRecordTable(const QString &KindName, const QString &WhereTe
 // The short texts of a record for other screens.
 void GetRecordDisplayTexts(int RecsID, TDataSet *DataSet, QString &ActivityCaption, QString &Season,
                            QString &DateText, QString &RateText, QString &ItemText);
-// "(Hay)", "(Fodder)" or "(Straw)" for HarvType H, F, S (any case); empty otherwise; "? - " when reading fails.
-void GetHarvTypeCaption(TDataSet *DataSet, QString &Text);
 // "F" for 11, "H" for 12, "S" for 13, empty otherwise.
 void GetHarvTypeForRecsID(int RecsID, QString &Text);
 // A copy the caller owns.

@@ -98,20 +98,28 @@ void TfmOverheadsDetails::BrowseYTD()
         dbUtil::ooReRaise);
     const QString farm = pdk->IsEmpty() ? QString() : pdk->Field(0)->AsString();
     const QString paddock = pdk->IsEmpty() ? QString() : pdk->Field(1)->AsString();
+    // Names reach the statement as bound values, whatever quotes they hold.
     QStringList rows;
-    for (int r = 0; r < Grid->rowCount(); ++r)
+    dbUtil::TBoundValues values{{QStringLiteral("Client"), client},
+                                {QStringLiteral("Farm"), farm},
+                                {QStringLiteral("Paddock"), paddock},
+                                {QStringLiteral("Season"), FYear}};
+    if (FBudgetID > 0)
+        values.append({QStringLiteral("Budget"), FBudgetName});
+    for (int r = 0; r < Grid->rowCount(); ++r) {
         // The budget column only for a budget.
-        rows << QStringLiteral("SELECT %1 AS Item, %2 AS Amount, %3 AS [Business Unit], %4 AS Farm, %5 AS Paddock, "
-                               "%6%7 AS Season FROM Formulae")
-                    .arg(dbUtil::Quote(Grid->item(r, 0)->text()), dbUtil::FloatToSQL(FShares.value(r)),
-                         dbUtil::Quote(client), dbUtil::Quote(farm), dbUtil::Quote(paddock),
-                         FBudgetID > 0 ? dbUtil::Quote(FBudgetName) + QStringLiteral(" AS Budget, ") : QString(),
-                         dbUtil::Quote(FYear));
+        rows << QStringLiteral("SELECT :Item%1 AS Item, %2 AS Amount, :Client AS [Business Unit], :Farm AS Farm, "
+                               ":Paddock AS Paddock, %3:Season AS Season FROM Formulae")
+                    .arg(QString::number(r), dbUtil::FloatToSQL(FShares.value(r)),
+                         FBudgetID > 0 ? QStringLiteral(":Budget AS Budget, ") : QString());
+        values.append({QStringLiteral("Item%1").arg(r), Grid->item(r, 0)->text()});
+    }
     if (rows.isEmpty())
         return;
     TovQuery qryBrowse;
     qryBrowse.SetDatabaseName(dbUtil::CurrentDataAlias);
     qryBrowse.SetSQL(rows.join(QStringLiteral(" UNION ALL ")));
+    dbUtil::BindValues(qryBrowse, values);
     qryBrowse.Open();
     BrowseView::BrowseDataset(QStringLiteral("Browse General Overhead details for the selected Area..."), &qryBrowse,
                               {});

@@ -923,7 +923,8 @@ QString T_ReportSelector::BuildPaddockListSQL(int AreaID) const
                        "PaddockList.Pdk, PaddockList.FarmID, PaddockList.PdkID, PaddockList.Paddock AS PdkCode "
                        "FROM PaddockList GROUP BY PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
                        "PaddockList.PdkID, PaddockList.Paddock")
-            .arg(dbUtil::Quote(ReportServices::GetCurrentClientName()), QString::number(MultiClient::CurrentClientID));
+            .arg(dbUtil::QuoteSQLString(ReportServices::GetCurrentClientName()),
+                 QString::number(MultiClient::CurrentClientID));
     dbUtil::InsertSQLWhere(sql, QStringLiteral("PaddockList.FarmID <> -20"));
     if (CurrentPdk->isChecked())
         dbUtil::InsertSQLWhere(sql, QStringLiteral("IsCurrent <> 0"));
@@ -942,7 +943,7 @@ QString T_ReportSelector::BuildOverheadsListSQL(int AreaID) const
                        "(PaddockList.FarmID = -20) AND ((PaddockList.ACCode IS NULL) OR (PaddockList.ACCode = '')) "
                        "GROUP BY PaddockList.ClientID, PaddockList.Farm, PaddockList.Pdk, PaddockList.FarmID, "
                        "PaddockList.PdkID, PaddockList.Paddock ORDER BY PaddockList.Farm, PaddockList.Pdk")
-            .arg(dbUtil::Quote(ReportServices::Options().GeneralOverheadsDefaultName));
+            .arg(dbUtil::QuoteSQLString(ReportServices::Options().GeneralOverheadsDefaultName));
     if (AreaID != -999)
         dbUtil::InsertSQLWhere(sql, QStringLiteral("PaddockList.PdkID = %1").arg(AreaID));
     return sql;

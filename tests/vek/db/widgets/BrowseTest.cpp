@@ -386,14 +386,8 @@ TEST_F(BrowseTest, InventoryUnitAndDisplayTexts)
 
 TEST_F(BrowseTest, DisplayTextsOfListsAndRecords)
 {
-    Registry::Entry<BrowseSupport::TServices>().GetCostTypeCaption = [](const QString &Letter) {
-        return Letter == QLatin1String("H") ? QStringLiteral("per hour") : QStringLiteral("?");
-    };
     Registry::Entry<BrowseSupport::TServices>().GetMachOpDescription = [](int MethodID, const QString &Text) {
         return QStringLiteral("%1 of method %2").arg(Text).arg(MethodID);
-    };
-    Registry::Entry<BrowseSupport::TServices>().GetConsumableTypeDescriptionForChemType = [](const QString &Letter) {
-        return Letter == QLatin1String("H") ? QStringLiteral("Herbicide") : Letter;
     };
     struct TCase {
         const char *Query, *Field;
@@ -402,10 +396,10 @@ TEST_F(BrowseTest, DisplayTextsOfListsAndRecords)
         const char *Display, *Edit;
     };
     const TCase Cases[] = {
-        {"WorkList", "LabourCostType", ftString, QStringLiteral("H "), "per hour", "H "},
+        {"WorkList", "LabourCostType", ftString, QStringLiteral("H "), "per Harvest Unit", "H "},
         {"WorkList", "Operation", ftString, QStringLiteral("Sow"), "Sow of method 8", "Sow"},
         {"WorkList", "Operation", ftString, QVariant(), "", ""},
-        {"ManualTasks", "ContractCostType", ftString, QStringLiteral("H"), "per hour", "H"},
+        {"ManualTasks", "ContractCostType", ftString, QStringLiteral("H"), "per Harvest Unit", "H"},
         {"ChemList", "ChemicalType", ftString, QStringLiteral("H"), "Herbicide", "H"},
         {"LabrList", "CertificationExpiryDate", ftDate, 0.0, "", ""},
         {"AllLabrRecs", "Permanent", ftInteger, -1, "Yes", "-1"},

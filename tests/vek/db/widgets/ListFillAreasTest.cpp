@@ -90,7 +90,7 @@ TEST_F(ListFillAreas, OptionsChooseTheCroppedAreas)
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
-        ListFillServices::IncludedFarms() = c.Farms;
+        IncludeFarms(c.Farms);
         QListWidget list;
         FillAreas(&list, c.Options, QString::fromLatin1(c.Year), c.AcquirerID, c.PdkID);
         EXPECT_EQ(Texts(&list), c.Expected);
@@ -364,10 +364,10 @@ TEST_F(ListFillAreas, TestAndCropRecordOutlines)
     FillMOLLeafRecs(&outline, 1, false); // the old areas are freed by the refill
     EXPECT_EQ(Texts(&outline), (QStringList{"2011", "  North / Home", "2010", "  Creek / Back & Hill", "2009",
                                             "  North / Home"}));
-    ListFillServices::IncludedFarms() = {"home"};
+    IncludeFarms({"home"});
     FillMOLLeafRecs(&outline, 1, true);
     EXPECT_EQ(Texts(&outline), (QStringList{"2011", "  North / Home", "2009", "  North / Home"}));
-    ListFillServices::IncludedFarms().clear();
+    IncludeFarms({});
     FillMOLSoilRecs(&outline, 0, false);
     EXPECT_EQ(Texts(&outline), (QStringList{"Back & Hill", "  Creek / 2011"}));
     FillMOLSapRecs(&outline, 1, false);

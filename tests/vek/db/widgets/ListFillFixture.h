@@ -13,6 +13,8 @@
 #include "vek/records/AreaInfo.h"
 #include "vek/records/PABR.h"
 
+#include "vek/db/FarmFilterServices.h"
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -20,10 +22,23 @@
 
 class TListFillFixture : public TGlobalFixture {
 protected:
+    // The user's farm filter as the main window keeps it: empty includes every farm, else the trimmed lower-case
+    // names of the farms included.
+    static void IncludeFarms(const QStringList &Farms)
+    {
+        Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded = [Farms](const QString &Farm) {
+            return Farms.isEmpty() || Farms.contains(Farm.trimmed().toLower());
+        };
+    }
+    void SetUp() override
+    {
+        TGlobalFixture::SetUp();
+        IncludeFarms({});
+    }
     void TearDown() override
     {
         AreaInfo::OverheadPaddocksInUse = false;
-        ListFillServices::IncludedFarms().clear();
+        Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
         AreaInfo::ShowPdkNumbers = false;
         PABR::ResetPABRContext();
         ListFillServices::CurrentMachOpID = 0;

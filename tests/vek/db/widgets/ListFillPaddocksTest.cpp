@@ -75,7 +75,7 @@ TEST_F(ListFillPaddocks, OptionsChooseThePaddocks)
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         AreaInfo::OverheadPaddocksInUse = c.Overheads;
-        ListFillServices::IncludedFarms() = c.Farms;
+        IncludeFarms(c.Farms);
         QListWidget list;
         FillFarmsAndPaddocks(&list, c.Options, c.ACCodeOptions, QString());
         EXPECT_EQ(Texts(&list), c.Expected);
@@ -254,7 +254,7 @@ TEST_F(ListFillPaddocks, LivestockPaddocksOfAFarmWithTheYards)
     EXPECT_EQ(Items(&combo), (QStringList{"Creek : Back & Hill=v12", "North : Home=v10", "Elsewhere : Other=v16",
                                           "Office : Overheads=v14", "Workshop : Overheads=v15",
                                           "Yards : Station=v-1"}));
-    ListFillServices::IncludedFarms() = {"station"};
+    IncludeFarms({"station"});
     FillLSPaddocks(&combo, 10, -1);
     EXPECT_EQ(Items(&combo), (QStringList{"North : Home=v10", "Yards : Station=v-1"}));
 }

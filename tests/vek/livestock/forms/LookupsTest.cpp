@@ -1,5 +1,6 @@
 // Category, sub-category and farm lookups, their writers, and the agistment farm.
 
+#include "vek/db/FarmFilterServices.h"
 #include "tests/vek/livestock/LivestockTestBase.h"
 #include "vek/clients/UserCaps.h"
 #include "vek/db/BrowseSupport.h"
@@ -17,7 +18,7 @@ protected:
     void TearDown() override
     {
         Modes(false, false);
-        Registry::Entry<LSLookups::TFarmFilter>() = nullptr;
+        Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
         Registry::Entry<LSLookups::TCategoryPicker>() = nullptr;
         UserCaps::ResetUserFlags();
         TLivestockTest::TearDown();
@@ -87,9 +88,9 @@ TEST_F(Lookups, FarmAndCategoryPickers)
     EXPECT_EQ(Texts(FarmComboItems(true, true)),
               (QStringList{"Hillside=2", "Riverbend=1", "Aagisted=-10", "Transferred In Livestock=-20"}));
     EXPECT_EQ(Texts(FarmComboItems(false, false)), (QStringList{"Hillside=2", "Riverbend=1"}));
-    Registry::Entry<LSLookups::TFarmFilter>() = [](const QString &Farm) { return Farm == u"Riverbend"; };
+    Registry::Entry<FarmFilterServices::TFarmFilter>().IsFarmIncluded = [](const QString &Farm) { return Farm == u"Riverbend"; };
     EXPECT_EQ(Texts(FarmComboItems(false, false)), QStringList{"Riverbend=1"});
-    Registry::Entry<LSLookups::TFarmFilter>() = nullptr;
+    Registry::Entry<FarmFilterServices::TFarmFilter>() = {};
 
     // A longer agistment farm name (data from before the column held 20 characters) is cut to 20, in the combo as
     // in the look-up, so the mob lists still know the item for the agistment farm (no yards mobs offered there).

@@ -2,6 +2,7 @@
 // one-job box, the tabs each kind of job shows, picking from the lists (right click asks for the area), the display
 // options kept per user, the exit checks in their order, and the page as a dialog whose Cancel puts the job's areas
 // and map selection back.
+#include "vek/db/FarmFilterServices.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 
@@ -74,6 +75,8 @@ protected:
         ConfigFiler::SetConfigDatabase(4, QStringLiteral("VEKCBLocal"));
         ConfigFiler::SetConfigUserName(QStringLiteral("Tester"), false);
         CF::Build();
+        // The lists keep to the user's farm filter, read as a client opens.
+        FarmFilterServices::RefreshFarmFilter();
         WizardData().Reset();
         WizardData().Year = Year;
         WizardData().TheDate = SysUtils::EncodeDate(2024, 6, 1);
@@ -963,8 +966,10 @@ TEST_F(AreaPage, VineyardModelsNeedAWeatherStationWithData)
     PadWizGlobals::ViticultureOnlyDataset = true;
     ViticultureOnly::VitiSetConfigFlag(QStringLiteral("VitOnly"), true, 0);
     Job({1179, false, true, false, false, true, {0, 6}});
+    // The paddock's station is its rain gauge; a weather-stations row alone names none.
+    Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 4, 'Hilltop')"));
     Exec(QStringLiteral("INSERT INTO WeatherStations (StationID, ClientID, StationName, GaugeID) VALUES (1, 1, "
-                        "'Hilltop', 4)"));
+                        "'Other', 9)"));
     const struct {
         int Gauge;
         QString Message;

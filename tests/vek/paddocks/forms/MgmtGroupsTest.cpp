@@ -223,19 +223,14 @@ TEST_F(MgmtGroups, SaveWritesOneRowPerAreaAndReplacesAGroupOfTheSameName)
             Form.GroupName()->setText(name);
             Form.OKClick();
         });
-        if (name.contains(QLatin1Char('"'))) {
-            // Both quote characters: refused as before, so stored names stay quotable.
-            EXPECT_FALSE(saved);
-            EXPECT_EQ(Shell.TrapTexts(),
-                      QStringList{"Save Group: dbUtil.Quote() - Sorry, but you can't have a ' and \" in your name"});
-        } else {
-            EXPECT_TRUE(saved) << name.toStdString();
-            EXPECT_TRUE(Shell.Messages.isEmpty());
-        }
+        EXPECT_TRUE(saved) << name.toStdString();
+        EXPECT_TRUE(Shell.Messages.isEmpty());
+        EXPECT_TRUE(Shell.Traps.isEmpty()) << name.toStdString();
     }
     EXPECT_EQ(RowsOf(QStringLiteral("SELECT '[' & GroupName & ']', PdkID FROM PdkGroups WHERE [Year] = '2024' AND "
                                     "GroupName NOT IN ('Home block', 'Hill Side')")),
-              (QStringList{"[   ]|10", "[   ]|11", "[O'Brien's]|10", "[O'Brien's]|11"}));
+              (QStringList{"[   ]|10", "[   ]|11", "[O'Brien's]|10", "[O'Brien's]|11", "[O'Neil's \"top\"]|10",
+                           "[O'Neil's \"top\"]|11"}));
 }
 
 TEST_F(MgmtGroups, AFailedSaveLeavesTheOldGroup)

@@ -1,6 +1,7 @@
 // General overheads: the client-or-overheads conditions with the option on and off, the overhead items with the
 // "PROJECTS" row, the pro-rating base of the client's current paddocks, the items' totals of a season or a
 // budget, and the pro-rated share with its rounding.
+#include "tests/support/HostileNames.h"
 #include "tests/vek/support/CroppingFixture.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "lib/ovdata/ovData.h"
@@ -214,4 +215,23 @@ TEST_F(Overheads, DetailsDialogListsEachItemsShare)
     ASSERT_EQ(browsed.size(), 5);
     EXPECT_EQ(browsed.mid(1), (QStringList{"Accountant/0/North/Top/2024", "Bank fees/158/North/Top/2024", "Office/500/North/Top/2024",
                                            "PROJECTS/0/North/Top/2024"}));
+
+    // Farm and paddock names of every kind a user may type (both quote characters among them) are shown as they
+    // are.
+    for (const QString &name : TestSupport::HostileNames()) {
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE Farms SET Farm = :Name WHERE FarmID = %1").arg(CF::FarmNorth),
+                             {{QStringLiteral("Name"), name}});
+        dbUtil::ExecBoundSQL(QStringLiteral("UPDATE PdkStats SET Pdk = :Name WHERE PdkID = %1").arg(CF::PdkTop),
+                             {{QStringLiteral("Name"), name}});
+        browsed.clear();
+        BrowseView::SetModalRunner([&browsed](TBrowseViewForm &Browse) {
+            TDataSet *q = Browse.Grid()->DataSource()->DataSet();
+            q->First();
+            browsed << q->FieldByName(QStringLiteral("Farm"))->AsString() + QLatin1Char('/') +
+                           q->FieldByName(QStringLiteral("Paddock"))->AsString();
+        });
+        form.btBrowseYTD->click();
+        BrowseView::SetModalRunner(nullptr);
+        EXPECT_EQ(browsed, QStringList{name + QLatin1Char('/') + name}) << name.toStdString();
+    }
 }

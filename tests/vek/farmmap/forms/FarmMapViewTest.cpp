@@ -1,0 +1,203 @@
+// The farm map window on a client's user map: its layer list, drawing and saving, the save question (Yes, No,
+// Cancel), the close that Cancel stops silently, the delete that asks first, the image list, and names the user
+// gives layers.
+#include "tests/vek/farmmap/MapStoreFixture.h"
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/SaveShot.h"
+#include "tests/vek/support/VekDataFixture.h"
+#include "lib/ovdata/ovData.h"
+#include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapViewRows.h"
+#include "vek/base/Registry.h"
+#include "vek/farmmap/DataEntryMap.h"
+#include "vek/farmmap/FarmMap.h"
+#include "vek/farmmap/forms/FarmMapView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeWidget>
+
+using PadGlobals::MapStoreDatabase;
+
+namespace {
+
+class FarmMapViewTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        AddMapStore(Dir() + QStringLiteral("/map.db"));
+        MapUtil::EnsureUserMap(MapStoreDatabase);
+        TMapManager::Instance()->Clear();
+        Registry::Entry<FarmMap::TFarmMapWindowClose>() = [](bool) { FarmMapView::FreeFarmMapView(); };
+    }
+    void TearDown() override
+    {
+        FarmMapView::FreeFarmMapView();
+        Registry::Entry<FarmMap::TFarmMapWindowClose>() = nullptr;
+        TMapManager::SetDatabaseName(QString());
+        ovData::ovSession()->DeleteAlias(MapStoreDatabase);
+        TVekDataFixture::TearDown();
+    }
+
+    TFarmMapViewForm *Open()
+    {
+        TFarmMapViewForm *form = FarmMapView::MakeFarmMapView();
+        form->resize(900, 600);
+        form->show();
+        form->MapView->ForceLinearProjection = true;
+        form->MapView->SetMapWindow(150, -30, 150.01, -30.01);
+        return form;
+    }
+    // A triangle of about 27 ha drawn on the edited layer, left selected.
+    static TMapObject *Draw(TFarmMapViewForm *Form)
+    {
+        TMapLayer *layer = Form->MapView->Edit()->ActiveLayer();
+        auto *object = new TMapObject(layer, 1);
+        for (const auto &[x, y] : {std::pair{150.001, -30.001}, {150.008, -30.001}, {150.008, -30.008}})
+            TMapPoint::Create(object, x, y, 0);
+        object->UpdateBounds();
+        layer->SetFlags(layer->Flags() | lfModified);
+        Form->MapView->Edit()->SetActiveObject(object);
+        return object;
+    }
+    static QString Stored(const char *SQL) { return Row(QString::fromLatin1(SQL)); }
+    static QString Row(const QString &SQL)
+    {
+        TovQuery q;
+        q.SetDatabaseName(MapStoreDatabase);
+        q.SetSQL(SQL);
+        q.Open();
+        return q.Eof() ? QString() : q.Field(0)->AsString();
+    }
+};
+
+TEST_F(FarmMapViewTest, OpensOnTheUserMapWithItsLayersAndTheToolsMenu)
+{
+    TFarmMapViewForm *form = Open();
+    EXPECT_EQ(FarmMapView::MakeFarmMapView(), form) << "one window";
+    ASSERT_EQ(form->MapView->Maps().Count(), 1);
+    EXPECT_EQ(form->MapView->GetDefaultMap()->Description, QStringLiteral("User Map 1"));
+    ASSERT_EQ(form->LayerList->topLevelItemCount(), 16);
+    const QTreeWidgetItem *paddocks = form->LayerList->topLevelItem(1);
+    EXPECT_EQ(paddocks->text(0), QStringLiteral("Paddocks"));
+    EXPECT_EQ(paddocks->checkState(0), Qt::Checked) << "shown, to draw on";
+    EXPECT_TRUE(paddocks->font(0).bold()) << "the layer being edited";
+    EXPECT_EQ(form->LayerList->topLevelItem(0)->checkState(0), Qt::Unchecked);
+    QStringList menu;
+    for (const QAction *action : form->ToolsMenu->actions())
+        if (!action->isSeparator())
+            menu << action->objectName() + QLatin1Char('=') + action->shortcut().toString();
+    EXPECT_EQ(menu, (QStringList{"DrawingTools=Ctrl+D", "LayerManager=Ctrl+L", "ViewOptions=Ctrl+O", "ZoomIn=Ctrl++",
+                                 "ZoomOut=Ctrl+-", "ZoomToSelected=Ctrl+Z", "ShowImageManager=Ctrl+I", "AssignToPaddock=Ctrl+P", "DeleteObject=Del",
+                                 "SaveMap=Ctrl+S"}));
+
+    // Unticking a layer hides it; the list follows the view.
+    form->LayerList->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(form->MapView->LayerVisible(form->MapView->Edit()->ActiveLayer()));
+    form->RefreshLayerList();
+    EXPECT_EQ(form->LayerList->topLevelItem(1)->checkState(0), Qt::Unchecked);
+
+    form->ShowImageManagerClick();
+    EXPECT_TRUE(form->Images->isVisibleTo(form));
+    form->ShowImageManagerClick();
+    EXPECT_FALSE(form->Images->isVisibleTo(form));
+}
+
+TEST_F(FarmMapViewTest, ADrawnPaddockShowsItsAreaAndIsStoredBySaving)
+{
+    TFarmMapViewForm *form = Open();
+    Draw(form);
+    form->MapView->Statistic(siObjectSelected, nullptr);
+    EXPECT_TRUE(form->AreaLabel->text().startsWith(QStringLiteral("Area: "))) << form->AreaLabel->text().toStdString();
+    const double hectares = form->AreaLabel->text().mid(6).chopped(3).toDouble();
+    EXPECT_GT(hectares, 20);
+    EXPECT_LT(hectares, 35);
+    // The zooms of the tools menu: in narrows the window, to the selection fits the paddock.
+    const auto width = [form] { return form->MapView->MapWindow().East - form->MapView->MapWindow().West; };
+    const double before = width();
+    form->findChild<QAction *>(QStringLiteral("ZoomIn"))->trigger();
+    EXPECT_LT(width(), before);
+    form->findChild<QAction *>(QStringLiteral("ZoomOut"))->trigger();
+    form->findChild<QAction *>(QStringLiteral("ZoomOut"))->trigger();
+    EXPECT_GT(width(), before);
+    form->findChild<QAction *>(QStringLiteral("ZoomToSelected"))->trigger();
+    EXPECT_LE(form->MapView->MapWindow().West, 150.001);
+    EXPECT_GE(form->MapView->MapWindow().East, 150.008);
+    EXPECT_LT(width(), 0.05);
+    SaveShot(form, QStringLiteral("FarmMapView.png"));
+    form->SaveClick();
+    EXPECT_FALSE(TMapManager::Instance()->GetModified());
+    EXPECT_EQ(Stored("SELECT Count(*) FROM Objects INNER JOIN Layers ON Objects.LayerID = Layers.LayerID WHERE "
+                     "Layers.Description = 'Paddocks'"),
+              QStringLiteral("1"));
+    EXPECT_EQ(Stored("SELECT Count(*) FROM Points3d"), QStringLiteral("3"));
+    EXPECT_TRUE(FarmMap::AskSaveMapChanges()) << "nothing left to save";
+    EXPECT_TRUE(Shell.Messages.isEmpty());
+}
+
+TEST_F(FarmMapViewTest, TheSaveQuestionSavesDropsOrCancels)
+{
+    const struct {
+        int Answer;
+        bool Result;
+        const char *Stored;
+        bool StillModified;
+    } cases[] = {{6, true, "1", false}, {7, true, "0", false}, {2, false, "0", true}};
+    for (const auto &c : cases) {
+        TFarmMapViewForm *form = Open();
+        Draw(form);
+        Shell.Messages.clear();
+        Shell.MessageAnswers = {c.Answer};
+        EXPECT_EQ(FarmMap::AskSaveMapChanges(), c.Result) << c.Answer;
+        ASSERT_EQ(Shell.Messages.size(), 1);
+        EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("Save changes to Map?"));
+        EXPECT_EQ(Stored("SELECT Count(*) FROM Objects"), QString::fromLatin1(c.Stored)) << c.Answer;
+        EXPECT_EQ(TMapManager::Instance()->GetModified(), c.StillModified) << c.Answer;
+        // Closing: Cancel stops the caller silently and keeps the window; otherwise the window goes.
+        Shell.MessageAnswers = {2};
+        if (c.StillModified) {
+            EXPECT_THROW(FarmMap::CloseFarmMapView(true), EAbort);
+            EXPECT_TRUE(FarmMapView::FarmMapViewForm());
+            Shell.MessageAnswers = {7};
+        }
+        EXPECT_NO_THROW(FarmMap::CloseFarmMapView(true));
+        EXPECT_FALSE(FarmMapView::FarmMapViewForm());
+        ExecValues(QStringLiteral("DELETE FROM Objects"), MapStoreDatabase);
+        ExecValues(QStringLiteral("DELETE FROM Points3d"), MapStoreDatabase);
+    }
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+TEST_F(FarmMapViewTest, DeleteAsksFirstUnlessTheFlagIsOff)
+{
+    TFarmMapViewForm *form = Open();
+    TMapLayer *layer = form->MapView->Edit()->ActiveLayer();
+    Draw(form);
+    Shell.MessageAnswers = {7};
+    form->DeleteButtonClick();
+    EXPECT_EQ(Shell.Messages.size(), 1);
+    EXPECT_EQ(layer->Objects().Count(), 1) << "No keeps it";
+    form->AskBeforeDelete = false;
+    form->DeleteButtonClick();
+    EXPECT_EQ(Shell.Messages.size(), 1) << "not asked";
+    EXPECT_EQ(layer->Objects().Count(), 0);
+    form->DeleteButtonClick();
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << "nothing selected: nothing happens";
+}
+
+TEST_F(FarmMapViewTest, LayerNamesAreStoredAsTheUserWroteThem)
+{
+    const QString name = QStringLiteral("O'Brien's \"North\"; 50% %2 Überweide");
+    TFarmMapViewForm *form = Open();
+    form->MapView->Edit()->ActiveLayer()->SetDescription(name);
+    form->SaveClick();
+    FarmMapView::FreeFarmMapView();
+    EXPECT_EQ(Stored("SELECT Description FROM Layers WHERE Description LIKE 'O%'"), name);
+    form = Open();
+    EXPECT_EQ(form->LayerList->topLevelItem(1)->text(0), name);
+    EXPECT_TRUE(Shell.Traps.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// Livestock through the program itself, on a fresh home folder: the features switched on in Customise, a new mob
+// made in the mobs window, part of it moved to a paddock of the demonstration data through the livestock wizard
+// (three dying on the way), and the livestock diary and the stored stocking rows after it. Moving more head than the
+// mob has, unconfirmed, and a move cancelled half-way leave nothing behind.
+
+#include "tests/vek/support/ProgramEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The rows of a statement, fields joined by "|".
+QStringList Rows(const QString &File, const char *SQL)
+{
+    sqlite3 *db = nullptr;
+    QStringList rows;
+    if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<cannot open>")};
+    }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, SQL, -1, &statement, nullptr) != SQLITE_OK)
+        rows << QString::fromUtf8(sqlite3_errmsg(db));
+    while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+        QStringList fields;
+        for (int i = 0; i < sqlite3_column_count(statement); ++i)
+            fields << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+        rows << fields.join(QLatin1Char('|'));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndStockingFollow)
+{
+    QTemporaryDir home;
+    const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+    // The mob's name holds both quotes, ";", "%2" and a letter outside ASCII (written encoded in the script).
+    const QString name = QStringLiteral("O'Neil \"Big\";%2 \u00c9t\u00e9");
+    const QString dialogs =
+        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
+                       "MobsFrm: btnAdd CloseBtn; "
+                       "AddFrm: btnNewCat btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
+                       "eCommonName=O'Neil%20\"Big\"%3B%252%20\u00c9t\u00e9 btOK; "
+                       "NewCatFrm: eCategory=Sheep LSType=Sheep btOK; "
+                       "AddNewSubCatFrm: eName=Ewes eCode=E btOK; "
+                       // 150 of the 100 would add 50 to the mob: not confirmed. Then 40 go from the yards to the
+                       // river flat; 57 stay and 3 died. A second move is cancelled half-way.
+                       "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
+                       "MOMobCodesPdk=F* moMobCodes=F* moDestPaddocks=River%20Flat Next Grid[7,1]=150 Grid[7,1]=40 "
+                       "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside MOMobCodesPdk=F* "
+                       "moMobCodes=F* moDestPaddocks=Home%20Paddock Next Cancel; "
+                       "StockRemain: grab Cancel_Btn; "
+                       "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
+    QProcessEnvironment env = ProgramEnvironment(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"));
+    // A user whose dates the date boxes read back.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_AU.UTF-8"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("en_AU.UTF-8"));
+    env.insert(QStringLiteral("VEK_SCRIPTED_COMMANDS"),
+               QStringLiteral("Customise,DemoSwitch,mniLS_CatMobs,LivestockActivitiesDiary1,@LS_DiaryForm: Add"));
+    env.insert(QStringLiteral("VEK_SCRIPTED_DIALOGS"), dialogs);
+    if (!shots.isEmpty())
+        env.insert(QStringLiteral("VEK_SCREENSHOT"), shots + QStringLiteral("/livestock-%1.png"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VEK_PROGRAM), {QStringLiteral("/nosplash")});
+    const bool finished = process.waitForFinished(180000);
+    if (!finished)
+        process.kill();
+    const QStringList lines =
+        QString::fromUtf8(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const std::string all = lines.join(u'\n').toStdString();
+    ASSERT_TRUE(finished) << all;
+    EXPECT_EQ(process.exitCode(), 0) << all;
+    EXPECT_EQ(Matching(lines, QStringLiteral("Trap:")), QStringList()) << all;
+    const QStringList done = Matching(lines, QStringLiteral("Dialog: "));
+    EXPECT_EQ(done.size(), 8) << all;
+    for (const QString &line : done + Matching(lines, QStringLiteral("Window: ")))
+        EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+
+    const QString data = home.path() + QStringLiteral("/Documents/VEK/");
+    const QString demo = data + QStringLiteral("Budgets/Budget1.mdb");
+    // The switch is kept where the feature flags are read.
+    EXPECT_EQ(Rows(data + QStringLiteral("ClientsAndBudgets.mdb"),
+                   "SELECT Value1 FROM Config WHERE Domain = 'Livestock' AND ClientID = 0"),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Rows(demo, "SELECT Nickname, NumStart FROM LS_MobsList"), QStringList{name + QStringLiteral("|100.0")});
+    // The current stocking: 57 left in the yards, 40 on the river flat, under the mob's name.
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.[Group], S.Tally FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 "
+                         "ORDER BY S.PdkID"),
+              (QStringList{QStringLiteral("-1|") + name + QStringLiteral("|57"),
+                           QStringLiteral("1|") + name + QStringLiteral("|40")}));
+    EXPECT_EQ(Rows(demo, "SELECT Pdk FROM PdkStats WHERE PdkID = 1"), QStringList{QStringLiteral("River Flat")});
+    // Two jobs besides the mob's start: the deaths (a number change) and the move.
+    EXPECT_EQ(Rows(demo, "SELECT ActivityID, PdkID, Deaths, [Add] FROM LS_MobStats ORDER BY JobNo"),
+              (QStringList{QStringLiteral("1154|-1|0.0|100"), QStringLiteral("1154|-1|3.0|0")}));
+    EXPECT_EQ(Rows(demo, "SELECT FromPdkID, ToPdkID, Tally FROM LS_Moves"), QStringList{QStringLiteral("-1|1|40")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM (SELECT DISTINCT JobNo FROM LS_StkdPdks)"), QStringList{QStringLiteral("3")});
+    // The livestock diary lists both.
+    EXPECT_EQ(Rows(demo, "SELECT movrecs <> 0, numrecs <> 0 FROM LA_Diary"), QStringList{QStringLiteral("1|1")});
+}
+
+} // namespace

@@ -1,0 +1,251 @@
+#include "vek/farmmap/forms/FarmMapView.h"
+
+#include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmap/MapStoreFill.h"
+#include "lib/ovmap/MapView.h"
+#include "lib/ovmap/MapViewOptions.h"
+#include "lib/ovglob/AppHooks.h"
+#include "lib/ovutil/AppRequests.h"
+#include "vek/farmmap/DataEntryMap.h"
+#include "vek/base/Screens.h"
+#include "vek/farmmap/FarmMap.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TFarmMapViewForm> &TheForm()
+{
+    static QPointer<TFarmMapViewForm> form;
+    return form;
+}
+
+} // namespace
+
+TFarmMapViewForm::TFarmMapViewForm(QWidget *Parent) : QWidget(Parent)
+{
+    setObjectName(QStringLiteral("FarmMapViewForm"));
+    setWindowTitle(QStringLiteral("Farm Map"));
+    ParentPanel = new QWidget(this);
+    ParentPanel->setObjectName(QStringLiteral("FarmMapPanel"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(ParentPanel);
+    auto *layout = new QVBoxLayout(ParentPanel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *bar = new QMenuBar(ParentPanel);
+    ToolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    ToolsMenu->setObjectName(QStringLiteral("ToolsMenu"));
+    const auto add = [this](const char *Name, const QString &Caption, const QKeySequence &Keys, auto Slot) {
+        QAction *action = ToolsMenu->addAction(Caption);
+        action->setObjectName(QLatin1String(Name));
+        action->setShortcut(Keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        // The panel, not the form, is what is docked: the shortcuts work wherever the focus is in it.
+        ParentPanel->addAction(action);
+        connect(action, &QAction::triggered, this, [Slot] { AppHooks::Guarded(Slot); });
+        return action;
+    };
+    add("DrawingTools", QStringLiteral("&Drawing Tools"), QKeySequence(Qt::CTRL | Qt::Key_D),
+        [this] { MapDrawBar::ShowDrawBar(MapView, true); });
+    add("LayerManager", QStringLiteral("&Layer Manager..."), QKeySequence(Qt::CTRL | Qt::Key_L), [this] {
+        MapView->ShowLayerManager();
+        RefreshLayerList();
+    });
+    add("ViewOptions", QStringLiteral("View &Options..."), QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
+        MapViewOptions::ShowMapViewOptionsDlg(MapView);
+        MapView->InvalidateMap();
+    });
+    add("ZoomIn", QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_Plus), [this] { MapView->ZoomIn(); });
+    add("ZoomOut", QStringLiteral("Zoom O&ut"), QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { MapView->ZoomOut(); });
+    add("ZoomToSelected", QStringLiteral("&Zoom to Selected"), QKeySequence(Qt::CTRL | Qt::Key_Z), [this] {
+        if (TMapObject *object = MapView->Edit()->ActiveObject()) {
+            MapView->ZoomToObject(object);
+            MapView->InvalidateMap();
+        }
+    });
+    add("ShowImageManager", QStringLiteral("&Image Manager"), QKeySequence(Qt::CTRL | Qt::Key_I),
+        [this] { ShowImageManagerClick(); });
+    // The paddock register's map links: the selected object becomes a paddock's boundary or arable area.
+    add("AssignToPaddock", QStringLiteral("&Assign to Paddock..."), QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
+        if (TMapObject *object = MapView->Edit()->ActiveObject())
+            ScafoldCommands::OpenScreenFor(QStringLiteral("Assign to Paddock"), QStringLiteral("PickPaddockForMapObject"),
+                                          {object->GetID()}, QStringLiteral("TFarmMapViewForm.AssignToPaddock"));
+    });
+    ToolsMenu->addSeparator();
+    add("DeleteObject", QStringLiteral("D&elete Object"), QKeySequence(Qt::Key_Delete), [this] { DeleteButtonClick(); });
+    add("SaveMap", QStringLiteral("&Save Map"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); });
+    layout->addWidget(bar);
+
+    auto *split = new QSplitter(ParentPanel);
+    auto *side = new QWidget(split);
+    auto *sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(2, 2, 2, 2);
+    LayerList = new QTreeWidget(side);
+    LayerList->setObjectName(QStringLiteral("LayerList"));
+    LayerList->setHeaderLabels({QStringLiteral("Layers")});
+    LayerList->setRootIsDecorated(false);
+    sideLayout->addWidget(LayerList, 3);
+    Images = new QTreeWidget(side);
+    Images->setObjectName(QStringLiteral("Images"));
+    Images->setHeaderLabels({QStringLiteral("Images")});
+    Images->setVisible(false);
+    sideLayout->addWidget(Images, 2);
+    AreaLabel = new QLabel(side);
+    AreaLabel->setObjectName(QStringLiteral("AreaLabel"));
+    sideLayout->addWidget(AreaLabel);
+
+    MapView = new TMapView(split);
+    MapView->setObjectName(QStringLiteral("MapView"));
+    MapView->SetDatabaseName(PadGlobals::MapStoreDatabase);
+    split->addWidget(side);
+    split->addWidget(MapView);
+    split->setStretchFactor(1, 1);
+    split->setSizes({220, 800});
+    layout->addWidget(split, 1);
+
+    MapView->OnStatistics = [this](TMapViewBase *, TStatisticID ID, void *) { OnStatistic(int(ID)); };
+    // A layer ticked or unticked shows or hides it; the selected one takes the edits.
+    connect(LayerList, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *Item) {
+        if (FFilling)
+            return;
+        AppHooks::Guarded([&] {
+            auto *layer = static_cast<TMapLayer *>(Item->data(0, Qt::UserRole).value<void *>());
+            MapView->AddVisibleLayer(layer, Item->checkState(0) == Qt::Checked);
+            MapView->InvalidateMap();
+        });
+    });
+    connect(LayerList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *Item) {
+        if (FFilling || !Item)
+            return;
+        AppHooks::Guarded([&] {
+            MapView->Edit()->SetActiveLayer(static_cast<TMapLayer *>(Item->data(0, Qt::UserRole).value<void *>()));
+            RefreshLayerList();
+        });
+    });
+    MapView->SetViewID(-1);
+    // The layer the farm's paddocks are drawn on takes the edits until the user picks another.
+    if (TMap *map = MapView->GetDefaultMap())
+        if (TMapLayer *paddocks = map->FindLayer(QStringLiteral("Paddocks"))) {
+            MapView->AddVisibleLayer(paddocks, true);
+            MapView->Edit()->SetActiveLayer(paddocks);
+        }
+    RefreshLayerList();
+}
+
+TFarmMapViewForm::~TFarmMapViewForm()
+{
+    MapDrawBar::CloseDrawBar();
+}
+
+void TFarmMapViewForm::DeleteButtonClick()
+{
+    if (MapView->Edit()->ActiveObject())
+        MapView->Edit()->DeleteActiveObject(!AskBeforeDelete);
+    ShowSelectedArea();
+}
+
+void TFarmMapViewForm::RefreshLayerList()
+{
+    FFilling = true;
+    LayerList->clear();
+    const TMapLayer *active = MapView->Edit()->ActiveLayer();
+    QTreeWidgetItem *current = nullptr;
+    for (int i = 0; i < MapView->VisibleLayerCount(); ++i) {
+        const TVisibleLayer *entry = MapView->GetVisibleLayer(i);
+        auto *item = new QTreeWidgetItem(LayerList, {entry->Layer->Description()});
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, entry->Shown ? Qt::Checked : Qt::Unchecked);
+        item->setData(0, Qt::UserRole, QVariant::fromValue<void *>(entry->Layer));
+        if (entry->Layer == active) {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            item->setFont(0, bold);
+            current = item;
+        }
+    }
+    if (current)
+        LayerList->setCurrentItem(current);
+    FFilling = false;
+}
+
+void TFarmMapViewForm::ShowImageManagerClick()
+{
+    Images->setVisible(!Images->isVisible());
+    if (Images->isVisible())
+        MapStore::FillImages(Images, -1, false, -1, -1, -1);
+}
+
+void TFarmMapViewForm::SaveClick()
+{
+    TMapManager::Instance()->SaveMapsToFile();
+    MapView->SaveViewToFile();
+    ShowSelectedArea();
+}
+
+void TFarmMapViewForm::OnStatistic(int ID)
+{
+    switch (ID) {
+    case siObjectSelected:
+    case siObjectDeselected:
+    case siObjectChanged:
+    case siObjectArea:
+        ShowSelectedArea();
+        break;
+    case siLayersChanged:
+    case siLayerChanged:
+        RefreshLayerList();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFarmMapViewForm::ShowSelectedArea()
+{
+    const TMapObject *object = MapView->Edit()->ActiveObject();
+    AreaLabel->setText(object && object->Area() > 0
+                           ? QStringLiteral("Area: %1 ha").arg(object->Area() / 10000, 0, 'f', 2)
+                           : QString());
+}
+
+namespace FarmMapView {
+
+TFarmMapViewForm *FarmMapViewForm()
+{
+    return TheForm().data();
+}
+
+TFarmMapViewForm *MakeFarmMapView()
+{
+    if (!TheForm()) {
+        try {
+            TheForm() = new TFarmMapViewForm();
+        } catch (...) {
+            AppHooks::ShowMessage(QStringLiteral("The map cannot be opened: ") +
+                                  AppHooks::ExceptionMessage(std::current_exception()));
+            return nullptr;
+        }
+    }
+    return TheForm().data();
+}
+
+void FreeFarmMapView()
+{
+    delete TheForm().data();
+    // The next client's store is read afresh.
+    TMapManager::Instance()->Clear();
+}
+
+} // namespace FarmMapView

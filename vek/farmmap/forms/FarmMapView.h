@@ -1,0 +1,53 @@
+#pragma once
+// The farm map window: the user map's view docked in the main window, with its layer list, the image list, and
+// the menu of map tools (drawing tools, layer manager, view options, delete, save). One window in the program.
+
+#include <QWidget>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTreeWidget;
+class TMapView;
+
+class TFarmMapViewForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFarmMapViewForm(QWidget *Parent = nullptr);
+    ~TFarmMapViewForm() override;
+
+    // The view (on the client's user map), its tools menu and the panel that is docked.
+    TMapView *MapView = nullptr;
+    QMenu *ToolsMenu = nullptr;
+    QWidget *ParentPanel = nullptr;
+    QTreeWidget *LayerList = nullptr;
+    QTreeWidget *Images = nullptr;
+    QLabel *AreaLabel = nullptr;
+    // The delete command asks before it deletes the selected object.
+    bool AskBeforeDelete = true;
+
+    void DeleteButtonClick();
+    // The view's layers with their visibility, the one being edited in bold.
+    void RefreshLayerList();
+    // Shows or hides the image list.
+    void ShowImageManagerClick();
+    // The map and the view's layers, visibility and window.
+    void SaveClick();
+
+private:
+    void OnStatistic(int ID);
+    void ShowSelectedArea();
+    bool FFilling = false;
+};
+
+namespace FarmMapView {
+
+// The window when it exists.
+TFarmMapViewForm *FarmMapViewForm();
+// Makes the window when it does not exist (the main window docks its ParentPanel); nullptr when the map store
+// cannot be opened (the error is shown).
+TFarmMapViewForm *MakeFarmMapView();
+// Frees the window and the loaded maps, without asking.
+void FreeFarmMapView();
+
+} // namespace FarmMapView
