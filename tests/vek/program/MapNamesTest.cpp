@@ -58,7 +58,8 @@ TEST_F(MapNames, LongNamesAreCutWhereSetAndFoundAgainAfterAReload)
         // A second layer of the same long name becomes unique within the size.
         TMapLayer *twin = map->CreateLayer(group, Long(name));
         TMapPoint::Create(new TMapObject(layer, 3), 150, -30, 0);
-        EXPECT_EQ(layer->Description(), Long(name).left(MapNameSize - 1));
+        // The store keeps whole characters: the one outside the basic plane is the hundredth.
+        EXPECT_EQ(layer->Description(), Long(name).left(MapNameSize + 1));
         EXPECT_EQ(group->Description(), layer->Description());
         EXPECT_LE(twin->Description().size(), MapNameSize);
         EXPECT_TRUE(twin->Description().endsWith(QStringLiteral(" (2)"))) << twin->Description().toStdString();
@@ -67,7 +68,7 @@ TEST_F(MapNames, LongNamesAreCutWhereSetAndFoundAgainAfterAReload)
     }
     map->SaveToFile();
     EXPECT_FALSE(map->GetModified());
-    EXPECT_EQ(map->Description, Long(hostile.value(0)).left(MapNameSize - 1));
+    EXPECT_EQ(map->Description, Long(hostile.value(0)).left(MapNameSize + 1));
     const QString mapName = map->Description;
 
     m->Clear();
