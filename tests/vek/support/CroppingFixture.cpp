@@ -1,4 +1,5 @@
 #include "tests/vek/support/CroppingFixture.h"
+#include "vek/db/FarmFilterServices.h"
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovdata/ovData.h"
@@ -430,6 +431,8 @@ int Build(const TSize &Size)
         db.Rollback();
         throw;
     }
+    // The lists keep to the user's farm filter, read as a client opens.
+    FarmFilterServices::RefreshFarmFilter();
     return scaled;
 }
 

@@ -390,6 +390,8 @@ bool TPdkBudgetsForm::InvalidInput()
         taken = dbUtil::NameTaken(QStringLiteral("PABR"), QStringLiteral("PABRName"), name,
                                   {QStringLiteral("PABRType")}, {PABR::ptBudget});
     } else {
+        // A name holding both quote characters could not be quoted by other code: refused here.
+        dbUtil::Quote(name);
         TovQuery q;
         q.SetDatabaseName(dbUtil::CurrentDataAlias);
         q.SetSQL(QStringLiteral("SELECT PABRID, PABRName FROM PABR WHERE ") +
