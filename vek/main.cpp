@@ -22,7 +22,7 @@ namespace {
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
-// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close. VEK_SCREENSHOT names a PNG file the
+// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done. VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
 // number).
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
@@ -43,8 +43,17 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
             QTextStream(stderr) << "Command: " << command.trimmed() << " -> " << Form->windowTitle() << '\n';
             shot(++step);
         }
-        if (qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN"))
+        if (!qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN"))
+            return;
+        // The dialog script runs on after the commands (a docked form's entries, the dialogs they open).
+        auto *waiting = new QTimer(Form);
+        QObject::connect(waiting, &QTimer::timeout, Form, [Form, waiting] {
+            if (ScriptedAnswers::DialogsPending() || QApplication::activeModalWidget())
+                return;
+            waiting->stop();
             Form->close();
+        });
+        waiting->start(100);
     });
 }
 

@@ -11,10 +11,17 @@
 //
 // VEK_SCRIPTED_DIALOGS: what to do in the program's own dialogs, one entry per dialog in the order they appear,
 // separated by ";": the dialog's object name, ":", then steps separated by blanks, each naming a child widget by
-// its object name: "name=text" puts the text into an edit or combo box or selects the list item of that text,
-// a plain "name" clicks that button, "name=2" on a page control shows its page of that index, and "grab" saves a
-// picture of the dialog where VEK_SCREENSHOT says ("%1" becoming "dialog1", "dialog2" ...). "frmClientAdd:
-// edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is left to the other answers.
+// its object name: "name=text" puts the text into an edit or combo box, selects the list item of that text, or
+// clicks the item of that text of an outline (an item below another also by its path, "Farm\Paddock") or the
+// first cell of that text of a string grid; "name+=text" ticks the item of that text of a check list and
+// "name-=text" clears it; "name[row,Field]=text" types the text into the data grid's cell of that row (from 0) and
+// field, choosing it where the column offers a drop-down, the row after the last being a new row; a plain "name"
+// clicks that button or triggers that menu item (a disabled one fails the step); "name=2" on a page control shows
+// its page of that index; and "grab" saves a picture of the dialog where VEK_SCREENSHOT says ("%1" becoming
+// "dialog1", "dialog2" ...). In a text a blank is written "%20", ";" "%3B" and "%" "%25". "frmClientAdd:
+// edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is left to the other answers. An entry
+// may also name a form shown in the main window (a docked diary): it runs once no dialog is open, and its "grab"
+// pictures the whole window. An entry whose dialog does not come within 30 seconds while none is open is given up.
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +34,8 @@ bool InstallFromEnvironment();
 void Install(const QString &Answers);
 // The dialog script alone (tests); "Dialog: name -> done" lines go to the transcript.
 void InstallDialogs(const QString &Script);
+// Whether entries of the dialog script are still to come.
+bool DialogsPending();
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").

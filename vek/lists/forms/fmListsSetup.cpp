@@ -454,6 +454,9 @@ void TListsForm::BuildPage(int Page, const QString &Caption)
     parts.Add = new QPushButton(add, page);
     parts.Edit = new QPushButton(QStringLiteral("&Edit ..."), page);
     parts.Delete = new QPushButton(QStringLiteral("&Delete ..."), page);
+    parts.Add->setObjectName(QStringLiteral("btnAdd"));
+    parts.Edit->setObjectName(QStringLiteral("btnEdit"));
+    parts.Delete->setObjectName(QStringLiteral("btnDelete"));
     buttons->addWidget(parts.Add);
     buttons->addWidget(parts.Edit);
     buttons->addWidget(parts.Delete);
