@@ -3,6 +3,7 @@
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovmapbase/CoordConverter.h"
 #include "lib/ovmap/MapDrawBar.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 
 #include <QAbstractButton>
@@ -199,7 +200,8 @@ TMapView::TMapView(QWidget *Parent) : QWidget(Parent), FMaps(std::make_unique<TM
     FEdit = std::make_unique<TMapEdit>(this);
     FRubber = std::make_unique<TRubber>(this);
     SetMapViewPort(0, 0, width(), height());
-    SetMapWindow(-100, 1100, 1100, -100);
+    const TMapRect window = MapUtil::NewViewWindow();
+    SetMapWindow(window.West, window.North, window.East, window.South);
 }
 
 TMapView::~TMapView()

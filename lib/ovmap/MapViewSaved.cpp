@@ -4,26 +4,14 @@
 #include "lib/ovdata/ovData.h"
 #include "lib/ovmapbase/MapLayerUtil.h"
 #include "lib/ovmap/MapView.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "lib/ovutil/ovColors.h"
 
-#include <initializer_list>
-#include <utility>
 
 namespace {
 
 const QString TempViewName = QStringLiteral("@@@ZTempWorkView");
-
-// A statement on the map database with its values bound.
-void Exec(const QString &SQL, std::initializer_list<std::pair<const char *, QVariant>> Params)
-{
-    TovQuery q;
-    q.SetDatabaseName(TMapManager::DatabaseName());
-    q.SetSQL(SQL);
-    for (const auto &[name, value] : Params)
-        q.ParamByName(QLatin1String(name)).SetValue(value);
-    q.ExecSQL();
-}
 
 int FetchInt(const QString &SQL, int Missing)
 {
@@ -166,55 +154,25 @@ bool TMapView::SaveViewToFile()
     // All rows of the view or none: a failed save leaves the previous ones.
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("MapViewSave"));
-    db.SetAliasName(TMapManager::DatabaseName());
+    db.SetAliasName(TMapManager::DatabaseAlias());
     try {
         db.StartTransaction();
         DeleteViewRows(id);
-        Exec(QStringLiteral("INSERT INTO Views (ViewID, ViewType, Description, North, South, East, West, "
-                            "BackGroundColor) VALUES (:ViewID, :ViewType, :Description, :North, :South, :East, "
-                            ":West, :Colour)"),
-             {{"ViewID", id},
-              {"ViewType", int(ViewType)},
-              {"Description", ActiveView},
-              {"North", FWindow.North},
-              {"South", FWindow.South},
-              {"East", FWindow.East},
-              {"West", FWindow.West},
-              {"Colour", int(ovColors::FromQColor(Background.BrushColour))}});
         if (FMaps->Count() > 1 && !IsWorkMap(FMaps->GetMap(1)))
             AppHooks::ShowMessage(QStringLiteral("Note: More than 1 map exists for this view..."));
-        int groupOrder = 0;
-        for (TMap *map : *FMaps) {
-            if (IsWorkMap(map))
-                continue;
-            Exec(QStringLiteral("INSERT INTO ViewsMaps (ViewID, MapID) VALUES (:ViewID, :MapID)"),
-                 {{"ViewID", id}, {"MapID", map->GetID()}});
-            for (TMapLayerGroup *group : map->Groups())
-                Exec(QStringLiteral("INSERT INTO ViewsLayerGroups (ViewID, LayerGroupID, ZOrder, Collapsed) VALUES "
-                                    "(:ViewID, :GroupID, :ZOrder, :Collapsed)"),
-                     {{"ViewID", id},
-                      {"GroupID", group->GetID()},
-                      {"ZOrder", groupOrder++},
-                      {"Collapsed", group->Collapsed ? -1 : 0}});
-        }
-        int layerOrder = 0;
+        MapUtil::TViewRows rows;
+        rows.ViewID = id;
+        rows.ViewType = int(ViewType);
+        rows.Description = ActiveView;
+        rows.Window = FWindow;
+        rows.BackgroundColour = int(ovColors::FromQColor(Background.BrushColour));
         for (TMap *map : *FMaps)
-            for (TMapLayerGroup *group : map->Groups())
-                for (TMapLayer *layer : group->Layers()) {
-                    const int layerID = layer->GetID();
-                    if ((layer->Flags() & lfSystemWork) && !(layer->Flags() & lfSystemWorkSaveInView))
-                        continue;
-                    Exec(QStringLiteral("INSERT INTO ViewsLayers (ViewID, LayerID, Visible, Locked, ZOrder) VALUES "
-                                        "(:ViewID, :LayerID, :Visible, :Locked, :ZOrder)"),
-                         {{"ViewID", id},
-                          {"LayerID", layerID},
-                          {"Visible", layer->GetVisible() ? -1 : 0},
-                          {"Locked", layer->Flags() & lfEditable ? 0 : -1},
-                          {"ZOrder", layerOrder++}});
-                }
+            if (!IsWorkMap(map))
+                rows.Maps << map;
+        MapUtil::WriteViewRows(rows);
         if (ViewType == vtPrintView) {
             dbMapUtil::MapSQLExec(QStringLiteral("DELETE FROM ViewsPrintInfo WHERE ViewID=%1").arg(id));
-            Exec(QStringLiteral("INSERT INTO ViewsPrintInfo (ViewID, Printer, PageWidth, PageHeight, Orientation, "
+            MapUtil::ExecBound(QStringLiteral("INSERT INTO ViewsPrintInfo (ViewID, Printer, PageWidth, PageHeight, Orientation, "
                                 "DrawWidth, DrawHeight, MarginX, MarginY) VALUES (:ViewID, :Printer, :PageWidth, "
                                 ":PageHeight, :Orientation, :DrawWidth, :DrawHeight, :MarginX, :MarginY)"),
                  {{"ViewID", id},
@@ -304,7 +262,7 @@ void TMapView::CreateView(const QString &Name)
 
 void TMapView::SaveAsTempView()
 {
-    Exec(QStringLiteral("DELETE FROM Views WHERE Description=:Name"), {{"Name", TempViewName}});
+    MapUtil::ExecBound(QStringLiteral("DELETE FROM Views WHERE Description=:Name"), {{"Name", TempViewName}});
     ActiveView = TempViewName;
     AssignNewViewID();
     SaveViewToFile();
@@ -366,31 +324,11 @@ void TMapView::SetViewID(int ID)
                 SetViewID(lowest);
                 return;
             }
-            // No view at all: one on the first user map, or on a new one with the farm layers.
-            TMap *map = nullptr;
-            {
-                auto maps =
-                    dbMapUtil::MapCreateQuery(QStringLiteral("SELECT * FROM Maps WHERE MapType=0 ORDER BY MapID"));
-                if (!maps->Eof())
-                    map = m->LoadMapID(maps->FieldByName(QStringLiteral("MapID"))->AsInteger());
-            }
-            if (!map) {
-                map = new TMap();
-                map->Description = QStringLiteral("User Map %1").arg(map->GetID());
-                MapUtil::PrepareFarmMapLayers(map);
-                map->SaveToFile();
-            }
-            FMaps->Clear();
-            AddMap(map);
-            map->UpdateBounds();
-            if (MapRectValid(map->BoundRect()))
-                SetMapWindow(map->BoundRect().West, map->BoundRect().North, map->BoundRect().East,
-                             map->BoundRect().South);
-            ClearVisibleLayers();
+            // No view at all: the store's default view on its user map.
+            const int created = MapUtil::CreateDefaultUserView(FWindow);
             ViewType = vtUserView;
-            ActiveView = QStringLiteral("Default View");
-            FViewID = 0;
-            SaveViewToFile();
+            Statistic(siViewsChanged, nullptr);
+            SetViewID(created);
             return;
         }
         ViewType = TMapViewType(view->FieldByName(QStringLiteral("ViewType"))->AsInteger());

@@ -186,6 +186,14 @@ QString TMapManager::DatabaseName()
     return g_databaseName;
 }
 
+QString TMapManager::DatabaseAlias()
+{
+    if (TDatabase *db = ovData::ovSession()->FindDatabase(g_databaseName))
+        if (!db->AliasName().isEmpty())
+            return db->AliasName();
+    return g_databaseName;
+}
+
 void TMapManager::SetDatabaseName(const QString &Name)
 {
     Instance()->ApplyDatabaseName(Name);
@@ -387,7 +395,7 @@ int TMapManager::GetNextID(const QString &KeyName)
     NeedDatabase();
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("MapNextID"));
-    db.SetAliasName(g_databaseName);
+    db.SetAliasName(DatabaseAlias());
     db.StartTransaction();
     try {
         std::unique_ptr<TovQuery> q = dbMapUtil::MapCreateQuery(

@@ -867,6 +867,9 @@ public:
     // The aliases of the map database and of the map-data database. A new map database name reloads the point
     // table definitions and the font registry.
     static QString DatabaseName();
+    // The alias of the store's database, for a database of its own (a transaction) on the same file: the alias of
+    // the session's database of that name when it has one, else the name.
+    static QString DatabaseAlias();
     static void SetDatabaseName(const QString &Name);
     static QString DataDatabaseName();
     static void SetDataDatabaseName(const QString &Name);

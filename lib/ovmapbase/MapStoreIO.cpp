@@ -345,7 +345,7 @@ void TMapObject::SaveToFile()
     // The row and its points stand or fall together.
     TovDatabase db;
     db.SetDatabaseName(QStringLiteral("MapObjectSave"));
-    db.SetAliasName(TMapManager::DatabaseName());
+    db.SetAliasName(TMapManager::DatabaseAlias());
     db.StartTransaction();
     try {
         {

@@ -5,6 +5,7 @@
 #include "vek/clients/ViticultureLivestockUpdates.h"
 
 #include "lib/ovdata/ConfigFiler.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "vek/clients/MultiClient.h"
 #include "vek/db/GlobalSystem.h"
 #include "vek/db/Version.h"
@@ -146,6 +147,9 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
         [client] { ClientDataServices::UpdateWeatherStationData(client); });
     add(data, "UpdateClearLegacyMapIDs1", S::UpdateClearLegacyMapIDs1);
     add(data, "UpdateMapLinksRemoveDuplicates1", [] { ClientDataServices::RemoveDuplicateMapLinks(-999); });
+    // Stores made before every new store had its user map: without one no job can be entered on the map.
+    const bool mapping = !Options.Contains(vdVEKData) || Options.Contains(vdMappingData);
+    add(mapping, "CreateUserMap1", [] { MapUtil::EnsureUserMap(QStringLiteral("MappingLocal")); });
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include "lib/ovdata/ovData.h"
 #include "lib/ovddf/ProcDDFAccess.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovxml/ovXMLDB.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/rtl/SysUtils.h"
@@ -68,6 +69,8 @@ void MakeDatabase(const TTemplateFile &File, const QString &SchemaFolder, const 
                              dbOlvenmar, {}, {});
             database.Close();
         }
+        if (File.UserMap)
+            MapUtil::EnsureUserMap(alias);
     } catch (...) {
         release();
         throw;
@@ -90,11 +93,11 @@ const QList<TTemplateFile> &TemplateFiles()
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},
-        {QStringLiteral("MappingTemplate.mdb"), map, QStringLiteral("Mapping"), {}},
+        {QStringLiteral("MappingTemplate.mdb"), map, QStringLiteral("Mapping"), {}, true},
         {QStringLiteral("Template/VEK.mdb"), main, QStringLiteral("VEK"), {units}},
         {QStringLiteral("Template/ClientsAndBudgets.mdb"), main, QStringLiteral("VEKClientsAndBudgets"),
          {{QStringLiteral("ClientsAndBudgets.xml"), {}}}},
-        {QStringLiteral("Template/Mapping.mdb"), map, QStringLiteral("Mapping"), {}},
+        {QStringLiteral("Template/Mapping.mdb"), map, QStringLiteral("Mapping"), {}, true},
         {QStringLiteral("Template/VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Template/Budgets/Budget1.mdb"), main, QStringLiteral("VEK"),
          {units, {QStringLiteral("Demonstration.xml"), {}}}},

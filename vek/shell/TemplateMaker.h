@@ -26,6 +26,8 @@ struct TTemplateFile {
         QStringList Tables;
     };
     QList<TSeed> Seeds;
+    // A client's map store: it starts with the user map and its "Default View".
+    bool UserMap = false;
 };
 
 // Every database file the program folder holds, in the order they are made.

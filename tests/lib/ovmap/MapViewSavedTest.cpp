@@ -1,6 +1,7 @@
 // Saved views in the five view tables of a map database made from the schema.
 
 #include "lib/ovmap/MapLayerUtil.h"
+#include "lib/ovmapbase/MapViewRows.h"
 #include "lib/ovmapbase/dbMapUtil.h"
 #include "tests/lib/ovmap/MapViewFixture.h"
 
@@ -150,6 +151,39 @@ TEST_F(MapViewSaved, MissingViewsFallBackToTheLowestOfTheFamilyOrADefaultView)
     EXPECT_EQ(other.ViewIDValue(), View->ViewIDValue());
     other.SetActiveView(QString());
     EXPECT_TRUE(other.ActiveView.isEmpty());
+}
+
+TEST_F(MapViewSaved, AStoreWithoutAUserMapGetsItOnceWithTheViewSetViewIDOpens)
+{
+    View.reset();
+    M->Clear();
+    const auto counts = [] {
+        return Rows(QStringLiteral("SELECT (SELECT Count(*) FROM Maps WHERE MapType=0), (SELECT Count(*) FROM Views), "
+                                   "(SELECT Count(*) FROM ViewsMaps), (SELECT Count(*) FROM ViewsLayerGroups), "
+                                   "(SELECT Count(*) FROM ViewsLayers), (SELECT Count(*) FROM ViewsLayers WHERE "
+                                   "Visible <> 0 OR Locked <> 0)"));
+    };
+    const QString store = TMapManager::DatabaseName();
+    EXPECT_TRUE(MapUtil::EnsureUserMap(store));
+    EXPECT_EQ(TMapManager::DatabaseName(), store);
+    EXPECT_EQ(M->Maps().Count(), 0) << "nothing of the store stays loaded";
+    EXPECT_EQ(counts(), QStringLiteral("1|1|1|1|16|0")) << "the standard layers, unticked and unlocked";
+    EXPECT_EQ(Rows(QStringLiteral("SELECT Maps.Description, Views.Description, Views.ViewType, Views.North, "
+                                  "Views.West FROM (Maps INNER JOIN ViewsMaps ON Maps.MapID = ViewsMaps.MapID) "
+                                  "INNER JOIN Views ON Views.ViewID = ViewsMaps.ViewID")),
+              QStringLiteral("User Map 1|Default View|0|1100|-100"));
+    EXPECT_FALSE(MapUtil::EnsureUserMap(store)) << "a second run";
+    EXPECT_EQ(counts(), QStringLiteral("1|1|1|1|16|0"));
+
+    // A view opens on it as on any stored view, making nothing new.
+    TMapView fresh;
+    fresh.SetViewID(-1);
+    EXPECT_EQ(fresh.ActiveView, QStringLiteral("Default View"));
+    ASSERT_EQ(fresh.Maps().Count(), 1);
+    EXPECT_EQ(fresh.GetDefaultMap()->Description, QStringLiteral("User Map 1"));
+    EXPECT_EQ(fresh.VisibleLayerCount(), 16);
+    EXPECT_EQ(counts(), QStringLiteral("1|1|1|1|16|0"));
+
 }
 
 TEST_F(MapViewSaved, WithoutViewsTheDefaultViewGoesOnTheFirstStoredUserMap)

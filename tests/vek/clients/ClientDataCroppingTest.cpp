@@ -227,6 +227,29 @@ TEST_F(ClientDataCropping, MapLinksLegacyIDsAndDuplicates)
               (QStringList{"3|101", "4|100"}));
 }
 
+TEST_F(ClientDataCropping, AStoreWithoutAUserMapGetsOneOnce)
+{
+    const auto userMaps = [this] {
+        return Rows(QStringLiteral("SELECT Maps.Description, Views.Description FROM (Maps INNER JOIN ViewsMaps ON "
+                                   "Maps.MapID = ViewsMaps.MapID) INNER JOIN Views ON Views.ViewID = ViewsMaps.ViewID "
+                                   "WHERE Maps.MapType = 0"),
+                    QStringLiteral("Mapping"));
+    };
+    ASSERT_TRUE(userMaps().isEmpty());
+    ClientData::InitialiseClientData({}, nullptr);
+    EXPECT_EQ(userMaps(), QStringList{"User Map 1|Default View"});
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("CreateUserMap1"), false));
+    ClientData::InitialiseClientData({}, nullptr);
+    ClientData::InitialiseClientData({vdForceDataUpdates}, nullptr);
+    EXPECT_EQ(userMaps(), QStringList{"User Map 1|Default View"}) << "still one, also when forced";
+
+    // A user map the user deleted is not made again: entering jobs tells that there is none.
+    ExecAll(QStringLiteral("DELETE FROM Maps"), QStringLiteral("Mapping"));
+    ClientData::InitialiseClientData({}, nullptr);
+    EXPECT_TRUE(userMaps().isEmpty());
+    EXPECT_TRUE(Shell.Traps.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(ClientDataCropping, EveryRegisteredTableTakesTheClientIDButTheSettingsKeepTheirs)
 {
     ExecAll(QStringLiteral("INSERT INTO TableList (TableName) VALUES ('Farms'), ('Config'), ('PdkStats')"),

@@ -40,11 +40,11 @@ const QStringList kFullList = {
     "AddGeneralOverheadsFarm1", "FixChemSprayRecords1", "FixChemSprayRecords2", "FixCropRecsSeedDetails1",
     "DefaultWaterSourceReportUnitID1", "UpdatePABRHasRecheckDateFlag", "AddNewCropStatsIsActiveField",
     "FixFilter_AreasRecs1", "RemoveFodderCrops1", "UpdateChemRecsTgtRemoveOrphanRecords1", "UpdateDailyWeatherRecords1",
-    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1"};
+    "UpdateClearLegacyMapIDs1", "UpdateMapLinksRemoveDuplicates1", "CreateUserMap1"};
 
-TEST_F(ClientDataList, EveryConditionMetListsAllEightyStepsInOrder)
+TEST_F(ClientDataList, EveryConditionMetListsAllEightyOneStepsInOrder)
 {
-    EXPECT_EQ(kFullList.size(), 80);
+    EXPECT_EQ(kFullList.size(), 81);
     EXPECT_EQ(Names({}, AllOn()), kFullList);
     EXPECT_EQ(Names({vdVEKData, vdMappingData}, AllOn()), kFullList) << "client data is processed with vdVEKData";
 }
@@ -87,12 +87,13 @@ TEST_F(ClientDataList, ConditionsLeaveOutTheirSteps)
     }
 }
 
-TEST_F(ClientDataList, MappingDataAloneListsOnlyTheClientIDStamp)
+TEST_F(ClientDataList, MappingDataAloneListsOnlyTheClientIDStampAndTheUserMap)
 {
-    EXPECT_EQ(Names({vdMappingData}, AllOn()), QStringList{"UpdateClientID2"});
+    EXPECT_EQ(Names({vdMappingData}, AllOn()), (QStringList{"UpdateClientID2", "CreateUserMap1"}));
     TClientDataConditions c = AllOn();
     c.Enterprise = true;
-    EXPECT_TRUE(Names({vdMappingData}, c).isEmpty());
+    EXPECT_EQ(Names({vdMappingData}, c), QStringList{"CreateUserMap1"});
+    EXPECT_FALSE(Names({vdVEKData}, AllOn()).contains(QStringLiteral("CreateUserMap1"))) << "client data only";
 }
 
 TEST_F(ClientDataList, ForcedRunsLeaveOutTheStepsThatMustNotRunTwice)

@@ -68,6 +68,20 @@ TEST(TemplateMaker, MakesEveryDatabaseAndTheSchemaFilesBesideTheProgram)
     EXPECT_TRUE(QFileInfo::exists(Global::ResolveDatabaseFileName(Program(), QStringLiteral("VekWork.mdb"))));
 }
 
+TEST(TemplateMaker, EveryClientsMapStoreStartsWithOneUserMapAndItsDefaultView)
+{
+    const QString userMaps = QStringLiteral(
+        "SELECT Maps.Description, Views.Description, (SELECT Count(*) FROM Layers) FROM (Maps INNER JOIN ViewsMaps ON "
+        "Maps.MapID = ViewsMaps.MapID) INNER JOIN Views ON Views.ViewID = ViewsMaps.ViewID WHERE Maps.MapType = 0");
+    for (const char *store : {"Template/Mapping.mdb", "MappingTemplate.mdb"})
+        EXPECT_EQ(Column(Program() + QString::fromLatin1(store), userMaps),
+                  QStringList{QStringLiteral("User Map 1|Default View|16")})
+            << store;
+    EXPECT_EQ(Column(Program() + QStringLiteral("MappingDDF.mdb"), QStringLiteral("SELECT Count(*) FROM Maps")),
+              QStringList{QStringLiteral("0")})
+        << "the map definitions are no client's store";
+}
+
 TEST(TemplateMaker, RegisterHoldsTheMainAndTheDemonstrationDataset)
 {
     EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
