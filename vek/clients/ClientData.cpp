@@ -100,6 +100,8 @@ DataUpdates::TUpdateStepList BuildClientDataSteps(TValidateOptions Options, cons
     add(livestock, "SetSelectByIAR3", S::SetSelectByIAR3);
     add(livestock, "SetLS_SplitsGroupField1", S::SetLS_SplitsGroupField1);
     add(livestock, "UpdateLSOperation4", S::UpdateLSOperation4);
+    // Databases made while the master list held no livestock operations ran the step above with nothing to copy.
+    add(livestock, "UpdateLSOperation5", S::UpdateLSOperation4);
     add(livestock, "AddLSEventTypes4", S::AddLSEventTypes4);
     add(livestock, "UpdateSACSVExportFormat", S::UpdateSACSVExportFormat);
     add(livestock, "UpdateLSAlterNumRecs1", S::UpdateLSAlterNumRecs1);

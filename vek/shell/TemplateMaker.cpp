@@ -85,22 +85,24 @@ const QList<TTemplateFile> &TemplateFiles()
 {
     static const QString main = QStringLiteral("dbSchema.xml");
     static const QString map = QStringLiteral("dbMapSchema.xml");
-    // Every client database starts with the standard units of measure of the queries database's master list (the
-    // start-up adds missing master rows only after a schema update, which a new database never needs).
-    static const TTemplateFile::TSeed units = {QStringLiteral("VEKQueries.xml"), {QStringLiteral("Units")}};
+    // Every client database starts with the standard units of measure and the operations of the queries database's
+    // master lists (the start-up adds missing master rows only after a schema update, which a new database never
+    // needs).
+    static const TTemplateFile::TSeed masterLists = {QStringLiteral("VEKQueries.xml"),
+                                                     {QStringLiteral("Units"), QStringLiteral("Operations")}};
     static const QList<TTemplateFile> files = {
         {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"), {{QStringLiteral("VEKQueries.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Kestrabase.mdb"), QStringLiteral("KestrabasedbSchema.xml"), QStringLiteral("Kestrabase"), {}},
         {QStringLiteral("MappingDDF.mdb"), map, QStringLiteral("Mapping"), {}},
         {QStringLiteral("MappingTemplate.mdb"), map, QStringLiteral("Mapping"), {}, true},
-        {QStringLiteral("Template/VEK.mdb"), main, QStringLiteral("VEK"), {units}},
+        {QStringLiteral("Template/VEK.mdb"), main, QStringLiteral("VEK"), {masterLists}},
         {QStringLiteral("Template/ClientsAndBudgets.mdb"), main, QStringLiteral("VEKClientsAndBudgets"),
          {{QStringLiteral("ClientsAndBudgets.xml"), {}}}},
         {QStringLiteral("Template/Mapping.mdb"), map, QStringLiteral("Mapping"), {}, true},
         {QStringLiteral("Template/VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},
         {QStringLiteral("Template/Budgets/Budget1.mdb"), main, QStringLiteral("VEK"),
-         {units, {QStringLiteral("Demonstration.xml"), {}}}},
+         {masterLists, {QStringLiteral("Demonstration.xml"), {}}}},
     };
     return files;
 }
@@ -156,7 +158,7 @@ void WriteConfigFile(const QString &FileName)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw Exception(QStringLiteral("Unable to write \"%1\"").arg(FileName));
     file.write("<?xml version=\"1.0\"?>\r\n<Function>\r\n  <Config>\r\n    <UseMultiClient>1</UseMultiClient>\r\n"
-               "    <UsePrecisionMaps>1</UsePrecisionMaps>\r\n  </Config>\r\n</Function>\r\n");
+               "    <UsePrecisionMaps>1</UsePrecisionMaps>\r\n    <UseLivestock>1</UseLivestock>\r\n  </Config>\r\n</Function>\r\n");
     if (!file.flush())
         throw Exception(QStringLiteral("Unable to write \"%1\"").arg(FileName));
 }

@@ -94,6 +94,27 @@ TEST_F(ClientDataLivestock, SplitsMovesShearingsAndTheOperationLists)
               (QStringList{"0|1|Birth|2", "0|2|Death|1"}));
 }
 
+TEST_F(ClientDataLivestock, AStoreThatCopiedNoLivestockOperationsGetsThemFromTheMasterListOnce)
+{
+    // Made while the master list was empty: the first copy ran and was recorded with nothing to copy.
+    ConfigFiler::SetConfigBoolean(6, QStringLiteral("UpdateLSOperation4"), true);
+    ExecAll(QStringLiteral("INSERT INTO Operations (OperationID, PrimaryActivityID, GroupID, Operation) VALUES "
+                           "(1153, 1153, 1, 'Livestock Movements'), (1154, 1154, 1, 'Alter Mob Numbers'), "
+                           "(1143, 3, 0, 'Chemical Applications')"),
+            QStringLiteral("VEKQueriesLocal"));
+    const auto livestock = [&] {
+        return Rows(QStringLiteral("SELECT OperationID, Operation FROM Operations WHERE GroupID = 1 ORDER BY OperationID"));
+    };
+    ClientData::InitialiseClientData({}, nullptr);
+    EXPECT_EQ(livestock(), (QStringList{"1153|Livestock Movements", "1154|Alter Mob Numbers"}));
+    EXPECT_TRUE(ConfigFiler::GetConfigBoolean(6, QStringLiteral("UpdateLSOperation5"), false));
+    EXPECT_TRUE(Shell.Messages.isEmpty()) << Shell.TrapTexts().join(QLatin1Char('\n')).toStdString();
+    // Once: a row the client removed afterwards stays removed.
+    ExecAll(QStringLiteral("DELETE FROM Operations WHERE OperationID = 1154"));
+    ClientData::InitialiseClientData({}, nullptr);
+    EXPECT_EQ(livestock(), QStringList{"1153|Livestock Movements"});
+}
+
 TEST_F(ClientDataLivestock, IndividualAnimalFieldsFormatsAndWeights)
 {
     ExecAll(QStringLiteral("INSERT INTO SA_Jobs (AnimalID, JobNo, OperationID, Comment) VALUES (1, 1, 1154, '2'), "

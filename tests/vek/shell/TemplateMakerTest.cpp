@@ -115,6 +115,25 @@ TEST(TemplateMaker, ClientDatabasesStartWithTheStandardUnitsOfTheMasterList)
     }
 }
 
+TEST(TemplateMaker, ClientDatabasesStartWithTheLivestockOperationsAndLivestockSwitchedOff)
+{
+    const QString sql = QStringLiteral("SELECT OperationID, PrimaryActivityID, Operation FROM Operations WHERE GroupID = 1 "
+                                       "ORDER BY OperationID");
+    const QStringList master = Column(Program() + QStringLiteral("VEKQueries.mdb"), sql);
+    // Every operation the livestock wizard plans pages for, its record kind's activity number as its activity.
+    EXPECT_EQ(master.size(), 23);
+    for (const char *row : {"1153|1153|Livestock Movements", "1154|1154|Alter Mob Numbers", "1167|1167|Open Gates",
+                            "1175|1175|Estimated Deaths", "1176|1176|Split and Join Mobs",
+                            "1181|1181|Alter Mob Attributes", "1183|1183|Agistment"})
+        EXPECT_TRUE(master.contains(QLatin1String(row))) << row;
+    for (const char *client : {"Template/VEK.mdb", "Template/Budgets/Budget1.mdb"})
+        EXPECT_EQ(Column(Program() + QLatin1String(client), sql), master) << client;
+    // The edition has the livestock module; a new installation starts with its features off until Customise.
+    EXPECT_EQ(Column(Program() + QStringLiteral("Template/ClientsAndBudgets.mdb"),
+                     QStringLiteral("SELECT Value1 FROM Config WHERE Domain = 'Livestock' AND ClientID = 0")),
+              QStringList{QStringLiteral("0")});
+}
+
 TEST(TemplateMaker, ClientTemplateHoldsTheViewsTheStartUpReads)
 {
     for (const char *view : {"ReminderSystems", "MachineryMostRecentService", "PaddockList"})
@@ -142,7 +161,7 @@ TEST(TemplateMaker, MachineSettingsKeepDataPerUserAndNameTheQueriesDatabase)
               TRegValue::FromDWord(1));
 }
 
-TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMaps)
+TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMapsAndLivestock)
 {
     Global::SetProgramFolder(Program());
     Version::Flags() = Version::TVersionFlags();
@@ -152,6 +171,7 @@ TEST(TemplateMaker, ConfigurationFileIsTheMultiClientEditionWithPrecisionMaps)
     Global::SetProgramFolder(QString());
     EXPECT_TRUE(flags.UseMultiClient);
     EXPECT_TRUE(flags.UsePrecisionMaps);
+    EXPECT_TRUE(flags.UseLivestock);
     EXPECT_FALSE(flags.EnterpriseOrMidTier);
     EXPECT_EQ(flags.ExeTarget, 0);
 }
