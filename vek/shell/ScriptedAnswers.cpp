@@ -15,11 +15,14 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <functional>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextStream>
@@ -58,15 +61,20 @@ void Click(QWidget *Target, const QPoint &Point)
     QApplication::sendEvent(Target, &release);
 }
 
-// Clicks the outline's item whose text, or path from the top ("Farm\Paddock"), is Text.
+// Clicks the outline's item whose text, or path from the top ("Farm\Paddock"), is Text; else the first whose text
+// begins with it.
 bool ClickOutlineItem(TMultiOutline *Outline, const QString &Text)
 {
-    int index = 0;
+    int index = 0, begins = 0;
     for (int i = 1; i <= Outline->ItemCount() && index == 0; ++i) {
         TOutlineNode *node = Outline->Items(i);
         if (node->Text.trimmed() == Text || node->GetFullPath() == Text)
             index = i;
+        else if (begins == 0 && node->Text.startsWith(Text))
+            begins = i;
     }
+    if (index == 0)
+        index = begins;
     if (index == 0)
         return false;
     for (TOutlineNode *parent = Outline->Items(index)->Parent(); parent && parent != Outline->RootNode();
@@ -119,8 +127,6 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
             data->Post();
         data->Append();
     }
-    const QModelIndex index = Grid->model()->index(row, column);
-    Grid->setCurrentIndex(index);
     QVariant value = Text;
     const QList<TDBGrid::TPickItem> choices = Grid->PickList(Grid->ColumnField(column)->FieldName());
     if (!choices.isEmpty()) {
@@ -131,7 +137,51 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
         if (!value.isValid())
             return false;
     }
-    return Grid->model()->setData(index, value, Qt::EditRole);
+    const QModelIndex index = Grid->model()->index(row, column);
+    if (!index.isValid()) {
+        // A new row the grid does not count before it is posted: typed into the row being inserted.
+        TField *field = Grid->ColumnField(column);
+        try {
+            if (value.typeId() == QMetaType::QString)
+                field->SetText(value.toString());
+            else
+                field->SetValue(value);
+            data->Post();
+            return true;
+        } catch (const Exception &e) {
+            Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +
+                  QStringLiteral(": ") + OneLine(e.Message()));
+            data->Cancel();
+            return false;
+        }
+    }
+    Grid->setCurrentIndex(index);
+    if (Grid->model()->setData(index, value, Qt::EditRole))
+        return true;
+    // What the dataset refused, for the transcript.
+    Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +
+          QStringLiteral(": ") + OneLine(Grid->Model()->LastError()));
+    return false;
+}
+
+// The menu item of that name in Form, or in the menu of one of its buttons (a "Tools" button).
+QAction *FindAction(QWidget *Form, const QString &Name)
+{
+    if (QAction *action = Form->findChild<QAction *>(Name))
+        return action;
+    const std::function<QAction *(QMenu *)> inMenu = [&](QMenu *Menu) -> QAction * {
+        for (QAction *action : Menu->actions()) {
+            if (action->objectName() == Name)
+                return action;
+            if (QAction *found = action->menu() ? inMenu(action->menu()) : nullptr)
+                return found;
+        }
+        return nullptr;
+    };
+    for (QPushButton *button : Form->findChildren<QPushButton *>())
+        if (QAction *found = button->menu() ? inMenu(button->menu()) : nullptr)
+            return found;
+    return nullptr;
 }
 
 // Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
@@ -214,7 +264,11 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             if (!button->isEnabled())
                 return step;
             button->click();
-        } else if (QAction *action = child || equals >= 0 ? nullptr : dialog->findChild<QAction *>(name)) {
+        } else if (QAction *action = child || equals >= 0 ? nullptr : FindAction(dialog, name)) {
+            // Its menu opens first, as the user opens it, and sets what it offers.
+            for (QObject *owner : action->associatedObjects())
+                if (auto *menu = qobject_cast<QMenu *>(owner))
+                    Q_EMIT menu->aboutToShow();
             if (!action->isEnabled())
                 return step;
             action->trigger();
