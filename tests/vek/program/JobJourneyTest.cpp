@@ -118,7 +118,7 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
     const QString chemical = QStringLiteral("TfrmChemicals: cbChemType=Herbicide cbName=%1 edCost=%2 btOK");
     const QString odd = Step(OddChemical), glyphosate = Step(QStringLiteral("Glyphosate 450"));
     Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
-        {QStringLiteral("ListsForm: btnAdd btnAdd btnClose"), chemical.arg(odd, QStringLiteral("12.5")),
+        {QStringLiteral("ListsForm: btnAddChemicals btnAddChemicals btnClose"), chemical.arg(odd, QStringLiteral("12.5")),
          chemical.arg(glyphosate, QStringLiteral("8.4")), QStringLiteral("ParentPanel: Add"),
          QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
                         "edSeason=2026 Next moUnCroppedAreas=Hilltop\\Top%20Ridge "
@@ -162,6 +162,28 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
         EXPECT_EQ(Rows(Work(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
                   QStringList{QStringLiteral("0")})
             << table;
+}
+
+TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
+{
+    // Urea at 650 a tonne, spread at 100 kg an area unit on River Flat (arable 64.5).
+    Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
+        {QStringLiteral("ListsForm: PageControl=2 btnAddFertilisers btnClose"),
+         QStringLiteral("TfrmFertilizers: cbName=Urea%2046 edCost=650 btOK"), QStringLiteral("ParentPanel: Add"),
+         QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
+                        "edSeason=2026 Next moUnCroppedAreas=Riverside\\River%20Flat Next "
+                        "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit"),
+         QStringLiteral("ParentPanel: DateList=20-Fri RecList=Urea%2046")},
+        QStringLiteral(",Fertiliser Applications=6"));
+    if (HasFatalFailure())
+        return;
+    const double area = 64.5, kilograms = 100 * area;
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT p.Pdk, r.Area, c.Consumable, r.Rate, printf('%.2f', r.TotCst), "
+                                          "r.YrPercent, r.Year, r.CropCode FROM FertRecs r JOIN PdkStats p ON "
+                                          "p.PdkID = r.PdkID JOIN Consumables c ON c.ConID = r.ConID")),
+              QStringList{QStringLiteral("River Flat|64.5|Urea 46|100.0|%1|100.0|2026|#")
+                              .arg(kilograms / 1000 * 650, 0, 'f', 2)});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM PA_Diary")), QStringList{QStringLiteral("1")});
 }
 
 } // namespace
