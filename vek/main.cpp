@@ -22,9 +22,9 @@ namespace {
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
-// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done. VEK_SCREENSHOT names a PNG file the
-// window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
-// number).
+// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done.
+// VEK_SCREENSHOT names a PNG file the window is saved to before closing; with "%1" in it, also after each command
+// (%1: 0 before the first, then its number).
 void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
 {
     QTimer::singleShot(0, Form, [Form, Clock] {

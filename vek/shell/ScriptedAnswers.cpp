@@ -117,9 +117,11 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
     if (!data || !number || row < 0 || row > data->RecordCount())
         return false;
     int column = -1;
-    for (int c = 0; c < Grid->ColumnCount(); ++c)
-        if (Grid->ColumnField(c) && Grid->ColumnField(c)->FieldName().compare(parts[1].trimmed(), Qt::CaseInsensitive) == 0)
+    for (int c = 0; c < Grid->ColumnCount(); ++c) {
+        TField *field = Grid->ColumnField(c);
+        if (field && field->FieldName().compare(parts[1].trimmed(), Qt::CaseInsensitive) == 0)
             column = c;
+    }
     if (column < 0)
         return false;
     if (row == data->RecordCount()) {

@@ -118,8 +118,9 @@ TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
     const QString chemical = QStringLiteral("TfrmChemicals: cbChemType=Herbicide cbName=%1 edCost=%2 btOK");
     const QString odd = Step(OddChemical), glyphosate = Step(QStringLiteral("Glyphosate 450"));
     Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
-        {QStringLiteral("ListsForm: btnAddChemicals btnAddChemicals btnClose"), chemical.arg(odd, QStringLiteral("12.5")),
-         chemical.arg(glyphosate, QStringLiteral("8.4")), QStringLiteral("ParentPanel: Add"),
+        {QStringLiteral("ListsForm: btnAddChemicals btnAddChemicals btnClose"),
+         chemical.arg(odd, QStringLiteral("12.5")), chemical.arg(glyphosate, QStringLiteral("8.4")),
+         QStringLiteral("ParentPanel: Add"),
          QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
                         "edSeason=2026 Next moUnCroppedAreas=Hilltop\\Top%20Ridge "
                         "moUnCroppedAreas=Riverside\\Home%20Paddock Next Selections[0,ConID]=") +
