@@ -108,8 +108,8 @@ struct TShowing {
 
 // A scripted run (see ScriptedAnswers.h) reports when the main window is up, runs the menu commands that
 // VEK_SCRIPTED_COMMANDS names (comma-separated action names, each reported with the window caption after it), and
-// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close (a refused close is reported and
-// tried once more). VEK_SCREENSHOT names a PNG file the
+// with VEK_EXIT_WHEN_SHOWN set closes the window again through the normal close once the dialog script is done (a
+// refused close is reported and tried once more). VEK_SCREENSHOT names a PNG file the
 // window is saved to before closing; with "%1" in it, also after each command (%1: 0 before the first, then its
 // number). After each command, "Shown:" lines say what it changed (TShowing). The command "@list" lists the
 // commands a user can choose at that point ("Item: " lines).
@@ -141,14 +141,22 @@ void ScriptedRun(TScafoldForm *Form, const QElapsedTimer &Clock)
             }
             shot(++step);
         }
-        if (qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN")) {
+        if (!qEnvironmentVariableIsSet("VEK_EXIT_WHEN_SHOWN"))
+            return;
+        // The dialog script runs on after the commands (a docked form's entries, the dialogs they open).
+        auto *waiting = new QTimer(Form);
+        QObject::connect(waiting, &QTimer::timeout, Form, [Form, waiting] {
+            if (ScriptedAnswers::DialogsPending() || QApplication::activeModalWidget())
+                return;
+            waiting->stop();
             const QPointer<TScafoldForm> form(Form);
             // A close the user refuses (Cancel on a question) is reported and tried once more.
             if (!form->close() && form) {
                 QTextStream(stderr) << "Close refused\n";
                 form->close();
             }
-        }
+        });
+        waiting->start(100);
     });
 }
 

@@ -6,21 +6,27 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "lib/ovcont/ovStringGrid.h"
-#include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "platform/db/DB.h"
+#include "platform/dbcontrols/DBGrid.h"
+#include "platform/dbcontrols/Grids.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMouseEvent>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <functional>
 #include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
-#include <QSpinBox>
+#include <QScrollBar>
 #include <QTextStream>
 #include <QTabWidget>
 #include <QTimer>
@@ -45,6 +51,121 @@ void Write(const QString &Line)
 {
     g_transcript << Line;
     QTextStream(stderr) << Line << '\n';
+}
+
+// A left click at Point of Target, as the mouse gives it.
+void Click(QWidget *Target, const QPoint &Point)
+{
+    const QPointF local(Point), global(Target->mapToGlobal(Point));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Target, &release);
+}
+
+// Clicks the outline's item whose text, or path from the top ("Farm\Paddock"), is Text; else the first whose text
+// begins with it.
+bool ClickOutlineItem(TMultiOutline *Outline, const QString &Text)
+{
+    int index = 0, begins = 0;
+    for (int i = 1; i <= Outline->ItemCount() && index == 0; ++i) {
+        TOutlineNode *node = Outline->Items(i);
+        if (node->Text.trimmed() == Text || node->GetFullPath() == Text)
+            index = i;
+        else if (begins == 0 && node->Text.startsWith(Text))
+            begins = i;
+    }
+    if (index == 0)
+        index = begins;
+    if (index == 0)
+        return false;
+    for (TOutlineNode *parent = Outline->Items(index)->Parent(); parent && parent != Outline->RootNode();
+         parent = parent->Parent())
+        parent->Expand();
+    Outline->SetSelectedItem(index);
+    QWidget *view = Outline->viewport();
+    for (int y = 1; y < view->height(); y += 2)
+        if (Outline->GetItem(1, y) == index) {
+            Click(view, QPoint(view->width() / 2, y));
+            return true;
+        }
+    return false;
+}
+
+// Clicks the first cell of the string grid that shows Text.
+bool ClickGridCell(TStringGrid *Grid, const QString &Text)
+{
+    for (int row = Grid->FixedRows(); row < Grid->RowCount(); ++row)
+        for (int col = 0; col < Grid->ColCount(); ++col)
+            if (Grid->Cells(col, row).trimmed() == Text) {
+                Grid->MoveCurrent(col, row, true);
+                const QRect cell = Grid->CellRect(col, row);
+                if (cell.isEmpty())
+                    return false;
+                Click(Grid->viewport(), cell.center());
+                return true;
+            }
+    return false;
+}
+
+// "grid[row,Field]=text": types the text into the data grid's cell of that row (from 0) and field, as the user
+// does, choosing it from the column's drop-down where the column has one; the row after the last is a new one.
+bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
+{
+    const QStringList parts = Address.split(QLatin1Char(','));
+    TDataSet *data = Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+    bool number = false;
+    const int row = parts.size() == 2 ? parts[0].trimmed().toInt(&number) : -1;
+    if (!data || !number || row < 0 || row > data->RecordCount())
+        return false;
+    int column = -1;
+    for (int c = 0; c < Grid->ColumnCount(); ++c) {
+        TField *field = Grid->ColumnField(c);
+        if (field && field->FieldName().compare(parts[1].trimmed(), Qt::CaseInsensitive) == 0)
+            column = c;
+    }
+    if (column < 0)
+        return false;
+    if (row == data->RecordCount()) {
+        if (data->State() == dsEdit || data->State() == dsInsert)
+            data->Post();
+        data->Append();
+    }
+    QVariant value = Text;
+    const QList<TDBGrid::TPickItem> choices = Grid->PickList(Grid->ColumnField(column)->FieldName());
+    if (!choices.isEmpty()) {
+        value = QVariant();
+        for (const TDBGrid::TPickItem &choice : choices)
+            if (choice.Text == Text)
+                value = choice.Value;
+        if (!value.isValid())
+            return false;
+    }
+    const QModelIndex index = Grid->model()->index(row, column);
+    if (!index.isValid()) {
+        // A new row the grid does not count before it is posted: typed into the row being inserted.
+        TField *field = Grid->ColumnField(column);
+        try {
+            if (value.typeId() == QMetaType::QString)
+                field->SetText(value.toString());
+            else
+                field->SetValue(value);
+            data->Post();
+            return true;
+        } catch (const Exception &e) {
+            Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +
+                  QStringLiteral(": ") + OneLine(e.Message()));
+            data->Cancel();
+            return false;
+        }
+    }
+    Grid->setCurrentIndex(index);
+    if (Grid->model()->setData(index, value, Qt::EditRole))
+        return true;
+    // What the dataset refused, for the transcript.
+    Write(QStringLiteral("Dialog: ") + Grid->objectName() + QStringLiteral(" refused ") + OneLine(Text) +
+          QStringLiteral(": ") + OneLine(Grid->Model()->LastError()));
+    return false;
 }
 
 // Selects the outline's item whose text, or path from the top ("Farm\\Paddock"), is Text, as a click does.
@@ -117,55 +238,82 @@ bool ClickAt(QWidget *Window, const QString &Step, bool &Handled)
     return true;
 }
 
-// Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
-QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
+// The menu item of that name in Form, or in the menu of one of its buttons (a "Tools" button).
+QAction *FindAction(QWidget *Form, const QString &Name)
 {
+    if (QAction *action = Form->findChild<QAction *>(Name))
+        return action;
+    const std::function<QAction *(QMenu *)> inMenu = [&](QMenu *Menu) -> QAction * {
+        for (QAction *action : Menu->actions()) {
+            if (action->objectName() == Name)
+                return action;
+            if (QAction *found = action->menu() ? inMenu(action->menu()) : nullptr)
+                return found;
+        }
+        return nullptr;
+    };
+    for (QPushButton *button : Form->findChildren<QPushButton *>())
+        if (QAction *found = button->menu() ? inMenu(button->menu()) : nullptr)
+            return found;
+    return nullptr;
+}
+
+// Runs the steps of Entry ("name: step step ...") in Dialog; the text of a step that found nothing to act on.
+QString RunDialogSteps(QWidget *Form, const QString &Steps)
+{
+    const QPointer<QWidget> dialog(Form);
     static const QRegularExpression cell(QStringLiteral("^([^\\[]+)\\[([^\\]]*)\\]$"));
-    const QPointer<QWidget> dialog(Dialog);
     for (const QString &step : Steps.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         // A step that closed the dialog ends its script.
         if (!dialog)
             return step;
         bool click = false;
-        if (ClickAt(Dialog, step, click))
+        if (ClickAt(dialog, step, click))
             continue;
         if (click)
             return step;
         const qsizetype equals = step.indexOf(QLatin1Char('='));
         QString name = equals < 0 ? step : step.left(equals);
         // Blanks, ";" and "%" in a text are written "%20", "%3B" and "%25".
-        const QString value = equals < 0 ? QString() : QUrl::fromPercentEncoding(step.mid(equals + 1).toUtf8());
+        const QString value =
+            equals < 0 ? QString() : QUrl::fromPercentEncoding(step.mid(equals + 1).toUtf8());
+        // "name+=text" ticks the item of a check list, "name-=text" clears it.
+        QChar tick;
+        if (name.endsWith(QLatin1Char('+')) || name.endsWith(QLatin1Char('-'))) {
+            tick = name.back();
+            name.chop(1);
+        }
         QString address;
         if (const QRegularExpressionMatch match = cell.match(name); match.hasMatch()) {
             name = match.captured(1);
             address = match.captured(2);
         }
-        QWidget *child = Dialog->findChild<QWidget *>(name);
+        QWidget *child = dialog->findChild<QWidget *>(name);
         if (step == QLatin1String("grab")) {
             // "grab": a picture of the dialog as it stands, beside the commands' screenshots.
             static int picture = 0;
             const QString shot = qEnvironmentVariable("VEK_SCREENSHOT");
+            QWidget *shown = dialog->isWindow() ? dialog.data() : dialog->window();
             if (!shot.isEmpty())
-                Dialog->grab().save(QString(shot).replace(QStringLiteral("%1"),
-                                                          QStringLiteral("dialog%1").arg(++picture)));
+                shown->grab().save(QString(shot).replace(QStringLiteral("%1"),
+                                                         QStringLiteral("dialog%1").arg(++picture)));
             continue;
         }
-        if (auto *grid = qobject_cast<TovStringGrid *>(child); grid && !address.isEmpty() && equals >= 0) {
-            bool done = false;
-            AppHooks::Guarded([&] { done = SetStringGridCell(grid, address, value); });
-            if (!done)
+        if (auto *grid = qobject_cast<TDBGrid *>(child); grid && !address.isEmpty() && equals >= 0) {
+            if (!SetDataGridCell(grid, address, value))
+                return step;
+        } else if (auto *cells = qobject_cast<TovStringGrid *>(child); cells && !address.isEmpty() && equals >= 0) {
+            if (!SetStringGridCell(cells, address, value))
                 return step;
         } else if (!address.isEmpty()) {
             return step;
-        } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
-            if (!SelectOutlineItem(outline, value))
+        } else if (auto *checks = qobject_cast<QListWidget *>(child); checks && !tick.isNull() && equals >= 0) {
+            const QList<QListWidgetItem *> items = checks->findItems(value, Qt::MatchExactly);
+            if (items.isEmpty() || !(items.first()->flags() & Qt::ItemIsUserCheckable))
                 return step;
-        } else if (auto *spin = qobject_cast<QSpinBox *>(child); spin && equals >= 0) {
-            bool number = false;
-            const int n = value.toInt(&number);
-            if (!number)
-                return step;
-            spin->setValue(n);
+            items.first()->setCheckState(tick == QLatin1Char('+') ? Qt::Checked : Qt::Unchecked);
+        } else if (!tick.isNull()) {
+            return step;
         } else if (auto *tabs = qobject_cast<QTabWidget *>(child); tabs && equals >= 0) {
             // A page by its index (captions may hold blanks, which end a step).
             bool number = false;
@@ -174,20 +322,38 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
                 return step;
             tabs->setCurrentIndex(index);
         } else if (auto *edit = qobject_cast<QLineEdit *>(child); edit && equals >= 0) {
-            edit->setText(value);
+            // Typed over what the edit holds, so that what listens for the user's edits hears it.
+            edit->selectAll();
+            if (value.isEmpty())
+                edit->del();
+            else
+                edit->insert(value);
         } else if (auto *combo = qobject_cast<QComboBox *>(child); combo && equals >= 0) {
             combo->setCurrentText(value);
-            // An item picked from the list is "activated", as the user's choice is.
-            if (const int index = combo->findText(value); index >= 0 && index == combo->currentIndex())
-                Q_EMIT combo->activated(index);
         } else if (auto *list = qobject_cast<QListWidget *>(child); list && equals >= 0) {
             const QList<QListWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
             if (items.isEmpty())
                 return step;
             list->setCurrentItem(items.first());
+        } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
+            // "text*" selects the first item beginning so (mob codes carry padding and soft hyphens).
+            if (!(value.endsWith(QLatin1Char('*')) ? SelectOutlineItem(outline, value) : ClickOutlineItem(outline, value)))
+                return step;
+        } else if (auto *strings = qobject_cast<TStringGrid *>(child); strings && equals >= 0) {
+            if (!ClickGridCell(strings, value))
+                return step;
         } else if (auto *button = qobject_cast<QAbstractButton *>(child); button && equals < 0) {
+            // A button the user could not press is a script that does not fit.
+            if (!button->isEnabled())
+                return step;
             button->click();
-        } else if (auto *action = Dialog->findChild<QAction *>(name); !child && action && equals < 0) {
+        } else if (QAction *action = child || equals >= 0 ? nullptr : FindAction(dialog, name)) {
+            // Its menu opens first, as the user opens it, and sets what it offers.
+            for (QObject *owner : action->associatedObjects())
+                if (auto *menu = qobject_cast<QMenu *>(owner))
+                    Q_EMIT menu->aboutToShow();
+            if (!action->isEnabled())
+                return step;
             action->trigger();
         } else {
             return step;
@@ -195,6 +361,31 @@ QString RunDialogSteps(QWidget *Dialog, const QString &Steps)
     }
     return QString();
 }
+
+// The window or docked form an entry names: the open dialog of that name, or, with no dialog open, a shown form of
+// that name in a window of the program.
+QWidget *EntryTarget(const QString &Name)
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal->objectName() == Name ? modal : nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        if (window->objectName() == Name)
+            return window;
+        for (QWidget *form : window->findChildren<QWidget *>(Name))
+            if (form->isVisible())
+                return form;
+    }
+    return nullptr;
+}
+
+// How long the next entry may wait for its dialog while nothing is open, before a run without a user gives it up.
+constexpr int EntryWaitMs = 30000;
+QDeadlineTimer g_entryDeadline;
+
+// An entry's steps are about to run.
+bool g_stepsPending = false;
 
 void CloseDialog(QWidget *Modal)
 {
@@ -227,36 +418,59 @@ void CloseUnscriptedDialog(QWidget *Modal)
 
 void WatchDialogs()
 {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (!modal)
+    if (g_stepsPending)
         return;
-    const QString entry = g_dialogs.value(0);
+    if (g_dialogs.isEmpty()) {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            CloseUnscriptedDialog(modal);
+        return;
+    }
+    const QString entry = g_dialogs.first();
     const qsizetype colon = entry.indexOf(QLatin1Char(':'));
-    if (g_dialogs.isEmpty() || modal->objectName() != entry.left(colon).trimmed()) {
-        CloseUnscriptedDialog(modal);
+    QWidget *target = EntryTarget(entry.left(colon).trimmed());
+    if (!target) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            g_entryDeadline.setRemainingTime(EntryWaitMs);
+            CloseUnscriptedDialog(modal);
+        }
+        else if (g_entryDeadline.hasExpired()) {
+            g_dialogs.removeFirst();
+            g_entryDeadline.setRemainingTime(EntryWaitMs);
+            Write(QStringLiteral("Dialog: ") + entry.trimmed() + QStringLiteral(" -> not shown"));
+        }
         return;
     }
     g_dialogs.removeFirst();
-    // Run from a timer of its own: a step that opens a further dialog waits in that dialog's loop, where this
-    // watcher must fire again for the next entry.
-    const QPointer<QWidget> target(modal);
-    QTimer::singleShot(0, modal, [target, entry, colon] {
-        if (!target)
+    g_entryDeadline.setRemainingTime(EntryWaitMs);
+    // The steps run outside the watcher's own timeout: a timer is not fired again while its handler runs, and a
+    // step that opens a dialog must leave the watcher free to serve that dialog's entry.
+    g_stepsPending = true;
+    QTimer::singleShot(0, qApp, [form = QPointer<QWidget>(target), entry, colon] {
+        g_stepsPending = false;
+        if (!form) {
+            Write(QStringLiteral("Dialog: ") + entry.trimmed() + QStringLiteral(" -> closed before its steps"));
             return;
-        const QString failed = RunDialogSteps(target, entry.mid(colon + 1));
+        }
+        const QString failed = RunDialogSteps(form, entry.mid(colon + 1));
         Write(QStringLiteral("Dialog: ") + entry.trimmed() +
               (failed.isEmpty() ? QStringLiteral(" -> done") : QStringLiteral(" -> no widget for ") + failed));
         // A script that does not fit the dialog must not leave an unattended run waiting on it.
-        if (!failed.isEmpty() && target)
-            CloseDialog(target);
+        if (!failed.isEmpty() && form && form == QApplication::activeModalWidget())
+            CloseDialog(form);
     });
 }
 
 } // namespace
 
+bool DialogsPending()
+{
+    return !g_dialogs.isEmpty() || g_stepsPending;
+}
+
 void InstallDialogs(const QString &Script)
 {
     g_dialogs.clear();
+    g_entryDeadline.setRemainingTime(EntryWaitMs);
     for (const QString &entry : Script.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         if (entry.contains(QLatin1Char(':')))
             g_dialogs << entry.trimmed();

@@ -11,14 +11,20 @@
 //
 // VEK_SCRIPTED_DIALOGS: what to do in the program's own dialogs, one entry per dialog in the order they appear,
 // separated by ";": the dialog's object name, ":", then steps separated by blanks, each naming a child widget by
-// its object name: "name=text" puts the text into an edit or combo box or selects the list item of that text,
-// a plain "name" clicks that button, "name=2" on a page control shows its page of that index, and "grab" saves a
-// picture of the dialog where VEK_SCREENSHOT says ("%1" becoming "dialog1", "dialog2" ...). "frmClientAdd:
+// its object name: "name=text" puts the text into an edit or combo box, selects the list item of that text, or
+// clicks the item of that text of an outline (an item below another also by its path, "Farm\Paddock") or the
+// first cell of that text of a string grid; "name+=text" ticks the item of that text of a check list and
+// "name-=text" clears it; "name[row,Field]=text" types the text into the data grid's cell of that row (from 0) and
+// field, choosing it where the column offers a drop-down, the row after the last being a new row; a plain "name"
+// clicks that button or triggers that menu item (a disabled one fails the step); "name=2" on a page control shows
+// its page of that index; and "grab" saves a picture of the dialog where VEK_SCREENSHOT says ("%1" becoming
+// "dialog1", "dialog2" ...). In a text a blank is written "%20", ";" "%3B" and "%" "%25". "frmClientAdd:
 // edtChildName=Smith btnOK" adds a client "Smith". A dialog not named next is cancelled once it has stood for a
-// moment ("Dialog: name | caption -> closed"), so that a run never waits for a user.
-// Further steps: "name=text" selects the item of that text (or path, "Farm\Paddock"; "text*" the first item
-// beginning so) of an outline and sets a spin box to that number; "grid[col,row]=text" types the text into that
-// cell of a string grid and leaves it. In a text a blank is written "%20", ";" "%3B" and "%" "%25".
+// moment ("Dialog: name | caption -> closed"), so that a run never waits for a user. An entry
+// may also name a form shown in the main window (a docked diary): it runs once no dialog is open, and its "grab"
+// pictures the whole window. An entry whose dialog does not come within 30 seconds while none is open is given up.
+// "text*" on an outline selects the first item beginning so; "grid[col,row]=text" on a string grid types the
+// text into that cell and leaves it.
 
 // VEK_SCRIPTED_COMMANDS (vek/main.cpp) may hold window steps besides menu commands: "@name: step step ..." runs
 // the dialog steps above on the shown window or docked screen of that object name; there a plain "name" also
@@ -40,6 +46,8 @@ void InstallDialogs(const QString &Script);
 // docked screen of that name; the step that found nothing, empty when all ran. A
 // "Window: entry -> done" line goes to the transcript.
 QString RunWindowSteps(const QString &Entry);
+// Whether entries of the dialog script are still to come.
+bool DialogsPending();
 // Removes them.
 void Uninstall();
 // The lines written so far ("Message: caption | heading | text" and "Trap: routine | message").

@@ -85,11 +85,12 @@ const QList<TTemplateFile> &TemplateFiles()
 {
     static const QString main = QStringLiteral("dbSchema.xml");
     static const QString map = QStringLiteral("dbMapSchema.xml");
-    // Every client database starts with the standard units of measure and the operations of the queries database's
-    // master lists (the start-up adds missing master rows only after a schema update, which a new database never
-    // needs).
+    // Every client database starts with the standard units of measure, the activities and the operations of the
+    // queries database's master lists (the start-up adds missing master rows only after a schema update, which a new
+    // database never needs).
     static const TTemplateFile::TSeed masterLists = {QStringLiteral("VEKQueries.xml"),
-                                                     {QStringLiteral("Units"), QStringLiteral("Operations")}};
+                                                     {QStringLiteral("Units"), QStringLiteral("Activities"),
+                                                      QStringLiteral("Operations")}};
     static const QList<TTemplateFile> files = {
         {QStringLiteral("VEKQueries.mdb"), main, QStringLiteral("VEKQueries"), {{QStringLiteral("VEKQueries.xml"), {}}}},
         {QStringLiteral("VEKWork.mdb"), main, QStringLiteral("VEKWork"), {}},

@@ -2,7 +2,7 @@
 // the main window opens on the main dataset, and the program closes cleanly.
 
 #include "tests/support/TestSupport.h"
-#include "tests/vek/support/ProgramEnvironment.h"
+#include "tests/vek/support/ProgramRun.h"
 #include "tests/vek/support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -11,36 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 namespace {
-
-struct TRun {
-    int ExitCode = -1;
-    bool Finished = false;
-    QStringList Lines;
-};
-
-TRun RunProgram(const QString &Home, const QString &Answers, const QStringList &Args,
-               const QList<QPair<QString, QString>> &Extra = {})
-{
-    QProcess process;
-    QProcessEnvironment env = ProgramEnvironment(Home, Answers);
-    for (const auto &[name, value] : Extra)
-        env.insert(name, value);
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(VEK_PROGRAM), Args);
-    TRun run;
-    run.Finished = process.waitForFinished(180000);
-    if (!run.Finished)
-        process.kill();
-    run.ExitCode = process.exitCode();
-    run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
-}
 
 // The trace's entries without their time stamps and indents.
 QStringList Trace(const QString &File)

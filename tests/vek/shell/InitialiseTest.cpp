@@ -15,6 +15,7 @@
 #include "vek/shell/ScriptedAnswers.h"
 
 #include <QDialog>
+#include <QMenu>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -393,6 +394,50 @@ TEST(ScriptedAnswers, DialogScriptsFillAndClickTheNamedWidgetsOfTheirDialogsInTu
                                        QStringLiteral("Dialog: frmSelect: lbxNames=Jones btnOK -> no widget for "
                                                       "lbxNames=Jones"),
                                        QStringLiteral("Dialog: frmOther | Other / Dialog -> closed")}));
+}
+
+TEST(ScriptedAnswers, StepsTypeEscapedTextTickCheckListsAndTriggerButtonMenus)
+{
+    // A dialog whose edit hears only the user's typing, a check list, and a button with a menu that sets up its item
+    // as it opens.
+    struct TDialog : QDialog {
+        QLineEdit *Name = new QLineEdit(this);
+        QListWidget *Checks = new QListWidget(this);
+        QPushButton *Tools = new QPushButton(QStringLiteral("Tools"), this);
+        QAction *Close = nullptr;
+        QString Typed;
+        TDialog()
+        {
+            setObjectName(QStringLiteral("frmSteps"));
+            Name->setObjectName(QStringLiteral("edName"));
+            connect(Name, &QLineEdit::textEdited, this, [this](const QString &Text) { Typed = Text; });
+            Checks->setObjectName(QStringLiteral("lbChecks"));
+            for (const QString &text : {QStringLiteral("One"), QStringLiteral("Two")}) {
+                auto *item = new QListWidgetItem(text, Checks);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(text == QLatin1String("One") ? Qt::Checked : Qt::Unchecked);
+            }
+            Tools->setObjectName(QStringLiteral("Tools"));
+            auto *menu = new QMenu(this);
+            Close = menu->addAction(QStringLiteral("Close"));
+            Close->setObjectName(QStringLiteral("CloseItem"));
+            Close->setParent(this);
+            Close->setEnabled(false);
+            connect(menu, &QMenu::aboutToShow, this, [this] { Close->setEnabled(true); });
+            connect(Close, &QAction::triggered, this, &QDialog::accept);
+            Tools->setMenu(menu);
+        }
+    };
+    ScriptedAnswers::Install(QString());
+    ScriptedAnswers::InstallDialogs(
+        QStringLiteral("frmSteps: edName=A%20b%3Bc%252%20\"'\u00dc lbChecks-=One lbChecks+=Two CloseItem"));
+    TDialog dialog;
+    EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.Typed, QStringLiteral("A b;c%2 \"'\u00dc"));
+    EXPECT_EQ(dialog.Checks->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialog.Checks->item(1)->checkState(), Qt::Checked);
+    EXPECT_FALSE(ScriptedAnswers::DialogsPending());
+    ScriptedAnswers::Uninstall();
 }
 
 TEST(ScriptedAnswers, QuestionsTakeTheScriptThenTheirDefaultAndEverythingIsWrittenDown)

@@ -454,6 +454,10 @@ void TListsForm::BuildPage(int Page, const QString &Caption)
     parts.Add = new QPushButton(add, page);
     parts.Edit = new QPushButton(QStringLiteral("&Edit ..."), page);
     parts.Delete = new QPushButton(QStringLiteral("&Delete ..."), page);
+    // Named by their page, as every page has its own.
+    for (auto [button, name] : {std::pair(parts.Add, "btnAdd"), std::pair(parts.Edit, "btnEdit"),
+                                std::pair(parts.Delete, "btnDelete")})
+        button->setObjectName(QLatin1String(name) + QString(Caption).remove(QLatin1Char(' ')));
     buttons->addWidget(parts.Add);
     buttons->addWidget(parts.Edit);
     buttons->addWidget(parts.Delete);

@@ -1,0 +1,190 @@
+// Paddock jobs through the program itself, on the demonstration data of a fresh home folder: the chemicals are made
+// in the consumables list, the job in the diary's activity wizard; it is changed in the job editor and deleted from
+// the diary, each step a run of its own, with the stored rows checked after each.
+
+#include "tests/vek/support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+namespace {
+
+// Every row of Sql in the database file, its columns joined by "|".
+QStringList Rows(const QString &File, const QString &Sql)
+{
+    QStringList rows;
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(File.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {QStringLiteral("<cannot open ") + File + QLatin1Char('>')};
+    }
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, Sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK) {
+        rows << QStringLiteral("<") + QString::fromUtf8(sqlite3_errmsg(db)) + QLatin1Char('>');
+    } else {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList columns;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c)
+                columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, c)));
+            rows << columns.join(QLatin1Char('|'));
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// A text as a dialog step writes it: blanks, ";" and "%" escaped.
+QString Step(QString Text)
+{
+    return Text.replace(QLatin1Char('%'), QStringLiteral("%25"))
+        .replace(QLatin1Char(' '), QStringLiteral("%20"))
+        .replace(QLatin1Char(';'), QStringLiteral("%3B"));
+}
+
+// The demonstration data's paddocks of the job and their arable areas, the area a whole-paddock job works.
+constexpr double TopRidge = 118, HomePaddock = 38;
+// Both quotes, the dialog script's separator, a format marker and letters outside ASCII.
+const QString OddChemical = QStringLiteral("Kill\"It's;%2 Ünï");
+
+class JobJourney : public ::testing::Test {
+protected:
+    QTemporaryDir Home;
+    QString Data() const { return Home.path() + QStringLiteral("/Documents/VEK/Budgets/Budget1.mdb"); }
+    QString Work() const { return Home.path() + QStringLiteral("/.local/share/Olvenmar/VEK/VEKWork.mdb"); }
+
+    // One run on the demonstration data with its diary open; every dialog entry must be done and no trap shown.
+    void Run(const QString &Commands, const QStringList &Dialogs, const QString &Answers = QString())
+    {
+        const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
+        const TRun run = RunProgram(
+            Home.path(), QStringLiteral("Update Financials=7,Backup Data=7") + Answers, {QStringLiteral("/nosplash")},
+            {{QStringLiteral("VEK_SCRIPTED_COMMANDS"), Commands},
+             {QStringLiteral("VEK_SCRIPTED_DIALOGS"), Dialogs.join(QStringLiteral("; "))},
+             {QStringLiteral("VEK_SCREENSHOT"), shots.isEmpty() ? QString() : shots + QStringLiteral("/job-%1.png")}});
+        const std::string all = run.Lines.join(u'\n').toStdString();
+        ASSERT_TRUE(run.Finished) << all;
+        EXPECT_EQ(run.ExitCode, 0) << all;
+        EXPECT_EQ(Matching(run.Lines, QStringLiteral("Trap:")), QStringList()) << all;
+        const QStringList done = Matching(run.Lines, QStringLiteral("Dialog: "));
+        EXPECT_EQ(done.size(), Dialogs.size()) << all;
+        for (const QString &line : done)
+            EXPECT_TRUE(line.endsWith(QStringLiteral(" -> done"))) << line.toStdString();
+    }
+
+    // The job's chemical rows: paddock, area, chemical, rate, water share, total cost, deduction, price, share of the
+    // season's cost.
+    QStringList ChemRows() const
+    {
+        return Rows(Data(), QStringLiteral("SELECT p.Pdk, r.Area, c.Consumable, r.Rate, r.PcWater, "
+                                           "printf('%.2f', r.TotCst), printf('%.3f', r.AmountToDeductFromInventory), "
+                                           "r.Cost, r.YrPercent, r.Year, r.CropCode FROM ChemRecs r "
+                                           "JOIN PdkStats p ON p.PdkID = r.PdkID JOIN Consumables c ON c.ConID = "
+                                           "r.ConID ORDER BY p.Pdk, c.Consumable"));
+    }
+};
+
+// One expected chemical row: the rate of the line on the job's total area, cost and stock split by the paddock's
+// share of that area.
+QString ChemRow(const QString &Paddock, double Area, const QString &Chemical, double Rate, double Price)
+{
+    const double jobArea = TopRidge + HomePaddock, waterRate = 50; // the spray page's water rate
+    const double totalUnits = Rate * jobArea, share = Area / jobArea;
+    return QStringList({Paddock, QString::number(Area, 'f', 1), Chemical, QString::number(Rate, 'f', 1),
+                        QString::number(Rate * 100 / waterRate, 'f', 1),
+                        QString::number(totalUnits * Price * share, 'f', 2),
+                        QString::number(totalUnits * share, 'f', 3), QString::number(Price, 'g'),
+                        QStringLiteral("100.0"), QStringLiteral("2026"), QStringLiteral("#")})
+        .join(QLatin1Char('|'));
+}
+
+// The job's four rows, in paddock and chemical order, with the odd chemical's line at OddRate.
+QStringList JobRows(double OddRate)
+{
+    QStringList rows;
+    for (const auto &[paddock, area] : {std::pair(QStringLiteral("Home Paddock"), HomePaddock),
+                                        std::pair(QStringLiteral("Top Ridge"), TopRidge)})
+        rows << ChemRow(paddock, area, QStringLiteral("Glyphosate 450"), 2, 8.4)
+             << ChemRow(paddock, area, OddChemical, OddRate, 12.5);
+    return rows;
+}
+
+TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
+{
+    // The chemicals, made in the consumables list; then the job: actual, 15 March 2026, two paddocks, two lines.
+    const QString chemical = QStringLiteral("TfrmChemicals: cbChemType=Herbicide cbName=%1 edCost=%2 btOK");
+    const QString odd = Step(OddChemical), glyphosate = Step(QStringLiteral("Glyphosate 450"));
+    Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
+        {QStringLiteral("ListsForm: btnAddChemicals btnAddChemicals btnClose"),
+         chemical.arg(odd, QStringLiteral("12.5")), chemical.arg(glyphosate, QStringLiteral("8.4")),
+         QStringLiteral("ParentPanel: Add"),
+         QStringLiteral("WizardForm: lbOperations=Chemical%20Applications rbActual edTheDate=15/03/2026 "
+                        "edSeason=2026 Next moUnCroppedAreas=Hilltop\\Top%20Ridge "
+                        "moUnCroppedAreas=Riverside\\Home%20Paddock Next Selections[0,ConID]=") +
+             odd + QStringLiteral(" Selections[0,Rate]=1.5 Selections[1,ConID]=") + glyphosate +
+             QStringLiteral(" Selections[1,Rate]=2 Commit"),
+         // The diary shows the job's lines on its day.
+         QStringLiteral("ParentPanel: DateList=15-Sun RecList=") + odd + QStringLiteral(" RecList=") + glyphosate +
+             QStringLiteral(" grab")},
+        QStringLiteral(",Chemical Applications=6"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(ChemRows(), JobRows(1.5));
+    // One job, one spray row, one diary day; all its costs in its own season.
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(DISTINCT JobNo), COUNT(DISTINCT SprayID) FROM ChemRecs")),
+              QStringList{QStringLiteral("1|1")});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM ChemRecsSpray")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM PA_Diary")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM YearAlloc")), QStringList{QStringLiteral("0")});
+
+    // The job editor on the first line: its rate changed, applied to every area of the job.
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: DateList=15-Sun RecList=Top%20Ridge%20:%20Hilltop EditRec"),
+         QStringLiteral("PadEditRecsForm: Selections[0,Rate]=2.5 Save")},
+        QStringLiteral(",Chemical Applications=6"));
+    if (HasFatalFailure())
+        return;
+    EXPECT_EQ(ChemRows(), JobRows(2.5));
+
+    // Deleted from the diary: nothing of the job is left.
+    Run(QStringLiteral("DemoSwitch,PaddockActivitiesDiary1"),
+        {QStringLiteral("ParentPanel: DateList=15-Sun RecList=Top%20Ridge%20:%20Hilltop DeleteJob1")},
+        QStringLiteral(",Delete...=6"));
+    for (const char *table : {"ChemRecs", "ChemRecsSpray", "ChemRecsWeather", "ChemRecsTgt", "YearAlloc", "MapLinks",
+                              "JobNotes", "PA_Diary"})
+        EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
+                  QStringList{QStringLiteral("0")})
+            << table;
+    // The entry rows' work tables are empty (the spray conditions' work row stays until a spray page next starts).
+    for (const char *table : {"ChemRecsWork", "ChemRecsWeatherWork", "ChemRecsTgtWork"})
+        EXPECT_EQ(Rows(Work(), QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)),
+                  QStringList{QStringLiteral("0")})
+            << table;
+}
+
+TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
+{
+    // Urea at 650 a tonne, spread at 100 kg an area unit on River Flat (arable 64.5).
+    Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
+        {QStringLiteral("ListsForm: PageControl=2 btnAddFertilisers btnClose"),
+         QStringLiteral("TfrmFertilizers: cbName=Urea%2046 edCost=650 btOK"), QStringLiteral("ParentPanel: Add"),
+         QStringLiteral("WizardForm: lbOperations=Fertiliser%20Applications rbActual edTheDate=20/03/2026 "
+                        "edSeason=2026 Next moUnCroppedAreas=Riverside\\River%20Flat Next "
+                        "Selections[0,ConID]=Urea%2046 Selections[0,Rate]=100 Commit"),
+         QStringLiteral("ParentPanel: DateList=20-Fri RecList=Urea%2046")},
+        QStringLiteral(",Fertiliser Applications=6"));
+    if (HasFatalFailure())
+        return;
+    const double area = 64.5, kilograms = 100 * area;
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT p.Pdk, r.Area, c.Consumable, r.Rate, printf('%.2f', r.TotCst), "
+                                          "r.YrPercent, r.Year, r.CropCode FROM FertRecs r JOIN PdkStats p ON "
+                                          "p.PdkID = r.PdkID JOIN Consumables c ON c.ConID = r.ConID")),
+              QStringList{QStringLiteral("River Flat|64.5|Urea 46|100.0|%1|100.0|2026|#")
+                              .arg(kilograms / 1000 * 650, 0, 'f', 2)});
+    EXPECT_EQ(Rows(Data(), QStringLiteral("SELECT COUNT(*) FROM PA_Diary")), QStringList{QStringLiteral("1")});
+}
+
+} // namespace
