@@ -32,13 +32,3 @@ inline TRun RunProgram(const QString &Home, const QString &Answers, const QStrin
     run.Lines = QString::fromLocal8Bit(process.readAllStandardError()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return run;
 }
-
-// The lines that begin with Prefix.
-inline QStringList Matching(const QStringList &Lines, const QString &Prefix)
-{
-    QStringList found;
-    for (const QString &line : Lines)
-        if (line.startsWith(Prefix))
-            found << line;
-    return found;
-}
