@@ -546,7 +546,7 @@ void RecordPlansAndBudget()
 {
     PABR::TPABRContext &context = PABR::Context();
     // The planned job: sulphate of ammonia for the canola, not done yet.
-    context = {PABR::ptPlan, -1, 0, false, 0};
+    context = {PABR::ptPlan, -1, 0, false};
     Fertilise(QStringLiteral("Planned sulphate of ammonia"), Day(7, 30), Of(CropArea(PdkCreek, CropCanola)),
               {{ConSulphate, 75}});
     int number = 0;
@@ -558,7 +558,7 @@ void RecordPlansAndBudget()
 
     // The agronomist's recommendation: an insecticide for the canola, to be checked again in a week.
     const int recommendation = Formulae::GetNextPrimaryID();
-    context = {PABR::ptRecommendation, recommendation, 0, false, 0};
+    context = {PABR::ptRecommendation, recommendation, 0, false};
     const TDateTime written = Day(8, 28);
     Spray(QStringLiteral("Recommended insecticide"), written, Of(CropArea(PdkCreek, CropCanola)),
           {{ConAlphaCyper, 0.2, "Aphids"}});
@@ -571,7 +571,7 @@ void RecordPlansAndBudget()
     const int budget = Formulae::GetNextPrimaryID();
     PABR::InsertPABRRecord(ClientID, budget, Season + QStringLiteral(" Paddock Budget"), PABR::ptBudget, Day(3, 1),
                            Day(2, 28, 2027), 0, 0, Season.toInt(), false);
-    context = {PABR::ptBudget, budget, 0, false, 0};
+    context = {PABR::ptBudget, budget, 0, false};
     Sow(QStringLiteral("Budgeted sowing"), Day(5, 10), {PdkRiverFlat}, CropWheat, VarietyScepter, 85, false);
     {
         auto area = WholePaddock(PdkRiverFlat);
