@@ -61,8 +61,8 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
         // river flat; 57 stay and 3 died. A second move is cancelled half-way.
         "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
         "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=River%20Flat Next Grid[7,1]=150 Grid[7,1]=40 "
-        "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside MOMobCodesPdk=F* "
-        "moMobCodes=F* moDestPaddocks=Home%20Paddock* Next Cancel; "
+        "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside "
+        "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=Home%20Paddock* Next Cancel; "
         "StockRemain: grab Cancel_Btn; "
         "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
     QProcessEnvironment env = ProgramEnvironment(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"));
