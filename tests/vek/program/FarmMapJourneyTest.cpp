@@ -96,12 +96,14 @@ TEST(FarmMapJourney, APaddockDrawnAndSavedIsThereAfterARestart)
     EXPECT_EQ(Stored(home.path(), kPaddocks), shipped + QStringList{QStringLiteral("1|3")})
         << "one polygon of three corners";
 
-    // After a restart (through the toolbar button) the paddock is where it was drawn: selected there, its delete
-    // is asked (and refused); saving again stores it once.
-    const QStringList again = RunScripted(
-        home.path(), QStringLiteral("7"),
-        QStringLiteral("FarmMap,@FarmMapPanel: DrawingTools,@MapDrawBarForm: Tool99,"
-                       "@FarmMapPanel: MapView@420x220 DeleteObject,@FarmMapPanel: SaveMap"));
+    // After a restart (through the toolbar button) the paddock is where it was drawn: the opened map frames all of
+    // the user map, the shipped paddocks with it, so the drawn triangle shows smaller; a click inside it, clear of
+    // the shipped paddocks, selects it and its delete is asked (and refused); saving again stores it once.
+    const QStringList again =
+        RunScripted(home.path(), QStringLiteral("7"),
+                    QStringLiteral("FarmMap,@FarmMapPanel: DrawingTools,@MapDrawBarForm: Tool99,"
+                                   "@FarmMapPanel: MapView@320x312 DeleteObject,@FarmMapPanel: SaveMap"),
+                    shots.isEmpty() ? QString() : shots + QStringLiteral("/farm-map-again-%1.png"));
     EXPECT_EQ(again.filter(QStringLiteral("Trap:")), QStringList()) << again.join(u'\n').toStdString();
     EXPECT_EQ(again.filter(QStringLiteral("Delete the currently select object? -> 7")).size(), 1)
         << again.join(u'\n').toStdString();

@@ -37,27 +37,34 @@ QStringList Rows(const QString &File, const char *SQL)
     return rows;
 }
 
+// The journey's own mobs: all but the demonstration data's.
+#define OWN_MOBS                                                                                                       \
+    "(SELECT MobID FROM LS_MobsList WHERE Nickname NOT IN ('Merino Ewes', 'Merino Wethers', 'Angus Steers', "          \
+    "'Maiden Ewes'))"
+
 TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndStockingFollow)
 {
     QTemporaryDir home;
     const QString shots = qEnvironmentVariable("VEK_SHOT_DIR");
     // The mob's name holds both quotes, ";", "%2" and a letter outside ASCII (written encoded in the script).
     const QString name = QStringLiteral("O'Neil \"Big\";%2 \u00c9t\u00e9");
-    const QString dialogs =
-        QStringLiteral("MoreGeneralSettingsForm: cbLivestock btOK; "
-                       "MobsFrm: btnAdd CloseBtn; "
-                       "AddFrm: btnNewCat btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
-                       "eCommonName=O'Neil%20\"Big\"%3B%252%20\u00c9t\u00e9 btOK; "
-                       "NewCatFrm: eCategory=Sheep LSType=Sheep btOK; "
-                       "AddNewSubCatFrm: eName=Ewes eCode=E btOK; "
-                       // 150 of the 100 would add 50 to the mob: not confirmed. Then 40 go from the yards to the
-                       // river flat; 57 stay and 3 died. A second move is cancelled half-way.
-                       "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
-                       "MOMobCodesPdk=F* moMobCodes=F* moDestPaddocks=River%20Flat Next Grid[7,1]=150 Grid[7,1]=40 "
-                       "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside MOMobCodesPdk=F* "
-                       "moMobCodes=F* moDestPaddocks=Home%20Paddock Next Cancel; "
-                       "StockRemain: grab Cancel_Btn; "
-                       "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
+    const QString dialogs = QStringLiteral(
+        "MoreGeneralSettingsForm: cbLivestock btOK; "
+        "MobsFrm: btnAdd CloseBtn; "
+        "AddFrm: btnNewCat btnNewSubCat cbSex=Female cbYearBorn=2020 seStartNumber=100 "
+        "eCommonName=O'Neil%20\"Big\"%3B%252%20\u00c9t\u00e9 btOK; "
+        "NewCatFrm: eCategory=Dorper LSType=Sheep btOK; "
+        "AddNewSubCatFrm: eName=Ewes eCode=E btOK; "
+        // The mob is picked by its code (sex, soft hyphen, year), the demonstration data's mobs being
+        // there too; a stocked paddock's item also shows its stocking rate.
+        // 150 of the 100 would add 50 to the mob: not confirmed. Then 40 go from the yards to the
+        // river flat; 57 stay and 3 died. A second move is cancelled half-way.
+        "WizardForm: lbActivity=Livestock%20Movements DoToday Next cbFromFarm=Riverside "
+        "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=River%20Flat Next Grid[7,1]=150 Grid[7,1]=40 "
+        "Commit lbActivity=Livestock%20Movements Next cbFromFarm=Riverside "
+        "MOMobCodesPdk=F\u00ad20* moMobCodes=F\u00ad20* moDestPaddocks=Home%20Paddock* Next Cancel; "
+        "StockRemain: grab Cancel_Btn; "
+        "StockRemain: edtDeaths=3 edtMoving=40 edtLeaving=57 Ok_Btn");
     QProcessEnvironment env = ProgramEnvironment(home.path(), QStringLiteral("Update Financials=7,Backup Data=7"));
     // A user whose dates the date boxes read back.
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_AU.UTF-8"));
@@ -90,20 +97,26 @@ TEST(LivestockJourney, SwitchedOnAMobIsMadeMovedInPartWithDeathsAndTheDiaryAndSt
     EXPECT_EQ(Rows(data + QStringLiteral("ClientsAndBudgets.mdb"),
                    "SELECT Value1 FROM Config WHERE Domain = 'Livestock' AND ClientID = 0"),
               QStringList{QStringLiteral("1")});
-    EXPECT_EQ(Rows(demo, "SELECT Nickname, NumStart FROM LS_MobsList"), QStringList{name + QStringLiteral("|100.0")});
+    EXPECT_EQ(Rows(demo, "SELECT Nickname, NumStart FROM LS_MobsList WHERE MobID IN " OWN_MOBS),
+              QStringList{name + QStringLiteral("|100.0")});
     // The current stocking: 57 left in the yards, 40 on the river flat, under the mob's name.
-    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.[Group], S.Tally FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 "
-                         "ORDER BY S.PdkID"),
+    EXPECT_EQ(Rows(demo, "SELECT S.PdkID, S.[Group], S.Tally FROM LS_StkdPdks AS S WHERE S.[Current] <> 0 AND "
+                         "S.MobID IN " OWN_MOBS " ORDER BY S.PdkID"),
               (QStringList{QStringLiteral("-1|") + name + QStringLiteral("|57"),
                            QStringLiteral("1|") + name + QStringLiteral("|40")}));
     EXPECT_EQ(Rows(demo, "SELECT Pdk FROM PdkStats WHERE PdkID = 1"), QStringList{QStringLiteral("River Flat")});
     // Two jobs besides the mob's start: the deaths (a number change) and the move.
-    EXPECT_EQ(Rows(demo, "SELECT ActivityID, PdkID, Deaths, [Add] FROM LS_MobStats ORDER BY JobNo"),
+    EXPECT_EQ(Rows(demo, "SELECT ActivityID, PdkID, Deaths, [Add] FROM LS_MobStats WHERE MobID IN " OWN_MOBS
+                         " ORDER BY JobNo"),
               (QStringList{QStringLiteral("1154|-1|0.0|100"), QStringLiteral("1154|-1|3.0|0")}));
-    EXPECT_EQ(Rows(demo, "SELECT FromPdkID, ToPdkID, Tally FROM LS_Moves"), QStringList{QStringLiteral("-1|1|40")});
-    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM (SELECT DISTINCT JobNo FROM LS_StkdPdks)"), QStringList{QStringLiteral("3")});
-    // The livestock diary lists both.
-    EXPECT_EQ(Rows(demo, "SELECT movrecs <> 0, numrecs <> 0 FROM LA_Diary"), QStringList{QStringLiteral("1|1")});
+    EXPECT_EQ(Rows(demo, "SELECT FromPdkID, ToPdkID, Tally FROM LS_Moves WHERE MobID IN " OWN_MOBS),
+              QStringList{QStringLiteral("-1|1|40")});
+    EXPECT_EQ(Rows(demo, "SELECT COUNT(*) FROM (SELECT DISTINCT JobNo FROM LS_StkdPdks WHERE MobID IN " OWN_MOBS ")"),
+              QStringList{QStringLiteral("3")});
+    // The livestock diary lists both on the day of the move.
+    EXPECT_EQ(Rows(demo, "SELECT movrecs <> 0, numrecs <> 0 FROM LA_Diary WHERE TheDate IN (SELECT TheDate FROM "
+                         "LS_Moves WHERE MobID IN " OWN_MOBS ")"),
+              QStringList{QStringLiteral("1|1")});
 }
 
 } // namespace
