@@ -6,6 +6,7 @@
 #include "vek/base/VekMessage.h"
 #include "vek/db/widgets/DiaryViews.h"
 #include "lib/ovcont/ovStringGrid.h"
+#include "lib/ovglob/AppHooks.h"
 #include "lib/ovglob/MultiOutline.h"
 #include "platform/db/DB.h"
 #include "platform/dbcontrols/DBGrid.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTextStream>
 #include <QTabWidget>
 #include <QTimer>
@@ -303,7 +305,9 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
             if (!SetDataGridCell(grid, address, value))
                 return step;
         } else if (auto *cells = qobject_cast<TovStringGrid *>(child); cells && !address.isEmpty() && equals >= 0) {
-            if (!SetStringGridCell(cells, address, value))
+            bool done = false;
+            AppHooks::Guarded([&] { done = SetStringGridCell(cells, address, value); });
+            if (!done)
                 return step;
         } else if (!address.isEmpty()) {
             return step;
@@ -330,15 +334,26 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                 edit->insert(value);
         } else if (auto *combo = qobject_cast<QComboBox *>(child); combo && equals >= 0) {
             combo->setCurrentText(value);
+            // An item picked from the list is "activated", as the user's choice is.
+            if (const int index = combo->findText(value); index >= 0 && index == combo->currentIndex())
+                Q_EMIT combo->activated(index);
         } else if (auto *list = qobject_cast<QListWidget *>(child); list && equals >= 0) {
             const QList<QListWidgetItem *> items = list->findItems(value, Qt::MatchExactly);
             if (items.isEmpty())
                 return step;
             list->setCurrentItem(items.first());
         } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
-            // "text*" selects the first item beginning so (mob codes carry padding and soft hyphens).
-            if (!(value.endsWith(QLatin1Char('*')) ? SelectOutlineItem(outline, value) : ClickOutlineItem(outline, value)))
+            // A ticking outline is clicked; a single-choice one has its item chosen ("text*": the first item
+            // beginning so, as mob codes carry padding and soft hyphens).
+            const bool click = outline->MultiSelect && !value.endsWith(QLatin1Char('*'));
+            if (!(click ? ClickOutlineItem(outline, value) : SelectOutlineItem(outline, value)))
                 return step;
+        } else if (auto *spin = qobject_cast<QSpinBox *>(child); spin && equals >= 0) {
+            bool number = false;
+            const int n = value.toInt(&number);
+            if (!number)
+                return step;
+            spin->setValue(n);
         } else if (auto *strings = qobject_cast<TStringGrid *>(child); strings && equals >= 0) {
             if (!ClickGridCell(strings, value))
                 return step;
