@@ -10,8 +10,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/db/Engine.h"
 
-#include <sqlite3.h>
-
 #include <QFile>
 #include <QTextStream>
 #include <QThread>
@@ -922,7 +920,7 @@ MapStoreIntern::TStoreTransaction::TStoreTransaction(const QString &Name)
     TEngine &engine = TEngine::Instance();
     // The store's statements run on the alias's own database, so only a savepoint of the one connection undoes
     // them when this part fails inside a transaction already open.
-    if (engine.AnyTransaction() && engine.Handle() && sqlite3_get_autocommit(engine.Handle()) == 0) {
+    if (engine.AnyTransaction() && engine.RealTransactionOpen()) {
         FSavepoint = Name;
         engine.Exec(QStringLiteral("SAVEPOINT ") + FSavepoint);
     } else {
@@ -941,7 +939,7 @@ MapStoreIntern::TStoreTransaction::~TStoreTransaction()
         if (FSavepoint.isEmpty()) {
             if (FDatabase.InTransaction())
                 FDatabase.Rollback();
-        } else if (sqlite3 *db = TEngine::Instance().Handle(); db && sqlite3_get_autocommit(db) == 0) {
+        } else if (TEngine::Instance().RealTransactionOpen()) {
             TEngine::Instance().Exec(QStringLiteral("ROLLBACK TO ") + FSavepoint);
             TEngine::Instance().Exec(QStringLiteral("RELEASE ") + FSavepoint);
         }

@@ -805,6 +805,11 @@ bool TEngine::InTransaction(const void* owner) {
   return OpenIndex(owner) >= 0;
 }
 
+bool TEngine::RealTransactionOpen() const
+{
+  return FDb && sqlite3_get_autocommit(FDb) == 0;
+}
+
 bool TEngine::HoldsOthers(const void* owner) const {
   if (FTransactions.isEmpty() || FTransactions[0].Owner != owner || FTransactions[0].Done) return false;
   for (int i = 1; i < FTransactions.size(); ++i)

@@ -97,6 +97,8 @@ class TEngine : public ICatalogInfo {
   void RollbackTransaction(const void* owner);
   bool InTransaction(const void* owner);
   bool AnyTransaction() const { return !FTransactions.empty(); }
+  // True while the connection holds a real transaction open (SQLite is out of autocommit).
+  bool RealTransactionOpen() const;
   // True when the owner started the real transaction and others' transactions are still open inside it.
   bool HoldsOthers(const void* owner) const;
   // Ends the owner's part whatever others do: its own rollback, or, for the holder of open others, the real

@@ -78,32 +78,23 @@ bool DeleteStaffRecord(TDataSet *Table)
     const QVariant id = Table->FieldByName(KeyField(wkStaff))->AsInteger();
     TDatabase *db = dbUtil::MainDatabaseObject();
     const bool own = !db->InTransaction();
-    if (own)
-        db->StartTransaction();
     bool deleted = false;
     try {
-        for (const char *table : {"CMonRecs", "CMonVitiSpecificRecs"})
-            dbUtil::ExecBoundSQL(QStringLiteral("UPDATE [%1] SET LabrID = NULL WHERE LabrID = :ID")
-                                     .arg(QLatin1String(table)),
-                                 {{QStringLiteral("ID"), id}});
-        deleted = Delete(wkStaff, Table);
+        dbUtil::RunInTransaction(db, [&] {
+            for (const char *table : {"CMonRecs", "CMonVitiSpecificRecs"})
+                dbUtil::ExecBoundSQL(QStringLiteral("UPDATE [%1] SET LabrID = NULL WHERE LabrID = :ID")
+                                         .arg(QLatin1String(table)),
+                                     {{QStringLiteral("ID"), id}});
+            deleted = Delete(wkStaff, Table);
+            // A refused deletion in a transaction of its own keeps the observers.
+            if (!deleted && own)
+                throw EAbort();
+        });
     } catch (const EAbort &) {
         // Reported by the part that failed, as the deletion itself does.
         if (!own)
             throw;
-        if (db->InTransaction())
-            db->Rollback();
         return false;
-    } catch (...) {
-        if (own && db->InTransaction())
-            db->Rollback();
-        throw;
-    }
-    if (own && db->InTransaction()) {
-        if (deleted)
-            db->Commit();
-        else
-            db->Rollback();
     }
     return deleted;
 }
