@@ -65,20 +65,27 @@ void Click(QWidget *Target, const QPoint &Point)
     QApplication::sendEvent(Target, &release);
 }
 
-// Clicks the outline's item whose text, or path from the top ("Farm\Paddock"), is Text; else the first whose text
-// begins with it.
-bool ClickOutlineItem(TMultiOutline *Outline, const QString &Text)
+// The outline's item for a step's text: the item whose text, or path from the top ("Farm\Paddock"), is Text, else
+// the first whose text begins with it; "text*" the first whose text begins so (mob codes carry padding and soft
+// hyphens, diary days their kinds). 0 when there is none.
+int FindOutlineItem(TMultiOutline *Outline, const QString &Text)
 {
-    int index = 0, begins = 0;
-    for (int i = 1; i <= Outline->ItemCount() && index == 0; ++i) {
+    const bool prefixOnly = Text.endsWith(QLatin1Char('*'));
+    const QString start = prefixOnly ? Text.chopped(1) : Text;
+    int begins = 0;
+    for (int i = 1; i <= Outline->ItemCount(); ++i) {
         TOutlineNode *node = Outline->Items(i);
-        if (node->Text.trimmed() == Text || node->GetFullPath() == Text)
-            index = i;
-        else if (begins == 0 && node->Text.startsWith(Text))
+        if (!prefixOnly && (node->Text.trimmed() == Text || node->GetFullPath() == Text))
+            return i;
+        if (begins == 0 && node->Text.trimmed().startsWith(start))
             begins = i;
     }
-    if (index == 0)
-        index = begins;
+    return begins;
+}
+
+// Clicks the outline's item of that index, as the mouse does (a ticking outline ticks it).
+bool ClickOutlineItem(TMultiOutline *Outline, int index)
+{
     if (index == 0)
         return false;
     for (TOutlineNode *parent = Outline->Items(index)->Parent(); parent && parent != Outline->RootNode();
@@ -170,22 +177,16 @@ bool SetDataGridCell(TDBGrid *Grid, const QString &Address, const QString &Text)
     return false;
 }
 
-// Selects the outline's item whose text, or path from the top ("Farm\\Paddock"), is Text, as a click does.
-bool SelectOutlineItem(TMultiOutline *Outline, const QString &Text)
+// Chooses the outline's item of that index, as a click on a single-choice outline does.
+bool SelectOutlineItem(TMultiOutline *Outline, int index)
 {
-    for (int i = 1; i <= Outline->ItemCount(); ++i) {
-        TOutlineNode *node = Outline->Items(i);
-        // "text*": the first item whose text begins so (mob codes carry padding and soft hyphens).
-        const bool prefix = Text.endsWith(QLatin1Char('*')) && node->Text.trimmed().startsWith(Text.chopped(1));
-        if (!prefix && node->Text.trimmed() != Text && node->GetFullPath() != Text)
-            continue;
-        Outline->SetSelectedItem(i);
-        node->SetSelect(true);
-        if (Outline->OnSelect)
-            Outline->OnSelect();
-        return true;
-    }
-    return false;
+    if (index == 0)
+        return false;
+    Outline->SetSelectedItem(index);
+    Outline->Items(index)->SetSelect(true);
+    if (Outline->OnSelect)
+        Outline->OnSelect();
+    return true;
 }
 
 // "grid[col,row]=text" on a string grid: the text typed into that cell, which is then left, as the user does.
@@ -343,10 +344,9 @@ QString RunDialogSteps(QWidget *Form, const QString &Steps)
                 return step;
             list->setCurrentItem(items.first());
         } else if (auto *outline = qobject_cast<TMultiOutline *>(child); outline && equals >= 0) {
-            // A ticking outline is clicked; a single-choice one has its item chosen ("text*": the first item
-            // beginning so, as mob codes carry padding and soft hyphens).
-            const bool click = outline->MultiSelect && !value.endsWith(QLatin1Char('*'));
-            if (!(click ? ClickOutlineItem(outline, value) : SelectOutlineItem(outline, value)))
+            // A ticking outline is clicked, a single-choice one has its item chosen.
+            const int index = FindOutlineItem(outline, value);
+            if (!(outline->MultiSelect ? ClickOutlineItem(outline, index) : SelectOutlineItem(outline, index)))
                 return step;
         } else if (auto *spin = qobject_cast<QSpinBox *>(child); spin && equals >= 0) {
             bool number = false;
