@@ -135,9 +135,7 @@ QStringList JobRows(double OddRate, double WaterRate)
     return rows;
 }
 
-// Off until the diary steps fit the demonstration data's many days: on it, the day chosen in the diary's date list
-// does not bring its lines to the grid before the next step looks for them (the jobs themselves are stored right).
-TEST_F(JobJourney, DISABLED_SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
+TEST_F(JobJourney, SprayJobIsRecordedShownChangedAndDeletedWithNothingLeft)
 {
     // The chemicals, made in the consumables list; then the job: actual, 15 March 2026, two paddocks, two lines.
     const QString chemical = QStringLiteral("TfrmChemicals: cbChemType=Herbicide cbName=%1 edCost=%2 btOK");
@@ -191,9 +189,7 @@ TEST_F(JobJourney, DISABLED_SprayJobIsRecordedShownChangedAndDeletedWithNothingL
             << table;
 }
 
-// Off until the diary steps fit the demonstration data's many days: on it, the day chosen in the diary's date list
-// does not bring its lines to the grid before the next step looks for them (the jobs themselves are stored right).
-TEST_F(JobJourney, DISABLED_FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
+TEST_F(JobJourney, FertiliserJobIsRecordedAtItsCostInPurchaseUnits)
 {
     // Urea at 650 a tonne, spread at 100 kg an area unit on River Flat (arable 64.5).
     Run(QStringLiteral("DemoSwitch,Chemicals1,PaddockActivitiesDiary1"),
