@@ -97,8 +97,10 @@ void Register()
     window.AskSaveMapChanges = [] { return FarmMap::AskSaveMapChanges(); };
     // The farm map window docked in the main panel.
     window.ShowFarmMap = [] {
-        if (TFarmMapViewForm *form = FarmMapView::MakeFarmMapView())
+        if (TFarmMapViewForm *form = FarmMapView::MakeFarmMapView()) {
             Global::SetMainPanel(form->ParentPanel);
+            form->RefreshMobDisplay(ClientFeatures::ClientFlags().Livestock);
+        }
     };
     window.FarmMapViewExists = [] {
         const TFarmMapViewForm *form = FarmMapView::FarmMapViewForm();
