@@ -8,6 +8,9 @@
 #include "vek/StartupServices.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/shell/EmailSending.h"
 #include "vek/shell/FormTerminology.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSet>
 #include <QStringList>
 
@@ -101,16 +105,6 @@ const TLeftEmpty kFilledLater[] = {
     {"PadWizard::TAreaPageHooks::RefreshMap", "issue 85"},
     {"ReactivateLivestockEntry", "issue 85"},
     {"RedrawFarmMap", "issue 85"},
-    {"BrowseSupport::TServices::ApplyOtherCostTerms", "issue 86"},
-    {"BrowseSupport::TServices::ApplyTerminologyToText", "issue 86"},
-    {"BrowseSupport::TServices::CalcCropSeasonRainfall", "issue 86"},
-    {"BrowseSupport::TServices::GetMachOpDescription", "issue 86"},
-    {"BrowseSupport::TServices::IsCottonCropName", "issue 86"},
-    {"BrowseSupport::TServices::OpenDatabases", "issue 86"},
-    {"BrowseSupport::TServices::OtherCostsCaption", "issue 86"},
-    {"BrowseSupport::TServices::PaddockWord", "issue 86"},
-    {"BrowseSupport::TServices::SumIrrigationForCrop", "issue 86"},
-    {"BrowseSupport::TServices::ToMeasurementSystem", "issue 86"},
     {"PickVRTProject", "issue 91"},
     {"ShowVRTProject", "issue 91"},
     {"DisplaySANList", "issue 97"},
@@ -390,4 +384,31 @@ TEST_F(ReportWiringTest, TheReportsMailGoesThroughTheShellsMailDialog)
     EXPECT_FALSE(ReportServices::SendEmailWithAttachments({}, QString(), true, false, recipient));
     ASSERT_EQ(Shell.Messages.size(), 1) << "without the wiring only the note";
     EXPECT_EQ(Shell.Messages[0].Text, QStringLiteral("E-mail is not set up on this system; the report was not sent."));
+}
+
+// The data-table picker and the browse columns speak the user's words through the program's wiring: the paddock
+// word, the terminology of captions and the machinery operations' own names.
+TEST_F(ReportWiringTest, TheBrowseModulesTakeTheUsersWordsFromTheirOwners)
+{
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
+    const auto pickerTexts = [] {
+        TPickBrowseForm form;
+        form.FillEntries();
+        QStringList texts;
+        for (int i = 0; i < form.TableList()->count(); ++i)
+            texts << form.TableList()->item(i)->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    const QString plain = pickerTexts();
+    EXPECT_TRUE(plain.contains(QStringLiteral("Chemical Applications by Paddocks"))) << qPrintable(plain);
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(8, QStringLiteral("Spray")), QStringLiteral("Spray"));
+
+    StartupServices::Connect();
+    const QString wired = pickerTexts();
+    EXPECT_TRUE(wired.contains(QStringLiteral("Chemical Applications by Blocks"))) << qPrintable(wired);
+    EXPECT_TRUE(wired.contains(QStringLiteral("Block  - Season Total Cost Summary"))) << qPrintable(wired);
+    EXPECT_FALSE(wired.contains(QStringLiteral("Paddock"))) << qPrintable(wired);
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(8, QStringLiteral("Spray")), QStringLiteral("Chemical Application"));
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(40, QStringLiteral("Spray")), QStringLiteral("Spray"));
 }

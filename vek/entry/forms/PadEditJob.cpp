@@ -772,7 +772,7 @@ void LoadHarvTotals(int JobNo, const QHash<QString, int> &LoadKeys)
         Main(QStringLiteral("SELECT * FROM HarvRecs WHERE JobNo = %1 ORDER BY AutoRecID").arg(JobNo));
     // A cotton module is recorded whole on every area: one record gives the load.
     const TWizardData &job = WizardData();
-    const bool cotton = BrowseSupport::IsCottonCropName(
+    const bool cotton = dBLists::IsCottonCropName(
         dbUtil::GetSQLString(QStringLiteral("SELECT CropType FROM CropNames WHERE CropID = %1")
                                  .arg(job.AreaList ? job.AreaList->GetCommonCropID() : -1),
                              QString(), dbUtil::CurrentDataAlias));
