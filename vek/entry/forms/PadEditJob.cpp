@@ -1255,7 +1255,7 @@ void EraseDataLinks(const QList<int> &DataLinkIDs)
     for (int id : DataLinkIDs) {
         const QString where = QStringLiteral(" WHERE DataLinkID = %1").arg(id);
         LogDeletes(QStringLiteral("MapLinks"), QStringLiteral("SELECT MapLinks.* FROM MapLinks") + where);
-        dbUtil::ExecSQL(QStringLiteral("DELETE FROM MapLinks") + where);
+        MapLinks::EraseMapDataLinks(id, MapLinks::elSubAreasOnly);
     }
 }
 
