@@ -25,11 +25,14 @@
 #include "vek/db/dbUtil.h"
 #include "vek/entry/PickBatchNos.h"
 #include "vek/inventory/InvStock.h"
+#include "vek/livestock/LSCategoryEdit.h"
 #include "vek/livestock/LSJobServices.h"
 #include "vek/livestock/LSMobConfig.h"
 #include "vek/livestock/LSSequencedTables.h"
 #include "vek/livestock/LSStockingEngine.h"
+#include "vek/livestock/LSSetupLists.h"
 #include "vek/livestock/LSStockingQueries.h"
+#include "vek/machinery/Project.h"
 #include "vek/machinery/WorkListRecords.h"
 #include "vek/paddocks/PdkRegister.h"
 #include "vek/paddocks/forms/AreaPanelPrivate.h"
@@ -376,7 +379,8 @@ TEST_F(WiredData, ReportFavouritesTakeTheNewWordsInTheClientRegister)
 }
 
 // "Already exists" checks of names a user types compare them whatever the letters' case, in any script, and
-// whatever blanks surround them: the new-dataset check, the list writers' check and the farm check alike.
+// whatever blanks surround them: the new-dataset, farm, livestock category, reproductive season and project code
+// checks alike.
 TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBlanks)
 {
     Version::Flags().UseMultiClient = true;
@@ -395,8 +399,13 @@ TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBl
         Bound(QStringLiteral("INSERT INTO ClientBudget (ID, ChildName, ChildMDB, ChildType) VALUES (:ID, :Name, "
                              "'C.MDB', 'CLIENT')"),
               {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}}, QStringLiteral("VEKCBLocal"));
-        Bound(QStringLiteral("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, :ID, :Name)"),
-              {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}});
+        for (const char *insert :
+             {"INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, :ID, :Name)",
+              "INSERT INTO LS_Categories (CatID, Category) VALUES (:ID, :Name)",
+              "INSERT INTO LS_SubCats (ClientID, CatID, SubCatID, SubCategory) VALUES (1, :ID, 'W', :Name)",
+              "INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID) VALUES (:ID, 1, :Name, 2)",
+              "INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent) VALUES (:ID, 1, 'P', :Name, -1)"})
+            Bound(QLatin1String(insert), {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}});
         TovQuery clients;
         clients.SetDatabaseName(QStringLiteral("VEKCBLocal"));
         clients.SetSQL(QStringLiteral("SELECT * FROM ClientBudget WHERE ID = -1"));
@@ -411,7 +420,21 @@ TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBl
         clients.Cancel();
         EXPECT_EQ(MultiClient::ClientNameExists(typed), c.Taken);
         EXPECT_EQ(PdkRegister::FarmNameTaken(typed), c.Taken);
+        EXPECT_EQ(LSCategoryEdit::CategoryNameExists(typed, QString()), c.Taken);
+        EXPECT_EQ(LSCategoryEdit::SubCategoryNameExists(id, typed, QString()), c.Taken);
+        EXPECT_EQ(LSCategoryEdit::SubCategoryClash(id, typed, QStringLiteral("Z"), QString()), c.Taken);
+        // A sub-category code is the same whatever its case and blanks.
+        EXPECT_TRUE(LSCategoryEdit::SubCategoryCodeExists(id, QStringLiteral(" w "), QString()));
+        LSSetupLists::TMatingSeason season;
+        season.Name = typed;
+        season.LivestockTypeID = 2;
+        EXPECT_EQ(LSSetupLists::MatingSeasonExists(season), c.Taken);
+        TProject project;
+        project.Code = typed;
+        EXPECT_EQ(project.Refusal().isEmpty(), !c.Taken) << project.Refusal().toStdString();
         Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = %1").arg(id), QStringLiteral("VEKCBLocal"));
-        Exec(QStringLiteral("DELETE FROM Farms WHERE FarmID = %1").arg(id));
+        for (const char *table : {"Farms WHERE FarmID", "LS_Categories WHERE CatID", "LS_SubCats WHERE CatID",
+                                  "LS_MatingSeasons WHERE MatingID", "Projects WHERE ProjectID"})
+            Exec(QStringLiteral("DELETE FROM %1 = %2").arg(QLatin1String(table)).arg(id));
     }
 }
