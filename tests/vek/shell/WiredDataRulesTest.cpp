@@ -23,7 +23,9 @@
 #include "vek/db/Terminology.h"
 #include "vek/db/Version.h"
 #include "vek/db/dbUtil.h"
+#include "vek/entry/MixStore.h"
 #include "vek/entry/PickBatchNos.h"
+#include "vek/entry/panels/FertBlend.h"
 #include "vek/inventory/InvStock.h"
 #include "vek/livestock/LSCategoryEdit.h"
 #include "vek/livestock/LSJobServices.h"
@@ -379,8 +381,8 @@ TEST_F(WiredData, ReportFavouritesTakeTheNewWordsInTheClientRegister)
 }
 
 // "Already exists" checks of names a user types compare them whatever the letters' case, in any script, and
-// whatever blanks surround them: the new-dataset, farm, livestock category, reproductive season and project code
-// checks alike.
+// whatever blanks surround them: the new-dataset, farm, livestock category, reproductive season, project code, mix
+// and fertiliser checks alike.
 TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBlanks)
 {
     Version::Flags().UseMultiClient = true;
@@ -404,7 +406,9 @@ TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBl
               "INSERT INTO LS_Categories (CatID, Category) VALUES (:ID, :Name)",
               "INSERT INTO LS_SubCats (ClientID, CatID, SubCatID, SubCategory) VALUES (1, :ID, 'W', :Name)",
               "INSERT INTO LS_MatingSeasons (MatingID, ClientID, MatingSeason, LivestockTypeID) VALUES (:ID, 1, :Name, 2)",
-              "INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent) VALUES (:ID, 1, 'P', :Name, -1)"})
+              "INSERT INTO Projects (ProjectID, ClientID, ProjectName, Code, IsCurrent) VALUES (:ID, 1, 'P', :Name, -1)",
+              "INSERT INTO ChemMixes (ClientID, MixID, MixName) VALUES (1, :ID, :Name)",
+              "INSERT INTO Consumables (ClientID, ConID, Consumable, Type) VALUES (1, :ID, :Name, 1)"})
             Bound(QLatin1String(insert), {{QStringLiteral("ID"), id}, {QStringLiteral("Name"), stored}});
         TovQuery clients;
         clients.SetDatabaseName(QStringLiteral("VEKCBLocal"));
@@ -432,9 +436,12 @@ TEST_F(WiredData, AlreadyExistsChecksFoldCaseInEveryScriptAndIgnoreSurroundingBl
         TProject project;
         project.Code = typed;
         EXPECT_EQ(project.Refusal().isEmpty(), !c.Taken) << project.Refusal().toStdString();
+        EXPECT_EQ(MixStore::MixExists(MixStore::MixTableForActivity(3), typed), c.Taken);
+        EXPECT_EQ(FertBlend::FertiliserNameTaken(typed), c.Taken);
         Exec(QStringLiteral("DELETE FROM ClientBudget WHERE ID = %1").arg(id), QStringLiteral("VEKCBLocal"));
         for (const char *table : {"Farms WHERE FarmID", "LS_Categories WHERE CatID", "LS_SubCats WHERE CatID",
-                                  "LS_MatingSeasons WHERE MatingID", "Projects WHERE ProjectID"})
+                                  "LS_MatingSeasons WHERE MatingID", "Projects WHERE ProjectID", "ChemMixes WHERE MixID",
+                                  "Consumables WHERE ConID"})
             Exec(QStringLiteral("DELETE FROM %1 = %2").arg(QLatin1String(table)).arg(id));
     }
 }
