@@ -8,6 +8,9 @@
 #include "vek/StartupServices.h"
 #include "vek/base/Registry.h"
 #include "vek/base/Screens.h"
+#include "vek/db/BrowseSupport.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/widgets/Browse.h"
 #include "vek/reports/ReportServices.h"
 #include "vek/clients/ClientSwitch.h"
 #include "vek/db/ListRefresh.h"
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
@@ -103,16 +107,6 @@ const TLeftEmpty kByDesign[] = {
 // Entries and screens that later work fills (issue numbers).
 const TLeftEmpty kFilledLater[] = {
     {"ReactivateLivestockEntry", "issue 155"},
-    {"BrowseSupport::TServices::ApplyOtherCostTerms", "issue 86"},
-    {"BrowseSupport::TServices::ApplyTerminologyToText", "issue 86"},
-    {"BrowseSupport::TServices::CalcCropSeasonRainfall", "issue 86"},
-    {"BrowseSupport::TServices::GetMachOpDescription", "issue 86"},
-    {"BrowseSupport::TServices::IsCottonCropName", "issue 86"},
-    {"BrowseSupport::TServices::OpenDatabases", "issue 86"},
-    {"BrowseSupport::TServices::OtherCostsCaption", "issue 86"},
-    {"BrowseSupport::TServices::PaddockWord", "issue 86"},
-    {"BrowseSupport::TServices::SumIrrigationForCrop", "issue 86"},
-    {"BrowseSupport::TServices::ToMeasurementSystem", "issue 86"},
     {"PickVRTProject", "issue 91"},
     {"ShowVRTProject", "issue 91"},
     {"DisplaySANList", "issue 97"},
@@ -424,4 +418,31 @@ TEST_F(ReportWiringTest, TheCottonItemsFollowTheCropsAndTheSwitchRereadsTheDisab
     Registry::Entry<MultiClient::TSwitchServices>().RefreshActiveActivities();
     EXPECT_FALSE(ListRefresh::IsActivityEnabled(3));
     EXPECT_TRUE(ListRefresh::IsActivityEnabled(7));
+}
+
+// The data-table picker and the browse columns speak the user's words through the program's wiring: the paddock
+// word, the terminology of captions and the machinery operations' own names.
+TEST_F(ReportWiringTest, TheBrowseModulesTakeTheUsersWordsFromTheirOwners)
+{
+    Global::SetFarmPaddockTerms(
+        {QStringLiteral("Station"), QStringLiteral("Block"), QStringLiteral("Stations"), QStringLiteral("Blocks")});
+    const auto pickerTexts = [] {
+        TPickBrowseForm form;
+        form.FillEntries();
+        QStringList texts;
+        for (int i = 0; i < form.TableList()->count(); ++i)
+            texts << form.TableList()->item(i)->text();
+        return texts.join(QLatin1Char('\n'));
+    };
+    const QString plain = pickerTexts();
+    EXPECT_TRUE(plain.contains(QStringLiteral("Chemical Applications by Paddocks"))) << qPrintable(plain);
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(8, QStringLiteral("Spray")), QStringLiteral("Spray"));
+
+    StartupServices::Connect();
+    const QString wired = pickerTexts();
+    EXPECT_TRUE(wired.contains(QStringLiteral("Chemical Applications by Blocks"))) << qPrintable(wired);
+    EXPECT_TRUE(wired.contains(QStringLiteral("Block  - Season Total Cost Summary"))) << qPrintable(wired);
+    EXPECT_FALSE(wired.contains(QStringLiteral("Paddock"))) << qPrintable(wired);
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(8, QStringLiteral("Spray")), QStringLiteral("Chemical Application"));
+    EXPECT_EQ(BrowseSupport::GetMachOpDescription(40, QStringLiteral("Spray")), QStringLiteral("Spray"));
 }
