@@ -1,6 +1,8 @@
 #include "vek/animals/Whereabouts.h"
 
 #include "lib/ovdata/ovData.h"
+#include "vek/animals/AnimalObjects.h"
+#include "vek/db/RecsIDs.h"
 #include "vek/db/Context.h"
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
@@ -14,6 +16,32 @@ namespace {
 int ClientOrCurrent(int ClientID)
 {
     return ClientID == 0 ? AppContext::CurrentClientID : ClientID;
+}
+
+// The latest movement row of the animal before (Date, Sequence), with the names of both ends.
+std::unique_ptr<TovQuery> RowBefore(int AnimalID, int Sequence, TDateTime Date)
+{
+    return dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT K.ToMobID, K.ToPdkID, K.FromPdkID, K.FromMobID, TM.MobCode AS ToMobCode, FM.MobCode AS "
+                       "FromMobCode, TP.Pdk AS ToPdk, FP.Pdk AS FromPdk, K.OperationID, K.TheDate FROM (((sa_StkdPdks "
+                       "AS K LEFT JOIN ls_MobsList AS TM ON (K.ToMobID = TM.MobID AND K.ClientID = TM.ClientID)) LEFT "
+                       "JOIN ls_MobsList AS FM ON (K.FromMobID = FM.MobID AND K.ClientID = FM.ClientID)) LEFT JOIN "
+                       "lspaddocklist AS TP ON (K.ToPdkID = TP.PdkID AND K.ClientID = TP.ClientID)) LEFT JOIN "
+                       "lspaddocklist AS FP ON (K.FromPdkID = FP.PdkID AND K.ClientID = FP.ClientID) WHERE K.AnimalID "
+                       "= :AnimalID AND (K.TheDate < :TheDate OR (K.TheDate = :SameDate AND K.Sequence < :Sequence)) "
+                       "ORDER BY K.TheDate DESC, K.Sequence DESC, K.AutoRecID DESC"),
+        {{QStringLiteral("AnimalID"), AnimalID},
+         {QStringLiteral("TheDate"), std::trunc(Date)},
+         {QStringLiteral("SameDate"), std::trunc(Date)},
+         {QStringLiteral("Sequence"), Sequence == -1 ? 99999999 : Sequence}});
+}
+
+// A job that takes an animal out of its mob leaves it where it was, except where the zero destination is the
+// point: sales, agistments, transfers and alterations of mob numbers.
+bool KeepsZeroDestination(int OperationID)
+{
+    static const QList<int> kinds = {25, 28, 32, 36, 37, 38};
+    return OperationID == 1154 || kinds.contains(dbRecs::GetRecsIDForActivityID(OperationID, true));
 }
 
 } // namespace
@@ -116,6 +144,51 @@ void SetAnimalSoldLive(int AnimalID, TDateTime Date)
 void SetAnimalSoldSlaughtered(int AnimalID, TDateTime Date)
 {
     UpdateAnimalStatus(AnimalID, -9, -9, 7, Date, QString(), 0);
+}
+
+void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID)
+{
+    std::unique_ptr<TovQuery> q = RowBefore(AnimalID, Sequence, Date);
+    if (q->IsEmpty()) {
+        ToMobID = ToPdkID = 0;
+        FoundDate = Date;
+        return;
+    }
+    ToMobID = q->FieldByName(QStringLiteral("ToMobID"))->AsInteger();
+    ToPdkID = q->FieldByName(QStringLiteral("ToPdkID"))->AsInteger();
+    FoundDate = q->FieldByName(QStringLiteral("TheDate"))->AsDateTime();
+}
+
+bool GetAnimalPositionAt(int AnimalID, int Sequence, int &MobID, TDateTime Date, int &PdkID, QString &MobCode,
+                         QString &PdkName)
+{
+    MobID = PdkID = -99;
+    MobCode.clear();
+    PdkName.clear();
+    if (AnimalID < 1)
+        return false;
+    std::unique_ptr<TovQuery> q = RowBefore(AnimalID, Sequence, Date);
+    if (q->IsEmpty())
+        return false;
+    const auto text = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsString(); };
+    const auto number = [&q](const char *Name) { return q->FieldByName(QLatin1String(Name))->AsInteger(); };
+    const bool from =
+        (number("ToMobID") == 0 || number("ToPdkID") == 0) && !KeepsZeroDestination(number("OperationID"));
+    MobID = number(from ? "FromMobID" : "ToMobID");
+    PdkID = number(from ? "FromPdkID" : "ToPdkID");
+    MobCode = text(from ? "FromMobCode" : "ToMobCode");
+    PdkName = text(from ? "FromPdk" : "ToPdk");
+    return true;
+}
+
+void FillAnimalPositions(const TAnimalList &Animals, int Sequence, TDateTime Date)
+{
+    for (int i = 0; i < Animals.Count(); ++i) {
+        TAnimalObj *a = Animals.Items(i);
+        if (a->AnimalID > 0 && a->Selected)
+            GetAnimalPositionAt(a->AnimalID, Sequence, a->MobID, Date, a->PdkID, a->MobCode, a->Pdk);
+    }
 }
 
 TDateTime GetMobPdkLastStockingDate(int MobID, int PdkID)

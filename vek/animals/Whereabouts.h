@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+class TAnimalList;
+
 namespace Whereabouts {
 
 // The ordering key of a movement row: the date's whole day number plus Sequence / 100000000.
@@ -30,6 +32,18 @@ void SetAnimalTransferredOut(int AnimalID, TDateTime Date);
 void SetAnimalDead(int AnimalID, TDateTime Date);
 void SetAnimalSoldLive(int AnimalID, TDateTime Date);
 void SetAnimalSoldSlaughtered(int AnimalID, TDateTime Date);
+
+// Where the animal's latest movement row before (Date, Sequence) put it, and that row's date; 0, 0 and Date when
+// there is none. A row of Date counts when its sequence is smaller; 99999999 (or -1) takes in the whole day.
+void GetAnimalPositionBefore(int AnimalID, int Sequence, TDateTime &FoundDate, TDateTime Date, int &ToMobID,
+                             int &ToPdkID);
+// The animal's position just before (Date, Sequence) with mob code and paddock name: the destination of that row,
+// or its source where the destination is 0 unless the job is a sale, agistment, transfer or alteration of mob
+// numbers. False, with -99, -99 and empty names, for an AnimalID below 1 or without an earlier row.
+bool GetAnimalPositionAt(int AnimalID, int Sequence, int &MobID, TDateTime Date, int &PdkID, QString &MobCode,
+                         QString &PdkName);
+// The position just before (Date, Sequence) of each selected stored animal of the list.
+void FillAnimalPositions(const TAnimalList &Animals, int Sequence, TDateTime Date);
 
 // The date of the mob's latest stocking row on the paddock; 1 January 1901 without one or for 0, 0.
 TDateTime GetMobPdkLastStockingDate(int MobID, int PdkID);

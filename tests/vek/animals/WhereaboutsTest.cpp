@@ -3,8 +3,13 @@
 #include "tests/vek/support/QueryRows.h"
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animals/AnimalJobs.h"
+#include "vek/animals/AnimalObjects.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Context.h"
+#include "vek/db/dbUtil.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +159,115 @@ TEST_F(TVekDataFixture, JobRowsAreWrittenWithTheirValuesBound)
                            QStringLiteral("2|8|51|3|%1|1160|-1|-|0|1234.5|0.25").arg(SysUtils::DateToStr(kDay))}));
     EXPECT_EQ(QueryRows("SELECT Count(DISTINCT URI) FROM SA_Jobs WHERE URI <> ''"), QStringList{"2"});
     AppContext::CurrentClientID = 1;
+}
+
+// A recalculation that fails after the movement row went in: the caller's rollback leaves every animal table as it
+// was, and the writers open no transaction of their own.
+TEST_F(TVekDataFixture, AFailedRecalculationIsUndoneWithTheCallersTransaction)
+{
+    const auto raw = [this](const QString &SQL) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
+    };
+    const auto snapshot = [] {
+        QStringList all;
+        for (const char *t : {"SA_AllAnimals", "SA_StkdPdks", "SA_Jobs"})
+            all << QueryRows(QStringLiteral("SELECT * FROM %1 ORDER BY 1, 2").arg(QLatin1String(t)));
+        return all;
+    };
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, Status, MobID, PdkID) VALUES (1, 7, 0, 5, 7)");
+    InsertSAStkdPdk(7, -1, -3, -1, kDay - 9, -99, -99, 5, 7, 0);
+    const QStringList before = snapshot();
+    raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE UPDATE ON SA_AllAnimals BEGIN SELECT RAISE(ABORT, "
+                       "'injected fault'); END"));
+    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(),
+                                          [] {
+                                              AnimalJobs::InsertSAJob(7, 40, 1, kDay, 1153, 1, QString(), 0, 0, 0, 0);
+                                              InsertSAStkdPdk(7, 40, 1, 1153, kDay, 5, 7, 6, 8, 0);
+                                          }),
+                 std::exception);
+    raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
+}
+
+TEST_F(TVekDataFixture, PositionsBeforeAJob)
+{
+    for (const char *values : {"(1, 5, 'M5')", "(1, 6, 'M6')"})
+        Exec(QStringLiteral("INSERT INTO LS_MobsList (ClientID, MobID, MobCode) VALUES ") + QLatin1String(values));
+    Exec("INSERT INTO Farms (ClientID, FarmID, Farm) VALUES (1, 1, 'Home')");
+    Exec("INSERT INTO PdkStats (ClientID, FarmID, PdkID, Pdk) VALUES (1, 1, 7, 'North')");
+    Exec("INSERT INTO SA_AllAnimals (ClientID, AnimalID, Status) VALUES (1, 7, 0)");
+    InsertSAStkdPdk(7, -1, -3, -1, kDay - 10, -99, -99, 5, 7, 0);
+    InsertSAStkdPdk(7, 40, 2, 1153, kDay, 5, 7, 6, -1, 0);
+    InsertSAStkdPdk(7, 41, 4, 1153, kDay, 6, -1, 5, 7, 0);
+    struct TAt {
+        int Sequence;
+        TDateTime Date;
+        const char *Expected; // found|MobID|PdkID|mob code|paddock
+    };
+    const std::vector<TAt> cases = {
+        {2, kDay, "1|5|7|M5|North"},        // before is strict: the row of sequence 2 does not count
+        {3, kDay, "1|6|-1|M6|*Yards*"},     // the yards
+        {-1, kDay, "1|5|7|M5|North"},       // -1 sees the whole day
+        {99999999, kDay, "1|5|7|M5|North"}, // as does 99999999
+        {1, kDay - 11, "0|-99|-99||"},      // nothing earlier
+    };
+    for (const TAt &c : cases) {
+        int mob = 0, pdk = 0;
+        QString code = QStringLiteral("x"), name = QStringLiteral("x");
+        const bool found = GetAnimalPositionAt(7, c.Sequence, mob, c.Date, pdk, code, name);
+        EXPECT_EQ(QStringLiteral("%1|%2|%3|%4|%5").arg(int(found)).arg(mob).arg(pdk).arg(code, name),
+                  QLatin1String(c.Expected))
+            << c.Sequence << " " << c.Date;
+    }
+    int mob = 1, pdk = 1;
+    QString code, name;
+    EXPECT_FALSE(GetAnimalPositionAt(0, -1, mob, kDay, pdk, code, name));
+    EXPECT_EQ(mob, -99);
+
+    TDateTime found = 0;
+    GetAnimalPositionBefore(7, 3, found, kDay, mob, pdk);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("6|-1|%1").arg(kDay));
+    GetAnimalPositionBefore(7, 1, found, kDay - 11, mob, pdk);
+    EXPECT_EQ(QStringLiteral("%1|%2|%3").arg(mob).arg(pdk).arg(found), QStringLiteral("0|0|%1").arg(kDay - 11));
+}
+
+TEST_F(TVekDataFixture, ATakenOutAnimalStandsWhereItCameFromUnlessTheJobMeansIt)
+{
+    const std::vector<std::pair<int, bool>> operations = {{1160, true}, {1156, true},  {1168, true}, {1172, true},
+                                                          {1173, true}, {1165, true},  {1166, true}, {1174, true},
+                                                          {1154, true}, {1153, false}, {1162, false}};
+    int animal = 300;
+    for (const auto &[operation, zero] : operations) {
+        ++animal;
+        Exec(QStringLiteral("INSERT INTO SA_AllAnimals (ClientID, AnimalID, Status) VALUES (1, %1, 0)").arg(animal));
+        InsertSAStkdPdk(animal, 50, 1, operation, kDay, 5, 7, 0, 0, 0);
+        int mob = 0, pdk = 0;
+        QString code, name;
+        EXPECT_TRUE(GetAnimalPositionAt(animal, -1, mob, kDay, pdk, code, name));
+        EXPECT_EQ(QStringLiteral("%1|%2").arg(mob).arg(pdk), zero ? QStringLiteral("0|0") : QStringLiteral("5|7"))
+            << operation;
+    }
+    // The selected stored animals of a list take their positions; the others are left alone.
+    TAnimalList list;
+    for (const auto &[id, selected] : std::vector<std::pair<int, bool>>{{310, true}, {311, false}, {0, true}}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->Selected = selected;
+        a->MobID = a->PdkID = 1;
+        list.Add(std::move(a));
+    }
+    FillAnimalPositions(list, -1, kDay);
+    EXPECT_EQ(QStringLiteral("%1|%2 %3|%4 %5|%6")
+                  .arg(list.Items(0)->MobID)
+                  .arg(list.Items(0)->PdkID)
+                  .arg(list.Items(1)->MobID)
+                  .arg(list.Items(1)->PdkID)
+                  .arg(list.Items(2)->MobID)
+                  .arg(list.Items(2)->PdkID),
+              QStringLiteral("5|7 1|1 1|1"));
 }
