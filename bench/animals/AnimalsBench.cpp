@@ -28,15 +28,14 @@ int Animals()
     return n > 0 ? n : 50000;
 }
 
+// Made once for the run, by the first benchmark that needs it.
 void MakeClient()
 {
-    static bool made = false;
-    if (made)
-        return;
-    made = true;
-    MakeBenchDatabases(true);
-    AppContext::CurrentClientID = LivestockFixture::ClientID;
-    AnimalFixture::Build(Animals() - AnimalFixture::BaseAnimals);
+    [[maybe_unused]] static const int animals = [] {
+        MakeBenchDatabases(true);
+        AppContext::CurrentClientID = LivestockFixture::ClientID;
+        return AnimalFixture::Build(Animals() - AnimalFixture::BaseAnimals);
+    }();
 }
 
 void ReadWhole(benchmark::State &State, const char *Source)
