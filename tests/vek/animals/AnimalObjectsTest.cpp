@@ -5,10 +5,13 @@
 #include "tests/vek/support/VekDataFixture.h"
 #include "vek/animals/AnimalObjects.h"
 #include "vek/animals/Whereabouts.h"
+#include "vek/db/BulkTables.h"
 #include "vek/db/Settings.h"
 #include "vek/db/dbUtil.h"
 
 #include <QScopeGuard>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -197,4 +200,35 @@ TEST_F(TVekDataFixture, CsvWeightsAreTotalledAndSavedAsTheDatesOneWeighing)
     csv.Reset();
     EXPECT_EQ(csv.Animals.Count(), 0);
     EXPECT_EQ(csv.GetColumnIndex(TCSVMobAttribObj::ciWeight), -1);
+}
+
+// Weighings that fail at the third animal inside the caller's transaction: the rollback leaves the weighings as
+// they were.
+TEST_F(TVekDataFixture, WeighingsFailingHalfWayAreUndoneWithTheCallersTransaction)
+{
+    const auto raw = [this](const QString &SQL) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(ClientFile().toUtf8().constData(), &db), SQLITE_OK);
+        const int rc = sqlite3_exec(db, SQL.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << SQL.toStdString();
+    };
+    const TDateTime day = SysUtils::EncodeDate(2026, 5, 1);
+    Exec("INSERT INTO SA_WeightRecs (ClientID, AnimalID, TheDate, Weight, JobNo) VALUES (1, 7, #5/1/2026#, 300, 60)");
+    const QString all = QStringLiteral("SELECT AnimalID, TheDate, Weight, JobNo FROM SA_WeightRecs ORDER BY AnimalID");
+    const QStringList before = QueryRows(all);
+    TAnimalList list;
+    for (const int id : {7, 8, 9}) {
+        auto a = std::make_unique<TAnimalObj>();
+        a->AnimalID = id;
+        a->Weight = 400 + id;
+        list.AddAnimal(std::move(a));
+    }
+    raw(QStringLiteral("CREATE TRIGGER InjectedFault BEFORE INSERT ON SA_WeightRecs WHEN NEW.AnimalID = 9 BEGIN "
+                       "SELECT RAISE(ABORT, 'injected fault'); END"));
+    EXPECT_THROW(dbUtil::RunInTransaction(dbUtil::MainDatabaseObject(), [&] { list.SaveWeights(70, day); }),
+                 std::exception);
+    raw(QStringLiteral("DROP TRIGGER InjectedFault"));
+    EXPECT_EQ(QueryRows(all), before);
+    EXPECT_FALSE(dbUtil::MainDatabaseObject()->InTransaction());
 }
