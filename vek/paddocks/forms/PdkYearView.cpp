@@ -821,17 +821,15 @@ void TPdkYearForm::ShowTitleAndTotals()
             }
         }
         if (RainfallTitle->isVisible() && gauge > 0) {
-            // The monthly totals give the season's total; the growing-season share is not kept per month.
-            std::unique_ptr<TovQuery> q = dbUtil::OpenQuery(
-                QStringLiteral("SELECT Sum(Total) AS Rain, Count(*) AS Months FROM MonthTot WHERE (GaugeID = %1) AND "
-                               "([Year] = %2)")
-                    .arg(gauge)
-                    .arg(Season.toInt()),
-                dbUtil::ooReRaise);
-            if (q->FieldByName(QStringLiteral("Months"))->AsInteger() > 0) {
+            // The station-year's row holds the year's rainfall and its growing-season share.
+            std::unique_ptr<TovQuery> q = dbUtil::OpenBoundQuery(
+                QStringLiteral("SELECT Rain, Gsr FROM MonthTot WHERE (GaugeID = :GaugeID) AND ([Year] = :Year)"),
+                {{QStringLiteral("GaugeID"), gauge}, {QStringLiteral("Year"), Season}});
+            if (!q->IsEmpty()) {
+                const QString unit = QLatin1Char(' ') + Global::GetRainUnitShortNameDot();
                 RainfallTitle->setText(QStringLiteral("Rainfall : \"%1\"").arg(dBLists::GetRainGaugeName(gauge)));
-                TotalRain->setText(SysUtils::FloatToStr(q->FieldByName(QStringLiteral("Rain"))->AsFloat()) +
-                                   QLatin1Char(' ') + Global::GetRainUnitShortNameDot());
+                TotalRain->setText(SysUtils::FloatToStr(q->FieldByName(QStringLiteral("Rain"))->AsFloat()) + unit);
+                GSR->setText(SysUtils::FloatToStr(q->FieldByName(QStringLiteral("Gsr"))->AsFloat()) + unit);
                 lTotal->setText(Season + QStringLiteral(" Total :"));
                 lGSR->setText(Season + QStringLiteral(" G.S.R. :"));
             }

@@ -1,0 +1,204 @@
+// The rainfall recording screen offscreen: opening with and without a station-year, today's day under a pinned
+// clock, month lengths, the tree's Left and Right wrapping round, page changes disabling the year's tools, the
+// monthly basis, and a read-only user who changes nothing.
+#include "tests/vek/support/ExecValues.h"
+#include "tests/vek/support/VekDataFixture.h"
+
+#include "lib/ovdata/ConfigFiler.h"
+#include "platform/rtl/SysUtils.h"
+#include "vek/base/Registry.h"
+#include "vek/clients/UserCaps.h"
+#include "vek/db/dbUtil.h"
+#include "vek/rainfall/RainfallTotals.h"
+#include "vek/rainfall/forms/RainPickers.h"
+#include "vek/rainfall/forms/RainfallScreen.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+
+namespace {
+
+class RainfallScreenTest : public TVekDataFixture {
+protected:
+    void SetUp() override
+    {
+        TVekDataFixture::SetUp();
+        // The client's settings (daily-weather mode, crop-cycle month) live in its database.
+        ConfigFiler::SetConfigDatabase(3, QStringLiteral("VekLocal"));
+        UserCaps::SetUserIsAdmin(true);
+        ExecValues(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 7, 'North'), (1, 8, "
+                                  "'South')"));
+        Registry::Entry<dbUtil::TClock>() = [] { return SysUtils::EncodeDate(2024, 2, 14) + 0.5; };
+    }
+    void TearDown() override
+    {
+        Registry::Entry<dbUtil::TClock>() = nullptr;
+        UserCaps::SetUserIsAdmin(true);
+        TVekDataFixture::TearDown();
+    }
+    static QStringList VisibleDays(TfrmRainfall &Form)
+    {
+        QStringList days;
+        for (QLineEdit *edit : Form.DayEdits)
+            if (!edit->isHidden())
+                days << edit->objectName();
+        return days;
+    }
+};
+
+TEST_F(RainfallScreenTest, OpensOnTheNewestYearOfTheFirstStationWithTodayMarked)
+{
+    {
+        TfrmRainfall empty(0, 0, 0);
+        EXPECT_EQ(empty.molGaugeYear->topLevelItemCount(), 0);
+        EXPECT_EQ(empty.SelectedGauge(), -999);
+        EXPECT_FALSE(empty.mniDeleteStationYear->isEnabled());
+    }
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    Rainfall::CreateStationYear(7, QStringLiteral("2024"), true);
+    Rainfall::CreateStationYear(8, QStringLiteral("2020"), false);
+    TfrmRainfall form(0, 0, 0);
+    EXPECT_EQ(form.PageControl->currentIndex(), int(TfrmRainfall::pgDaily)) << "page 0 outside daily-weather mode";
+    EXPECT_EQ(form.SelectedGauge(), 7);
+    EXPECT_EQ(form.SelectedYear(), QStringLiteral("2024"));
+    EXPECT_EQ(form.CurrentMonth(), 2);
+    EXPECT_EQ(VisibleDays(form).size(), 29) << "February of a leap year";
+    EXPECT_TRUE(form.DayEdits[13]->styleSheet().contains(QStringLiteral("yellow")));
+    EXPECT_FALSE(form.DayEdits[12]->styleSheet().contains(QStringLiteral("yellow")));
+    EXPECT_TRUE(form.mniDeleteStationYear->isEnabled());
+    // From the paddock-year view: the station and season asked for; unknown ones fall back to the first item.
+    TfrmRainfall other(2, 7, 2023);
+    EXPECT_EQ(other.SelectedYear(), QStringLiteral("2023"));
+    EXPECT_EQ(other.PageControl->currentIndex(), int(TfrmRainfall::pgMonthly));
+    TfrmRainfall unknown(2, 99, 1999);
+    EXPECT_EQ(unknown.SelectedGauge(), 7);
+}
+
+TEST_F(RainfallScreenTest, MonthsHaveTheirLengthsAndTheTreeKeysWrapRound)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    TfrmRainfall form(1, 7, 2023);
+    struct {
+        int Month;
+        int Days;
+    } const lengths[] = {{2, 28}, {4, 30}, {1, 31}, {12, 31}};
+    for (const auto &c : lengths) {
+        form.ShowMonth(c.Month);
+        EXPECT_EQ(VisibleDays(form).size(), c.Days) << c.Month;
+    }
+    form.show();
+    form.molGaugeYear->setFocus();
+    form.ShowMonth(11);
+    QTest::keyClick(form.molGaugeYear, Qt::Key_Right);
+    QTest::keyClick(form.molGaugeYear, Qt::Key_Right);
+    EXPECT_EQ(form.CurrentMonth(), 1);
+    QTest::keyClick(form.molGaugeYear, Qt::Key_Left);
+    EXPECT_EQ(form.CurrentMonth(), 12);
+    EXPECT_EQ(form.SelectedYear(), QStringLiteral("2023")) << "the keys move months, not tree nodes";
+}
+
+TEST_F(RainfallScreenTest, SavingADayRollsItUpAndPageChangesDisableTheYearsTools)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    TfrmRainfall form(1, 7, 2023);
+    form.ShowMonth(4);
+    form.DayEdits[2]->setText(QStringLiteral("5.2"));
+    form.DayEdits[29]->setText(QStringLiteral("0.4"));
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT AprTot FROM MonthTot WHERE GaugeID = 7")), QStringLiteral("5.6"));
+    EXPECT_EQ(form.lblBarTop->text(), QStringLiteral("100"));
+    EXPECT_EQ(form.lblBarMiddle->text(), QStringLiteral("50"));
+    EXPECT_TRUE(form.mniPointsToMm->isEnabled());
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgLongTerm);
+    EXPECT_FALSE(form.mniPointsToMm->isEnabled());
+    EXPECT_FALSE(form.mniDeleteStationYear->isEnabled());
+    EXPECT_TRUE(form.mniUpdateLTA->isEnabled());
+    // A monthly-basis year: no day edits, the note, editable month fields.
+    Rainfall::CreateStationYear(8, QStringLiteral("2022"), false);
+    TfrmRainfall monthly(2, 8, 2022);
+    EXPECT_FALSE(monthly.MonthEdits[0]->isReadOnly());
+    monthly.PageControl->setCurrentIndex(TfrmRainfall::pgDaily);
+    EXPECT_TRUE(VisibleDays(monthly).isEmpty());
+    EXPECT_TRUE(monthly.lblNote->text().contains(QStringLiteral("\"Monthly Totals\" basis")));
+}
+
+TEST_F(RainfallScreenTest, AReadOnlyUserChangesNothing)
+{
+    Rainfall::CreateStationYear(7, QStringLiteral("2023"), true);
+    UserCaps::SetUserIsAdmin(false);
+    UserCaps::Permissions()->Weather->SetWrite(false);
+    TfrmRainfall form(1, 7, 2023);
+    EXPECT_FALSE(form.btnTools->isEnabled());
+    EXPECT_EQ(form.molGaugeYear->contextMenuPolicy(), Qt::DefaultContextMenu) << "no pop-up write items";
+    for (QAction *action : {form.mniPointsToMm, form.mniDeleteStationYear, form.mniRefresh, form.mniUpdateLTA})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    // No later rule enables them.
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgLongTerm);
+    form.PageControl->setCurrentIndex(TfrmRainfall::pgDaily);
+    EXPECT_FALSE(form.mniUpdateLTA->isEnabled());
+    EXPECT_FALSE(form.mniPointsToMm->isEnabled());
+    form.DayEdits[0]->setText(QStringLiteral("9"));
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnSave")), Qt::LeftButton);
+    form.mniDeleteStationYear->trigger();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Sum(Day1) FROM DayTotal")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Count(*) FROM MonthTot")), QStringLiteral("1"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RainfallScreenTest, ThePickersListTheirYearsAndCheckTheirRanges)
+{
+    TRainPickStnYear range(TRainPickStnYear::pmYearRange);
+    range.SetYears(QStringLiteral("South"), 1999, 2012, 0);
+    EXPECT_EQ(range.cbStation->currentText(), QStringLiteral("South"));
+    ASSERT_EQ(range.cbYear->count(), 14);
+    EXPECT_EQ(range.cbYear->itemText(0), QStringLiteral("2012"));
+    EXPECT_EQ(range.cbEndYear->itemText(13), QStringLiteral("1999"));
+    struct {
+        const char *Start, *End, *Label, *Message;
+    } const cases[] = {
+        {"2001", "2001", "1 year selected", ""},
+        {"2001", "2010", "10 years selected", ""},
+        {"2010", "2005", "-4 years selected", "\"Start\" Year is greater than \"End\" Year."},
+    };
+    for (const auto &c : cases) {
+        Shell.Messages.clear();
+        range.setResult(0);
+        range.cbYear->setCurrentText(QLatin1String(c.Start));
+        range.cbEndYear->setCurrentText(QLatin1String(c.End));
+        EXPECT_EQ(range.lblRange->text(), QLatin1String(c.Label)) << c.Start << c.End;
+        range.btOK()->click();
+        if (*c.Message) {
+            ASSERT_EQ(Shell.Messages.size(), 1);
+            EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QLatin1String(c.Message)));
+            EXPECT_EQ(Shell.Messages[0].Caption, QStringLiteral("Report Parameters selection"));
+            EXPECT_EQ(range.result(), 0) << "stays open";
+        } else {
+            EXPECT_TRUE(Shell.Messages.isEmpty());
+            EXPECT_EQ(range.result(), 1);
+        }
+    }
+    Shell.Messages.clear();
+    TRainPickStnYear dates(TRainPickStnYear::pmDates);
+    dates.SetDates(QStringLiteral("Nowhere"), 0, 0);
+    EXPECT_EQ(dates.cbStation->currentText(), QStringLiteral("North")) << "an unknown station selects the first";
+    EXPECT_EQ(dates.edtFrom->text(), SysUtils::DateToStr(SysUtils::EncodeDate(2024, 2, 14))) << "today";
+    dates.edtTo->setText(QStringLiteral("1/1/2024"));
+    dates.btOK()->click();
+    ASSERT_EQ(Shell.Messages.size(), 1);
+    EXPECT_TRUE(Shell.Messages[0].Text.startsWith(QStringLiteral("\"Start\" Date is greater than \"End\" Date.")));
+    dates.edtTo->setText(QStringLiteral("no date"));
+    dates.btOK()->click();
+    ASSERT_EQ(Shell.Messages.size(), 2);
+    EXPECT_TRUE(Shell.Messages[1].Text.startsWith(QStringLiteral("Invalid Date entry.")));
+}
+
+} // namespace
