@@ -417,3 +417,68 @@ TEST_F(RainfallTest, RemovingAStationUnlinksItsPaddocksUnlessDeclined)
 }
 
 } // namespace
+
+#include "vek/clients/UserCaps.h"
+#include "vek/rainfall/WeatherDays.h"
+
+namespace {
+
+TEST_F(RainfallTest, WeatherDayLabelsAndMonthLengths)
+{
+    struct {
+        int Day;
+        const char *Suffix;
+    } const cases[] = {{1, "st."}, {2, "nd."}, {3, "rd."}, {4, "th."}, {11, "th."}, {12, "th."}, {13, "th."},
+                       {21, "st."}, {22, "nd."}, {23, "rd."}, {31, "st."}};
+    for (const auto &c : cases) {
+        const QString plain = QLatin1Char(' ') +
+                              SysUtils::FormatDateTime(QStringLiteral("ddd d"), SysUtils::EncodeDate(2024, 1, c.Day));
+        EXPECT_EQ(WeatherDays::DayLabel(2024, 1, c.Day, true), plain + QLatin1String(c.Suffix)) << c.Day;
+        EXPECT_EQ(WeatherDays::DayLabel(2024, 1, c.Day, false), plain) << c.Day;
+    }
+    EXPECT_EQ(WeatherDays::LoadMonth(7, 2024, 2).size(), 29);
+    EXPECT_EQ(WeatherDays::LoadMonth(7, 2023, 2).size(), 28);
+}
+
+TEST_F(RainfallTest, SavingTheWeatherGridDerivesTheDailyAndMonthlyRainfall)
+{
+    UserCaps::SetUserIsAdmin(true);
+    CreateStationYear(7, QStringLiteral("2024"), true);
+    Exec(QStringLiteral("UPDATE MonthTot SET JanTot = 7"));
+    // Day 6 held rain and is cleared; day 9 holds only a temperature.
+    ExecValues(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, [Year], MonthNumber, DayNumber, "
+                              "Rainfall) VALUES (1, 7, 2024, 4, 6, 4)"));
+    SetDays(7, "2024", 4, QStringLiteral("Day6 = 4"));
+    QList<QStringList> days = WeatherDays::LoadMonth(7, 2024, 4);
+    ASSERT_EQ(days.size(), 30);
+    EXPECT_EQ(days[5][0], QStringLiteral("4"));
+    days[5][0].clear();
+    days[2][0] = QStringLiteral("2.5");
+    days[3][0] = QStringLiteral("0");
+    days[9] = QStringList{QStringLiteral("10"), QStringLiteral("3.5"), QString(), QString(), QString(), QString(), QString()};
+    days[8][3] = QStringLiteral("21.5");
+    ASSERT_TRUE(WeatherDays::SaveMonth(7, 2024, 4, days));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DayNumber, Rainfall, Evaporation, MaxTemp FROM WeatherStationData "
+                                       "ORDER BY DayNumber")),
+              (QStringList{"3|2.5|-|-", "4|-|-|-", "9|-|-|21.5", "10|10|3.5|-"}));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Day3, Day6, Day9, Day10, Wets, MonthTot FROM DayTotal WHERE [Month] = 4")),
+              QStringList{"2.5|0|0|10|2|12.5"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT AprTot, Aprwet, Rain, Gsr FROM MonthTot")), QStringList{"12.5|2|19.5|12.5"})
+        << "Rain and Gsr by the station-year's rule";
+
+    // A text that is no number fails the save where it stands; what was stored stays.
+    days[11][2] = QStringLiteral("warm");
+    EXPECT_FALSE(WeatherDays::SaveMonth(7, 2024, 4, days));
+    EXPECT_EQ(Shell.Traps.value(0).Routine, QStringLiteral("Rainfall.SaveWeatherData()"));
+
+    // A user who may not change the weather writes nothing.
+    days[11][2].clear();
+    days[2][0] = QStringLiteral("99");
+    UserCaps::SetUserIsAdmin(false);
+    UserCaps::Permissions()->Weather->SetWrite(false);
+    EXPECT_FALSE(WeatherDays::SaveMonth(7, 2024, 4, days));
+    UserCaps::SetUserIsAdmin(true);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Day3 FROM DayTotal WHERE [Month] = 4")), QStringLiteral("2.5"));
+}
+
+} // namespace

@@ -202,3 +202,77 @@ TEST_F(RainfallScreenTest, ThePickersListTheirYearsAndCheckTheirRanges)
 }
 
 } // namespace
+
+#include <QTableWidget>
+
+namespace {
+
+TEST_F(RainfallScreenTest, DailyWeatherModeRecordsTheMonthOnItsGrid)
+{
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), true);
+    Rainfall::CreateStationYear(7, QStringLiteral("2024"), true);
+    TfrmRainfall form(0, 7, 2024);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Weather and Rainfall Recording System"));
+    EXPECT_EQ(form.PageControl->currentIndex(), int(TfrmRainfall::pgWeather));
+    EXPECT_FALSE(form.PageControl->isTabVisible(TfrmRainfall::pgDaily));
+    EXPECT_EQ(form.grdWeather->rowCount(), 29) << "February 2024";
+    EXPECT_EQ(form.grdWeather->horizontalHeaderItem(3)->text(), QStringLiteral("Minimum\nTemperature"));
+    form.grdWeather->item(2, 1)->setText(QStringLiteral("2.5"));
+    form.grdWeather->item(3, 4)->setText(QStringLiteral("30"));
+    // Enter moves right, and from the last column to the next day's rainfall.
+    form.grdWeather->setCurrentCell(0, 6);
+    QTest::keyClick(form.grdWeather, Qt::Key_Return);
+    EXPECT_EQ(form.grdWeather->currentColumn(), 7);
+    QTest::keyClick(form.grdWeather, Qt::Key_Return);
+    EXPECT_EQ(form.grdWeather->currentRow(), 1);
+    EXPECT_EQ(form.grdWeather->currentColumn(), 1);
+    // Moving to March stores February, then shows March.
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("btnWeatherNext")), Qt::LeftButton);
+    EXPECT_EQ(form.lblWeatherMonth->text(), SysUtils::FormatSettings().LongMonthNames[2]);
+    EXPECT_EQ(form.grdWeather->rowCount(), 31);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT Day3 & '|' & Wets & '|' & MonthTot FROM DayTotal WHERE [Month] = 2")),
+              QStringLiteral("2.5|1|2.5"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT FebTot FROM MonthTot")), QStringLiteral("2.5"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT MaxTemp FROM WeatherStationData WHERE DayNumber = 4")), QStringLiteral("30"));
+    ConfigFiler::SetConfigBoolean(3, QStringLiteral("DailyWeather"), false);
+}
+
+} // namespace
+
+#include "vek/rainfall/forms/RainSeasonForms.h"
+
+#include <QCheckBox>
+
+namespace {
+
+TEST_F(RainfallScreenTest, TheGrowingSeasonDialogMapsItsMonthsAndWritesTheSeasonViewSetting)
+{
+    // Location 5 goes to the user's settings (2) and the global ones (4).
+    for (int location : {2, 4})
+        ConfigFiler::SetConfigDatabase(location, QStringLiteral("VEKCBLocal"));
+    for (bool wue : {true, false}) {
+        ConfigFiler::SetConfigBoolean(3, QStringLiteral("WUE"), wue);
+        ConfigFiler::SetConfigBoolean(5, QStringLiteral("SeasonViewR"), false);
+        TSetGSMonths form({4, 10, 20, 30, 100});
+        EXPECT_EQ(form.cbStart->currentText(), SysUtils::FormatSettings().LongMonthNames[3]);
+        EXPECT_EQ(form.cbStop->currentText(), SysUtils::FormatSettings().LongMonthNames[9]);
+        EXPECT_EQ(form.edtPotYield->isEnabled(), wue);
+        EXPECT_EQ(form.edtRunOff->isEnabled(), wue);
+        EXPECT_EQ(form.lblNote->isEnabled(), wue);
+        EXPECT_FALSE(form.cbSeasonViewR->isChecked());
+        form.cbSeasonViewR->click();
+        EXPECT_TRUE(ConfigFiler::GetConfigBoolean(5, QStringLiteral("SeasonViewR"), false));
+        form.cbStart->setCurrentIndex(0);
+        form.cbStop->setCurrentIndex(5);
+        form.edtPotYield->clear();
+        form.edtRunOff->setText(QStringLiteral("90"));
+        const TGrowingSeasonSettings chosen = form.Settings();
+        EXPECT_EQ(chosen.Start, 1);
+        EXPECT_EQ(chosen.Stop, 12);
+        EXPECT_EQ(chosen.PotYield, 20) << "an empty number keeps the stored one";
+        EXPECT_EQ(chosen.RunOff, 90);
+        EXPECT_EQ(chosen.SummerRn, 30);
+    }
+}
+
+} // namespace
