@@ -4,6 +4,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/db/Formulae.h"
 #include "vek/db/Terminology.h"
 #include "vek/records/AreaInfo.h"
 #include "vek/records/forms/LocalActivityFilter.h"
@@ -394,6 +395,31 @@ TEST_F(PdkYearView_, FilterButtonAppliesTheLocalActivityFilter)
     form->btnFilter->click();
     EXPECT_FALSE(ListRefresh::IsActivityEnabled(chem));
     EXPECT_FALSE(panel->ShowPanel);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PdkYearView_, TheRainBoxShowsTheStationYearsRainAndGrowingSeasonRain)
+{
+    ProgramOptions::Flags().Rainfall = true;
+    Formulae::SetFormulaeValue(QStringLiteral("gsrStart"), 2, QStringLiteral("VekLocal"));
+    Exec(QStringLiteral("INSERT INTO RainGauges (ClientID, GaugeID, Gauge) VALUES (1, 901, 'Hill')"));
+    Exec(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, [Year], JanTot, Rain, Gsr) VALUES (1, 901, '2024', "
+                        "5, 412.5, 230.25)"));
+    Exec(QStringLiteral("UPDATE PdkStats SET GaugeID = 901 WHERE PdkID = %1").arg(CF::PdkTop));
+    TPdkYearForm *form = Open(false);
+    Select(form, QStringLiteral("North\\Top"));
+    const QString unit = QLatin1Char(' ') + Global::GetRainUnitShortNameDot();
+    EXPECT_EQ(form->RainfallTitle->text(), QStringLiteral("Rainfall : \"Hill\""));
+    EXPECT_EQ(form->TotalRain->text(), QStringLiteral("412.5") + unit);
+    EXPECT_EQ(form->GSR->text(), QStringLiteral("230.25") + unit);
+    EXPECT_EQ(form->lGSR->text(), QStringLiteral("2024 G.S.R. :"));
+    // Another paddock's station has no such year.
+    Select(form, QStringLiteral("North\\Creek"));
+    EXPECT_EQ(form->TotalRain->text(), QStringLiteral("(Unavailable)"));
+    ProgramOptions::Flags().Rainfall = false;
 }
 
 } // namespace
