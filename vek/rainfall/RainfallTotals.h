@@ -7,6 +7,7 @@
 // the error trap under the routine's name and changes nothing.
 
 #include "vek/base/Registry.h"
+#include "vek/db/WaterUse.h"
 
 #include <QList>
 #include <QString>
@@ -107,6 +108,16 @@ void SyncMonthToWeatherData(int GaugeID, const QString &Year, int Month);
 void RebuildWeatherStationRainfall(int ClientID);
 // Every positive day of DayTotal into WeatherStationData; zero days are left alone. Errors propagate.
 void CopyDailyTotalsToWeatherData();
+
+// The potential yields of the screens are those of the water-use rules.
+inline double CalcPotentialYieldForYear(const QString &Year, int GaugeID)
+{
+    return WaterUse::PotentialYieldForGaugeYear(Year, GaugeID);
+}
+inline double CalcPotentialYield(int GSR, int SummerRain)
+{
+    return WaterUse::PotentialYield(GSR, SummerRain);
+}
 
 // Tests: called with a short description before each write of the routines above; a probe that raises fails the
 // write there.

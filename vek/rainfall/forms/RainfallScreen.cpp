@@ -11,6 +11,8 @@
 #include "vek/db/widgets/FormHelpers.h"
 #include "vek/rainfall/Deciles.h"
 #include "vek/db/GlobalEnvironment.h"
+#include "vek/db/Terminology.h"
+#include "vek/db/Units.h"
 #include "vek/rainfall/RainStations.h"
 #include "vek/rainfall/WeatherDays.h"
 #include "vek/rainfall/forms/RainfallFormHelpers.h"
@@ -19,6 +21,12 @@
 #include "vek/rainfall/forms/RainStationForms.h"
 
 #include <QAction>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QBarCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -155,13 +163,32 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
     lblLongTerm = Label(longTerm, "lblLongTerm");
     lblLongTerm->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     (new QVBoxLayout(longTerm))->addWidget(lblLongTerm);
+    auto *decileLayout = new QVBoxLayout(deciles);
+    const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
+    const auto &longNames = SysUtils::FormatSettings().LongMonthNames;
+    lblDecileHeading = Label(deciles, "lblDecileHeading",
+                             QStringLiteral("Rainfall deciles for the period %1 to %2.")
+                                 .arg(longNames[size_t(std::clamp(season.Start, 1, 12) - 1)],
+                                      longNames[size_t(std::clamp(season.Stop, 1, 12) - 1)]));
+    decileLayout->addWidget(lblDecileHeading);
+    // Flat only: the charts draw no third dimension, so the page has no "3D" box.
+    chtDeciles = new QChartView(new QChart, deciles);
+    chtDeciles->setObjectName(QStringLiteral("chtDeciles"));
+    chtDeciles->setMinimumHeight(220);
+    decileLayout->addWidget(chtDeciles, 1);
+    lblDecileYields = Label(deciles, "lblDecileYields");
     grdDeciles = new QTableWidget(0, 4, deciles);
     grdDeciles->setObjectName(QStringLiteral("grdDeciles"));
     grdDeciles->setToolTip(QStringLiteral("Data for the deciles graph"));
     grdDeciles->setHorizontalHeaderLabels(
         {QStringLiteral("Period"), QStringLiteral("Decile 1"), QStringLiteral("Decile 5"), QStringLiteral("Decile 9")});
     grdDeciles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    (new QVBoxLayout(deciles))->addWidget(grdDeciles);
+    decileLayout->addWidget(grdDeciles);
+    decileLayout->addWidget(lblDecileYields);
+    // The potential yields show with the water-use-efficiency option only.
+    const bool wue = ConfigFiler::GetConfigBoolean(3, QStringLiteral("WUE"), true);
+    lblDecileYields->setVisible(wue);
+    lblPotYield->setVisible(wue);
     body->addWidget(PageControl, 1);
     layout->addLayout(body, 1);
     BuildMenus();
@@ -337,8 +364,10 @@ void TfrmRainfall::BuildMonthlyPage(QWidget *Page)
     layout->addLayout(grid);
     lblRain = Label(Page, "lblRain");
     lblGsr = Label(Page, "lblGsr");
+    lblPotYield = Label(Page, "lblPotYield");
     layout->addWidget(lblRain);
     layout->addWidget(lblGsr);
+    layout->addWidget(lblPotYield);
     QPushButton *save = Button(Page, "btnSaveMonth", QStringLiteral("Save"));
     layout->addWidget(save);
     connect(save, &QPushButton::clicked, this,
@@ -683,6 +712,11 @@ void TfrmRainfall::LoadMonthly()
     lblRain->setText(QStringLiteral("Total ") + ShowNumber(rain, "##,###.0"));
     lblGsr->setText(QStringLiteral("G.S. Rainfall ") + ShowNumber(gsr, "####.0") +
                     QStringLiteral("  Non Growing Season Rainfall ") + ShowNumber(rain - gsr, "####.0"));
+    lblPotYield->setText(month->IsEmpty() ? QString()
+                                          : QStringLiteral("Default Potential Yield ") +
+                                                SysUtils::Format(QStringLiteral("%.2f"),
+                                                                 {Rainfall::CalcPotentialYieldForYear(
+                                                                     SelectedYear(), SelectedGauge())}));
 }
 
 void TfrmRainfall::SaveMonthly()
@@ -719,6 +753,7 @@ void TfrmRainfall::LoadLongTerm()
 
 void TfrmRainfall::LoadDeciles()
 {
+    DrawDeciles();
     grdDeciles->setRowCount(0);
     std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
         QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G ORDER BY ClientID, GaugeID, [Month]"),
@@ -733,6 +768,92 @@ void TfrmRainfall::LoadDeciles()
                 new QTableWidgetItem(SysUtils::FormatFloat(
                     QStringLiteral("###0"), rows->FieldByName(QStringLiteral("Decile%1").arg(c == 1 ? 1 : c == 2 ? 5 : 9))->AsFloat())));
     }
+}
+
+void TfrmRainfall::DrawDeciles()
+{
+    const int gauge = SelectedGauge();
+    QChart *chart = chtDeciles->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis *axis : chart->axes())
+        chart->removeAxis(axis);
+    lblDecileYields->clear();
+    const QTreeWidgetItem *node = molGaugeYear->currentItem();
+    const QString station = node ? (node->parent() ? node->parent() : node)->text(0) : QString();
+    chart->setTitle(QStringLiteral("Rainfall Deciles Chart for The Growing Season : %1").arg(station));
+    std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM DecileDet WHERE GaugeID = :G ORDER BY [Month]"), {{QStringLiteral("G"), gauge}});
+    if (rows->IsEmpty())
+        return;
+    // Potential yields: the whole season (the last row) with the summer row's rain.
+    rows->First();
+    const bool summer = rows->FieldByName(QStringLiteral("MonthLabel"))->AsString() == QLatin1String("Summer");
+    double summerRain[3] = {0, 0, 0};
+    if (summer)
+        for (int i = 0; i < 3; ++i)
+            summerRain[i] = rows->FieldByName(QStringLiteral("Decile%1").arg(i == 0 ? 1 : i == 1 ? 5 : 9))->AsFloat();
+    rows->Last();
+    const QString unit = Units::GetUnitName(AppContext::Current.Settings.UseMetricUnits ? 3 : 20, Units::unShort) +
+                         QStringLiteral(" / ") + Global::GetAreaUnitShortName();
+    QStringList yields;
+    for (int i = 0; i < 3; ++i) {
+        const int d = i == 0 ? 1 : i == 1 ? 5 : 9;
+        const double yield = Rainfall::CalcPotentialYield(
+            int(rows->FieldByName(QStringLiteral("Decile%1").arg(d))->AsFloat()), int(summerRain[i]));
+        yields << QStringLiteral("Decile %1 : %2 %3").arg(d).arg(SysUtils::Format(QStringLiteral("%.2f"), {yield}), unit);
+    }
+    lblDecileYields->setText(yields.join(QStringLiteral("   ")));
+    // The station-year's rain of the season so far, month by month, beside the three deciles.
+    std::unique_ptr<TovQuery> year = dbUtil::OpenBoundQuery(
+        QStringLiteral("SELECT * FROM MonthTot WHERE GaugeID = :G AND [Year] = :Y"),
+        {{QStringLiteral("G"), gauge}, {QStringLiteral("Y"), SelectedYear()}});
+    const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
+    QLineSeries *upper[3] = {new QLineSeries, new QLineSeries, new QLineSeries};
+    auto *line = new QLineSeries;
+    line->setName(year->IsEmpty() ? QString() : SelectedYear());
+    line->setColor(Qt::blue);
+    QStringList labels;
+    double sofar = 0;
+    int x = 0;
+    for (rows->First(); !rows->Eof(); rows->Next()) {
+        const int period = rows->FieldByName(QStringLiteral("Month"))->AsInteger();
+        if (period <= 0)
+            continue;
+        labels << rows->FieldByName(QStringLiteral("MonthLabel"))->AsString();
+        upper[0]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile9"))->AsFloat()));
+        upper[1]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile5"))->AsFloat()));
+        upper[2]->append(x, std::round(rows->FieldByName(QStringLiteral("Decile1"))->AsFloat()));
+        const int month = season.Start + period - 1;
+        if (!year->IsEmpty() && month <= 12) {
+            sofar += std::round(year->FieldByName(Rainfall::MonthAbbreviation(month) + QStringLiteral("Tot"))->AsFloat());
+            line->append(x, sofar);
+        }
+        ++x;
+    }
+    auto *axisX = new QBarCategoryAxis;
+    axisX->append(labels);
+    axisX->setTitleText(QStringLiteral("Months"));
+    auto *axisY = new QValueAxis;
+    axisY->setTitleText(QStringLiteral("mm. Rain"));
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    const char *const names[] = {"Decile 9", "Decile 5", "Decile 1"};
+    double top = 10;
+    for (int i = 0; i < 3; ++i) {
+        for (const QPointF &p : upper[i]->points())
+            top = std::max(top, p.y());
+        auto *area = new QAreaSeries(upper[i]);
+        area->setName(QLatin1String(names[i]));
+        chart->addSeries(area);
+        area->attachAxis(axisX);
+        area->attachAxis(axisY);
+    }
+    for (const QPointF &p : line->points())
+        top = std::max(top, p.y());
+    chart->addSeries(line);
+    line->attachAxis(axisX);
+    line->attachAxis(axisY);
+    axisY->setRange(0, top * 1.1);
 }
 
 void TfrmRainfall::AddStationYear(int Mode)

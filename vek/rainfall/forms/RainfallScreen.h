@@ -18,6 +18,7 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TRainBars;
+class QChartView;
 
 class TfrmRainfall : public T_KeyForm {
     Q_OBJECT
@@ -49,7 +50,8 @@ public:
         *lblBarTop, *lblBarMiddle;
     QPushButton *btnTools;
     QTableWidget *grdDeciles, *grdWeather;
-    QLabel *lblWeatherMonth;
+    QLabel *lblWeatherMonth, *lblDecileHeading, *lblPotYield, *lblDecileYields;
+    QChartView *chtDeciles;
     QAction *mniPointsToMm, *mniMmToPoints, *mniUpdateLTA, *mniUpdateDeciles, *mniSetGSMonths, *mniDeleteStationYear,
         *mniRefresh;
     TRainBars *Bars;
@@ -68,6 +70,7 @@ private:
     void LoadMonthly();
     void LoadLongTerm();
     void LoadDeciles();
+    void DrawDeciles();
     void SaveDaily();
     void SaveMonthly();
     void AddStationYear(int Mode);

@@ -276,3 +276,46 @@ TEST_F(RainfallScreenTest, TheGrowingSeasonDialogMapsItsMonthsAndWritesTheSeason
 }
 
 } // namespace
+
+#include "vek/db/Formulae.h"
+#include "vek/rainfall/Deciles.h"
+
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+
+namespace {
+
+TEST_F(RainfallScreenTest, TheDecilePageDrawsTheStoredPeriodsAndTheYear)
+{
+    for (int i = 1; i <= 10; ++i)
+        Exec(QStringLiteral("INSERT INTO MonthTot (ClientID, GaugeID, [Year], JanTot, FebTot, MarTot, AprTot, MayTot, "
+                            "JunTot, JulTot, AugTot, SepTot, OctTot, NovTot, DecTot) VALUES (1, 7, '%1', 10, 10, 10, "
+                            "%2, 5, 5, 5, 5, 5, 5, 0, 0)")
+                 .arg(2000 + i)
+                 .arg(i * 10));
+    // The default Formulae row (potential yield 20, run-off 100, summer share 30) with an April to October season.
+    Formulae::SetFormulaeValue(QStringLiteral("gsrStart"), 4, QStringLiteral("VekLocal"));
+    Formulae::SetFormulaeValue(QStringLiteral("gsrStop"), 10, QStringLiteral("VekLocal"));
+    ASSERT_EQ(Rainfall::GenerateDeciles(7, Rainfall::ReadGrowingSeason(), false), Rainfall::doGenerated);
+    TfrmRainfall form(TfrmRainfall::pgDeciles, 7, 2010);
+    ASSERT_EQ(form.PageControl->currentIndex(), int(TfrmRainfall::pgDeciles));
+    EXPECT_EQ(form.lblDecileHeading->text(),
+              QStringLiteral("Rainfall deciles for the period %1 to %2.")
+                  .arg(SysUtils::FormatSettings().LongMonthNames[3], SysUtils::FormatSettings().LongMonthNames[9]));
+    ASSERT_EQ(form.grdDeciles->rowCount(), 8);
+    EXPECT_EQ(form.grdDeciles->item(1, 0)->text(), QStringLiteral("Apr"));
+    EXPECT_EQ(form.grdDeciles->item(1, 1)->text(), QStringLiteral("20"));
+    EXPECT_EQ(form.grdDeciles->item(1, 3)->text(), QStringLiteral("100"));
+    QChart *chart = form.chtDeciles->chart();
+    EXPECT_EQ(chart->title(), QStringLiteral("Rainfall Deciles Chart for The Growing Season : North"));
+    ASSERT_EQ(chart->series().size(), 4);
+    EXPECT_EQ(chart->series().last()->name(), QStringLiteral("2010"));
+    // Summer 30 with the season's decile 1 of 50 and decile 9 of 130: (30 x 30 % + 50 - 100) x 20 / 1000 and
+    // (30 x 30 % + 130 - 100) x 20 / 1000.
+    EXPECT_TRUE(form.lblDecileYields->text().startsWith(QStringLiteral("Decile 1 : -0.82 ")))
+        << form.lblDecileYields->text().toStdString();
+    EXPECT_TRUE(form.lblDecileYields->text().contains(QStringLiteral("Decile 9 : 0.78 ")))
+        << form.lblDecileYields->text().toStdString();
+}
+
+} // namespace
