@@ -12,6 +12,8 @@
 #include "vek/db/URI.h"
 #include "vek/db/dbUtil.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -473,13 +475,15 @@ bool DeleteStationYear(int GaugeID, const QString &Year)
     });
 }
 
-void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, double Rainfall, int Day, int Month)
+namespace {
+
+// One day's rainfall into WeatherStationData, Exists telling whether the day's row is there.
+void WriteDay(int Client, int GaugeID, int Year, double Rainfall, int Day, int Month, bool Exists)
 {
-    const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
     TDateTime date = 0;
     if (!SysUtils::TryEncodeDate(Year, Month, Day, date))
         return;
-    const dbUtil::TBoundValues keys{{QStringLiteral("ClientID"), client},
+    const dbUtil::TBoundValues keys{{QStringLiteral("ClientID"), Client},
                                     {QStringLiteral("GaugeID"), GaugeID},
                                     {QStringLiteral("Year"), Year},
                                     {QStringLiteral("Month"), Month},
@@ -488,14 +492,10 @@ void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, dou
                                          "AND (MonthNumber = :Month) AND (DayNumber = :Day)");
     const QString step = QStringLiteral("WeatherStationData %1-%2-%3").arg(Year).arg(Month).arg(Day);
     try {
-        const bool exists =
-            dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM WeatherStationData") + where, keys)
-                ->Field(0)
-                ->AsInteger() > 0;
         dbUtil::TBoundValues values = keys;
         if (Rainfall > 0) {
             values.append({QStringLiteral("Rainfall"), Rainfall});
-            if (exists)
+            if (Exists)
                 Write(step, QStringLiteral("UPDATE WeatherStationData SET Rainfall = :Rainfall") + where, values);
             else {
                 values.append({QStringLiteral("TheDate"), static_cast<double>(date)});
@@ -505,7 +505,7 @@ void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, dou
                                      ":Day, :TheDate, :Rainfall)"),
                       values);
             }
-        } else if (exists) {
+        } else if (Exists) {
             // A day that holds other measurements keeps them; a day of rain alone goes.
             Write(step,
                   QStringLiteral("DELETE FROM WeatherStationData") + where +
@@ -518,7 +518,7 @@ void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, dou
     } catch (...) {
         dbUtil::DebugLogLine(QStringLiteral("Rainfall.UpdateWeatherStationData_SingleDay() ClientID = %1, GuageID = "
                                             "%2, Year = %3, Month = %4, Day = %5, Rainfall = %6")
-                                 .arg(client)
+                                 .arg(Client)
                                  .arg(GaugeID)
                                  .arg(Year)
                                  .arg(Month)
@@ -527,6 +527,33 @@ void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, dou
         dbUtil::DebugLogLine(MessageHooks::ExceptionMessage(std::current_exception()));
         throw;
     }
+}
+
+QString DayKey(int GaugeID, int Year, int Month, int Day)
+{
+    return QStringLiteral("%1/%2/%3/%4").arg(GaugeID).arg(Year).arg(Month).arg(Day);
+}
+
+} // namespace
+
+void UpdateWeatherStationData_SingleDay(int ClientID, int GaugeID, int Year, double Rainfall, int Day, int Month)
+{
+    const int client = ClientID > 0 ? ClientID : MultiClient::CurrentClientID;
+    TDateTime date = 0;
+    if (!SysUtils::TryEncodeDate(Year, Month, Day, date))
+        return;
+    const bool exists =
+        dbUtil::OpenBoundQuery(QStringLiteral("SELECT Count(*) FROM WeatherStationData WHERE (ClientID = :ClientID) "
+                                              "AND (GaugeID = :GaugeID) AND ([Year] = :Year) AND (MonthNumber = "
+                                              ":Month) AND (DayNumber = :Day)"),
+                               {{QStringLiteral("ClientID"), client},
+                                {QStringLiteral("GaugeID"), GaugeID},
+                                {QStringLiteral("Year"), Year},
+                                {QStringLiteral("Month"), Month},
+                                {QStringLiteral("Day"), Day}})
+            ->Field(0)
+            ->AsInteger() > 0;
+    WriteDay(client, GaugeID, Year, Rainfall, Day, Month, exists);
 }
 
 namespace {
@@ -564,8 +591,22 @@ void RebuildWeatherStationRainfall(int ClientID)
         std::unique_ptr<TovQuery> days = dbUtil::OpenBoundQuery(
             QStringLiteral("SELECT * FROM DayTotal WHERE ClientID = :ClientID ORDER BY GaugeID, [Year], [Month]"),
             {{QStringLiteral("ClientID"), client}});
-        ForEachDay(days.get(), [client](int, int Gauge, int Y, int M, int D, double Value) {
-            UpdateWeatherStationData_SingleDay(client, Gauge, Y, Value, D, M);
+        // The client's weather days, read once: the rebuild then writes only what changes.
+        QSet<QString> stored;
+        std::unique_ptr<TovQuery> rows = dbUtil::OpenBoundQuery(
+            QStringLiteral("SELECT GaugeID, [Year], MonthNumber, DayNumber FROM WeatherStationData WHERE ClientID = "
+                           ":ClientID"),
+            {{QStringLiteral("ClientID"), client}});
+        for (rows->First(); !rows->Eof(); rows->Next())
+            stored.insert(DayKey(rows->Field(0)->AsInteger(), rows->Field(1)->AsInteger(), rows->Field(2)->AsInteger(),
+                                 rows->Field(3)->AsInteger()));
+        ForEachDay(days.get(), [client, &stored](int, int Gauge, int Y, int M, int D, double Value) {
+            const QString key = DayKey(Gauge, Y, M, D);
+            const bool exists = stored.contains(key);
+            if (Value > 0 || exists)
+                WriteDay(client, Gauge, Y, Value, D, M, exists);
+            if (Value > 0)
+                stored.insert(key);
         });
     });
 }
