@@ -404,6 +404,30 @@ void ApplyLongTermTotals(TDataSet *Row)
     Row->FieldByName(QStringLiteral("LtWets"))->SetAsFloat(wets);
 }
 
+bool SaveLongTermRow(int GaugeID, const QString &Year, const QList<double> &Rain, const QList<double> &Wets)
+{
+    return RunWhole(QStringLiteral("Rainfall.SaveLongTermRow()"), [&] {
+        for (int month : DailyMonths(GaugeID, Year))
+            UpdateMonthlyTotalFromDay(GaugeID, Year, month);
+        QStringList sets;
+        dbUtil::TBoundValues values{{QStringLiteral("GaugeID"), GaugeID}};
+        double rain = 0, wets = 0;
+        for (int m = 0; m < 12; ++m) {
+            sets << QStringLiteral("[%1] = :R%2, [Lt%1] = :W%2").arg(QLatin1String(Months[m])).arg(m);
+            values.append({QStringLiteral("R%1").arg(m), Rain.value(m)});
+            values.append({QStringLiteral("W%1").arg(m), Wets.value(m)});
+            rain += Rain.value(m);
+            wets += Wets.value(m);
+        }
+        values.append({QStringLiteral("LtRain"), rain});
+        values.append({QStringLiteral("LtWets"), wets});
+        Write(QStringLiteral("LngtRmav save"),
+              QStringLiteral("UPDATE LngtRmav SET %1, LtRain = :LtRain, LtWets = :LtWets WHERE GaugeID = :GaugeID")
+                  .arg(sets.join(QStringLiteral(", "))),
+              values);
+    });
+}
+
 bool AdjustGrowingSeasonRainfall(const TGrowingSeason &Season)
 {
     return RunWhole(QStringLiteral("Rainfall.AdjustGrowingSeasonRainfall()"), [&] {

@@ -79,6 +79,10 @@ bool SaveMonthlyRow(int GaugeID, const QString &Year, const QList<double> &Total
 bool GenerateLongTermAverages(int GaugeID);
 // LtRain and LtWets of a LngtRmav row in edit state: the sums of the twelve monthly averages.
 void ApplyLongTermTotals(TDataSet *Row);
+// Saves typed long-term averages of the station (Rain[0] and Wets[0] January's), LtRain and LtWets their sums,
+// after re-deriving the displayed station-year's monthly totals from its daily rows. One transaction, reported as
+// "Rainfall.SaveLongTermRow()". True on success.
+bool SaveLongTermRow(int GaugeID, const QString &Year, const QList<double> &Rain, const QList<double> &Wets);
 
 // Rain and Gsr of every station-year of the current client by the given season, in one transaction; reported as
 // "Rainfall.AdjustGrowingSeasonRainfall()". True on success.

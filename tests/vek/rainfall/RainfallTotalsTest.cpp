@@ -482,3 +482,29 @@ TEST_F(RainfallTest, SavingTheWeatherGridDerivesTheDailyAndMonthlyRainfall)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RainfallTest, TypedLongTermAveragesGiveTheirAnnualSumsAfterTheYearIsRederived)
+{
+    CreateStationYear(7, QStringLiteral("2024"), true);
+    SetDays(7, "2024", 3, QStringLiteral("Day1 = 4, Day2 = 1"));
+    Exec(QStringLiteral("INSERT INTO LngtRmav (GaugeID, URI) VALUES (7, 'U')"));
+    QList<double> rain(12, 0.0), wets(12, 0.0);
+    rain[0] = 20.5;
+    rain[11] = 9.5;
+    wets[0] = 3;
+    wets[5] = 2;
+    ASSERT_TRUE(SaveLongTermRow(7, QStringLiteral("2024"), rain, wets));
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT Jan, Dec, LtJan, LtJun, LtRain, LtWets, URI FROM LngtRmav")),
+              QStringList{"20.5|9.5|3|2|30|5|U"});
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT MarTot, Marwet, Rain FROM MonthTot")), QStringList{"5|2|5"})
+        << "the displayed year's months re-derived from its days";
+    const QStringList before = Tables();
+    FailAt(QStringLiteral("LngtRmav save"));
+    EXPECT_FALSE(SaveLongTermRow(7, QStringLiteral("2024"), wets, rain));
+    EXPECT_EQ(Tables(), before);
+    EXPECT_EQ(Shell.Traps.value(0).Routine, QStringLiteral("Rainfall.SaveLongTermRow()"));
+}
+
+} // namespace

@@ -160,9 +160,31 @@ TfrmRainfall::TfrmRainfall(int Page, int GaugeID, int Year, QWidget *Parent)
     PageControl->setTabVisible(pgWeather, FDailyWeather);
     PageControl->setTabVisible(pgDaily, !FDailyWeather);
     BuildMonthlyPage(monthly);
+    auto *longTermLayout = new QVBoxLayout(longTerm);
     lblLongTerm = Label(longTerm, "lblLongTerm");
-    lblLongTerm->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(longTerm))->addWidget(lblLongTerm);
+    longTermLayout->addWidget(lblLongTerm);
+    auto *averages = new QGridLayout;
+    averages->addWidget(new QLabel(QStringLiteral("Rainfall"), longTerm), 0, 1);
+    averages->addWidget(new QLabel(QStringLiteral("Wet Days"), longTerm), 0, 2);
+    for (int m = 1; m <= 12; ++m) {
+        averages->addWidget(new QLabel(SysUtils::FormatSettings().LongMonthNames[size_t(m - 1)], longTerm), m, 0);
+        auto *rain = new QLineEdit(longTerm);
+        rain->setObjectName(QLatin1String(MonthNames[m - 1]));
+        auto *wet = new QLineEdit(longTerm);
+        wet->setObjectName(QStringLiteral("Lt") + QLatin1String(MonthNames[m - 1]));
+        averages->addWidget(rain, m, 1);
+        averages->addWidget(wet, m, 2);
+        LongTermEdits << rain;
+        LongTermWetEdits << wet;
+        // While a value is being typed the two annual figures are blank; saving recomputes them.
+        for (QLineEdit *edit : {rain, wet})
+            connect(edit, &QLineEdit::textEdited, this, [this] { lblLongTerm->clear(); });
+    }
+    longTermLayout->addLayout(averages);
+    QPushButton *saveLongTerm = Button(longTerm, "btnSaveLongTerm", QStringLiteral("Save"));
+    longTermLayout->addWidget(saveLongTerm);
+    connect(saveLongTerm, &QPushButton::clicked, this,
+            [this] { Guarded(QStringLiteral("Rainfall.SaveLongTermRow()"), [this] { SaveLongTerm(); }); });
     auto *decileLayout = new QVBoxLayout(deciles);
     const Rainfall::TGrowingSeason season = Rainfall::ReadGrowingSeason();
     const auto &longNames = SysUtils::FormatSettings().LongMonthNames;
@@ -736,19 +758,36 @@ void TfrmRainfall::LoadLongTerm()
 {
     std::unique_ptr<TovQuery> row = dbUtil::OpenBoundQuery(QStringLiteral("SELECT * FROM LngtRmav WHERE GaugeID = :G"),
                                                            {{QStringLiteral("G"), SelectedGauge()}});
-    if (row->IsEmpty()) {
-        lblLongTerm->clear();
-        return;
+    const auto shown = [&](const QString &Field) {
+        const double value = row->IsEmpty() ? 0 : row->FieldByName(Field)->AsFloat();
+        return value > 0 ? SysUtils::Format(QStringLiteral("%5.1f"), {value}).trimmed() : QString();
+    };
+    lblLongTerm->setText(row->IsEmpty() ? QString()
+                                        : QStringLiteral("Annual Rainfall %1   Annual Wet Days %2")
+                                              .arg(shown(QStringLiteral("LtRain")),
+                                                   ShowNumber(row->FieldByName(QStringLiteral("LtWets"))->AsFloat(), "###")));
+    for (int m = 0; m < 12; ++m) {
+        LongTermEdits[m]->setText(shown(QLatin1String(MonthNames[m])));
+        LongTermWetEdits[m]->setText(shown(QStringLiteral("Lt") + QLatin1String(MonthNames[m])));
+        // The controls work only when the station has its row.
+        for (QLineEdit *edit : {LongTermEdits[m], LongTermWetEdits[m]}) {
+            edit->setEnabled(!row->IsEmpty());
+            edit->setReadOnly(!FCanWrite);
+        }
     }
-    QStringList lines{QStringLiteral("Annual Rainfall %1").arg(SysUtils::Format(QStringLiteral("%5.1f"), {row->FieldByName(QStringLiteral("LtRain"))->AsFloat()})),
-                      QStringLiteral("Annual Wet Days %1").arg(ShowNumber(row->FieldByName(QStringLiteral("LtWets"))->AsFloat(), "###"))};
-    for (int m = 0; m < 12; ++m)
-        lines << QStringLiteral("%1  %2  %3")
-                     .arg(SysUtils::FormatSettings().LongMonthNames[size_t(m)],
-                          SysUtils::Format(QStringLiteral("%5.1f"), {row->FieldByName(QLatin1String(MonthNames[m]))->AsFloat()}),
-                          SysUtils::Format(QStringLiteral("%5.1f"),
-                                           {row->FieldByName(QStringLiteral("Lt") + QLatin1String(MonthNames[m]))->AsFloat()}));
-    lblLongTerm->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmRainfall::SaveLongTerm()
+{
+    if (!FCanWrite || !LongTermEdits.first()->isEnabled())
+        return;
+    QList<double> rain, wets;
+    for (int m = 0; m < 12; ++m) {
+        rain << NumberOf(LongTermEdits[m]);
+        wets << NumberOf(LongTermWetEdits[m]);
+    }
+    if (Rainfall::SaveLongTermRow(SelectedGauge(), SelectedYear(), rain, wets))
+        LoadLongTerm();
 }
 
 void TfrmRainfall::LoadDeciles()

@@ -45,7 +45,7 @@ public:
 
     QTreeWidget *molGaugeYear;
     QTabWidget *PageControl;
-    QList<QLineEdit *> DayEdits, MonthEdits, WetEdits;
+    QList<QLineEdit *> DayEdits, MonthEdits, WetEdits, LongTermEdits, LongTermWetEdits;
     QLabel *lblMonth, *lblMonthTotal, *lblWets, *lblAnnual, *lblNote, *lblMonthNote, *lblRain, *lblGsr, *lblLongTerm,
         *lblBarTop, *lblBarMiddle;
     QPushButton *btnTools;
@@ -73,6 +73,7 @@ private:
     void DrawDeciles();
     void SaveDaily();
     void SaveMonthly();
+    void SaveLongTerm();
     void AddStationYear(int Mode);
     void Convert(double Factor, const QString &Question);
     void DeleteYear();
