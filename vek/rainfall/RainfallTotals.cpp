@@ -206,13 +206,6 @@ TDayTotals DayTotalsOf(TDataSet *Day)
     return totals;
 }
 
-void ApplyDayTotals(TDataSet *Day)
-{
-    const TDayTotals totals = DayTotalsOf(Day);
-    Day->FieldByName(QStringLiteral("Wets"))->SetAsFloat(totals.Wets);
-    Day->FieldByName(QStringLiteral("MonthTot"))->SetAsFloat(totals.Total);
-}
-
 TRainAndGsr RainAndGsrOf(TDataSet *Month, const TGrowingSeason &Season)
 {
     TRainAndGsr result;
@@ -227,13 +220,6 @@ TRainAndGsr RainAndGsrOf(TDataSet *Month, const TGrowingSeason &Season)
             result.Gsr += value;
     }
     return result;
-}
-
-void ApplyRainAndGsr(TDataSet *Month, const TGrowingSeason &Season)
-{
-    const TRainAndGsr result = RainAndGsrOf(Month, Season);
-    Month->FieldByName(QStringLiteral("Rain"))->SetAsFloat(result.Rain);
-    Month->FieldByName(QStringLiteral("Gsr"))->SetAsFloat(result.Gsr);
 }
 
 bool StationYearExists(int GaugeID, const QString &Year)
@@ -391,17 +377,6 @@ bool GenerateLongTermAverages(int GaugeID)
                {QStringLiteral("GaugeID"), GaugeID},
                {QStringLiteral("URI"), uri}});
     });
-}
-
-void ApplyLongTermTotals(TDataSet *Row)
-{
-    double rain = 0, wets = 0;
-    for (const char *m : Months) {
-        rain += ValueOf(Row->FieldByName(QLatin1String(m)));
-        wets += ValueOf(Row->FieldByName(QStringLiteral("Lt") + QLatin1String(m)));
-    }
-    Row->FieldByName(QStringLiteral("LtRain"))->SetAsFloat(rain);
-    Row->FieldByName(QStringLiteral("LtWets"))->SetAsFloat(wets);
 }
 
 bool SaveLongTermRow(int GaugeID, const QString &Year, const QList<double> &Rain, const QList<double> &Wets)

@@ -32,21 +32,19 @@ bool IsDayField(const QString &FieldName);
 bool IsMonthTotalField(const QString &FieldName);
 
 // The day-row totals of a DayTotal row: Wets counts the days above 0, MonthTot is their sum with two decimals
-// (the "#.##" rule, 0 for nothing). Apply sets them on a row in edit state.
+// (the "#.##" rule, 0 for nothing).
 struct TDayTotals {
     int Wets = 0;
     double Total = 0;
 };
 TDayTotals DayTotalsOf(TDataSet *Day);
-void ApplyDayTotals(TDataSet *Day);
 // Rain (all month totals) and Gsr (the months Start to Stop; none when Start is after Stop) of a MonthTot row,
-// empty months counting 0. Apply sets them on a row in edit state.
+// empty months counting 0.
 struct TRainAndGsr {
     double Rain = 0;
     double Gsr = 0;
 };
 TRainAndGsr RainAndGsrOf(TDataSet *Month, const TGrowingSeason &Season);
-void ApplyRainAndGsr(TDataSet *Month, const TGrowingSeason &Season);
 
 // A new station-year: the MonthTot row and, on the daily basis, its twelve DayTotal rows, every value 0, each row
 // with a new MergeJobNo. One transaction; a failure is reported as "Function - Populate Monthly Total" or
@@ -77,8 +75,6 @@ bool SaveMonthlyRow(int GaugeID, const QString &Year, const QList<double> &Total
 // Rebuilds the station's LngtRmav row from all its station-years (the database's averages; the row's URI kept).
 // One transaction; reported as "Rainfall.GenerateLongTermAverages()". True on success.
 bool GenerateLongTermAverages(int GaugeID);
-// LtRain and LtWets of a LngtRmav row in edit state: the sums of the twelve monthly averages.
-void ApplyLongTermTotals(TDataSet *Row);
 // Saves typed long-term averages of the station (Rain[0] and Wets[0] January's), LtRain and LtWets their sums,
 // after re-deriving the displayed station-year's monthly totals from its daily rows. One transaction, reported as
 // "Rainfall.SaveLongTermRow()". True on success.

@@ -277,6 +277,18 @@ TEST_F(RainfallTest, TheSingleDayMirror)
     EXPECT_THROW(UpdateWeatherStationData_SingleDay(0, 7, 2024, 1, 9, 4), Exception);
 }
 
+TEST_F(RainfallTest, AnImportsDaysAreCopiedWhereTheyHoldRain)
+{
+    CreateStationYear(7, QStringLiteral("2024"), true);
+    SetDays(7, "2024", 5, QStringLiteral("Day1 = 3, Day2 = 0, Day31 = 1"));
+    // A zero day leaves an existing row alone.
+    Exec(QStringLiteral("INSERT INTO WeatherStationData (ClientID, GaugeID, [Year], MonthNumber, DayNumber, Rainfall) "
+                        "VALUES (1, 7, 2024, 5, 2, 6)"));
+    CopyDailyTotalsToWeatherData();
+    EXPECT_EQ(QueryRows(QStringLiteral("SELECT DayNumber, Rainfall FROM WeatherStationData ORDER BY DayNumber")),
+              (QStringList{"1|3", "2|6", "31|1"}));
+}
+
 TEST_F(RainfallTest, TheOneTimeRebuildIsWholeAndNeedsItsConnection)
 {
     Registry::Entry<ClientDataServices::TWeatherStationRebuild>() = nullptr;
