@@ -4,6 +4,7 @@
 
 #include "lib/ovdata/ConfigFiler.h"
 #include "lib/ovglob/MultiOutline.h"
+#include "vek/base/Screens.h"
 #include "vek/db/Formulae.h"
 #include "vek/db/Terminology.h"
 #include "vek/records/AreaInfo.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 using namespace PdkYearViewFixture;
 
@@ -416,6 +418,15 @@ TEST_F(PdkYearView_, TheRainBoxShowsTheStationYearsRainAndGrowingSeasonRain)
     EXPECT_EQ(form->TotalRain->text(), QStringLiteral("412.5") + unit);
     EXPECT_EQ(form->GSR->text(), QStringLiteral("230.25") + unit);
     EXPECT_EQ(form->lGSR->text(), QStringLiteral("2024 G.S.R. :"));
+    // A click on the box opens the station's rainfall of the season.
+    QVariantList opened;
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowRainfallRecording"), [&opened](const QVariantList &Args) {
+        opened = Args;
+        return QVariant();
+    });
+    QTest::mouseClick(form->TotalRain, Qt::LeftButton);
+    EXPECT_EQ(opened, (QVariantList{901, 2024, 0}));
+    ScafoldCommands::RegisterScreen(QStringLiteral("ShowRainfallRecording"), nullptr);
     // Another paddock's station has no such year.
     Select(form, QStringLiteral("North\\Creek"));
     EXPECT_EQ(form->TotalRain->text(), QStringLiteral("(Unavailable)"));
